@@ -1,0 +1,27 @@
+# lv_layer(NAME DIR ROOT DEPS...): one static library per layer or subsystem folder, made of every
+# source file below DIR. ROOT is the include root its headers are reached from ("platform" or "src").
+# A folder that has only headers so far becomes an interface library.
+function(lv_layer name dir root)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/${root})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/${root})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# lv_test_suite(NAME DIR DEPS...): one GoogleTest executable from every test source below DIR.
+function(lv_test_suite name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE lv_test_support ${ARGN} GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+                       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,20 @@
+# Compiler launcher, linker and warning policy shared by every target.
+find_program(LV_CCACHE ccache)
+if(LV_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${LV_CCACHE})
+endif()
+
+find_program(LV_MOLD mold)
+if(LV_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+add_compile_options(-Wall -Wextra -Werror -Werror=unused-result -Wno-missing-field-initializers)
+
+if(LV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Boost.JSON is used header-only through its compiled library; keep Boost quiet about deprecated bits.
+add_compile_definitions(BOOST_ALLOW_DEPRECATED_HEADERS BOOST_BIND_GLOBAL_PLACEHOLDERS)

@@ -1,0 +1,91 @@
+#pragma once
+// The frame loop. One Tick advances the frame count and the clocks, then runs the phases in order:
+//   EarlyUpdate  posted main-thread work, cancelled waits, due timers, next-frame waiters
+//   Update       behaviours' Start (first frame) and Update
+//   PostUpdate   WaitUntil predicates
+//   LateUpdate   behaviours' LateUpdate
+//   EndOfFrame   end-of-frame waiters
+//   Cleanup      destruction of objects destroyed during the frame
+// Layers register their handlers per phase; within a phase, handlers run in registration order.
+// A handler that throws is logged; nothing escapes Tick.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "base/event.hpp"
+#include "engine/clock.hpp"
+
+namespace lv::engine {
+
+enum class LoopPhase { EarlyUpdate, Update, PostUpdate, LateUpdate, EndOfFrame, Cleanup };
+inline constexpr int kLoopPhaseCount = 6;
+
+class PlayerLoop {
+ public:
+  explicit PlayerLoop(std::shared_ptr<Clock> clock = std::make_shared<RealClock>());
+  ~PlayerLoop();
+  PlayerLoop(const PlayerLoop&) = delete;
+  PlayerLoop& operator=(const PlayerLoop&) = delete;
+
+  // The loop installed most recently and still alive (one per process or test fixture).
+  static PlayerLoop* Current();
+
+  Connection AddPhaseHandler(LoopPhase phase, std::function<void()> handler);
+
+  // One frame with the given unscaled delta in seconds (a virtual clock advances by it).
+  void Tick(double unscaledDelta);
+  // One frame whose delta is the real time since the previous tick (0 for the first).
+  void Tick();
+  // Ticks at the target frame rate (<= 0: as fast as possible) while keepRunning() holds.
+  void Run(const std::function<bool()>& keepRunning, int targetFrameRate);
+
+  Clock& GetClock() { return *clock_; }
+  std::shared_ptr<Clock> ClockPtr() const { return clock_; }
+  bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  std::thread::id MainThreadId() const { return mainThread_; }
+
+  // Time of the current frame (see Time for the static view).
+  std::int64_t FrameCount() const { return frameCount_; }
+  float DeltaTime() const { return deltaTime_; }
+  float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double TimeAsDouble() const { return time_; }
+  double UnscaledTimeAsDouble() const { return unscaledTime_; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  double RealtimeSinceStartupAsDouble() const { return clock_->Seconds() - startup_; }
+  bool InTick() const { return inTick_; }
+
+ private:
+  std::shared_ptr<Clock> clock_;
+  PlayerLoop* previous_ = nullptr;
+  std::thread::id mainThread_;
+  Event<> phases_[kLoopPhaseCount];
+  double startup_ = 0;
+  double lastTickReal_ = -1;
+  std::int64_t frameCount_ = 0;
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  double time_ = 0;
+  double unscaledTime_ = 0;
+  float timeScale_ = 1;
+  bool inTick_ = false;
+};
+
+// Static view of the current loop's time, as game code reads it.
+class Time {
+ public:
+  static float DeltaTime();
+  static float UnscaledDeltaTime();
+  static float GameTime();  // scaled seconds since the loop started
+  static double TimeAsDouble();
+  static double UnscaledTimeAsDouble();
+  static float TimeScale();
+  static void SetTimeScale(float scale);
+  // Real time since start-up in seconds as a 32-bit float, not affected by the time scale.
+  static float RealtimeSinceStartup();
+  static double RealtimeSinceStartupAsDouble();
+  static std::int64_t FrameCount();
+};
+
+}  // namespace lv::engine

@@ -362,6 +362,8 @@ std::string Aes256CbcEncryptToBase64(ByteSpan plaintext, ByteSpan key, ByteSpan 
 
 Bytes Aes256CbcDecryptFromBase64(std::string_view base64, ByteSpan key, ByteSpan iv) {
   CheckKeyAndIv(key, iv);
+  // Decoded straight into the result and deciphered there in place: one buffer, no copy.
+  // (Decoding and deciphering cache-sized slices in turn measured no faster.)
   Bytes out(Base64DecodedSize(base64));
   Base64DecodeInto(base64, out);
   out.resize(CbcDecryptInPlace(out.data(), out.size(), key, iv));

@@ -257,6 +257,23 @@ TEST(Aes256Cbc, Base64OnePassMatchesTheTwoSteps) {
     EXPECT_EQ(Aes256CbcDecryptFromBase64(text, kSpKey, kSpIv), plain) << size;
   }
   EXPECT_THROW((void)Aes256CbcDecryptFromBase64("not base64!", kSpKey, kSpIv), Base64Error);
+  // Faults anywhere in a long text, padding where a decoding slice ends included, are reported at
+  // their offset in the whole text.
+  const std::string text = Aes256CbcEncryptToBase64(Bytes(200'000, 7), kSpKey, kSpIv);
+  for (std::size_t pos : {std::size_t{65534}, std::size_t{65536}, std::size_t{131070},
+                          std::size_t{150001}, text.size() - 5}) {
+    for (const char* bad : {"==", "*"}) {
+      std::string changed = text;
+      changed.replace(pos, std::string_view(bad).size(), bad);
+      try {
+        (void)Aes256CbcDecryptFromBase64(changed, kSpKey, kSpIv);
+        ADD_FAILURE() << pos << " " << bad;
+      } catch (const Base64Error& e) {
+        EXPECT_NE(std::string(e.what()).find("offset " + std::to_string(pos)), std::string::npos)
+            << e.what();
+      }
+    }
+  }
   // Valid Base64 of 15 bytes: not a whole block.
   EXPECT_THROW((void)Aes256CbcDecryptFromBase64(Base64Encode(Bytes(15)), kSpKey, kSpIv), CryptoError);
   EXPECT_THROW((void)Aes256CbcDecryptFromBase64("", kSpKey, kSpIv), CryptoError);

@@ -260,6 +260,8 @@ Sha256Digest Sha256Hasher::Finish() {
 }
 
 Sha256Digest Sha256OfStream(std::istream& stream) {
+  // A stream already failed (a file that did not open) would otherwise hash as no bytes.
+  if (!stream) throw CryptoError("SHA-256: the stream is not readable");
   Sha256Hasher hasher;
   std::vector<char> buffer(kReadBlock);
   while (stream) {

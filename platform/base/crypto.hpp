@@ -53,8 +53,8 @@ class Sha256Hasher {
   bool started_ = false;
 };
 
-// SHA-256 of the stream's remaining bytes, read in blocks (never the whole stream at once). A read
-// error of the stream throws CryptoError.
+// SHA-256 of the stream's remaining bytes, read in blocks (never the whole stream at once). A
+// stream that is already failed (a file that did not open) or fails while read throws CryptoError.
 Sha256Digest Sha256OfStream(std::istream& stream);
 // SHA-256 of a file's bytes, streamed. A file that cannot be opened or read throws CryptoError
 // naming the path.

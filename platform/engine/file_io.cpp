@@ -49,8 +49,10 @@ void WriteAtomically(const std::filesystem::path& path, ByteSpan bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   // A hidden name beside the target, unique to this write (so that concurrent writers never share
   // one), on the same file system so that the rename is atomic.
-  const std::filesystem::path temp =
-      folder / ("." + path.filename().string() + ".tmp-" + ToHexLower(RandomBytes(6)));
+  std::string tempName = path.filename().string();
+  tempName.insert(tempName.begin(), '.');
+  tempName.append(".tmp-").append(ToHexLower(RandomBytes(6)));
+  const std::filesystem::path temp = folder / tempName;
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) Fail("cannot write file", path, errno);
   try {

@@ -91,6 +91,12 @@ TEST(Sha256, StreamFromItsPositionAndFiles) {
   stream.seekg(3);
   EXPECT_EQ(HexOf(Sha256OfStream(stream)), HexOf(Sha256("abc")));
 
+  std::ifstream notOpened(std::filesystem::temp_directory_path() / "lv_crypto_test_no_such_file");
+  EXPECT_THROW((void)Sha256OfStream(notOpened), CryptoError);  // not the hash of no bytes
+  std::istringstream atEnd("abc");
+  atEnd.seekg(0, std::ios::end);
+  EXPECT_EQ(HexOf(Sha256OfStream(atEnd)), HexOf(Sha256("")));
+
   const std::string big(700'000, 'q');  // several read blocks
   TempFile file(big);
   EXPECT_EQ(Sha256OfFile(file.path()), Sha256(big));

@@ -287,8 +287,8 @@ TEST(Aes256Cbc, Base64OnePassMatchesTheTwoSteps) {
 
 // ---- AES-256-GCM ------------------------------------------------------------------------------
 
-TEST(Aes256Gcm, OpensTheGcmSpecificationVectors) {
-  // Test cases 13 and 14 of the GCM specification: zero key, zero nonce.
+TEST(Aes256Gcm, OpensTheGcmReferenceVectors) {
+  // Test cases 13 and 14 of McGrew and Viega's GCM paper: zero key, zero nonce.
   const Bytes key(32, 0);
   const Bytes empty = FromHex("000000000000000000000000530f8afbc74536b9a963b4f1c4cb738b");
   EXPECT_TRUE(Aes256GcmOpen(empty, key).empty());

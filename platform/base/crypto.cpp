@@ -1,0 +1,478 @@
+#include "base/crypto.hpp"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <istream>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/base64.hpp"
+
+namespace lv {
+namespace {
+
+// The largest input one EVP call takes (its lengths are int), rounded down to whole blocks with
+// room for the padding block.
+constexpr std::size_t kMaxCipherInput = (static_cast<std::size_t>(INT_MAX) / 16 - 1) * 16;
+
+// The oldest pending OpenSSL error as text, and the queue emptied (so one fault never leaks into
+// the next call's message).
+std::string TakeOpenSslError() {
+  const unsigned long code = ERR_get_error();
+  ERR_clear_error();
+  if (code == 0) return {};
+  char buf[256];
+  ERR_error_string_n(code, buf, sizeof buf);
+  return buf;
+}
+
+[[noreturn]] void Fail(std::string_view what) {
+  const std::string detail = TakeOpenSslError();
+  if (detail.empty()) throw CryptoError(std::string(what));
+  throw CryptoError(fmt::format("{} ({})", what, detail));
+}
+
+// Algorithms fetched once: an implicit fetch on every call costs more than hashing a short text.
+// They stay alive for the whole process.
+struct Algorithms {
+  EVP_MD* sha256 = nullptr;
+  EVP_CIPHER* aes256Cbc = nullptr;
+  EVP_CIPHER* aes256Gcm = nullptr;
+};
+
+const Algorithms& Algos() {
+  static const Algorithms algos = [] {
+    Algorithms a;
+    a.sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    a.aes256Cbc = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+    a.aes256Gcm = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    if (a.sha256 == nullptr || a.aes256Cbc == nullptr || a.aes256Gcm == nullptr) {
+      Fail("OpenSSL does not provide SHA-256 and AES-256");
+    }
+    return a;
+  }();
+  return algos;
+}
+
+struct CipherCtxFree {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
+
+CipherCtx NewCipherCtx() {
+  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) Fail("cannot allocate a cipher context");
+  return ctx;
+}
+
+void CheckKey(ByteSpan key) {
+  if (key.size() != kAes256KeySize) {
+    throw CryptoError(
+        fmt::format("an AES-256 key is {} bytes, this one is {}", kAes256KeySize, key.size()));
+  }
+}
+
+void CheckKeyAndIv(ByteSpan key, ByteSpan iv) {
+  CheckKey(key);
+  if (iv.size() != kAesBlockSize) {
+    throw CryptoError(fmt::format("an AES-CBC initialisation vector is {} bytes, this one is {}",
+                                  kAesBlockSize, iv.size()));
+  }
+}
+
+void CheckSize(std::size_t size) {
+  if (size > kMaxCipherInput) {
+    throw CryptoError(fmt::format("{} bytes are too many to encipher at once", size));
+  }
+}
+
+// Encrypts into `out` (room for plaintext + one block); returns the ciphertext length.
+std::size_t CbcEncryptInto(ByteSpan plaintext, ByteSpan key, ByteSpan iv, std::uint8_t* out) {
+  CheckKeyAndIv(key, iv);
+  CheckSize(plaintext.size());
+  CipherCtx ctx = NewCipherCtx();
+  if (EVP_EncryptInit_ex2(ctx.get(), Algos().aes256Cbc, key.data(), iv.data(), nullptr) != 1) {
+    Fail("AES-256-CBC setup failed");
+  }
+  int len = 0;
+  if (!plaintext.empty() &&
+      EVP_EncryptUpdate(ctx.get(), out, &len, plaintext.data(),
+                        static_cast<int>(plaintext.size())) != 1) {
+    Fail("AES-256-CBC encryption failed");
+  }
+  int last = 0;
+  if (EVP_EncryptFinal_ex(ctx.get(), out + len, &last) != 1) Fail("AES-256-CBC encryption failed");
+  return static_cast<std::size_t>(len) + static_cast<std::size_t>(last);
+}
+
+// Decrypts `size` bytes in place (CBC deciphering may write over its own input); returns the
+// plaintext length once the padding is removed.
+std::size_t CbcDecryptInPlace(std::uint8_t* data, std::size_t size, ByteSpan key, ByteSpan iv) {
+  CheckKeyAndIv(key, iv);
+  if (size == 0 || size % kAesBlockSize != 0) {
+    throw CryptoError(fmt::format(
+        "an AES-CBC ciphertext is a whole number of 16-byte blocks, this one is {} bytes", size));
+  }
+  CheckSize(size);
+  CipherCtx ctx = NewCipherCtx();
+  if (EVP_DecryptInit_ex2(ctx.get(), Algos().aes256Cbc, key.data(), iv.data(), nullptr) != 1) {
+    Fail("AES-256-CBC setup failed");
+  }
+  int len = 0;
+  if (EVP_DecryptUpdate(ctx.get(), data, &len, data, static_cast<int>(size)) != 1) {
+    Fail("AES-256-CBC decryption failed");
+  }
+  int last = 0;
+  if (EVP_DecryptFinal_ex(ctx.get(), data + len, &last) != 1) {
+    ERR_clear_error();
+    throw CryptoError(
+        "AES-CBC padding is invalid (the ciphertext is damaged or was made with another key or IV)");
+  }
+  return static_cast<std::size_t>(len) + static_cast<std::size_t>(last);
+}
+
+enum class OpenFailure { None, TooShort, Authentication };
+
+OpenFailure GcmOpenInto(ByteSpan sealed, ByteSpan key, ByteSpan associatedData, Bytes& out) {
+  CheckKey(key);
+  if (sealed.size() < kGcmOverhead) return OpenFailure::TooShort;
+  const std::size_t textSize = sealed.size() - kGcmOverhead;
+  CheckSize(textSize);
+  CheckSize(associatedData.size());
+  const std::uint8_t* nonce = sealed.data();
+  const std::uint8_t* text = nonce + kGcmNonceSize;
+  std::array<std::uint8_t, kGcmTagSize> tag{};
+  std::memcpy(tag.data(), text + textSize, kGcmTagSize);
+
+  CipherCtx ctx = NewCipherCtx();
+  if (EVP_DecryptInit_ex2(ctx.get(), Algos().aes256Gcm, key.data(), nonce, nullptr) != 1) {
+    Fail("AES-256-GCM setup failed");
+  }
+  int len = 0;
+  if (!associatedData.empty() &&
+      EVP_DecryptUpdate(ctx.get(), nullptr, &len, associatedData.data(),
+                        static_cast<int>(associatedData.size())) != 1) {
+    Fail("AES-256-GCM decryption failed");
+  }
+  out.assign(textSize, 0);
+  len = 0;
+  if (textSize != 0 &&
+      EVP_DecryptUpdate(ctx.get(), out.data(), &len, text, static_cast<int>(textSize)) != 1) {
+    Fail("AES-256-GCM decryption failed");
+  }
+  if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGcmTagSize),
+                          tag.data()) != 1) {
+    Fail("AES-256-GCM decryption failed");
+  }
+  int last = 0;
+  if (EVP_DecryptFinal_ex(ctx.get(), out.data() + len, &last) != 1) {
+    ERR_clear_error();
+    SecureZero(out);
+    out.clear();
+    return OpenFailure::Authentication;
+  }
+  return OpenFailure::None;
+}
+
+void AppendHex(ByteSpan bytes, const char* digits, std::string& out) {
+  out.reserve(out.size() + bytes.size() * 2);
+  for (const std::uint8_t b : bytes) {
+    out.push_back(digits[b >> 4]);
+    out.push_back(digits[b & 0x0F]);
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr std::size_t kReadBlock = 256 * 1024;
+
+}  // namespace
+
+// ---- SHA-256 ----------------------------------------------------------------------------------
+
+Sha256Digest Sha256(ByteSpan data) {
+  Sha256Digest digest{};
+  unsigned int len = 0;
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &len, Algos().sha256, nullptr) != 1) {
+    Fail("SHA-256 failed");
+  }
+  return digest;
+}
+
+Sha256Hasher::Sha256Hasher() {
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  if (ctx == nullptr) Fail("cannot allocate a digest context");
+  ctx_ = ctx;
+}
+
+Sha256Hasher::~Sha256Hasher() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+
+Sha256Hasher::Sha256Hasher(Sha256Hasher&& other) noexcept
+    : ctx_(std::exchange(other.ctx_, nullptr)), started_(std::exchange(other.started_, false)) {}
+
+Sha256Hasher& Sha256Hasher::operator=(Sha256Hasher&& other) noexcept {
+  if (this != &other) {
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_));
+    ctx_ = std::exchange(other.ctx_, nullptr);
+    started_ = std::exchange(other.started_, false);
+  }
+  return *this;
+}
+
+void Sha256Hasher::Update(ByteSpan data) {
+  if (ctx_ == nullptr) *this = Sha256Hasher();  // a moved-from hasher works as a new one
+  auto* ctx = static_cast<EVP_MD_CTX*>(ctx_);
+  if (!started_) {
+    if (EVP_DigestInit_ex2(ctx, Algos().sha256, nullptr) != 1) Fail("SHA-256 setup failed");
+    started_ = true;
+  }
+  if (!data.empty() && EVP_DigestUpdate(ctx, data.data(), data.size()) != 1) {
+    Fail("SHA-256 failed");
+  }
+}
+
+Sha256Digest Sha256Hasher::Finish() {
+  Update(ByteSpan{});  // starts the digest when nothing was added: the hash of no bytes
+  Sha256Digest digest{};
+  unsigned int len = 0;
+  if (EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), digest.data(), &len) != 1) {
+    Fail("SHA-256 failed");
+  }
+  started_ = false;
+  return digest;
+}
+
+Sha256Digest Sha256OfStream(std::istream& stream) {
+  // A stream already failed (a file that did not open) would otherwise hash as no bytes.
+  if (!stream) throw CryptoError("SHA-256: the stream is not readable");
+  Sha256Hasher hasher;
+  std::vector<char> buffer(kReadBlock);
+  while (stream) {
+    stream.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto got = static_cast<std::size_t>(stream.gcount());
+    if (got != 0) hasher.Update(AsBytes(std::string_view(buffer.data(), got)));
+  }
+  if (stream.bad()) throw CryptoError("SHA-256: the stream could not be read to its end");
+  return hasher.Finish();
+}
+
+Sha256Digest Sha256OfFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw CryptoError(fmt::format("SHA-256: cannot open {}: {}", path.string(), std::strerror(errno)));
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  Sha256Hasher hasher;
+  std::vector<std::uint8_t> buffer(kReadBlock);
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw CryptoError(
+          fmt::format("SHA-256: cannot read {}: {}", path.string(), std::strerror(errno)));
+    }
+    hasher.Update(ByteSpan(buffer.data(), static_cast<std::size_t>(got)));
+  }
+  return hasher.Finish();
+}
+
+// ---- Hexadecimal ------------------------------------------------------------------------------
+
+std::string ToHexUpper(ByteSpan bytes) {
+  std::string out;
+  AppendHex(bytes, "0123456789ABCDEF", out);
+  return out;
+}
+
+std::string ToHexLower(ByteSpan bytes) {
+  std::string out;
+  AppendHex(bytes, "0123456789abcdef", out);
+  return out;
+}
+
+Bytes FromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) {
+    throw CryptoError(fmt::format("hexadecimal text has an odd number of digits ({})", hex.size()));
+  }
+  Bytes out(hex.size() / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int hi = HexValue(hex[2 * i]);
+    const int lo = HexValue(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) {
+      throw CryptoError(fmt::format("not a hexadecimal digit at offset {}", hi < 0 ? 2 * i : 2 * i + 1));
+    }
+    out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+  }
+  return out;
+}
+
+// ---- HMAC-SHA256 ------------------------------------------------------------------------------
+
+Sha256Digest HmacSha256(ByteSpan key, ByteSpan data) {
+  static const std::uint8_t kEmpty = 0;  // HMAC takes no null key pointer
+  Sha256Digest digest{};
+  unsigned int len = 0;
+  if (key.size() > static_cast<std::size_t>(INT_MAX)) throw CryptoError("HMAC key too long");
+  if (HMAC(Algos().sha256, key.empty() ? &kEmpty : key.data(), static_cast<int>(key.size()),
+           data.empty() ? &kEmpty : data.data(), data.size(), digest.data(), &len) == nullptr) {
+    Fail("HMAC-SHA256 failed");
+  }
+  return digest;
+}
+
+// ---- AES-256-CBC ------------------------------------------------------------------------------
+
+Bytes Aes256CbcEncrypt(ByteSpan plaintext, ByteSpan key, ByteSpan iv) {
+  CheckKeyAndIv(key, iv);
+  CheckSize(plaintext.size());
+  Bytes out(plaintext.size() / kAesBlockSize * kAesBlockSize + kAesBlockSize);
+  out.resize(CbcEncryptInto(plaintext, key, iv, out.data()));
+  return out;
+}
+
+Bytes Aes256CbcDecrypt(ByteSpan ciphertext, ByteSpan key, ByteSpan iv) {
+  CheckKeyAndIv(key, iv);
+  Bytes out(ciphertext.begin(), ciphertext.end());
+  out.resize(CbcDecryptInPlace(out.data(), out.size(), key, iv));
+  return out;
+}
+
+std::string Aes256CbcEncryptToBase64(ByteSpan plaintext, ByteSpan key, ByteSpan iv) {
+  return Base64Encode(Aes256CbcEncrypt(plaintext, key, iv));
+}
+
+Bytes Aes256CbcDecryptFromBase64(std::string_view base64, ByteSpan key, ByteSpan iv) {
+  CheckKeyAndIv(key, iv);
+  // Decoded straight into the result and deciphered there in place: one buffer, no copy.
+  // (Decoding and deciphering cache-sized slices in turn measured no faster.)
+  Bytes out(Base64DecodedSize(base64));
+  Base64DecodeInto(base64, out);
+  out.resize(CbcDecryptInPlace(out.data(), out.size(), key, iv));
+  return out;
+}
+
+// ---- AES-256-GCM ------------------------------------------------------------------------------
+
+Bytes Aes256GcmSeal(ByteSpan plaintext, ByteSpan key, ByteSpan associatedData) {
+  CheckKey(key);
+  CheckSize(plaintext.size());
+  CheckSize(associatedData.size());
+  Bytes out(kGcmNonceSize + plaintext.size() + kGcmTagSize);
+  std::uint8_t* nonce = out.data();
+  std::uint8_t* text = nonce + kGcmNonceSize;
+  FillRandom(MutableByteSpan(nonce, kGcmNonceSize));
+
+  CipherCtx ctx = NewCipherCtx();
+  if (EVP_EncryptInit_ex2(ctx.get(), Algos().aes256Gcm, key.data(), nonce, nullptr) != 1) {
+    Fail("AES-256-GCM setup failed");
+  }
+  int len = 0;
+  if (!associatedData.empty() &&
+      EVP_EncryptUpdate(ctx.get(), nullptr, &len, associatedData.data(),
+                        static_cast<int>(associatedData.size())) != 1) {
+    Fail("AES-256-GCM encryption failed");
+  }
+  len = 0;
+  if (!plaintext.empty() &&
+      EVP_EncryptUpdate(ctx.get(), text, &len, plaintext.data(),
+                        static_cast<int>(plaintext.size())) != 1) {
+    Fail("AES-256-GCM encryption failed");
+  }
+  int last = 0;
+  if (EVP_EncryptFinal_ex(ctx.get(), text + len, &last) != 1) Fail("AES-256-GCM encryption failed");
+  if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagSize),
+                          text + plaintext.size()) != 1) {
+    Fail("AES-256-GCM encryption failed");
+  }
+  return out;
+}
+
+Bytes Aes256GcmOpen(ByteSpan sealed, ByteSpan key, ByteSpan associatedData) {
+  Bytes out;
+  switch (GcmOpenInto(sealed, key, associatedData, out)) {
+    case OpenFailure::None: return out;
+    case OpenFailure::TooShort:
+      throw CryptoError(fmt::format("an AES-GCM sealed message is at least {} bytes, this one is {}",
+                                    kGcmOverhead, sealed.size()));
+    case OpenFailure::Authentication: break;
+  }
+  throw CryptoError(
+      "AES-GCM authentication failed (the message was altered, or sealed with another key or "
+      "associated data)");
+}
+
+std::optional<Bytes> TryAes256GcmOpen(ByteSpan sealed, ByteSpan key, ByteSpan associatedData) {
+  Bytes out;
+  if (GcmOpenInto(sealed, key, associatedData, out) != OpenFailure::None) return std::nullopt;
+  return out;
+}
+
+// ---- Key derivation and random bytes ----------------------------------------------------------
+
+Bytes Pbkdf2HmacSha256(std::string_view password, ByteSpan salt, std::uint32_t iterations,
+                       std::size_t length) {
+  if (iterations == 0 || iterations > static_cast<std::uint32_t>(INT_MAX)) {
+    throw CryptoError(fmt::format("PBKDF2 iteration count {} is out of range", iterations));
+  }
+  if (length == 0 || length > static_cast<std::size_t>(INT_MAX)) {
+    throw CryptoError(fmt::format("PBKDF2 key length {} is out of range", length));
+  }
+  if (password.size() > static_cast<std::size_t>(INT_MAX) ||
+      salt.size() > static_cast<std::size_t>(INT_MAX)) {
+    throw CryptoError("PBKDF2 password or salt too long");
+  }
+  static const char kEmpty = 0;
+  Bytes out(length);
+  if (PKCS5_PBKDF2_HMAC(password.empty() ? &kEmpty : password.data(),
+                        static_cast<int>(password.size()),
+                        salt.empty() ? reinterpret_cast<const unsigned char*>(&kEmpty) : salt.data(),
+                        static_cast<int>(salt.size()), static_cast<int>(iterations), Algos().sha256,
+                        static_cast<int>(length), out.data()) != 1) {
+    Fail("PBKDF2-HMAC-SHA256 failed");
+  }
+  return out;
+}
+
+void FillRandom(MutableByteSpan out) {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const std::size_t chunk = std::min<std::size_t>(out.size() - done, 1 << 20);
+    if (RAND_bytes(out.data() + done, static_cast<int>(chunk)) != 1) {
+      Fail("the secure random generator failed");
+    }
+    done += chunk;
+  }
+}
+
+Bytes RandomBytes(std::size_t count) {
+  Bytes out(count);
+  FillRandom(out);
+  return out;
+}
+
+void SecureZero(MutableByteSpan bytes) noexcept {
+  if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+}
+
+}  // namespace lv

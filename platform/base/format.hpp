@@ -15,6 +15,7 @@
 
 #include "base/culture.hpp"
 #include "base/date_time.hpp"
+#include "base/errors.hpp"
 #include "base/time_span.hpp"
 
 namespace lv {

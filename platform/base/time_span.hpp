@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/errors.hpp"
+
 namespace lv {
 
 class CultureInfo;

@@ -492,12 +492,39 @@ Digits FromScientific(const char* begin, const char* end, bool negative) {
   return n;
 }
 
-// The exact decimal expansion of a finite double (at most 767 significant digits).
-Digits ExactDigits(double v) {
-  char buf[800];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 766);
+// A finite double rounded to `decimals` fraction digits, to the nearest result of its exact
+// binary value with ties to even (std::to_chars rounds exactly).
+Digits RoundedFixed(double v, int decimals) {
+  std::string buf(static_cast<std::size_t>(330 + decimals), '\0');
+  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::fixed, decimals);
   if (ec != std::errc()) throw std::logic_error("number text buffer too small");
-  return FromScientific(buf, end, std::signbit(v));
+  Digits n;
+  n.negative = std::signbit(v);
+  n.floating = true;
+  bool point = false;
+  for (const char* p = buf.data(); p < end; ++p) {
+    if (*p == '.') {
+      point = true;
+    } else {
+      n.d += *p;
+      if (!point) ++n.scale;
+    }
+  }
+  std::size_t lead = 0;
+  while (lead < n.d.size() && n.d[lead] == '0') ++lead;
+  n.d.erase(0, lead);
+  n.scale -= static_cast<int>(lead);
+  Trim(n);
+  return n;
+}
+
+// A finite double rounded to `digits` significant digits (ties to even on the exact value).
+Digits RoundedSignificant(double v, int digits) {
+  std::string buf(static_cast<std::size_t>(digits + 16), '\0');
+  auto [end, ec] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::scientific, digits - 1);
+  if (ec != std::errc()) throw std::logic_error("number text buffer too small");
+  return FromScientific(buf.data(), end, std::signbit(v));
 }
 
 Digits ShortestDigits(double v) {
@@ -1012,11 +1039,30 @@ std::string FormatFloating(double v, bool isFloat, std::string_view format, cons
   }
   const char upper = static_cast<char>(sf->letter & ~0x20);
   if (upper == 'D' || upper == 'X') BadNumberFormat(format, "D and X are for integers");
-  if (upper == 'G' || upper == 'R') {
-    const Digits shortest = isFloat ? ShortestDigits(static_cast<float>(v)) : ShortestDigits(v);
-    return FormatStandardNumber(ExactDigits(v), *sf, isFloat ? Source::Float : Source::Double, format, nfi, &shortest);
+  const Source source = isFloat ? Source::Float : Source::Double;
+  // The digits come rounded for the format; FormatStandardNumber's own rounding then keeps them.
+  Digits n;
+  switch (upper) {
+    case 'F':
+    case 'N':
+      n = RoundedFixed(v, sf->precision >= 0 ? sf->precision : nfi.numberDecimalDigits);
+      break;
+    case 'P':
+      n = RoundedFixed(v, (sf->precision >= 0 ? sf->precision : nfi.percentDecimalDigits) + 2);
+      break;
+    case 'E':
+      n = RoundedSignificant(v, (sf->precision >= 0 ? sf->precision : 6) + 1);
+      break;
+    case 'G':
+    case 'R': {
+      const Digits shortest = isFloat ? ShortestDigits(static_cast<float>(v)) : ShortestDigits(v);
+      if (upper == 'G' && sf->precision > 0) n = RoundedSignificant(v, sf->precision);
+      return FormatStandardNumber(std::move(n), *sf, source, format, nfi, &shortest);
+    }
+    default:
+      break;  // not a standard format: FormatStandardNumber reports it
   }
-  return FormatStandardNumber(ExactDigits(v), *sf, isFloat ? Source::Float : Source::Double, format, nfi, nullptr);
+  return FormatStandardNumber(std::move(n), *sf, source, format, nfi, nullptr);
 }
 
 std::string FormatIntegral(std::uint64_t magnitude, bool negative, std::uint64_t twosComplement, int byteWidth,

@@ -25,7 +25,16 @@ std::string LocalizationHooks::GetText(std::string_view key) {
   const Hooks& hooks = Installed();
   if (hooks.text) return hooks.text(key);
   if (key.empty()) return {};
-  return "[" + std::string(key) + "]";
+  return MissingKeyText(key);
+}
+
+std::string LocalizationHooks::MissingKeyText(std::string_view key) {
+  std::string text;
+  text.reserve(key.size() + 2);
+  text += '[';
+  text += key;
+  text += ']';
+  return text;
 }
 
 lv::engine::SystemLanguage LocalizationHooks::GetLanguage() {

@@ -23,6 +23,8 @@ class LocalizationHooks {
   static std::string GetText(std::string_view key);
   // The player's language; English without a getter.
   static lv::engine::SystemLanguage GetLanguage();
+  // "[" + key + "]": how a key without a text shows.
+  static std::string MissingKeyText(std::string_view key);
 
   // Removes both hooks (tests).
   static void ResetForTests();

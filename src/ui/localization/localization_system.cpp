@@ -48,7 +48,7 @@ std::string LocalizationSystem::GetText(std::string_view key, bool isShowInvalid
       if (it != table->second.end()) return it->second;
     }
   }
-  return isShowInvalidKey ? "[" + std::string(key) + "]" : std::string(key);
+  return isShowInvalidKey ? LocalizationHooks::MissingKeyText(key) : std::string(key);
 }
 
 lv::engine::SystemLanguage LocalizationSystem::GetCurrentLanguage() { return LocalizationHooks::GetLanguage(); }

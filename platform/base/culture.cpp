@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -121,6 +122,8 @@ struct CultureFactory {
     ReadIcuNames("en_US", dates, numbers);
     numbers.percentPositivePattern = 1;  // "n%"
     numbers.percentNegativePattern = 1;  // "-n%"
+    // Our own patterns, not ICU's styles: ICU's en-US time style puts a narrow no-break space
+    // before AM/PM, which the game's texts never had.
     dates.eraName = "A.D.";
     dates.shortDatePattern = "M/d/yyyy";
     dates.longDatePattern = "dddd, MMMM d, yyyy";

@@ -1,8 +1,6 @@
 #pragma once
-// Cultures and culture formatting: the invariant culture, "en-US" (Gregorian) and "th-TH" (Thai
-// Buddhist calendar), with the runtime's standard and custom date-time and number formats, and
-// invariant number parsing. Month and day names and number symbols come from ICU; the patterns are
-// explicit (ICU's default styles differ, e.g. a narrow no-break space before AM/PM in en-US).
+// Cultures ("en-US", "th-TH" on the Thai Buddhist calendar, invariant) with the runtime's date and
+// number formats and invariant number parsing; ICU gives names and symbols, the patterns are ours.
 #include <array>
 #include <concepts>
 #include <cstdint>

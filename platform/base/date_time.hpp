@@ -1,7 +1,6 @@
 #pragma once
-// DateTime (a clock date-time without zone, ticks since 0001-01-01) and DateTimeOffset (an instant
-// with the UTC offset it is written in): 100-ns ticks, calendar fields, arithmetic, Unix time,
-// ISO 8601 parse and format. Offsets are whole minutes within +-14:00.
+// DateTime (clock time without zone) and DateTimeOffset (an instant with the offset it is written
+// in), in 100-ns ticks since 0001-01-01: calendar fields, arithmetic, Unix time, ISO 8601.
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -173,7 +172,8 @@ class DateTimeOffset {
   // blank) and "HH:mm", ":ss", a fraction ("." or "," and 1+ digits, rounded to whole ticks), and
   // an offset "Z", "+HH:mm", "+HHmm" or "+HH". A text without offset is read at defaultOffset.
   // Impossible dates and times, offsets beyond +-14:00 and instants outside the range are
-  // rejected: Parse throws FormatError naming the text, TryParse gives nothing.
+  // rejected: Parse throws FormatError naming the text, TryParse gives nothing. An invalid
+  // defaultOffset is the caller's error and throws like the constructor.
   static DateTimeOffset Parse(std::string_view text, TimeSpan defaultOffset = TimeSpan());
   static std::optional<DateTimeOffset> TryParse(std::string_view text, TimeSpan defaultOffset = TimeSpan());
 

@@ -105,19 +105,19 @@ std::string FormatList(const CultureInfo& culture, std::string_view pattern, std
       }
       while (pos < len && pattern[pos] == ' ') ++pos;
     }
-    std::string_view spec;
+    std::string_view itemFormat;
     if (pos < len && pattern[pos] == ':') {
       ++pos;
-      const std::size_t specStart = pos;
+      const std::size_t formatStart = pos;
       while (pos < len && pattern[pos] != '}') {
         if (pattern[pos] == '{') Bad(pattern, pos, "a '{' inside a format string");
         ++pos;
       }
-      spec = pattern.substr(specStart, pos - specStart);
+      itemFormat = pattern.substr(formatStart, pos - formatStart);
     }
     if (pos >= len || pattern[pos] != '}') Bad(pattern, start, "an unclosed format item");
     ++pos;
-    const std::string text = args[static_cast<std::size_t>(index)].ToString(spec, culture);
+    const std::string text = args[static_cast<std::size_t>(index)].ToString(itemFormat, culture);
     const std::size_t units = Utf16Length(text);
     const std::size_t pad = units < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - units : 0;
     if (!left) out.append(pad, ' ');

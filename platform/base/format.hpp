@@ -1,7 +1,6 @@
 #pragma once
-// Composite formatting in the runtime's way: Format("{0} of {1:N0}", a, b) with numbered items,
-// alignment ("{0,5}", "{0,-5}"), format strings after a colon (numbers, time spans, dates) and
-// doubled braces for literal ones. A stray brace or an item past the arguments throws FormatError.
+// Composite formatting in the runtime's way: Format("{0} of {1:N0}", a, b), with alignment, format
+// strings per argument and doubled braces; a stray brace or a missing argument throws FormatError.
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>

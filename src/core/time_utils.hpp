@@ -1,8 +1,6 @@
 #pragma once
-// TimeUtils: the game's one clock. Now is the server's time at the last synchronisation plus the
-// device's real time since then; calendar rules (daily, weekly, monthly resets, daily windows)
-// run in the game zone UTC+7. Also the duration and date texts with localized unit words, in the
-// Thai Buddhist calendar for Thai players. Main thread only.
+// TimeUtils: the game's one clock (server time plus the device's real time since the last sync), its
+// calendar rules at UTC+7, and the duration and date texts in the player's language. Main thread.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,7 +1,6 @@
 #pragma once
-// LocalizationSystem: the texts of the game by key, one default table per language, read in the
-// player's language. Installs core's text hook so that lower folders (the clock's unit words)
-// read the same tables.
+// LocalizationSystem: the game's texts by key, one default table per language, read in the player's
+// language; it installs core's text hook so that lower folders read the same tables.
 #include <string>
 #include <string_view>
 #include <unordered_map>

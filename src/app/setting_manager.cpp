@@ -1,0 +1,30 @@
+#include "app/setting_manager.hpp"
+
+#include "core/localization_hooks.hpp"
+#include "core/time_utils.hpp"
+
+namespace Lumaville {
+
+SettingManager& SettingManager::Instance() {
+  static SettingManager instance;
+  return instance;
+}
+
+SettingManager::SettingManager() { InstallHooks(); }
+
+void SettingManager::InstallHooks() {
+  LocalizationHooks::SetLanguageGetter([] { return Instance().GetLanguage(); });
+}
+
+void SettingManager::SetLanguage(lv::engine::SystemLanguage language) {
+  currentLanguage = language;
+  TimeUtils::SetCultureFormatAfterLanguage();
+}
+
+void SettingManager::ResetForTests() {
+  SettingManager& manager = Instance();
+  manager.currentLanguage = lv::engine::SystemLanguage::Thai;
+  manager.InstallHooks();
+}
+
+}  // namespace Lumaville

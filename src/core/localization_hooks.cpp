@@ -1,0 +1,47 @@
+#include "core/localization_hooks.hpp"
+
+#include <utility>
+
+namespace Lumaville {
+namespace {
+
+struct Hooks {
+  LocalizationHooks::TextLookup text;
+  LocalizationHooks::LanguageGetter language;
+};
+
+Hooks& Installed() {
+  static Hooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void LocalizationHooks::SetTextLookup(TextLookup lookup) { Installed().text = std::move(lookup); }
+
+void LocalizationHooks::SetLanguageGetter(LanguageGetter getter) { Installed().language = std::move(getter); }
+
+std::string LocalizationHooks::GetText(std::string_view key) {
+  const Hooks& hooks = Installed();
+  if (hooks.text) return hooks.text(key);
+  if (key.empty()) return {};
+  return MissingKeyText(key);
+}
+
+std::string LocalizationHooks::MissingKeyText(std::string_view key) {
+  std::string text;
+  text.reserve(key.size() + 2);
+  text += '[';
+  text += key;
+  text += ']';
+  return text;
+}
+
+lv::engine::SystemLanguage LocalizationHooks::GetLanguage() {
+  const Hooks& hooks = Installed();
+  return hooks.language ? hooks.language() : lv::engine::SystemLanguage::English;
+}
+
+void LocalizationHooks::ResetForTests() { Installed() = Hooks{}; }
+
+}  // namespace Lumaville

@@ -1,0 +1,33 @@
+#pragma once
+// How core reads the localized texts and the player's language: the localization system (ui) and
+// the settings (app) sit above core, so they install these hooks at start-up and core calls them.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/system_language.hpp"
+
+namespace Lumaville {
+
+class LocalizationHooks {
+ public:
+  using TextLookup = std::function<std::string(std::string_view key)>;
+  using LanguageGetter = std::function<lv::engine::SystemLanguage()>;
+
+  // Installed on the main thread at start-up; an empty function restores the default.
+  static void SetTextLookup(TextLookup lookup);
+  static void SetLanguageGetter(LanguageGetter getter);
+
+  // The text of a key in the current language. Without a lookup: "" for the empty key, else
+  // "[" + key + "]" (the form of a missing key).
+  static std::string GetText(std::string_view key);
+  // The player's language; English without a getter.
+  static lv::engine::SystemLanguage GetLanguage();
+  // "[" + key + "]": how a key without a text shows.
+  static std::string MissingKeyText(std::string_view key);
+
+  // Removes both hooks (tests).
+  static void ResetForTests();
+};
+
+}  // namespace Lumaville

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace lv {
@@ -85,10 +86,17 @@ constexpr bool HasFlag(StringSplitOptions value, StringSplitOptions flag) {
 // U+2028, U+2029, U+202F, U+205F, U+3000.
 bool IsWhiteSpace(char32_t c);
 
+// The optional forms take a text that may be absent (a template, so a plain text never converts).
 inline bool IsNullOrEmpty(std::string_view text) { return text.empty(); }
-inline bool IsNullOrEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
+template <class T>
+  requires std::is_same_v<T, std::string>
+bool IsNullOrEmpty(const std::optional<T>& text) {
+  return !text || text->empty();
+}
 bool IsNullOrWhiteSpace(std::string_view text);
-inline bool IsNullOrWhiteSpace(const std::optional<std::string>& text) {
+template <class T>
+  requires std::is_same_v<T, std::string>
+bool IsNullOrWhiteSpace(const std::optional<T>& text) {
   return !text || IsNullOrWhiteSpace(std::string_view(*text));
 }
 

@@ -196,6 +196,7 @@ class Translator {
         CopyChar();
       }
     }
+    Mark();  // errors found at the end point at the end of the pattern
   }
 
   void Escape() {

@@ -16,7 +16,11 @@
 //     "", "item01", ">=", "5", "". Callers that want the non-empty parts drop them themselves.
 // Not supported (a clear RegexError when compiling): balancing groups (?<a-b>...), explicitly
 // numbered groups (?<3>...), branch reset (?|...). RightToLeft and ECMAScript options are absent.
-// PCRE2-only syntax (possessive quantifiers, \K, (*VERB)...) is left as PCRE2 reads it.
+// A group name used twice is an error here (.NET merges them). PCRE2-only syntax (possessive
+// quantifiers, \K, (*VERB)...) is left as PCRE2 reads it. The rewriting reads '#' comments and
+// which groups capture from the options given to the constructor: inline (?x) and (?n) switches
+// still work in PCRE2, but a '[' inside an inline-(?x) comment is read as a set, and numbered back
+// references combined with (?n) are refused rather than guessed.
 //
 // Positions: `index` / `length` are byte offsets into the UTF-8 input (for substr); `utf16Index` /
 // `utf16Length` are the same positions in UTF-16 code units (the "character" positions the game

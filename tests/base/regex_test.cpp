@@ -229,6 +229,32 @@ TEST(RegexCharacterClasses, DotNetSyntax) {
   EXPECT_TRUE(Regex::IsMatch("cht12345", "cht[0-9]{5}"));
 }
 
+TEST(RegexGamePatterns, PatternsOfTheGameFindWhatTheyShould) {
+  struct Case {
+    const char* pattern;
+    const char* input;
+    const char* value;   // first match, "" for none
+    const char* group1;  // its group 1
+  };
+  const Case cases[] = {
+      {"{([a-zA-Z].*)}", "Hello {player.Name}!", "{player.Name}", "player.Name"},
+      {"{([a-zA-Z].*)}", "Costs {0} coins", "", ""},
+      {"([a-z]{3}[0-9]{5}__) is locked", "failed to apply: fob00001__ is locked", "fob00001__ is locked", "fob00001__"},
+      {"^[a-z]{3}[0-9]{5}_([a-z0-9]{6}|)_$", "shd10001_ff0000_", "shd10001_ff0000_", "ff0000"},
+      {"^[a-z]{3}[0-9]{5}_([a-z0-9]{6}|)_$", "shd10001__", "shd10001__", ""},
+      {"^[a-z]{3}[0-9]{5}_([a-z0-9]{6}|)_$", "shd10001_FF0000_", "", ""},
+      {"skill[0-9]+", "reward_skill0042", "skill0042", ""},
+      {"inactive[0-9]+", "x inactive1700000000 y", "inactive1700000000", ""},
+      {"active[0-9]+", "inactive12", "active12", ""},
+  };
+  for (const auto& c : cases) {
+    const RegexMatch m = Regex::Match(c.input, c.pattern);
+    EXPECT_EQ(m.success, *c.value != '\0') << c.pattern << " on " << c.input;
+    EXPECT_EQ(m.value, c.value) << c.pattern << " on " << c.input;
+    EXPECT_EQ(m[1].value, c.group1) << c.pattern << " on " << c.input;
+  }
+}
+
 // ---- Options -------------------------------------------------------------------------------------
 
 TEST(RegexOptionsTest, EachOptionBehavesAsInDotNet) {

@@ -1,6 +1,7 @@
 #include "base/format.hpp"
 
 #include "base/errors.hpp"
+#include "base/text.hpp"
 
 namespace lv {
 namespace {
@@ -21,15 +22,6 @@ template <typename... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
-
-std::size_t Utf16Length(std::string_view text) {
-  std::size_t units = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    units += c >= 0xF0 ? 2 : 1;        // a 4-byte sequence is a surrogate pair
-  }
-  return units;
-}
 
 std::string FormatArg::ToString(std::string_view format, const CultureInfo& culture) const {
   return std::visit(

@@ -92,7 +92,4 @@ std::string Format(std::string_view pattern, const Args&... args) {
   return Format(CultureInfo::Current(), pattern, args...);
 }
 
-// The number of UTF-16 code units of a UTF-8 text (the runtime's length of a text).
-std::size_t Utf16Length(std::string_view text);
-
 }  // namespace lv

@@ -1,5 +1,7 @@
 #include "base/text.hpp"
 
+#include "base/errors.hpp"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -132,139 +134,10 @@ std::string Pad(std::string_view text, std::size_t totalWidth, char32_t padding,
 
 // ---- number parsing
 
-enum class ParseStatus { Ok, Format, Overflow };
-
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-ParseStatus ParseInteger(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t& out) {
-  const std::string_view s = TrimBlanks(text);
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i >= s.size() || !IsDigit(s[i])) return ParseStatus::Format;
-  const std::uint64_t limit = negative ? static_cast<std::uint64_t>(-(min + 1)) + 1 : static_cast<std::uint64_t>(max);
-  std::uint64_t magnitude = 0;
-  bool overflow = false;
-  for (; i < s.size() && IsDigit(s[i]); ++i) {
-    const auto d = static_cast<std::uint64_t>(s[i] - '0');
-    if (overflow) continue;
-    if (magnitude > (limit - d) / 10) {
-      overflow = true;
-    } else {
-      magnitude = magnitude * 10 + d;
-    }
-  }
-  if (i != s.size()) return ParseStatus::Format;  // junk is reported before overflow, as .NET
-  if (overflow) return ParseStatus::Overflow;
-  if (!negative) {
-    out = static_cast<std::int64_t>(magnitude);
-  } else if (magnitude == 0) {
-    out = 0;
-  } else {
-    out = -static_cast<std::int64_t>(magnitude - 1) - 1;
-  }
-  return ParseStatus::Ok;
-}
-
-template <class T>
-ParseStatus ParseFloating(std::string_view text, T& out) {
-  const std::string_view s = TrimBlanks(text);
-  if (s == "Infinity" || s == "+Infinity") {
-    out = std::numeric_limits<T>::infinity();
-    return ParseStatus::Ok;
-  }
-  if (s == "-Infinity") {
-    out = -std::numeric_limits<T>::infinity();
-    return ParseStatus::Ok;
-  }
-  if (s == "NaN") {
-    out = std::numeric_limits<T>::quiet_NaN();
-    return ParseStatus::Ok;
-  }
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  std::string integer;
-  std::string fraction;
-  bool digits = false;
-  for (; i < s.size(); ++i) {
-    if (IsDigit(s[i])) {
-      integer += s[i];
-      digits = true;
-    } else if (s[i] != ',' || !digits) {
-      break;  // a group separator counts only after the first digit
-    }
-  }
-  if (i < s.size() && s[i] == '.') {
-    for (++i; i < s.size() && IsDigit(s[i]); ++i) fraction += s[i];
-    digits = digits || !fraction.empty();
-  }
-  if (!digits) return ParseStatus::Format;
-  std::string exponent;
-  std::int64_t exponentValue = 0;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    std::size_t j = i + 1;
-    bool expNegative = false;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) expNegative = s[j++] == '-';
-    if (j < s.size() && IsDigit(s[j])) {
-      exponent = expNegative ? "e-" : "e";
-      for (; j < s.size() && IsDigit(s[j]); ++j) {
-        exponent += s[j];
-        exponentValue = std::min<std::int64_t>(exponentValue * 10 + (s[j] - '0'), 1'000'000'000);
-      }
-      if (expNegative) exponentValue = -exponentValue;
-      i = j;
-    }
-  }
-  if (i != s.size()) return ParseStatus::Format;
-
-  std::string normal = negative ? "-" : "";
-  normal += integer.empty() ? "0" : integer;
-  if (!fraction.empty()) normal += "." + fraction;
-  normal += exponent;
-  T value{};
-  const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    // Decimal exponent of the leading significant digit: at or above zero the value was too large,
-    // below it too small (which gives zero).
-    std::int64_t magnitude = 0;
-    const auto firstInt = integer.find_first_not_of('0');
-    if (firstInt != std::string::npos) {
-      magnitude = exponentValue + static_cast<std::int64_t>(integer.size() - firstInt) - 1;
-    } else {
-      const auto firstFrac = fraction.find_first_not_of('0');
-      magnitude = exponentValue - static_cast<std::int64_t>(firstFrac == std::string::npos ? 0 : firstFrac + 1);
-    }
-    if (magnitude >= 0) return ParseStatus::Overflow;
-    out = negative ? -T(0) : T(0);
-    return ParseStatus::Ok;
-  }
-  if (ec != std::errc() || end != normal.data() + normal.size()) return ParseStatus::Format;
-  if (std::isinf(value)) return ParseStatus::Overflow;
-  out = value;
-  return ParseStatus::Ok;
-}
-
 std::string Quoted(std::string_view text) {
   constexpr std::size_t kMax = 64;
   std::string s = text.size() > kMax ? Utf8Truncate(text, kMax) + "..." : std::string(text);
   return "'" + s + "'";
-}
-
-[[noreturn]] void ThrowParse(ParseStatus status, std::string_view text, const char* type) {
-  if (status == ParseStatus::Overflow) {
-    throw TextParseError(TextParseError::Kind::Overflow,
-                         std::string("Value was either too large or too small for ") + type + ": " + Quoted(text));
-  }
-  throw TextParseError(TextParseError::Kind::Format,
-                       std::string("Input string was not in a correct format for ") + type + ": " + Quoted(text));
 }
 
 }  // namespace
@@ -644,36 +517,6 @@ std::string PadRight(std::string_view text, std::size_t totalWidth, char32_t pad
 
 // ---- number parsing -----------------------------------------------------------------------------
 
-std::optional<std::int32_t> TryParseInt32(std::string_view text) {
-  std::int64_t v = 0;
-  if (ParseInteger(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v) !=
-      ParseStatus::Ok) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(v);
-}
-
-std::optional<std::int64_t> TryParseInt64(std::string_view text) {
-  std::int64_t v = 0;
-  if (ParseInteger(text, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), v) !=
-      ParseStatus::Ok) {
-    return std::nullopt;
-  }
-  return v;
-}
-
-std::optional<float> TryParseFloat(std::string_view text) {
-  float v = 0;
-  if (ParseFloating(text, v) != ParseStatus::Ok) return std::nullopt;
-  return v;
-}
-
-std::optional<double> TryParseDouble(std::string_view text) {
-  double v = 0;
-  if (ParseFloating(text, v) != ParseStatus::Ok) return std::nullopt;
-  return v;
-}
-
 std::optional<bool> TryParseBool(std::string_view text) {
   const std::string t = Trim(text);
   if (EqualsIgnoreCase(t, "true")) return true;
@@ -681,39 +524,9 @@ std::optional<bool> TryParseBool(std::string_view text) {
   return std::nullopt;
 }
 
-std::int32_t ParseInt32(std::string_view text) {
-  std::int64_t v = 0;
-  const auto status =
-      ParseInteger(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v);
-  if (status != ParseStatus::Ok) ThrowParse(status, text, "Int32");
-  return static_cast<std::int32_t>(v);
-}
-
-std::int64_t ParseInt64(std::string_view text) {
-  std::int64_t v = 0;
-  const auto status =
-      ParseInteger(text, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), v);
-  if (status != ParseStatus::Ok) ThrowParse(status, text, "Int64");
-  return v;
-}
-
-float ParseFloat(std::string_view text) {
-  float v = 0;
-  const auto status = ParseFloating(text, v);
-  if (status != ParseStatus::Ok) ThrowParse(status, text, "Single");
-  return v;
-}
-
-double ParseDouble(std::string_view text) {
-  double v = 0;
-  const auto status = ParseFloating(text, v);
-  if (status != ParseStatus::Ok) ThrowParse(status, text, "Double");
-  return v;
-}
-
 bool ParseBool(std::string_view text) {
   if (auto v = TryParseBool(text)) return *v;
-  throw TextParseError(TextParseError::Kind::Format,
+  throw FormatError(
                        "String was not recognized as a valid Boolean: " + Quoted(text));
 }
 

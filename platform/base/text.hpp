@@ -169,39 +169,11 @@ std::string Replace(std::string_view text, std::string_view oldValue, std::strin
 std::string PadLeft(std::string_view text, std::size_t totalWidth, char32_t padding = U' ');
 std::string PadRight(std::string_view text, std::size_t totalWidth, char32_t padding = U' ');
 
-// ---- Invariant number parsing ----------------------------------------------------------------
-//
-// .NET's int.Parse / long.Parse: optional blanks (space, U+0009..U+000D) around, an optional
-// leading '+' or '-', then ASCII digits only. float.Parse / double.Parse (invariant culture,
-// Float | AllowThousands): blanks around, an optional sign, digits with ',' group separators
-// allowed after the first digit of the integer part, an optional '.' fraction (".5" and "5." are
-// numbers), an optional exponent e/E[sign]digits; or exactly "Infinity", "+Infinity",
-// "-Infinity", "NaN". A value too large for the type is an overflow (rejected, as the runtime the
-// data was written for does); a value too small becomes zero. The Try forms give nothing for any
-// bad text; the Parse forms throw TextParseError saying which.
+// ---- Parsing ---------------------------------------------------------------------------------
+// Numbers are parsed by the invariant culture (base/culture.hpp: ParseInt32, TryParseDouble, ...).
 
-class TextParseError : public std::invalid_argument {
- public:
-  enum class Kind { Format, Overflow };
-  TextParseError(Kind kind, const std::string& message) : std::invalid_argument(message), kind_(kind) {}
-  Kind GetKind() const { return kind_; }
-  bool IsOverflow() const { return kind_ == Kind::Overflow; }
-
- private:
-  Kind kind_;
-};
-
-std::optional<std::int32_t> TryParseInt32(std::string_view text);
-std::optional<std::int64_t> TryParseInt64(std::string_view text);
-std::optional<float> TryParseFloat(std::string_view text);
-std::optional<double> TryParseDouble(std::string_view text);
-// .NET's bool.Parse: "true" or "false" in any letter case, with white space around.
+// "true" or "false" in any letter case, with white space around. ParseBool throws FormatError.
 std::optional<bool> TryParseBool(std::string_view text);
-
-std::int32_t ParseInt32(std::string_view text);
-std::int64_t ParseInt64(std::string_view text);
-float ParseFloat(std::string_view text);
-double ParseDouble(std::string_view text);
 bool ParseBool(std::string_view text);
 
 }  // namespace lv

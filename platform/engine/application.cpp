@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/text.hpp"
+#include "base/culture.hpp"
 #include "engine/debug.hpp"
 
 namespace lv::engine {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/errors.hpp"
+#include "base/text.hpp"
 
 namespace lv {
 namespace {

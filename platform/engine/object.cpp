@@ -69,9 +69,10 @@ Component* Object::InstantiateComponent(const Component* original, Transform* pa
     Debug::LogError("Instantiate: the component to copy is null or destroyed.");
     return nullptr;
   }
+  SceneManager* m = original->gameObject()->manager();
+  SceneManager::Scope scope(*m);  // the copy's components stay readable until the lookup is done
   SceneManager::CloneMap map;
-  GameObject* copy =
-      original->gameObject()->manager()->Instantiate(original->gameObject(), parent, nullptr, nullptr, &map);
+  GameObject* copy = m->Instantiate(original->gameObject(), parent, nullptr, nullptr, &map);
   if (!copy) return nullptr;
   auto it = map.find(original);
   return it != map.end() && it->second->IsAlive() ? it->second : nullptr;

@@ -34,6 +34,18 @@ class Spinner : public Cloneable<Spinner> {
   Lines* out_;
 };
 
+// Destroys itself when it wakes, once told to.
+class Fragile : public Cloneable<Fragile> {
+ public:
+  explicit Fragile(bool breakOnWake_ = false) : breakOnWake(breakOnWake_) {}
+  bool breakOnWake;
+
+ protected:
+  void Awake() override {
+    if (breakOnWake) Object::DestroyImmediate(this);
+  }
+};
+
 // Not copyable: left out of copies.
 class Unique : public Behaviour {};
 
@@ -194,6 +206,14 @@ TEST_F(Prefabs, CopiesAtAPlaceAndOfComponents) {
   EXPECT_NE(fromComponent, spinner);
   EXPECT_NE(fromComponent->gameObject(), original);
   EXPECT_EQ(Object::Instantiate(original->GetComponent<Transform>())->gameObject()->name(), "template");
+
+  // A copied component that destroys itself as it wakes reads as no copy.
+  GameObject* fragileObject = GameObject::Create("fragile");
+  auto* fragile = fragileObject->AddComponent<Fragile>();
+  fragile->breakOnWake = true;
+  EXPECT_EQ(Object::Instantiate(fragile), nullptr);
+  EXPECT_EQ(fragileObject->AddComponent<Fragile>(true), nullptr) << "nor does AddComponent give it";
+  EXPECT_EQ(fragileObject->componentCount(), 2);
 
   EXPECT_EQ(Object::Instantiate(static_cast<GameObject*>(nullptr)), nullptr);
   Ref<GameObject> gone = GameObject::Create("gone");

@@ -56,10 +56,13 @@ class MonoSingleton : public lv::engine::Behaviour {
     if (!_instance) {
       const bool found = detail::FindSceneSingleton(_instance);
       if (!found && !_instance) {
-        lv::engine::GameObject* singleton = lv::engine::GameObject::Create();
+        // Held through a handle: T's Awake may destroy the object it was added to.
+        lv::engine::Ref<lv::engine::GameObject> singleton = lv::engine::GameObject::Create();
         _instance = singleton->AddComponent<T>();
-        singleton->SetName("(monoSingleton) " + FullTypeName<T>());
-        lv::engine::Object::DontDestroyOnLoad(singleton);
+        if (singleton) {
+          singleton->SetName("(monoSingleton) " + FullTypeName<T>());
+          lv::engine::Object::DontDestroyOnLoad(singleton.Get());
+        }
       }
     }
     return _instance.Get();

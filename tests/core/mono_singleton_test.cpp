@@ -47,6 +47,11 @@ class SelfReader : public MonoSingleton<SelfReader> {
   void Awake() override { seenInAwake = Instance(); }
 };
 class Threaded : public MonoSingleton<Threaded> {};
+// Destroys its own object as it wakes.
+class Vanishing : public MonoSingleton<Vanishing> {
+ protected:
+  void Awake() override { lv::engine::Object::DestroyImmediate(gameObject()); }
+};
 class ExternalGameRoot : public MonoSingletonNonCreation<ExternalGameRoot> {};
 class ArcadeManager : public MonoSingletonNonCreation<ArcadeManager> {};
 
@@ -141,6 +146,12 @@ TEST_F(SceneSingletons, AReadFromInsideAwakeGetsTheSameObject) {
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->seenInAwake, reader);
   EXPECT_EQ(Object::FindObjectsOfType<SelfReader>().size(), 1u);
+}
+
+TEST_F(SceneSingletons, AnInstanceThatDestroysItselfAsItWakesReadsNull) {
+  EXPECT_EQ(Vanishing::Instance(), nullptr);
+  EXPECT_FALSE(Vanishing::IsAvailable());
+  EXPECT_EQ(scenes.dontDestroyOnLoadScene()->rootCount(), 0);
 }
 
 TEST_F(SceneSingletons, QuittingFlagGivesNullWithoutSearching) {

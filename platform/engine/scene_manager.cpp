@@ -507,11 +507,11 @@ void SceneManager::Detach(GameObject* go) {
   Transform* t = go->transform_;
   if (t->parent_) {
     auto& siblings = t->parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+    if (auto it = std::find(siblings.begin(), siblings.end(), t); it != siblings.end()) siblings.erase(it);
     t->parent_ = nullptr;
   } else if (go->scene_) {
     auto& roots = go->scene_->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+    if (auto it = std::find(roots.begin(), roots.end(), go); it != roots.end()) roots.erase(it);
   }
 }
 

@@ -1,0 +1,213 @@
+#pragma once
+// SceneManager: the object world of one frame loop. It owns the scenes and their objects, runs the
+// behaviours' lifecycle (Start and Update in the loop's Update phase, LateUpdate in LateUpdate,
+// destruction and scene loads in Cleanup), builds scenes from builders registered under scene
+// names, and forwards the application's pause, focus and quit to behaviours.
+//
+// Frame rules:
+// - A behaviour gets Start at the beginning of the first Update phase after it became enabled on
+//   an active object; then Update in the same phase. A behaviour enabled during the Update pass
+//   itself (an object created by another behaviour's Update) waits for the next frame's Update
+//   phase for its Start and first Update, and gets no LateUpdate before its Start. Behaviours
+//   enabled while the pending Starts run are started in the same pass.
+// - Update and LateUpdate visit behaviours in the order they were enabled.
+// - Destroy takes effect in the Cleanup phase (after its delay, in game time); scene loads and
+//   unloads queued before the Cleanup phase run after those destructions, in order.
+// - Destruction of an object sends OnDisable to every enabled behaviour of the object and its
+//   descendants (parents first, components in order), then OnDestroy to each that got Awake, then
+//   every Ref to them reads null.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/event.hpp"
+#include "engine/game_object.hpp"
+#include "engine/player_loop.hpp"
+#include "engine/scene.hpp"
+
+namespace lv::engine {
+
+class SceneManager {
+ public:
+  // Builds a scene's objects: objects created without a parent while it runs go into the scene
+  // being built, and get Awake/OnEnable (in hierarchy order) when the builder returns.
+  using SceneBuilder = std::function<void(Scene& scene)>;
+
+  // Registers the phase handlers on the loop (which must outlive the manager) and becomes the
+  // current manager. Starts with one empty loaded scene, "Untitled", as the active scene.
+  explicit SceneManager(PlayerLoop& loop);
+  // Destroys every object (OnDisable/OnDestroy as usual) and restores the previous manager.
+  ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
+
+  // The manager created most recently and still alive.
+  static SceneManager* Current();
+  PlayerLoop& loop() const { return loop_; }
+
+  // Registering a name again replaces its builder (with a warning).
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool IsSceneRegistered(std::string_view name) const;
+
+  // Queues a load of the registered scene. Single: every loaded scene is unloaded first (the
+  // don't-destroy-on-load scene stays) and the new scene becomes the active one. Additive: the new
+  // scene loads beside the others; the active scene stays. A scene may be loaded more than once.
+  // An unregistered name logs an error and the operation fails.
+  std::shared_ptr<AsyncOperation> LoadScene(const std::string& name,
+                                            LoadSceneMode mode = LoadSceneMode::Single);
+  // Queues the unload of the first loaded scene of that name (looked up when the operation runs),
+  // or of the given scene: its objects are destroyed, sceneUnloaded is raised. The last loaded
+  // scene and the don't-destroy-on-load scene cannot be unloaded (the operation fails).
+  std::shared_ptr<AsyncOperation> UnloadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> UnloadScene(Scene* scene);
+
+  // New objects without a parent go into the active scene.
+  Scene* GetActiveScene() const { return activeScene_; }
+  // False (with an error line) when the scene is not a loaded scene of this manager.
+  bool SetActiveScene(Scene* scene);
+  // The loaded scenes in load order, without the don't-destroy-on-load scene.
+  int sceneCount() const { return static_cast<int>(loaded_.size()); }
+  Scene* GetSceneAt(int index) const;
+  Scene* GetSceneByName(std::string_view name) const;
+  // The scene of objects marked to survive scene loads ("DontDestroyOnLoad").
+  Scene* dontDestroyOnLoadScene() const { return ddol_; }
+  // Moves a root object (and its subtree) to a loaded scene; false with an error line otherwise.
+  bool MoveGameObjectToScene(GameObject* gameObject, Scene* scene);
+
+  // Raised after a scene's objects got Awake/OnEnable (before their Start).
+  Event<Scene&, LoadSceneMode> sceneLoaded;
+  // Raised after a scene's objects were destroyed.
+  Event<Scene&> sceneUnloaded;
+  // Raised when the active scene changes (previous, new; either may be null).
+  Event<Scene*, Scene*> activeSceneChanged;
+
+  // Behaviours currently enabled on active objects (those that get Update).
+  std::size_t enabledBehaviourCount() const { return enabledCount_; }
+
+ private:
+  friend class Object;
+  friend class GameObject;
+  friend class Component;
+  friend class Behaviour;
+  friend class Transform;
+  friend class PrefabRegistry;
+
+  enum class OpKind { LoadSingle, LoadAdditive, Unload };
+  struct SceneOp {
+    OpKind kind;
+    std::string name;
+    Scene* scene = nullptr;
+    std::shared_ptr<AsyncOperation> op;
+  };
+  struct PendingDestroy {
+    Object* object;
+    std::shared_ptr<detail::Life> life;
+    double due;
+  };
+  // Counts nested operations; the memory of destroyed objects is released when the outermost ends.
+  class Scope {
+   public:
+    explicit Scope(SceneManager& m) : m_(m) { ++m_.depth_; }
+    ~Scope() {
+      if (--m_.depth_ == 0) m_.ReleaseDestroyed();
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    SceneManager& m_;
+  };
+  using CloneMap = std::unordered_map<const Component*, Component*>;
+
+  // Objects and components.
+  GameObject* CreateObject(std::string name, Transform* parent);
+  Component* Attach(GameObject* go, std::unique_ptr<Component> component);
+  RectTransform* MakeRectTransform(GameObject* go);
+  void SetActive(GameObject* go, bool value);
+  void SetEnabled(Behaviour* behaviour, bool value);
+  void SetParent(Transform* t, Transform* parent, bool worldPositionStays);
+  void DontDestroyOnLoad(Object* obj);
+  void Destroy(Object* obj, float delaySeconds);
+  void DestroyImmediate(Object* obj);
+
+  // Lifecycle.
+  void Refresh(GameObject* root);
+  void SyncBehaviour(Behaviour* b);
+  void Register(Behaviour* b);
+  void Unregister(Behaviour* b);
+  template <class Fn>
+  void Call(Behaviour* b, Fn&& fn);
+  void DestroyObjects(const std::vector<GameObject*>& roots);
+  void DestroyComponent(Component* c);
+  void DestroySceneContents(Scene* scene);
+  void ReleaseDestroyed();
+  void CompactLists();
+
+  // Hierarchy helpers.
+  static void CollectSubtree(GameObject* root, std::vector<GameObject*>& out);
+  void Place(GameObject* go, Transform* parent, Scene* scene);
+  void Detach(GameObject* go);
+  static void SetSceneOfSubtree(GameObject* go, Scene* scene);
+  Scene* CreationScene() const;
+
+  // Instantiation.
+  GameObject* Instantiate(const GameObject* original, Transform* parent, const Vector3* position,
+                          const Quaternion* rotation, CloneMap* map);
+  GameObject* CopyHierarchy(const GameObject* original, Transform* parent, CloneMap& map);
+  GameObject* InstantiateFromFactory(std::string_view address,
+                                     const std::function<GameObject*()>& factory, Transform* parent);
+  void PlaceInstance(GameObject* root, Transform* parent, Scene* target, const Vector3* position,
+                     const Quaternion* rotation);
+
+  // Scenes.
+  Scene* NewScene(std::string name);
+  void RunSceneOps();
+  void RunLoad(SceneOp& op);
+  void RunUnload(SceneOp& op);
+  void UnloadNow(Scene* scene);
+  void SetActiveSceneInternal(Scene* scene);
+  void Complete(const std::shared_ptr<AsyncOperation>& op, std::string error);
+
+  // Frame phases and broadcasts.
+  void UpdatePhase();
+  void LateUpdatePhase();
+  void CleanupPhase();
+  template <class Fn>
+  void Broadcast(Fn&& fn);
+  void VisitComponents(bool includeInactive, Object::ComponentVisitor visit, void* context) const;
+
+  PlayerLoop& loop_;
+  SceneManager* previous_ = nullptr;
+  std::vector<ScopedConnection> connections_;
+  std::map<std::string, SceneBuilder, std::less<>> builders_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;  // every scene record ever made
+  std::vector<Scene*> loaded_;                  // loaded regular scenes, in load order
+  Scene* activeScene_ = nullptr;
+  Scene* ddol_ = nullptr;
+  Scene* staging_ = nullptr;
+  Scene* creationScene_ = nullptr;
+
+  std::vector<Behaviour*> updateList_;
+  std::vector<Behaviour*> pendingStart_;
+  std::size_t enabledCount_ = 0;
+  std::size_t removedFromUpdate_ = 0;
+  bool iterating_ = false;
+
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<SceneOp> sceneOps_;
+  std::vector<std::unique_ptr<Object>> destroyed_;
+  int depth_ = 0;
+  bool releasing_ = false;
+  bool forceRelease_ = false;
+  bool shuttingDown_ = false;
+};
+
+}  // namespace lv::engine

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/math.hpp"
+#include "engine/rect_transform.hpp"
+#include "support/log_capture.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace lv::engine {
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float eps = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, eps) << actual << " vs " << expected;
+  EXPECT_NEAR(actual.y, expected.y, eps) << actual << " vs " << expected;
+  EXPECT_NEAR(actual.z, expected.z, eps) << actual << " vs " << expected;
+}
+
+std::vector<std::string> ChildNames(const Transform* t) {
+  std::vector<std::string> out;
+  for (const Transform* c : t->children()) out.push_back(c->name());
+  return out;
+}
+
+std::vector<std::string> RootNames(const Scene* s) {
+  std::vector<std::string> out;
+  for (const GameObject* go : s->GetRootGameObjects()) out.push_back(go->name());
+  return out;
+}
+
+TEST(Quaternion, EulerAnglesRoundTrip) {
+  const Vector3 cases[] = {{0, 0, 0},   {10, 20, 30},  {0, 0, 270}, {45, 0, 0},
+                           {0, 135, 0}, {350, 10, 5},  {80, 200, 300}};
+  for (Vector3 e : cases) {
+    const Quaternion q = Quaternion::Euler(e);
+    ExpectNear(q.eulerAngles(), e, 2e-3f);
+    EXPECT_TRUE(Quaternion::Euler(q.eulerAngles()) == q) << e;
+  }
+  EXPECT_NEAR(Quaternion::Euler(0, 0, -90).eulerAngles().z, 270.f, 1e-3f);
+  // At a pole the rotation is kept though z folds into y.
+  const Quaternion pole = Quaternion::Euler(90, 30, 40);
+  EXPECT_EQ(pole.eulerAngles().z, 0.f);
+  EXPECT_TRUE(Quaternion::Euler(pole.eulerAngles()) == pole);
+}
+
+TEST(Quaternion, RotatesPointsZThenXThenY) {
+  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());
+  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());
+  ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::up(), Vector3::forward());
+  // z first, then x: right -> up (z 90) -> forward (x 90).
+  ExpectNear(Quaternion::Euler(90, 0, 90) * Vector3::right(), Vector3::forward());
+  const Quaternion q = Quaternion::Euler(10, 20, 30);
+  ExpectNear(Quaternion::Inverse(q) * (q * Vector3{1, 2, 3}), {1, 2, 3});
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 0, 90)), 90.f, 1e-3f);
+  EXPECT_TRUE(Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 0, 90), 0.5f) ==
+              Quaternion::Euler(0, 0, 45));
+}
+
+TEST(Colour, EightBitConversionClampsAndRounds) {
+  EXPECT_EQ(Color32(Color(1, 0, 0.5f, 1)), (Color32{255, 0, 128, 255}));  // 127.5 -> 128
+  EXPECT_EQ(Color32(Color(2, -1, 0.502f, 0)), (Color32{255, 0, 128, 0}));
+  const Color back = Color32{51, 102, 153, 255};
+  EXPECT_TRUE(back == Color(0.2f, 0.4f, 0.6f, 1));
+}
+
+TEST(RectMaths, EdgesAndContainment) {
+  const Rect r(10, 20, 30, 40);
+  EXPECT_EQ(r.xMax(), 40.f);
+  EXPECT_EQ(r.center(), Vector2(25, 40));
+  EXPECT_TRUE(r.Contains({10, 20}));
+  EXPECT_FALSE(r.Contains({40, 30})) << "the maximum edge is outside";
+  EXPECT_TRUE(r.Overlaps(Rect(39, 59, 5, 5)));
+  EXPECT_FALSE(r.Overlaps(Rect(40, 20, 5, 5)));
+}
+
+class Transforms : public test::SceneFixture {};
+
+TEST_F(Transforms, WorldPlacementComposesThroughTheParentChain) {
+  Transform* a = GameObject::Create("a")->transform();
+  Transform* b = GameObject::Create("b", a)->transform();
+  Transform* c = GameObject::Create("c", b)->transform();
+  a->SetLocalPosition({10, 0, 0});
+  a->SetLocalRotation(Quaternion::Euler(0, 0, 90));
+  a->SetLocalScale({2, 2, 2});
+  b->SetLocalPosition({1, 0, 0});  // 2 units along a's x, which points up
+  c->SetLocalPosition({0, 1, 0});
+  c->SetLocalEulerAngles({0, 0, 45});
+
+  ExpectNear(b->position(), {10, 2, 0});
+  ExpectNear(c->position(), {8, 2, 0});
+  EXPECT_NEAR(c->eulerAngles().z, 135.f, 1e-3f);
+  ExpectNear(c->lossyScale(), {2, 2, 2});
+  ExpectNear(c->InverseTransformPoint(c->TransformPoint({3, -4, 5})), {3, -4, 5});
+  ExpectNear(b->up(), Vector3::left());
+
+  c->SetPosition({0, 0, 0});
+  ExpectNear(c->position(), {0, 0, 0});
+  ExpectNear(c->localPosition(), {-1, 5, 0});
+  c->SetRotation(Quaternion::identity());
+  EXPECT_NEAR(c->localEulerAngles().z, 270.f, 1e-3f);
+
+  c->Translate({1, 0, 0}, true);
+  ExpectNear(c->position(), {1, 0, 0});
+  c->SetRotation(Quaternion::Euler(0, 0, 90));
+  c->Translate({1, 0, 0});  // along its own x, which points up
+  ExpectNear(c->position(), {1, 1, 0});
+}
+
+TEST_F(Transforms, SetParentKeepsWorldOrLocalPlacement) {
+  Transform* parent = GameObject::Create("parent")->transform();
+  parent->SetPosition({5, 5, 0});
+  parent->SetRotation(Quaternion::Euler(0, 0, 90));
+  parent->SetLocalScale({2, 1, 1});
+
+  Transform* kept = GameObject::Create("kept")->transform();
+  kept->SetPosition({6, 5, 0});
+  kept->SetLocalScale({4, 4, 4});
+  kept->SetParent(parent);
+  EXPECT_EQ(kept->parent(), parent);
+  ExpectNear(kept->position(), {6, 5, 0});
+  ExpectNear(kept->lossyScale(), {4, 4, 4});
+  ExpectNear(kept->localScale(), {2, 4, 4});
+  EXPECT_TRUE(kept->rotation() == Quaternion::identity());
+
+  Transform* local = GameObject::Create("local")->transform();
+  local->SetLocalPosition({1, 0, 0});
+  local->SetParent(parent, false);
+  ExpectNear(local->localPosition(), {1, 0, 0});
+  ExpectNear(local->position(), {5, 7, 0});
+
+  local->SetParent(nullptr);
+  ExpectNear(local->position(), {5, 7, 0});
+  EXPECT_EQ(local->parent(), nullptr);
+  EXPECT_EQ(local->gameObject()->scene(), scenes.GetActiveScene());
+}
+
+TEST_F(Transforms, SetParentRefusesCyclesAndForeignParents) {
+  test::LogCapture capture;
+  Transform* a = GameObject::Create("a")->transform();
+  Transform* b = GameObject::Create("b", a)->transform();
+  a->SetParent(b);
+  a->SetParent(a);
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(b->parent(), a);
+  EXPECT_EQ(capture.Count("it is the object itself or one of its descendants"), 2);
+  EXPECT_TRUE(b->IsChildOf(a));
+  EXPECT_TRUE(b->IsChildOf(b));
+  EXPECT_FALSE(a->IsChildOf(b));
+  EXPECT_EQ(b->root(), a);
+}
+
+TEST_F(Transforms, ChildrenKeepTheirOrderAndSiblingIndexMovesThem) {
+  Transform* p = GameObject::Create("p")->transform();
+  for (const char* n : {"a", "b", "c", "d"}) GameObject::Create(n, p);
+  EXPECT_EQ(ChildNames(p), (std::vector<std::string>{"a", "b", "c", "d"}));
+
+  struct Move {
+    const char* name;
+    int index;  // INT_MIN: first, INT_MAX: last
+    std::vector<std::string> after;
+  };
+  const Move moves[] = {
+      {"d", 1, {"a", "d", "b", "c"}},
+      {"a", 99, {"d", "b", "c", "a"}},   // clamped to the end
+      {"c", -5, {"c", "d", "b", "a"}},   // clamped to the start
+      {"b", INT_MAX, {"c", "d", "a", "b"}},
+      {"b", INT_MIN, {"b", "c", "d", "a"}},
+  };
+  for (const Move& m : moves) {
+    Transform* t = p->Find(m.name);
+    if (m.index == INT_MAX) {
+      t->SetAsLastSibling();
+    } else if (m.index == INT_MIN) {
+      t->SetAsFirstSibling();
+    } else {
+      t->SetSiblingIndex(m.index);
+    }
+    EXPECT_EQ(ChildNames(p), m.after) << m.name << " to " << m.index;
+  }
+  EXPECT_EQ(p->Find("d")->GetSiblingIndex(), 2);
+  EXPECT_EQ(p->GetChild(0)->name(), "b");
+  EXPECT_THROW(p->GetChild(4), std::out_of_range);
+  EXPECT_THROW(p->GetChild(-1), std::out_of_range);
+
+  // Root objects have sibling order within their scene.
+  Scene* scene = scenes.GetActiveScene();
+  GameObject::Create("q");
+  p->SetAsLastSibling();
+  EXPECT_EQ(RootNames(scene), (std::vector<std::string>{"q", "p"}));
+  EXPECT_EQ(p->GetSiblingIndex(), 1);
+
+  p->DetachChildren();
+  EXPECT_EQ(p->childCount(), 0);
+  EXPECT_EQ(RootNames(scene), (std::vector<std::string>{"q", "p", "b", "c", "d", "a"}));
+}
+
+TEST_F(Transforms, FindWalksNamePathsIncludingInactiveObjects) {
+  Transform* root = GameObject::Create("Canvas")->transform();
+  Transform* panel1 = GameObject::Create("Panel", root)->transform();
+  Transform* panel2 = GameObject::Create("Panel", root)->transform();
+  GameObject* button = GameObject::Create("Button", panel2);
+  panel2->gameObject()->SetActive(false);
+  GameObject::Create("Label", panel1);
+
+  EXPECT_EQ(root->Find("Panel"), panel1);
+  EXPECT_EQ(root->Find("Panel/Button"), button->transform()) << "the second Panel is tried as well";
+  EXPECT_EQ(root->Find("Panel/Label")->parent(), panel1);
+  EXPECT_EQ(root->Find("Panel/Missing"), nullptr);
+  EXPECT_EQ(root->Find(""), nullptr);
+  EXPECT_EQ(GameObject::Find("Canvas/Panel/Button"), nullptr) << "GameObject::Find sees active objects only";
+  panel2->gameObject()->SetActive(true);
+  EXPECT_EQ(GameObject::Find("Canvas/Panel/Button"), button);
+  EXPECT_EQ(GameObject::Find("Button"), button);
+  EXPECT_EQ(GameObject::Find("Nothing"), nullptr);
+}
+
+TEST_F(Transforms, RectTransformsPlaceThemselvesInTheParentRectangle) {
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  auto* canvas = canvasObject->AddComponent<RectTransform>();
+  EXPECT_EQ(canvasObject->transform(), canvas);
+  canvas->SetSizeDelta({800, 600});  // a root rectangle is its size delta
+
+  auto* panel = GameObject::Create("Panel", canvas)->AddComponent<RectTransform>();
+  panel->SetAnchorMin({0, 0});
+  panel->SetAnchorMax({1, 1});
+  panel->SetSizeDelta({-20, -40});
+  EXPECT_EQ(panel->rect(), Rect(-390, -280, 780, 560));
+  ExpectNear(panel->localPosition(), {0, 0, 0});
+
+  auto* corner = GameObject::Create("Corner", panel)->AddComponent<RectTransform>();
+  corner->SetAnchorMin({1, 1});
+  corner->SetAnchorMax({1, 1});
+  corner->SetPivot({1, 1});
+  corner->SetSizeDelta({50, 30});
+  corner->SetAnchoredPosition({-10, -5});
+  ExpectNear(corner->localPosition(), {380, 275, 0});
+  EXPECT_EQ(corner->rect(), Rect(-50, -30, 50, 30));
+
+  // No layout pass: a bigger parent moves the corner at once.
+  canvas->SetSizeDelta({1000, 600});
+  ExpectNear(corner->localPosition(), {480, 275, 0});
+  ExpectNear(corner->position(), {480, 275, 0});
+
+  // Setting the local (or world) position moves the anchored position.
+  corner->SetLocalPosition({0, 0, 7});
+  EXPECT_EQ(corner->anchoredPosition(), Vector2(-490, -280));
+  EXPECT_EQ(corner->localPosition().z, 7.f);
+
+  EXPECT_EQ(corner->offsetMin(), Vector2(-540, -310));
+  EXPECT_EQ(corner->offsetMax(), Vector2(-490, -280));
+  corner->SetOffsetMin({-600, -340});
+  EXPECT_EQ(corner->offsetMax(), Vector2(-490, -280)) << "the other corner stays";
+  EXPECT_EQ(corner->sizeDelta(), Vector2(110, 60));
+  corner->SetOffsetMax({0, 0});
+  EXPECT_EQ(corner->offsetMin(), Vector2(-600, -340));
+  EXPECT_EQ(corner->anchoredPosition(), Vector2(0, 0));
+  EXPECT_EQ(corner->rect().size(), Vector2(600, 340));
+
+  panel->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
+  EXPECT_EQ(panel->rect().width, 300.f);
+  EXPECT_EQ(panel->sizeDelta().x, -700.f);
+}
+
+TEST_F(Transforms, BecomingARectTransformKeepsPlacementAndHierarchy) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* go = GameObject::Create("widget", parent->transform());
+  GameObject* child = GameObject::Create("child", go->transform());
+  GameObject::Create("sibling", parent->transform());
+  go->transform()->SetAsLastSibling();
+  go->transform()->SetAsFirstSibling();
+  go->transform()->SetLocalPosition({3, 4, 5});
+  go->transform()->SetLocalScale({2, 2, 2});
+  Ref<Transform> old = go->transform();
+
+  RectTransform* rt = go->AddComponent<RectTransform>();
+  ASSERT_NE(rt, nullptr);
+  EXPECT_FALSE(old) << "the plain Transform is replaced";
+  EXPECT_EQ(go->transform(), rt);
+  EXPECT_EQ(go->GetComponent<Transform>(), rt);
+  EXPECT_EQ(rt->parent(), parent->transform());
+  EXPECT_EQ(rt->GetSiblingIndex(), 0);
+  EXPECT_EQ(child->transform()->parent(), rt);
+  ExpectNear(rt->localPosition(), {3, 4, 5});
+  ExpectNear(rt->localScale(), {2, 2, 2});
+  EXPECT_EQ(go->AddComponent<RectTransform>(), rt) << "a second request gives the same one";
+}
+
+}  // namespace
+}  // namespace lv::engine

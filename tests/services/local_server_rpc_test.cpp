@@ -31,6 +31,18 @@ TEST_F(LocalServerTest, RegisteredProcedureAnswersWithItsContext) {
   EXPECT_EQ(seen.rpcId, "quest_start");
   EXPECT_EQ(seen.now, now);
   EXPECT_EQ(seen.server, &server);
+  EXPECT_EQ(seen.session.UserId, s.UserId);
+  EXPECT_EQ(seen.session.RefreshToken, "");
+
+  // What the caller writes into its session besides the token is not believed.
+  auto bob = SignIn("firebase-uid-2", "Bob");
+  Session lying = s;
+  lying.UserId = bob.UserId;
+  lying.Username = "Bob";
+  server.CallRpc(lying, "quest_start", "1");
+  EXPECT_EQ(seen.userId, s.UserId);
+  EXPECT_EQ(seen.session.UserId, s.UserId);
+  EXPECT_EQ(seen.session.Username, "Ann");
 
   // An empty payload and an empty answer are both fine.
   server.RegisterRpc("ping", [](const RpcContext&, const std::string& payload) {
@@ -40,7 +52,7 @@ TEST_F(LocalServerTest, RegisteredProcedureAnswersWithItsContext) {
   EXPECT_EQ(server.CallRpc(s, "ping", "").Payload, "");
 
   auto log = server.RequestLog(RpcOperation("quest_start"));
-  ASSERT_EQ(log.size(), 1u);
+  ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].userId, s.UserId);
   EXPECT_EQ(log[0].payload, R"({"questId":"q1"})");
   EXPECT_FALSE(log[0].failed);

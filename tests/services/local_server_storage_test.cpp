@@ -51,6 +51,8 @@ TEST_F(LocalServerTest, SystemObjectsAreWrittenByTheServerAndReadWhenPublic) {
   auto objects = server.ReadStorageObjects(ann, {{"Static", "EventDatas", ""}, {"Static", "Secret", ""}});
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(objects[0].UserId, "");
+  ExpectApiError([&] { server.AdminWriteStorage("1b4e28ba-2fa1-11d2-883f-0016d3cca427", {Obj("a", "b", "{}")}); },
+                 GrpcCode::NotFound, "User account not found.");
   // A client write of the same collection and key lands in the client's own storage.
   server.WriteStorageObjects(ann, {Obj("Static", "EventDatas", R"({"mine":true})")});
   EXPECT_EQ(server.ReadStorageObjects(ann, {{"Static", "EventDatas", ""}})[0].Value, R"({"events":[]})");

@@ -604,7 +604,12 @@ Rpc LocalServer::CallRpc(const Session& session, const std::string& id, const st
       context.sessionVars = call.vars;
       context.rpcId = id;
       context.now = core_->Now();
-      context.session = session;
+      // The handler's session says what the token says, never what else the caller put in it.
+      context.session.AuthToken = session.AuthToken;
+      context.session.UserId = call.userId;
+      context.session.Username = call.username;
+      context.session.Vars = call.vars;
+      context.session.ExpireTime = call.authExpiry;
       context.server = this;
     } catch (...) {
       core_->MarkFailed(entry);
@@ -992,6 +997,7 @@ void LocalServer::AdminSetBanned(const std::string& userId, bool banned) {
 std::vector<StorageObjectAck> LocalServer::AdminWriteStorage(
     const std::string& ownerId, const std::vector<StorageObjectWrite>& writes) {
   std::lock_guard lock(mutex_);
+  if (!ownerId.empty()) core_->AccountOf(ownerId);
   auto acks = core_->WriteStorage(nullptr, ownerId, writes);
   AfterChange();
   return acks;

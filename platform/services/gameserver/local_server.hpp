@@ -29,7 +29,9 @@ struct RpcContext {
   SessionVars sessionVars;
   std::string rpcId;
   std::int64_t now = 0;           // the server's clock, Unix seconds
-  Session session;                // the caller's session, to call the server back as the caller
+  // The caller's session as its auth token has it (no refresh token), to call the server back as
+  // the caller.
+  Session session;
   LocalServer* server = nullptr;  // the server answering
 };
 
@@ -211,7 +213,7 @@ class LocalServer final : public GameServerApi {
   void AdminSetMetadata(const std::string& userId, const std::string& metadataJson);
   // A banned account cannot sign in ("User account banned."); its tokens stop working.
   void AdminSetBanned(const std::string& userId, bool banned);
-  // ownerId "" writes system objects. Version preconditions still apply.
+  // ownerId "" writes system objects, else it must be an account. Version preconditions still apply.
   std::vector<StorageObjectAck> AdminWriteStorage(const std::string& ownerId,
                                                   const std::vector<StorageObjectWrite>& writes);
   std::vector<StorageObject> AdminReadStorage(const std::vector<StorageObjectId>& ids) const;

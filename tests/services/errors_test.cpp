@@ -105,10 +105,10 @@ TEST(GameServerErrors, OnlyTransportAndGatewayFailuresAreTransient) {
 
 TEST(GameServerErrors, GrpcCodesMapToGatewayStatuses) {
   const std::pair<GrpcCode, int> cases[] = {
-      {GrpcCode::InvalidArgument, 400}, {GrpcCode::Unauthenticated, 401},
+      {GrpcCode::InvalidArgument, 400},  {GrpcCode::Unauthenticated, 401},
       {GrpcCode::PermissionDenied, 403}, {GrpcCode::NotFound, 404},
-      {GrpcCode::AlreadyExists, 409},   {GrpcCode::Internal, 500},
-      {GrpcCode::Unavailable, 503},     {GrpcCode::DeadlineExceeded, 504},
+      {GrpcCode::AlreadyExists, 409},    {GrpcCode::Internal, 500},
+      {GrpcCode::Unavailable, 503},      {GrpcCode::DeadlineExceeded, 504},
   };
   for (auto [code, status] : cases) EXPECT_EQ(HttpStatusForGrpc(static_cast<int>(code)), status);
   EXPECT_EQ(HttpStatusForGrpc(99), 500);

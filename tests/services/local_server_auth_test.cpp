@@ -50,8 +50,11 @@ TEST_F(LocalServerTest, IdsOfTheWrongLengthAreRefused) {
   const struct {
     bool device;
     std::string id;
-  } cases[] = {{false, ""}, {false, "12345"}, {false, std::string(129, 'x')},
-               {true, "123456789"}, {true, std::string(129, 'x')}};
+  } cases[] = {{false, ""},
+               {false, "12345"},
+               {false, std::string(129, 'x')},
+               {true, "123456789"},
+               {true, std::string(129, 'x')}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.id.size());
     ExpectApiError(
@@ -151,11 +154,13 @@ TEST_F(LocalServerTest, ForgedOrSwappedTokensAreRefused) {
   Session forged = s;
   forged.AuthToken = s.AuthToken.substr(0, first) +
                      victim.AuthToken.substr(vFirst, vLast - vFirst) + s.AuthToken.substr(last);
-  ExpectApiError([&] { server.GetAccount(forged); }, GrpcCode::Unauthenticated, "Auth token invalid");
+  ExpectApiError([&] { server.GetAccount(forged); }, GrpcCode::Unauthenticated,
+                 "Auth token invalid");
 
   Session swapped = s;
   swapped.AuthToken = s.RefreshToken;  // a refresh token is not an auth token
-  ExpectApiError([&] { server.GetAccount(swapped); }, GrpcCode::Unauthenticated, "Auth token invalid");
+  ExpectApiError([&] { server.GetAccount(swapped); }, GrpcCode::Unauthenticated,
+                 "Auth token invalid");
   swapped = s;
   swapped.RefreshToken = s.AuthToken;
   ExpectApiError([&] { server.SessionRefresh(swapped, {}); }, GrpcCode::Unauthenticated,
@@ -164,7 +169,8 @@ TEST_F(LocalServerTest, ForgedOrSwappedTokensAreRefused) {
   // A token of another server (another signing key) means nothing here.
   LocalServer elsewhere;
   auto foreign = elsewhere.AuthenticateCustom("firebase-uid-1", std::nullopt, true, {});
-  ExpectApiError([&] { server.GetAccount(foreign); }, GrpcCode::Unauthenticated, "Auth token invalid");
+  ExpectApiError([&] { server.GetAccount(foreign); }, GrpcCode::Unauthenticated,
+                 "Auth token invalid");
 
   // The server believes the token, not the session's other fields.
   Session lying = s;
@@ -177,9 +183,10 @@ TEST_F(LocalServerTest, NoFailureTextCarriesAToken) {
   server.SessionLogout(s);
   Session bad = s;
   auto texts = std::vector<std::string>{};
-  for (auto call : {+[](LocalServer& sv, const Session& se) { sv.GetAccount(se); },
-                    +[](LocalServer& sv, const Session& se) { sv.SessionRefresh(se, {}); },
-                    +[](LocalServer& sv, const Session& se) { sv.GetUsers(se, {se.AuthToken}, {}, {}); }}) {
+  for (auto call :
+       {+[](LocalServer&sv, const Session&se) { sv.GetAccount(se); },
+        +[](LocalServer&sv, const Session&se) { sv.SessionRefresh(se, {}); },
+        +[](LocalServer&sv, const Session&se) { sv.GetUsers(se, {se.AuthToken}, {}, {}); }}) {
     try {
       call(server, bad);
     } catch (const Exception& e) {
@@ -262,8 +269,8 @@ TEST_F(LocalServerTest, WalletAndMetadataAreServerWrittenJsonObjects) {
 TEST_F(LocalServerTest, GetUsersLeavesUnknownOnesOutAndRefusesMalformedIds) {
   auto ann = SignIn("firebase-uid-1", "Ann");
   auto bob = SignIn("firebase-uid-2", "Bob");
-  auto users = server.GetUsers(ann, {bob.UserId, "1b4e28ba-2fa1-11d2-883f-0016d3cca427", bob.UserId},
-                               {"Ann", "Bob"}, {});
+  auto users = server.GetUsers(
+      ann, {bob.UserId, "1b4e28ba-2fa1-11d2-883f-0016d3cca427", bob.UserId}, {"Ann", "Bob"}, {});
   ASSERT_EQ(users.size(), 2u);
   EXPECT_EQ(users[0].Username, "Bob");
   EXPECT_EQ(users[1].Username, "Ann");

@@ -40,13 +40,24 @@ TEST_F(FaultTest, EachFaultKindReachesTheCallerInItsShape) {
   };
   const Case cases[] = {
       {{.kind = FaultKind::ServerError, .message = "not enough storage", .code = 3},
-       "ApiResponseException", "not enough storage", R"("message":"not enough storage")"},
-      {{.kind = FaultKind::ServerError}, "ApiResponseException", "Internal Server Error", R"("code":13)"},
-      {{.kind = FaultKind::ServiceUnavailable}, "ApiResponseException", "Service Temporarily Unavailable",
+       "ApiResponseException",
+       "not enough storage",
+       R"("message":"not enough storage")"},
+      {{.kind = FaultKind::ServerError},
+       "ApiResponseException",
+       "Internal Server Error",
+       R"("code":13)"},
+      {{.kind = FaultKind::ServiceUnavailable},
+       "ApiResponseException",
+       "Service Temporarily Unavailable",
        "503 Service Temporarily Unavailable"},
-      {{.kind = FaultKind::Offline}, "HttpRequestException", HttpRequestException::kMessage,
+      {{.kind = FaultKind::Offline},
+       "HttpRequestException",
+       HttpRequestException::kMessage,
        "ConnectFailure"},
-      {{.kind = FaultKind::NameResolution}, "HttpRequestException", HttpRequestException::kMessage,
+      {{.kind = FaultKind::NameResolution},
+       "HttpRequestException",
+       HttpRequestException::kMessage,
        "NameResolutionFailure"},
       {{.kind = FaultKind::TimeOut}, "TaskCanceledException", "A task was canceled.", ""},
       {{.kind = FaultKind::Cancel}, "TaskCanceledException", "A task was canceled.", ""},
@@ -73,8 +84,8 @@ TEST_F(FaultTest, EachFaultKindReachesTheCallerInItsShape) {
 }
 
 TEST_F(FaultTest, FaultsRaiseTheirExactTypes) {
-  server.InjectFault(operation::GetAccount, {.kind = FaultKind::ServerError, .message = "code not found",
-                                             .code = 5});
+  server.InjectFault(operation::GetAccount,
+                     {.kind = FaultKind::ServerError, .message = "code not found", .code = 5});
   auto api = CatchAs<ApiResponseException>([&] { server.GetAccount(player); });
   ASSERT_TRUE(api);
   EXPECT_EQ(api->StatusCode(), 404);
@@ -110,7 +121,8 @@ TEST_F(FaultTest, FailNTimesThenSucceedInOrderAdded) {
   // Faults of one operation do not touch another.
   server.InjectFault(operation::WriteStorage, {.times = -1});
   EXPECT_NO_THROW(server.ReadStorageObjects(player, {}));
-  for (int i = 0; i < 3; ++i) EXPECT_THROW(server.WriteStorageObjects(player, {}), ApiResponseException);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_THROW(server.WriteStorageObjects(player, {}), ApiResponseException);
   server.ClearFaults();
   EXPECT_NO_THROW(server.WriteStorageObjects(player, {}));
 }
@@ -126,8 +138,9 @@ TEST_F(FaultTest, WildcardFaultHitsAnyOperationAfterItsOwn) {
 
 TEST_F(FaultTest, AfterWorkFaultLosesOnlyTheAnswer) {
   server.InjectFault(operation::WriteStorage, {.kind = FaultKind::TimeOut, .afterWork = true});
-  EXPECT_THROW(server.WriteStorageObjects(player, {{.Collection = "game", .Key = "game", .Value = "{}"}}),
-               TaskCanceledException);
+  EXPECT_THROW(
+      server.WriteStorageObjects(player, {{.Collection = "game", .Key = "game", .Value = "{}"}}),
+      TaskCanceledException);
   EXPECT_EQ(server.ReadStorageObjects(player, {{"game", "game", player.UserId}}).size(), 1u);
 
   server.InjectFault(RpcOperation("quest_start"), {.kind = FaultKind::TimeOut, .afterWork = true});
@@ -196,7 +209,8 @@ TEST(LocalServerThreads, ConcurrentCallersAndHandlersCallingBack) {
   LocalServer server;
   server.RegisterRpc("bump", [](const RpcContext& ctx, const std::string& payload) {
     // Read-modify-write through the server while other threads do the same.
-    ctx.server->WriteStorageObjects(ctx.session, {{.Collection = "counter", .Key = payload, .Value = "{}"}});
+    ctx.server->WriteStorageObjects(ctx.session,
+                                    {{.Collection = "counter", .Key = payload, .Value = "{}"}});
     return payload;
   });
   std::atomic<int> failures = 0;
@@ -204,9 +218,11 @@ TEST(LocalServerThreads, ConcurrentCallersAndHandlersCallingBack) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       try {
-        auto s = server.AuthenticateCustom("firebase-uid-t" + std::to_string(t), std::nullopt, true, {});
+        auto s =
+            server.AuthenticateCustom("firebase-uid-t" + std::to_string(t), std::nullopt, true, {});
         for (int i = 0; i < 50; ++i) {
-          if (server.CallRpc(s, "bump", "k" + std::to_string(i)).Payload != "k" + std::to_string(i)) {
+          if (server.CallRpc(s, "bump", "k" + std::to_string(i)).Payload !=
+              "k" + std::to_string(i)) {
             ++failures;
           }
           server.AddFriends(s, {}, {});

@@ -4,10 +4,10 @@
 
 #include <boost/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 #include "local_server_fixture.hpp"
 
@@ -45,14 +45,20 @@ TEST_F(StateFileTest, SavedWorldComesBackWholeInANewServer) {
   server.LinkDevice(ann, "device-0000000001");
   server.UpdateAccount(ann, {.DisplayName = "Annie", .Timezone = "Asia/Bangkok"});
   server.AdminSetWallet(ann.UserId, R"({"Gold":7})");
-  auto version = server.WriteStorageObjects(ann, {{.Collection = "game", .Key = "game",
-                                                   .Value = R"({"level":3})", .PermissionRead = 2}})[0].Version;
-  server.AdminWriteStorage("", {{.Collection = "Static", .Key = "cfg", .Value = "{}", .PermissionRead = 2}});
+  auto version = server
+                     .WriteStorageObjects(ann, {{.Collection = "game",
+                                                 .Key = "game",
+                                                 .Value = R"({"level":3})",
+                                                 .PermissionRead = 2}})[0]
+                     .Version;
+  server.AdminWriteStorage(
+      "", {{.Collection = "Static", .Key = "cfg", .Value = "{}", .PermissionRead = 2}});
   server.AddFriends(ann, {bob.UserId}, {});
   server.AddFriends(bob, {ann.UserId}, {});
   auto club = server.CreateGroup(ann, {.Name = "Club:Anglers", .Open = false});
   server.JoinGroup(bob, club.Id);
-  server.CreateLeaderboard("weekly", LeaderboardSortOrder::Descending, LeaderboardOperator::Increment);
+  server.CreateLeaderboard("weekly", LeaderboardSortOrder::Descending,
+                           LeaderboardOperator::Increment);
   server.WriteLeaderboardRecord(bob, "weekly", 12, 1, "");
   auto loggedOut = SignIn("firebase-uid-bob");
   server.SessionLogout(loggedOut);
@@ -74,10 +80,13 @@ TEST_F(StateFileTest, SavedWorldComesBackWholeInANewServer) {
   EXPECT_EQ(account.Wallet, R"({"Gold":7})");
   EXPECT_EQ(account.DeviceIds, std::vector<std::string>{"device-0000000001"});
   EXPECT_THROW(reloaded.GetAccount(loggedOut), ApiResponseException);
-  EXPECT_EQ(reloaded.AuthenticateDevice("device-0000000001", std::nullopt, false, {}).UserId, ann.UserId);
-  EXPECT_THROW(reloaded.AuthenticateCustom("firebase-uid-new", "Ann", true, {}), ApiResponseException);
+  EXPECT_EQ(reloaded.AuthenticateDevice("device-0000000001", std::nullopt, false, {}).UserId,
+            ann.UserId);
+  EXPECT_THROW(reloaded.AuthenticateCustom("firebase-uid-new", "Ann", true, {}),
+               ApiResponseException);
 
-  auto objects = reloaded.ReadStorageObjects(bob, {{"game", "game", ann.UserId}, {"Static", "cfg", ""}});
+  auto objects =
+      reloaded.ReadStorageObjects(bob, {{"game", "game", ann.UserId}, {"Static", "cfg", ""}});
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_EQ(objects[0].Value, R"({"level":3})");
   EXPECT_EQ(objects[0].Version, version);
@@ -119,16 +128,21 @@ TEST_F(StateFileTest, DamagedFileIsRefusedAndTheStateKept) {
       "[]",
       variant([](boost::json::object& o) { o["format"] = 99; }),
       variant([](boost::json::object& o) { o.erase("accounts"); }),
-      variant([](boost::json::object& o) { o["accounts"].as_array()[0].as_object()["wallet"] = "[1]"; }),
+      variant([](boost::json::object& o) {
+        o["accounts"].as_array()[0].as_object()["wallet"] = "[1]";
+      }),
       variant([](boost::json::object& o) {
         auto a = o["accounts"].as_array()[0];
         a.as_object()["id"] = "1b4e28ba-2fa1-11d2-883f-0016d3cca427";
         o["accounts"].as_array().push_back(a);  // same name and custom id twice
       }),
       variant([](boost::json::object& o) {
-        o["friends"].as_array().push_back(boost::json::object{
-            {"user_id", "1b4e28ba-2fa1-11d2-883f-0016d3cca427"}, {"other_id", "x"}, {"state", 0},
-            {"update_time", 0}, {"seq", 1}});
+        o["friends"].as_array().push_back(
+            boost::json::object{{"user_id", "1b4e28ba-2fa1-11d2-883f-0016d3cca427"},
+                                {"other_id", "x"},
+                                {"state", 0},
+                                {"update_time", 0},
+                                {"seq", 1}});
       }),
       variant([](boost::json::object& o) { o["secret"] = "zz"; }),
   };
@@ -143,11 +157,13 @@ TEST_F(StateFileTest, DamagedFileIsRefusedAndTheStateKept) {
 TEST_F(StateFileTest, AutoSaveWritesAfterEveryChange) {
   server.SetAutoSave(file);
   auto ann = SignIn("firebase-uid-ann", "Ann");
-  server.WriteStorageObjects(ann, {{.Collection = "game", .Key = "game", .Value = R"({"level":9})"}});
+  server.WriteStorageObjects(ann,
+                             {{.Collection = "game", .Key = "game", .Value = R"({"level":9})"}});
   LocalServer next;
   next.SetClock([this] { return now; });
   ASSERT_TRUE(next.LoadFromFile(file));
-  EXPECT_EQ(next.ReadStorageObjects(ann, {{"game", "game", ann.UserId}})[0].Value, R"({"level":9})");
+  EXPECT_EQ(next.ReadStorageObjects(ann, {{"game", "game", ann.UserId}})[0].Value,
+            R"({"level":9})");
 
   // A save that cannot be written is logged; the change itself stands.
   server.SetAutoSave(dir / "missing-dir" / "world.json");

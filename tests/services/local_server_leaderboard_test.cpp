@@ -53,7 +53,8 @@ TEST_F(LeaderboardTest, OperatorsDecideHowAScoreMeetsTheStoredOne) {
   MakePlayers(1);
   server.CreateLeaderboard("best", LeaderboardSortOrder::Descending, LeaderboardOperator::Best);
   server.CreateLeaderboard("set", LeaderboardSortOrder::Descending, LeaderboardOperator::Set);
-  server.CreateLeaderboard("incr", LeaderboardSortOrder::Descending, LeaderboardOperator::Increment);
+  server.CreateLeaderboard("incr", LeaderboardSortOrder::Descending,
+                           LeaderboardOperator::Increment);
   server.CreateLeaderboard("low", LeaderboardSortOrder::Ascending, LeaderboardOperator::Best);
   for (std::int64_t score : {40, 70, 10}) {
     for (auto board : {"best", "set", "incr", "low"}) {
@@ -61,7 +62,8 @@ TEST_F(LeaderboardTest, OperatorsDecideHowAScoreMeetsTheStoredOne) {
     }
   }
   auto score = [&](const char* board) {
-    auto r = server.ListLeaderboardRecords(players[0], board, {players[0].UserId}, 0, "").OwnerRecords;
+    auto r =
+        server.ListLeaderboardRecords(players[0], board, {players[0].UserId}, 0, "").OwnerRecords;
     EXPECT_EQ(r.size(), 1u);
     return r.empty() ? -1 : r[0].Score;
   };
@@ -111,7 +113,8 @@ TEST_F(LeaderboardTest, AroundOwnerCentresOnTheOwnerAndClampsAtTheEdges) {
   server.CreateLeaderboard("board");
   for (int i = 0; i < 9; ++i) server.WriteLeaderboardRecord(players[i], "board", 100 - i, 0, "");
   auto around = [&](int who, int limit) {
-    return server.ListLeaderboardRecordsAroundOwner(players[0], "board", players[who].UserId, limit);
+    return server.ListLeaderboardRecordsAroundOwner(players[0], "board", players[who].UserId,
+                                                    limit);
   };
   EXPECT_EQ(Names(around(4, 3).Records), (std::vector<std::string>{"P3:4", "P4:5", "P5:6"}));
   EXPECT_EQ(Names(around(0, 3).Records), (std::vector<std::string>{"P0:1", "P1:2", "P2:3"}));
@@ -122,16 +125,18 @@ TEST_F(LeaderboardTest, AroundOwnerCentresOnTheOwnerAndClampsAtTheEdges) {
   ASSERT_EQ(middle.OwnerRecords.size(), 1u);
   EXPECT_EQ(middle.OwnerRecords[0].Rank, 5);
   // Empty owner = the caller.
-  EXPECT_EQ(server.ListLeaderboardRecordsAroundOwner(players[8], "board", "", 1).Records[0].Rank, 9);
+  EXPECT_EQ(server.ListLeaderboardRecordsAroundOwner(players[8], "board", "", 1).Records[0].Rank,
+            9);
 
   auto stranger = SignIn("firebase-uid-none");
-  EXPECT_TRUE(server.ListLeaderboardRecordsAroundOwner(stranger, "board", stranger.UserId, 3).Records.empty());
+  EXPECT_TRUE(server.ListLeaderboardRecordsAroundOwner(stranger, "board", stranger.UserId, 3)
+                  .Records.empty());
 }
 
 TEST_F(LeaderboardTest, AuthoritativeBoardTakesServerWritesOnly) {
   MakePlayers(1);
-  server.CreateLeaderboard("tour0001", LeaderboardSortOrder::Descending, LeaderboardOperator::Increment,
-                           true);
+  server.CreateLeaderboard("tour0001", LeaderboardSortOrder::Descending,
+                           LeaderboardOperator::Increment, true);
   ExpectApiError([&] { server.WriteLeaderboardRecord(players[0], "tour0001", 5, 0, ""); },
                  GrpcCode::PermissionDenied, "authoritative");
   // The server writes for a user, and for a club (a group) as the owner.

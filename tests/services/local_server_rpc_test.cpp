@@ -79,7 +79,8 @@ TEST_F(LocalServerTest, HandlerFailureReachesTheCallerWithItsTextAndCode) {
   EXPECT_EQ(body.at("code").as_int64(), 3);
 
   // A code that is no failure code becomes an internal failure; the text stays the handler's.
-  ExpectApiError([&] { server.CallRpc(s, "odd_code", "{}"); }, GrpcCode::Internal, "code not found");
+  ExpectApiError([&] { server.CallRpc(s, "odd_code", "{}"); }, GrpcCode::Internal,
+                 "code not found");
   ExpectApiError([&] { server.CallRpc(s, "crash", "{}"); }, GrpcCode::Internal, "handler bug");
 
   auto log = server.RequestLog(RpcOperation("craft"));
@@ -108,8 +109,8 @@ TEST_F(LocalServerTest, UnknownProcedureAndBadSessionFailBeforeAnyHandler) {
 TEST_F(LocalServerTest, HandlerMayCallTheServerBackAsTheCaller) {
   // A handler that saves into the caller's storage and pays into the wallet.
   server.RegisterRpc("claim", [](const RpcContext& ctx, const std::string&) {
-    ctx.server->WriteStorageObjects(ctx.session, {{.Collection = "rewards", .Key = "daily",
-                                                   .Value = R"({"claimed":true})"}});
+    ctx.server->WriteStorageObjects(
+        ctx.session, {{.Collection = "rewards", .Key = "daily", .Value = R"({"claimed":true})"}});
     ctx.server->AdminSetWallet(ctx.userId, R"({"Gold":5})");
     return std::string(R"({"gold":5})");
   });

@@ -35,8 +35,10 @@ class SocialTest : public LocalServerTest {
 
 TEST_F(SocialTest, InviteThenMutualAddMakesFriends) {
   server.AddFriends(ann, {bob.UserId}, {});
-  EXPECT_EQ(States(ann), (std::map<std::string, FriendState>{{bob.UserId, FriendState::InviteSent}}));
-  EXPECT_EQ(States(bob), (std::map<std::string, FriendState>{{ann.UserId, FriendState::InviteReceived}}));
+  EXPECT_EQ(States(ann),
+            (std::map<std::string, FriendState>{{bob.UserId, FriendState::InviteSent}}));
+  EXPECT_EQ(States(bob),
+            (std::map<std::string, FriendState>{{ann.UserId, FriendState::InviteReceived}}));
   server.AddFriends(ann, {bob.UserId}, {});  // again: nothing changes
   EXPECT_EQ(States(ann)[bob.UserId], FriendState::InviteSent);
 
@@ -72,8 +74,11 @@ TEST_F(SocialTest, BlockHidesTheBlockerAndStopsInvites) {
 }
 
 TEST_F(SocialTest, FriendTargetsAreCheckedBeforeAnythingChanges) {
-  ExpectApiError([&] { server.AddFriends(ann, {bob.UserId, ann.UserId}, {}); }, GrpcCode::InvalidArgument,
-                 "yourself");
+  ExpectApiError(
+      [&] {
+        server.AddFriends(ann, {bob.UserId, ann.UserId}, {});
+      },
+      GrpcCode::InvalidArgument, "yourself");
   ExpectApiError([&] { server.AddFriends(ann, {bob.UserId}, {"Nobody"}); }, GrpcCode::NotFound,
                  "User account not found.");
   ExpectApiError([&] { server.AddFriends(ann, {"not-an-id"}, {}); }, GrpcCode::InvalidArgument,
@@ -119,37 +124,39 @@ TEST_F(SocialTest, OpenGroupJoinLeaveKickAndPromote) {
 
   server.JoinGroup(bob, g.Id);
   server.JoinGroup(bob, g.Id);  // already in: nothing changes
-  EXPECT_EQ(Members(ann, g.Id), (std::map<std::string, GroupUserState>{
-                                    {ann.UserId, GroupUserState::Superadmin},
-                                    {bob.UserId, GroupUserState::Member}}));
+  EXPECT_EQ(Members(ann, g.Id),
+            (std::map<std::string, GroupUserState>{{ann.UserId, GroupUserState::Superadmin},
+                                                   {bob.UserId, GroupUserState::Member}}));
 
   // A member may not kick or promote.
-  ExpectApiError([&] { server.PromoteGroupUsers(bob, g.Id, {bob.UserId}); }, GrpcCode::PermissionDenied,
-                 "permission");
+  ExpectApiError([&] { server.PromoteGroupUsers(bob, g.Id, {bob.UserId}); },
+                 GrpcCode::PermissionDenied, "permission");
   server.PromoteGroupUsers(ann, g.Id, {bob.UserId});
   EXPECT_EQ(Members(ann, g.Id)[bob.UserId], GroupUserState::Admin);
   // An admin may add and kick members but not touch a superadmin.
   server.AddGroupUsers(bob, g.Id, {cid.UserId});
   EXPECT_EQ(Members(ann, g.Id)[cid.UserId], GroupUserState::Member);
-  ExpectApiError([&] { server.KickGroupUsers(bob, g.Id, {ann.UserId}); }, GrpcCode::PermissionDenied,
-                 "permission");
-  ExpectApiError([&] { server.PromoteGroupUsers(bob, g.Id, {bob.UserId}); }, GrpcCode::PermissionDenied,
-                 "permission");
+  ExpectApiError([&] { server.KickGroupUsers(bob, g.Id, {ann.UserId}); },
+                 GrpcCode::PermissionDenied, "permission");
+  ExpectApiError([&] { server.PromoteGroupUsers(bob, g.Id, {bob.UserId}); },
+                 GrpcCode::PermissionDenied, "permission");
   server.KickGroupUsers(bob, g.Id, {cid.UserId});
   EXPECT_EQ(Members(ann, g.Id).count(cid.UserId), 0u);
 
   // Full: a third member may come in, a fourth may not.
   server.JoinGroup(cid, g.Id);
   auto dan = SignIn("firebase-uid-dan");
-  ExpectApiError([&] { server.JoinGroup(dan, g.Id); }, GrpcCode::FailedPrecondition, "Group is full.");
+  ExpectApiError([&] { server.JoinGroup(dan, g.Id); }, GrpcCode::FailedPrecondition,
+                 "Group is full.");
 
   // The last superadmin cannot leave while others stay; after a promotion she can.
-  ExpectApiError([&] { server.LeaveGroup(ann, g.Id); }, GrpcCode::FailedPrecondition, "last superadmin");
+  ExpectApiError([&] { server.LeaveGroup(ann, g.Id); }, GrpcCode::FailedPrecondition,
+                 "last superadmin");
   server.PromoteGroupUsers(ann, g.Id, {bob.UserId});
   server.LeaveGroup(ann, g.Id);
-  EXPECT_EQ(Members(bob, g.Id), (std::map<std::string, GroupUserState>{
-                                    {bob.UserId, GroupUserState::Superadmin},
-                                    {cid.UserId, GroupUserState::Member}}));
+  EXPECT_EQ(Members(bob, g.Id),
+            (std::map<std::string, GroupUserState>{{bob.UserId, GroupUserState::Superadmin},
+                                                   {cid.UserId, GroupUserState::Member}}));
   auto mine = server.ListUserGroups(cid, "", std::nullopt, 0, "").UserGroups;
   ASSERT_EQ(mine.size(), 1u);
   EXPECT_EQ(mine[0].Group.Name, "Club:Anglers");
@@ -164,16 +171,17 @@ TEST_F(SocialTest, ClosedGroupTakesJoinRequestsThatAdminsAccept) {
   EXPECT_EQ(Members(ann, g.Id)[bob.UserId], GroupUserState::JoinRequest);
   auto requests = server.ListGroupUsers(ann, g.Id, GroupUserState::JoinRequest, 0, "").GroupUsers;
   EXPECT_EQ(requests.size(), 2u);
-  auto bobsGroups = server.ListUserGroups(ann, bob.UserId, GroupUserState::JoinRequest, 0, "").UserGroups;
+  auto bobsGroups =
+      server.ListUserGroups(ann, bob.UserId, GroupUserState::JoinRequest, 0, "").UserGroups;
   ASSERT_EQ(bobsGroups.size(), 1u);
   // Join requests do not count as members.
   EXPECT_EQ(server.ListGroups(ann, {.Name = "Club:Quiet"}).Groups[0].EdgeCount, 1);
 
   server.PromoteGroupUsers(ann, g.Id, {bob.UserId});  // accept
   server.KickGroupUsers(ann, g.Id, {cid.UserId});     // reject
-  EXPECT_EQ(Members(ann, g.Id), (std::map<std::string, GroupUserState>{
-                                    {ann.UserId, GroupUserState::Superadmin},
-                                    {bob.UserId, GroupUserState::Member}}));
+  EXPECT_EQ(Members(ann, g.Id),
+            (std::map<std::string, GroupUserState>{{ann.UserId, GroupUserState::Superadmin},
+                                                   {bob.UserId, GroupUserState::Member}}));
 }
 
 TEST_F(SocialTest, GroupNamesAreUniqueAndListedByWildcard) {
@@ -182,7 +190,8 @@ TEST_F(SocialTest, GroupNamesAreUniqueAndListedByWildcard) {
   }
   ExpectApiError([&] { server.CreateGroup(bob, {.Name = "Club:Cooks"}); }, GrpcCode::AlreadyExists,
                  "name is already in use");
-  ExpectApiError([&] { server.CreateGroup(bob, {.Name = ""}); }, GrpcCode::InvalidArgument, "Group name");
+  ExpectApiError([&] { server.CreateGroup(bob, {.Name = ""}); }, GrpcCode::InvalidArgument,
+                 "Group name");
 
   std::vector<std::string> names;
   std::string cursor;

@@ -46,16 +46,22 @@ TEST_F(LocalServerTest, ReadPermissionsDecideWhoSeesAnObject) {
 
 TEST_F(LocalServerTest, SystemObjectsAreWrittenByTheServerAndReadWhenPublic) {
   auto ann = SignIn("firebase-uid-1");
-  server.AdminWriteStorage("", {Obj("Static", "EventDatas", R"({"events":[]})", kStoragePublicRead, 0),
-                                Obj("Static", "Secret", R"({"x":1})", kStorageOwnerRead, 0)});
-  auto objects = server.ReadStorageObjects(ann, {{"Static", "EventDatas", ""}, {"Static", "Secret", ""}});
+  server.AdminWriteStorage("",
+                           {Obj("Static", "EventDatas", R"({"events":[]})", kStoragePublicRead, 0),
+                            Obj("Static", "Secret", R"({"x":1})", kStorageOwnerRead, 0)});
+  auto objects =
+      server.ReadStorageObjects(ann, {{"Static", "EventDatas", ""}, {"Static", "Secret", ""}});
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(objects[0].UserId, "");
-  ExpectApiError([&] { server.AdminWriteStorage("1b4e28ba-2fa1-11d2-883f-0016d3cca427", {Obj("a", "b", "{}")}); },
-                 GrpcCode::NotFound, "User account not found.");
+  ExpectApiError(
+      [&] {
+        server.AdminWriteStorage("1b4e28ba-2fa1-11d2-883f-0016d3cca427", {Obj("a", "b", "{}")});
+      },
+      GrpcCode::NotFound, "User account not found.");
   // A client write of the same collection and key lands in the client's own storage.
   server.WriteStorageObjects(ann, {Obj("Static", "EventDatas", R"({"mine":true})")});
-  EXPECT_EQ(server.ReadStorageObjects(ann, {{"Static", "EventDatas", ""}})[0].Value, R"({"events":[]})");
+  EXPECT_EQ(server.ReadStorageObjects(ann, {{"Static", "EventDatas", ""}})[0].Value,
+            R"({"events":[]})");
 }
 
 TEST_F(LocalServerTest, WritePermissionAndVersionPreconditions) {
@@ -67,12 +73,15 @@ TEST_F(LocalServerTest, WritePermissionAndVersionPreconditions) {
   EXPECT_EQ(ack[0].UserId, ann.UserId);
 
   // Create-only on an existing object, and a stale version, are both refused.
-  ExpectApiError([&] { server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":2})", 1, 1, "*")}); },
-                 GrpcCode::FailedPrecondition, "version check failed");
-  auto v2 = server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":2})", 1, 1, v1)})[0].Version;
+  ExpectApiError(
+      [&] { server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":2})", 1, 1, "*")}); },
+      GrpcCode::FailedPrecondition, "version check failed");
+  auto v2 =
+      server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":2})", 1, 1, v1)})[0].Version;
   EXPECT_NE(v2, v1);
-  ExpectApiError([&] { server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":3})", 1, 1, v1)}); },
-                 GrpcCode::FailedPrecondition, "version check failed");
+  ExpectApiError(
+      [&] { server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":3})", 1, 1, v1)}); },
+      GrpcCode::FailedPrecondition, "version check failed");
   // A version for an object that does not exist fails too; "*" creates it.
   ExpectApiError([&] { server.WriteStorageObjects(ann, {Obj("game", "new", "{}", 1, 1, v1)}); },
                  GrpcCode::FailedPrecondition, "version check failed");
@@ -85,8 +94,11 @@ TEST_F(LocalServerTest, WritePermissionAndVersionPreconditions) {
   server.AdminWriteStorage(ann.UserId, {Obj("game", "locked", R"({"l":1})", 1, kStorageNoWrite)});
   ExpectApiError([&] { server.WriteStorageObjects(ann, {Obj("game", "locked", R"({"l":2})")}); },
                  GrpcCode::PermissionDenied, "permission denied");
-  ExpectApiError([&] { server.DeleteStorageObjects(ann, {{"game", "locked", "", ""}}); },
-                 GrpcCode::PermissionDenied, "permission denied");
+  ExpectApiError(
+      [&] {
+        server.DeleteStorageObjects(ann, {{"game", "locked", "", ""}});
+      },
+      GrpcCode::PermissionDenied, "permission denied");
 }
 
 TEST_F(LocalServerTest, BatchIsAppliedWholeOrNotAtAll) {
@@ -106,12 +118,18 @@ TEST_F(LocalServerTest, BatchIsAppliedWholeOrNotAtAll) {
   server.WriteStorageObjects(ann, {Obj("game", "a", "{}"), Obj("game", "b", "{}")});
   auto va = server.ReadStorageObjects(ann, {{"game", "a", ann.UserId}})[0].Version;
   // A delete with one stale version deletes nothing.
-  ExpectApiError([&] {
-    server.DeleteStorageObjects(ann, {{"game", "a", "", va}, {"game", "b", "", "stale"}});
-  }, GrpcCode::FailedPrecondition, "version check failed");
-  EXPECT_EQ(server.ReadStorageObjects(ann, {{"game", "a", ann.UserId}, {"game", "b", ann.UserId}}).size(), 2u);
-  server.DeleteStorageObjects(ann, {{"game", "a", "", va}, {"game", "b", "", ""}, {"game", "gone", "", ""}});
-  EXPECT_TRUE(server.ReadStorageObjects(ann, {{"game", "a", ann.UserId}, {"game", "b", ann.UserId}}).empty());
+  ExpectApiError(
+      [&] {
+        server.DeleteStorageObjects(ann, {{"game", "a", "", va}, {"game", "b", "", "stale"}});
+      },
+      GrpcCode::FailedPrecondition, "version check failed");
+  EXPECT_EQ(
+      server.ReadStorageObjects(ann, {{"game", "a", ann.UserId}, {"game", "b", ann.UserId}}).size(),
+      2u);
+  server.DeleteStorageObjects(
+      ann, {{"game", "a", "", va}, {"game", "b", "", ""}, {"game", "gone", "", ""}});
+  EXPECT_TRUE(server.ReadStorageObjects(ann, {{"game", "a", ann.UserId}, {"game", "b", ann.UserId}})
+                  .empty());
 }
 
 TEST_F(LocalServerTest, DeleteTouchesOnlyTheCallersOwnObjects) {

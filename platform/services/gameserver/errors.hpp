@@ -63,7 +63,7 @@ class Exception : public std::exception {
 };
 
 // The server answered with an error. Message() is the server's error text; the inner failure's
-// message is the answer's body {"code":<grpc>,"message":<text>} (for a gateway, the gateway's page).
+// message is the answer's body {"code":<grpc>,"message":<text>} (a gateway sends its page).
 class ApiResponseException final : public Exception {
  public:
   // Status from the code's HTTP mapping, body built from code and message.
@@ -137,7 +137,8 @@ class TaskCanceledException final : public Exception {
 // The standard failures, built the way the transport would raise them.
 HttpRequestException MakeConnectFailure();         // offline: inner text has "ConnectFailure"
 HttpRequestException MakeNameResolutionFailure();  // inner text has "NameResolutionFailure"
-// A gateway in front of the server answered 503: inner text has "503 Service Temporarily Unavailable".
+// A gateway in front of the server answered 503; its inner text has
+// "503 Service Temporarily Unavailable".
 ApiResponseException MakeGatewayUnavailable();
 
 // True for the failures worth an automatic retry: a transport failure, or an API error whose status

@@ -23,7 +23,9 @@ using detail::Fail;
 
 namespace detail {
 
-void Fail(GrpcCode code, std::string message) { throw ApiResponseException(code, std::move(message)); }
+void Fail(GrpcCode code, std::string message) {
+  throw ApiResponseException(code, std::move(message));
+}
 
 bool IsUuid(std::string_view text) {
   if (text.size() != 36) return false;
@@ -41,9 +43,9 @@ bool IsUuid(std::string_view text) {
 void RequireSystemId(const std::string& id) {
   if (IsUuid(id)) return;
   // The id is echoed only when it is short and plain, so a token passed by mistake never is.
-  bool plain = !id.empty() && id.size() <= 40 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '_';
-  });
+  bool plain = !id.empty() && id.size() <= 40 &&
+               std::all_of(id.begin(), id.end(),
+                           [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
   Fail(GrpcCode::InvalidArgument, plain ? "ID '" + id + "' is not a valid system ID."
                                         : std::string("ID is not a valid system ID."));
 }
@@ -211,7 +213,8 @@ void LocalServer::Core::Raise(const Fault& fault) const {
     case FaultKind::NameResolution: throw MakeNameResolutionFailure();
     case FaultKind::TimeOut:
     case FaultKind::Cancel:
-      throw TaskCanceledException(fault.message.value_or(std::string(TaskCanceledException::kMessage)));
+      throw TaskCanceledException(
+          fault.message.value_or(std::string(TaskCanceledException::kMessage)));
   }
   throw MakeConnectFailure();
 }
@@ -253,10 +256,18 @@ std::optional<token::Claims> LocalServer::Core::CheckAuthToken(const std::string
 
 Session LocalServer::Core::Issue(const AccountRec& account, const SessionVars& vars, bool created) {
   std::int64_t now = Now();
-  token::Claims auth{detail::NewUuid(), account.id, account.username,
-                     now + settings.authTokenLifetimeSec, now, vars};
-  token::Claims refresh{detail::NewUuid(), account.id, account.username,
-                        now + settings.refreshTokenLifetimeSec, now, vars};
+  token::Claims auth{detail::NewUuid(),
+                     account.id,
+                     account.username,
+                     now + settings.authTokenLifetimeSec,
+                     now,
+                     vars};
+  token::Claims refresh{detail::NewUuid(),
+                        account.id,
+                        account.username,
+                        now + settings.refreshTokenLifetimeSec,
+                        now,
+                        vars};
   Session session;
   session.AuthToken = token::Sign(auth, data.secret);
   session.RefreshToken = token::Sign(refresh, RefreshKey(data.secret));
@@ -341,7 +352,8 @@ Session LocalServer::Core::Authenticate(bool device, const std::string& id,
   std::string name;
   if (username && !username->empty()) {
     ValidateUsername(*username);
-    if (data.byUsername.count(*username)) Fail(GrpcCode::AlreadyExists, std::string(kUsernameInUse));
+    if (data.byUsername.count(*username))
+      Fail(GrpcCode::AlreadyExists, std::string(kUsernameInUse));
     name = *username;
   } else {
     name = GenerateUsername();
@@ -451,7 +463,8 @@ std::vector<User> LocalServer::Core::GetUsers(const std::vector<std::string>& id
   std::set<std::string> seen;
   auto add = [&](const std::string& userId) {
     auto it = data.accounts.find(userId);
-    if (it != data.accounts.end() && seen.insert(userId).second) users.push_back(ToUser(it->second));
+    if (it != data.accounts.end() && seen.insert(userId).second)
+      users.push_back(ToUser(it->second));
   };
   for (auto& id : ids) detail::RequireSystemId(id);
   for (auto& id : ids) add(id);
@@ -584,7 +597,8 @@ void LocalServer::UpdateAccount(const Session& session, const AccountUpdate& upd
 
 // ---- remote procedures
 
-Rpc LocalServer::CallRpc(const Session& session, const std::string& id, const std::string& payload) {
+Rpc LocalServer::CallRpc(const Session& session, const std::string& id,
+                         const std::string& payload) {
   std::string op = RpcOperation(id);
   std::shared_ptr<const RpcHandler> handler;
   RpcContext context;
@@ -666,11 +680,12 @@ bool LocalServer::HasRpc(const std::string& id) const {
 
 // ---- storage
 
-std::vector<StorageObject> LocalServer::ReadStorageObjects(const Session& session,
-                                                           const std::vector<StorageObjectId>& ids) {
+std::vector<StorageObject> LocalServer::ReadStorageObjects(
+    const Session& session, const std::vector<StorageObjectId>& ids) {
   json::array a;
   for (auto& id : ids) {
-    a.push_back(json::object{{"collection", id.Collection}, {"key", id.Key}, {"user_id", id.UserId}});
+    a.push_back(
+        json::object{{"collection", id.Collection}, {"key", id.Key}, {"user_id", id.UserId}});
   }
   return Serve(operation::ReadStorage, &session, json::serialize(a),
                [&](Call& call) { return core_->ReadStorage(&call.userId, ids); });
@@ -687,16 +702,16 @@ std::vector<StorageObjectAck> LocalServer::WriteStorageObjects(
                              {"permission_read", w.PermissionRead},
                              {"permission_write", w.PermissionWrite}});
   }
-  return Serve(operation::WriteStorage, &session, json::serialize(a), [&](Call& call) {
-    return core_->WriteStorage(&call.userId, call.userId, writes);
-  });
+  return Serve(operation::WriteStorage, &session, json::serialize(a),
+               [&](Call& call) { return core_->WriteStorage(&call.userId, call.userId, writes); });
 }
 
 void LocalServer::DeleteStorageObjects(const Session& session,
                                        const std::vector<StorageObjectId>& ids) {
   json::array a;
   for (auto& id : ids) {
-    a.push_back(json::object{{"collection", id.Collection}, {"key", id.Key}, {"version", id.Version}});
+    a.push_back(
+        json::object{{"collection", id.Collection}, {"key", id.Key}, {"version", id.Version}});
   }
   Serve(operation::DeleteStorage, &session, json::serialize(a),
         [&](Call& call) { core_->DeleteStorage(&call.userId, ids); });
@@ -706,7 +721,8 @@ StorageObjectList LocalServer::ListStorageObjects(const Session& session,
                                                   const std::string& collection,
                                                   const std::string& userId, int limit,
                                                   const std::string& cursor) {
-  json::object p{{"collection", collection}, {"user_id", userId}, {"limit", limit}, {"cursor", cursor}};
+  json::object p{
+      {"collection", collection}, {"user_id", userId}, {"limit", limit}, {"cursor", cursor}};
   return Serve(operation::ListStorage, &session, Serialize(p), [&](Call& call) {
     return core_->ListStorage(&call.userId, collection, userId, limit, cursor);
   });
@@ -736,8 +752,8 @@ void LocalServer::AddFriends(const Session& session, const std::vector<std::stri
                              const std::vector<std::string>& usernames) {
   json::object p{{"ids", Strings(ids)}, {"usernames", Strings(usernames)}};
   Serve(operation::AddFriends, &session, Serialize(p), [&](Call& call) {
-    core_->AddFriends(call,
-                      core_->ResolveTargets(call, ids, usernames, "Cannot add yourself as a friend."));
+    core_->AddFriends(
+        call, core_->ResolveTargets(call, ids, usernames, "Cannot add yourself as a friend."));
   });
 }
 
@@ -754,16 +770,20 @@ void LocalServer::BlockFriends(const Session& session, const std::vector<std::st
                                const std::vector<std::string>& usernames) {
   json::object p{{"ids", Strings(ids)}, {"usernames", Strings(usernames)}};
   Serve(operation::BlockFriends, &session, Serialize(p), [&](Call& call) {
-    core_->BlockFriends(call, core_->ResolveTargets(call, ids, usernames, "Cannot block yourself."));
+    core_->BlockFriends(call,
+                        core_->ResolveTargets(call, ids, usernames, "Cannot block yourself."));
   });
 }
 
 // ---- groups
 
 Group LocalServer::CreateGroup(const Session& session, const GroupCreate& group) {
-  json::object p{{"name", group.Name},         {"description", group.Description},
-                 {"avatar_url", group.AvatarUrl}, {"lang_tag", group.LangTag},
-                 {"open", group.Open},         {"max_count", group.MaxCount}};
+  json::object p{{"name", group.Name},
+                 {"description", group.Description},
+                 {"avatar_url", group.AvatarUrl},
+                 {"lang_tag", group.LangTag},
+                 {"open", group.Open},
+                 {"max_count", group.MaxCount}};
   return Serve(operation::CreateGroup, &session, Serialize(p),
                [&](Call& call) { return core_->CreateGroup(call, group); });
 }
@@ -786,7 +806,9 @@ void LocalServer::DeleteGroup(const Session& session, const std::string& groupId
 }
 
 GroupList LocalServer::ListGroups(const Session& session, const GroupQuery& query) {
-  json::object p{{"name", query.Name}, {"lang_tag", query.LangTag}, {"limit", query.Limit},
+  json::object p{{"name", query.Name},
+                 {"lang_tag", query.LangTag},
+                 {"limit", query.Limit},
                  {"cursor", query.Cursor}};
   if (query.Members) p["members"] = *query.Members;
   if (query.Open) p["open"] = *query.Open;
@@ -850,7 +872,9 @@ LeaderboardRecordList LocalServer::ListLeaderboardRecords(const Session& session
                                                           const std::string& boardId,
                                                           const std::vector<std::string>& ownerIds,
                                                           int limit, const std::string& cursor) {
-  json::object p{{"leaderboard_id", boardId}, {"owner_ids", Strings(ownerIds)}, {"limit", limit},
+  json::object p{{"leaderboard_id", boardId},
+                 {"owner_ids", Strings(ownerIds)},
+                 {"limit", limit},
                  {"cursor", cursor}};
   return Serve(operation::ListLeaderboardRecords, &session, Serialize(p),
                [&](Call&) { return core_->ListRecords(boardId, ownerIds, limit, cursor); });
@@ -868,10 +892,12 @@ LeaderboardRecordList LocalServer::ListLeaderboardRecordsAroundOwner(const Sessi
 }
 
 LeaderboardRecord LocalServer::WriteLeaderboardRecord(const Session& session,
-                                                      const std::string& boardId, std::int64_t score,
-                                                      std::int64_t subscore,
+                                                      const std::string& boardId,
+                                                      std::int64_t score, std::int64_t subscore,
                                                       const std::string& metadata) {
-  json::object p{{"leaderboard_id", boardId}, {"score", score}, {"subscore", subscore},
+  json::object p{{"leaderboard_id", boardId},
+                 {"score", score},
+                 {"subscore", subscore},
                  {"metadata", metadata}};
   return Serve(operation::WriteLeaderboardRecord, &session, Serialize(p), [&](Call& call) {
     return core_->WriteRecord(boardId, call.userId, score, subscore, metadata, false);
@@ -941,8 +967,9 @@ std::vector<RequestLogEntry> LocalServer::RequestLog(std::string_view operation)
 
 int LocalServer::RequestCount(std::string_view operation) const {
   std::lock_guard lock(mutex_);
-  return static_cast<int>(std::count_if(core_->log.begin(), core_->log.end(),
-                                        [&](auto& entry) { return entry.second.operation == operation; }));
+  return static_cast<int>(std::count_if(core_->log.begin(), core_->log.end(), [&](auto& entry) {
+    return entry.second.operation == operation;
+  }));
 }
 
 void LocalServer::ClearRequestLog() {
@@ -1022,7 +1049,8 @@ StorageObjectList LocalServer::AdminListStorage(const std::string& collection,
   return core_->ListStorage(nullptr, collection, userId, limit, cursor);
 }
 
-void LocalServer::AdminSetGroupMetadata(const std::string& groupId, const std::string& metadataJson) {
+void LocalServer::AdminSetGroupMetadata(const std::string& groupId,
+                                        const std::string& metadataJson) {
   std::lock_guard lock(mutex_);
   detail::RequireJsonObject(metadataJson, "Metadata");
   auto& group = core_->GroupOf(groupId);
@@ -1053,7 +1081,8 @@ bool LocalServer::CreateLeaderboard(const std::string& id, LeaderboardSortOrder 
 
 LeaderboardRecord LocalServer::AdminWriteLeaderboardRecord(const std::string& boardId,
                                                            const std::string& ownerId,
-                                                           std::int64_t score, std::int64_t subscore,
+                                                           std::int64_t score,
+                                                           std::int64_t subscore,
                                                            const std::string& metadata) {
   std::lock_guard lock(mutex_);
   auto record = core_->WriteRecord(boardId, ownerId, score, subscore, metadata, true);

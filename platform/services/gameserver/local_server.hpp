@@ -28,7 +28,7 @@ struct RpcContext {
   std::string username;
   SessionVars sessionVars;
   std::string rpcId;
-  std::int64_t now = 0;           // the server's clock, Unix seconds
+  std::int64_t now = 0;  // the server's clock, Unix seconds
   // The caller's session as its auth token has it (no refresh token), to call the server back as
   // the caller.
   Session session;
@@ -39,7 +39,8 @@ struct RpcContext {
 // the handler's text and whose status follows the gRPC code.
 struct RpcError : std::exception {
   RpcError(int code, std::string message) : code(code), message(std::move(message)) {}
-  RpcError(GrpcCode code, std::string message) : RpcError(static_cast<int>(code), std::move(message)) {}
+  RpcError(GrpcCode code, std::string message)
+      : RpcError(static_cast<int>(code), std::move(message)) {}
   const char* what() const noexcept override { return message.c_str(); }
   int code;
   std::string message;
@@ -125,7 +126,8 @@ class LocalServer final : public GameServerApi {
                                                 const std::vector<StorageObjectId>& ids) override;
   std::vector<StorageObjectAck> WriteStorageObjects(
       const Session& session, const std::vector<StorageObjectWrite>& writes) override;
-  void DeleteStorageObjects(const Session& session, const std::vector<StorageObjectId>& ids) override;
+  void DeleteStorageObjects(const Session& session,
+                            const std::vector<StorageObjectId>& ids) override;
   StorageObjectList ListStorageObjects(const Session& session, const std::string& collection,
                                        const std::string& userId, int limit,
                                        const std::string& cursor) override;
@@ -213,7 +215,8 @@ class LocalServer final : public GameServerApi {
   void AdminSetMetadata(const std::string& userId, const std::string& metadataJson);
   // A banned account cannot sign in ("User account banned."); its tokens stop working.
   void AdminSetBanned(const std::string& userId, bool banned);
-  // ownerId "" writes system objects, else it must be an account. Version preconditions still apply.
+  // ownerId "" writes system objects, else it must be an account. Version preconditions still
+  // apply.
   std::vector<StorageObjectAck> AdminWriteStorage(const std::string& ownerId,
                                                   const std::vector<StorageObjectWrite>& writes);
   std::vector<StorageObject> AdminReadStorage(const std::vector<StorageObjectId>& ids) const;
@@ -224,11 +227,13 @@ class LocalServer final : public GameServerApi {
   void AdminSetGroupMetadata(const std::string& groupId, const std::string& metadataJson);
   // Creates a board; false (and nothing changed) when the id exists. An authoritative board takes
   // writes from the server side only.
-  bool CreateLeaderboard(const std::string& id, LeaderboardSortOrder order = LeaderboardSortOrder::Descending,
-                         LeaderboardOperator op = LeaderboardOperator::Best, bool authoritative = false);
-  LeaderboardRecord AdminWriteLeaderboardRecord(const std::string& boardId, const std::string& ownerId,
-                                                std::int64_t score, std::int64_t subscore,
-                                                const std::string& metadata);
+  bool CreateLeaderboard(const std::string& id,
+                         LeaderboardSortOrder order = LeaderboardSortOrder::Descending,
+                         LeaderboardOperator op = LeaderboardOperator::Best,
+                         bool authoritative = false);
+  LeaderboardRecord AdminWriteLeaderboardRecord(const std::string& boardId,
+                                                const std::string& ownerId, std::int64_t score,
+                                                std::int64_t subscore, const std::string& metadata);
 
   // ---- persistence
   // Writes the whole state (not the handlers, faults or log) atomically: a temporary file beside

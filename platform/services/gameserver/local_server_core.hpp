@@ -186,8 +186,9 @@ struct LocalServer::Core {
   User ToUser(const detail::AccountRec& account) const;
   Account ToAccount(const detail::AccountRec& account) const;
   std::string GenerateUsername() const;
-  Session Authenticate(bool device, const std::string& id, const std::optional<std::string>& username,
-                       bool create, const SessionVars& vars);
+  Session Authenticate(bool device, const std::string& id,
+                       const std::optional<std::string>& username, bool create,
+                       const SessionVars& vars);
   Session Refresh(const Session& session, const SessionVars& vars);
   void Logout(const Call& call, const Session& session);
   void Link(const Call& call, bool device, const std::string& id);

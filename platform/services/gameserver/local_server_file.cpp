@@ -114,10 +114,13 @@ class In {
   std::string where_;
 };
 
-std::string Item(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+std::string Item(const std::string& list, std::size_t i) {
+  return list + "[" + std::to_string(i) + "]";
+}
 
 template <class Map>
-void Unique(Map& index, const std::string& key, const std::string& value, const std::string& where) {
+void Unique(Map& index, const std::string& key, const std::string& value,
+            const std::string& where) {
   if (!index.emplace(key, value).second) Bad(where, "repeats a unique value");
 }
 
@@ -139,8 +142,8 @@ std::optional<std::string> Unhex(std::string_view hex) {
 
 void WriteAtomically(const std::filesystem::path& path, const std::string& text) {
   auto fail = [&](std::string_view what) {
-    throw StateFileError("cannot write state file " + path.string() + ": " + std::string(what) + ": " +
-                         std::strerror(errno));
+    throw StateFileError("cannot write state file " + path.string() + ": " + std::string(what) +
+                         ": " + std::strerror(errno));
   };
   auto temp = path;
   temp += ".tmp-" + token::Hex(token::RandomBytes(4));
@@ -270,7 +273,8 @@ json::value DataToJson(const Data& data) {
   root["leaderboards"] = std::move(boards);
 
   json::array revoked;
-  for (auto& [tid, exp] : data.revoked) revoked.push_back(json::object{{"token_id", tid}, {"expiry", exp}});
+  for (auto& [tid, exp] : data.revoked)
+    revoked.push_back(json::object{{"token_id", tid}, {"expiry", exp}});
   root["revoked"] = std::move(revoked);
   return root;
 }
@@ -340,7 +344,8 @@ Data DataFromJson(const json::value& value) {
     requireUser(user, in.Path("user_id"));
     requireUser(other, in.Path("other_id"));
     if (user == other) Bad(in.Where(), "links a user to itself");
-    FriendEdge e{static_cast<FriendState>(in.Enum("state", 0, 3)), in.Int("update_time"), in.Seq("seq")};
+    FriendEdge e{static_cast<FriendState>(in.Enum("state", 0, 3)), in.Int("update_time"),
+                 in.Seq("seq")};
     seq = std::max(seq, e.seq);
     if (!data.friends[user].emplace(other, e).second) Bad(in.Where(), "repeats an edge");
   }
@@ -369,7 +374,8 @@ Data DataFromJson(const json::value& value) {
       In m(members[j], Item(in.Path("members"), j));
       auto user = m.Str("user_id");
       requireUser(user, m.Path("user_id"));
-      MemberRec rec{static_cast<GroupUserState>(m.Enum("state", 0, 3)), m.Int("update_time"), m.Seq("seq")};
+      MemberRec rec{static_cast<GroupUserState>(m.Enum("state", 0, 3)), m.Int("update_time"),
+                    m.Seq("seq")};
       seq = std::max(seq, rec.seq);
       if (!g.members.emplace(user, rec).second) Bad(m.Where(), "repeats a member");
     }
@@ -445,7 +451,8 @@ bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
   boost::system::error_code parseError;
   auto value = json::parse(text.str(), parseError);
   if (parseError) {
-    throw StateFileError("state file " + path.string() + " is not valid JSON: " + parseError.message());
+    throw StateFileError("state file " + path.string() +
+                         " is not valid JSON: " + parseError.message());
   }
   Data loaded;
   try {

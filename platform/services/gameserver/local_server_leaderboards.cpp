@@ -36,8 +36,7 @@ std::vector<const BoardRecordRec*> Ranked(const BoardRec& board) {
   std::vector<const BoardRecordRec*> out;
   out.reserve(board.records.size());
   for (auto& [owner, rec] : board.records) out.push_back(&rec);
-  std::sort(out.begin(), out.end(),
-            [&](auto* a, auto* b) { return Before(*a, *b, board.order); });
+  std::sort(out.begin(), out.end(), [&](auto* a, auto* b) { return Before(*a, *b, board.order); });
   return out;
 }
 
@@ -75,7 +74,8 @@ LeaderboardRecordList Page(const BoardRec& board, const std::vector<const BoardR
   for (std::size_t i = begin; i < end; ++i) {
     list.Records.push_back(ToRecord(board, *ranked[i], static_cast<std::int64_t>(i) + 1));
   }
-  if (end < ranked.size() && end > begin) list.NextCursor = PositionCursor("next", *ranked[end - 1]);
+  if (end < ranked.size() && end > begin)
+    list.NextCursor = PositionCursor("next", *ranked[end - 1]);
   if (begin > 0 && end > begin) list.PrevCursor = PositionCursor("prev", *ranked[begin]);
   return list;
 }
@@ -109,9 +109,8 @@ LeaderboardRecordList LocalServer::Core::ListRecords(const std::string& boardId,
       at.subscore = Signed(a[3]);
       at.seq = static_cast<std::uint64_t>(Signed(a[4]));
       // The first record that ranks after the position, or the first that does not rank before it.
-      auto after = std::upper_bound(ranked.begin(), ranked.end(), &at, [&](auto* x, auto* y) {
-        return Before(*x, *y, board.order);
-      });
+      auto after = std::upper_bound(ranked.begin(), ranked.end(), &at,
+                                    [&](auto* x, auto* y) { return Before(*x, *y, board.order); });
       auto notBefore = std::lower_bound(ranked.begin(), ranked.end(), &at, [&](auto* x, auto* y) {
         return Before(*x, *y, board.order);
       });
@@ -146,7 +145,8 @@ LeaderboardRecordList LocalServer::Core::ListAroundOwner(const std::string& boar
   detail::RequireSystemId(ownerId);
   limit = detail::PageLimit(limit, 100);
   auto ranked = Ranked(board);
-  auto it = std::find_if(ranked.begin(), ranked.end(), [&](auto* r) { return r->ownerId == ownerId; });
+  auto it =
+      std::find_if(ranked.begin(), ranked.end(), [&](auto* r) { return r->ownerId == ownerId; });
   if (it == ranked.end()) return {};
   auto at = static_cast<std::size_t>(it - ranked.begin());
   auto size = static_cast<std::size_t>(limit);

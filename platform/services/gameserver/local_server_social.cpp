@@ -38,8 +38,9 @@ std::pair<int, std::uint64_t> StatePosition(const std::string& cursor, std::stri
 // cursor of the next page when more follow.
 template <class Item, class StateOf, class SeqOf>
 std::pair<std::vector<Item>, std::string> PageByState(std::vector<Item> items, int limit,
-                                                      const std::string& cursor, std::string_view tag,
-                                                      StateOf stateOf, SeqOf seqOf) {
+                                                      const std::string& cursor,
+                                                      std::string_view tag, StateOf stateOf,
+                                                      SeqOf seqOf) {
   std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
     return std::make_pair(stateOf(a), seqOf(a)) < std::make_pair(stateOf(b), seqOf(b));
   });
@@ -85,24 +86,27 @@ bool Like(std::string_view pattern, std::string_view text) {
 }
 
 void ValidateGroupName(const std::string& name) {
-  if (name.empty() || name.size() > 128) Fail(GrpcCode::InvalidArgument, "Group name must be 1-128 bytes.");
+  if (name.empty() || name.size() > 128)
+    Fail(GrpcCode::InvalidArgument, "Group name must be 1-128 bytes.");
 }
 
 std::int32_t MemberCount(const GroupRec& group) {
-  return static_cast<std::int32_t>(std::count_if(
-      group.members.begin(), group.members.end(),
-      [](auto& m) { return m.second.state != GroupUserState::JoinRequest; }));
+  return static_cast<std::int32_t>(
+      std::count_if(group.members.begin(), group.members.end(),
+                    [](auto& m) { return m.second.state != GroupUserState::JoinRequest; }));
 }
 
-bool IsAdmin(GroupUserState s) { return s == GroupUserState::Superadmin || s == GroupUserState::Admin; }
+bool IsAdmin(GroupUserState s) {
+  return s == GroupUserState::Superadmin || s == GroupUserState::Admin;
+}
 
 }  // namespace
 
 // ============================================================================ friends
 
 std::vector<std::string> LocalServer::Core::ResolveTargets(
-    const Call& call, const std::vector<std::string>& ids, const std::vector<std::string>& usernames,
-    std::string_view selfMessage) const {
+    const Call& call, const std::vector<std::string>& ids,
+    const std::vector<std::string>& usernames, std::string_view selfMessage) const {
   std::vector<std::string> targets;
   std::set<std::string> seen;
   auto add = [&](const std::string& userId) {
@@ -190,7 +194,8 @@ void LocalServer::Core::DeleteFriends(const Call& call, const std::vector<std::s
     if (auto it = data.friends.find(other); it != data.friends.end()) {
       auto edge = it->second.find(me);
       // The other side's block stays: deleting cannot undo being blocked.
-      if (edge != it->second.end() && edge->second.state != FriendState::Blocked) it->second.erase(edge);
+      if (edge != it->second.end() && edge->second.state != FriendState::Blocked)
+        it->second.erase(edge);
     }
     Changed();
   }
@@ -203,7 +208,8 @@ void LocalServer::Core::BlockFriends(const Call& call, const std::vector<std::st
     data.friends[me][other] = FriendEdge{FriendState::Blocked, now, NextSeq()};
     if (auto it = data.friends.find(other); it != data.friends.end()) {
       auto edge = it->second.find(me);
-      if (edge != it->second.end() && edge->second.state != FriendState::Blocked) it->second.erase(edge);
+      if (edge != it->second.end() && edge->second.state != FriendState::Blocked)
+        it->second.erase(edge);
     }
     Changed();
   }
@@ -237,7 +243,8 @@ Group LocalServer::Core::ToGroup(const GroupRec& g) const {
 
 Group LocalServer::Core::CreateGroup(const Call& call, const GroupCreate& spec) {
   ValidateGroupName(spec.Name);
-  if (data.byGroupName.count(spec.Name)) Fail(GrpcCode::AlreadyExists, "Group name is already in use.");
+  if (data.byGroupName.count(spec.Name))
+    Fail(GrpcCode::AlreadyExists, "Group name is already in use.");
   if (spec.MaxCount < 1) Fail(GrpcCode::InvalidArgument, "Max count must be at least 1.");
   GroupRec g;
   g.id = detail::NewUuid();
@@ -333,7 +340,8 @@ UserGroupList LocalServer::Core::ListUserGroups(const std::string& userId,
   std::vector<Item> items;
   for (auto& [id, g] : data.groups) {
     auto m = g.members.find(userId);
-    if (m != g.members.end() && (!state || m->second.state == *state)) items.emplace_back(&g, m->second);
+    if (m != g.members.end() && (!state || m->second.state == *state))
+      items.emplace_back(&g, m->second);
   }
   auto [page, next] = PageByState(
       std::move(items), limit, cursor, "user_groups",
@@ -368,7 +376,8 @@ GroupUserList LocalServer::Core::ListGroupUsers(const std::string& groupId,
 void LocalServer::Core::JoinGroup(const Call& call, const std::string& groupId) {
   auto& g = GroupOf(groupId);
   if (g.members.count(call.userId)) return;
-  if (g.open && MemberCount(g) >= g.maxCount) Fail(GrpcCode::FailedPrecondition, std::string(kGroupFull));
+  if (g.open && MemberCount(g) >= g.maxCount)
+    Fail(GrpcCode::FailedPrecondition, std::string(kGroupFull));
   auto state = g.open ? GroupUserState::Member : GroupUserState::JoinRequest;
   g.members[call.userId] = MemberRec{state, Now(), NextSeq()};
   Changed();
@@ -459,7 +468,8 @@ void LocalServer::Core::PromoteGroupUsers(const Call& call, const std::string& g
         break;
       case GroupUserState::Member: changes[id] = GroupUserState::Admin; break;
       case GroupUserState::Admin:
-        if (role != GroupUserState::Superadmin) Fail(GrpcCode::PermissionDenied, std::string(kNoPermission));
+        if (role != GroupUserState::Superadmin)
+          Fail(GrpcCode::PermissionDenied, std::string(kNoPermission));
         changes[id] = GroupUserState::Superadmin;
         break;
       case GroupUserState::Superadmin: break;

@@ -86,7 +86,8 @@ std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
     if (caller && exists && it->second.write == kStorageNoWrite) {
       Fail(GrpcCode::PermissionDenied, std::string(kWriteDenied));
     }
-    if (w.Version == "*" ? exists : !w.Version.empty() && (!exists || it->second.version != w.Version)) {
+    if (w.Version == "*" ? exists
+                         : !w.Version.empty() && (!exists || it->second.version != w.Version)) {
       Fail(GrpcCode::FailedPrecondition, std::string(kVersionFailed));
     }
   }
@@ -116,7 +117,8 @@ void LocalServer::Core::DeleteStorage(const std::string* caller,
     StorageKey key{id.Collection, id.Key, caller ? *caller : id.UserId};
     auto it = data.storage.find(key);
     if (it == data.storage.end()) {
-      if (!id.Version.empty()) Fail(GrpcCode::FailedPrecondition, std::string(kDeleteVersionFailed));
+      if (!id.Version.empty())
+        Fail(GrpcCode::FailedPrecondition, std::string(kDeleteVersionFailed));
       continue;
     }
     if (caller && it->second.write == kStorageNoWrite) {

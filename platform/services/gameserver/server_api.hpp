@@ -66,10 +66,12 @@ class GameServerApi {
   // Signs in by custom id (6 to 128 bytes) or device id (10 to 128 bytes). An unknown id creates
   // an account when create is set (with the given user name, or a generated one), else fails with
   // a not-found error. The user name of an existing account is left as it is.
-  virtual Session AuthenticateCustom(const std::string& id, const std::optional<std::string>& username,
-                                     bool create, const SessionVars& vars) = 0;
-  virtual Session AuthenticateDevice(const std::string& id, const std::optional<std::string>& username,
-                                     bool create, const SessionVars& vars) = 0;
+  virtual Session AuthenticateCustom(const std::string& id,
+                                     const std::optional<std::string>& username, bool create,
+                                     const SessionVars& vars) = 0;
+  virtual Session AuthenticateDevice(const std::string& id,
+                                     const std::optional<std::string>& username, bool create,
+                                     const SessionVars& vars) = 0;
   // New tokens from the session's refresh token; vars replace the session's when not empty.
   virtual Session SessionRefresh(const Session& session, const SessionVars& vars) = 0;
   // Revokes both tokens of the session.
@@ -83,12 +85,14 @@ class GameServerApi {
   virtual void UpdateAccount(const Session& session, const AccountUpdate& update) = 0;
 
   // ---- remote procedures: the handler's answer text, or an API error with the handler's text.
-  virtual Rpc CallRpc(const Session& session, const std::string& id, const std::string& payload) = 0;
+  virtual Rpc CallRpc(const Session& session, const std::string& id,
+                      const std::string& payload) = 0;
 
   // ---- storage
-  // The readable objects among the ids, in the order asked; missing or unreadable ones are left out.
-  virtual std::vector<StorageObject> ReadStorageObjects(const Session& session,
-                                                        const std::vector<StorageObjectId>& ids) = 0;
+  // The readable objects among the ids, in the order asked; missing or unreadable ones are left
+  // out.
+  virtual std::vector<StorageObject> ReadStorageObjects(
+      const Session& session, const std::vector<StorageObjectId>& ids) = 0;
   // Writes into the caller's storage, all or nothing.
   virtual std::vector<StorageObjectAck> WriteStorageObjects(
       const Session& session, const std::vector<StorageObjectWrite>& writes) = 0;
@@ -98,7 +102,8 @@ class GameServerApi {
   // One page of a collection in key order. userId = the caller: all the caller's readable objects;
   // another user: that user's public objects; "": the public objects of every owner and the system.
   // limit 1 to 100 (0 = 100).
-  virtual StorageObjectList ListStorageObjects(const Session& session, const std::string& collection,
+  virtual StorageObjectList ListStorageObjects(const Session& session,
+                                               const std::string& collection,
                                                const std::string& userId, int limit,
                                                const std::string& cursor) = 0;
 
@@ -108,8 +113,8 @@ class GameServerApi {
                                      const std::vector<std::string>& facebookIds) = 0;
 
   // ---- friends (limit 1 to 1000, 0 = 100)
-  virtual FriendList ListFriends(const Session& session, std::optional<FriendState> state, int limit,
-                                 const std::string& cursor) = 0;
+  virtual FriendList ListFriends(const Session& session, std::optional<FriendState> state,
+                                 int limit, const std::string& cursor) = 0;
   // Invites; accepts when the other already invited the caller.
   virtual void AddFriends(const Session& session, const std::vector<std::string>& ids,
                           const std::vector<std::string>& usernames) = 0;
@@ -154,8 +159,9 @@ class GameServerApi {
                                                                   const std::string& boardId,
                                                                   const std::string& ownerId,
                                                                   int limit) = 0;
-  virtual LeaderboardRecord WriteLeaderboardRecord(const Session& session, const std::string& boardId,
-                                                   std::int64_t score, std::int64_t subscore,
+  virtual LeaderboardRecord WriteLeaderboardRecord(const Session& session,
+                                                   const std::string& boardId, std::int64_t score,
+                                                   std::int64_t subscore,
                                                    const std::string& metadata) = 0;
   virtual void DeleteLeaderboardRecord(const Session& session, const std::string& boardId) = 0;
 };

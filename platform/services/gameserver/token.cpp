@@ -21,7 +21,8 @@ std::string Hmac(std::string_view data, std::string_view secret) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
   unsigned int length = 0;
   if (!HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-            reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(), &length)) {
+            reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(),
+            &length)) {
     throw std::runtime_error("token signing failed");
   }
   return std::string(reinterpret_cast<const char*>(out.data()), length);
@@ -37,8 +38,8 @@ std::optional<std::int64_t> Int64Of(const boost::json::value& v) {
 
 }  // namespace
 
-// A small base64url codec of our own (no padding on output, padding accepted on input); it gives way
-// to the base layer's Base64 once that is in place.
+// A small base64url codec of our own (no padding on output, padding accepted on input); it gives
+// way to the base layer's Base64 once that is in place.
 std::string Base64UrlEncode(std::string_view bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
@@ -57,8 +58,8 @@ std::string Base64UrlEncode(std::string_view bytes) {
     out += kAlphabet[(n >> 18) & 63];
     out += kAlphabet[(n >> 12) & 63];
   } else if (rest == 2) {
-    std::uint32_t n =
-        (std::uint32_t(std::uint8_t(bytes[i])) << 16) | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8);
+    std::uint32_t n = (std::uint32_t(std::uint8_t(bytes[i])) << 16) |
+                      (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8);
     out += kAlphabet[(n >> 18) & 63];
     out += kAlphabet[(n >> 12) & 63];
     out += kAlphabet[(n >> 6) & 63];
@@ -129,7 +130,8 @@ std::string Sign(const Claims& claims, std::string_view secret) {
     for (auto& [k, v] : claims.vars) vars[k] = v;
     payload["vrs"] = std::move(vars);
   }
-  std::string body = Base64UrlEncode(kHeader) + "." + Base64UrlEncode(boost::json::serialize(payload));
+  std::string body =
+      Base64UrlEncode(kHeader) + "." + Base64UrlEncode(boost::json::serialize(payload));
   return body + "." + Base64UrlEncode(Hmac(body, secret));
 }
 

@@ -1,0 +1,260 @@
+#pragma once
+// LocalServer: the game server in process, with real state, so the client, its tests and the
+// embedded world run with no network; it also records requests and fails on demand.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/gameserver/errors.hpp"
+#include "services/gameserver/records.hpp"
+#include "services/gameserver/server_api.hpp"
+
+namespace lv::services::gameserver {
+
+class LocalServer;
+
+// What a remote-procedure handler knows of its call.
+struct RpcContext {
+  std::string userId;
+  std::string username;
+  SessionVars sessionVars;
+  std::string rpcId;
+  std::int64_t now = 0;  // the server's clock, Unix seconds
+  // The caller's session as its auth token has it (no refresh token), to call the server back as
+  // the caller.
+  Session session;
+  LocalServer* server = nullptr;  // the server answering
+};
+
+// Thrown by a handler to fail the call: the caller gets an ApiResponseException whose message is
+// the handler's text and whose status follows the gRPC code.
+struct RpcError : std::exception {
+  RpcError(int code, std::string message) : code(code), message(std::move(message)) {}
+  RpcError(GrpcCode code, std::string message)
+      : RpcError(static_cast<int>(code), std::move(message)) {}
+  const char* what() const noexcept override { return message.c_str(); }
+  int code;
+  std::string message;
+};
+
+// Answers one remote procedure: the answer text (may be empty), or throws RpcError.
+using RpcHandler = std::function<std::string(const RpcContext&, const std::string& payload)>;
+
+enum class FaultKind {
+  ServerError,         // ApiResponseException with the fault's message and code
+  ServiceUnavailable,  // the gateway's 503
+  Offline,             // HttpRequestException, inner text with "ConnectFailure"
+  NameResolution,      // HttpRequestException, inner text with "NameResolutionFailure"
+  TimeOut,             // TaskCanceledException "A task was canceled."
+  Cancel,              // TaskCanceledException "A task was canceled."
+};
+
+struct Fault {
+  FaultKind kind = FaultKind::ServerError;
+  int times = 1;  // how many calls fail; below 0: every call until the faults are cleared
+  // ServerError: the server's text (default "Internal Server Error"); TimeOut and Cancel: the
+  // cancellation's message (default "A task was canceled.", "" gives the empty form).
+  std::optional<std::string> message;
+  int code = static_cast<int>(GrpcCode::Internal);  // ServerError: the gRPC code
+  // The operation takes effect and only its answer is lost (a time-out after the server acted).
+  bool afterWork = false;
+};
+
+// One request as the server saw it. payload: the arguments as JSON text (no token ever), or the
+// remote procedure's payload; userId: the signed-in caller ("" before sign-in or for a bad token).
+struct RequestLogEntry {
+  std::string operation;
+  std::string userId;
+  std::string payload;
+  bool failed = false;
+};
+
+struct LocalServerSettings {
+  std::int64_t authTokenLifetimeSec = 3600;
+  std::int64_t refreshTokenLifetimeSec = 30 * 24 * 3600;
+  // The key tokens are signed with. Empty: a random key, kept in the state file so that saved
+  // sessions stay valid across runs.
+  std::string tokenSecret;
+  std::size_t requestLogCapacity = 10000;  // oldest entries are dropped beyond it
+};
+
+// The state file could not be read or written; the message names the file and the fault.
+class StateFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using UnixClock = std::function<std::int64_t()>;
+
+// Accounts, sessions, storage, friends, groups and leaderboards; remote procedures answered by
+// handlers registered by name; a request log and fault injection for tests; the state saved to and
+// loaded from a file, so the embedded world keeps a player's progress between runs. Every call is
+// safe from any thread (one mutex; remote-procedure handlers run outside it).
+class LocalServer final : public GameServerApi {
+ public:
+  explicit LocalServer(LocalServerSettings settings = {});
+  ~LocalServer() override;
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
+
+  // ---- GameServerApi
+  Session AuthenticateCustom(const std::string& id, const std::optional<std::string>& username,
+                             bool create, const SessionVars& vars) override;
+  Session AuthenticateDevice(const std::string& id, const std::optional<std::string>& username,
+                             bool create, const SessionVars& vars) override;
+  Session SessionRefresh(const Session& session, const SessionVars& vars) override;
+  void SessionLogout(const Session& session) override;
+  void LinkCustom(const Session& session, const std::string& id) override;
+  void UnlinkCustom(const Session& session, const std::string& id) override;
+  void LinkDevice(const Session& session, const std::string& id) override;
+  void UnlinkDevice(const Session& session, const std::string& id) override;
+  Account GetAccount(const Session& session) override;
+  void UpdateAccount(const Session& session, const AccountUpdate& update) override;
+
+  Rpc CallRpc(const Session& session, const std::string& id, const std::string& payload) override;
+
+  std::vector<StorageObject> ReadStorageObjects(const Session& session,
+                                                const std::vector<StorageObjectId>& ids) override;
+  std::vector<StorageObjectAck> WriteStorageObjects(
+      const Session& session, const std::vector<StorageObjectWrite>& writes) override;
+  void DeleteStorageObjects(const Session& session,
+                            const std::vector<StorageObjectId>& ids) override;
+  StorageObjectList ListStorageObjects(const Session& session, const std::string& collection,
+                                       const std::string& userId, int limit,
+                                       const std::string& cursor) override;
+
+  std::vector<User> GetUsers(const Session& session, const std::vector<std::string>& ids,
+                             const std::vector<std::string>& usernames,
+                             const std::vector<std::string>& facebookIds) override;
+
+  FriendList ListFriends(const Session& session, std::optional<FriendState> state, int limit,
+                         const std::string& cursor) override;
+  void AddFriends(const Session& session, const std::vector<std::string>& ids,
+                  const std::vector<std::string>& usernames) override;
+  void DeleteFriends(const Session& session, const std::vector<std::string>& ids,
+                     const std::vector<std::string>& usernames) override;
+  void BlockFriends(const Session& session, const std::vector<std::string>& ids,
+                    const std::vector<std::string>& usernames) override;
+
+  Group CreateGroup(const Session& session, const GroupCreate& group) override;
+  void UpdateGroup(const Session& session, const std::string& groupId,
+                   const GroupUpdate& update) override;
+  void DeleteGroup(const Session& session, const std::string& groupId) override;
+  GroupList ListGroups(const Session& session, const GroupQuery& query) override;
+  UserGroupList ListUserGroups(const Session& session, const std::string& userId,
+                               std::optional<GroupUserState> state, int limit,
+                               const std::string& cursor) override;
+  GroupUserList ListGroupUsers(const Session& session, const std::string& groupId,
+                               std::optional<GroupUserState> state, int limit,
+                               const std::string& cursor) override;
+  void JoinGroup(const Session& session, const std::string& groupId) override;
+  void LeaveGroup(const Session& session, const std::string& groupId) override;
+  void AddGroupUsers(const Session& session, const std::string& groupId,
+                     const std::vector<std::string>& userIds) override;
+  void KickGroupUsers(const Session& session, const std::string& groupId,
+                      const std::vector<std::string>& userIds) override;
+  void PromoteGroupUsers(const Session& session, const std::string& groupId,
+                         const std::vector<std::string>& userIds) override;
+
+  LeaderboardRecordList ListLeaderboardRecords(const Session& session, const std::string& boardId,
+                                               const std::vector<std::string>& ownerIds, int limit,
+                                               const std::string& cursor) override;
+  LeaderboardRecordList ListLeaderboardRecordsAroundOwner(const Session& session,
+                                                          const std::string& boardId,
+                                                          const std::string& ownerId,
+                                                          int limit) override;
+  LeaderboardRecord WriteLeaderboardRecord(const Session& session, const std::string& boardId,
+                                           std::int64_t score, std::int64_t subscore,
+                                           const std::string& metadata) override;
+  void DeleteLeaderboardRecord(const Session& session, const std::string& boardId) override;
+
+  // ---- clock and tokens
+  // The source of Unix seconds; an empty function restores the system clock. It is called with the
+  // server's lock held and must not call the server.
+  void SetClock(UnixClock clock);
+  std::int64_t Now() const;
+  // Lifetimes of tokens issued from now on; std::invalid_argument unless both are positive (also
+  // for the settings given to the constructor).
+  void SetTokenLifetimes(std::int64_t authTokenSec, std::int64_t refreshTokenSec);
+
+  // ---- remote procedures (a new handler under a used id replaces the old one)
+  void RegisterRpc(const std::string& id, RpcHandler handler);
+  bool UnregisterRpc(const std::string& id);
+  bool HasRpc(const std::string& id) const;
+
+  // ---- fault injection. operation: a name of `operation`, RpcOperation(id), or "*" for any.
+  // Faults of one operation fire in the order they were added; an operation's own faults come
+  // before those of "*".
+  void InjectFault(std::string_view operation, Fault fault);
+  void ClearFaults();
+  // While offline every request fails as a connect failure.
+  void SetOffline(bool offline);
+  bool Offline() const;
+
+  // ---- request log
+  std::vector<RequestLogEntry> RequestLog() const;
+  std::vector<RequestLogEntry> RequestLog(std::string_view operation) const;
+  int RequestCount(std::string_view operation) const;
+  void ClearRequestLog();
+
+  // ---- server-side access, for handlers and the embedded world's set-up: no session, no
+  // permission checks, no faults, not in the request log. Unknown users or groups raise the same
+  // ApiResponseException as the client calls.
+  std::optional<Account> AdminGetAccount(const std::string& userId) const;
+  std::optional<std::string> AdminFindUserByCustomId(const std::string& customId) const;
+  void AdminSetWallet(const std::string& userId, const std::string& walletJson);
+  void AdminSetMetadata(const std::string& userId, const std::string& metadataJson);
+  // A banned account cannot sign in ("User account banned."); its tokens stop working.
+  void AdminSetBanned(const std::string& userId, bool banned);
+  // ownerId "" writes system objects, else it must be an account. Version preconditions still
+  // apply.
+  std::vector<StorageObjectAck> AdminWriteStorage(const std::string& ownerId,
+                                                  const std::vector<StorageObjectWrite>& writes);
+  std::vector<StorageObject> AdminReadStorage(const std::vector<StorageObjectId>& ids) const;
+  void AdminDeleteStorage(const std::vector<StorageObjectId>& ids);
+  // Every object of the collection owned by userId ("" = system objects), whatever its permission.
+  StorageObjectList AdminListStorage(const std::string& collection, const std::string& userId,
+                                     int limit, const std::string& cursor) const;
+  void AdminSetGroupMetadata(const std::string& groupId, const std::string& metadataJson);
+  // Creates a board; false (and nothing changed) when the id exists. An authoritative board takes
+  // writes from the server side only.
+  bool CreateLeaderboard(const std::string& id,
+                         LeaderboardSortOrder order = LeaderboardSortOrder::Descending,
+                         LeaderboardOperator op = LeaderboardOperator::Best,
+                         bool authoritative = false);
+  LeaderboardRecord AdminWriteLeaderboardRecord(const std::string& boardId,
+                                                const std::string& ownerId, std::int64_t score,
+                                                std::int64_t subscore, const std::string& metadata);
+
+  // ---- persistence
+  // Writes the whole state (not the handlers, faults or log) atomically: a temporary file beside
+  // the target, flushed, then renamed over it. Throws StateFileError.
+  void SaveToFile(const std::filesystem::path& path) const;
+  // Replaces the state by the file's. False when the file does not exist; StateFileError when it
+  // cannot be read or is not a valid state (the state is then left unchanged).
+  bool LoadFromFile(const std::filesystem::path& path);
+  // Saves to the path after every change (a failure is logged, the change stands); nullopt stops.
+  void SetAutoSave(std::optional<std::filesystem::path> path);
+
+  struct Core;  // the state and the work, private to the implementation
+
+ private:
+  struct Call;
+  template <class Work>
+  auto Serve(std::string_view op, const Session* session, std::string payload, Work&& work);
+  void AfterChange() const;
+
+  mutable std::mutex mutex_;
+  std::unique_ptr<Core> core_;
+};
+
+}  // namespace lv::services::gameserver

@@ -1,0 +1,259 @@
+#pragma once
+// The inside of LocalServer: its records, indexes and the work of each operation, split over
+// local_server_*.cpp by subject. Every Core member runs with the server's lock held.
+#include <boost/json/fwd.hpp>
+
+#include <compare>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/gameserver/local_server.hpp"
+#include "services/gameserver/token.hpp"
+
+namespace lv::services::gameserver {
+namespace detail {
+
+struct AccountRec {
+  std::string id;
+  std::string username;
+  std::string displayName;
+  std::string avatarUrl;
+  std::string langTag;
+  std::string location;
+  std::string timezone;
+  std::string metadata = "{}";
+  std::string wallet = "{}";
+  std::string customId;
+  std::vector<std::string> deviceIds;
+  std::int64_t createTime = 0;
+  std::int64_t updateTime = 0;
+  std::int64_t disableTime = 0;  // 0 unless banned
+};
+
+struct StorageKey {
+  std::string collection;
+  std::string key;
+  std::string userId;
+  auto operator<=>(const StorageKey&) const = default;
+};
+
+struct StorageRec {
+  std::string value;
+  std::string version;
+  int read = kStorageOwnerRead;
+  int write = kStorageOwnerWrite;
+  std::int64_t createTime = 0;
+  std::int64_t updateTime = 0;
+};
+
+struct FriendEdge {
+  FriendState state = FriendState::Friend;
+  std::int64_t updateTime = 0;
+  std::uint64_t seq = 0;  // order within its state: the order of the last change
+};
+
+struct MemberRec {
+  GroupUserState state = GroupUserState::Member;
+  std::int64_t updateTime = 0;
+  std::uint64_t seq = 0;
+};
+
+struct GroupRec {
+  std::string id;
+  std::string creatorId;
+  std::string name;
+  std::string description;
+  std::string langTag;
+  std::string metadata = "{}";
+  std::string avatarUrl;
+  bool open = true;
+  std::int32_t maxCount = 100;
+  std::int64_t createTime = 0;
+  std::int64_t updateTime = 0;
+  std::map<std::string, MemberRec> members;  // by user id, join requests included
+};
+
+struct BoardRecordRec {
+  std::string ownerId;
+  std::string username;
+  std::int64_t score = 0;
+  std::int64_t subscore = 0;
+  std::int32_t numScore = 0;
+  std::string metadata = "{}";
+  std::int64_t createTime = 0;
+  std::int64_t updateTime = 0;
+  std::uint64_t seq = 0;  // ties rank by who reached the score first
+};
+
+struct BoardRec {
+  std::string id;
+  LeaderboardSortOrder order = LeaderboardSortOrder::Descending;
+  LeaderboardOperator op = LeaderboardOperator::Best;
+  bool authoritative = false;
+  std::int64_t createTime = 0;
+  std::map<std::string, BoardRecordRec> records;  // by owner id
+};
+
+// Everything the state file holds.
+struct Data {
+  std::string secret;  // token signing key (raw bytes)
+  bool secretFromSettings = false;
+  std::uint64_t seq = 0;
+  std::map<std::string, AccountRec> accounts;
+  std::map<std::string, std::string> byCustomId;
+  std::map<std::string, std::string> byDeviceId;
+  std::map<std::string, std::string> byUsername;
+  std::map<StorageKey, StorageRec> storage;
+  std::map<std::string, std::map<std::string, FriendEdge>> friends;  // user -> other -> edge
+  std::map<std::string, GroupRec> groups;
+  std::map<std::string, std::string> byGroupName;
+  std::map<std::string, BoardRec> boards;
+  std::map<std::string, std::int64_t> revoked;  // token id -> its expiry
+};
+
+boost::json::value DataToJson(const Data& data);
+// Throws StateFileError naming what is wrong.
+Data DataFromJson(const boost::json::value& json);
+
+[[noreturn]] void Fail(GrpcCode code, std::string message);
+bool IsUuid(std::string_view text);
+// Fails with "... is not a valid system ID." unless the text is a user or group id.
+void RequireSystemId(const std::string& id);
+std::string NewUuid();
+// Throws InvalidArgument when the text is not a JSON object.
+void RequireJsonObject(const std::string& text, std::string_view what);
+// Page size: 0 gives the default, outside [1, max] fails.
+int PageLimit(int limit, int max, int fallback = 100);
+std::string MakeCursor(const boost::json::array& position);
+// The position a cursor holds, its first element being the tag; fails with "Malformed cursor".
+boost::json::array ReadCursor(const std::string& cursor, std::string_view tag, std::size_t size);
+
+}  // namespace detail
+
+// The signed-in caller of one request.
+struct LocalServer::Call {
+  std::uint64_t entry = 0;  // its request-log entry
+  std::string userId;
+  std::string username;
+  SessionVars vars;
+  std::string authTokenId;
+  std::int64_t authExpiry = 0;
+  std::optional<Fault> after;
+};
+
+struct LocalServer::Core {
+  explicit Core(LocalServerSettings s);
+
+  LocalServerSettings settings;
+  UnixClock clock;
+  detail::Data data;
+  bool dirty = false;  // the data changed since the last auto-save
+  std::optional<std::filesystem::path> autoSavePath;
+
+  std::map<std::string, std::shared_ptr<const RpcHandler>> rpcs;
+  std::map<std::string, std::deque<Fault>> faults;
+  bool offline = false;
+  std::deque<std::pair<std::uint64_t, RequestLogEntry>> log;
+  std::uint64_t logSeq = 0;
+
+  std::int64_t Now() const;
+  std::uint64_t NextSeq() { return ++data.seq; }
+  void Changed() { dirty = true; }
+
+  // ---- requests (local_server.cpp)
+  std::uint64_t LogRequest(std::string_view op, std::string payload);
+  void SetLogUser(std::uint64_t entry, const std::string& userId);
+  void MarkFailed(std::uint64_t entry);
+  std::optional<Fault> TakeFault(std::string_view op);
+  [[noreturn]] void Raise(const Fault& fault) const;
+  Call Begin(std::string_view op, const Session* session, std::uint64_t entry);
+
+  // ---- tokens and accounts (local_server.cpp)
+  std::optional<token::Claims> CheckAuthToken(const std::string& token) const;
+  Session Issue(const detail::AccountRec& account, const SessionVars& vars, bool created);
+  void Revoke(const std::string& tokenId, std::int64_t expiry);
+  detail::AccountRec& AccountOf(const std::string& userId);
+  const detail::AccountRec& AccountOf(const std::string& userId) const;
+  std::string ResolveUser(const std::string& idOrEmpty, const Call& call) const;
+  User ToUser(const detail::AccountRec& account) const;
+  Account ToAccount(const detail::AccountRec& account) const;
+  std::string GenerateUsername() const;
+  Session Authenticate(bool device, const std::string& id,
+                       const std::optional<std::string>& username, bool create,
+                       const SessionVars& vars);
+  Session Refresh(const Session& session, const SessionVars& vars);
+  void Logout(const Call& call, const Session& session);
+  void Link(const Call& call, bool device, const std::string& id);
+  void Unlink(const Call& call, bool device, const std::string& id);
+  void UpdateAccount(const Call& call, const AccountUpdate& update);
+  std::vector<User> GetUsers(const std::vector<std::string>& ids,
+                             const std::vector<std::string>& usernames,
+                             const std::vector<std::string>& facebookIds) const;
+
+  // ---- storage (local_server_storage.cpp); caller nullptr = server side, no permission checks
+  std::vector<StorageObject> ReadStorage(const std::string* caller,
+                                         const std::vector<StorageObjectId>& ids) const;
+  std::vector<StorageObjectAck> WriteStorage(const std::string* caller, const std::string& owner,
+                                             const std::vector<StorageObjectWrite>& writes);
+  void DeleteStorage(const std::string* caller, const std::vector<StorageObjectId>& ids);
+  StorageObjectList ListStorage(const std::string* caller, const std::string& collection,
+                                const std::string& userId, int limit,
+                                const std::string& cursor) const;
+
+  // ---- friends and groups (local_server_social.cpp)
+  std::vector<std::string> ResolveTargets(const Call& call, const std::vector<std::string>& ids,
+                                          const std::vector<std::string>& usernames,
+                                          std::string_view selfMessage) const;
+  std::int32_t FriendCount(const std::string& userId) const;
+  FriendList ListFriends(const Call& call, std::optional<FriendState> state, int limit,
+                         const std::string& cursor) const;
+  void AddFriends(const Call& call, const std::vector<std::string>& targets);
+  void DeleteFriends(const Call& call, const std::vector<std::string>& targets);
+  void BlockFriends(const Call& call, const std::vector<std::string>& targets);
+
+  detail::GroupRec& GroupOf(const std::string& groupId);
+  Group ToGroup(const detail::GroupRec& group) const;
+  Group CreateGroup(const Call& call, const GroupCreate& spec);
+  void UpdateGroup(const Call& call, const std::string& groupId, const GroupUpdate& update);
+  void DeleteGroup(const Call& call, const std::string& groupId);
+  GroupList ListGroups(const GroupQuery& query) const;
+  UserGroupList ListUserGroups(const std::string& userId, std::optional<GroupUserState> state,
+                               int limit, const std::string& cursor) const;
+  GroupUserList ListGroupUsers(const std::string& groupId, std::optional<GroupUserState> state,
+                               int limit, const std::string& cursor);
+  void JoinGroup(const Call& call, const std::string& groupId);
+  void LeaveGroup(const Call& call, const std::string& groupId);
+  void AddGroupUsers(const Call& call, const std::string& groupId,
+                     const std::vector<std::string>& userIds);
+  void KickGroupUsers(const Call& call, const std::string& groupId,
+                      const std::vector<std::string>& userIds);
+  void PromoteGroupUsers(const Call& call, const std::string& groupId,
+                         const std::vector<std::string>& userIds);
+
+  // ---- leaderboards (local_server_leaderboards.cpp)
+  detail::BoardRec& BoardOf(const std::string& boardId);
+  LeaderboardRecordList ListRecords(const std::string& boardId,
+                                    const std::vector<std::string>& ownerIds, int limit,
+                                    const std::string& cursor);
+  LeaderboardRecordList ListAroundOwner(const std::string& boardId, const std::string& ownerId,
+                                        int limit);
+  LeaderboardRecord WriteRecord(const std::string& boardId, const std::string& ownerId,
+                                std::int64_t score, std::int64_t subscore,
+                                const std::string& metadata, bool serverSide);
+  void DeleteRecord(const std::string& boardId, const std::string& ownerId);
+};
+
+namespace detail {
+// Writes the state file atomically (local_server_file.cpp); throws StateFileError.
+void WriteStateFile(const LocalServer::Core& core, const std::filesystem::path& path);
+}  // namespace detail
+
+}  // namespace lv::services::gameserver

@@ -1,0 +1,476 @@
+// LocalServer's state file: the whole state as one JSON document, written atomically and checked
+// member by member when read back, so a damaged file is refused instead of half loaded.
+#include <boost/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "services/gameserver/local_server_core.hpp"
+
+namespace lv::services::gameserver {
+
+namespace json = boost::json;
+using namespace detail;
+
+namespace {
+
+constexpr std::int64_t kFormat = 1;
+
+// ---------------------------------------------------------------- writing
+
+json::array StringArray(const std::vector<std::string>& values) {
+  json::array a;
+  for (auto& v : values) a.emplace_back(v);
+  return a;
+}
+
+json::object AccountJson(const AccountRec& a) {
+  return {{"id", a.id},
+          {"username", a.username},
+          {"display_name", a.displayName},
+          {"avatar_url", a.avatarUrl},
+          {"lang_tag", a.langTag},
+          {"location", a.location},
+          {"timezone", a.timezone},
+          {"metadata", a.metadata},
+          {"wallet", a.wallet},
+          {"custom_id", a.customId},
+          {"device_ids", StringArray(a.deviceIds)},
+          {"create_time", a.createTime},
+          {"update_time", a.updateTime},
+          {"disable_time", a.disableTime}};
+}
+
+// ---------------------------------------------------------------- reading
+
+[[noreturn]] void Bad(const std::string& where, std::string_view what) {
+  throw StateFileError("invalid state file: " + where + " " + std::string(what));
+}
+
+class In {
+ public:
+  In(const json::value& v, std::string where) : where_(std::move(where)) {
+    if (!v.is_object()) Bad(where_, "is not an object");
+    o_ = &v.as_object();
+  }
+
+  const json::value& At(std::string_view key) const {
+    auto* v = o_->if_contains(key);
+    if (!v) Bad(where_ + "." + std::string(key), "is missing");
+    return *v;
+  }
+  std::string Str(std::string_view key) const {
+    auto& v = At(key);
+    if (!v.is_string()) Bad(Path(key), "is not a text");
+    return std::string(v.as_string());
+  }
+  std::int64_t Int(std::string_view key) const {
+    auto& v = At(key);
+    if (v.is_int64()) return v.as_int64();
+    if (v.is_uint64() && v.as_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
+      return static_cast<std::int64_t>(v.as_uint64());
+    }
+    Bad(Path(key), "is not a 64-bit integer");
+  }
+  std::uint64_t Seq(std::string_view key) const {
+    auto& v = At(key);
+    if (v.is_uint64()) return v.as_uint64();
+    if (v.is_int64() && v.as_int64() >= 0) return static_cast<std::uint64_t>(v.as_int64());
+    Bad(Path(key), "is not a sequence number");
+  }
+  int Enum(std::string_view key, int min, int max) const {
+    auto n = Int(key);
+    if (n < min || n > max) Bad(Path(key), "is out of range");
+    return static_cast<int>(n);
+  }
+  bool Bool(std::string_view key) const {
+    auto& v = At(key);
+    if (!v.is_bool()) Bad(Path(key), "is not a flag");
+    return v.as_bool();
+  }
+  const json::array& Arr(std::string_view key) const {
+    auto& v = At(key);
+    if (!v.is_array()) Bad(Path(key), "is not a list");
+    return v.as_array();
+  }
+  std::string JsonObjectText(std::string_view key) const {
+    auto text = Str(key);
+    boost::system::error_code ec;
+    auto parsed = json::parse(text, ec);
+    if (ec || !parsed.is_object()) Bad(Path(key), "is not a JSON object text");
+    return text;
+  }
+  std::string Path(std::string_view key) const { return where_ + "." + std::string(key); }
+  const std::string& Where() const { return where_; }
+
+ private:
+  const json::object* o_ = nullptr;
+  std::string where_;
+};
+
+std::string Item(const std::string& list, std::size_t i) {
+  return list + "[" + std::to_string(i) + "]";
+}
+
+template <class Map>
+void Unique(Map& index, const std::string& key, const std::string& value,
+            const std::string& where) {
+  if (!index.emplace(key, value).second) Bad(where, "repeats a unique value");
+}
+
+std::optional<std::string> Unhex(std::string_view hex) {
+  if (hex.size() % 2) return std::nullopt;
+  std::string out;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    auto nibble = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      return -1;
+    };
+    int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return out;
+}
+
+void WriteAtomically(const std::filesystem::path& path, const std::string& text) {
+  auto fail = [&](std::string_view what) {
+    throw StateFileError("cannot write state file " + path.string() + ": " + std::string(what) +
+                         ": " + std::strerror(errno));
+  };
+  auto temp = path;
+  temp += ".tmp-" + token::Hex(token::RandomBytes(4));
+  // Owner-only: the file holds the key the server signs tokens with.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) fail("open");
+  std::size_t done = 0;
+  while (done < text.size()) {
+    auto n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int saved = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = saved;
+      fail("write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    int saved = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = saved;
+    fail("flush");
+  }
+  ::close(fd);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    fail("rename");
+  }
+  auto dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+json::value DataToJson(const Data& data) {
+  json::object root;
+  root["format"] = kFormat;
+  if (!data.secretFromSettings) root["secret"] = token::Hex(data.secret);
+  root["seq"] = data.seq;
+
+  json::array accounts;
+  for (auto& [id, a] : data.accounts) accounts.push_back(AccountJson(a));
+  root["accounts"] = std::move(accounts);
+
+  json::array storage;
+  for (auto& [k, r] : data.storage) {
+    storage.push_back(json::object{{"collection", k.collection},
+                                   {"key", k.key},
+                                   {"user_id", k.userId},
+                                   {"value", r.value},
+                                   {"version", r.version},
+                                   {"read", r.read},
+                                   {"write", r.write},
+                                   {"create_time", r.createTime},
+                                   {"update_time", r.updateTime}});
+  }
+  root["storage"] = std::move(storage);
+
+  json::array friends;
+  for (auto& [user, edges] : data.friends) {
+    for (auto& [other, e] : edges) {
+      friends.push_back(json::object{{"user_id", user},
+                                     {"other_id", other},
+                                     {"state", static_cast<int>(e.state)},
+                                     {"update_time", e.updateTime},
+                                     {"seq", e.seq}});
+    }
+  }
+  root["friends"] = std::move(friends);
+
+  json::array groups;
+  for (auto& [id, g] : data.groups) {
+    json::array members;
+    for (auto& [user, m] : g.members) {
+      members.push_back(json::object{{"user_id", user},
+                                     {"state", static_cast<int>(m.state)},
+                                     {"update_time", m.updateTime},
+                                     {"seq", m.seq}});
+    }
+    groups.push_back(json::object{{"id", g.id},
+                                  {"creator_id", g.creatorId},
+                                  {"name", g.name},
+                                  {"description", g.description},
+                                  {"lang_tag", g.langTag},
+                                  {"metadata", g.metadata},
+                                  {"avatar_url", g.avatarUrl},
+                                  {"open", g.open},
+                                  {"max_count", g.maxCount},
+                                  {"create_time", g.createTime},
+                                  {"update_time", g.updateTime},
+                                  {"members", std::move(members)}});
+  }
+  root["groups"] = std::move(groups);
+
+  json::array boards;
+  for (auto& [id, b] : data.boards) {
+    json::array records;
+    for (auto& [owner, r] : b.records) {
+      records.push_back(json::object{{"owner_id", r.ownerId},
+                                     {"username", r.username},
+                                     {"score", r.score},
+                                     {"subscore", r.subscore},
+                                     {"num_score", r.numScore},
+                                     {"metadata", r.metadata},
+                                     {"create_time", r.createTime},
+                                     {"update_time", r.updateTime},
+                                     {"seq", r.seq}});
+    }
+    boards.push_back(json::object{{"id", b.id},
+                                  {"sort_order", static_cast<int>(b.order)},
+                                  {"operator", static_cast<int>(b.op)},
+                                  {"authoritative", b.authoritative},
+                                  {"create_time", b.createTime},
+                                  {"records", std::move(records)}});
+  }
+  root["leaderboards"] = std::move(boards);
+
+  json::array revoked;
+  for (auto& [tid, exp] : data.revoked)
+    revoked.push_back(json::object{{"token_id", tid}, {"expiry", exp}});
+  root["revoked"] = std::move(revoked);
+  return root;
+}
+
+Data DataFromJson(const json::value& value) {
+  In root(value, "state");
+  if (root.Int("format") != kFormat) Bad("state.format", "is not a known format");
+  Data data;
+  if (auto* secret = value.as_object().if_contains("secret")) {
+    auto bytes = secret->is_string() ? Unhex(secret->as_string()) : std::nullopt;
+    if (!bytes || bytes->empty()) Bad("state.secret", "is not a key");
+    data.secret = *bytes;
+  }
+  std::uint64_t seq = root.Seq("seq");
+
+  const auto& accounts = root.Arr("accounts");
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    In in(accounts[i], Item("state.accounts", i));
+    AccountRec a;
+    a.id = in.Str("id");
+    if (!IsUuid(a.id)) Bad(in.Path("id"), "is not an id");
+    a.username = in.Str("username");
+    if (a.username.empty()) Bad(in.Path("username"), "is empty");
+    a.displayName = in.Str("display_name");
+    a.avatarUrl = in.Str("avatar_url");
+    a.langTag = in.Str("lang_tag");
+    a.location = in.Str("location");
+    a.timezone = in.Str("timezone");
+    a.metadata = in.JsonObjectText("metadata");
+    a.wallet = in.JsonObjectText("wallet");
+    a.customId = in.Str("custom_id");
+    for (auto& d : in.Arr("device_ids")) {
+      if (!d.is_string() || d.as_string().empty()) Bad(in.Path("device_ids"), "holds a bad id");
+      a.deviceIds.emplace_back(d.as_string());
+    }
+    a.createTime = in.Int("create_time");
+    a.updateTime = in.Int("update_time");
+    a.disableTime = in.Int("disable_time");
+    if (!a.customId.empty()) Unique(data.byCustomId, a.customId, a.id, in.Path("custom_id"));
+    for (auto& d : a.deviceIds) Unique(data.byDeviceId, d, a.id, in.Path("device_ids"));
+    Unique(data.byUsername, a.username, a.id, in.Path("username"));
+    if (!data.accounts.emplace(a.id, a).second) Bad(in.Path("id"), "repeats an account");
+  }
+  auto requireUser = [&](const std::string& id, const std::string& where) {
+    if (!data.accounts.count(id)) Bad(where, "names no account");
+  };
+
+  const auto& storage = root.Arr("storage");
+  for (std::size_t i = 0; i < storage.size(); ++i) {
+    In in(storage[i], Item("state.storage", i));
+    StorageKey key{in.Str("collection"), in.Str("key"), in.Str("user_id")};
+    if (key.collection.empty() || key.key.empty()) Bad(in.Where(), "has no collection or key");
+    StorageRec r;
+    r.value = in.JsonObjectText("value");
+    r.version = in.Str("version");
+    r.read = in.Enum("read", kStorageNoRead, kStoragePublicRead);
+    r.write = in.Enum("write", kStorageNoWrite, kStorageOwnerWrite);
+    r.createTime = in.Int("create_time");
+    r.updateTime = in.Int("update_time");
+    if (!data.storage.emplace(key, r).second) Bad(in.Where(), "repeats an object");
+  }
+
+  const auto& friends = root.Arr("friends");
+  for (std::size_t i = 0; i < friends.size(); ++i) {
+    In in(friends[i], Item("state.friends", i));
+    auto user = in.Str("user_id"), other = in.Str("other_id");
+    requireUser(user, in.Path("user_id"));
+    requireUser(other, in.Path("other_id"));
+    if (user == other) Bad(in.Where(), "links a user to itself");
+    FriendEdge e{static_cast<FriendState>(in.Enum("state", 0, 3)), in.Int("update_time"),
+                 in.Seq("seq")};
+    seq = std::max(seq, e.seq);
+    if (!data.friends[user].emplace(other, e).second) Bad(in.Where(), "repeats an edge");
+  }
+
+  const auto& groups = root.Arr("groups");
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    In in(groups[i], Item("state.groups", i));
+    GroupRec g;
+    g.id = in.Str("id");
+    if (!IsUuid(g.id)) Bad(in.Path("id"), "is not an id");
+    g.creatorId = in.Str("creator_id");
+    g.name = in.Str("name");
+    if (g.name.empty()) Bad(in.Path("name"), "is empty");
+    g.description = in.Str("description");
+    g.langTag = in.Str("lang_tag");
+    g.metadata = in.JsonObjectText("metadata");
+    g.avatarUrl = in.Str("avatar_url");
+    g.open = in.Bool("open");
+    auto maxCount = in.Int("max_count");
+    if (maxCount < 1 || maxCount > INT32_MAX) Bad(in.Path("max_count"), "is out of range");
+    g.maxCount = static_cast<std::int32_t>(maxCount);
+    g.createTime = in.Int("create_time");
+    g.updateTime = in.Int("update_time");
+    const auto& members = in.Arr("members");
+    for (std::size_t j = 0; j < members.size(); ++j) {
+      In m(members[j], Item(in.Path("members"), j));
+      auto user = m.Str("user_id");
+      requireUser(user, m.Path("user_id"));
+      MemberRec rec{static_cast<GroupUserState>(m.Enum("state", 0, 3)), m.Int("update_time"),
+                    m.Seq("seq")};
+      seq = std::max(seq, rec.seq);
+      if (!g.members.emplace(user, rec).second) Bad(m.Where(), "repeats a member");
+    }
+    Unique(data.byGroupName, g.name, g.id, in.Path("name"));
+    if (!data.groups.emplace(g.id, std::move(g)).second) Bad(in.Path("id"), "repeats a group");
+  }
+
+  const auto& boards = root.Arr("leaderboards");
+  for (std::size_t i = 0; i < boards.size(); ++i) {
+    In in(boards[i], Item("state.leaderboards", i));
+    BoardRec b;
+    b.id = in.Str("id");
+    if (b.id.empty()) Bad(in.Path("id"), "is empty");
+    b.order = static_cast<LeaderboardSortOrder>(in.Enum("sort_order", 0, 1));
+    b.op = static_cast<LeaderboardOperator>(in.Enum("operator", 0, 2));
+    b.authoritative = in.Bool("authoritative");
+    b.createTime = in.Int("create_time");
+    const auto& records = in.Arr("records");
+    for (std::size_t j = 0; j < records.size(); ++j) {
+      In r(records[j], Item(in.Path("records"), j));
+      BoardRecordRec rec;
+      rec.ownerId = r.Str("owner_id");
+      if (!IsUuid(rec.ownerId)) Bad(r.Path("owner_id"), "is not an id");
+      rec.username = r.Str("username");
+      rec.score = r.Int("score");
+      rec.subscore = r.Int("subscore");
+      auto numScore = r.Int("num_score");
+      if (numScore < 0 || numScore > INT32_MAX) Bad(r.Path("num_score"), "is out of range");
+      rec.numScore = static_cast<std::int32_t>(numScore);
+      rec.metadata = r.JsonObjectText("metadata");
+      rec.createTime = r.Int("create_time");
+      rec.updateTime = r.Int("update_time");
+      rec.seq = r.Seq("seq");
+      seq = std::max(seq, rec.seq);
+      if (!b.records.emplace(rec.ownerId, rec).second) Bad(r.Where(), "repeats an owner");
+    }
+    if (!data.boards.emplace(b.id, std::move(b)).second) Bad(in.Path("id"), "repeats a board");
+  }
+
+  const auto& revoked = root.Arr("revoked");
+  for (std::size_t i = 0; i < revoked.size(); ++i) {
+    In in(revoked[i], Item("state.revoked", i));
+    data.revoked[in.Str("token_id")] = in.Int("expiry");
+  }
+  data.seq = seq;
+  return data;
+}
+
+void WriteStateFile(const LocalServer::Core& core, const std::filesystem::path& path) {
+  WriteAtomically(path, json::serialize(DataToJson(core.data)));
+}
+
+}  // namespace detail
+
+void LocalServer::SaveToFile(const std::filesystem::path& path) const {
+  std::lock_guard lock(mutex_);
+  WriteStateFile(*core_, path);
+}
+
+bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    if (ec) throw StateFileError("cannot read state file " + path.string() + ": " + ec.message());
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw StateFileError("cannot open state file " + path.string());
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!file.good() && !file.eof()) {
+    throw StateFileError("cannot read state file " + path.string());
+  }
+  boost::system::error_code parseError;
+  auto value = json::parse(text.str(), parseError);
+  if (parseError) {
+    throw StateFileError("state file " + path.string() +
+                         " is not valid JSON: " + parseError.message());
+  }
+  Data loaded;
+  try {
+    loaded = DataFromJson(value);
+  } catch (const StateFileError& e) {
+    throw StateFileError(path.string() + ": " + e.what());
+  }
+  std::lock_guard lock(mutex_);
+  if (core_->data.secretFromSettings) {
+    loaded.secret = core_->data.secret;
+    loaded.secretFromSettings = true;
+  } else if (loaded.secret.empty()) {
+    loaded.secret = core_->data.secret;  // saved under a configured key: keep this run's own
+  }
+  core_->data = std::move(loaded);
+  core_->dirty = true;
+  AfterChange();
+  return true;
+}
+
+}  // namespace lv::services::gameserver

@@ -1,0 +1,175 @@
+// LocalServer's storage: objects by (collection, key, owner), read and write permissions, version
+// preconditions and listings paged in key order.
+#include <boost/json.hpp>
+
+#include <set>
+
+#include "services/gameserver/local_server_core.hpp"
+
+namespace lv::services::gameserver {
+
+namespace json = boost::json;
+using detail::Fail;
+using detail::StorageKey;
+using detail::StorageRec;
+
+namespace {
+
+constexpr std::string_view kVersionFailed = "Storage write rejected - version check failed.";
+constexpr std::string_view kWriteDenied = "Storage write rejected - permission denied.";
+constexpr std::string_view kDeleteVersionFailed = "Storage delete rejected - version check failed.";
+constexpr std::string_view kDeleteDenied = "Storage delete rejected - permission denied.";
+
+void ValidateName(const std::string& collection, const std::string& key) {
+  if (collection.empty() || collection.size() > 128 || key.empty() || key.size() > 128) {
+    Fail(GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
+  }
+}
+
+std::string VersionOf(const std::string& value) {
+  return token::Hex(token::Sha256(value)).substr(0, 32);
+}
+
+StorageObject ToObject(const StorageKey& key, const StorageRec& rec) {
+  StorageObject o;
+  o.Collection = key.collection;
+  o.Key = key.key;
+  o.UserId = key.userId;
+  o.Value = rec.value;
+  o.Version = rec.version;
+  o.PermissionRead = rec.read;
+  o.PermissionWrite = rec.write;
+  o.CreateTime = ToIsoTime(rec.createTime);
+  o.UpdateTime = ToIsoTime(rec.updateTime);
+  return o;
+}
+
+}  // namespace
+
+std::vector<StorageObject> LocalServer::Core::ReadStorage(
+    const std::string* caller, const std::vector<StorageObjectId>& ids) const {
+  std::vector<StorageObject> out;
+  std::set<StorageKey> seen;
+  for (auto& id : ids) ValidateName(id.Collection, id.Key);
+  for (auto& id : ids) {
+    StorageKey key{id.Collection, id.Key, id.UserId};
+    auto it = data.storage.find(key);
+    if (it == data.storage.end() || !seen.insert(key).second) continue;
+    const auto& rec = it->second;
+    bool readable = !caller || rec.read == kStoragePublicRead ||
+                    (rec.read == kStorageOwnerRead && !key.userId.empty() && key.userId == *caller);
+    if (readable) out.push_back(ToObject(key, rec));
+  }
+  return out;
+}
+
+std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
+    const std::string* caller, const std::string& owner,
+    const std::vector<StorageObjectWrite>& writes) {
+  // Everything is checked before anything is written: a batch is applied whole or not at all.
+  std::set<StorageKey> batch;
+  for (auto& w : writes) {
+    ValidateName(w.Collection, w.Key);
+    detail::RequireJsonObject(w.Value, "Value");
+    if (w.PermissionRead < kStorageNoRead || w.PermissionRead > kStoragePublicRead) {
+      Fail(GrpcCode::InvalidArgument, "Invalid read permission, must be 0, 1 or 2.");
+    }
+    if (w.PermissionWrite < kStorageNoWrite || w.PermissionWrite > kStorageOwnerWrite) {
+      Fail(GrpcCode::InvalidArgument, "Invalid write permission, must be 0 or 1.");
+    }
+    StorageKey key{w.Collection, w.Key, owner};
+    if (!batch.insert(key).second) {
+      Fail(GrpcCode::InvalidArgument, "The same object may be written only once per request.");
+    }
+    auto it = data.storage.find(key);
+    bool exists = it != data.storage.end();
+    if (caller && exists && it->second.write == kStorageNoWrite) {
+      Fail(GrpcCode::PermissionDenied, std::string(kWriteDenied));
+    }
+    if (w.Version == "*" ? exists
+                         : !w.Version.empty() && (!exists || it->second.version != w.Version)) {
+      Fail(GrpcCode::FailedPrecondition, std::string(kVersionFailed));
+    }
+  }
+  std::vector<StorageObjectAck> acks;
+  std::int64_t now = Now();
+  for (auto& w : writes) {
+    StorageKey key{w.Collection, w.Key, owner};
+    auto [it, created] = data.storage.try_emplace(key);
+    auto& rec = it->second;
+    if (created) rec.createTime = now;
+    rec.value = w.Value;
+    rec.version = VersionOf(w.Value);
+    rec.read = w.PermissionRead;
+    rec.write = w.PermissionWrite;
+    rec.updateTime = now;
+    acks.push_back({key.collection, key.key, key.userId, rec.version});
+  }
+  if (!writes.empty()) Changed();
+  return acks;
+}
+
+void LocalServer::Core::DeleteStorage(const std::string* caller,
+                                      const std::vector<StorageObjectId>& ids) {
+  std::vector<StorageKey> doomed;
+  for (auto& id : ids) {
+    ValidateName(id.Collection, id.Key);
+    StorageKey key{id.Collection, id.Key, caller ? *caller : id.UserId};
+    auto it = data.storage.find(key);
+    if (it == data.storage.end()) {
+      if (!id.Version.empty())
+        Fail(GrpcCode::FailedPrecondition, std::string(kDeleteVersionFailed));
+      continue;
+    }
+    if (caller && it->second.write == kStorageNoWrite) {
+      Fail(GrpcCode::PermissionDenied, std::string(kDeleteDenied));
+    }
+    if (!id.Version.empty() && id.Version != "*" && id.Version != it->second.version) {
+      Fail(GrpcCode::FailedPrecondition, std::string(kDeleteVersionFailed));
+    }
+    doomed.push_back(std::move(key));
+  }
+  for (auto& key : doomed) data.storage.erase(key);
+  if (!doomed.empty()) Changed();
+}
+
+StorageObjectList LocalServer::Core::ListStorage(const std::string* caller,
+                                                 const std::string& collection,
+                                                 const std::string& userId, int limit,
+                                                 const std::string& cursor) const {
+  if (collection.empty()) Fail(GrpcCode::InvalidArgument, "Collection must be set.");
+  if (!userId.empty()) detail::RequireSystemId(userId);
+  limit = detail::PageLimit(limit, 100);
+
+  auto visible = [&](const StorageKey& key, const StorageRec& rec) {
+    if (!caller) return key.userId == userId;
+    if (userId.empty()) return rec.read == kStoragePublicRead;
+    if (key.userId != userId) return false;
+    return userId == *caller ? rec.read >= kStorageOwnerRead : rec.read == kStoragePublicRead;
+  };
+
+  auto it = data.storage.lower_bound(StorageKey{collection, "", ""});
+  if (!cursor.empty()) {
+    auto position = detail::ReadCursor(cursor, "storage", 3);
+    if (!position[1].is_string() || !position[2].is_string()) {
+      Fail(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    }
+    it = data.storage.upper_bound(StorageKey{collection, std::string(position[1].as_string()),
+                                             std::string(position[2].as_string())});
+  }
+  StorageObjectList page;
+  const StorageKey* last = nullptr;
+  for (; it != data.storage.end() && it->first.collection == collection; ++it) {
+    if (!visible(it->first, it->second)) continue;
+    if (static_cast<int>(page.Objects.size()) == limit) {
+      // Another object follows the full page: hand out the position of the page's last one.
+      page.Cursor = detail::MakeCursor(json::array{"storage", last->key, last->userId});
+      break;
+    }
+    page.Objects.push_back(ToObject(it->first, it->second));
+    last = &it->first;
+  }
+  return page;
+}
+
+}  // namespace lv::services::gameserver

@@ -1,0 +1,193 @@
+#include "services/gameserver/token.hpp"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <boost/json.hpp>
+
+#include <array>
+#include <stdexcept>
+
+namespace lv::services::gameserver::token {
+namespace {
+
+constexpr std::string_view kHeader = R"({"alg":"HS256","typ":"JWT"})";
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+std::string Hmac(std::string_view data, std::string_view secret) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
+  unsigned int length = 0;
+  if (!HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+            reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(),
+            &length)) {
+    throw std::runtime_error("token signing failed");
+  }
+  return std::string(reinterpret_cast<const char*>(out.data()), length);
+}
+
+std::optional<std::int64_t> Int64Of(const boost::json::value& v) {
+  if (v.is_int64()) return v.as_int64();
+  if (v.is_uint64() && v.as_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
+    return static_cast<std::int64_t>(v.as_uint64());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A small base64url codec of our own (no padding on output, padding accepted on input); it gives
+// way to the base layer's Base64 once that is in place.
+std::string Base64UrlEncode(std::string_view bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    std::uint32_t n = (std::uint32_t(std::uint8_t(bytes[i])) << 16) |
+                      (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8) | std::uint8_t(bytes[i + 2]);
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += kAlphabet[(n >> 6) & 63];
+    out += kAlphabet[n & 63];
+  }
+  std::size_t rest = bytes.size() - i;
+  if (rest == 1) {
+    std::uint32_t n = std::uint32_t(std::uint8_t(bytes[i])) << 16;
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+  } else if (rest == 2) {
+    std::uint32_t n = (std::uint32_t(std::uint8_t(bytes[i])) << 16) |
+                      (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8);
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += kAlphabet[(n >> 6) & 63];
+  }
+  return out;
+}
+
+std::optional<std::string> Base64UrlDecode(std::string_view text) {
+  while (!text.empty() && text.back() == '=') text.remove_suffix(1);
+  if (text.size() % 4 == 1) return std::nullopt;
+  std::string out;
+  out.reserve(text.size() * 3 / 4);
+  std::uint32_t buffer = 0;
+  int bits = 0;
+  for (char c : text) {
+    auto pos = kAlphabet.find(c);
+    if (pos == std::string_view::npos) return std::nullopt;
+    buffer = (buffer << 6) | static_cast<std::uint32_t>(pos);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((buffer >> bits) & 0xFF);
+    }
+  }
+  // Leftover bits must be zero, so that every text has one decoding.
+  if (bits > 0 && (buffer & ((1u << bits) - 1)) != 0) return std::nullopt;
+  return out;
+}
+
+std::string RandomBytes(std::size_t count) {
+  std::string out(count, '\0');
+  if (count > 0 &&
+      RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(count)) != 1) {
+    throw std::runtime_error("random generator failed");
+  }
+  return out;
+}
+
+std::string Sha256(std::string_view bytes) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("digest failed");
+  }
+  return std::string(reinterpret_cast<const char*>(out.data()), length);
+}
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    out += digits[(std::uint8_t(c) >> 4) & 15];
+    out += digits[std::uint8_t(c) & 15];
+  }
+  return out;
+}
+
+std::string Sign(const Claims& claims, std::string_view secret) {
+  boost::json::object payload;
+  payload["tid"] = claims.tokenId;
+  payload["uid"] = claims.userId;
+  payload["usn"] = claims.username;
+  payload["exp"] = claims.expiry;
+  payload["iat"] = claims.issuedAt;
+  if (!claims.vars.empty()) {
+    boost::json::object vars;
+    for (auto& [k, v] : claims.vars) vars[k] = v;
+    payload["vrs"] = std::move(vars);
+  }
+  std::string body =
+      Base64UrlEncode(kHeader) + "." + Base64UrlEncode(boost::json::serialize(payload));
+  return body + "." + Base64UrlEncode(Hmac(body, secret));
+}
+
+std::optional<Claims> Decode(std::string_view token) {
+  auto first = token.find('.');
+  if (first == std::string_view::npos) return std::nullopt;
+  auto second = token.find('.', first + 1);
+  if (second == std::string_view::npos || token.find('.', second + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  auto json = Base64UrlDecode(token.substr(first + 1, second - first - 1));
+  if (!json) return std::nullopt;
+  boost::system::error_code ec;
+  auto value = boost::json::parse(*json, ec);
+  if (ec || !value.is_object()) return std::nullopt;
+  const auto& o = value.as_object();
+  Claims claims;
+  auto* uid = o.if_contains("uid");
+  auto* usn = o.if_contains("usn");
+  auto* exp = o.if_contains("exp");
+  if (!uid || !uid->is_string() || !usn || !usn->is_string() || !exp) return std::nullopt;
+  auto expiry = Int64Of(*exp);
+  if (!expiry) return std::nullopt;
+  claims.userId = std::string(uid->as_string());
+  claims.username = std::string(usn->as_string());
+  claims.expiry = *expiry;
+  if (auto* tid = o.if_contains("tid")) {
+    if (!tid->is_string()) return std::nullopt;
+    claims.tokenId = std::string(tid->as_string());
+  }
+  if (auto* iat = o.if_contains("iat")) {
+    auto issued = Int64Of(*iat);
+    if (!issued) return std::nullopt;
+    claims.issuedAt = *issued;
+  }
+  if (auto* vrs = o.if_contains("vrs")) {
+    if (!vrs->is_object()) return std::nullopt;
+    for (auto& [k, v] : vrs->as_object()) {
+      if (!v.is_string()) return std::nullopt;
+      claims.vars.emplace(std::string(k), std::string(v.as_string()));
+    }
+  }
+  return claims;
+}
+
+std::optional<Claims> Verify(std::string_view token, std::string_view secret) {
+  auto last = token.rfind('.');
+  if (last == std::string_view::npos) return std::nullopt;
+  auto signature = Base64UrlDecode(token.substr(last + 1));
+  if (!signature) return std::nullopt;
+  auto expected = Hmac(token.substr(0, last), secret);
+  if (signature->size() != expected.size() ||
+      CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
+    return std::nullopt;
+  }
+  return Decode(token);
+}
+
+}  // namespace lv::services::gameserver::token

@@ -1,0 +1,282 @@
+// LocalServer accounts and sessions: sign-in and creation, unique names, linked ids, token
+// lifetimes on the settable clock, revocation, refresh, bans and account updates.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "local_server_fixture.hpp"
+
+namespace {
+
+using namespace lv::services::gameserver;
+using lv::test::CatchAs;
+using lv::test::LocalServerTest;
+
+TEST_F(LocalServerTest, AuthenticateCreatesOnceThenSignsInTheSameAccount) {
+  auto first = server.AuthenticateCustom("firebase-uid-1", "Ann", true, {});
+  EXPECT_TRUE(first.Created);
+  EXPECT_EQ(first.Username, "Ann");
+  EXPECT_EQ(first.ExpireTime, now + 3600);
+
+  now += 10;
+  // The name given on a later sign-in does not rename the account.
+  auto second = server.AuthenticateCustom("firebase-uid-1", "Other", true, {});
+  EXPECT_FALSE(second.Created);
+  EXPECT_EQ(second.UserId, first.UserId);
+  EXPECT_EQ(second.Username, "Ann");
+  EXPECT_NE(second.AuthToken, first.AuthToken);
+
+  auto third = server.AuthenticateCustom("firebase-uid-1", std::nullopt, false, {});
+  EXPECT_EQ(third.UserId, first.UserId);
+
+  auto account = server.GetAccount(third);
+  EXPECT_EQ(account.CustomId, "firebase-uid-1");
+  EXPECT_EQ(account.User.Id, first.UserId);
+  EXPECT_EQ(account.User.CreateTime, "2023-11-14T22:13:20Z");
+  EXPECT_EQ(account.Wallet, "{}");
+  EXPECT_EQ(account.User.Metadata, "{}");
+}
+
+TEST_F(LocalServerTest, UnknownIdWithoutCreateIsNotFound) {
+  ExpectApiError([&] { server.AuthenticateCustom("never-seen", std::nullopt, false, {}); },
+                 GrpcCode::NotFound, "User account not found.");
+  ExpectApiError([&] { server.AuthenticateDevice("never-seen-device", std::nullopt, false, {}); },
+                 GrpcCode::NotFound, "User account not found.");
+  EXPECT_FALSE(server.AdminFindUserByCustomId("never-seen").has_value());
+}
+
+TEST_F(LocalServerTest, IdsOfTheWrongLengthAreRefused) {
+  const struct {
+    bool device;
+    std::string id;
+  } cases[] = {{false, ""},
+               {false, "12345"},
+               {false, std::string(129, 'x')},
+               {true, "123456789"},
+               {true, std::string(129, 'x')}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.id.size());
+    ExpectApiError(
+        [&] {
+          c.device ? server.AuthenticateDevice(c.id, std::nullopt, true, {})
+                   : server.AuthenticateCustom(c.id, std::nullopt, true, {});
+        },
+        GrpcCode::InvalidArgument, "ID invalid");
+  }
+}
+
+TEST_F(LocalServerTest, UsernamesAreUniqueAndGeneratedWhenNotGiven) {
+  SignIn("firebase-uid-1", "Ann");
+  // The classifier matches "name is already in use" in the API error's message.
+  ExpectApiError([&] { SignIn("firebase-uid-2", "Ann"); }, GrpcCode::AlreadyExists,
+                 "name is already in use");
+  // The failed creation left no account behind.
+  EXPECT_FALSE(server.AdminFindUserByCustomId("firebase-uid-2").has_value());
+
+  std::set<std::string> names;
+  for (int i = 0; i < 5; ++i) {
+    auto s = SignIn("generated-" + std::to_string(i));
+    EXPECT_EQ(s.Username.size(), 10u);
+    names.insert(s.Username);
+  }
+  EXPECT_EQ(names.size(), 5u);
+
+  ExpectApiError([&] { SignIn("firebase-uid-3", std::string("bad\nname")); },
+                 GrpcCode::InvalidArgument, "Username invalid");
+}
+
+TEST_F(LocalServerTest, UpdateAccountChangesOnlyTheGivenFieldsAndKeepsNamesUnique) {
+  auto ann = SignIn("firebase-uid-1", "Ann");
+  auto bob = SignIn("firebase-uid-2", "Bob");
+  server.UpdateAccount(ann, {.Username = "Annie", .DisplayName = "Annie", .LangTag = "th"});
+  server.UpdateAccount(ann, {.Location = "Bangkok"});
+  auto user = server.GetAccount(ann).User;
+  EXPECT_EQ(user.Username, "Annie");
+  EXPECT_EQ(user.DisplayName, "Annie");
+  EXPECT_EQ(user.LangTag, "th");
+  EXPECT_EQ(user.Location, "Bangkok");
+
+  ExpectApiError([&] { server.UpdateAccount(bob, {.Username = "Annie"}); }, GrpcCode::AlreadyExists,
+                 "name is already in use");
+  // The old name is free again and the new one is found by name.
+  server.UpdateAccount(bob, {.Username = "Ann"});
+  auto found = server.GetUsers(ann, {}, {"Ann", "Annie", "Nobody"}, {});
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].Id, bob.UserId);
+  EXPECT_EQ(found[1].Id, ann.UserId);
+}
+
+TEST_F(LocalServerTest, AuthTokenExpiresOnTheClockAndRefreshRenewsIt) {
+  server.SetTokenLifetimes(60, 600);
+  auto s = SignIn("firebase-uid-1");
+  EXPECT_EQ(s.ExpireTime, now + 60);
+  EXPECT_EQ(s.RefreshExpireTime, now + 600);
+
+  now += 60;  // the expiry second itself is still valid
+  EXPECT_NO_THROW(server.GetAccount(s));
+  now += 1;
+  EXPECT_TRUE(s.HasExpired(now));
+  ExpectApiError([&] { server.GetAccount(s); }, GrpcCode::Unauthenticated, "Auth token invalid");
+
+  auto renewed = server.SessionRefresh(s, {});
+  EXPECT_EQ(renewed.UserId, s.UserId);
+  EXPECT_EQ(renewed.ExpireTime, now + 60);
+  EXPECT_NO_THROW(server.GetAccount(renewed));
+
+  now += 600;
+  ExpectApiError([&] { server.SessionRefresh(s, {}); }, GrpcCode::Unauthenticated,
+                 "Refresh token invalid or expired");
+}
+
+TEST(LocalServerSettings, TokenLifetimesMustBePositive) {
+  EXPECT_THROW(LocalServer({.authTokenLifetimeSec = 0}), std::invalid_argument);
+  LocalServer server;
+  EXPECT_THROW(server.SetTokenLifetimes(60, -1), std::invalid_argument);
+}
+
+TEST_F(LocalServerTest, LogoutRevokesBothTokens) {
+  auto s = SignIn("firebase-uid-1");
+  auto other = SignIn("firebase-uid-1");  // a second session of the same account
+  server.SessionLogout(s);
+  ExpectApiError([&] { server.GetAccount(s); }, GrpcCode::Unauthenticated, "Auth token invalid");
+  ExpectApiError([&] { server.SessionRefresh(s, {}); }, GrpcCode::Unauthenticated,
+                 "Refresh token invalid or expired");
+  EXPECT_NO_THROW(server.GetAccount(other));
+}
+
+TEST_F(LocalServerTest, ForgedOrSwappedTokensAreRefused) {
+  auto s = SignIn("firebase-uid-1");
+  auto victim = SignIn("firebase-uid-2");
+  // The payload of another user's token under this token's signature.
+  auto first = s.AuthToken.find('.'), last = s.AuthToken.rfind('.');
+  auto vFirst = victim.AuthToken.find('.'), vLast = victim.AuthToken.rfind('.');
+  Session forged = s;
+  forged.AuthToken = s.AuthToken.substr(0, first) +
+                     victim.AuthToken.substr(vFirst, vLast - vFirst) + s.AuthToken.substr(last);
+  ExpectApiError([&] { server.GetAccount(forged); }, GrpcCode::Unauthenticated,
+                 "Auth token invalid");
+
+  Session swapped = s;
+  swapped.AuthToken = s.RefreshToken;  // a refresh token is not an auth token
+  ExpectApiError([&] { server.GetAccount(swapped); }, GrpcCode::Unauthenticated,
+                 "Auth token invalid");
+  swapped = s;
+  swapped.RefreshToken = s.AuthToken;
+  ExpectApiError([&] { server.SessionRefresh(swapped, {}); }, GrpcCode::Unauthenticated,
+                 "Refresh token invalid or expired");
+
+  // A token of another server (another signing key) means nothing here.
+  LocalServer elsewhere;
+  auto foreign = elsewhere.AuthenticateCustom("firebase-uid-1", std::nullopt, true, {});
+  ExpectApiError([&] { server.GetAccount(foreign); }, GrpcCode::Unauthenticated,
+                 "Auth token invalid");
+
+  // The server believes the token, not the session's other fields.
+  Session lying = s;
+  lying.UserId = victim.UserId;
+  EXPECT_EQ(server.GetAccount(lying).User.Id, s.UserId);
+}
+
+TEST_F(LocalServerTest, NoFailureTextCarriesAToken) {
+  auto s = SignIn("firebase-uid-1");
+  server.SessionLogout(s);
+  Session bad = s;
+  auto texts = std::vector<std::string>{};
+  for (auto call :
+       {+[](LocalServer&sv, const Session&se) { sv.GetAccount(se); },
+        +[](LocalServer&sv, const Session&se) { sv.SessionRefresh(se, {}); },
+        +[](LocalServer&sv, const Session&se) { sv.GetUsers(se, {se.AuthToken}, {}, {}); }}) {
+    try {
+      call(server, bad);
+    } catch (const Exception& e) {
+      texts.push_back(e.FullText());
+    }
+  }
+  // A valid caller passing a token as a user id gets no echo of it either.
+  auto live = SignIn("firebase-uid-2");
+  try {
+    server.GetUsers(live, {live.AuthToken}, {}, {});
+  } catch (const Exception& e) {
+    texts.push_back(e.FullText());
+    EXPECT_NE(e.Message().find("is not a valid system ID"), std::string::npos);
+  }
+  ASSERT_EQ(texts.size(), 4u);
+  for (auto& t : texts) {
+    EXPECT_EQ(t.find(s.AuthToken), std::string::npos) << t;
+    EXPECT_EQ(t.find(s.RefreshToken), std::string::npos) << t;
+    EXPECT_EQ(t.find(live.AuthToken), std::string::npos) << t;
+  }
+}
+
+TEST_F(LocalServerTest, LinkedIdsSignInToTheSameAccount) {
+  auto s = SignIn("firebase-uid-old");
+  server.LinkDevice(s, "device-0000000001");
+  server.LinkCustom(s, "firebase-uid-new");  // replaces the custom id
+  auto byDevice = server.AuthenticateDevice("device-0000000001", std::nullopt, false, {});
+  auto byNew = server.AuthenticateCustom("firebase-uid-new", std::nullopt, false, {});
+  EXPECT_EQ(byDevice.UserId, s.UserId);
+  EXPECT_EQ(byNew.UserId, s.UserId);
+  ExpectApiError([&] { server.AuthenticateCustom("firebase-uid-old", std::nullopt, false, {}); },
+                 GrpcCode::NotFound, "User account not found.");
+
+  auto account = server.GetAccount(s);
+  EXPECT_EQ(account.CustomId, "firebase-uid-new");
+  EXPECT_EQ(account.DeviceIds, std::vector<std::string>{"device-0000000001"});
+
+  // Another account cannot take a linked id.
+  auto other = SignIn("firebase-uid-other");
+  ExpectApiError([&] { server.LinkCustom(other, "firebase-uid-new"); }, GrpcCode::AlreadyExists,
+                 "already in use");
+  ExpectApiError([&] { server.LinkDevice(other, "device-0000000001"); }, GrpcCode::AlreadyExists,
+                 "already in use");
+
+  server.UnlinkCustom(s, "firebase-uid-new");
+  // The device id is now the account's only identity: it stays.
+  ExpectApiError([&] { server.UnlinkDevice(s, "device-0000000001"); }, GrpcCode::FailedPrecondition,
+                 "last identity");
+  ExpectApiError([&] { server.UnlinkCustom(other, "firebase-uid-old"); }, GrpcCode::NotFound,
+                 "not linked");
+}
+
+TEST_F(LocalServerTest, BannedAccountCannotSignInAndItsTokensStop) {
+  auto s = SignIn("firebase-uid-1");
+  server.AdminSetBanned(s.UserId, true);
+  ExpectApiError([&] { SignIn("firebase-uid-1"); }, GrpcCode::PermissionDenied,
+                 "User account banned.");
+  ExpectApiError([&] { server.GetAccount(s); }, GrpcCode::Unauthenticated, "Auth token invalid");
+  EXPECT_FALSE(server.AdminGetAccount(s.UserId)->DisableTime.empty());
+  server.AdminSetBanned(s.UserId, false);
+  EXPECT_NO_THROW(server.GetAccount(s));
+}
+
+TEST_F(LocalServerTest, WalletAndMetadataAreServerWrittenJsonObjects) {
+  auto s = SignIn("firebase-uid-1");
+  server.AdminSetWallet(s.UserId, R"({"Gold":10,"Moon":2})");
+  server.AdminSetMetadata(s.UserId, R"({"title":"Mayor"})");
+  auto account = server.GetAccount(s);
+  EXPECT_EQ(account.Wallet, R"({"Gold":10,"Moon":2})");
+  EXPECT_EQ(account.User.Metadata, R"({"title":"Mayor"})");
+  for (auto bad : {"", "[1]", "12", "{broken"}) {
+    ExpectApiError([&] { server.AdminSetWallet(s.UserId, bad); }, GrpcCode::InvalidArgument,
+                   "must be a JSON object");
+  }
+  EXPECT_EQ(server.GetAccount(s).Wallet, R"({"Gold":10,"Moon":2})");
+  ExpectApiError([&] { server.AdminSetWallet("1b4e28ba-2fa1-11d2-883f-0016d3cca427", "{}"); },
+                 GrpcCode::NotFound, "User account not found.");
+}
+
+TEST_F(LocalServerTest, GetUsersLeavesUnknownOnesOutAndRefusesMalformedIds) {
+  auto ann = SignIn("firebase-uid-1", "Ann");
+  auto bob = SignIn("firebase-uid-2", "Bob");
+  auto users = server.GetUsers(
+      ann, {bob.UserId, "1b4e28ba-2fa1-11d2-883f-0016d3cca427", bob.UserId}, {"Ann", "Bob"}, {});
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(users[0].Username, "Bob");
+  EXPECT_EQ(users[1].Username, "Ann");
+  EXPECT_TRUE(server.GetUsers(ann, {"1b4e28ba-2fa1-11d2-883f-0016d3cca427"}, {}, {}).empty());
+  ExpectApiError([&] { server.GetUsers(ann, {"abc"}, {}, {}); }, GrpcCode::InvalidArgument,
+                 "ID 'abc' is not a valid system ID.");
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// LocalServer leaderboards: order and ranks, the three operators, pages both ways, owner records
+// and the window around an owner.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "local_server_fixture.hpp"
+
+namespace {
+
+using namespace lv::services::gameserver;
+using lv::test::LocalServerTest;
+
+class LeaderboardTest : public LocalServerTest {
+ protected:
+  std::vector<Session> players;
+  void MakePlayers(int n) {
+    for (int i = 0; i < n; ++i) {
+      players.push_back(SignIn("firebase-uid-p" + std::to_string(i), "P" + std::to_string(i)));
+    }
+  }
+  std::vector<std::string> Names(const std::vector<LeaderboardRecord>& records) {
+    std::vector<std::string> out;
+    for (auto& r : records) out.push_back(r.Username + ":" + std::to_string(r.Rank));
+    return out;
+  }
+};
+
+TEST_F(LeaderboardTest, RanksFollowSortOrderWithTiesToWhoeverScoredFirst) {
+  MakePlayers(4);
+  ASSERT_TRUE(server.CreateLeaderboard("weekly"));
+  EXPECT_FALSE(server.CreateLeaderboard("weekly", LeaderboardSortOrder::Ascending));  // kept as is
+  server.WriteLeaderboardRecord(players[0], "weekly", 50, 0, "");
+  server.WriteLeaderboardRecord(players[1], "weekly", 80, 0, "");
+  now += 5;
+  server.WriteLeaderboardRecord(players[2], "weekly", 50, 0, "");  // ties P0, later
+  server.WriteLeaderboardRecord(players[3], "weekly", 50, 7, R"({"fish":"tuna"})");
+  auto list = server.ListLeaderboardRecords(players[0], "weekly", {}, 10, "");
+  EXPECT_EQ(Names(list.Records), (std::vector<std::string>{"P1:1", "P3:2", "P0:3", "P2:4"}));
+  EXPECT_EQ(list.Records[1].Metadata, R"({"fish":"tuna"})");
+  EXPECT_EQ(list.Records[1].LeaderboardId, "weekly");
+  EXPECT_EQ(list.NextCursor, "");
+  EXPECT_EQ(list.PrevCursor, "");
+
+  server.CreateLeaderboard("fastest", LeaderboardSortOrder::Ascending);
+  server.WriteLeaderboardRecord(players[0], "fastest", 30, 0, "");
+  server.WriteLeaderboardRecord(players[1], "fastest", 20, 0, "");
+  EXPECT_EQ(Names(server.ListLeaderboardRecords(players[0], "fastest", {}, 10, "").Records),
+            (std::vector<std::string>{"P1:1", "P0:2"}));
+}
+
+TEST_F(LeaderboardTest, OperatorsDecideHowAScoreMeetsTheStoredOne) {
+  MakePlayers(1);
+  server.CreateLeaderboard("best", LeaderboardSortOrder::Descending, LeaderboardOperator::Best);
+  server.CreateLeaderboard("set", LeaderboardSortOrder::Descending, LeaderboardOperator::Set);
+  server.CreateLeaderboard("incr", LeaderboardSortOrder::Descending,
+                           LeaderboardOperator::Increment);
+  server.CreateLeaderboard("low", LeaderboardSortOrder::Ascending, LeaderboardOperator::Best);
+  for (std::int64_t score : {40, 70, 10}) {
+    for (auto board : {"best", "set", "incr", "low"}) {
+      server.WriteLeaderboardRecord(players[0], board, score, 1, "");
+    }
+  }
+  auto score = [&](const char* board) {
+    auto r =
+        server.ListLeaderboardRecords(players[0], board, {players[0].UserId}, 0, "").OwnerRecords;
+    EXPECT_EQ(r.size(), 1u);
+    return r.empty() ? -1 : r[0].Score;
+  };
+  EXPECT_EQ(score("best"), 70);
+  EXPECT_EQ(score("set"), 10);
+  EXPECT_EQ(score("incr"), 120);
+  EXPECT_EQ(score("low"), 10);
+  auto r = server.WriteLeaderboardRecord(players[0], "incr", 1, 0, "");
+  EXPECT_EQ(r.Score, 121);
+  EXPECT_EQ(r.Subscore, 3);
+  EXPECT_EQ(r.NumScore, 4);
+  EXPECT_EQ(r.Rank, 1);
+  ExpectApiError([&] { server.WriteLeaderboardRecord(players[0], "incr", INT64_MAX, 0, ""); },
+                 GrpcCode::OutOfRange, "out of range");
+}
+
+TEST_F(LeaderboardTest, PagesForwardAndBackWithCursorsAndOwnerRecords) {
+  MakePlayers(7);
+  server.CreateLeaderboard("board");
+  for (int i = 0; i < 7; ++i) server.WriteLeaderboardRecord(players[i], "board", 100 - i, 0, "");
+
+  auto p1 = server.ListLeaderboardRecords(players[0], "board", {players[6].UserId}, 3, "");
+  EXPECT_EQ(Names(p1.Records), (std::vector<std::string>{"P0:1", "P1:2", "P2:3"}));
+  EXPECT_EQ(p1.PrevCursor, "");
+  ASSERT_FALSE(p1.NextCursor.empty());
+  ASSERT_EQ(p1.OwnerRecords.size(), 1u);
+  EXPECT_EQ(p1.OwnerRecords[0].Rank, 7);
+
+  auto p2 = server.ListLeaderboardRecords(players[0], "board", {}, 3, p1.NextCursor);
+  EXPECT_EQ(Names(p2.Records), (std::vector<std::string>{"P3:4", "P4:5", "P5:6"}));
+  auto p3 = server.ListLeaderboardRecords(players[0], "board", {}, 3, p2.NextCursor);
+  EXPECT_EQ(Names(p3.Records), (std::vector<std::string>{"P6:7"}));
+  EXPECT_EQ(p3.NextCursor, "");
+  auto back = server.ListLeaderboardRecords(players[0], "board", {}, 3, p3.PrevCursor);
+  EXPECT_EQ(Names(back.Records), Names(p2.Records));
+  auto front = server.ListLeaderboardRecords(players[0], "board", {}, 3, back.PrevCursor);
+  EXPECT_EQ(Names(front.Records), Names(p1.Records));
+
+  ExpectApiError([&] { server.ListLeaderboardRecords(players[0], "board", {}, 3, "bogus"); },
+                 GrpcCode::InvalidArgument, "Malformed cursor");
+  ExpectApiError([&] { server.ListLeaderboardRecords(players[0], "nope", {}, 3, ""); },
+                 GrpcCode::NotFound, "Leaderboard not found.");
+}
+
+TEST_F(LeaderboardTest, AroundOwnerCentresOnTheOwnerAndClampsAtTheEdges) {
+  MakePlayers(9);
+  server.CreateLeaderboard("board");
+  for (int i = 0; i < 9; ++i) server.WriteLeaderboardRecord(players[i], "board", 100 - i, 0, "");
+  auto around = [&](int who, int limit) {
+    return server.ListLeaderboardRecordsAroundOwner(players[0], "board", players[who].UserId,
+                                                    limit);
+  };
+  EXPECT_EQ(Names(around(4, 3).Records), (std::vector<std::string>{"P3:4", "P4:5", "P5:6"}));
+  EXPECT_EQ(Names(around(0, 3).Records), (std::vector<std::string>{"P0:1", "P1:2", "P2:3"}));
+  EXPECT_EQ(Names(around(8, 3).Records), (std::vector<std::string>{"P6:7", "P7:8", "P8:9"}));
+  auto middle = around(4, 3);
+  EXPECT_FALSE(middle.NextCursor.empty());
+  EXPECT_FALSE(middle.PrevCursor.empty());
+  ASSERT_EQ(middle.OwnerRecords.size(), 1u);
+  EXPECT_EQ(middle.OwnerRecords[0].Rank, 5);
+  // Empty owner = the caller.
+  EXPECT_EQ(server.ListLeaderboardRecordsAroundOwner(players[8], "board", "", 1).Records[0].Rank,
+            9);
+
+  auto stranger = SignIn("firebase-uid-none");
+  EXPECT_TRUE(server.ListLeaderboardRecordsAroundOwner(stranger, "board", stranger.UserId, 3)
+                  .Records.empty());
+}
+
+TEST_F(LeaderboardTest, AuthoritativeBoardTakesServerWritesOnly) {
+  MakePlayers(1);
+  server.CreateLeaderboard("tour0001", LeaderboardSortOrder::Descending,
+                           LeaderboardOperator::Increment, true);
+  ExpectApiError([&] { server.WriteLeaderboardRecord(players[0], "tour0001", 5, 0, ""); },
+                 GrpcCode::PermissionDenied, "authoritative");
+  // The server writes for a user, and for a club (a group) as the owner.
+  auto club = server.CreateGroup(players[0], {.Name = "Club:Tour"});
+  server.AdminWriteLeaderboardRecord("tour0001", players[0].UserId, 5, 0, "");
+  auto clubRecord = server.AdminWriteLeaderboardRecord("tour0001", club.Id, 9, 0, R"({"c":1})");
+  EXPECT_EQ(clubRecord.Username, "Club:Tour");
+  EXPECT_EQ(clubRecord.Rank, 1);
+  auto list = server.ListLeaderboardRecords(players[0], "tour0001", {club.Id}, 1, "");
+  ASSERT_EQ(list.OwnerRecords.size(), 1u);
+  EXPECT_EQ(list.OwnerRecords[0].OwnerId, club.Id);
+  EXPECT_EQ(list.OwnerRecords[0].Rank, 1);
+  ExpectApiError([&] { server.WriteLeaderboardRecord(players[0], "tour0001", 1, 0, "[1]"); },
+                 GrpcCode::PermissionDenied, "authoritative");
+}
+
+TEST_F(LeaderboardTest, DeleteRemovesTheCallersRecord) {
+  MakePlayers(2);
+  server.CreateLeaderboard("board");
+  server.WriteLeaderboardRecord(players[0], "board", 1, 0, "");
+  server.WriteLeaderboardRecord(players[1], "board", 2, 0, "");
+  server.DeleteLeaderboardRecord(players[1], "board");
+  EXPECT_EQ(Names(server.ListLeaderboardRecords(players[0], "board", {}, 10, "").Records),
+            (std::vector<std::string>{"P0:1"}));
+  ExpectApiError([&] { server.WriteLeaderboardRecord(players[0], "board", 1, 0, "[1]"); },
+                 GrpcCode::InvalidArgument, "Metadata must be a JSON object.");
+}
+
+}  // namespace

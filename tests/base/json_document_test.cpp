@@ -40,7 +40,6 @@ TEST(JsonDocument, InvalidTextsAreRootErrors) {
   };
   for (const Case& c : cases) {
     const std::string what = ErrorOf(c.text);
-    EXPECT_EQ(what.substr(0, 21), "<root>: invalid JSON ") << c.text;
     EXPECT_EQ(what, c.error) << c.text;
   }
 }
@@ -48,12 +47,15 @@ TEST(JsonDocument, InvalidTextsAreRootErrors) {
 TEST(JsonDocument, NestingIsLimited) {
   const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   EXPECT_NO_THROW((void)ParseValue(nested(kMaxDepth)));
-  EXPECT_EQ(ErrorOf(nested(kMaxDepth + 1)).substr(0, 30), "<root>: invalid JSON (too deep");
+  EXPECT_TRUE(ErrorOf(nested(kMaxDepth + 1)).starts_with("<root>: invalid JSON (too deep")) << ErrorOf(nested(kMaxDepth + 1));
 }
 
-TEST(JsonDocument, CommentsAndTrailingCommasAreAccepted) {
+TEST(JsonDocument, CommentsTrailingCommasAndByteOrderMarkAreAccepted) {
   const auto v = ParseValue("// local data\n{ \"a\": [1, 2, ], /* note */ \"b\": {\"c\": true,}, }");
   EXPECT_EQ(ToText(v), R"({"a":[1,2],"b":{"c":true}})");
+  EXPECT_EQ(ToText(ParseValue("\xEF\xBB\xBF[1]")), "[1]");
+  EXPECT_TRUE(ErrorOf("[1]\xEF\xBB\xBF").starts_with("<root>: invalid JSON (extra data"));
+  EXPECT_TRUE(ErrorOf("\xEF\xBB\xBF\xEF\xBB\xBF[1]").starts_with("<root>: invalid JSON (syntax error"));
 }
 
 TEST(JsonDocument, DoublesAreRoundedExactly) {

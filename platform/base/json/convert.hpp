@@ -17,6 +17,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -232,6 +233,12 @@ const T& DefaultOf() {
 }
 
 inline std::string_view ViewOf(const boost::json::string& s) noexcept { return {s.data(), s.size()}; }
+
+// A key compare whose length is a constant, so that the compiler compares in place.
+template <std::size_t N>
+inline bool KeyIs(boost::json::string_view key, const char* expected) noexcept {
+  return key.size() == N && std::memcmp(key.data(), expected, N) == 0;
+}
 
 // ---- scalars ----
 
@@ -710,7 +717,7 @@ void RecordConverter<T>::Read(const boost::json::value& json, T& out, ReadContex
       constexpr std::string_view key = detail::JsonNameOf<T, D>();
       const boost::json::value* found = nullptr;
       // Records are mostly written in member order: try the next position before a lookup.
-      if (next < size && std::string_view(first[next].key().data(), first[next].key().size()) == key) {
+      if (next < size && detail::KeyIs<key.size()>(first[next].key(), key.data())) {
         found = &first[next].value();
         ++next;
       } else if (const auto it = obj->find(boost::json::string_view(key.data(), key.size())); it != obj->end()) {

@@ -262,6 +262,8 @@ JsonSettings& DefaultSettings::Instance() {
 void DefaultSettings::Reset() { Instance() = JsonSettings{}; }
 
 boost::json::value ParseValue(std::string_view text, boost::json::storage_ptr storage) {
+  // Text files saved with a UTF-8 byte-order mark read as if it were not there.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   boost::json::parse_options options;
   options.max_depth = kMaxDepth;
   options.allow_comments = true;

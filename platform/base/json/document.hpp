@@ -47,7 +47,8 @@ class DefaultSettings {
 // How deep arrays and objects may nest in a parsed text.
 inline constexpr std::size_t kMaxDepth = 64;
 
-// Parses a whole text (comments and trailing commas allowed, UTF-8 checked) into a value whose
+// Parses a whole text (comments, trailing commas and a leading UTF-8 byte-order mark allowed,
+// UTF-8 checked) into a value whose
 // memory comes from `storage`. Throws JsonError "<root>: invalid JSON (...)".
 boost::json::value ParseValue(std::string_view text, boost::json::storage_ptr storage = {});
 

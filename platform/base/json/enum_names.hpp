@@ -133,6 +133,12 @@ struct EnumTable {
   }
 
   static constexpr const E* FindExact(std::string_view name) noexcept {
+    if constexpr (size <= 16) {
+      for (const auto& e : entries) {
+        if (e.name.size() == name.size() && e.name == name) return &e.value;
+      }
+      return nullptr;
+    }
     const auto it = std::lower_bound(byName.begin(), byName.end(), name,
                                      [](std::size_t i, std::string_view n) { return entries[i].name < n; });
     if (it != byName.end() && entries[*it].name == name) return &entries[*it].value;

@@ -4,13 +4,13 @@
 // the rest. Small maps are searched linearly; from kIndexFrom entries on, a hash index is kept up
 // to date on every change, so lookups through a const map never modify it.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,13 +20,11 @@ namespace detail {
 
 template <class K>
 struct OrderedMapHash {
-  using is_transparent = void;
   std::size_t operator()(const K& key) const { return std::hash<K>{}(key); }
 };
 
 template <>
 struct OrderedMapHash<std::string> {
-  using is_transparent = void;
   std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 
@@ -130,7 +128,7 @@ class OrderedMap {
 
   void Clear() noexcept {
     entries_.clear();
-    index_.clear();
+    slots_.clear();
   }
 
   void Reserve(std::size_t n) { entries_.reserve(n); }
@@ -140,39 +138,59 @@ class OrderedMap {
 
  private:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-  using Index = std::unordered_map<K, std::size_t, detail::OrderedMapHash<K>, std::equal_to<>>;
+
+  template <class Q>
+  static std::size_t HashOf(const Q& key) {
+    return detail::OrderedMapHash<K>{}(key);
+  }
 
   template <class Q>
   std::size_t IndexOf(const Q& key) const {
-    if (entries_.size() < kIndexFrom) {
+    if (slots_.empty()) {
       for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].first == key) return i;
       }
       return npos;
     }
-    const auto it = index_.find(key);
-    return it == index_.end() ? npos : it->second;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = HashOf(key) & mask;; s = (s + 1) & mask) {
+      const std::uint32_t slot = slots_[s];
+      if (slot == 0) return npos;
+      if (entries_[slot - 1].first == key) return slot - 1;
+    }
   }
 
   value_type& Append(K key, V value) {
     entries_.emplace_back(std::move(key), std::move(value));
-    if (entries_.size() == kIndexFrom) {
+    if (slots_.empty()) {
+      if (entries_.size() >= kIndexFrom) RebuildIndex();
+    } else if (entries_.size() * 2 > slots_.size()) {
       RebuildIndex();
-    } else if (entries_.size() > kIndexFrom) {
-      index_.emplace(entries_.back().first, entries_.size() - 1);
+    } else {
+      Place(entries_.size() - 1);
     }
     return entries_.back();
   }
 
+  // Slot i holds entry position + 1, 0 when free; at most half the slots are used.
+  void Place(std::size_t position) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t s = HashOf(entries_[position].first) & mask;
+    while (slots_[s] != 0) s = (s + 1) & mask;
+    slots_[s] = static_cast<std::uint32_t>(position + 1);
+  }
+
   void RebuildIndex() {
-    index_.clear();
+    slots_.clear();
     if (entries_.size() < kIndexFrom) return;
-    index_.reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    std::size_t capacity = 64;
+    while (capacity < entries_.size() * 4) capacity *= 2;
+    slots_.assign(capacity, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) Place(i);
   }
 
   std::vector<value_type> entries_;
-  Index index_;
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace lv

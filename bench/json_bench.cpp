@@ -5,6 +5,8 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -142,11 +144,20 @@ const std::string& Document() {
   return text;
 }
 
-// Loading master data builds records once; freeing the previous iteration's records is not part
-// of what is measured.
+// Loading master data builds records once, on a settled heap. Freeing the previous iteration's
+// records is not part of what is measured, nor is the allocator's deferred work on those frees:
+// glibc merges freed small chunks at the next mid-size allocation, so one is made here, below the
+// mmap threshold and without handing memory back to the system (no fresh page faults later).
+void Settle(MasterData& data) {
+  { const MasterData gone = std::move(data); }
+  void* p = std::malloc(64 * 1024);
+  benchmark::DoNotOptimize(p);
+  std::free(p);
+}
+
 void DiscardUntimed(benchmark::State& state, MasterData& data) {
   state.PauseTiming();
-  { const MasterData gone = std::move(data); }
+  Settle(data);
   state.ResumeTiming();
 }
 
@@ -218,6 +229,36 @@ void ParseAndConvert(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 BENCHMARK(ParseAndConvert)->Unit(benchmark::kMillisecond);
+
+// The two figures side by side: each iteration runs the raw parse and the end-to-end read back to
+// back, so both see the same machine load; the ratio is records speed over raw speed.
+void EndToEndAgainstRaw(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string& text = Document();
+  double rawSeconds = 0;
+  double recordSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    {
+      boost::json::monotonic_resource resource;
+      boost::json::value v = boost::json::parse(text, &resource);
+      benchmark::DoNotOptimize(v);
+    }
+    const auto t1 = Clock::now();
+    MasterData data = json::Parse<MasterData>(text);
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(data);
+    Settle(data);
+    rawSeconds += std::chrono::duration<double>(t1 - t0).count();
+    recordSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(text.size()) / 1e6;
+  state.counters["raw_MB/s"] = megabytes / rawSeconds;
+  state.counters["records_MB/s"] = megabytes / recordSeconds;
+  state.counters["ratio"] = rawSeconds / recordSeconds;
+}
+BENCHMARK(EndToEndAgainstRaw)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void WriteRecordsToText(benchmark::State& state) {
   const std::string& text = Document();

@@ -40,3 +40,4 @@
 #include "base/json/enum_names.hpp"   // IWYU pragma: export
 #include "base/json/error.hpp"        // IWYU pragma: export
 #include "base/json/ordered_map.hpp"  // IWYU pragma: export
+#include "base/json/time_converters.hpp"  // IWYU pragma: export

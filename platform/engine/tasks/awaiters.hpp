@@ -37,14 +37,14 @@ class [[nodiscard]] FrameAwaiter : private detail::FrameWait {
   FrameAwaiter(FrameAwaiter&& other) noexcept : FrameWait(), frames_(other.frames_) {}
   FrameAwaiter& operator=(FrameAwaiter&&) = delete;
 
-  bool await_ready() const {
+  bool await_ready() {
     if (frames_ <= 0) return true;
-    (void)detail::MainScheduler("NextFrame");
+    sched = &detail::MainScheduler("NextFrame");
     return false;
   }
   void await_suspend(std::coroutine_handle<> h) {
     handle = h;
-    Scheduler::Current()->AddFrameWait(*this, frames_);
+    sched->AddFrameWait(*this, frames_);
   }
   void await_resume() const noexcept {}
 

@@ -96,8 +96,10 @@ void ReportUnobserved(std::exception_ptr error) noexcept { Scheduler::ReportUnob
 
 void ThrowOffMainThread(const char* what) { throw std::logic_error(what); }
 
-void WithdrawFromHeap(FrameWait& wait) noexcept {
+void WithdrawFrameWait(FrameWait& wait) noexcept {
   if (wait.sched != nullptr) wait.sched->WithdrawFrameWait(wait);
+  wait.slot = kNotInHeap;
+  wait.heapIndex = kNotInHeap;
 }
 
 TimedWait::~TimedWait() {
@@ -216,7 +218,9 @@ std::size_t Scheduler::PendingPostCount() const {
 }
 
 std::size_t Scheduler::PendingWaitCount() const noexcept {
-  return nextFrame_.Size() + frameHeap_.Size() + scaledTimers_.Size() + unscaledTimers_.Size() + polls_.Size() +
+  std::size_t next = 0;
+  for (const auto& entry : nextFrame_) next += entry.wait != nullptr ? 1 : 0;
+  return next + frameHeap_.Size() + scaledTimers_.Size() + unscaledTimers_.Size() + polls_.Size() +
          cancelled_.Size() + endOfFrame_.Size();
 }
 
@@ -246,11 +250,15 @@ void Scheduler::ReportUnobserved(std::exception_ptr error) noexcept {
 // ---- waits ----
 
 void Scheduler::WithdrawFrameWait(detail::FrameWait& wait) noexcept {
-  if (wait.IsLinked()) {
-    wait.Unlink();
-  } else {
-    frameHeap_.Erase(&wait);
+  if (wait.heapIndex != detail::kNotInHeap) frameHeap_.Erase(&wait);
+  const std::size_t slot = wait.slot;
+  if (slot == detail::kNotInHeap) return;
+  if (slot < nextFrame_.size() && nextFrame_[slot].wait == &wait) {
+    nextFrame_[slot].wait = nullptr;
+  } else if (slot < nextRunning_.size() && nextRunning_[slot].wait == &wait) {
+    nextRunning_[slot].wait = nullptr;
   }
+  wait.slot = detail::kNotInHeap;
 }
 
 void Scheduler::AddTimer(detail::TimedWait& wait, double seconds) {
@@ -302,15 +310,19 @@ void Scheduler::CancelWait(detail::CancellableWait& wait) noexcept {
 // ---- phases ----
 
 void Scheduler::RunEarlyUpdate() {
-  RunPosted();
-  ResumeCancelled();
-  FireTimers(scaledTimers_, loop_->TimeAsDouble());
-  FireTimers(unscaledTimers_, loop_->UnscaledTimeAsDouble());
-  ResumeFrameWaiters();
+  // Each step checks cheaply whether it has anything to do: most ticks most steps have nothing.
+  if (hasPosted_.load(std::memory_order_acquire)) RunPosted();
+  if (!cancelled_.Empty()) ResumeCancelled();
+  if (!scaledTimers_.Empty() && scaledTimers_.TopKey() <= loop_->TimeAsDouble() + kTimeEpsilon) {
+    FireTimers(scaledTimers_, loop_->TimeAsDouble());
+  }
+  if (!unscaledTimers_.Empty() && unscaledTimers_.TopKey() <= loop_->UnscaledTimeAsDouble() + kTimeEpsilon) {
+    FireTimers(unscaledTimers_, loop_->UnscaledTimeAsDouble());
+  }
+  if (!nextFrame_.empty() || !frameHeap_.Empty()) ResumeFrameWaiters();
 }
 
 void Scheduler::RunPosted() {
-  if (!hasPosted_.load(std::memory_order_acquire)) return;
   {
     std::lock_guard lock(g_postMutex);
     running_.swap(posted_);
@@ -331,11 +343,9 @@ void Scheduler::RunPosted() {
 }
 
 void Scheduler::ResumeCancelled() {
-  if (cancelled_.Empty()) return;
   // Waits cancelled while these resume wait for the next tick.
-  detail::IntrusiveList batch;
-  cancelled_.MoveAllTo(batch);
-  while (auto* node = batch.PopFront()) static_cast<detail::WaitNode*>(node)->handle.resume();
+  cancelled_.MoveAllTo(batch_);
+  while (auto* node = batch_.PopFront()) static_cast<detail::WaitNode*>(node)->handle.resume();
 }
 
 void Scheduler::FireTimers(detail::WaitHeap<double, detail::TimedWait>& heap, double now) {
@@ -351,30 +361,44 @@ void Scheduler::FireTimers(detail::WaitHeap<double, detail::TimedWait>& heap, do
 
 void Scheduler::ResumeFrameWaiters() {
   const std::int64_t frame = loop_->FrameCount();
-  for (;;) {
-    auto* listed = static_cast<detail::FrameWait*>(nextFrame_.Front());
-    if (listed != nullptr && listed->target > frame) listed = nullptr;
-    detail::FrameWait* heaped = !frameHeap_.Empty() && frameHeap_.TopKey() <= frame ? frameHeap_.Top() : nullptr;
-    detail::FrameWait* wait;
-    if (listed != nullptr && (heaped == nullptr || listed->seq < heaped->seq)) {
-      listed->Unlink();
-      wait = listed;
-    } else if (heaped != nullptr) {
+  // Resumes the DelayFrame waits that are due and were registered before seq.
+  auto resumeHeapBefore = [this, frame](std::uint64_t seq) {
+    while (!frameHeap_.Empty() && frameHeap_.TopKey() <= frame && frameHeap_.TopSeq() < seq) {
+      detail::FrameWait* wait = frameHeap_.Top();
       frameHeap_.Pop();
-      wait = heaped;
-    } else {
-      break;
+      wait->handle.resume();
     }
-    wait->handle.resume();
+  };
+  nextRunning_.swap(nextFrame_);
+  // Waits registered earlier in this tick (target frame + 1) form the tail: they stay queued, ahead of
+  // the ones the resumed tasks register now.
+  std::size_t due = nextRunning_.size();
+  while (due > 0 && nextRunning_[due - 1].target > frame) --due;
+  for (std::size_t i = due; i < nextRunning_.size(); ++i) {
+    const NextEntry& entry = nextRunning_[i];
+    if (entry.wait == nullptr) continue;
+    entry.wait->slot = nextFrame_.size();
+    nextFrame_.push_back(entry);
   }
+  nextRunning_.resize(due);
+  for (std::size_t i = 0; i < due; ++i) {
+    if (!frameHeap_.Empty()) [[unlikely]] resumeHeapBefore(nextRunning_[i].seq);
+    detail::FrameWait* wait = nextRunning_[i].wait;
+    if (wait == nullptr) [[unlikely]] continue;  // withdrawn while earlier waits resumed
+    const std::coroutine_handle<> handle = nextRunning_[i].handle;
+    wait->slot = detail::kNotInHeap;
+    handle.resume();
+  }
+  nextRunning_.clear();
+  resumeHeapBefore(~std::uint64_t{0});
 }
 
 void Scheduler::RunPostUpdate() {
   if (polls_.Empty()) return;
   // Predicates registered while this pass runs were checked at their await: poll up to `end` only.
   // The cursor keeps the place even when a resumed task withdraws the next wait.
-  detail::ListHook end;
-  detail::ListHook cursor;
+  detail::ListHook& end = pollEnd_;
+  detail::ListHook& cursor = pollCursor_;
   polls_.PushBack(&end);
   detail::ListHook* current = polls_.Front();
   while (current != &end) {
@@ -401,9 +425,8 @@ void Scheduler::RunPostUpdate() {
 
 void Scheduler::RunEndOfFrame() {
   if (endOfFrame_.Empty()) return;
-  detail::IntrusiveList batch;
-  endOfFrame_.MoveAllTo(batch);
-  while (auto* node = batch.PopFront()) static_cast<detail::WaitNode*>(node)->handle.resume();
+  endOfFrame_.MoveAllTo(batch_);
+  while (auto* node = batch_.PopFront()) static_cast<detail::WaitNode*>(node)->handle.resume();
 }
 
 // ---- shutdown ----
@@ -436,10 +459,13 @@ std::size_t Scheduler::OrphanWaits() noexcept {
     wait->sched = nullptr;
     ++count;
   });
-  while (auto* node = nextFrame_.PopFront()) {
-    static_cast<detail::FrameWait*>(node)->sched = nullptr;
+  for (auto& entry : nextFrame_) {
+    if (entry.wait == nullptr) continue;
+    entry.wait->slot = detail::kNotInHeap;
+    entry.wait->sched = nullptr;
     ++count;
   }
+  nextFrame_.clear();
   while (endOfFrame_.PopFront() != nullptr) ++count;
   return count;
 }

@@ -76,14 +76,15 @@ class Scheduler {
   void RunEndOfFrame();
 
   // Used by the awaiters (main thread).
-  void AddFrameWait(detail::FrameWait& wait, std::int64_t frames) {
+  [[gnu::always_inline]] void AddFrameWait(detail::FrameWait& wait, std::int64_t frames) {
     wait.sched = this;
-    wait.seq = ++seq_;
-    wait.target = loop_->FrameCount() + frames;
-    if (frames == 1) {
-      nextFrame_.PushBack(&wait);
+    const std::uint64_t seq = ++seq_;
+    const std::int64_t target = loop_->FrameCount() + frames;
+    if (frames == 1) [[likely]] {
+      wait.slot = nextFrame_.size();
+      nextFrame_.push_back(NextEntry{&wait, wait.handle, target, seq});
     } else {
-      frameHeap_.Push(&wait, wait.target, wait.seq);
+      frameHeap_.Push(&wait, target, seq);
     }
   }
   void WithdrawFrameWait(detail::FrameWait& wait) noexcept;
@@ -95,6 +96,12 @@ class Scheduler {
   bool ShuttingDown() const noexcept { return shuttingDown_.load(std::memory_order_relaxed); }
 
  private:
+  struct NextEntry {
+    detail::FrameWait* wait;  // null once withdrawn
+    std::coroutine_handle<> handle;
+    std::int64_t target;
+    std::uint64_t seq;
+  };
   struct Posted {
     void (*run)(void*) = nullptr;
     void* arg = nullptr;
@@ -125,7 +132,10 @@ class Scheduler {
   std::vector<Posted> posted_;   // guarded by the global post mutex
   std::vector<Posted> running_;  // main thread
 
-  detail::IntrusiveList nextFrame_;
+  // NextFrame waits in registration order (so their targets never decrease); kept contiguous so a frame
+  // resumes thousands of them without chasing pointers.
+  std::vector<NextEntry> nextFrame_;
+  std::vector<NextEntry> nextRunning_;
   detail::WaitHeap<std::int64_t, detail::FrameWait> frameHeap_;
   detail::WaitHeap<double, detail::TimedWait> scaledTimers_;
   detail::WaitHeap<double, detail::TimedWait> unscaledTimers_;
@@ -133,6 +143,9 @@ class Scheduler {
   detail::IntrusiveList cancelled_;
   detail::IntrusiveList endOfFrame_;
   detail::IntrusiveList detached_;
+  detail::IntrusiveList batch_;  // the waits one step resumes
+  detail::ListHook pollEnd_;     // markers of the PostUpdate pass
+  detail::ListHook pollCursor_;
 
   ThreadPool pool_;
   ScopedConnection early_;

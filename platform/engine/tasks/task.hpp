@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/tasks/frame_allocator.hpp"
 #include "engine/tasks/intrusive_list.hpp"
 
 namespace lv::engine {
@@ -78,6 +79,9 @@ class PromiseBase : public ListHook {
     }
     void await_resume() const noexcept {}
   };
+
+  static void* operator new(std::size_t size) { return AllocateFrame(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { DeallocateFrame(frame, size); }
 
   InitialAwaiter initial_suspend() const noexcept { return {}; }
   FinalAwaiter final_suspend() const noexcept { return {}; }

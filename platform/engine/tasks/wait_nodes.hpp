@@ -20,22 +20,20 @@ struct WaitNode : ListHook {
 };
 
 struct FrameWait;
-void WithdrawFromHeap(FrameWait& wait) noexcept;
+void WithdrawFrameWait(FrameWait& wait) noexcept;
 
-// NextFrame (a FIFO list) and DelayFrame (a heap by target frame).
-struct FrameWait : WaitNode {
+// NextFrame (a FIFO queue: `slot` is its index there) and DelayFrame (a heap by target frame).
+struct FrameWait {
   FrameWait() = default;
+  FrameWait(const FrameWait&) = delete;
+  FrameWait& operator=(const FrameWait&) = delete;
   ~FrameWait() {
-    if (IsLinked()) {
-      Unlink();
-    } else if (heapIndex != kNotInHeap) {
-      WithdrawFromHeap(*this);
-    }
+    if (slot != kNotInHeap || heapIndex != kNotInHeap) WithdrawFrameWait(*this);
   }
-  std::int64_t target = 0;
-  std::uint64_t seq = 0;
-  std::size_t heapIndex = kNotInHeap;
+  std::coroutine_handle<> handle;
   Scheduler* sched = nullptr;
+  std::size_t heapIndex = kNotInHeap;
+  std::size_t slot = kNotInHeap;
 };
 
 struct EndOfFrameWait : WaitNode {

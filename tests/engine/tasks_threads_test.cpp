@@ -104,6 +104,56 @@ TEST_F(ThreadsTest, AwaitingLoopWaitsOnAWorkerIsRefused) {
   EXPECT_THROW(t.GetResult(), std::logic_error);
 }
 
+Task<int> ReadyOnTheMainThread(int frames) {
+  co_await DelayFrame(frames);
+  co_return frames;
+}
+
+Task<int> Doubled(int v) { co_return v * 2; }
+
+// Breaks the thread rule twice: starts a task on a worker, and awaits there one made on the main thread.
+Task<std::string> MisusesTasksOnAWorker() {
+  Task<int> pending = ReadyOnTheMainThread(3);
+  co_await SwitchToThreadPool();
+  std::string outcome;
+  try {
+    int v = co_await Doubled(1);
+    (void)v;
+  } catch (const std::logic_error& e) {
+    outcome = e.what();
+  }
+  try {
+    int v = co_await std::move(pending);
+    (void)v;
+  } catch (const std::logic_error& e) {
+    outcome += std::string(" / ") + e.what();
+  }
+  co_await SwitchToMainThread();
+  co_return outcome;
+}
+
+TEST_F(ThreadsTest, TasksStartedOrAwaitedOnAWorkerFailCleanly) {
+  test::LogCapture log;
+  std::vector<std::string> reported;
+  auto previous = Scheduler::SetUnobservedErrorHandler([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      reported.push_back(ex.what());
+    }
+  });
+  auto t = MisusesTasksOnAWorker();
+  ASSERT_TRUE(TickUntilReal([&] { return t.IsCompleted(); }));
+  EXPECT_EQ(t.GetResult(), "A task was awaited off the main thread / A task was awaited off the main thread");
+  // Both refused tasks were dropped on the worker: the main thread takes them over. The one started
+  // there failed at once, and nobody saw it; the pending one is detached and still finishes.
+  Ticks(4);
+  Scheduler::SetUnobservedErrorHandler(previous);
+  EXPECT_EQ(reported, std::vector<std::string>{"A task was started off the main thread"});
+  EXPECT_EQ(Sched().DetachedCount(), 0u);
+  EXPECT_EQ(log.Count("dropped off the main thread"), 2);
+}
+
 TEST_F(ThreadsTest, DispatcherRunsActionsOncePerFrameInOrderAndSurvivesAThrowingOne) {
   test::LogCapture log;
   std::vector<std::string> order;

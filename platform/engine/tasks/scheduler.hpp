@@ -65,7 +65,10 @@ class Scheduler {
 
   // Diagnostics: live task frames in the process (a fixture checks that none is left), detached frames
   // owned here, work queued for the next tick, waits registered.
-  static std::int64_t LiveFrameCount() noexcept { return detail::g_liveFrames.load(std::memory_order_relaxed); }
+  static std::int64_t LiveFrameCount() noexcept {
+    return detail::g_liveFrames.load(std::memory_order_relaxed) +
+           detail::g_liveFramesElsewhere.load(std::memory_order_relaxed);
+  }
   std::size_t DetachedCount() const noexcept { return detached_.Size(); }
   std::size_t PendingPostCount() const;
   std::size_t PendingWaitCount() const noexcept;

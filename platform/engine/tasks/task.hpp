@@ -34,8 +34,17 @@ inline constinit thread_local bool t_mainThread = false;
 inline bool NoSchedulerAlive() noexcept { return g_currentScheduler.load(std::memory_order_acquire) == nullptr; }
 inline bool OnMainThread() noexcept { return t_mainThread || NoSchedulerAlive(); }
 
-// Live coroutine frames of tasks (counted on the main thread, where frames are made and destroyed).
+// Live coroutine frames of tasks. Frames are made and destroyed on the main thread, which counts them
+// without a locked instruction; the few made or destroyed elsewhere are counted apart.
 inline std::atomic<std::int64_t> g_liveFrames{0};
+inline std::atomic<std::int64_t> g_liveFramesElsewhere{0};
+inline void CountFrame(std::int64_t delta) noexcept {
+  if (t_mainThread) [[likely]] {
+    g_liveFrames.store(g_liveFrames.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+  } else {
+    g_liveFramesElsewhere.fetch_add(delta, std::memory_order_relaxed);
+  }
+}
 
 class PromiseBase;
 // Implemented by the scheduler.
@@ -50,12 +59,8 @@ void ReportUnobserved(std::exception_ptr error) noexcept;
 // the scheduler's list of frames it owns.
 class PromiseBase : public ListHook {
  public:
-  PromiseBase() noexcept {
-    g_liveFrames.store(g_liveFrames.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  }
-  ~PromiseBase() {
-    g_liveFrames.store(g_liveFrames.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-  }
+  PromiseBase() noexcept { CountFrame(1); }
+  ~PromiseBase() { CountFrame(-1); }
   PromiseBase(const PromiseBase&) = delete;
   PromiseBase& operator=(const PromiseBase&) = delete;
 
@@ -174,11 +179,10 @@ class [[nodiscard]] Task {
     Awaiter(const Awaiter&) = delete;
     Awaiter& operator=(const Awaiter&) = delete;
     Awaiter& operator=(Awaiter&&) = delete;
-    ~Awaiter() {
-      // Normally the child has finished; at shutdown destroying an awaiting parent destroys the
-      // child's frame with it (its own waits withdraw in their destructors).
-      if (h_) h_.destroy();
-    }
+    // Normally the child has finished and is destroyed here. An awaiter that goes before its child
+    // finished (the parent's frame destroyed at shutdown, an await refused) drops the child like a
+    // task: it is detached, and the scheduler destroys it at shutdown.
+    ~Awaiter() { Task::ReleaseFrame(h_); }
     bool await_ready() const {
       if (!h_) throw std::logic_error("Awaiting an empty task (a task is awaited once)");
       if (!detail::t_mainThread && !detail::NoSchedulerAlive()) detail::ThrowOffMainThread("A task was awaited off the main thread");
@@ -205,9 +209,10 @@ class [[nodiscard]] Task {
   friend class detail::Promise<T>;
   explicit Task(std::coroutine_handle<promise_type> h) noexcept : h_(h) {}
 
-  void Release() noexcept {
-    if (!h_) return;
-    auto h = std::exchange(h_, {});
+  void Release() noexcept { ReleaseFrame(std::exchange(h_, {})); }
+
+  static void ReleaseFrame(std::coroutine_handle<promise_type> h) noexcept {
+    if (!h) return;
     auto& p = h.promise();
     if (!detail::OnMainThread()) [[unlikely]] {
       detail::PostDrop(p);

@@ -29,9 +29,8 @@ TEST_F(AwaiterTest, FrameWaitsResumeInFramePlusN) {
     std::int64_t resumesIn;
   };
   const Case cases[] = {
-      {"between ticks", 1, 0, 1},  {"between ticks", 3, 0, 3},  {"update", 1, 2, 3},
-      {"update", 4, 2, 6},         {"early update", 1, 2, 3},   {"early update", 2, 2, 4},
-      {"between ticks", 0, 0, 0},  {"between ticks", -2, 0, 0},
+      {"between ticks", 1, 0, 1}, {"between ticks", 3, 0, 3}, {"update", 1, 2, 3},        {"update", 4, 2, 6},
+      {"early update", 1, 2, 3},  {"early update", 2, 2, 4},  {"between ticks", 0, 0, 0}, {"between ticks", -2, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.where) + " frames " + std::to_string(c.frames));
@@ -199,7 +198,8 @@ TEST_F(AwaiterTest, WaitUntilIsCheckedAtTheAwaitThenOncePerTickInPostUpdate) {
   });
   Tick();  // frame 4
   Tick();  // frame 5
-  EXPECT_EQ(order, (std::vector<std::string>{"already true", "update sets the flag", "resumed in post update", "late update"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"already true", "update sets the flag", "resumed in post update",
+                                             "late update"}));
   Ticks(2);
   EXPECT_EQ(polls, 6);  // no polling after it resumed
 }
@@ -236,7 +236,8 @@ TEST_F(AwaiterTest, EndOfFrameResumesAfterLateUpdateOfTheSameTick) {
     }(&order));
   });
   auto late = loop_.AddPhaseHandler(LoopPhase::LateUpdate, [&] { order.push_back("late " + std::to_string(Frame())); });
-  auto cleanup = loop_.AddPhaseHandler(LoopPhase::Cleanup, [&] { order.push_back("cleanup " + std::to_string(Frame())); });
+  auto cleanup =
+      loop_.AddPhaseHandler(LoopPhase::Cleanup, [&] { order.push_back("cleanup " + std::to_string(Frame())); });
   Ticks(3);
   EXPECT_EQ(order, (std::vector<std::string>{"late 1", "cleanup 1", "update", "late 2", "end of frame 2", "cleanup 2",
                                              "late 3", "end of frame 3", "cleanup 3"}));
@@ -264,15 +265,18 @@ TEST_F(AwaiterTest, OneTickResumesWaitsInTheDocumentedOrder) {
   [](std::vector<std::string>* o) -> Task<void> {
     co_await WaitForEndOfFrame();
     o->push_back("end of frame");
-  }(&order).Forget();
+  }(&order)
+                                         .Forget();
   [](std::vector<std::string>* o) -> Task<void> {
     co_await WaitUntil([o] { return !o->empty(); });
     o->push_back("wait until");
-  }(&order).Forget();
+  }(&order)
+                                         .Forget();
   [](std::vector<std::string>* o) -> Task<void> {
     co_await NextFrame();
     o->push_back("next frame");
-  }(&order).Forget();
+  }(&order)
+                                         .Forget();
   Sleep(500, true, &order, "unscaled timer").Forget();
   Sleep(500, false, &order, "scaled timer").Forget();
   [](std::vector<std::string>* o, CancellationToken token) -> Task<void> {
@@ -281,13 +285,14 @@ TEST_F(AwaiterTest, OneTickResumesWaitsInTheDocumentedOrder) {
     } catch (const OperationCanceled&) {
       o->push_back("cancelled wait");
     }
-  }(&order, cts.Token()).Forget();
+  }(&order, cts.Token())
+                                                                  .Forget();
   cts.Cancel();
   ASSERT_TRUE(MainThreadDispatcher::Enqueue([&order, record] { record(&order, "posted work"); }));
   auto update = loop_.AddPhaseHandler(LoopPhase::Update, [&] { order.push_back("update"); });
   Tick(1.0);
-  EXPECT_EQ(order, (std::vector<std::string>{"posted work", "cancelled wait", "scaled timer", "unscaled timer", "next frame",
-                                             "update", "wait until", "end of frame"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"posted work", "cancelled wait", "scaled timer", "unscaled timer",
+                                             "next frame", "update", "wait until", "end of frame"}));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(CancellationTest, CancelDuringAWaitResumesItInTheNextTickWithOperationCan
     Ticks(3);
     const std::int64_t cancelledIn = Frame();
     cts.Cancel();
-    flag = true;  // too late: the wait is already cancelled
+    flag = true;             // too late: the wait is already cancelled
     EXPECT_EQ(out.how, "");  // not inline
     Tick();
     EXPECT_EQ(out.how, "cancelled");

@@ -18,9 +18,13 @@ using TaskTest = test::TaskFixture;
 
 // Awaiting an lvalue task does not compile: a task has one continuation slot.
 template <class T>
-concept AwaitableAsLvalue = requires(T& t) { t.operator co_await(); };
+concept AwaitableAsLvalue = requires(T& t) {
+  t.operator co_await();
+};
 template <class T>
-concept AwaitableAsRvalue = requires(T&& t) { std::move(t).operator co_await(); };
+concept AwaitableAsRvalue = requires(T&& t) {
+  std::move(t).operator co_await();
+};
 static_assert(!AwaitableAsLvalue<Task<int>>);
 static_assert(!AwaitableAsLvalue<const Task<int>>);
 static_assert(AwaitableAsRvalue<Task<int>>);
@@ -182,12 +186,14 @@ TEST_F(TaskTest, UnobservedErrorsReachTheHandlerOnceAndCancellationNever) {
   Ticks(2);
   Scheduler::SetUnobservedErrorHandler(previous);
   std::sort(reported.begin(), reported.end());
-  EXPECT_EQ(reported, (std::vector<std::string>{"dropped while pending", "forgotten", "thrown before the first suspension"}));
+  EXPECT_EQ(reported,
+            (std::vector<std::string>{"dropped while pending", "forgotten", "thrown before the first suspension"}));
 }
 
 TEST_F(TaskTest, ThrowingHandlerIsLoggedAndTickCarriesOn) {
   test::LogCapture log;
-  auto previous = Scheduler::SetUnobservedErrorHandler([](std::exception_ptr) { throw std::runtime_error("handler broke"); });
+  auto previous =
+      Scheduler::SetUnobservedErrorHandler([](std::exception_ptr) { throw std::runtime_error("handler broke"); });
   ThrowsLater("x").Forget();
   int counter = 0;
   CountFrames(2, &counter).Forget();

@@ -140,7 +140,7 @@ TEST_F(WhenTest, WhenAnyOfVoidTasksAndATimeout) {
   Ticks(31);
   ASSERT_TRUE(any.IsCompleted());
   EXPECT_EQ(any.GetResult(), 1u);  // the timeout won
-  stopSlow.Cancel();  // stops the loser; its cancellation is not reported
+  stopSlow.Cancel();               // stops the loser; its cancellation is not reported
   Tick();
 
   std::vector<Task<void>> none;

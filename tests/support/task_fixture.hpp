@@ -32,7 +32,8 @@ bool TickUntil(engine::PlayerLoop& loop, Done done, double delta = 1.0 / 60, int
 template <class T>
 bool RunUntilCompleted(engine::PlayerLoop& loop, const engine::Task<T>& task, double delta = 1.0 / 60,
                        int maxTicks = 100000) {
-  return TickUntil(loop, [&task] { return task.IsCompleted(); }, delta, maxTicks);
+  return TickUntil(
+      loop, [&task] { return task.IsCompleted(); }, delta, maxTicks);
 }
 
 class TaskFixture : public ::testing::Test {

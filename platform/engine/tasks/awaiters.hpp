@@ -23,7 +23,8 @@ namespace detail {
 [[noreturn]] void ThrowNeedsMainScheduler(const char* what);
 inline Scheduler& MainScheduler(const char* what) {
   Scheduler* s = Scheduler::Current();
-  if (s == nullptr || !t_mainThread) [[unlikely]] ThrowNeedsMainScheduler(what);
+  if (s == nullptr || !t_mainThread) [[unlikely]]
+    ThrowNeedsMainScheduler(what);
   return *s;
 }
 }  // namespace detail
@@ -93,8 +94,8 @@ DelayAwaiter Delay(std::chrono::duration<Rep, Period> delay, bool ignoreTimeScal
 }
 // Milliseconds are integers: Delay(0.5) would silently mean no delay. Use a std::chrono duration.
 template <class F>
-  requires std::floating_point<F>
-DelayAwaiter Delay(F, bool = false, CancellationToken = CancellationToken()) = delete;
+requires std::floating_point<F> DelayAwaiter Delay(F, bool = false, CancellationToken = CancellationToken())
+= delete;
 
 // WaitUntil: true at the await does not suspend; otherwise polled once per tick in PostUpdate and
 // resumed there when it holds. A predicate that throws rethrows at the await. The predicate is stored
@@ -123,9 +124,7 @@ class [[nodiscard]] WaitUntilAwaiter : private detail::PollWait {
   void await_resume() { Finish(); }
 
  private:
-  static bool Poll(detail::PollWait* wait) {
-    return static_cast<bool>(static_cast<WaitUntilAwaiter*>(wait)->pred_());
-  }
+  static bool Poll(detail::PollWait* wait) { return static_cast<bool>(static_cast<WaitUntilAwaiter*>(wait)->pred_()); }
   Pred pred_;
 };
 

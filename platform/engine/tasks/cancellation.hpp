@@ -114,8 +114,7 @@ class CancellationToken {
   friend class CancellationTokenSource;
   friend detail::CancellationState* detail::StateOf(const CancellationToken&) noexcept;
   friend CancellationToken detail::MakeToken(std::shared_ptr<detail::CancellationState>) noexcept;
-  explicit CancellationToken(std::shared_ptr<detail::CancellationState> state) noexcept
-      : state_(std::move(state)) {}
+  explicit CancellationToken(std::shared_ptr<detail::CancellationState> state) noexcept : state_(std::move(state)) {}
   std::shared_ptr<detail::CancellationState> state_;
 };
 

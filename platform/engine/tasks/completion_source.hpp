@@ -127,15 +127,11 @@ class CompletionSource {
 
   CompletionSource() : state_(std::make_shared<detail::SourceState<T>>()) {}
 
-  bool TrySetResult(Stored value)
-    requires(!std::is_void_v<T>)
-  {
+  bool TrySetResult(Stored value) requires(!std::is_void_v<T>) {
     auto state = state_;  // a resumed waiter may drop the last other copy
     return state->TryComplete(std::optional<Stored>(std::move(value)), nullptr);
   }
-  bool TrySetResult()
-    requires std::is_void_v<T>
-  {
+  bool TrySetResult() requires std::is_void_v<T> {
     auto state = state_;
     return state->TryComplete(std::optional<Stored>(std::in_place), nullptr);
   }

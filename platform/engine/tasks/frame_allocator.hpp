@@ -15,7 +15,7 @@ inline constexpr bool kRecycleFrames = true;
 #endif
 
 inline constexpr std::size_t kFrameGrain = 64;
-inline constexpr std::size_t kFrameClasses = 8;   // frames up to 512 bytes are recycled
+inline constexpr std::size_t kFrameClasses = 8;    // frames up to 512 bytes are recycled
 inline constexpr std::uint32_t kFramesKept = 512;  // per class and thread
 
 struct FreeFrame {
@@ -53,7 +53,8 @@ inline void DeallocateFrame(void* p, std::size_t size) noexcept {
     if (c < kFrameClasses) {
       FrameCache& cache = t_frameCache;
       if (cache.count[c] < kFramesKept) {
-        if (!cache.cleanupArmed) [[unlikely]] ArmFrameCacheCleanup();
+        if (!cache.cleanupArmed) [[unlikely]]
+          ArmFrameCacheCleanup();
         auto* f = static_cast<FreeFrame*>(p);
         f->next = cache.head[c];
         cache.head[c] = f;

@@ -220,8 +220,8 @@ std::size_t Scheduler::PendingPostCount() const {
 std::size_t Scheduler::PendingWaitCount() const noexcept {
   std::size_t next = 0;
   for (const auto& entry : nextFrame_) next += entry.wait != nullptr ? 1 : 0;
-  return next + frameHeap_.Size() + scaledTimers_.Size() + unscaledTimers_.Size() + polls_.Size() +
-         cancelled_.Size() + endOfFrame_.Size();
+  return next + frameHeap_.Size() + scaledTimers_.Size() + unscaledTimers_.Size() + polls_.Size() + cancelled_.Size() +
+         endOfFrame_.Size();
 }
 
 Scheduler::UnobservedErrorHandler Scheduler::SetUnobservedErrorHandler(UnobservedErrorHandler handler) {
@@ -382,9 +382,11 @@ void Scheduler::ResumeFrameWaiters() {
   }
   nextRunning_.resize(due);
   for (std::size_t i = 0; i < due; ++i) {
-    if (!frameHeap_.Empty()) [[unlikely]] resumeHeapBefore(nextRunning_[i].seq);
+    if (!frameHeap_.Empty()) [[unlikely]]
+      resumeHeapBefore(nextRunning_[i].seq);
     detail::FrameWait* wait = nextRunning_[i].wait;
-    if (wait == nullptr) [[unlikely]] continue;  // withdrawn while earlier waits resumed
+    if (wait == nullptr) [[unlikely]]
+      continue;  // withdrawn while earlier waits resumed
     const std::coroutine_handle<> handle = nextRunning_[i].handle;
     wait->slot = detail::kNotInHeap;
     handle.resume();

@@ -48,10 +48,10 @@ inline void CountFrame(std::int64_t delta) noexcept {
 
 class PromiseBase;
 // Implemented by the scheduler.
-void PostCompletion(PromiseBase& promise) noexcept;   // a frame finished off the main thread
-void DetachFrame(PromiseBase& promise) noexcept;      // a pending task was dropped
-void FinishDetached(PromiseBase& promise) noexcept;   // a detached frame finished
-void PostDrop(PromiseBase& promise) noexcept;         // a task was dropped off the main thread
+void PostCompletion(PromiseBase& promise) noexcept;  // a frame finished off the main thread
+void DetachFrame(PromiseBase& promise) noexcept;     // a pending task was dropped
+void FinishDetached(PromiseBase& promise) noexcept;  // a detached frame finished
+void PostDrop(PromiseBase& promise) noexcept;        // a task was dropped off the main thread
 void ReportUnobserved(std::exception_ptr error) noexcept;
 [[noreturn]] void ThrowOffMainThread(const char* what);
 
@@ -114,10 +114,8 @@ class Promise final : public PromiseBase {
  public:
   Task<T> get_return_object() noexcept;
   template <class U>
-    requires std::is_convertible_v<U&&, T>
-  void return_value(U&& v) {
-    value.emplace(std::forward<U>(v));
-  }
+  requires std::is_convertible_v<U&&, T>
+  void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
   std::optional<T> value;
 };
 
@@ -185,7 +183,9 @@ class [[nodiscard]] Task {
     ~Awaiter() { Task::ReleaseFrame(h_); }
     bool await_ready() const {
       if (!h_) throw std::logic_error("Awaiting an empty task (a task is awaited once)");
-      if (!detail::t_mainThread && !detail::NoSchedulerAlive()) detail::ThrowOffMainThread("A task was awaited off the main thread");
+      if (!detail::t_mainThread && !detail::NoSchedulerAlive()) {
+        detail::ThrowOffMainThread("A task was awaited off the main thread");
+      }
       return h_.promise().completed;
     }
     void await_suspend(std::coroutine_handle<> parent) const noexcept { h_.promise().continuation = parent; }

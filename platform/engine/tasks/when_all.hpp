@@ -34,8 +34,7 @@ using ValueOf = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 // Waits for one task and keeps its outcome in the WhenAll frame (which outlives it).
 template <class T>
-  requires(!std::is_void_v<T>)
-Task<void> Settle(Task<T> task, std::optional<T>* out, std::exception_ptr* error) {
+requires(!std::is_void_v<T>) Task<void> Settle(Task<T> task, std::optional<T>* out, std::exception_ptr* error) {
   try {
     T value = co_await std::move(task);
     out->emplace(std::move(value));
@@ -68,7 +67,7 @@ inline void RethrowFirst(const std::exception_ptr* errors, std::size_t count) {
 
 template <class Values, std::size_t... I, class... Ts>
 std::array<Task<void>, sizeof...(Ts)> SettleAll(Values& values, std::array<std::exception_ptr, sizeof...(Ts)>& errors,
-                                               std::index_sequence<I...>, Task<Ts>... tasks) {
+                                                std::index_sequence<I...>, Task<Ts>... tasks) {
   // A braced list evaluates in order: the tasks are settled in argument order.
   return {Settle(std::move(tasks), &std::get<I>(values), &errors[I])...};
 }
@@ -113,8 +112,8 @@ inline Task<void> RaceVoid(Task<void> task, CompletionSource<std::size_t> winner
 }  // namespace detail
 
 template <class... Ts>
-  requires(sizeof...(Ts) > 0 && !(std::is_void_v<Ts> && ...))
-Task<std::tuple<detail::ValueOf<Ts>...>> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 &&
+         !(std::is_void_v<Ts> && ...)) Task<std::tuple<detail::ValueOf<Ts>...>> WhenAll(Task<Ts>... tasks) {
   std::tuple<std::optional<detail::ValueOf<Ts>>...> values;
   std::array<std::exception_ptr, sizeof...(Ts)> errors;
   std::array<Task<void>, sizeof...(Ts)> settles =
@@ -125,8 +124,7 @@ Task<std::tuple<detail::ValueOf<Ts>...>> WhenAll(Task<Ts>... tasks) {
 }
 
 template <class... Ts>
-  requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...))
-Task<void> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...)) Task<void> WhenAll(Task<Ts>... tasks) {
   std::tuple<std::optional<detail::ValueOf<Ts>>...> values;
   std::array<std::exception_ptr, sizeof...(Ts)> errors;
   std::array<Task<void>, sizeof...(Ts)> settles =
@@ -136,14 +134,15 @@ Task<void> WhenAll(Task<Ts>... tasks) {
 }
 
 template <class T>
-  requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
   const std::size_t count = tasks.size();
   std::vector<std::optional<T>> values(count);
   std::vector<std::exception_ptr> errors(count);
   std::vector<Task<void>> settles;
   settles.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) settles.push_back(detail::Settle(std::move(tasks[i]), &values[i], &errors[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    settles.push_back(detail::Settle(std::move(tasks[i]), &values[i], &errors[i]));
+  }
   for (auto& settle : settles) co_await std::move(settle);
   detail::RethrowFirst(errors.data(), count);
   std::vector<T> result;
@@ -158,7 +157,9 @@ inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
   std::vector<std::exception_ptr> errors(count);
   std::vector<Task<void>> settles;
   settles.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) settles.push_back(detail::Settle(std::move(tasks[i]), &values[i], &errors[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    settles.push_back(detail::Settle(std::move(tasks[i]), &values[i], &errors[i]));
+  }
   for (auto& settle : settles) co_await std::move(settle);
   detail::RethrowFirst(errors.data(), count);
 }
@@ -166,8 +167,7 @@ inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
 // Throws std::invalid_argument (at the await) for no tasks. With several tasks already complete, the
 // first in argument order wins.
 template <class T>
-  requires(!std::is_void_v<T>)
-Task<WhenAnyResult<T>> WhenAny(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<WhenAnyResult<T>> WhenAny(std::vector<Task<T>> tasks) {
   if (tasks.empty()) throw std::invalid_argument("WhenAny needs at least one task");
   CompletionSource<WhenAnyResult<T>> winner;
   for (std::size_t i = 0; i < tasks.size(); ++i) detail::Race(std::move(tasks[i]), winner, i).Forget();
@@ -185,8 +185,7 @@ inline Task<std::size_t> WhenAny(std::vector<Task<void>> tasks) {
 }
 
 template <class T, class... Rest>
-  requires(std::is_same_v<T, Rest> && ...)
-auto WhenAny(Task<T> first, Task<Rest>... rest) {
+requires(std::is_same_v<T, Rest>&&...) auto WhenAny(Task<T> first, Task<Rest>... rest) {
   std::vector<Task<T>> tasks;
   tasks.reserve(1 + sizeof...(Rest));
   tasks.push_back(std::move(first));

@@ -66,6 +66,7 @@ BENCHMARK(BM_NextFrameResume10k)->Unit(benchmark::kMicrosecond);
 
 // Create a Task<int> that completes at once, read its result, destroy it.
 void BM_TrivialTask(benchmark::State& state) {
+  World w;  // as in the client: the main thread has its scheduler
   int i = 0;
   for (auto _ : state) {
     auto t = Trivial(++i);
@@ -77,6 +78,7 @@ BENCHMARK(BM_TrivialTask);
 // A coroutine awaiting 1,000 trivial children in a loop (create, await without suspending, destroy).
 void BM_AwaitCompletedChild(benchmark::State& state) {
   constexpr long kChildren = 1000;
+  World w;
   for (auto _ : state) {
     auto t = AwaitTrivialChildren(kChildren);
     benchmark::DoNotOptimize(t.GetResult());

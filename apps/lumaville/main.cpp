@@ -4,6 +4,7 @@
 
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
+#include "engine/tasks/scheduler.hpp"
 
 #ifndef LV_VERSION
 #define LV_VERSION "0.0.0"
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     }
   }
   lv::engine::PlayerLoop loop;
+  // Created right after the loop and destroyed before it, after everything else: it owns the frames
+  // of detached tasks and the worker pool.
+  lv::engine::Scheduler scheduler(loop);
   loop.Tick();
   std::printf("Lumaville %s\n", LV_VERSION);
   return 0;

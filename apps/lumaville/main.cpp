@@ -1,10 +1,11 @@
 // The Lumaville client. Starts the engine, runs the frame loop and exits.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "engine/debug.hpp"
-#include "engine/player_loop.hpp"
-#include "engine/tasks/scheduler.hpp"
+#include "engine/engine_host.hpp"
+#include "engine/paths.hpp"
 
 #ifndef LV_VERSION
 #define LV_VERSION "0.0.0"
@@ -17,11 +18,16 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  lv::engine::PlayerLoop loop;
-  // Created right after the loop and destroyed before it, after everything else: it owns the frames
-  // of detached tasks and the worker pool.
-  lv::engine::Scheduler scheduler(loop);
-  loop.Tick();
+  try {
+    lv::engine::EngineOptions options;
+    options.dataDir = lv::engine::DataDirectoryArgument(argc, argv);
+    options.version = LV_VERSION;
+    lv::engine::EngineHost engine(options);
+    engine.Tick();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumaville: %s\n", e.what());
+    return 1;
+  }
   std::printf("Lumaville %s\n", LV_VERSION);
   return 0;
 }

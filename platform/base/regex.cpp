@@ -21,7 +21,7 @@ struct Regex::Compiled {
   std::string pattern;
   RegexOptions options = RegexOptions::None;
   pcre2_code* code = nullptr;
-  std::vector<Group> groups;  // by .NET group number; groups[0] is the whole match
+  std::vector<Group> groups;  // by the original runtime group number; groups[0] is the whole match
   std::unordered_map<std::string, int> numbers;  // name (and number as text) -> group number
 
   Compiled() = default;
@@ -34,7 +34,7 @@ namespace {
 
 using Compiled = Regex::Compiled;
 
-// .NET's \w: letters, nonspacing marks, decimal digits, connector punctuation.
+// the original runtime's \w: letters, nonspacing marks, decimal digits, connector punctuation.
 constexpr std::string_view kWordBody = "\\p{L}\\p{Mn}\\p{Nd}\\p{Pc}";
 
 std::string WordClass() { return "[" + std::string(kWordBody) + "]"; }
@@ -64,7 +64,7 @@ std::size_t SaturatingNumber(std::string_view digits) {
                    std::string(pattern), offset);
 }
 
-// Rewrites a pattern written for .NET into the PCRE2 pattern that matches the same way (see the
+// Rewrites a pattern written for the original runtime into the PCRE2 pattern that matches the same way (see the
 // header). Runs twice: the first pass only collects the capturing groups, so that the second can
 // renumber back references into PCRE2's left-to-right numbering.
 class Translator {
@@ -76,7 +76,7 @@ class Translator {
 
   void Run() {
     Pass();
-    // .NET numbers unnamed groups first, then named ones; PCRE2 numbers all left to right.
+    // the original runtime numbers unnamed groups first, then named ones; PCRE2 numbers all left to right.
     dotnetToPcre_.assign(1, 0);
     for (std::size_t k = 0; k < named_.size(); ++k) {
       if (!named_[k]) dotnetToPcre_.push_back(k + 1);
@@ -140,7 +140,7 @@ class Translator {
       if (i_ < p_.size()) CopyChar();
     }
   }
-  // \uXXXX at i_ (exactly four hex digits, as .NET) as PCRE2's \x{XXXX}; a surrogate pair written
+  // \uXXXX at i_ (exactly four hex digits, as the original runtime) as PCRE2's \x{XXXX}; a surrogate pair written
   // as two escapes becomes its one character. False when i_ holds no such escape.
   bool UnicodeEscape(std::string& out) {
     const auto hex4 = [&](std::size_t at, std::uint32_t& v) {
@@ -169,7 +169,7 @@ class Translator {
     return true;
   }
 
-  // A .NET group number in the pattern, written as PCRE2's number.
+  // A the original runtime group number in the pattern, written as PCRE2's number.
   void PutGroupRef(std::size_t dotnetNumber, std::string_view original, bool condition) {
     if (dotnetNumber == 0 || dotnetNumber >= dotnetToPcre_.size()) {
       Put(original);  // not a group: PCRE2 reads it as it stands (octal escape or error)
@@ -373,7 +373,7 @@ class Translator {
         ++i_;
         break;
       } else if (c == '[') {
-        body += "\\[";  // literal in .NET; PCRE2 would read [: as a POSIX class
+        body += "\\[";  // literal in the original runtime; PCRE2 would read [: as a POSIX class
         ++i_;
       } else {
         const std::size_t len = std::max<std::size_t>(1, DecodeUtf8(p_, i_).length);
@@ -579,7 +579,7 @@ RegexMatch BuildMatch(const Compiled& c, std::string_view input, const PCRE2_SIZ
   return m;
 }
 
-// Walks the matches as .NET does: after an empty match the next search starts one character
+// Walks the matches as the original runtime does: after an empty match the next search starts one character
 // later. `onMatch(ovector)` returns false to stop.
 template <class F>
 void Iterate(const Compiled& c, std::string_view input, F&& onMatch) {

@@ -1,6 +1,6 @@
 #pragma once
 // Regular expressions over UTF-8 text, on PCRE2 (UTF mode, JIT when available), made to behave like
-// the .NET runtime the game's patterns and data were written for. What is aligned with .NET:
+// the original runtime the game's patterns and data were written for. What is aligned with the original runtime:
 //   - \w is [\p{L}\p{Mn}\p{Nd}\p{Pc}] (Thai vowel and tone marks are word characters), \b and \B
 //     follow that \w, \d is any Unicode decimal digit, \s Unicode white space, \v the vertical tab;
 //   - group numbers: unnamed groups are numbered first, left to right, then named groups in order
@@ -16,7 +16,7 @@
 //     "", "item01", ">=", "5", "". Callers that want the non-empty parts drop them themselves.
 // Not supported (a clear RegexError when compiling): balancing groups (?<a-b>...), explicitly
 // numbered groups (?<3>...), branch reset (?|...). RightToLeft and ECMAScript options are absent.
-// A group name used twice is an error here (.NET merges them). PCRE2-only syntax (possessive
+// A group name used twice is an error here (the original runtime merges them). PCRE2-only syntax (possessive
 // quantifiers, \K, (*VERB)...) is left as PCRE2 reads it. The rewriting reads '#' comments and
 // which groups capture from the options given to the constructor: inline (?x) and (?n) switches
 // still work in PCRE2, but a '[' inside an inline-(?x) comment is read as a set, and numbered back
@@ -40,7 +40,7 @@
 
 namespace lv {
 
-// The .NET option values, for the options that exist here.
+// The the original runtime option values, for the options that exist here.
 enum class RegexOptions : std::uint32_t {
   None = 0,
   IgnoreCase = 1,
@@ -93,7 +93,7 @@ struct RegexGroup {
   std::size_t utf16Length = 0;
 };
 
-// One match. groups[0] is the whole match; groups[n] is group n in .NET numbering. A failed match
+// One match. groups[0] is the whole match; groups[n] is group n in the original numbering. A failed match
 // (success false) has the empty value and one unsuccessful group 0.
 struct RegexMatch {
   bool success = false;
@@ -104,7 +104,7 @@ struct RegexMatch {
   std::size_t utf16Length = 0;
   std::vector<RegexGroup> groups;
 
-  // Group by number or name; an unknown one gives an unsuccessful, empty group (as .NET).
+  // Group by number or name; an unknown one gives an unsuccessful, empty group (as the original runtime).
   const RegexGroup& operator[](std::size_t number) const;
   const RegexGroup& operator[](std::string_view name) const;
 };
@@ -155,13 +155,13 @@ class Regex {
   static std::vector<std::string> Split(std::string_view input, std::string_view pattern,
                                         RegexOptions options = RegexOptions::None);
 
-  // .NET's Regex.Escape: backslash before \ * + ? | { [ ( ) ^ $ . # and blank, and \t \n \f \r
+  // the original runtime's Regex.Escape: backslash before \ * + ? | { [ ( ) ^ $ . # and blank, and \t \n \f \r
   // for those characters, so that the text matches itself.
   static std::string Escape(std::string_view text);
 
   // The compiled pattern a static call would use (from the cache, or compiled and added).
   static Regex Cached(std::string_view pattern, RegexOptions options = RegexOptions::None);
-  // How many compiled patterns the static forms keep (15 by default, like .NET); 0 disables.
+  // How many compiled patterns the static forms keep (15 by default, like the original runtime); 0 disables.
   static std::size_t CacheSize();
   static void SetCacheSize(std::size_t size);
 

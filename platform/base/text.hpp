@@ -1,6 +1,6 @@
 #pragma once
 // Text helpers over UTF-8 std::string: counting and cutting by UTF-16 code units (how the game
-// counts "characters"), UTF conversions, .NET-like string operations and invariant number parsing.
+// counts "characters"), UTF conversions, runtime-like string operations and invariant number parsing.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -49,7 +49,7 @@ std::size_t ByteOffsetToUtf16Index(std::string_view text, std::size_t byteOffset
 // Byte offset of UTF-16 index `utf16Index`; an index between the two halves of a surrogate pair
 // maps to the start of that character. Throws std::out_of_range past Utf16Length(text).
 std::size_t Utf16IndexToByteOffset(std::string_view text, std::size_t utf16Index);
-// .NET's Substring in UTF-16 units: throws std::out_of_range when start > Utf16Length(text) or
+// the original runtime's Substring in UTF-16 units: throws std::out_of_range when start > Utf16Length(text) or
 // start + length goes past it. A bound that falls between the halves of a surrogate pair leaves
 // that character out (the result never holds half a character).
 std::string Utf16Substring(std::string_view text, std::size_t start);
@@ -65,11 +65,11 @@ std::string Utf16ToUtf8(std::u16string_view text);
 std::u32string Utf8ToUtf32(std::string_view text);
 std::string Utf32ToUtf8(std::u32string_view text);
 
-// ---- .NET-like string helpers ----------------------------------------------------------------
+// ---- runtime-like string helpers ----------------------------------------------------------------
 //
 // All comparisons are ordinal (by code point), never culture-sensitive. OrdinalIgnoreCase
 // compares the invariant upper-case form of each character (Unicode simple case mapping, as
-// .NET's OrdinalIgnoreCase does). Offsets are bytes into the UTF-8 text; convert them with
+// the original runtime's OrdinalIgnoreCase does). Offsets are bytes into the UTF-8 text; convert them with
 // ByteOffsetToUtf16Index where a UTF-16 index is needed.
 
 enum class StringComparison { Ordinal, OrdinalIgnoreCase };
@@ -82,7 +82,7 @@ constexpr bool HasFlag(StringSplitOptions value, StringSplitOptions flag) {
   return (static_cast<unsigned>(value) & static_cast<unsigned>(flag)) != 0;
 }
 
-// .NET's char.IsWhiteSpace: U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000..U+200A,
+// the original runtime's char.IsWhiteSpace: U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000..U+200A,
 // U+2028, U+2029, U+202F, U+205F, U+3000.
 bool IsWhiteSpace(char32_t c);
 
@@ -101,7 +101,7 @@ bool IsNullOrWhiteSpace(const std::optional<T>& text) {
 }
 
 // Without a character set: white space (IsWhiteSpace). With one: every code point of `chars`
-// (a UTF-8 text, so Thai characters can be trimmed too); an empty set trims white space, as .NET.
+// (a UTF-8 text, so Thai characters can be trimmed too); an empty set trims white space, as the original runtime.
 std::string Trim(std::string_view text);
 std::string Trim(std::string_view text, std::string_view chars);
 std::string TrimStart(std::string_view text);
@@ -124,7 +124,7 @@ std::size_t IndexOf(std::string_view text, std::string_view value, std::size_t s
 std::size_t LastIndexOf(std::string_view text, std::string_view value,
                         StringComparison comparison = StringComparison::Ordinal);
 
-// .NET's String.Split. Without options, empty parts are kept ("a,,b" gives a, "", b; "" gives one
+// the original runtime's String.Split. Without options, empty parts are kept ("a,,b" gives a, "", b; "" gives one
 // empty part). TrimEntries trims white space from each part before RemoveEmptyEntries looks at
 // it. The char separator must be ASCII (std::invalid_argument otherwise; pass a text instead).
 // An empty text separator does not split.
@@ -132,8 +132,8 @@ std::vector<std::string> Split(std::string_view text, char separator,
                                StringSplitOptions options = StringSplitOptions::None);
 std::vector<std::string> Split(std::string_view text, std::string_view separator,
                                StringSplitOptions options = StringSplitOptions::None);
-// Splits at any code point of `separators` (.NET's Split(params char[])); an empty set splits at
-// white space, as .NET.
+// Splits at any code point of `separators` (the original runtime's Split(params char[])); an empty set splits at
+// white space, as the original runtime.
 std::vector<std::string> SplitAny(std::string_view text, std::string_view separators,
                                   StringSplitOptions options = StringSplitOptions::None);
 
@@ -153,7 +153,7 @@ inline std::string Join(std::string_view separator, std::initializer_list<std::s
 }
 
 // Invariant case mapping of every character (Unicode simple mapping, one character to one, as
-// .NET's ToLowerInvariant / ToUpperInvariant). The Ascii forms change A-Z / a-z only.
+// the original runtime's ToLowerInvariant / ToUpperInvariant). The Ascii forms change A-Z / a-z only.
 std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
@@ -162,7 +162,7 @@ char32_t ToLower(char32_t c);
 char32_t ToUpper(char32_t c);
 
 // Every occurrence of oldValue (ordinal, left to right, not overlapping) replaced by newValue.
-// An empty oldValue is an error (std::invalid_argument), as in .NET.
+// An empty oldValue is an error (std::invalid_argument), as in the original runtime.
 std::string Replace(std::string_view text, std::string_view oldValue, std::string_view newValue);
 
 // Pads to totalWidth UTF-16 units (no change when the text is already as long).

@@ -21,7 +21,7 @@ std::vector<std::string> Values(const std::vector<RegexMatch>& matches) {
 
 // ---- Split ---------------------------------------------------------------------------------------
 
-TEST(RegexSplit, KeepsCapturedGroupsAndEmptyPartsLikeDotNet) {
+TEST(RegexSplit, KeepsCapturedGroupsAndEmptyPartsLikeRuntime) {
   struct Case {
     const char* pattern;
     const char* input;
@@ -39,7 +39,7 @@ TEST(RegexSplit, KeepsCapturedGroupsAndEmptyPartsLikeDotNet) {
       {"(a)|(b)", "xay", {"x", "a", "y"}},
       {"", "abc", {"", "a", "b", "c", ""}},
       {",", "", {""}},
-      // unnamed groups come first, then named ones, as .NET numbers them
+      // unnamed groups come first, then named ones, as the original runtime numbers them
       {"(?<key>[a-z]+)(=)(?<val>\\d+)", "x=1", {"", "=", "x", "1", ""}},
       {"(,)", "สวัสดี,ครับ", {"สวัสดี", ",", "ครับ"}},
   };
@@ -57,7 +57,7 @@ TEST(RegexSplit, ConditionTextGivesItsThreeNonEmptyParts) {
 
 // ---- Match and groups --------------------------------------------------------------------------
 
-TEST(RegexMatch, NumberedAndNamedGroupsInDotNetOrder) {
+TEST(RegexMatch, NumberedAndNamedGroupsInRuntimeOrder) {
   const Regex re("(?<year>\\d{4})-(\\d{2})");
   EXPECT_EQ(re.GroupCount(), 3u);
   EXPECT_EQ(re.GetGroupNames(), (Parts{"0", "1", "year"}));
@@ -123,8 +123,8 @@ TEST(RegexMatch, StartAtKeepsLookbehindContext) {
   EXPECT_THROW((void)re.Match("ab", 3), std::out_of_range);
 }
 
-TEST(RegexMatch, NumberedBackReferenceUsesDotNetNumbering) {
-  // In .NET, \1 is the first unnamed group (\w+), not the named quote group before it.
+TEST(RegexMatch, NumberedBackReferenceUsesRuntimeNumbering) {
+  // In the original runtime, \1 is the first unnamed group (\w+), not the named quote group before it.
   const Regex re("(?<q>['\"])(\\w+)\\1");
   EXPECT_TRUE(re.IsMatch("'abab"));
   EXPECT_FALSE(re.IsMatch("'ab'"));
@@ -136,7 +136,7 @@ TEST(RegexMatch, NumberedBackReferenceUsesDotNetNumbering) {
   EXPECT_EQ(cond.Match("nN").value, "nN");
 }
 
-TEST(RegexMatch, MatchesAndEmptyMatchesLikeDotNet) {
+TEST(RegexMatch, MatchesAndEmptyMatchesLikeRuntime) {
   EXPECT_EQ(Values(Regex("x*").Matches("xax")), (Parts{"x", "", "x", ""}));
   EXPECT_EQ(Values(Regex("\\d+").Matches("a1b22c333")), (Parts{"1", "22", "333"}));
   EXPECT_TRUE(Regex("z").Matches("abc").empty());
@@ -184,7 +184,7 @@ TEST(RegexLookaround, LookaheadAndLookbehindOnThai) {
   EXPECT_TRUE(Regex::IsMatch("ครับ", "^(?=.*ร)ค"));
 }
 
-TEST(RegexWordCharacters, ThaiMarksAreWordCharactersAsInDotNet) {
+TEST(RegexWordCharacters, ThaiMarksAreWordCharactersAsInRuntime) {
   // Thai vowel and tone marks (category Mn) belong to \w.
   EXPECT_EQ(Values(Regex("\\w+").Matches("สวัสดี ครับ")), (Parts{"สวัสดี", "ครับ"}));
   EXPECT_TRUE(Regex::IsMatch("สวัสดี ครับ", "\\bครับ\\b"));
@@ -209,7 +209,7 @@ TEST(RegexWordCharacters, NegatedWordClassInsideSets) {
   }
 }
 
-TEST(RegexCharacterClasses, DotNetSyntax) {
+TEST(RegexCharacterClasses, RuntimeSyntax) {
   EXPECT_EQ(Values(Regex("[a-z-[aeiou]]+").Matches("hello")), (Parts{"h", "ll"}));
   EXPECT_EQ(Values(Regex("[^a-z-[0-9]]").Matches("a1!")), (Parts{"!"}));
   EXPECT_TRUE(Regex::IsMatch("๕", "^\\d$"));  // a Thai digit is a decimal digit
@@ -218,7 +218,7 @@ TEST(RegexCharacterClasses, DotNetSyntax) {
   EXPECT_TRUE(Regex::IsMatch("สวัสดี", "[\\u0E00-\\u0E7F]"));
   EXPECT_TRUE(Regex::IsMatch("A", "^\\x41$"));
   EXPECT_TRUE(Regex::IsMatch("\xF0\x9F\x98\x80", "^\\x{1F600}$"));
-  EXPECT_TRUE(Regex::IsMatch("\xF0\x9F\x98\x80", "^\\uD83D\\uDE00$"));  // UTF-16 pair as written for .NET
+  EXPECT_TRUE(Regex::IsMatch("\xF0\x9F\x98\x80", "^\\uD83D\\uDE00$"));  // UTF-16 pair as written for the original runtime
   EXPECT_TRUE(Regex::IsMatch("ข", "^[\\u0E01-\\u0E2E]$"));
   EXPECT_THROW(Regex("\\u0E0"), RegexError);
   EXPECT_TRUE(Regex::IsMatch("\x0B", "^\\v$"));  // \v is the vertical tab only
@@ -257,7 +257,7 @@ TEST(RegexGamePatterns, PatternsOfTheGameFindWhatTheyShould) {
 
 // ---- Options -------------------------------------------------------------------------------------
 
-TEST(RegexOptionsTest, EachOptionBehavesAsInDotNet) {
+TEST(RegexOptionsTest, EachOptionBehavesAsInRuntime) {
   EXPECT_TRUE(Regex::IsMatch("HeLLo", "^hello$", RegexOptions::IgnoreCase));
   EXPECT_FALSE(Regex::IsMatch("HeLLo", "^hello$"));
   EXPECT_EQ(Values(Regex("^\\w+$", RegexOptions::Multiline).Matches("ab\ncd")), (Parts{"ab", "cd"}));
@@ -279,7 +279,7 @@ TEST(RegexOptionsTest, EachOptionBehavesAsInDotNet) {
 
 // ---- Replace -------------------------------------------------------------------------------------
 
-TEST(RegexReplace, SubstitutionsLikeDotNet) {
+TEST(RegexReplace, SubstitutionsLikeRuntime) {
   struct Case {
     const char* replacement;
     const char* expected;

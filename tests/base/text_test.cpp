@@ -157,7 +157,7 @@ TEST(TextTrim, WhiteSpaceAndCharacterSets) {
   EXPECT_EQ(TrimStart("xxaxx", "x"), "axx");
   EXPECT_EQ(TrimEnd("xxaxx", "x"), "xxa");
   EXPECT_EQ(Trim("ๆๆคำๆ", "ๆ"), "คำ");
-  EXPECT_EQ(Trim(" x ", ""), "x");  // an empty set trims white space, as .NET
+  EXPECT_EQ(Trim(" x ", ""), "x");  // an empty set trims white space, as the original runtime
 }
 
 TEST(TextCompare, OrdinalAndIgnoreCase) {
@@ -191,7 +191,7 @@ TEST(TextSearch, IndexOfAndLastIndexOf) {
   EXPECT_EQ(LastIndexOf("abc", "z", StringComparison::OrdinalIgnoreCase), std::string::npos);
 }
 
-TEST(TextSplit, LikeDotNetStringSplit) {
+TEST(TextSplit, LikeRuntimeStringSplit) {
   using O = StringSplitOptions;
   struct Case {
     std::string text;
@@ -343,7 +343,7 @@ TEST(TextParseFloating, FloatRangeAndSpecialValues) {
   EXPECT_THROW((void)ParseDouble("x1"), lv::FormatError);
 }
 
-TEST(TextParseBool, DotNetRules) {
+TEST(TextParseBool, RuntimeRules) {
   EXPECT_EQ(TryParseBool("true"), true);
   EXPECT_EQ(TryParseBool("False"), false);
   EXPECT_EQ(TryParseBool("  TRUE \t"), true);

@@ -77,12 +77,12 @@ class Translator {
   void Run() {
     Pass();
     // the original runtime numbers unnamed groups first, then named ones; PCRE2 numbers all left to right.
-    dotnetToPcre_.assign(1, 0);
+    publicToPcre_.assign(1, 0);
     for (std::size_t k = 0; k < named_.size(); ++k) {
-      if (!named_[k]) dotnetToPcre_.push_back(k + 1);
+      if (!named_[k]) publicToPcre_.push_back(k + 1);
     }
     for (std::size_t k = 0; k < named_.size(); ++k) {
-      if (named_[k]) dotnetToPcre_.push_back(k + 1);
+      if (named_[k]) publicToPcre_.push_back(k + 1);
     }
     emit_ = true;
     i_ = 0;
@@ -170,13 +170,13 @@ class Translator {
   }
 
   // A the original runtime group number in the pattern, written as PCRE2's number.
-  void PutGroupRef(std::size_t dotnetNumber, std::string_view original, bool condition) {
-    if (dotnetNumber == 0 || dotnetNumber >= dotnetToPcre_.size()) {
+  void PutGroupRef(std::size_t publicNumber, std::string_view original, bool condition) {
+    if (publicNumber == 0 || publicNumber >= publicToPcre_.size()) {
       Put(original);  // not a group: PCRE2 reads it as it stands (octal escape or error)
       return;
     }
-    const std::size_t pcre = dotnetToPcre_[dotnetNumber];
-    if (pcre != dotnetNumber) renumbered_ = true;
+    const std::size_t pcre = publicToPcre_[publicNumber];
+    if (pcre != publicNumber) renumbered_ = true;
     Put(condition ? std::to_string(pcre) : "\\g{" + std::to_string(pcre) + "}");
   }
 
@@ -400,7 +400,7 @@ class Translator {
   std::size_t i_ = 0;
   std::string out_;
   std::vector<bool> named_;  // per capturing group, left to right: named or not
-  std::vector<std::size_t> dotnetToPcre_;
+  std::vector<std::size_t> publicToPcre_;
   std::vector<std::pair<std::size_t, std::size_t>> marks_;
   bool renumbered_ = false;
 };

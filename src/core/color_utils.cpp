@@ -38,6 +38,15 @@ Color GenerateLocked(Cache& cache, std::string_view code) {
   return color;
 }
 
+// "#" + code (built by appending: GCC 12 warns falsely on a one-character literal + string).
+std::string WithHash(std::string_view code) {
+  std::string out;
+  out.reserve(code.size() + 1);
+  out.push_back('#');
+  out.append(code);
+  return out;
+}
+
 Color CachedOrGenerate(std::string_view code) {
   Cache& cache = ColorCache();
   std::lock_guard lock(cache.mutex);
@@ -72,13 +81,13 @@ bool ColorUtils::TryGetRGBColor(std::string_view codeColor, Color& color) {
     color = Color::clear();
     return false;
   }
-  color = length == 6 ? CachedOrGenerate("#" + std::string(codeColor)) : CachedOrGenerate(codeColor);
+  color = length == 6 ? CachedOrGenerate(WithHash(codeColor)) : CachedOrGenerate(codeColor);
   return true;
 }
 
 Color ColorUtils::GetRGBColor(std::string_view codeColor) {
   if (codeColor.empty()) return Color::clear();
-  if (lv::Utf16Length(codeColor) == 6) return CachedOrGenerate("#" + std::string(codeColor));
+  if (lv::Utf16Length(codeColor) == 6) return CachedOrGenerate(WithHash(codeColor));
   return CachedOrGenerate(codeColor);
 }
 

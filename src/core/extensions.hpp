@@ -130,7 +130,9 @@ std::string ElementText(const T& value) {
   } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, char>) {
     return lv::FormatNumber(value, "", lv::CultureInfo::Current());
   } else if constexpr (IsPair<T>::value) {
-    return "(" + ElementText(value.first) + ", " + ElementText(value.second) + ")";
+    std::string text = "(";
+    text.append(ElementText(value.first)).append(", ").append(ElementText(value.second)).append(")");
+    return text;
   } else if constexpr (IsOptional<T>::value) {
     return value ? ElementText(*value) : std::string();
   } else {

@@ -54,7 +54,11 @@ ItemSubtype ItemId::ExtractSubype(std::string_view rawId) {
   return ItemSubtypeFromCode(rawId.substr(0, 3));
 }
 
-std::string ItemId::ColorCode() const { return "#" + ColorId.value_or(std::string()); }
+std::string ItemId::ColorCode() const {
+  std::string code = "#";
+  if (ColorId) code.append(*ColorId);
+  return code;
+}
 
 bool ItemId::HasColor() const { return ColorId && lv::Utf16Length(*ColorId) == 6; }
 
@@ -74,7 +78,12 @@ lv::engine::Color ItemId::Color() const {
 void ItemId::SetColor(lv::engine::Color color) { ColorId = ColorUtils::GetColorCodeFromColor(color); }
 
 std::string ItemId::ToString() const {
-  return MasterId + "_" + ColorId.value_or(std::string()) + "_" + PatternId.value_or(std::string());
+  std::string text = MasterId;
+  text.push_back('_');
+  if (ColorId) text.append(*ColorId);
+  text.push_back('_');
+  if (PatternId) text.append(*PatternId);
+  return text;
 }
 
 }  // namespace Lumaville

@@ -54,7 +54,10 @@ std::string ItemName(std::string_view itemId) {
   }
   if (lookup) return lookup(itemId);
   if (itemId.empty()) return {};
-  return "[" + std::string(itemId) + "]";
+  std::string missing;
+  missing.reserve(itemId.size() + 2);
+  missing.append("[").append(itemId).append("]");
+  return missing;
 }
 
 // ---- menu files ----
@@ -206,7 +209,9 @@ std::pair<std::string, std::string> ItemUtils::GetNonItemColorCode() {
 }
 
 std::string ItemUtils::GetItemNameTextWithColorTier(std::string_view itemId, std::int32_t tier) {
-  return "<color=#" + GetItemTierColorCode(tier).first + ">" + ItemName(itemId) + "</color>";
+  std::string text = "<color=#";
+  text.append(GetItemTierColorCode(tier).first).append(">").append(ItemName(itemId)).append("</color>");
+  return text;
 }
 
 // ---- item ids ----

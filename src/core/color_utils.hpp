@@ -1,7 +1,6 @@
 #pragma once
-// ColorUtils: colour codes ("ff0000", "#ff0000", "#f00", "#ff000080") to colours through a cache,
-// colours to "RRGGBB", luminance and the black-or-white text colour that reads on a background,
-// and rich-text colour tags. Thread-safe: the cache is locked.
+// ColorUtils: colour codes ("ff0000", "#f00", "#ff000080") to colours through a locked cache, colours
+// to "RRGGBB", luminance, the black-or-white text colour for a background, rich-text colour tags.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,6 @@
 #pragma once
-// Conditions that gate quest, achievement and dialog steps: a measured value compared with a target
-// by one of six operators, the parsers of "key, operator, number" texts and the condition-text
-// records (item id, optional operator and value, a leading "-" for "must be absent").
+// Conditions that gate quest, achievement and dialog steps: a measured value against a target by one
+// of six operators, the parsers of "key, operator, number" texts and the condition-text records.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,8 +1,6 @@
 #pragma once
-// Extension-style helpers on lists, maps, arrays, texts and numbers that features use everywhere:
+// Stateless helpers on lists, maps, arrays, texts and numbers that features use everywhere:
 // ListExtension, ListUtils, ArrayExtension, StringExtension, LongExtension and FloatExtension.
-// They keep no state. Where an argument "may be none" it can be a std::optional or a pointer
-// (null or empty optional is none); a plain container is never none.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +26,10 @@
 #include "engine/random.hpp"
 
 namespace Lumaville {
+
+// Where an argument "may be none" it can be a std::optional or a pointer (an empty optional or a
+// null pointer is none); a plain container is never none.
+
 namespace detail {
 
 template <class T>

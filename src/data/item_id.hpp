@@ -1,7 +1,6 @@
 #pragma once
-// ItemId: an item id text read into its parts. A master id is a three-letter code (the subtype), a
-// gender digit and four digits ("fob00001"); the full id adds "_" colour "_" pattern, the colour
-// six hexadecimal digits or empty, the pattern a text without "_" or empty ("fob00001__").
+// ItemId: an item id text read into its parts (master id, colour, pattern, gender, subtype), the
+// form every feature names items by.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,9 @@
 
 namespace Lumaville {
 
+// A master id is a three-letter code (the subtype), a gender digit and four digits ("fob00001"); the
+// full id adds "_" colour "_" pattern, the colour six hexadecimal digits or empty, the pattern a text
+// without "_" or empty ("fob00001__", "cht10001_ff0000_").
 class ItemId {
  public:
   // The text given to TryParse, unchanged (also when it was not valid).

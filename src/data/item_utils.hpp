@@ -1,7 +1,6 @@
 #pragma once
-// ItemUtils: item id texts (canonical form, master part, format tests, extraction from a text), the
-// colours of item tiers, and the category menus of the bag, the room editor and the appearance
-// screens read from the local data files.
+// ItemUtils: item id texts (canonical form, master part, format tests, extraction), item tier colours,
+// and the category menus of the bag, room editor and appearance screens from local data files.
 #include <array>
 #include <cstdint>
 #include <functional>

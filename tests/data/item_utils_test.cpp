@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe/members.hpp>
+
 #include "core/color_utils.hpp"
 #include "core/operation_errors.hpp"
 
@@ -173,8 +175,8 @@ TEST_F(ItemUtilsTest, BlockIndexItemIdsAreReplacedAsAWhole) {
   EXPECT_EQ(ItemUtils::BlockIndexItemIds(), (std::vector<std::string>{"fob00001__", "fiw00001__"}));
   ItemUtils::SetBlockIndexItemIds(std::nullopt);
   EXPECT_FALSE(ItemUtils::BlockIndexItemIds().has_value());
-  ItemUtils::BlockIndexData record{"a,b"};
-  EXPECT_EQ(record.itemIds, "a,b");
+  static_assert(boost::describe::has_describe_members<ItemUtils::BlockIndexData>::value,
+                "the record is described for the JSON layer");
 }
 
 // ---- menus ----

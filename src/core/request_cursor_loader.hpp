@@ -100,9 +100,7 @@ class RequestCursorLoader {
   std::string GetNextCursor(const std::string& currentCursor) const { return state_->NextOf(currentCursor); }
   // The cursor before currentCursor: the empty string for an empty cache or an unknown cursor; the
   // first cursor is its own previous.
-  std::string GetPreviousCursor(const std::string& currentCursor) const {
-    return state_->PreviousOf(currentCursor);
-  }
+  std::string GetPreviousCursor(const std::string& currentCursor) const { return state_->PreviousOf(currentCursor); }
 
   // Empties the cache and returns the loader to its initial state.
   void Clear() {

@@ -5,8 +5,7 @@
 
 namespace Lumaville::Tools {
 
-TimeSchedule::TimeSchedule(lv::TimeSpan startTime, lv::TimeSpan endTime)
-    : _startTime(startTime), _endTime(endTime) {}
+TimeSchedule::TimeSchedule(lv::TimeSpan startTime, lv::TimeSpan endTime) : _startTime(startTime), _endTime(endTime) {}
 
 TimeSchedule::TimeSchedule(lv::TimeSpan startTime, lv::TimeSpan endTime, std::vector<lv::DayOfWeek> days)
     : _startTime(startTime), _endTime(endTime), _allowedDays(std::move(days)), _hasAllowedDay(true) {}

@@ -97,10 +97,11 @@ TEST_F(LoadActionTest, CancelCallsTheCallbackThenCancelsThenDisposesInOrder) {
   EXPECT_EQ(events, Events({"onCancel", "dispose 1"}));
   events.clear();
 
-  auto run = action.StartNew([&gate, &token](LoadAction&, CancellationToken t) { return IgnoresItsToken(gate, &token, t); });
+  auto run =
+      action.StartNew([&gate, &token](LoadAction&, CancellationToken t) { return IgnoresItsToken(gate, &token, t); });
   events.clear();
   auto shared = std::make_shared<Release>(Release{&events, "2"});
-  action.AppendDisposeSubject(shared);                                      // pointer-like
+  action.AppendDisposeSubject(shared);                                        // pointer-like
   action.AppendDisposeSubject([&events] { events.push_back("dispose 3"); });  // a callable
   action.AppendDisposeSubject([&events, &action] {
     events.push_back("dispose 4");
@@ -172,10 +173,10 @@ TEST_F(LoadActionTest, AReplacedRunThatEndsLateLeavesTheCurrentRunAlone) {
   CompletionSource<void> firstGate, secondGate;
   CancellationToken firstToken, secondToken;
   LoadAction action;
-  auto first = action.StartNew(
-      [&](LoadAction&, CancellationToken t) { return IgnoresItsToken(firstGate, &firstToken, t); });
-  auto second = action.StartNew(
-      [&](LoadAction&, CancellationToken t) { return IgnoresItsToken(secondGate, &secondToken, t); });
+  auto first =
+      action.StartNew([&](LoadAction&, CancellationToken t) { return IgnoresItsToken(firstGate, &firstToken, t); });
+  auto second =
+      action.StartNew([&](LoadAction&, CancellationToken t) { return IgnoresItsToken(secondGate, &secondToken, t); });
   EXPECT_TRUE(firstToken.IsCancellationRequested());
   (void)firstGate.TrySetResult();  // the first step ignored its token and completes
   ASSERT_TRUE(first.IsCompleted());

@@ -269,7 +269,8 @@ TEST_F(ParallelSchedulerTest, CancelAllWhileRunAllWaitsForASlotEndsItWithTheCanc
   scheduler.Dispose();
   EXPECT_TRUE(log.Contains("There are tasks running. Please consider cancel before calling Dispose()"));
   EXPECT_EQ(scheduler.QueuedCount(), 2u);
-  ASSERT_TRUE(lv::test::TickUntil(loop_, [&] { return scheduler.runningTask() == 0; }, 1.0 / 60, 10));
+  ASSERT_TRUE(lv::test::TickUntil(
+      loop_, [&] { return scheduler.runningTask() == 0; }, 1.0 / 60, 10));
 
   // The next RunAll still sees the cancel mark: it starts nothing, and clears the mark.
   auto again = scheduler.RunAll();
@@ -350,7 +351,8 @@ TEST_F(ParallelSchedulerTest, RunAllWhileTasksRunWarnsAndCompletesAtOnce) {
   scheduler.Add(LastsFactory(&probe, 0, 6));
   scheduler.Add(LastsFactory(&probe, 1, 6));
   auto run = scheduler.RunAll();
-  ASSERT_TRUE(lv::test::TickUntil(loop_, [&] { return scheduler.runningTask() == 1; }, 1.0 / 60, 10));
+  ASSERT_TRUE(lv::test::TickUntil(
+      loop_, [&] { return scheduler.runningTask() == 1; }, 1.0 / 60, 10));
   auto second = scheduler.RunAll();
   EXPECT_TRUE(second.IsCompleted());
   EXPECT_TRUE(log.Contains("Already running... please wait for the queue"));

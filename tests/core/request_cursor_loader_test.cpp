@@ -239,7 +239,7 @@ TEST_F(RequestCursorLoaderTest, NeighbourCursors) {
     std::string cursor, next, previous;
   };
   const std::vector<Case> cases = {
-      {"", "c1", ""},      // the first is its own previous
+      {"", "c1", ""},  // the first is its own previous
       {"c1", "c2", ""},
       {"c2", "c2", "c1"},  // the last is its own next
       {"zz", "", ""},      // not a key

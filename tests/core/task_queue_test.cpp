@@ -24,8 +24,8 @@ using lv::engine::CancellationTokenSource;
 using lv::engine::CompletionSource;
 using lv::engine::Scheduler;
 using lv::engine::Task;
-using Tools::UnitaskQueueExecution;
 using Tools::UniTaskQueue;
+using Tools::UnitaskQueueExecution;
 using Events = std::vector<std::string>;
 
 static_assert(std::is_same_v<SerialTaskQueue, UnitaskQueueExecution>, "one queue serves both names");
@@ -130,7 +130,8 @@ TEST_F(SerialQueueTest, CompletedTasksLetTheNextEntryStartInTheSameStep) {
 
   // Many finished tasks in one pass: a loop, no recursion.
   int runs = 0;
-  for (int i = 0; i < 10000; ++i) queue.EnqueueTask([&runs] {
+  for (int i = 0; i < 10000; ++i)
+    queue.EnqueueTask([&runs] {
       ++runs;
       return lv::engine::CompletedTask();
     });
@@ -162,11 +163,12 @@ TEST_F(SerialQueueTest, AFailingEntryIsReportedAndThePassGoesOnWithTheNext) {
   struct Case {
     const char* what;
     UnitaskQueueExecution::TaskFactory (*failing)(Events*);
-    int ticks;            // frames the failing entry needs
+    int ticks;             // frames the failing entry needs
     const char* reported;  // null: nothing reported
   };
   const std::vector<Case> cases = {
-      {"the factory throws", [](Events* e) -> UnitaskQueueExecution::TaskFactory {
+      {"the factory throws",
+       [](Events* e) -> UnitaskQueueExecution::TaskFactory {
          return [e]() -> Task<void> {
            e->push_back("X");
            throw std::runtime_error("X factory failed");
@@ -180,8 +182,8 @@ TEST_F(SerialQueueTest, AFailingEntryIsReportedAndThePassGoesOnWithTheNext) {
        [](Events* e) -> UnitaskQueueExecution::TaskFactory { return [e] { return FailsAfterAFrame(e, "X"); }; }, 1,
        "X failed"},
       {"the task is cancelled: not an error",
-       [](Events* e) -> UnitaskQueueExecution::TaskFactory { return [e] { return CanceledAfterAFrame(e, "X"); }; },
-       1, nullptr},
+       [](Events* e) -> UnitaskQueueExecution::TaskFactory { return [e] { return CanceledAfterAFrame(e, "X"); }; }, 1,
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

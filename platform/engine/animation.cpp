@@ -7,6 +7,12 @@
 #include "engine/player_loop.hpp"
 
 namespace lv::engine {
+namespace {
+std::int64_t CurrentFrame() {
+  PlayerLoop* loop = PlayerLoop::Current();
+  return loop && loop->InTick() ? loop->FrameCount() : -1;
+}
+}  // namespace
 
 Animation::Animation(const Animation& other)
     : Cloneable<Animation>(other), clip(other.clip), playAutomatically(other.playAutomatically),
@@ -81,6 +87,7 @@ bool Animation::Play(std::string_view name) {
   state->enabled = true;
   state->time = 0;
   state->played_ = 0;
+  playFrame_ = CurrentFrame();
   return true;
 }
 
@@ -166,6 +173,9 @@ void Animation::OnEnable() {
 
 void Animation::OnDisable() { Stop(); }
 
-void Animation::Update() { Step(Time::DeltaTime()); }
+void Animation::Update() {
+  if (playFrame_ >= 0 && playFrame_ == CurrentFrame()) return;
+  Step(Time::DeltaTime());
+}
 
 }  // namespace lv::engine

@@ -2,7 +2,9 @@
 // Animation clips and the clip player. A clip is a record (name, length, looping): the headless
 // engine moves no bones, so playing a clip is its time running on with the frame loop. Animation
 // is the simple clip player of panels' open and close clips: play a clip by name, read its
-// length, ask whether it still plays.
+// length, ask whether it still plays. A clip played during a frame starts running in the next
+// frame, so it ends when a wait of its length started in the same frame ends.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +102,7 @@ class Animation : public Cloneable<Animation> {
   WrapMode ModeOf(const AnimationState& s) const;
 
   std::vector<std::unique_ptr<AnimationState>> states_;
+  std::int64_t playFrame_ = -1;  // the frame Play was called in (clips move from the next)
 };
 
 }  // namespace lv::engine

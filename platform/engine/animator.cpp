@@ -15,6 +15,11 @@ std::string FullPath(std::string_view state) {
   return std::string(Animator::kBaseLayerName) + "." + std::string(state);
 }
 
+std::int64_t CurrentFrame() {
+  PlayerLoop* loop = PlayerLoop::Current();
+  return loop && loop->InTick() ? loop->FrameCount() : -1;
+}
+
 bool IsTrigger(AnimatorControllerParameterType t) { return t == AnimatorControllerParameterType::Trigger; }
 
 }  // namespace
@@ -188,11 +193,15 @@ void Animator::Switch(int state, std::string_view shown, int layer, float normal
   }
   const float length = controller_->states()[static_cast<std::size_t>(state)].length();
   if (state == state_) {
-    if (!std::isinf(normalizedTime)) time_ = normalizedTime * length;
+    if (!std::isinf(normalizedTime)) {
+      time_ = normalizedTime * length;
+      enterFrame_ = CurrentFrame();
+    }
     return;
   }
   const float seconds = std::isinf(normalizedTime) ? 0.f : normalizedTime * length;
   if (state_ >= 0) stateExited.Invoke(InfoOf(state_, time_));
+  enterFrame_ = CurrentFrame();
   Enter(state, seconds);
 }
 
@@ -406,6 +415,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Update() {
+  if (enterFrame_ >= 0 && enterFrame_ == CurrentFrame()) return;
   Update(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 

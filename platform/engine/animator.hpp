@@ -5,7 +5,8 @@
 // of its controller on its one layer (layer 0, "Base Layer"): Play and CrossFade switch state,
 // time runs on with the frame loop (or a manual Update(dt)), and transitions whose conditions
 // hold move it on, using up the triggers they test. Nothing is drawn or blended: a cross-fade
-// switches at once.
+// switches at once. A state entered by Play or CrossFade during a frame starts running in the next
+// frame.
 //
 // Hashes: StringToHash gives the number of a name (CRC-32 of its UTF-8 bytes, as a signed 32-bit
 // value); a state is known by the hash of its short name and of its full path
@@ -224,6 +225,7 @@ class Animator : public Cloneable<Animator> {
   int state_ = -1;
   float time_ = 0;  // seconds in the current state
   float lastTransitionDuration_ = 0;
+  std::int64_t enterFrame_ = -1;  // the frame a state was entered from outside the animator's update
   bool forgotten_ = false;  // disabled without keeping the state: rebind when enabled again
 };
 

@@ -7,6 +7,12 @@
 #include "engine/player_loop.hpp"
 
 namespace lv::engine {
+namespace {
+std::int64_t CurrentFrame() {
+  PlayerLoop* loop = PlayerLoop::Current();
+  return loop && loop->InTick() ? loop->FrameCount() : -1;
+}
+}  // namespace
 
 void ParticleTextureSheetAnimationModule::SetSprite(int index, std::string sprite) {
   if (index >= 0 && index < spriteCount()) sprites[static_cast<std::size_t>(index)] = std::move(sprite);
@@ -41,6 +47,7 @@ void ParticleSystem::Restart() {
   stopAt_ = -1;
   clearedAt_ = -1;
   bursts_.clear();
+  playFrame_ = CurrentFrame();
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -166,6 +173,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() { Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear); }
 
 void ParticleSystem::Update() {
+  if (playFrame_ >= 0 && playFrame_ == CurrentFrame()) return;
   const float dt = main.useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
   Advance(dt * main.simulationSpeed);
 }

@@ -10,7 +10,9 @@
 // last particle has lived main.startLifetime seconds; then it stops by itself. Stop (StopEmitting)
 // ends the emission and lets the particles die out; StopEmittingAndClear stops at once. A system
 // with main.playOnAwake plays each time it is enabled (it is stopped and cleared when disabled).
-// withChildren: the operation also applies to the systems on the object's active descendants.
+// withChildren: the operation also applies to the systems on the object's active descendants. A
+// system played during a frame starts moving in the next frame, like tweens and audio sources.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +98,7 @@ class ParticleSystem : public Cloneable<ParticleSystem> {
 
   bool playing_ = false;
   bool paused_ = false;
+  std::int64_t playFrame_ = -1;  // the frame Play was called in (the system moves from the next)
   float elapsed_ = 0;
   float stopAt_ = -1;    // when the emission was stopped (-1: not stopped)
   float clearedAt_ = -1; // particles emitted before this are gone

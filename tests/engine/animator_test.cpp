@@ -221,5 +221,27 @@ TEST_F(AnimatorTest, ClipPlayer) {
   EXPECT_TRUE(auto2->IsPlaying("show"));
 }
 
+TEST_F(AnimatorTest, ThingsStartedDuringAFrameRunFromTheNextFrame) {
+  auto* go = GameObject::Create("Panel");
+  auto* clips = go->AddComponent<Animation>();
+  clips->AddClip(AnimationClip::Create("close", 0.5f));
+  Animator* animator = Make();
+  Tick();  // both components start
+  auto h = loop.AddPhaseHandler(LoopPhase::EarlyUpdate, [&] {
+    if (loop.FrameCount() != 2) return;
+    clips->Play("close");
+    animator->Play("Dead");
+  });
+  Tick(0.25);  // frame 2: played here, not moved
+  EXPECT_FLOAT_EQ((*clips)["close"]->time, 0.f);
+  EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.f);
+  Tick(0.25);
+  EXPECT_TRUE(clips->IsPlaying("close"));
+  Tick(0.25);  // 0.5 s after the frame it was played in
+  EXPECT_FALSE(clips->isPlaying());
+  EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5);  // 0.5 s of 2
+  h.Disconnect();
+}
+
 }  // namespace
 }  // namespace lv::engine

@@ -20,6 +20,13 @@ std::int64_t CurrentFrame() {
   return loop && loop->InTick() ? loop->FrameCount() : -1;
 }
 
+// How a state or parameter known only by its hash is named in log lines.
+std::string HashText(std::int32_t hash) {
+  std::string text(1, '#');
+  text.append(std::to_string(hash));
+  return text;
+}
+
 bool IsTrigger(AnimatorControllerParameterType t) { return t == AnimatorControllerParameterType::Trigger; }
 
 }  // namespace
@@ -212,7 +219,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 
 void Animator::Play(std::int32_t stateNameHash, int layer, float normalizedTime) {
   const int state = controller_ ? controller_->FindState(stateNameHash) : -1;
-  Switch(state, "#" + std::to_string(stateNameHash), layer, normalizedTime, "Play");
+  Switch(state, HashText(stateNameHash), layer, normalizedTime, "Play");
 }
 
 void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
@@ -226,7 +233,7 @@ void Animator::CrossFade(std::int32_t stateHash, float normalizedTransitionDurat
                          float normalizedTimeOffset) {
   lastTransitionDuration_ = normalizedTransitionDuration;
   const int state = controller_ ? controller_->FindState(stateHash) : -1;
-  Switch(state, "#" + std::to_string(stateHash), layer, normalizedTimeOffset, "CrossFade");
+  Switch(state, HashText(stateHash), layer, normalizedTimeOffset, "CrossFade");
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float transitionDuration, int layer,
@@ -250,8 +257,8 @@ bool Animator::HasState(int layer, std::int32_t stateHash) const {
   return layer == 0 && controller_ && controller_->FindState(stateHash) >= 0;
 }
 
-void Animator::Warn(std::string_view shown) const {
-  Debug::LogWarning("Parameter '" + std::string(shown) + "' does not exist.");
+void Animator::Warn(std::int32_t hash, std::string_view shown) const {
+  Debug::LogWarning("Parameter '" + (shown.empty() ? HashText(hash) : std::string(shown)) + "' does not exist.");
 }
 
 int Animator::ParameterIndex(std::int32_t hash, AnimatorControllerParameterType type, std::string_view shown,
@@ -263,7 +270,7 @@ int Animator::ParameterIndex(std::int32_t hash, AnimatorControllerParameterType 
       if (params[i].type == type || (alsoTrigger && IsTrigger(params[i].type))) return static_cast<int>(i);
     }
   }
-  Warn(shown);
+  Warn(hash, shown);
   return -1;
 }
 
@@ -288,49 +295,49 @@ void Animator::SetFloat(std::string_view name, float value) {
   SetValue(StringToHash(name), name, AnimatorControllerParameterType::Float, Value{value, 0, false});
 }
 void Animator::SetFloat(std::int32_t hash, float value) {
-  SetValue(hash, "#" + std::to_string(hash), AnimatorControllerParameterType::Float, Value{value, 0, false});
+  SetValue(hash, {}, AnimatorControllerParameterType::Float, Value{value, 0, false});
 }
 float Animator::GetFloat(std::string_view name) const {
   return GetValue(StringToHash(name), name, AnimatorControllerParameterType::Float, false).f;
 }
 float Animator::GetFloat(std::int32_t hash) const {
-  return GetValue(hash, "#" + std::to_string(hash), AnimatorControllerParameterType::Float, false).f;
+  return GetValue(hash, {}, AnimatorControllerParameterType::Float, false).f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
   SetValue(StringToHash(name), name, AnimatorControllerParameterType::Int, Value{0, value, false});
 }
 void Animator::SetInteger(std::int32_t hash, int value) {
-  SetValue(hash, "#" + std::to_string(hash), AnimatorControllerParameterType::Int, Value{0, value, false});
+  SetValue(hash, {}, AnimatorControllerParameterType::Int, Value{0, value, false});
 }
 int Animator::GetInteger(std::string_view name) const {
   return GetValue(StringToHash(name), name, AnimatorControllerParameterType::Int, false).i;
 }
 int Animator::GetInteger(std::int32_t hash) const {
-  return GetValue(hash, "#" + std::to_string(hash), AnimatorControllerParameterType::Int, false).i;
+  return GetValue(hash, {}, AnimatorControllerParameterType::Int, false).i;
 }
 void Animator::SetBool(std::string_view name, bool value) {
   SetValue(StringToHash(name), name, AnimatorControllerParameterType::Bool, Value{0, 0, value});
 }
 void Animator::SetBool(std::int32_t hash, bool value) {
-  SetValue(hash, "#" + std::to_string(hash), AnimatorControllerParameterType::Bool, Value{0, 0, value});
+  SetValue(hash, {}, AnimatorControllerParameterType::Bool, Value{0, 0, value});
 }
 bool Animator::GetBool(std::string_view name) const {
   return GetValue(StringToHash(name), name, AnimatorControllerParameterType::Bool, true).b;
 }
 bool Animator::GetBool(std::int32_t hash) const {
-  return GetValue(hash, "#" + std::to_string(hash), AnimatorControllerParameterType::Bool, true).b;
+  return GetValue(hash, {}, AnimatorControllerParameterType::Bool, true).b;
 }
 void Animator::SetTrigger(std::string_view name) {
   SetValue(StringToHash(name), name, AnimatorControllerParameterType::Trigger, Value{0, 0, true});
 }
 void Animator::SetTrigger(std::int32_t hash) {
-  SetValue(hash, "#" + std::to_string(hash), AnimatorControllerParameterType::Trigger, Value{0, 0, true});
+  SetValue(hash, {}, AnimatorControllerParameterType::Trigger, Value{0, 0, true});
 }
 void Animator::ResetTrigger(std::string_view name) {
   SetValue(StringToHash(name), name, AnimatorControllerParameterType::Trigger, Value{0, 0, false});
 }
 void Animator::ResetTrigger(std::int32_t hash) {
-  SetValue(hash, "#" + std::to_string(hash), AnimatorControllerParameterType::Trigger, Value{0, 0, false});
+  SetValue(hash, {}, AnimatorControllerParameterType::Trigger, Value{0, 0, false});
 }
 
 bool Animator::ConditionHolds(const AnimatorCondition& c) const {

@@ -210,7 +210,8 @@ class Animator : public Cloneable<Animator> {
   };
   int ParameterIndex(std::int32_t hash, AnimatorControllerParameterType type, std::string_view shown,
                      bool alsoTrigger) const;
-  void Warn(std::string_view shown) const;
+  // shown: the name the caller used (empty when it gave a hash).
+  void Warn(std::int32_t hash, std::string_view shown) const;
   void SetValue(std::int32_t hash, std::string_view shown, AnimatorControllerParameterType type, Value v);
   Value GetValue(std::int32_t hash, std::string_view shown, AnimatorControllerParameterType type,
                  bool alsoTrigger) const;

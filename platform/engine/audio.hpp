@@ -175,8 +175,8 @@ class Microphone {
   static std::vector<std::string> devices();
   static void SetDevices(std::vector<std::string> names);
   // Starts recording on the device ("" is the first device): a silent clip of lengthSec seconds
-  // at the frequency. Nothing, with an error line, for an unknown device, a length outside
-  // 1..3600 seconds or a frequency outside 1..192000.
+  // at the frequency. Nothing, with an error line, for an unknown device, without the permission,
+  // or for a length outside 1..3600 seconds or a frequency outside 1..192000.
   static std::shared_ptr<AudioClip> Start(std::string_view deviceName, bool loop, int lengthSec, int frequency);
   static void End(std::string_view deviceName);
   static bool IsRecording(std::string_view deviceName);

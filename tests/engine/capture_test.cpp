@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "engine/camera.hpp"
+#include "engine/file_io.hpp"
+#include "engine/gallery.hpp"
+#include "engine/png.hpp"
+#include "engine/screen.hpp"
+#include "engine/texture.hpp"
+#include "support/log_capture.hpp"
+#include "support/scene_fixture.hpp"
+#include "support/temp_data_dir.hpp"
+
+namespace lv::engine {
+namespace {
+
+class CaptureTest : public test::SceneFixture {
+ protected:
+  CaptureTest() { Reset(); }
+  ~CaptureTest() override { Reset(); }
+  static void Reset() {
+    Screen::ResetForTests();
+    RenderTexture::ResetForTests();
+    NativeGallery::ResetForTests();
+  }
+  test::TempDataDir data;
+};
+
+TEST_F(CaptureTest, TexturePixelsFormatsAndPngRows) {
+  Texture2D tex(3, 2);
+  EXPECT_EQ(tex.format(), TextureFormat::RGBA32);
+  EXPECT_EQ(tex.mipmapCount(), 2);
+  EXPECT_EQ(Texture2D(4, 4, TextureFormat::RGBA32, false).mipmapCount(), 1);
+  EXPECT_EQ(tex.GetPixel(0, 0), Color::clear());
+  tex.SetPixel(0, 1, Color::red());  // the top-left pixel (rows run from the bottom)
+  tex.SetPixel(2, 0, Color(0, 0, 1, 0.5f));
+  tex.SetPixel(9, 9, Color::green());  // outside: ignored
+  EXPECT_EQ(tex.GetPixel(-5, 7), Color::red());  // reads clamp to the edge
+  tex.Apply();
+  EXPECT_EQ(tex.applyCount(), 1);
+
+  const auto img = Png::Decode(tex.EncodeToPNG());
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 3);
+  EXPECT_EQ(img->height, 2);
+  EXPECT_EQ(Bytes(img->rgba.begin(), img->rgba.begin() + 4), (Bytes{255, 0, 0, 255}));  // PNG: top row first
+  EXPECT_EQ(Bytes(img->rgba.end() - 4, img->rgba.end()), (Bytes{0, 0, 255, 128}));
+
+  Texture2D back(1, 1);
+  ASSERT_TRUE(back.LoadImage(tex.EncodeToPNG()));
+  EXPECT_EQ(back.width(), 3);
+  EXPECT_EQ(back.GetPixels32(), tex.GetPixels32());
+
+  Texture2D rgb(1, 1, TextureFormat::RGB24);
+  EXPECT_EQ(rgb.GetPixel(0, 0), Color::black());
+  rgb.SetPixel(0, 0, Color(1, 1, 1, 0));
+  EXPECT_EQ(rgb.GetPixel(0, 0).a, 1.f);  // no alpha kept
+  EXPECT_EQ(Png::Decode(rgb.EncodeToPNG())->rgba, (Bytes{255, 255, 255, 255}));
+
+  test::LogCapture log;
+  EXPECT_FALSE(back.LoadImage(ToBytes("not a png")));
+  EXPECT_TRUE(log.Contains("LoadImage: not a PNG file"));
+  EXPECT_EQ(back.width(), 3);  // unchanged
+  back.Apply(false, true);
+  EXPECT_FALSE(back.isReadable());
+  EXPECT_TRUE(back.EncodeToPNG().empty());
+  EXPECT_TRUE(log.Contains("is not readable"));
+  EXPECT_THROW(Texture2D(0, 5), std::invalid_argument);
+}
+
+TEST_F(CaptureTest, ReadPixelsFromTheActiveTargetOrTheScreen) {
+  auto rt = RenderTexture::GetTemporary(4, 4);
+  rt->Clear(Color(0, 1, 0, 1));
+  RenderTexture::SetActive(rt);
+  Texture2D tex(3, 3);
+  tex.ReadPixels(Rect(0, 0, 2, 2), 1, 1);
+  EXPECT_EQ(Color32(tex.GetPixel(1, 1)), Color32(0, 255, 0, 255));
+  EXPECT_EQ(Color32(tex.GetPixel(2, 2)), Color32(0, 255, 0, 255));
+  EXPECT_EQ(Color32(tex.GetPixel(0, 0)), Color32(0, 0, 0, 0));  // not written
+
+  test::LogCapture log;
+  tex.ReadPixels(Rect(3, 3, 2, 2), 0, 0);  // half outside the target
+  EXPECT_TRUE(log.Contains("ReadPixels: reading outside the bounds"));
+  EXPECT_EQ(Color32(tex.GetPixel(0, 0)), Color32(0, 255, 0, 255));  // the part inside was copied
+
+  RenderTexture::SetActive(nullptr);  // the screen: blank, opaque black
+  tex.ReadPixels(Rect(0, 0, 3, 3), 0, 0);
+  EXPECT_EQ(Color32(tex.GetPixel(2, 2)), ScreenCapture::kFrameBufferColor);
+  RenderTexture::ReleaseTemporary(rt);
+}
+
+TEST_F(CaptureTest, TemporaryTargetsArePooled) {
+  test::LogCapture log;
+  auto a = RenderTexture::GetTemporary(64, 32);
+  auto b = RenderTexture::GetTemporary(64, 32);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(RenderTexture::temporaryInUseCount(), 2);
+  RenderTexture::SetActive(a);
+  RenderTexture::ReleaseTemporary(a);
+  EXPECT_EQ(RenderTexture::active(), nullptr);  // a released target is no longer active
+  EXPECT_EQ(RenderTexture::GetTemporary(64, 32), a);  // reused
+  EXPECT_NE(RenderTexture::GetTemporary(64, 32, 24), a);  // another description
+  RenderTexture::ReleaseTemporary(b);
+  RenderTexture::ReleaseTemporary(b);
+  EXPECT_TRUE(log.Contains("is not a temporary render texture in use"));
+  auto own = std::make_shared<RenderTexture>(8, 8, 20);
+  EXPECT_EQ(own->depth(), 24);
+  RenderTexture::ReleaseTemporary(own);
+  EXPECT_EQ(log.Count("is not a temporary render texture in use"), 2);
+}
+
+TEST_F(CaptureTest, ScreenshotOfTheBlankFrameBuffer) {
+  Screen::SetResolution(40, 30);
+  auto shot = ScreenCapture::CaptureScreenshotAsTexture();
+  EXPECT_EQ(shot->width(), 40);
+  EXPECT_EQ(shot->height(), 30);
+  EXPECT_EQ(Color32(shot->GetPixel(20, 10)), Color32(0, 0, 0, 255));
+  EXPECT_EQ(ScreenCapture::CaptureScreenshotAsTexture(2)->width(), 80);
+  ASSERT_TRUE(ScreenCapture::CaptureScreenshot("shot.png"));
+  const auto img = Png::Decode(File::ReadAllBytes(data.Path() / "shot.png"));
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 40);
+}
+
+// The picture export: a camera rendered into a temporary target, read into an RGBA picture,
+// encoded and saved to the gallery.
+TEST_F(CaptureTest, RenderCameraToPngInTheGallery) {
+  auto* cam = GameObject::Create("PhotoCamera")->AddComponent<Camera>();
+  cam->SetClearFlags(CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 0.0f));
+  const int w = 32, h = 18;
+  auto rt = RenderTexture::GetTemporary(w, h, 0);
+  cam->SetTargetTexture(rt);
+  Texture2D picture(w, h, TextureFormat::RGBA32, false);
+  cam->Render();
+  RenderTexture::SetActive(rt);
+  picture.ReadPixels(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0, 0);
+  picture.Apply();
+  cam->SetTargetTexture(nullptr);
+  RenderTexture::SetActive(nullptr);
+  RenderTexture::ReleaseTemporary(rt);
+  EXPECT_EQ(cam->targetTexture(), nullptr);
+
+  std::string savedPath;
+  bool ok = false;
+  NativeGallery::SaveImageToGallery(picture, "Lumaville", "Lumaville_1700000000000.png",
+                                    [&](bool success, const std::string& path) {
+                                      ok = success;
+                                      savedPath = path;
+                                    });
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(std::filesystem::path(savedPath), data.Path() / "Gallery" / "Lumaville" / "Lumaville_1700000000000.png");
+  const auto img = Png::Decode(File::ReadAllBytes(savedPath));
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, w);
+  EXPECT_EQ(img->height, h);
+  EXPECT_EQ(Bytes(img->rgba.begin(), img->rgba.begin() + 4), (Bytes{51, 102, 153, 0}));  // with its alpha
+}
+
+TEST_F(CaptureTest, GalleryNamesAreSanitised) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"Lumaville", "Lumaville"},
+      {"..", ""},
+      {".", ""},
+      {"  . ", ""},
+      {"../../etc/passwd", "_.._etc_passwd"},
+      {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+      {std::string("nul\0byte", 8), "nul_byte"},
+      {"tab\tand\nline", "tab_and_line"},
+      {".hidden.png", "hidden.png"},
+      {"trailing dots...", "trailing dots"},
+      {"ภาพถ่าย.png", "ภาพถ่าย.png"},
+      {"bad\xFFutf8", "bad_utf8"},
+      {std::string(300, 'x') + ".png", std::string(196, 'x') + ".png"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NativeGallery::SanitizeName(c.in), c.out) << c.in;
+  // A long Thai name is cut on a character boundary (3 bytes each).
+  std::string thai;
+  for (int i = 0; i < 100; ++i) thai += "ก";
+  const std::string cut = NativeGallery::SanitizeName(thai);
+  EXPECT_EQ(cut.size(), 198u);
+  EXPECT_TRUE(IsValidUtf8(cut));
+}
+
+TEST_F(CaptureTest, GallerySavesStayInsideTheFolderAndNeverOverwrite) {
+  const Bytes first = ToBytes("first picture");
+  const Bytes second = ToBytes("second picture");
+  std::vector<std::string> paths;
+  auto keep = [&](bool success, const std::string& path) {
+    EXPECT_TRUE(success);
+    paths.push_back(path);
+  };
+  NativeGallery::SaveImageToGallery(first, "../outside", "../../escape.png", keep);
+  NativeGallery::SaveImageToGallery(second, "../outside", "../../escape.png", keep);
+  ASSERT_EQ(paths.size(), 2u);
+  const auto album = data.Path() / "Gallery" / "_outside";
+  EXPECT_EQ(std::filesystem::path(paths[0]), album / "_.._escape.png");
+  EXPECT_EQ(std::filesystem::path(paths[1]), album / "_.._escape (1).png");
+  EXPECT_EQ(File::ReadAllBytes(paths[0]), first);
+  EXPECT_EQ(File::ReadAllBytes(paths[1]), second);
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "outside"));
+
+  test::LogCapture log;
+  bool called = false, success = true;
+  NativeGallery::SaveImageToGallery(first, "Lumaville", "..", [&](bool s, const std::string& p) {
+    called = true;
+    success = s;
+    EXPECT_TRUE(p.empty());
+  });
+  EXPECT_TRUE(called);
+  EXPECT_FALSE(success);
+  EXPECT_TRUE(log.Contains("nothing usable as a file name"));
+
+  Texture2D tex(2, 2);
+  success = true;
+  NativeGallery::SaveImageToGallery(tex, "Lumaville", "picture.jpg", [&](bool s, const std::string&) { success = s; });
+  EXPECT_FALSE(success);
+  EXPECT_TRUE(log.Contains("does not end in .png"));
+}
+
+TEST_F(CaptureTest, GalleryPermission) {
+  EXPECT_EQ(NativeGallery::CheckPermission(GalleryPermissionType::Write, GalleryMediaType::Image),
+            GalleryPermission::ShouldAsk);
+  NativeGallery::SetPermissionAnswer(GalleryPermission::Denied);
+  EXPECT_EQ(NativeGallery::RequestPermission(GalleryPermissionType::Write, GalleryMediaType::Image),
+            GalleryPermission::Denied);
+  bool success = true;
+  const GalleryPermission result = NativeGallery::SaveImageToGallery(
+      ToBytes("x"), "Lumaville", "a.png", [&](bool s, const std::string&) { success = s; });
+  EXPECT_EQ(result, GalleryPermission::Denied);
+  EXPECT_FALSE(success);
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "Gallery" / "Lumaville" / "a.png"));
+
+  NativeGallery::SetPermissionAnswer(GalleryPermission::Granted);
+  GalleryPermission answered = GalleryPermission::Denied;
+  NativeGallery::RequestPermissionAsync([&](GalleryPermission p) { answered = p; }, GalleryPermissionType::Write,
+                                        GalleryMediaType::Image);
+  EXPECT_EQ(answered, GalleryPermission::Granted);
+  NativeGallery::SetPermissionAnswer(GalleryPermission::Denied);  // a granted permission is kept
+  EXPECT_EQ(NativeGallery::RequestPermission(GalleryPermissionType::Write, GalleryMediaType::Image),
+            GalleryPermission::Granted);
+}
+
+}  // namespace
+}  // namespace lv::engine

@@ -103,6 +103,14 @@ TEST_F(Raycasts, TargetsActiveStateGroupsAndMasksDecideWhatIsHit) {
   EXPECT_TRUE(HitsAt({680, 120}).empty()) << "outside the mask";
   mask->SetEnabled(false);
   EXPECT_EQ(HitsAt({680, 120}), (std::vector<std::string>{"Item"}));
+
+  // A graphic turned away from the screen is left out unless the raycaster is told otherwise.
+  Image* flipped = ImageBox("Flipped", root, 700, 300, 100, 100);
+  flipped->rectTransform()->SetPivot({0.5f, 0.5f});
+  flipped->rectTransform()->SetLocalEulerAngles({0, 180, 0});
+  EXPECT_TRUE(HitsAt({700, 300}).empty());
+  canvas->GetComponent<GraphicRaycaster>()->SetIgnoreReversedGraphics(false);
+  EXPECT_EQ(HitsAt({700, 300}), (std::vector<std::string>{"Flipped"}));
 }
 
 TEST_F(Raycasts, TheCanvasCoversTheScreenAtItsScale) {

@@ -41,7 +41,11 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
       const int d = depth++;
       if (!g->IsActive() || !g->raycastTarget()) continue;
       const RectTransform* rect = g->rectTransform();
-      if (!rect || !RectTransformUtility::RectangleContainsScreenPoint(rect, point, camera)) continue;
+      if (!rect) continue;
+      // Seen from behind (turned away from the screen): left out when asked. Through a camera the
+      // facing is not known here, so such graphics are kept.
+      if (ignoreReversedGraphics_ && !camera && (rect->rotation() * Vector3::forward()).z <= 0) continue;
+      if (!RectTransformUtility::RectangleContainsScreenPoint(rect, point, camera)) continue;
       if (!g->Raycast(point, camera)) continue;
       RaycastResult hit;
       hit.gameObject = g->gameObject();

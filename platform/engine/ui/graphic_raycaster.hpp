@@ -18,6 +18,7 @@ class GraphicRaycaster : public Cloneable<GraphicRaycaster, BaseRaycaster> {
   Ref<Camera> eventCamera() const override;
   Canvas* canvas() const;
 
+  // Leaves out graphics turned away from the screen (screen-space canvases only).
   bool ignoreReversedGraphics() const { return ignoreReversedGraphics_; }
   void SetIgnoreReversedGraphics(bool value) { ignoreReversedGraphics_ = value; }
 

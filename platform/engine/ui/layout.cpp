@@ -1,10 +1,13 @@
 #include "engine/ui/layout.hpp"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 
 #include "engine/debug.hpp"
 #include "engine/ui/canvas_update.hpp"
@@ -12,6 +15,35 @@
 namespace lv::engine::ui {
 
 namespace {
+
+// Sizes already worked out during the current rebuild phase.
+struct LayoutCache {
+  std::unordered_map<const RectTransform*, std::array<std::optional<float>, 6>> sizes;  // kind * 2 + axis
+  std::unordered_map<const LayoutGroup*, std::array<std::optional<LayoutGroup::Totals>, 2>> inputs;
+};
+LayoutCache* g_cache = nullptr;
+
+class CacheScope {
+ public:
+  CacheScope() : saved_(g_cache) { g_cache = &cache_; }
+  ~CacheScope() { g_cache = saved_; }
+  CacheScope(const CacheScope&) = delete;
+  CacheScope& operator=(const CacheScope&) = delete;
+
+ private:
+  LayoutCache cache_;
+  LayoutCache* saved_;
+};
+
+enum SizeKind { kMin = 0, kPreferred = 1, kFlexible = 2 };
+
+template <class Fn>
+float Cached(const RectTransform* rect, SizeKind kind, int axis, Fn&& compute) {
+  if (!g_cache || !rect) return compute();
+  std::optional<float>& slot = g_cache->sizes[rect][static_cast<std::size_t>(kind * 2 + axis)];
+  if (!slot) slot = compute();
+  return *slot;
+}
 
 bool Enabled(const Component* c) {
   const auto* b = dynamic_cast<const Behaviour*>(c);
@@ -56,20 +88,26 @@ int CeilDiv(int count, int per) { return per <= 0 ? count : count / per + (count
 // ---- LayoutUtility ----------------------------------------------------------------------------
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
-  return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
-                   : LayoutProperty(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+  return Cached(rect, kMin, axis, [&] {
+    return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
+                     : LayoutProperty(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+  });
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
-  const float preferred =
-      axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0)
-                : LayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0);
-  return std::max(GetMinSize(rect, axis), preferred);
+  return Cached(rect, kPreferred, axis, [&] {
+    const float preferred =
+        axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0)
+                  : LayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0);
+    return std::max(GetMinSize(rect, axis), preferred);
+  });
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
-  return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
-                   : LayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+  return Cached(rect, kFlexible, axis, [&] {
+    return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
+                     : LayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+  });
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
@@ -163,6 +201,13 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     out.push_back(r);
   }
   return out;
+}
+
+LayoutGroup::Totals LayoutGroup::LayoutInput(int axis) const {
+  if (!g_cache) return CalculateLayoutInput(axis);
+  std::optional<Totals>& slot = g_cache->inputs[this][static_cast<std::size_t>(axis)];
+  if (!slot) slot = CalculateLayoutInput(axis);
+  return *slot;
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
@@ -282,7 +327,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 
   float pos = static_cast<float>(axis == 0 ? padding().left : padding().top);
   float itemFlexibleMultiplier = 0;
-  const Totals totals = CalcAlongAxis(axis, isVertical);
+  const Totals totals = LayoutInput(axis);
   const float surplus = size - totals.preferred;
   if (surplus > 0) {
     if (totals.flexible == 0) {
@@ -504,8 +549,14 @@ void RunControllers(RectTransform* rect, bool horizontal) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   if (!rect || !rect->IsAlive()) return;
-  VisitActive(rect, [](RectTransform* r) { RunControllers(r, true); });
-  VisitActive(rect, [](RectTransform* r) { RunControllers(r, false); });
+  {
+    CacheScope widths;
+    VisitActive(rect, [](RectTransform* r) { RunControllers(r, true); });
+  }
+  {
+    CacheScope heights;
+    VisitActive(rect, [](RectTransform* r) { RunControllers(r, false); });
+  }
   VisitActive(rect, [](RectTransform* r) {
     for (auto* c : r->GetComponents<LayoutController>()) {
       if (c->IsActive()) c->RememberLayoutState();

@@ -7,7 +7,8 @@
 // A rebuild (LayoutRebuilder::ForceRebuildLayoutImmediate, or the UI pass for dirty layouts) works
 // on a rectangle and its active descendants: widths first (each object's fitter, then its group,
 // parents before children), then heights in the same order, so a height may depend on a width.
-// Sizes are read fresh each time they are needed. A laid-out child is anchored at its parent's
+// Outside a rebuild sizes are worked out afresh on each read; during one, each object's sizes are
+// worked out once per phase (nothing a phase changes feeds the sizes it reads later). A laid-out child is anchored at its parent's
 // upper-left corner (anchors (0, 1)), its sizeDelta and anchoredPosition set by the group.
 #include <cstdint>
 #include <vector>
@@ -152,24 +153,26 @@ class LayoutGroup : public LayoutController, public ILayoutElement {
   // The children the group places.
   std::vector<RectTransform*> rectChildren() const;
 
-  // The group's own layout values, from its children and padding.
-  float minWidth() const override { return CalculateLayoutInput(0).min; }
-  float preferredWidth() const override { return CalculateLayoutInput(0).preferred; }
-  float flexibleWidth() const override { return CalculateLayoutInput(0).flexible; }
-  float minHeight() const override { return CalculateLayoutInput(1).min; }
-  float preferredHeight() const override { return CalculateLayoutInput(1).preferred; }
-  float flexibleHeight() const override { return CalculateLayoutInput(1).flexible; }
-  int layoutPriority() const override { return 0; }
-
   struct Totals {
     float min = 0, preferred = 0, flexible = 0;
   };
+  // The group's own layout values along an axis, from its children and padding.
   virtual Totals CalculateLayoutInput(int axis) const = 0;
+
+  float minWidth() const override { return LayoutInput(0).min; }
+  float preferredWidth() const override { return LayoutInput(0).preferred; }
+  float flexibleWidth() const override { return LayoutInput(0).flexible; }
+  float minHeight() const override { return LayoutInput(1).min; }
+  float preferredHeight() const override { return LayoutInput(1).preferred; }
+  float flexibleHeight() const override { return LayoutInput(1).flexible; }
+  int layoutPriority() const override { return 0; }
 
  protected:
   LayoutGroup() = default;
   LayoutGroup(const LayoutGroup&) = default;
 
+  // CalculateLayoutInput, worked out once per axis and rebuild phase while a rebuild runs.
+  Totals LayoutInput(int axis) const;
   // 0, 0.5 or 1 along the axis for the child alignment (0 is left / top).
   float GetAlignmentOnAxis(int axis) const;
   // Where content of the given size (without padding) starts along the axis.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_object.hpp"
+#include "engine/screen.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/tasks.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -39,6 +42,23 @@ TEST_F(EngineHostTest, TornDownWithPendingTasks) {
   AfterDelay().Forget();
   Tick();
   // TearDown checks that the pending frame does not outlive the scheduler.
+}
+
+}  // namespace
+}  // namespace lv::engine
+
+namespace lv::engine {
+namespace {
+
+class EngineHostScreen : public test::EngineFixture {};
+
+TEST_F(EngineHostScreen, CanvasesFollowTheScreenSize) {
+  Screen::SetResolution(1280, 720);
+  const Vector2 size = ui::Canvas::ScreenSize();
+  EXPECT_FLOAT_EQ(size.x, 1280.f);
+  EXPECT_FLOAT_EQ(size.y, 720.f);
+  EXPECT_TRUE(ui::RectTransformUtility::HasCameraProjection());
+  Screen::ResetForTests();
 }
 
 }  // namespace

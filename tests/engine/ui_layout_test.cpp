@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/ui/layout.hpp"
+#include "engine/ui/text.hpp"
+#include "support/ui_fixture.hpp"
+
+namespace lv::engine::ui {
+namespace {
+
+// A child's place in its parent: left edge and distance from the parent's top edge, and size.
+struct Placed {
+  float x, top, w, h;
+  friend std::ostream& operator<<(std::ostream& os, const Placed& p) {
+    return os << "(x " << p.x << ", top " << p.top << ", " << p.w << " x " << p.h << ")";
+  }
+};
+
+Placed PlacedIn(const RectTransform* child) {
+  const auto* parent = dynamic_cast<const RectTransform*>(child->parent());
+  const Rect pr = parent->rect();
+  const Rect cr = child->rect();
+  const Vector3 lp = child->localPosition();
+  return {lp.x + cr.xMin() - pr.xMin(), pr.yMax() - (lp.y + cr.yMax()), cr.width, cr.height};
+}
+
+void ExpectPlaced(const RectTransform* child, Placed expected) {
+  const Placed p = PlacedIn(child);
+  const float eps = 1e-3f;
+  EXPECT_NEAR(p.x, expected.x, eps) << child->name() << " " << p;
+  EXPECT_NEAR(p.top, expected.top, eps) << child->name() << " " << p;
+  EXPECT_NEAR(p.w, expected.w, eps) << child->name() << " " << p;
+  EXPECT_NEAR(p.h, expected.h, eps) << child->name() << " " << p;
+}
+
+class Layouts : public test::UiFixture {
+ public:  // the case tables below reach into the fixture
+  // A panel of the given size with n children, each with a LayoutElement.
+  RectTransform* Panel(float w, float h, int n) {
+    RectTransform* panel = Box("Panel", root, 0, 0, w, h);
+    children.clear();
+    elements.clear();
+    for (int i = 0; i < n; ++i) {
+      RectTransform* c = Box("Child" + std::to_string(i), panel, 0, 0, 30, 30);
+      children.push_back(c);
+      elements.push_back(c->gameObject()->AddComponent<LayoutElement>());
+    }
+    return panel;
+  }
+
+  std::vector<RectTransform*> children;
+  std::vector<LayoutElement*> elements;
+};
+
+TEST_F(Layouts, HorizontalGroupPlacesChildrenSideBySide) {
+  struct Case {
+    const char* name;
+    float panelWidth;
+    std::function<void(HorizontalLayoutGroup*, Layouts&)> setup;
+    std::vector<Placed> expected;  // children 0..2
+  };
+  const float third = 160.f / 3;
+  const std::vector<Case> cases = {
+      {"preferred widths from the left", 400, [](HorizontalLayoutGroup*, Layouts&) {},
+       {{10, 5, 50, 90}, {70, 5, 100, 90}, {180, 5, 50, 90}}},
+      {"spare room shared by forced expansion", 400,
+       [](HorizontalLayoutGroup* g, Layouts&) { g->SetChildForceExpandWidth(true); },
+       {{10, 5, 50 + third, 90}, {70 + third, 5, 100 + third, 90}, {180 + 2 * third, 5, 50 + third, 90}}},
+      {"flexible child takes the spare room", 400,
+       [](HorizontalLayoutGroup*, Layouts& f) { f.elements[1]->SetFlexibleWidth(1); },
+       {{10, 5, 50, 90}, {70, 5, 260, 90}, {340, 5, 50, 90}}},
+      {"centred", 400,
+       [](HorizontalLayoutGroup* g, Layouts& f) {
+         g->SetChildAlignment(TextAnchor::MiddleCenter);
+         g->SetChildForceExpandHeight(false);
+         for (auto* e : f.elements) e->SetPreferredHeight(40);
+       },
+       {{90, 30, 50, 40}, {150, 30, 100, 40}, {260, 30, 50, 40}}},
+      {"squeezed between minimum and preferred", 150,
+       [](HorizontalLayoutGroup*, Layouts& f) {
+         for (auto* e : f.elements) e->SetMinWidth(20);
+       },
+       {{10, 5, 20 + 30 * (50.f / 140), 90},
+        {20 + 20 + 30 * (50.f / 140), 5, 20 + 80 * (50.f / 140), 90},
+        {20 + 20 + 30 * (50.f / 140) + 10 + 20 + 80 * (50.f / 140), 5, 20 + 30 * (50.f / 140), 90}}},
+      {"sizes kept when not controlled", 400,
+       [](HorizontalLayoutGroup* g, Layouts&) {
+         g->SetChildControlWidth(false);
+         g->SetChildForceExpandWidth(true);
+       },
+       // each child's cell is its own 30 plus a third of the 270 spare, the child at the cell's left
+       {{10, 5, 30, 90}, {140, 5, 30, 90}, {270, 5, 30, 90}}},
+      {"reversed", 400, [](HorizontalLayoutGroup* g, Layouts&) { g->SetReverseArrangement(true); },
+       {{180, 5, 50, 90}, {70, 5, 100, 90}, {10, 5, 50, 90}}},
+      {"a child that ignores layout is left alone", 400,
+       [](HorizontalLayoutGroup*, Layouts& f) { f.elements[1]->SetIgnoreLayout(true); },
+       {{10, 5, 50, 90}, {0, 70, 30, 30}, {70, 5, 50, 90}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RectTransform* panel = Panel(c.panelWidth, 100, 3);
+    auto* group = panel->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    group->SetPadding({10, 10, 5, 5});
+    group->SetSpacing(10);
+    group->SetChildForceExpandWidth(false);
+    elements[0]->SetPreferredWidth(50);
+    elements[1]->SetPreferredWidth(100);
+    elements[2]->SetPreferredWidth(50);
+    c.setup(group, *this);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+    for (int i = 0; i < 3; ++i) ExpectPlaced(children[static_cast<std::size_t>(i)], c.expected[static_cast<std::size_t>(i)]);
+    Object::DestroyImmediate(panel->gameObject());
+  }
+}
+
+TEST_F(Layouts, VerticalGroupWithAFitterSizesItsPanel) {
+  RectTransform* panel = Panel(200, 300, 3);
+  auto* group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+  group->SetPadding({5, 5, 10, 10});
+  group->SetSpacing(4);
+  group->SetChildForceExpandHeight(false);
+  elements[0]->SetPreferredHeight(40);
+  elements[1]->SetPreferredHeight(60);
+  elements[2]->SetMinHeight(25);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+  ExpectPlaced(children[0], {5, 10, 190, 40});
+  ExpectPlaced(children[1], {5, 54, 190, 60});
+  ExpectPlaced(children[2], {5, 118, 190, 25});
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredHeight(panel), 20 + 40 + 4 + 60 + 4 + 25);
+  EXPECT_FLOAT_EQ(LayoutUtility::GetMinHeight(panel), 20 + 0 + 4 + 0 + 4 + 25);
+
+  auto* fitter = panel->gameObject()->AddComponent<ContentSizeFitter>();
+  fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+  EXPECT_FLOAT_EQ(panel->rect().height, 153);
+  EXPECT_FLOAT_EQ(panel->rect().width, 200) << "the unconstrained axis keeps its size";
+  ExpectPlaced(children[2], {5, 118, 190, 25});
+
+  fitter->SetVerticalFit(ContentSizeFitter::FitMode::MinSize);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+  EXPECT_FLOAT_EQ(panel->rect().height, 53);
+}
+
+TEST_F(Layouts, TextReportsASimplePreferredSize) {
+  struct Case {
+    std::string text;
+    bool rich;
+    float width;  // of the label's rectangle
+    float preferredWidth, preferredHeight;
+  };
+  // Font size 10: 5 units of width per UTF-16 unit, 10 of height per line.
+  const Case cases[] = {
+      {"", true, 100, 0, 0},
+      {"abcdef", true, 100, 30, 10},
+      {"abcdef", true, 20, 30, 20},  // wraps into two lines
+      {"ab\ncdef", true, 100, 20, 20},
+      {"<b>ab</b><color=#FF0000>c</color>", true, 100, 15, 10},
+      {"<b>ab</b>", false, 0, 45, 10},  // rich text off: tags are text
+      {"one<br>two", true, 100, 15, 20},
+      {"a < b > c", true, 100, 45, 10},  // not a tag
+      {"\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1", true, 100, 15, 10},  // three Thai units
+      {"\xF0\x9F\x98\x80", true, 100, 10, 10},                         // an emoji is two units
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto* label = Box("Label", root, 0, 0, c.width, 10)->gameObject()->AddComponent<Text>();
+    label->SetFontSize(10);
+    label->SetSupportRichText(c.rich);
+    label->SetText(c.text);
+    EXPECT_FLOAT_EQ(label->preferredWidth(), c.preferredWidth);
+    EXPECT_FLOAT_EQ(label->preferredHeight(), c.preferredHeight);
+    Object::DestroyImmediate(label->gameObject());
+  }
+}
+
+TEST_F(Layouts, ALayoutElementOutranksTheTextItHoldsAndAFitterSizesALabel) {
+  auto* label = Box("Label", root, 0, 0, 10, 10)->gameObject()->AddComponent<Text>();
+  label->SetFontSize(20);
+  label->SetText("hello");
+  auto* rect = label->rectTransform();
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), 50);
+  auto* element = label->gameObject()->AddComponent<LayoutElement>();
+  element->SetPreferredWidth(80);
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), 80);
+  element->SetMinWidth(120);
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), 120) << "preferred is at least the minimum";
+  element->SetEnabled(false);
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), 50);
+
+  auto* fitter = label->gameObject()->AddComponent<ContentSizeFitter>();
+  fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+  fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  Tick();  // the UI pass fits it
+  EXPECT_FLOAT_EQ(rect->rect().width, 50);
+  EXPECT_FLOAT_EQ(rect->rect().height, 20);
+  label->SetText("hello there");
+  Tick();
+  EXPECT_FLOAT_EQ(rect->rect().width, 110);
+}
+
+TEST_F(Layouts, GridPlacesCellsFromItsStartCorner) {
+  using Corner = GridLayoutGroup::Corner;
+  using Axis = GridLayoutGroup::Axis;
+  using Constraint = GridLayoutGroup::Constraint;
+  struct Case {
+    const char* name;
+    Corner corner;
+    Axis axis;
+    Constraint constraint;
+    int count;
+    TextAnchor alignment;
+    std::vector<Placed> expected;
+    int columns, rows;
+  };
+  const std::vector<Case> cases = {
+      {"rows from the upper left", Corner::UpperLeft, Axis::Horizontal, Constraint::Flexible, 2, TextAnchor::UpperLeft,
+       {{0, 0}, {110, 0}, {220, 0}, {0, 110}, {110, 110}}, 3, 2},
+      {"from the upper right", Corner::UpperRight, Axis::Horizontal, Constraint::Flexible, 2, TextAnchor::UpperLeft,
+       {{220, 0}, {110, 0}, {0, 0}, {220, 110}, {110, 110}}, 3, 2},
+      {"from the lower left", Corner::LowerLeft, Axis::Horizontal, Constraint::Flexible, 2, TextAnchor::UpperLeft,
+       {{0, 110}, {110, 110}, {220, 110}, {0, 0}, {110, 0}}, 3, 2},
+      {"columns first", Corner::UpperLeft, Axis::Vertical, Constraint::Flexible, 2, TextAnchor::UpperLeft,
+       {{0, 0}, {0, 110}, {0, 220}, {110, 0}, {110, 110}}, 2, 3},
+      {"two fixed columns", Corner::UpperLeft, Axis::Horizontal, Constraint::FixedColumnCount, 2,
+       TextAnchor::UpperLeft, {{0, 0}, {110, 0}, {0, 110}, {110, 110}, {0, 220}}, 2, 3},
+      {"two fixed rows", Corner::UpperLeft, Axis::Horizontal, Constraint::FixedRowCount, 2, TextAnchor::UpperLeft,
+       {{0, 0}, {110, 0}, {220, 0}, {0, 110}, {110, 110}}, 3, 2},
+      {"centred block", Corner::UpperLeft, Axis::Horizontal, Constraint::Flexible, 2, TextAnchor::MiddleCenter,
+       {{5, 60}, {115, 60}, {225, 60}, {5, 170}, {115, 170}}, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RectTransform* panel = Panel(330, 330, 5);
+    auto* grid = panel->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 100});
+    grid->SetSpacing({10, 10});
+    grid->SetStartCorner(c.corner);
+    grid->SetStartAxis(c.axis);
+    grid->SetConstraint(c.constraint);
+    grid->SetConstraintCount(c.count);
+    grid->SetChildAlignment(c.alignment);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+    for (std::size_t i = 0; i < 5; ++i) {
+      ExpectPlaced(children[i], {c.expected[i].x, c.expected[i].top, 100, 100});
+    }
+    EXPECT_EQ(grid->ColumnCount(), c.columns);
+    EXPECT_EQ(grid->RowCount(), c.rows);
+    Object::DestroyImmediate(panel->gameObject());
+  }
+}
+
+TEST_F(Layouts, AGridWithAFitterTakesTheSizeOfItsCells) {
+  RectTransform* panel = Panel(10, 10, 5);
+  auto* grid = panel->gameObject()->AddComponent<GridLayoutGroup>();
+  grid->SetCellSize({100, 50});
+  grid->SetSpacing({10, 4});
+  grid->SetPadding({3, 3, 2, 2});
+  grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+  grid->SetConstraintCount(2);
+  auto* fitter = panel->gameObject()->AddComponent<ContentSizeFitter>();
+  fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+  fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+  EXPECT_FLOAT_EQ(panel->rect().width, 6 + 210);
+  EXPECT_FLOAT_EQ(panel->rect().height, 4 + 3 * 54 - 4);
+  ExpectPlaced(children[4], {3, 2 + 2 * 54, 100, 50});
+}
+
+TEST_F(Layouts, TheFramePassLaysOutChangedGroupsAndLeavesSettledOnesAlone) {
+  RectTransform* panel = Panel(200, 300, 2);
+  auto* group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+  group->SetChildControlHeight(false);
+  group->SetChildForceExpandHeight(false);
+  for (auto* c : children) c->SetSizeDelta({30, 50});
+  Tick();
+  ExpectPlaced(children[1], {0, 50, 200, 50});
+
+  // A plain child (no widget of its own) joins the list at the next pass.
+  RectTransform* extra = Box("Extra", panel, 0, 0, 10, 40);
+  Tick();
+  ExpectPlaced(extra, {0, 100, 200, 40});
+
+  // A child switched off closes the gap.
+  children[0]->gameObject()->SetActive(false);
+  Tick();
+  ExpectPlaced(children[1], {0, 0, 200, 50});
+  ExpectPlaced(extra, {0, 50, 200, 40});
+
+  // A layout value change is seen too.
+  elements[1]->SetIgnoreLayout(true);
+  Tick();
+  ExpectPlaced(extra, {0, 0, 200, 40});
+
+  // Nothing changed: a child moved by hand stays where it was put.
+  extra->SetAnchoredPosition({33, -250});
+  Tick();
+  EXPECT_TRUE(extra->anchoredPosition() == Vector2(33, -250));
+
+  // The panel resized: laid out again.
+  panel->SetSizeDelta({300, 300});
+  Tick();
+  ExpectPlaced(extra, {0, 0, 300, 40});
+
+  elements[1]->SetIgnoreLayout(false);
+  Tick();
+  ExpectPlaced(extra, {0, 50, 300, 40});
+
+  // Destroying a child re-lays the list (it is gone at the end of the frame, laid out in the next).
+  Object::Destroy(children[1]->gameObject());
+  Tick();
+  Tick();
+  ExpectPlaced(extra, {0, 0, 300, 40});
+}
+
+TEST_F(Layouts, NestedGroupsAreLaidOutInnerSizesFirst) {
+  RectTransform* outer = Box("Outer", root, 0, 0, 300, 400);
+  auto* column = outer->gameObject()->AddComponent<VerticalLayoutGroup>();
+  column->SetChildForceExpandHeight(false);
+  column->SetSpacing(10);
+  std::vector<RectTransform*> rows;
+  for (int r = 0; r < 2; ++r) {
+    RectTransform* row = Box("Row" + std::to_string(r), outer, 0, 0, 10, 10);
+    auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    h->SetChildForceExpandWidth(false);
+    h->SetChildForceExpandHeight(false);  // else the rows would be flexible and share the spare height
+    h->SetSpacing(5);
+    for (int i = 0; i < 2 + r; ++i) {
+      auto* cell = Box("Cell", row, 0, 0, 10, 10)->gameObject()->AddComponent<LayoutElement>();
+      cell->SetPreferredWidth(40);
+      cell->SetPreferredHeight(30 + 10 * r);
+    }
+    rows.push_back(row);
+  }
+  LayoutRebuilder::ForceRebuildLayoutImmediate(outer);
+  ExpectPlaced(rows[0], {0, 0, 300, 30});
+  ExpectPlaced(rows[1], {0, 40, 300, 40});
+  ExpectPlaced(rows[1]->GetChild(2)->gameObject()->GetComponent<RectTransform>(), {90, 0, 40, 40});
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(outer), 40 * 3 + 10);
+}
+
+}  // namespace
+}  // namespace lv::engine::ui

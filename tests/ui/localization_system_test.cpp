@@ -5,7 +5,6 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +52,8 @@ struct LookupCase {
 
 const LookupCase kLookups[] = {
     {"GetText", +[](std::string_view k) { return LocalizationSystem::GetText(k); }, "", ""},
-    {"GetProfileLocalized", +[](std::string_view k) { return LocalizationSystem::GetProfileLocalized(k); }, "Profile", ""},
+    {"GetProfileLocalized", +[](std::string_view k) { return LocalizationSystem::GetProfileLocalized(k); }, "Profile",
+     ""},
     {"GetItemName", &LocalizationSystem::GetItemName, "ItemName", ""},
     {"GetItemDescription", &LocalizationSystem::GetItemDescription, "ItemDescription", ""},
     {"GetQuestTitle", &LocalizationSystem::GetQuestTitle, "QuestTitle", ""},
@@ -159,7 +159,7 @@ TEST_F(LocalizationSystemTest, MissingKeysTablesAndTheInvalidKeySwitch) {
   EXPECT_EQ(LocalizationSystem::GetNpcFirstDialog("npc01"), "[npc01]");
   EXPECT_EQ(LocalizationSystem::GetNpcCharmingDialog("npc01"), "[npc01]");
   EXPECT_EQ(LocalizationSystem::GetStoreItemDetail("pack01"), "");  // not the bracketed key
-  EXPECT_EQ(log.CountOf(LogType::Error), 0);  // a missing key is not logged
+  EXPECT_EQ(log.CountOf(LogType::Error), 0);                        // a missing key is not logged
   EXPECT_EQ(log.Count("Localization tables of Thai not found: Data/Localization/ThaiItemNameLocalizationData"), 1);
 
   std::string text = "stale";
@@ -168,7 +168,8 @@ TEST_F(LocalizationSystemTest, MissingKeysTablesAndTheInvalidKeySwitch) {
   EXPECT_TRUE(log.Contains("Localization Key Not Found nope"));
   // Without a table, TryGet says nothing.
   log.Clear();
-  EXPECT_FALSE(LocalizationDataContainer::Instance().TryGetLocalizedTextByTypeAndKey(LocalizationType::Shop, "x", text));
+  EXPECT_FALSE(
+      LocalizationDataContainer::Instance().TryGetLocalizedTextByTypeAndKey(LocalizationType::Shop, "x", text));
   EXPECT_EQ(log.CountOf(LogType::Error), 0);
 }
 
@@ -216,7 +217,8 @@ TEST_F(LocalizationSystemTest, BrokenTableFilesAreLeftOutAndTheRestLoads) {
     EXPECT_EQ(LocalizationSystem::GetNpcName("npc01"), "ลุงแดง");
     EXPECT_EQ(LocalizationSystem::GetText("ok"), "ตกลง");
     EXPECT_FALSE(LocalizationDataContainer::Instance().HasTable(LocalizationType::ItemName));
-    EXPECT_EQ(log.Count("Localization table Data/Localization/ThaiItemNameLocalizationData " + std::string(c.logged)), 1);
+    EXPECT_EQ(log.Count("Localization table Data/Localization/ThaiItemNameLocalizationData " + std::string(c.logged)),
+              1);
   }
 }
 
@@ -250,7 +252,9 @@ class LocalizationTokenTest : public LocalizationSystemTest {
  protected:
   void SetUp() override {
     assets->SetTableFile("English", "ItemName",
-                         TableText({{"hat01", "Straw Hat"}, {"bag01", "Picnic Bag"}, {"loop", "{LocalizationSystem.GetItemName:loop}"},
+                         TableText({{"hat01", "Straw Hat"},
+                                    {"bag01", "Picnic Bag"},
+                                    {"loop", "{LocalizationSystem.GetItemName:loop}"},
                                     {"nested", "Box with {LocalizationSystem.GetItemName:hat01}"}}));
     stored = SystemLanguage::English;
   }
@@ -314,9 +318,9 @@ TEST_F(LocalizationTokenTest, OwnersRegisterFunctionsOfTheirOwn) {
   });
   LocalizationTokenRegistry::Register("Wallet", "Nothing", 0,
                                       [](const std::vector<std::string>&) { return std::optional<std::string>(); });
-  LocalizationTokenRegistry::Register("Wallet", "Throws", 0, [](const std::vector<std::string>&) -> std::optional<std::string> {
-    throw std::runtime_error("wallet closed");
-  });
+  LocalizationTokenRegistry::Register(
+      "Wallet", "Throws", 0,
+      [](const std::vector<std::string>&) -> std::optional<std::string> { throw std::runtime_error("wallet closed"); });
   EXPECT_EQ(Expand("{Wallet.Coins:1,2}"), "1+2");
   EXPECT_EQ(Expand("{Wallet.Coins:1, 2}"), "1+ 2");  // arguments are passed as written
   lv::test::LogCapture log;
@@ -332,8 +336,11 @@ TEST_F(LocalizationTokenTest, OwnersRegisterFunctionsOfTheirOwn) {
 // ---- formats ----
 
 TEST_F(LocalizationSystemTest, FormattedTextsInBothLanguages) {
-  SetDefault("English", {{"welcome_user", "Welcome, {0}!"}, {"coins", "{0} has {1:N0} coins"}, {"bad", "{0"},
-                         {"empty", ""}, {"item_line", "{LocalizationSystem.GetItemName:hat01}\n x{0}"}});
+  SetDefault("English", {{"welcome_user", "Welcome, {0}!"},
+                         {"coins", "{0} has {1:N0} coins"},
+                         {"bad", "{0"},
+                         {"empty", ""},
+                         {"item_line", "{LocalizationSystem.GetItemName:hat01}\n x{0}"}});
   SetDefault("Thai", {{"welcome_user", "ยินดีต้อนรับ {0}!"}, {"coins", "{0} มี {1:N0} เหรียญ"}});
   assets->SetTableFile("English", "ItemName", TableText({{"hat01", "Straw Hat"}}));
   assets->SetTableFile("English", "Notice", TableText({{"maint", "Closed at {0}"}, {"broken", "Closed {1}"}}));
@@ -360,8 +367,9 @@ TEST_F(LocalizationSystemTest, FormattedTextsInBothLanguages) {
 // ---- lists ----
 
 TEST_F(LocalizationSystemTest, QuestLogsJoinFoundTextsOnce) {
-  assets->SetTableFile("Thai", "QuestLog",
-                       TableText({{"q1", "เก็บดอกไม้"}, {"q2", "คุยกับลุง"}, {"q3", "เก็บดอกไม้"}, {"tok", "{LocalizationSystem.X}"}}));
+  assets->SetTableFile(
+      "Thai", "QuestLog",
+      TableText({{"q1", "เก็บดอกไม้"}, {"q2", "คุยกับลุง"}, {"q3", "เก็บดอกไม้"}, {"tok", "{LocalizationSystem.X}"}}));
   struct Case {
     std::vector<std::string> keys;
     bool oneLine;
@@ -412,9 +420,8 @@ TEST_F(LocalizationSystemTest, LanguageChangeReloadsRaisesInOrderAndStores) {
   EXPECT_EQ(LocalizationSystem::GetPreviousSupportedLanguage(), SystemLanguage::English);
 
   std::vector<std::string> seen;
-  lv::Connection first = LocalizationSystem::AddEventOnLanguageChange([&](SystemLanguage l) {
-    seen.push_back("first " + LanguageName(l) + " " + LocalizationSystem::GetText("ok"));
-  });
+  lv::Connection first = LocalizationSystem::AddEventOnLanguageChange(
+      [&](SystemLanguage l) { seen.push_back("first " + LanguageName(l) + " " + LocalizationSystem::GetText("ok")); });
   lv::Connection second = LocalizationSystem::AddEventOnLanguageChange([&](SystemLanguage l) {
     seen.push_back("second " + LanguageName(l) + " stored " + LanguageName(LocalizationSystem::GetCurrentLanguage()));
   });
@@ -457,8 +464,8 @@ TEST_F(LocalizationSystemTest, TheFirstChangeOfARunAlwaysReloadsEvenForTheStored
 TEST_F(LocalizationSystemTest, AFailingSubscriberDoesNotStopTheOthersOrTheStore) {
   SetDefault("English", {{"ok", "OK"}});
   int after = 0;
-  lv::Connection a = LocalizationSystem::AddEventOnLanguageChange(
-      [](SystemLanguage) { throw lv::FormatError("bad translation"); });
+  lv::Connection a =
+      LocalizationSystem::AddEventOnLanguageChange([](SystemLanguage) { throw lv::FormatError("bad translation"); });
   lv::Connection b = LocalizationSystem::AddEventOnLanguageChange([&](SystemLanguage) { ++after; });
   lv::test::LogCapture log;
   LocalizationSystem::SetSystemLanguage(SystemLanguage::English);
@@ -472,8 +479,8 @@ TEST_F(LocalizationSystemTest, WithoutASettingsStoreTheChangeIsLoggedAndTablesFo
   SetDefault("English", {{"ok", "OK"}});
   LocalizationHooks::SetLanguageSetter(nullptr);
   std::string duringEvent;
-  lv::Connection c =
-      LocalizationSystem::AddEventOnLanguageChange([&](SystemLanguage) { duringEvent = LocalizationSystem::GetText("ok"); });
+  lv::Connection c = LocalizationSystem::AddEventOnLanguageChange(
+      [&](SystemLanguage) { duringEvent = LocalizationSystem::GetText("ok"); });
   lv::test::LogCapture log;
   LocalizationSystem::SetSystemLanguage(SystemLanguage::English);
   EXPECT_EQ(duringEvent, "OK");

@@ -13,9 +13,9 @@
 #include "engine/player_loop.hpp"
 #include "engine/scene_manager.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization_fixture.hpp"
 #include "ui/localization/localize_message_data.hpp"
 #include "ui/localization/text_target.hpp"
+#include "ui/localization_fixture.hpp"
 
 namespace Lumaville {
 namespace {
@@ -101,7 +101,7 @@ TEST_F(LocalizedTextUITest, FormatArgumentsStayWithTheComponentAcrossKeys) {
   EXPECT_EQ(label->GetText(), "12");
   std::string name = "Noi";
   ui->SetFormat("coins", "", false, name);
-  name = "changed";  // the component keeps its own copy
+  name = "changed";                   // the component keeps its own copy
   EXPECT_EQ(label->GetText(), "12");  // not refreshed yet
   LocalizationSystem::SetSystemLanguage(SystemLanguage::English);
   EXPECT_EQ(label->GetText(), "Noi coins");

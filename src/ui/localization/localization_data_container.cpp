@@ -1,10 +1,9 @@
 #include "ui/localization/localization_data_container.hpp"
 
+#include <boost/json/value.hpp>
 #include <exception>
 #include <map>
 #include <utility>
-
-#include <boost/json/value.hpp>
 
 #include "base/json/document.hpp"
 #include "base/json/error.hpp"
@@ -74,14 +73,20 @@ void LogTokenFailure(std::string_view token, std::string_view reason) {
 
 std::string JsonKind(const boost::json::value& v) {
   switch (v.kind()) {
-    case boost::json::kind::null: return "null";
-    case boost::json::kind::bool_: return "a boolean";
+    case boost::json::kind::null:
+      return "null";
+    case boost::json::kind::bool_:
+      return "a boolean";
     case boost::json::kind::int64:
     case boost::json::kind::uint64:
-    case boost::json::kind::double_: return "a number";
-    case boost::json::kind::string: return "a text";
-    case boost::json::kind::array: return "an array";
-    case boost::json::kind::object: return "an object";
+    case boost::json::kind::double_:
+      return "a number";
+    case boost::json::kind::string:
+      return "a text";
+    case boost::json::kind::array:
+      return "an array";
+    case boost::json::kind::object:
+      return "an object";
   }
   return "a value";
 }
@@ -339,7 +344,7 @@ std::string LocalizationDataContainer::ExpandTokens(std::string_view text) {
 }
 
 std::optional<LocalizationTable> LocalizationDataContainer::ParseTable(std::string_view text,
-                                                                      std::string_view address) {
+                                                                       std::string_view address) {
   const std::string name(address);
   std::optional<lv::json::Document> document;
   try {
@@ -360,7 +365,9 @@ std::optional<LocalizationTable> LocalizationDataContainer::ParseTable(std::stri
   std::size_t malformed = 0;
   std::string firstProblem;
   auto bad = [&](std::size_t index, const std::string& what) {
-    if (malformed++ == 0) firstProblem = "[" + std::to_string(index) + "]: " + what;
+    if (malformed++ != 0) return;
+    firstProblem.assign(1, '[');
+    firstProblem.append(std::to_string(index)).append("]: ").append(what);
   };
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const boost::json::value& entry = entries[i];
@@ -384,7 +391,8 @@ std::optional<LocalizationTable> LocalizationDataContainer::ParseTable(std::stri
     const boost::json::string& k = key->as_string();
     if (k.empty()) continue;
     std::string value;
-    if (content != nullptr && content->is_string()) value.assign(content->as_string().data(), content->as_string().size());
+    if (content != nullptr && content->is_string())
+      value.assign(content->as_string().data(), content->as_string().size());
     table.try_emplace(std::string(k.data(), k.size()), std::move(value));
   }
   if (malformed > 0) {

@@ -14,7 +14,8 @@
 
 namespace Lumaville::localization_detail {
 
-using TableOverrides = std::map<std::pair<lv::engine::SystemLanguage, LocalizationType>, std::shared_ptr<const LocalizationTable>>;
+using TableOverrides =
+    std::map<std::pair<lv::engine::SystemLanguage, LocalizationType>, std::shared_ptr<const LocalizationTable>>;
 
 struct TableConfiguration {
   std::shared_ptr<ILocalizationTextAssets> assets;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/json/value.hpp>
 #include <exception>
 #include <mutex>
 #include <optional>
 #include <utility>
-
-#include <boost/json/value.hpp>
 
 #include "base/json/document.hpp"
 #include "base/text.hpp"
@@ -180,10 +179,10 @@ void RegisterBuiltInTokens() {
   constexpr const char* kOwner = "LocalizationSystem";
   for (const Named& named : kLookups) {
     const Lookup lookup = named.lookup;
-    LocalizationTokenRegistry::Register(kOwner, named.name, 1,
-                                        [lookup](const std::vector<std::string>& arguments) -> std::optional<std::string> {
-                                          return lookup(arguments.at(0));
-                                        });
+    LocalizationTokenRegistry::Register(
+        kOwner, named.name, 1, [lookup](const std::vector<std::string>& arguments) -> std::optional<std::string> {
+          return lookup(arguments.at(0));
+        });
   }
   using LanguageGetter = Language (*)();
   const std::pair<const char*, LanguageGetter> kLanguages[] = {
@@ -194,7 +193,8 @@ void RegisterBuiltInTokens() {
   for (const auto& [name, getter] : kLanguages) {
     const LanguageGetter get = getter;
     LocalizationTokenRegistry::Register(
-        kOwner, name, 0, [get](const std::vector<std::string>&) -> std::optional<std::string> { return LanguageName(get()); });
+        kOwner, name, 0,
+        [get](const std::vector<std::string>&) -> std::optional<std::string> { return LanguageName(get()); });
   }
 }
 

@@ -213,8 +213,10 @@ class LocalizationSystem {
   // Binds the element to the key with format arguments (SetFormat, refreshed now).
   static void SetLocalizedKeyWithArgument(ITextTarget* textElement, std::string_view key, LocalizationFormatArgs args);
   template <typename... Args>
-    requires(sizeof...(Args) != 1 || (!std::is_same_v<std::remove_cvref_t<Args>, LocalizationFormatArgs> && ...))
-  static void SetLocalizedKeyWithArgument(ITextTarget* textElement, std::string_view key, const Args&... args) {
+  requires(sizeof...(Args) != 1 || (!std::is_same_v<std::remove_cvref_t<Args>, LocalizationFormatArgs> &&
+                                    ...)) static void SetLocalizedKeyWithArgument(ITextTarget* textElement,
+                                                                                  std::string_view key,
+                                                                                  const Args&... args) {
     SetLocalizedKeyWithArgument(textElement, key, MakeFormatArgs(args...));
   }
   // Shows the default table's stored text of localizeKey (unexpanded) followed by cat when the key

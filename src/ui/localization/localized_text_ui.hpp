@@ -42,8 +42,9 @@ class LocalizedTextUI : public lv::engine::Behaviour {
   // Stores the format arguments, the key and the suffix; refreshes now when setText.
   void SetFormat(std::string_view newKey, std::string_view newCat, bool setText, LocalizationFormatArgs args);
   template <typename... Args>
-    requires(sizeof...(Args) != 1 || (!std::is_same_v<std::remove_cvref_t<Args>, LocalizationFormatArgs> && ...))
-  void SetFormat(std::string_view newKey, std::string_view newCat, bool setText, const Args&... args) {
+  requires(sizeof...(Args) != 1 || (!std::is_same_v<std::remove_cvref_t<Args>, LocalizationFormatArgs> &&
+                                    ...)) void SetFormat(std::string_view newKey, std::string_view newCat, bool setText,
+                                                         const Args&... args) {
     SetFormat(newKey, newCat, setText, MakeFormatArgs(args...));
   }
 

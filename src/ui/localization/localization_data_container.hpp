@@ -80,6 +80,9 @@ class LocalizationDataContainer : public Singleton<LocalizationDataContainer> {
   // Replaces every table by those of the language, read file by file in the order of
   // kLocalizationTableFiles. A missing file leaves its kind without a table (one warning names the
   // missing files); a file that cannot be read or parsed does too, with an error line of its own.
+  // Lookups read the tables of the stored language (of the event's language while a change event
+  // is raised) and load them again when the tables held are of another language, or when the
+  // sources changed; so a load of another language lasts until the next such lookup.
   void LoadLocalizedText(lv::engine::SystemLanguage language);
 
   // The text of the key in the table of the kind, with its tokens expanded. An empty key gives "";

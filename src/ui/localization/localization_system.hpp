@@ -74,7 +74,8 @@ class LocalizationSystem {
 
   // ---- language ----
 
-  // The stored language of the settings (core's language hook).
+  // The stored language of the settings (core's language hook). The lookups read the tables of
+  // this language, or of the event's language while a change event is raised.
   static Language GetCurrentLanguage();
   // Changes the language: nothing when it equals the language last set in this run (Unknown
   // before the first call, so the first call always goes on); otherwise raises the change event

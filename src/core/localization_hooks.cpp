@@ -8,6 +8,7 @@ namespace {
 struct Hooks {
   LocalizationHooks::TextLookup text;
   LocalizationHooks::LanguageGetter language;
+  LocalizationHooks::LanguageSetter store;
 };
 
 Hooks& Installed() {
@@ -20,6 +21,15 @@ Hooks& Installed() {
 void LocalizationHooks::SetTextLookup(TextLookup lookup) { Installed().text = std::move(lookup); }
 
 void LocalizationHooks::SetLanguageGetter(LanguageGetter getter) { Installed().language = std::move(getter); }
+
+void LocalizationHooks::SetLanguageSetter(LanguageSetter setter) { Installed().store = std::move(setter); }
+
+bool LocalizationHooks::StoreLanguage(lv::engine::SystemLanguage language) {
+  const Hooks& hooks = Installed();
+  if (!hooks.store) return false;
+  hooks.store(language);
+  return true;
+}
 
 std::string LocalizationHooks::GetText(std::string_view key) {
   const Hooks& hooks = Installed();

@@ -13,20 +13,25 @@ class LocalizationHooks {
  public:
   using TextLookup = std::function<std::string(std::string_view key)>;
   using LanguageGetter = std::function<lv::engine::SystemLanguage()>;
+  using LanguageSetter = std::function<void(lv::engine::SystemLanguage)>;
 
   // Installed on the main thread at start-up; an empty function restores the default.
   static void SetTextLookup(TextLookup lookup);
   static void SetLanguageGetter(LanguageGetter getter);
+  // How a language change is stored in the player's settings (installed by the settings).
+  static void SetLanguageSetter(LanguageSetter setter);
 
   // The text of a key in the current language. Without a lookup: "" for the empty key, else
   // "[" + key + "]" (the form of a missing key).
   static std::string GetText(std::string_view key);
   // The player's language; English without a getter.
   static lv::engine::SystemLanguage GetLanguage();
+  // Stores the player's language through the installed setter; false when none is installed.
+  static bool StoreLanguage(lv::engine::SystemLanguage language);
   // "[" + key + "]": how a key without a text shows.
   static std::string MissingKeyText(std::string_view key);
 
-  // Removes both hooks (tests).
+  // Removes every hook (tests).
   static void ResetForTests();
 };
 

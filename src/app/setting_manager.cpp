@@ -14,6 +14,7 @@ SettingManager::SettingManager() { InstallHooks(); }
 
 void SettingManager::InstallHooks() {
   LocalizationHooks::SetLanguageGetter([] { return Instance().GetLanguage(); });
+  LocalizationHooks::SetLanguageSetter([](lv::engine::SystemLanguage language) { Instance().SetLanguage(language); });
 }
 
 void SettingManager::SetLanguage(lv::engine::SystemLanguage language) {

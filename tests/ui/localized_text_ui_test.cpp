@@ -12,6 +12,7 @@
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/ui/text.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localize_message_data.hpp"
 #include "ui/localization/text_target.hpp"
@@ -210,6 +211,16 @@ TEST_F(LocalizedTextUITest, ElementsComeFromTheObjectOrTheAdapterFinder) {
   widget->AddComponent<LocalizedTextUI>()->SetKey("title");
   ASSERT_NE(widget->GetComponent<TextLabel>(), nullptr);
   EXPECT_EQ(widget->GetComponent<TextLabel>()->GetText(), "ร้านค้า");
+}
+
+TEST_F(LocalizedTextUITest, TheEngineTextWidgetIsDrivenByDefault) {
+  ITextTarget::SetAdapterFinder({});  // the default finder
+  GameObject* object = GameObject::Create("Caption");
+  auto* text = object->AddComponent<lv::engine::ui::Text>();
+  object->AddComponent<LocalizedTextUI>()->SetKey("title");
+  EXPECT_EQ(text->text(), "ร้านค้า");
+  LocalizationSystem::SetSystemLanguage(SystemLanguage::English);
+  EXPECT_EQ(text->text(), "Shop");
 }
 
 TEST_F(LocalizedTextUITest, ACopyDrivesItsOwnElement) {

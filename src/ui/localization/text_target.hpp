@@ -24,7 +24,8 @@ class ITextTarget : public lv::engine::Component {
   // The text element of the object: its first ITextTarget component, else what the installed
   // adapter finder gives, else null.
   static ITextTarget* Find(lv::engine::GameObject* object);
-  // Installs the finder (an empty one removes it). Main thread.
+  // Installs the finder; an empty one restores the default, which adapts the engine's text widget.
+  // Main thread.
   static void SetAdapterFinder(AdapterFinder finder);
 
  protected:

@@ -1,0 +1,99 @@
+#pragma once
+// NakamaService: the game-server service object. It builds the one game-server client of the
+// process (scheme, host, port, server key, global retry 300 ms / 2 retries, 30 s time-out) and
+// holds the request table: each request's remote-procedure name, automatic retries and manual-retry
+// flag.
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/network_api.hpp"
+#include "services/gameserver/client.hpp"
+#include "services/gameserver/records.hpp"
+#include "services/gameserver/server_api.hpp"
+
+namespace Lumaville {
+
+// The game server's build settings. The host name is what the network start-up passes to Init;
+// the server key is presented by the client and is never logged.
+struct NakamaSettings {
+  std::string host = "localhost";
+  std::string serverKey;
+};
+
+class NakamaService {
+ public:
+  // One row of the request table, copied by value. The retry configuration is the row's own
+  // (never changed); the empty record (no row) has none, no name and no manual retry.
+  struct ApiRequestConfig {
+    eNetworkApi api = eNetworkApi::None;
+    std::optional<std::string> rpcName;
+    lv::services::gameserver::RetryConfigurationPtr retry;
+    bool hasManualRetry = false;
+
+    ApiRequestConfig() = default;
+    // A row: retry with base delay 300 ms, maxAutoRetryAttempt retries, full jitter and the rows'
+    // shared retry listener.
+    ApiRequestConfig(eNetworkApi api, std::optional<std::string> rpcName, int maxAutoRetryAttempt,
+                     bool askManualRetry);
+  };
+
+  static constexpr std::string_view defaultNakamaLangTag = "en";
+  static constexpr int kRetryBaseDelayMs = 300;
+  static constexpr int kGlobalMaxRetries = 2;
+  static constexpr std::chrono::seconds kRequestTimeout{30};
+  static constexpr std::string_view kAutoRetryLogFormat =
+      "about to retry count <{0}>, ExponentialBackoff <{1}>, JitterBackoff <{2}>";
+
+  NakamaService() = default;
+
+  // Builds the client on the first call (InitClient); later calls change nothing until Reset. The
+  // backend answers the client's calls (the in-process server, or a transport).
+  void Init(std::string scheme, std::string host, int port,
+            lv::services::gameserver::GameServerApi& backend);
+  // Builds the client from scheme, host, port and the server key setting, gives it the global
+  // retry configuration and the time-out, and stores it as the process's client.
+  void InitClient(std::string scheme, std::string host, int port,
+                  lv::services::gameserver::GameServerApi& backend);
+  // Forgets the client: the next Init builds a new one.
+  static void Reset();
+
+  // The client of the process, or null before Init. Holders that keep it keep it alive.
+  static std::shared_ptr<lv::services::gameserver::Client> client();
+  static void SetClient(std::shared_ptr<lv::services::gameserver::Client> client);
+
+  // The account last loaded after sign-in.
+  const std::optional<lv::services::gameserver::Account>& Account() const { return account_; }
+  void SetAccount(std::optional<lv::services::gameserver::Account> account) {
+    account_ = std::move(account);
+  }
+
+  // The settings the client is built from.
+  static NakamaSettings Settings();
+  static void SetSettings(NakamaSettings settings);
+
+  // ---- request table
+  // A copy of the row of api, or the empty record. Never fails; safe from any thread.
+  static ApiRequestConfig GetApiConfig(eNetworkApi api);
+  // The whole table (built once, on first use; read-only afterwards).
+  static const std::map<eNetworkApi, ApiRequestConfig>& ApiConfigDefine();
+
+  // The rows' retry listener: queues one action on the main-thread dispatcher that runs the
+  // loading-screen hook (ShowLoadingNetwork of the scene navigator, with no progress callback).
+  // Safe from any thread; the arguments are not used.
+  static void OnRowAutoRetry(int numRetry, const lv::services::gameserver::Retry& retry);
+  // The hook the rows' listener runs on the main thread; empty: nothing is shown.
+  static void SetShowLoadingNetworkHook(std::function<void()> hook);
+
+  // The global configuration's listener: one debug-log line per automatic retry, nothing shown.
+  static void OnAutoRetryInvoke(int numRetry, const lv::services::gameserver::Retry& retry);
+
+ private:
+  std::optional<lv::services::gameserver::Account> account_;
+};
+
+}  // namespace Lumaville

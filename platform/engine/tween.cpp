@@ -653,6 +653,20 @@ Tweens::Ptr<T> Targeted(Tweens::Ptr<T> t, const Object* target) {
   return t;
 }
 
+// A tween of one axis of a vector property, read and written through the owner's getter and setter.
+template <class Owner, class V>
+Tweens::Ptr<float> AxisTween(Owner* target, V (Owner::*get)() const, void (Owner::*set)(V), int axis, float endValue,
+                             float duration) {
+  return Targeted(Tweens::To<float>([target, get, axis] { return (target->*get)()[axis]; },
+                                    [target, get, set, axis](float v) {
+                                      V value = (target->*get)();
+                                      value[axis] = v;
+                                      (target->*set)(value);
+                                    },
+                                    endValue, duration),
+                  target);
+}
+
 // The end angles moved by whole turns so that each axis turns at most 180 degrees.
 void ShortestTurn(Vector3& start, Vector3& end) {
   for (int i = 0; i < 3; ++i) {
@@ -672,36 +686,15 @@ Tweens::Ptr<Vector3> Tweens::Move(Transform* target, Vector3 endValue, float dur
 }
 
 Tweens::Ptr<float> Tweens::MoveX(Transform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->position().x; },
-                            [target](float v) {
-                              Vector3 p = target->position();
-                              p.x = v;
-                              target->SetPosition(p);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &Transform::position, &Transform::SetPosition, 0, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::MoveY(Transform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->position().y; },
-                            [target](float v) {
-                              Vector3 p = target->position();
-                              p.y = v;
-                              target->SetPosition(p);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &Transform::position, &Transform::SetPosition, 1, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::MoveZ(Transform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->position().z; },
-                            [target](float v) {
-                              Vector3 p = target->position();
-                              p.z = v;
-                              target->SetPosition(p);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &Transform::position, &Transform::SetPosition, 2, endValue, duration);
 }
 
 Tweens::Ptr<Vector3> Tweens::LocalMove(Transform* target, Vector3 endValue, float duration) {
@@ -711,36 +704,15 @@ Tweens::Ptr<Vector3> Tweens::LocalMove(Transform* target, Vector3 endValue, floa
 }
 
 Tweens::Ptr<float> Tweens::LocalMoveX(Transform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->localPosition().x; },
-                            [target](float v) {
-                              Vector3 p = target->localPosition();
-                              p.x = v;
-                              target->SetLocalPosition(p);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &Transform::localPosition, &Transform::SetLocalPosition, 0, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::LocalMoveY(Transform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->localPosition().y; },
-                            [target](float v) {
-                              Vector3 p = target->localPosition();
-                              p.y = v;
-                              target->SetLocalPosition(p);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &Transform::localPosition, &Transform::SetLocalPosition, 1, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::LocalMoveZ(Transform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->localPosition().z; },
-                            [target](float v) {
-                              Vector3 p = target->localPosition();
-                              p.z = v;
-                              target->SetLocalPosition(p);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &Transform::localPosition, &Transform::SetLocalPosition, 2, endValue, duration);
 }
 
 Tweens::Ptr<Vector3> Tweens::Scale(Transform* target, Vector3 endValue, float duration) {
@@ -754,36 +726,15 @@ Tweens::Ptr<Vector3> Tweens::Scale(Transform* target, float endValue, float dura
 }
 
 Tweens::Ptr<float> Tweens::ScaleX(Transform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->localScale().x; },
-                            [target](float v) {
-                              Vector3 s = target->localScale();
-                              s.x = v;
-                              target->SetLocalScale(s);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &Transform::localScale, &Transform::SetLocalScale, 0, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::ScaleY(Transform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->localScale().y; },
-                            [target](float v) {
-                              Vector3 s = target->localScale();
-                              s.y = v;
-                              target->SetLocalScale(s);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &Transform::localScale, &Transform::SetLocalScale, 1, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::ScaleZ(Transform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->localScale().z; },
-                            [target](float v) {
-                              Vector3 s = target->localScale();
-                              s.z = v;
-                              target->SetLocalScale(s);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &Transform::localScale, &Transform::SetLocalScale, 2, endValue, duration);
 }
 
 Tweens::Ptr<Vector3> Tweens::Rotate(Transform* target, Vector3 endValue, float duration, RotateMode mode) {
@@ -809,25 +760,11 @@ Tweens::Ptr<Vector2> Tweens::AnchorPos(RectTransform* target, Vector2 endValue, 
 }
 
 Tweens::Ptr<float> Tweens::AnchorPosX(RectTransform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->anchoredPosition().x; },
-                            [target](float v) {
-                              Vector2 p = target->anchoredPosition();
-                              p.x = v;
-                              target->SetAnchoredPosition(p);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, 0, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::AnchorPosY(RectTransform* target, float endValue, float duration) {
-  return Targeted(To<float>([target] { return target->anchoredPosition().y; },
-                            [target](float v) {
-                              Vector2 p = target->anchoredPosition();
-                              p.y = v;
-                              target->SetAnchoredPosition(p);
-                            },
-                            endValue, duration),
-                  target);
+  return AxisTween(target, &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, 1, endValue, duration);
 }
 
 Tweens::Ptr<Vector2> Tweens::SizeDelta(RectTransform* target, Vector2 endValue, float duration) {

@@ -39,96 +39,91 @@ bool FindSceneSingleton(lv::engine::Ref<T>& cache) {
   return !found.empty();
 }
 
+// The cache, lock and quitting flag of one scene-singleton type, and the reads both kinds share.
+template <class T>
+struct SceneSingletonSlot {
+  inline static lv::engine::Ref<T> instance;
+  inline static std::recursive_mutex lock;
+  inline static std::atomic<bool> applicationIsQuitting{false};
+
+  // True (after the warning) while the quitting flag is set.
+  static bool Quitting() {
+    if (!applicationIsQuitting.load()) return false;
+    lv::engine::Debug::LogWarning(QuittingWarning(FullTypeName<T>()));
+    return true;
+  }
+  // The cached instance, searched for when nothing is cached; never creates.
+  static T* Existing() {
+    if (Quitting()) return nullptr;
+    std::lock_guard guard(lock);
+    if (!instance) FindSceneSingleton(instance);
+    return instance.Get();
+  }
+  static bool IsAvailable() {
+    std::lock_guard guard(lock);
+    return instance != nullptr;
+  }
+};
+
 }  // namespace detail
 
 template <class T>
 class MonoSingleton : public lv::engine::Behaviour {
+  using Slot = detail::SceneSingletonSlot<T>;
+
  public:
   // The instance, found in the loaded scenes or created: a new object named "(monoSingleton) " +
   // the full name of T, marked to survive scene loads. Null only while the quitting flag is set.
   // Throws what object creation throws (no SceneManager); the lock is released then.
   static T* Instance() {
-    if (applicationIsQuitting.load()) {
-      lv::engine::Debug::LogWarning(detail::QuittingWarning(FullTypeName<T>()));
-      return nullptr;
-    }
-    std::lock_guard lock(_lock);
-    if (!_instance) {
-      const bool found = detail::FindSceneSingleton(_instance);
-      if (!found && !_instance) {
+    if (Slot::Quitting()) return nullptr;
+    std::lock_guard lock(Slot::lock);
+    if (!Slot::instance) {
+      const bool found = detail::FindSceneSingleton(Slot::instance);
+      if (!found && !Slot::instance) {
         // Held through a handle: T's Awake may destroy the object it was added to.
         lv::engine::Ref<lv::engine::GameObject> singleton = lv::engine::GameObject::Create();
-        _instance = singleton->AddComponent<T>();
+        Slot::instance = singleton->AddComponent<T>();
         if (singleton) {
           singleton->SetName("(monoSingleton) " + FullTypeName<T>());
           lv::engine::Object::DontDestroyOnLoad(singleton.Get());
         }
       }
     }
-    return _instance.Get();
+    return Slot::instance.Get();
   }
 
   // The existing instance (searched for when nothing is cached), or null; never creates.
-  static T* GetExitInstance() {
-    if (applicationIsQuitting.load()) {
-      lv::engine::Debug::LogWarning(detail::QuittingWarning(FullTypeName<T>()));
-      return nullptr;
-    }
-    std::lock_guard lock(_lock);
-    if (!_instance) detail::FindSceneSingleton(_instance);
-    return _instance.Get();
-  }
+  static T* GetExitInstance() { return Slot::Existing(); }
 
   // True when the cached instance is present and alive; never searches.
-  static bool IsAvailable() {
-    std::lock_guard lock(_lock);
-    return _instance != nullptr;
-  }
+  static bool IsAvailable() { return Slot::IsAvailable(); }
 
   // The quitting flag; while set, the reads above log a warning and give null. Nothing in the
   // client sets it: scene objects read Instance() of other singletons while they are torn down.
-  static void SetApplicationIsQuitting(bool quitting) { applicationIsQuitting = quitting; }
+  static void SetApplicationIsQuitting(bool quitting) { Slot::applicationIsQuitting = quitting; }
 
  protected:
   MonoSingleton() = default;
   MonoSingleton(const MonoSingleton& other) = default;
-
- private:
-  inline static lv::engine::Ref<T> _instance;
-  inline static std::recursive_mutex _lock;
-  inline static std::atomic<bool> applicationIsQuitting{false};
 };
 
 template <class T>
 class MonoSingletonNonCreation : public lv::engine::Behaviour {
+  using Slot = detail::SceneSingletonSlot<T>;
+
  public:
   // The instance placed in a loaded scene (searched for when nothing is cached), or null.
-  static T* Instance() {
-    if (applicationIsQuitting.load()) {
-      lv::engine::Debug::LogWarning(detail::QuittingWarning(FullTypeName<T>()));
-      return nullptr;
-    }
-    std::lock_guard lock(_lock);
-    if (!_instance) detail::FindSceneSingleton(_instance);
-    return _instance.Get();
-  }
+  static T* Instance() { return Slot::Existing(); }
 
   // True when the cached instance is present and alive; never searches.
-  static bool IsAvailable() {
-    std::lock_guard lock(_lock);
-    return _instance != nullptr;
-  }
+  static bool IsAvailable() { return Slot::IsAvailable(); }
 
-  static void SetApplicationIsQuitting(bool quitting) { applicationIsQuitting = quitting; }
+  static void SetApplicationIsQuitting(bool quitting) { Slot::applicationIsQuitting = quitting; }
 
  protected:
   MonoSingletonNonCreation() = default;
   MonoSingletonNonCreation(const MonoSingletonNonCreation& other) = default;
-
- private:
-  inline static lv::engine::Ref<T> _instance;
-  inline static std::recursive_mutex _lock;
-  inline static std::atomic<bool> applicationIsQuitting{false};
 };
 
 }  // namespace Lumaville

@@ -1,7 +1,6 @@
 // LocalIdentityService: anonymous and credential sign-in, linking and unlinking providers, deleting
 // and reloading users, the checks on provider tokens (nonce included), faults, and the store file.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -98,7 +97,8 @@ TEST_F(IdentityTest, CredentialSignInFindsOrMakesTheProviderAccountsUser) {
   EXPECT_TRUE(made.IsNewUser);
   EXPECT_FALSE(made.User->IsAnonymous());
   ASSERT_EQ(made.User->ProviderData().size(), 1u);
-  EXPECT_EQ(made.User->ProviderData()[0], (id::UserInfo{std::string(kSocialNetwork), "fb-1", "Somchai", ""}));
+  EXPECT_EQ(made.User->ProviderData()[0],
+            (id::UserInfo{std::string(kSocialNetwork), "fb-1", "Somchai", ""}));
 
   identity->SignOut();
   auto again = SignIn(Social("fb-1"));  // a new token of the same account
@@ -129,24 +129,31 @@ TEST_F(IdentityTest, CredentialsThatDoNotProveTheirAccountAreRefusedWithoutAChan
       {"empty credential", id::Credential(), AuthError::InvalidCredential},
       {"unknown provider", id::OAuthProvider::GetCredential("mail", Token(kSocialNetwork, "x"), ""),
        AuthError::OperationNotAllowed},
-      {"signed by someone else", id::SocialNetworkAuthProvider::GetCredential(stranger.Issue(foreign)),
+      {"signed by someone else",
+       id::SocialNetworkAuthProvider::GetCredential(stranger.Issue(foreign)),
        AuthError::InvalidCredential},
-      {"not a token", id::SocialNetworkAuthProvider::GetCredential("abc.def"), AuthError::InvalidCredential},
+      {"not a token", id::SocialNetworkAuthProvider::GetCredential("abc.def"),
+       AuthError::InvalidCredential},
       {"another provider's token",
-       id::DeviceAccountAuthProvider::GetCredential(Token(kSocialNetwork, "fb-1")), AuthError::InvalidCredential},
+       id::DeviceAccountAuthProvider::GetCredential(Token(kSocialNetwork, "fb-1")),
+       AuthError::InvalidCredential},
       {"id token for another client",
-       id::DeviceAccountAuthProvider::GetCredential(Token(kDeviceAccount, "g-1", {}, "someone-else")),
+       id::DeviceAccountAuthProvider::GetCredential(
+           Token(kDeviceAccount, "g-1", {}, "someone-else")),
        AuthError::InvalidCredential},
       {"platform token without a nonce",
-       id::PlatformIdAuthProvider::GetCredential(Token(kPlatformId, "p-1"), raw), AuthError::InvalidCredential},
+       id::PlatformIdAuthProvider::GetCredential(Token(kPlatformId, "p-1"), raw),
+       AuthError::InvalidCredential},
       {"platform credential without its raw nonce",
        id::PlatformIdAuthProvider::GetCredential(Token(kPlatformId, "p-1", id::NonceHash(raw)), ""),
        AuthError::InvalidCredential},
       {"raw nonce that does not match",
-       id::PlatformIdAuthProvider::GetCredential(Token(kPlatformId, "p-1", id::NonceHash(raw)), "other"),
+       id::PlatformIdAuthProvider::GetCredential(Token(kPlatformId, "p-1", id::NonceHash(raw)),
+                                                 "other"),
        AuthError::InvalidCredential},
       {"sign-in given the raw nonce instead of its hash",
-       id::PlatformIdAuthProvider::GetCredential(Token(kPlatformId, "p-1", raw), raw), AuthError::InvalidCredential},
+       id::PlatformIdAuthProvider::GetCredential(Token(kPlatformId, "p-1", raw), raw),
+       AuthError::InvalidCredential},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,7 +163,8 @@ TEST_F(IdentityTest, CredentialsThatDoNotProveTheirAccountAreRefusedWithoutAChan
   EXPECT_EQ(identity->CurrentUser(), current.User);
 
   // The matching raw nonce signs in.
-  auto platform = SignIn(id::PlatformIdAuthProvider::GetCredential(Token(kPlatformId, "p-1", id::NonceHash(raw)), raw));
+  auto platform = SignIn(id::PlatformIdAuthProvider::GetCredential(
+      Token(kPlatformId, "p-1", id::NonceHash(raw)), raw));
   EXPECT_TRUE(platform.IsNewUser);
 }
 
@@ -189,7 +197,8 @@ TEST_F(IdentityTest, LinkingAddsTheProviderAndRefusesAnAccountOfAnotherUser) {
   auto taken = FailureOf<AuthException>(other.User->LinkWithCredentialAsync(Social("fb-1")));
   ASSERT_TRUE(taken);
   EXPECT_EQ(taken->ErrorCode(), AuthError::CredentialAlreadyInUse);
-  EXPECT_EQ(taken->Message(), "This credential is already associated with a different user account.");
+  EXPECT_EQ(taken->Message(),
+            "This credential is already associated with a different user account.");
   EXPECT_TRUE(other.User->IsAnonymous());
 
   Await(other.User->LinkWithCredentialAsync(Social("fb-2")));
@@ -246,7 +255,8 @@ TEST_F(IdentityTest, DeletingTheSignedInUserSignsOutAndLeavesItsObjectFailing) {
   EXPECT_TRUE(identity->Users().empty());
   EXPECT_FALSE(identity->FindUserIdByProvider(kSocialNetwork, "fb-1"));
 
-  for (auto code : {FailureOf<AuthException>(user->ReloadAsync()), FailureOf<AuthException>(user->DeleteAsync()),
+  for (auto code : {FailureOf<AuthException>(user->ReloadAsync()),
+                    FailureOf<AuthException>(user->DeleteAsync()),
                     FailureOf<AuthException>(user->LinkWithCredentialAsync(Device("g-1")))}) {
     ASSERT_TRUE(code);
     EXPECT_EQ(code->ErrorCode(), AuthError::UserNotFound);
@@ -278,7 +288,8 @@ TEST_F(IdentityTest, ReloadTellsAUserGoneOrDisabledByTheOperators) {
 
 TEST_F(IdentityTest, InjectedFaultsHitTheirOperationOnceAndInOrder) {
   identity->FailNext(id::IdentityOperation::Reload, AuthError::UserTokenExpired);
-  identity->FailNext(id::IdentityOperation::Any, AuthError::NetworkRequestFailed, "offline for the test");
+  identity->FailNext(id::IdentityOperation::Any, AuthError::NetworkRequestFailed,
+                     "offline for the test");
 
   // The Reload fault waits for a reload; the Any fault takes the sign-in.
   auto offline = FailureOf<AuthException>(identity->SignInAnonymouslyAsync());
@@ -317,7 +328,7 @@ TEST_F(IdentityTest, TheStoreKeepsUsersAndTheSignedInUserBetweenRuns) {
   const auto file = identity->StateFile();
   EXPECT_EQ(file, dataDir.Path() / "identity" / "users.json");
 
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
@@ -368,6 +379,18 @@ TEST_F(IdentityTest, ADamagedStoreIsSetAsideAndNeverOverwritten) {
   }
 }
 
+TEST_F(IdentityTest, AStoreThatCannotBeReadLeavesTheServiceInMemoryForTheRun) {
+  auto settings = Settings();
+  settings.stateFile = dataDir.Path() / "unreadable";
+  std::filesystem::create_directories(settings.stateFile / "keep");
+  lv::test::LogCapture log;
+  identity.emplace(settings);
+  EXPECT_TRUE(log.Contains("could not be read"));
+  EXPECT_TRUE(identity->StateFile().empty());
+  Anonymous();
+  EXPECT_TRUE(std::filesystem::is_directory(settings.stateFile / "keep"));
+}
+
 TEST_F(IdentityTest, AChangeThatCannotBeStoredFailsAndIsNotMade) {
   std::ofstream(dataDir.Path() / "blocker") << "a file where the store's folder should be";
   auto settings = Settings();
@@ -405,7 +428,8 @@ TEST_F(IdentityTest, NoLogLineOrErrorTextCarriesAUserIdOrAToken) {
   ASSERT_EQ(errors.size(), 3u);
 
   for (const auto& secret : secrets) {
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+    for (const auto& line : log.Lines())
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
     for (const auto& text : errors) EXPECT_EQ(text.find(secret), std::string::npos) << text;
   }
   const std::string fingerprint = id::UserIdFingerprint(user->UserId());
@@ -425,7 +449,8 @@ TEST_F(IdentityTest, AUserObjectOutlivingItsServiceFailsCleanly) {
 
 TEST(ProviderTokenTest, TamperedOrMalformedTokensAreRefusedWithAReason) {
   std::int64_t now = 100;
-  id::ProviderTokenIssuer issuer("key", [&] { return now; }, 60);
+  id::ProviderTokenIssuer issuer(
+      "key", [&] { return now; }, 60);
   id::ProviderTokenClaims claims;
   claims.provider = "social-network";
   claims.subject = "fb-1";
@@ -441,7 +466,8 @@ TEST(ProviderTokenTest, TamperedOrMalformedTokensAreRefusedWithAReason) {
 
   std::string flipped = token;
   flipped[flipped.find('.') + 3] ^= 1;  // a payload byte
-  for (const std::string& bad : {flipped, std::string("nodots"), std::string("a.b"), token + "x", std::string()}) {
+  for (const std::string& bad :
+       {flipped, std::string("nodots"), std::string("a.b"), token + "x", std::string()}) {
     reason.clear();
     EXPECT_FALSE(issuer.Verify(bad, reason)) << bad;
     EXPECT_FALSE(reason.empty());
@@ -452,7 +478,8 @@ TEST(ProviderTokenTest, TamperedOrMalformedTokensAreRefusedWithAReason) {
   EXPECT_EQ(reason, "the token has expired");
 
   EXPECT_THROW(issuer.Issue(id::ProviderTokenClaims{}), std::invalid_argument);
-  EXPECT_EQ(id::NonceHash("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(id::NonceHash("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ class ServiceTaskTest : public TaskFixture {
     return task.GetResult();
   }
 
-  // The failure of type E the task ended with; a test failure when it succeeded or failed otherwise.
+  // The failure of type E the task ended with; a test failure when it succeeded or failed
+  // otherwise.
   template <class E, class T>
   std::optional<E> FailureOf(engine::Task<T> task) {
     if (!RunUntilCompleted(task)) {

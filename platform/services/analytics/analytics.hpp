@@ -39,13 +39,15 @@ struct Parameter {
   ParameterValue Value;
 
   Parameter(std::string name, std::string value) : Name(std::move(name)), Value(std::move(value)) {}
-  Parameter(std::string name, const char* value) : Name(std::move(name)), Value(std::string(value)) {}
-  Parameter(std::string name, std::string_view value) : Name(std::move(name)), Value(std::string(value)) {}
+  Parameter(std::string name, const char* value)
+      : Name(std::move(name)), Value(std::string(value)) {}
+  Parameter(std::string name, std::string_view value)
+      : Name(std::move(name)), Value(std::string(value)) {}
   Parameter(std::string name, double value) : Name(std::move(name)), Value(value) {}
   Parameter(std::string name, bool value) = delete;  // the service has no boolean values
   template <std::integral I>
-    requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-  Parameter(std::string name, I value) : Name(std::move(name)), Value(static_cast<std::int64_t>(value)) {}
+  requires(!std::same_as<I, bool> && !std::same_as<I, char>) Parameter(std::string name, I value)
+      : Name(std::move(name)), Value(static_cast<std::int64_t>(value)) {}
 
   bool operator==(const Parameter&) const = default;
 };
@@ -59,7 +61,9 @@ class AnalyticsService {
   virtual void SetUserProperty(std::string name, std::string value) = 0;
 
   void LogEvent(std::string name) { Send(std::move(name), {}); }
-  void LogEvent(std::string name, std::vector<Parameter> parameters) { Send(std::move(name), std::move(parameters)); }
+  void LogEvent(std::string name, std::vector<Parameter> parameters) {
+    Send(std::move(name), std::move(parameters));
+  }
   template <class V>
   void LogEvent(std::string name, std::string parameterName, V&& value) {
     std::vector<Parameter> parameters;

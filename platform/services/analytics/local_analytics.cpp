@@ -21,8 +21,8 @@ bool IsValidName(std::string_view name, std::size_t maxLength) {
 void Limit(std::string& text, std::size_t maxUnits, std::string_view what) {
   if (Utf16Length(text) <= maxUnits) return;
   text = Utf16Truncate(text, maxUnits);
-  engine::Debug::LogWarning("Analytics: " + std::string(what) + " cut to " + std::to_string(maxUnits) +
-                            " characters");
+  engine::Debug::LogWarning("Analytics: " + std::string(what) + " cut to " +
+                            std::to_string(maxUnits) + " characters");
 }
 
 }  // namespace
@@ -42,7 +42,8 @@ void LocalAnalytics::SetUserId(std::string userId) {
 
 void LocalAnalytics::SetUserProperty(std::string name, std::string value) {
   if (!IsValidName(name, kMaxPropertyNameLength)) {
-    engine::Debug::LogWarning("Analytics: user property \"" + SanitizeUtf8(name) + "\" refused: its name is not valid");
+    engine::Debug::LogWarning("Analytics: user property \"" + SanitizeUtf8(name) +
+                              "\" refused: its name is not valid");
     return;
   }
   Limit(value, kMaxPropertyValueLength, "the value of user property " + name);
@@ -78,7 +79,8 @@ void LocalAnalytics::Send(std::string name, std::vector<Parameter> parameters) {
     }
   }
   for (auto& p : parameters) {
-    if (auto* text = std::get_if<std::string>(&p.Value)) Limit(*text, kMaxTextLength, "parameter " + p.Name + " of " + name);
+    if (auto* text = std::get_if<std::string>(&p.Value))
+      Limit(*text, kMaxTextLength, "parameter " + p.Name + " of " + name);
   }
   LoggedEvent event{std::move(name), std::move(parameters)};
   {

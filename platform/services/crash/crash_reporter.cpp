@@ -9,6 +9,17 @@ namespace lv::services::crash {
 
 namespace {
 
+// The thrown type's name; an exception thrown with std::throw_with_nested is named by the type it
+// wraps.
+std::string TypeNameOf(const std::exception& error) {
+  std::string name = engine::DemangledName(typeid(error));
+  constexpr std::string_view kWrapper = "std::_Nested_exception<";
+  if (name.starts_with(kWrapper) && name.ends_with('>')) {
+    name = name.substr(kWrapper.size(), name.size() - kWrapper.size() - 1);
+  }
+  return name;
+}
+
 // The type name and full text of one exception and the exceptions nested in it.
 void Describe(const std::exception& error, ExceptionRecord& record, bool outer) {
   std::string type;
@@ -17,7 +28,7 @@ void Describe(const std::exception& error, ExceptionRecord& record, bool outer) 
     type = std::string(server->TypeName());
     text = server->FullText();
   } else {
-    type = engine::DemangledName(typeid(error));
+    type = TypeNameOf(error);
     text = type + ": " + error.what();
   }
   if (outer) {

@@ -19,7 +19,8 @@ struct ExceptionRecord {
 // The record of an exception: the game-server layer's exceptions give their own type name and
 // full text; others their demangled type, and the exceptions nested in them.
 ExceptionRecord DescribeException(const std::exception& error);
-ExceptionRecord DescribeException(const std::exception_ptr& error);  // "Unknown exception" for a non-standard one
+ExceptionRecord DescribeException(
+    const std::exception_ptr& error);  // "Unknown exception" for a non-standard one
 
 class CrashReporter {
  public:

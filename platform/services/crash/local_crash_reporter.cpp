@@ -5,7 +5,8 @@
 namespace lv::services::crash {
 
 LocalCrashReporter::LocalCrashReporter(std::size_t lineCapacity, std::size_t exceptionCapacity)
-    : lineCapacity_(std::max<std::size_t>(lineCapacity, 1)), exceptionCapacity_(std::max<std::size_t>(exceptionCapacity, 1)) {}
+    : lineCapacity_(std::max<std::size_t>(lineCapacity, 1)),
+      exceptionCapacity_(std::max<std::size_t>(exceptionCapacity, 1)) {}
 
 void LocalCrashReporter::Log(std::string line) {
   std::lock_guard lock(mutex_);

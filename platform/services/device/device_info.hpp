@@ -1,6 +1,7 @@
 #pragma once
 // What the game reports about the device: the platform, graphics memory, operating system, a
 // stable unique id, the processor, the model, the kind of device, and the Android API level.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,9 @@ class DeviceInfo {
   virtual std::string ProcessorType() const = 0;
   virtual std::string DeviceModel() const = 0;
   virtual DeviceKind DeviceType() const = 0;
-  // The device's Android API level, as android.os.Build$VERSION.SDK_INT gives it; 0 elsewhere.
-  virtual int AndroidApiLevel() const = 0;
+  // The device's Android API level, as android.os.Build$VERSION.SDK_INT gives it; nothing on a
+  // device that is not an Android one (so no "below level N" test holds there).
+  virtual std::optional<int> AndroidApiLevel() const = 0;
 };
 
 }  // namespace lv::services::device

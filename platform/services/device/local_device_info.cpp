@@ -100,7 +100,8 @@ std::string LocalDeviceInfo::DeviceUniqueIdentifier() const {
         uniqueId_ = stored;
         return *uniqueId_;
       }
-      engine::Debug::LogWarning("The device id file " + file.string() + " holds no device id; a new id replaces it");
+      engine::Debug::LogWarning("The device id file " + file.string() +
+                                " holds no device id; a new id replaces it");
     }
   } catch (const std::exception& e) {
     engine::Debug::LogWarning(std::string("The device id file could not be read: ") + e.what());
@@ -110,7 +111,8 @@ std::string LocalDeviceInfo::DeviceUniqueIdentifier() const {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     engine::File::WriteAllText(file, *uniqueId_ + "\n");
   } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("The device id could not be stored; it holds for this run only: ") + e.what());
+    engine::Debug::LogError(
+        std::string("The device id could not be stored; it holds for this run only: ") + e.what());
   }
   return *uniqueId_;
 }
@@ -130,7 +132,7 @@ DeviceKind LocalDeviceInfo::DeviceType() const {
   return *settings_.deviceKind;
 }
 
-int LocalDeviceInfo::AndroidApiLevel() const {
+std::optional<int> LocalDeviceInfo::AndroidApiLevel() const {
   std::lock_guard lock(mutex_);
   return settings_.androidApiLevel;
 }
@@ -165,7 +167,7 @@ void LocalDeviceInfo::SetDeviceType(DeviceKind kind) {
   settings_.deviceKind = kind;
 }
 
-void LocalDeviceInfo::SetAndroidApiLevel(int level) {
+void LocalDeviceInfo::SetAndroidApiLevel(std::optional<int> level) {
   std::lock_guard lock(mutex_);
   settings_.androidApiLevel = level;
 }

@@ -12,13 +12,13 @@
 namespace lv::services::device {
 
 struct LocalDeviceSettings {
-  std::optional<RuntimePlatform> platform;       // default Linux
-  std::optional<int> graphicsMemoryMb;           // default 0 (the headless client has none)
-  std::optional<std::string> operatingSystem;    // default "<system> <release>" of uname
-  std::optional<std::string> processorType;      // default the first "model name" of /proc/cpuinfo
-  std::optional<std::string> deviceModel;        // default the DMI product name
-  std::optional<DeviceKind> deviceKind;          // default Desktop
-  int androidApiLevel = 0;
+  std::optional<RuntimePlatform> platform;     // default Linux
+  std::optional<int> graphicsMemoryMb;         // default 0 (the headless client has none)
+  std::optional<std::string> operatingSystem;  // default "<system> <release>" of uname
+  std::optional<std::string> processorType;    // default the first "model name" of /proc/cpuinfo
+  std::optional<std::string> deviceModel;      // default the DMI product name
+  std::optional<DeviceKind> deviceKind;        // default Desktop
+  std::optional<int> androidApiLevel;          // default none (not an Android device)
   // The unique id's file; empty: "device_id" in the data folder (engine::PersistentDataPath).
   std::filesystem::path uniqueIdFile;
 };
@@ -38,7 +38,7 @@ class LocalDeviceInfo final : public DeviceInfo {
   std::string ProcessorType() const override;
   std::string DeviceModel() const override;
   DeviceKind DeviceType() const override;
-  int AndroidApiLevel() const override;
+  std::optional<int> AndroidApiLevel() const override;
 
   void SetPlatform(RuntimePlatform platform);
   void SetGraphicsMemorySize(int megabytes);
@@ -46,7 +46,7 @@ class LocalDeviceInfo final : public DeviceInfo {
   void SetProcessorType(std::string text);
   void SetDeviceModel(std::string text);
   void SetDeviceType(DeviceKind kind);
-  void SetAndroidApiLevel(int level);
+  void SetAndroidApiLevel(std::optional<int> level);
 
   // The first "model name" of a /proc/cpuinfo text, else "".
   static std::string ProcessorFromCpuInfo(std::string_view cpuinfo);

@@ -22,7 +22,8 @@ class Reachability {
 // value changes.
 class LocalReachability final : public Reachability {
  public:
-  explicit LocalReachability(NetworkReachability initial = NetworkReachability::ViaLAN) : value_(initial) {}
+  explicit LocalReachability(NetworkReachability initial = NetworkReachability::ViaLAN)
+      : value_(initial) {}
 
   NetworkReachability InternetReachability() const override { return value_.load(); }
   void Set(NetworkReachability reachability) {

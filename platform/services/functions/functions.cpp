@@ -4,7 +4,8 @@ namespace lv::services::functions {
 
 std::string FunctionsErrorCodeName(FunctionsErrorCode code) { return lv::EnumToString(code); }
 
-FunctionsException::FunctionsException(FunctionsErrorCode code, std::string message, boost::json::value details)
+FunctionsException::FunctionsException(FunctionsErrorCode code, std::string message,
+                                       boost::json::value details)
     : code_(code), message_(std::move(message)), details_(std::move(details)) {}
 
 engine::Task<HttpsCallableResult> HttpsCallable::CallAsync(boost::json::value data) const {

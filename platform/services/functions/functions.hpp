@@ -2,7 +2,6 @@
 // Cloud functions the game calls by name: a callable takes a JSON value (usually an object of
 // named values) and answers a JSON value, or fails with an error code and a message.
 #include <boost/json/value.hpp>
-
 #include <exception>
 #include <string>
 #include <string_view>
@@ -33,16 +32,17 @@ enum class FunctionsErrorCode : int {
   DataLoss = 15,
   Unauthenticated = 16,
 };
-LV_JSON_ENUM(FunctionsErrorCode, OK, Cancelled, Unknown, InvalidArgument, DeadlineExceeded, NotFound,
-             AlreadyExists, PermissionDenied, ResourceExhausted, FailedPrecondition, Aborted, OutOfRange,
-             Unimplemented, Internal, Unavailable, DataLoss, Unauthenticated)
+LV_JSON_ENUM(FunctionsErrorCode, OK, Cancelled, Unknown, InvalidArgument, DeadlineExceeded,
+             NotFound, AlreadyExists, PermissionDenied, ResourceExhausted, FailedPrecondition,
+             Aborted, OutOfRange, Unimplemented, Internal, Unavailable, DataLoss, Unauthenticated)
 
 // The member's name ("NotFound"); the number as text for a code without a member.
 std::string FunctionsErrorCodeName(FunctionsErrorCode code);
 
 class FunctionsException : public std::exception {
  public:
-  FunctionsException(FunctionsErrorCode code, std::string message, boost::json::value details = nullptr);
+  FunctionsException(FunctionsErrorCode code, std::string message,
+                     boost::json::value details = nullptr);
 
   FunctionsErrorCode ErrorCode() const noexcept { return code_; }
   const std::string& Message() const noexcept { return message_; }
@@ -64,7 +64,8 @@ class FunctionsService;
 // A function by name. Cheap to copy; it refers to its service, which must outlive it.
 class HttpsCallable {
  public:
-  HttpsCallable(FunctionsService& service, std::string name) : service_(&service), name_(std::move(name)) {}
+  HttpsCallable(FunctionsService& service, std::string name)
+      : service_(&service), name_(std::move(name)) {}
 
   const std::string& Name() const noexcept { return name_; }
   // Calls the function with the data; the task fails with FunctionsException.
@@ -82,7 +83,8 @@ class FunctionsService {
   virtual ~FunctionsService() = default;
 
   HttpsCallable Callable(std::string name) { return HttpsCallable(*this, std::move(name)); }
-  virtual engine::Task<HttpsCallableResult> CallAsync(std::string name, boost::json::value data) = 0;
+  virtual engine::Task<HttpsCallableResult> CallAsync(std::string name,
+                                                      boost::json::value data) = 0;
 };
 
 }  // namespace lv::services::functions

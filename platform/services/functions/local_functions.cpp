@@ -1,8 +1,7 @@
 #include "services/functions/local_functions.hpp"
 
-#include <boost/json.hpp>
-
 #include <algorithm>
+#include <boost/json.hpp>
 
 #include "engine/debug.hpp"
 #include "engine/tasks/awaiters.hpp"
@@ -18,9 +17,11 @@ engine::Task<void> Latency(int frames) {
 
 }  // namespace
 
-LocalFunctionsService::LocalFunctionsService(identity::IdentityService* identity) : identity_(identity) {}
+LocalFunctionsService::LocalFunctionsService(identity::IdentityService* identity)
+    : identity_(identity) {}
 
-engine::Task<HttpsCallableResult> LocalFunctionsService::CallAsync(std::string name, boost::json::value data) {
+engine::Task<HttpsCallableResult> LocalFunctionsService::CallAsync(std::string name,
+                                                                   boost::json::value data) {
   int frames = 0;
   {
     std::lock_guard lock(mutex_);
@@ -30,13 +31,16 @@ engine::Task<HttpsCallableResult> LocalFunctionsService::CallAsync(std::string n
   return CallTask(this, std::move(name), boost::json::serialize(data), frames);
 }
 
-engine::Task<HttpsCallableResult> LocalFunctionsService::CallTask(LocalFunctionsService* self, std::string name,
-                                                                  std::string dataText, int frames) {
+engine::Task<HttpsCallableResult> LocalFunctionsService::CallTask(LocalFunctionsService* self,
+                                                                  std::string name,
+                                                                  std::string dataText,
+                                                                  int frames) {
   co_await Latency(frames);
   co_return self->Answer(name, dataText);
 }
 
-HttpsCallableResult LocalFunctionsService::Answer(const std::string& name, const std::string& dataText) {
+HttpsCallableResult LocalFunctionsService::Answer(const std::string& name,
+                                                  const std::string& dataText) {
   FunctionHandler handler;
   std::optional<Fault> fault;
   {
@@ -60,7 +64,8 @@ HttpsCallableResult LocalFunctionsService::Answer(const std::string& name, const
     throw FunctionsException(code, std::move(message));
   };
   if (fault) fail(fault->code, std::move(fault->message));
-  if (!handler) fail(FunctionsErrorCode::NotFound, "No function named \"" + name + "\" is deployed.");
+  if (!handler)
+    fail(FunctionsErrorCode::NotFound, "No function named \"" + name + "\" is deployed.");
 
   CallContext context{name, {}};
   if (identity_) {
@@ -94,7 +99,8 @@ bool LocalFunctionsService::HasHandler(const std::string& name) const {
   return handlers_.contains(name);
 }
 
-void LocalFunctionsService::FailNext(std::string name, FunctionsErrorCode code, std::string message) {
+void LocalFunctionsService::FailNext(std::string name, FunctionsErrorCode code,
+                                     std::string message) {
   std::lock_guard lock(mutex_);
   faults_.push_back(Fault{std::move(name), code, std::move(message)});
 }

@@ -19,12 +19,14 @@ namespace lv::services::functions {
 // What a handler knows of its call.
 struct CallContext {
   std::string functionName;
-  std::string authUserId;  // the signed-in identity user ("" when nobody is, or no identity service)
+  std::string
+      authUserId;  // the signed-in identity user ("" when nobody is, or no identity service)
 };
 
 // Answers one call or throws FunctionsException; any other exception fails the call as Internal
 // (its text goes to the error log, not to the caller).
-using FunctionHandler = std::function<boost::json::value(const CallContext&, const boost::json::value& data)>;
+using FunctionHandler =
+    std::function<boost::json::value(const CallContext&, const boost::json::value& data)>;
 
 // One call, recorded when it completed.
 struct FunctionCall {

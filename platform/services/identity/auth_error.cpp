@@ -2,9 +2,7 @@
 
 namespace lv::services::identity {
 
-std::string AuthErrorName(AuthError code) {
-  return lv::EnumToString(code);
-}
+std::string AuthErrorName(AuthError code) { return lv::EnumToString(code); }
 
 std::string_view DefaultAuthErrorMessage(AuthError code) {
   switch (code) {
@@ -13,7 +11,8 @@ std::string_view DefaultAuthErrorMessage(AuthError code) {
     case AuthError::Failure:
       return "An internal error has occurred in the identity service.";
     case AuthError::InvalidCredential:
-      return "The supplied credential is malformed, has expired or was not issued for this application.";
+      return "The supplied credential is malformed, has expired or was not issued for this "
+             "application.";
     case AuthError::CredentialAlreadyInUse:
       return AuthException::kCredentialAlreadyInUse;
     case AuthError::ProviderAlreadyLinked:
@@ -38,8 +37,10 @@ std::string_view DefaultAuthErrorMessage(AuthError code) {
   return "The identity service failed.";
 }
 
-AuthException::AuthException(AuthError code) : AuthException(code, std::string(DefaultAuthErrorMessage(code))) {}
+AuthException::AuthException(AuthError code)
+    : AuthException(code, std::string(DefaultAuthErrorMessage(code))) {}
 
-AuthException::AuthException(AuthError code, std::string message) : code_(code), message_(std::move(message)) {}
+AuthException::AuthException(AuthError code, std::string message)
+    : code_(code), message_(std::move(message)) {}
 
 }  // namespace lv::services::identity

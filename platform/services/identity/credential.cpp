@@ -7,7 +7,8 @@ bool IsKnownProviderId(std::string_view providerId) noexcept {
          providerId == ProviderIds::kPlatformId;
 }
 
-Credential::Credential(std::string providerId, std::string idToken, std::string accessToken, std::string rawNonce)
+Credential::Credential(std::string providerId, std::string idToken, std::string accessToken,
+                       std::string rawNonce)
     : providerId_(std::move(providerId)),
       idToken_(std::move(idToken)),
       accessToken_(std::move(accessToken)),
@@ -22,17 +23,19 @@ Credential SocialNetworkAuthProvider::GetCredential(std::string accessToken) {
 }
 
 Credential DeviceAccountAuthProvider::GetCredential(std::string idToken, std::string accessToken) {
-  return Credential(std::string(ProviderIds::kDeviceAccount), std::move(idToken), std::move(accessToken), {});
+  return Credential(std::string(ProviderIds::kDeviceAccount), std::move(idToken),
+                    std::move(accessToken), {});
 }
 
-Credential OAuthProvider::GetCredential(std::string providerId, std::string idToken, std::string rawNonce,
-                                        std::string accessToken) {
-  return Credential(std::move(providerId), std::move(idToken), std::move(accessToken), std::move(rawNonce));
+Credential OAuthProvider::GetCredential(std::string providerId, std::string idToken,
+                                        std::string rawNonce, std::string accessToken) {
+  return Credential(std::move(providerId), std::move(idToken), std::move(accessToken),
+                    std::move(rawNonce));
 }
 
 Credential PlatformIdAuthProvider::GetCredential(std::string identityToken, std::string rawNonce) {
-  return OAuthProvider::GetCredential(std::string(ProviderIds::kPlatformId), std::move(identityToken),
-                                      std::move(rawNonce));
+  return OAuthProvider::GetCredential(std::string(ProviderIds::kPlatformId),
+                                      std::move(identityToken), std::move(rawNonce));
 }
 
 }  // namespace lv::services::identity

@@ -10,8 +10,9 @@ namespace lv::services::identity {
 // them). The anonymous sign-in has no provider entry.
 namespace ProviderIds {
 inline constexpr std::string_view kSocialNetwork = "social-network";  // the social network's login
-inline constexpr std::string_view kDeviceAccount = "device-account";  // the device's account sign-in
-inline constexpr std::string_view kPlatformId = "platform-id";        // the platform's id sign-in
+inline constexpr std::string_view kDeviceAccount =
+    "device-account";                                           // the device's account sign-in
+inline constexpr std::string_view kPlatformId = "platform-id";  // the platform's id sign-in
 }  // namespace ProviderIds
 
 // True for one of the three ids above.
@@ -21,7 +22,8 @@ class Credential {
  public:
   // The empty credential: IsValid() is false and signing in with it fails.
   Credential() = default;
-  Credential(std::string providerId, std::string idToken, std::string accessToken, std::string rawNonce);
+  Credential(std::string providerId, std::string idToken, std::string accessToken,
+             std::string rawNonce);
 
   const std::string& ProviderId() const noexcept { return providerId_; }
   // A provider id and at least one token.

@@ -24,7 +24,8 @@ namespace detail {
 // service through a weak link (the service may go first).
 class LocalUser final : public IdentityUser, public std::enable_shared_from_this<LocalUser> {
  public:
-  LocalUser(std::weak_ptr<Core> core, const ClientUser& copy) : core_(std::move(core)), userId_(copy.userId) {
+  LocalUser(std::weak_ptr<Core> core, const ClientUser& copy)
+      : core_(std::move(core)), userId_(copy.userId) {
     Update(copy.anonymous, copy.providers);
   }
 
@@ -106,7 +107,8 @@ AuthResult SignInAnonymouslyLocked(Core& core, bool& changed) {
   core.TakeFault(IdentityOperation::SignInAnonymously);
   if (core.state.current && core.state.current->anonymous) {
     auto it = core.state.users.find(core.state.current->userId);
-    if (it != core.state.users.end() && !it->second.disabled) return AuthResult{core.CurrentHandle(), false};
+    if (it != core.state.users.end() && !it->second.disabled)
+      return AuthResult{core.CurrentHandle(), false};
   }
   IdentityState next = core.state;
   LocalUserRecord record;
@@ -135,7 +137,8 @@ AuthResult SignInWithCredentialLocked(Core& core, const Credential& credential, 
     record.userId = core.NewUserId();
     record.anonymous = false;
     record.createdAt = core.issuer->Now();
-    record.providers.push_back(UserInfo{claims.provider, claims.subject, claims.name, claims.email});
+    record.providers.push_back(
+        UserInfo{claims.provider, claims.subject, claims.name, claims.email});
     userId = record.userId;
     next.users.emplace(record.userId, std::move(record));
     isNew = true;
@@ -158,7 +161,8 @@ void StoreRecord(Core& core, LocalUser& user, LocalUserRecord record, bool chang
   bool write = changedRecord;
   if (next.current && next.current->userId == record.userId) {
     ClientUser copy = CopyOf(record);
-    write = write || copy.anonymous != next.current->anonymous || copy.providers != next.current->providers;
+    write = write || copy.anonymous != next.current->anonymous ||
+            copy.providers != next.current->providers;
     next.current = std::move(copy);
   }
   next.users[record.userId] = record;
@@ -191,7 +195,8 @@ void LinkLocked(Core& core, LocalUser& user, const Credential& credential) {
   LocalUserRecord record = ExistingRecord(core.state, user.UserId());
   if (record.disabled) Fail(AuthError::UserDisabled);
   const ProviderTokenClaims claims = core.VerifyCredential(credential);
-  if (auto owner = OwnerOf(core.state, claims.provider, claims.subject); owner && *owner != record.userId) {
+  if (auto owner = OwnerOf(core.state, claims.provider, claims.subject);
+      owner && *owner != record.userId) {
     Fail(AuthError::CredentialAlreadyInUse);
   }
   for (const auto& info : record.providers) {
@@ -353,7 +358,8 @@ ProviderTokenClaims Core::VerifyCredential(const Credential& credential) const {
     InvalidCredential("The credential's id token was issued to another client.");
   }
   if (credential.ProviderId() == ProviderIds::kPlatformId && claims->nonce.empty()) {
-    InvalidCredential("The identity token carries no nonce: its sign-in must be given the hash of a raw nonce.");
+    InvalidCredential(
+        "The identity token carries no nonce: its sign-in must be given the hash of a raw nonce.");
   }
   if (!claims->nonce.empty()) {
     if (credential.RawNonce().empty()) InvalidCredential("The credential carries no raw nonce.");
@@ -365,7 +371,8 @@ ProviderTokenClaims Core::VerifyCredential(const Credential& credential) const {
 }
 
 std::string Core::NewUserId() const {
-  static constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static constexpr std::string_view kAlphabet =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   constexpr std::size_t kLength = 28;
   while (true) {
     std::string id;
@@ -395,15 +402,39 @@ std::shared_ptr<LocalUser> Core::CurrentHandle() const {
 
 // ---------------------------------------------------------------- LocalIdentityService
 
-LocalIdentityService::LocalIdentityService(LocalIdentitySettings settings) : core_(std::make_shared<Core>()) {
-  core_->issuer = settings.tokenIssuer ? settings.tokenIssuer : std::make_shared<ProviderTokenIssuer>();
+LocalIdentityService::LocalIdentityService(LocalIdentitySettings settings)
+    : core_(std::make_shared<Core>()) {
+  core_->issuer =
+      settings.tokenIssuer ? settings.tokenIssuer : std::make_shared<ProviderTokenIssuer>();
   core_->deviceClientId = std::move(settings.deviceAccountClientId);
   if (!settings.persist) return;
-  core_->file = settings.stateFile.empty() ? DefaultStateFile() : settings.stateFile;
-  std::error_code ec;
-  if (!std::filesystem::exists(core_->file, ec)) return;
+  // A store that cannot be reached leaves the service in memory for this run: nothing is
+  // overwritten, and the error says why.
+  auto memoryOnly = [this](const std::string& why) {
+    engine::Debug::LogError("The identity store " + why +
+                            "; the identity service keeps its users in memory for this run.");
+    core_->file.clear();
+  };
   try {
-    core_->state = detail::StateFromJson(engine::File::ReadAllText(core_->file));
+    core_->file = settings.stateFile.empty() ? DefaultStateFile() : settings.stateFile;
+  } catch (const std::exception& e) {
+    memoryOnly(std::string("has no folder (") + e.what() + ")");
+    return;
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(core_->file, ec)) {
+    if (ec) memoryOnly(core_->file.string() + " cannot be reached (" + ec.message() + ")");
+    return;
+  }
+  std::string text;
+  try {
+    text = engine::File::ReadAllText(core_->file);
+  } catch (const std::exception& e) {
+    memoryOnly(std::string("could not be read (") + e.what() + ")");
+    return;
+  }
+  try {
+    core_->state = detail::StateFromJson(text);
   } catch (const std::exception& e) {
     SetAside(core_->file, e.what());
   }
@@ -416,7 +447,9 @@ std::shared_ptr<IdentityUser> LocalIdentityService::CurrentUser() const {
   return core_->CurrentHandle();
 }
 
-Task<AuthResult> LocalIdentityService::SignInAnonymouslyAsync() { return SignInAnonymouslyTask(core_); }
+Task<AuthResult> LocalIdentityService::SignInAnonymouslyAsync() {
+  return SignInAnonymouslyTask(core_);
+}
 
 Task<AuthResult> LocalIdentityService::SignInWithCredentialAsync(Credential credential) {
   return SignInWithCredentialTask(core_, std::move(credential));
@@ -439,11 +472,14 @@ void LocalIdentityService::SignOut() {
 
 Event<>& LocalIdentityService::StateChanged() { return core_->stateChanged; }
 
-const std::shared_ptr<ProviderTokenIssuer>& LocalIdentityService::TokenIssuer() const { return core_->issuer; }
+const std::shared_ptr<ProviderTokenIssuer>& LocalIdentityService::TokenIssuer() const {
+  return core_->issuer;
+}
 
 const std::filesystem::path& LocalIdentityService::StateFile() const { return core_->file; }
 
-void LocalIdentityService::FailNext(IdentityOperation operation, AuthError code, std::optional<std::string> message) {
+void LocalIdentityService::FailNext(IdentityOperation operation, AuthError code,
+                                    std::optional<std::string> message) {
   std::lock_guard lock(core_->mutex);
   core_->faults.push_back(detail::Fault{operation, false, code, std::move(message)});
 }
@@ -477,8 +513,8 @@ std::optional<LocalUserRecord> LocalIdentityService::FindUser(std::string_view u
   return it->second;
 }
 
-std::optional<std::string> LocalIdentityService::FindUserIdByProvider(std::string_view providerId,
-                                                                      std::string_view providerUserId) const {
+std::optional<std::string> LocalIdentityService::FindUserIdByProvider(
+    std::string_view providerId, std::string_view providerUserId) const {
   std::lock_guard lock(core_->mutex);
   return OwnerOf(core_->state, providerId, providerUserId);
 }

@@ -28,7 +28,15 @@ struct LocalIdentitySettings {
 };
 
 // The operations a fault can be aimed at; Any matches the next operation of any kind.
-enum class IdentityOperation { Any, SignInAnonymously, SignInWithCredential, Reload, Delete, Link, Unlink };
+enum class IdentityOperation {
+  Any,
+  SignInAnonymously,
+  SignInWithCredential,
+  Reload,
+  Delete,
+  Link,
+  Unlink
+};
 
 // The service's own record of a user (the operators' view).
 struct LocalUserRecord {
@@ -44,7 +52,9 @@ struct LocalUserRecord {
 // Nothing is logged with a user id, a token or a nonce in it.
 //
 // The store: a missing file is an empty store; a damaged one is moved aside to "<file>.damaged"
-// with an error in the log, and the service starts empty (nothing is overwritten). A change that
+// with an error in the log, and the service starts empty (nothing is overwritten). A store that
+// cannot be read (or a data folder that cannot be made) leaves the service in memory for the run,
+// with an error in the log. A change that
 // cannot be written fails its operation with AuthError::Failure and is not made, except SignOut,
 // which signs out in memory and logs the error.
 class LocalIdentityService final : public IdentityService {
@@ -68,7 +78,8 @@ class LocalIdentityService final : public IdentityService {
   // ---- fault injection: the next operation of that kind fails with the code (and the message,
   // else the code's standard text) or is cancelled, before it changes anything. Faults are used
   // in the order they were added.
-  void FailNext(IdentityOperation operation, AuthError code, std::optional<std::string> message = std::nullopt);
+  void FailNext(IdentityOperation operation, AuthError code,
+                std::optional<std::string> message = std::nullopt);
   void CancelNext(IdentityOperation operation);
   void ClearFaults();
   // Operations complete this many frames after the call (0: at once). Needs the task scheduler.
@@ -78,7 +89,8 @@ class LocalIdentityService final : public IdentityService {
   std::vector<LocalUserRecord> Users() const;
   std::optional<LocalUserRecord> FindUser(std::string_view userId) const;
   // The user linked with that provider account.
-  std::optional<std::string> FindUserIdByProvider(std::string_view providerId, std::string_view providerUserId) const;
+  std::optional<std::string> FindUserIdByProvider(std::string_view providerId,
+                                                  std::string_view providerUserId) const;
   // Deletes a user's record as the operators would: a device where it is signed in keeps it as
   // its current user until a reload finds it gone. False when there is no such user.
   bool DeleteUserRemotely(std::string_view userId);

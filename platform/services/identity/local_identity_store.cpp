@@ -1,10 +1,9 @@
 // LocalIdentityService's store file: the users' records and this device's signed-in user as one
 // JSON document, checked member by member when read back so that a damaged file is refused whole.
-#include <boost/json.hpp>
-
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <boost/json.hpp>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -81,7 +80,8 @@ std::vector<UserInfo> ReadProviders(const In& in, const std::string& where) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     In p(list[i], where + ".providers[" + std::to_string(i) + "]");
     UserInfo info{p.Str("providerId"), p.Str("userId"), p.Str("displayName"), p.Str("email")};
-    if (info.ProviderId.empty() || info.UserId.empty()) Bad(p.Path("providerId"), "names no provider account");
+    if (info.ProviderId.empty() || info.UserId.empty())
+      Bad(p.Path("providerId"), "names no provider account");
     providers.push_back(std::move(info));
   }
   return providers;
@@ -129,7 +129,8 @@ IdentityState StateFromJson(std::string_view text) {
     record.disabled = u.Bool("disabled");
     record.createdAt = u.Int("createdAt");
     record.providers = ReadProviders(u, where);
-    if (!state.users.emplace(record.userId, record).second) Bad(u.Path("id"), "repeats another user's id");
+    if (!state.users.emplace(record.userId, record).second)
+      Bad(u.Path("id"), "repeats another user's id");
   }
   const auto& current = root.At("current");
   if (!current.is_null()) {

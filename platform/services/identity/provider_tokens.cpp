@@ -1,7 +1,6 @@
 #include "services/identity/provider_tokens.hpp"
 
 #include <boost/json.hpp>
-
 #include <chrono>
 #include <stdexcept>
 
@@ -20,7 +19,8 @@ using gameserver::token::Base64UrlEncode;
 constexpr std::string_view kHeader = R"({"alg":"HS256","typ":"LVPT"})";
 
 std::int64_t SystemNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -46,13 +46,13 @@ std::optional<std::int64_t> IntMember(const json::object& o, std::string_view ke
 
 }  // namespace
 
-std::string NonceHash(std::string_view rawNonce) {
-  return ToHexLower(Sha256(rawNonce));
-}
+std::string NonceHash(std::string_view rawNonce) { return ToHexLower(Sha256(rawNonce)); }
 
-ProviderTokenIssuer::ProviderTokenIssuer(std::string secret, UnixClock clock, std::int64_t lifetimeSec)
+ProviderTokenIssuer::ProviderTokenIssuer(std::string secret, UnixClock clock,
+                                         std::int64_t lifetimeSec)
     : secret_(std::move(secret)), lifetimeSec_(lifetimeSec), clock_(std::move(clock)) {
-  if (lifetimeSec_ <= 0) throw std::invalid_argument("a provider token's lifetime must be positive");
+  if (lifetimeSec_ <= 0)
+    throw std::invalid_argument("a provider token's lifetime must be positive");
   if (secret_.empty()) secret_ = ToString(RandomBytes(32));
 }
 
@@ -91,7 +91,8 @@ std::string ProviderTokenIssuer::Issue(ProviderTokenClaims claims) const {
   return input + "." + Sign(input);
 }
 
-std::optional<ProviderTokenClaims> ProviderTokenIssuer::Verify(std::string_view token, std::string& reason) const {
+std::optional<ProviderTokenClaims> ProviderTokenIssuer::Verify(std::string_view token,
+                                                               std::string& reason) const {
   const auto firstDot = token.find('.');
   const auto lastDot = token.rfind('.');
   if (firstDot == std::string_view::npos || firstDot == lastDot) {
@@ -125,8 +126,8 @@ std::optional<ProviderTokenClaims> ProviderTokenIssuer::Verify(std::string_view 
   auto email = StringMember(o, "email");
   auto iat = IntMember(o, "iat");
   auto exp = IntMember(o, "exp");
-  if (!provider || provider->empty() || !subject || subject->empty() || !audience || !nonce || !name || !email ||
-      !iat || !exp) {
+  if (!provider || provider->empty() || !subject || subject->empty() || !audience || !nonce ||
+      !name || !email || !iat || !exp) {
     reason = "the token's payload is not readable";
     return std::nullopt;
   }

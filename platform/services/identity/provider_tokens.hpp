@@ -33,7 +33,8 @@ class ProviderTokenIssuer {
  public:
   // secret: the signing key; empty makes a random one (tokens then live for this process only).
   // clock: Unix seconds (empty: the system clock). lifetimeSec must be positive.
-  explicit ProviderTokenIssuer(std::string secret = {}, UnixClock clock = {}, std::int64_t lifetimeSec = 3600);
+  explicit ProviderTokenIssuer(std::string secret = {}, UnixClock clock = {},
+                               std::int64_t lifetimeSec = 3600);
 
   // A signed token with these claims; issuedAt and expiresAt are filled in when 0. An empty
   // provider or subject throws std::invalid_argument.

@@ -1,8 +1,7 @@
 #include "services/remoteconfig/local_remote_config.hpp"
 
-#include <boost/json.hpp>
-
 #include <algorithm>
+#include <boost/json.hpp>
 
 #include "base/json/document.hpp"
 #include "base/json/error.hpp"
@@ -26,7 +25,9 @@ int LocalRemoteConfig::Frames() const {
   return latencyFrames_;
 }
 
-engine::Task<DependencyStatus> LocalRemoteConfig::CheckAndFixDependenciesAsync() { return CheckTask(this, Frames()); }
+engine::Task<DependencyStatus> LocalRemoteConfig::CheckAndFixDependenciesAsync() {
+  return CheckTask(this, Frames());
+}
 
 engine::Task<DependencyStatus> LocalRemoteConfig::CheckTask(LocalRemoteConfig* self, int frames) {
   co_await Latency(frames);
@@ -41,9 +42,12 @@ DependencyStatus LocalRemoteConfig::CheckNow() {
 
 engine::Task<void> LocalRemoteConfig::FetchAsync() { return FetchTask(this, Frames(), false); }
 
-engine::Task<void> LocalRemoteConfig::FetchAndActivateAsync() { return FetchTask(this, Frames(), true); }
+engine::Task<void> LocalRemoteConfig::FetchAndActivateAsync() {
+  return FetchTask(this, Frames(), true);
+}
 
-engine::Task<void> LocalRemoteConfig::FetchTask(LocalRemoteConfig* self, int frames, bool activate) {
+engine::Task<void> LocalRemoteConfig::FetchTask(LocalRemoteConfig* self, int frames,
+                                                bool activate) {
   co_await Latency(frames);
   self->FetchNow();
   if (activate) self->Activate();
@@ -67,7 +71,8 @@ void LocalRemoteConfig::FetchNow() {
     try {
       text = engine::File::ReadAllText(*path);
     } catch (const std::exception& e) {
-      throw RemoteConfigException(std::string("The remote configuration could not be read: ") + e.what());
+      throw RemoteConfigException(std::string("The remote configuration could not be read: ") +
+                                  e.what());
     }
   } else {
     text = std::get<std::string>(source);
@@ -76,9 +81,11 @@ void LocalRemoteConfig::FetchNow() {
   try {
     document = json::ParseValue(text);
   } catch (const json::JsonError& e) {
-    throw RemoteConfigException(std::string("The remote configuration is not valid JSON: ") + e.what());
+    throw RemoteConfigException(std::string("The remote configuration is not valid JSON: ") +
+                                e.what());
   }
-  if (!document.is_object()) throw RemoteConfigException("The remote configuration is not a JSON object.");
+  if (!document.is_object())
+    throw RemoteConfigException("The remote configuration is not a JSON object.");
   std::lock_guard lock(mutex_);
   fetched_ = std::move(document.as_object());
 }

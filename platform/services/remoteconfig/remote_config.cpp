@@ -1,7 +1,6 @@
 #include "services/remoteconfig/remote_config.hpp"
 
 #include <boost/json.hpp>
-
 #include <cmath>
 
 #include "base/culture.hpp"
@@ -12,8 +11,8 @@ namespace lv::services::remoteconfig {
 namespace {
 
 [[noreturn]] void WrongType(std::string_view key, std::string_view what) {
-  throw RemoteConfigException("The remote configuration value of \"" + SanitizeUtf8(key) + "\" is not " +
-                              std::string(what) + ".");
+  throw RemoteConfigException("The remote configuration value of \"" + SanitizeUtf8(key) +
+                              "\" is not " + std::string(what) + ".");
 }
 
 }  // namespace
@@ -50,7 +49,8 @@ std::optional<std::int64_t> RemoteConfigService::GetLong(std::string_view key) c
   if (value->is_double()) {
     const double d = value->as_double();
     // 2^63 is exactly representable; every whole double below it and from -2^63 fits.
-    if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+    if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 &&
+        d < 9223372036854775808.0) {
       return static_cast<std::int64_t>(d);
     }
   }

@@ -3,7 +3,6 @@
 // key. Before the first fetch the start-up checks the device services the platform's SDKs need.
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -26,8 +25,8 @@ enum class DependencyStatus {
   UnavailableUpdating = 4,  // they are being updated
   UnavailableOther = 5,
 };
-LV_JSON_ENUM(DependencyStatus, Available, UnavailableDisabled, UnavailableMissing, UnavailableOutdated,
-             UnavailableUpdating, UnavailableOther)
+LV_JSON_ENUM(DependencyStatus, Available, UnavailableDisabled, UnavailableMissing,
+             UnavailableOutdated, UnavailableUpdating, UnavailableOther)
 
 std::string DependencyStatusName(DependencyStatus status);
 

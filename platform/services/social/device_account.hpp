@@ -24,7 +24,7 @@ enum class DeviceSignInStatus {
 };
 
 struct DeviceAccount {
-  std::string UserId;  // the account's id at the provider
+  std::string UserId;   // the account's id at the provider
   std::string IdToken;  // a secret: never log it. Empty unless the configuration asks for it
   std::string Email;    // empty unless the configuration asks for it
   std::string DisplayName;

@@ -31,7 +31,9 @@ engine::Task<void> Latency(int frames) {
 
 LocalDeviceAccount::LocalDeviceAccount(std::shared_ptr<identity::ProviderTokenIssuer> issuer,
                                        LocalDeviceAccountSettings settings)
-    : issuer_(std::move(issuer)), script_(settings.standingOutcome), account_(std::move(settings.account)) {
+    : issuer_(std::move(issuer)),
+      script_(settings.standingOutcome),
+      account_(std::move(settings.account)) {
   if (!issuer_) throw std::invalid_argument("LocalDeviceAccount needs a token issuer");
   RequireSignInOutcome(settings.standingOutcome);
 }
@@ -56,7 +58,8 @@ engine::Task<DeviceSignInResult> LocalDeviceAccount::SignIn() {
   return SignInTask(this, frames);
 }
 
-engine::Task<DeviceSignInResult> LocalDeviceAccount::SignInTask(LocalDeviceAccount* self, int frames) {
+engine::Task<DeviceSignInResult> LocalDeviceAccount::SignInTask(LocalDeviceAccount* self,
+                                                                int frames) {
   co_await Latency(frames);
   co_return self->Answer();
 }
@@ -69,9 +72,11 @@ DeviceSignInResult LocalDeviceAccount::Answer() {
     configuration = configuration_;
     account = account_;
   }
-  if (!configuration) return Failed(DeviceSignInStatus::DeveloperError, "The account sign-in is not configured.");
+  if (!configuration)
+    return Failed(DeviceSignInStatus::DeveloperError, "The account sign-in is not configured.");
   if (configuration->RequestIdToken && configuration->WebClientId.empty()) {
-    return Failed(DeviceSignInStatus::DeveloperError, "An id token needs the web client id in the configuration.");
+    return Failed(DeviceSignInStatus::DeveloperError,
+                  "An id token needs the web client id in the configuration.");
   }
   if (configuration->RequestIdToken && configuration->UseGameSignIn) {
     return Failed(DeviceSignInStatus::DeveloperError, "The game sign-in gives no id token.");

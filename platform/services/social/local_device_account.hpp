@@ -41,7 +41,6 @@ class LocalDeviceAccount final : public DeviceAccountSignIn {
   static constexpr std::string_view kCanceled = "The sign-in was canceled.";
   static constexpr std::string_view kFailed = "The account sign-in could not be completed.";
 
-
  private:
   // The answer of one sign-in, made when it completes.
   DeviceSignInResult Answer();

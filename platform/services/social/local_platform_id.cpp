@@ -25,7 +25,8 @@ std::string_view AuthorizationErrorCodeName(AuthorizationErrorCode code) {
   return "Unknown";
 }
 
-LocalPlatformId::LocalPlatformId(std::shared_ptr<identity::ProviderTokenIssuer> issuer, LocalPlatformIdSettings settings)
+LocalPlatformId::LocalPlatformId(std::shared_ptr<identity::ProviderTokenIssuer> issuer,
+                                 LocalPlatformIdSettings settings)
     : issuer_(std::move(issuer)),
       script_(settings.standingOutcome),
       account_(std::move(settings.account)),
@@ -38,7 +39,8 @@ bool LocalPlatformId::IsSupported() const {
   return supported_;
 }
 
-void LocalPlatformId::Login(LoginArgs args, PlatformLoginSuccess onSuccess, PlatformLoginError onError) {
+void LocalPlatformId::Login(LoginArgs args, PlatformLoginSuccess onSuccess,
+                            PlatformLoginError onError) {
   auto fail = [&](AuthorizationErrorCode code, std::string text) {
     std::lock_guard lock(mutex_);
     pending_.push_back([onError, error = AuthorizationError{code, std::move(text)}] {
@@ -52,7 +54,9 @@ void LocalPlatformId::Login(LoginArgs args, PlatformLoginSuccess onSuccess, Plat
     account = account_;
     if (!supported_) {
       pending_.push_back([onError] {
-        if (onError) onError(AuthorizationError{AuthorizationErrorCode::NotSupported, std::string(kNotSupported)});
+        if (onError)
+          onError(
+              AuthorizationError{AuthorizationErrorCode::NotSupported, std::string(kNotSupported)});
       });
       return;
     }
@@ -63,7 +67,8 @@ void LocalPlatformId::Login(LoginArgs args, PlatformLoginSuccess onSuccess, Plat
       fail(AuthorizationErrorCode::Canceled, std::string(kCanceled));
       return;
     case ScriptedOutcome::Error:
-      fail(AuthorizationErrorCode::Failed, next.errorText.empty() ? std::string(kFailed) : next.errorText);
+      fail(AuthorizationErrorCode::Failed,
+           next.errorText.empty() ? std::string(kFailed) : next.errorText);
       return;
     case ScriptedOutcome::NoCredential: {
       SignInCredential credential;
@@ -92,8 +97,9 @@ void LocalPlatformId::Login(LoginArgs args, PlatformLoginSuccess onSuccess, Plat
   id.State = args.State;
   if (wantsName) {
     auto space = account.name.find(' ');
-    id.FullName = PersonName{account.name.substr(0, space),
-                             space == std::string::npos ? std::string() : account.name.substr(space + 1)};
+    id.FullName =
+        PersonName{account.name.substr(0, space),
+                   space == std::string::npos ? std::string() : account.name.substr(space + 1)};
   }
   if (wantsEmail) id.Email = account.email;
   SignInCredential credential;

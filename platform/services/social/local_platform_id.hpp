@@ -23,7 +23,8 @@ struct LocalPlatformIdSettings {
 class LocalPlatformId final : public PlatformIdSignIn {
  public:
   // issuer: the one the identity service checks tokens with; must not be null.
-  explicit LocalPlatformId(std::shared_ptr<identity::ProviderTokenIssuer> issuer, LocalPlatformIdSettings settings = {});
+  explicit LocalPlatformId(std::shared_ptr<identity::ProviderTokenIssuer> issuer,
+                           LocalPlatformIdSettings settings = {});
 
   bool IsSupported() const override;
   void Login(LoginArgs args, PlatformLoginSuccess onSuccess, PlatformLoginError onError) override;
@@ -41,7 +42,8 @@ class LocalPlatformId final : public PlatformIdSignIn {
 
   static constexpr std::string_view kCanceled = "The user canceled the authorization.";
   static constexpr std::string_view kFailed = "The authorization attempt failed.";
-  static constexpr std::string_view kNotSupported = "The id sign-in is not available on this device.";
+  static constexpr std::string_view kNotSupported =
+      "The id sign-in is not available on this device.";
 
  private:
   std::shared_ptr<identity::ProviderTokenIssuer> issuer_;

@@ -1,7 +1,6 @@
 #include "services/social/local_social_network.hpp"
 
 #include <boost/json.hpp>
-
 #include <stdexcept>
 
 #include "engine/debug.hpp"
@@ -52,7 +51,8 @@ void LocalSocialNetwork::ActivateApp() {
   ++activateCount_;
 }
 
-void LocalSocialNetwork::LogInWithReadPermissions(std::vector<std::string> permissions, LoginCallback callback) {
+void LocalSocialNetwork::LogInWithReadPermissions(std::vector<std::string> permissions,
+                                                  LoginCallback callback) {
   LoginResult result;
   VisibilityCallback visibility;
   {
@@ -80,7 +80,8 @@ void LocalSocialNetwork::LogInWithReadPermissions(std::vector<std::string> permi
         claims.email = account.email;
         claims.issuedAt = issuer_->Now();
         claims.expiresAt = claims.issuedAt + issuer_->LifetimeSec();
-        SocialAccessToken access{issuer_->Issue(claims), account.subject, permissions, claims.expiresAt};
+        SocialAccessToken access{issuer_->Issue(claims), account.subject, permissions,
+                                 claims.expiresAt};
         result.AccessToken = access;
         std::lock_guard lock(mutex_);
         token_ = std::move(access);
@@ -128,13 +129,17 @@ void LocalSocialNetwork::Api(std::string query, HttpMethod method, GraphCallback
     } else if (method != HttpMethod::Get) {
       result.Error = "The local social network answers GET queries only.";
     } else if (path == "/me" || path == "me") {
-      result.RawResult = boost::json::serialize(boost::json::object{{"id", token_->UserId}, {"name", account_.name}});
+      result.RawResult = boost::json::serialize(
+          boost::json::object{{"id", token_->UserId}, {"name", account_.name}});
     } else if (path == "/me/friends" || path == "me/friends") {
       boost::json::array data;
-      for (const auto& f : friends_) data.push_back(boost::json::object{{"name", f.name}, {"id", f.id}});
+      for (const auto& f : friends_)
+        data.push_back(boost::json::object{{"name", f.name}, {"id", f.id}});
       const auto count = static_cast<std::int64_t>(friends_.size());
-      result.RawResult = boost::json::serialize(boost::json::object{
-          {"data", std::move(data)}, {"paging", boost::json::object{}}, {"summary", {{"total_count", count}}}});
+      result.RawResult =
+          boost::json::serialize(boost::json::object{{"data", std::move(data)},
+                                                     {"paging", boost::json::object{}},
+                                                     {"summary", {{"total_count", count}}}});
     } else {
       result.Error = "Unknown graph path: " + path;
     }

@@ -35,7 +35,8 @@ class LocalSocialNetwork final : public SocialNetworkSdk {
   bool IsInitialized() const override;
   void Init(InitCallback onInit, VisibilityCallback onVisibility) override;
   void ActivateApp() override;
-  void LogInWithReadPermissions(std::vector<std::string> permissions, LoginCallback callback) override;
+  void LogInWithReadPermissions(std::vector<std::string> permissions,
+                                LoginCallback callback) override;
   void LogOut() override;
   bool IsLoggedIn() const override;
   std::optional<SocialAccessToken> CurrentAccessToken() const override;
@@ -56,8 +57,10 @@ class LocalSocialNetwork final : public SocialNetworkSdk {
   std::vector<std::vector<std::string>> LoginRequests() const;  // the permissions of each login
 
   static constexpr std::string_view kNotInitialized = "The social network SDK is not initialised.";
-  static constexpr std::string_view kLoginFailed = "The social network could not complete the login.";
-  static constexpr std::string_view kNotLoggedIn = "An active access token is needed for this query.";
+  static constexpr std::string_view kLoginFailed =
+      "The social network could not complete the login.";
+  static constexpr std::string_view kNotLoggedIn =
+      "An active access token is needed for this query.";
 
  private:
   std::shared_ptr<identity::ProviderTokenIssuer> issuer_;

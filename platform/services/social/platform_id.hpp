@@ -38,9 +38,9 @@ struct PersonName {
 
 // The platform's id credential.
 struct PlatformIdCredential {
-  std::string User;          // the account's id at the platform
-  Bytes IdentityToken;       // UTF-8 bytes of the signed token; a secret: never log it
-  Bytes AuthorizationCode;   // a secret as well
+  std::string User;         // the account's id at the platform
+  Bytes IdentityToken;      // UTF-8 bytes of the signed token; a secret: never log it
+  Bytes AuthorizationCode;  // a secret as well
   std::string State;
   std::optional<PersonName> FullName;  // only when asked for
   std::string Email;                   // only when asked for
@@ -53,7 +53,14 @@ struct SignInCredential {
   std::string PasswordUser;  // the other kind's user name
 };
 
-enum class AuthorizationErrorCode { Unknown = 0, Canceled = 1, InvalidResponse = 2, NotHandled = 3, Failed = 4, NotSupported = 5 };
+enum class AuthorizationErrorCode {
+  Unknown = 0,
+  Canceled = 1,
+  InvalidResponse = 2,
+  NotHandled = 3,
+  Failed = 4,
+  NotSupported = 5
+};
 // The member's name ("Canceled").
 std::string_view AuthorizationErrorCodeName(AuthorizationErrorCode code);
 
@@ -71,7 +78,8 @@ class PlatformIdSignIn {
 
   virtual bool IsSupported() const = 0;
   // Starts a login; exactly one of the two callbacks is called, from a later Update.
-  virtual void Login(LoginArgs args, PlatformLoginSuccess onSuccess, PlatformLoginError onError) = 0;
+  virtual void Login(LoginArgs args, PlatformLoginSuccess onSuccess,
+                     PlatformLoginError onError) = 0;
   // Delivers the answers that have arrived, in order, on the calling thread.
   virtual void Update() = 0;
 };

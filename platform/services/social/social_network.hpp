@@ -52,7 +52,8 @@ class SocialNetworkSdk {
   // Reports the application as started (needs the SDK initialised).
   virtual void ActivateApp() = 0;
 
-  virtual void LogInWithReadPermissions(std::vector<std::string> permissions, LoginCallback callback) = 0;
+  virtual void LogInWithReadPermissions(std::vector<std::string> permissions,
+                                        LoginCallback callback) = 0;
   virtual void LogOut() = 0;
   virtual bool IsLoggedIn() const = 0;
   virtual std::optional<SocialAccessToken> CurrentAccessToken() const = 0;

@@ -19,13 +19,12 @@ TEST(AnalyticsTest, EventsKeepTheirParametersInOrderWithTheirTypes) {
   lv::ScopedConnection c =
       analytics.Logged.Add([&](const an::LoggedEvent& e) { heard.push_back(e); });
 
-  analytics.LogEvent("Initialize", std::string(an::ParameterNames::kValue), "SplashScene");
-  analytics.LogEvent("Shop",
-                     {Parameter("main_event_id", "shop01"),
-                      Parameter(std::string(an::ParameterNames::kPrice), std::int64_t{1200}),
-                      Parameter("quantity", 3), Parameter("time_sec", 2.5)});
+  analytics.LogEvent("Initialize", an::ParameterNames::kValue, "SplashScene");
+  analytics.LogEvent("Shop", {Parameter("main_event_id", "shop01"),
+                              Parameter(an::ParameterNames::kPrice, std::int64_t{1200}),
+                              Parameter("quantity", 3), Parameter("time_sec", 2.5)});
   analytics.LogEvent("GameDataBaseInitializeTime", "time_sec", 0.75);
-  analytics.LogEvent(std::string(an::EventNames::kLogin));
+  analytics.LogEvent(an::EventNames::kLogin);
 
   auto events = analytics.Events();
   ASSERT_EQ(events.size(), 4u);

@@ -38,16 +38,16 @@ struct Parameter {
   std::string Name;
   ParameterValue Value;
 
-  Parameter(std::string name, std::string value) : Name(std::move(name)), Value(std::move(value)) {}
-  Parameter(std::string name, const char* value)
-      : Name(std::move(name)), Value(std::string(value)) {}
-  Parameter(std::string name, std::string_view value)
-      : Name(std::move(name)), Value(std::string(value)) {}
-  Parameter(std::string name, double value) : Name(std::move(name)), Value(value) {}
-  Parameter(std::string name, bool value) = delete;  // the service has no boolean values
+  Parameter(std::string_view name, std::string value) : Name(name), Value(std::move(value)) {}
+  Parameter(std::string_view name, const char* value) : Name(name), Value(std::string(value)) {}
+  Parameter(std::string_view name, std::string_view value)
+      : Name(name), Value(std::string(value)) {}
+  Parameter(std::string_view name, double value) : Name(name), Value(value) {}
+  Parameter(std::string_view name, bool value) = delete;  // the service has no boolean values
   template <std::integral I>
-  requires(!std::same_as<I, bool> && !std::same_as<I, char>) Parameter(std::string name, I value)
-      : Name(std::move(name)), Value(static_cast<std::int64_t>(value)) {}
+  requires(!std::same_as<I, bool> && !std::same_as<I, char>)
+      Parameter(std::string_view name, I value)
+      : Name(name), Value(static_cast<std::int64_t>(value)) {}
 
   bool operator==(const Parameter&) const = default;
 };
@@ -60,15 +60,16 @@ class AnalyticsService {
   virtual void SetUserId(std::string userId) = 0;
   virtual void SetUserProperty(std::string name, std::string value) = 0;
 
-  void LogEvent(std::string name) { Send(std::move(name), {}); }
-  void LogEvent(std::string name, std::vector<Parameter> parameters) {
-    Send(std::move(name), std::move(parameters));
+  void LogEvent(std::string_view name) { Send(std::string(name), {}); }
+  void LogEvent(std::string_view name, std::vector<Parameter> parameters) {
+    Send(std::string(name), std::move(parameters));
   }
+  // One parameter: a text, an integer or a double.
   template <class V>
-  void LogEvent(std::string name, std::string parameterName, V&& value) {
+  void LogEvent(std::string_view name, std::string_view parameterName, V&& value) {
     std::vector<Parameter> parameters;
-    parameters.emplace_back(std::move(parameterName), std::forward<V>(value));
-    Send(std::move(name), std::move(parameters));
+    parameters.emplace_back(parameterName, std::forward<V>(value));
+    Send(std::string(name), std::move(parameters));
   }
 
  protected:

@@ -1,8 +1,6 @@
 #pragma once
-// The identity service the game signs its players in with: anonymous users and users of the three
-// outside sign-in providers, the signed-in user, and linking and unlinking providers. The identity
-// user id is the game-server account's only credential: treat it as a secret (log its
-// fingerprint, never the id).
+// The identity service the game signs its players in with: anonymous users, users of the three
+// outside sign-in providers, the signed-in user, and linking and unlinking providers.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +11,8 @@
 #include "services/identity/auth_error.hpp"
 #include "services/identity/credential.hpp"
 
+// The identity user id is the game-server account's only credential: treat it as a secret (log its
+// fingerprint, UserIdFingerprint, never the id).
 namespace lv::services::identity {
 
 // One provider account linked to a user.

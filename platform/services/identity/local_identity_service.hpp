@@ -1,8 +1,6 @@
 #pragma once
-// LocalIdentityService: the identity service in process. It keeps the users, their linked
-// provider accounts and the signed-in user in a file under the data folder (written atomically,
-// readable by the owner only), checks the local providers' tokens (signature, expiry, client and
-// nonce), and fails or cancels on demand for tests.
+// LocalIdentityService: the identity service in process, keeping its users in a file under the data
+// folder, checking the local providers' tokens, and failing or cancelling on demand for tests.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -51,12 +49,12 @@ struct LocalUserRecord {
 // returns. Every method is safe from any thread; StateChanged is raised on the calling thread.
 // Nothing is logged with a user id, a token or a nonce in it.
 //
-// The store: a missing file is an empty store; a damaged one is moved aside to "<file>.damaged"
-// with an error in the log, and the service starts empty (nothing is overwritten). A store that
-// cannot be read (or a data folder that cannot be made) leaves the service in memory for the run,
-// with an error in the log. A change that
-// cannot be written fails its operation with AuthError::Failure and is not made, except SignOut,
-// which signs out in memory and logs the error.
+// The store: every change replaces the whole file atomically (temporary file, sync, rename), readable
+// by the owner only. A missing file is an empty store; a damaged one is moved aside to
+// "<file>.damaged" with an error in the log, and the service starts empty (nothing is overwritten).
+// A store that cannot be read (or a data folder that cannot be made) leaves the service in memory
+// for the run, with an error in the log. A change that cannot be written fails its operation with
+// AuthError::Failure and is not made, except SignOut, which signs out in memory and logs the error.
 class LocalIdentityService final : public IdentityService {
  public:
   explicit LocalIdentityService(LocalIdentitySettings settings = {});

@@ -1,9 +1,6 @@
 #pragma once
-// The tokens the local sign-in providers hand out and the local identity service checks: signed,
-// JWT-shaped texts ("header.payload.signature", base64url, HMAC-SHA256) naming the provider, the
-// account at the provider, the client it was issued to, the sign-in's nonce and the expiry. One
-// issuer is shared by the local identity service and the local providers (it stands for the
-// providers' signing keys).
+// The signed tokens the local sign-in providers hand out and the local identity service checks,
+// with one issuer shared by both (it stands for the providers' signing keys).
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -11,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+// A token is JWT-shaped ("header.payload.signature", base64url, HMAC-SHA256) and names the
+// provider, the account at the provider, the client it was issued to, the sign-in's nonce and the
+// expiry.
 namespace lv::services::identity {
 
 using UnixClock = std::function<std::int64_t()>;

@@ -1,7 +1,6 @@
 #pragma once
-// LocalRemoteConfig: remote configuration in process, fetched from a JSON document given as text
-// or read from a file at each fetch (the embedded world's remote_config.json), with the
-// device-services check and the fetch failing on demand for tests.
+// LocalRemoteConfig: remote configuration in process, fetched from a JSON text or a file (the
+// embedded world's remote_config.json), with the check and the fetch failing on demand for tests.
 #include <filesystem>
 #include <mutex>
 #include <optional>

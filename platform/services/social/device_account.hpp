@@ -1,7 +1,6 @@
 #pragma once
-// The device's account sign-in as the game uses it: a configuration (the web client id the id
-// token is issued to, what to ask for), a sign-in that gives the account's id token, or a cancel,
-// or an error, and a sign-out.
+// The device's account sign-in as the game uses it: a configuration, a sign-in that gives the
+// account's id token (or a cancel, or an error), and a sign-out.
 #include <optional>
 #include <string>
 

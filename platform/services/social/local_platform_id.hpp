@@ -1,7 +1,6 @@
 #pragma once
-// LocalPlatformId: the platform's id sign-in in process. A login's answer is made as scripted (an
-// id credential whose identity token is signed by the local provider issuer and carries the
-// login's nonce, a credential of another kind, a cancel or an error) and waits for Update.
+// LocalPlatformId: the platform's id sign-in in process, answering logins as scripted with a signed
+// identity token that carries the login's nonce; the answers wait for Update.
 #include <functional>
 #include <memory>
 #include <mutex>

@@ -1,7 +1,6 @@
 #pragma once
-// LocalSocialNetwork: the social network's SDK in process. Its logins answer as scripted (a token
-// of the local provider issuer, a cancel or an error) and its graph answers "/me" and
-// "/me/friends" from a friend list that tests and the embedded world set.
+// LocalSocialNetwork: the social network's SDK in process. Logins answer as scripted (a signed
+// access token, a cancel or an error); the graph answers "/me" and "/me/friends".
 #include <memory>
 #include <mutex>
 #include <string>

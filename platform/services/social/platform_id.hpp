@@ -1,13 +1,6 @@
 #pragma once
-// The platform's id sign-in as the game uses it: whether the device has it, a login asking for the
-// player's full name with a nonce and a state, whose answer (an id credential with its identity
-// token, another kind of credential, or an error with a code and a text) is delivered by Update,
-// which the game calls every frame.
-//
-// The nonce: the game makes a raw nonce, gives its SHA-256 (lowercase hex, identity::NonceHash) to
-// Login, and builds the identity credential with the raw nonce
-// (identity::PlatformIdAuthProvider::GetCredential). The identity token carries the nonce it was
-// given, and the identity service refuses a credential whose raw nonce does not hash to it.
+// The platform's id sign-in as the game uses it: a login with options, a nonce and a state, whose
+// answer (a credential or an error) is delivered by Update, which the game calls every frame.
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +8,10 @@
 
 #include "base/bytes.hpp"
 
+// The nonce: the game makes a raw nonce, gives its SHA-256 (lowercase hex, identity::NonceHash) to
+// Login, and builds the identity credential with the raw nonce
+// (identity::PlatformIdAuthProvider::GetCredential). The identity token carries the nonce it was
+// given, and the identity service refuses a credential whose raw nonce does not hash to it.
 namespace lv::services::social {
 
 enum class LoginOptions : unsigned { None = 0, IncludeFullName = 1, IncludeEmail = 2 };

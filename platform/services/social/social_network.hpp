@@ -1,7 +1,6 @@
 #pragma once
-// The social network's SDK as the game uses it: initialisation with a visibility callback, app
-// activation, login with read permissions (its access token signs the player in to the identity
-// service), logout, and graph queries ("/me/friends" for the friend search).
+// The social network's SDK as the game uses it: initialisation, app activation, login with read
+// permissions (its access token signs in to the identity service), logout and graph queries.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -63,7 +63,11 @@ TEST(AnalyticsTest, EventsThatBreakTheRulesAreRefusedWithAWarning) {
   an::LocalAnalytics analytics;
   lv::test::LogCapture log;
   std::vector<Parameter> tooMany;
-  for (int i = 0; i < 26; ++i) tooMany.emplace_back("p" + std::to_string(i), i);
+  for (int i = 0; i < 26; ++i) {
+    std::string name = "p";
+    name += std::to_string(i);
+    tooMany.emplace_back(name, i);
+  }
   struct Case {
     std::string name;
     std::vector<Parameter> parameters;

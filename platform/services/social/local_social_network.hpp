@@ -23,8 +23,9 @@ struct LocalSocialNetworkSettings {
   bool initFails = false;  // Init reports back without being initialised
 };
 
-// Every callback runs on the calling thread before the call returns. A login hides the game
-// (onVisibility(false)) and shows it again before its callback. Main-thread object.
+// Every callback runs on the calling thread before the call returns, outside the object's lock. A
+// login hides the game (onVisibility(false)) and shows it again before its callback. Safe from any
+// thread.
 class LocalSocialNetwork final : public SocialNetworkSdk {
  public:
   // issuer: the one the identity service checks tokens with; must not be null.

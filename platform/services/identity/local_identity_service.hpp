@@ -1,0 +1,103 @@
+#pragma once
+// LocalIdentityService: the identity service in process, keeping its users in a file under the data
+// folder, checking the local providers' tokens, and failing or cancelling on demand for tests.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/identity/identity_service.hpp"
+#include "services/identity/provider_tokens.hpp"
+
+namespace lv::services::identity {
+
+struct LocalIdentitySettings {
+  // The store's file; empty: "identity/users.json" in the data folder (engine::PersistentDataPath).
+  std::filesystem::path stateFile;
+  bool persist = true;  // false: memory only
+  // The issuer whose tokens are accepted; null: a new issuer with a random key. Give the same
+  // issuer to the local sign-in providers (TokenIssuer()).
+  std::shared_ptr<ProviderTokenIssuer> tokenIssuer;
+  // When set, device-account id tokens must have been issued to this web client id.
+  std::string deviceAccountClientId;
+};
+
+// The operations a fault can be aimed at; Any matches the next operation of any kind.
+enum class IdentityOperation {
+  Any,
+  SignInAnonymously,
+  SignInWithCredential,
+  Reload,
+  Delete,
+  Link,
+  Unlink
+};
+
+// The service's own record of a user (the operators' view).
+struct LocalUserRecord {
+  std::string userId;
+  bool anonymous = true;  // made by an anonymous sign-in and never linked since
+  bool disabled = false;
+  std::int64_t createdAt = 0;  // Unix seconds
+  std::vector<UserInfo> providers;
+};
+
+// Operations complete on the main thread; with no latency set they have finished when the call
+// returns. Every method is safe from any thread; StateChanged is raised on the calling thread.
+// Nothing is logged with a user id, a token or a nonce in it.
+//
+// The store: every change replaces the whole file atomically (temporary file, sync, rename), readable
+// by the owner only. A missing file is an empty store; a damaged one is moved aside to
+// "<file>.damaged" with an error in the log, and the service starts empty (nothing is overwritten).
+// A store that cannot be read (or a data folder that cannot be made) leaves the service in memory
+// for the run, with an error in the log. A change that cannot be written fails its operation with
+// AuthError::Failure and is not made, except SignOut, which signs out in memory and logs the error.
+class LocalIdentityService final : public IdentityService {
+ public:
+  explicit LocalIdentityService(LocalIdentitySettings settings = {});
+  ~LocalIdentityService() override;
+  LocalIdentityService(const LocalIdentityService&) = delete;
+  LocalIdentityService& operator=(const LocalIdentityService&) = delete;
+
+  // ---- IdentityService
+  std::shared_ptr<IdentityUser> CurrentUser() const override;
+  engine::Task<AuthResult> SignInAnonymouslyAsync() override;
+  engine::Task<AuthResult> SignInWithCredentialAsync(Credential credential) override;
+  void SignOut() override;
+  Event<>& StateChanged() override;
+
+  const std::shared_ptr<ProviderTokenIssuer>& TokenIssuer() const;
+  // The store's file (empty when not persisting).
+  const std::filesystem::path& StateFile() const;
+
+  // ---- fault injection: the next operation of that kind fails with the code (and the message,
+  // else the code's standard text) or is cancelled, before it changes anything. Faults are used
+  // in the order they were added.
+  void FailNext(IdentityOperation operation, AuthError code,
+                std::optional<std::string> message = std::nullopt);
+  void CancelNext(IdentityOperation operation);
+  void ClearFaults();
+  // Operations complete this many frames after the call (0: at once). Needs the task scheduler.
+  void SetLatencyFrames(int frames);
+
+  // ---- the operators' side
+  std::vector<LocalUserRecord> Users() const;
+  std::optional<LocalUserRecord> FindUser(std::string_view userId) const;
+  // The user linked with that provider account.
+  std::optional<std::string> FindUserIdByProvider(std::string_view providerId,
+                                                  std::string_view providerUserId) const;
+  // Deletes a user's record as the operators would: a device where it is signed in keeps it as
+  // its current user until a reload finds it gone. False when there is no such user.
+  bool DeleteUserRemotely(std::string_view userId);
+  bool SetUserDisabled(std::string_view userId, bool disabled);
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace lv::services::identity

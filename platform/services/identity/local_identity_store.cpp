@@ -1,0 +1,203 @@
+// LocalIdentityService's store file: the users' records and this device's signed-in user as one
+// JSON document, checked member by member when read back so that a damaged file is refused whole.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <boost/json.hpp>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+#include "base/crypto.hpp"
+#include "services/identity/local_identity_core.hpp"
+
+namespace lv::services::identity::detail {
+
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::int64_t kFormat = 1;
+
+json::array ProvidersJson(const std::vector<UserInfo>& providers) {
+  json::array a;
+  for (const auto& p : providers) {
+    a.push_back(json::object{{"providerId", p.ProviderId},
+                             {"userId", p.UserId},
+                             {"displayName", p.DisplayName},
+                             {"email", p.Email}});
+  }
+  return a;
+}
+
+[[noreturn]] void Bad(const std::string& where, std::string_view what) {
+  throw std::runtime_error(where + " " + std::string(what));
+}
+
+// Reads the members of one object, naming the member in every fault.
+class In {
+ public:
+  In(const json::value& v, std::string where) : where_(std::move(where)) {
+    if (!v.is_object()) Bad(where_, "is not an object");
+    o_ = &v.as_object();
+  }
+  const json::value& At(std::string_view key) const {
+    auto* v = o_->if_contains(key);
+    if (!v) Bad(Path(key), "is missing");
+    return *v;
+  }
+  std::string Str(std::string_view key) const {
+    auto& v = At(key);
+    if (!v.is_string()) Bad(Path(key), "is not a text");
+    return std::string(v.as_string());
+  }
+  bool Bool(std::string_view key) const {
+    auto& v = At(key);
+    if (!v.is_bool()) Bad(Path(key), "is not true or false");
+    return v.as_bool();
+  }
+  std::int64_t Int(std::string_view key) const {
+    auto& v = At(key);
+    if (!v.is_int64()) Bad(Path(key), "is not a whole number");
+    return v.as_int64();
+  }
+  const json::array& Array(std::string_view key) const {
+    auto& v = At(key);
+    if (!v.is_array()) Bad(Path(key), "is not a list");
+    return v.as_array();
+  }
+  std::string Path(std::string_view key) const { return where_ + "." + std::string(key); }
+
+ private:
+  std::string where_;
+  const json::object* o_ = nullptr;
+};
+
+std::vector<UserInfo> ReadProviders(const In& in, const std::string& where) {
+  std::vector<UserInfo> providers;
+  const auto& list = in.Array("providers");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    In p(list[i], where + ".providers[" + std::to_string(i) + "]");
+    UserInfo info{p.Str("providerId"), p.Str("userId"), p.Str("displayName"), p.Str("email")};
+    if (info.ProviderId.empty() || info.UserId.empty())
+      Bad(p.Path("providerId"), "names no provider account");
+    providers.push_back(std::move(info));
+  }
+  return providers;
+}
+
+}  // namespace
+
+std::string StateToJson(const IdentityState& state) {
+  json::array users;
+  for (const auto& [id, u] : state.users) {
+    users.push_back(json::object{{"id", u.userId},
+                                 {"anonymous", u.anonymous},
+                                 {"disabled", u.disabled},
+                                 {"createdAt", u.createdAt},
+                                 {"providers", ProvidersJson(u.providers)}});
+  }
+  json::object root;
+  root["format"] = kFormat;
+  root["users"] = std::move(users);
+  if (state.current) {
+    root["current"] = json::object{{"id", state.current->userId},
+                                   {"anonymous", state.current->anonymous},
+                                   {"providers", ProvidersJson(state.current->providers)}};
+  } else {
+    root["current"] = nullptr;
+  }
+  return json::serialize(root);
+}
+
+IdentityState StateFromJson(std::string_view text) {
+  boost::system::error_code ec;
+  json::value doc = json::parse(text, ec);
+  if (ec) throw std::runtime_error("the file is not JSON");
+  In root(doc, "store");
+  if (root.Int("format") != kFormat) Bad(root.Path("format"), "is not a known format");
+  IdentityState state;
+  const auto& users = root.Array("users");
+  for (std::size_t i = 0; i < users.size(); ++i) {
+    const std::string where = "store.users[" + std::to_string(i) + "]";
+    In u(users[i], where);
+    LocalUserRecord record;
+    record.userId = u.Str("id");
+    if (record.userId.empty()) Bad(u.Path("id"), "is empty");
+    record.anonymous = u.Bool("anonymous");
+    record.disabled = u.Bool("disabled");
+    record.createdAt = u.Int("createdAt");
+    record.providers = ReadProviders(u, where);
+    if (!state.users.emplace(record.userId, record).second)
+      Bad(u.Path("id"), "repeats another user's id");
+  }
+  const auto& current = root.At("current");
+  if (!current.is_null()) {
+    In c(current, "store.current");
+    ClientUser copy;
+    copy.userId = c.Str("id");
+    if (copy.userId.empty()) Bad(c.Path("id"), "is empty");
+    copy.anonymous = c.Bool("anonymous");
+    copy.providers = ReadProviders(c, "store.current");
+    state.current = std::move(copy);
+  }
+  // Two users linked with one provider account would make sign-in ambiguous.
+  std::set<std::pair<std::string, std::string>> accounts;
+  for (const auto& [id, record] : state.users) {
+    for (const auto& info : record.providers) {
+      if (!accounts.emplace(info.ProviderId, info.UserId).second) {
+        throw std::runtime_error("a provider account is linked with two users");
+      }
+    }
+  }
+  return state;
+}
+
+void WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text) {
+  auto fail = [&](std::string_view what) {
+    throw std::runtime_error("cannot write " + path.string() + ": " + std::string(what) + ": " +
+                             std::strerror(errno));
+  };
+  std::filesystem::path temp = path;
+  temp += ".tmp-" + ToHexLower(RandomBytes(6));
+  // Owner-only: the file holds user ids, which are credentials.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) fail("open");
+  auto abandon = [&](std::string_view what) {
+    int saved = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = saved;
+    fail(what);
+  };
+  std::size_t done = 0;
+  while (done < text.size()) {
+    auto n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      abandon("write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) abandon("flush");
+  if (::close(fd) != 0) {
+    int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    fail("close");
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    fail("rename");
+  }
+  auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+}  // namespace lv::services::identity::detail

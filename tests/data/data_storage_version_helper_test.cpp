@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "base/base64.hpp"
 #include "base/crypto.hpp"
 #include "base/errors.hpp"
@@ -178,6 +180,27 @@ TEST_F(DataStorageVersionHelperTest, KeyAndIvAreSettingsNeverShown) {
 
   MasterdataCipherSettings::Reset();
   EXPECT_EQ(lv::ToString(*DataStorageVersionHelper(path).ReadLocalMasterdata()), kBundle);
+}
+
+TEST_F(DataStorageVersionHelperTest, SettingsAreReadFromTheEnvironmentAtStartUp) {
+  const std::string withDefaults = DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle));
+  ::unsetenv(MasterdataCipherSettings::kKeyVariable);
+  ::unsetenv(MasterdataCipherSettings::kIvVariable);
+  EXPECT_FALSE(MasterdataCipherSettings::LoadFromEnvironment());
+  EXPECT_EQ(DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle)), withDefaults);
+
+  // Only the IV set: the key keeps its value.
+  ::setenv(MasterdataCipherSettings::kIvVariable, "0f0e0d0c0b0a09080706050403020100", 1);
+  EXPECT_TRUE(MasterdataCipherSettings::LoadFromEnvironment());
+  ::unsetenv(MasterdataCipherSettings::kIvVariable);
+  const std::string withOtherIv = DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle));
+  EXPECT_NE(withOtherIv, withDefaults);
+  MasterdataCipherSettings::Configure(MasterdataCipherSettings::kDefaultKeyHex, "0F0E0D0C0B0A09080706050403020100");
+  EXPECT_EQ(DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle)), withOtherIv);
+
+  ::setenv(MasterdataCipherSettings::kKeyVariable, "short", 1);
+  EXPECT_THROW((void)MasterdataCipherSettings::LoadFromEnvironment(), lv::ArgumentError);
+  ::unsetenv(MasterdataCipherSettings::kKeyVariable);
 }
 
 TEST_F(DataStorageVersionHelperTest, DeleteWaitsOnTheFrameLoop) {

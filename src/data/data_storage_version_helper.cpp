@@ -81,9 +81,21 @@ bool MasterdataCipherSettings::LoadFromEnvironment() {
   const char* iv = std::getenv(kIvVariable);
   if (!key && !iv) return false;
   const KeyAndIv current = Get();
-  const std::string keyHex = key ? std::string(key) : lv::ToHexUpper(current.key);
-  const std::string ivHex = iv ? std::string(iv) : lv::ToHexUpper(current.iv);
-  Configure(keyHex, ivHex);
+  std::string keyHex = key ? std::string(key) : lv::ToHexUpper(current.key);
+  std::string ivHex = iv ? std::string(iv) : lv::ToHexUpper(current.iv);
+  // The texts are copies of the secret: wiped whether or not the values are taken.
+  const auto wipe = [](std::string& text) {
+    lv::SecureZero(lv::MutableByteSpan(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
+  };
+  try {
+    Configure(keyHex, ivHex);
+  } catch (...) {
+    wipe(keyHex);
+    wipe(ivHex);
+    throw;
+  }
+  wipe(keyHex);
+  wipe(ivHex);
   return true;
 }
 

@@ -1,0 +1,253 @@
+// The encrypted master-data cache: the file round trip, the version hash (exact-case uppercase
+// hex, streamed), corrupt files read as a clear failure, the key settings, and the bounded delete
+// on the frame loop's virtual clock.
+#include "data/data_storage_version_helper.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "base/base64.hpp"
+#include "base/crypto.hpp"
+#include "base/errors.hpp"
+#include "engine/file_io.hpp"
+#include "support/engine_fixture.hpp"
+#include "support/log_capture.hpp"
+
+namespace Lumaville::data_storage_version_helper_test {
+
+const std::string kBundle =
+    R"([{"collection":"Static","key":"TicketFeatures","value":"{\"features\":{}}"},)"
+    R"({"collection":"Configs","key":"ServerConfigs","value":"{\"player\":{\"name\":\"ก\"}}"}])";
+
+bool IsUpperHex64(const std::string& hash) {
+  if (hash.size() != 64) return false;
+  for (const char c : hash) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
+std::string ReadRaw(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class DataStorageVersionHelperTest : public lv::test::EngineFixture {
+ protected:
+  DataStorageVersionHelperTest() { MasterdataCipherSettings::Reset(); }
+  ~DataStorageVersionHelperTest() override { MasterdataCipherSettings::Reset(); }
+
+  std::string PathOf(const std::string& name) const { return (dataDir.Path() / name).string(); }
+
+  // Runs the delete of `helper` and gives the seconds of virtual time it took and its result.
+  std::pair<double, bool> RunDelete(const DataStorageVersionHelper& helper) {
+    const double start = clock->Seconds();
+    auto task = helper.DeleteExistingMasterdata();
+    EXPECT_TRUE(RunUntilCompleted(task, 0.05));
+    return {clock->Seconds() - start, task.GetResult()};
+  }
+};
+
+TEST_F(DataStorageVersionHelperTest, RoundTripThroughTheFile) {
+  const std::string path = PathOf("masterdata");
+  DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(kBundle, path);
+
+  const std::string stored = ReadRaw(path);
+  EXPECT_EQ(stored, DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle)));
+  EXPECT_EQ(stored.find_first_of("\r\n"), std::string::npos);
+  EXPECT_FALSE(stored.starts_with("\xEF\xBB\xBF"));
+  EXPECT_EQ(lv::Base64Decode(stored).size() % lv::kAesBlockSize, 0u);
+
+  const DataStorageVersionHelper helper(path);
+  const std::optional<lv::Bytes> plain = helper.ReadLocalMasterdata();
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(lv::ToString(*plain), kBundle);
+
+  // Same JSON, same file and same hash: the IV is fixed.
+  const std::string other = PathOf("masterdata-copy");
+  DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(kBundle, other);
+  EXPECT_EQ(ReadRaw(other), stored);
+  EXPECT_EQ(DataStorageVersionHelper::GetHashOf(std::filesystem::path(other)),
+            DataStorageVersionHelper::GetHashOf(std::filesystem::path(path)));
+}
+
+TEST_F(DataStorageVersionHelperTest, HashIsExactCaseUppercaseHexOfTheStoredBytes) {
+  const std::string path = PathOf("masterdata");
+  DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(kBundle, path);
+  const std::string hash = DataStorageVersionHelper::GetHashOf(std::filesystem::path(path));
+  EXPECT_TRUE(IsUpperHex64(hash)) << hash;
+  EXPECT_EQ(hash, lv::ToHexUpper(lv::Sha256(std::string_view(ReadRaw(path)))));
+
+  std::istringstream empty("");
+  EXPECT_EQ(DataStorageVersionHelper::GetHashOf(empty),
+            "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
+  std::istringstream partial("skip:abc");
+  partial.seekg(5);
+  EXPECT_EQ(DataStorageVersionHelper::GetHashOf(partial),
+            "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+
+  const DataStorageVersionHelper helper(path);
+  lv::test::LogCapture log;
+  EXPECT_TRUE(helper.CompareHash(hash));
+  EXPECT_TRUE(log.Contains(" (local) vs (remote), isEqual: True\n" + hash + "\n" + hash + "\n"));
+  std::string lower = hash;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_FALSE(helper.CompareHash(lower));
+  EXPECT_FALSE(helper.CompareHash(std::nullopt));
+  EXPECT_FALSE(helper.CompareHash(std::string()));
+  EXPECT_TRUE(log.Contains(" (local) vs (remote), isEqual: False\n" + hash + "\n\n"));
+
+  const DataStorageVersionHelper missing(PathOf("nothing-here"));
+  EXPECT_THROW((void)missing.CompareHash(hash), lv::CryptoError);
+}
+
+TEST_F(DataStorageVersionHelperTest, CorruptFilesReadAsAClearFailure) {
+  const std::string good = DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle));
+  lv::Bytes cipher = lv::Base64Decode(good);
+  cipher.back() ^= 0x5A;  // breaks the padding of the last block
+  lv::Bytes shortCipher(cipher.begin(), cipher.end() - 3);
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"not Base64", "this is not base64!"},
+      {"Base64 with a line break", good.substr(0, 8) + "\n" + good.substr(8)},
+      {"cut short", good.substr(0, good.size() - 4)},
+      {"not whole blocks", lv::Base64Encode(shortCipher)},
+      {"bad padding", lv::Base64Encode(cipher)},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lv::test::LogCapture log;
+    EXPECT_FALSE(DataStorageVersionHelper::DecryptData(c.text).has_value());
+    EXPECT_EQ(log.Count("Decrpytion failed... "), 1);
+    EXPECT_TRUE(log.Contains("\nInner: "));
+    EXPECT_EQ(log.CountOf(lv::engine::LogType::Error), 1);
+
+    const std::string path = PathOf("masterdata");
+    DataStorageVersionHelper::WriteLocalMasterdata(c.text, path);
+    EXPECT_FALSE(DataStorageVersionHelper(path).ReadLocalMasterdata().has_value());
+  }
+  EXPECT_FALSE(DataStorageVersionHelper(PathOf("absent")).ReadLocalMasterdata().has_value());
+}
+
+TEST_F(DataStorageVersionHelperTest, KeyAndIvAreSettingsNeverShown) {
+  const std::string path = PathOf("masterdata");
+  DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(kBundle, path);
+
+  const std::string otherKey(64, 'A');
+  const std::string otherIv = "000102030405060708090A0B0C0D0E0F";
+  MasterdataCipherSettings::Configure(otherKey, otherIv);
+  {
+    lv::test::LogCapture log;
+    EXPECT_FALSE(DataStorageVersionHelper(path).ReadLocalMasterdata().has_value());
+    for (const auto& line : log.Lines()) {
+      EXPECT_EQ(line.text.find(otherKey), std::string::npos);
+      EXPECT_EQ(line.text.find(std::string(MasterdataCipherSettings::kDefaultKeyHex)), std::string::npos);
+    }
+  }
+  const std::string withOtherKey = DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle));
+  EXPECT_NE(withOtherKey, ReadRaw(path));
+  EXPECT_EQ(lv::ToString(*DataStorageVersionHelper::DecryptData(withOtherKey)), kBundle);
+
+  // Bad settings are refused without showing the value and leave the settings in use unchanged.
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"ABCD", otherIv}, {otherKey, "0011"}, {std::string(64, 'G'), otherIv}, {otherKey + "00", otherIv}};
+  for (const auto& [key, iv] : bad) {
+    try {
+      MasterdataCipherSettings::Configure(key, iv);
+      ADD_FAILURE() << "accepted a bad setting";
+    } catch (const lv::ArgumentError& error) {
+      EXPECT_EQ(std::string(error.what()).find(key), std::string::npos);
+      EXPECT_EQ(std::string(error.what()).find(iv), std::string::npos);
+    }
+  }
+  EXPECT_EQ(DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle)), withOtherKey);
+
+  MasterdataCipherSettings::Reset();
+  EXPECT_EQ(lv::ToString(*DataStorageVersionHelper(path).ReadLocalMasterdata()), kBundle);
+}
+
+TEST_F(DataStorageVersionHelperTest, SettingsAreReadFromTheEnvironmentAtStartUp) {
+  const std::string withDefaults = DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle));
+  ::unsetenv(MasterdataCipherSettings::kKeyVariable);
+  ::unsetenv(MasterdataCipherSettings::kIvVariable);
+  EXPECT_FALSE(MasterdataCipherSettings::LoadFromEnvironment());
+  EXPECT_EQ(DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle)), withDefaults);
+
+  // Only the IV set: the key keeps its value.
+  ::setenv(MasterdataCipherSettings::kIvVariable, "0f0e0d0c0b0a09080706050403020100", 1);
+  EXPECT_TRUE(MasterdataCipherSettings::LoadFromEnvironment());
+  ::unsetenv(MasterdataCipherSettings::kIvVariable);
+  const std::string withOtherIv = DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle));
+  EXPECT_NE(withOtherIv, withDefaults);
+  MasterdataCipherSettings::Configure(MasterdataCipherSettings::kDefaultKeyHex, "0F0E0D0C0B0A09080706050403020100");
+  EXPECT_EQ(DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle)), withOtherIv);
+
+  ::setenv(MasterdataCipherSettings::kKeyVariable, "short", 1);
+  EXPECT_THROW((void)MasterdataCipherSettings::LoadFromEnvironment(), lv::ArgumentError);
+  ::unsetenv(MasterdataCipherSettings::kKeyVariable);
+}
+
+TEST_F(DataStorageVersionHelperTest, DeleteWaitsOnTheFrameLoop) {
+  const std::string path = PathOf("masterdata");
+  const DataStorageVersionHelper helper(path);
+
+  // No file: one 800 ms wait.
+  auto [noFileSeconds, noFileGone] = RunDelete(helper);
+  EXPECT_TRUE(noFileGone);
+  EXPECT_GE(noFileSeconds, 0.8 - 1e-9);
+  EXPECT_LT(noFileSeconds, 1.6);
+
+  DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(kBundle, path);
+  auto task = helper.DeleteExistingMasterdata();
+  EXPECT_FALSE(lv::engine::File::Exists(path));  // deleted at once, then the wait
+  EXPECT_FALSE(task.IsCompleted());
+  ASSERT_TRUE(RunUntilCompleted(task, 0.05));
+  EXPECT_TRUE(task.GetResult());
+}
+
+TEST_F(DataStorageVersionHelperTest, DeleteRetriesABoundedNumberOfTimesThenGivesUp) {
+  const std::string path = PathOf("masterdata");
+  DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(kBundle, path);
+  int attempts = 0;
+  const DataStorageVersionHelper stuck(path, [&attempts](const std::filesystem::path& p) {
+    ++attempts;
+    throw std::filesystem::filesystem_error("cannot remove", p, std::make_error_code(std::errc::device_or_resource_busy));
+  });
+  lv::test::LogCapture log;
+  auto [seconds, gone] = RunDelete(stuck);
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(attempts, DataStorageVersionHelper::kMaxDeleteAttempts);
+  EXPECT_GE(seconds, DataStorageVersionHelper::kMaxDeleteAttempts * 0.8 - 1e-9);
+  EXPECT_EQ(log.CountOf(lv::engine::LogType::Error), 1);
+  EXPECT_TRUE(log.Contains("could not be deleted after 10 attempts"));
+  EXPECT_TRUE(lv::engine::File::Exists(path));
+
+  // A delete that succeeds on a later try ends as soon as the file is gone.
+  int tries = 0;
+  const DataStorageVersionHelper flaky(path, [&tries](const std::filesystem::path& p) {
+    if (++tries < 3) return;  // the file stays for the first two tries
+    (void)lv::engine::File::Delete(p);
+  });
+  auto [flakySeconds, flakyGone] = RunDelete(flaky);
+  EXPECT_TRUE(flakyGone);
+  EXPECT_EQ(tries, 3);
+  EXPECT_LT(flakySeconds, 4 * 0.8);
+}
+
+}  // namespace Lumaville::data_storage_version_helper_test

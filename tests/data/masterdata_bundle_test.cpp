@@ -1,0 +1,105 @@
+// The master-data bundle: packing the shipped seed with the pack tool's code, the packed file opened
+// by the cache helper with a matching hash, and folders the packer refuses.
+#include "data/masterdata_bundle.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/json/serialize.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/data_storage_version_helper.hpp"
+#include "engine/file_io.hpp"
+#include "support/temp_data_dir.hpp"
+
+namespace Lumaville::masterdata_bundle_test {
+
+class MasterdataBundleTest : public ::testing::Test {
+ protected:
+  MasterdataBundleTest() { MasterdataCipherSettings::Reset(); }
+
+  void Write(const std::filesystem::path& relative, const std::string& text) {
+    const std::filesystem::path file = dataDir.Path() / "world" / relative;
+    std::filesystem::create_directories(file.parent_path());
+    lv::engine::File::WriteAllText(file, text);
+  }
+  std::filesystem::path World() const { return dataDir.Path() / "world"; }
+
+  lv::test::TempDataDir dataDir;
+};
+
+TEST_F(MasterdataBundleTest, PackedSeedOpensWithTheCacheHelper) {
+  const std::filesystem::path seed = MasterdataBundle::SourceTreeFolder();
+  const std::string output = (dataDir.Path() / "masterdata").string();
+  const std::string hash = MasterdataBundle::PackFolder(seed, output);
+
+  const DataStorageVersionHelper helper(output);
+  EXPECT_EQ(hash, DataStorageVersionHelper::GetHashOf(std::filesystem::path(output)));
+  EXPECT_TRUE(helper.CompareHash(hash));
+
+  const std::optional<lv::Bytes> plain = helper.ReadLocalMasterdata();
+  ASSERT_TRUE(plain.has_value());
+  const std::optional<std::vector<SubStorageData>> entries = MasterdataBundle::FromBytes(*plain);
+  ASSERT_TRUE(entries.has_value());
+  EXPECT_EQ(*entries, MasterdataBundle::ReadFolder(seed));
+
+  const auto find = [&](const std::string& collection, const std::string& key) -> const SubStorageData* {
+    const auto it = std::find_if(entries->begin(), entries->end(),
+                                 [&](const SubStorageData& e) { return e.collection == collection && e.key == key; });
+    return it == entries->end() ? nullptr : &*it;
+  };
+  for (const auto& [collection, key] : std::vector<std::pair<std::string, std::string>>{
+           {"Configs", "ServerConfigs"}, {"Static", "TicketFeatures"}, {"Static", "ItemPrototypes"}}) {
+    const SubStorageData* entry = find(collection, key);
+    ASSERT_NE(entry, nullptr) << collection << "/" << key;
+    // The value is the file's JSON as text, compact.
+    const std::filesystem::path file = seed / collection / (key + ".json");
+    EXPECT_EQ(entry->value, boost::json::serialize(lv::json::ParseValue(lv::engine::File::ReadAllText(file))));
+  }
+  // Packing the same folder again gives the same file, so the same version.
+  EXPECT_EQ(MasterdataBundle::PackFolder(seed, output), hash);
+}
+
+TEST_F(MasterdataBundleTest, ReadsCollectionsAndKeysInOrder) {
+  Write("Static/Zeta.json", R"({"b": [1, 2]})");
+  Write("Static/Alpha.json", "// a comment\n{\"a\": \"x\",}");
+  Write("Configs/ServerConfigs.json", "{}");
+  Write("Static/README.md", "not packed");
+  const std::vector<SubStorageData> expected = {
+      {"Configs", "ServerConfigs", "{}"},
+      {"Static", "Alpha", R"({"a":"x"})"},
+      {"Static", "Zeta", R"({"b":[1,2]})"},
+  };
+  EXPECT_EQ(MasterdataBundle::ReadFolder(World()), expected);
+  EXPECT_EQ(MasterdataBundle::ToJson(expected),
+            R"([{"collection":"Configs","key":"ServerConfigs","value":"{}"},)"
+            R"({"collection":"Static","key":"Alpha","value":"{\"a\":\"x\"}"},)"
+            R"({"collection":"Static","key":"Zeta","value":"{\"b\":[1,2]}"}])");
+}
+
+TEST_F(MasterdataBundleTest, RefusesBadFilesAndNames) {
+  EXPECT_THROW((void)MasterdataBundle::ReadFolder(World() / "missing"), std::runtime_error);
+
+  Write("Static/Broken.json", R"({"a": )");
+  try {
+    (void)MasterdataBundle::ReadFolder(World());
+    ADD_FAILURE() << "packed a file that is not JSON";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("Broken.json"), std::string::npos) << error.what();
+  }
+  std::filesystem::remove(World() / "Static" / "Broken.json");
+  Write("Static/Bad Name.json", "{}");
+  EXPECT_THROW((void)MasterdataBundle::ReadFolder(World()), std::runtime_error);
+  std::filesystem::remove(World() / "Static" / "Bad Name.json");
+  EXPECT_NO_THROW((void)MasterdataBundle::ReadFolder(World()));
+
+  EXPECT_THROW((void)MasterdataBundle::FromBytes(lv::AsBytes(std::string_view(R"([{"collection":1}])"))),
+               lv::json::JsonError);
+}
+
+}  // namespace Lumaville::masterdata_bundle_test

@@ -6,6 +6,10 @@
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
 #include "engine/paths.hpp"
+#include "app/setting_manager.hpp"
+#include "data/data_storage_version_helper.hpp"
+#include "data/json_conventions.hpp"
+#include "ui/localization/localization_system.hpp"
 
 #ifndef LV_VERSION
 #define LV_VERSION "0.0.0"
@@ -23,6 +27,11 @@ int main(int argc, char** argv) {
     options.dataDir = lv::engine::DataDirectoryArgument(argc, argv);
     options.version = LV_VERSION;
     lv::engine::EngineHost engine(options);
+    // Settings and the process-wide JSON rules come first: everything after reads through them.
+    Lumaville::MasterdataCipherSettings::LoadFromEnvironment();
+    Lumaville::InitializeJsonConverter();
+    Lumaville::SettingManager::Instance();
+    Lumaville::LocalizationSystem::InstallHooks();
     engine.Tick();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaville: %s\n", e.what());

@@ -1,0 +1,95 @@
+#include "core/memory_utils.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "engine/application.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+struct MemoryState {
+  std::int32_t step = 0;
+  std::int32_t unloads = 0;
+  std::int32_t cacheClears = 0;
+  MemoryUtils::UnloadUnusedAssetsHook unload;
+  MemoryUtils::ClearSkeletonCacheHook clearCache;
+};
+
+MemoryState& State() {
+  static MemoryState state;
+  return state;
+}
+
+}  // namespace
+
+std::int32_t MemoryUtils::SystemMemorySize() { return lv::engine::Application::SystemMemorySize(); }
+
+std::int32_t MemoryUtils::step() { return State().step; }
+
+void MemoryUtils::SetUnloadUnusedAssetsHook(UnloadUnusedAssetsHook hook) { State().unload = std::move(hook); }
+
+void MemoryUtils::SetClearSkeletonCacheHook(ClearSkeletonCacheHook hook) { State().clearCache = std::move(hook); }
+
+std::int32_t MemoryUtils::unloadUnusedAssetsCount() { return State().unloads; }
+
+std::int32_t MemoryUtils::clearSkeletonCacheCount() { return State().cacheClears; }
+
+void MemoryUtils::ResetForTests() { State() = MemoryState{}; }
+
+bool MemoryUtils::Step() {
+  MemoryState& s = State();
+  s.step += 1;
+  if (s.step < target) return false;
+  s.step = 0;
+  return true;
+}
+
+void MemoryUtils::ClearSkeletonCache() {
+  MemoryState& s = State();
+  ++s.cacheClears;
+  if (s.clearCache) s.clearCache();
+}
+
+namespace {
+
+lv::engine::Task<void> Faulted(std::exception_ptr error) {
+  std::rethrow_exception(error);
+  co_return;
+}
+
+}  // namespace
+
+lv::engine::Task<void> MemoryUtils::StartUnload() {
+  MemoryState& s = State();
+  ++s.unloads;
+  if (!s.unload) return lv::engine::CompletedTask();
+  try {
+    return s.unload();
+  } catch (...) {
+    return Faulted(std::current_exception());
+  }
+}
+
+lv::engine::Task<void> MemoryUtils::ReleaseAssets() {
+  co_await lv::engine::NextFrame();
+  ClearSkeletonCache();
+  co_await lv::engine::NextFrame();
+  co_await StartUnload();
+}
+
+lv::engine::Task<void> MemoryUtils::ReleaseAssetsStep() {
+  if (!Step()) co_return;
+  co_await ReleaseAssets();
+}
+
+lv::engine::Task<void> MemoryUtils::ReleaseAssetsStepButForgetUnloadAssetsAsync() {
+  if (!Step()) co_return;
+  co_await lv::engine::NextFrame();
+  ClearSkeletonCache();
+  co_await lv::engine::NextFrame();
+  StartUnload().Forget();
+}
+
+}  // namespace Lumaville

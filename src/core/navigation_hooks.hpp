@@ -1,0 +1,38 @@
+#pragma once
+// How core shows an alert popup and closes the current navigation node: the scene navigator (ui)
+// sits above core, so it installs these hooks at start-up (SceneNavigator::InstallHooks) and core
+// calls them. UIAlertPopupData, the alert popup's record, is defined here so that both sides
+// share it.
+#include <functional>
+#include <string>
+
+namespace Lumaville {
+
+struct UIAlertPopupData {
+  std::string title;
+  std::string message;
+  std::string confirm;  // the confirm button's label
+  bool canClose = true;  // false: only the confirm button closes the popup
+  std::function<void()> OnConfirm;  // run by the confirm button
+};
+
+class NavigationHooks {
+ public:
+  using PopupShower = std::function<void(const UIAlertPopupData& data)>;
+  using NodeCloser = std::function<void()>;
+
+  // Installed on the main thread at start-up; an empty function removes the hook.
+  static void SetPopupShower(PopupShower shower);
+  static void SetNodeCloser(NodeCloser closer);
+
+  // Shows the alert popup; without a navigator the popup is not shown and a warning with its
+  // message says so.
+  static void ShowMessagePopup(const UIAlertPopupData& data);
+  // Closes the current navigation node; nothing without a navigator.
+  static void CloseCurrentNode();
+
+  // Removes both hooks (tests).
+  static void ResetForTests();
+};
+
+}  // namespace Lumaville

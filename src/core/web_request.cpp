@@ -1,0 +1,349 @@
+#include "core/web_request.hpp"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+#include "base/text.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Loopback addresses never go through a proxy; the environment's own exceptions are kept.
+std::string NoProxyList() {
+  std::string list = "localhost,127.0.0.1,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+      list = std::string(value) + "," + list;
+      break;
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+// ---- WebForm ----
+
+void WebForm::AddField(std::string fieldName, std::string value) {
+  fields_.emplace_back(std::move(fieldName), std::move(value));
+}
+
+void WebForm::AddField(std::string fieldName, std::int32_t value) {
+  fields_.emplace_back(std::move(fieldName), std::to_string(value));
+}
+
+std::string WebForm::EscapeComponent(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (IsUnreserved(c)) {
+      out.push_back(ch);
+    } else if (c == ' ') {
+      out.push_back('+');
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    }
+  }
+  return out;
+}
+
+std::string WebForm::Encode() const {
+  std::string out;
+  for (const auto& [name, value] : fields_) {
+    if (!out.empty()) out.push_back('&');
+    out += EscapeComponent(name);
+    out.push_back('=');
+    out += EscapeComponent(value);
+  }
+  return out;
+}
+
+// ---- WebRequest ----
+
+struct WebRequest::Shared {
+  // Set before the thread starts; read-only afterwards.
+  std::string method;
+  std::string url;
+  std::string body;
+  long timeoutSeconds = 0;
+  std::size_t maxResponseBytes = 0;
+
+  std::atomic<bool> abort{false};
+  std::atomic<bool> done{false};
+  std::atomic<std::uint64_t> received{0};
+  std::atomic<std::uint64_t> expected{0};
+
+  // Written by the transfer thread before `done` is set; read after.
+  mutable std::mutex mutex;
+  WebRequestResult result = WebRequestResult::InProgress;
+  std::string error;
+  long status = 0;
+  std::string response;
+  std::vector<std::pair<std::string, std::string>> headers;
+
+  CURLM* multi = nullptr;  // while the transfer runs (guarded by mutex): Abort wakes it
+
+  // Transfer thread only.
+  std::string statusLine;
+  bool tooLarge = false;
+};
+
+WebRequest::WebRequest(std::string method, std::string url, std::string body)
+    : method_(std::move(method)), url_(std::move(url)), body_(std::move(body)) {}
+
+std::unique_ptr<WebRequest> WebRequest::Get(std::string url) {
+  return std::unique_ptr<WebRequest>(new WebRequest("GET", std::move(url), {}));
+}
+
+std::unique_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& form) {
+  return std::unique_ptr<WebRequest>(new WebRequest("POST", std::move(url), form.Encode()));
+}
+
+WebRequest::~WebRequest() {
+  Abort();
+  if (thread_.joinable()) thread_.join();
+}
+
+void WebRequest::SendWebRequest() {
+  if (sent_) return;
+  sent_ = true;
+  GlobalInit();
+  shared_ = std::make_shared<Shared>();
+  shared_->method = method_;
+  shared_->url = url_;
+  shared_->body = body_;
+  shared_->timeoutSeconds = timeout > 0 ? timeout : 0;
+  shared_->maxResponseBytes = maxResponseBytes;
+  thread_ = std::thread(&WebRequest::Run, shared_);
+}
+
+void WebRequest::Abort() {
+  if (!shared_) return;
+  Shared& s = *shared_;
+  s.abort.store(true);
+  std::lock_guard lock(s.mutex);
+  if (s.multi != nullptr) curl_multi_wakeup(s.multi);
+  if (!s.done.load(std::memory_order_relaxed)) {
+    s.result = WebRequestResult::ConnectionError;
+    s.error = "Request aborted";
+    s.done.store(true, std::memory_order_release);
+  }
+}
+
+bool WebRequest::isDone() const { return shared_ && shared_->done.load(std::memory_order_acquire); }
+
+WebRequestResult WebRequest::result() const {
+  if (!isDone()) return WebRequestResult::InProgress;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->result;
+}
+
+std::string WebRequest::error() const {
+  if (!isDone()) return {};
+  std::lock_guard lock(shared_->mutex);
+  return shared_->error;
+}
+
+long WebRequest::responseCode() const {
+  if (!isDone()) return 0;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->status;
+}
+
+float WebRequest::downloadProgress() const {
+  if (!shared_) return 0;
+  if (isDone()) return 1;
+  const std::uint64_t expected = shared_->expected.load();
+  if (expected == 0) return 0;
+  const double ratio = static_cast<double>(shared_->received.load()) / static_cast<double>(expected);
+  return static_cast<float>(ratio > 1 ? 1 : ratio);
+}
+
+std::uint64_t WebRequest::downloadedBytes() const { return shared_ ? shared_->received.load() : 0; }
+
+std::string WebRequest::text() const {
+  if (!isDone()) return {};
+  std::lock_guard lock(shared_->mutex);
+  return shared_->response;
+}
+
+std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
+  if (!isDone()) return std::nullopt;
+  std::lock_guard lock(shared_->mutex);
+  for (const auto& [key, value] : shared_->headers) {
+    if (EqualsIgnoreCase(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+void WebRequest::Run(std::shared_ptr<Shared> shared) {
+  Shared& s = *shared;
+  std::string response;
+  std::vector<std::pair<std::string, std::string>> headers;
+  struct Context {
+    Shared* s;
+    std::string* response;
+    std::vector<std::pair<std::string, std::string>>* headers;
+  } context{&s, &response, &headers};
+
+  const auto write = +[](char* data, std::size_t size, std::size_t count, void* user) -> std::size_t {
+    auto* c = static_cast<Context*>(user);
+    const std::size_t n = size * count;
+    if (c->response->size() + n > c->s->maxResponseBytes) {
+      c->s->tooLarge = true;
+      return 0;  // ends the transfer with a write error
+    }
+    c->response->append(data, n);
+    c->s->received.store(c->response->size());
+    return n;
+  };
+  const auto header = +[](char* data, std::size_t size, std::size_t count, void* user) -> std::size_t {
+    auto* c = static_cast<Context*>(user);
+    const std::size_t n = size * count;
+    const std::string line = lv::Trim(std::string_view(data, n), "\r\n");
+    if (line.rfind("HTTP/", 0) == 0) {
+      // A new answer (after a redirect or an interim 1xx): its headers replace the earlier ones.
+      c->s->statusLine = line;
+      c->headers->clear();
+    } else if (const auto colon = line.find(':'); colon != std::string::npos) {
+      c->headers->emplace_back(lv::Trim(std::string_view(line).substr(0, colon)),
+                               lv::Trim(std::string_view(line).substr(colon + 1)));
+    }
+    return n;
+  };
+  const auto progress = +[](void* user, curl_off_t dlTotal, curl_off_t, curl_off_t, curl_off_t) -> int {
+    auto* c = static_cast<Context*>(user);
+    if (dlTotal > 0) c->s->expected.store(static_cast<std::uint64_t>(dlTotal));
+    return c->s->abort.load() ? 1 : 0;
+  };
+
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  CURLcode code = CURLE_FAILED_INIT;
+  long status = 0;
+  if (CURL* curl = curl_easy_init()) {
+    const std::string noProxy = NoProxyList();
+    curl_easy_setopt(curl, CURLOPT_URL, s.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 32L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &context);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
+    if (s.timeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, s.timeoutSeconds);
+    if (s.method == "POST") {
+      curl_easy_setopt(curl, CURLOPT_POST, 1L);
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, s.body.c_str());
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+    } else {
+      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
+    code = static_cast<CURLcode>(Perform(s, curl));
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+  }
+
+  WebRequestResult result = WebRequestResult::Success;
+  std::string error;
+  if (code == CURLE_OK) {
+    if (status >= 400) {
+      result = WebRequestResult::ProtocolError;
+      error = s.statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : s.statusLine;
+    }
+  } else if (code == CURLE_WRITE_ERROR && s.tooLarge) {
+    result = WebRequestResult::DataProcessingError;
+    error = "The answer is larger than " + std::to_string(s.maxResponseBytes) + " bytes";
+  } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+    result = WebRequestResult::ConnectionError;
+    error = "Request aborted";
+  } else {
+    result = WebRequestResult::ConnectionError;
+    error = errorBuffer[0] != '\0' ? lv::Trim(errorBuffer) : std::string(curl_easy_strerror(code));
+    if (error.empty()) error = "Request failed";
+  }
+
+  std::lock_guard lock(s.mutex);
+  if (s.done.load(std::memory_order_relaxed)) return;  // aborted from the main thread meanwhile
+  s.result = result;
+  s.error = std::move(error);
+  s.status = status;
+  s.response = std::move(response);
+  s.headers = std::move(headers);
+  s.done.store(true, std::memory_order_release);
+}
+
+int WebRequest::Perform(Shared& s, void* easy) {
+  CURL* curl = static_cast<CURL*>(easy);
+  CURLM* multi = curl_multi_init();
+  if (multi == nullptr) return static_cast<int>(CURLE_FAILED_INIT);
+  curl_multi_add_handle(multi, curl);
+  {
+    std::lock_guard lock(s.mutex);
+    s.multi = multi;
+  }
+  CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+  int running = 1;
+  while (!s.abort.load()) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int queued = 0;
+      code = CURLE_FAILED_INIT;
+      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
+      }
+      break;
+    }
+    // Sleeps until the socket is ready, a second passes, or Abort wakes it.
+    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  {
+    std::lock_guard lock(s.mutex);
+    s.multi = nullptr;
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return static_cast<int>(code);
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,89 @@
+#include "ui/navigation/scene_navigator.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "engine/debug.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+struct NavigatorState {
+  std::string baseNode = "Base";
+  std::vector<std::string> nodes;
+  std::deque<UIAlertPopupData> popups;
+  std::vector<UIAlertPopupData> shown;
+};
+
+NavigatorState& State() {
+  static NavigatorState state;
+  return state;
+}
+
+}  // namespace
+
+void SceneNavigator::InstallHooks() {
+  NavigationHooks::SetPopupShower([](const UIAlertPopupData& data) { SceneNavigator::ShowMessagePopup(data); });
+  NavigationHooks::SetNodeCloser([] { SceneNavigator::CloseCurrentNode(); });
+}
+
+void SceneNavigator::OpenNode(std::string name) { State().nodes.push_back(std::move(name)); }
+
+void SceneNavigator::CloseCurrentNode() {
+  NavigatorState& s = State();
+  if (!s.popups.empty() || s.nodes.empty()) return;
+  s.nodes.pop_back();
+}
+
+std::string SceneNavigator::CurrentNode() {
+  const NavigatorState& s = State();
+  return s.nodes.empty() ? s.baseNode : s.nodes.back();
+}
+
+const std::vector<std::string>& SceneNavigator::Nodes() { return State().nodes; }
+
+const std::string& SceneNavigator::BaseNode() { return State().baseNode; }
+
+void SceneNavigator::SetBaseNode(std::string name) { State().baseNode = std::move(name); }
+
+void SceneNavigator::ShowMessagePopup(const UIAlertPopupData& data) {
+  NavigatorState& s = State();
+  s.popups.push_back(data);
+  s.shown.push_back(data);
+}
+
+bool SceneNavigator::IsPopupShowing() { return !State().popups.empty(); }
+
+const std::deque<UIAlertPopupData>& SceneNavigator::Popups() { return State().popups; }
+
+const std::vector<UIAlertPopupData>& SceneNavigator::ShownPopups() { return State().shown; }
+
+bool SceneNavigator::ConfirmPopup() {
+  NavigatorState& s = State();
+  if (s.popups.empty()) return false;
+  UIAlertPopupData popup = std::move(s.popups.front());
+  s.popups.pop_front();
+  if (popup.OnConfirm) {
+    try {
+      popup.OnConfirm();
+    } catch (...) {
+      lv::engine::Debug::LogException(std::current_exception());
+    }
+  }
+  return true;
+}
+
+bool SceneNavigator::DismissPopup() {
+  NavigatorState& s = State();
+  if (s.popups.empty() || !s.popups.front().canClose) return false;
+  s.popups.pop_front();
+  return true;
+}
+
+void SceneNavigator::ResetForTests() {
+  State() = NavigatorState{};
+  NavigationHooks::ResetForTests();
+}
+
+}  // namespace Lumaville

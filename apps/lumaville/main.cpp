@@ -10,6 +10,7 @@
 #include "data/data_storage_version_helper.hpp"
 #include "data/json_conventions.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 #ifndef LV_VERSION
 #define LV_VERSION "0.0.0"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     Lumaville::InitializeJsonConverter();
     Lumaville::SettingManager::Instance();
     Lumaville::LocalizationSystem::InstallHooks();
+    Lumaville::SceneNavigator::InstallHooks();
     engine.Tick();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumaville: %s\n", e.what());

@@ -174,7 +174,8 @@ Task<void> Connect(std::shared_ptr<SocketState> st, Session session, bool appear
     hangs = true;
   }
   if (hangs) {
-    co_await lv::engine::Delay(static_cast<std::int64_t>(connectTimeoutSec) * 1000, true);
+    const std::int64_t waitMs = static_cast<std::int64_t>(connectTimeoutSec) * 1000;
+    co_await lv::engine::Delay(waitMs, true);
     throw TaskCanceledException();
   }
   {
@@ -443,11 +444,11 @@ lv::engine::Task<IApiChannelMessageList> ListChannelMessagesAsync(Client& client
                                                                   bool forward,
                                                                   std::string cursor) {
   RealtimeServerApi* server = &RealtimeOf(client);
-  auto list = co_await lv::engine::RunOnThreadPool(
-      [=, session = std::move(session), channelId = std::move(channelId),
-       cursor = std::move(cursor)] {
-        return server->ListChannelMessages(session, channelId, limit, forward, cursor);
-      });
+  auto work = [=, session = std::move(session), channelId = std::move(channelId),
+               cursor = std::move(cursor)] {
+    return server->ListChannelMessages(session, channelId, limit, forward, cursor);
+  };
+  auto list = co_await lv::engine::RunOnThreadPool(std::move(work));
   co_return list;
 }
 
@@ -457,10 +458,10 @@ lv::engine::Task<IApiMatchList> ListMatchesAsync(Client& client, Session session
                                                  std::optional<bool> authoritative,
                                                  std::optional<std::string> label) {
   RealtimeServerApi* server = &RealtimeOf(client);
-  auto list = co_await lv::engine::RunOnThreadPool(
-      [=, session = std::move(session), label = std::move(label)] {
-        return server->ListMatches(session, min, max, limit, authoritative, label);
-      });
+  auto work = [=, session = std::move(session), label = std::move(label)] {
+    return server->ListMatches(session, min, max, limit, authoritative, label);
+  };
+  auto list = co_await lv::engine::RunOnThreadPool(std::move(work));
   co_return list;
 }
 
@@ -468,19 +469,20 @@ lv::engine::Task<IApiNotificationList> ListNotificationsAsync(Client& client, Se
                                                               int limit,
                                                               std::string cacheableCursor) {
   RealtimeServerApi* server = &RealtimeOf(client);
-  auto list = co_await lv::engine::RunOnThreadPool(
-      [=, session = std::move(session), cursor = std::move(cacheableCursor)] {
-        return server->ListNotifications(session, limit, cursor);
-      });
+  auto work = [=, session = std::move(session), cursor = std::move(cacheableCursor)] {
+    return server->ListNotifications(session, limit, cursor);
+  };
+  auto list = co_await lv::engine::RunOnThreadPool(std::move(work));
   co_return list;
 }
 
 lv::engine::Task<void> DeleteNotificationsAsync(Client& client, Session session,
                                                 std::vector<std::string> ids) {
   RealtimeServerApi* server = &RealtimeOf(client);
-  co_await lv::engine::RunOnThreadPool([=, session = std::move(session), ids = std::move(ids)] {
+  auto work = [=, session = std::move(session), ids = std::move(ids)] {
     server->DeleteNotifications(session, ids);
-  });
+  };
+  co_await lv::engine::RunOnThreadPool(std::move(work));
 }
 
 }  // namespace lv::services::gameserver

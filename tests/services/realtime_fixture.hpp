@@ -51,7 +51,7 @@ class RealtimeTest : public TaskFixture {
     players_.push_back(std::make_unique<Player>());
     Player& p = *players_.back();
     p.session = server.AuthenticateCustom("custom-" + name, name, true, {});
-    p.socket = gs::NewSocket(client, useMainThread);
+    p.socket = client.NewSocket(useMainThread);
     Subscribe(p);
     Await(p.socket->ConnectAsync(p.session));
     Tick();

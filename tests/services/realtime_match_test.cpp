@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "realtime_fixture.hpp"
@@ -202,6 +203,42 @@ TEST_F(MatchTest, TrafficOfALeftMatchIsNotDeliveredAsTheNewOne) {
   EXPECT_TRUE(a.states.empty()) << "a message of the left match was raised";
   EXPECT_TRUE(a.presences.empty()) << "a presence event of the left match was raised";
   EXPECT_EQ(a.socket->JoinedMatches(), std::vector<std::string>{second});
+}
+
+TEST_F(MatchTest, TrafficOfAFormerMembershipIsDroppedAfterARejoin) {
+  Player& a = AddPlayer("ann");
+  Player& b = AddPlayer("bob");
+  const std::string id = Await(a.socket->CreateMatchAsync(std::string("again"))).Id;
+  Await(b.socket->JoinMatchAsync(id));
+  Tick();
+  a.presences.clear();
+  Await(b.socket->SendMatchStateAsync(id, 0, "before"));  // queued for the next tick
+  Await(a.socket->LeaveMatchAsync(id));
+  Await(a.socket->JoinMatchAsync(id));
+  Await(b.socket->SendMatchStateAsync(id, 0, "after"));
+  Tick();
+  EXPECT_EQ(a.Payloads(), std::vector<std::string>{"after"});
+  EXPECT_EQ(b.Payloads(), (std::vector<std::string>{"before", "after"}));
+}
+
+TEST_F(MatchTest, SendsFromWorkerThreadsAllArrive) {
+  Player& a = AddPlayer("ann");
+  Player& b = AddPlayer("bob");
+  const std::string id = Await(a.socket->CreateMatchAsync(std::nullopt)).Id;
+  Await(b.socket->JoinMatchAsync(id));
+  const std::string sa = a.Sid();
+  const std::string sb = b.Sid();
+  constexpr int kPerThread = 200;
+  std::vector<std::thread> threads;
+  for (const std::string* sid : {&sa, &sb}) {
+    threads.emplace_back([this, sid, &id] {
+      for (int i = 0; i < kPerThread; ++i) server.SocketSendMatchState(*sid, id, 0, "m", {});
+    });
+  }
+  for (auto& t : threads) t.join();
+  Tick();
+  EXPECT_EQ(a.states.size(), 2u * kPerThread);
+  EXPECT_EQ(b.states.size(), 2u * kPerThread);
 }
 
 TEST_F(MatchTest, NamedMatchesLabelsListingAndTokens) {

@@ -1,5 +1,6 @@
 #include "services/gameserver/socket.hpp"
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -31,6 +32,9 @@ struct SocketState : std::enable_shared_from_this<SocketState> {
   bool connecting = false;
   std::uint64_t generation = 0;  // one per connection
   std::set<std::string> matches;
+  // How many times this socket has left each match: a push counted before a leave belongs to the
+  // former membership and is dropped even after a rejoin.
+  std::map<std::string, std::uint64_t> leaves;
 
   lv::Event<> connected;
   lv::Event<> closed;
@@ -52,9 +56,20 @@ struct SocketState : std::enable_shared_from_this<SocketState> {
     if (sid.empty()) throw SocketNotConnectedException();
     return sid;
   }
-  bool InMatch(const std::string& matchId) const {
+  bool InMatch(const std::string& matchId, std::uint64_t leavesAtDelivery) const {
     std::lock_guard lock(m);
-    return matches.count(matchId) > 0;
+    auto it = leaves.find(matchId);
+    const std::uint64_t now = it == leaves.end() ? 0 : it->second;
+    return matches.count(matchId) > 0 && now == leavesAtDelivery;
+  }
+  std::uint64_t LeavesOf(const std::string& matchId) const {
+    std::lock_guard lock(m);
+    auto it = leaves.find(matchId);
+    return it == leaves.end() ? 0 : it->second;
+  }
+  void Left(const std::string& matchId) {
+    std::lock_guard lock(m);
+    if (matches.erase(matchId)) ++leaves[matchId];
   }
   bool Current(std::uint64_t gen) const {
     std::lock_guard lock(m);
@@ -78,7 +93,7 @@ struct SocketState : std::enable_shared_from_this<SocketState> {
 
   // Raises one push of connection gen; what belongs to a former connection or a left match is
   // dropped when it is raised.
-  void Raise(std::uint64_t gen, const RealtimeEvent& event) {
+  void Raise(std::uint64_t gen, std::uint64_t leavesAtDelivery, const RealtimeEvent& event) {
     std::visit(
         [&](const auto& e) {
           using E = std::decay_t<decltype(e)>;
@@ -88,14 +103,16 @@ struct SocketState : std::enable_shared_from_this<SocketState> {
           } else {
             if (!Current(gen)) return;
             if constexpr (std::is_same_v<E, IMatchState>) {
-              if (InMatch(e.MatchId)) receivedMatchState.Invoke(e);
+              if (InMatch(e.MatchId, leavesAtDelivery)) receivedMatchState.Invoke(e);
             } else if constexpr (std::is_same_v<E, IMatchPresenceEvent>) {
-              if (!InMatch(e.MatchId)) return;
+              if (!InMatch(e.MatchId, leavesAtDelivery)) return;
               // A leave of this socket's own presence ends its membership (a match that ended).
-              for (const auto& p : e.Leaves) {
+              bool self = false;
+              {
                 std::lock_guard lock(m);
-                if (p.SessionId == sid) matches.erase(e.MatchId);
+                for (const auto& p : e.Leaves) self = self || p.SessionId == sid;
               }
+              if (self) Left(e.MatchId);
               receivedMatchPresence.Invoke(e);
             } else if constexpr (std::is_same_v<E, IApiChannelMessage>) {
               receivedChannelMessage.Invoke(e);
@@ -139,7 +156,14 @@ class Sink final : public RealtimeSink {
       state->self = UserPresence{};
       state->matches.clear();
     }
-    state->Post([state, gen = gen_, event = std::move(event)] { state->Raise(gen, event); });
+    std::uint64_t leaves = 0;
+    if (const auto* e = std::get_if<IMatchState>(&event)) leaves = state->LeavesOf(e->MatchId);
+    if (const auto* e = std::get_if<IMatchPresenceEvent>(&event)) {
+      leaves = state->LeavesOf(e->MatchId);
+    }
+    state->Post([state, gen = gen_, leaves, event = std::move(event)] {
+      state->Raise(gen, leaves, event);
+    });
   }
 
  private:
@@ -215,10 +239,10 @@ Task<IMatch> JoinMatch(std::shared_ptr<SocketState> st, int how, std::string arg
 }
 
 Task<void> LeaveMatch(std::shared_ptr<SocketState> st, std::string matchId) {
+  st->Left(matchId);
   std::string sid;
   {
     std::lock_guard lock(st->m);
-    st->matches.erase(matchId);
     sid = st->sid;
   }
   // On a closed socket the server has already dropped the presence: nothing to send.
@@ -437,6 +461,10 @@ RealtimeServerApi& RealtimeOf(Client& client) {
 
 std::shared_ptr<ISocket> NewSocket(Client& client, bool useMainThread) {
   return std::make_shared<Socket>(RealtimeOf(client), useMainThread);
+}
+
+std::shared_ptr<ISocket> Client::NewSocket(bool useMainThread) {
+  return gameserver::NewSocket(*this, useMainThread);
 }
 
 lv::engine::Task<IApiChannelMessageList> ListChannelMessagesAsync(Client& client, Session session,

@@ -747,7 +747,13 @@ IApiChannelMessageList LocalServer::ListChannelMessages(const Session& session,
     }
   }
   const int n = detail::PageLimit(limit, 100);
-  if (channelId.rfind("4.", 0) == 0 && channelId.find(userId) == std::string::npos) member = false;
+  if (channelId.rfind("4.", 0) == 0) {
+    // "4.<one>.<two>": the caller must be one of the pair.
+    const std::string pair = channelId.substr(2);
+    const auto dot = pair.find('.');
+    member = dot != std::string::npos &&
+             (pair.substr(0, dot) == userId || pair.substr(dot + 1) == userId);
+  }
   if (!member) Fail(GrpcCode::PermissionDenied, "Not allowed to read this channel.");
   std::uint64_t position = 0;
   bool hasPosition = false;

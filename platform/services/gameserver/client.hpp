@@ -79,6 +79,8 @@ RandomSource SeededRandomSource(std::uint64_t seed);
 // The tasks of a call keep what they need: the client may go before them. The backend must
 // outlive every call in flight, including attempts that timed out (until the scheduler's pool is
 // joined). The server key is kept for the transport and never logged or put in a failure's text.
+class ISocket;
+
 class Client {
  public:
   // Throws lv::ArgumentError for a scheme other than "http" or "https" or an empty host, and
@@ -94,6 +96,10 @@ class Client {
   // The key the transport presents to the server. Never log it.
   const std::string& ServerKey() const noexcept { return serverKey_; }
   GameServerApi& Backend() const noexcept { return *backend_; }
+
+  // A realtime socket over the backend (socket.hpp; std::invalid_argument when the backend has no
+  // realtime side). With useMainThread its events are raised on the main thread.
+  std::shared_ptr<ISocket> NewSocket(bool useMainThread = true);
 
   // The configuration of calls given none; none by default (no automatic retries).
   const RetryConfigurationPtr& GlobalRetryConfiguration() const noexcept { return globalRetry_; }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "services/gameserver/errors.hpp"
+#include "services/gameserver/realtime.hpp"
 #include "services/gameserver/records.hpp"
 #include "services/gameserver/server_api.hpp"
 
@@ -95,11 +97,57 @@ class StateFileError : public std::runtime_error {
 
 using UnixClock = std::function<std::int64_t()>;
 
+// What an authoritative match's handler may do while it handles one call. Its pushes are sent when
+// the call returns.
+class MatchDispatcher {
+ public:
+  virtual ~MatchDispatcher() = default;
+  virtual const std::string& MatchId() const = 0;
+  virtual std::vector<UserPresence> Presences() const = 0;
+  // Sends to the presences given (empty: every presence), as from the sender (nullopt: the server).
+  virtual void BroadcastMessage(std::int64_t opCode, const std::string& state,
+                                const std::vector<UserPresence>& presences = {},
+                                const std::optional<UserPresence>& sender = std::nullopt) = 0;
+  virtual void SetLabel(const std::string& label) = 0;
+  // Ends the match after this call: every presence gets a leave, the match is gone.
+  virtual void Terminate() = 0;
+};
+
+// The logic of one authoritative match. Its calls come one at a time, with the realtime lock held:
+// a handler must not call the server's socket functions (request-side calls are fine).
+class MatchHandler {
+ public:
+  virtual ~MatchHandler() = default;
+  virtual void Joined(MatchDispatcher& dispatcher, const UserPresence& presence) {
+    (void)dispatcher;
+    (void)presence;
+  }
+  virtual void Left(MatchDispatcher& dispatcher, const UserPresence& presence) {
+    (void)dispatcher;
+    (void)presence;
+  }
+  // A request (opcode type 1) of a presence; the handler answers with BroadcastMessage.
+  virtual void Received(MatchDispatcher& dispatcher, const UserPresence& sender,
+                        std::int64_t opCode, const std::string& state) = 0;
+};
+
+// Makes the handler of a new match; params: what the creator gave.
+using MatchHandlerFactory =
+    std::function<std::unique_ptr<MatchHandler>(const std::map<std::string, std::string>& params)>;
+
+// The faults of the realtime side, for tests.
+struct SocketFaults {
+  int refuseConnects = 0;      // the next connects fail as a connect failure
+  bool hangConnects = false;   // connects never answer (the socket times out)
+  int duplicateMessages = 0;   // the next match messages are delivered twice to each receiver
+  int reorderMessages = 0;     // the next match messages each swap with the one after them
+};
+
 // Accounts, sessions, storage, friends, groups and leaderboards; remote procedures answered by
 // handlers registered by name; a request log and fault injection for tests; the state saved to and
 // loaded from a file, so the embedded world keeps a player's progress between runs. Every call is
 // safe from any thread (one mutex; remote-procedure handlers run outside it).
-class LocalServer final : public GameServerApi {
+class LocalServer final : public GameServerApi, public RealtimeServerApi {
  public:
   explicit LocalServer(LocalServerSettings settings = {});
   ~LocalServer() override;
@@ -245,7 +293,88 @@ class LocalServer final : public GameServerApi {
   // Saves to the path after every change (a failure is logged, the change stands); nullopt stops.
   void SetAutoSave(std::optional<std::filesystem::path> path);
 
-  struct Core;  // the state and the work, private to the implementation
+  // ---- RealtimeServerApi (local_server_realtime.cpp)
+  UserPresence SocketConnect(const Session& session, bool appearOnline, const std::string& langTag,
+                             std::shared_ptr<RealtimeSink> sink) override;
+  void SocketDisconnect(const std::string& sessionId) override;
+  IMatch SocketCreateMatch(const std::string& sessionId,
+                           const std::optional<std::string>& name) override;
+  IMatch SocketJoinMatch(const std::string& sessionId, const std::string& matchId,
+                         const std::map<std::string, std::string>& metadata) override;
+  IMatch SocketJoinMatchByToken(const std::string& sessionId, const std::string& token) override;
+  void SocketLeaveMatch(const std::string& sessionId, const std::string& matchId) override;
+  void SocketSendMatchState(const std::string& sessionId, const std::string& matchId,
+                            std::int64_t opCode, const std::string& state,
+                            const std::vector<UserPresence>& presences) override;
+  IChannel SocketJoinChat(const std::string& sessionId, const std::string& target,
+                          ChannelType type, bool persistence, bool hidden) override;
+  void SocketLeaveChat(const std::string& sessionId, const std::string& channelId) override;
+  IChannelMessageAck SocketWriteChatMessage(const std::string& sessionId,
+                                            const std::string& channelId,
+                                            const std::string& content) override;
+  IChannelMessageAck SocketUpdateChatMessage(const std::string& sessionId,
+                                             const std::string& channelId,
+                                             const std::string& messageId,
+                                             const std::string& content) override;
+  IChannelMessageAck SocketRemoveChatMessage(const std::string& sessionId,
+                                             const std::string& channelId,
+                                             const std::string& messageId) override;
+  IStatus SocketFollowUsers(const std::string& sessionId, const std::vector<std::string>& userIds,
+                            const std::vector<std::string>& usernames) override;
+  void SocketUnfollowUsers(const std::string& sessionId,
+                           const std::vector<std::string>& userIds) override;
+  void SocketUpdateStatus(const std::string& sessionId,
+                          const std::optional<std::string>& status) override;
+  IParty SocketCreateParty(const std::string& sessionId, bool open, std::int32_t maxSize) override;
+  IParty SocketJoinParty(const std::string& sessionId, const std::string& partyId) override;
+  void SocketLeaveParty(const std::string& sessionId, const std::string& partyId) override;
+  void SocketCloseParty(const std::string& sessionId, const std::string& partyId) override;
+  void SocketSendPartyData(const std::string& sessionId, const std::string& partyId,
+                           std::int64_t opCode, const std::string& data) override;
+  IApiChannelMessageList ListChannelMessages(const Session& session, const std::string& channelId,
+                                             int limit, bool forward,
+                                             const std::string& cursor) override;
+  IApiMatchList ListMatches(const Session& session, std::optional<std::int32_t> min,
+                            std::optional<std::int32_t> max, int limit,
+                            std::optional<bool> authoritative,
+                            const std::optional<std::string>& label) override;
+  IApiNotificationList ListNotifications(const Session& session, int limit,
+                                         const std::string& cacheableCursor) override;
+  void DeleteNotifications(const Session& session, const std::vector<std::string>& ids) override;
+
+  // ---- realtime, server side
+  // A new handler under a used name replaces the old one for matches made from now on.
+  void RegisterMatchHandler(const std::string& name, MatchHandlerFactory factory);
+  // A new authoritative match run by the named handler; its id. ApiResponseException NotFound for
+  // an unknown name.
+  std::string CreateAuthoritativeMatch(const std::string& handlerName, const std::string& label,
+                                       const std::map<std::string, std::string>& params = {});
+  // A one-use token that joins the match (what a matchmaker hands out).
+  std::string MakeMatchToken(const std::string& matchId);
+  // Sends a notification to the user: delivered to the user's sockets when online, and kept for
+  // ListNotifications when persistent. senderId "" is the system. Its id.
+  std::string SendNotification(const std::string& userId, const std::string& subject,
+                               const std::string& content, std::int32_t code,
+                               const std::string& senderId, bool persistent);
+  // The connections of a user (their session ids), and every match id in play.
+  std::vector<std::string> SocketsOf(const std::string& userId) const;
+  std::vector<std::string> MatchIds() const;
+
+  // ---- realtime fault injection
+  // Closes the connections of the user from the server side (each socket raises Closed).
+  void DropConnections(const std::string& userId);
+  void RefuseConnects(int times);
+  void SetConnectHangs(bool hangs);
+  // While held, every push is kept back; releasing sends what was kept, in order.
+  void HoldDelivery(bool hold);
+  void DuplicateMessages(int count);
+  void ReorderMessages(int count);
+  // Raises ReceivedError on every socket of the user.
+  void RaiseSocketError(const std::string& userId, const Exception& error);
+  SocketFaults CurrentSocketFaults() const;
+
+  struct Core;      // the state and the work, private to the implementation
+  struct Realtime;  // the realtime state, private to local_server_realtime.cpp
 
  private:
   struct Call;
@@ -253,8 +382,13 @@ class LocalServer final : public GameServerApi {
   auto Serve(std::string_view op, const Session* session, std::string payload, Work&& work);
   void AfterChange() const;
 
+  Realtime& Rt() const;
+
   mutable std::mutex mutex_;
   std::unique_ptr<Core> core_;
+  // The realtime state has its own lock, taken before mutex_ when both are held.
+  mutable std::once_flag rtOnce_;
+  mutable std::shared_ptr<Realtime> rt_;
 };
 
 }  // namespace lv::services::gameserver

@@ -1,0 +1,1118 @@
+// LocalServer, realtime side: connections, matches (relayed and authoritative), chat channels with
+// history, status presence, parties, notifications and the socket faults. Pushes are gathered with
+// the realtime lock held and handed to the sinks after it is released.
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "engine/debug.hpp"
+#include "services/gameserver/local_server_core.hpp"
+
+namespace lv::services::gameserver {
+
+namespace json = boost::json;
+using detail::Fail;
+
+namespace {
+
+constexpr std::string_view kMatchNotFound = "Match not found";
+constexpr std::string_view kMustJoinChannel = "Must join channel before sending messages";
+constexpr std::size_t kMaxRoomName = 64;
+
+struct Conn {
+  std::string sid;
+  std::string userId;
+  std::string username;
+  std::string langTag;
+  std::shared_ptr<RealtimeSink> sink;
+  std::optional<std::string> status;  // nullopt: appears offline
+  std::set<std::string> matches;
+  std::set<std::string> channels;
+  std::set<std::string> parties;
+  std::set<std::string> follows;  // user ids
+};
+
+struct MatchRec {
+  std::string id;
+  bool authoritative = false;
+  std::string label;
+  std::string name;
+  std::vector<UserPresence> presences;
+  std::unique_ptr<MatchHandler> handler;
+};
+
+struct ChannelMember {
+  UserPresence presence;
+  bool hidden = false;
+};
+
+struct ChannelRec {
+  std::string id;
+  ChannelType type = ChannelType::Room;
+  std::string roomName;
+  std::string groupId;
+  std::string userIdOne;
+  std::string userIdTwo;
+  std::vector<ChannelMember> members;
+};
+
+struct HistMsg {
+  std::uint64_t seq = 0;
+  IApiChannelMessage msg;
+};
+
+struct PartyRec {
+  std::string id;
+  bool open = true;
+  std::int32_t maxSize = 0;
+  std::string leaderSid;
+  std::vector<UserPresence> members;
+};
+
+struct Out {
+  std::shared_ptr<RealtimeSink> sink;
+  RealtimeEvent event;
+};
+using Outbox = std::vector<Out>;
+
+}  // namespace
+
+struct LocalServer::Realtime {
+  std::mutex m;
+  std::map<std::string, Conn> conns;
+  std::map<std::string, std::set<std::string>> userConns;
+  std::map<std::string, MatchRec> matches;
+  std::map<std::string, std::string> namedMatches;
+  std::map<std::string, std::string> matchTokens;
+  std::map<std::string, MatchHandlerFactory> handlers;
+  std::map<std::string, ChannelRec> channels;
+  std::map<std::string, std::vector<HistMsg>> history;
+  std::map<std::string, std::vector<std::pair<std::uint64_t, IApiNotification>>> notifications;
+  std::map<std::string, PartyRec> parties;
+  std::map<std::string, std::set<std::string>> followers;  // followed user -> follower sids
+  std::uint64_t seq = 0;
+  SocketFaults faults;
+  bool hold = false;
+  Outbox held;
+  Outbox stashed;  // reordered match messages waiting for the next one
+
+  Conn& ConnOf(const std::string& sid) {
+    auto it = conns.find(sid);
+    if (it == conns.end()) throw SocketNotConnectedException();
+    return it->second;
+  }
+  Conn* FindConn(const std::string& sid) {
+    auto it = conns.find(sid);
+    return it == conns.end() ? nullptr : &it->second;
+  }
+  static UserPresence PresenceOf(const Conn& c, bool persistence = false) {
+    return UserPresence{c.userId, c.sid, c.username, persistence, c.status.value_or("")};
+  }
+  void Push(Outbox& out, const std::string& sid, RealtimeEvent event) {
+    if (Conn* c = FindConn(sid)) out.push_back({c->sink, std::move(event)});
+  }
+  // Match messages under the duplicate and reorder faults.
+  void PushMatchMessages(Outbox& out, Outbox messages) {
+    if (faults.reorderMessages > 0) {
+      --faults.reorderMessages;
+      Outbox before = std::move(stashed);
+      stashed = std::move(messages);
+      for (auto& o : before) out.push_back(std::move(o));
+      return;
+    }
+    const bool twice = faults.duplicateMessages > 0;
+    if (twice) --faults.duplicateMessages;
+    for (auto& o : messages) {
+      if (twice) out.push_back(o);
+      out.push_back(std::move(o));
+    }
+    for (auto& o : stashed) out.push_back(std::move(o));
+    stashed.clear();
+  }
+  // Called last under the lock: what is held stays here, the rest is delivered by Deliver.
+  void Settle(Outbox& out) {
+    if (hold) {
+      for (auto& o : out) held.push_back(std::move(o));
+      out.clear();
+    }
+  }
+  static void Deliver(Outbox& out) {
+    for (auto& o : out) {
+      try {
+        o.sink->Deliver(std::move(o.event));
+      } catch (...) {
+        lv::engine::Debug::LogException(std::current_exception());
+      }
+    }
+  }
+
+  IMatch MatchFor(const MatchRec& m, const Conn& self) const {
+    IMatch match{m.id, m.authoritative, m.label, static_cast<std::int32_t>(m.presences.size()),
+                 {}, PresenceOf(self)};
+    for (const auto& p : m.presences) {
+      if (p.SessionId != self.sid) match.Presences.push_back(p);
+    }
+    return match;
+  }
+
+  void EndMatch(const std::string& matchId, Outbox& out);
+
+  // Runs one handler call and acts on what it asked.
+  template <class F>
+  void WithHandler(MatchRec& m, Outbox& out, F&& call);
+
+  void LeaveMatch(Conn& c, const std::string& matchId, Outbox& out) {
+    auto it = matches.find(matchId);
+    c.matches.erase(matchId);
+    if (it == matches.end()) return;
+    MatchRec& m = it->second;
+    auto pos = std::find_if(m.presences.begin(), m.presences.end(),
+                            [&](const UserPresence& p) { return p.SessionId == c.sid; });
+    if (pos == m.presences.end()) return;
+    UserPresence left = *pos;
+    m.presences.erase(pos);
+    for (const auto& p : m.presences) Push(out, p.SessionId, IMatchPresenceEvent{m.id, {}, {left}});
+    if (m.handler) {
+      WithHandler(m, out, [&](MatchDispatcher& d) { m.handler->Left(d, left); });
+    } else if (m.presences.empty()) {
+      if (!m.name.empty()) namedMatches.erase(m.name);
+      matches.erase(it);
+    }
+  }
+
+  void LeaveChannel(Conn& c, const std::string& channelId, Outbox& out) {
+    c.channels.erase(channelId);
+    auto it = channels.find(channelId);
+    if (it == channels.end()) return;
+    auto& members = it->second.members;
+    auto pos = std::find_if(members.begin(), members.end(),
+                            [&](const ChannelMember& m) { return m.presence.SessionId == c.sid; });
+    if (pos == members.end()) return;
+    ChannelMember left = *pos;
+    members.erase(pos);
+    if (!left.hidden) {
+      for (const auto& m : members) {
+        Push(out, m.presence.SessionId, IChannelPresenceEvent{channelId, {}, {left.presence}});
+      }
+    }
+    if (members.empty()) channels.erase(it);
+  }
+
+  void LeaveParty(Conn& c, const std::string& partyId, Outbox& out) {
+    c.parties.erase(partyId);
+    auto it = parties.find(partyId);
+    if (it == parties.end()) return;
+    PartyRec& party = it->second;
+    auto pos = std::find_if(party.members.begin(), party.members.end(),
+                            [&](const UserPresence& p) { return p.SessionId == c.sid; });
+    if (pos == party.members.end()) return;
+    UserPresence left = *pos;
+    party.members.erase(pos);
+    if (party.members.empty()) {
+      parties.erase(it);
+      return;
+    }
+    if (party.leaderSid == c.sid) party.leaderSid = party.members.front().SessionId;
+    for (const auto& p : party.members) {
+      Push(out, p.SessionId, IPartyPresenceEvent{partyId, {}, {left}});
+    }
+  }
+
+  void StatusChanged(const Conn& c, const std::optional<std::string>& before, Outbox& out) {
+    IStatusPresenceEvent event;
+    if (before) {
+      UserPresence old = PresenceOf(c);
+      old.Status = *before;
+      event.Leaves.push_back(old);
+    }
+    if (c.status) event.Joins.push_back(PresenceOf(c));
+    if (event.Joins.empty() && event.Leaves.empty()) return;
+    auto it = followers.find(c.userId);
+    if (it == followers.end()) return;
+    for (const auto& sid : it->second) {
+      if (sid != c.sid) Push(out, sid, event);
+    }
+  }
+
+  void Disconnect(const std::string& sid, Outbox& out) {
+    Conn* c = FindConn(sid);
+    if (!c) return;
+    for (std::string id : std::set<std::string>(c->matches)) LeaveMatch(*c, id, out);
+    for (std::string id : std::set<std::string>(c->channels)) LeaveChannel(*c, id, out);
+    for (std::string id : std::set<std::string>(c->parties)) LeaveParty(*c, id, out);
+    std::optional<std::string> before = c->status;
+    c->status.reset();
+    StatusChanged(*c, before, out);
+    for (const auto& uid : c->follows) {
+      auto f = followers.find(uid);
+      if (f == followers.end()) continue;
+      f->second.erase(sid);
+      if (f->second.empty()) followers.erase(f);
+    }
+    auto u = userConns.find(c->userId);
+    if (u != userConns.end()) {
+      u->second.erase(sid);
+      if (u->second.empty()) userConns.erase(u);
+    }
+    conns.erase(sid);
+  }
+};
+
+namespace {
+
+class Dispatcher final : public MatchDispatcher {
+ public:
+  Dispatcher(LocalServer::Realtime& rt, MatchRec& m, Outbox& out) : rt_(rt), m_(m), out_(out) {}
+  const std::string& MatchId() const override { return m_.id; }
+  std::vector<UserPresence> Presences() const override { return m_.presences; }
+  void BroadcastMessage(std::int64_t opCode, const std::string& state,
+                        const std::vector<UserPresence>& presences,
+                        const std::optional<UserPresence>& sender) override {
+    Outbox messages;
+    for (const auto& p : m_.presences) {
+      if (!presences.empty() &&
+          std::none_of(presences.begin(), presences.end(), [&](const UserPresence& q) {
+            return q.SessionId.empty() ? q.UserId == p.UserId : q.SessionId == p.SessionId;
+          })) {
+        continue;
+      }
+      rt_.Push(messages, p.SessionId, IMatchState{m_.id, opCode, state, sender});
+    }
+    rt_.PushMatchMessages(out_, std::move(messages));
+  }
+  void SetLabel(const std::string& label) override { m_.label = label; }
+  void Terminate() override { terminate = true; }
+  bool terminate = false;
+
+ private:
+  LocalServer::Realtime& rt_;
+  MatchRec& m_;
+  Outbox& out_;
+};
+
+}  // namespace
+
+template <class F>
+void LocalServer::Realtime::WithHandler(MatchRec& m, Outbox& out, F&& call) {
+  Dispatcher d(*this, m, out);
+  try {
+    call(d);
+  } catch (...) {
+    lv::engine::Debug::LogException(std::current_exception());
+  }
+  if (d.terminate) EndMatch(m.id, out);
+}
+
+void LocalServer::Realtime::EndMatch(const std::string& matchId, Outbox& out) {
+  auto it = matches.find(matchId);
+  if (it == matches.end()) return;
+  std::vector<UserPresence> all = it->second.presences;
+  for (const auto& p : all) {
+    Push(out, p.SessionId, IMatchPresenceEvent{matchId, {}, all});
+    if (Conn* c = FindConn(p.SessionId)) c->matches.erase(matchId);
+  }
+  if (!it->second.name.empty()) namedMatches.erase(it->second.name);
+  matches.erase(it);
+}
+
+LocalServer::Realtime& LocalServer::Rt() const {
+  std::call_once(rtOnce_, [this] { rt_ = std::make_shared<Realtime>(); });
+  return *rt_;
+}
+
+namespace {
+
+// Runs work under the realtime lock with an outbox, then delivers what it gathered.
+template <class Work>
+auto Act(LocalServer::Realtime& rt, Work&& work) {
+  Outbox out;
+  if constexpr (std::is_void_v<decltype(work(out))>) {
+    {
+      std::lock_guard lock(rt.m);
+      work(out);
+      rt.Settle(out);
+    }
+    LocalServer::Realtime::Deliver(out);
+  } else {
+    std::optional<decltype(work(out))> result;
+    {
+      std::lock_guard lock(rt.m);
+      result.emplace(work(out));
+      rt.Settle(out);
+    }
+    LocalServer::Realtime::Deliver(out);
+    return std::move(*result);
+  }
+}
+
+void RequireContent(const std::string& content) { detail::RequireJsonObject(content, "Content"); }
+
+}  // namespace
+
+// ============================================================================ connections
+
+UserPresence LocalServer::SocketConnect(const Session& session, bool appearOnline,
+                                        const std::string& langTag,
+                                        std::shared_ptr<RealtimeSink> sink) {
+  if (!sink) throw std::invalid_argument("a socket connection needs a sink");
+  Realtime& rt = Rt();
+  {
+    std::lock_guard lock(rt.m);
+    if (rt.faults.hangConnects) throw ConnectHangs();
+    if (rt.faults.refuseConnects > 0) {
+      --rt.faults.refuseConnects;
+      throw WebException(WebExceptionStatus::ConnectFailure);
+    }
+  }
+  std::string userId;
+  std::string username;
+  {
+    std::lock_guard lock(mutex_);
+    if (core_->offline) throw WebException(WebExceptionStatus::ConnectFailure);
+    auto claims = core_->CheckAuthToken(session.AuthToken);
+    if (!claims) Fail(GrpcCode::Unauthenticated, "Auth token invalid");
+    userId = claims->userId;
+    username = core_->AccountOf(userId).username;
+  }
+  return Act(rt, [&](Outbox& out) {
+    Conn c;
+    c.sid = detail::NewUuid();
+    c.userId = userId;
+    c.username = username;
+    c.langTag = langTag;
+    c.sink = std::move(sink);
+    if (appearOnline) c.status = "";
+    auto& stored = rt.conns.emplace(c.sid, std::move(c)).first->second;
+    rt.userConns[userId].insert(stored.sid);
+    rt.StatusChanged(stored, std::nullopt, out);
+    return Realtime::PresenceOf(stored);
+  });
+}
+
+void LocalServer::SocketDisconnect(const std::string& sessionId) {
+  Act(Rt(), [&](Outbox& out) { Rt().Disconnect(sessionId, out); });
+}
+
+// ============================================================================ matches
+
+IMatch LocalServer::SocketCreateMatch(const std::string& sessionId,
+                                      const std::optional<std::string>& name) {
+  Realtime& rt = Rt();
+  std::string matchId;
+  {
+    std::lock_guard lock(rt.m);
+    rt.ConnOf(sessionId);
+    if (name && !name->empty()) {
+      auto it = rt.namedMatches.find(*name);
+      if (it != rt.namedMatches.end()) matchId = it->second;
+    }
+    if (matchId.empty()) {
+      MatchRec m;
+      m.id = detail::NewUuid() + ".";
+      if (name && !name->empty()) {
+        m.name = *name;
+        rt.namedMatches[*name] = m.id;
+      }
+      matchId = m.id;
+      rt.matches.emplace(m.id, std::move(m));
+    }
+  }
+  return SocketJoinMatch(sessionId, matchId, {});
+}
+
+IMatch LocalServer::SocketJoinMatch(const std::string& sessionId, const std::string& matchId,
+                                    const std::map<std::string, std::string>& metadata) {
+  (void)metadata;
+  Realtime& rt = Rt();
+  return Act(rt, [&](Outbox& out) {
+    Conn& c = rt.ConnOf(sessionId);
+    auto it = rt.matches.find(matchId);
+    if (it == rt.matches.end()) Fail(GrpcCode::NotFound, std::string(kMatchNotFound));
+    MatchRec& m = it->second;
+    if (c.matches.count(matchId)) return rt.MatchFor(m, c);
+    UserPresence self = Realtime::PresenceOf(c);
+    for (const auto& p : m.presences) rt.Push(out, p.SessionId, IMatchPresenceEvent{m.id, {self}, {}});
+    m.presences.push_back(self);
+    c.matches.insert(matchId);
+    IMatch answer = rt.MatchFor(m, c);
+    if (m.handler) rt.WithHandler(m, out, [&](MatchDispatcher& d) { m.handler->Joined(d, self); });
+    return answer;
+  });
+}
+
+IMatch LocalServer::SocketJoinMatchByToken(const std::string& sessionId, const std::string& token) {
+  Realtime& rt = Rt();
+  std::string matchId;
+  {
+    std::lock_guard lock(rt.m);
+    rt.ConnOf(sessionId);
+    auto it = rt.matchTokens.find(token);
+    if (it == rt.matchTokens.end()) Fail(GrpcCode::InvalidArgument, "Invalid match token");
+    matchId = it->second;
+    rt.matchTokens.erase(it);
+  }
+  return SocketJoinMatch(sessionId, matchId, {});
+}
+
+void LocalServer::SocketLeaveMatch(const std::string& sessionId, const std::string& matchId) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) { rt.LeaveMatch(rt.ConnOf(sessionId), matchId, out); });
+}
+
+void LocalServer::SocketSendMatchState(const std::string& sessionId, const std::string& matchId,
+                                       std::int64_t opCode, const std::string& state,
+                                       const std::vector<UserPresence>& presences) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) {
+    Conn& c = rt.ConnOf(sessionId);
+    auto it = rt.matches.find(matchId);
+    if (it == rt.matches.end() || !c.matches.count(matchId)) {
+      Fail(GrpcCode::NotFound, std::string(kMatchNotFound));
+    }
+    MatchRec& m = it->second;
+    if (opCode < 0) Fail(GrpcCode::InvalidArgument, "Opcode must not be negative");
+    const std::int64_t type = OpCodeType(opCode);
+    UserPresence sender = Realtime::PresenceOf(c);
+    if (type == kOpCodeTypeClientToClient) {
+      Dispatcher d(rt, m, out);
+      d.BroadcastMessage(opCode, state, presences, sender);
+    } else if (type == kOpCodeTypeClientRequest) {
+      if (!m.handler) Fail(GrpcCode::FailedPrecondition, "Match has no handler for requests");
+      rt.WithHandler(m, out, [&](MatchDispatcher& d) {
+        m.handler->Received(d, sender, opCode, state);
+      });
+    } else {
+      Fail(GrpcCode::InvalidArgument, "Opcode type " + std::to_string(type) +
+                                          " is not sent by clients");
+    }
+  });
+}
+
+void LocalServer::RegisterMatchHandler(const std::string& name, MatchHandlerFactory factory) {
+  if (name.empty() || !factory) throw std::invalid_argument("a match handler needs a name and a factory");
+  std::lock_guard lock(Rt().m);
+  Rt().handlers[name] = std::move(factory);
+}
+
+std::string LocalServer::CreateAuthoritativeMatch(const std::string& handlerName,
+                                                  const std::string& label,
+                                                  const std::map<std::string, std::string>& params) {
+  Realtime& rt = Rt();
+  MatchHandlerFactory factory;
+  {
+    std::lock_guard lock(rt.m);
+    auto it = rt.handlers.find(handlerName);
+    if (it == rt.handlers.end()) Fail(GrpcCode::NotFound, "Match handler not found");
+    factory = it->second;
+  }
+  std::unique_ptr<MatchHandler> handler = factory(params);
+  if (!handler) Fail(GrpcCode::Internal, "Match handler factory made no handler");
+  std::lock_guard lock(rt.m);
+  MatchRec m;
+  m.id = detail::NewUuid() + ".local";
+  m.authoritative = true;
+  m.label = label;
+  m.handler = std::move(handler);
+  std::string id = m.id;
+  rt.matches.emplace(id, std::move(m));
+  return id;
+}
+
+std::string LocalServer::MakeMatchToken(const std::string& matchId) {
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  if (!rt.matches.count(matchId)) Fail(GrpcCode::NotFound, std::string(kMatchNotFound));
+  std::string token = detail::NewUuid();
+  rt.matchTokens[token] = matchId;
+  return token;
+}
+
+std::vector<std::string> LocalServer::SocketsOf(const std::string& userId) const {
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  auto it = rt.userConns.find(userId);
+  if (it == rt.userConns.end()) return {};
+  return {it->second.begin(), it->second.end()};
+}
+
+std::vector<std::string> LocalServer::MatchIds() const {
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  std::vector<std::string> ids;
+  for (const auto& [id, m] : rt.matches) ids.push_back(id);
+  return ids;
+}
+
+// ============================================================================ chat
+
+IChannel LocalServer::SocketJoinChat(const std::string& sessionId, const std::string& target,
+                                     ChannelType type, bool persistence, bool hidden) {
+  Realtime& rt = Rt();
+  std::string userId;
+  {
+    std::lock_guard lock(rt.m);
+    userId = rt.ConnOf(sessionId).userId;
+  }
+  ChannelRec spec;
+  spec.type = type;
+  switch (type) {
+    case ChannelType::Room:
+      if (target.empty() || target.size() > kMaxRoomName) {
+        Fail(GrpcCode::InvalidArgument, "Room name is required and at most 64 characters.");
+      }
+      spec.roomName = target;
+      spec.id = "2..." + target;
+      break;
+    case ChannelType::DirectMessage: {
+      if (target == userId) Fail(GrpcCode::InvalidArgument, "Cannot open a direct channel to yourself.");
+      {
+        std::lock_guard lock(mutex_);
+        if (!core_->data.accounts.count(target)) Fail(GrpcCode::NotFound, "User not found.");
+      }
+      spec.userIdOne = std::min(target, userId);
+      spec.userIdTwo = std::max(target, userId);
+      spec.id = "4." + spec.userIdOne + "." + spec.userIdTwo;
+      break;
+    }
+    case ChannelType::Group: {
+      {
+        std::lock_guard lock(mutex_);
+        auto g = core_->data.groups.find(target);
+        if (g == core_->data.groups.end()) Fail(GrpcCode::NotFound, "Group not found.");
+        auto mem = g->second.members.find(userId);
+        if (mem == g->second.members.end() || mem->second.state == GroupUserState::JoinRequest) {
+          Fail(GrpcCode::PermissionDenied, "User is not a member of the group.");
+        }
+      }
+      spec.groupId = target;
+      spec.id = "3." + target;
+      break;
+    }
+    default: Fail(GrpcCode::InvalidArgument, "Unknown channel type.");
+  }
+  return Act(rt, [&](Outbox& out) {
+    Conn& c = rt.ConnOf(sessionId);
+    auto [it, fresh] = rt.channels.try_emplace(spec.id, spec);
+    (void)fresh;
+    ChannelRec& ch = it->second;
+    UserPresence self = Realtime::PresenceOf(c, persistence);
+    auto pos = std::find_if(ch.members.begin(), ch.members.end(),
+                            [&](const ChannelMember& m) { return m.presence.SessionId == c.sid; });
+    if (pos == ch.members.end()) {
+      if (!hidden) {
+        for (const auto& m : ch.members) {
+          rt.Push(out, m.presence.SessionId, IChannelPresenceEvent{ch.id, {self}, {}});
+        }
+      }
+      ch.members.push_back({self, hidden});
+      c.channels.insert(ch.id);
+    } else {
+      pos->presence.Persistence = persistence;
+      pos->hidden = hidden;
+    }
+    IChannel answer{ch.id, {}, self, ch.roomName, ch.groupId, ch.userIdOne, ch.userIdTwo};
+    for (const auto& m : ch.members) {
+      if (!m.hidden && m.presence.SessionId != c.sid) answer.Presences.push_back(m.presence);
+    }
+    return answer;
+  });
+}
+
+void LocalServer::SocketLeaveChat(const std::string& sessionId, const std::string& channelId) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) { rt.LeaveChannel(rt.ConnOf(sessionId), channelId, out); });
+}
+
+namespace {
+
+ChannelMember* MemberOf(ChannelRec& ch, const std::string& sid) {
+  for (auto& m : ch.members) {
+    if (m.presence.SessionId == sid) return &m;
+  }
+  return nullptr;
+}
+
+IChannelMessageAck AckOf(const IApiChannelMessage& m) {
+  return IChannelMessageAck{m.ChannelId, m.MessageId,  m.Code,      m.Username,
+                            m.CreateTime, m.UpdateTime, m.Persistent};
+}
+
+}  // namespace
+
+IChannelMessageAck LocalServer::SocketWriteChatMessage(const std::string& sessionId,
+                                                       const std::string& channelId,
+                                                       const std::string& content) {
+  RequireContent(content);
+  Realtime& rt = Rt();
+  const std::string now = ToIsoTime(Now());
+  return Act(rt, [&](Outbox& out) {
+    Conn& c = rt.ConnOf(sessionId);
+    auto it = rt.channels.find(channelId);
+    ChannelMember* self = it == rt.channels.end() ? nullptr : MemberOf(it->second, c.sid);
+    if (!self) Fail(GrpcCode::InvalidArgument, std::string(kMustJoinChannel));
+    ChannelRec& ch = it->second;
+    IApiChannelMessage msg{ch.id,        detail::NewUuid(), 0,           c.userId,
+                           c.username,   content,           now,         now,
+                           self->presence.Persistence,      ch.roomName, ch.groupId,
+                           ch.userIdOne, ch.userIdTwo};
+    if (msg.Persistent) rt.history[ch.id].push_back({++rt.seq, msg});
+    for (const auto& m : ch.members) rt.Push(out, m.presence.SessionId, msg);
+    return AckOf(msg);
+  });
+}
+
+namespace {
+
+// Changes a message of the caller's (kept in history or not); code 1 update, 2 removal.
+IChannelMessageAck ChangeMessage(LocalServer::Realtime& rt, Outbox& out, const std::string& sid,
+                                 const std::string& channelId, const std::string& messageId,
+                                 const std::string* content, const std::string& now) {
+  Conn& c = rt.ConnOf(sid);
+  auto it = rt.channels.find(channelId);
+  ChannelMember* self = it == rt.channels.end() ? nullptr : MemberOf(it->second, c.sid);
+  if (!self) Fail(GrpcCode::InvalidArgument, std::string(kMustJoinChannel));
+  ChannelRec& ch = it->second;
+  auto& hist = rt.history[channelId];
+  auto pos = std::find_if(hist.begin(), hist.end(),
+                          [&](const HistMsg& h) { return h.msg.MessageId == messageId; });
+  if (pos == hist.end()) Fail(GrpcCode::NotFound, "Message not found.");
+  if (pos->msg.SenderId != c.userId) {
+    Fail(GrpcCode::PermissionDenied, "Only the sender may change a message.");
+  }
+  IApiChannelMessage msg = pos->msg;
+  msg.UpdateTime = now;
+  if (content) {
+    msg.Code = 1;
+    msg.Content = *content;
+    pos->msg.Content = *content;
+    pos->msg.UpdateTime = now;
+  } else {
+    msg.Code = 2;
+    hist.erase(pos);
+  }
+  for (const auto& m : ch.members) rt.Push(out, m.presence.SessionId, msg);
+  return AckOf(msg);
+}
+
+}  // namespace
+
+IChannelMessageAck LocalServer::SocketUpdateChatMessage(const std::string& sessionId,
+                                                        const std::string& channelId,
+                                                        const std::string& messageId,
+                                                        const std::string& content) {
+  RequireContent(content);
+  Realtime& rt = Rt();
+  const std::string now = ToIsoTime(Now());
+  return Act(rt, [&](Outbox& out) {
+    return ChangeMessage(rt, out, sessionId, channelId, messageId, &content, now);
+  });
+}
+
+IChannelMessageAck LocalServer::SocketRemoveChatMessage(const std::string& sessionId,
+                                                        const std::string& channelId,
+                                                        const std::string& messageId) {
+  Realtime& rt = Rt();
+  const std::string now = ToIsoTime(Now());
+  return Act(rt, [&](Outbox& out) {
+    return ChangeMessage(rt, out, sessionId, channelId, messageId, nullptr, now);
+  });
+}
+
+namespace {
+
+std::string CallerOf(const LocalServer::Core& core, const Session& session) {
+  auto claims = core.CheckAuthToken(session.AuthToken);
+  if (!claims) Fail(GrpcCode::Unauthenticated, "Auth token invalid");
+  return claims->userId;
+}
+
+}  // namespace
+
+IApiChannelMessageList LocalServer::ListChannelMessages(const Session& session,
+                                                        const std::string& channelId, int limit,
+                                                        bool forward, const std::string& cursor) {
+  std::string userId;
+  bool member = true;
+  {
+    std::lock_guard lock(mutex_);
+    userId = CallerOf(*core_, session);
+    if (channelId.rfind("3.", 0) == 0) {
+      auto g = core_->data.groups.find(channelId.substr(2));
+      member = g != core_->data.groups.end() && g->second.members.count(userId) &&
+               g->second.members.at(userId).state != GroupUserState::JoinRequest;
+    }
+  }
+  const int n = detail::PageLimit(limit, 100);
+  if (channelId.rfind("4.", 0) == 0) {
+    // "4.<one>.<two>": the caller must be one of the pair.
+    const std::string pair = channelId.substr(2);
+    const auto dot = pair.find('.');
+    member = dot != std::string::npos &&
+             (pair.substr(0, dot) == userId || pair.substr(dot + 1) == userId);
+  }
+  if (!member) Fail(GrpcCode::PermissionDenied, "Not allowed to read this channel.");
+  std::uint64_t position = 0;
+  bool hasPosition = false;
+  if (!cursor.empty()) {
+    auto a = detail::ReadCursor(cursor, "chat", 4);
+    if (!a[1].is_string() || a[1].as_string() != channelId || (!a[2].is_uint64() && !a[2].is_int64()) ||
+        !a[3].is_bool()) {
+      Fail(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    }
+    position = a[2].to_number<std::uint64_t>();
+    forward = a[3].as_bool();
+    hasPosition = true;
+  }
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  IApiChannelMessageList list;
+  auto it = rt.history.find(channelId);
+  if (it == rt.history.end()) return list;
+  const auto& hist = it->second;  // in seq order
+  std::vector<const HistMsg*> page;
+  bool more = false;
+  bool before = false;
+  if (forward) {
+    for (const auto& h : hist) {
+      if (hasPosition && h.seq <= position) {
+        before = true;
+        continue;
+      }
+      if (static_cast<int>(page.size()) == n) {
+        more = true;
+        break;
+      }
+      page.push_back(&h);
+    }
+  } else {
+    for (auto r = hist.rbegin(); r != hist.rend(); ++r) {
+      if (hasPosition && r->seq >= position) {
+        before = true;
+        continue;
+      }
+      if (static_cast<int>(page.size()) == n) {
+        more = true;
+        break;
+      }
+      page.push_back(&*r);
+    }
+  }
+  auto make = [&](std::uint64_t seq, bool dir) {
+    return detail::MakeCursor(json::array{"chat", channelId, seq, dir});
+  };
+  for (const HistMsg* h : page) list.Messages.push_back(h->msg);
+  if (!page.empty()) {
+    if (more) list.NextCursor = make(page.back()->seq, forward);
+    if (before) list.PrevCursor = make(page.front()->seq, !forward);
+  }
+  return list;
+}
+
+// ============================================================================ status
+
+IStatus LocalServer::SocketFollowUsers(const std::string& sessionId,
+                                       const std::vector<std::string>& userIds,
+                                       const std::vector<std::string>& usernames) {
+  std::vector<std::string> targets = userIds;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& id : userIds) {
+      if (!core_->data.accounts.count(id)) Fail(GrpcCode::NotFound, "User not found.");
+    }
+    for (const auto& name : usernames) {
+      auto it = core_->data.byUsername.find(name);
+      if (it == core_->data.byUsername.end()) Fail(GrpcCode::NotFound, "User not found.");
+      targets.push_back(it->second);
+    }
+  }
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  Conn& c = rt.ConnOf(sessionId);
+  IStatus status;
+  for (const auto& uid : targets) {
+    if (uid == c.userId || !c.follows.insert(uid).second) continue;
+    rt.followers[uid].insert(c.sid);
+    auto u = rt.userConns.find(uid);
+    if (u == rt.userConns.end()) continue;
+    for (const auto& sid : u->second) {
+      const Conn& other = rt.conns.at(sid);
+      if (other.status) status.Presences.push_back(Realtime::PresenceOf(other));
+    }
+  }
+  return status;
+}
+
+void LocalServer::SocketUnfollowUsers(const std::string& sessionId,
+                                      const std::vector<std::string>& userIds) {
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  Conn& c = rt.ConnOf(sessionId);
+  for (const auto& uid : userIds) {
+    c.follows.erase(uid);
+    auto f = rt.followers.find(uid);
+    if (f == rt.followers.end()) continue;
+    f->second.erase(c.sid);
+    if (f->second.empty()) rt.followers.erase(f);
+  }
+}
+
+void LocalServer::SocketUpdateStatus(const std::string& sessionId,
+                                     const std::optional<std::string>& status) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) {
+    Conn& c = rt.ConnOf(sessionId);
+    std::optional<std::string> before = c.status;
+    c.status = status;
+    rt.StatusChanged(c, before, out);
+  });
+}
+
+// ============================================================================ parties
+
+IParty LocalServer::SocketCreateParty(const std::string& sessionId, bool open,
+                                      std::int32_t maxSize) {
+  if (maxSize < 1 || maxSize > 256) Fail(GrpcCode::InvalidArgument, "Party size must be 1 to 256.");
+  Realtime& rt = Rt();
+  return Act(rt, [&](Outbox& out) {
+    Conn& c = rt.ConnOf(sessionId);
+    PartyRec p{detail::NewUuid() + ".local", open, maxSize, c.sid, {Realtime::PresenceOf(c)}};
+    c.parties.insert(p.id);
+    IParty answer{p.id, open, maxSize, p.members[0], p.members[0], p.members};
+    rt.parties.emplace(p.id, std::move(p));
+    rt.Push(out, c.sid, answer);
+    return answer;
+  });
+}
+
+IParty LocalServer::SocketJoinParty(const std::string& sessionId, const std::string& partyId) {
+  Realtime& rt = Rt();
+  return Act(rt, [&](Outbox& out) {
+    Conn& c = rt.ConnOf(sessionId);
+    auto it = rt.parties.find(partyId);
+    if (it == rt.parties.end()) Fail(GrpcCode::NotFound, "Party not found");
+    PartyRec& p = it->second;
+    UserPresence self = Realtime::PresenceOf(c);
+    auto leader = [&] {
+      for (const auto& m : p.members) {
+        if (m.SessionId == p.leaderSid) return m;
+      }
+      return UserPresence{};
+    };
+    if (!c.parties.count(partyId)) {
+      if (!p.open) Fail(GrpcCode::PermissionDenied, "Party is closed");
+      if (static_cast<std::int32_t>(p.members.size()) >= p.maxSize) {
+        Fail(GrpcCode::ResourceExhausted, "Party is full");
+      }
+      for (const auto& m : p.members) rt.Push(out, m.SessionId, IPartyPresenceEvent{p.id, {self}, {}});
+      p.members.push_back(self);
+      c.parties.insert(partyId);
+    }
+    IParty answer{p.id, p.open, p.maxSize, self, leader(), p.members};
+    rt.Push(out, c.sid, answer);
+    return answer;
+  });
+}
+
+void LocalServer::SocketLeaveParty(const std::string& sessionId, const std::string& partyId) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) { rt.LeaveParty(rt.ConnOf(sessionId), partyId, out); });
+}
+
+void LocalServer::SocketCloseParty(const std::string& sessionId, const std::string& partyId) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) {
+    Conn& c = rt.ConnOf(sessionId);
+    auto it = rt.parties.find(partyId);
+    if (it == rt.parties.end()) Fail(GrpcCode::NotFound, "Party not found");
+    if (it->second.leaderSid != c.sid) Fail(GrpcCode::PermissionDenied, "Only the leader may close the party");
+    for (const auto& m : it->second.members) {
+      rt.Push(out, m.SessionId, IPartyClose{partyId});
+      if (Conn* member = rt.FindConn(m.SessionId)) member->parties.erase(partyId);
+    }
+    rt.parties.erase(it);
+  });
+}
+
+void LocalServer::SocketSendPartyData(const std::string& sessionId, const std::string& partyId,
+                                      std::int64_t opCode, const std::string& data) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) {
+    Conn& c = rt.ConnOf(sessionId);
+    auto it = rt.parties.find(partyId);
+    if (it == rt.parties.end() || !c.parties.count(partyId)) Fail(GrpcCode::NotFound, "Party not found");
+    UserPresence self = Realtime::PresenceOf(c);
+    for (const auto& m : it->second.members) {
+      if (m.SessionId != c.sid) rt.Push(out, m.SessionId, IPartyData{partyId, self, opCode, data});
+    }
+  });
+}
+
+// ============================================================================ notifications
+
+std::string LocalServer::SendNotification(const std::string& userId, const std::string& subject,
+                                          const std::string& content, std::int32_t code,
+                                          const std::string& senderId, bool persistent) {
+  detail::RequireJsonObject(content, "Content");
+  {
+    std::lock_guard lock(mutex_);
+    if (!core_->data.accounts.count(userId)) Fail(GrpcCode::NotFound, "User not found.");
+  }
+  IApiNotification n{detail::NewUuid(), subject, content, code, senderId, ToIsoTime(Now()),
+                     persistent};
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) {
+    if (persistent) rt.notifications[userId].emplace_back(++rt.seq, n);
+    auto u = rt.userConns.find(userId);
+    if (u == rt.userConns.end()) return;
+    for (const auto& sid : u->second) rt.Push(out, sid, n);
+  });
+  return n.Id;
+}
+
+IApiNotificationList LocalServer::ListNotifications(const Session& session, int limit,
+                                                    const std::string& cacheableCursor) {
+  std::string userId;
+  {
+    std::lock_guard lock(mutex_);
+    userId = CallerOf(*core_, session);
+  }
+  const int n = detail::PageLimit(limit, 100);
+  std::uint64_t after = 0;
+  if (!cacheableCursor.empty()) {
+    auto a = detail::ReadCursor(cacheableCursor, "notes", 2);
+    if (!a[1].is_uint64() && !a[1].is_int64()) Fail(GrpcCode::InvalidArgument, "Malformed cursor was used.");
+    after = a[1].to_number<std::uint64_t>();
+  }
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  IApiNotificationList list;
+  auto it = rt.notifications.find(userId);
+  if (it == rt.notifications.end()) return list;
+  std::uint64_t last = 0;
+  for (const auto& [seq, note] : it->second) {
+    if (seq <= after) continue;
+    if (static_cast<int>(list.Notifications.size()) == n) {
+      list.CacheableCursor = detail::MakeCursor(json::array{"notes", last});
+      break;
+    }
+    list.Notifications.push_back(note);
+    last = seq;
+  }
+  return list;
+}
+
+void LocalServer::DeleteNotifications(const Session& session, const std::vector<std::string>& ids) {
+  std::string userId;
+  {
+    std::lock_guard lock(mutex_);
+    userId = CallerOf(*core_, session);
+  }
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  auto it = rt.notifications.find(userId);
+  if (it == rt.notifications.end()) return;
+  std::set<std::string> gone(ids.begin(), ids.end());
+  std::erase_if(it->second, [&](const auto& e) { return gone.count(e.second.Id) > 0; });
+}
+
+// ============================================================================ match listing
+
+IApiMatchList LocalServer::ListMatches(const Session& session, std::optional<std::int32_t> min,
+                                       std::optional<std::int32_t> max, int limit,
+                                       std::optional<bool> authoritative,
+                                       const std::optional<std::string>& label) {
+  {
+    std::lock_guard lock(mutex_);
+    (void)CallerOf(*core_, session);
+  }
+  const int n = detail::PageLimit(limit, 100);
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  IApiMatchList list;
+  for (const auto& [id, m] : rt.matches) {
+    const auto size = static_cast<std::int32_t>(m.presences.size());
+    if (min && size < *min) continue;
+    if (max && size > *max) continue;
+    if (authoritative && m.authoritative != *authoritative) continue;
+    if (label && m.label != *label) continue;
+    if (static_cast<int>(list.Matches.size()) == n) break;
+    list.Matches.push_back(IApiMatch{id, m.authoritative, m.label, size});
+  }
+  return list;
+}
+
+// ============================================================================ faults
+
+void LocalServer::DropConnections(const std::string& userId) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) {
+    auto u = rt.userConns.find(userId);
+    if (u == rt.userConns.end()) return;
+    std::set<std::string> sids = u->second;
+    for (const auto& sid : sids) {
+      std::shared_ptr<RealtimeSink> sink = rt.conns.at(sid).sink;
+      rt.Disconnect(sid, out);
+      out.push_back({sink, SocketClosedByServer{"connection dropped by the server"}});
+    }
+  });
+}
+
+void LocalServer::RefuseConnects(int times) {
+  std::lock_guard lock(Rt().m);
+  Rt().faults.refuseConnects = std::max(times, 0);
+}
+
+void LocalServer::SetConnectHangs(bool hangs) {
+  std::lock_guard lock(Rt().m);
+  Rt().faults.hangConnects = hangs;
+}
+
+void LocalServer::HoldDelivery(bool hold) {
+  Realtime& rt = Rt();
+  Outbox out;
+  {
+    std::lock_guard lock(rt.m);
+    rt.hold = hold;
+    if (!hold) out = std::move(rt.held);
+    rt.held.clear();
+    if (hold) return;
+  }
+  Realtime::Deliver(out);
+}
+
+void LocalServer::DuplicateMessages(int count) {
+  std::lock_guard lock(Rt().m);
+  Rt().faults.duplicateMessages = std::max(count, 0);
+}
+
+void LocalServer::ReorderMessages(int count) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) {
+    rt.faults.reorderMessages = std::max(count, 0);
+    if (count <= 0) {
+      for (auto& o : rt.stashed) out.push_back(std::move(o));
+      rt.stashed.clear();
+    }
+  });
+}
+
+void LocalServer::RaiseSocketError(const std::string& userId, const Exception& error) {
+  Realtime& rt = Rt();
+  auto copy = error.Clone();
+  Act(rt, [&](Outbox& out) {
+    auto u = rt.userConns.find(userId);
+    if (u == rt.userConns.end()) return;
+    for (const auto& sid : u->second) rt.Push(out, sid, SocketErrorEvent{copy});
+  });
+}
+
+SocketFaults LocalServer::CurrentSocketFaults() const {
+  std::lock_guard lock(Rt().m);
+  return Rt().faults;
+}
+
+}  // namespace lv::services::gameserver

@@ -18,3 +18,10 @@ endif()
 
 # Boost.JSON is used header-only through its compiled library; keep Boost quiet about deprecated bits.
 add_compile_definitions(BOOST_ALLOW_DEPRECATED_HEADERS BOOST_BIND_GLOBAL_PLACEHOLDERS)
+
+# g++ 12's flow-based diagnostics (-Wrestrict, -Wmaybe-uninitialized, -Wdangling-pointer) report
+# false positives inside the standard library at higher optimisation levels; they stay warnings.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=dangling-pointer)
+endif()
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)

@@ -228,6 +228,8 @@ class SystemCore : public std::enable_shared_from_this<SystemCore> {
     if (--op.refCount == 0) op.OnLastRelease();
     return true;
   }
+  // The oldest unreleased handle of the live scene load that made this scene, or null.
+  std::shared_ptr<HandleRecord> LoadRecordOf(const lv::engine::Scene* scene) const;
   int LiveOperationCount() const {
     int n = 0;
     for (const auto& w : all_) {
@@ -1047,6 +1049,18 @@ class AssetListOp final : public TypedOp<AssetListResult> {
   int remaining_ = 0;
 };
 
+std::shared_ptr<HandleRecord> SystemCore::LoadRecordOf(const lv::engine::Scene* scene) const {
+  for (const auto& weak : all_) {
+    auto op = weak.lock();
+    auto* load = dynamic_cast<SceneLoadOp*>(op.get());
+    if (load == nullptr || load->refCount <= 0 || load->result.scene != scene) continue;
+    for (const auto& r : load->records_) {
+      if (auto record = r.lock(); record && !record->released) return record;
+    }
+  }
+  return nullptr;
+}
+
 void ReleaseRecord(const std::shared_ptr<HandleRecord>& record) {
   if (!record) return;
   if (auto core = record->owner.lock()) core->Release(*record);
@@ -1326,8 +1340,11 @@ AsyncOperationHandle<std::monostate> ContentSystem::UnloadScene(const AsyncOpera
 }
 
 AsyncOperationHandle<std::monostate> ContentSystem::UnloadScene(SceneInstance scene) {
+  // The load that made the scene gives up its handle when the unload ends.
+  std::shared_ptr<detail::HandleRecord> loadRecord;
+  if (scene.scene != nullptr) loadRecord = core_->LoadRecordOf(scene.scene);
   return AsyncOperationHandle<std::monostate>(
-      Start(*core_, std::make_shared<detail::SceneUnloadOp>(scene, nullptr), false));
+      Start(*core_, std::make_shared<detail::SceneUnloadOp>(scene, std::move(loadRecord)), false));
 }
 
 bool ContentSystem::ReleaseAsset(const std::shared_ptr<const Asset>& asset) {

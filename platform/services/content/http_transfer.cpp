@@ -173,4 +173,10 @@ lv::engine::Task<HttpResponse> HttpGetAsync(std::string url, HttpRequestOptions 
   co_return response;
 }
 
+lv::engine::Task<HttpResponse> HttpGetAsync(std::string url) {
+  HttpRequestOptions options;
+  HttpResponse response = co_await HttpGetAsync(std::move(url), std::move(options));
+  co_return response;
+}
+
 }  // namespace lv::services::content

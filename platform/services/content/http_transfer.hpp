@@ -38,7 +38,8 @@ struct HttpResponse {
 HttpResponse HttpGet(const std::string& url, const HttpRequestOptions& options = {});
 
 // HttpGet on the engine's worker pool, continuing on the main thread.
-lv::engine::Task<HttpResponse> HttpGetAsync(std::string url, HttpRequestOptions options = {});
+lv::engine::Task<HttpResponse> HttpGetAsync(std::string url, HttpRequestOptions options);
+lv::engine::Task<HttpResponse> HttpGetAsync(std::string url);
 
 // The URL without user info, query and fragment, for log lines and error texts.
 std::string RedactUrl(std::string_view url);

@@ -140,7 +140,8 @@ lv::engine::Task<R> AwaitResult(std::shared_ptr<HandleRecord> record) {
   co_await AwaitDone(record);
   if (!record || !record->op) throw std::logic_error("await of an empty content handle");
   if (record->op->Status() == AsyncOperationStatus::Failed) std::rethrow_exception(record->op->Error());
-  co_return static_cast<OperationResult<R>*>(record->op.get())->result;
+  R result = static_cast<OperationResult<R>*>(record->op.get())->result;
+  co_return result;
 }
 }  // namespace detail
 
@@ -201,7 +202,8 @@ class AssetHandle : public OperationHandle {
   explicit AssetHandle(std::shared_ptr<detail::HandleRecord> record) : OperationHandle(std::move(record)) {}
   static lv::engine::Task<std::shared_ptr<const T>> AwaitAsset(std::shared_ptr<detail::HandleRecord> record) {
     detail::AssetResult asset = co_await detail::AwaitResult<detail::AssetResult>(record);
-    co_return std::dynamic_pointer_cast<const T>(asset);
+    std::shared_ptr<const T> typed = std::dynamic_pointer_cast<const T>(asset);
+    co_return typed;
   }
 };
 

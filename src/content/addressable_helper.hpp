@@ -92,9 +92,9 @@ class AddressableHelper {
   // when it fails.
   template <class TAsset = lv::engine::GameObject>
   static lv::engine::Task<lv::engine::GameObject*> InstantiateAsync(lv::services::content::AssetReference assetRef,
-                                                                   lv::engine::Vector3 position,
-                                                                   lv::engine::Quaternion rotation,
-                                                                   lv::engine::Transform* parent) {
+                                                                    lv::engine::Vector3 position,
+                                                                    lv::engine::Quaternion rotation,
+                                                                    lv::engine::Transform* parent) {
     auto handle = assetRef.InstantiateAsync(position, rotation, parent);
     co_await handle.WhenDone();
     lv::engine::GameObject* instance = handle.Result().Get();
@@ -108,8 +108,8 @@ class AddressableHelper {
   // ---- blocking loads with kept handles
   template <class T>
   static typename ContentAsset<T>::Result LoadAssetSyncWithExtension(const std::string& assetPath,
-                                                                     const std::string& key,
-                                                                     std::string_view extension, bool isKeepHandle);
+                                                                     const std::string& key, std::string_view extension,
+                                                                     bool isKeepHandle);
   template <class T>
   static typename ContentAsset<T>::Result GetKeepHandle(const std::string& path, const std::string& key);
   // Keeps the handle unless the path already has one; true when it was kept.

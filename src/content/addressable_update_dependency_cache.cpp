@@ -50,18 +50,25 @@ Self::AddressableUpdateDependencyCache() {
 
 std::string Self::StepName(eProcessStep step) {
   switch (step) {
-    case eProcessStep::None: return "None";
-    case eProcessStep::PreparingCatalog: return "PreparingCatalog";
-    case eProcessStep::CheckingUpdate: return "CheckingUpdate";
-    case eProcessStep::Downloading: return "Downloading";
-    case eProcessStep::Finishing: return "Finishing";
+    case eProcessStep::None:
+      return "None";
+    case eProcessStep::PreparingCatalog:
+      return "PreparingCatalog";
+    case eProcessStep::CheckingUpdate:
+      return "CheckingUpdate";
+    case eProcessStep::Downloading:
+      return "Downloading";
+    case eProcessStep::Finishing:
+      return "Finishing";
   }
   return std::to_string(static_cast<int>(step));
 }
 
-lv::engine::Task<Self::AddressableDownloadResult> Self::UpdateAssetCache(
-    OnUpdateProgress onProgress, OnUpdateStep onStep, OnUpdateDownloadSpeed onSpeed,
-    WaitForUserConfirmDownload waitForConfirm, std::string bundleSizeFileUrl) {
+lv::engine::Task<Self::AddressableDownloadResult> Self::UpdateAssetCache(OnUpdateProgress onProgress,
+                                                                         OnUpdateStep onStep,
+                                                                         OnUpdateDownloadSpeed onSpeed,
+                                                                         WaitForUserConfirmDownload waitForConfirm,
+                                                                         std::string bundleSizeFileUrl) {
   if (isAddressableReady) {
     const AddressableDownloadResult ready{eDownloadResult::NoUpdate, ""};
     co_return ready;
@@ -134,8 +141,8 @@ lv::engine::Task<Self::CheckResult> Self::CheckDependencies() {
   const std::int64_t size = co_await GetBundleFileSize(check.tags, false);
   downloadSize = size;
   // A manifest that could not be read gives no size: say so rather than show an empty size.
-  const std::string sizeText = size < 0 ? LocalizationSystem::GetText(UnknownDownloadSizeKey)
-                                        : GetDownloadSizeText(size, false);
+  const std::string sizeText =
+      size < 0 ? LocalizationSystem::GetText(UnknownDownloadSizeKey) : GetDownloadSizeText(size, false);
   check.goOn = true;
   if (waitForUserConfirmDownload) {
     const bool answer = co_await waitForUserConfirmDownload(sizeText);
@@ -209,7 +216,8 @@ lv::engine::Task<Self::AddressableDownloadResult> Self::DownloadDependencies(std
   for (std::size_t i = 0; i < n; ++i) {
     const std::string key = downloadKeys[i];
     auto handle = System().DownloadDependencies(key, false);
-    std::vector<std::string> texts{key, lv::Format(Invariant(), "{0}/{1}", static_cast<int>(i + 1), static_cast<int>(n))};
+    std::vector<std::string> texts{key,
+                                   lv::Format(Invariant(), "{0}/{1}", static_cast<int>(i + 1), static_cast<int>(n))};
     const float start = each * static_cast<float>(i);
     const float end = each * static_cast<float>(i + 1);
     co_await UpdateStep(eProcessStep::Downloading, handle, start, end, texts);

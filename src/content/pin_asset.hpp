@@ -188,7 +188,8 @@ class PinAssetsGroup {
 template <class T>
 class InstantiateAsset {
  public:
-  using LocationsHandle = lv::services::content::AsyncOperationHandle<std::vector<lv::services::content::ResourceLocation>>;
+  using LocationsHandle =
+      lv::services::content::AsyncOperationHandle<std::vector<lv::services::content::ResourceLocation>>;
   using InstanceHandle = lv::services::content::AsyncOperationHandle<lv::engine::Ref<lv::engine::GameObject>>;
 
   explicit InstantiateAsset(LocationsHandle locations) : resourceLocationHandle(std::move(locations)) {

@@ -23,7 +23,9 @@ class SplashContentUpdateTest : public lv::test::ContentPartsFixture {
     splash = object->AddComponent<SplashSceneManager>();
   }
   lv::engine::Task<void> Start() { return splash->PerformAllDownload(host->BaseUrl() + "bundle_sizes.json"); }
-  bool WaitForPopup() { return Wait([this] { return splash->alertPopup.IsShowing(); }); }
+  bool WaitForPopup() {
+    return Wait([this] { return splash->alertPopup.IsShowing(); });
+  }
 
   SplashSceneManager* splash = nullptr;
 };
@@ -106,8 +108,7 @@ TEST_F(SplashContentUpdateTest, AHostThatIsDownIsAConnectionFailureNotAnUpdate) 
   auto task = Start();
   ASSERT_TRUE(WaitTask(task));
   EXPECT_EQ(splash->updateResult->result, eDownloadResult::InternetProblem);
-  EXPECT_EQ(splash->alertPopup.alertPopupData().message,
-            "The content could not be prepared.\nCheck your connection.");
+  EXPECT_EQ(splash->alertPopup.alertPopupData().message, "The content could not be prepared.\nCheck your connection.");
 }
 
 TEST_F(SplashContentUpdateTest, ReadoutsFollowTheUpdate) {

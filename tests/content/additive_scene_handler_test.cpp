@@ -4,8 +4,8 @@
 
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
-#include "support/log_capture.hpp"
 #include "support/content_parts_fixture.hpp"
+#include "support/log_capture.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/scene_manager.hpp"
-#include "support/log_capture.hpp"
 #include "support/content_parts_fixture.hpp"
+#include "support/log_capture.hpp"
 
 namespace {
 
@@ -27,9 +27,15 @@ class AddressableHelperTest : public lv::test::ContentPartsFixture {
 
 TEST(AddressableHelperNames, TagsAndGroups) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"g_Data", "Data"},           {"g_GachaDetail", "GachaDetail"}, {"g_FurnitureAniamtion", "FurnitureAniamtion"},
-      {"g_spriteAtlas", "SpriteAtlas"}, {"g_ui", "ui"},              {"g_", ""},
-      {"g_g_map", "Map"},           {"cutscene", "Cutscene"},         {"xg_yy", "Xyy"},
+      {"g_Data", "Data"},
+      {"g_GachaDetail", "GachaDetail"},
+      {"g_FurnitureAniamtion", "FurnitureAniamtion"},
+      {"g_spriteAtlas", "SpriteAtlas"},
+      {"g_ui", "ui"},
+      {"g_", ""},
+      {"g_g_map", "Map"},
+      {"cutscene", "Cutscene"},
+      {"xg_yy", "Xyy"},
   };
   for (const auto& [tag, group] : cases) EXPECT_EQ(AddressableHelper::TagNameToGroupName(tag), group) << tag;
   EXPECT_EQ(AddressableHelper::GroupNameToTagName("SpriteAtlas"), "g_spriteatlas");
@@ -152,9 +158,8 @@ TEST_F(AddressableHelperTest, TemplatesAndInstances) {
 
   auto* root = lv::engine::GameObject::Create("Root");
   lv::engine::GameObject* seen = nullptr;
-  lv::engine::GameObject* instance =
-      AddressableHelper::InstantiatePrefabSync("Prefabs/Audio/bgmSource", root->transform(),
-                                               [&seen](lv::engine::GameObject* go) { seen = go; });
+  lv::engine::GameObject* instance = AddressableHelper::InstantiatePrefabSync(
+      "Prefabs/Audio/bgmSource", root->transform(), [&seen](lv::engine::GameObject* go) { seen = go; });
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(seen, instance);
   EXPECT_EQ(instance->transform()->parent(), root->transform());
@@ -179,8 +184,8 @@ TEST_F(AddressableHelperTest, InstantiatingAnAssetReference) {
   EXPECT_EQ(task.GetResult()->transform()->position(), lv::engine::Vector3(0, 1, 0));
 
   content::AssetReference bad("Assets/QvResources/Prefabs/None.prefab");
-  auto failed = AddressableHelper::InstantiateAsync(bad, lv::engine::Vector3(), lv::engine::Quaternion::identity(),
-                                                    nullptr);
+  auto failed =
+      AddressableHelper::InstantiateAsync(bad, lv::engine::Vector3(), lv::engine::Quaternion::identity(), nullptr);
   ASSERT_TRUE(WaitTask(failed));
   try {
     failed.GetResult();

@@ -1,12 +1,13 @@
 // The asset holders: loads started and awaited, lookups by kind, lists and groups with their
 // release counts, the frame-by-frame disposal, and template instances.
+#include "content/pin_asset.hpp"
+
 #include <gtest/gtest.h>
 
-#include "content/pin_asset.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
-#include "support/log_capture.hpp"
 #include "support/content_parts_fixture.hpp"
+#include "support/log_capture.hpp"
 
 namespace {
 
@@ -178,7 +179,8 @@ TEST_F(PinAssetTest, InstancesOfALocationGoWithTheHolder) {
   EXPECT_TRUE(none.IsCompleted());
   EXPECT_EQ(none.GetResult(), nullptr);
 
-  auto holderTask = addressable::InstantiateAsset<Lamp>::LoadLocationAsync("Assets/QvResources/Prefabs/Npc/npc_mayor.prefab");
+  auto holderTask =
+      addressable::InstantiateAsset<Lamp>::LoadLocationAsync("Assets/QvResources/Prefabs/Npc/npc_mayor.prefab");
   ASSERT_TRUE(WaitTask(holderTask));
   std::shared_ptr<addressable::InstantiateAsset<Lamp>> holder = holderTask.GetResult();
   ASSERT_NE(holder, nullptr);
@@ -191,7 +193,8 @@ TEST_F(PinAssetTest, InstancesOfALocationGoWithTheHolder) {
   lv::engine::Ref<lv::engine::GameObject> first = made->gameObject();
   EXPECT_EQ(first->transform()->parent(), container->transform());
 
-  auto lacking = addressable::InstantiateAsset<Marker>::LoadLocationAsync("Assets/QvResources/Prefabs/Npc/npc_mayor.prefab");
+  auto lacking =
+      addressable::InstantiateAsset<Marker>::LoadLocationAsync("Assets/QvResources/Prefabs/Npc/npc_mayor.prefab");
   ASSERT_TRUE(WaitTask(lacking));
   auto lackingHolder = lacking.GetResult();
   auto other = lackingHolder->InstantiateAsync(container->transform());

@@ -1,9 +1,10 @@
 // The sprite loaders and their cache: kinds cached apart, atlases never mixed up, failures not
 // cached, replacements and releases counted, item, currency and gender icons, and the fit of an
 // image into a box.
+#include "content/sprite_loader.hpp"
+
 #include <gtest/gtest.h>
 
-#include "content/sprite_loader.hpp"
 #include "support/content_parts_fixture.hpp"
 
 namespace {
@@ -23,8 +24,8 @@ class SpriteLoaderTest : public lv::test::ContentPartsFixture {
                                           Lumaville::ItemSubtype::hat));
     items.SetCategory("csh", CategoryData(Lumaville::ItemCategory::avatar, Lumaville::ItemType::costume,
                                           Lumaville::ItemSubtype::upper));
-    items.SetCategory("sta", CategoryData(Lumaville::ItemCategory::stat, Lumaville::ItemType::item,
-                                          Lumaville::ItemSubtype::unknown));
+    items.SetCategory(
+        "sta", CategoryData(Lumaville::ItemCategory::stat, Lumaville::ItemType::item, Lumaville::ItemSubtype::unknown));
     SpriteLoader::SetItemDataContainerGetter([this] { return &items; });
   }
   Lumaville::SpriteFromAtlasLoader& Atlas() { return SpriteLoader::SpriteAtlasManager(); }
@@ -147,7 +148,8 @@ TEST_F(SpriteLoaderTest, ItemIconsComeFromTheSubtypeAtlasOrALooseImage) {
 
   // A given category wins over the container's.
   auto given = SpriteLoader::LoadItemIcon(
-      "cht00002__", CategoryData(Lumaville::ItemCategory::avatar, Lumaville::ItemType::costume, Lumaville::ItemSubtype::hat));
+      "cht00002__",
+      CategoryData(Lumaville::ItemCategory::avatar, Lumaville::ItemType::costume, Lumaville::ItemSubtype::hat));
   EXPECT_NE(given, nullptr);
   SpriteLoader::SetItemDataContainerGetter(nullptr);
   EXPECT_EQ(SpriteLoader::LoadItemIcon("cht00001__"), nullptr) << "no master data, no category";
@@ -180,8 +182,8 @@ TEST_F(SpriteLoaderTest, SpriteKeysAndNamedIcons) {
 TEST(SpriteLoaderSizes, FitsKeepTheAspectRatio) {
   using lv::engine::Vector2;
   const std::vector<std::tuple<Vector2, Vector2, Vector2>> cases = {
-      {{100, 200}, {50, 50}, {25, 50}}, {{200, 100}, {50, 50}, {50, 25}}, {{64, 64}, {80, 40}, {40, 40}},
-      {{400, 100}, {100, 10}, {40, 10}}, {{10, 40}, {5, 100}, {5, 20}},  {{0, 100}, {50, 50}, {0, 0}},
+      {{100, 200}, {50, 50}, {25, 50}},  {{200, 100}, {50, 50}, {50, 25}}, {{64, 64}, {80, 40}, {40, 40}},
+      {{400, 100}, {100, 10}, {40, 10}}, {{10, 40}, {5, 100}, {5, 20}},    {{0, 100}, {50, 50}, {0, 0}},
       {{100, 0}, {50, 50}, {0, 0}},      {{-5, 10}, {50, 50}, {0, 0}},
   };
   for (const auto& [original, box, fit] : cases) {

@@ -8,8 +8,8 @@
 #include "base/regex.hpp"
 #include "engine/file_io.hpp"
 #include "services/content/content_errors.hpp"
-#include "support/log_capture.hpp"
 #include "support/content_parts_fixture.hpp"
+#include "support/log_capture.hpp"
 
 namespace {
 
@@ -112,7 +112,11 @@ TEST_F(UpdateDependencyCacheTest, TwoTagsShareTheDownloadWindowAfterTheSizeIsCon
   EXPECT_EQ(Count(r.steps, "Downloading"), 2);
   EXPECT_EQ(r.steps.back(), "Finishing");
   EXPECT_FLOAT_EQ(r.progress.back(), 1.0f);
-  EXPECT_TRUE(std::is_sorted(r.progress.begin() + static_cast<long>(r.progress.size()) - 4, r.progress.end()));
+  std::vector<float> downloading;  // the bar only moves forward while downloading
+  for (const auto& [value, step, counter] : r.timeline) {
+    if (step == "Downloading" || step == "Finishing") downloading.push_back(value);
+  }
+  EXPECT_TRUE(std::is_sorted(downloading.begin(), downloading.end()));
 
   // Tag 1 of 2 reports in [0.15, 0.57], tag 2 of 2 in [0.57, 0.99].
   ASSERT_FALSE(r.speeds.empty()) << "the throttled downloads report their speed";
@@ -178,15 +182,30 @@ TEST_F(UpdateDependencyCacheTest, EachFailureIsClassifiedAndLeavesTheContentNotR
   };
   const std::string deadUrl = "http://127.0.0.1:1/";
   const std::vector<Case> cases = {
-      {"forbidden", [this] { host->AddFault("bundles/map.bundle", {HostFault::Kind::Status, 403}); },
+      {"forbidden",
+       [this] {
+         host->AddFault("bundles/map.bundle", {HostFault::Kind::Status, 403});
+       },
        {eDownloadResult::AssetNotExist, "addressable_failed_remote_path_mismatch"}},
-      {"missing on the host", [this] { host->AddFault("bundles/map.bundle", {HostFault::Kind::Status, 404}); },
+      {"missing on the host",
+       [this] {
+         host->AddFault("bundles/map.bundle", {HostFault::Kind::Status, 404});
+       },
        {eDownloadResult::AssetNotExist, "addressable_failed_remote_path_mismatch"}},
-      {"HTTP 500", [this] { host->AddFault("bundles/map.bundle", {HostFault::Kind::Status, 500}); },
+      {"HTTP 500",
+       [this] {
+         host->AddFault("bundles/map.bundle", {HostFault::Kind::Status, 500});
+       },
        {eDownloadResult::UncaughtError, "addressable_failed_uncaught"}},
-      {"connection cut", [this] { host->AddFault("bundles/map.bundle", {HostFault::Kind::CutConnection, 0, 500}); },
+      {"connection cut",
+       [this] {
+         host->AddFault("bundles/map.bundle", {HostFault::Kind::CutConnection, 0, 500});
+       },
        {eDownloadResult::UncaughtError, "addressable_failed_uncaught"}},
-      {"wrong size", [this] { host->AddFault("bundles/map.bundle", {HostFault::Kind::WrongSize, 0, 0, -3}); },
+      {"wrong size",
+       [this] {
+         host->AddFault("bundles/map.bundle", {HostFault::Kind::WrongSize, 0, 0, -3});
+       },
        {eDownloadResult::UncaughtError, "addressable_failed_uncaught"}},
       {"no connection",
        [this, deadUrl] {
@@ -233,12 +252,21 @@ TEST_F(UpdateDependencyCacheTest, AFailedCatalogUpdateIsAFailureNotUpToDate) {
     Result expected;
   };
   const std::vector<Case> cases = {
-      {"HTTP 500", [this] { host->AddFault("catalog.hash", {HostFault::Kind::Status, 500}); },
+      {"HTTP 500",
+       [this] {
+         host->AddFault("catalog.hash", {HostFault::Kind::Status, 500});
+       },
        {eDownloadResult::UncaughtError, "addressable_failed_uncaught"}},
-      {"catalog missing", [this] { host->AddFault("catalog.hash", {HostFault::Kind::Status, 404}); },
+      {"catalog missing",
+       [this] {
+         host->AddFault("catalog.hash", {HostFault::Kind::Status, 404});
+       },
        {eDownloadResult::AssetNotExist, "addressable_failed_remote_path_mismatch"}},
       {"host down",
-       [this] { system->SetUrlTransform([](const std::string& url) { return "http://127.0.0.1:1/" + url.substr(url.rfind('/') + 1); }); },
+       [this] {
+         system->SetUrlTransform(
+             [](const std::string& url) { return "http://127.0.0.1:1/" + url.substr(url.rfind('/') + 1); });
+       },
        {eDownloadResult::InternetProblem, "addressable_failed_connection"}},
   };
   for (const Case& c : cases) {
@@ -266,7 +294,8 @@ TEST_F(UpdateDependencyCacheTest, AFailedSizeCheckIsAFailureNotUpToDate) {
   EXPECT_FALSE(AddressableUpdateDependencyCache::IsAddressableReady());
   EXPECT_EQ(Count(r.steps, "CheckingUpdate"), 12) << "the check stops at g_Map, the 12th tag";
   EXPECT_TRUE(r.confirmations.empty());
-  EXPECT_TRUE(log.Contains("Failed to download dependencies: (g_Map)\n>> exception:: ContentException: size check failed"));
+  EXPECT_TRUE(
+      log.Contains("Failed to download dependencies: (g_Map)\n>> exception:: ContentException: size check failed"));
 }
 
 TEST_F(UpdateDependencyCacheTest, AnUnreadableManifestAsksWithAnUnknownSize) {
@@ -277,7 +306,10 @@ TEST_F(UpdateDependencyCacheTest, AnUnreadableManifestAsksWithAnUnknownSize) {
     std::function<void()> arrange;
   };
   const std::vector<Case> cases = {
-      {"manifest 404", [this] { host->AddFault("bundle_sizes.json", {HostFault::Kind::Status, 404}); }},
+      {"manifest 404",
+       [this] {
+         host->AddFault("bundle_sizes.json", {HostFault::Kind::Status, 404});
+       }},
       {"manifest not JSON",
        [this] { lv::engine::File::WriteAllText(contentFolder / "bundle_sizes.json", "[{\"group\": \"Manual\""); }},
   };
@@ -321,10 +353,20 @@ TEST_F(UpdateDependencyCacheTest, ClearingTheCacheRemovesEveryTagAndGroupButKeep
 
 TEST(DownloadSizeText, UnitsAndRounding) {
   const std::vector<std::tuple<std::int64_t, bool, std::string>> cases = {
-      {0, true, "0 KB"},        {0, false, ""},          {-1, false, ""},          {-1, true, "0 KB"},
-      {1, false, "1.0 B"},      {1023, false, "1023.0 B"}, {1024, false, "1.0 KB"}, {1536, true, "1.5 KB"},
-      {1048575, false, "1024.0 KB"}, {1048576, false, "1.0 MB"}, {5 * 1048576 + 524288, false, "5.5 MB"},
-      {1073741823, false, "1.0 GB"} /* the size is read as a 32-bit float */, {1073741824, false, "1.0 GB"}, {std::int64_t{3} * 1073741824, false, "3.0 GB"},
+      {0, true, "0 KB"},
+      {0, false, ""},
+      {-1, false, ""},
+      {-1, true, "0 KB"},
+      {1, false, "1.0 B"},
+      {1023, false, "1023.0 B"},
+      {1024, false, "1.0 KB"},
+      {1536, true, "1.5 KB"},
+      {1048575, false, "1024.0 KB"},
+      {1048576, false, "1.0 MB"},
+      {5 * 1048576 + 524288, false, "5.5 MB"},
+      {1073741823, false, "1.0 GB"} /* the size is read as a 32-bit float */,
+      {1073741824, false, "1.0 GB"},
+      {std::int64_t{3} * 1073741824, false, "3.0 GB"},
   };
   for (const auto& [bytes, showZero, text] : cases) {
     EXPECT_EQ(AddressableUpdateDependencyCache::GetDownloadSizeText(bytes, showZero), text) << bytes;
@@ -357,9 +399,10 @@ TEST(DownloadFailureClassification, FirstMatchWins) {
     EXPECT_EQ(r.result, result) << inner;
     EXPECT_EQ(r.errorMessage, key) << inner;
   }
-  EXPECT_TRUE(log.Contains("Failed to download dependencies: (g_Data)\n>> exception:: ContentException: Unable to "
-                           "download bundle a ---> ProtocolError : HTTP/1.1 403 Forbidden\n>> message:: Unable to "
-                           "download bundle a\n>> innerException:: ProtocolError : HTTP/1.1 403 Forbidden"));
+  EXPECT_TRUE(
+      log.Contains("Failed to download dependencies: (g_Data)\n>> exception:: ContentException: Unable to "
+                   "download bundle a ---> ProtocolError : HTTP/1.1 403 Forbidden\n>> message:: Unable to "
+                   "download bundle a\n>> innerException:: ProtocolError : HTTP/1.1 403 Forbidden"));
   const auto plain = AddressableUpdateDependencyCache::CatchDownloadError(
       std::make_exception_ptr(std::runtime_error("odd")), "g_Data");
   EXPECT_EQ(plain.result, eDownloadResult::UncaughtError);

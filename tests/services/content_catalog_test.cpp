@@ -21,11 +21,15 @@ using content::Catalog;
 
 const std::filesystem::path kFolder = content::LocalContentHost::DefaultFolder();
 
-const std::vector<std::string> kPreloadTags = {
-    "g_Data",      "g_SpriteAtlas", "g_Frame",    "g_Scene",       "g_Prefabs",   "g_Audio",     "g_BuildModel",
-    "g_BuildTexture", "g_FurnitureAniamtion", "g_Workboard", "g_Npc", "g_Map",   "g_Cutscene",  "g_Vfx",
-    "g_Other",     "g_Animation",   "g_Store",    "g_Partygame",   "g_Arcadegame", "g_Boardgame", "g_Manual",
-    "g_Notice",    "g_GachaDetail", "g_Event",    "g_Avatar",      "g_Profile"};
+const std::vector<std::string> kPreloadTags = {"g_Data",       "g_SpriteAtlas",  "g_Frame",
+                                               "g_Scene",      "g_Prefabs",      "g_Audio",
+                                               "g_BuildModel", "g_BuildTexture", "g_FurnitureAniamtion",
+                                               "g_Workboard",  "g_Npc",          "g_Map",
+                                               "g_Cutscene",   "g_Vfx",          "g_Other",
+                                               "g_Animation",  "g_Store",        "g_Partygame",
+                                               "g_Arcadegame", "g_Boardgame",    "g_Manual",
+                                               "g_Notice",     "g_GachaDetail",  "g_Event",
+                                               "g_Avatar",     "g_Profile"};
 
 Catalog Shipped() { return Catalog::Parse(lv::engine::File::ReadAllText(kFolder / "catalog.json")); }
 
@@ -127,10 +131,12 @@ TEST(ContentCatalog, RefusesMalformedCatalogs) {
       {"{\"bundles\":[{\"name\":\"a\",\"file\":\"a.bundle\",\"size\":-1,\"hash\":\"" + hash + "\"}]}", "negative size"},
       {"{\"bundles\":[" + bundle("a", "a.bundle") + "," + bundle("a", "b.bundle") + "]}", "duplicate bundle"},
       {"{\"bundles\":[" + bundle("a", "a.bundle", ",\"dependencies\":[\"zz\"]") + "]}", "unknown bundle \"zz\""},
-      {"{\"bundles\":[" + bundle("a", "a.bundle") + "],\"assets\":[{\"address\":\"x\",\"type\":\"Sprite\",\"bundle\":\"b\"}]}",
+      {"{\"bundles\":[" + bundle("a", "a.bundle") +
+           "],\"assets\":[{\"address\":\"x\",\"type\":\"Sprite\",\"bundle\":\"b\"}]}",
        "unknown bundle \"b\""},
       {"{\"bundles\":[" + bundle("a", "a.bundle") +
-           "],\"assets\":[{\"address\":\"x\",\"type\":\"Sprite\",\"bundle\":\"a\"},{\"address\":\"x\",\"type\":\"Sprite\","
+           "],\"assets\":[{\"address\":\"x\",\"type\":\"Sprite\",\"bundle\":\"a\"},{\"address\":\"x\",\"type\":"
+           "\"Sprite\","
            "\"bundle\":\"a\"}]}",
        "duplicate entry x"},
       {"{\"bundles\":[" + bundle("a", "a.bundle") + "],\"assets\":[{\"address\":\"x\",\"bundle\":\"a\"}]}", "no type"},

@@ -64,7 +64,10 @@ TEST_F(ContentHostTest, EachFaultBreaksTheTransferAsAsked) {
   const std::vector<Case> cases = {
       {"500", {HostFault::Kind::Status, 500}, false, "ProtocolError : HTTP/1.1 500 Internal Server Error", 9},
       {"403", {HostFault::Kind::Status, 403}, false, "ProtocolError : HTTP/1.1 403 Forbidden", 9},
-      {"cut", {HostFault::Kind::CutConnection, 0, 1000}, false, "Connection lost during transfer, 1000 bytes received",
+      {"cut",
+       {HostFault::Kind::CutConnection, 0, 1000},
+       false,
+       "Connection lost during transfer, 1000 bytes received",
        1000},
       {"short", {HostFault::Kind::WrongSize, 0, 0, -100}, true, "", 2900},
       {"long", {HostFault::Kind::WrongSize, 0, 0, 5}, true, "", 3005},
@@ -161,7 +164,8 @@ TEST(ContentHttp, RedactedUrlsKeepNoQueryNorCredentials) {
 
 TEST(ContentErrors, FullTextCarriesTheInnerFailure) {
   content::ContentException e("Unable to download bundle data", "ProtocolError : HTTP/1.1 403 Forbidden");
-  EXPECT_EQ(e.FullText(), "ContentException: Unable to download bundle data ---> ProtocolError : HTTP/1.1 403 Forbidden");
+  EXPECT_EQ(e.FullText(),
+            "ContentException: Unable to download bundle data ---> ProtocolError : HTTP/1.1 403 Forbidden");
   EXPECT_EQ(content::FullTextOf(std::make_exception_ptr(e)), e.FullText());
   EXPECT_EQ(content::FullTextOf(std::make_exception_ptr(std::runtime_error("plain"))), "plain");
   EXPECT_EQ(content::error_text::ProtocolError(418), "ProtocolError : HTTP/1.1 418");

@@ -277,7 +277,8 @@ TEST_F(ContentSystemTest, LoadsEachKindOfAssetAndDownloadsWhatIsMissing) {
   auto sprite = system->LoadAsset<content::Sprite>("UI[icon_cur_currency01]");
   auto loose = system->LoadAsset<content::Sprite>("map/zone_town01.png");
   EXPECT_FALSE(text.IsDone()) << "loads finish in the frame loop";
-  ASSERT_TRUE(Wait([&] { return text.IsDone() && data.IsDone() && atlas.IsDone() && sprite.IsDone() && loose.IsDone(); }));
+  ASSERT_TRUE(
+      Wait([&] { return text.IsDone() && data.IsDone() && atlas.IsDone() && sprite.IsDone() && loose.IsDone(); }));
 
   ASSERT_NE(text.Result(), nullptr) << text.ErrorText();
   EXPECT_NE(text.Result()->text().find("Sawasdee"), std::string::npos);
@@ -354,7 +355,8 @@ TEST_F(ContentSystemTest, BadKeysAndWrongKindsFailTheLoad) {
   auto noSprite = system->LoadAsset<content::Sprite>("UI[nope]");
   auto scene = system->LoadAsset<content::Asset>("StartGame");
   ASSERT_TRUE(Wait([&] { return wrongKind.IsDone() && unknown.IsDone() && noSprite.IsDone() && scene.IsDone(); }));
-  EXPECT_NE(wrongKind.ErrorText().find("No content location for key \"InGameColor\" of type Sprite"), std::string::npos);
+  EXPECT_NE(wrongKind.ErrorText().find("No content location for key \"InGameColor\" of type Sprite"),
+            std::string::npos);
   EXPECT_NE(unknown.ErrorText().find("No content location"), std::string::npos);
   EXPECT_NE(noSprite.ErrorText().find("No content location for key \"UI[nope]\""), std::string::npos);
   EXPECT_NE(scene.ErrorText().find("A scene is loaded with LoadScene"), std::string::npos);
@@ -365,7 +367,8 @@ TEST_F(ContentSystemTest, BadKeysAndWrongKindsFailTheLoad) {
   auto again = system->LoadAsset<content::Sprite>("InGameColor");
   EXPECT_FALSE(again.IsDone()) << "a failed load is not kept for the next one";
   again.WaitForCompletion();
-  for (auto* h : std::initializer_list<const content::OperationHandle*>{&wrongKind, &unknown, &noSprite, &scene, &again}) {
+  for (auto* h :
+       std::initializer_list<const content::OperationHandle*>{&wrongKind, &unknown, &noSprite, &scene, &again}) {
     h->Release();
   }
   EXPECT_EQ(system->Stats().liveOperations, 0);
@@ -425,8 +428,8 @@ TEST_F(ContentSystemTest, InstancesOfPrefabsLiveUntilReleased) {
   EXPECT_EQ(two, nullptr);
   EXPECT_FALSE(system->ReleaseInstance(parent)) << "not made by the content system";
 
-  auto sync = system->Instantiate("Assets/QvResources/Prefabs/Audio/bgmSource.prefab",
-                                  lv::engine::Vector3(1, 2, 3), lv::engine::Quaternion::identity(), nullptr);
+  auto sync = system->Instantiate("Assets/QvResources/Prefabs/Audio/bgmSource.prefab", lv::engine::Vector3(1, 2, 3),
+                                  lv::engine::Quaternion::identity(), nullptr);
   auto instance = sync.WaitForCompletion();
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(instance->transform()->position(), lv::engine::Vector3(1, 2, 3));

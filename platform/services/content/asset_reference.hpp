@@ -19,8 +19,8 @@ class AssetReference {
 
   // An instance of the referenced prefab at a world position and rotation under parent.
   AsyncOperationHandle<lv::engine::Ref<lv::engine::GameObject>> InstantiateAsync(lv::engine::Vector3 position,
-                                                                                lv::engine::Quaternion rotation,
-                                                                                lv::engine::Transform* parent) const {
+                                                                                 lv::engine::Quaternion rotation,
+                                                                                 lv::engine::Transform* parent) const {
     return ContentSystem::Get().Instantiate(address_, position, rotation, parent);
   }
   template <class T>

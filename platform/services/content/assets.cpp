@@ -52,8 +52,8 @@ std::shared_ptr<const Sprite> MakeSprite(const boost::json::object& o, std::stri
   if (rect.width < 0 || rect.height < 0) throw FieldError("sprite " + name + " has a negative size");
   const std::string pixels = StringMember(o, "pixels");
   const std::size_t bytes = pixels.empty() ? 0 : lv::Base64Decode(pixels).size();
-  return std::make_shared<const Sprite>(std::move(address), std::move(name), rect, NumberMember(o, "pixelsPerUnit", 100),
-                                        std::move(atlas), bytes);
+  return std::make_shared<const Sprite>(std::move(address), std::move(name), rect,
+                                        NumberMember(o, "pixelsPerUnit", 100), std::move(atlas), bytes);
 }
 
 // The inactive holder of templates in the current scene manager's don't-destroy-on-load scene.
@@ -175,7 +175,8 @@ const Bundle::Record& Bundle::Find(std::string_view address, AssetType type) con
   for (auto it = b; it != e; ++it) {
     if (type == AssetType::Any || it->second.type == type) return it->second;
   }
-  throw ContentException("Bundle " + name_ + " holds no " + std::string(lv::EnumName(type)) + " at " + std::string(address));
+  throw ContentException("Bundle " + name_ + " holds no " + std::string(lv::EnumName(type)) + " at " +
+                         std::string(address));
 }
 
 std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& location) const {
@@ -193,7 +194,8 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
         } else {
           text = StringMember(o, "text");
         }
-        return std::make_shared<const TextAsset>(address, StringMember(o, "name", AssetNameOf(address)), std::move(text));
+        return std::make_shared<const TextAsset>(address, StringMember(o, "name", AssetNameOf(address)),
+                                                 std::move(text));
       }
       case AssetType::DataAsset: {
         const boost::json::value* value = Member(o, "value");

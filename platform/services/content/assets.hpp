@@ -2,14 +2,13 @@
 // The assets a bundle holds, as the content service hands them out: texts, data documents with a
 // "Datas" array, sprites, sprite atlases and prefabs (templates built by a factory of the engine's
 // PrefabRegistry). Loaded assets are immutable and shared; a Bundle is the parsed file.
+#include <boost/json.hpp>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/json.hpp>
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"

@@ -15,10 +15,10 @@
 namespace lv::services::content {
 
 struct CatalogBundle {
-  std::string name;   // [A-Za-z0-9_.-]+, unique
-  std::string file;   // path on the host, relative to the content root
+  std::string name;  // [A-Za-z0-9_.-]+, unique
+  std::string file;  // path on the host, relative to the content root
   std::int64_t size = 0;
-  std::string hash;   // SHA-256 of the file, 64 lower-case hex digits
+  std::string hash;                       // SHA-256 of the file, 64 lower-case hex digits
   std::vector<std::string> dependencies;  // bundles loaded with this one
 };
 LV_JSON_STRUCT(CatalogBundle, (), (name, file, size, hash, dependencies))

@@ -619,8 +619,7 @@ class CatalogUpdateOp final : public TypedOp<std::vector<std::string>> {
         }
         if (lv::ToHexLower(lv::Sha256(text.body)) != remoteHash) {
           throw ContentException("Unable to update the catalog from " + RedactUrl(catalogUrl),
-                                 "Downloaded hash mismatch: the catalog does not match " +
-                                     c->settings.catalogHashFile);
+                                 "Downloaded hash mismatch: the catalog does not match " + c->settings.catalogHashFile);
         }
         Catalog parsed = Catalog::Parse(text.body);
         {
@@ -706,9 +705,7 @@ class DownloadOp final : public TypedOp<std::monostate> {
         for (const BundleFetch& f : fetches) {
           if (j.abort) throw ContentException("Request aborted");
           self->current_ = 0;
-          c->FetchBundle(f, j, [self, &f](std::int64_t received) {
-            self->current_ = std::min(received, f.size);
-          });
+          c->FetchBundle(f, j, [self, &f](std::int64_t received) { self->current_ = std::min(received, f.size); });
           self->current_ = 0;
           self->done_bytes_ += f.size;
         }
@@ -1273,9 +1270,8 @@ AsyncOperationHandle<lv::engine::Ref<lv::engine::GameObject>> ContentSystem::Ins
                                                                                          bool worldSpace) {
   std::string failure;
   auto location = LocatePrefab(*core_, key, failure);
-  return AsyncOperationHandle<lv::engine::Ref<lv::engine::GameObject>>(
-      Start(*core_, std::make_shared<detail::InstanceOp>(key, std::move(location), failure, parent, worldSpace),
-            false));
+  return AsyncOperationHandle<lv::engine::Ref<lv::engine::GameObject>>(Start(
+      *core_, std::make_shared<detail::InstanceOp>(key, std::move(location), failure, parent, worldSpace), false));
 }
 
 AsyncOperationHandle<lv::engine::Ref<lv::engine::GameObject>> ContentSystem::Instantiate(

@@ -52,12 +52,12 @@ struct ContentSettings {
 
 // Counters for tests and diagnostics.
 struct ContentStats {
-  int assetLoads = 0;          // asset objects made from bundles
-  int bundleLoads = 0;         // bundles read into memory
-  int bundleDownloads = 0;     // bundle files fetched and stored
+  int assetLoads = 0;       // asset objects made from bundles
+  int bundleLoads = 0;      // bundles read into memory
+  int bundleDownloads = 0;  // bundle files fetched and stored
   std::int64_t downloadedBytes = 0;
   int catalogDownloads = 0;
-  int liveOperations = 0;      // operations with unreleased handles
+  int liveOperations = 0;  // operations with unreleased handles
 };
 
 class ContentSystem {
@@ -105,7 +105,7 @@ class ContentSystem {
 
   // ---- lookups and loads
   AsyncOperationHandle<std::vector<ResourceLocation>> LoadResourceLocations(std::string key,
-                                                                           AssetType type = AssetType::Any);
+                                                                            AssetType type = AssetType::Any);
   template <class T>
   AssetHandle<T> LoadAsset(std::string key) {
     return AssetHandle<T>(LoadAssetRecord(std::move(key), std::nullopt, T::kType));
@@ -123,16 +123,16 @@ class ContentSystem {
   // Instantiates the prefab at the key under parent (local placement unless worldSpace) once its
   // bundles are there; releasing the handle destroys the instance.
   AsyncOperationHandle<lv::engine::Ref<lv::engine::GameObject>> Instantiate(std::string key,
-                                                                           lv::engine::Transform* parent = nullptr,
-                                                                           bool worldSpace = false);
+                                                                            lv::engine::Transform* parent = nullptr,
+                                                                            bool worldSpace = false);
   AsyncOperationHandle<lv::engine::Ref<lv::engine::GameObject>> Instantiate(const ResourceLocation& location,
-                                                                           lv::engine::Transform* parent = nullptr,
-                                                                           bool worldSpace = false);
+                                                                            lv::engine::Transform* parent = nullptr,
+                                                                            bool worldSpace = false);
   // At a world position and rotation, under parent.
   AsyncOperationHandle<lv::engine::Ref<lv::engine::GameObject>> Instantiate(std::string key,
-                                                                           lv::engine::Vector3 position,
-                                                                           lv::engine::Quaternion rotation,
-                                                                           lv::engine::Transform* parent);
+                                                                            lv::engine::Vector3 position,
+                                                                            lv::engine::Quaternion rotation,
+                                                                            lv::engine::Transform* parent);
   // Destroys an instance made by Instantiate and releases its handle; false (and nothing
   // destroyed) for any other object.
   bool ReleaseInstance(lv::engine::GameObject* instance);
@@ -141,8 +141,8 @@ class ContentSystem {
   // Loads the scene at the key through the current SceneManager (the scene the catalog's bundle
   // names). activateOnLoad false is accepted: scenes of this engine are active when loaded.
   AsyncOperationHandle<SceneInstance> LoadScene(std::string key,
-                                               lv::engine::LoadSceneMode mode = lv::engine::LoadSceneMode::Single,
-                                               bool activateOnLoad = true, int priority = 100);
+                                                lv::engine::LoadSceneMode mode = lv::engine::LoadSceneMode::Single,
+                                                bool activateOnLoad = true, int priority = 100);
   // Unloads the scene of a load handle; the load handle is released when the unload ends.
   AsyncOperationHandle<std::monostate> UnloadScene(const AsyncOperationHandle<SceneInstance>& handle);
   // Unloads a loaded scene (and releases the load handle that made it, if any).
@@ -171,8 +171,7 @@ class ContentSystem {
  private:
   std::shared_ptr<detail::HandleRecord> LoadAssetRecord(std::string key, std::optional<ResourceLocation> location,
                                                         AssetType type);
-  std::shared_ptr<detail::HandleRecord> LoadAssetsRecord(std::vector<std::string> keys, MergeMode mode,
-                                                         AssetType type);
+  std::shared_ptr<detail::HandleRecord> LoadAssetsRecord(std::vector<std::string> keys, MergeMode mode, AssetType type);
 
   std::shared_ptr<detail::SystemCore> core_;
   ContentSystem* previous_ = nullptr;

@@ -36,8 +36,8 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
-  if (t->options->progress && !t->options->progress(static_cast<std::int64_t>(dlNow),
-                                                    static_cast<std::int64_t>(dlTotal))) {
+  if (t->options->progress &&
+      !t->options->progress(static_cast<std::int64_t>(dlNow), static_cast<std::int64_t>(dlTotal))) {
     t->abortedByCaller = true;
     return 1;
   }
@@ -131,13 +131,12 @@ HttpResponse HttpGet(const std::string& url, const HttpRequestOptions& options) 
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
-      response.error = std::string(error_text::ConnectionLost) + ", " + received + " (" +
-                       CurlDetail(code, errorBuffer) + ")";
+      response.error =
+          std::string(error_text::ConnectionLost) + ", " + received + " (" + CurlDetail(code, errorBuffer) + ")";
       return response;
     case CURLE_WRITE_ERROR:
-      response.error = transfer.tooLarge
-                           ? "Response larger than " + std::to_string(options.maxBodyBytes) + " bytes"
-                           : "Request aborted (" + CurlDetail(code, errorBuffer) + ")";
+      response.error = transfer.tooLarge ? "Response larger than " + std::to_string(options.maxBodyBytes) + " bytes"
+                                         : "Request aborted (" + CurlDetail(code, errorBuffer) + ")";
       return response;
     case CURLE_ABORTED_BY_CALLBACK:
       response.error = "Request aborted";

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
-#include "engine/debug.hpp"
 #include "base/bytes.hpp"
+#include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "services/content/catalog.hpp"
 

@@ -202,10 +202,22 @@ TEST_F(PinAssetTest, InstancesOfALocationGoWithTheHolder) {
   EXPECT_EQ(other.GetResult(), nullptr) << "the template has no such component";
   EXPECT_EQ(container->transform()->childCount(), 2) << "the instance stays until disposed";
 
+  auto plainTask = addressable::InstantiateAsset<lv::engine::GameObject>::LoadLocationAsync(
+      "Assets/QvResources/Prefabs/Npc/npc_mayor.prefab");
+  ASSERT_TRUE(WaitTask(plainTask));
+  auto plainHolder = plainTask.GetResult();
+  auto plain = plainHolder->InstantiateAsync(nullptr);
+  ASSERT_TRUE(WaitTask(plain));
+  lv::engine::Ref<lv::engine::GameObject> root = plain.GetResult();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->name(), "npc_mayor");
+  plainHolder->Dispose();
+
   holder->Dispose();
   lackingHolder->Dispose();
   Tick();
   EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(root, nullptr);
   EXPECT_EQ(container->transform()->childCount(), 0);
   EXPECT_FALSE(holder->IsValid());
   EXPECT_EQ(system->Stats().liveOperations, 0);

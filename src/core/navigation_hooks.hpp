@@ -1,20 +1,13 @@
 #pragma once
 // How core shows an alert popup and closes the current navigation node: the scene navigator (ui)
 // sits above core, so it installs these hooks at start-up (SceneNavigator::InstallHooks) and core
-// calls them. UIAlertPopupData, the alert popup's record, is defined here so that both sides
-// share it.
+// calls them.
 #include <functional>
 #include <string>
 
-namespace Lumaville {
+#include "core/ui_alert_popup_data.hpp"
 
-struct UIAlertPopupData {
-  std::string title;
-  std::string message;
-  std::string confirm;  // the confirm button's label
-  bool canClose = true;  // false: only the confirm button closes the popup
-  std::function<void()> OnConfirm;  // run by the confirm button
-};
+namespace Lumaville {
 
 class NavigationHooks {
  public:

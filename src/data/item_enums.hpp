@@ -3,11 +3,15 @@
 // table of the three-letter codes that start every item id and give its subtype.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include <boost/describe/enum.hpp>
+#include <boost/describe/enum_from_string.hpp>
+#include <boost/describe/enum_to_string.hpp>
 
 namespace Lumaville {
 
@@ -132,6 +136,21 @@ enum class Gender : std::int32_t {
 };
 BOOST_DESCRIBE_ENUM(Gender, all, male, female)
 
+enum class CurrencyType : std::int32_t {
+  currency00 = 0,
+  currency01,
+  currency02,
+  currency03,
+  currency04,
+  currency05,
+  currency06,
+  currency07,
+  currency08,
+  currency09,
+};
+BOOST_DESCRIBE_ENUM(CurrencyType, currency00, currency01, currency02, currency03, currency04, currency05, currency06,
+                    currency07, currency08, currency09)
+
 // The three-letter codes of item ids (case matters) and their subtypes. "sbd"/"csh" both give
 // upper, "slw"/"clw" lower, "fii"/"foi" interactive; any other code gives unknown.
 inline constexpr std::array<std::pair<std::string_view, ItemSubtype>, 51> ItemSubtypeCodes = {{
@@ -202,6 +221,19 @@ constexpr ItemSubtype ItemSubtypeFromCode(std::string_view code) {
     if (text == code) return subtype;
   }
   return ItemSubtype::unknown;
+}
+
+// The subtype's member name; the number as text for a value without a member.
+inline std::string ItemSubtypeName(ItemSubtype subtype) {
+  if (const char* name = boost::describe::enum_to_string(subtype, nullptr)) return name;
+  return std::to_string(static_cast<std::int32_t>(subtype));
+}
+
+// The subtype of an exact member name.
+inline std::optional<ItemSubtype> TryParseItemSubtype(std::string_view name) {
+  ItemSubtype value{};
+  if (boost::describe::enum_from_string(std::string(name).c_str(), value)) return value;
+  return std::nullopt;
 }
 
 }  // namespace Lumaville

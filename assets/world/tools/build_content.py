@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Builds the embedded world's content folder (assets/world/content): one bundle file per preload
+tag, the catalog that names every address with its kind, bundle and labels, the catalog's SHA-256
+text, and the bundle-size manifest ([{"group", "bundle", "size"}]) the client reads before it asks
+the player to confirm a download.
+
+Run it after changing the description below; the output is deterministic (pixels come from a
+seeded generator), so an unchanged description rebuilds byte-identical files.
+"""
+import base64
+import hashlib
+import json
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+R = "Assets/QvResources/"
+
+# The 26 preload tags in the client's order, each with the group label of its assets.
+TAGS = [
+    ("g_Data", "Data"), ("g_SpriteAtlas", "SpriteAtlas"), ("g_Frame", "Frame"), ("g_Scene", "Scene"),
+    ("g_Prefabs", "Prefabs"), ("g_Audio", "Audio"), ("g_BuildModel", "Furniture"),
+    ("g_BuildTexture", "Furniture"), ("g_FurnitureAniamtion", "Furniture"), ("g_Workboard", "Ui"),
+    ("g_Npc", "Prefabs"), ("g_Map", "Graphic"), ("g_Cutscene", "Scene"), ("g_Vfx", "Prefabs"),
+    ("g_Other", "Other"), ("g_Animation", "Avatar"), ("g_Store", "Graphic"), ("g_Partygame", "Scene"),
+    ("g_Arcadegame", "Scene"), ("g_Boardgame", "Scene"), ("g_Manual", "Graphic"), ("g_Notice", "Graphic"),
+    ("g_GachaDetail", "Graphic"), ("g_Event", "Graphic"), ("g_Avatar", "Avatar"), ("g_Profile", "Ui"),
+]
+
+
+def group_of(tag):
+    """The manifest's group of a tag: "g_" removed, first character upper-cased."""
+    rest = tag.replace("g_", "")
+    return rest if len(rest) < 3 else rest[0].upper() + rest[1:]
+
+
+rng = random.Random(20240611)
+
+
+def pixels(n):
+    return base64.b64encode(bytes(rng.getrandbits(8) for _ in range(n))).decode("ascii")
+
+
+def sprite(name, w, h, x=0, y=0, extra_bytes=96):
+    return {"name": name, "x": x, "y": y, "width": w, "height": h, "pixelsPerUnit": 100,
+            "pixels": pixels(extra_bytes)}
+
+
+def loose(address, w=128, h=128, size=900):
+    return dict({"address": address, "type": "Sprite"}, **sprite(os.path.splitext(os.path.basename(address))[0], w, h,
+                                                                   extra_bytes=size))
+
+
+def atlas(address, names, w=64, h=64):
+    sprites = [sprite(n, w, h, x=(i % 8) * w, y=(i // 8) * h) for i, n in enumerate(names)]
+    return {"address": address, "type": "SpriteAtlas", "name": address, "sprites": sprites}
+
+
+def text(address, value):
+    record = {"address": address, "type": "TextAsset"}
+    if isinstance(value, str):
+        record["text"] = value
+    else:
+        record["json"] = value
+    return record
+
+
+def data(address, datas):
+    return {"address": address, "type": "DataAsset", "value": {"Datas": datas}}
+
+
+def prefab(address, factory):
+    return {"address": address, "type": "Prefab", "prefab": factory}
+
+
+def scene(address, name):
+    return {"address": address, "type": "Scene", "scene": name}
+
+
+CURRENCIES = ["icon_cur_currency%02d" % i for i in range(1, 10)]
+GENDERS = ["icon_gender_all", "icon_gender_male", "icon_gender_female"]
+
+ASSETS = {
+    "g_Data": [
+        text(R + "Data/Sample/Greeting.json", {"greeting": "Sawasdee", "from": "Lumaville"}),
+        text(R + "Data/Item/Category/RoomEditorUIData.json", {"3": [30, 31, 32], "4": [37, 39]}),
+        data("InGameColor", [{"name": "Active", "code": "#84FF6E"}, {"name": "Inactive", "code": "#8A8A8A"},
+                             {"name": "Warning", "code": "#FF395A"}]),
+        data(R + "Data/Item/ItemCategoryData.asset",
+             [{"categoryId": "cht", "category": 2, "type": 2, "subtype": 13},
+              {"categoryId": "csh", "category": 2, "type": 2, "subtype": 14},
+              {"categoryId": "fid", "category": 3, "type": 3, "subtype": 32},
+              {"categoryId": "con", "category": 4, "type": 5, "subtype": 40}]),
+    ],
+    "g_SpriteAtlas": [
+        atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"]),
+        atlas("Hat", ["cht00001__", "cht00002__", "cht10003__"]),
+        atlas("Decor", ["fid00001__", "fid00002__"]),
+        atlas("Consume", ["con00001__", "con00002__"]),
+        atlas("Effect", ["icon_effect000", "icon_effect001"]),
+        atlas("Wallpaper", ["fiw00001__", "cht00001__"]),
+    ],
+    "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002"]),
+                atlas("FrameLevel", ["frame_level_001"])],
+    "g_Scene": [scene("StartGame", "StartGame"), scene("MainGame", "MainGame"),
+                scene("SceneNavigator/Minigame.scene", "Minigame")],
+    "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
+                  prefab(R + "Prefabs/SceneNavigator/Canvas.prefab", "Prefabs/SceneNavigator/Canvas"),
+                  text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12})],
+    "g_Audio": [text(R + "Audio/bgm_town.json", {"clip": "bgm_town", "seconds": 94}),
+                text(R + "Audio/sfx_confirm.json", {"clip": "confirm", "seconds": 1})],
+    "g_BuildModel": [prefab(R + "Furniture/Model/fid00001__.prefab", "Furniture/Model/fid00001__"),
+                     prefab(R + "Furniture/Model/fit00001__.prefab", "Furniture/Model/fit00001__")],
+    "g_BuildTexture": [loose(R + "Furniture/Texture/fiw00001__.png"),
+                       loose(R + "Furniture/Texture/fif00001__.png")],
+    "g_FurnitureAniamtion": [text(R + "Furniture/Animation/fii00001__.controller", {"states": ["idle", "use"]})],
+    "g_Workboard": [atlas("Workboard", ["work_fishing", "work_mining", "work_farming"])],
+    "g_Npc": [prefab(R + "Prefabs/Npc/npc_mayor.prefab", "Prefabs/Npc/npc_mayor")],
+    "g_Map": [loose("map/zone_town01.png", 256, 256, 1400), loose("map/zone_beach01.png", 256, 256, 1400)],
+    "g_Cutscene": [scene("Cutscene/Opening.scene", "Cutscene/Opening")],
+    "g_Vfx": [prefab(R + "Prefabs/Vfx/009_level_up.prefab", "Prefabs/Vfx/009_level_up")],
+    "g_Other": [text(R + "Font/NotoSansThai.json", {"font": "Noto Sans Thai", "sizes": [24, 32, 48]}),
+                loose(R + "Graphic/stat/unknown/stat00001.png", 64, 64, 600)],
+    "g_Animation": [text(R + "Animation/Avatar/avatar_base.controller", {"layers": ["base", "face"]})],
+    "g_Store": [loose("store/pack001.png", 512, 256, 1500), loose("store/pack002.png", 512, 256, 1500)],
+    "g_Partygame": [scene("PartyGame/HideAndSeek.scene", "PartyGame/HideAndSeek")],
+    "g_Arcadegame": [scene("ArcadeMinigame/Vedav Azu.scene", "ArcadeMinigame/Vedav Azu")],
+    "g_Boardgame": [scene("BoardGame/SpyfallTextMode.scene", "BoardGame/SpyfallTextMode"),
+                    scene("BoardGame/SpyfallVoiceMode.scene", "BoardGame/SpyfallVoiceMode")],
+    "g_Manual": [loose("manual/manual001.png", 640, 360, 1500)],
+    "g_Notice": [loose("notice/notice001.png", 640, 360, 1500)],
+    "g_GachaDetail": [loose("gacha/detail001.png", 640, 360, 1500)],
+    "g_Event": [atlas("Event", ["event_songkran", "event_loykratong", "event_newyear"])],
+    "g_Avatar": [atlas("Wing", ["cwg00001__", "cwg00002__"]), atlas("Bag", ["cbg00001__"]),
+                 prefab(R + "Prefabs/Avatar/AvatarRoot.prefab", "Prefabs/Avatar/AvatarRoot")],
+    "g_Profile": [atlas("Profile", ["profile_badge_001"]), atlas("BackgroundProfile", ["bgp00001__"]),
+                  atlas("FrameAvatarProfile", ["fap00001__"])],
+}
+
+
+def bundle_body(name, assets):
+    """The bundle file; a payload member (ignored by readers) brings it to a few kilobytes, like a
+    real bundle."""
+    doc = {"bundle": name, "assets": assets}
+    body = json.dumps(doc, separators=(",", ":"), sort_keys=True)
+    if len(body) < 2048:
+        doc["payload"] = pixels((2048 - len(body)) * 3 // 4 + 16)
+        body = json.dumps(doc, separators=(",", ":"), sort_keys=True)
+    return body.encode()
+
+
+def main():
+    os.makedirs(os.path.join(ROOT, "bundles"), exist_ok=True)
+    bundles, entries, manifest = [], [], []
+    for tag, group_label in TAGS:
+        name = tag[2:].lower()
+        assets = ASSETS[tag]
+        body = bundle_body(name, assets)
+        file = "bundles/%s.bundle" % name
+        with open(os.path.join(ROOT, file), "wb") as f:
+            f.write(body)
+        bundles.append({"name": name, "file": file, "size": len(body), "hash": hashlib.sha256(body).hexdigest(),
+                        "dependencies": []})
+        manifest.append({"group": group_of(tag), "bundle": name + ".bundle", "size": len(body)})
+        for a in assets:
+            entry = {"address": a["address"], "type": a["type"], "bundle": name, "labels": [tag, group_label]}
+            if a["type"] == "SpriteAtlas":
+                entry["subObjects"] = [s["name"] for s in a["sprites"]]
+            entries.append(entry)
+    # The avatar prefab's bundle needs the avatar atlases of its own bundle and the frames.
+    for b in bundles:
+        if b["name"] == "avatar":
+            b["dependencies"] = ["frame"]
+    catalog = {"name": "lumaville-content", "version": "1.0.0", "bundles": bundles, "assets": entries}
+    catalog_text = json.dumps(catalog, indent=1, sort_keys=False).encode()
+    with open(os.path.join(ROOT, "catalog.json"), "wb") as f:
+        f.write(catalog_text)
+    with open(os.path.join(ROOT, "catalog.hash"), "w") as f:
+        f.write(hashlib.sha256(catalog_text).hexdigest())
+    with open(os.path.join(ROOT, "bundle_sizes.json"), "w") as f:
+        json.dump(manifest, f, indent=1)
+
+
+if __name__ == "__main__":
+    main()

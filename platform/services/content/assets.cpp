@@ -1,0 +1,257 @@
+#include "services/content/assets.hpp"
+
+#include <algorithm>
+
+#include "base/base64.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/scene_manager.hpp"
+#include "services/content/content_errors.hpp"
+
+namespace lv::services::content {
+
+namespace {
+
+constexpr std::string_view kSceneExtension = ".scene";
+
+// A malformed field of a record; reported as an invalid bundle.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void BadBundle(std::string_view bundle, const std::string& reason) {
+  throw ContentException("Invalid bundle " + std::string(bundle) + ": " + reason);
+}
+
+const boost::json::value* Member(const boost::json::object& o, std::string_view key) {
+  auto it = o.find(key);
+  return it == o.end() || it->value().is_null() ? nullptr : &it->value();
+}
+
+std::string StringMember(const boost::json::object& o, std::string_view key, std::string fallback = "") {
+  const boost::json::value* v = Member(o, key);
+  if (v == nullptr) return fallback;
+  if (!v->is_string()) throw FieldError(std::string(key) + ": expected string");
+  return std::string(v->as_string());
+}
+
+float NumberMember(const boost::json::object& o, std::string_view key, float fallback) {
+  const boost::json::value* v = Member(o, key);
+  if (v == nullptr) return fallback;
+  if (v->is_int64()) return static_cast<float>(v->as_int64());
+  if (v->is_uint64()) return static_cast<float>(v->as_uint64());
+  if (v->is_double()) return static_cast<float>(v->as_double());
+  throw FieldError(std::string(key) + ": expected number");
+}
+
+std::shared_ptr<const Sprite> MakeSprite(const boost::json::object& o, std::string address, std::string atlas) {
+  std::string name = StringMember(o, "name", AssetNameOf(address));
+  const lv::engine::Rect rect(NumberMember(o, "x", 0), NumberMember(o, "y", 0), NumberMember(o, "width", 0),
+                              NumberMember(o, "height", 0));
+  if (rect.width < 0 || rect.height < 0) throw FieldError("sprite " + name + " has a negative size");
+  const std::string pixels = StringMember(o, "pixels");
+  const std::size_t bytes = pixels.empty() ? 0 : lv::Base64Decode(pixels).size();
+  return std::make_shared<const Sprite>(std::move(address), std::move(name), rect,
+                                        NumberMember(o, "pixelsPerUnit", 100), std::move(atlas), bytes);
+}
+
+// The inactive holder of templates in the current scene manager's don't-destroy-on-load scene.
+lv::engine::Transform* TemplateHolder() {
+  static lv::engine::Ref<lv::engine::GameObject> holder;
+  static lv::engine::SceneManager* owner = nullptr;
+  lv::engine::SceneManager* current = lv::engine::SceneManager::Current();
+  if (current == nullptr) return nullptr;
+  if (holder == nullptr || owner != current) {
+    lv::engine::GameObject* go = lv::engine::GameObject::Create("(content templates)");
+    go->SetActive(false);
+    lv::engine::Object::DontDestroyOnLoad(go);
+    holder = go;
+    owner = current;
+  }
+  return holder->transform();
+}
+
+}  // namespace
+
+std::string AssetNameOf(std::string_view address) {
+  std::string_view name = address;
+  const std::size_t slash = name.find_last_of('/');
+  if (slash != std::string_view::npos) name = name.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  return std::string(name);
+}
+
+DataAsset::DataAsset(std::string address, std::string name, boost::json::object value)
+    : Asset(kType, std::move(address), std::move(name)), value_(std::move(value)) {}
+
+const boost::json::array& DataAsset::Datas() const {
+  auto it = value_.find("Datas");
+  if (it == value_.end() || !it->value().is_array()) return empty_;
+  return it->value().as_array();
+}
+
+std::string DataAsset::text() const { return boost::json::serialize(value_); }
+
+Sprite::Sprite(std::string address, std::string name, lv::engine::Rect rect, float pixelsPerUnit, std::string atlas,
+               std::size_t pixelBytes)
+    : Asset(kType, std::move(address), std::move(name)),
+      rect_(rect),
+      pixelsPerUnit_(pixelsPerUnit),
+      atlas_(std::move(atlas)),
+      pixelBytes_(pixelBytes) {}
+
+SpriteAtlas::SpriteAtlas(std::string address, std::string name, std::vector<std::shared_ptr<const Sprite>> sprites)
+    : Asset(kType, std::move(address), std::move(name)), sprites_(std::move(sprites)) {}
+
+std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
+  for (const auto& s : sprites_) {
+    if (s->name() == name) return s;
+  }
+  return nullptr;
+}
+
+PrefabAsset::PrefabAsset(std::string address, std::string name, std::string prefabAddress)
+    : Asset(kType, std::move(address), std::move(name)), prefabAddress_(std::move(prefabAddress)) {}
+
+PrefabAsset::~PrefabAsset() {
+  if (template_ != nullptr) lv::engine::Object::Destroy(template_.Get());
+}
+
+lv::engine::GameObject* PrefabAsset::Template() const {
+  if (!built_) {
+    built_ = true;
+    lv::engine::Transform* holder = TemplateHolder();
+    if (holder != nullptr) template_ = lv::engine::PrefabRegistry::Instantiate(prefabAddress_, holder);
+  }
+  return template_.Get();
+}
+
+std::shared_ptr<const Bundle> Bundle::Parse(std::string name, std::string_view text) {
+  boost::json::value doc;
+  try {
+    doc = lv::json::ParseValue(text);
+  } catch (const std::exception& e) {
+    BadBundle(name, e.what());
+  }
+  if (!doc.is_object()) BadBundle(name, "expected an object");
+  const boost::json::object& root = doc.as_object();
+  const boost::json::value* assets = Member(root, "assets");
+  if (assets == nullptr || !assets->is_array()) BadBundle(name, "no \"assets\" array");
+
+  auto bundle = std::make_shared<Bundle>();
+  bundle->name_ = name;
+  for (const boost::json::value& item : assets->as_array()) {
+    if (!item.is_object()) BadBundle(name, "an asset record is not an object");
+    const boost::json::object& o = item.as_object();
+    Record record;
+    std::string address;
+    try {
+      address = StringMember(o, "address");
+      const auto type = lv::TryParseEnum<AssetType>(StringMember(o, "type"));
+      if (!type || *type == AssetType::Any) throw FieldError("unknown type");
+      record.type = *type;
+    } catch (const FieldError& e) {
+      BadBundle(name, "record " + address + ": " + e.what());
+    }
+    if (address.empty()) BadBundle(name, "a record without an address");
+    record.json = o;
+    bundle->records_.emplace(std::move(address), std::move(record));
+  }
+  return bundle;
+}
+
+bool Bundle::Contains(std::string_view address, AssetType type) const {
+  auto [b, e] = records_.equal_range(address);
+  for (auto it = b; it != e; ++it) {
+    if (type == AssetType::Any || it->second.type == type) return true;
+  }
+  return false;
+}
+
+const Bundle::Record& Bundle::Find(std::string_view address, AssetType type) const {
+  auto [b, e] = records_.equal_range(address);
+  for (auto it = b; it != e; ++it) {
+    if (type == AssetType::Any || it->second.type == type) return it->second;
+  }
+  throw ContentException("Bundle " + name_ + " holds no " + std::string(lv::EnumName(type)) + " at " +
+                         std::string(address));
+}
+
+std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& location) const {
+  const std::string& address = location.internalId;
+  const bool sub = !location.subObject.empty();
+  const AssetType stored = sub ? AssetType::SpriteAtlas : location.resourceType;
+  const Record& record = Find(address, stored);
+  const boost::json::object& o = record.json;
+  try {
+    switch (record.type) {
+      case AssetType::TextAsset: {
+        std::string text;
+        if (const boost::json::value* json = Member(o, "json")) {
+          text = boost::json::serialize(*json);
+        } else {
+          text = StringMember(o, "text");
+        }
+        return std::make_shared<const TextAsset>(address, StringMember(o, "name", AssetNameOf(address)),
+                                                 std::move(text));
+      }
+      case AssetType::DataAsset: {
+        const boost::json::value* value = Member(o, "value");
+        if (value == nullptr || !value->is_object()) throw FieldError("\"value\" is not an object");
+        return std::make_shared<const DataAsset>(address, StringMember(o, "name", AssetNameOf(address)),
+                                                 value->as_object());
+      }
+      case AssetType::Sprite:
+        return MakeSprite(o, address, "");
+      case AssetType::SpriteAtlas: {
+        const std::string atlasName = StringMember(o, "name", AssetNameOf(address));
+        std::vector<std::shared_ptr<const Sprite>> sprites;
+        if (const boost::json::value* list = Member(o, "sprites")) {
+          if (!list->is_array()) throw FieldError("\"sprites\" is not an array");
+          for (const boost::json::value& s : list->as_array()) {
+            if (!s.is_object()) throw FieldError("a sprite record is not an object");
+            const std::string spriteName = StringMember(s.as_object(), "name");
+            sprites.push_back(MakeSprite(s.as_object(), address + "[" + spriteName + "]", atlasName));
+          }
+        }
+        if (sub) {
+          for (auto& s : sprites) {
+            if (s->name() == location.subObject) return s;
+          }
+          throw ContentException("Atlas " + address + " has no sprite \"" + location.subObject + "\"");
+        }
+        return std::make_shared<const SpriteAtlas>(address, atlasName, std::move(sprites));
+      }
+      case AssetType::Prefab:
+        return std::make_shared<const PrefabAsset>(address, StringMember(o, "name", AssetNameOf(address)),
+                                                   StringMember(o, "prefab", address));
+      case AssetType::Scene:
+        throw ContentException("A scene is loaded as a scene, not as an asset: " + address);
+      case AssetType::Any:
+        break;
+    }
+  } catch (const FieldError& e) {
+    BadBundle(name_, "record " + address + ": " + e.what());
+  } catch (const lv::Base64Error& e) {
+    BadBundle(name_, "record " + address + ": " + e.what());
+  }
+  BadBundle(name_, "record " + address + " has no type");
+}
+
+std::string Bundle::SceneName(std::string_view address) const {
+  const Record& record = Find(address, AssetType::Scene);
+  std::string fallback(address);
+  if (fallback.size() > kSceneExtension.size() &&
+      fallback.compare(fallback.size() - kSceneExtension.size(), kSceneExtension.size(), kSceneExtension) == 0) {
+    fallback.resize(fallback.size() - kSceneExtension.size());
+  }
+  try {
+    return StringMember(record.json, "scene", fallback);
+  } catch (const FieldError& e) {
+    BadBundle(name_, "record " + std::string(address) + ": " + e.what());
+  }
+}
+
+}  // namespace lv::services::content

@@ -1,0 +1,194 @@
+// The content catalog: the shipped content folder is coherent, lookups by address, label and
+// atlas sprite, bundle dependencies, and the refusal of malformed catalogs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "base/crypto.hpp"
+#include "base/json/json.hpp"
+#include "engine/file_io.hpp"
+#include "services/content/assets.hpp"
+#include "services/content/catalog.hpp"
+#include "services/content/content_errors.hpp"
+#include "services/content/local_content_host.hpp"
+
+namespace {
+
+namespace content = lv::services::content;
+using content::AssetType;
+using content::Catalog;
+
+const std::filesystem::path kFolder = content::LocalContentHost::DefaultFolder();
+
+const std::vector<std::string> kPreloadTags = {"g_Data",       "g_SpriteAtlas",  "g_Frame",
+                                               "g_Scene",      "g_Prefabs",      "g_Audio",
+                                               "g_BuildModel", "g_BuildTexture", "g_FurnitureAniamtion",
+                                               "g_Workboard",  "g_Npc",          "g_Map",
+                                               "g_Cutscene",   "g_Vfx",          "g_Other",
+                                               "g_Animation",  "g_Store",        "g_Partygame",
+                                               "g_Arcadegame", "g_Boardgame",    "g_Manual",
+                                               "g_Notice",     "g_GachaDetail",  "g_Event",
+                                               "g_Avatar",     "g_Profile"};
+
+Catalog Shipped() { return Catalog::Parse(lv::engine::File::ReadAllText(kFolder / "catalog.json")); }
+
+struct ManifestRow {
+  std::string group;
+  std::string bundle;
+  std::int64_t size = 0;
+};
+LV_JSON_STRUCT(ManifestRow, (), (group, bundle, size))
+
+TEST(ContentShippedFolder, CatalogHashAndBundlesAgreeWithTheFiles) {
+  const Catalog catalog = Shipped();
+  EXPECT_EQ(lv::engine::File::ReadAllText(kFolder / "catalog.hash"), catalog.Hash());
+  for (const content::CatalogBundle& b : catalog.Data().bundles) {
+    const std::string bytes = lv::engine::File::ReadAllText(kFolder / b.file);
+    EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), b.size) << b.name;
+    EXPECT_EQ(lv::ToHexLower(lv::Sha256(bytes)), b.hash) << b.name;
+    EXPECT_GE(b.size, 1024) << b.name << " is a few kilobytes like a real bundle";
+    auto bundle = content::Bundle::Parse(b.name, bytes);
+    for (const content::CatalogEntry& e : catalog.Data().assets) {
+      if (e.bundle == b.name) {
+        EXPECT_TRUE(bundle->Contains(e.address, e.type)) << e.address;
+      }
+    }
+  }
+}
+
+TEST(ContentShippedFolder, EveryPreloadTagHasBundlesAndManifestRows) {
+  const Catalog catalog = Shipped();
+  const auto manifest =
+      lv::json::Parse<std::vector<ManifestRow>>(lv::engine::File::ReadAllText(kFolder / "bundle_sizes.json"));
+  for (const std::string& tag : kPreloadTags) {
+    const auto bundles = catalog.BundlesOf(tag);
+    ASSERT_FALSE(bundles.empty()) << tag;
+    // The manifest's group of a tag: "g_" removed, first character upper-cased.
+    std::string group = tag.substr(2);
+    group[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(group[0])));
+    std::int64_t manifestTotal = 0;
+    for (const ManifestRow& row : manifest) manifestTotal += row.group == group ? row.size : 0;
+    std::set<std::string> own;  // the bundles holding the tag's assets, without dependencies
+    for (const auto& location : catalog.Locate(tag)) own.insert(location.bundle);
+    std::int64_t catalogTotal = 0;
+    for (const std::string& name : own) catalogTotal += catalog.FindBundle(name)->size;
+    EXPECT_GT(manifestTotal, 0) << group;
+    EXPECT_EQ(manifestTotal, catalogTotal) << group;
+  }
+  EXPECT_EQ(manifest.size(), catalog.Data().bundles.size());
+}
+
+TEST(ContentCatalog, LocatesByAddressLabelAndAtlasSprite) {
+  const Catalog catalog = Shipped();
+
+  auto byAddress = catalog.Locate("Assets/QvResources/Data/Sample/Greeting.json");
+  ASSERT_EQ(byAddress.size(), 1u);
+  EXPECT_EQ(byAddress[0].resourceType, AssetType::TextAsset);
+  EXPECT_EQ(byAddress[0].bundle, "data");
+
+  auto sprite = catalog.Locate("UI[icon_cur_currency01]");
+  ASSERT_EQ(sprite.size(), 1u);
+  EXPECT_EQ(sprite[0].resourceType, AssetType::Sprite);
+  EXPECT_EQ(sprite[0].internalId, "UI");
+  EXPECT_EQ(sprite[0].subObject, "icon_cur_currency01");
+  EXPECT_TRUE(catalog.Locate("UI[icon_cur_currency01]", AssetType::SpriteAtlas).empty());
+  EXPECT_TRUE(catalog.Locate("UI[no_such_sprite]").empty());
+
+  auto label = catalog.Locate("g_Boardgame", AssetType::Scene);
+  ASSERT_EQ(label.size(), 2u);
+  EXPECT_EQ(label[0].internalId, "BoardGame/SpyfallTextMode.scene");
+  EXPECT_EQ(label[0].primaryKey, "g_Boardgame");
+  EXPECT_TRUE(catalog.Locate("g_Boardgame", AssetType::Sprite).empty());
+  EXPECT_FALSE(catalog.Locate("Graphic").empty()) << "group labels are keys too";
+  EXPECT_TRUE(catalog.Locate("").empty());
+  EXPECT_TRUE(catalog.Locate("g_Nothing").empty());
+}
+
+TEST(ContentCatalog, BundlesOfAKeyIncludeTheirDependencies) {
+  const Catalog catalog = Shipped();
+  std::set<std::string> names;
+  for (const auto* b : catalog.BundlesOf("g_Avatar")) names.insert(b->name);
+  EXPECT_EQ(names, (std::set<std::string>{"avatar", "frame"}));
+  EXPECT_TRUE(catalog.BundlesOf("unknown/address").empty());
+}
+
+TEST(ContentCatalog, RefusesMalformedCatalogs) {
+  const std::string hash(64, 'a');
+  auto bundle = [&](const std::string& name, const std::string& file, const std::string& extra = "") {
+    return "{\"name\":\"" + name + "\",\"file\":\"" + file + "\",\"size\":10,\"hash\":\"" + hash + "\"" + extra + "}";
+  };
+  struct Case {
+    std::string text;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"not json", "invalid JSON"},
+      {"{\"bundles\":[" + bundle("a", "../etc/passwd") + "]}", "unsafe file path"},
+      {"{\"bundles\":[" + bundle("a", "/abs/file") + "]}", "unsafe file path"},
+      {"{\"bundles\":[" + bundle("a/b", "x.bundle") + "]}", "bad bundle name"},
+      {"{\"bundles\":[{\"name\":\"a\",\"file\":\"a.bundle\",\"size\":1,\"hash\":\"xyz\"}]}", "malformed hash"},
+      {"{\"bundles\":[{\"name\":\"a\",\"file\":\"a.bundle\",\"size\":-1,\"hash\":\"" + hash + "\"}]}", "negative size"},
+      {"{\"bundles\":[" + bundle("a", "a.bundle") + "," + bundle("a", "b.bundle") + "]}", "duplicate bundle"},
+      {"{\"bundles\":[" + bundle("a", "a.bundle", ",\"dependencies\":[\"zz\"]") + "]}", "unknown bundle \"zz\""},
+      {"{\"bundles\":[" + bundle("a", "a.bundle") +
+           "],\"assets\":[{\"address\":\"x\",\"type\":\"Sprite\",\"bundle\":\"b\"}]}",
+       "unknown bundle \"b\""},
+      {"{\"bundles\":[" + bundle("a", "a.bundle") +
+           "],\"assets\":[{\"address\":\"x\",\"type\":\"Sprite\",\"bundle\":\"a\"},{\"address\":\"x\",\"type\":"
+           "\"Sprite\","
+           "\"bundle\":\"a\"}]}",
+       "duplicate entry x"},
+      {"{\"bundles\":[" + bundle("a", "a.bundle") + "],\"assets\":[{\"address\":\"x\",\"bundle\":\"a\"}]}", "no type"},
+  };
+  for (const Case& c : cases) {
+    try {
+      (void)Catalog::Parse(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const content::ContentException& e) {
+      EXPECT_NE(e.Message().find("Invalid catalog"), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.Message();
+    }
+  }
+}
+
+TEST(ContentBundle, MakesEachKindOfAsset) {
+  const std::string text = R"({"bundle":"t","assets":[
+    {"address":"a/Hello.json","type":"TextAsset","json":{"k":1}},
+    {"address":"Colors","type":"DataAsset","value":{"Datas":[{"n":1},{"n":2}]}},
+    {"address":"UI","type":"SpriteAtlas","sprites":[{"name":"s1","width":8,"height":4,"pixels":"AAEC"}]},
+    {"address":"p/Tree.prefab","type":"Prefab","prefab":"Prefabs/Tree"},
+    {"address":"Games/Room.scene","type":"Scene"}]})";
+  auto bundle = content::Bundle::Parse("t", text);
+  content::ResourceLocation loc;
+  loc.internalId = "a/Hello.json";
+  loc.resourceType = AssetType::TextAsset;
+  auto asset = std::dynamic_pointer_cast<const content::TextAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(asset, nullptr);
+  EXPECT_EQ(asset->text(), "{\"k\":1}");
+  EXPECT_EQ(asset->name(), "Hello");
+
+  loc.internalId = "Colors";
+  loc.resourceType = AssetType::DataAsset;
+  auto data = std::dynamic_pointer_cast<const content::DataAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->Datas().size(), 2u);
+
+  loc.internalId = "UI";
+  loc.resourceType = AssetType::Sprite;
+  loc.subObject = "s1";
+  auto sprite = std::dynamic_pointer_cast<const content::Sprite>(bundle->CreateAsset(loc));
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->atlas(), "UI");
+  EXPECT_EQ(sprite->size(), lv::engine::Vector2(8, 4));
+  EXPECT_EQ(sprite->pixelBytes(), 3u);
+  loc.subObject = "missing";
+  EXPECT_THROW((void)bundle->CreateAsset(loc), content::ContentException);
+
+  EXPECT_EQ(bundle->SceneName("Games/Room.scene"), "Games/Room");
+  EXPECT_THROW((void)content::Bundle::Parse("bad", R"({"assets":[{"address":"x","type":"Martian"}]})"),
+               content::ContentException);
+  EXPECT_THROW((void)content::Bundle::Parse("bad", "[1,2]"), content::ContentException);
+}
+
+}  // namespace

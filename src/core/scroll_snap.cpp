@@ -175,9 +175,14 @@ void ScrollSnapBase::LerpToElement() {
 }
 
 bool ScrollSnapBase::ShouldStopLerping() {
-  const RectTransform* content = SnapContent();
+  RectTransform* content = SnapContent();
   if (!content) return false;
-  if (!(std::fabs(content->anchoredPosition()[axis_] - targetPosition[axis_]) < 0.001f)) return false;
+  Vector2 position = content->anchoredPosition();
+  if (!(std::fabs(position[axis_] - targetPosition[axis_]) < 0.001f)) return false;
+  // The content comes to rest exactly on the cell (the clock's rounding can end the glide a few
+  // millionths short of it).
+  position[axis_] = targetPosition[axis_];
+  content->SetAnchoredPosition(position);
   isLerping = false;
   SetBlocking(false);
   const Ref<ScrollSnapBase> self(this);

@@ -16,7 +16,8 @@ class ContentHooks {
   // and, when keepHandle is set, keeps its load handle under (path, key); a template loaded before
   // under the same path and key is answered again. Null when the template is missing or the load
   // failed (the loader logs why).
-  using PrefabLoader = std::function<lv::engine::GameObject*(std::string_view path, std::string_view key, bool keepHandle)>;
+  using PrefabLoader =
+      std::function<lv::engine::GameObject*(std::string_view path, std::string_view key, bool keepHandle)>;
   // Releases the load handle kept under `key` and forgets it; an empty or unknown key does nothing.
   using HandleReleaser = std::function<void(std::string_view key)>;
 

@@ -31,6 +31,7 @@ class WidgetFixture : public lv::test::EngineFixture {
     root = go->AddComponent<lv::engine::RectTransform>();
     canvas = go->AddComponent<lv::engine::ui::Canvas>();
     go->AddComponent<lv::engine::ui::GraphicRaycaster>();
+    lv::engine::ui::Canvas::ForceUpdateCanvases();  // the canvas covers the screen from the start
   }
   ~WidgetFixture() override {
     lv::engine::Screen::ResetForTests();

@@ -1,7 +1,6 @@
 #pragma once
-// Config: the game's tunable values for every feature: built-in values of the build, the server's
-// configuration document with the stamina intervals derived from it, and the feature prices of the
-// master data. Written during the game-database load, read on the main thread.
+// Config: the game's tunable values: the build's built-ins, the server's configuration document
+// (with the stamina intervals derived from it) and the master data's feature prices. Main thread.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -190,6 +190,14 @@ TEST_F(NetworkServiceTest, BulkReadGivesEveryObjectOrNothing) {
     EXPECT_FALSE(task.GetResult().has_value());
     EXPECT_EQ(log.Count(kBulkError), 1);
   }
+  {
+    // No session is the caller's set-up fault, not a failed read.
+    NetworkService::SetSession(std::nullopt);
+    std::vector<NetworkService::CollectionKey> pairs = {{"Static", "A"}};
+    auto task = NetworkService::ReadStorageObjectsAsync(pairs);
+    ASSERT_TRUE(Drive(task));
+    EXPECT_THROW(task.GetResult(), std::logic_error);
+  }
 }
 
 TEST_F(NetworkServiceTest, BulkReadRetriesATransientFailure) {

@@ -82,9 +82,10 @@ NetworkService::ReadStorageObjectsAsync(std::vector<CollectionKey> collectionKey
   const std::size_t asked = ids.size();
   std::vector<gs::StorageObject> objects;
   bool failed = false;
+  // A missing client or session is a set-up fault of the caller, not a failed read.
+  auto client = RequireClient();
+  gs::Session session = RequireSession();
   try {
-    auto client = RequireClient();
-    gs::Session session = RequireSession();
     const auto config = NakamaService::GetApiConfig(eNetworkApi::ReadStorageObjectsAsync);
     objects = co_await client->ReadStorageObjectsAsync(session, std::move(ids), config.retry);
   } catch (const lv::engine::OperationCanceled&) {

@@ -1,7 +1,6 @@
 #pragma once
-// NetworkService: the facade features use to reach the game server: the server clock, storage
-// reads of one object or of a batch, and the session the requests are made with. It installs the
-// storage reader that core's Config uses.
+// NetworkService: the facade to the game server (server clock, storage reads, the session in use);
+// it also installs the storage reader of core's Config.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +56,7 @@ class NetworkService {
   // Reads in one batch the system-owned objects of the pairs, with the request's automatic
   // retries. Nothing (and the error "Something wrong with bulk reading storage objects!" logged)
   // when the read failed or brought back another number of objects than pairs were asked for.
+  // Without a client or a session the task faults with std::logic_error.
   static Task<std::optional<std::vector<StorageObject>>> ReadStorageObjectsAsync(
       std::vector<CollectionKey> collectionKeys);
 

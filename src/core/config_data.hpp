@@ -1,0 +1,208 @@
+#pragma once
+// ConfigData: the server's game-configuration document ("Configs"/"ServerConfigs") in nine
+// sections. Missing keys keep the empty or zero value; the four stamina durations stay absent.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json/json.hpp"
+
+namespace Lumaville {
+
+struct SystemConfig {
+  bool cheatEnabled = false;
+  std::string auctionReset;
+};
+LV_JSON_STRUCT(SystemConfig, (), (cheatEnabled, auctionReset))
+
+struct MinigameConfig {
+  std::int32_t insectStamina = 0;
+  std::int32_t miningStamina = 0;
+  std::int32_t birdStamina = 0;
+  std::string selfieReset;
+  std::int32_t selfieSpawnLimit = 0;
+  std::int32_t suggestFriendCount = 0;
+  std::int32_t maxSelfie = 0;
+};
+LV_JSON_STRUCT(MinigameConfig, (),
+               (insectStamina, miningStamina, birdStamina, selfieReset, selfieSpawnLimit,
+                suggestFriendCount, maxSelfie))
+
+struct WorkboardConfig {
+  std::int32_t limit = 0;
+  std::int32_t rentCost = 0;
+  std::string rentSkill;
+};
+LV_JSON_STRUCT(WorkboardConfig, (), (limit, rentCost, rentSkill))
+
+struct DailyMissionConfig {
+  std::int32_t appearPerDay = 0;
+  std::int32_t submitLimit = 0;
+  std::int32_t rerollCost = 0;
+  std::vector<std::string> categories;
+};
+LV_JSON_STRUCT(DailyMissionConfig, (), (appearPerDay, submitLimit, rerollCost, categories))
+
+// Duration texts: a whole number and a unit "ms", "s", "m" or "h"; absent when the document has
+// none.
+struct PlayerConfig {
+  std::optional<std::string> staminaRegenDuration;
+  std::optional<std::string> onsenStaminaRegenDuration;
+  std::optional<std::string> onsenStaminaRegenDurationVip;
+  std::optional<std::string> bedStaminaRegenDuration;
+  std::int32_t npcGiftNormalPoint = 0;
+  std::int32_t npcGiftLikePoint = 0;
+  std::int32_t inventoryCapacity = 0;
+  std::int32_t bagIncreaseCost = 0;
+  std::int32_t bagCapacityBonusLimit = 0;
+  std::int32_t megaphoneMinLevel = 0;
+  std::int32_t purchaseFloorCost = 0;
+  std::int32_t purchaseFloorLimit = 0;
+  std::string craftUnlockItem;
+  std::int32_t radioCost = 0;
+  WorkboardConfig workboard;
+  DailyMissionConfig dailyMission;
+};
+LV_JSON_STRUCT(PlayerConfig, (),
+               (staminaRegenDuration, onsenStaminaRegenDuration, onsenStaminaRegenDurationVip,
+                bedStaminaRegenDuration, npcGiftNormalPoint, npcGiftLikePoint, inventoryCapacity,
+                bagIncreaseCost, bagCapacityBonusLimit, megaphoneMinLevel, purchaseFloorCost,
+                purchaseFloorLimit, craftUnlockItem, radioCost, workboard, dailyMission))
+
+struct SocialConfig {
+  std::string megaphoneItem;
+  std::int32_t popularDailyLimit = 0;
+  std::int32_t popularMinLevel = 0;
+  std::int32_t ringVisitMinLevel = 0;
+  std::int32_t ringComplimentMinLevel = 0;
+};
+LV_JSON_STRUCT(SocialConfig, (),
+               (megaphoneItem, popularDailyLimit, popularMinLevel, ringVisitMinLevel,
+                ringComplimentMinLevel))
+
+struct HideandseekConfig {
+  std::int32_t minPlayer = 0;
+};
+LV_JSON_STRUCT(HideandseekConfig, (), (minPlayer))
+
+struct PartyGameConfig {
+  std::int32_t ticketPerDay = 0;
+  std::string ticketItem;
+  HideandseekConfig hideandseek;
+};
+LV_JSON_STRUCT(PartyGameConfig, (), (ticketPerDay, ticketItem, hideandseek))
+
+struct ShopConfig {
+  std::string adsReward;
+  std::int32_t adsPerDay = 0;
+  float vipPointMultiplier = 0.0f;
+  std::int32_t stardustCost = 0;
+  std::int32_t moonshardCostPerTier = 0;
+  float ratePerCandy = 0.0f;
+  std::int32_t fusionMod = 0;
+  std::int32_t fusionMinTier = 0;
+};
+LV_JSON_STRUCT(ShopConfig, (),
+               (adsReward, adsPerDay, vipPointMultiplier, stardustCost, moonshardCostPerTier,
+                ratePerCandy, fusionMod, fusionMinTier))
+
+struct ClubDonateInfo {
+  std::int32_t timeLimit = 0;
+  std::int32_t donate = 0;
+  float pointMultiplier = 0.0f;
+  std::int32_t clubToken = 0;
+  std::string clubTokenItemId;
+  float tokenMultiplier = 0.0f;
+};
+LV_JSON_STRUCT(ClubDonateInfo, (),
+               (timeLimit, donate, pointMultiplier, clubToken, clubTokenItemId, tokenMultiplier))
+
+struct ClubConfig {
+  std::string clubShop;
+  std::int32_t clubCreationCost = 0;
+  std::int32_t clubAdminLimit = 0;
+  std::int32_t activityLogLimit = 0;
+  std::int32_t purchaseFloorLimit = 0;
+  std::int32_t purchaseFloorCost = 0;
+  std::string quitCooldown;
+  std::int32_t inventoryCapacity = 0;
+  std::int32_t bagIncreaseCost = 0;
+  std::int32_t bagCapacityBonusLimit = 0;
+  ClubDonateInfo mintDonate;
+  ClubDonateInfo moonDonate;
+};
+LV_JSON_STRUCT(ClubConfig, (),
+               (clubShop, clubCreationCost, clubAdminLimit, activityLogLimit, purchaseFloorLimit,
+                purchaseFloorCost, quitCooldown, inventoryCapacity, bagIncreaseCost,
+                bagCapacityBonusLimit, mintDonate, moonDonate))
+
+struct MarryEngageConfig {
+  std::string requestItem;
+  std::string fromItemId;
+  std::string toItemId;
+};
+LV_JSON_STRUCT(MarryEngageConfig, (), (requestItem, fromItemId, toItemId))
+
+struct MarryRegisterConfig {
+  std::string fromItemId;
+  std::string toItemId;
+  std::int32_t registerCost = 0;
+  std::string registerTicket;
+  std::string weddingItemId;
+  std::string inviteCardItemId;
+  std::int32_t inviteCardTextLimit = 0;
+};
+LV_JSON_STRUCT(MarryRegisterConfig, (),
+               (fromItemId, toItemId, registerCost, registerTicket, weddingItemId,
+                inviteCardItemId, inviteCardTextLimit))
+
+struct MarryMarryConfig {
+  std::int32_t furnitureLimit = 0;
+  std::int32_t divorceCost = 0;
+  std::int32_t normal = 0;
+  std::int32_t bonus = 0;
+};
+LV_JSON_STRUCT(MarryMarryConfig, (), (furnitureLimit, divorceCost, normal, bonus))
+
+struct MarryConfig {
+  MarryEngageConfig engage;
+  MarryRegisterConfig register_;
+  MarryMarryConfig marry;
+};
+LV_JSON_STRUCT(MarryConfig, (), (engage, register_, marry))
+LV_JSON_RENAME(MarryConfig, {"register_", "register"})
+
+// Player capacities of realtime matches by kind.
+struct MatchLimit {
+  std::int32_t addition = 0;
+  std::int32_t boardGame = 0;
+  std::int32_t kkr = 0;
+  std::int32_t marry = 0;
+  std::int32_t myClub = 0;
+  std::int32_t myRoom = 0;
+  std::int32_t system = 0;
+  std::int32_t toyland = 0;
+  std::int32_t wedding = 0;
+  std::int32_t monopoly = 0;
+  std::int32_t hideandseek = 0;
+};
+LV_JSON_STRUCT(MatchLimit, (),
+               (addition, boardGame, kkr, marry, myClub, myRoom, system, toyland, wedding,
+                monopoly, hideandseek))
+
+struct ConfigData {
+  SystemConfig system;
+  MinigameConfig minigame;
+  PlayerConfig player;
+  SocialConfig social;
+  PartyGameConfig partyGame;
+  ShopConfig shop;
+  ClubConfig club;
+  MarryConfig marry;
+  MatchLimit matchLimit;
+};
+LV_JSON_STRUCT(ConfigData, (),
+               (system, minigame, player, social, partyGame, shop, club, marry, matchLimit))
+
+}  // namespace Lumaville

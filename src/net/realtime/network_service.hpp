@@ -1,0 +1,67 @@
+#pragma once
+// NetworkService: the facade to the game server (server clock, storage reads, the session in use);
+// it also installs the storage reader of core's Config.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json/json.hpp"
+#include "engine/tasks.hpp"
+#include "services/gameserver/records.hpp"
+
+namespace Lumaville {
+
+class NetworkService {
+ public:
+  template <class T>
+  using Task = lv::engine::Task<T>;
+  using Session = lv::services::gameserver::Session;
+  using StorageObject = lv::services::gameserver::StorageObject;
+  // (collection, key) of one system-owned storage object.
+  using CollectionKey = std::pair<std::string, std::string>;
+
+  static constexpr std::string_view kBulkReadError =
+      "Something wrong with bulk reading storage objects!";
+
+  // The session requests are made with (none until sign-in sets it). Main thread.
+  static const std::optional<Session>& CurrentSession();
+  static void SetSession(std::optional<Session> session);
+
+  // Asks the server's clock (RpcNow, no payload) and, when the answer reads as a date-time with
+  // offset, gives it to TimeUtils::SetServerTime. An answer that does not read changes nothing
+  // (a warning is logged); a failed request faults the task. Without a client or a session the
+  // task faults with std::logic_error.
+  static Task<void> SyncServerTime();
+
+  // The JSON value text of the first storage object of collection and key owned by userId ("" = a
+  // system object), or nothing when there is none. A failed read faults the task.
+  static Task<std::optional<std::string>> ReadStorageObjectValueAsync(std::string collectionId,
+                                                                      std::string keyId,
+                                                                      std::string userId);
+
+  // The first such object's value read as T (missing and null members keep their defaults), or
+  // nothing when there is none. A failed read, or a value that does not read as T, faults the
+  // task.
+  template <class T>
+  static Task<std::optional<T>> ReadStorageObjectAsync(std::string collectionId,
+                                                       std::string keyId, std::string userId) {
+    auto text = co_await ReadStorageObjectValueAsync(std::move(collectionId), std::move(keyId),
+                                                     std::move(userId));
+    if (!text) co_return std::nullopt;
+    co_return std::optional<T>(lv::json::Parse<T>(*text));
+  }
+
+  // Reads in one batch the system-owned objects of the pairs, with the request's automatic
+  // retries. Nothing (and the error "Something wrong with bulk reading storage objects!" logged)
+  // when the read failed or brought back another number of objects than pairs were asked for.
+  // Without a client or a session the task faults with std::logic_error.
+  static Task<std::optional<std::vector<StorageObject>>> ReadStorageObjectsAsync(
+      std::vector<CollectionKey> collectionKeys);
+
+  // Installs the storage reader of core's Config (ConfigStorage) on this facade.
+  static void InstallStorageHooks();
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,251 @@
+// The network facade against the in-process server: the server clock, single and bulk storage
+// reads, and Config's sync through the installed storage reader.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/json/json.hpp"
+#include "core/config.hpp"
+#include "core/config_storage.hpp"
+#include "core/time_utils.hpp"
+#include "net/nakama_service.hpp"
+#include "net/realtime/network_service.hpp"
+#include "services/gameserver/local_server.hpp"
+#include "support/log_capture.hpp"
+#include "support/task_fixture.hpp"
+
+namespace {
+
+namespace gs = lv::services::gameserver;
+using Lumaville::Config;
+using Lumaville::NakamaService;
+using Lumaville::NetworkService;
+using Lumaville::TimeUtils;
+
+constexpr const char* kBulkError = "Something wrong with bulk reading storage objects!";
+
+struct Record {
+  std::int32_t count = 5;
+  std::string name = "none";
+};
+LV_JSON_STRUCT(Record, (), (count, name))
+
+class NetworkServiceTest : public lv::test::TaskFixture {
+ protected:
+  NetworkServiceTest() {
+    NakamaService::Reset();
+    service.Init("https", "game.example.test", 443, server);
+    auto client = NakamaService::client();
+    client->SetTimeout(std::chrono::hours(1));
+    client->SetRandomSource(gs::SeededRandomSource(5));
+    NetworkService::SetSession(server.AuthenticateCustom("custom-network", std::nullopt, true, {}));
+    NetworkService::InstallStorageHooks();
+    TimeUtils::ResetForTests();
+    Config::Reset();
+  }
+  void TearDown() override {
+    Lumaville::ConfigStorage::SetReader(nullptr);
+    NetworkService::SetSession(std::nullopt);
+    NakamaService::Reset();
+    TimeUtils::ResetForTests();
+    Config::Reset();
+    TaskFixture::TearDown();
+  }
+
+  template <class T>
+  bool Drive(const lv::engine::Task<T>& task) {
+    return TickUntilReal([&task] { return task.IsCompleted(); });
+  }
+
+  void WriteSystem(const std::string& collection, const std::string& key,
+                   const std::string& value) {
+    gs::StorageObjectWrite write;
+    write.Collection = collection;
+    write.Key = key;
+    write.Value = value;
+    write.PermissionRead = gs::kStoragePublicRead;
+    write.PermissionWrite = gs::kStorageNoWrite;
+    server.AdminWriteStorage("", {write});
+  }
+
+  static gs::Fault Refused() {
+    gs::Fault fault;
+    fault.code = static_cast<int>(gs::GrpcCode::InvalidArgument);
+    fault.message = "refused";
+    return fault;
+  }
+
+  gs::LocalServer server;
+  NakamaService service;
+};
+
+TEST_F(NetworkServiceTest, SyncServerTimeSetsTheClock) {
+  server.RegisterRpc("now", [](const gs::RpcContext&, const std::string& payload) {
+    EXPECT_EQ(payload, "");
+    return std::string("2026-05-01T12:30:00+07:00");
+  });
+  auto task = NetworkService::SyncServerTime();
+  ASSERT_TRUE(Drive(task));
+  ASSERT_NO_THROW(task.GetResult());
+  EXPECT_EQ(server.RequestCount(gs::RpcOperation("now")), 1);
+  const lv::DateTimeOffset expected(2026, 5, 1, 12, 30, 0, lv::TimeSpan::FromHours(7));
+  const lv::TimeSpan drift = TimeUtils::Now() - expected;
+  EXPECT_GE(drift, lv::TimeSpan());
+  EXPECT_LT(drift, lv::TimeSpan::FromMinutes(1));
+  EXPECT_EQ(TimeUtils::Now().Offset(), lv::TimeSpan::FromHours(7));
+}
+
+TEST_F(NetworkServiceTest, AnAnswerThatIsNoTimeChangesNothing) {
+  server.RegisterRpc("now", [](const gs::RpcContext&, const std::string&) {
+    return std::string("\"soon\"");
+  });
+  lv::test::LogCapture log;
+  auto task = NetworkService::SyncServerTime();
+  ASSERT_TRUE(Drive(task));
+  ASSERT_NO_THROW(task.GetResult());
+  EXPECT_EQ(log.Count("The server time answer is not a date-time"), 1);
+  EXPECT_TRUE(TimeUtils::Now().EqualsExact(lv::DateTimeOffset()));  // still not synchronised
+}
+
+TEST_F(NetworkServiceTest, AFailedTimeRequestPassesToTheCaller) {
+  server.RegisterRpc("now", [](const gs::RpcContext&, const std::string&) {
+    return std::string("2026-05-01T12:30:00+07:00");
+  });
+  server.InjectFault(gs::RpcOperation("now"), Refused());
+  auto task = NetworkService::SyncServerTime();
+  ASSERT_TRUE(Drive(task));
+  EXPECT_THROW(task.GetResult(), gs::ApiResponseException);
+  EXPECT_TRUE(TimeUtils::Now().EqualsExact(lv::DateTimeOffset()));
+
+  NetworkService::SetSession(std::nullopt);
+  auto noSession = NetworkService::SyncServerTime();
+  ASSERT_TRUE(Drive(noSession));
+  EXPECT_THROW(noSession.GetResult(), std::logic_error);
+}
+
+TEST_F(NetworkServiceTest, ReadStorageObjectAsync) {
+  WriteSystem("Static", "Record", R"({"count":3,"name":null,"extra":1})");
+  auto found = NetworkService::ReadStorageObjectAsync<Record>("Static", "Record", "");
+  ASSERT_TRUE(Drive(found));
+  const std::optional<Record> record = found.GetResult();
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->count, 3);
+  EXPECT_EQ(record->name, "none");  // null keeps the default
+
+  auto missing = NetworkService::ReadStorageObjectAsync<Record>("Static", "Nothing", "");
+  ASSERT_TRUE(Drive(missing));
+  EXPECT_FALSE(missing.GetResult().has_value());
+
+  WriteSystem("Static", "Wrong", R"({"count":"three"})");
+  auto wrong = NetworkService::ReadStorageObjectAsync<Record>("Static", "Wrong", "");
+  ASSERT_TRUE(Drive(wrong));
+  EXPECT_THROW(wrong.GetResult(), lv::json::JsonError);
+
+  server.InjectFault(gs::operation::ReadStorage, Refused());
+  auto failed = NetworkService::ReadStorageObjectAsync<Record>("Static", "Record", "");
+  ASSERT_TRUE(Drive(failed));
+  EXPECT_THROW(failed.GetResult(), gs::ApiResponseException);
+}
+
+TEST_F(NetworkServiceTest, BulkReadGivesEveryObjectOrNothing) {
+  WriteSystem("Static", "A", R"({"a":1})");
+  WriteSystem("Static", "B", R"({"b":2})");
+  {
+    lv::test::LogCapture log;
+    std::vector<NetworkService::CollectionKey> pairs = {{"Static", "A"}, {"Static", "B"}};
+    auto task = NetworkService::ReadStorageObjectsAsync(pairs);
+    ASSERT_TRUE(Drive(task));
+    const auto objects = task.GetResult();
+    ASSERT_TRUE(objects.has_value());
+    ASSERT_EQ(objects->size(), 2u);
+    for (const auto& object : *objects) {
+      EXPECT_EQ(object.Collection, "Static");
+      EXPECT_FALSE(object.Version.empty());
+      EXPECT_EQ(object.Value, object.Key == "A" ? R"({"a":1})" : R"({"b":2})");
+    }
+    EXPECT_EQ(log.Count(kBulkError), 0);
+    EXPECT_EQ(server.RequestCount(gs::operation::ReadStorage), 1);
+  }
+  {
+    // One pair has no object: the count differs.
+    lv::test::LogCapture log;
+    std::vector<NetworkService::CollectionKey> pairs = {{"Static", "A"}, {"Static", "Missing"}};
+    auto task = NetworkService::ReadStorageObjectsAsync(pairs);
+    ASSERT_TRUE(Drive(task));
+    EXPECT_FALSE(task.GetResult().has_value());
+    EXPECT_EQ(log.Count(kBulkError), 1);
+  }
+  {
+    // A refused read gives nothing, not an error.
+    lv::test::LogCapture log;
+    server.InjectFault(gs::operation::ReadStorage, Refused());
+    std::vector<NetworkService::CollectionKey> pairs = {{"Static", "A"}};
+    auto task = NetworkService::ReadStorageObjectsAsync(pairs);
+    ASSERT_TRUE(Drive(task));
+    EXPECT_FALSE(task.GetResult().has_value());
+    EXPECT_EQ(log.Count(kBulkError), 1);
+  }
+  {
+    // No session is the caller's set-up fault, not a failed read.
+    NetworkService::SetSession(std::nullopt);
+    std::vector<NetworkService::CollectionKey> pairs = {{"Static", "A"}};
+    auto task = NetworkService::ReadStorageObjectsAsync(pairs);
+    ASSERT_TRUE(Drive(task));
+    EXPECT_THROW(task.GetResult(), std::logic_error);
+  }
+}
+
+TEST_F(NetworkServiceTest, BulkReadRetriesATransientFailure) {
+  WriteSystem("Static", "A", R"({"a":1})");
+  server.InjectFault(gs::operation::ReadStorage, gs::Fault());  // one server error
+  server.ClearRequestLog();
+  std::vector<NetworkService::CollectionKey> pairs = {{"Static", "A"}};
+  auto task = NetworkService::ReadStorageObjectsAsync(pairs);
+  ASSERT_TRUE(Drive(task));
+  const auto objects = task.GetResult();
+  ASSERT_TRUE(objects.has_value());
+  EXPECT_EQ(objects->size(), 1u);
+  EXPECT_EQ(server.RequestCount(gs::operation::ReadStorage), 2);
+}
+
+TEST_F(NetworkServiceTest, ConfigSyncReadsTheServerDocument) {
+  WriteSystem("Configs", "ServerConfigs",
+              R"({"player":{"staminaRegenDuration":"5m","onsenStaminaRegenDuration":"250ms",)"
+              R"("onsenStaminaRegenDurationVip":"90","bedStaminaRegenDuration":"1h"},)"
+              R"("matchLimit":{"myRoom":6,"system":50}})");
+  auto task = Config::SyncServerConfig();
+  ASSERT_TRUE(Drive(task));
+  EXPECT_TRUE(task.GetResult());
+  EXPECT_EQ(Config::StaminaRegenDuration(), lv::TimeSpan::FromSeconds(300));
+  EXPECT_EQ(Config::OnsenRegenDuration(), lv::TimeSpan());
+  EXPECT_EQ(Config::OnsenVipRegenDuration(), lv::TimeSpan::FromSeconds(90));
+  EXPECT_EQ(Config::BedRegenDuration(), lv::TimeSpan::FromSeconds(3600));
+  EXPECT_EQ(Config::GetMatchLimit(Lumaville::SegmentType::System), 50);
+  EXPECT_EQ(Config::GetMatchLimit(Lumaville::SegmentType::MyRoom), 6);
+  const auto reads = server.RequestLog(gs::operation::ReadStorage);
+  ASSERT_EQ(reads.size(), 1u);
+}
+
+TEST_F(NetworkServiceTest, ConfigSyncWithoutOrWithAMalformedDocument) {
+  auto missing = Config::SyncServerConfig();
+  ASSERT_TRUE(Drive(missing));
+  EXPECT_FALSE(missing.GetResult());
+
+  WriteSystem("Configs", "ServerConfigs", R"({"matchLimit":{"myRoom":"six"}})");
+  auto malformed = Config::SyncServerConfig();
+  ASSERT_TRUE(Drive(malformed));
+  EXPECT_THROW(malformed.GetResult(), lv::json::JsonError);
+  EXPECT_EQ(Config::GetMatchLimit(Lumaville::SegmentType::MyRoom), 0);
+
+  server.InjectFault(gs::operation::ReadStorage, Refused());
+  auto failed = Config::SyncServerConfig();
+  ASSERT_TRUE(Drive(failed));
+  EXPECT_THROW(failed.GetResult(), gs::ApiResponseException);
+}
+
+}  // namespace

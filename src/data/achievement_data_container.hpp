@@ -1,5 +1,6 @@
 #pragma once
-// AchievementDataContainer: the master data of the achievements; it asks for "Static"/"Achievements" and keeps each value as read.
+// AchievementDataContainer: the master data of the achievements; it asks for
+// "Static"/"Achievements" and keeps each value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

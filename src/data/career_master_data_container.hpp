@@ -1,5 +1,6 @@
 #pragma once
-// CareerMasterDataContainer: the master data of the careers; it asks for "Static"/"CareerPrototypes" and keeps each value as read.
+// CareerMasterDataContainer: the master data of the careers; it asks for
+// "Static"/"CareerPrototypes" and keeps each value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

@@ -1,5 +1,6 @@
 #pragma once
-// CharacterProfileDataContainer: the master data of the character profiles (local data files); it asks for no storage key.
+// CharacterProfileDataContainer: the master data of the character profiles (local data files); it
+// asks for no storage key.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

@@ -1,5 +1,6 @@
 #pragma once
-// CraftDataContainer: the master data of the crafting recipes; it asks for "Static"/"Crafts" and keeps each value as read.
+// CraftDataContainer: the master data of the crafting recipes; it asks for "Static"/"Crafts" and
+// keeps each value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

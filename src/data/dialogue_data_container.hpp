@@ -1,5 +1,6 @@
 #pragma once
-// DialogueDataContainer: the master data of the dialogues (local data files); it asks for no storage key.
+// DialogueDataContainer: the master data of the dialogues (local data files); it asks for no
+// storage key.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

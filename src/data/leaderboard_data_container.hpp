@@ -1,5 +1,6 @@
 #pragma once
-// LeaderboardDataContainer: the master data of the leaderboards; it asks for "Static"/"LeaderboardPrototypes" and keeps each value as read.
+// LeaderboardDataContainer: the master data of the leaderboards; it asks for
+// "Static"/"LeaderboardPrototypes" and keeps each value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

@@ -1,5 +1,6 @@
 #pragma once
-// NoticeDataContainer: the master data of the notice banners; it asks for "Static"/"Banners" and keeps each value as read.
+// NoticeDataContainer: the master data of the notice banners; it asks for "Static"/"Banners" and
+// keeps each value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

@@ -1,5 +1,6 @@
 #pragma once
-// PlayerDataContainer: the master data of the player's local data files; it asks for no storage key.
+// PlayerDataContainer: the master data of the player's local data files; it asks for no storage
+// key.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

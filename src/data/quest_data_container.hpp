@@ -1,5 +1,6 @@
 #pragma once
-// QuestDataContainer: the master data of the quests; it asks for "Static"/"QuestPrototypes" and keeps each value as read.
+// QuestDataContainer: the master data of the quests; it asks for "Static"/"QuestPrototypes" and
+// keeps each value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

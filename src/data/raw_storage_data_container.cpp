@@ -16,6 +16,10 @@ void RawStorageDataContainer::AddStaticStorageObjects(StorageRequestList& storag
 }
 
 bool RawStorageDataContainer::ReadStorageData(const std::string& key, boost::json::value value) {
+  if (value.is_null()) {
+    lv::engine::Debug::LogError("The storage value of " + key + " is empty");
+    return false;
+  }
   std::lock_guard lock(mutex_);
   values_.insert_or_assign(key, std::move(value));
   return true;

@@ -31,7 +31,8 @@ class RawStorageDataContainer : public BaseDataContainer {
  protected:
   explicit RawStorageDataContainer(std::initializer_list<std::string_view> keys);
 
-  // The receiver of every key: stores the value under its key. Worker thread.
+  // The receiver of every key: stores the value under its key; a null value is a missing one (false,
+  // with an error line). Worker thread.
   bool ReadStorageData(const std::string& key, boost::json::value value);
 
  private:

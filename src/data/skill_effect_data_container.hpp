@@ -1,5 +1,6 @@
 #pragma once
-// SkillEffectDataContainer: the master data of the skills and consumable effects; it asks for "Static"/"Skills", "Static"/"Consumes" and keeps each value as read.
+// SkillEffectDataContainer: the master data of the skills and consumable effects; it asks for
+// "Static"/"Skills", "Static"/"Consumes" and keeps each value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

@@ -1,5 +1,6 @@
 #pragma once
-// StickerBookDataContainer: the master data of the sticker books; it asks for "Static"/"StickerBooks" and keeps each value as read.
+// StickerBookDataContainer: the master data of the sticker books; it asks for
+// "Static"/"StickerBooks" and keeps each value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

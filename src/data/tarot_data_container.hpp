@@ -1,5 +1,6 @@
 #pragma once
-// TarotDataContainer: the master data of the tarot cards (local data files); it asks for no storage key.
+// TarotDataContainer: the master data of the tarot cards (local data files); it asks for no storage
+// key.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

@@ -1,5 +1,6 @@
 #pragma once
-// VipDataContainer: the master data of the VIP tiers; it asks for "Static"/"VIPs" and keeps each value as read.
+// VipDataContainer: the master data of the VIP tiers; it asks for "Static"/"VIPs" and keeps each
+// value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

@@ -1,5 +1,6 @@
 #pragma once
-// WeddingDialogueDataContainer: the master data of the wedding dialogues (local data files); it asks for no storage key.
+// WeddingDialogueDataContainer: the master data of the wedding dialogues (local data files); it
+// asks for no storage key.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

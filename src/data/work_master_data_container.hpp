@@ -1,5 +1,6 @@
 #pragma once
-// WorkMasterDataContainer: the master data of the work boards; it asks for "Static"/"WorkBoards" and keeps each value as read.
+// WorkMasterDataContainer: the master data of the work boards; it asks for "Static"/"WorkBoards"
+// and keeps each value as read.
 #include "data/raw_storage_data_container.hpp"
 
 namespace Lumaville {

@@ -216,6 +216,35 @@ TEST_F(GameDatabaseTest, ConversionFailureFailsTheLoadAndTheRetryConvertsEveryOb
   EXPECT_TRUE(Db().CraftDataContainer().HasRawValue("Crafts"));
 }
 
+TEST_F(GameDatabaseTest, FailingContainerCallbacksFailTheLoadHoweverManyFailAtOnce) {
+  // A null storage value is a missing one: its container's callback yields false.
+  const std::vector<std::vector<std::string>> cases = {
+      {"Crafts"},
+      {"ItemPrototypes", "Categories", "Asset3Ds", "ItemSets", "Shops", "Levels", "ClubLevels", "Skills", "Consumes"},
+      AllStorageKeys(),
+  };
+  for (const auto& nullKeys : cases) {
+    SCOPED_TRACE(nullKeys.size());
+    GameDatabase::ResetForTests();
+    GameDatabaseHooks::ResetForTests();
+    FakeStorage* storage = &storage_;
+    GameDatabaseHooks::SetStorageReader(
+        [storage](std::vector<StorageObjectId> ids) { return FakeRead(storage, std::move(ids)); });
+    storage_ = FakeStorage{};
+    for (const auto& key : nullKeys) {
+      if (key != "TicketFeatures") storage_.Put(key, "null", "v1");
+    }
+    LogCapture log;
+    EXPECT_FALSE(Load());
+    EXPECT_TRUE(log.Contains("Initialize storage failed: Static." + nullKeys[0] + " - "));
+    EXPECT_TRUE(log.Contains("Something is wrong with InitializeContainers Static - " + nullKeys[0]));
+    EXPECT_FALSE(Db().isInitialized());
+    auto alerts = GameDatabaseHooks::RecordedAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, "T:system_init_remote_data_error");
+  }
+}
+
 TEST_F(GameDatabaseTest, InitAsyncFailurePopsUpTheFourDigitCountAndStops) {
   struct Case {
     const char* name;

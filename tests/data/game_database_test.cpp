@@ -312,6 +312,25 @@ TEST_F(GameDatabaseTest, FailureCountIsWrittenWithFourDigits) {
   for (const auto& [count, text] : cases) EXPECT_EQ(GameDatabase::InitFailureCountText(count), text) << count;
 }
 
+TEST_F(GameDatabaseTest, RestartPopupIsShownFromTheMainThreadQueue) {
+  storage_.failAtCall = 0;
+  auto task = Db().LoadAllGameData();
+  ASSERT_TRUE(TickUntilReal([&task] { return task.IsCompleted(); }));
+  EXPECT_FALSE(task.GetResult());
+  // Posted through the dispatcher: shown in the next tick, not inside the load.
+  EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
+  std::vector<GameDatabaseAlert> shown;
+  GameDatabaseHooks::SetAlertPresenter([&shown](const GameDatabaseAlert& alert) { shown.push_back(alert); });
+  int restarts = 0;
+  GameDatabaseHooks::SetGameRestarter([&restarts] { ++restarts; });
+  Tick();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].message, "T:system_init_remote_data_error");
+  shown[0].OnConfirm();
+  EXPECT_EQ(restarts, 1);
+  EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
+}
+
 TEST_F(GameDatabaseTest, InitialisedDatabaseLoadsAgainOnlyWhenNewMasterdataCame) {
   ASSERT_TRUE(Load());
   storage_.calls.clear();

@@ -1,0 +1,372 @@
+#include "data/game_database.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "base/errors.hpp"
+#include "base/format.hpp"
+#include "core/localization_hooks.hpp"
+#include "core/parallel_tasks_scheduler.hpp"
+#include "data/game_database_hooks.hpp"
+#include "engine/debug.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Debug;
+using lv::engine::Task;
+
+namespace {
+
+// "1h 2m 3.456s", leading zero units left out ("0.125s").
+std::string ElapsedText(std::chrono::steady_clock::duration elapsed) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  const long long hours = ms / 3600000;
+  const long long minutes = (ms / 60000) % 60;
+  const long long millis = ms % 60000;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%lld.%03llds", millis / 1000, millis % 1000);
+  std::string text;
+  if (hours > 0) text += std::to_string(hours) + "h ";
+  if (hours > 0 || minutes > 0) text += std::to_string(minutes) + "m ";
+  return text + seconds;
+}
+
+// The localized pattern of key filled with one argument; the pattern as it is when it is empty or
+// cannot be filled.
+std::string GetTextFormat(std::string_view key, const std::string& argument) {
+  std::string pattern = LocalizationHooks::GetText(key);
+  if (pattern.empty()) return pattern;
+  try {
+    return lv::Format(pattern, argument);
+  } catch (const std::exception& error) {
+    Debug::LogError("The text of " + std::string(key) + " is not a valid format: " + error.what());
+    return pattern;
+  }
+}
+
+std::string DescribeError(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown exception";
+  }
+}
+
+std::string PairsText(const std::vector<StorageObjectId>& ids) {
+  std::string text;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) text += ",";
+    text += "(" + ids[i].collection + ", " + ids[i].key + ")";
+  }
+  return text;
+}
+
+// The success flag of one parallel step and the scheduler that runs it, shared with the tasks.
+struct ParallelStep {
+  explicit ParallelStep(int level) : scheduler(level) {}
+  std::atomic<bool> success{true};
+  ParallelTasksScheduler scheduler;
+
+  // Clears the flag (never set back) and stops further starts. Any thread.
+  void Fail() {
+    success.store(false, std::memory_order_release);
+    scheduler.CancelAll();
+  }
+};
+
+// Runs the queued tasks of the step and waits for the started ones; a run cut short by CancelAll is
+// a failure of the step, never an error of the load.
+Task<bool> RunStep(std::shared_ptr<ParallelStep> step) {
+  std::exception_ptr error;
+  try {
+    co_await step->scheduler.RunAll();
+  } catch (const lv::engine::OperationCanceled&) {
+    step->success.store(false, std::memory_order_release);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  co_await step->scheduler.WaitAll();
+  step->scheduler.Dispose();
+  if (error) {
+    Debug::LogError("GameDatabase: a parallel step failed: " + DescribeError(error));
+    co_return false;
+  }
+  co_return step->success.load(std::memory_order_acquire);
+}
+
+}  // namespace
+
+GameDatabase::GameDatabase() {
+  configurationContainer_ = std::make_unique<::Lumaville::ConfigurationContainer>();
+  storePurchaseContainer_ = std::make_unique<::Lumaville::StorePurchaseDataContainer>();
+  itemDataContainer_ = std::make_unique<::Lumaville::ItemDataContainer>();
+  npcDataContainer_ = std::make_unique<::Lumaville::NpcDataContainer>();
+  playerDataContainer_ = std::make_unique<::Lumaville::PlayerDataContainer>();
+  interactableObjectDataContainer_ = std::make_unique<::Lumaville::InteractableObjectDataContainer>();
+  shopDataContainer_ = std::make_unique<::Lumaville::ShopDataContainer>();
+  questDataContainer_ = std::make_unique<::Lumaville::QuestDataContainer>();
+  dialogueDataContainer_ = std::make_unique<::Lumaville::DialogueDataContainer>();
+  achievementDataContainer_ = std::make_unique<::Lumaville::AchievementDataContainer>();
+  craftDataContainer_ = std::make_unique<::Lumaville::CraftDataContainer>();
+  workMasterDataContainer_ = std::make_unique<::Lumaville::WorkMasterDataContainer>();
+  careerMasterDataContainer_ = std::make_unique<::Lumaville::CareerMasterDataContainer>();
+  skillEffectDataContainer_ = std::make_unique<::Lumaville::SkillEffectDataContainer>();
+  uiDataContainer_ = std::make_unique<::Lumaville::UiDataContainer>();
+  characterProfileDataContainer_ = std::make_unique<::Lumaville::CharacterProfileDataContainer>();
+  staminaAndExpDataContainer_ = std::make_unique<::Lumaville::StaminaAndExpDataContainer>();
+  travelDataContainer_ = std::make_unique<::Lumaville::TravelDataContainer>();
+  rewardDataContainer_ = std::make_unique<::Lumaville::RewardDataContainer>();
+  leaderboardDataContainer_ = std::make_unique<::Lumaville::LeaderboardDataContainer>();
+  tarotDataContainer_ = std::make_unique<::Lumaville::TarotDataContainer>();
+  vuduvAdidoDataContainer_ = std::make_unique<::Lumaville::VuduvAdidoDataContainer>();
+  tutorialDataContainer_ = std::make_unique<::Lumaville::TutorialDataContainer>();
+  vipDataContainer_ = std::make_unique<::Lumaville::VipDataContainer>();
+  noticeDataContainer_ = std::make_unique<::Lumaville::NoticeDataContainer>();
+  dailyMissionDataContainer_ = std::make_unique<::Lumaville::DailyMissionDataContainer>();
+  weddingDialogueDataContainer_ = std::make_unique<::Lumaville::WeddingDialogueDataContainer>();
+  gachaDataContainer_ = std::make_unique<::Lumaville::GachaDataContainer>();
+  eventDataContainer_ = std::make_unique<::Lumaville::Data::EventDataContainer>();
+  fusionDataContainer_ = std::make_unique<::Lumaville::FusionDataContainer>();
+  ringBellDataContainer_ = std::make_unique<::Lumaville::RingBellDataContainer>();
+  stickerBookDataContainer_ = std::make_unique<::Lumaville::StickerBookDataContainer>();
+  storageInit = StorageRequestList();
+  containerList_ = LoadGroups{{
+      {itemDataContainer_.get()},
+      {shopDataContainer_.get()},
+      {achievementDataContainer_.get()},
+      {questDataContainer_.get()},
+      {playerDataContainer_.get(), interactableObjectDataContainer_.get(), craftDataContainer_.get(), careerMasterDataContainer_.get(), workMasterDataContainer_.get(), staminaAndExpDataContainer_.get(), dialogueDataContainer_.get(), skillEffectDataContainer_.get(), characterProfileDataContainer_.get(), leaderboardDataContainer_.get(), tarotDataContainer_.get(), tutorialDataContainer_.get(), noticeDataContainer_.get(), weddingDialogueDataContainer_.get(), vuduvAdidoDataContainer_.get(), storePurchaseContainer_.get()},
+      {configurationContainer_.get(), rewardDataContainer_.get(), vipDataContainer_.get(), travelDataContainer_.get(), dailyMissionDataContainer_.get(), gachaDataContainer_.get(), npcDataContainer_.get(), eventDataContainer_.get(), fusionDataContainer_.get(), ringBellDataContainer_.get()},
+      {stickerBookDataContainer_.get()}}};
+}
+
+GameDatabase::~GameDatabase() = default;
+
+std::string GameDatabase::InitFailureCountText(int count) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", count);
+  return digits;
+}
+
+void GameDatabase::GetStorageObjectDatas(StorageRequestList& sumStaticStorage) {
+  if (!sumStaticStorage.empty()) return;
+  for (const auto& group : containerList_) {
+    for (BaseDataContainer* container : group) container->AddStaticStorageObjects(sumStaticStorage);
+  }
+  storageCount_ = static_cast<int>(sumStaticStorage.size());
+}
+
+Task<bool> GameDatabase::LoadAllGameData() {
+  if (loading_) {
+    Debug::LogWarning("GameDatabase: a load is already running; waiting for it to end");
+    const bool* loading = &loading_;
+    auto idle = [loading] { return !*loading; };
+    co_await lv::engine::WaitUntil(idle);
+  }
+  loading_ = true;
+  std::exception_ptr error;
+  bool result = false;
+  try {
+    result = co_await RunLoad();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  loading_ = false;
+  if (error) std::rethrow_exception(error);
+  co_return result;
+}
+
+Task<bool> GameDatabase::RunLoad() {
+  bool needed = co_await CheckIfNeedToInitialize();
+  if (!needed) co_return true;
+
+  isInitialized_ = false;
+  const auto started = std::chrono::steady_clock::now();
+  bool read = co_await InitStaticStorageObjects();
+  if (!read) {
+    DropRequests();
+    ShowRestartGamePopup(LocalizationHooks::GetText("system_init_remote_data_error"));
+    co_return false;
+  }
+
+  int count = 0;
+  const float total = static_cast<float>(std::max(storageCount_, 1));
+  for (std::size_t g = 0; g < containerList_.size(); ++g) {
+    for (std::size_t c = 0; c < containerList_[g].size(); ++c) {
+      BaseDataContainer* container = containerList_[g][c];
+      bool initialised = false;
+      std::exception_ptr error;
+      try {
+        initialised = co_await container->InitAsync();
+      } catch (...) {
+        error = std::current_exception();
+      }
+      if (error) {
+        Debug::LogError("GameDatabase: a container failed to initialise: " + DescribeError(error));
+        initialised = false;
+      }
+      const float subPercent = static_cast<float>(count + 1) / total;
+      co_await GameDatabaseHooks::SetInitializePercent(DatabaseInitStep, subPercent);
+      if (!initialised) {
+        DropRequests();
+        ShowRestartGamePopup(GetTextFormat("system_init_data_error", InitFailureCountText(count)));
+        co_return false;
+      }
+      ++count;
+    }
+  }
+
+  isInitialized_ = true;
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  Debug::Log("GameDatabase init time spent: " + ElapsedText(elapsed));
+  GameDatabaseHooks::LogEventTimeSec(InitializeTimeEvent, std::chrono::duration<double>(elapsed).count());
+  ClearUnusedResources();
+  co_return true;
+}
+
+Task<bool> GameDatabase::CheckIfNeedToInitialize() {
+  if (!isInitialized_ || NewMasterdataLoaded) co_return true;
+  bool anyFalse = false;
+  for (std::size_t g = 0; g < containerList_.size(); ++g) {
+    for (std::size_t c = 0; c < containerList_[g].size(); ++c) {
+      BaseDataContainer* container = containerList_[g][c];
+      bool stillGood = false;
+      std::exception_ptr error;
+      try {
+        stillGood = co_await container->ReInitializeAsync();
+      } catch (...) {
+        error = std::current_exception();
+      }
+      if (error) {
+        Debug::LogError("GameDatabase: a container failed to re-initialise: " + DescribeError(error));
+        stillGood = false;
+      }
+      if (!stillGood) anyFalse = true;
+    }
+  }
+  co_return anyFalse;
+}
+
+Task<bool> GameDatabase::InitStaticStorageObjects() {
+  std::vector<StorageObject> results;
+  GetStorageObjectDatas(storageInit);
+  if (GameDatabaseHooks::IsLocalMasterdataMode()) {
+    std::optional<std::vector<StorageObject>> bulk = GameDatabaseHooks::GetBulkStorage();
+    if (bulk) results.insert(results.end(), bulk->begin(), bulk->end());
+  }
+  if (results.empty()) {
+    bool read = co_await ReadServerStorage(&results);
+    if (!read) co_return false;
+  }
+  bool converted = co_await ConvertJsonData(storageInit, std::move(results));
+  if (!converted) co_return false;
+  bool handed = co_await InitializeContainers(storageInit);
+  co_return handed;
+}
+
+Task<bool> GameDatabase::ReadServerStorage(std::vector<StorageObject>* results) {
+  for (std::size_t g = 0; g < containerList_.size(); ++g) {
+    // New request objects, used only for the names of this read.
+    StorageRequestList groupRequests;
+    for (BaseDataContainer* container : containerList_[g]) container->AddStaticStorageObjects(groupRequests);
+    std::vector<StorageObjectId> ids;
+    ids.reserve(groupRequests.size());
+    for (const auto& request : groupRequests) ids.push_back(StorageObjectId{request->collection(), request->key()});
+    if (ids.empty()) continue;
+
+    std::optional<std::vector<StorageObject>> objects;
+    std::exception_ptr error;
+    try {
+      objects = co_await GameDatabaseHooks::ReadStorageObjectsAsync(ids);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (error) {
+      Debug::LogError("GameDatabase: the storage read failed: " + DescribeError(error));
+      objects.reset();
+    } else if (objects && objects->size() != ids.size()) {
+      Debug::LogError(lv::Format("GameDatabase: the storage read gave {0} objects for {1} keys", objects->size(),
+                                 ids.size()));
+      objects.reset();
+    }
+    if (!objects) {
+      Debug::LogError("Cannot read storage of these values: " + PairsText(ids));
+      co_return false;
+    }
+    results->insert(results->end(), std::make_move_iterator(objects->begin()),
+                    std::make_move_iterator(objects->end()));
+  }
+  co_return true;
+}
+
+Task<bool> GameDatabase::ConvertJsonData(StorageRequestList requests, std::vector<StorageObject> resultStorageRead) {
+  auto step = std::make_shared<ParallelStep>(2);
+  for (const auto& request : requests) {
+    auto found = std::find_if(resultStorageRead.begin(), resultStorageRead.end(), [&](const StorageObject& object) {
+      return object.collection == request->collection() && object.key == request->key();
+    });
+    if (found == resultStorageRead.end()) {
+      Debug::LogError("Couldn't find result storage for Collection:" + request->collection() +
+                      ", Key:" + request->key());
+      continue;
+    }
+    request->SetValue(found->value, found->version);
+    if (!request->HasUpdatedValue()) continue;
+    std::shared_ptr<StorageInitializeDataBase> target = request;
+    ParallelStep* owner = step.get();
+    step->scheduler.Add([target, owner] {
+      if (!target->ConvertJson()) owner->Fail();
+    });
+  }
+  bool ok = co_await RunStep(step);
+  co_return ok;
+}
+
+Task<bool> GameDatabase::InitializeContainers(StorageRequestList requests) {
+  auto step = std::make_shared<ParallelStep>(3);
+  for (const auto& request : requests) {
+    if (!step->success.load(std::memory_order_acquire)) break;
+    if (!request->HasUpdatedValue()) continue;
+    std::shared_ptr<StorageInitializeDataBase> target = request;
+    ParallelStep* owner = step.get();
+    step->scheduler.Add([target, owner] {
+      if (!target->InitializeContainer()) {
+        Debug::LogError("Something is wrong with InitializeContainers " + target->collection() + " - " +
+                        target->key());
+        owner->Fail();
+      }
+    });
+  }
+  bool ok = co_await RunStep(step);
+  co_return ok;
+}
+
+void GameDatabase::ShowRestartGamePopup(std::string message) {
+  auto show = [message = std::move(message)] {
+    GameDatabaseAlert alert;
+    alert.title = LocalizationHooks::GetText("title_error_popup");
+    alert.message = message;
+    alert.confirm = LocalizationHooks::GetText("game_setting_return_to_title");
+    alert.canClose = false;
+    alert.OnConfirm = [] { GameDatabaseHooks::RestartGame(); };
+    GameDatabaseHooks::ShowMessagePopup(alert);
+  };
+  if (!lv::engine::MainThreadDispatcher::Enqueue(std::move(show))) {
+    Debug::LogError("GameDatabase: the restart popup could not be posted to the main thread");
+  }
+}
+
+void GameDatabase::ClearUnusedResources() {
+  GameDatabaseHooks::ClearMasterdata();
+  storageInit.clear();
+}
+
+void GameDatabase::DropRequests() { storageInit.clear(); }
+
+}  // namespace Lumaville

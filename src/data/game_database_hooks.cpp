@@ -1,0 +1,148 @@
+#include "data/game_database_hooks.hpp"
+
+#include <mutex>
+#include <utility>
+
+#include "base/format.hpp"
+#include "engine/debug.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Debug;
+using lv::engine::Task;
+
+namespace {
+
+struct Hooks {
+  std::mutex mutex;
+  GameDatabaseHooks::StorageReader reader;
+  GameDatabaseHooks::MasterdataSource source;
+  GameDatabaseHooks::ProgressReporter progress;
+  GameDatabaseHooks::AlertPresenter presenter;
+  GameDatabaseHooks::GameRestarter restarter;
+  GameDatabaseHooks::TimeEventLogger timeLogger;
+  std::vector<GameDatabaseAlert> alerts;
+  std::size_t restarts = 0;
+};
+
+Hooks& State() {
+  static Hooks hooks;
+  return hooks;
+}
+
+template <class F>
+F Get(F Hooks::*member) {
+  Hooks& hooks = State();
+  std::lock_guard lock(hooks.mutex);
+  return hooks.*member;
+}
+
+template <class F>
+void Set(F Hooks::*member, F value) {
+  Hooks& hooks = State();
+  std::lock_guard lock(hooks.mutex);
+  hooks.*member = std::move(value);
+}
+
+}  // namespace
+
+void GameDatabaseHooks::SetStorageReader(StorageReader reader) { Set(&Hooks::reader, std::move(reader)); }
+void GameDatabaseHooks::SetMasterdataSource(MasterdataSource source) { Set(&Hooks::source, std::move(source)); }
+void GameDatabaseHooks::SetProgressReporter(ProgressReporter reporter) { Set(&Hooks::progress, std::move(reporter)); }
+void GameDatabaseHooks::SetAlertPresenter(AlertPresenter presenter) { Set(&Hooks::presenter, std::move(presenter)); }
+void GameDatabaseHooks::SetGameRestarter(GameRestarter restarter) { Set(&Hooks::restarter, std::move(restarter)); }
+void GameDatabaseHooks::SetTimeEventLogger(TimeEventLogger logger) { Set(&Hooks::timeLogger, std::move(logger)); }
+
+Task<std::optional<std::vector<StorageObject>>> GameDatabaseHooks::ReadStorageObjectsAsync(
+    std::vector<StorageObjectId> ids) {
+  StorageReader reader = Get(&Hooks::reader);
+  if (!reader) {
+    Debug::LogError("No storage reader is installed: the master data cannot be read from the server");
+    co_return std::nullopt;
+  }
+  auto objects = co_await reader(std::move(ids));
+  co_return objects;
+}
+
+bool GameDatabaseHooks::IsLocalMasterdataMode() {
+  MasterdataSource source = Get(&Hooks::source);
+  return source.IsLocalMasterdataMode && source.IsLocalMasterdataMode();
+}
+
+std::optional<std::vector<StorageObject>> GameDatabaseHooks::GetBulkStorage() {
+  MasterdataSource source = Get(&Hooks::source);
+  if (!source.GetBulkStorage) return std::nullopt;
+  return source.GetBulkStorage();
+}
+
+void GameDatabaseHooks::ClearMasterdata() {
+  MasterdataSource source = Get(&Hooks::source);
+  if (source.Clear) source.Clear();
+}
+
+Task<void> GameDatabaseHooks::SetInitializePercent(int currentStep, float subPercent) {
+  ProgressReporter progress = Get(&Hooks::progress);
+  if (!progress) {
+    co_await lv::engine::NextFrame();
+    co_return;
+  }
+  co_await progress(currentStep, subPercent);
+}
+
+void GameDatabaseHooks::ShowMessagePopup(const GameDatabaseAlert& alert) {
+  AlertPresenter presenter = Get(&Hooks::presenter);
+  if (presenter) {
+    presenter(alert);
+    return;
+  }
+  Hooks& hooks = State();
+  std::lock_guard lock(hooks.mutex);
+  hooks.alerts.push_back(alert);
+}
+
+void GameDatabaseHooks::RestartGame() {
+  GameRestarter restarter = Get(&Hooks::restarter);
+  if (restarter) {
+    restarter();
+    return;
+  }
+  Hooks& hooks = State();
+  std::lock_guard lock(hooks.mutex);
+  ++hooks.restarts;
+}
+
+void GameDatabaseHooks::LogEventTimeSec(std::string_view eventType, double timeSec) {
+  TimeEventLogger logger = Get(&Hooks::timeLogger);
+  if (logger) {
+    logger(eventType, timeSec);
+    return;
+  }
+  Debug::Log(lv::Format("Analytics event {0}: time_sec = {1}", std::string(eventType), timeSec));
+}
+
+std::vector<GameDatabaseAlert> GameDatabaseHooks::RecordedAlerts() {
+  Hooks& hooks = State();
+  std::lock_guard lock(hooks.mutex);
+  return hooks.alerts;
+}
+
+std::size_t GameDatabaseHooks::RestartRequests() {
+  Hooks& hooks = State();
+  std::lock_guard lock(hooks.mutex);
+  return hooks.restarts;
+}
+
+void GameDatabaseHooks::ResetForTests() {
+  Hooks& hooks = State();
+  std::lock_guard lock(hooks.mutex);
+  hooks.reader = nullptr;
+  hooks.source = MasterdataSource{};
+  hooks.progress = nullptr;
+  hooks.presenter = nullptr;
+  hooks.restarter = nullptr;
+  hooks.timeLogger = nullptr;
+  hooks.alerts.clear();
+  hooks.restarts = 0;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,83 @@
+#pragma once
+// What the game database needs from the layers above data (network facade, master-data checker,
+// start-up controller, analytics, popups and scene navigation). Those layers install the hooks at
+// start-up on the main thread; without one the database logs and falls back as each entry says.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/storage_object.hpp"
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+// The alert that the database shows when a load fails.
+struct GameDatabaseAlert {
+  std::string title;
+  std::string message;
+  std::string confirm;  // the confirm button's label
+  bool canClose = false;
+  std::function<void()> OnConfirm;
+};
+
+class GameDatabaseHooks {
+ public:
+  // One batch read of storage objects that no user owns: the objects, or none when the read failed
+  // or did not bring back one object per pair asked for. Main thread.
+  using StorageReader =
+      std::function<lv::engine::Task<std::optional<std::vector<StorageObject>>>(std::vector<StorageObjectId> ids)>;
+  // The master-data checker's bundle: whether local master-data mode is on, its storage objects (or
+  // none), and the clearing of the bundle and its version hash after a load.
+  struct MasterdataSource {
+    std::function<bool()> IsLocalMasterdataMode;
+    std::function<std::optional<std::vector<StorageObject>>()> GetBulkStorage;
+    std::function<void()> Clear;
+  };
+  // The start-up progress: step (the database passes 2, DatabaseInit) and the fraction within it;
+  // completes after one frame. Main thread.
+  using ProgressReporter = std::function<lv::engine::Task<void>(int currentStep, float subPercent)>;
+  // Shows an alert popup. Main thread.
+  using AlertPresenter = std::function<void(const GameDatabaseAlert& alert)>;
+  // Returns the game to the splash scene (started without awaiting it). Main thread.
+  using GameRestarter = std::function<void()>;
+  // Logs an analytics event with one parameter "time_sec". Main thread.
+  using TimeEventLogger = std::function<void(std::string_view eventType, double timeSec)>;
+
+  // An empty function restores the default of each.
+  // No reader: every server read fails with an error line.
+  static void SetStorageReader(StorageReader reader);
+  // No source: no bundle (the server is read).
+  static void SetMasterdataSource(MasterdataSource source);
+  // No reporter: waits one frame.
+  static void SetProgressReporter(ProgressReporter reporter);
+  // No presenter: the alert is recorded (RecordedAlerts).
+  static void SetAlertPresenter(AlertPresenter presenter);
+  // No restarter: the restart is counted (RestartRequests).
+  static void SetGameRestarter(GameRestarter restarter);
+  // No logger: the event is written to the debug log.
+  static void SetTimeEventLogger(TimeEventLogger logger);
+
+  // What the database calls.
+  static lv::engine::Task<std::optional<std::vector<StorageObject>>> ReadStorageObjectsAsync(
+      std::vector<StorageObjectId> ids);
+  static bool IsLocalMasterdataMode();
+  static std::optional<std::vector<StorageObject>> GetBulkStorage();
+  static void ClearMasterdata();
+  static lv::engine::Task<void> SetInitializePercent(int currentStep, float subPercent);
+  static void ShowMessagePopup(const GameDatabaseAlert& alert);
+  static void RestartGame();
+  static void LogEventTimeSec(std::string_view eventType, double timeSec);
+
+  // The alerts shown while no presenter is installed, oldest first, and the restarts asked for
+  // while no restarter is installed.
+  static std::vector<GameDatabaseAlert> RecordedAlerts();
+  static std::size_t RestartRequests();
+
+  // Removes every hook and what was recorded (tests).
+  static void ResetForTests();
+};
+
+}  // namespace Lumaville

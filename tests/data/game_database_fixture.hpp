@@ -1,0 +1,170 @@
+#pragma once
+// A frame loop with its scheduler, a fresh game database, and fakes of everything the load reaches
+// above data: the storage reader, the master-data bundle, progress, popups, analytics, texts and
+// the game configuration.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/localization_hooks.hpp"
+#include "data/configuration_container.hpp"
+#include "data/game_database.hpp"
+#include "data/game_database_hooks.hpp"
+#include "engine/tasks.hpp"
+#include "support/task_fixture.hpp"
+
+namespace Lumaville::test {
+
+// Every key the database asks for, in load order (34).
+inline std::vector<std::string> AllStorageKeys() {
+  return {"ItemPrototypes", "Categories", "Asset3Ds", "ItemSets", "Shops", "AuctionPrototypes", "Achievements",
+          "QuestPrototypes", "Plants", "CraftAdvancedPrototypes", "Minigames", "Crafts", "CareerPrototypes",
+          "WorkBoards", "Levels", "ClubLevels", "Skills", "Consumes", "LeaderboardPrototypes", "Banners",
+          "MinigameVuduvAdido", "IapShops", "TicketFeatures", "DailyRewards", "VIPs", "Travels", "DailyMissions",
+          "Gachas", "Npcs", "EventDatas", "EventExchanges", "FusionPrototypes", "RingABells", "StickerBooks"};
+}
+
+// The JSON text a fake object holds for a key.
+inline std::string ValueOf(const std::string& key) {
+  if (key == "TicketFeatures") return R"({"features":{"rename-club":{"featureKey":"rename-club","costActive":true,)"
+                                     R"("cost":{"rewardClass":"currency","itemId":"gem","amount":50},)"
+                                     R"("ticketActive":true,"ticket":{"rewardClass":"item","itemId":"tkt00001","amount":1}}}})";
+  return R"({"key":")" + key + R"(","list":[1,2,3]})";
+}
+
+// The server's "Static" storage and the reads made of it.
+struct FakeStorage {
+  std::map<std::string, StorageObject> objects;  // by key
+  std::vector<std::vector<StorageObjectId>> calls;
+  int failAtCall = -1;      // this read (0-based) yields nothing
+  int shortAtCall = -1;     // this read brings back one object fewer than asked
+  int throwAtCall = -1;     // this read raises an error
+
+  FakeStorage() {
+    for (const auto& key : AllStorageKeys()) Put(key, ValueOf(key), "v1");
+  }
+  void Put(const std::string& key, std::string value, std::optional<std::string> version) {
+    objects[key] = StorageObject{"Static", key, std::move(value), std::move(version)};
+  }
+  std::vector<StorageObject> All() const {
+    std::vector<StorageObject> list;
+    for (const auto& key : AllStorageKeys()) {
+      auto found = objects.find(key);
+      if (found != objects.end()) list.push_back(found->second);
+    }
+    return list;
+  }
+};
+
+inline lv::engine::Task<std::optional<std::vector<StorageObject>>> FakeRead(FakeStorage* storage,
+                                                                             std::vector<StorageObjectId> ids) {
+  co_await lv::engine::NextFrame();
+  const int call = static_cast<int>(storage->calls.size());
+  storage->calls.push_back(ids);
+  if (call == storage->throwAtCall) throw std::runtime_error("socket closed");
+  if (call == storage->failAtCall) co_return std::nullopt;
+  std::vector<StorageObject> found;
+  for (const auto& id : ids) {
+    auto object = storage->objects.find(id.key);
+    if (object != storage->objects.end() && id.collection == "Static") found.push_back(object->second);
+  }
+  if (call == storage->shortAtCall && !found.empty()) found.pop_back();
+  co_return found;
+}
+
+struct ProgressStep {
+  int step;
+  float subPercent;
+};
+
+struct Recorded {
+  std::vector<ProgressStep> progress;
+  std::vector<std::pair<std::string, double>> events;
+  std::vector<ConfigurationData> staticData;
+  int syncs = 0;
+  bool syncThrows = false;
+  int bundleClears = 0;
+};
+
+inline lv::engine::Task<void> RecordProgress(Recorded* recorded, int step, float subPercent) {
+  recorded->progress.push_back({step, subPercent});
+  co_await lv::engine::NextFrame();
+}
+
+inline lv::engine::Task<bool> FakeSync(Recorded* recorded) {
+  co_await lv::engine::NextFrame();
+  ++recorded->syncs;
+  if (recorded->syncThrows) throw std::runtime_error("config document unreadable");
+  co_return true;
+}
+
+class GameDatabaseFixture : public lv::test::TaskFixture {
+ protected:
+  GameDatabaseFixture() {
+    ResetAll();
+    GameDatabase::ResetForTests();
+    FakeStorage* storage = &storage_;
+    Recorded* recorded = &recorded_;
+    GameDatabaseHooks::SetStorageReader(
+        [storage](std::vector<StorageObjectId> ids) { return FakeRead(storage, std::move(ids)); });
+    GameDatabaseHooks::SetProgressReporter(
+        [recorded](int step, float subPercent) { return RecordProgress(recorded, step, subPercent); });
+    GameDatabaseHooks::SetTimeEventLogger([recorded](std::string_view type, double seconds) {
+      recorded->events.emplace_back(std::string(type), seconds);
+    });
+    ConfigurationHooks::SetSyncServerConfig([recorded] { return FakeSync(recorded); });
+    ConfigurationHooks::SetStaticDataSetter(
+        [recorded](const ConfigurationData& data) { recorded->staticData.push_back(data); });
+    LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
+      if (key == "system_init_data_error") return "Data error {0}";
+      return "T:" + std::string(key);
+    });
+  }
+  ~GameDatabaseFixture() override {
+    ResetAll();
+    GameDatabase::ResetForTests();
+  }
+
+  static void ResetAll() {
+    GameDatabaseHooks::ResetForTests();
+    ConfigurationHooks::ResetForTests();
+    LocalizationHooks::ResetForTests();
+    GameDatabase::NewMasterdataLoaded = false;
+  }
+
+  // Installs a bundle of these objects in local master-data mode.
+  void UseBundle(std::vector<StorageObject> objects) {
+    auto bundle = std::make_shared<std::optional<std::vector<StorageObject>>>(std::move(objects));
+    Recorded* recorded = &recorded_;
+    GameDatabaseHooks::MasterdataSource source;
+    source.IsLocalMasterdataMode = [] { return true; };
+    source.GetBulkStorage = [bundle] { return *bundle; };
+    source.Clear = [bundle, recorded] {
+      bundle->reset();
+      ++recorded->bundleClears;
+    };
+    GameDatabaseHooks::SetMasterdataSource(source);
+  }
+
+  // Runs one load to its end and one more tick (the popup is posted to the main thread).
+  bool Load() {
+    auto task = GameDatabase::Instance().LoadAllGameData();
+    EXPECT_TRUE(TickUntilReal([&task] { return task.IsCompleted(); }));
+    Tick();
+    return task.GetResult();
+  }
+
+  GameDatabase& Db() { return GameDatabase::Instance(); }
+
+  FakeStorage storage_;
+  Recorded recorded_;
+};
+
+}  // namespace Lumaville::test

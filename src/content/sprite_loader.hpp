@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/item/item_data_container.hpp"
+#include "data/item_data_container.hpp"
 #include "data/item/category_data.hpp"
 #include "engine/math.hpp"
 #include "engine/tasks.hpp"

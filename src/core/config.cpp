@@ -123,30 +123,29 @@ std::int32_t Config::GetMatchLimit(SegmentType segmentType) {
 
 void Config::SetStaticData(const ConfigurationData* data) {
   if (data == nullptr) throw lv::ArgumentError("SetStaticData needs a feature record (data)");
-  if (!data->features) return;
-  const auto& features = *data->features;
+  const auto& features = data->features;
   ConfigState& state = State();
-  if (const FeatureData* f = features.Find(std::string(kFeatureRenameClub))) {
+  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureRenameClub))) {
     state.clubRenameCost = f->cost;
     state.clubRenameTicket = f->ticket;
   }
-  if (const FeatureData* f = features.Find(std::string(kFeatureRenamePlayer))) {
+  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureRenamePlayer))) {
     state.renameCost = f->cost;
     state.renameTicket = f->ticket;
   }
-  if (const FeatureData* f = features.Find(std::string(kFeatureProtectMyRoom))) {
+  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureProtectMyRoom))) {
     state.protectRoomCost = f->cost;
   }
-  if (const FeatureData* f = features.Find(std::string(kFeatureProtectMarry))) {
+  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureProtectMarry))) {
     state.protectMarryCost = f->cost;
   }
-  if (const FeatureData* f = features.Find(std::string(kFeatureEvent1YearReward))) {
+  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureEvent1YearReward))) {
     state.event1YearCost = f->cost;
   }
-  if (const FeatureData* f = features.Find(std::string(kFeatureMultiverseTravel))) {
+  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureMultiverseTravel))) {
     state.multiverseTravelCost = f->cost;
   }
-  if (const FeatureData* f = features.Find(std::string(kFeatureTreasureHunt2506))) {
+  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureTreasureHunt2506))) {
     state.treaturehunt2506Cost = f->cost;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// ConfigurationData: the feature-price record of the master data ("Static"/"TicketFeatures"): per
-// paid feature its price and ticket, as the configuration container hands it to Config.
+// ConfigurationData: the value of the storage object "Static"/"TicketFeatures": the price and the
+// ticket of each paid feature, by feature key, in the order of the JSON text.
 #include <optional>
 #include <string>
 
@@ -9,19 +9,17 @@
 
 namespace Lumaville {
 
-// One paid feature: its price and ticket (either may be absent) and whether each is in use.
-struct FeatureData {
-  std::optional<BaseReward> cost;
-  bool costActive = false;
-  std::optional<BaseReward> ticket;
-  bool ticketActive = false;
-};
-LV_JSON_STRUCT(FeatureData, (), (cost, costActive, ticket, ticketActive))
-
-// The features by key, in the order of the source; absent when the record has none.
 struct ConfigurationData {
-  std::optional<lv::OrderedMap<std::string, FeatureData>> features;
+  struct FeatureData {
+    std::string featureKey;
+    bool costActive = false;  // whether the feature has a price
+    std::optional<BaseReward> cost;  // the price: currency or item and amount; none when absent
+    bool ticketActive = false;       // whether a ticket item can be used instead
+    std::optional<BaseReward> ticket;
+  };
+  lv::OrderedMap<std::string, FeatureData> features;
 };
+LV_JSON_STRUCT(ConfigurationData::FeatureData, (), (featureKey, costActive, cost, ticketActive, ticket))
 LV_JSON_STRUCT(ConfigurationData, (), (features))
 
 }  // namespace Lumaville

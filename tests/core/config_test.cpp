@@ -355,13 +355,12 @@ TEST_F(ConfigTest, SetStaticDataTakesTheSevenFeatures) {
 
   // A later record overwrites the keys it has and leaves the others.
   ConfigurationData second;
-  second.features.emplace();
-  Lumaville::FeatureData marry;
+  ConfigurationData::FeatureData marry;
   marry.cost = Reward("moon", 77);
-  second.features->TryAdd(std::string("protect-marry"), marry);
-  Lumaville::FeatureData rename;  // no ticket: the ticket becomes empty
+  second.features.TryAdd(std::string("protect-marry"), marry);
+  ConfigurationData::FeatureData rename;  // no ticket: the ticket becomes empty
   rename.cost = Reward("moon", 60);
-  second.features->TryAdd(std::string("rename-player"), rename);
+  second.features.TryAdd(std::string("rename-player"), rename);
   Config::SetStaticData(second);
   EXPECT_EQ(Config::ProtectMarryCost()->amount, 77);
   EXPECT_EQ(Config::RenameCost()->amount, 60);

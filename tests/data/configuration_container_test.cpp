@@ -35,11 +35,11 @@ TEST_F(ConfigurationContainerTest, LoadAppliesTheFeatureCostsAfterTheSync) {
   ASSERT_NE(club, nullptr);
   EXPECT_EQ(club->featureKey, "rename-club");
   EXPECT_TRUE(club->costActive);
-  EXPECT_EQ(club->cost.itemId, "gem");
-  EXPECT_EQ(club->cost.amount, 50);
+  EXPECT_EQ(club->cost->itemId, "gem");
+  EXPECT_EQ(club->cost->amount, 50);
   EXPECT_TRUE(club->ticketActive);
-  EXPECT_EQ(club->ticket.itemId, "tkt00001");
-  EXPECT_EQ(club->ticket.amount, 1);
+  EXPECT_EQ(club->ticket->itemId, "tkt00001");
+  EXPECT_EQ(club->ticket->amount, 1);
   ASSERT_NE(Db().ConfigurationContainer().staticData(), nullptr);
   EXPECT_EQ(Db().ConfigurationContainer().staticData()->features.size(), 1u);
 }

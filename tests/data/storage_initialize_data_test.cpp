@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/base_data_container.hpp"
-#include "data/configuration_data.hpp"
+#include "core/configuration_data.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville {
@@ -73,7 +73,7 @@ TEST(StorageInitializeDataTest, ConversionAndHandOverWriteTheirLines) {
   EXPECT_TRUE(log.Contains("Initialize storage successful: Static.TicketFeatures"));
   ASSERT_TRUE(received.has_value());
   ASSERT_EQ(received->features.size(), 1u);
-  EXPECT_EQ(received->features.begin()->second.cost.amount, 5);
+  EXPECT_EQ(received->features.begin()->second.cost->amount, 5);
 
   request.SetValue(R"({"features":[]})", "2");
   EXPECT_FALSE(request.ConvertJson());

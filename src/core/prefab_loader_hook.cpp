@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "core/content_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -16,7 +17,6 @@ using lv::engine::Ref;
 namespace {
 
 struct LoaderState {
-  PrefabLoaderHook::Loader loader;
   Ref<GameObject> holder;  // inactive: templates under it never wake
   std::map<std::pair<std::string, std::string>, Ref<GameObject>, std::less<>> kept;
 };
@@ -39,11 +39,12 @@ GameObject* Holder() {
 
 }  // namespace
 
-void PrefabLoaderHook::SetLoader(Loader loader) { State().loader = std::move(loader); }
+// The loader itself is the content hook's: one installation serves every synchronous template load.
+void PrefabLoaderHook::SetLoader(Loader loader) { ContentHooks::SetPrefabLoader(std::move(loader)); }
 
 GameObject* PrefabLoaderHook::LoadPrefabGameObject(std::string_view path, std::string_view key, bool isKeepHandle) {
   try {
-    if (const Loader loader = State().loader) return loader(path, key, isKeepHandle);
+    if (ContentHooks::HasPrefabLoader()) return ContentHooks::LoadPrefabGameObject(path, key, isKeepHandle);
     return LoadFromRegistry(path, key, isKeepHandle);
   } catch (const std::exception& error) {
     lv::engine::Debug::LogError("LoadAssetSyncWithExtension " + std::string(path) + " : " + error.what());
@@ -73,6 +74,9 @@ GameObject* PrefabLoaderHook::LoadFromRegistry(std::string_view path, std::strin
   return prefab;
 }
 
-void PrefabLoaderHook::ResetForTests() { State() = LoaderState{}; }
+void PrefabLoaderHook::ResetForTests() {
+  State() = LoaderState{};
+  ContentHooks::SetPrefabLoader({});
+}
 
 }  // namespace Lumaville

@@ -21,7 +21,8 @@ class PrefabLoaderHook {
   // (path, key): a later load of the same path and key gives the same template.
   using Loader = std::function<lv::engine::GameObject*(std::string_view path, std::string_view key, bool isKeepHandle)>;
 
-  // Installed on the main thread at start-up; an empty function restores the registry loader.
+  // The content system's loader (the same slot as ContentHooks::SetPrefabLoader), installed on the
+  // main thread at start-up; an empty function restores the registry loader.
   static void SetLoader(Loader loader);
 
   // The template through the installed loader (or the registry loader). A loader that throws is

@@ -89,7 +89,7 @@ TEST(File, OwnerOnlyWritesAreNeverReadableByOthers) {
   const auto mode = [&] { return std::filesystem::status(path).permissions() & std::filesystem::perms::all; };
   constexpr auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
   File::WriteAllText(path, "open");
-  EXPECT_NE(mode(), ownerOnly);  // the default follows the umask, readable by the owner's group at least
+  std::filesystem::permissions(path, ownerOnly | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
   // Replacing a readable file with an owner-only write leaves an owner-only file.
   File::WriteAllText(path, "closed", FileAccess::OwnerOnly);
   EXPECT_EQ(mode(), ownerOnly);

@@ -1,6 +1,7 @@
 #pragma once
 // Standard Base64 (RFC 4648 section 4: alphabet A-Z a-z 0-9 + /, "=" padding, no line breaks), used
-// for the encrypted master-data file and for binary payloads carried as text.
+// for the encrypted master-data file and for binary payloads carried as text; and base64url (section
+// 5: - and _ for + and /, unpadded), used in signed tokens and cursors.
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -39,5 +40,12 @@ std::size_t Base64DecodedSize(std::string_view text);
 // the number of bytes written. Same checks as Base64Decode; on a Base64Error the content of `out` is
 // unspecified.
 std::size_t Base64DecodeInto(std::string_view text, MutableByteSpan out);
+
+// Unpadded base64url of the bytes (the text's bytes for the text).
+std::string Base64UrlEncode(std::string_view bytes);
+// The bytes of a base64url text; trailing "=" padding is accepted. Nothing when a character is outside
+// the alphabet, the length (without padding) leaves a lone character, or the unused bits of the last
+// character are not zero (so every text has one decoding).
+std::optional<std::string> Base64UrlDecode(std::string_view text);
 
 }  // namespace lv

@@ -44,7 +44,7 @@ void WriteFully(int fd, const std::uint8_t* data, std::size_t size, const std::f
   }
 }
 
-void WriteAtomically(const std::filesystem::path& path, ByteSpan bytes) {
+void WriteAtomically(const std::filesystem::path& path, ByteSpan bytes, FileAccess access) {
   if (path.filename().empty()) Fail("cannot write file", path, EISDIR);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   // A hidden name beside the target, unique to this write (so that concurrent writers never share
@@ -53,7 +53,8 @@ void WriteAtomically(const std::filesystem::path& path, ByteSpan bytes) {
   tempName.insert(tempName.begin(), '.');
   tempName.append(".tmp-").append(ToHexLower(RandomBytes(6)));
   const std::filesystem::path temp = folder / tempName;
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                 access == FileAccess::OwnerOnly ? 0600 : 0666));
   if (fd.get() < 0) Fail("cannot write file", path, errno);
   try {
     WriteFully(fd.get(), bytes.data(), bytes.size(), path);
@@ -106,12 +107,12 @@ std::string File::ReadAllText(const std::filesystem::path& path) {
   return ToString(ByteSpan(bytes).subspan(skip));
 }
 
-void File::WriteAllBytes(const std::filesystem::path& path, ByteSpan bytes) {
-  WriteAtomically(path, bytes);
+void File::WriteAllBytes(const std::filesystem::path& path, ByteSpan bytes, FileAccess access) {
+  WriteAtomically(path, bytes, access);
 }
 
-void File::WriteAllText(const std::filesystem::path& path, std::string_view text) {
-  WriteAtomically(path, AsBytes(text));
+void File::WriteAllText(const std::filesystem::path& path, std::string_view text, FileAccess access) {
+  WriteAtomically(path, AsBytes(text), access);
 }
 
 bool File::Delete(const std::filesystem::path& path) {

@@ -10,6 +10,10 @@
 
 namespace lv::engine {
 
+// Who may read and write a file a write creates. OwnerOnly (0600) is for files that hold secrets:
+// the file is never readable by others, not even for the moment before a permission change.
+enum class FileAccess { Default, OwnerOnly };
+
 // Failures throw std::filesystem::filesystem_error naming the path and the system's reason.
 class File {
  public:
@@ -24,9 +28,11 @@ class File {
   static std::string ReadAllText(const std::filesystem::path& path);
 
   // Creates or replaces the file with exactly these bytes. The folder must exist.
-  static void WriteAllBytes(const std::filesystem::path& path, ByteSpan bytes);
+  static void WriteAllBytes(const std::filesystem::path& path, ByteSpan bytes,
+                            FileAccess access = FileAccess::Default);
   // Creates or replaces the file with the UTF-8 text, without a byte-order mark.
-  static void WriteAllText(const std::filesystem::path& path, std::string_view text);
+  static void WriteAllText(const std::filesystem::path& path, std::string_view text,
+                           FileAccess access = FileAccess::Default);
 
   // Removes the file; true when one was removed, false when there was none. A folder, or a file
   // that cannot be removed, throws.

@@ -93,44 +93,20 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     T* found = nullptr;
-    VisitInChildren(
-        includeInactive,
-        [](Component* c, void* ctx) {
-          if (auto* t = dynamic_cast<T*>(c)) {
-            *static_cast<T**>(ctx) = t;
-            return false;
-          }
-          return true;
-        },
-        &found);
+    VisitInChildren(includeInactive, FirstOfType<T>, &found);
     return found;
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    VisitInChildren(
-        includeInactive,
-        [](Component* c, void* ctx) {
-          if (auto* t = dynamic_cast<T*>(c)) static_cast<std::vector<T*>*>(ctx)->push_back(t);
-          return true;
-        },
-        &out);
+    VisitInChildren(includeInactive, AllOfType<T>, &out);
     return out;
   }
   // This object, then its ancestors up to the root; inactive objects skipped unless asked for.
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
     T* found = nullptr;
-    VisitInParents(
-        includeInactive,
-        [](Component* c, void* ctx) {
-          if (auto* t = dynamic_cast<T*>(c)) {
-            *static_cast<T**>(ctx) = t;
-            return false;
-          }
-          return true;
-        },
-        &found);
+    VisitInParents(includeInactive, FirstOfType<T>, &found);
     return found;
   }
 

@@ -95,6 +95,12 @@ class Object {
   // Visits components in the order of FindObjectsOfType; the visitor returns false to stop.
   using ComponentVisitor = bool (*)(Component* component, void* context);
   static void VisitSceneComponents(bool includeInactive, ComponentVisitor visit, void* context);
+  // The visitors of the component searches: the first component of type T (context: a T** that
+  // receives it, the walk stops there) and every one (context: a std::vector<T*>* they are added to).
+  template <class T>
+  static bool FirstOfType(Component* component, void* context);
+  template <class T>
+  static bool AllOfType(Component* component, void* context);
 
  protected:
   Object();
@@ -179,16 +185,24 @@ void Object::DestroyImmediate(const Ref<T>& ref) {
 }
 
 template <class T>
+bool Object::FirstOfType(Component* component, void* context) {
+  if (auto* t = dynamic_cast<T*>(component)) {
+    *static_cast<T**>(context) = t;
+    return false;
+  }
+  return true;
+}
+template <class T>
+bool Object::AllOfType(Component* component, void* context) {
+  if (auto* t = dynamic_cast<T*>(component)) static_cast<std::vector<T*>*>(context)->push_back(t);
+  return true;
+}
+
+template <class T>
   requires std::derived_from<T, Component>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> found;
-  VisitSceneComponents(
-      includeInactive,
-      [](Component* c, void* ctx) {
-        if (auto* t = dynamic_cast<T*>(c)) static_cast<std::vector<T*>*>(ctx)->push_back(t);
-        return true;
-      },
-      &found);
+  VisitSceneComponents(includeInactive, AllOfType<T>, &found);
   return found;
 }
 
@@ -196,16 +210,7 @@ template <class T>
   requires std::derived_from<T, Component>
 T* Object::FindObjectOfType(bool includeInactive) {
   T* found = nullptr;
-  VisitSceneComponents(
-      includeInactive,
-      [](Component* c, void* ctx) {
-        if (auto* t = dynamic_cast<T*>(c)) {
-          *static_cast<T**>(ctx) = t;
-          return false;
-        }
-        return true;
-      },
-      &found);
+  VisitSceneComponents(includeInactive, FirstOfType<T>, &found);
   return found;
 }
 

@@ -653,6 +653,15 @@ Tweens::Ptr<T> Targeted(Tweens::Ptr<T> t, const Object* target) {
   return t;
 }
 
+// A tween of a property, read and written through the owner's getter and setter.
+template <class Owner, class V>
+Tweens::Ptr<V> PropertyTween(Owner* target, V (Owner::*get)() const, void (Owner::*set)(V), V endValue,
+                             float duration) {
+  return Targeted(Tweens::To<V>([target, get] { return (target->*get)(); },
+                                [target, set](V v) { (target->*set)(v); }, endValue, duration),
+                  target);
+}
+
 // A tween of one axis of a vector property, read and written through the owner's getter and setter.
 template <class Owner, class V>
 Tweens::Ptr<float> AxisTween(Owner* target, V (Owner::*get)() const, void (Owner::*set)(V), int axis, float endValue,
@@ -680,9 +689,7 @@ void ShortestTurn(Vector3& start, Vector3& end) {
 }  // namespace
 
 Tweens::Ptr<Vector3> Tweens::Move(Transform* target, Vector3 endValue, float duration) {
-  return Targeted(To<Vector3>([target] { return target->position(); },
-                              [target](Vector3 v) { target->SetPosition(v); }, endValue, duration),
-                  target);
+  return PropertyTween(target, &Transform::position, &Transform::SetPosition, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::MoveX(Transform* target, float endValue, float duration) {
@@ -698,9 +705,7 @@ Tweens::Ptr<float> Tweens::MoveZ(Transform* target, float endValue, float durati
 }
 
 Tweens::Ptr<Vector3> Tweens::LocalMove(Transform* target, Vector3 endValue, float duration) {
-  return Targeted(To<Vector3>([target] { return target->localPosition(); },
-                              [target](Vector3 v) { target->SetLocalPosition(v); }, endValue, duration),
-                  target);
+  return PropertyTween(target, &Transform::localPosition, &Transform::SetLocalPosition, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::LocalMoveX(Transform* target, float endValue, float duration) {
@@ -716,9 +721,7 @@ Tweens::Ptr<float> Tweens::LocalMoveZ(Transform* target, float endValue, float d
 }
 
 Tweens::Ptr<Vector3> Tweens::Scale(Transform* target, Vector3 endValue, float duration) {
-  return Targeted(To<Vector3>([target] { return target->localScale(); },
-                              [target](Vector3 v) { target->SetLocalScale(v); }, endValue, duration),
-                  target);
+  return PropertyTween(target, &Transform::localScale, &Transform::SetLocalScale, endValue, duration);
 }
 
 Tweens::Ptr<Vector3> Tweens::Scale(Transform* target, float endValue, float duration) {
@@ -754,9 +757,7 @@ Tweens::Ptr<Vector3> Tweens::LocalRotate(Transform* target, Vector3 endValue, fl
 }
 
 Tweens::Ptr<Vector2> Tweens::AnchorPos(RectTransform* target, Vector2 endValue, float duration) {
-  return Targeted(To<Vector2>([target] { return target->anchoredPosition(); },
-                              [target](Vector2 v) { target->SetAnchoredPosition(v); }, endValue, duration),
-                  target);
+  return PropertyTween(target, &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, endValue, duration);
 }
 
 Tweens::Ptr<float> Tweens::AnchorPosX(RectTransform* target, float endValue, float duration) {
@@ -768,9 +769,7 @@ Tweens::Ptr<float> Tweens::AnchorPosY(RectTransform* target, float endValue, flo
 }
 
 Tweens::Ptr<Vector2> Tweens::SizeDelta(RectTransform* target, Vector2 endValue, float duration) {
-  return Targeted(To<Vector2>([target] { return target->sizeDelta(); },
-                              [target](Vector2 v) { target->SetSizeDelta(v); }, endValue, duration),
-                  target);
+  return PropertyTween(target, &RectTransform::sizeDelta, &RectTransform::SetSizeDelta, endValue, duration);
 }
 
 int Tweens::Kill(const Object* target, bool complete) { return Kill(static_cast<const void*>(target), complete); }

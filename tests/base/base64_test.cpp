@@ -5,6 +5,8 @@
 
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lv {
@@ -149,6 +151,36 @@ TEST(Base64, TryDecodeAndDecodeInto) {
   Bytes larger(8, 0xEE);
   EXPECT_EQ(Base64DecodeInto("Zm9vYmE=", larger), 5U);
   EXPECT_EQ(larger, (Bytes{'f', 'o', 'o', 'b', 'a', 0xEE, 0xEE, 0xEE}));  // nothing past the result
+}
+
+TEST(Base64Url, VectorsAlphabetAndRoundTripAgainstReference) {
+  const std::vector<std::pair<std::string, std::string>> vectors = {
+      {"", ""},         {"f", "Zg"},         {"fo", "Zm8"},         {"foo", "Zm9v"},
+      {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "-_-_"},
+  };
+  for (const auto& [plain, encoded] : vectors) {
+    EXPECT_EQ(Base64UrlEncode(plain), encoded) << encoded;
+    EXPECT_EQ(Base64UrlDecode(encoded), plain) << encoded;
+  }
+  // The standard encoding with the two URL characters swapped in and the padding dropped.
+  std::mt19937 rng(7);
+  for (std::size_t size = 0; size < 200; ++size) {
+    const Bytes data = RandomData(size, rng);
+    std::string expected = ReferenceEncode(data);
+    while (!expected.empty() && expected.back() == '=') expected.pop_back();
+    for (auto& c : expected) c = c == '+' ? '-' : c == '/' ? '_' : c;
+    const std::string plain(data.begin(), data.end());
+    ASSERT_EQ(Base64UrlEncode(plain), expected) << size;
+    ASSERT_EQ(Base64UrlDecode(expected), plain) << size;
+  }
+}
+
+TEST(Base64Url, PaddingIsAcceptedAndMalformedTextsGiveNothing) {
+  EXPECT_EQ(Base64UrlDecode("Zg=="), "f");
+  EXPECT_EQ(Base64UrlDecode("Zm8="), "fo");
+  for (std::string_view bad : {"A", "Zm9vY", "Zh", "Zm9=", "Zm+v", "Zm/v", "Zm9v\n", "Z g", "=Zg"}) {
+    EXPECT_FALSE(Base64UrlDecode(bad).has_value()) << bad;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/tasks.hpp"
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
+#include "support/unobserved_errors.hpp"
 
 namespace Lumaville {
 namespace {
@@ -28,32 +29,7 @@ using lv::engine::Scheduler;
 using lv::engine::Task;
 using lv::test::LogCapture;
 
-// The messages of the errors that reach the unobserved-failure handler while it is alive.
-class UnobservedErrors {
- public:
-  UnobservedErrors() {
-    previous_ = Scheduler::SetUnobservedErrorHandler([this](std::exception_ptr error) {
-      std::lock_guard lock(mutex_);
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        messages_.push_back(e.what());
-      } catch (...) {
-        messages_.push_back("?");
-      }
-    });
-  }
-  ~UnobservedErrors() { Scheduler::SetUnobservedErrorHandler(previous_); }
-  std::vector<std::string> Messages() const {
-    std::lock_guard lock(mutex_);
-    return messages_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> messages_;
-  Scheduler::UnobservedErrorHandler previous_;
-};
+using lv::test::UnobservedErrors;
 
 // What the tasks of one test saw: how many ran at once, in which frames they started, which ran.
 struct Probe {

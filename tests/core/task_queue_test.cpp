@@ -15,6 +15,7 @@
 #include "base/errors.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
+#include "support/unobserved_errors.hpp"
 
 namespace Lumaville {
 namespace {
@@ -30,32 +31,7 @@ using Events = std::vector<std::string>;
 
 static_assert(std::is_same_v<SerialTaskQueue, UnitaskQueueExecution>, "one queue serves both names");
 
-// The messages of the errors that reach the unobserved-failure handler while it is alive.
-class UnobservedErrors {
- public:
-  UnobservedErrors() {
-    previous_ = Scheduler::SetUnobservedErrorHandler([this](std::exception_ptr error) {
-      std::lock_guard lock(mutex_);
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        messages_.push_back(e.what());
-      } catch (...) {
-        messages_.push_back("?");
-      }
-    });
-  }
-  ~UnobservedErrors() { Scheduler::SetUnobservedErrorHandler(previous_); }
-  Events Messages() const {
-    std::lock_guard lock(mutex_);
-    return messages_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  Events messages_;
-  Scheduler::UnobservedErrorHandler previous_;
-};
+using lv::test::UnobservedErrors;
 
 Task<void> Gated(Events* events, std::string name, CompletionSource<void> gate) {
   events->push_back(name + " start");

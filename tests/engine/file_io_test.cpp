@@ -83,5 +83,21 @@ TEST(File, FailuresNameThePathAndLeaveNothingBehind) {
   EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"dir", "keep"}));
 }
 
+TEST(File, OwnerOnlyWritesAreNeverReadableByOthers) {
+  test::TempDataDir temp;
+  const auto path = temp.Path() / "secret.json";
+  const auto mode = [&] { return std::filesystem::status(path).permissions() & std::filesystem::perms::all; };
+  constexpr auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  File::WriteAllText(path, "open");
+  std::filesystem::permissions(path, ownerOnly | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  // Replacing a readable file with an owner-only write leaves an owner-only file.
+  File::WriteAllText(path, "closed", FileAccess::OwnerOnly);
+  EXPECT_EQ(mode(), ownerOnly);
+  EXPECT_EQ(File::ReadAllText(path), "closed");
+  File::WriteAllBytes(path, Bytes{1, 2}, FileAccess::OwnerOnly);
+  EXPECT_EQ(mode(), ownerOnly);
+  EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"secret.json"}));
+}
+
 }  // namespace
 }  // namespace lv::engine

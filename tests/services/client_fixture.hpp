@@ -17,6 +17,7 @@
 
 #include "services/gameserver/client.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "failure_of.hpp"
 #include "support/task_fixture.hpp"
 
 namespace lv::test {
@@ -75,18 +76,7 @@ class ClientTest : public TaskFixture {
       ADD_FAILURE() << "the task has not completed";
       return nullptr;
     }
-    try {
-      (void)task.GetResult();
-    } catch (const gs::Exception& e) {
-      auto failure = std::dynamic_pointer_cast<const E>(e.Clone());
-      if (!failure) ADD_FAILURE() << "unexpected failure: " << e.FullText();
-      return failure;
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "unexpected failure: " << e.what();
-      return nullptr;
-    }
-    ADD_FAILURE() << "the task succeeded";
-    return nullptr;
+    return CompletedFailureOf<E>(task);
   }
 
   // A configuration whose listener records every call into `calls`.

@@ -12,6 +12,7 @@
 #include "services/gameserver/client.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/socket.hpp"
+#include "failure_of.hpp"
 #include "support/task_fixture.hpp"
 
 namespace lv::test {
@@ -86,18 +87,7 @@ class RealtimeTest : public TaskFixture {
   template <class E, class T>
   std::shared_ptr<const E> FailureOf(engine::Task<T> task) {
     EXPECT_TRUE(TickUntilReal([&task] { return task.IsCompleted(); }));
-    try {
-      (void)task.GetResult();
-    } catch (const gs::Exception& e) {
-      auto failure = std::dynamic_pointer_cast<const E>(e.Clone());
-      if (!failure) ADD_FAILURE() << "unexpected failure: " << e.FullText();
-      return failure;
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "unexpected failure: " << e.what();
-      return nullptr;
-    }
-    ADD_FAILURE() << "the task succeeded";
-    return nullptr;
+    return CompletedFailureOf<E>(task);
   }
 
   gs::LocalServer server;

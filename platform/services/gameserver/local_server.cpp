@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/base64.hpp"
 #include "engine/debug.hpp"
 #include "services/gameserver/local_server_core.hpp"
 #include "services/gameserver/token.hpp"
@@ -77,11 +78,11 @@ int PageLimit(int limit, int max, int fallback) {
 }
 
 std::string MakeCursor(const json::array& position) {
-  return token::Base64UrlEncode(json::serialize(position));
+  return Base64UrlEncode(json::serialize(position));
 }
 
 json::array ReadCursor(const std::string& cursor, std::string_view tag, std::size_t size) {
-  auto text = token::Base64UrlDecode(cursor);
+  auto text = Base64UrlDecode(cursor);
   if (text) {
     boost::system::error_code ec;
     auto value = json::parse(*text, ec);

@@ -2,15 +2,12 @@
 // member by member when read back, so a damaged file is refused instead of half loaded.
 #include <boost/json.hpp>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "engine/file_io.hpp"
 #include "services/gameserver/local_server_core.hpp"
 
 namespace lv::services::gameserver {
@@ -140,48 +137,12 @@ std::optional<std::string> Unhex(std::string_view hex) {
   return out;
 }
 
+// Owner-only: the file holds the key the server signs tokens with.
 void WriteAtomically(const std::filesystem::path& path, const std::string& text) {
-  auto fail = [&](std::string_view what) {
-    throw StateFileError("cannot write state file " + path.string() + ": " + std::string(what) +
-                         ": " + std::strerror(errno));
-  };
-  auto temp = path;
-  temp += ".tmp-" + token::Hex(token::RandomBytes(4));
-  // Owner-only: the file holds the key the server signs tokens with.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) fail("open");
-  std::size_t done = 0;
-  while (done < text.size()) {
-    auto n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int saved = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      errno = saved;
-      fail("write");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    int saved = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = saved;
-    fail("flush");
-  }
-  ::close(fd);
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    fail("rename");
-  }
-  auto dir = path.parent_path();
-  if (dir.empty()) dir = ".";
-  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  try {
+    engine::File::WriteAllText(path, text, engine::FileAccess::OwnerOnly);
+  } catch (const std::filesystem::filesystem_error& e) {
+    throw StateFileError("cannot write state file " + path.string() + ": " + e.code().message());
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The server's session tokens ("header.payload.signature"), with the base64url codec and digests
-// that tokens, cursors and storage versions use.
+// The server's session tokens ("header.payload.signature"), with the digests that tokens, cursors
+// and storage versions use (their base64url codec is lv::Base64UrlEncode/Decode in base/base64.hpp).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -25,9 +25,6 @@ std::string Sign(const Claims& claims, std::string_view secret);
 std::optional<Claims> Decode(std::string_view token);
 // The claims of a well-formed token signed with the secret: nothing otherwise.
 std::optional<Claims> Verify(std::string_view token, std::string_view secret);
-
-std::string Base64UrlEncode(std::string_view bytes);
-std::optional<std::string> Base64UrlDecode(std::string_view text);
 
 // Random bytes from the system's cryptographic generator.
 std::string RandomBytes(std::size_t count);

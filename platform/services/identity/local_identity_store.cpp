@@ -1,15 +1,11 @@
 // LocalIdentityService's store file: the users' records and this device's signed-in user as one
 // JSON document, checked member by member when read back so that a damaged file is refused whole.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <boost/json.hpp>
-#include <cerrno>
-#include <cstring>
 #include <set>
 #include <stdexcept>
 
 #include "base/crypto.hpp"
+#include "engine/file_io.hpp"
 #include "services/identity/local_identity_core.hpp"
 
 namespace lv::services::identity::detail {
@@ -154,50 +150,9 @@ IdentityState StateFromJson(std::string_view text) {
   return state;
 }
 
+// Owner-only: the file holds user ids, which are credentials.
 void WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text) {
-  auto fail = [&](std::string_view what) {
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::string(what) + ": " +
-                             std::strerror(errno));
-  };
-  std::filesystem::path temp = path;
-  temp += ".tmp-" + ToHexLower(RandomBytes(6));
-  // Owner-only: the file holds user ids, which are credentials.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) fail("open");
-  auto abandon = [&](std::string_view what) {
-    int saved = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = saved;
-    fail(what);
-  };
-  std::size_t done = 0;
-  while (done < text.size()) {
-    auto n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      abandon("write");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) abandon("flush");
-  if (::close(fd) != 0) {
-    int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    fail("close");
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    fail("rename");
-  }
-  auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
-  }
+  engine::File::WriteAllText(path, text, engine::FileAccess::OwnerOnly);
 }
 
 }  // namespace lv::services::identity::detail

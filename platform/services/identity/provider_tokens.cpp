@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "base/base64.hpp"
 #include "base/bytes.hpp"
 #include "base/crypto.hpp"
 #include "services/gameserver/token.hpp"
@@ -13,8 +14,6 @@ namespace lv::services::identity {
 namespace {
 
 namespace json = boost::json;
-using gameserver::token::Base64UrlDecode;
-using gameserver::token::Base64UrlEncode;
 
 constexpr std::string_view kHeader = R"({"alg":"HS256","typ":"LVPT"})";
 

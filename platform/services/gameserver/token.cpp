@@ -1,5 +1,8 @@
 #include "services/gameserver/token.hpp"
 
+#include "base/bytes.hpp"
+#include "base/crypto.hpp"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -38,34 +41,16 @@ std::optional<std::int64_t> Int64Of(const boost::json::value& v) {
 
 }  // namespace
 
-std::string RandomBytes(std::size_t count) {
-  std::string out(count, '\0');
-  if (count > 0 &&
-      RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(count)) != 1) {
-    throw std::runtime_error("random generator failed");
-  }
-  return out;
-}
+// Text-typed forms of the base layer's crypto helpers, as the token code and the server keep bytes
+// in strings.
+std::string RandomBytes(std::size_t count) { return lv::ToString(lv::RandomBytes(count)); }
 
 std::string Sha256(std::string_view bytes) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("digest failed");
-  }
-  return std::string(reinterpret_cast<const char*>(out.data()), length);
+  const lv::Sha256Digest digest = lv::Sha256(bytes);
+  return std::string(reinterpret_cast<const char*>(digest.data()), digest.size());
 }
 
-std::string Hex(std::string_view bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    out += digits[(std::uint8_t(c) >> 4) & 15];
-    out += digits[std::uint8_t(c) & 15];
-  }
-  return out;
-}
+std::string Hex(std::string_view bytes) { return lv::ToHexLower(lv::AsBytes(bytes)); }
 
 std::string Sign(const Claims& claims, std::string_view secret) {
   boost::json::object payload;

@@ -1,0 +1,52 @@
+#include "data/player_state_hooks.hpp"
+
+#include <utility>
+
+namespace Lumaville {
+
+namespace {
+
+PlayerStateHooks::Hooks& State() {
+  static PlayerStateHooks::Hooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void PlayerStateHooks::Install(Hooks hooks) {
+  Hooks& state = State();
+  if (hooks.IsDeveloper) state.IsDeveloper = std::move(hooks.IsDeveloper);
+  if (hooks.GetGender) state.GetGender = std::move(hooks.GetGender);
+  if (hooks.HasQuestProgressKey) state.HasQuestProgressKey = std::move(hooks.HasQuestProgressKey);
+  if (hooks.HasQuestRewardKey) state.HasQuestRewardKey = std::move(hooks.HasQuestRewardKey);
+  if (hooks.GetStickerBookStatValue) state.GetStickerBookStatValue = std::move(hooks.GetStickerBookStatValue);
+}
+
+void PlayerStateHooks::ResetForTests() { State() = Hooks{}; }
+
+bool PlayerStateHooks::IsDeveloper() {
+  const auto& f = State().IsDeveloper;
+  return f ? f() : false;
+}
+
+Gender PlayerStateHooks::GetGender() {
+  const auto& f = State().GetGender;
+  return f ? f() : Gender::all;
+}
+
+bool PlayerStateHooks::HasQuestProgressKey(std::string_view dialogKey) {
+  const auto& f = State().HasQuestProgressKey;
+  return f ? f(dialogKey) : false;
+}
+
+bool PlayerStateHooks::HasQuestRewardKey(std::string_view rewardKey) {
+  const auto& f = State().HasQuestRewardKey;
+  return f ? f(rewardKey) : false;
+}
+
+std::int32_t PlayerStateHooks::GetStickerBookStatValue(std::string_view key) {
+  const auto& f = State().GetStickerBookStatValue;
+  return f ? f(key) : 0;
+}
+
+}  // namespace Lumaville

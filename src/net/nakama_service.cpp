@@ -71,7 +71,9 @@ void NakamaService::OnAutoRetryInvoke(int numRetry, const gs::Retry& retry) {
 
 // ---- the object
 
-NakamaService::NakamaService() : requestExecute_(std::make_unique<NetworkRequestExecute>()) {}
+NakamaService::NakamaService()
+    : requestExecute_(std::make_unique<NetworkRequestExecute>()),
+      nakamaSocket_(std::make_unique<NakamaSocket>()) {}
 
 NakamaService::~NakamaService() = default;
 
@@ -90,10 +92,18 @@ void NakamaService::InitClient(std::string scheme, std::string host, int port,
   built->SetGlobalRetryConfiguration(gs::MakeRetryConfiguration(
       kRetryBaseDelayMs, kGlobalMaxRetries, &NakamaService::OnAutoRetryInvoke, gs::FullJitter));
   built->SetTimeout(kRequestTimeout);
-  SetClient(std::move(built));
+  SetClient(built);
+  nakamaSocket_->Init(*built, *requestExecute_, [this]() -> lv::engine::Task<void> {
+    if (socketLogout_) return socketLogout_();
+    return lv::engine::CompletedTask();
+  });
 }
 
-void NakamaService::Reset() { SetClient(nullptr); }
+void NakamaService::Reset() {
+  // The socket speaks through the client: it goes first.
+  NakamaSocket::ResetSocket();
+  SetClient(nullptr);
+}
 
 std::shared_ptr<gs::Client> NakamaService::client() {
   std::lock_guard lock(Statics().mutex);

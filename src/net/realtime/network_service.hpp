@@ -93,6 +93,14 @@ class NetworkService {
   // Runs the installed restorer; its exception faults the task.
   static Task<RestoreResult> RestoreSession();
 
+  // ---- the realtime socket
+  // Closes the socket (no lost-connection handling follows); the pause handler's form is the same.
+  static Task<void> DisconnectSocket();
+  static Task<void> DisconnectSocketAsync();
+  // Connects the socket with the current session; true when connected afterwards.
+  static Task<bool> ReconnectSocket();
+  static bool IsSocketConnected();
+
   // Back to no restorer and no no-internet popup (tests).
   static void ResetRequestHooksForTests();
 };

@@ -114,6 +114,10 @@ TEST_F(NakamaSocketTest, ALostConnectionLogsOutShowsThePopupAndWaitsForTheCleanC
   EXPECT_FALSE(NetworkUiHooks::AlertPopupData().canClose);
   EXPECT_TRUE(log.Contains("Socket_Closed"));
 
+  // What is sent while disconnected is reported as not sent.
+  EXPECT_FALSE(Await(Service().SendMatchMessage(5, "{}", "")));
+  EXPECT_FALSE(Await(Service().SetStatusAsync("online")));
+
   // Lost: a connect waits until someone closes cleanly.
   auto reconnect = NetworkService::ReconnectSocket();
   for (int i = 0; i < 5; ++i) Tick();

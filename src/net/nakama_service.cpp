@@ -6,6 +6,7 @@
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
+#include "net/network_request_execute.hpp"
 
 namespace Lumaville {
 
@@ -68,6 +69,14 @@ void NakamaService::OnAutoRetryInvoke(int numRetry, const gs::Retry& retry) {
       lv::Format(kAutoRetryLogFormat, numRetry, retry.exponentialBackoffMs, retry.jitterBackoffMs));
 }
 
+// ---- the object
+
+NakamaService::NakamaService()
+    : requestExecute_(std::make_unique<NetworkRequestExecute>()),
+      nakamaSocket_(std::make_unique<NakamaSocket>()) {}
+
+NakamaService::~NakamaService() = default;
+
 // ---- the client
 
 void NakamaService::Init(std::string scheme, std::string host, int port,
@@ -83,10 +92,18 @@ void NakamaService::InitClient(std::string scheme, std::string host, int port,
   built->SetGlobalRetryConfiguration(gs::MakeRetryConfiguration(
       kRetryBaseDelayMs, kGlobalMaxRetries, &NakamaService::OnAutoRetryInvoke, gs::FullJitter));
   built->SetTimeout(kRequestTimeout);
-  SetClient(std::move(built));
+  SetClient(built);
+  nakamaSocket_->Init(*built, *requestExecute_, [this]() -> lv::engine::Task<void> {
+    if (socketLogout_) return socketLogout_();
+    return lv::engine::CompletedTask();
+  });
 }
 
-void NakamaService::Reset() { SetClient(nullptr); }
+void NakamaService::Reset() {
+  // The socket speaks through the client: it goes first.
+  NakamaSocket::ResetSocket();
+  SetClient(nullptr);
+}
 
 std::shared_ptr<gs::Client> NakamaService::client() {
   std::lock_guard lock(Statics().mutex);

@@ -12,11 +12,18 @@
 #include <string_view>
 
 #include "net/network_api.hpp"
+#include "net/realtime/nakama_socket.hpp"
 #include "services/gameserver/client.hpp"
+#include "services/gameserver/realtime.hpp"
 #include "services/gameserver/records.hpp"
 #include "services/gameserver/server_api.hpp"
+#include "services/gameserver/socket.hpp"
 
 namespace Lumaville {
+
+class NetworkRequestExecute;
+template <class T>
+struct ResponseData;
 
 // The game server's build settings. The host name is what the network start-up passes to Init;
 // the server key is presented by the client and is never logged.
@@ -49,7 +56,14 @@ class NakamaService {
   static constexpr std::string_view kAutoRetryLogFormat =
       "about to retry count <{0}>, ExponentialBackoff <{1}>, JitterBackoff <{2}>";
 
-  NakamaService() = default;
+  // Creates the request executor (and with it the error handler); builds no client.
+  NakamaService();
+  ~NakamaService();
+  NakamaService(const NakamaService&) = delete;
+  NakamaService& operator=(const NakamaService&) = delete;
+
+  // The request executor every call of this service runs through.
+  NetworkRequestExecute& requestExecute() { return *requestExecute_; }
 
   // Builds the client on the first call (InitClient); later calls change nothing until Reset. The
   // backend answers the client's calls (the in-process server, or a transport).
@@ -92,8 +106,66 @@ class NakamaService {
   // The global configuration's listener: one debug-log line per automatic retry, nothing shown.
   static void OnAutoRetryInvoke(int numRetry, const lv::services::gameserver::Retry& retry);
 
+  // ---- the realtime socket (its wrapper is created with the service; the socket with the client)
+  std::shared_ptr<lv::services::gameserver::ISocket> socket() const;
+  NakamaSocket& nakamaSocket() { return *nakamaSocket_; }
+  // Closes the socket through the wrapper.
+  lv::engine::Task<void> DisconnectSocket();
+  // Connects the socket with the current session (NetworkService::CurrentSession); false without
+  // one or when the connect failed.
+  lv::engine::Task<bool> ReconnectSocket();
+  lv::Connection AddOnSocketClosedListener(std::function<void()> callback);
+  void RemoveSocketClosedListener(lv::Connection& connection);
+  lv::Connection AddOnSocketConnectedListener(std::function<void()> callback);
+  void RemoveSocketConnectedListener(lv::Connection& connection);
+  // The session holder's logout, run after a lost connection; empty: none is run.
+  void SetSocketLogout(NakamaSocket::Logout logout);
+
+  // ---- socket operations and the two list reads of the realtime features. Each runs through the
+  // request executor; a socket operation on a socket that is not connected sends nothing and
+  // reports that (false, none, or a ResponseData that is not a success).
+  lv::engine::Task<std::optional<lv::services::gameserver::IApiChannelMessageList>>
+  GetChannelMessageHistory(std::string channelId, int limit, bool forward, std::string cursor);
+  // True when a match came back; it is then the joined-match record's match.
+  lv::engine::Task<bool> JoinMatchAsync(std::string matchId);
+  // The new match's id, or "" when none came back.
+  lv::engine::Task<std::string> CreateUnAuthorityMatch(std::string playerId);
+  lv::engine::Task<bool> LeaveMatchAsync(std::string matchId);
+  lv::engine::Task<std::optional<lv::services::gameserver::IStatus>> FollowUserAsync(
+      std::vector<std::string> userIds);
+  lv::engine::Task<bool> SetStatusAsync(std::string status);
+  lv::engine::Task<std::optional<lv::services::gameserver::IChannel>> JoinChatASync(
+      std::string roomName, std::string roomCategory, lv::services::gameserver::ChannelType channelType,
+      bool persistence, bool hidden);
+  lv::engine::Task<bool> LeaveChatAsync(std::string channelId);
+  lv::engine::Task<ResponseData<std::optional<lv::services::gameserver::IChannelMessageAck>>>
+  WriteMessageAsync(std::string channelId, std::string content);
+  lv::engine::Task<bool> SendMatchMessage(std::int64_t opCode, std::string data, std::string matchId);
+  lv::engine::Task<bool> UnFollowUserByIdAsync(std::vector<std::string> userIds);
+  // The new party, also kept as the current party (none when nothing came back).
+  lv::engine::Task<std::optional<lv::services::gameserver::IParty>> CreatePartyAsync(
+      bool privacy, std::int32_t size);
+  lv::engine::Task<bool> JoinPartyAsync(std::string partyId);
+  // Sets the own status to "Join party: " + the id; sends no party request.
+  lv::engine::Task<bool> FindPartyAsync(std::string partyId);
+  // Leave and close the current party; without one the task faults before anything is sent.
+  lv::engine::Task<bool> LeavePartyAsync();
+  lv::engine::Task<bool> SendPartyMessageData(std::int64_t opCode, std::string data);
+  lv::engine::Task<bool> ClosePartyAsync();
+  // At most 100 authoritative matches with sizes between the two.
+  lv::engine::Task<std::optional<lv::services::gameserver::IApiMatchList>> GetMatchListing(
+      std::int32_t minSize, std::int32_t maxSize);
+  const std::optional<lv::services::gameserver::IParty>& CurrentJoinedParty() const {
+    return currentJoinedParty_;
+  }
+
  private:
   std::optional<lv::services::gameserver::Account> account_;
+  std::unique_ptr<NetworkRequestExecute> requestExecute_;
+  std::unique_ptr<NakamaSocket> nakamaSocket_;
+  NakamaSocket::Logout socketLogout_;
+  std::optional<lv::services::gameserver::IParty> currentJoinedParty_;
+  lv::Connection partyLogConnection_;
 };
 
 }  // namespace Lumaville

@@ -1,0 +1,55 @@
+#pragma once
+// JoinMatchData: the record of the last realtime match the client joined (its id, label and the
+// players already in it) and of the one joined before. The socket's join writes it; the match
+// senders read the current match id from it when a caller names none.
+#include <optional>
+#include <utility>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/json.hpp"
+#include "services/gameserver/realtime.hpp"
+
+namespace Lumaville::Match {
+
+class JoinMatchData {
+ public:
+  using UserPresence = lv::services::gameserver::UserPresence;
+
+  const std::string& MatchId() const { return matchId_; }
+  const std::string& Label() const { return label_; }
+  const std::vector<UserPresence>& Presences() const { return presences_; }
+  const std::string& PreviousMatchId() const { return previousMatchId_; }
+  const std::string& PreviousLabel() const { return previousLabel_; }
+
+  // Takes the match a join returned; the current id and label become the previous ones. Leaving a
+  // match never clears the record.
+  void SetMatchData(const lv::services::gameserver::IMatch& match) {
+    previousMatchId_ = std::move(matchId_);
+    previousLabel_ = std::move(label_);
+    matchId_ = match.Id;
+    label_ = match.Label;
+    presences_ = match.Presences;
+  }
+
+  // The label read as JSON into T; none when the label is empty or does not read as T.
+  template <class T>
+  std::optional<T> GetLabel() const {
+    if (label_.empty()) return std::nullopt;
+    try {
+      return lv::json::Parse<T>(label_);
+    } catch (const lv::json::JsonError&) {
+      return std::nullopt;
+    }
+  }
+
+ private:
+  std::string matchId_;
+  std::string label_;
+  std::vector<UserPresence> presences_;
+  std::string previousMatchId_;
+  std::string previousLabel_;
+};
+
+}  // namespace Lumaville::Match

@@ -225,7 +225,13 @@ Task<void> MasterdataChecker::Initialize(std::shared_ptr<MasterdataChecker> self
       if (downloaded) GameDatabase::NewMasterdataLoaded = true;
     }
     if (downloaded) {
-      self->ReadLoadedStorage();
+      // A verified download is held already (decrypted once); otherwise read the cache file.
+      bool held = false;
+      {
+        std::lock_guard lock(self->mutex_);
+        held = self->localDataStorage.has_value();
+      }
+      if (!held) self->ReadLoadedStorage();
       succeeded = true;
     }
   } catch (...) {
@@ -300,8 +306,11 @@ Task<MasterdataChecker::DownloadOutcome> MasterdataChecker::DownloadNewerVersion
 
   if (outcome != DownloadOutcome::Downloaded) {
     {
+      // Whatever the delete below achieves, the file is not this version's bundle: it is never
+      // read again by this checker (a cache that cannot be deleted must not come back as data).
       std::lock_guard lock(self->mutex_);
       self->localDataStorage.reset();
+      self->cacheUsable_ = false;
     }
     const bool deleted = co_await self->versionHelper.DeleteExistingMasterdata();
     if (!deleted) Debug::LogError("The old master-data cache is still there");
@@ -334,6 +343,13 @@ std::optional<lv::Bytes> MasterdataChecker::VerifyBody(const std::string& body,
 // ---- the bundle --------------------------------------------------------------------------------
 
 void MasterdataChecker::ReadLoadedStorage() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!cacheUsable_) {
+      localDataStorage.reset();
+      return;
+    }
+  }
   std::optional<lv::Bytes> bytes = versionHelper.ReadLocalMasterdata();
   std::lock_guard lock(mutex_);
   localDataStorage = std::move(bytes);

@@ -136,6 +136,8 @@ class MasterdataChecker {
   mutable std::mutex mutex_;
   std::optional<lv::Bytes> localDataStorage;
   std::optional<DownloadOutcome> lastDownload_;
+  // False once a download of this check did not give this version's bundle.
+  bool cacheUsable_ = true;
   bool done_ = false;
 };
 

@@ -299,6 +299,33 @@ TEST_F(MasterdataLoadTest, FailedGroupReadShowsTheRestartPopupAndTheRestartedLoa
   ExpectLoaded(*this, WorldFeatures());
 }
 
+// The configuration container is the 21st container: a server configuration that cannot be synced
+// fails its initialisation, and the popup counts the twenty containers initialised before it.
+TEST_F(MasterdataLoadTest, FailedInitialisationCountsTheContainersBeforeItInThePopup) {
+  gs::StorageObjectWrite broken;
+  broken.Collection = "Configs";
+  broken.Key = "ServerConfigs";
+  broken.Value = R"({"system":{"auctionReset":"0 20 * * *"}})";  // no "player" section
+  broken.PermissionRead = gs::kStoragePublicRead;
+  broken.PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage("", {broken});
+  LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
+    if (key == "system_init_data_error") return "Data error {0}";
+    return "T:" + std::string(key);
+  });
+
+  EXPECT_FALSE(Load());
+  EXPECT_FALSE(GameDatabase::Instance().isInitialized());
+  EXPECT_TRUE(GameDatabase::storageInit.empty());
+  ASSERT_TRUE(SceneNavigator::IsPopupShowing());
+  EXPECT_EQ(SceneNavigator::Popups().front().message, "Data error 0020");
+  // Progress went up to the failing container and stopped there.
+  EXPECT_FLOAT_EQ(StartupProgress::Percent(), 2.0f / 15.0f + (21.0f / 34.0f) / 15.0f);
+  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  EXPECT_EQ(restarts, 1);
+  EXPECT_TRUE(analytics.EventsNamed("GameDataBaseInitializeTime").empty());
+}
+
 // A bundle read after its version was cleared carries no versions. A database that never completed
 // a load must still convert and hand over every object, never succeed with empty containers; once
 // it holds them, a versionless object counts as unchanged.

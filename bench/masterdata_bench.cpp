@@ -9,6 +9,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -99,7 +100,8 @@ struct Bench {
     if (checker->LastDownload().has_value()) throw std::runtime_error("the cache did not match");
     auto task = GameDatabase::Instance().LoadAllGameData();
     while (!task.IsCompleted()) engine->Tick(1.0 / 60);
-    return task.GetResult();
+    // A load that took nothing from the bundle would measure nothing.
+    return task.GetResult() && GameDatabase::Instance().ConfigurationContainer().staticData() != nullptr;
   }
 };
 
@@ -118,7 +120,8 @@ std::string GeneratedJson() {
                R"(,"name":"Item )" + std::to_string(rng()) + R"("})";
     }
     value += "]";
-    size += value.size() + 64;
+    // Written as a JSON text inside the bundle, each quote of the value gains an escape.
+    size += value.size() + static_cast<std::size_t>(std::count(value.begin(), value.end(), '"')) + 64;
     entries.push_back(SubStorageData{"Bench", "Padding" + std::to_string(i), std::move(value)});
   }
   return MasterdataBundle::ToJson(entries);

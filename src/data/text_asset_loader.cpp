@@ -98,10 +98,7 @@ std::filesystem::path TextAssets::SourceTreeFolder() {
   std::error_code error;
   std::filesystem::path dir = std::filesystem::current_path(error);
   while (!error && !dir.empty()) {
-    if (std::filesystem::is_directory(dir / folder, error) &&
-        std::filesystem::is_regular_file(dir / "src" / "data" / "text_asset_loader.cpp", error)) {
-      return dir / folder;
-    }
+    if (std::filesystem::is_regular_file(dir / "src" / "data" / "text_asset_loader.cpp", error)) return dir / folder;
     if (dir == dir.parent_path()) break;
     dir = dir.parent_path();
   }

@@ -302,6 +302,19 @@ TEST_F(MasterdataCheckerTest, NoAnswerOrABrokenTransferFailsTheCheck) {
   }
 }
 
+TEST_F(MasterdataCheckerTest, AnErrorInsideTheCheckCallsOnInitializeFailed) {
+  (void)PublishWorld();
+  // A folder where the cache file belongs: the verified download cannot be written there.
+  std::filesystem::create_directories(CacheFile() / "inside");
+  lv::test::LogCapture log;
+  const Run run = Check();
+  EXPECT_EQ(run.initialized, 0);
+  EXPECT_EQ(run.failed, 1);
+  EXPECT_TRUE(log.Contains("The master-data check failed: "));
+  EXPECT_EQ(host->Requests().size(), 1u);
+  EXPECT_FALSE(run.checker->GetBulkStorage().has_value());
+}
+
 TEST_F(MasterdataCheckerTest, ProgressIsReportedWithOneDecimalOnceTheLengthIsKnown) {
   // A bundle big enough to take several polls when sent slowly.
   std::string big = "[";

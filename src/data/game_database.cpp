@@ -223,6 +223,7 @@ Task<bool> GameDatabase::RunLoad() {
   }
 
   isInitialized_ = true;
+  hasCompletedLoad_ = true;
   const auto elapsed = std::chrono::steady_clock::now() - started;
   Debug::Log("GameDatabase init time spent: " + ElapsedText(elapsed));
   GameDatabaseHooks::LogEventTimeSec(InitializeTimeEvent, std::chrono::duration<double>(elapsed).count());
@@ -316,7 +317,14 @@ Task<bool> GameDatabase::ConvertJsonData(StorageRequestList requests, std::vecto
                       ", Key:" + request->key());
       continue;
     }
-    request->SetValue(found->value, found->version);
+    // Versions tell what the containers already hold. Before any load has completed they hold
+    // nothing, so an object without a version (the bundle's entries after Clear) is new, not
+    // "unchanged", and a first load never succeeds with its containers left empty.
+    if (!hasCompletedLoad_ && !found->version && !request->version()) {
+      request->SetValue(found->value, std::string());
+    } else {
+      request->SetValue(found->value, found->version);
+    }
     if (!request->HasUpdatedValue()) continue;
     std::shared_ptr<StorageInitializeDataBase> target = request;
     ParallelStep* owner = step.get();

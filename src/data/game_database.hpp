@@ -169,6 +169,9 @@ class GameDatabase : public Singleton<GameDatabase> {
   int storageCount_ = 0;
   bool isInitialized_ = false;
   bool loading_ = false;
+  // True once a load has completed: before that the containers hold nothing, so a storage object
+  // that comes without a version is new to them (see ConvertJsonData).
+  bool hasCompletedLoad_ = false;
 };
 
 }  // namespace Lumaville

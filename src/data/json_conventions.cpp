@@ -6,10 +6,11 @@ void InitializeJsonConverter() {
   lv::json::JsonSettings& settings = lv::json::DefaultSettings::Instance();
   // The record layer's date-time readers take the ISO forms with "Z", with an offset or with
   // neither, and give the UTC clock time of the first two, which is what the offset-less pattern
-  // reads. The pattern is not installed for writes: the record layer applies a write pattern to
-  // date-times with offset too, and this one would write their clock time followed by a literal
-  // "Z", a different instant, while date-times with offset must keep theirs.
+  // reads. On the write side the pattern is given to date-times without offset only: written into
+  // date-times with offset it would put their clock time before a literal "Z", another instant,
+  // while those keep their own offset.
   settings.read.dateTimeFormat = std::string(kJsonDateTimeFormat);
+  settings.write.plainDateTimeFormat = std::string(kJsonDateTimeFormat);
 }
 
 std::string JsonConvertExtension::JoinObjects(const std::vector<std::string>& jsonTexts) {

@@ -19,9 +19,8 @@ inline constexpr std::string_view kJsonDateTimeFormat = "yyyy-MM-ddTHH:mm:ss.fff
 // Installs the game's default JSON settings (lv::json::DefaultSettings) once, when the game-server
 // client is set up; every later read and write without options uses them. Reading: date-time texts
 // with "Z" or an offset give their UTC clock time. Records are values, so there are no reference
-// loops to skip. Writing keeps the record layer's ISO forms: a date-time without offset as
-// "yyyy-MM-ddTHH:mm:ss.fffffff", one with offset with its offset (see the .cpp for why the
-// offset-less pattern is not installed for writes).
+// loops to skip. Writing: a date-time without offset as "yyyy-MM-ddTHH:mm:ss.fffffffZ" (its clock
+// time taken as UTC), one with offset in the record layer's ISO form with its own offset.
 void InitializeJsonConverter();
 
 class JsonBytesUtility {

@@ -28,6 +28,9 @@ struct WriteOptions {
   bool indented = false;
   // Pattern that date-time converters write; empty means ISO 8601 with offset.
   std::string dateTimeFormat;
+  // Pattern that date-times without offset are written with, ahead of dateTimeFormat (which then
+  // applies to date-times with offset only); empty: dateTimeFormat's rule for both.
+  std::string plainDateTimeFormat;
 };
 
 struct JsonSettings {

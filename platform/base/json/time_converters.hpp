@@ -49,7 +49,8 @@ struct JsonConverter<DateTime> {
     out = detail::ParseTimeText<DateTime>(json, "date-time");
   }
   static void Write(const DateTime& in, boost::json::value& out, WriteContext& ctx) {
-    const auto& format = ctx.Options().dateTimeFormat;
+    const auto& plain = ctx.Options().plainDateTimeFormat;
+    const auto& format = plain.empty() ? ctx.Options().dateTimeFormat : plain;
     out = format.empty() ? in.ToIsoString() : in.ToString(format, CultureInfo::InvariantCulture());
   }
 };

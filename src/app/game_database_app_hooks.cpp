@@ -1,0 +1,69 @@
+#include "app/game_database_app_hooks.hpp"
+
+#include <atomic>
+#include <string_view>
+#include <utility>
+
+#include "core/ui_alert_popup_data.hpp"
+#include "data/game_database_hooks.hpp"
+#include "engine/debug.hpp"
+#include "engine/scene_manager.hpp"
+#include "services/analytics/analytics.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Debug;
+
+namespace {
+
+std::atomic<float>& PercentSlot() {
+  static std::atomic<float> percent{0.0f};
+  return percent;
+}
+
+}  // namespace
+
+lv::engine::Task<void> StartupProgress::SetInitializePercent(int currentStep, float subPercent) {
+  const float steps = static_cast<float>(kStepCount);
+  PercentSlot().store(static_cast<float>(currentStep) / steps + subPercent / steps);
+  co_await lv::engine::NextFrame();
+}
+
+float StartupProgress::Percent() { return PercentSlot().load(); }
+
+void StartupProgress::ResetForTests() { PercentSlot().store(0.0f); }
+
+void GameDatabaseAppHooks::Install(lv::services::analytics::AnalyticsService* analytics, Restarter restarter) {
+  GameDatabaseHooks::SetProgressReporter(&StartupProgress::SetInitializePercent);
+  GameDatabaseHooks::SetAlertPresenter([](const GameDatabaseAlert& alert) {
+    UIAlertPopupData data;
+    data.title = alert.title;
+    data.message = alert.message;
+    data.confirm = alert.confirm;
+    data.canClose = alert.canClose;
+    data.OnConfirm = alert.OnConfirm;
+    SceneNavigator::ShowMessagePopup(data);
+  });
+  if (!restarter) restarter = &GameDatabaseAppHooks::RestartAtSplash;
+  GameDatabaseHooks::SetGameRestarter(std::move(restarter));
+  if (analytics) {
+    GameDatabaseHooks::SetTimeEventLogger([analytics](std::string_view eventType, double timeSec) {
+      analytics->LogEvent(eventType, "time_sec", timeSec);
+    });
+  } else {
+    GameDatabaseHooks::SetTimeEventLogger(nullptr);
+  }
+}
+
+void GameDatabaseAppHooks::RestartAtSplash() {
+  lv::engine::SceneManager* scenes = lv::engine::SceneManager::Current();
+  if (!scenes || !scenes->IsSceneRegistered(kSplashScene)) {
+    Debug::LogError("The game cannot restart: there is no splash scene to return to");
+    return;
+  }
+  Debug::Log("Restarting the game at the splash scene");
+  (void)scenes->LoadScene(kSplashScene);
+}
+
+}  // namespace Lumaville

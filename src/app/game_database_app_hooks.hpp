@@ -1,0 +1,49 @@
+#pragma once
+// What the game database's load reaches in the application: the start-up progress of the main
+// scene, the alert popup, the restart at the splash scene and the load-time analytics event.
+// Installed once at start-up; tests read StartupProgress.
+#include <functional>
+#include <string>
+
+#include "engine/tasks.hpp"
+
+namespace lv::services::analytics {
+class AnalyticsService;
+}
+
+namespace Lumaville {
+
+// The main scene's start-up loading fraction: 15 numbered steps, each with a fraction within it.
+class StartupProgress {
+ public:
+  static constexpr int kStepCount = 15;
+
+  // Sets the fraction to currentStep / 15 + subPercent / 15 and completes after one frame. Main
+  // thread.
+  static lv::engine::Task<void> SetInitializePercent(int currentStep, float subPercent);
+  // The last fraction set (0 at first).
+  static float Percent();
+  static void ResetForTests();
+};
+
+class GameDatabaseAppHooks {
+ public:
+  GameDatabaseAppHooks() = delete;
+
+  // Returns the game to the splash scene.
+  using Restarter = std::function<void()>;
+
+  // The scene the restart loads.
+  static constexpr const char* kSplashScene = "Splash";
+
+  // Progress goes to StartupProgress, alerts to SceneNavigator::ShowMessagePopup, the restart to
+  // `restarter` (RestartAtSplash when empty) and the load-time event to `analytics` (the debug log
+  // when null; the service must outlive the hooks). Main thread.
+  static void Install(lv::services::analytics::AnalyticsService* analytics, Restarter restarter = {});
+
+  // Loads the splash scene of the current scene manager when it is registered; otherwise logs an
+  // error and stays.
+  static void RestartAtSplash();
+};
+
+}  // namespace Lumaville

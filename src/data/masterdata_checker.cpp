@@ -1,0 +1,416 @@
+#include "data/masterdata_checker.hpp"
+
+#include <boost/json/value.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "base/crypto.hpp"
+#include "base/format.hpp"
+#include "core/config.hpp"
+#include "core/web_request.hpp"
+#include "data/game_database.hpp"
+#include "data/game_database_hooks.hpp"
+#include "data/json_conventions.hpp"
+#include "engine/debug.hpp"
+#include "engine/file_io.hpp"
+#include "engine/paths.hpp"
+#include "services/remoteconfig/remote_config.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Debug;
+using lv::engine::Task;
+
+namespace {
+
+// What every checker shares: the last one created, the mode, the published hash of the current
+// check and where hashes come from.
+struct Shared {
+  std::mutex mutex;
+  std::shared_ptr<MasterdataChecker> instance;
+  bool isLocalMasterdataMode = false;
+  std::optional<std::string> hashVersion;
+  MasterdataChecker::VersionLookup lookup;
+};
+
+Shared& State() {
+  static Shared shared;
+  return shared;
+}
+
+std::optional<std::string> HashVersion() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.hashVersion;
+}
+
+void SetHashVersion(std::optional<std::string> hash) {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  s.hashVersion = std::move(hash);
+}
+
+std::string Describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+// "Content-Length" as an unsigned 64-bit number; 0 when missing or not a number.
+std::uint64_t ParseLength(const std::optional<std::string>& header) {
+  if (!header) return 0;
+  std::uint64_t value = 0;
+  const char* first = header->data();
+  const char* last = first + header->size();
+  while (first < last && (*first == ' ' || *first == '\t')) ++first;
+  while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last) return 0;
+  return value;
+}
+
+bool IsHashText(const std::string& text) {
+  if (text.size() != 64) return false;
+  for (const char c : text) {
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    if (!hex) return false;
+  }
+  return true;
+}
+
+// The percentage in the invariant form "0.0".
+std::string PercentText(float percent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(percent));
+  return text;
+}
+
+}  // namespace
+
+// ---- statics -----------------------------------------------------------------------------------
+
+std::shared_ptr<MasterdataChecker> MasterdataChecker::Create(Callback onInitialized, Callback onInitializeFailed,
+                                                             StatusLabelCallback onUpdateStatusLabel) {
+  auto checker = std::make_shared<MasterdataChecker>(Private{}, std::move(onInitialized), std::move(onInitializeFailed),
+                                                     std::move(onUpdateStatusLabel));
+  {
+    Shared& s = State();
+    std::lock_guard lock(s.mutex);
+    s.instance = checker;
+    s.isLocalMasterdataMode = true;
+  }
+  Initialize(checker).Forget();
+  return checker;
+}
+
+MasterdataChecker::MasterdataChecker(Private, Callback onInitialized, Callback onInitializeFailed,
+                                     StatusLabelCallback onUpdateStatusLabel)
+    : masterdataPath(lv::engine::PersistentDataPath() + "/" + std::string(kCacheFileName)),
+      versionHelper(masterdataPath),
+      onInitialized(std::move(onInitialized)),
+      onInitializeFailed(std::move(onInitializeFailed)),
+      onUpdateStatusLabel(std::move(onUpdateStatusLabel)) {}
+
+std::shared_ptr<MasterdataChecker> MasterdataChecker::Instance() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.instance;
+}
+
+bool MasterdataChecker::IsLocalMasterdataMode() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.isLocalMasterdataMode;
+}
+
+std::string MasterdataChecker::StorageFileUrl() {
+  return Config::CommonFileStorageUrl() + std::string(kStorageFilePattern);
+}
+
+std::optional<std::string> MasterdataChecker::GetVersion() { return HashVersion(); }
+
+void MasterdataChecker::SetVersionLookup(VersionLookup lookup) {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  s.lookup = std::move(lookup);
+}
+
+MasterdataChecker::VersionLookup MasterdataChecker::RemoteConfigLookup(
+    const lv::services::remoteconfig::RemoteConfigService& service) {
+  const auto* remote = &service;
+  return [remote](const std::string& appVersion) -> std::optional<std::string> {
+    std::optional<boost::json::value> table;
+    try {
+      table = remote->GetJson(kRemoteConfigKey);
+    } catch (const std::exception& error) {
+      Debug::LogError(std::string("The remote configuration's master-data table cannot be read: ") + error.what());
+      return std::nullopt;
+    }
+    if (!table || !table->is_object()) return std::nullopt;
+    const auto* entry = table->as_object().if_contains(appVersion);
+    if (!entry || !entry->is_string() || entry->as_string().empty()) return std::nullopt;
+    return std::string(entry->as_string());
+  };
+}
+
+MasterdataVersion MasterdataChecker::GetMasterdataVersion(const std::string& appVersion, const std::string& prefix) {
+  VersionLookup lookup;
+  {
+    Shared& s = State();
+    std::lock_guard lock(s.mutex);
+    lookup = s.lookup;
+  }
+  MasterdataVersion version;
+  if (lookup) version.hash = lookup(appVersion);
+  // The hash becomes a segment of the download address: anything but 64 hex digits (either case;
+  // a lowercase one is taken and simply never matches) is refused rather than sent.
+  if (version.hash && !IsHashText(*version.hash)) {
+    Debug::LogError("The published master-data version of " + appVersion + " is not a SHA-256 hash");
+    version.hash.reset();
+  }
+  if (!version.hash) Debug::LogError("NO masterdata version defined for " + appVersion + "!");
+  version.path = prefix + "/" + appVersion + "/" + version.hash.value_or("");
+  return version;
+}
+
+void MasterdataChecker::InstallHooks() {
+  GameDatabaseHooks::MasterdataSource source;
+  source.IsLocalMasterdataMode = &MasterdataChecker::IsLocalMasterdataMode;
+  source.GetBulkStorage = []() -> std::optional<std::vector<StorageObject>> {
+    auto checker = Instance();
+    if (!checker) return std::nullopt;
+    return checker->GetBulkStorageObjects();
+  };
+  source.Clear = [] {
+    auto checker = Instance();
+    if (checker) checker->Clear();
+  };
+  GameDatabaseHooks::SetMasterdataSource(std::move(source));
+}
+
+void MasterdataChecker::ResetForTests() {
+  Shared& s = State();
+  std::lock_guard lock(s.mutex);
+  s.instance.reset();
+  s.isLocalMasterdataMode = false;
+  s.hashVersion.reset();
+  s.lookup = nullptr;
+}
+
+// ---- the check ---------------------------------------------------------------------------------
+
+Task<void> MasterdataChecker::Initialize(std::shared_ptr<MasterdataChecker> self) {
+  GameDatabase::NewMasterdataLoaded = false;
+  bool succeeded = false;
+  std::exception_ptr error;
+  try {
+    std::string versionPath;
+    bool downloaded = true;
+    if (IsLocalMasterdataMode() && self->IsNeedDownload(versionPath)) {
+      const DownloadOutcome outcome = co_await DownloadNewerVersion(self, versionPath);
+      {
+        std::lock_guard lock(self->mutex_);
+        self->lastDownload_ = outcome;
+      }
+      // Without a usable bundle the database reads server storage: every load until the next
+      // check is a full one. Only a download that got no answer at all fails the check.
+      downloaded = outcome != DownloadOutcome::Failed;
+      if (downloaded) GameDatabase::NewMasterdataLoaded = true;
+    }
+    if (downloaded) {
+      // A verified download is held already (decrypted once); otherwise read the cache file.
+      bool held = false;
+      {
+        std::lock_guard lock(self->mutex_);
+        held = self->localDataStorage.has_value();
+      }
+      if (!held) self->ReadLoadedStorage();
+      succeeded = true;
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) Debug::LogError("The master-data check failed: " + Describe(error));
+  self->Finish(succeeded);
+}
+
+void MasterdataChecker::Finish(bool succeeded) {
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  const Callback& callback = succeeded ? onInitialized : onInitializeFailed;
+  if (!callback) return;
+  try {
+    callback();
+  } catch (const std::exception& error) {
+    Debug::LogError(std::string("A master-data check callback failed: ") + error.what());
+  }
+}
+
+bool MasterdataChecker::IsNeedDownload(std::string& versionPath) {
+  const MasterdataVersion version = GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString());
+  SetHashVersion(version.hash);
+  if (lv::engine::File::Exists(masterdataPath) && versionHelper.CompareHash(version.hash)) {
+    versionPath.clear();
+    return false;
+  }
+  versionPath = version.path;
+  return true;
+}
+
+Task<MasterdataChecker::DownloadOutcome> MasterdataChecker::DownloadNewerVersion(
+    std::shared_ptr<MasterdataChecker> self, std::string version) {
+  std::string url = StorageFileUrl();
+  url.replace(url.find("{0}"), 3, version);
+  std::unique_ptr<WebRequest> request = WebRequest::Get(url);
+  request->SendWebRequest();
+  const float progressMultiplier = 100.0f;
+  std::uint64_t expectedSize = 0;
+  while (!request->isDone()) {
+    co_await lv::engine::Delay(kPollIntervalMs);
+    if (expectedSize == 0) expectedSize = ParseLength(request->GetResponseHeader("Content-Length"));
+    if (expectedSize == 0) continue;
+    const float percent = progressMultiplier * static_cast<float>(request->downloadedBytes()) /
+                          static_cast<float>(expectedSize);
+    if (self->onUpdateStatusLabel) self->onUpdateStatusLabel(PercentText(percent));
+  }
+
+  DownloadOutcome outcome = DownloadOutcome::Failed;
+  if (request->result() == WebRequestResult::Success) {
+    const std::string body = request->text();
+    std::optional<lv::Bytes> plain = VerifyBody(body, HashVersion());
+    if (plain) {
+      DataStorageVersionHelper::WriteLocalMasterdata(body, self->masterdataPath);
+      std::lock_guard lock(self->mutex_);
+      self->localDataStorage = std::move(plain);
+      outcome = DownloadOutcome::Downloaded;
+    } else {
+      outcome = DownloadOutcome::Rejected;
+    }
+  } else if (request->result() == WebRequestResult::ProtocolError) {
+    Debug::LogWarning(lv::Format("The master data is not published at {0}: {1}", url, request->error()));
+    outcome = DownloadOutcome::NotPublished;
+  } else {
+    Debug::LogError("The master-data download failed: " + request->error());
+    outcome = DownloadOutcome::Failed;
+  }
+  request.reset();
+
+  if (outcome != DownloadOutcome::Downloaded) {
+    {
+      // Whatever the delete below achieves, the file is not this version's bundle: it is never
+      // read again by this checker (a cache that cannot be deleted must not come back as data).
+      std::lock_guard lock(self->mutex_);
+      self->localDataStorage.reset();
+      self->cacheUsable_ = false;
+    }
+    const bool deleted = co_await self->versionHelper.DeleteExistingMasterdata();
+    if (!deleted) Debug::LogError("The old master-data cache is still there");
+  }
+  co_return outcome;
+}
+
+std::optional<lv::Bytes> MasterdataChecker::VerifyBody(const std::string& body,
+                                                       const std::optional<std::string>& hash) {
+  const std::string bodyHash = lv::ToHexUpper(lv::Sha256(body));
+  if (!hash || bodyHash != *hash) {
+    Debug::LogError(lv::Format("The downloaded master data does not match its published version: {0} vs {1}",
+                               bodyHash, hash.value_or("(none)")));
+    return std::nullopt;
+  }
+  std::optional<lv::Bytes> plain = DataStorageVersionHelper::DecryptData(body);
+  if (!plain) return std::nullopt;
+  try {
+    if (!MasterdataBundle::FromBytes(*plain)) {
+      Debug::LogError("The downloaded master data holds no bundle");
+      return std::nullopt;
+    }
+  } catch (const std::exception& error) {
+    Debug::LogError(std::string("The downloaded master data is not a bundle: ") + error.what());
+    return std::nullopt;
+  }
+  return plain;
+}
+
+// ---- the bundle --------------------------------------------------------------------------------
+
+void MasterdataChecker::ReadLoadedStorage() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!cacheUsable_) {
+      localDataStorage.reset();
+      return;
+    }
+  }
+  std::optional<lv::Bytes> bytes = versionHelper.ReadLocalMasterdata();
+  std::lock_guard lock(mutex_);
+  localDataStorage = std::move(bytes);
+}
+
+std::optional<std::vector<SubStorageData>> MasterdataChecker::ConvertStorageBytesToJson() {
+  std::optional<lv::Bytes> bytes;
+  {
+    std::lock_guard lock(mutex_);
+    if (!localDataStorage) return std::nullopt;
+    bytes = localDataStorage;
+  }
+  std::optional<std::vector<SubStorageData>> entries;
+  try {
+    entries = MasterdataBundle::FromBytes(*bytes);
+  } catch (const std::exception& error) {
+    Debug::LogError(std::string("error! no bulkData ... ") + error.what());
+    return std::nullopt;
+  }
+  if (!entries) Debug::LogError("error! no bulkData ...");
+  return entries;
+}
+
+std::optional<std::vector<SubStorageData>> MasterdataChecker::GetBulkStorage() {
+  bool held = false;
+  {
+    std::lock_guard lock(mutex_);
+    held = localDataStorage.has_value();
+  }
+  if (!held) ReadLoadedStorage();
+  return ConvertStorageBytesToJson();
+}
+
+std::optional<std::vector<StorageObject>> MasterdataChecker::GetBulkStorageObjects() {
+  std::optional<std::vector<SubStorageData>> entries = GetBulkStorage();
+  if (!entries) return std::nullopt;
+  const std::optional<std::string> version = HashVersion();
+  std::vector<StorageObject> objects;
+  objects.reserve(entries->size());
+  for (SubStorageData& entry : *entries) {
+    objects.push_back(StorageObject{std::move(entry.collection), std::move(entry.key), std::move(entry.value), version});
+  }
+  return objects;
+}
+
+void MasterdataChecker::Clear() {
+  {
+    std::lock_guard lock(mutex_);
+    localDataStorage.reset();
+  }
+  SetHashVersion(std::nullopt);
+}
+
+bool MasterdataChecker::IsDone() const {
+  std::lock_guard lock(mutex_);
+  return done_;
+}
+
+std::optional<MasterdataChecker::DownloadOutcome> MasterdataChecker::LastDownload() const {
+  std::lock_guard lock(mutex_);
+  return lastDownload_;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,38 @@
+#pragma once
+// The master data of the embedded world, from one folder of JSON sources (<collection>/<key>.json):
+// the same entries seed the local game server's system storage and make the published bundle, so
+// the road through server storage and the road through the bundle give the same objects.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace lv::services::gameserver {
+class LocalServer;
+}
+
+namespace Lumaville {
+
+class MasterdataWorld {
+ public:
+  MasterdataWorld() = delete;
+
+  // Writes every entry of the folder (MasterdataBundle::ReadFolder) as a system object of the
+  // server, readable by every player and written by the server only, replacing what was there.
+  // Gives the number of objects written. Bad sources throw as ReadFolder does, before anything is
+  // written.
+  static std::size_t SeedLocalServer(lv::services::gameserver::LocalServer& server,
+                                     const std::filesystem::path& folder);
+
+  // Where a content host keeps the bundle of a version path: "Masterdata/<versionPath>/masterdata"
+  // below its root.
+  static std::filesystem::path PublishedPath(const std::filesystem::path& contentRoot, const std::string& serverString,
+                                             const std::string& appVersion, const std::string& hash);
+
+  // Packs the folder into a bundle, stores it below contentRoot at its published place for this
+  // server and application version (folders made as needed) and gives its hash, the value the
+  // remote configuration publishes for the version.
+  static std::string Publish(const std::filesystem::path& folder, const std::filesystem::path& contentRoot,
+                             const std::string& serverString, const std::string& appVersion);
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,87 @@
+// The application's side of the database load: the start-up fraction, the alert shown by the
+// navigator, the restart at the splash scene and the load-time event.
+#include "app/game_database_app_hooks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/game_database_hooks.hpp"
+#include "engine/scene.hpp"
+#include "services/analytics/local_analytics.hpp"
+#include "support/engine_fixture.hpp"
+#include "support/log_capture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+
+namespace Lumaville::game_database_app_hooks_test {
+namespace {
+
+class GameDatabaseAppHooksTest : public lv::test::EngineFixture {
+ protected:
+  GameDatabaseAppHooksTest() { Reset(); }
+  ~GameDatabaseAppHooksTest() override { Reset(); }
+  static void Reset() {
+    GameDatabaseHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
+    StartupProgress::ResetForTests();
+  }
+};
+
+TEST_F(GameDatabaseAppHooksTest, ProgressIsTheStepAndItsFractionOverFifteenAfterOneFrame) {
+  GameDatabaseAppHooks::Install(nullptr);
+  auto task = GameDatabaseHooks::SetInitializePercent(2, 0.5f);
+  EXPECT_FALSE(task.IsCompleted());
+  EXPECT_FLOAT_EQ(StartupProgress::Percent(), 2.0f / 15.0f + 0.5f / 15.0f);
+  Tick();
+  EXPECT_TRUE(task.IsCompleted());
+}
+
+TEST_F(GameDatabaseAppHooksTest, AlertGoesToTheNavigatorAndItsButtonRestartsAtTheSplashScene) {
+  Scenes().RegisterScene(GameDatabaseAppHooks::kSplashScene, [](lv::engine::Scene&) {});
+  GameDatabaseAppHooks::Install(nullptr);
+  GameDatabaseAlert alert;
+  alert.title = "Error";
+  alert.message = "Data error 0002";
+  alert.confirm = "Back to title";
+  alert.canClose = false;
+  alert.OnConfirm = [] { GameDatabaseHooks::RestartGame(); };
+  GameDatabaseHooks::ShowMessagePopup(alert);
+
+  ASSERT_TRUE(SceneNavigator::IsPopupShowing());
+  const UIAlertPopupData& shown = SceneNavigator::Popups().front();
+  EXPECT_EQ(shown.title, "Error");
+  EXPECT_EQ(shown.message, "Data error 0002");
+  EXPECT_EQ(shown.confirm, "Back to title");
+  EXPECT_FALSE(SceneNavigator::DismissPopup());
+  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  Ticks(3);
+  ASSERT_NE(Scenes().GetActiveScene(), nullptr);
+  EXPECT_EQ(Scenes().GetActiveScene()->name(), GameDatabaseAppHooks::kSplashScene);
+  EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
+  EXPECT_EQ(GameDatabaseHooks::RestartRequests(), 0u);
+}
+
+TEST_F(GameDatabaseAppHooksTest, RestartWithoutASplashSceneSaysSoAndStays) {
+  GameDatabaseAppHooks::Install(nullptr);
+  const std::string before = Scenes().GetActiveScene()->name();
+  lv::test::LogCapture log;
+  GameDatabaseHooks::RestartGame();
+  Ticks(2);
+  EXPECT_TRUE(log.Contains("there is no splash scene to return to"));
+  EXPECT_EQ(Scenes().GetActiveScene()->name(), before);
+}
+
+TEST_F(GameDatabaseAppHooksTest, LoadTimeGoesToAnalyticsAsTimeSec) {
+  lv::services::analytics::LocalAnalytics analytics;
+  GameDatabaseAppHooks::Install(&analytics);
+  GameDatabaseHooks::LogEventTimeSec("GameDataBaseInitializeTime", 1.25);
+  const auto events = analytics.EventsNamed("GameDataBaseInitializeTime");
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events[0].Parameters.size(), 1u);
+  EXPECT_EQ(events[0].Parameters[0].Name, "time_sec");
+  EXPECT_EQ(std::get<double>(events[0].Parameters[0].Value), 1.25);
+  GameDatabaseHooks::ResetForTests();  // the hook must not outlive the service
+}
+
+}  // namespace
+}  // namespace Lumaville::game_database_app_hooks_test

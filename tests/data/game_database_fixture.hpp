@@ -4,7 +4,11 @@
 // the game configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +21,7 @@
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/text_asset_loader.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
 
@@ -31,8 +36,38 @@ inline std::vector<std::string> AllStorageKeys() {
           "Gachas", "Npcs", "EventDatas", "EventExchanges", "FusionPrototypes", "RingABells", "StickerBooks"};
 }
 
+// The assets/world folder of the source tree. The library's own idea of it comes from its source
+// file's path, which is relative when the compiler cache rewrote it; test programs run in the
+// tree's root, so that is the fallback.
+inline std::filesystem::path WorldAssetsFolder() {
+  const std::filesystem::path resources = TextAssets::SourceTreeFolder();
+  if (resources.is_absolute() && std::filesystem::is_directory(resources)) return resources.parent_path();
+  return std::filesystem::current_path() / "assets" / "world";
+}
+
+// The embedded master data of a key (assets/world/masterdata/Static/<key>.json), or none.
+inline std::optional<std::string> EmbeddedValueOf(const std::string& key) {
+  const std::filesystem::path file = WorldAssetsFolder() / "masterdata" / "Static" / (key + ".json");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The keys whose containers read their values into records: a fake object holds the embedded
+// master data for them.
+inline bool ReadsRecords(const std::string& key) {
+  static const std::vector<std::string> keys = {"Achievements", "CareerPrototypes", "WorkBoards", "Levels",
+                                                "ClubLevels",   "Skills",           "Consumes",   "DailyMissions"};
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 // The JSON text a fake object holds for a key.
 inline std::string ValueOf(const std::string& key) {
+  if (ReadsRecords(key)) {
+    if (auto embedded = EmbeddedValueOf(key)) return *embedded;
+  }
   if (key == "TicketFeatures") return R"({"features":{"rename-club":{"featureKey":"rename-club","costActive":true,)"
                                      R"("cost":{"rewardClass":"currency","itemId":"gem","amount":50},)"
                                      R"("ticketActive":true,"ticket":{"rewardClass":"item","itemId":"tkt00001","amount":1}}}})";
@@ -113,6 +148,8 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
   GameDatabaseFixture() {
     ResetAll();
     GameDatabase::ResetForTests();
+    // The containers read the game's local data files.
+    TextAssets::SetFolder(WorldAssetsFolder() / "resources");
     FakeStorage* storage = &storage_;
     Recorded* recorded = &recorded_;
     GameDatabaseHooks::SetStorageReader(
@@ -133,6 +170,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
   ~GameDatabaseFixture() override {
     ResetAll();
     GameDatabase::ResetForTests();
+    TextAssets::ResetForTests();
   }
 
   static void ResetAll() {

@@ -169,8 +169,18 @@ TEST_F(ItemDataContainerTest, ListsFollowTableOrder) {
 
 TEST_F(ItemDataContainerTest, GiftableItemsLeaveOutAvatarItems) {
   ASSERT_TRUE(Load());
-  EXPECT_EQ(items_.GetGiftableItemIds(),
-            (std::vector<std::string>{"fis00002__", "mat00001__", "foi00001__", "xyz10001__"}));
+  const std::vector<std::string> expected = {"fis00002__", "mat00001__", "foi00001__", "xyz10001__"};
+  EXPECT_EQ(items_.GetGiftableItemIds(), expected);
+  const auto list = items_.GetGiftableItemList();
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(list->size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ((*list)[i].ItemId, expected[i]);
+    EXPECT_EQ((*list)[i].amount, 0);
+    EXPECT_FALSE((*list)[i].isFavorite);
+    EXPECT_EQ((*list)[i].rentEndAt, lv::DateTimeOffset());
+  }
+  EXPECT_FALSE(ItemDataContainer().GetGiftableItemList().has_value());
 }
 
 TEST_F(ItemDataContainerTest, ReloadReplacesTheMapsAndOldRecordsStayValid) {

@@ -12,8 +12,7 @@ namespace Lumaville {
 
 class ItemDataContainer;
 
-class RawItemData {
- public:
+struct RawItemData {
   MasterItemData masterItem;
   std::string masterItemId;
   // The canonical item id ("fob00001__").

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "data/game_database_hooks.hpp"
 
 #include "data/game_database.hpp"
 #include "game_database_fixture.hpp"
@@ -88,6 +91,43 @@ TEST_F(EmbeddedMasterdataTest, TablesLoadAndAgreeWithEachOther) {
     const auto* milestones = missions.GetMissionMilestoneRewards(mission.categoryId);
     ASSERT_NE(milestones, nullptr) << id;
     EXPECT_FALSE(milestones->empty()) << id;
+  }
+}
+
+// A later load whose new values are refused fails with the restart popup, and the tables of the
+// last good load are still whole: nothing was half replaced.
+TEST_F(EmbeddedMasterdataTest, RefusedValuesOfALaterLoadLeaveTheEarlierTablesWhole) {
+  ASSERT_TRUE(Load());
+  struct Case {
+    const char* key;
+    const char* value;
+  };
+  const std::vector<Case> cases = {
+      {"Levels", R"({"baseLevels":[{"currentLevel":1},{"currentLevel":0}],"jobLevels":[]})"},
+      {"DailyMissions", R"({"prototypes":{"x":{"id":"x"}},"reward":{"r":{"rewardId":"r"}}})"},
+      {"CareerPrototypes", "{}"},
+      {"Skills", "{}"},
+      {"Achievements", R"({"achievements":[]})"},
+      {"WorkBoards", "null"},
+  };
+  int version = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    storage_ = FakeStorage{};
+    storage_.Put(c.key, c.value, "v" + std::to_string(version++));
+    GameDatabase::NewMasterdataLoaded = true;
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(GameDatabaseHooks::RecordedAlerts().back().message, "T:system_init_remote_data_error");
+
+    EXPECT_EQ(Db().StaminaAndExpDataContainer().LevelDatas().size(), 11u);
+    EXPECT_NE(Db().StaminaAndExpDataContainer().GetJobLevelData("car_0001", 20), nullptr);
+    EXPECT_NE(Db().DailyMissionDataContainer().GetMissionData("dms_0001"), nullptr);
+    EXPECT_EQ(Db().DailyMissionDataContainer().GetMissionData("x"), nullptr);
+    EXPECT_NE(Db().DailyMissionDataContainer().GetMissionMilestoneRewards("daily"), nullptr);
+    EXPECT_EQ(Db().CareerMasterDataContainer().GetCareerTier("car_0003"), 2);
+    EXPECT_NE(Db().SkillEffectDataContainer().GetSkillData("skl_onsen01"), nullptr);
+    EXPECT_FALSE(Db().AchievementDataContainer().GetCommonPersonalRawAchievements().empty());
+    EXPECT_NE(Db().WorkMasterDataContainer().GetWorkBoardWorkDataById("wrk_0001"), nullptr);
   }
 }
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "container_fixture.hpp"
+#include "local_data_fixture.hpp"
 #include "data/achievement_data_container.hpp"
 
 namespace Lumaville::test {
 namespace {
 
-using AchievementDataContainerTest = ContainerFixture;
+using AchievementDataContainerTest = LocalDataFixture;
 
 std::vector<std::string> Ids(const std::vector<AchievementPrototypeData>& list) {
   std::vector<std::string> ids;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "container_fixture.hpp"
+#include "local_data_fixture.hpp"
 #include "data/career_master_data_container.hpp"
 
 namespace Lumaville::test {
 namespace {
 
-using CareerMasterDataContainerTest = ContainerFixture;
+using CareerMasterDataContainerTest = LocalDataFixture;
 
 constexpr const char* kCareers = R"({
   "car_0001": {"careerId":"car_0001","tier":1,"passiveSkillId":"skl_p1","activeSkillId":"skl_a1",

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "container_fixture.hpp"
+#include "local_data_fixture.hpp"
 #include "core/reward_type.hpp"
 #include "data/daily_mission_data_container.hpp"
 #include "support/log_capture.hpp"
@@ -14,7 +14,7 @@
 namespace Lumaville::test {
 namespace {
 
-using DailyMissionDataContainerTest = ContainerFixture;
+using DailyMissionDataContainerTest = LocalDataFixture;
 using lv::test::LogCapture;
 
 std::vector<std::string> Keys(const DailyMissionDataContainer::MilestoneMap* map) {

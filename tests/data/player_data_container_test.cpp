@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "container_fixture.hpp"
+#include "local_data_fixture.hpp"
 #include "data/player_asset_hooks.hpp"
 #include "data/player_data_container.hpp"
 
@@ -38,7 +38,7 @@ constexpr const char* kPalettes = R"([
   {"paletteId":"n1","code":"39ff14","type":"appearance","colorPaletteType":"Neon"}
 ])";
 
-class PlayerDataContainerTest : public ContainerFixture {
+class PlayerDataContainerTest : public LocalDataFixture {
  protected:
   PlayerDataContainerTest() {
     PlayerAssetHooks::ResetForTests();

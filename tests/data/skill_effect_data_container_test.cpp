@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "container_fixture.hpp"
+#include "local_data_fixture.hpp"
 #include "data/skill_effect_data_container.hpp"
 
 namespace Lumaville::test {
@@ -41,7 +41,7 @@ constexpr const char* kConsumes = R"({
   "fod00001": {"skillId":"skl_food","stackId":"stack_second","consumeId":"fod00001"}
 })";
 
-class SkillEffectDataContainerTest : public ContainerFixture {
+class SkillEffectDataContainerTest : public LocalDataFixture {
  protected:
   SkillEffectDataContainerTest() {
     assets_->Put(Container::SkillDataPath, kExtras);

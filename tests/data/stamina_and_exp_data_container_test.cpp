@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "container_fixture.hpp"
+#include "local_data_fixture.hpp"
 #include "data/game_database.hpp"
 #include "data/stamina_and_exp_data_container.hpp"
 
@@ -47,7 +47,7 @@ std::optional<StaminaAndExpResponse> LevelsValue(const std::string& baseRows, co
   return lv::json::Parse<StaminaAndExpResponse>(R"({"baseLevels":)" + baseRows + R"(,"jobLevels":)" + jobRows + "}");
 }
 
-class StaminaAndExpDataContainerTest : public ContainerFixture {
+class StaminaAndExpDataContainerTest : public LocalDataFixture {
  protected:
   StaminaAndExpDataContainerTest() { GameDatabase::ResetForTests(); }
   ~StaminaAndExpDataContainerTest() override { GameDatabase::ResetForTests(); }

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "container_fixture.hpp"
+#include "local_data_fixture.hpp"
 #include "data/work_master_data_container.hpp"
 
 namespace Lumaville::test {
 namespace {
 
-using WorkMasterDataContainerTest = ContainerFixture;
+using WorkMasterDataContainerTest = LocalDataFixture;
 using Container = WorkMasterDataContainer;
 
 constexpr const char* kJobs = R"({

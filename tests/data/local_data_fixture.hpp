@@ -19,7 +19,7 @@
 
 namespace Lumaville::test {
 
-class MemoryTextAssets final : public ITextAssetLoader {
+class LocalDataFiles final : public ITextAssetLoader {
  public:
   std::optional<std::string> LoadText(std::string_view address) override {
     std::lock_guard lock(mutex_);
@@ -48,10 +48,10 @@ class MemoryTextAssets final : public ITextAssetLoader {
   std::map<std::string, int> loads_;
 };
 
-class ContainerFixture : public lv::test::TaskFixture {
+class LocalDataFixture : public lv::test::TaskFixture {
  protected:
-  ContainerFixture() : assets_(std::make_shared<MemoryTextAssets>()) { TextAssets::SetLoader(assets_); }
-  ~ContainerFixture() override { TextAssets::ResetForTests(); }
+  LocalDataFixture() : assets_(std::make_shared<LocalDataFiles>()) { TextAssets::SetLoader(assets_); }
+  ~LocalDataFixture() override { TextAssets::ResetForTests(); }
 
   // Runs a task of the container to its end and gives its result (rethrowing its error).
   template <class T>
@@ -66,7 +66,7 @@ class ContainerFixture : public lv::test::TaskFixture {
     return lv::json::Parse<T>(text);
   }
 
-  std::shared_ptr<MemoryTextAssets> assets_;
+  std::shared_ptr<LocalDataFiles> assets_;
 };
 
 }  // namespace Lumaville::test

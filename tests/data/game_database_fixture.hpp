@@ -55,25 +55,17 @@ inline std::optional<std::string> EmbeddedValueOf(const std::string& key) {
   return text.str();
 }
 
-// The keys whose containers read their values into records: a fake object holds the embedded
-// master data for them.
-inline bool ReadsRecords(const std::string& key) {
-  static const std::vector<std::string> keys = {"Achievements", "CareerPrototypes", "WorkBoards", "Levels",
-                                                "ClubLevels",   "Skills",           "Consumes",   "DailyMissions"};
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
-// The JSON text a fake object holds for a key.
+// The JSON text a fake object holds for a key: a fixed one-feature document for the feature costs,
+// an empty map for the item and craft keys, the embedded master data of any other key that has
+// one (containers that read their records need coherent ones), else a placeholder object.
 inline std::string ValueOf(const std::string& key) {
-  if (ReadsRecords(key)) {
-    if (auto embedded = EmbeddedValueOf(key)) return *embedded;
-  }
   if (key == "TicketFeatures") return R"({"features":{"rename-club":{"featureKey":"rename-club","costActive":true,)"
                                      R"("cost":{"rewardClass":"currency","itemId":"gem","amount":50},)"
                                      R"("ticketActive":true,"ticket":{"rewardClass":"item","itemId":"tkt00001","amount":1}}}})";
   // The item and craft containers read typed maps: an empty one is a good value.
   if (key == "ItemPrototypes" || key == "Categories" || key == "Asset3Ds" || key == "ItemSets" || key == "Crafts")
     return "{}";
+  if (auto embedded = EmbeddedValueOf(key)) return *embedded;
   return R"({"key":")" + key + R"(","list":[1,2,3]})";
 }
 

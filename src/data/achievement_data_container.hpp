@@ -1,7 +1,6 @@
 #pragma once
-// AchievementDataContainer: the achievement prototypes of "Static"/"Achievements", sorted by
-// category into common personal, event personal and server-wide achievements, and the tag extras
-// of two local data files.
+// AchievementDataContainer: the prototypes of "Static"/"Achievements" sorted by category into common
+// personal, event personal and server-wide achievements, and the tag extras of two local files.
 #include <optional>
 #include <string>
 #include <string_view>

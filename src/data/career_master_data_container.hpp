@@ -1,7 +1,6 @@
 #pragma once
-// CareerMasterDataContainer: one record per career from "Static"/"CareerPrototypes" (its tier and
-// skills), the highest released career tier, and the tier of a career, by which the job-level table
-// is indexed.
+// CareerMasterDataContainer: one record per career from "Static"/"CareerPrototypes", the highest
+// released career tier, and the tier of a career (by which the job-level table is indexed).
 #include <atomic>
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,6 @@
 #pragma once
-// The asset loaders that the player container runs at the end of its initialisation (the in-game
-// colours, the avatars' default animations, the avatar visual effects), so that they are ready when
-// the game database reports itself loaded. The UI and avatar folders install them at start-up;
-// until then each completes at once.
+// The asset loaders the player container awaits at the end of its initialisation (in-game colours,
+// default avatar animations, avatar effects); the UI and avatar folders install them, else no-ops.
 #include <functional>
 
 #include "engine/tasks.hpp"

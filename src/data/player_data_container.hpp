@@ -1,8 +1,6 @@
 #pragma once
-// PlayerDataContainer: the player-wide tables that ship with the game content instead of server
-// storage: the player's statistics by level, the hot-spring outfit by gender and the colour palettes
-// for colouring items. Its initialisation also runs the asset loaders of PlayerAssetHooks. It asks
-// for no storage key.
+// PlayerDataContainer: the player-wide tables of the game content (no storage key): stat rows by
+// level, the hot-spring outfit by gender, the colour palettes; it also runs PlayerAssetHooks.
 #include <cstdint>
 #include <memory>
 #include <optional>

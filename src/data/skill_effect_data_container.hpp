@@ -1,7 +1,6 @@
 #pragma once
-// SkillEffectDataContainer: the skills of "Static"/"Skills" (with the system and result the local
-// extra file gives them), the consumables of "Static"/"Consumes", the effects and the hot-spring
-// soak table of two more local files; skills are indexed by the system granting them.
+// SkillEffectDataContainer: skills ("Static"/"Skills", joined with a local extra file and indexed by
+// granting system), consumables ("Static"/"Consumes"), effects and the hot-spring soak table.
 #include <cstdint>
 #include <memory>
 #include <optional>

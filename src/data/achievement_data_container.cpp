@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/data_resource.hpp"
+#include "engine/debug.hpp"
 
 namespace Lumaville {
 
@@ -40,6 +41,16 @@ std::vector<AchievementType> AchievementCategory::DefineByType(AchievementCatego
       return {};
   }
 }
+
+namespace {
+
+// A local data file that gave nothing: an error line naming it, and false.
+bool MissingFile(std::string_view key) {
+  lv::engine::Debug::LogError("AchievementDataContainer: the local data file " + std::string(key) + " is missing or unreadable");
+  return false;
+}
+
+}  // namespace
 
 void AchievementDataContainer::AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) {
   storageInitializeObjects.push_back(MakeRequest<std::optional<AchievementStorageData>>(
@@ -101,7 +112,8 @@ lv::engine::Task<bool> AchievementDataContainer::InitAsync() {
       std::string(ExtraDetailDataPath));
   auto extras = co_await DataResource::GetDataAsync<lv::OrderedMap<AchievementTag, AchievementExtra>>(
       std::string(ExtraDataPath));
-  if (!details || !extras) co_return false;
+  if (!details) co_return MissingFile(ExtraDetailDataPath);
+  if (!extras) co_return MissingFile(ExtraDataPath);
   achievementExtraList = std::move(*details);
   extraDataDict = std::move(*extras);
   co_return true;

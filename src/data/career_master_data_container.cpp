@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/debug.hpp"
+
 namespace Lumaville {
 
 void CareerMasterDataContainer::AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) {
@@ -14,7 +16,10 @@ void CareerMasterDataContainer::AddStaticStorageObjects(StorageRequestList& stor
 bool CareerMasterDataContainer::ReadStorageData(std::optional<CareerMap> careers) {
   if (!careers) throw std::invalid_argument("CareerPrototypes: the storage value is empty");
   MaxTierAvailable.store(ReleasedTier, std::memory_order_release);
-  if (careers->empty()) return false;
+  if (careers->empty()) {
+    lv::engine::Debug::LogError("CareerMasterDataContainer: \"CareerPrototypes\" holds no career");
+    return false;
+  }
   careerDataDictByCareerId = std::move(*careers);
   return true;
 }

@@ -8,19 +8,30 @@
 
 #include "data/data_resource.hpp"
 #include "data/player_asset_hooks.hpp"
+#include "engine/debug.hpp"
 
 namespace Lumaville {
+
+namespace {
+
+// A local data file that gave nothing: an error line naming it, and false.
+bool MissingFile(std::string_view key) {
+  lv::engine::Debug::LogError("PlayerDataContainer: the local data file " + std::string(key) + " is missing or unreadable");
+  return false;
+}
+
+}  // namespace
 
 void PlayerDataContainer::AddStaticStorageObjects(StorageRequestList&) {}
 
 lv::engine::Task<bool> PlayerDataContainer::InitAsync() {
   auto stats = co_await DataResource::GetDataAsync<std::vector<PlayerStatData>>(std::string(PlayerStatDataPath));
-  if (!stats) co_return false;
+  if (!stats) co_return MissingFile(PlayerStatDataPath);
   auto onsen = co_await DataResource::GetDataAsync<lv::OrderedMap<Gender, AvatarData>>(std::string(OnsenAvatarDataPath));
-  if (!onsen) co_return false;
+  if (!onsen) co_return MissingFile(OnsenAvatarDataPath);
   auto palettes =
       co_await DataResource::GetDataAsync<std::vector<ColorPalettetData>>(std::string(ColorPalettetDataPath));
-  if (!palettes) co_return false;
+  if (!palettes) co_return MissingFile(ColorPalettetDataPath);
 
   playerStatDatas = std::move(*stats);
   onsenAvatarData = std::move(*onsen);

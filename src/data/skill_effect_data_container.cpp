@@ -8,8 +8,19 @@
 
 #include "base/format.hpp"
 #include "data/data_resource.hpp"
+#include "engine/debug.hpp"
 
 namespace Lumaville {
+
+namespace {
+
+// A local data file that gave nothing: an error line naming it, and false.
+bool MissingFile(std::string_view key) {
+  lv::engine::Debug::LogError("SkillEffectDataContainer: the local data file " + std::string(key) + " is missing or unreadable");
+  return false;
+}
+
+}  // namespace
 
 void SkillEffectDataContainer::AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) {
   storageInitializeObjects.push_back(MakeRequest<std::optional<SkillRecords>>(
@@ -20,7 +31,10 @@ void SkillEffectDataContainer::AddStaticStorageObjects(StorageRequestList& stora
 }
 
 bool SkillEffectDataContainer::ReadSkillStorageData(std::optional<SkillRecords> skills) {
-  if (!skills || skills->empty()) return false;
+  if (!skills || skills->empty()) {
+    lv::engine::Debug::LogError("SkillEffectDataContainer: \"Skills\" holds no skill");
+    return false;
+  }
   SkillMap shared;
   shared.Reserve(skills->size());
   for (auto& [id, skill] : *skills) shared.Set(id, std::make_shared<SkillMasterData>(std::move(skill)));
@@ -29,7 +43,10 @@ bool SkillEffectDataContainer::ReadSkillStorageData(std::optional<SkillRecords> 
 }
 
 bool SkillEffectDataContainer::ReadConsumeStorageData(std::optional<ConsumeMap> consumes) {
-  if (!consumes) return false;
+  if (!consumes) {
+    lv::engine::Debug::LogError("SkillEffectDataContainer: \"Consumes\" has no value");
+    return false;
+  }
   consumeSkillDict_ = std::move(*consumes);
   return true;
 }
@@ -48,13 +65,13 @@ lv::engine::Task<bool> SkillEffectDataContainer::InitAsync() {
   // A null entry of a local file reads as none and is refused below.
   auto extras = co_await DataResource::GetDataAsync<std::vector<std::optional<SkillExtraMasterData>>>(
       std::string(SkillDataPath));
-  if (!extras) co_return false;
+  if (!extras) co_return MissingFile(SkillDataPath);
   auto effects = co_await DataResource::GetDataAsync<std::vector<std::optional<EffectMasterData>>>(
       std::string(EffectDataPath));
-  if (!effects) co_return false;
+  if (!effects) co_return MissingFile(EffectDataPath);
   auto soaks = co_await DataResource::GetDataAsync<std::vector<std::optional<OnsenSoakDataMasterdata>>>(
       std::string(OnsenSoakDataPath));
-  if (!soaks) co_return false;
+  if (!soaks) co_return MissingFile(OnsenSoakDataPath);
 
   // Skills: each extra entry updates the skill storage sent and files it under its system.
   SkillMap onsen;

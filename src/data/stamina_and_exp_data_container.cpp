@@ -6,6 +6,7 @@
 
 #include "base/format.hpp"
 #include "data/game_database.hpp"
+#include "engine/debug.hpp"
 
 namespace Lumaville {
 
@@ -22,7 +23,10 @@ void StaminaAndExpDataContainer::AddStaticStorageObjects(StorageRequestList& sto
 // what an empty row reads as) or above the number of rows; fewer than 6 job rows or 20 entries in
 // one of them; a job level outside 1..20. Two rows of one base level: the later one is kept.
 bool StaminaAndExpDataContainer::GetStaminaAndExpData(std::optional<StaminaAndExpResponse> response) {
-  if (!response) return false;
+  if (!response) {
+    lv::engine::Debug::LogError("StaminaAndExpDataContainer: \"Levels\" has no value");
+    return false;
+  }
   const auto& baseLevels = response->baseLevels;
   if (baseLevels.empty()) throw std::invalid_argument("Levels: no base levels");
   std::vector<std::optional<LevelData>> levels(baseLevels.size() + 1);
@@ -63,7 +67,10 @@ bool StaminaAndExpDataContainer::GetStaminaAndExpData(std::optional<StaminaAndEx
 }
 
 bool StaminaAndExpDataContainer::GetClubLevelData(std::optional<ClubLevels> clubLevels) {
-  if (!clubLevels) return false;
+  if (!clubLevels) {
+    lv::engine::Debug::LogError("StaminaAndExpDataContainer: \"ClubLevels\" has no value");
+    return false;
+  }
   clubLevelDatas = std::move(clubLevels->levels);
   return true;
 }

@@ -6,8 +6,19 @@
 
 #include "base/format.hpp"
 #include "data/data_resource.hpp"
+#include "engine/debug.hpp"
 
 namespace Lumaville {
+
+namespace {
+
+// A local data file that gave nothing: an error line naming it, and false.
+bool MissingFile(std::string_view key) {
+  lv::engine::Debug::LogError("WorkMasterDataContainer: the local data file " + std::string(key) + " is missing or unreadable");
+  return false;
+}
+
+}  // namespace
 
 void WorkMasterDataContainer::AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) {
   storageInitializeObjects.push_back(MakeRequest<std::optional<WorkMap>>(
@@ -39,7 +50,7 @@ lv::engine::Task<bool> WorkMasterDataContainer::InitAsync() {
 lv::engine::Task<bool> WorkMasterDataContainer::InitWorkAnimation() {
   auto records = co_await DataResource::GetDataAsync<std::vector<std::optional<WorkAnimationData>>>(
       std::string(WorkAnimationDataPath));
-  if (!records) co_return false;
+  if (!records) co_return MissingFile(WorkAnimationDataPath);
   AnimationMap animations;
   for (std::size_t i = 0; i < records->size(); ++i) {
     auto& record = (*records)[i];

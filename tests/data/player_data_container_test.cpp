@@ -12,6 +12,7 @@
 #include "local_data_fixture.hpp"
 #include "data/player_asset_hooks.hpp"
 #include "data/player_data_container.hpp"
+#include "support/log_capture.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -213,7 +214,10 @@ TEST_F(PlayerDataContainerTest, AMissingFileIsFalseRunsNoLoaderAndKeepsEveryTabl
     } else {
       assets_->Remove(c.key);
     }
+    lv::test::LogCapture log;
     EXPECT_FALSE(Run(container.InitAsync()));
+    EXPECT_TRUE(log.Contains("PlayerDataContainer: the local data file " + std::string(c.key) +
+                             " is missing or unreadable"));
     EXPECT_TRUE(order.empty());
     ASSERT_TRUE(container.PlayerStatDatas().has_value());
     EXPECT_EQ(container.PlayerStatDatas()->size(), 3u);

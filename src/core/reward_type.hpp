@@ -18,8 +18,8 @@ struct RewardType {
   static const RewardType DailyMissionPoint;
 
   // The text of each kind, by number; a kind without a text yet has the empty one.
-  static constexpr std::array<std::string_view, 12> Texts = {"", "", "", "", "", "", "",
-                                                              "", "", "", "", "daily_mission"};
+  static constexpr std::array<std::string_view, 12> Texts = {"", "", "", "", "", "",
+                                                             "", "", "", "", "", "daily_mission"};
   // The number of texts.
   static constexpr std::uint32_t Total = static_cast<std::uint32_t>(Texts.size());
 

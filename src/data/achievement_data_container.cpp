@@ -46,7 +46,8 @@ namespace {
 
 // A local data file that gave nothing: an error line naming it, and false.
 bool MissingFile(std::string_view key) {
-  lv::engine::Debug::LogError("AchievementDataContainer: the local data file " + std::string(key) + " is missing or unreadable");
+  lv::engine::Debug::LogError("AchievementDataContainer: the local data file " + std::string(key) +
+                              " is missing or unreadable");
   return false;
 }
 
@@ -69,19 +70,19 @@ bool AchievementDataContainer::ReadStorageData(std::optional<AchievementStorageD
 }
 
 void AchievementDataContainer::InitializeMasterdatas(const AchievementStorageData& storageData) {
-  std::vector<AchievementPrototypeData> pool = storageData.RawAchievementMasterDatas.value_or(
-      std::vector<AchievementPrototypeData>{});
-  std::vector<AchievementPrototypeData> serverPool = storageData.RawServerAchievementMasterDatas.value_or(
-      std::vector<AchievementPrototypeData>{});
-  auto common = GetMasterdataByType(pool, {AchievementCategory::Player, AchievementCategory::Club,
-                                           AchievementCategory::Marry});
-  auto events = GetMasterdataByType(
-      pool, {AchievementCategory::Subscribe291024, AchievementCategory::EventTreasurehunt2506,
-             AchievementCategory::EventRefill0306, AchievementCategory::EventChefOfParadise,
-             AchievementCategory::EventSpendMoon0107, AchievementCategory::EventRefill0107,
-             AchievementCategory::EventOctopusGame2507});
-  auto server = GetMasterdataByType(serverPool,
-                                    {AchievementCategory::EventGoldenPie2506, AchievementCategory::EventFightpirate250604});
+  std::vector<AchievementPrototypeData> pool =
+      storageData.RawAchievementMasterDatas.value_or(std::vector<AchievementPrototypeData>{});
+  std::vector<AchievementPrototypeData> serverPool =
+      storageData.RawServerAchievementMasterDatas.value_or(std::vector<AchievementPrototypeData>{});
+  auto common =
+      GetMasterdataByType(pool, {AchievementCategory::Player, AchievementCategory::Club, AchievementCategory::Marry});
+  auto events =
+      GetMasterdataByType(pool, {AchievementCategory::Subscribe291024, AchievementCategory::EventTreasurehunt2506,
+                                 AchievementCategory::EventRefill0306, AchievementCategory::EventChefOfParadise,
+                                 AchievementCategory::EventSpendMoon0107, AchievementCategory::EventRefill0107,
+                                 AchievementCategory::EventOctopusGame2507});
+  auto server = GetMasterdataByType(
+      serverPool, {AchievementCategory::EventGoldenPie2506, AchievementCategory::EventFightpirate250604});
   commonPersonalAchievements = std::move(common);
   eventPersonalAchievements = std::move(events);
   serverAchievements = std::move(server);
@@ -108,10 +109,10 @@ std::vector<AchievementPrototypeData> AchievementDataContainer::GetMasterdataByT
 }
 
 lv::engine::Task<bool> AchievementDataContainer::InitAsync() {
-  auto details = co_await DataResource::GetDataAsync<std::vector<AchievementExtraDetailData>>(
-      std::string(ExtraDetailDataPath));
-  auto extras = co_await DataResource::GetDataAsync<lv::OrderedMap<AchievementTag, AchievementExtra>>(
-      std::string(ExtraDataPath));
+  auto details =
+      co_await DataResource::GetDataAsync<std::vector<AchievementExtraDetailData>>(std::string(ExtraDetailDataPath));
+  auto extras =
+      co_await DataResource::GetDataAsync<lv::OrderedMap<AchievementTag, AchievementExtra>>(std::string(ExtraDataPath));
   if (!details) co_return MissingFile(ExtraDetailDataPath);
   if (!extras) co_return MissingFile(ExtraDataPath);
   achievementExtraList = std::move(*details);

@@ -10,7 +10,8 @@ namespace Lumaville {
 
 void CareerMasterDataContainer::AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) {
   storageInitializeObjects.push_back(MakeRequest<std::optional<CareerMap>>(
-      std::string(StorageKey), [this](std::optional<CareerMap> careers) { return ReadStorageData(std::move(careers)); }));
+      std::string(StorageKey),
+      [this](std::optional<CareerMap> careers) { return ReadStorageData(std::move(careers)); }));
 }
 
 bool CareerMasterDataContainer::ReadStorageData(std::optional<CareerMap> careers) {

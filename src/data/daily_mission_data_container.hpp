@@ -31,9 +31,7 @@ class DailyMissionDataContainer : public BaseDataContainer {
 
   const lv::OrderedMap<std::string, MissionMasterData>& Missions() const { return missions_; }
   // Absent until the first read.
-  const std::optional<lv::OrderedMap<std::string, MilestoneMap>>& MilestoneRewards() const {
-    return milestoneRewards_;
-  }
+  const std::optional<lv::OrderedMap<std::string, MilestoneMap>>& MilestoneRewards() const { return milestoneRewards_; }
 
  private:
   lv::OrderedMap<std::string, MissionMasterData> missions_;

@@ -16,7 +16,8 @@ namespace {
 
 // A local data file that gave nothing: an error line naming it, and false.
 bool MissingFile(std::string_view key) {
-  lv::engine::Debug::LogError("PlayerDataContainer: the local data file " + std::string(key) + " is missing or unreadable");
+  lv::engine::Debug::LogError("PlayerDataContainer: the local data file " + std::string(key) +
+                              " is missing or unreadable");
   return false;
 }
 
@@ -27,7 +28,8 @@ void PlayerDataContainer::AddStaticStorageObjects(StorageRequestList&) {}
 lv::engine::Task<bool> PlayerDataContainer::InitAsync() {
   auto stats = co_await DataResource::GetDataAsync<std::vector<PlayerStatData>>(std::string(PlayerStatDataPath));
   if (!stats) co_return MissingFile(PlayerStatDataPath);
-  auto onsen = co_await DataResource::GetDataAsync<lv::OrderedMap<Gender, AvatarData>>(std::string(OnsenAvatarDataPath));
+  auto onsen =
+      co_await DataResource::GetDataAsync<lv::OrderedMap<Gender, AvatarData>>(std::string(OnsenAvatarDataPath));
   if (!onsen) co_return MissingFile(OnsenAvatarDataPath);
   auto palettes =
       co_await DataResource::GetDataAsync<std::vector<ColorPalettetData>>(std::string(ColorPalettetDataPath));
@@ -111,7 +113,7 @@ std::optional<ColorPalettetType> ParsePaletteType(std::string_view text) {
 }  // namespace
 
 const PlayerDataContainer::PaletteList* PlayerDataContainer::GetColorPalettetDatasByItemType(std::string_view type,
-                                                                                            ItemType itemType) const {
+                                                                                             ItemType itemType) const {
   const ColorPalettetType paletteType = ParsePaletteType(type).value_or(ColorPalettetType::Default);
   const auto* byType = colorPalettetDataDict.Find(paletteType);
   if (!byType) return nullptr;

@@ -16,7 +16,8 @@ namespace {
 
 // A local data file that gave nothing: an error line naming it, and false.
 bool MissingFile(std::string_view key) {
-  lv::engine::Debug::LogError("SkillEffectDataContainer: the local data file " + std::string(key) + " is missing or unreadable");
+  lv::engine::Debug::LogError("SkillEffectDataContainer: the local data file " + std::string(key) +
+                              " is missing or unreadable");
   return false;
 }
 
@@ -24,7 +25,8 @@ bool MissingFile(std::string_view key) {
 
 void SkillEffectDataContainer::AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) {
   storageInitializeObjects.push_back(MakeRequest<std::optional<SkillRecords>>(
-      std::string(SkillsKey), [this](std::optional<SkillRecords> skills) { return ReadSkillStorageData(std::move(skills)); }));
+      std::string(SkillsKey),
+      [this](std::optional<SkillRecords> skills) { return ReadSkillStorageData(std::move(skills)); }));
   storageInitializeObjects.push_back(MakeRequest<std::optional<ConsumeMap>>(
       std::string(ConsumesKey),
       [this](std::optional<ConsumeMap> consumes) { return ReadConsumeStorageData(std::move(consumes)); }));
@@ -63,11 +65,11 @@ struct SkillUpdate {
 
 lv::engine::Task<bool> SkillEffectDataContainer::InitAsync() {
   // A null entry of a local file reads as none and is refused below.
-  auto extras = co_await DataResource::GetDataAsync<std::vector<std::optional<SkillExtraMasterData>>>(
-      std::string(SkillDataPath));
+  auto extras =
+      co_await DataResource::GetDataAsync<std::vector<std::optional<SkillExtraMasterData>>>(std::string(SkillDataPath));
   if (!extras) co_return MissingFile(SkillDataPath);
-  auto effects = co_await DataResource::GetDataAsync<std::vector<std::optional<EffectMasterData>>>(
-      std::string(EffectDataPath));
+  auto effects =
+      co_await DataResource::GetDataAsync<std::vector<std::optional<EffectMasterData>>>(std::string(EffectDataPath));
   if (!effects) co_return MissingFile(EffectDataPath);
   auto soaks = co_await DataResource::GetDataAsync<std::vector<std::optional<OnsenSoakDataMasterdata>>>(
       std::string(OnsenSoakDataPath));

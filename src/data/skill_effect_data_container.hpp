@@ -9,8 +9,8 @@
 
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
-#include "data/skill_effect_records.hpp"
 #include "data/records/npc_records.hpp"
+#include "data/skill_effect_records.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {

@@ -1,10 +1,9 @@
 #pragma once
 // The records of skills and effects as the master data writes them: skills (with the system that
 // grants them), the local extra data of a skill, consumables that grant skills, and effects.
+#include <boost/json/value.hpp>
 #include <cstdint>
 #include <string>
-
-#include <boost/json/value.hpp>
 
 #include "base/json/json.hpp"
 
@@ -49,7 +48,8 @@ struct SkillMasterData {
   eTargetSystem system = eTargetSystem::NonSpecific;
   std::string result;
 };
-LV_JSON_STRUCT(SkillMasterData, (), (skillId, effectId, successRate, value, valueType, duration, isShow, system, result))
+LV_JSON_STRUCT(SkillMasterData, (),
+               (skillId, effectId, successRate, value, valueType, duration, isShow, system, result))
 
 // The local extra data of a skill: the system and result that replace what storage sent.
 struct SkillExtraMasterData {

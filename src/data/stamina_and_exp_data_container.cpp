@@ -47,15 +47,15 @@ bool StaminaAndExpDataContainer::GetStaminaAndExpData(std::optional<StaminaAndEx
   JobTable jobs{};
   for (std::size_t t = 0; t < static_cast<std::size_t>(MaxJobLevelTierIndex); ++t) {
     if (jobLevels[t].size() < static_cast<std::size_t>(MaxJobLevelIndex)) {
-      throw std::invalid_argument(
-          lv::Format("Levels: job-level row {0} has {1} entries, {2} needed", t, jobLevels[t].size(), MaxJobLevelIndex));
+      throw std::invalid_argument(lv::Format("Levels: job-level row {0} has {1} entries, {2} needed", t,
+                                             jobLevels[t].size(), MaxJobLevelIndex));
     }
     for (std::size_t j = 0; j < static_cast<std::size_t>(MaxJobLevelIndex); ++j) {
       const BaseLevelData& entry = jobLevels[t][j];
       const int level = entry.currentLevel;
       if (level < 1 || level > MaxJobLevelIndex) {
-        throw std::invalid_argument(
-            lv::Format("Levels: job-level entry ({0}, {1}) has level {2}, outside 1..{3}", t, j, level, MaxJobLevelIndex));
+        throw std::invalid_argument(lv::Format("Levels: job-level entry ({0}, {1}) has level {2}, outside 1..{3}", t, j,
+                                               level, MaxJobLevelIndex));
       }
       jobs[t][static_cast<std::size_t>(level - 1)] = entry;
     }

@@ -14,7 +14,8 @@ namespace {
 
 // A local data file that gave nothing: an error line naming it, and false.
 bool MissingFile(std::string_view key) {
-  lv::engine::Debug::LogError("WorkMasterDataContainer: the local data file " + std::string(key) + " is missing or unreadable");
+  lv::engine::Debug::LogError("WorkMasterDataContainer: the local data file " + std::string(key) +
+                              " is missing or unreadable");
   return false;
 }
 

@@ -1,5 +1,7 @@
 // AchievementDataContainer: prototypes sorted by category key text into three arrays, the storage
 // value's required lists, and the tag extras of the two local files.
+#include "data/achievement_data_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "local_data_fixture.hpp"
-#include "data/achievement_data_container.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -75,13 +76,18 @@ TEST_F(AchievementDataContainerTest, AsksForAchievementsOnly) {
 
 TEST_F(AchievementDataContainerTest, EntriesLandInTheArrayOfTheirCategoryInSourceOrder) {
   AchievementStorageData data;
-  data.RawAchievementMasterDatas = std::vector<AchievementPrototypeData>{
-      Entry("p1", "club_daily"),     Entry("p2", "event_refill0107"),  Entry("p3", "event_goldenpie_2506"),
-      Entry("p4", "growth"),         Entry("p5", "Daily"),             Entry("p6", "event_minigame"),
-      Entry("p7", "marry_etc"),      Entry("p8", "event_subscribe291024_daily"), Entry("p9", "weekly")};
-  data.RawServerAchievementMasterDatas = std::vector<AchievementPrototypeData>{
-      Entry("s1", "daily"), Entry("s2", "event_fightpirate_250604"), Entry("s3", "event_goldenpie_2506"),
-      Entry("s4", "event_minigame")};
+  data.RawAchievementMasterDatas = std::vector<AchievementPrototypeData>{Entry("p1", "club_daily"),
+                                                                         Entry("p2", "event_refill0107"),
+                                                                         Entry("p3", "event_goldenpie_2506"),
+                                                                         Entry("p4", "growth"),
+                                                                         Entry("p5", "Daily"),
+                                                                         Entry("p6", "event_minigame"),
+                                                                         Entry("p7", "marry_etc"),
+                                                                         Entry("p8", "event_subscribe291024_daily"),
+                                                                         Entry("p9", "weekly")};
+  data.RawServerAchievementMasterDatas =
+      std::vector<AchievementPrototypeData>{Entry("s1", "daily"), Entry("s2", "event_fightpirate_250604"),
+                                            Entry("s3", "event_goldenpie_2506"), Entry("s4", "event_minigame")};
   AchievementDataContainer container;
   ASSERT_TRUE(container.ReadStorageData(data));
   EXPECT_EQ(Ids(container.GetCommonPersonalRawAchievements()), (std::vector<std::string>{"p1", "p4", "p7", "p9"}));
@@ -90,8 +96,8 @@ TEST_F(AchievementDataContainerTest, EntriesLandInTheArrayOfTheirCategoryInSourc
 }
 
 TEST_F(AchievementDataContainerTest, GetMasterdataByTypeTakesTheSelectionOutOfThePool) {
-  std::vector<AchievementPrototypeData> pool = {Entry("a", "growth"), Entry("b", "club_etc"),
-                                                Entry("c", "etc"), Entry("d", "nothing")};
+  std::vector<AchievementPrototypeData> pool = {Entry("a", "growth"), Entry("b", "club_etc"), Entry("c", "etc"),
+                                                Entry("d", "nothing")};
   auto taken = AchievementDataContainer::GetMasterdataByType(pool, {AchievementCategory::Player});
   EXPECT_EQ(Ids(taken), (std::vector<std::string>{"a", "c"}));
   EXPECT_EQ(Ids(pool), (std::vector<std::string>{"b", "d"}));
@@ -120,9 +126,8 @@ TEST_F(AchievementDataContainerTest, ARequestWithANullValueFailsWithoutACrash) {
   EXPECT_FALSE(requests[0]->InitializeContainer());
 }
 
-constexpr const char* kDetails =
-    R"([{"achievementId":"a1","tag":"Event"},{"achievementId":"a2","tag":"Total"},)"
-    R"({"achievementId":"a1","tag":"None"},{"achievementId":"a3","tag":1}])";
+constexpr const char* kDetails = R"([{"achievementId":"a1","tag":"Event"},{"achievementId":"a2","tag":"Total"},)"
+                                 R"({"achievementId":"a1","tag":"None"},{"achievementId":"a3","tag":1}])";
 constexpr const char* kExtras =
     R"({"Event":{"tag":"Event","localizeKey":"tag_event","startAt":"2025-06-01T00:00:00+07:00",)"
     R"("endAt":"2025-06-30T23:59:59+07:00","outOfRangeDisplayOption":1,"tagColor":"ff0000"}})";
@@ -158,9 +163,8 @@ TEST_F(AchievementDataContainerTest, AMissingExtraFileFailsAfterBothLoadsAndKeep
     bool details;
     const char* extras;
   };
-  const std::vector<Case> cases = {{"no detail file", false, kExtras},
-                                   {"no extra file", true, nullptr},
-                                   {"extra file not JSON", true, "{"}};
+  const std::vector<Case> cases = {
+      {"no detail file", false, kExtras}, {"no extra file", true, nullptr}, {"extra file not JSON", true, "{"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const int detailLoads = assets_->Loads(AchievementDataContainer::ExtraDetailDataPath);

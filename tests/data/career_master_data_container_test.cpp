@@ -1,5 +1,7 @@
 // CareerMasterDataContainer: careers by id, their tiers, the released tiers, and the values it
 // refuses.
+#include "data/career_master_data_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "local_data_fixture.hpp"
-#include "data/career_master_data_container.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -40,12 +41,12 @@ TEST_F(CareerMasterDataContainerTest, TierOfACareerAndMinusOneWithoutARecord) {
     const char* id;
     std::int32_t tier;
   };
-  for (const Case& c : std::vector<Case>{{"car_0001", 1}, {"car_0007", 7}, {"car_0002", -1}, {"", -1}, {"CAR_0001", -1}}) {
+  for (const Case& c :
+       std::vector<Case>{{"car_0001", 1}, {"car_0007", 7}, {"car_0002", -1}, {"", -1}, {"CAR_0001", -1}}) {
     EXPECT_EQ(container.GetCareerTier(c.id), c.tier) << c.id;
   }
   ASSERT_NE(container.GetCareerSkillDataByCareerId("car_0001"), nullptr);
-  EXPECT_EQ(container.GetCareerSkillDataByCareerId("car_0001")->passiveItemIds,
-            (std::vector<std::string>{"frm00001"}));
+  EXPECT_EQ(container.GetCareerSkillDataByCareerId("car_0001")->passiveItemIds, (std::vector<std::string>{"frm00001"}));
   EXPECT_EQ(container.GetCareerSkillDataByCareerId("car_0002"), nullptr);
 }
 

@@ -1,14 +1,15 @@
 // DailyMissionDataContainer: missions by id, milestone rewards grouped by their condition's
 // category keeping only the daily-mission class, and the values it refuses without touching its maps.
+#include "data/daily_mission_data_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "local_data_fixture.hpp"
 #include "core/reward_type.hpp"
-#include "data/daily_mission_data_container.hpp"
+#include "local_data_fixture.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville::test {

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/game_database_hooks.hpp"
-
 #include "data/game_database.hpp"
+#include "data/game_database_hooks.hpp"
 #include "game_database_fixture.hpp"
 
 namespace Lumaville::test {

@@ -1,6 +1,8 @@
 // PlayerDataContainer: stat rows by level at the table's ends, the experience arrays, hot-spring
 // outfits, the palette index and its type texts, and the initialisation steps with the asset
 // loaders.
+#include "data/player_data_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "local_data_fixture.hpp"
 #include "data/player_asset_hooks.hpp"
-#include "data/player_data_container.hpp"
+#include "local_data_fixture.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville::test {
@@ -94,11 +95,16 @@ TEST_F(PlayerDataContainerTest, StatRowsByLevelAtBothEndsOfTheTable) {
   const std::vector<std::vector<long long>> small = {{1, 0, 0, 100}, {2, 100, 50, 110}, {3, 400, 200, 120}};
   const std::vector<std::vector<long long>> sparse = {{10, 0, 0, 100}, {20, 1, 1, 100}, {30, 2, 2, 100}};
   const std::vector<Case> cases = {
-      {"at the row count", small, 3, 3},       {"past the row count", small, 4, 3},
-      {"far past", small, 100, 3},             {"inside", small, 2, 2},
-      {"zero", small, 0, 1},                   {"negative", small, -5, 1},
-      {"no row of that level", sparse, 2, std::nullopt}, {"row count of a sparse table", sparse, 3, 30},
-      {"empty table", {}, 1, std::nullopt},    {"empty table, level 0", {}, 0, std::nullopt},
+      {"at the row count", small, 3, 3},
+      {"past the row count", small, 4, 3},
+      {"far past", small, 100, 3},
+      {"inside", small, 2, 2},
+      {"zero", small, 0, 1},
+      {"negative", small, -5, 1},
+      {"no row of that level", sparse, 2, std::nullopt},
+      {"row count of a sparse table", sparse, 3, 30},
+      {"empty table", {}, 1, std::nullopt},
+      {"empty table, level 0", {}, 0, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,10 +145,10 @@ TEST_F(PlayerDataContainerTest, PalettesByTypeTextAndItemType) {
     std::vector<std::string> ids;  // empty: none
   };
   const std::vector<Case> cases = {
-      {"Neon", ItemType::appearance, {"n1"}},    {"2", ItemType::appearance, {"n1"}},
+      {"Neon", ItemType::appearance, {"n1"}},       {"2", ItemType::appearance, {"n1"}},
       {"neon", ItemType::appearance, {"p1", "p1"}}, {"", ItemType::appearance, {"p1", "p1"}},
-      {"Default", ItemType::costume, {"p2"}},    {"Neon", ItemType::costume, {}},
-      {"Unknown", ItemType::appearance, {}},     {"7", ItemType::appearance, {}},
+      {"Default", ItemType::costume, {"p2"}},       {"Neon", ItemType::costume, {}},
+      {"Unknown", ItemType::appearance, {}},        {"7", ItemType::appearance, {}},
   };
   for (const auto& c : cases) {
     const auto* list = container.GetColorPalettetDatasByItemType(c.type, c.itemType);
@@ -157,8 +163,8 @@ TEST_F(PlayerDataContainerTest, PalettesByTypeTextAndItemType) {
 
 TEST_F(PlayerDataContainerTest, SplitKeepsEqualEntriesButNotTheSameEntryTwice) {
   Container container;
-  auto a = std::make_shared<const ColorPalettetData>(ColorPalettetData{"a", "", "", "", {}, ItemType::appearance, {},
-                                                                       ColorPalettetType::Default});
+  auto a = std::make_shared<const ColorPalettetData>(
+      ColorPalettetData{"a", "", "", "", {}, ItemType::appearance, {}, ColorPalettetType::Default});
   auto copy = std::make_shared<const ColorPalettetData>(*a);
   container.SplitColorPalettetType({a, copy, a});
   const auto* list = container.GetColorPalettetDatasByItemType("Default", ItemType::appearance);
@@ -194,12 +200,12 @@ TEST_F(PlayerDataContainerTest, AMissingFileIsFalseRunsNoLoaderAndKeepsEveryTabl
     std::string_view key;
     const char* text;  // none: missing
   };
-  const std::vector<Case> cases = {{"no stat file", Container::PlayerStatDataPath, nullptr},
-                                   {"no onsen file", Container::OnsenAvatarDataPath, nullptr},
-                                   {"no palette file", Container::ColorPalettetDataPath, nullptr},
-                                   {"palette file not JSON", Container::ColorPalettetDataPath, "[{"},
-                                   {"onsen keyed by an unknown gender", Container::OnsenAvatarDataPath,
-                                    R"({"robot":{}})"}};
+  const std::vector<Case> cases = {
+      {"no stat file", Container::PlayerStatDataPath, nullptr},
+      {"no onsen file", Container::OnsenAvatarDataPath, nullptr},
+      {"no palette file", Container::ColorPalettetDataPath, nullptr},
+      {"palette file not JSON", Container::ColorPalettetDataPath, "[{"},
+      {"onsen keyed by an unknown gender", Container::OnsenAvatarDataPath, R"({"robot":{}})"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     assets_->Put(Container::PlayerStatDataPath, StatRows({{1, 0, 0, 100}, {2, 100, 50, 110}, {3, 400, 200, 120}}));
@@ -216,8 +222,8 @@ TEST_F(PlayerDataContainerTest, AMissingFileIsFalseRunsNoLoaderAndKeepsEveryTabl
     }
     lv::test::LogCapture log;
     EXPECT_FALSE(Run(container.InitAsync()));
-    EXPECT_TRUE(log.Contains("PlayerDataContainer: the local data file " + std::string(c.key) +
-                             " is missing or unreadable"));
+    EXPECT_TRUE(
+        log.Contains("PlayerDataContainer: the local data file " + std::string(c.key) + " is missing or unreadable"));
     EXPECT_TRUE(order.empty());
     ASSERT_TRUE(container.PlayerStatDatas().has_value());
     EXPECT_EQ(container.PlayerStatDatas()->size(), 3u);

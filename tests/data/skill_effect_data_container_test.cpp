@@ -1,5 +1,7 @@
 // SkillEffectDataContainer: skills joined with their local extra data and filed by system,
 // consumables, effects, the soak table in file order, and the files and values it refuses.
+#include "data/skill_effect_data_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "local_data_fixture.hpp"
-#include "data/skill_effect_data_container.hpp"
 
 namespace Lumaville::test {
 namespace {

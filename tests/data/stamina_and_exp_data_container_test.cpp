@@ -1,14 +1,15 @@
 // StaminaAndExpDataContainer: the base-level table by level, the 6 x 20 job table by career tier,
 // club levels by position, the guarded edges of each lookup and the tables it refuses whole.
+#include "data/stamina_and_exp_data_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "local_data_fixture.hpp"
 #include "data/game_database.hpp"
-#include "data/stamina_and_exp_data_container.hpp"
+#include "local_data_fixture.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -38,10 +39,9 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // Base rows listed out of order: levels 2, 3, 1.
-constexpr const char* kBaseRows =
-    R"([{"currentLevel":2,"expRequirment":100,"staminaCapacity":110},)"
-    R"({"currentLevel":3,"expRequirment":400,"staminaCapacity":120},)"
-    R"({"currentLevel":1,"expRequirment":0,"staminaCapacity":100}])";
+constexpr const char* kBaseRows = R"([{"currentLevel":2,"expRequirment":100,"staminaCapacity":110},)"
+                                  R"({"currentLevel":3,"expRequirment":400,"staminaCapacity":120},)"
+                                  R"({"currentLevel":1,"expRequirment":0,"staminaCapacity":100}])";
 
 std::optional<StaminaAndExpResponse> LevelsValue(const std::string& baseRows, const std::string& jobRows) {
   return lv::json::Parse<StaminaAndExpResponse>(R"({"baseLevels":)" + baseRows + R"(,"jobLevels":)" + jobRows + "}");
@@ -74,8 +74,8 @@ TEST_F(StaminaAndExpDataContainerTest, BaseLevelsAreFoundByTheirLevelAndGuardedA
     std::int32_t level;
     std::optional<std::uint32_t> exp;
   };
-  const std::vector<Case> cases = {{-1, std::nullopt}, {0, std::nullopt}, {1, 0u},           {2, 100u},
-                                   {3, 400u},          {4, std::nullopt}, {1000, std::nullopt}};
+  const std::vector<Case> cases = {{-1, std::nullopt}, {0, std::nullopt},   {1, 0u}, {2, 100u}, {3, 400u},
+                                   {4, std::nullopt},  {1000, std::nullopt}};
   for (const auto& c : cases) {
     const LevelData* row = Levels().GetBaseLevelData(c.level);
     ASSERT_EQ(row != nullptr, c.exp.has_value()) << c.level;
@@ -97,9 +97,9 @@ TEST_F(StaminaAndExpDataContainerTest, JobLevelsAreReadByCareerTierAndGuarded) {
     std::optional<std::uint32_t> exp;
   };
   const std::vector<Case> cases = {
-      {"car_0001", 1, 1001u},       {"car_0001", 20, 1020u},      {"car_0006", 20, 6020u},
+      {"car_0001", 1, 1001u},        {"car_0001", 20, 1020u},        {"car_0006", 20, 6020u},
       {"car_0006", 0, std::nullopt}, {"car_0006", 21, std::nullopt}, {"car_0001", -3, std::nullopt},
-      {"car_0007", 1, std::nullopt}, {"car_0000", 1, std::nullopt}, {"car_0009", 1, std::nullopt},
+      {"car_0007", 1, std::nullopt}, {"car_0000", 1, std::nullopt},  {"car_0009", 1, std::nullopt},
   };
   for (const auto& c : cases) {
     const BaseLevelData* entry = Levels().GetJobLevelData(c.career, c.level);

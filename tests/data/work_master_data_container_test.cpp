@@ -1,5 +1,7 @@
 // WorkMasterDataContainer: jobs by id and by career key in storage order, job animations, and the
 // values and files it refuses.
+#include "data/work_master_data_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "local_data_fixture.hpp"
-#include "data/work_master_data_container.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -20,9 +21,8 @@ constexpr const char* kJobs = R"({
   "wrk_a": {"id":"wrk_a","career":"car_0001","coin":20},
   "wrk_c": {"id":"wrk_c","career":3,"coin":30}
 })";
-constexpr const char* kAnimations =
-    R"([{"workAnimationId":"wrk_a","background":"bg_a","propOrder":2,"careerTier":1},)"
-    R"({"workAnimationId":"wrk_b","action":"hammer"}])";
+constexpr const char* kAnimations = R"([{"workAnimationId":"wrk_a","background":"bg_a","propOrder":2,"careerTier":1},)"
+                                    R"({"workAnimationId":"wrk_b","action":"hammer"}])";
 
 std::vector<std::string> Ids(const std::vector<const WorkBoardWorkData*>* list) {
   std::vector<std::string> ids;

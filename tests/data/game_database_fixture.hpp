@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/masterdata_bundle.hpp"
+#include "engine/file_io.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
 
@@ -36,6 +39,11 @@ inline std::string ValueOf(const std::string& key) {
   if (key == "TicketFeatures") return R"({"features":{"rename-club":{"featureKey":"rename-club","costActive":true,)"
                                      R"("cost":{"rewardClass":"currency","itemId":"gem","amount":50},)"
                                      R"("ticketActive":true,"ticket":{"rewardClass":"item","itemId":"tkt00001","amount":1}}}})";
+  // Containers that read their records hold the embedded world's master data.
+  static const std::set<std::string> kEmbedded = {"Gachas", "DailyRewards", "QuestPrototypes"};
+  if (kEmbedded.count(key) > 0) {
+    return lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / (key + ".json"));
+  }
   return R"({"key":")" + key + R"(","list":[1,2,3]})";
 }
 

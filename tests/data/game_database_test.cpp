@@ -208,7 +208,7 @@ TEST_F(GameDatabaseTest, ConversionFailureFailsTheLoadAndTheRetryConvertsEveryOb
 
   // Same versions for every other object: they are still converted and handed over again.
   storage_.Put("Crafts", R"({"key":"Crafts"})", "v2");
-  storage_.Put("Gachas", R"({"key":"Gachas"})", "v1");
+  storage_.Put("Gachas", R"({"gacha00001":{"gachaId":"gacha00001"}})", "v1");
   log.Clear();
   ASSERT_TRUE(Load());
   EXPECT_EQ(log.Count("Convert Json storage successful: Static."), 34);

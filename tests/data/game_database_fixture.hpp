@@ -39,6 +39,9 @@ inline std::string ValueOf(const std::string& key) {
   if (key == "TicketFeatures") return R"({"features":{"rename-club":{"featureKey":"rename-club","costActive":true,)"
                                      R"("cost":{"rewardClass":"currency","itemId":"gem","amount":50},)"
                                      R"("ticketActive":true,"ticket":{"rewardClass":"item","itemId":"tkt00001","amount":1}}}})";
+  // The item and craft containers read typed maps: an empty one is a good value.
+  if (key == "ItemPrototypes" || key == "Categories" || key == "Asset3Ds" || key == "ItemSets" || key == "Crafts")
+    return "{}";
   // Containers that read their records hold the embedded world's master data.
   static const std::set<std::string> kEmbedded = {"Gachas", "DailyRewards", "QuestPrototypes"};
   if (kEmbedded.count(key) > 0) {

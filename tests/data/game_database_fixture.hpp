@@ -43,7 +43,8 @@ inline std::string ValueOf(const std::string& key) {
   if (key == "ItemPrototypes" || key == "Categories" || key == "Asset3Ds" || key == "ItemSets" || key == "Crafts")
     return "{}";
   // Containers that read their records hold the embedded world's master data.
-  static const std::set<std::string> kEmbedded = {"Gachas", "DailyRewards", "QuestPrototypes"};
+  static const std::set<std::string> kEmbedded = {"Shops",   "AuctionPrototypes", "IapShops",       "Gachas",
+                                                  "VIPs",    "DailyRewards",      "QuestPrototypes"};
   if (kEmbedded.count(key) > 0) {
     return lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / (key + ".json"));
   }

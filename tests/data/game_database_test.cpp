@@ -171,7 +171,7 @@ TEST_F(GameDatabaseTest, BundleIsUsedAloneAndAMissingKeyLeavesItsLookupsEmpty) {
   EXPECT_EQ(log.Count("Initialize storage successful: Static."), 33);
   EXPECT_FALSE(Db().NoticeDataContainer().HasRawValue("Banners"));
   EXPECT_FALSE(Db().NoticeDataContainer().GetRawValue("Banners").has_value());
-  EXPECT_TRUE(Db().ShopDataContainer().HasRawValue("Shops"));
+  EXPECT_NE(Db().ShopDataContainer().FindShop("shop_fur_00001"), nullptr);
   EXPECT_EQ(recorded_.bundleClears, 1);
 }
 
@@ -183,12 +183,11 @@ TEST_F(GameDatabaseTest, EmptyBundleFallsBackToTheServer) {
 
 TEST_F(GameDatabaseTest, FirstObjectOfARepeatedKeyIsTaken) {
   std::vector<StorageObject> bundle = storage_.All();
-  bundle.insert(bundle.begin(), StorageObject{"Static", "Shops", R"({"key":"first"})", "h"});
+  bundle.insert(bundle.begin(), StorageObject{"Static", "Shops", R"({"shop_first":{"npcId":"npc1"}})", "h"});
   UseBundle(bundle);
   ASSERT_TRUE(Load());
-  auto shops = Db().ShopDataContainer().GetRawValue("Shops");
-  ASSERT_TRUE(shops.has_value());
-  EXPECT_EQ(shops->at("key").as_string(), "first");
+  EXPECT_NE(Db().ShopDataContainer().FindShop("shop_first"), nullptr);
+  EXPECT_EQ(Db().ShopDataContainer().FindShop("shop_fur_00001"), nullptr);
 }
 
 TEST_F(GameDatabaseTest, ConversionFailureFailsTheLoadAndTheRetryConvertsEveryObjectAgain) {

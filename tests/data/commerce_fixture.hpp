@@ -19,11 +19,11 @@
 #include "core/config_storage.hpp"
 #include "core/time_utils.hpp"
 #include "data/base_data_container.hpp"
-#include "data/masterdata_bundle.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/file_io.hpp"
 #include "engine/tasks.hpp"
+#include "source_tree.hpp"
 #include "support/task_fixture.hpp"
 
 namespace Lumaville::test {
@@ -103,7 +103,7 @@ class CommerceFixture : public lv::test::TaskFixture {
   }
   // The embedded master-data file of a key.
   static std::string EmbeddedStatic(std::string_view key) {
-    return lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / (std::string(key) + ".json"));
+    return lv::engine::File::ReadAllText(MasterdataFolder() / "Static" / (std::string(key) + ".json"));
   }
 
   // Sets the clock to the instant; it stays there until the loop ticks.

@@ -23,7 +23,8 @@ namespace {
 class CommerceMasterDataTest : public CommerceFixture {
  protected:
   CommerceMasterDataTest() {
-    TextAssets::ResetForTests();  // the source tree's local data files
+    TextAssets::SetLoader(nullptr);
+    TextAssets::SetFolder(ResourcesFolder());  // the source tree's local data files
     SetNow(Th(2025, 3, 10, 12));
     const boost::json::value items = boost::json::parse(EmbeddedStatic("ItemPrototypes"));
     for (const auto& entry : items.as_object()) itemIds.insert(std::string(entry.key()));

@@ -18,9 +18,10 @@
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "data/text_asset_loader.hpp"
 #include "engine/file_io.hpp"
 #include "engine/tasks.hpp"
+#include "source_tree.hpp"
 #include "support/task_fixture.hpp"
 
 namespace Lumaville::test {
@@ -46,7 +47,7 @@ inline std::string ValueOf(const std::string& key) {
   static const std::set<std::string> kEmbedded = {"Shops",   "AuctionPrototypes", "IapShops",       "Gachas",
                                                   "VIPs",    "DailyRewards",      "QuestPrototypes"};
   if (kEmbedded.count(key) > 0) {
-    return lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / (key + ".json"));
+    return lv::engine::File::ReadAllText(MasterdataFolder() / "Static" / (key + ".json"));
   }
   return R"({"key":")" + key + R"(","list":[1,2,3]})";
 }
@@ -122,6 +123,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
   GameDatabaseFixture() {
     ResetAll();
     GameDatabase::ResetForTests();
+    TextAssets::SetFolder(ResourcesFolder());  // the containers' local data files
     FakeStorage* storage = &storage_;
     Recorded* recorded = &recorded_;
     GameDatabaseHooks::SetStorageReader(
@@ -141,6 +143,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
   }
   ~GameDatabaseFixture() override {
     ResetAll();
+    TextAssets::ResetForTests();
     GameDatabase::ResetForTests();
   }
 

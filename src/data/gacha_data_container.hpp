@@ -1,7 +1,6 @@
 #pragma once
-// GachaDataContainer: the price, currency, ticket and reward pool of every gacha ("Static"/"Gachas"),
-// and the answers the purchase dialogs ask of them: which currency counters to show, which ticket a
-// gacha takes, and whether an item or a gacha has a guarantee.
+// GachaDataContainer: every gacha's price, ticket and reward pool ("Static"/"Gachas"), and what the
+// purchase dialogs ask of them: the currency counters, the ticket, the guarantees.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,8 +1,6 @@
 #pragma once
-// QuestDataContainer: the quest prototypes ("Static"/"QuestPrototypes"), completed from two local
-// data files (the items a quest hands out in its dialog, the dialog key of another quest in
-// progress that a quest requires), with each quest's rewards moved into a reward index by reward
-// key. Also QuestDialogStatus, the status named by a quest dialog key.
+// QuestDataContainer: the quest prototypes ("Static"/"QuestPrototypes") completed from two local files,
+// with their rewards moved into an index by reward key; and QuestDialogStatus of a dialog key.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,7 +47,7 @@ struct QuestPrototypeRequirement {
   std::int64_t timeBegin = 0;  // daily window, nanoseconds after midnight (both 0: none)
   std::int64_t timeEnd = 0;
   std::vector<ItemAmount> items;
-  std::string career;        // "car_0000": any career
+  std::string career;          // "car_0000": any career
   std::int32_t jobLevel = 0;   // below 2: none
   std::int32_t baseLevel = 0;  // below 2: none
   Gender gender = Gender::all;
@@ -103,12 +101,11 @@ struct QuestDialogStatus {
   static const QuestDialogStatus Reward;
   static constexpr std::uint32_t Total = 6;
   // The key texts of the statuses 1 to 6, in number order.
-  static constexpr std::string_view KeyTexts[Total] = {"accept", "choice", "Cutscene", "progress", "finish",
-                                                       "reward"};
+  static constexpr std::string_view KeyTexts[Total] = {"accept", "choice", "Cutscene", "progress", "finish", "reward"};
 
   constexpr QuestDialogStatus() = default;
   constexpr QuestDialogStatus(std::uint32_t number) : value(number) {}  // NOLINT: converts freely
-  constexpr operator std::uint32_t() const { return value; }           // NOLINT: converts freely
+  constexpr operator std::uint32_t() const { return value; }            // NOLINT: converts freely
 
   // The status whose key text equals the key exactly; 0 when none does.
   static QuestDialogStatus GetQuestDialogStatus(std::string_view key);

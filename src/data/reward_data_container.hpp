@@ -1,7 +1,6 @@
 #pragma once
-// RewardDataContainer: the reward boards of the login rewards ("Static"/"DailyRewards"): daily,
-// weekly, monthly and online boards, the event refill store's board and the section events' boards;
-// each board is a list of entries tied to a day number or to an amount of played time.
+// RewardDataContainer: the login-reward boards ("Static"/"DailyRewards"), each a list of entries tied
+// to a day number or to played time, and the boards and claim requests of the section events.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,9 +1,6 @@
 #pragma once
-// ShopDataContainer: the NPC shops sold for game currency ("Static"/"Shops") by shop id and by NPC,
-// each typed by the prefix of its id, and the auction prototypes ("Static"/"AuctionPrototypes").
-// It answers the shop screens: a shop's offer filtered by date window, quest progress and weekday,
-// one item or exchange offer of a shop, the shops an NPC offers now. ShopExtensions holds the
-// availability tests over shop and item records.
+// ShopDataContainer: the NPC shops ("Static"/"Shops") by id and by NPC, typed by id, filtered by date,
+// quest and weekday for the shop screens, and the auction prototypes; ShopExtensions' date and quest tests.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -27,8 +27,8 @@ lv::engine::Task<lv::OrderedMap<std::string, Row>> LoadProductTable(std::string_
     if (!row || row->productId.empty()) continue;
     std::string productId = row->productId;
     if (!table.TryAdd(productId, std::move(*row))) {
-      throw MasterDataError("StorePurchaseDataContainer: the local table " + std::string(key) + " lists " +
-                            productId + " twice");
+      throw MasterDataError("StorePurchaseDataContainer: the local table " + std::string(key) + " lists " + productId +
+                            " twice");
     }
   }
   co_return table;

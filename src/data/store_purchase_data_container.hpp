@@ -1,9 +1,6 @@
 #pragma once
-// StorePurchaseDataContainer: the store's packages sold for game currency ("Static"/"IapShops"),
-// grouped by the store shop that lists them, and two local tables that shape how packages are
-// offered (special purchase conditions, dynamic display settings). It answers the store screens: a
-// package's rewards, limit, limit key, sale window and expiry. StoreDataExtension holds the two date
-// tests over a package record.
+// StorePurchaseDataContainer: the store's packages ("Static"/"IapShops") by store shop, with the local
+// special-condition and display tables; StoreDataExtension's release and expiry tests of a package.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,7 +53,8 @@ class StorePurchaseDataContainer : public BaseDataContainer {
 
   // The store shop's products in document order, or null.
   const std::vector<const InGameProductRawData*>* GetMoonProductsByShopId(std::string_view shopId) const;
-  bool GetMoonProductsByShopId(std::string_view shopId, const std::vector<const InGameProductRawData*>*& products) const;
+  bool GetMoonProductsByShopId(std::string_view shopId,
+                               const std::vector<const InGameProductRawData*>*& products) const;
   // The package's rewards, or null (unknown product, or a package without rewards).
   const std::vector<BaseReward>* GetPackRewards(std::string_view packId) const;
   // For a known product whose package is enabled: its limit and count, true. Otherwise None, -1,

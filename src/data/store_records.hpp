@@ -1,7 +1,6 @@
 #pragma once
-// The records of the NPC shops and the store as the master data gives them: shops with their sold
-// items and exchange offers, auction prototypes, and the store's in-game products with their
-// packages. The shop and store-purchase containers read and index them.
+// The shop and store records as the master data gives them: shops with sold items and exchange
+// offers, auction prototypes, and the store's products with their packages.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -132,5 +131,5 @@ LV_JSON_STRUCT(InGameProductRawData, (), (name, shopId, package, cost))
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::BaseShopItemData, Lumaville::ShopDayData, Lumaville::ShopTagData, Lumaville::ShopItemData,
-               Lumaville::ExchangeItemData, Lumaville::ShopData, Lumaville::AuctionRawData,
-               Lumaville::StorePackageData, Lumaville::InGameProductRawData)
+               Lumaville::ExchangeItemData, Lumaville::ShopData, Lumaville::AuctionRawData, Lumaville::StorePackageData,
+               Lumaville::InGameProductRawData)

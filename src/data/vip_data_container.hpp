@@ -51,7 +51,8 @@ class VipDataContainer : public BaseDataContainer {
   bool HasVip(std::int32_t vipPoint) const;
   // The first tier index from latestClaimRank on whose point the total reaches; -1 when there is
   // none, when latestClaimRank is outside the list, or without tiers.
-  std::int32_t GetFirstClaimableVipRankRewardIndex(std::int32_t accumulatedVipPoint, std::int32_t latestClaimRank) const;
+  std::int32_t GetFirstClaimableVipRankRewardIndex(std::int32_t accumulatedVipPoint,
+                                                   std::int32_t latestClaimRank) const;
 
   // The tiers in document order; none until read.
   const std::optional<std::vector<VipTierData>>& VipTierDatas() const { return vipTierDatas_; }

@@ -1,8 +1,6 @@
 #pragma once
-// What the commerce containers' tests share: storage objects fed through a container's own
-// requests (convert, then hand over, as a load does), the clock set to an instant, the local
-// player's quest keys and gender, in-memory local data files, and the club shop id of the server's
-// configuration.
+// Shared by the commerce containers' tests: storage texts fed through a container's own requests,
+// the clock at an instant, the local player's quest keys and gender, local files, the club shop id.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -36,7 +34,9 @@ class MemoryTextAssets final : public ITextAssetLoader {
     if (found == files.end()) return std::nullopt;
     return found->second;
   }
-  void Put(std::string_view key, std::string text) { files["Assets/QvResources/" + std::string(key) + ".json"] = std::move(text); }
+  void Put(std::string_view key, std::string text) {
+    files["Assets/QvResources/" + std::string(key) + ".json"] = std::move(text);
+  }
   std::map<std::string, std::string> files;
 };
 
@@ -133,7 +133,8 @@ class CommerceFixture : public lv::test::TaskFixture {
     static std::string document;
     document = R"({"player":{"staminaRegenDuration":"6m","onsenStaminaRegenDuration":"2m",)"
                R"("onsenStaminaRegenDurationVip":"1m","bedStaminaRegenDuration":"3m"},)"
-               R"("club":{"clubShop":")" + clubShop + R"("}})";
+               R"("club":{"clubShop":")" +
+               clubShop + R"("}})";
     ConfigStorage::SetReader([](std::string, std::string, std::string) {
       return lv::engine::FromResult(std::optional<std::string>(document));
     });

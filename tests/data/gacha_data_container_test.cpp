@@ -109,11 +109,9 @@ TEST_F(GachaDataContainerTest, GuaranteeQueries) {
     int amount;
   };
   const std::vector<Case> cases = {
-      {"g_moon", "cht10001__", false, 0},     // first occurrence has guarantee 0: the later 9 is not read
-      {"g_moon", "eis00002__", true, 5},
-      {"g_moon", "eis00001__", false, 0},     // not in the pool
-      {"g_ticket_mint", "eis00001__", true, 20},
-      {"g_ticket_other", "eis00002__", false, 0},  // no pool
+      {"g_moon", "cht10001__", false, 0},  // first occurrence has guarantee 0: the later 9 is not read
+      {"g_moon", "eis00002__", true, 5},         {"g_moon", "eis00001__", false, 0},          // not in the pool
+      {"g_ticket_mint", "eis00001__", true, 20}, {"g_ticket_other", "eis00002__", false, 0},  // no pool
       {"g_unknown", "cht10001__", false, 0},
   };
   for (const auto& c : cases) {
@@ -128,9 +126,9 @@ TEST_F(GachaDataContainerTest, GuaranteeQueries) {
     bool multiple;
   };
   const std::vector<PoolCase> pools = {
-      {"g_moon", true, true},          // 5 and 9
-      {"g_ticket_mint", true, true},   // 20 and 3
-      {"g_ticket_moon", false, false},  // an empty pool
+      {"g_moon", true, true},            // 5 and 9
+      {"g_ticket_mint", true, true},     // 20 and 3
+      {"g_ticket_moon", false, false},   // an empty pool
       {"g_ticket_other", false, false},  // no pool
       {"g_unknown", false, false},
   };

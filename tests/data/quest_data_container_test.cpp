@@ -124,9 +124,8 @@ TEST_F(QuestDataContainerTest, DialogStatusOfAKeyByExactText) {
     const char* key;
     std::uint32_t status;
   };
-  const std::vector<Case> cases = {{"accept", 1},  {"choice", 2},   {"Cutscene", 3}, {"cutscene", 0},
-                                   {"progress", 4}, {"finish", 5},  {"reward", 6},   {"Reward", 0},
-                                   {"", 0},         {"accept ", 0}};
+  const std::vector<Case> cases = {{"accept", 1}, {"choice", 2}, {"Cutscene", 3}, {"cutscene", 0}, {"progress", 4},
+                                   {"finish", 5}, {"reward", 6}, {"Reward", 0},   {"", 0},         {"accept ", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(static_cast<std::uint32_t>(QuestDialogStatus::GetQuestDialogStatus(c.key)), c.status) << c.key;
   }

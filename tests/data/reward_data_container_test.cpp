@@ -39,14 +39,13 @@ std::vector<int> TimesOf(const std::vector<Entry>& entries) {
 class RewardDataContainerTest : public CommerceFixture {
  protected:
   RewardDataContainerTest() {
-    const std::string document = R"({"rewards":{)" + Board("rwd00001", "daily", {1, 2, 3}) + "," +
-                                 Board("rwd00003", "monthly", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) + "," +
-                                 Board("rwd00004", "online", {600, 3600, 1800}) + "," +
-                                 Board("rwe00005", "event_1year", {1}, "male") + "," +
-                                 Board("rwe00006", "event_1year", {1, 2}, "female") + "," +
-                                 Board("rwe00013", "daily", {1}) + "," + Board("rwe00015", "Daily", {1}) + "," +
-                                 Board("rwe00016", "vip", {1, 2, 3}) + "," + Board("rwe00017", "online", {1}) + "," +
-                                 Board("rwe00018", "weekly", {1}) + "}}";
+    const std::string document =
+        R"({"rewards":{)" + Board("rwd00001", "daily", {1, 2, 3}) + "," +
+        Board("rwd00003", "monthly", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) + "," +
+        Board("rwd00004", "online", {600, 3600, 1800}) + "," + Board("rwe00005", "event_1year", {1}, "male") + "," +
+        Board("rwe00006", "event_1year", {1, 2}, "female") + "," + Board("rwe00013", "daily", {1}) + "," +
+        Board("rwe00015", "Daily", {1}) + "," + Board("rwe00016", "vip", {1, 2, 3}) + "," +
+        Board("rwe00017", "online", {1}) + "," + Board("rwe00018", "weekly", {1}) + "}}";
     FeedOk(rewards, "DailyRewards", document);
   }
   RewardDataContainer rewards;
@@ -79,13 +78,10 @@ TEST_F(RewardDataContainerTest, MonthlyRangeIsByDayIndexBothEndsIncluded) {
     std::vector<int> days;
   };
   const std::vector<Case> cases = {
-      {0, 6, {1, 2, 3, 4, 5, 6, 7}},
-      {3, 3, {4}},
-      {8, 20, {9, 10}},
-      {5, 2, {}},
-      {-5, 0, {1}},
+      {0, 6, {1, 2, 3, 4, 5, 6, 7}}, {3, 3, {4}}, {8, 20, {9, 10}}, {5, 2, {}}, {-5, 0, {1}},
   };
-  for (const auto& c : cases) EXPECT_EQ(TimesOf(rewards.GetMonthlyReward(c.min, c.max)), c.days) << c.min << ".." << c.max;
+  for (const auto& c : cases)
+    EXPECT_EQ(TimesOf(rewards.GetMonthlyReward(c.min, c.max)), c.days) << c.min << ".." << c.max;
 }
 
 TEST_F(RewardDataContainerTest, EventBoardsFollowTheTableAndTheGenderOfEachCall) {

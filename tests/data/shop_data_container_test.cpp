@@ -195,7 +195,8 @@ TEST_F(ShopDataContainerTest, WeekdayFlags) {
     bool sold;
   };
   const std::vector<Case> cases = {{0, true}, {1, false}, {3, true}, {6, false}, {7, false}, {-1, false}};
-  for (const auto& c : cases) EXPECT_EQ(ShopDataContainer::IsShopItemAvailableByDay(day, c.weekday), c.sold) << c.weekday;
+  for (const auto& c : cases)
+    EXPECT_EQ(ShopDataContainer::IsShopItemAvailableByDay(day, c.weekday), c.sold) << c.weekday;
   EXPECT_FALSE(ShopDataContainer::IsShopItemAvailableByDay(std::optional<ShopDayData>(), 0));
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The embedded world's folders for tests, wherever the suite runs: the source tree's paths as the
-// libraries know them when those exist from here, else under the current folder (ctest runs the
-// suites from the source tree's root, and a compiler cache may give the libraries relative paths).
+// The embedded world's folders for tests: the libraries' source-tree paths when they exist from here,
+// else under the current folder (ctest runs from the tree's root; a compiler cache may relativise paths).
 #include <filesystem>
 
 #include "data/masterdata_bundle.hpp"

@@ -25,7 +25,7 @@ class VipDataContainerTest : public CommerceFixture {
 TEST_F(VipDataContainerTest, TierOfATotal) {
   struct Case {
     int total;
-    const char* name;      // GetVipName / GetVipType
+    const char* name;  // GetVipName / GetVipType
     VipType type;
     const char* pairName;  // GetVipTierNameAndType
     VipType pairType;
@@ -63,13 +63,9 @@ TEST_F(VipDataContainerTest, FirstClaimableTierReward) {
     int index;
   };
   const std::vector<Case> cases = {
-      {100, 0, 0},
-      {99, 0, -1},
-      {499, 1, -1},  // the first tier is reached but already claimed
-      {500, 1, 1},
-      {100000, 2, -1},  // every tier claimed
-      {100000, 7, -1},
-      {100000, -1, -1},  // outside the list
+      {100, 0, 0},     {99, 0, -1},      {499, 1, -1},  // the first tier is reached but already claimed
+      {500, 1, 1},     {100000, 2, -1},                 // every tier claimed
+      {100000, 7, -1}, {100000, -1, -1},                // outside the list
   };
   for (const auto& c : cases) {
     EXPECT_EQ(vip.GetFirstClaimableVipRankRewardIndex(c.total, c.latestClaimRank), c.index)

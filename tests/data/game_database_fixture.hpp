@@ -4,12 +4,15 @@
 // the game configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +22,7 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/text_asset_loader.hpp"
-#include "engine/file_io.hpp"
 #include "engine/tasks.hpp"
-#include "source_tree.hpp"
 #include "support/task_fixture.hpp"
 
 namespace Lumaville::test {
@@ -35,7 +36,28 @@ inline std::vector<std::string> AllStorageKeys() {
           "Gachas", "Npcs", "EventDatas", "EventExchanges", "FusionPrototypes", "RingABells", "StickerBooks"};
 }
 
-// The JSON text a fake object holds for a key.
+// The assets/world folder of the source tree. The library's own idea of it comes from its source
+// file's path, which is relative when the compiler cache rewrote it; test programs run in the
+// tree's root, so that is the fallback.
+inline std::filesystem::path WorldAssetsFolder() {
+  const std::filesystem::path resources = TextAssets::SourceTreeFolder();
+  if (resources.is_absolute() && std::filesystem::is_directory(resources)) return resources.parent_path();
+  return std::filesystem::current_path() / "assets" / "world";
+}
+
+// The embedded master data of a key (assets/world/masterdata/Static/<key>.json), or none.
+inline std::optional<std::string> EmbeddedValueOf(const std::string& key) {
+  const std::filesystem::path file = WorldAssetsFolder() / "masterdata" / "Static" / (key + ".json");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The JSON text a fake object holds for a key: a fixed one-feature document for the feature costs,
+// an empty map for the item and craft keys, the embedded master data of any other key that has
+// one (containers that read their records need coherent ones), else a placeholder object.
 inline std::string ValueOf(const std::string& key) {
   if (key == "TicketFeatures") return R"({"features":{"rename-club":{"featureKey":"rename-club","costActive":true,)"
                                      R"("cost":{"rewardClass":"currency","itemId":"gem","amount":50},)"
@@ -43,12 +65,7 @@ inline std::string ValueOf(const std::string& key) {
   // The item and craft containers read typed maps: an empty one is a good value.
   if (key == "ItemPrototypes" || key == "Categories" || key == "Asset3Ds" || key == "ItemSets" || key == "Crafts")
     return "{}";
-  // Containers that read their records hold the embedded world's master data.
-  static const std::set<std::string> kEmbedded = {"Shops",   "AuctionPrototypes", "IapShops",       "Gachas",
-                                                  "VIPs",    "DailyRewards",      "QuestPrototypes"};
-  if (kEmbedded.count(key) > 0) {
-    return lv::engine::File::ReadAllText(MasterdataFolder() / "Static" / (key + ".json"));
-  }
+  if (auto embedded = EmbeddedValueOf(key)) return *embedded;
   return R"({"key":")" + key + R"(","list":[1,2,3]})";
 }
 
@@ -123,7 +140,8 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
   GameDatabaseFixture() {
     ResetAll();
     GameDatabase::ResetForTests();
-    TextAssets::SetFolder(ResourcesFolder());  // the containers' local data files
+    // The containers read the game's local data files.
+    TextAssets::SetFolder(WorldAssetsFolder() / "resources");
     FakeStorage* storage = &storage_;
     Recorded* recorded = &recorded_;
     GameDatabaseHooks::SetStorageReader(
@@ -143,8 +161,8 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
   }
   ~GameDatabaseFixture() override {
     ResetAll();
-    TextAssets::ResetForTests();
     GameDatabase::ResetForTests();
+    TextAssets::ResetForTests();
   }
 
   static void ResetAll() {

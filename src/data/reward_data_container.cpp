@@ -84,17 +84,29 @@ std::int32_t RewardDataContainer::GetMaxOnlineRewardDurationInSecond() const {
   return longest;
 }
 
+namespace {
+
+// The numbers of the claim requests in eNetworkApi.
+constexpr eNetworkApi RpcDailyLogin = static_cast<eNetworkApi>(1056);
+constexpr eNetworkApi RpcWeeklyLogin = static_cast<eNetworkApi>(1057);
+constexpr eNetworkApi RpcMonthlyLogin = static_cast<eNetworkApi>(1058);
+constexpr eNetworkApi RpcOnlineLogin = static_cast<eNetworkApi>(1059);
+constexpr eNetworkApi RpcVipLogin = static_cast<eNetworkApi>(1060);
+constexpr eNetworkApi RpcEvent1YearLogin = static_cast<eNetworkApi>(1061);
+
+}  // namespace
+
 eNetworkApi RewardDataContainer::GetClaimingRewardRpc(SectionEventType eventId) const {
   const RewardSheet* sheet = GetEventRewardSheet(eventId);
   const std::string feature = sheet ? sheet->RpcFeature : std::string();
-  if (feature == "daily") return eNetworkApi::RpcDailyLogin;
-  if (feature == "weekly") return eNetworkApi::RpcWeeklyLogin;
-  if (feature == "monthly") return eNetworkApi::RpcMonthlyLogin;
-  if (feature == "online") return eNetworkApi::RpcOnlineLogin;
-  if (feature == "vip") return eNetworkApi::RpcVipLogin;
-  if (feature == "event_1year") return eNetworkApi::RpcEvent1YearLogin;
+  if (feature == "daily") return RpcDailyLogin;
+  if (feature == "weekly") return RpcWeeklyLogin;
+  if (feature == "monthly") return RpcMonthlyLogin;
+  if (feature == "online") return RpcOnlineLogin;
+  if (feature == "vip") return RpcVipLogin;
+  if (feature == "event_1year") return RpcEvent1YearLogin;
   lv::engine::Debug::LogError("There's no rpc define for reward feature: " + feature);
-  return eNetworkApi::RpcMonthlyLogin;
+  return RpcMonthlyLogin;
 }
 
 }  // namespace Lumaville

@@ -12,9 +12,12 @@
 #include "data/base_data_container.hpp"
 #include "data/item_enums.hpp"
 #include "data/section_event_type.hpp"
-#include "net/network_api.hpp"
 
 namespace Lumaville {
+
+// The request enumeration of the network layer (net/network_api.hpp), declared here without its
+// members so that master data does not depend on the layer above it.
+enum class eNetworkApi : std::int32_t;
 
 class RewardDataContainer : public BaseDataContainer {
  public:
@@ -68,9 +71,10 @@ class RewardDataContainer : public BaseDataContainer {
   std::vector<RewardEntry> GetEventReward(SectionEventType sectionEventId) const;
   // The greatest time of the online board's entries; 0 when the board is missing or empty.
   std::int32_t GetMaxOnlineRewardDurationInSecond() const;
-  // The claim request named by the event board's RpcFeature (exact text). Any other text, and an
-  // event without a board, logs "There's no rpc define for reward feature: " + the text and gives
-  // RpcMonthlyLogin.
+  // The claim request named by the event board's RpcFeature (exact text): "daily" RpcDailyLogin
+  // (1056), "weekly" 1057, "monthly" 1058, "online" 1059, "vip" 1060, "event_1year" 1061. Any other
+  // text, and an event without a board, logs "There's no rpc define for reward feature: " + the
+  // text and gives RpcMonthlyLogin (1058).
   eNetworkApi GetClaimingRewardRpc(SectionEventType eventId) const;
 
   // The storage record of the last load; none before.

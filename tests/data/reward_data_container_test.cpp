@@ -131,22 +131,22 @@ TEST_F(RewardDataContainerTest, LongestOnlineDurationIsTheGreatestTime) {
 TEST_F(RewardDataContainerTest, ClaimRequestByExactFeatureText) {
   struct Case {
     SectionEventType event;
-    eNetworkApi rpc;
+    std::int32_t rpc;          // the eNetworkApi number
     const char* errorFeature;  // nullptr: no error line
   };
   SetPlayer({}, {}, Gender::male);
   const std::vector<Case> cases = {
-      {SectionEventType::sectionevent00032, eNetworkApi::RpcDailyLogin, nullptr},
-      {SectionEventType::sectionevent00060, eNetworkApi::RpcWeeklyLogin, nullptr},
-      {SectionEventType::sectionevent00041, eNetworkApi::RpcVipLogin, nullptr},
-      {SectionEventType::sectionevent00049, eNetworkApi::RpcOnlineLogin, nullptr},
-      {SectionEventType::sectionevent00015, eNetworkApi::RpcEvent1YearLogin, nullptr},
-      {SectionEventType::sectionevent00040, eNetworkApi::RpcMonthlyLogin, "Daily"},  // letter case differs
-      {SectionEventType::sectionevent00016, eNetworkApi::RpcMonthlyLogin, ""},       // no board
+      {SectionEventType::sectionevent00032, 1056, nullptr},
+      {SectionEventType::sectionevent00060, 1057, nullptr},
+      {SectionEventType::sectionevent00041, 1060, nullptr},
+      {SectionEventType::sectionevent00049, 1059, nullptr},
+      {SectionEventType::sectionevent00015, 1061, nullptr},
+      {SectionEventType::sectionevent00040, 1058, "Daily"},  // letter case differs
+      {SectionEventType::sectionevent00016, 1058, ""},       // no board
   };
   for (const auto& c : cases) {
     LogCapture log;
-    EXPECT_EQ(rewards.GetClaimingRewardRpc(c.event), c.rpc) << static_cast<int>(c.event);
+    EXPECT_EQ(static_cast<std::int32_t>(rewards.GetClaimingRewardRpc(c.event)), c.rpc) << static_cast<int>(c.event);
     if (c.errorFeature) {
       EXPECT_TRUE(log.Contains(std::string("There's no rpc define for reward feature: ") + c.errorFeature));
     } else {

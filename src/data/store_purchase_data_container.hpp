@@ -1,13 +1,96 @@
 #pragma once
-// StorePurchaseDataContainer: the master data of the store purchase offers of the in-app shops; it
-// asks for "Static"/"IapShops" and keeps each value as read.
-#include "data/raw_storage_data_container.hpp"
+// StorePurchaseDataContainer: the store's packages ("Static"/"IapShops") by store shop, with the local
+// special-condition and display tables; StoreDataExtension's release and expiry tests of a package.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/json.hpp"
+#include "data/base_data_container.hpp"
+#include "data/records/shop_records.hpp"
+#include "data/store_records.hpp"
+#include "engine/tasks.hpp"
 
 namespace Lumaville {
 
-class StorePurchaseDataContainer : public ::Lumaville::RawStorageDataContainer {
+class StoreDataExtension {
  public:
-  StorePurchaseDataContainer() : RawStorageDataContainer({"IapShops"}) {}
+  StoreDataExtension() = delete;
+
+  // startAt <= now <= endAt, both ends included.
+  static bool IsPackageAvailableByDate(const StorePackageData& package);
+  // endAt <= now.
+  static bool IsPackageExpire(const StorePackageData& package);
+};
+
+// The converted store document.
+struct IapShopsStorageRawData {
+  std::optional<lv::OrderedMap<std::string, InGameProductRawData>> MoonShopPacks;  // JSON "iapShops"
+};
+LV_JSON_STRUCT(IapShopsStorageRawData, (), (MoonShopPacks))
+LV_JSON_RENAME(IapShopsStorageRawData, {"MoonShopPacks", "iapShops"})
+
+class StorePurchaseDataContainer : public BaseDataContainer {
+ public:
+  static constexpr std::string_view StorageKey = "IapShops";
+  static constexpr std::string_view SpecialPackageConditionKey = "Data/SpecialPackageConditionData";
+  static constexpr std::string_view PackageDynamicDisplayKey = "Data/PackageDynamicDisplayData";
+  using ProductMap = lv::OrderedMap<std::string, InGameProductRawData>;
+
+  // One request: "Static"/"IapShops" as IapShopsStorageRawData, to ReadIapProducts.
+  void AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) override;
+  // InitMoonShopPacks of the document's products; false for no document. Worker thread.
+  bool ReadIapProducts(std::optional<IapShopsStorageRawData> document);
+  // Stores the products (none too) and groups them by shopId in document order; false for none.
+  bool InitMoonShopPacks(std::optional<ProductMap> products);
+  // Loads both local tables, in this order. A table that cannot be loaded or read, or that lists a
+  // product id twice, throws MasterDataError. Main thread.
+  lv::engine::Task<bool> InitAsync() override;
+  lv::engine::Task<void> LoadSpecialPackageCondition();
+  lv::engine::Task<void> LoadDynamicDisplayList();
+
+  // The store shop's products in document order, or null.
+  const std::vector<const InGameProductRawData*>* GetMoonProductsByShopId(std::string_view shopId) const;
+  bool GetMoonProductsByShopId(std::string_view shopId,
+                               const std::vector<const InGameProductRawData*>*& products) const;
+  // The package's rewards, or null (unknown product, or a package without rewards).
+  const std::vector<BaseReward>* GetPackRewards(std::string_view packId) const;
+  // For a known product whose package is enabled: its limit and count, true. Otherwise None, -1,
+  // false.
+  bool TryGetDisplayConditionByProductId(std::string_view productId, eStorePackageLimitBy& limitBy,
+                                         std::int32_t& limitCount) const;
+  // The product's special condition; false (and null) before InitAsync or for none.
+  bool TryGetSpecialConditionByProductId(std::string_view productId, const PackageConditionData*& conditions) const;
+  // The package's limit key; none for an unknown product.
+  std::optional<std::string> GetLimitKey(std::string_view productId) const;
+  // The product's display settings, or null.
+  const PackageDynamicDisplayData* GetDynamicDisplayData(std::string_view productId) const;
+  // The product's package, or the empty package record.
+  StorePackageData GetPackageData(std::string_view productId) const;
+  // The date tests on GetPackageData(id): an unknown id is never released and always expired.
+  bool IsPackageRelease(std::string_view id) const;
+  bool IsPackageExpire(std::string_view id) const;
+
+  // The products by pack id; none after a document without "iapShops".
+  const std::optional<ProductMap>& MoonShopPackDict() const { return moonShopPackDict_; }
+  const std::optional<lv::OrderedMap<std::string, PackageConditionData>>& specialPackageConditionDict() const {
+    return specialPackageConditionDict_;
+  }
+  const std::optional<lv::OrderedMap<std::string, PackageDynamicDisplayData>>& dynamicDisplayDict() const {
+    return dynamicDisplayDict_;
+  }
+
+ private:
+  const InGameProductRawData* FindProduct(std::string_view packId) const;
+
+  std::optional<ProductMap> moonShopPackDict_ = ProductMap{};
+  lv::OrderedMap<std::string, std::vector<const InGameProductRawData*>> moonProductDictByShopId_;
+  std::optional<lv::OrderedMap<std::string, PackageConditionData>> specialPackageConditionDict_;
+  std::optional<lv::OrderedMap<std::string, PackageDynamicDisplayData>> dynamicDisplayDict_;
 };
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::IapShopsStorageRawData)

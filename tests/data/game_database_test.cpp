@@ -171,7 +171,7 @@ TEST_F(GameDatabaseTest, BundleIsUsedAloneAndAMissingKeyLeavesItsLookupsEmpty) {
   EXPECT_EQ(log.Count("Initialize storage successful: Static."), 33);
   EXPECT_FALSE(Db().NoticeDataContainer().HasRawValue("Banners"));
   EXPECT_FALSE(Db().NoticeDataContainer().GetRawValue("Banners").has_value());
-  EXPECT_TRUE(Db().ShopDataContainer().HasRawValue("Shops"));
+  EXPECT_NE(Db().ShopDataContainer().FindShop("shop_fur_00001"), nullptr);
   EXPECT_EQ(recorded_.bundleClears, 1);
 }
 
@@ -183,12 +183,11 @@ TEST_F(GameDatabaseTest, EmptyBundleFallsBackToTheServer) {
 
 TEST_F(GameDatabaseTest, FirstObjectOfARepeatedKeyIsTaken) {
   std::vector<StorageObject> bundle = storage_.All();
-  bundle.insert(bundle.begin(), StorageObject{"Static", "Shops", R"({"key":"first"})", "h"});
+  bundle.insert(bundle.begin(), StorageObject{"Static", "Shops", R"({"shop_first":{"npcId":"npc1"}})", "h"});
   UseBundle(bundle);
   ASSERT_TRUE(Load());
-  auto shops = Db().ShopDataContainer().GetRawValue("Shops");
-  ASSERT_TRUE(shops.has_value());
-  EXPECT_EQ(shops->at("key").as_string(), "first");
+  EXPECT_NE(Db().ShopDataContainer().FindShop("shop_first"), nullptr);
+  EXPECT_EQ(Db().ShopDataContainer().FindShop("shop_fur_00001"), nullptr);
 }
 
 TEST_F(GameDatabaseTest, ConversionFailureFailsTheLoadAndTheRetryConvertsEveryObjectAgain) {
@@ -206,7 +205,7 @@ TEST_F(GameDatabaseTest, ConversionFailureFailsTheLoadAndTheRetryConvertsEveryOb
 
   // Same versions for every other object: they are still converted and handed over again.
   storage_.Put("Crafts", R"({"fid00001__":{"successRate":1.0}})", "v2");
-  storage_.Put("Gachas", R"({"key":"Gachas"})", "v1");
+  storage_.Put("Gachas", R"({"gacha00001":{"gachaId":"gacha00001"}})", "v1");
   log.Clear();
   ASSERT_TRUE(Load());
   EXPECT_EQ(log.Count("Convert Json storage successful: Static."), 34);

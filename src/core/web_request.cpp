@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "base/base64.hpp"
 #include "base/text.hpp"
+#include "engine/debug.hpp"
 
 namespace Lumaville {
 
@@ -43,7 +45,109 @@ std::string NoProxyList() {
   return list;
 }
 
+struct HelperState {
+  std::mutex mutex;
+  WebRequestSettings settings;
+  std::string authorizationHeaderValue;
+};
+
+HelperState& Helper() {
+  static HelperState state;
+  return state;
+}
+
+bool IsKnownMethod(std::string_view method) {
+  return method == "GET" || method == "POST" || method == "PUT" || method == "DELETE";
+}
+
+// ISO-8859-1 bytes of a UTF-8 text; a character beyond U+00FF becomes '?'.
+std::string ToLatin1(std::string_view utf8) {
+  std::string out;
+  for (const char32_t c : lv::Utf8ToUtf32(utf8)) {
+    out.push_back(c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?');
+  }
+  return out;
+}
+
 }  // namespace
+
+// ---- the JSON REST helper ----
+
+WebRequestSettings WebRequest::Settings() {
+  std::lock_guard lock(Helper().mutex);
+  return Helper().settings;
+}
+
+void WebRequest::SetSettings(WebRequestSettings settings) {
+  std::lock_guard lock(Helper().mutex);
+  Helper().settings = std::move(settings);
+}
+
+bool WebRequest::LoadFromEnvironment() {
+  WebRequestSettings settings = Settings();
+  bool read = false;
+  if (const char* id = std::getenv(WebRequestSettings::kIdVariable)) {
+    settings.id = id;
+    read = true;
+  }
+  if (const char* password = std::getenv(WebRequestSettings::kPasswordVariable)) {
+    settings.password = password;
+    read = true;
+  }
+  if (const char* base = std::getenv(WebRequestSettings::kBaseUriVariable)) {
+    settings.baseUri = base;
+    read = true;
+  }
+  if (read) SetSettings(std::move(settings));
+  return read;
+}
+
+void WebRequest::Init() {
+  std::lock_guard lock(Helper().mutex);
+  const WebRequestSettings& s = Helper().settings;
+  Helper().authorizationHeaderValue = "Basic " + lv::Base64Encode(ToLatin1(s.id + ":" + s.password));
+}
+
+std::string WebRequest::AuthorizationHeaderValue() {
+  std::lock_guard lock(Helper().mutex);
+  return Helper().authorizationHeaderValue;
+}
+
+lv::engine::Task<std::optional<std::string>> WebRequest::GetRequest(
+    std::string method, std::string api, std::optional<std::string> bodyJson) {
+  if (!IsKnownMethod(method)) {
+    throw std::invalid_argument("Unknown web request method \"" + method + "\"");
+  }
+  const std::string authorization = AuthorizationHeaderValue();
+  if (authorization.empty()) throw std::logic_error("WebRequest.Init has not run");
+  const std::string url = Settings().baseUri + "/" + api;
+  std::string body = (method == "POST" || method == "PUT") ? bodyJson.value_or(std::string())
+                                                            : std::string();
+  std::shared_ptr<WebRequest> request = Create(method, url, std::move(body));
+  request->SetRequestHeader(std::string(authorizationHeaderKey), authorization);
+  request->SetRequestHeader(std::string(contentTypeHeaderKey),
+                            std::string(contentTypeHeaderValue));
+  auto answer = co_await SendRequest(request);
+  co_return answer;
+}
+
+lv::engine::Task<std::optional<std::string>> WebRequest::SendRequest(
+    std::shared_ptr<WebRequest> webRequest) {
+  if (!webRequest) throw std::invalid_argument("SendRequest needs a request");
+  webRequest->SendWebRequest();
+  const WebRequest* request = webRequest.get();
+  co_await lv::engine::WaitUntil([request] { return request->isDone(); });
+  co_return SendRequestComplete(*webRequest);
+}
+
+std::optional<std::string> WebRequest::SendRequestComplete(const WebRequest& webRequest) {
+  if (!webRequest.isDone()) return std::nullopt;
+  const long code = webRequest.responseCode();
+  if (code < minimumSuccessfulResponseCode || code > maximumSuccessfulResponseCode) {
+    return std::nullopt;
+  }
+  return webRequest.text();
+}
 
 // ---- WebForm ----
 
@@ -92,6 +196,7 @@ struct WebRequest::Shared {
   std::string method;
   std::string url;
   std::string body;
+  std::vector<std::pair<std::string, std::string>> requestHeaders;
   long timeoutSeconds = 0;
   std::size_t maxResponseBytes = 0;
 
@@ -126,6 +231,21 @@ std::unique_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& for
   return std::unique_ptr<WebRequest>(new WebRequest("POST", std::move(url), form.Encode()));
 }
 
+std::unique_ptr<WebRequest> WebRequest::Create(std::string method, std::string url,
+                                               std::string body) {
+  if (!IsKnownMethod(method)) {
+    throw std::invalid_argument("Unknown web request method \"" + method + "\"");
+  }
+  if (method == "GET" || method == "DELETE") body.clear();
+  return std::unique_ptr<WebRequest>(new WebRequest(std::move(method), std::move(url),
+                                                    std::move(body)));
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+  if (sent_) throw std::logic_error("Request headers are set before the request is sent");
+  headers_.emplace_back(std::move(name), std::move(value));
+}
+
 WebRequest::~WebRequest() {
   Abort();
   if (thread_.joinable()) thread_.join();
@@ -139,6 +259,7 @@ void WebRequest::SendWebRequest() {
   shared_->method = method_;
   shared_->url = url_;
   shared_->body = body_;
+  shared_->requestHeaders = headers_;
   shared_->timeoutSeconds = timeout > 0 ? timeout : 0;
   shared_->maxResponseBytes = maxResponseBytes;
   thread_ = std::thread(&WebRequest::Run, shared_);
@@ -266,14 +387,29 @@ void WebRequest::Run(std::shared_ptr<Shared> shared) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
     if (s.timeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, s.timeoutSeconds);
-    if (s.method == "POST") {
+    // The server's certificate chain and host name are always checked; nothing turns it off.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (s.method == "POST" || s.method == "PUT") {
       curl_easy_setopt(curl, CURLOPT_POST, 1L);
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, s.body.c_str());
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+      if (s.method == "PUT") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+    } else if (s.method == "DELETE") {
+      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
     } else {
       curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
+    curl_slist* headerList = nullptr;
+    // An empty "Expect:" keeps curl from waiting for a "100 Continue" before a body.
+    headerList = curl_slist_append(headerList, "Expect:");
+    for (const auto& [name, value] : s.requestHeaders) {
+      const std::string line = name + ": " + value;
+      headerList = curl_slist_append(headerList, line.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
     code = static_cast<CURLcode>(Perform(s, curl));
+    curl_slist_free_all(headerList);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
   }

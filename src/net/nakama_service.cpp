@@ -6,6 +6,7 @@
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
+#include "net/network_request_execute.hpp"
 
 namespace Lumaville {
 
@@ -67,6 +68,12 @@ void NakamaService::OnAutoRetryInvoke(int numRetry, const gs::Retry& retry) {
   lv::engine::Debug::Log(
       lv::Format(kAutoRetryLogFormat, numRetry, retry.exponentialBackoffMs, retry.jitterBackoffMs));
 }
+
+// ---- the object
+
+NakamaService::NakamaService() : requestExecute_(std::make_unique<NetworkRequestExecute>()) {}
+
+NakamaService::~NakamaService() = default;
 
 // ---- the client
 

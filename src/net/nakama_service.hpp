@@ -18,6 +18,8 @@
 
 namespace Lumaville {
 
+class NetworkRequestExecute;
+
 // The game server's build settings. The host name is what the network start-up passes to Init;
 // the server key is presented by the client and is never logged.
 struct NakamaSettings {
@@ -49,7 +51,14 @@ class NakamaService {
   static constexpr std::string_view kAutoRetryLogFormat =
       "about to retry count <{0}>, ExponentialBackoff <{1}>, JitterBackoff <{2}>";
 
-  NakamaService() = default;
+  // Creates the request executor (and with it the error handler); builds no client.
+  NakamaService();
+  ~NakamaService();
+  NakamaService(const NakamaService&) = delete;
+  NakamaService& operator=(const NakamaService&) = delete;
+
+  // The request executor every call of this service runs through.
+  NetworkRequestExecute& requestExecute() { return *requestExecute_; }
 
   // Builds the client on the first call (InitClient); later calls change nothing until Reset. The
   // backend answers the client's calls (the in-process server, or a transport).
@@ -94,6 +103,7 @@ class NakamaService {
 
  private:
   std::optional<lv::services::gameserver::Account> account_;
+  std::unique_ptr<NetworkRequestExecute> requestExecute_;
 };
 
 }  // namespace Lumaville

@@ -1,6 +1,8 @@
 #pragma once
 // NetworkService: the facade to the game server (server clock, storage reads, the session in use);
 // it also installs the storage reader of core's Config.
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,9 +11,12 @@
 
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"
+#include "net/response_error_type.hpp"
 #include "services/gameserver/records.hpp"
 
 namespace Lumaville {
+
+class NakamaService;
 
 class NetworkService {
  public:
@@ -62,6 +67,34 @@ class NetworkService {
 
   // Installs the storage reader of core's Config (ConfigStorage) on this facade.
   static void InstallStorageHooks();
+
+  // ---- the game-server service object (its client, request executor and request operations)
+  static NakamaService& nakamaService();
+
+  // ---- connection check
+  // (connected, text key of the message to show when not): offline when the platform's
+  // reachability (NetworkEnvironment) says the internet is not reachable.
+  static Task<std::pair<bool, std::string>> CheckInternetConnection();
+  // True when connected; otherwise sets IsShowNoInternet, shows the restart popup with the check's
+  // message (ShowErrorPopup) and yields false.
+  static Task<bool> EnsureInternetConnection();
+  // True while the facade's no-internet popup is shown; cleared when the game restarts. Any thread.
+  static bool IsShowNoInternet();
+  static void SetShowNoInternet(bool shown);
+  static constexpr std::string_view kNoInternetMessageKey = "error_network_message";
+  // The restart popup with the localized text of the key.
+  static void ShowErrorPopup(std::string errorMessageKey);
+
+  // ---- session restore: the session layer installs the restorer; without one the restore fails
+  // cleanly with (false, ErrorResponse(None, 0)) and a warning.
+  using RestoreResult = std::pair<bool, ErrorResponse>;
+  using SessionRestorer = std::function<Task<RestoreResult>()>;
+  static void SetSessionRestorer(SessionRestorer restorer);
+  // Runs the installed restorer; its exception faults the task.
+  static Task<RestoreResult> RestoreSession();
+
+  // Back to no restorer and no no-internet popup (tests).
+  static void ResetRequestHooksForTests();
 };
 
 }  // namespace Lumaville

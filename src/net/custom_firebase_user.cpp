@@ -26,6 +26,48 @@ lv::engine::Task<void> CustomFirebaseUser::DeleteFirebaseAccount() {
   co_await user->DeleteAsync();
 }
 
+lv::engine::Task<std::pair<bool, ErrorResponse>> CustomFirebaseUser::IsAccountExistByFirebaseUId(
+    std::string localSaveFirebaseUId) {
+  using Result = std::pair<bool, ErrorResponse>;
+  lv::engine::Debug::Log("localSaveFirebaseUId : " +
+                         identity::UserIdFingerprint(localSaveFirebaseUId));
+  auto user = firebaseAuth->CurrentUser();
+  if (!user) {
+    if (auto* reporter = FirebasePlatform::Installed().crashReporter) {
+      reporter->Log("firebaseAuth.CurrentUser : null");
+    }
+    co_return Result(false, ErrorResponse(ResponseErrorType::FirebaseCurrentUserNotFound, 0));
+  }
+  lv::engine::Debug::Log("firebaseAuth.CurrentUser : " +
+                         identity::UserIdFingerprint(user->UserId()));
+  std::exception_ptr failure;
+  try {
+    co_await user->ReloadAsync();
+  } catch (const identity::AuthException&) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return Result(true, ErrorResponse(ResponseErrorType::None, 0));
+  ErrorResponse classified;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const identity::AuthException& error) {
+    SendLogException(error);
+    classified = GetFirebaseResponseErrorType(error);
+  }
+  co_return Result(false, classified);
+}
+
+ErrorResponse CustomFirebaseUser::GetFirebaseResponseErrorType(const std::exception& exception) {
+  identity::AuthError code = identity::AuthError::None;
+  if (const auto* auth = dynamic_cast<const identity::AuthException*>(&exception)) {
+    code = auth->ErrorCode();
+  }
+  ResponseErrorType type = ResponseErrorType::Other;
+  if (code == identity::AuthError::None) type = ResponseErrorType::FirebaseServiceUnavailable;
+  if (code == identity::AuthError::UserNotFound) type = ResponseErrorType::FirebaseRefreshUserNotFound;
+  return ErrorResponse(type, static_cast<std::int32_t>(code));
+}
+
 void CustomFirebaseUser::SendLogException(const std::exception& exception) {
   auto* reporter = FirebasePlatform::Installed().crashReporter;
   if (reporter == nullptr) return;

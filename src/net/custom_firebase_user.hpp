@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/tasks.hpp"
+#include "net/response_error_type.hpp"
 
 namespace lv::services::identity {
 class IdentityUser;
@@ -26,6 +27,16 @@ class CustomFirebaseUser {
   void SignOut();
   // Deletes the current identity user when there is one; a failure faults the task.
   lv::engine::Task<void> DeleteFirebaseAccount();
+
+  // Whether the identity service's current user still exists: (false, FirebaseCurrentUserNotFound)
+  // without a current user (no request); otherwise the user is reloaded: (true, None), or after an
+  // identity error (false, its classification) with the error recorded by the crash reporter.
+  // Any other exception faults the task. The given id is logged only as its fingerprint.
+  lv::engine::Task<std::pair<bool, ErrorResponse>> IsAccountExistByFirebaseUId(
+      std::string localSaveFirebaseUId);
+  // From the identity error code: none (0) -> FirebaseServiceUnavailable, user not found (14) ->
+  // FirebaseRefreshUserNotFound, any other -> Other; AuthError carries the code.
+  static ErrorResponse GetFirebaseResponseErrorType(const std::exception& exception);
 
   // Records the exception with the crash reporter, with the line "ReloadAsync FirebaseException :
   // {0}" naming the identity error code.

@@ -6,7 +6,9 @@
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
+#include "net/nakama_authentication.hpp"
 #include "net/network_request_execute.hpp"
+#include "net/realtime/nakama_socket.hpp"
 
 namespace Lumaville {
 
@@ -71,7 +73,10 @@ void NakamaService::OnAutoRetryInvoke(int numRetry, const gs::Retry& retry) {
 
 // ---- the object
 
-NakamaService::NakamaService() : requestExecute_(std::make_unique<NetworkRequestExecute>()) {}
+NakamaService::NakamaService()
+    : requestExecute_(std::make_unique<NetworkRequestExecute>()),
+      nakamaAuthentication_(std::make_unique<NakamaAuthentication>()),
+      nakamaSocket_(std::make_unique<NakamaSocket>()) {}
 
 NakamaService::~NakamaService() = default;
 
@@ -81,6 +86,7 @@ void NakamaService::Init(std::string scheme, std::string host, int port,
                          gs::GameServerApi& backend) {
   if (client()) return;
   InitClient(std::move(scheme), std::move(host), port, backend);
+  InitSession();
 }
 
 void NakamaService::InitClient(std::string scheme, std::string host, int port,

@@ -3,20 +3,27 @@
 // it also installs the storage reader of core's Config.
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"
 #include "net/response_error_type.hpp"
 #include "services/gameserver/records.hpp"
 
+namespace lv::services::identity {
+class IdentityUser;
+}
+
 namespace Lumaville {
 
 class NakamaService;
+class FirebaseService;
 
 class NetworkService {
  public:
@@ -95,6 +102,32 @@ class NetworkService {
 
   // Back to no restorer and no no-internet popup (tests).
   static void ResetRequestHooksForTests();
+
+  // ---- sign-in and session (the session layer)
+  // The one identity and cloud-functions front of the process (InitializeFirebaseService is run by
+  // the network start-up).
+  static FirebaseService& firebaseService();
+  // Installs RestoreSavedSession as the session restore above.
+  static void InstallSessionRestore();
+  // The restore of the saved session: no saved identity user id ("firebase.uId") -> (false,
+  // ErrorResponse(None, 0)). Otherwise the identity service is asked whether that user still
+  // exists: when it is gone (FirebaseRefreshUserNotFound), the saved session is restored, a new
+  // guest identity is signed in and linked to the same game-server account, giving (linked, that
+  // error); another failure gives (false, the error); when it exists, the saved session is
+  // restored (renewed when expired) with its account load: (restored, ErrorResponse(None, 0)).
+  // An exception of any step faults the task.
+  static Task<RestoreResult> RestoreSavedSession();
+  // The identity service's current user, or null.
+  static std::shared_ptr<lv::services::identity::IdentityUser> GetCurrentFirebaseUser();
+  // Of the signed-in game-server account (empty before the account is loaded).
+  static std::string GetMainPlayerUserName();
+  static std::string GetMainPlayerDisplayName();
+  static std::string GetMainPlayerUserId();
+  // The account's creation time; nothing before the account is loaded or when its text does not
+  // read as a date-time.
+  static std::optional<lv::DateTimeOffset> GetMainPlayerCreateTime();
+  // The account's wallet JSON text ("{}" before the account is loaded).
+  static std::string GetMainPlayerWallet();
 };
 
 }  // namespace Lumaville

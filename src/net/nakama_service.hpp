@@ -71,6 +71,8 @@ class NakamaService {
   // Gives the session holder and the socket wrapper the client (Init does it after building the
   // client; the holder then loads the saved tokens and id from the local save store).
   void InitSession();
+  // Drops the socket and the session holder's client (before the backend they use goes).
+  void ResetSession();
   // Authenticate, then load the account.
   lv::engine::Task<bool> AuthenticateCustomIdAsyncAndSaveToken(std::string firebaseUId);
   // Restore, then load the account.

@@ -29,6 +29,11 @@ void NakamaService::InitSession() {
   }
 }
 
+void NakamaService::ResetSession() {
+  nakamaSocket_->Init(nullptr, requestExecute_.get(), nakamaAuthentication_.get());
+  nakamaAuthentication_->Init(nullptr, nakamaSocket_.get(), requestExecute_.get());
+}
+
 lv::engine::Task<bool> NakamaService::AuthenticateCustomIdAsyncAndSaveToken(
     std::string firebaseUId) {
   const bool authenticated =

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/web_request.hpp"
 #include "engine/debug.hpp"
 #include "services/device/device_info.hpp"
 
@@ -98,6 +99,11 @@ bool CustomCertificateHandler::ValidateCertificate(const CertificateData& data) 
                                   X509_verify_cert_error_string(error));
   }
   return ok;
+}
+
+WebRequest& CustomCertificateHandler::AttachIfNeeded(WebRequest& request) {
+  if (IsBelowApiLevel26()) request.certificateHandler = std::make_shared<CustomCertificateHandler>();
+  return request;
 }
 
 bool CustomCertificateHandler::IsBelowApiLevel26() {

@@ -17,6 +17,8 @@ class DeviceInfo;
 
 namespace Lumaville {
 
+class WebRequest;
+
 // What a certificate check is handed: the server's certificate (DER), the intermediate
 // certificates the server sent with it (DER, leaf's issuer first) and the host that was asked for.
 struct CertificateData {
@@ -42,6 +44,10 @@ class CustomCertificateHandler final : public CertificateHandler {
   // (the system's roots, or the trust file when one is set), every certificate of the chain is
   // within its validity period now, and the leaf is issued for the host (an empty host fails).
   bool ValidateCertificate(const CertificateData& certificateData) override;
+
+  // The certificate step of secure requests: attaches a new handler to the request when the
+  // device test answers true, and leaves it as it is otherwise. Before the request is sent.
+  static WebRequest& AttachIfNeeded(WebRequest& request);
 
   // The device test: true when the device's Android API level is below 26. Read once, on first
   // use, from the device information installed with SetDeviceInfo (none installed, or a device

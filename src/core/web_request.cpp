@@ -1,12 +1,16 @@
 #include "core/web_request.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 
 #include "base/base64.hpp"
+#include "core/custom_certificate_handler.hpp"
 #include "base/text.hpp"
 #include "engine/debug.hpp"
 
@@ -54,6 +58,82 @@ struct HelperState {
 HelperState& Helper() {
   static HelperState state;
   return state;
+}
+
+std::mutex& CaBundleMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::string& CaBundle() {
+  static std::string file;
+  return file;
+}
+
+// What the certificate step of one transfer needs.
+struct HandlerContext {
+  CertificateHandler* handler = nullptr;
+  std::string host;
+};
+
+lv::Bytes DerOf(X509* certificate) {
+  unsigned char* out = nullptr;
+  const int n = i2d_X509(certificate, &out);
+  if (n <= 0 || out == nullptr) return {};
+  lv::Bytes der(out, out + n);
+  OPENSSL_free(out);
+  return der;
+}
+
+// The TLS library's verification step: the standard check first, then the handler's.
+int VerifyWithHandler(X509_STORE_CTX* store, void* arg) {
+  if (X509_verify_cert(store) != 1) return 0;
+  const auto* context = static_cast<const HandlerContext*>(arg);
+  CertificateData data;
+  X509* leaf = X509_STORE_CTX_get0_cert(store);
+  if (leaf == nullptr) return 0;
+  data.certificate = DerOf(leaf);
+  if (STACK_OF(X509)* chain = X509_STORE_CTX_get0_untrusted(store)) {
+    for (int i = 0; i < sk_X509_num(chain); ++i) {
+      X509* certificate = sk_X509_value(chain, i);
+      if (X509_cmp(certificate, leaf) != 0) data.intermediates.push_back(DerOf(certificate));
+    }
+  }
+  data.host = context->host;
+  try {
+    return context->handler->ValidateCertificate(data) ? 1 : 0;
+  } catch (...) {
+    return 0;  // a handler that fails refuses
+  }
+}
+
+// The TLS library is the one libcurl is built on, loaded with it; its verification hook is looked
+// up by name. Without it the connection is refused, never made unchecked.
+using SetCertVerifyCallback = void (*)(void* sslContext, int (*callback)(X509_STORE_CTX*, void*),
+                                       void* arg);
+
+CURLcode InstallHandler(CURL*, void* sslContext, void* arg) {
+  static const auto setCallback = reinterpret_cast<SetCertVerifyCallback>(
+      dlsym(RTLD_DEFAULT, "SSL_CTX_set_cert_verify_callback"));
+  if (setCallback == nullptr) return CURLE_SSL_CERTPROBLEM;
+  setCallback(sslContext, &VerifyWithHandler, arg);
+  return CURLE_OK;
+}
+
+std::string HostOf(const std::string& url) {
+  std::string host;
+  if (CURLU* parsed = curl_url()) {
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+      char* part = nullptr;
+      if (curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part != nullptr) {
+        host = part;
+        curl_free(part);
+      }
+    }
+    curl_url_cleanup(parsed);
+  }
+  // An IPv6 literal comes in brackets.
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  return host;
 }
 
 bool IsKnownMethod(std::string_view method) {
@@ -149,6 +229,16 @@ std::optional<std::string> WebRequest::SendRequestComplete(const WebRequest& web
   return webRequest.text();
 }
 
+void WebRequest::SetCaBundleFile(std::string file) {
+  std::lock_guard lock(CaBundleMutex());
+  CaBundle() = std::move(file);
+}
+
+std::string WebRequest::CaBundleFile() {
+  std::lock_guard lock(CaBundleMutex());
+  return CaBundle();
+}
+
 // ---- WebForm ----
 
 void WebForm::AddField(std::string fieldName, std::string value) {
@@ -197,6 +287,8 @@ struct WebRequest::Shared {
   std::string url;
   std::string body;
   std::vector<std::pair<std::string, std::string>> requestHeaders;
+  std::shared_ptr<CertificateHandler> certificateHandler;
+  std::string caBundle;
   long timeoutSeconds = 0;
   std::size_t maxResponseBytes = 0;
 
@@ -260,6 +352,8 @@ void WebRequest::SendWebRequest() {
   shared_->url = url_;
   shared_->body = body_;
   shared_->requestHeaders = headers_;
+  shared_->certificateHandler = certificateHandler;
+  shared_->caBundle = CaBundleFile();
   shared_->timeoutSeconds = timeout > 0 ? timeout : 0;
   shared_->maxResponseBytes = maxResponseBytes;
   thread_ = std::thread(&WebRequest::Run, shared_);
@@ -390,6 +484,15 @@ void WebRequest::Run(std::shared_ptr<Shared> shared) {
     // The server's certificate chain and host name are always checked; nothing turns it off.
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, s.caBundle.c_str());
+    HandlerContext handlerContext;
+    if (s.certificateHandler) {
+      handlerContext.handler = s.certificateHandler.get();
+      handlerContext.host = HostOf(s.url);
+      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+      curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &InstallHandler);
+      curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &handlerContext);
+    }
     if (s.method == "POST" || s.method == "PUT") {
       curl_easy_setopt(curl, CURLOPT_POST, 1L);
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, s.body.c_str());

@@ -22,6 +22,8 @@
 
 namespace Lumaville {
 
+class CertificateHandler;
+
 enum class WebRequestResult {
   InProgress = 0,
   Success = 1,
@@ -135,6 +137,15 @@ class WebRequest {
   int timeout = 0;
   // A body larger than this ends the transfer with DataProcessingError.
   std::size_t maxResponseBytes = kDefaultMaxResponseBytes;
+  // A further check of the server's certificate (after the standard one): the secure connection
+  // fails, as a ConnectionError, unless it accepts the certificate. With a handler, redirects are
+  // not followed (the handler is asked about the host of the address). Set before sending.
+  std::shared_ptr<CertificateHandler> certificateHandler;
+
+  // A PEM file of the roots the standard check trusts instead of the system's (a setting; empty:
+  // the system's roots).
+  static void SetCaBundleFile(std::string file);
+  static std::string CaBundleFile();
 
   // Starts the transfer; a second call does nothing.
   void SendWebRequest();

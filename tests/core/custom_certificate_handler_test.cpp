@@ -12,7 +12,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/web_request.hpp"
 #include "services/device/local_device_info.hpp"
@@ -142,6 +145,10 @@ TEST(CustomCertificateHandlerDeviceTest, BelowApiLevel26OnlyAndTheLevelIsReadOnc
     device.SetAndroidApiLevel(c.below ? 30 : 20);  // a later change is not read again
     EXPECT_EQ(CustomCertificateHandler::IsBelowApiLevel26(), c.below);
     EXPECT_EQ(CustomCertificateHandler::ApiLevelReadCount(), 1);
+    auto request = WebRequest::Get("https://localhost/");
+    CustomCertificateHandler::AttachIfNeeded(*request);
+    EXPECT_EQ(request->certificateHandler != nullptr, c.below);
+    EXPECT_EQ(CustomCertificateHandler::ApiLevelReadCount(), 1);
   }
   CustomCertificateHandler::SetDeviceInfo(nullptr);
   EXPECT_FALSE(CustomCertificateHandler::IsBelowApiLevel26());
@@ -181,6 +188,101 @@ TEST_F(CustomCertificateHandlerTest, ASecureRequestToAnUntrustedServerGetsNoAnsw
   EXPECT_EQ(request->responseCode(), 0);
   EXPECT_EQ(request->text(), "");
   EXPECT_EQ(WebRequest::SendRequestComplete(*request), std::nullopt);
+}
+
+// A handler that records what it is asked and answers as told.
+class RecordingHandler final : public CertificateHandler {
+ public:
+  explicit RecordingHandler(bool answer) : answer_(answer) {}
+  bool ValidateCertificate(const CertificateData& data) override {
+    std::lock_guard lock(mutex_);
+    seen_.push_back(data);
+    return answer_;
+  }
+  std::vector<CertificateData> Seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  bool answer_;
+  std::mutex mutex_;
+  std::vector<CertificateData> seen_;
+};
+
+class AttachedHandlerTest : public CustomCertificateHandlerTest {
+ protected:
+  void SetUp() override {
+    CustomCertificateHandlerTest::SetUp();
+    const auto certFile = dir.Path() / "chain.pem";
+    const auto keyFile = dir.Path() / "leaf.key";
+    {
+      FILE* f = std::fopen(certFile.c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      PEM_write_X509(f, leaf.x);
+      PEM_write_X509(f, intermediate.x);
+      std::fclose(f);
+      f = std::fopen(keyFile.c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      PEM_write_PrivateKey(f, leafKey.pkey, nullptr, nullptr, 0, nullptr, nullptr);
+      std::fclose(f);
+    }
+    server = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
+    ASSERT_TRUE(server->is_valid());
+    server->Get("/", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("checked", "text/plain");
+    });
+    port = server->bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server->listen_after_bind(); });
+    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WebRequest::SetCaBundleFile((dir.Path() / "roots.pem").string());
+  }
+  void TearDown() override {
+    WebRequest::SetCaBundleFile({});
+    if (server) server->stop();
+    if (thread.joinable()) thread.join();
+    CustomCertificateHandlerTest::TearDown();
+  }
+  std::unique_ptr<WebRequest> Fetch(std::shared_ptr<CertificateHandler> handler) {
+    auto request = WebRequest::Get("https://localhost:" + std::to_string(port) + "/");
+    request->timeout = 10;
+    request->certificateHandler = std::move(handler);
+    request->SendWebRequest();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!request->isDone() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(request->isDone());
+    return request;
+  }
+
+  std::unique_ptr<httplib::SSLServer> server;
+  int port = 0;
+  std::thread thread;
+};
+
+TEST_F(AttachedHandlerTest, AnAttachedHandlerSeesTheChainAndHostAndItsRefusalFailsTheRequest) {
+  // Without a handler the standard check (here trusting the test root) lets it through.
+  auto plain = Fetch(nullptr);
+  EXPECT_EQ(WebRequest::SendRequestComplete(*plain), "checked");
+
+  auto accepting = std::make_shared<RecordingHandler>(true);
+  auto accepted = Fetch(accepting);
+  EXPECT_EQ(WebRequest::SendRequestComplete(*accepted), "checked");
+  const auto seen = accepting->Seen();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].host, "localhost");
+  EXPECT_EQ(seen[0].certificate, leaf.Der());
+  ASSERT_EQ(seen[0].intermediates.size(), 1u);
+  EXPECT_EQ(seen[0].intermediates[0], intermediate.Der());
+
+  auto refused = Fetch(std::make_shared<RecordingHandler>(false));
+  EXPECT_EQ(refused->result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(WebRequest::SendRequestComplete(*refused), std::nullopt);
+
+  // The device handler accepts the chain to the trusted root.
+  auto custom = Fetch(std::make_shared<CustomCertificateHandler>());
+  EXPECT_EQ(WebRequest::SendRequestComplete(*custom), "checked");
 }
 
 }  // namespace

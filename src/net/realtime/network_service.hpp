@@ -150,6 +150,9 @@ class NetworkService {
   static std::optional<lv::DateTimeOffset> GetMainPlayerCreateTime();
   // The account's wallet JSON text ("{}" before the account is loaded).
   static std::string GetMainPlayerWallet();
+  // Reloads the signed-in account (user, wallet, metadata) into NakamaService::Account; false when
+  // the load failed (the previous account is kept).
+  static Task<bool> UpdateLocalAccount();
 
   // ---- the remote-procedure road. The payload record is written as JSON with the process-wide
   // settings (NoPayload: the empty text); a record that cannot be written faults the task.

@@ -4,9 +4,12 @@
 #include <utility>
 
 #include "base/format.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
+#include "net/nakama_authentication.hpp"
 #include "net/network_request_execute.hpp"
+#include "net/realtime/nakama_socket.hpp"
 
 namespace Lumaville {
 
@@ -55,7 +58,11 @@ void NakamaService::OnRowAutoRetry(int numRetry, const gs::Retry& retry) {
       std::lock_guard lock(Statics().mutex);
       hook = Statics().showLoadingNetwork;
     }
-    if (hook) hook();
+    if (hook) {
+      hook();
+    } else {
+      NetworkUiHooks::ShowLoadingNetwork();
+    }
   });
 }
 
@@ -73,6 +80,7 @@ void NakamaService::OnAutoRetryInvoke(int numRetry, const gs::Retry& retry) {
 
 NakamaService::NakamaService()
     : requestExecute_(std::make_unique<NetworkRequestExecute>()),
+      nakamaAuthentication_(std::make_unique<NakamaAuthentication>()),
       nakamaSocket_(std::make_unique<NakamaSocket>()) {}
 
 NakamaService::~NakamaService() = default;
@@ -83,6 +91,7 @@ void NakamaService::Init(std::string scheme, std::string host, int port,
                          gs::GameServerApi& backend) {
   if (client()) return;
   InitClient(std::move(scheme), std::move(host), port, backend);
+  InitSession();
 }
 
 void NakamaService::InitClient(std::string scheme, std::string host, int port,
@@ -92,11 +101,7 @@ void NakamaService::InitClient(std::string scheme, std::string host, int port,
   built->SetGlobalRetryConfiguration(gs::MakeRetryConfiguration(
       kRetryBaseDelayMs, kGlobalMaxRetries, &NakamaService::OnAutoRetryInvoke, gs::FullJitter));
   built->SetTimeout(kRequestTimeout);
-  SetClient(built);
-  nakamaSocket_->Init(*built, *requestExecute_, [this]() -> lv::engine::Task<void> {
-    if (socketLogout_) return socketLogout_();
-    return lv::engine::CompletedTask();
-  });
+  SetClient(std::move(built));
 }
 
 void NakamaService::Reset() {

@@ -60,6 +60,8 @@ class NakamaSocket {
   static void ResetSocket();
 
   bool IsCompletelyClose() const { return isCompletelyClose_; }
+  // Whether the process's socket reports that it is connected.
+  bool IsConnected() const { return Socket() && Socket()->IsConnected(); }
   bool IsSetOnClose() const { return isSetOnClose_; }
 
  private:

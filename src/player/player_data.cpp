@@ -5,6 +5,10 @@
 
 namespace Lumaville {
 
+namespace {
+bool hooksInstalled = false;
+}  // namespace
+
 bool PlayerData::UpdatePlayerInfoData(::Lumaville::PlayerInfo record, const std::shared_ptr<RewardSetData>& rewardSet) {
   return Data::PlayerDataUpdater::UpdatePlayerInfoData(std::move(record), rewardSet);
 }
@@ -15,6 +19,10 @@ void PlayerData::UpdatePlayerInfoDataPartial(::Lumaville::PlayerInfo record) {
 
 bool PlayerData::UpdatePlayerInfoDataAll(::Lumaville::PlayerInfo record) {
   return Data::PlayerDataUpdater::UpdatePlayerInfoDataAll(std::move(record));
+}
+
+void PlayerData::EnsurePlayerStateHooks() {
+  if (!hooksInstalled) InstallPlayerStateHooks();
 }
 
 void PlayerData::UpdateAvatarData(std::shared_ptr<::Lumaville::AvatarData> avatarData) {
@@ -35,6 +43,7 @@ void PlayerData::Reset() {
 }
 
 void PlayerData::InstallPlayerStateHooks() {
+  hooksInstalled = true;
   PlayerStateHooks::Hooks hooks;
   hooks.IsDeveloper = [] { return IsDeveloper(); };
   hooks.GetGender = [] { return PlayerInfo.Profile.Gender(); };
@@ -48,6 +57,7 @@ void PlayerData::InstallPlayerStateHooks() {
 }
 
 void PlayerData::ResetForTests() {
+  hooksInstalled = false;
   Inventory.ClearData();
   Inventory.ResetForTests();
   LevelAndExp = ::Lumaville::LevelAndExp();

@@ -73,8 +73,11 @@ class PlayerData {
   static void Reset();
 
   // Lets the master-data containers read the current record (developer flag, gender, quest keys,
-  // sticker-book stats). Called where the hub is set up.
+  // sticker-book stats). Runs once, when the first record is stored (until then the containers
+  // answer as for a player who has nothing); calling it again re-installs the same queries.
   static void InstallPlayerStateHooks();
+  // InstallPlayerStateHooks unless it ran (the pipeline calls it when it stores a record).
+  static void EnsurePlayerStateHooks();
 
   // Empty records, fresh components, no listeners (tests).
   static void ResetForTests();

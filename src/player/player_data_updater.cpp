@@ -192,6 +192,7 @@ void PlayerDataUpdater::SetUpdatePlayerInfo(PlayerInfo updatePlayerInfo) {
   }
   updatePlayerInfo.GetValuesWithInjectionOf(current.ItemInventoryDict, current.Quest, current.Activity);
   PlayerData::PlayerInfo = std::move(updatePlayerInfo);
+  PlayerData::EnsurePlayerStateHooks();
 }
 
 bool PlayerDataUpdater::UpdatePlayerInfoData(PlayerInfo updatePlayerInfo, const TrimUpdatePlayerData& trim) {

@@ -271,8 +271,7 @@ TEST_F(PlayerDataUpdaterTest, TheCallersRecordKeepsItsOwnCollectionsAfterAPartia
   EXPECT_NE(PlayerData::PlayerInfo.ItemInventoryDict, callerItems);
 }
 
-TEST_F(PlayerDataUpdaterTest, InstalledHooksAnswerFromTheCurrentRecord) {
-  PlayerData::InstallPlayerStateHooks();
+TEST_F(PlayerDataUpdaterTest, HooksInstalledWithTheFirstRecordAnswerFromTheCurrentRecord) {
   EXPECT_FALSE(PlayerStateHooks::HasQuestProgressKey("dlg_a"));
   LoadFullRecord();
   EXPECT_TRUE(PlayerStateHooks::HasQuestProgressKey("dlg_a"));

@@ -148,6 +148,8 @@ class IMessagePopups {
  public:
   virtual ~IMessagePopups() = default;
   virtual void ShowMessagePopup(PopupMessageType /*type*/) {}
+  // Hides the alert popup, unless the main scene is in its error state.
+  virtual void HideAlertPopupUnlessError() {}
 };
 
 // The registry. Each setter takes an implementation (null restores the default); getters never

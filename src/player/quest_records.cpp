@@ -145,6 +145,20 @@ bool PlayerAccountBanInfo::IsBanned() const {
   return true;
 }
 
+namespace {
+
+lv::engine::Task<void> WaitForBanEnd(lv::DateTimeOffset banUntil) {
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  if (banUntil <= now) co_return;
+  const std::int64_t remainingMs = (banUntil.UtcTicks() - now.UtcTicks()) / lv::TimeSpan::TicksPerMillisecond;
+  co_await lv::engine::Delay(remainingMs, true);
+  PlayerServices::Popups().HideAlertPopupUnlessError();
+}
+
+}  // namespace
+
+lv::engine::Task<void> PlayerAccountBanInfo::WaitUntilBanExpire() const { return WaitForBanEnd(BanUntil); }
+
 }  // namespace Lumaville
 
 LV_JSON_INSTANTIATE(Lumaville::QuestLog, Lumaville::RewardClaimed, Lumaville::PlayerQuestInfo,

@@ -10,6 +10,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "engine/tasks.hpp"
 #include "player/player_json.hpp"
 #include "player/player_services.hpp"
 
@@ -137,6 +138,10 @@ struct PlayerAccountBanInfo {
   // BanUntil is later than the server clock; when it is, the uncloseable ban alert is shown
   // (again on every call).
   bool IsBanned() const;
+  // Completes at once when the ban is over; otherwise after the remaining time (whole
+  // milliseconds, real time, not time-scaled), then hides the alert popup unless the main scene is
+  // in its error state. The ban is not looked at again after the wait.
+  lv::engine::Task<void> WaitUntilBanExpire() const;
 };
 LV_JSON_STRUCT(PlayerAccountBanInfo, (), (BanUntil, Reason, Note, RefundPackages))
 LV_JSON_RENAME(PlayerAccountBanInfo, {"BanUntil", "banUntil"}, {"Reason", "reason"}, {"Note", "note"},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/craft_data_container.hpp"
+#include "data/game_database.hpp"
 #include "player/player_data.hpp"
 
 namespace Lumaville {
@@ -146,6 +148,16 @@ std::int64_t PlayerActivityInfo::GetRewardAmount(std::string_view keyString) con
 
 bool PlayerActivityInfo::IsCraftUnlocked(std::string_view craftId) const {
   return CraftUnlocked && std::find(CraftUnlocked->begin(), CraftUnlocked->end(), craftId) != CraftUnlocked->end();
+}
+
+std::vector<std::string> PlayerActivityInfo::GetCraftUnlockedItemId() const {
+  std::vector<std::string> ids;
+  if (!CraftUnlocked) return ids;
+  const CraftDataContainer& crafts = GameDatabase::Instance().CraftDataContainer();
+  for (const std::string& id : *CraftUnlocked) {
+    if (crafts.HasCraftData(id)) ids.push_back(id);
+  }
+  return ids;
 }
 
 bool PlayerActivityInfo::IsWorking() {

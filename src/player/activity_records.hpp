@@ -180,6 +180,8 @@ struct PlayerActivityInfo {
   std::shared_ptr<PlayerDailyClaimRewardCount> GetRewardProgress(std::string_view boardId) const;
   std::int64_t GetRewardAmount(std::string_view keyString) const;
   bool IsCraftUnlocked(std::string_view craftId) const;
+  // The unlocked ids that have a craft recipe, in order; empty when none are unlocked.
+  std::vector<std::string> GetCraftUnlockedItemId() const;
   // The hub's activity record has running work actions (an empty list counts).
   static bool IsWorking();
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/config.hpp"
+#include "data/craft_data_container.hpp"
 #include "player/activity_records.hpp"
 #include "player/quest_records.hpp"
 #include "player_fixture.hpp"
@@ -188,6 +189,13 @@ TEST_F(RecordsTest, ActivityQueries) {
   EXPECT_EQ(activity.GetRewardAmount("missing"), 0);
   EXPECT_TRUE(activity.IsCraftUnlocked("c1"));
   EXPECT_FALSE(activity.IsCraftUnlocked("c"));
+  CraftDataContainer::CraftDataMap recipes;
+  recipes.Set("c2", CraftData{});
+  recipes.Set("c1", CraftData{});
+  ASSERT_TRUE(GameDatabase::Instance().CraftDataContainer().ReadCraftStorageData(std::move(recipes)));
+  activity.CraftUnlocked = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"x", "c1", "c2"});
+  EXPECT_EQ(activity.GetCraftUnlockedItemId(), (std::vector<std::string>{"c1", "c2"}));
+  EXPECT_TRUE(PlayerActivityInfo().GetCraftUnlockedItemId().empty());
   const auto progress = activity.GetRewardProgress("rwd00001");
   EXPECT_EQ(progress->Number + progress->Claimed, 0);
   EXPECT_FALSE(activity.DailyClaimedRewards) << "the zero counter is not stored";

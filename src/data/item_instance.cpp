@@ -4,8 +4,29 @@
 #include <limits>
 
 #include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "data/item_utils.hpp"
 
 namespace Lumaville {
+
+std::shared_ptr<const ::Lumaville::RawItemData> ItemInstance::RawItemData() const {
+  if (rawItemData) return rawItemData;
+  const ItemDataContainer& container = GameDatabase::Instance().ItemDataContainer();
+  rawItemData = container.GetItemDataByItemId(ItemId);
+  if (!rawItemData) {
+    const std::string_view id(ItemId);
+    const std::string_view prefix = id.substr(0, id.find('_'));
+    if (!prefix.empty()) rawItemData = container.GetItemDataByItemId(ItemUtils::ConvertToNewItemId(prefix));
+  }
+  return rawItemData;
+}
+
+const ::Lumaville::CategoryData* ItemInstance::CategoryData() const {
+  const auto raw = RawItemData();
+  return raw ? &raw->CategoryData() : nullptr;
+}
 
 bool ItemInstance::IsAvailable() const { return IsAvailable(TimeUtils::Now()); }
 

@@ -10,14 +10,14 @@
 
 namespace Lumaville {
 
-struct RawItemData;
+class RawItemData;
 struct CategoryData;
 
 struct ItemInstance {
   // The item id: not serialised, set from the map key when an inventory is built.
   std::string ItemId;
   // Cache of the master record (not serialised); filled by RawItemData().
-  mutable std::shared_ptr<::Lumaville::RawItemData> rawItemData;
+  mutable std::shared_ptr<const ::Lumaville::RawItemData> rawItemData;
 
   std::int32_t amount = 0;          // 0 for an item held only by rent
   lv::DateTimeOffset rentEndAt;     // the empty date when not rented
@@ -32,7 +32,7 @@ struct ItemInstance {
   // The master record: the cached one; else the item data container's record of ItemId; else the
   // record of the id's part before the first "_" in the new item-id form ("abc00001__"). The
   // result (none included) is cached. Absent when no game database is loaded.
-  std::shared_ptr<::Lumaville::RawItemData> RawItemData() const;
+  std::shared_ptr<const ::Lumaville::RawItemData> RawItemData() const;
   // The category record of the master record; absent without a master record.
   const ::Lumaville::CategoryData* CategoryData() const;
 

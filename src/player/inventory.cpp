@@ -1,0 +1,376 @@
+#include "player/inventory.hpp"
+
+#include <algorithm>
+
+#include "base/format.hpp"
+#include "core/localization_hooks.hpp"
+#include "core/navigation_hooks.hpp"
+#include "core/time_utils.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_utils.hpp"
+#include "engine/debug.hpp"
+#include "player/player_data.hpp"
+#include "player/player_services.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+constexpr ItemCategory kBagCategories[] = {ItemCategory::avatar, ItemCategory::furniture, ItemCategory::consume,
+                                           ItemCategory::material, ItemCategory::etc};
+
+void LogMissingMasterData(std::string_view itemId) {
+  lv::engine::Debug::LogError("Cannot find masterdata for " + std::string(itemId) + ". Please check this item on DB!!!");
+}
+
+// A final-state or club change that removes the entry: nothing owned and a rent that has ended.
+bool IsRemoval(const ItemInstance& change, const lv::DateTimeOffset& now) {
+  return change.amount < 1 && change.rentEndAt < now;
+}
+
+bool ListHolds(const ItemInstanceList& list, std::string_view itemId) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& i) { return i && i->ItemId == itemId; });
+}
+
+}  // namespace
+
+ItemCategory BaseInventory::BagCategoryOf(ItemType type) {
+  switch (type) {
+    case ItemType::costume: return ItemCategory::avatar;
+    case ItemType::indoor: return ItemCategory::furniture;
+    case ItemType::consume: return ItemCategory::consume;
+    case ItemType::material: return ItemCategory::material;
+    case ItemType::chat:
+    case ItemType::item:
+    case ItemType::profile: return ItemCategory::etc;
+    default: return ItemCategory::unknown;
+  }
+}
+
+std::shared_ptr<ItemInstanceMap> BaseInventory::Init(const std::shared_ptr<ItemInstanceMap>& originalItems,
+                                                     const std::shared_ptr<ItemInstanceMap>& updatedFinalItems) {
+  if (bagItemDict.empty()) {
+    for (ItemCategory category : kBagCategories) bagItemDict[category];
+  }
+  auto merged = UpdateItemEntry(originalItems, updatedFinalItems);
+  if (!merged) merged = std::make_shared<ItemInstanceMap>();
+  GenerateItemInstance(merged);
+  if (updatedFinalItems) OnUpdatedInventory(*updatedFinalItems);
+  return merged;
+}
+
+std::shared_ptr<ItemInstanceMap> BaseInventory::UpdateItemEntry(const std::shared_ptr<ItemInstanceMap>& itemInstances,
+                                                                const std::shared_ptr<ItemInstanceMap>& updatedFinalValues) {
+  if (!updatedFinalValues || updatedFinalValues == itemInstances) return itemInstances;
+  auto merged = itemInstances ? std::make_shared<ItemInstanceMap>(*itemInstances) : std::make_shared<ItemInstanceMap>();
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  for (const auto& [itemId, change] : *updatedFinalValues) {
+    if (!change) continue;
+    if (merged->ContainsKey(itemId) && IsRemoval(*change, now)) {
+      merged->Remove(itemId);
+    } else {
+      merged->Set(itemId, change);
+    }
+  }
+  return merged;
+}
+
+std::shared_ptr<ItemInstanceMap> ClubInventory::UpdateItemEntry(const std::shared_ptr<ItemInstanceMap>& itemInstances,
+                                                                const std::shared_ptr<ItemInstanceMap>& changedValues) {
+  if (!changedValues) return itemInstances;
+  auto merged = itemInstances ? std::make_shared<ItemInstanceMap>(*itemInstances) : std::make_shared<ItemInstanceMap>();
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  for (const auto& [itemId, change] : *changedValues) {
+    if (!change) continue;
+    if (IsRemoval(*change, now)) {
+      merged->Remove(itemId);
+    } else if (auto* held = merged->Find(itemId); held && *held) {
+      **held += *change;
+    } else {
+      // Not held: added as it stands (a rent-only change whose rent still runs included).
+      merged->Set(itemId, change);
+    }
+  }
+  return merged;
+}
+
+void BaseInventory::GenerateItemInstance(std::shared_ptr<ItemInstanceMap> items) {
+  if (!items) items = std::make_shared<ItemInstanceMap>();
+  if (itemInstanceDict && itemInstanceDict != items) itemInstanceDict->Clear();
+  std::vector<std::string> missing;
+  for (auto& [itemId, instance] : *items) {
+    if (!instance) {
+      missing.push_back(itemId);
+      continue;
+    }
+    instance->ItemId = itemId;
+    if (!instance->RawItemData()) missing.push_back(itemId);
+  }
+  for (const std::string& itemId : missing) {
+    LogMissingMasterData(itemId);
+    items->Remove(itemId);
+  }
+  itemInstanceDict = std::make_shared<ItemInstanceMap>(*items);
+  AddAdditionalItems();
+  GenerateBagItem();
+}
+
+void BaseInventory::GenerateBagItem() {
+  for (auto& entry : bagItemDict) entry.second.clear();
+  bagItemIds.clear();
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  if (itemInstanceDict) {
+    for (const auto& [itemId, instance] : *itemInstanceDict) {
+      if (!instance || !instance->IsAvailable(now)) continue;
+      const auto raw = instance->RawItemData();
+      if (!raw) continue;
+      const ItemCategory bag = BagCategoryOf(raw->CategoryData().type);
+      auto list = bagItemDict.find(bag);
+      if (list == bagItemDict.end()) continue;
+      list->second.push_back(instance);
+      OnArrangeItemInstance(instance, *raw);
+    }
+  }
+  isInit = true;
+}
+
+bool BaseInventory::IsItemAvailable(std::string_view itemId) const {
+  const auto* instance = itemInstanceDict ? itemInstanceDict->Find(itemId) : nullptr;
+  if (!instance || !*instance) return false;
+  return (*instance)->IsAvailable(TimeUtils::Now());
+}
+
+bool BaseInventory::IsItemAvailable(std::string_view itemId, std::int32_t& amount, bool& isLock, bool showLockItemPopup,
+                                    bool showPopupUnavilable) const {
+  amount = 0;
+  isLock = false;
+  const auto* found = itemInstanceDict ? itemInstanceDict->Find(itemId) : nullptr;
+  if (!found || !*found) {
+    if (showPopupUnavilable) PlayerServices::Popups().ShowMessagePopup(PopupMessageType::ItemUnvaliable);
+    return false;
+  }
+  const ItemInstance& instance = **found;
+  amount = instance.amount;
+  isLock = instance.isLocked;
+  if (instance.isLocked) {
+    if (showLockItemPopup) PlayerServices::Popups().ShowMessagePopup(PopupMessageType::ItemLocked);
+    return false;
+  }
+  if (instance.amount > 0 || instance.rentEndAt > TimeUtils::Now()) return true;
+  if (showPopupUnavilable) PlayerServices::Popups().ShowMessagePopup(PopupMessageType::ItemUnvaliable);
+  return false;
+}
+
+bool BaseInventory::ContainItem(ItemCategory category, std::string_view itemId) const {
+  auto list = bagItemDict.find(category);
+  return list != bagItemDict.end() && ListHolds(list->second, itemId);
+}
+
+ItemInstanceList BaseInventory::GetItemInstanceListByItemCategory(ItemCategory category) const {
+  auto list = bagItemDict.find(category);
+  return list != bagItemDict.end() ? list->second : ItemInstanceList{};
+}
+
+std::shared_ptr<ItemInstance> BaseInventory::GetItemInstanceById(std::string_view itemId) const {
+  const auto* found = itemInstanceDict ? itemInstanceDict->Find(itemId) : nullptr;
+  if (!found || !*found) return nullptr;
+  const auto& instance = *found;
+  if (instance->amount != 0) return instance;
+  if (instance->rentEndAt == lv::DateTimeOffset() || instance->rentEndAt <= TimeUtils::Now()) return nullptr;
+  return instance;
+}
+
+std::int32_t BaseInventory::GetItemAmount(std::string_view itemId) const {
+  const auto* found = itemInstanceDict ? itemInstanceDict->Find(itemId) : nullptr;
+  return found && *found ? (*found)->amount : 0;
+}
+
+std::int32_t BaseInventory::GetItemAmount(ItemCategory category, std::string_view itemId) const {
+  auto list = bagItemDict.find(category);
+  if (list == bagItemDict.end()) return 0;
+  for (const auto& instance : list->second) {
+    if (instance && instance->ItemId == itemId) return instance->amount;
+  }
+  return 0;
+}
+
+ItemInstanceList BaseInventory::GetInventoryItemInstanceByItemIds(const std::vector<std::string>& itemIds) const {
+  ItemInstanceList result;
+  for (const std::string& id : itemIds) {
+    if (auto instance = GetItemInstanceById(id)) result.push_back(std::move(instance));
+  }
+  return result;
+}
+
+ItemInstanceMap BaseInventory::GetFilteredTypeItemInstanceDict(ItemCategory category, ItemType type) const {
+  ItemInstanceMap result;
+  auto list = bagItemDict.find(category);
+  if (list == bagItemDict.end()) return result;
+  for (const auto& instance : list->second) {
+    const auto raw = instance ? instance->RawItemData() : nullptr;
+    if (raw && raw->CategoryData().type == type) result.Set(instance->ItemId, instance);
+  }
+  return result;
+}
+
+ItemInstanceList BaseInventory::GetItemInstanceBySubtype(ItemCategory category, ItemType type,
+                                                         ItemSubtype subtype) const {
+  ItemInstanceList result;
+  for (const auto& [id, instance] : GetFilteredTypeItemInstanceDict(category, type)) {
+    if (instance->RawItemData()->CategoryData().subtype == subtype) result.push_back(instance);
+  }
+  return result;
+}
+
+std::int32_t BaseInventory::GetTotalCapacity() const {
+  const std::int64_t total = static_cast<std::int64_t>(StartBagCap) + GetCapacityBonus();
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+}
+
+bool BaseInventory::CanAddItem(const std::vector<std::string>& itemIds, ItemCategory& itemCategory) const {
+  itemCategory = ItemCategory::unknown;
+  const std::int64_t capacity = GetTotalCapacity();
+  std::map<ItemCategory, std::int64_t> added;
+  for (const std::string& id : itemIds) {
+    ItemInstance probe(id);
+    const auto raw = probe.RawItemData();
+    if (!raw) {
+      LogMissingMasterData(id);
+      return false;
+    }
+    const ItemCategory category = raw->CategoryData().category;
+    if (ContainItem(category, id)) continue;
+    const std::int64_t count = ++added[category];
+    auto list = bagItemDict.find(category);
+    const std::int64_t size = list != bagItemDict.end() ? static_cast<std::int64_t>(list->second.size()) : 0;
+    if (capacity < size + count) {
+      itemCategory = category;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool BaseInventory::CanAddItem(std::string_view itemId, std::shared_ptr<const RawItemData>& rawItemData) const {
+  ItemInstance probe{std::string(itemId)};
+  rawItemData = probe.RawItemData();
+  if (!rawItemData) return false;
+  const ItemCategory category = rawItemData->CategoryData().category;
+  if (ContainItem(category, itemId)) return true;
+  auto list = bagItemDict.find(category);
+  const std::int64_t size = list != bagItemDict.end() ? static_cast<std::int64_t>(list->second.size()) : 0;
+  return size + 1 <= GetTotalCapacity();
+}
+
+bool BaseInventory::CanBeRemoved(std::string_view itemId, std::function<void()>& alertPopupCallback) const {
+  alertPopupCallback = nullptr;
+  auto showAlert = [](std::string message) {
+    return [message = std::move(message)] {
+      UIAlertPopupData popup;
+      popup.title = LocalizationHooks::GetText("alert_cannot_remove_items");
+      popup.message = message;
+      popup.canClose = true;
+      NavigationHooks::ShowMessagePopup(popup);
+    };
+  };
+  auto itemName = [&] {
+    ItemInstance probe{std::string(itemId)};
+    const auto raw = probe.RawItemData();
+    return raw ? LocalizationHooks::GetText(raw->ItemName()) : std::string(itemId);
+  };
+  if (GetItemAmount(itemId) < 1) {
+    alertPopupCallback = showAlert(LocalizationHooks::GetText("alert_item_amount_not_enough"));
+    return false;
+  }
+  if (ContainItem(ItemCategory::avatar, itemId) && PlayerData::AvatarData && PlayerData::AvatarData->IsEquipped(itemId)) {
+    alertPopupCallback = showAlert(lv::Format(LocalizationHooks::GetText("alert_item_is_equipped_specific"), itemName()));
+    return false;
+  }
+  const auto instance = GetItemInstanceById(itemId);
+  if (instance && !instance->isLocked) return true;
+  alertPopupCallback = showAlert(lv::Format(LocalizationHooks::GetText("item_locked_specific"), itemName()));
+  return false;
+}
+
+std::int32_t PlayerInventory::GetCapacityBonus() const { return PlayerData::PlayerInfo.ItemCapacityBonus; }
+
+std::int32_t ClubInventory::GetCapacityBonus() const { return PlayerServices::Club().ItemCapacityBonus(); }
+
+void PlayerInventory::AddAdditionalItems() {
+  const std::string activeCareer = PlayerData::ActiveCareer();
+  const IPlayerMasterData& masterData = PlayerServices::MasterData();
+  if (const auto skills = masterData.GetCareerSkillItems(activeCareer)) {
+    AddItemsToInstance(skills->passiveItemIds);
+    AddItemsToInstance(skills->activeItemIds);
+  } else if (!activeCareer.empty()) {
+    lv::engine::Debug::LogWarning("No skill data for the active career " + activeCareer + "; no skill items granted");
+  }
+  for (const std::string& careerId : PlayerData::LevelAndExp.GetMaxLeveledCareerIds()) {
+    if (careerId == activeCareer) continue;
+    if (const auto skills = masterData.GetCareerSkillItems(careerId)) AddItemsToInstance(skills->activeItemIds);
+  }
+}
+
+void PlayerInventory::AddItemsToInstance(const std::vector<std::string>& masterIds) {
+  for (const std::string& masterId : masterIds) {
+    if (!ItemUtils::IsInItemFormat(masterId)) continue;
+    const std::string itemId = ItemUtils::ConvertToNewItemId(masterId);
+    if (auto* held = itemInstanceDict->Find(itemId); held && *held) {
+      // Owned already: marked as granted too; its amount is the player's own and is not raised.
+      (*held)->isSkillItem = true;
+      continue;
+    }
+    auto instance = std::make_shared<ItemInstance>(itemId);
+    instance->amount = 1;
+    instance->isSkillItem = true;
+    itemInstanceDict->Set(itemId, std::move(instance));
+  }
+}
+
+void PlayerInventory::GenerateBagItem() {
+  bagSaveData = PlayerServices::Badges().GetSeenBagItemIds();
+  const bool wasInit = isInit;
+  notiBagItemDict.clear();
+  BaseInventory::GenerateBagItem();
+  if (wasInit) PlayerServices::Badges().RefreshBagBadge();
+}
+
+void PlayerInventory::OnArrangeItemInstance(const std::shared_ptr<ItemInstance>& instance,
+                                            const RawItemData& rawItemData) {
+  bagItemIds.push_back(instance->ItemId);
+  if (std::find(bagSaveData.begin(), bagSaveData.end(), instance->ItemId) != bagSaveData.end()) return;
+  const CategoryData& category = rawItemData.CategoryData();
+  notiBagItemDict[category.category][category.subtype].push_back(instance->ItemId);
+}
+
+bool PlayerInventory::RemoveNotiItem(const CategoryData& categoryData, const std::string& itemId) {
+  auto byCategory = notiBagItemDict.find(categoryData.category);
+  if (byCategory == notiBagItemDict.end()) return false;
+  auto bySubtype = byCategory->second.find(categoryData.subtype);
+  if (bySubtype == byCategory->second.end()) return false;
+  auto& ids = bySubtype->second;
+  auto it = std::find(ids.begin(), ids.end(), itemId);
+  if (it == ids.end()) return false;
+  ids.erase(it);
+  PlayerServices::Badges().SaveSeenBagItem(itemId);
+  if (!ids.empty()) return false;
+  byCategory->second.erase(bySubtype);
+  if (byCategory->second.empty()) notiBagItemDict.erase(byCategory);
+  return true;
+}
+
+ItemInstanceList PlayerInventory::GetAdminFurnitureItemInstanceList() const {
+  ItemInstanceList result;
+  if (!itemInstanceDict) return result;
+  for (const auto& [itemId, instance] : *itemInstanceDict) {
+    const auto raw = instance ? instance->RawItemData() : nullptr;
+    if (!raw) {
+      LogMissingMasterData(itemId);
+      continue;
+    }
+    if (raw->CategoryData().category == ItemCategory::furniture && instance->amount != 0) result.push_back(instance);
+  }
+  return result;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,128 @@
+#pragma once
+// Inventories: the client's view of the items a player or a club owns (a map from item id to
+// ItemInstance) and the five bag lists counted against a capacity of 100 entries plus a bonus.
+// The player's merges take final states; the club's add amounts.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/date_time.hpp"
+#include "base/event.hpp"
+#include "data/item_enums.hpp"
+#include "data/item_instance.hpp"
+#include "player/club_records.hpp"
+
+namespace Lumaville {
+
+using ItemInstanceList = std::vector<std::shared_ptr<ItemInstance>>;
+
+class BaseInventory {
+ public:
+  static constexpr std::int32_t StartBagCap = 100;
+
+  BaseInventory() = default;
+  virtual ~BaseInventory() = default;
+  BaseInventory(const BaseInventory&) = delete;
+  BaseInventory& operator=(const BaseInventory&) = delete;
+
+  // Merges the changes into the items, rebuilds the item map and the bag lists, and gives the
+  // merged map (either argument may be absent).
+  std::shared_ptr<ItemInstanceMap> Init(const std::shared_ptr<ItemInstanceMap>& originalItems,
+                                        const std::shared_ptr<ItemInstanceMap>& updatedFinalItems);
+
+  bool IsItemAvailable(std::string_view itemId) const;
+  bool IsItemAvailable(std::string_view itemId, std::int32_t& amount, bool& isLock, bool showLockItemPopup,
+                       bool showPopupUnavilable) const;
+  bool ContainItem(ItemCategory category, std::string_view itemId) const;
+  // The bag list, or a new empty list for a category without one.
+  ItemInstanceList GetItemInstanceListByItemCategory(ItemCategory category) const;
+  // The owned instance; none when not owned or when a rent-only instance's rent is over.
+  std::shared_ptr<ItemInstance> GetItemInstanceById(std::string_view itemId) const;
+  std::int32_t GetItemAmount(std::string_view itemId) const;
+  std::int32_t GetItemAmount(ItemCategory category, std::string_view itemId) const;
+  ItemInstanceList GetInventoryItemInstanceByItemIds(const std::vector<std::string>& itemIds) const;
+  ItemInstanceMap GetFilteredTypeItemInstanceDict(ItemCategory category, ItemType type) const;
+  ItemInstanceList GetItemInstanceBySubtype(ItemCategory category, ItemType type, ItemSubtype subtype) const;
+  // All new ids fit in their bag lists; else false with the first category that overflows. An id
+  // without a master record does not fit (false, category unknown).
+  bool CanAddItem(const std::vector<std::string>& itemIds, ItemCategory& itemCategory) const;
+  bool CanAddItem(std::string_view itemId, std::shared_ptr<const RawItemData>& rawItemData) const;
+  std::int32_t GetTotalCapacity() const;
+  // Whether the item may be removed; when not, `alertPopupCallback` shows why.
+  bool CanBeRemoved(std::string_view itemId, std::function<void()>& alertPopupCallback) const;
+
+  const std::shared_ptr<ItemInstanceMap>& ItemInstanceDict() const { return itemInstanceDict; }
+  const std::vector<std::string>& BagItemIds() const { return bagItemIds; }
+  bool IsInit() const { return isInit; }
+  // Back to the state before the first Init (tests).
+  void ResetForTests() {
+    bagItemIds.clear();
+    bagItemDict.clear();
+    itemInstanceDict.reset();
+    isInit = false;
+  }
+
+  // The bag list of an item type; unknown for the types that go to no bag.
+  static ItemCategory BagCategoryOf(ItemType type);
+
+ protected:
+  virtual std::int32_t GetCapacityBonus() const = 0;
+  virtual void AddAdditionalItems() = 0;
+  virtual void OnArrangeItemInstance(const std::shared_ptr<ItemInstance>& instance, const RawItemData& rawItemData) = 0;
+  virtual void OnUpdatedInventory(const ItemInstanceMap& changedItems) = 0;
+  virtual std::shared_ptr<ItemInstanceMap> UpdateItemEntry(const std::shared_ptr<ItemInstanceMap>& itemInstances,
+                                                           const std::shared_ptr<ItemInstanceMap>& updatedFinalValues);
+  virtual void GenerateItemInstance(std::shared_ptr<ItemInstanceMap> items);
+  virtual void GenerateBagItem();
+
+  std::vector<std::string> bagItemIds;
+  std::map<ItemCategory, ItemInstanceList> bagItemDict;
+  std::shared_ptr<ItemInstanceMap> itemInstanceDict;
+  bool isInit = false;
+};
+
+// The local player's inventory (PlayerData.Inventory): adds the items granted by career skills and
+// the new-item markers of the bag badge.
+class PlayerInventory : public BaseInventory {
+ public:
+  // Raised after a merge with the changed items.
+  lv::Event<const ItemInstanceMap&> OnInventoryUpdated;
+
+  bool RemoveNotiItem(const CategoryData& categoryData, const std::string& itemId);
+  ItemInstanceList GetAdminFurnitureItemInstanceList() const;
+  void ClearData() { OnInventoryUpdated.Clear(); }
+
+  const std::map<ItemCategory, std::map<ItemSubtype, std::vector<std::string>>>& NotiBagItemDict() const {
+    return notiBagItemDict;
+  }
+
+ protected:
+  std::int32_t GetCapacityBonus() const override;
+  void AddAdditionalItems() override;
+  void OnArrangeItemInstance(const std::shared_ptr<ItemInstance>& instance, const RawItemData& rawItemData) override;
+  void OnUpdatedInventory(const ItemInstanceMap& changedItems) override { OnInventoryUpdated.Invoke(changedItems); }
+  void GenerateBagItem() override;
+
+ private:
+  void AddItemsToInstance(const std::vector<std::string>& masterIds);
+
+  std::map<ItemCategory, std::map<ItemSubtype, std::vector<std::string>>> notiBagItemDict;
+  std::vector<std::string> bagSaveData;
+};
+
+// A club's warehouse: changes are amounts to add.
+class ClubInventory : public BaseInventory {
+ protected:
+  std::int32_t GetCapacityBonus() const override;
+  void AddAdditionalItems() override {}
+  void OnArrangeItemInstance(const std::shared_ptr<ItemInstance>&, const RawItemData&) override {}
+  void OnUpdatedInventory(const ItemInstanceMap&) override {}
+  std::shared_ptr<ItemInstanceMap> UpdateItemEntry(const std::shared_ptr<ItemInstanceMap>& itemInstances,
+                                                   const std::shared_ptr<ItemInstanceMap>& changedValues) override;
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,88 @@
+#pragma once
+// The marriage records: the small state inside every player record and account metadata, the
+// couple's shared record kept in server storage, and the local player's marriage data of the hub.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/date_time.hpp"
+#include "base/json/json.hpp"
+#include "engine/tasks.hpp"
+#include "data/records/shared_enums.hpp"
+#include "player/player_json.hpp"
+
+namespace Lumaville {
+
+// The marriage state of a player (value record).
+struct PlayerMarryInfo {
+  std::int32_t State = 0;  // a MarryState as a number
+  std::string MarryUid;    // empty when single
+  std::string PartnerUid;
+
+  ::Lumaville::MarryState MarryState() const { return static_cast<::Lumaville::MarryState>(State); }
+
+  friend bool operator==(const PlayerMarryInfo&, const PlayerMarryInfo&) = default;
+};
+LV_JSON_STRUCT(PlayerMarryInfo, (), (State, MarryUid, PartnerUid))
+LV_JSON_RENAME(PlayerMarryInfo, {"MarryUid", "marryUid"}, {"PartnerUid", "partnerUid"})
+
+struct MarryProfile {
+  float VisitPoint = 0;
+  float ComplimentPoint = 0;
+};
+LV_JSON_STRUCT(MarryProfile, (), (VisitPoint, ComplimentPoint))
+LV_JSON_RENAME(MarryProfile, {"VisitPoint", "visitPoint"}, {"ComplimentPoint", "complimentPoint"})
+
+struct MarryRewardCount {
+  std::int32_t loveActivity = 0;
+};
+LV_JSON_STRUCT(MarryRewardCount, (), (loveActivity))
+
+struct MarryQuest {
+  SharedTextMap<std::int32_t> achievementStats;
+};
+LV_JSON_STRUCT(MarryQuest, (), (achievementStats))
+
+// The couple's shared record ("MarryMetadata", key marriage id + ":MarryInfo").
+struct MarryProfileInfo {
+  MarryProfile Profile;
+  std::vector<std::string> Owners;
+  std::int32_t Level = 0;
+  std::int32_t State = 0;
+  MarryRewardCount RewardCount;
+  lv::DateTimeOffset ResetTimer;
+  MarryQuest Quest;
+};
+LV_JSON_STRUCT(MarryProfileInfo, (), (Profile, Owners, Level, State, RewardCount, ResetTimer, Quest))
+LV_JSON_RENAME(MarryProfileInfo, {"Profile", "profile"}, {"Owners", "owners"}, {"Level", "level"},
+               {"State", "state"}, {"RewardCount", "rewardCount"}, {"ResetTimer", "resetTimer"}, {"Quest", "quest"})
+
+// The local player's marriage data (PlayerData.Marry): the couple record and name are read through
+// the marriage feature (PlayerServices::Marriage).
+class MarryData {
+ public:
+  std::string Uid;
+  std::string CoupleName;
+  std::shared_ptr<MarryProfileInfo> Metadata;
+  SharedTextMap<std::int32_t> AchievementStats;
+
+  // The Marry of the hub's current player record, read afresh.
+  PlayerMarryInfo Info() const;
+  ::Lumaville::MarryState MarryState() const { return Info().MarryState(); }
+  bool IsMarried() const { return MarryState() == ::Lumaville::MarryState::Married; }
+
+  // Uid from the current record, then RefreshMetadata. The object must outlive the task (the
+  // hub's lives for the whole process).
+  lv::engine::Task<void> Initialize();
+  // Reloads the couple record (none without a marriage id); with two owners, the couple name.
+  // Without a record the couple name becomes empty and the statistics stay. Uid is read again at
+  // the end. Errors reach the awaiter, with the fields set before them kept.
+  lv::engine::Task<std::shared_ptr<MarryProfileInfo>> RefreshMetadata();
+};
+
+}  // namespace Lumaville
+
+LV_PLAYER_JSON_ANY_CASE(Lumaville::PlayerMarryInfo)
+LV_JSON_EXTERN(Lumaville::PlayerMarryInfo, Lumaville::MarryProfile, Lumaville::MarryRewardCount, Lumaville::MarryQuest,
+               Lumaville::MarryProfileInfo)

@@ -1,0 +1,75 @@
+#include "player/player_data.hpp"
+
+#include "data/player_state_hooks.hpp"
+#include "player/player_data_updater.hpp"
+
+namespace Lumaville {
+
+namespace {
+bool hooksInstalled = false;
+}  // namespace
+
+bool PlayerData::UpdatePlayerInfoData(::Lumaville::PlayerInfo record, const std::shared_ptr<RewardSetData>& rewardSet) {
+  return Data::PlayerDataUpdater::UpdatePlayerInfoData(std::move(record), rewardSet);
+}
+
+void PlayerData::UpdatePlayerInfoDataPartial(::Lumaville::PlayerInfo record) {
+  Data::PlayerDataUpdater::UpdatePlayerInfoData(std::move(record), std::shared_ptr<RewardSetData>());
+}
+
+bool PlayerData::UpdatePlayerInfoDataAll(::Lumaville::PlayerInfo record) {
+  return Data::PlayerDataUpdater::UpdatePlayerInfoDataAll(std::move(record));
+}
+
+void PlayerData::EnsurePlayerStateHooks() {
+  if (!hooksInstalled) InstallPlayerStateHooks();
+}
+
+void PlayerData::UpdateAvatarData(std::shared_ptr<::Lumaville::AvatarData> avatarData) {
+  if (!avatarData) return;
+  AvatarData = std::move(avatarData);
+  PlayerServices::AvatarAnimation().CheckCostumeAnimationSet(AvatarData.get());
+}
+
+void PlayerData::Reset() {
+  IsInitialized = false;
+  OnFinishUpdatePlayerInfo.Clear();
+  LevelAndExp.ClearOnBaseLevelAndExpUpdateCallbacks();
+  Career().ClearOnChangeCareer();
+  SkillEffect().ClearData();
+  Popular().Clear();
+  Club().Reset(true);
+  Inventory.ClearData();
+}
+
+void PlayerData::InstallPlayerStateHooks() {
+  hooksInstalled = true;
+  PlayerStateHooks::Hooks hooks;
+  hooks.IsDeveloper = [] { return IsDeveloper(); };
+  hooks.GetGender = [] { return PlayerInfo.Profile.Gender(); };
+  hooks.HasQuestProgressKey = [](std::string_view key) { return PlayerInfo.Quest && PlayerInfo.Quest->HasProgressKey(key); };
+  hooks.HasQuestRewardKey = [](std::string_view key) { return PlayerInfo.Quest && PlayerInfo.Quest->HasRewardKey(key); };
+  hooks.GetStickerBookStatValue = [](std::string_view key) -> std::int32_t {
+    const auto& activity = PlayerInfo.Activity;
+    return activity && activity->StickerBook ? activity->StickerBook->GetStatValue(key) : 0;
+  };
+  PlayerStateHooks::Install(std::move(hooks));
+}
+
+void PlayerData::ResetForTests() {
+  hooksInstalled = false;
+  Inventory.ClearData();
+  Inventory.ResetForTests();
+  LevelAndExp = ::Lumaville::LevelAndExp();
+  Marry = MarryData();
+  Name.clear();
+  UserId.clear();
+  CreateTime = lv::DateTimeOffset();
+  AvatarData.reset();
+  PlayerInfo = ::Lumaville::PlayerInfo();
+  Metadata = ::Lumaville::Metadata();
+  IsInitialized = false;
+  OnFinishUpdatePlayerInfo.Clear();
+}
+
+}  // namespace Lumaville

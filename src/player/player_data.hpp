@@ -1,0 +1,86 @@
+#pragma once
+// PlayerData: the one place where the client keeps the local player's state: the merged server
+// record, the account metadata, the account's name and id, and the components that present parts
+// of the record to the features. Every accepted server answer goes through UpdatePlayerInfoData.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/date_time.hpp"
+#include "base/event.hpp"
+#include "player/inventory.hpp"
+#include "player/level_and_exp.hpp"
+#include "player/marry_records.hpp"
+#include "player/player_records.hpp"
+#include "player/player_services.hpp"
+#include "player/reward_set_data.hpp"
+
+namespace Lumaville {
+
+class PlayerData {
+ public:
+  PlayerData() = delete;
+
+  static constexpr std::string_view playerInfoCollectionId = "Metadata";
+  static constexpr std::string_view playerInfoKeyId = "PlayerInfo";
+
+  // Components owned here; the others are the services of PlayerServices.
+  static inline PlayerInventory Inventory;
+  static inline ::Lumaville::LevelAndExp LevelAndExp;
+  static inline MarryData Marry;
+
+  static inline std::string Name;
+  static inline std::string UserId;
+  static inline lv::DateTimeOffset CreateTime;
+  static inline std::shared_ptr<::Lumaville::AvatarData> AvatarData;
+  static inline ::Lumaville::PlayerInfo PlayerInfo;
+  static inline ::Lumaville::Metadata Metadata;
+  static inline bool IsInitialized = false;
+  // Raised at the end of every accepted update.
+  static inline lv::Event<> OnFinishUpdatePlayerInfo;
+
+  static ICareer& Career() { return PlayerServices::Career(); }
+  static ILocalSkillAndEffect& SkillEffect() { return PlayerServices::SkillEffect(); }
+  static IStaminaComponent& Stamina() { return PlayerServices::Stamina(); }
+  static IPopularComponent& Popular() { return PlayerServices::Popular(); }
+  static IClubHolder& Club() { return PlayerServices::Club(); }
+
+  static bool IsGameMaster() { return PlayerInfo.IsGameMaster; }
+  static bool IsCustomerService() { return PlayerInfo.IsCustomerService; }
+  static bool IsDeveloper() { return IsGameMaster() || IsCustomerService(); }
+  // The gender of the record's avatar; all without an avatar.
+  static Gender Info() { return PlayerInfo.AvatarData ? PlayerInfo.AvatarData->info.gender : Gender::all; }
+  static std::string ActiveCareer() { return Career().CurrentActiveCareerId(); }
+  static const std::shared_ptr<PlayerActivityInfo>& Activities() { return PlayerInfo.Activity; }
+  static lv::DateTimeOffset ResetTimer() { return PlayerInfo.ResetTimer; }
+  static const std::shared_ptr<PlayerRewardCount>& RewardCount() { return PlayerInfo.RewardCount; }
+  static PlayerProfileInfo Profile() { return PlayerInfo.Profile; }
+  static const std::shared_ptr<PlayerClubInfo>& ClubInfo() { return PlayerInfo.Club; }
+  static const std::shared_ptr<PlayerQuestInfo>& Quest() { return PlayerInfo.Quest; }
+  static bool IsAccountValid() { return PlayerInfo.ToBeDeleteAt == lv::DateTimeOffset(); }
+
+  // The partial update of the pipeline; false when the record was refused. The record is the
+  // caller's copy (its shared sub-records may be changed).
+  static bool UpdatePlayerInfoData(::Lumaville::PlayerInfo record, const std::shared_ptr<RewardSetData>& rewardSet);
+  static void UpdatePlayerInfoDataPartial(::Lumaville::PlayerInfo record);
+  // The full update: the record replaces the local one, collections included.
+  static bool UpdatePlayerInfoDataAll(::Lumaville::PlayerInfo record);
+  // A new look of the local avatar (absent: nothing).
+  static void UpdateAvatarData(std::shared_ptr<::Lumaville::AvatarData> avatarData);
+
+  // Marks the hub not initialised and drops the listeners screens attached to the components.
+  static void Reset();
+
+  // Lets the master-data containers read the current record (developer flag, gender, quest keys,
+  // sticker-book stats). Runs once, when the first record is stored (until then the containers
+  // answer as for a player who has nothing); calling it again re-installs the same queries.
+  static void InstallPlayerStateHooks();
+  // InstallPlayerStateHooks unless it ran (the pipeline calls it when it stores a record).
+  static void EnsurePlayerStateHooks();
+
+  // Empty records, fresh components, no listeners (tests).
+  static void ResetForTests();
+};
+
+}  // namespace Lumaville

@@ -13,6 +13,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/ordered_map.hpp"
+#include "data/records/shop_records.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
@@ -21,9 +22,6 @@ class AvatarData;
 struct PlayerStaminInfo;
 struct RewardClaimed;
 struct MarryProfileInfo;
-
-// The limit period of a store package.
-enum class eStorePackageLimitBy : std::int32_t { None = 0, User = 1, Day = 2, Week = 3, Month = 4 };
 
 // The active career (PlayerData.Career).
 class ICareer {

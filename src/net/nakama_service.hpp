@@ -1,8 +1,9 @@
 #pragma once
 // NakamaService: the game-server service object. It builds the one game-server client of the
-// process (scheme, host, port, server key, global retry 300 ms / 2 retries, 30 s time-out) and
-// holds the request table: each request's remote-procedure name, automatic retries and manual-retry
-// flag.
+// process (scheme, host, port, server key, global retry 300 ms / 2 retries, 30 s time-out), holds
+// the request table (each request's remote-procedure name, automatic retries and manual-retry flag)
+// and the request executor, and carries the request operations: the remote procedure, storage
+// objects, users, friends and groups.
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -35,10 +35,11 @@ class LeaderboardTest : public lv::test::RequestRoadFixture {
 };
 
 TEST_F(LeaderboardTest, ReadsAddressTheBoardByIdAndTheRightOwners) {
+  std::vector<bool> overlay;
+  NetworkUiHooks::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
   auto all = Manager().GetLeaderboardAsync(board, 100, "");
-  EXPECT_TRUE(NetworkUiHooks::IsClearOverlayNetworkShown());
   ASSERT_TRUE(Drive(all));
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
   const auto records = all.GetResult();
   ASSERT_TRUE(records.has_value());
   EXPECT_EQ(records->Records.size(), 4u);

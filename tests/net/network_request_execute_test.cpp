@@ -37,14 +37,15 @@ class NetworkRequestExecuteTest : public lv::test::RequestRoadFixture {
 };
 
 TEST_F(NetworkRequestExecuteTest, ASucceedingRequestYieldsItsValueAndHidesTheOverlay) {
+  std::vector<bool> overlay;
+  NetworkUiHooks::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
   auto task = ReadAccount();
-  EXPECT_TRUE(NetworkUiHooks::IsClearOverlayNetworkShown());
   ASSERT_TRUE(Drive(task));
   const auto data = task.GetResult();
   EXPECT_TRUE(data.Success);
   EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::None);
   EXPECT_EQ(data.Result.User.Id, session.UserId);
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
   EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
 }
 
@@ -171,16 +172,20 @@ TEST_F(NetworkRequestExecuteTest, TheManualRetryRoad) {
 }
 
 TEST_F(NetworkRequestExecuteTest, TheManualRetryWaitsAndShowsTheLoadingPanel) {
+  std::vector<std::pair<bool, double>> loading;  // (shown, virtual time)
+  NetworkUiHooks::SetLoadingPresenter(
+      [this, &loading](bool shown) { loading.emplace_back(shown, clock_->Seconds()); });
   server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
   auto task = ReadAccount();
   ASSERT_TRUE(DriveUntilPopup(task));
   const double answeredAt = clock_->Seconds();
   ASSERT_TRUE(NetworkUiHooks::PressConfirm());
-  ASSERT_TRUE(TickUntilReal([&task] { return NetworkUiHooks::IsLoadingShown() || task.IsCompleted(); }));
-  EXPECT_TRUE(NetworkUiHooks::IsLoadingShown());
-  EXPECT_GE(clock_->Seconds() - answeredAt, 0.3);
   ASSERT_TRUE(Drive(task));
   EXPECT_TRUE(task.GetResult().Success);
+  ASSERT_EQ(loading.size(), 2u);
+  EXPECT_TRUE(loading[0].first);
+  EXPECT_GE(loading[0].second - answeredAt, 0.3);  // after the 300 ms pause
+  EXPECT_FALSE(loading[1].first);                  // and hidden at the end
   EXPECT_FALSE(NetworkUiHooks::IsLoadingShown());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// NetworkService: the facade to the game server (server clock, storage reads, the session in use);
-// it also installs the storage reader of core's Config.
+// NetworkService: the facade to the game server: the server clock, the session in use, the
+// connection check and the session-restore slot, the remote-procedure road from a payload record
+// to a typed result, the typed storage readers and the friend writes; it also installs the storage
+// reader of core's Config.
 #include <atomic>
 #include <cstdint>
 #include <functional>

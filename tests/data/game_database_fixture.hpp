@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,8 @@
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/masterdata_bundle.hpp"
+#include "engine/file_io.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
 
@@ -31,11 +34,15 @@ inline std::vector<std::string> AllStorageKeys() {
           "Gachas", "Npcs", "EventDatas", "EventExchanges", "FusionPrototypes", "RingABells", "StickerBooks"};
 }
 
-// The JSON text a fake object holds for a key.
+// The JSON text a fake object holds for a key: the embedded master data of the key when there is
+// one (containers that read their records need coherent ones), else a placeholder object; the
+// feature costs are a fixed one-feature document.
 inline std::string ValueOf(const std::string& key) {
   if (key == "TicketFeatures") return R"({"features":{"rename-club":{"featureKey":"rename-club","costActive":true,)"
                                      R"("cost":{"rewardClass":"currency","itemId":"gem","amount":50},)"
                                      R"("ticketActive":true,"ticket":{"rewardClass":"item","itemId":"tkt00001","amount":1}}}})";
+  const std::filesystem::path embedded = MasterdataBundle::SourceTreeFolder() / "Static" / (key + ".json");
+  if (lv::engine::File::Exists(embedded)) return lv::engine::File::ReadAllText(embedded);
   return R"({"key":")" + key + R"(","list":[1,2,3]})";
 }
 

@@ -76,7 +76,7 @@ TEST_F(GameDatabaseTest, LoadReadsEachGroupOnceConvertsAndHandsEverythingOver) {
   ASSERT_TRUE(sets.has_value());
   EXPECT_EQ(sets->at("key").as_string(), "ItemSets");
   EXPECT_TRUE(Db().EventDataContainer().HasRawValue("EventExchanges"));
-  EXPECT_TRUE(Db().StickerBookDataContainer().HasRawValue("StickerBooks"));
+  EXPECT_FALSE(Db().StickerBookDataContainer().storageData()->books.empty());
   EXPECT_EQ(recorded_.syncs, 1);
   ASSERT_EQ(recorded_.staticData.size(), 1u);
   EXPECT_EQ(recorded_.staticData[0].features.size(), 1u);

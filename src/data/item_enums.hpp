@@ -13,6 +13,8 @@
 #include <boost/describe/enum_from_string.hpp>
 #include <boost/describe/enum_to_string.hpp>
 
+#include "base/json/tables.hpp"
+
 namespace Lumaville {
 
 enum class ItemSubtype : std::int32_t {
@@ -135,6 +137,7 @@ enum class Gender : std::int32_t {
   female = 2,
 };
 BOOST_DESCRIBE_ENUM(Gender, all, male, female)
+constexpr ::lv::json::EnumStyle LvJsonEnumStyle(::lv::json::TypeTag<Gender>) { return ::lv::json::EnumStyle::Name; }
 
 enum class CurrencyType : std::int32_t {
   currency00 = 0,
@@ -150,6 +153,100 @@ enum class CurrencyType : std::int32_t {
 };
 BOOST_DESCRIBE_ENUM(CurrencyType, currency00, currency01, currency02, currency03, currency04, currency05, currency06,
                     currency07, currency08, currency09)
+
+// The career an item belongs to: "car_" followed by four digits equal to the value.
+enum class CareerType : std::int32_t {
+  car_0000 = 0,
+  car_0001 = 1,
+  car_0002 = 2,
+  car_0003 = 3,
+  car_0004 = 4,
+  car_0005 = 5,
+  car_0006 = 6,
+  car_0007 = 7,
+  car_0008 = 8,
+  car_0009 = 9,
+  car_0010 = 10,
+  car_0011 = 11,
+  car_0012 = 12,
+  car_0013 = 13,
+  car_0014 = 14,
+  car_0015 = 15,
+  car_0016 = 16,
+  car_0017 = 17,
+  car_0018 = 18,
+  car_0019 = 19,
+  car_0020 = 20,
+  car_0021 = 21,
+  car_0022 = 22,
+  car_0023 = 23,
+  car_0024 = 24,
+  car_0025 = 25,
+  car_0026 = 26,
+  car_0027 = 27,
+  car_0028 = 28,
+  car_0029 = 29,
+  car_0030 = 30,
+  car_0031 = 31,
+  car_0032 = 32,
+  car_0033 = 33,
+  car_0034 = 34,
+  car_0035 = 35,
+  car_0036 = 36,
+  car_0037 = 37,
+  car_0038 = 38,
+  car_0039 = 39,
+  car_0040 = 40,
+  car_0041 = 41,
+  car_0042 = 42,
+};
+BOOST_DESCRIBE_ENUM(CareerType, car_0000, car_0001, car_0002, car_0003, car_0004, car_0005, car_0006, car_0007, car_0008, car_0009, car_0010, car_0011, car_0012, car_0013, car_0014, car_0015, car_0016, car_0017, car_0018, car_0019, car_0020, car_0021, car_0022, car_0023, car_0024, car_0025, car_0026, car_0027, car_0028, car_0029, car_0030, car_0031, car_0032, car_0033, car_0034, car_0035, car_0036, car_0037, car_0038, car_0039, car_0040, car_0041, car_0042)
+
+// Where an item can be obtained: "source" followed by three digits equal to the value.
+enum class SourceItemType : std::int32_t {
+  source000 = 0,
+  source001 = 1,
+  source002 = 2,
+  source003 = 3,
+  source004 = 4,
+  source005 = 5,
+  source006 = 6,
+  source007 = 7,
+  source008 = 8,
+  source009 = 9,
+  source010 = 10,
+  source011 = 11,
+  source012 = 12,
+  source013 = 13,
+  source014 = 14,
+  source015 = 15,
+  source016 = 16,
+  source017 = 17,
+  source018 = 18,
+  source019 = 19,
+  source020 = 20,
+  source021 = 21,
+  source022 = 22,
+  source023 = 23,
+  source024 = 24,
+  source025 = 25,
+  source026 = 26,
+  source027 = 27,
+  source028 = 28,
+  source029 = 29,
+  source030 = 30,
+  source031 = 31,
+  source032 = 32,
+  source033 = 33,
+  source034 = 34,
+  source035 = 35,
+  source036 = 36,
+  source037 = 37,
+  source038 = 38,
+  source039 = 39,
+  source040 = 40,
+};
+BOOST_DESCRIBE_ENUM(SourceItemType, source000, source001, source002, source003, source004, source005, source006, source007, source008, source009, source010, source011, source012, source013, source014, source015, source016, source017, source018, source019, source020, source021, source022, source023, source024, source025, source026, source027, source028, source029, source030, source031, source032, source033, source034, source035, source036, source037, source038, source039, source040)
 
 // The three-letter codes of item ids (case matters) and their subtypes. "sbd"/"csh" both give
 // upper, "slw"/"clw" lower, "fii"/"foi" interactive; any other code gives unknown.

@@ -41,6 +41,9 @@ inline std::string ValueOf(const std::string& key) {
   if (key == "TicketFeatures") return R"({"features":{"rename-club":{"featureKey":"rename-club","costActive":true,)"
                                      R"("cost":{"rewardClass":"currency","itemId":"gem","amount":50},)"
                                      R"("ticketActive":true,"ticket":{"rewardClass":"item","itemId":"tkt00001","amount":1}}}})";
+  // The item and craft containers read typed maps: an empty one is a good value.
+  if (key == "ItemPrototypes" || key == "Categories" || key == "Asset3Ds" || key == "ItemSets" || key == "Crafts")
+    return "{}";
   const std::filesystem::path embedded = MasterdataBundle::SourceTreeFolder() / "Static" / (key + ".json");
   if (lv::engine::File::Exists(embedded)) return lv::engine::File::ReadAllText(embedded);
   return R"({"key":")" + key + R"(","list":[1,2,3]})";

@@ -72,9 +72,7 @@ TEST_F(GameDatabaseTest, LoadReadsEachGroupOnceConvertsAndHandsEverythingOver) {
   EXPECT_GE(recorded_.events[0].second, 0.0);
 
   // The containers hold what was read; the configuration was synchronised and applied.
-  auto sets = Db().ItemDataContainer().GetRawValue("ItemSets");
-  ASSERT_TRUE(sets.has_value());
-  EXPECT_EQ(sets->at("key").as_string(), "ItemSets");
+  EXPECT_NE(Db().ItemDataContainer().ItemSetDataDict(), nullptr);
   EXPECT_TRUE(Db().EventDataContainer().HasRawValue("EventExchanges"));
   EXPECT_FALSE(Db().StickerBookDataContainer().storageData()->books.empty());
   EXPECT_EQ(recorded_.syncs, 1);
@@ -207,13 +205,13 @@ TEST_F(GameDatabaseTest, ConversionFailureFailsTheLoadAndTheRetryConvertsEveryOb
   EXPECT_TRUE(GameDatabase::storageInit.empty());
 
   // Same versions for every other object: they are still converted and handed over again.
-  storage_.Put("Crafts", R"({"key":"Crafts"})", "v2");
+  storage_.Put("Crafts", R"({"fid00001__":{"successRate":1.0}})", "v2");
   storage_.Put("Gachas", R"({"key":"Gachas"})", "v1");
   log.Clear();
   ASSERT_TRUE(Load());
   EXPECT_EQ(log.Count("Convert Json storage successful: Static."), 34);
   EXPECT_EQ(log.Count("Initialize storage successful: Static."), 34);
-  EXPECT_TRUE(Db().CraftDataContainer().HasRawValue("Crafts"));
+  EXPECT_TRUE(Db().CraftDataContainer().HasCraftData("fid00001__"));
 }
 
 TEST_F(GameDatabaseTest, FailingContainerCallbacksFailTheLoadHoweverManyFailAtOnce) {

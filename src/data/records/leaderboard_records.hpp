@@ -1,0 +1,44 @@
+#pragma once
+// The leaderboard records (a board of the master data as the game uses it, and as stored) and the
+// payload of mail requests.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/date_time.hpp"
+#include "base/json/json.hpp"
+
+namespace Lumaville {
+
+// startAt, endAt and isLeaderboard are filled by the leaderboard container, not read from JSON.
+struct LeaderboardMasterData {
+  std::string id;
+  std::string unit;
+  std::string group;
+  lv::DateTimeOffset startAt;
+  lv::DateTimeOffset endAt;
+  bool isLeaderboard = false;
+
+  LeaderboardMasterData() = default;
+  explicit LeaderboardMasterData(std::string id_) : id(std::move(id_)) {}
+};
+LV_JSON_STRUCT(LeaderboardMasterData, (), (id, unit, group))
+
+struct RawLeaderboardData {
+  std::string leaderboardId;
+  lv::DateTimeOffset startAt;
+  lv::DateTimeOffset endAt;
+  std::string group;
+  std::string valueUnit;
+};
+LV_JSON_STRUCT(RawLeaderboardData, (), (leaderboardId, startAt, endAt, group, valueUnit))
+
+// The mails a mail request acts on.
+struct MailPayload {
+  std::vector<std::string> uuids;
+};
+LV_JSON_STRUCT(MailPayload, (), (uuids))
+
+}  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::LeaderboardMasterData, Lumaville::RawLeaderboardData, Lumaville::MailPayload)

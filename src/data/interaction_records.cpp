@@ -40,8 +40,9 @@ bool GraphicBoardConst::TryDeleteExpired(std::string_view id, GraphicBoardType t
   }
   const char* extension = (type == GraphicBoardType::video || type == GraphicBoardType::muteVideo) ? ".mp4" : ".png";
   try {
-    const std::filesystem::path file =
-        std::filesystem::path(lv::engine::TemporaryCachePath()) / (std::string(id) + extension);
+    // The temporary cache folder ("cache" in the data folder), without creating it: a folder that
+    // is not there holds no media.
+    const std::filesystem::path file = lv::engine::DataDirectory() / "cache" / (std::string(id) + extension);
     if (!lv::engine::File::Exists(file)) return false;
     return lv::engine::File::Delete(file);
   } catch (const std::exception& error) {

@@ -169,8 +169,10 @@ TEST_F(GameDatabaseTest, BundleIsUsedAloneAndAMissingKeyLeavesItsLookupsEmpty) {
   EXPECT_TRUE(storage_.calls.empty());
   EXPECT_TRUE(log.Contains("Couldn't find result storage for Collection:Static, Key:Banners"));
   EXPECT_EQ(log.Count("Initialize storage successful: Static."), 33);
-  EXPECT_FALSE(Db().NoticeDataContainer().HasRawValue("Banners"));
-  EXPECT_FALSE(Db().NoticeDataContainer().GetRawValue("Banners").has_value());
+  EXPECT_EQ(Db().NoticeDataContainer().storedBanners(), nullptr);
+  ASSERT_NE(Db().NoticeDataContainer().bannerDatas(), nullptr);
+  EXPECT_TRUE(Db().NoticeDataContainer().bannerDatas()->empty());
+  EXPECT_TRUE(Db().NoticeDataContainer().GetBannerPathsInUse().empty());
   EXPECT_TRUE(Db().ShopDataContainer().HasRawValue("Shops"));
   EXPECT_EQ(recorded_.bundleClears, 1);
 }

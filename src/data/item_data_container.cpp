@@ -184,6 +184,15 @@ std::optional<std::vector<std::string>> ItemDataContainer::GetGiftableItemIds() 
   return ids;
 }
 
+std::optional<std::vector<ItemInstance>> ItemDataContainer::GetGiftableItemList() const {
+  std::optional<std::vector<std::string>> ids = GetGiftableItemIds();
+  if (!ids) return std::nullopt;
+  std::vector<ItemInstance> list;
+  list.reserve(ids->size());
+  for (std::string& id : *ids) list.emplace_back(std::move(id));
+  return list;
+}
+
 void ItemDataContainer::SetCategory(std::string code, CategoryData data) {
   data.categoryId = code;
   std::lock_guard lock(mutex_);

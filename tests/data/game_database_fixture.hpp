@@ -19,9 +19,11 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_bundle.hpp"
+#include "data/text_asset_loader.hpp"
 #include "engine/file_io.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
+#include "source_tree.hpp"
 
 namespace Lumaville::test {
 
@@ -44,7 +46,8 @@ inline std::string ValueOf(const std::string& key) {
   // The item and craft containers read typed maps: an empty one is a good value.
   if (key == "ItemPrototypes" || key == "Categories" || key == "Asset3Ds" || key == "ItemSets" || key == "Crafts")
     return "{}";
-  const std::filesystem::path embedded = MasterdataBundle::SourceTreeFolder() / "Static" / (key + ".json");
+  const std::filesystem::path embedded =
+      ResolveSourceTreeFolder(MasterdataBundle::SourceTreeFolder()) / "Static" / (key + ".json");
   if (lv::engine::File::Exists(embedded)) return lv::engine::File::ReadAllText(embedded);
   return R"({"key":")" + key + R"(","list":[1,2,3]})";
 }
@@ -120,6 +123,8 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
   GameDatabaseFixture() {
     ResetAll();
     GameDatabase::ResetForTests();
+    // The containers' local data files: the ones the game ships.
+    TextAssets::SetFolder(ResolveSourceTreeFolder(TextAssets::SourceTreeFolder()));
     FakeStorage* storage = &storage_;
     Recorded* recorded = &recorded_;
     GameDatabaseHooks::SetStorageReader(
@@ -146,6 +151,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
     GameDatabaseHooks::ResetForTests();
     ConfigurationHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
+    TextAssets::ResetForTests();
     GameDatabase::NewMasterdataLoaded = false;
   }
 

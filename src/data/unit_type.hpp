@@ -23,8 +23,9 @@ class UnitType {
   static const UnitType None;
 
   constexpr UnitType() = default;
-  constexpr UnitType(std::uint32_t value) : type(value) {}  // NOLINT: converts from its number
-  constexpr operator std::uint32_t() const { return type; }  // NOLINT: converts to its number
+  // From a number (explicit) and to its number (implicit).
+  constexpr explicit UnitType(std::uint32_t value) : type(value) {}
+  constexpr operator std::uint32_t() const { return type; }  // NOLINT(google-explicit-constructor)
 
   // The value of that number.
   static constexpr UnitType At(std::uint32_t index) { return UnitType(index); }

@@ -85,6 +85,8 @@ TEST_F(NpcTest, NpcRecordsAreTheLocalOnesThatHaveARawRecord) {
 
 TEST_F(NpcTest, RelationshipStepsAndGreetings) {
   Load();
+  // Without the localization's greeting table a greeting shows as a missing key.
+  EXPECT_EQ(npc_.GetCurrentRelationshipDialog("r1", 12), "[r1_10]");
   MasterDataHooks::SetNpcGreetingLookup([](std::string_view key) { return "hello " + std::string(key); });
   struct Case {
     std::int32_t points;

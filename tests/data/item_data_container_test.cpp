@@ -1,6 +1,8 @@
 // ItemDataContainer and CraftDataContainer loaded from small fixtures: requests and receivers,
 // lookups by id and code, the table-order lists, giftable items, reloads, and the embedded master
 // data read through both containers.
+#include "data/item_data_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,6 @@
 #include "base/errors.hpp"
 #include "base/json/json.hpp"
 #include "data/craft_data_container.hpp"
-#include "data/item_data_container.hpp"
 #include "data/item_id.hpp"
 #include "data/item_utils.hpp"
 #include "data/masterdata_bundle.hpp"

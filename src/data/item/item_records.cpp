@@ -1,5 +1,4 @@
 #include <boost/describe/enum_to_string.hpp>
-
 #include <mutex>
 
 #include "data/game_database.hpp"

@@ -15,8 +15,9 @@ namespace {
 // array (or it is null). An asset that is missing or not a JSON object throws.
 template <class T>
 std::optional<std::vector<T>> ReadDatas(const std::optional<std::string>& text, std::string_view address) {
-  if (!text) throw MasterDataError("InteractableObjectDataContainer: the content asset " + std::string(address) +
-                                   " cannot be loaded");
+  if (!text)
+    throw MasterDataError("InteractableObjectDataContainer: the content asset " + std::string(address) +
+                          " cannot be loaded");
   try {
     const lv::json::Document document(*text);
     if (!document.Root().is_object()) {
@@ -87,7 +88,8 @@ InteractableObjectDataContainer::StorageTables InteractableObjectDataContainer::
 }
 
 lv::engine::Task<bool> InteractableObjectDataContainer::InitAsync() {
-  std::optional<std::string> interactionText = co_await MasterDataHooks::LoadDataAsset(std::string(InteractableDataKey));
+  std::optional<std::string> interactionText =
+      co_await MasterDataHooks::LoadDataAsset(std::string(InteractableDataKey));
   std::optional<std::vector<InteractableObjectData>> interactions =
       ReadDatas<InteractableObjectData>(interactionText, InteractableDataKey);
 
@@ -201,7 +203,8 @@ std::vector<const RawAdvanceCraftData*> InteractableObjectDataContainer::GetAdva
   return result;
 }
 
-const RawAdvanceCraftData* InteractableObjectDataContainer::GetAdvanceCraftDatasByItemId(std::string_view itemId) const {
+const RawAdvanceCraftData* InteractableObjectDataContainer::GetAdvanceCraftDatasByItemId(
+    std::string_view itemId) const {
   const StorageTables tables = Tables();
   if (!tables.advanceCraftDataDict) return nullptr;
   for (const auto& [key, recipe] : *tables.advanceCraftDataDict) {

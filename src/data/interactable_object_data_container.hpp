@@ -59,7 +59,9 @@ class InteractableObjectDataContainer : public BaseDataContainer {
   // The enabled board of a board id; false when there is none.
   bool TryGetGraphicBoardDataByItemId(std::string_view boardId, GraphicBoardData& graphicBoardData) const;
 
-  bool HasInteractionData() const { return interactableObjectDatas_.has_value() && interactAnimationObjectDatas_.has_value(); }
+  bool HasInteractionData() const {
+    return interactableObjectDatas_.has_value() && interactAnimationObjectDatas_.has_value();
+  }
 
  private:
   struct StorageTables {

@@ -3,12 +3,11 @@
 // spots: the interaction descriptions and their character animations (content data assets), the
 // gathering minigames ("Static"/"Minigames") and the picture and video boards, with the clean-up
 // of a board's downloaded media.
+#include <boost/json/array.hpp>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <boost/json/array.hpp>
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
@@ -27,7 +26,8 @@ struct MinigameData {
   bool RequireEquipment = false;
   std::int32_t StaminaRequest = 0;
 };
-LV_JSON_STRUCT(MinigameData, (), (MinigameId, Baits, Equipments, Rewards, RequireBait, RequireEquipment, StaminaRequest))
+LV_JSON_STRUCT(MinigameData, (),
+               (MinigameId, Baits, Equipments, Rewards, RequireBait, RequireEquipment, StaminaRequest))
 
 // The character animations of one interaction; a new one names no animation.
 struct InteractAnimationData {
@@ -38,7 +38,8 @@ struct InteractAnimationData {
   float StartDuration = 0.0f;
   float EndDuration = 0.0f;
 };
-LV_JSON_STRUCT(InteractAnimationData, (), (FunctionId, StartAnimation, IdleAnimation, EndAnimation, StartDuration, EndDuration))
+LV_JSON_STRUCT(InteractAnimationData, (),
+               (FunctionId, StartAnimation, IdleAnimation, EndAnimation, StartDuration, EndDuration))
 
 // One kind of interaction, by function id. MinigameData and InteractAnimationData are not read:
 // the interactable-object container fills them at each lookup.

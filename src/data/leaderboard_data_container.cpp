@@ -21,7 +21,8 @@ bool LeaderboardDataContainer::ReadStorageData(std::optional<RawLeaderboardMap> 
   return true;
 }
 
-std::shared_ptr<const LeaderboardDataContainer::RawLeaderboardMap> LeaderboardDataContainer::rawLeaderboardDict() const {
+std::shared_ptr<const LeaderboardDataContainer::RawLeaderboardMap> LeaderboardDataContainer::rawLeaderboardDict()
+    const {
   std::lock_guard lock(mutex_);
   return rawLeaderboardDict_;
 }

@@ -9,7 +9,8 @@ namespace Lumaville {
 
 void NoticeDataContainer::AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) {
   storageInitializeObjects.push_back(MakeRequest<std::optional<BannerMap>>(
-      std::string(StorageKey), [this](std::optional<BannerMap> document) { return ReadStorageData(std::move(document)); }));
+      std::string(StorageKey),
+      [this](std::optional<BannerMap> document) { return ReadStorageData(std::move(document)); }));
 }
 
 bool NoticeDataContainer::ReadStorageData(std::optional<BannerMap> storageData) {

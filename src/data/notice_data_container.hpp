@@ -41,7 +41,8 @@ class NoticeDataContainer : public BaseDataContainer {
   std::vector<std::string> GetActiveBannerGroupIds() const;
   // None: the very list of active banners. Otherwise a new list of the active banners, in their
   // order, whose groupId is one of groupIds.
-  std::shared_ptr<const BannerList> GetActiveBannersByGroupId(const std::optional<std::vector<std::string>>& groupIds) const;
+  std::shared_ptr<const BannerList> GetActiveBannersByGroupId(
+      const std::optional<std::vector<std::string>>& groupIds) const;
   // The imageUrl of every active banner whose endAt is at or after now, in their order.
   std::vector<std::string> GetBannerPathsInUse() const;
 

@@ -16,8 +16,8 @@ namespace Lumaville {
 namespace {
 
 // The looks of a file; a null look is an error.
-std::vector<std::shared_ptr<const CharacterSpineData>> ToLooks(
-    std::vector<std::optional<CharacterSpineData>>& looks, std::string_view path) {
+std::vector<std::shared_ptr<const CharacterSpineData>> ToLooks(std::vector<std::optional<CharacterSpineData>>& looks,
+                                                               std::string_view path) {
   std::vector<std::shared_ptr<const CharacterSpineData>> result;
   result.reserve(looks.size());
   for (std::size_t i = 0; i < looks.size(); ++i) {
@@ -97,7 +97,8 @@ lv::engine::Task<bool> NpcDataContainer::InitAsync() {
 
   // The NPC looks and the conditional skins.
   std::optional<std::vector<std::optional<CharacterSpineData>>> npcLooks =
-      co_await DataResource::GetDataAsync<std::vector<std::optional<CharacterSpineData>>>(std::string(NpcSpineDataPath));
+      co_await DataResource::GetDataAsync<std::vector<std::optional<CharacterSpineData>>>(
+          std::string(NpcSpineDataPath));
   if (!npcLooks) ThrowUnreadable(NpcSpineDataPath);
   std::vector<std::shared_ptr<const CharacterSpineData>> looks = ToLooks(*npcLooks, NpcSpineDataPath);
 
@@ -133,7 +134,8 @@ lv::engine::Task<bool> NpcDataContainer::InitAsync() {
   };
   for (const auto& [npcId, rawNpc] : *raw) {
     addStep(rawNpc.relationId, 0, std::string(), 0);
-    for (const auto& gift : rawNpc.npcRelations) addStep(rawNpc.relationId, gift.relationPoint, gift.rewardId, gift.rewardAmount);
+    for (const auto& gift : rawNpc.npcRelations)
+      addStep(rawNpc.relationId, gift.relationPoint, gift.rewardId, gift.rewardAmount);
   }
 
   // The looks of the other characters follow the NPC looks.

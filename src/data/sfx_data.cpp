@@ -8,6 +8,7 @@ namespace Lumaville {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kClipNames[] = {
     "confirm", "cancel", "openMenu", "menuTab", "deleteItem", "click2walk", "camera", "fishing",
     "flipAvatarUi", "levelUp", "notification", "reward", "rotateItem", "selectItem", "tabSlide",
@@ -30,6 +31,7 @@ constexpr std::string_view kClipNames[] = {
     "transform_smoke", "partygame_alert_01", "partygame_alert_02", "partygame_endround", "partygame_hitbush",
     "partygame_lightning", "partygame_revive", "partygame_scan", "partygame_scream", "bellring",
 };
+// clang-format on
 
 static_assert(std::size(kClipNames) == SfxData::Count);
 static_assert(static_cast<std::int32_t>(SfxEnum::bellring) == SfxData::Count - 1);

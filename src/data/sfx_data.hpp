@@ -6,6 +6,7 @@
 
 namespace Lumaville {
 
+// clang-format off
 enum class SfxEnum : std::int32_t {
   confirm, cancel, openMenu, menuTab, deleteItem, click2walk, camera, fishing, flipAvatarUi, levelUp,
   notification, reward, rotateItem, selectItem, tabSlide, buySuccess, sellSuccess, placeItem, switchTab,
@@ -17,6 +18,7 @@ enum class SfxEnum : std::int32_t {
   ubutu_sekker_transform, ubutu_beginSeekAlert, ubutu_deadAlert, ubutu_endroundAlert, ubutu_bushBreak,
   ubutu_lightingStrike, ubutu_revive, ububu_scan, ububu_scream, bellring,
 };
+// clang-format on
 
 class SfxData {
  public:

@@ -11,8 +11,8 @@ namespace Lumaville {
 void TarotDataContainer::AddStaticStorageObjects(StorageRequestList& /*storageInitializeObjects*/) {}
 
 lv::engine::Task<bool> TarotDataContainer::InitAsync() {
-  std::optional<boost::json::value> table = co_await DataResource::GetDataAsync<boost::json::value>(
-      std::string(TarotDataPath));
+  std::optional<boost::json::value> table =
+      co_await DataResource::GetDataAsync<boost::json::value>(std::string(TarotDataPath));
   if (!table || !table->is_object()) {
     throw MasterDataError("TarotDataContainer: the tarot table " + std::string(TarotDataPath) +
                           " is missing or is not a JSON object");

@@ -21,7 +21,8 @@ void TravelDataContainer::AddStaticStorageObjects(StorageRequestList& storageIni
   // Read as JSON first: a document with maps but without a zone list is told from one whose zone
   // list is empty.
   storageInitializeObjects.push_back(MakeRequest<boost::json::value>(
-      std::string(StorageKey), [this](boost::json::value record) { return InitTravelStaticObject(std::move(record)); }));
+      std::string(StorageKey),
+      [this](boost::json::value record) { return InitTravelStaticObject(std::move(record)); }));
 }
 
 bool TravelDataContainer::InitTravelStaticObject(boost::json::value storageObjects) {

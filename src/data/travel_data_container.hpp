@@ -3,14 +3,13 @@
 // location, which zones to which map, and whether and when each map and zone is open. The
 // channel-select popup and the warp areas ask it; developer accounts see every known map and zone
 // as open.
+#include <boost/json/value.hpp>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/json/value.hpp>
 
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"

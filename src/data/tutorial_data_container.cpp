@@ -39,8 +39,8 @@ lv::engine::Task<bool> TutorialDataContainer::SetTutorialDataGroup() {
     std::optional<TutorialDataRow>& row = (*rows)[i];
     if (!row) throw MasterDataError("TutorialDataContainer: tutorial step " + std::to_string(i) + " is null");
     if (!row->key) throw MasterDataError("TutorialDataContainer: tutorial step " + std::to_string(i) + " has no key");
-    TutorialData step{std::move(row->step), std::move(*row->key), std::move(row->messageId),
-                      std::move(row->guideType), std::move(row->guideKey)};
+    TutorialData step{std::move(row->step), std::move(*row->key), std::move(row->messageId), std::move(row->guideType),
+                      std::move(row->guideKey)};
     const std::string key = step.key;
     groups[key].push_back(std::move(step));
   }

@@ -7,8 +7,8 @@ namespace Lumaville {
 namespace {
 
 // Indexed by type - 1.
-constexpr std::array<std::string_view, UnitType::Total> kTexts = {
-    "Times", "Duration", "Number", "Point", "Score", "Mint", "Moon", "Level", "Fame", ""};
+constexpr std::array<std::string_view, UnitType::Total> kTexts = {"Times", "Duration", "Number", "Point", "Score",
+                                                                  "Mint",  "Moon",     "Level",  "Fame",  ""};
 constexpr std::array<std::string_view, UnitType::Total> kLocalizedTitleKeys = {
     "unit_title_times", "unit_title_duration", "unit_title_number", "unit_title_point", "unit_title_score",
     "unit_title_mint",  "unit_title_moon",     "unit_title_level",  "club_info_rep",    ""};

@@ -34,7 +34,9 @@ class MemoryTextAssets final : public ITextAssetLoader {
     return found->second;
   }
   // A local data file by its key ("Data/PopularData").
-  void SetData(const std::string& key, std::string text) { SetAddress("Assets/QvResources/" + key + ".json", std::move(text)); }
+  void SetData(const std::string& key, std::string text) {
+    SetAddress("Assets/QvResources/" + key + ".json", std::move(text));
+  }
   void SetAddress(const std::string& address, std::string text) {
     std::lock_guard lock(mutex_);
     files_[address] = std::move(text);

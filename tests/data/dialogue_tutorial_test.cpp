@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "container_fixture.hpp"
 #include "data/dialogue_data_container.hpp"
 #include "data/master_data_error.hpp"
 #include "data/tutorial_data_container.hpp"
 #include "data/wedding_dialogue_data_container.hpp"
-#include "container_fixture.hpp"
 
 namespace Lumaville::test {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "container_fixture.hpp"
 #include "data/interactable_object_data_container.hpp"
 #include "data/item_data_container.hpp"
 #include "data/master_data_error.hpp"
@@ -17,7 +18,6 @@
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
 #include "support/temp_data_dir.hpp"
-#include "container_fixture.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -95,8 +95,12 @@ TEST_F(NpcTest, RelationshipStepsAndGreetings) {
     const char* greeting;
   };
   const std::vector<Case> cases = {
-      {-1, 0, 0, ""},          {0, 0, 0, "hello r1_0"},   {9, 0, 0, "hello r1_0"},
-      {15, 10, 1, "hello r1_10"}, {30, 30, 2, "hello r1_30"}, {1000, 30, 2, "hello r1_30"},
+      {-1, 0, 0, ""},
+      {0, 0, 0, "hello r1_0"},
+      {9, 0, 0, "hello r1_0"},
+      {15, 10, 1, "hello r1_10"},
+      {30, 30, 2, "hello r1_30"},
+      {1000, 30, 2, "hello r1_30"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.points);
@@ -234,9 +238,9 @@ TEST_F(NpcTest, HooksReplaceTheLookInUseButNotTheStoredOne) {
 TEST_F(NpcTest, BadDataFailsTheInitialisationAndKeepsTheTables) {
   struct Case {
     const char* name;
-    const char* key;           // the local file to change
+    const char* key;                  // the local file to change
     std::optional<std::string> text;  // none: remove it
-    const char* raw;           // the "Npcs" table to use
+    const char* raw;                  // the "Npcs" table to use
   };
   const std::vector<Case> cases = {
       {"no NPC file", "Data/NpcLoadedData", std::nullopt, kRawNpcs},
@@ -304,7 +308,8 @@ class InteractableTest : public ContainerFixture {
         null])");
   }
   void Deliver3() {
-    ASSERT_TRUE(Deliver(container_, "Plants", R"({"sed1": {"stamina": 4, "plantChances": [{"itemId": "a", "change": 0.5}]}})"));
+    ASSERT_TRUE(
+        Deliver(container_, "Plants", R"({"sed1": {"stamina": 4, "plantChances": [{"itemId": "a", "change": 0.5}]}})"));
     ASSERT_TRUE(Deliver(container_, "CraftAdvancedPrototypes", R"({
         "r1": {"machineId": "m1", "itemId": "x"}, "r2": {"machineId": "m2", "itemId": "y"},
         "r3": {"machineId": "m1", "itemId": "y"}})"));
@@ -384,7 +389,8 @@ TEST_F(InteractableTest, MinigamesMustHoldEntriesAndAbsentValuesKeepTheTables) {
 
 TEST_F(InteractableTest, BoardsInTheirWindowFirstOfAnIdAndTheMediaOfTheOthersDeleted) {
   const std::filesystem::path cache(lv::engine::TemporaryCachePath());
-  for (const char* file : {"g3.mp4", "g4.mp4", "g1.png", "g4.png"}) lv::engine::File::WriteAllText(cache / file, "media");
+  for (const char* file : {"g3.mp4", "g4.mp4", "g1.png", "g4.png"})
+    lv::engine::File::WriteAllText(cache / file, "media");
   int placements = 0;
   MasterDataHooks::SetBoardPlacementInitializer([&placements]() -> lv::engine::Task<void> {
     ++placements;
@@ -459,9 +465,8 @@ TEST_F(InteractableTest, FailuresOfTheInitialisationKeepTheTables) {
 }
 
 TEST_F(InteractableTest, AFailingPlacementLoadFailsTheInitialisation) {
-  MasterDataHooks::SetBoardPlacementInitializer([]() -> lv::engine::Task<void> {
-    throw std::runtime_error("GraphicBoardTransform missing");
-  });
+  MasterDataHooks::SetBoardPlacementInitializer(
+      []() -> lv::engine::Task<void> { throw std::runtime_error("GraphicBoardTransform missing"); });
   auto task = container_.InitAsync();
   ASSERT_TRUE(RunUntilCompleted(task));
   EXPECT_THROW(task.GetResult(), std::runtime_error);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "container_fixture.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/master_data_error.hpp"
 #include "data/ring_bell_data_container.hpp"
 #include "data/sfx_data.hpp"
 #include "data/ui_data_container.hpp"
 #include "data/unit_type.hpp"
-#include "container_fixture.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -81,11 +81,11 @@ TEST_F(RingBellTest, FameRanksByKindOfHouseAndRank) {
     const char* name;  // null: no entry
   };
   const std::vector<Case> cases = {
-      {SegmentType::MyRoom, -1, nullptr},   {SegmentType::MyRoom, 0, "p0"},  {SegmentType::MyRoom, 2, "p2"},
-      {SegmentType::MyRoom, 3, nullptr},    {SegmentType::MyRoom, -7, nullptr},
-      {SegmentType::MyClub, 0, "c0"},       {SegmentType::MyClub, 1, nullptr},
-      {SegmentType::MaritalHouse, 0, nullptr}, {SegmentType::System, 0, nullptr},
-      {static_cast<SegmentType>(9), 0, nullptr},
+      {SegmentType::MyRoom, -1, nullptr}, {SegmentType::MyRoom, 0, "p0"},
+      {SegmentType::MyRoom, 2, "p2"},     {SegmentType::MyRoom, 3, nullptr},
+      {SegmentType::MyRoom, -7, nullptr}, {SegmentType::MyClub, 0, "c0"},
+      {SegmentType::MyClub, 1, nullptr},  {SegmentType::MaritalHouse, 0, nullptr},
+      {SegmentType::System, 0, nullptr},  {static_cast<SegmentType>(9), 0, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.segment) << "/" << c.rank);
@@ -167,7 +167,7 @@ TEST(UnitTypeTest, ParsingIsExactAndTheEmptyTextIsNone) {
     std::uint32_t number;
   };
   const std::vector<Case> cases = {
-      {"Duration", true, 2}, {"duration", false, 10}, {"", true, 10},   {"Moon", true, 7},
+      {"Duration", true, 2}, {"duration", false, 10}, {"", true, 10},     {"Moon", true, 7},
       {"Fame ", false, 10},  {"None", false, 10},     {"Times", true, 1},
   };
   for (const auto& c : cases) {
@@ -179,13 +179,33 @@ TEST(UnitTypeTest, ParsingIsExactAndTheEmptyTextIsNone) {
 
 TEST(SfxDataTest, ClipNamesAtAndBeyondTheEndsOfTheTable) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {0, "confirm"},          {17, "placeItem"},         {18, "rotateItem"},        {19, "rotateItem"},
-      {20, "deleteItem"},      {21, "success"},           {22, "fail"},              {23, "crafting"},
-      {24, "wheelTick"},       {25, "success"},           {26, "cardShuffle"},       {34, "babyGhostSpawn"},
-      {35, "doorKnock_v3"},    {36, "swordSlash"},        {39, "useMysticItem"},     {40, "code_success"},
-      {41, "code_fail"},       {42, "voting"},            {43, "VoteOut"},           {54, "DuckHIt"},
-      {61, "CardFlip"},        {62, "transform_smoke"},   {69, "partygame_scan"},    {70, "partygame_scream"},
-      {71, "bellring"},        {72, ""},                  {-1, ""},
+      {0, "confirm"},
+      {17, "placeItem"},
+      {18, "rotateItem"},
+      {19, "rotateItem"},
+      {20, "deleteItem"},
+      {21, "success"},
+      {22, "fail"},
+      {23, "crafting"},
+      {24, "wheelTick"},
+      {25, "success"},
+      {26, "cardShuffle"},
+      {34, "babyGhostSpawn"},
+      {35, "doorKnock_v3"},
+      {36, "swordSlash"},
+      {39, "useMysticItem"},
+      {40, "code_success"},
+      {41, "code_fail"},
+      {42, "voting"},
+      {43, "VoteOut"},
+      {54, "DuckHIt"},
+      {61, "CardFlip"},
+      {62, "transform_smoke"},
+      {69, "partygame_scan"},
+      {70, "partygame_scream"},
+      {71, "bellring"},
+      {72, ""},
+      {-1, ""},
   };
   for (const auto& [number, clip] : cases) {
     EXPECT_EQ(SfxData::GetSfxName(static_cast<SfxEnum>(number)), clip) << number;

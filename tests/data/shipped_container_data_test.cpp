@@ -3,12 +3,12 @@
 // the records that hold it.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <boost/json.hpp>
-
+#include "container_fixture.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/dialogue_data_container.hpp"
 #include "data/interactable_object_data_container.hpp"
@@ -26,7 +26,6 @@
 #include "data/unit_type.hpp"
 #include "data/wedding_dialogue_data_container.hpp"
 #include "engine/file_io.hpp"
-#include "container_fixture.hpp"
 #include "source_tree.hpp"
 
 namespace Lumaville::test {
@@ -95,7 +94,8 @@ TEST_F(ShippedContainerDataTest, StickerBooksRingBellsTarotAndProfiles) {
   }
   EXPECT_EQ(profile.GetCurrentPopularId(0.0f), profile.PopularDatas()->front().id);
 
-  for (const auto& itemId : UiDataContainer().GetCreateCharacterStartPartItems()) ExpectItem(itemId, "character creation");
+  for (const auto& itemId : UiDataContainer().GetCreateCharacterStartPartItems())
+    ExpectItem(itemId, "character creation");
 }
 
 TEST_F(ShippedContainerDataTest, BoardsBannersAndTravels) {
@@ -188,7 +188,8 @@ TEST_F(ShippedContainerDataTest, InteractionsPlantsAndRecipes) {
   for (const auto& [id, plant] : plants.as_object()) {
     ExpectItem(std::string(id), "Plants");
     ASSERT_NE(container.GetPlantResultDataByItemId(std::string(id)), nullptr);
-    for (const auto& chance : *container.GetPlantResultDataByItemId(std::string(id))) ExpectItem(chance.itemId, "Plants");
+    for (const auto& chance : *container.GetPlantResultDataByItemId(std::string(id)))
+      ExpectItem(chance.itemId, "Plants");
   }
   const auto recipes = container.GetAdvanceCraftDatasByMachineId("fii00003__");
   ASSERT_FALSE(recipes.empty());

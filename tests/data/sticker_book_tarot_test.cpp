@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "container_fixture.hpp"
 #include "data/master_data_error.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/sticker_book_data_container.hpp"
 #include "data/tarot_data_container.hpp"
-#include "container_fixture.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -76,8 +76,10 @@ TEST_F(StickerBookTest, AlbumsAreReleasedStrictlyAfterTheirStart) {
 
 TEST_F(StickerBookTest, TimeLimitedUnlessTheEndYearEndsIn99) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"2099-04-01T10:30:00+07:00", false}, {"2199-01-01T00:00:00+07:00", false},
-      {"2098-12-31T23:59:59+07:00", true},  {"2024-07-01T00:00:00+07:00", true},
+      {"2099-04-01T10:30:00+07:00", false},
+      {"2199-01-01T00:00:00+07:00", false},
+      {"2098-12-31T23:59:59+07:00", true},
+      {"2024-07-01T00:00:00+07:00", true},
       // The year in the offset the date carries: 2099 at +07:00 is 2098 in UTC.
       {"2099-01-01T03:00:00+07:00", false}};
   for (const auto& [endAt, limited] : cases) {
@@ -96,7 +98,7 @@ TEST_F(StickerBookTest, PieceProgressAtItsEdges) {
     float progress;  // NaN: not a number
   };
   const std::vector<Case> cases = {
-      {10, 10, true, 1.0f},  {10, 3, false, 0.3f}, {10, 25, true, 2.5f},
+      {10, 10, true, 1.0f},   {10, 3, false, 0.3f}, {10, 25, true, 2.5f},
       {0, 1, true, INFINITY}, {0, 0, false, NAN},   {4, 0, false, 0.0f},
   };
   for (const auto& c : cases) {

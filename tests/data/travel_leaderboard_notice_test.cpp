@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "container_fixture.hpp"
 #include "data/leaderboard_data_container.hpp"
 #include "data/master_data_error.hpp"
 #include "data/notice_data_container.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/travel_data_container.hpp"
-#include "container_fixture.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -35,16 +35,11 @@ std::string TravelDocument() {
   const char* always = "2024-01-01T00:00:00+07:00";
   const char* never = "2099-01-01T00:00:00+07:00";
   const char* now = "2024-06-15T12:00:00+07:00";
-  std::string maps = "[" + Map("m1", "loc_a", true, always, never) + "," +
-                     Map("m2", "loc_a", false, always, never) + "," +
-                     Map("m3", "loc_a", true, always, never) + "," +
-                     Map("m4", "loc_b", true, now, never) + "]";
-  std::string zones = "[" + Zone("z1", "m1", true, now, never) + "," +
-                      Zone("z2", "m1", true, always, now) + "," +
-                      Zone("z3", "m2", true, always, never) + "," +
-                      Zone("z4", "m3", false, always, never) + "," +
-                      Zone("z5", "m1", true, always, never) + "," +
-                      Zone("z6", "m4", false, always, never) + "]";
+  std::string maps = "[" + Map("m1", "loc_a", true, always, never) + "," + Map("m2", "loc_a", false, always, never) +
+                     "," + Map("m3", "loc_a", true, always, never) + "," + Map("m4", "loc_b", true, now, never) + "]";
+  std::string zones = "[" + Zone("z1", "m1", true, now, never) + "," + Zone("z2", "m1", true, always, now) + "," +
+                      Zone("z3", "m2", true, always, never) + "," + Zone("z4", "m3", false, always, never) + "," +
+                      Zone("z5", "m1", true, always, never) + "," + Zone("z6", "m4", false, always, never) + "]";
   return "{\"maps\": " + maps + ", \"zones\": " + zones + "}";
 }
 
@@ -180,14 +175,16 @@ TEST_F(LeaderboardTest, MasterRecordsOnePerPrototypeCopiedFromTheRecordUnderThei
 }
 
 TEST_F(LeaderboardTest, DurationLineOnlyForPeriodicBoardsWithBothDates) {
-  LocalizationHooks::SetTextLookup([](std::string_view key) { return key == "unit_title_duration" ? "Duration" : "?"; });
+  LocalizationHooks::SetTextLookup(
+      [](std::string_view key) { return key == "unit_title_duration" ? "Duration" : "?"; });
   LeaderboardDataContainer boards;
   ASSERT_TRUE(Deliver(boards, "LeaderboardPrototypes", kBoards));
   ASSERT_TRUE(Await(boards.InitAsync()));
   const std::string line = boards.GetDateRangeText("weekly_fish");
-  EXPECT_EQ(line, "Duration: " + TimeUtils::GetDateTimeTextFull(At("2024-06-10T10:00:00+07:00"), false, true, false, " ") +
-                      " - " + TimeUtils::GetDateTimeTextFull(At("2024-06-16T22:30:00+07:00"), false, true, false, " ") +
-                      " (GMT +7)");
+  EXPECT_EQ(line,
+            "Duration: " + TimeUtils::GetDateTimeTextFull(At("2024-06-10T10:00:00+07:00"), false, true, false, " ") +
+                " - " + TimeUtils::GetDateTimeTextFull(At("2024-06-16T22:30:00+07:00"), false, true, false, " ") +
+                " (GMT +7)");
   EXPECT_NE(line.find("10/06/24"), std::string::npos) << line;
   for (const char* board : {"rank_level", "half", "not_a_key", "unknown", ""}) {
     EXPECT_EQ(boards.GetDateRangeText(board), "") << board;
@@ -260,7 +257,8 @@ TEST_F(NoticeTest, NoDocumentGivesNoBannersAndANullOneIsRefused) {
   ASSERT_TRUE(Await(notice.InitAsync()));
   EXPECT_TRUE(notice.bannerDatas()->empty());
   EXPECT_TRUE(notice.GetBannerPathsInUse().empty());
-  ASSERT_TRUE(Deliver(notice, "Banners", "{" + Banner("x1", "A", "2024-06-01T00:00:00+07:00", "2024-07-01T00:00:00+07:00") + "}"));
+  ASSERT_TRUE(Deliver(notice, "Banners",
+                      "{" + Banner("x1", "A", "2024-06-01T00:00:00+07:00", "2024-07-01T00:00:00+07:00") + "}"));
   EXPECT_FALSE(Deliver(notice, "Banners", "null"));
   notice.RefreshDatabase();
   EXPECT_EQ(notice.bannerDatas()->size(), 1u) << "the refresh ran before it returned";

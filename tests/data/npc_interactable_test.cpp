@@ -257,7 +257,6 @@ TEST_F(NpcTest, BadDataFailsTheInitialisationAndKeepsTheTables) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    NpcTest::SetUp();
     NpcDataContainer npc;
     npc.SetItemDataContainer(&items_);
     ASSERT_TRUE(Deliver(npc, "Npcs", kRawNpcs));

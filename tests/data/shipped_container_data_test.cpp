@@ -26,6 +26,7 @@
 #include "data/unit_type.hpp"
 #include "data/wedding_dialogue_data_container.hpp"
 #include "engine/file_io.hpp"
+#include "game_database_fixture.hpp"
 #include "source_tree.hpp"
 
 namespace Lumaville::test {
@@ -197,6 +198,49 @@ TEST_F(ShippedContainerDataTest, InteractionsPlantsAndRecipes) {
     ExpectItem(recipe->itemId, "recipe");
     for (const auto& resource : recipe->resources) ExpectItem(resource.itemId, "recipe " + recipe->itemId);
   }
+}
+
+// The whole shipped master data, packed as the bundle the start-up uses, loads into the game
+// database with the shipped local files, and the containers answer from it.
+class ShippedDatabaseTest : public GameDatabaseFixture {
+ protected:
+  ShippedDatabaseTest() { TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2024-06-15T12:00:00+07:00")); }
+  ~ShippedDatabaseTest() override { TimeUtils::ResetForTests(); }
+};
+
+TEST_F(ShippedDatabaseTest, TheShippedBundleLoadsAndTheContainersAnswerFromIt) {
+  std::vector<StorageObject> bundle;
+  for (const auto& entry :
+       MasterdataBundle::ReadFolder(ResolveSourceTreeFolder(MasterdataBundle::SourceTreeFolder()))) {
+    bundle.push_back(StorageObject{entry.collection, entry.key, entry.value, "SHIPPED"});
+  }
+  UseBundle(bundle);
+  ASSERT_TRUE(Load());
+  EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
+
+  GameDatabase& db = Db();
+  EXPECT_FALSE(db.StickerBookDataContainer().GetReleaseAlbums().empty());
+  EXPECT_NE(db.RingBellDataContainer().GetFameReward(SegmentType::MyRoom, 0), nullptr);
+  EXPECT_NE(db.TarotDataContainer().GetTarotDataByTarotId("tarot_00_fool"), nullptr);
+  EXPECT_FALSE(db.LeaderboardDataContainer().LeaderboardMasterDatas->empty());
+  EXPECT_FALSE(db.NoticeDataContainer().GetActiveBannerGroupIds().empty());
+  EXPECT_FALSE(db.TravelDataContainer().GetMapDataDictByLocationId("loc_downtown").empty());
+  EXPECT_FALSE(db.DialogueDataContainer().DialogueList().empty());
+  EXPECT_FALSE(db.WeddingDialogueDataContainer().DialogueList().empty());
+  EXPECT_FALSE(db.TutorialDataContainer().tutorialMessageDict().size() == 0);
+  EXPECT_FALSE(db.CharacterProfileDataContainer().GetCurrentPopularId(150.0f).empty());
+  EXPECT_FALSE(db.UiDataContainer().GetCreateCharacterStartPartItems().empty());
+  ASSERT_NE(db.InteractableObjectDataContainer().GetInteractableDataById("minigame-fishing"), nullptr);
+  EXPECT_EQ(db.InteractableObjectDataContainer().GetStaminaUsgeFromPlantItemId("fip00001__"), 2);
+
+  // The NPC looks resolve their items through the database's own item container.
+  AvatarData avatar;
+  std::shared_ptr<const CharacterSpineData> spine;
+  std::string skin;
+  ASSERT_TRUE(db.NpcDataContainer().TryGetCharacterAvatarData("npc002", avatar, spine, skin));
+  ASSERT_NE(avatar.costumes.Find(ItemSubtype::hat), nullptr);
+  EXPECT_EQ(*avatar.costumes.Find(ItemSubtype::hat), "cht10001__");
+  EXPECT_EQ(avatar.skin, "shd00001_f2d3b3_");
 }
 
 }  // namespace

@@ -1,13 +1,29 @@
 #pragma once
-// WeddingDialogueDataContainer: the master data of the wedding dialogues (local data files); it
-// asks for no storage key.
-#include "data/raw_storage_data_container.hpp"
+// WeddingDialogueDataContainer: the lines spoken during a wedding ceremony, from the local file
+// "Data/DialogueWeddingData".
+#include <string_view>
+#include <vector>
+
+#include "data/base_data_container.hpp"
+#include "data/records/work_records.hpp"
 
 namespace Lumaville {
 
-class WeddingDialogueDataContainer : public ::Lumaville::RawStorageDataContainer {
+class WeddingDialogueDataContainer : public BaseDataContainer {
  public:
-  WeddingDialogueDataContainer() : RawStorageDataContainer({}) {}
+  static constexpr std::string_view DialogueWeddingDataPath = "Data/DialogueWeddingData";
+
+  // Asks for no storage object.
+  void AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) override;
+  // Reads the lines with the blocking read: a missing or unreadable file yields false, a null line
+  // throws MasterDataError; both keep the previous list. Main thread.
+  lv::engine::Task<bool> InitAsync() override;
+
+  // The lines of the last load, in file order; empty before.
+  const std::vector<DialogueWeddingData>& DialogueList() const { return dialogueList_; }
+
+ private:
+  std::vector<DialogueWeddingData> dialogueList_;
 };
 
 }  // namespace Lumaville

@@ -133,8 +133,8 @@ constexpr const char* kExtras =
     R"("endAt":"2025-06-30T23:59:59+07:00","outOfRangeDisplayOption":1,"tagColor":"ff0000"}})";
 
 TEST_F(AchievementDataContainerTest, ExtrasAreFoundByTheFirstDetailEntryAndByTag) {
-  assets_->Put(AchievementDataContainer::ExtraDetailDataPath, kDetails);
-  assets_->Put(AchievementDataContainer::ExtraDataPath, kExtras);
+  assets_->SetData(AchievementDataContainer::ExtraDetailDataPath, kDetails);
+  assets_->SetData(AchievementDataContainer::ExtraDataPath, kExtras);
   AchievementDataContainer container;
   ASSERT_TRUE(Run(container.InitAsync()));
 
@@ -153,8 +153,8 @@ TEST_F(AchievementDataContainerTest, ExtrasAreFoundByTheFirstDetailEntryAndByTag
 }
 
 TEST_F(AchievementDataContainerTest, AMissingExtraFileFailsAfterBothLoadsAndKeepsThePreviousExtras) {
-  assets_->Put(AchievementDataContainer::ExtraDetailDataPath, kDetails);
-  assets_->Put(AchievementDataContainer::ExtraDataPath, kExtras);
+  assets_->SetData(AchievementDataContainer::ExtraDetailDataPath, kDetails);
+  assets_->SetData(AchievementDataContainer::ExtraDataPath, kExtras);
   AchievementDataContainer container;
   ASSERT_TRUE(Run(container.InitAsync()));
 
@@ -170,12 +170,12 @@ TEST_F(AchievementDataContainerTest, AMissingExtraFileFailsAfterBothLoadsAndKeep
     const int detailLoads = assets_->Loads(AchievementDataContainer::ExtraDetailDataPath);
     const int extraLoads = assets_->Loads(AchievementDataContainer::ExtraDataPath);
     if (c.details) {
-      assets_->Put(AchievementDataContainer::ExtraDetailDataPath, R"([{"achievementId":"z","tag":1}])");
+      assets_->SetData(AchievementDataContainer::ExtraDetailDataPath, R"([{"achievementId":"z","tag":1}])");
     } else {
       assets_->Remove(AchievementDataContainer::ExtraDetailDataPath);
     }
     if (c.extras) {
-      assets_->Put(AchievementDataContainer::ExtraDataPath, c.extras);
+      assets_->SetData(AchievementDataContainer::ExtraDataPath, c.extras);
     } else {
       assets_->Remove(AchievementDataContainer::ExtraDataPath);
     }

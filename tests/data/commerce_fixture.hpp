@@ -19,26 +19,13 @@
 #include "data/base_data_container.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/text_asset_loader.hpp"
+#include "memory_text_assets.hpp"
 #include "engine/file_io.hpp"
 #include "engine/tasks.hpp"
 #include "source_tree.hpp"
 #include "support/task_fixture.hpp"
 
 namespace Lumaville::test {
-
-// Local data files held in memory, by address.
-class MemoryTextAssets final : public ITextAssetLoader {
- public:
-  std::optional<std::string> LoadText(std::string_view address) override {
-    auto found = files.find(std::string(address));
-    if (found == files.end()) return std::nullopt;
-    return found->second;
-  }
-  void Put(std::string_view key, std::string text) {
-    files["Assets/QvResources/" + std::string(key) + ".json"] = std::move(text);
-  }
-  std::map<std::string, std::string> files;
-};
 
 // The result of feeding one key.
 struct FeedResult {

@@ -74,7 +74,7 @@ TEST_F(GameDatabaseTest, LoadReadsEachGroupOnceConvertsAndHandsEverythingOver) {
   // The containers hold what was read; the configuration was synchronised and applied.
   EXPECT_NE(Db().ItemDataContainer().ItemSetDataDict(), nullptr);
   EXPECT_TRUE(Db().EventDataContainer().HasRawValue("EventExchanges"));
-  EXPECT_TRUE(Db().StickerBookDataContainer().HasRawValue("StickerBooks"));
+  EXPECT_FALSE(Db().StickerBookDataContainer().storageData()->books.empty());
   EXPECT_EQ(recorded_.syncs, 1);
   ASSERT_EQ(recorded_.staticData.size(), 1u);
   EXPECT_EQ(recorded_.staticData[0].features.size(), 1u);
@@ -169,8 +169,10 @@ TEST_F(GameDatabaseTest, BundleIsUsedAloneAndAMissingKeyLeavesItsLookupsEmpty) {
   EXPECT_TRUE(storage_.calls.empty());
   EXPECT_TRUE(log.Contains("Couldn't find result storage for Collection:Static, Key:Banners"));
   EXPECT_EQ(log.Count("Initialize storage successful: Static."), 33);
-  EXPECT_FALSE(Db().NoticeDataContainer().HasRawValue("Banners"));
-  EXPECT_FALSE(Db().NoticeDataContainer().GetRawValue("Banners").has_value());
+  EXPECT_EQ(Db().NoticeDataContainer().storedBanners(), nullptr);
+  ASSERT_NE(Db().NoticeDataContainer().bannerDatas(), nullptr);
+  EXPECT_TRUE(Db().NoticeDataContainer().bannerDatas()->empty());
+  EXPECT_TRUE(Db().NoticeDataContainer().GetBannerPathsInUse().empty());
   EXPECT_NE(Db().ShopDataContainer().FindShop("shop_fur_00001"), nullptr);
   EXPECT_EQ(recorded_.bundleClears, 1);
 }

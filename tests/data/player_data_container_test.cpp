@@ -44,9 +44,9 @@ class PlayerDataContainerTest : public LocalDataFixture {
  protected:
   PlayerDataContainerTest() {
     PlayerAssetHooks::ResetForTests();
-    assets_->Put(Container::PlayerStatDataPath, StatRows({{1, 0, 0, 100}, {2, 100, 50, 110}, {3, 400, 200, 120}}));
-    assets_->Put(Container::OnsenAvatarDataPath, kOnsen);
-    assets_->Put(Container::ColorPalettetDataPath, kPalettes);
+    assets_->SetData(Container::PlayerStatDataPath, StatRows({{1, 0, 0, 100}, {2, 100, 50, 110}, {3, 400, 200, 120}}));
+    assets_->SetData(Container::OnsenAvatarDataPath, kOnsen);
+    assets_->SetData(Container::ColorPalettetDataPath, kPalettes);
   }
   ~PlayerDataContainerTest() override { PlayerAssetHooks::ResetForTests(); }
 
@@ -108,7 +108,7 @@ TEST_F(PlayerDataContainerTest, StatRowsByLevelAtBothEndsOfTheTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    assets_->Put(Container::PlayerStatDataPath, StatRows(c.rows));
+    assets_->SetData(Container::PlayerStatDataPath, StatRows(c.rows));
     Container container;
     ASSERT_TRUE(Run(container.InitAsync()));
     const PlayerStatData* row = container.GetPlayerStatDataByLevel(c.level);
@@ -120,7 +120,7 @@ TEST_F(PlayerDataContainerTest, StatRowsByLevelAtBothEndsOfTheTable) {
 }
 
 TEST_F(PlayerDataContainerTest, CareerExpLeavesOutRowsWithExactlyOneZero) {
-  assets_->Put(Container::PlayerStatDataPath,
+  assets_->SetData(Container::PlayerStatDataPath,
                StatRows({{1, 0, 0, 1}, {2, 100, 0, 1}, {3, 0, 50, 1}, {4, 100, 50, 1}, {5, 70, 70, 1}}));
   Container container;
   ASSERT_TRUE(Run(container.InitAsync()));
@@ -208,15 +208,15 @@ TEST_F(PlayerDataContainerTest, AMissingFileIsFalseRunsNoLoaderAndKeepsEveryTabl
       {"onsen keyed by an unknown gender", Container::OnsenAvatarDataPath, R"({"robot":{}})"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    assets_->Put(Container::PlayerStatDataPath, StatRows({{1, 0, 0, 100}, {2, 100, 50, 110}, {3, 400, 200, 120}}));
-    assets_->Put(Container::OnsenAvatarDataPath, kOnsen);
-    assets_->Put(Container::ColorPalettetDataPath, kPalettes);
+    assets_->SetData(Container::PlayerStatDataPath, StatRows({{1, 0, 0, 100}, {2, 100, 50, 110}, {3, 400, 200, 120}}));
+    assets_->SetData(Container::OnsenAvatarDataPath, kOnsen);
+    assets_->SetData(Container::ColorPalettetDataPath, kPalettes);
     Container container;
     ASSERT_TRUE(Run(container.InitAsync()));
     order.clear();
-    assets_->Put(Container::PlayerStatDataPath, StatRows({{1, 5, 5, 5}}));
+    assets_->SetData(Container::PlayerStatDataPath, StatRows({{1, 5, 5, 5}}));
     if (c.text) {
-      assets_->Put(c.key, c.text);
+      assets_->SetData(c.key, c.text);
     } else {
       assets_->Remove(c.key);
     }

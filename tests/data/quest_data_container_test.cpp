@@ -55,12 +55,12 @@ TEST_F(QuestDataContainerTest, PrototypesKeepStorageOrderAndTheirFields) {
 }
 
 TEST_F(QuestDataContainerTest, LocalFilesCompleteThePrototypes) {
-  assets_->Put("Data/QuestItemRecieveLoadedData", R"([
+  assets_->SetData("Data/QuestItemRecieveLoadedData", R"([
     {"questId": "qss0002", "dialogSaveKeys": ["a"], "itemId": "eis00001__", "amount": 1},
     null,
     {"questId": "qzz9999", "itemId": "eis00001__", "amount": 1},
     {"questId": "qss0002", "dialogSaveKeys": ["b", "c"], "itemId": "eis00002__", "amount": 3}])");
-  assets_->Put("Data/QuestDialogKeyRequirementLoadedData", R"([
+  assets_->SetData("Data/QuestDialogKeyRequirementLoadedData", R"([
     {"questId": "qss0002", "inProgressQuestId": "qss0001", "inProgressDialogKey": "first"},
     {"questId": "", "inProgressQuestId": "qss0001", "inProgressDialogKey": "ignored"},
     {"questId": "qss0002", "inProgressQuestId": "qsd0001", "inProgressDialogKey": "second"},

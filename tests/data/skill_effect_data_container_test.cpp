@@ -45,9 +45,9 @@ constexpr const char* kConsumes = R"({
 class SkillEffectDataContainerTest : public LocalDataFixture {
  protected:
   SkillEffectDataContainerTest() {
-    assets_->Put(Container::SkillDataPath, kExtras);
-    assets_->Put(Container::EffectDataPath, kEffects);
-    assets_->Put(Container::OnsenSoakDataPath, kSoaks);
+    assets_->SetData(Container::SkillDataPath, kExtras);
+    assets_->SetData(Container::EffectDataPath, kEffects);
+    assets_->SetData(Container::OnsenSoakDataPath, kSoaks);
   }
   void Read(Container& container) {
     ASSERT_TRUE(container.ReadSkillStorageData(Parse<Container::SkillRecords>(kSkills)));
@@ -163,15 +163,15 @@ TEST_F(SkillEffectDataContainerTest, BadLocalFilesFailAndLeaveEveryMapAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    assets_->Put(Container::SkillDataPath, kExtras);
-    assets_->Put(Container::EffectDataPath, kEffects);
-    assets_->Put(Container::OnsenSoakDataPath, kSoaks);
+    assets_->SetData(Container::SkillDataPath, kExtras);
+    assets_->SetData(Container::EffectDataPath, kEffects);
+    assets_->SetData(Container::OnsenSoakDataPath, kSoaks);
     Container container;
     Read(container);
     ASSERT_TRUE(Run(container.InitAsync()));
 
     if (c.text) {
-      assets_->Put(c.key, c.text);
+      assets_->SetData(c.key, c.text);
     } else {
       assets_->Remove(c.key);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The embedded world's folders for tests: the libraries' source-tree paths when they exist from here,
-// else under the current folder (ctest runs from the tree's root; a compiler cache may relativise paths).
+// else looked for from the working folder and its parents (ctest runs from the tree's root; a
+// compiler cache that rewrites paths leaves the recorded source path relative).
 #include <filesystem>
 
 #include "data/masterdata_bundle.hpp"
@@ -8,20 +9,28 @@
 
 namespace Lumaville::test {
 
-inline std::filesystem::path FirstExisting(const std::filesystem::path& known, const std::filesystem::path& fallback) {
-  std::error_code error;
-  if (std::filesystem::exists(known, error)) return known;
-  return std::filesystem::current_path() / fallback;
+inline std::filesystem::path ResolveSourceTreeFolder(const std::filesystem::path& folder) {
+  if (folder.is_absolute() || std::filesystem::exists(folder)) return folder;
+  std::filesystem::path inTree;
+  for (const auto& part : folder) {
+    if (inTree.empty() && (part == ".." || part == ".")) continue;
+    inTree /= part;
+  }
+  std::filesystem::path base = std::filesystem::current_path();
+  for (int up = 0; up < 4; ++up, base = base.parent_path()) {
+    if (std::filesystem::exists(base / inTree)) return base / inTree;
+  }
+  return folder;
 }
 
 // assets/world/masterdata
 inline std::filesystem::path MasterdataFolder() {
-  return FirstExisting(MasterdataBundle::SourceTreeFolder(), "assets/world/masterdata");
+  return ResolveSourceTreeFolder(MasterdataBundle::SourceTreeFolder());
 }
 
 // assets/world/resources
 inline std::filesystem::path ResourcesFolder() {
-  return FirstExisting(TextAssets::SourceTreeFolder(), "assets/world/resources");
+  return ResolveSourceTreeFolder(TextAssets::SourceTreeFolder());
 }
 
 }  // namespace Lumaville::test

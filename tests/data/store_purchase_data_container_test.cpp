@@ -33,8 +33,8 @@ class StorePurchaseDataContainerTest : public CommerceFixture {
     FeedOk(store, "IapShops", kStore);
   }
   void PutTables(const std::string& conditions, const std::string& display) {
-    assets_->Put("Data/SpecialPackageConditionData", conditions);
-    assets_->Put("Data/PackageDynamicDisplayData", display);
+    assets_->SetData("Data/SpecialPackageConditionData", conditions);
+    assets_->SetData("Data/PackageDynamicDisplayData", display);
   }
   StorePurchaseDataContainer store;
 };
@@ -164,9 +164,9 @@ TEST_F(StorePurchaseDataContainerTest, BadLocalTablesFailTheInitialisation) {
       {"display product twice", "[]", R"([{"productId": "p"}, {"productId": "p"}])"},
   };
   for (const auto& c : cases) {
-    assets_->files.clear();
-    if (c.conditions) assets_->Put("Data/SpecialPackageConditionData", *c.conditions);
-    if (c.display) assets_->Put("Data/PackageDynamicDisplayData", *c.display);
+    assets_->Clear();
+    if (c.conditions) assets_->SetData("Data/SpecialPackageConditionData", *c.conditions);
+    if (c.display) assets_->SetData("Data/PackageDynamicDisplayData", *c.display);
     auto task = store.InitAsync();
     ASSERT_TRUE(RunUntilCompleted(task)) << c.name;
     EXPECT_THROW(task.GetResult(), MasterDataError) << c.name;

@@ -63,7 +63,7 @@ TEST_F(WorkMasterDataContainerTest, AnEmptyJobMapReadsAndNoMapThrowsKeepingTheJo
 }
 
 TEST_F(WorkMasterDataContainerTest, AnimationsAreFoundByJobIdAndBadFilesKeepThem) {
-  assets_->Put(Container::WorkAnimationDataPath, kAnimations);
+  assets_->SetData(Container::WorkAnimationDataPath, kAnimations);
   Container container;
   ASSERT_TRUE(Run(container.InitAsync()));
   ASSERT_NE(container.GetWorkAnimationData("wrk_a"), nullptr);
@@ -83,7 +83,7 @@ TEST_F(WorkMasterDataContainerTest, AnimationsAreFoundByJobIdAndBadFilesKeepThem
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.text) {
-      assets_->Put(Container::WorkAnimationDataPath, c.text);
+      assets_->SetData(Container::WorkAnimationDataPath, c.text);
     } else {
       assets_->Remove(Container::WorkAnimationDataPath);
     }

@@ -1,0 +1,224 @@
+#include "data/interactable_object_data_container.hpp"
+
+#include <utility>
+
+#include "base/text.hpp"
+#include "data/master_data_error.hpp"
+#include "data/master_data_hooks.hpp"
+#include "data/text_asset_loader.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+// The "Datas" array of a content data asset, read as T records; none when the asset has no such
+// array (or it is null). An asset that is missing or not a JSON object throws.
+template <class T>
+std::optional<std::vector<T>> ReadDatas(const std::optional<std::string>& text, std::string_view address) {
+  if (!text)
+    throw MasterDataError("InteractableObjectDataContainer: the content asset " + std::string(address) +
+                          " cannot be loaded");
+  try {
+    const lv::json::Document document(*text);
+    if (!document.Root().is_object()) {
+      throw MasterDataError("InteractableObjectDataContainer: the content asset " + std::string(address) +
+                            " is not a JSON object");
+    }
+    const boost::json::value* datas = document.Root().as_object().if_contains("Datas");
+    if (datas == nullptr || datas->is_null()) return std::nullopt;
+    return lv::json::Read<std::vector<T>>(*datas);
+  } catch (const lv::json::JsonError& error) {
+    throw MasterDataError("InteractableObjectDataContainer: the content asset " + std::string(address) +
+                          " cannot be read: " + error.what());
+  }
+}
+
+bool IsBlank(std::string_view text) {
+  for (const char c : text) {
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void InteractableObjectDataContainer::AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) {
+  storageInitializeObjects.push_back(MakeRequest<std::optional<PlantMap>>(
+      std::string(PlantsKey), [this](std::optional<PlantMap> map) { return InitPlantsStaticObject(std::move(map)); }));
+  storageInitializeObjects.push_back(MakeRequest<std::optional<AdvanceCraftMap>>(
+      std::string(AdvanceCraftKey),
+      [this](std::optional<AdvanceCraftMap> map) { return InitAdvanceCraftStaticObject(std::move(map)); }));
+  storageInitializeObjects.push_back(MakeRequest<std::optional<lv::OrderedMap<std::string, MinigameData>>>(
+      std::string(MinigamesKey), [this](std::optional<lv::OrderedMap<std::string, MinigameData>> map) {
+        return SetMinigameStaticObjects(std::move(map));
+      }));
+}
+
+bool InteractableObjectDataContainer::InitPlantsStaticObject(std::optional<PlantMap> storageObjects) {
+  if (!storageObjects) return false;
+  auto table = std::make_shared<const PlantMap>(std::move(*storageObjects));
+  std::lock_guard lock(mutex_);
+  storage_.plantDataDict = std::move(table);
+  return true;
+}
+
+bool InteractableObjectDataContainer::InitAdvanceCraftStaticObject(std::optional<AdvanceCraftMap> storageObjects) {
+  if (!storageObjects) return false;
+  auto table = std::make_shared<const AdvanceCraftMap>(std::move(*storageObjects));
+  std::lock_guard lock(mutex_);
+  storage_.advanceCraftDataDict = std::move(table);
+  return true;
+}
+
+bool InteractableObjectDataContainer::SetMinigameStaticObjects(
+    std::optional<lv::OrderedMap<std::string, MinigameData>> storageObjects) {
+  if (!storageObjects || storageObjects->size() == 0) return false;
+  auto table = std::make_shared<MinigameMap>();
+  for (auto& [functionId, minigame] : *storageObjects) {
+    table->Set(functionId, std::make_shared<const MinigameData>(std::move(minigame)));
+  }
+  std::lock_guard lock(mutex_);
+  storage_.minigameDatas = std::move(table);
+  return true;
+}
+
+InteractableObjectDataContainer::StorageTables InteractableObjectDataContainer::Tables() const {
+  std::lock_guard lock(mutex_);
+  return storage_;
+}
+
+lv::engine::Task<bool> InteractableObjectDataContainer::InitAsync() {
+  std::optional<std::string> interactionText =
+      co_await MasterDataHooks::LoadDataAsset(std::string(InteractableDataKey));
+  std::optional<std::vector<InteractableObjectData>> interactions =
+      ReadDatas<InteractableObjectData>(interactionText, InteractableDataKey);
+
+  std::optional<std::string> animationText =
+      co_await MasterDataHooks::LoadDataAsset(std::string(InteractAnimationDataKey));
+  std::optional<std::vector<InteractAnimationData>> animations =
+      ReadDatas<InteractAnimationData>(animationText, InteractAnimationDataKey);
+
+  std::shared_ptr<ITextAssetLoader> loader = TextAssets::Loader();
+  std::optional<std::string> boardText = co_await loader->LoadTextAsync(std::string(GraphicBoardDataKey));
+  if (!boardText) {
+    throw MasterDataError("InteractableObjectDataContainer: the board file " + std::string(GraphicBoardDataKey) +
+                          " is missing");
+  }
+  std::vector<std::optional<GraphicBoardData>> boards;
+  try {
+    boards = lv::json::Parse<std::vector<std::optional<GraphicBoardData>>>(*boardText);
+  } catch (const lv::json::JsonError& error) {
+    throw MasterDataError("InteractableObjectDataContainer: the board file is not an array of boards: " +
+                          std::string(error.what()));
+  }
+  lv::OrderedMap<std::string, GraphicBoardData> enabledBoards;
+  for (auto& board : boards) {
+    if (!board) continue;
+    if (!board->IsEnable()) {
+      GraphicBoardConst::TryDeleteExpired(board->id, board->type);
+      continue;
+    }
+    std::string boardId = board->boardId;
+    enabledBoards.TryAdd(std::move(boardId), std::move(*board));
+  }
+
+  co_await GraphicBoardConst::Initialize();
+
+  if (!interactions || !animations) co_return false;
+  std::vector<std::shared_ptr<InteractableObjectData>> interactionRecords;
+  interactionRecords.reserve(interactions->size());
+  for (auto& record : *interactions) {
+    interactionRecords.push_back(std::make_shared<InteractableObjectData>(std::move(record)));
+  }
+  std::vector<std::shared_ptr<const InteractAnimationData>> animationRecords;
+  animationRecords.reserve(animations->size());
+  for (auto& record : *animations) {
+    animationRecords.push_back(std::make_shared<const InteractAnimationData>(std::move(record)));
+  }
+  interactableObjectDatas_ = std::move(interactionRecords);
+  interactAnimationObjectDatas_ = std::move(animationRecords);
+  graphicboardDatas_ = std::move(enabledBoards);
+  co_return true;
+}
+
+std::shared_ptr<InteractableObjectData> InteractableObjectDataContainer::GetInteractableDataById(
+    std::string_view id) const {
+  if (id.empty() || IsBlank(id) || !interactableObjectDatas_) return nullptr;
+  std::shared_ptr<InteractableObjectData> found;
+  for (const auto& record : *interactableObjectDatas_) {
+    if (record->Id == id) {
+      found = record;
+      break;
+    }
+  }
+  if (!found) return nullptr;
+  std::shared_ptr<const InteractAnimationData> animation;
+  if (interactAnimationObjectDatas_) {
+    for (const auto& record : *interactAnimationObjectDatas_) {
+      if (record->FunctionId == id) {
+        animation = record;
+        break;
+      }
+    }
+  }
+  found->InteractAnimationData = animation ? animation : std::make_shared<const InteractAnimationData>();
+  found->MinigameData = GetMinigameDataByFunctionId(id);
+  return found;
+}
+
+std::shared_ptr<const MinigameData> InteractableObjectDataContainer::GetMinigameDataByFunctionId(
+    std::string_view functionId) const {
+  if (!functionId.empty()) {
+    const StorageTables tables = Tables();
+    if (tables.minigameDatas) {
+      if (const auto* found = tables.minigameDatas->Find(std::string(functionId))) return *found;
+    }
+  }
+  return std::make_shared<const MinigameData>();
+}
+
+std::uint8_t InteractableObjectDataContainer::GetStaminaUsgeFromPlantItemId(std::string_view itemId) const {
+  const StorageTables tables = Tables();
+  if (!tables.plantDataDict) return 0;
+  const PlantData* plant = tables.plantDataDict->Find(std::string(itemId));
+  return plant ? plant->stamina : 0;
+}
+
+const std::vector<PlantChance>* InteractableObjectDataContainer::GetPlantResultDataByItemId(
+    std::string_view itemId) const {
+  const StorageTables tables = Tables();
+  if (!tables.plantDataDict) return nullptr;
+  const PlantData* plant = tables.plantDataDict->Find(std::string(itemId));
+  return plant ? &plant->plantChances : nullptr;
+}
+
+std::vector<const RawAdvanceCraftData*> InteractableObjectDataContainer::GetAdvanceCraftDatasByMachineId(
+    std::string_view machineId) const {
+  std::vector<const RawAdvanceCraftData*> result;
+  const StorageTables tables = Tables();
+  if (!tables.advanceCraftDataDict) return result;
+  for (const auto& [key, recipe] : *tables.advanceCraftDataDict) {
+    if (recipe.machineId == machineId) result.push_back(&recipe);
+  }
+  return result;
+}
+
+const RawAdvanceCraftData* InteractableObjectDataContainer::GetAdvanceCraftDatasByItemId(
+    std::string_view itemId) const {
+  const StorageTables tables = Tables();
+  if (!tables.advanceCraftDataDict) return nullptr;
+  for (const auto& [key, recipe] : *tables.advanceCraftDataDict) {
+    if (recipe.itemId == itemId) return &recipe;
+  }
+  return nullptr;
+}
+
+bool InteractableObjectDataContainer::TryGetGraphicBoardDataByItemId(std::string_view boardId,
+                                                                     GraphicBoardData& graphicBoardData) const {
+  const GraphicBoardData* found = graphicboardDatas_.Find(std::string(boardId));
+  if (!found) return false;
+  graphicBoardData = *found;
+  return true;
+}
+
+}  // namespace Lumaville

@@ -1,12 +1,18 @@
 #include "core/web_request.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 
+#include "base/base64.hpp"
+#include "core/custom_certificate_handler.hpp"
 #include "base/text.hpp"
+#include "engine/debug.hpp"
 
 namespace Lumaville {
 
@@ -43,7 +49,195 @@ std::string NoProxyList() {
   return list;
 }
 
+struct HelperState {
+  std::mutex mutex;
+  WebRequestSettings settings;
+  std::string authorizationHeaderValue;
+};
+
+HelperState& Helper() {
+  static HelperState state;
+  return state;
+}
+
+std::mutex& CaBundleMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::string& CaBundle() {
+  static std::string file;
+  return file;
+}
+
+// What the certificate step of one transfer needs.
+struct HandlerContext {
+  CertificateHandler* handler = nullptr;
+  std::string host;
+};
+
+lv::Bytes DerOf(X509* certificate) {
+  unsigned char* out = nullptr;
+  const int n = i2d_X509(certificate, &out);
+  if (n <= 0 || out == nullptr) return {};
+  lv::Bytes der(out, out + n);
+  OPENSSL_free(out);
+  return der;
+}
+
+// The TLS library's verification step: the standard check first, then the handler's.
+int VerifyWithHandler(X509_STORE_CTX* store, void* arg) {
+  if (X509_verify_cert(store) != 1) return 0;
+  const auto* context = static_cast<const HandlerContext*>(arg);
+  CertificateData data;
+  X509* leaf = X509_STORE_CTX_get0_cert(store);
+  if (leaf == nullptr) return 0;
+  data.certificate = DerOf(leaf);
+  if (STACK_OF(X509)* chain = X509_STORE_CTX_get0_untrusted(store)) {
+    for (int i = 0; i < sk_X509_num(chain); ++i) {
+      X509* certificate = sk_X509_value(chain, i);
+      if (X509_cmp(certificate, leaf) != 0) data.intermediates.push_back(DerOf(certificate));
+    }
+  }
+  data.host = context->host;
+  try {
+    return context->handler->ValidateCertificate(data) ? 1 : 0;
+  } catch (...) {
+    return 0;  // a handler that fails refuses
+  }
+}
+
+// The TLS library is the one libcurl is built on, loaded with it; its verification hook is looked
+// up by name. Without it the connection is refused, never made unchecked.
+using SetCertVerifyCallback = void (*)(void* sslContext, int (*callback)(X509_STORE_CTX*, void*),
+                                       void* arg);
+
+CURLcode InstallHandler(CURL*, void* sslContext, void* arg) {
+  static const auto setCallback = reinterpret_cast<SetCertVerifyCallback>(
+      dlsym(RTLD_DEFAULT, "SSL_CTX_set_cert_verify_callback"));
+  if (setCallback == nullptr) return CURLE_SSL_CERTPROBLEM;
+  setCallback(sslContext, &VerifyWithHandler, arg);
+  return CURLE_OK;
+}
+
+std::string HostOf(const std::string& url) {
+  std::string host;
+  if (CURLU* parsed = curl_url()) {
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+      char* part = nullptr;
+      if (curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part != nullptr) {
+        host = part;
+        curl_free(part);
+      }
+    }
+    curl_url_cleanup(parsed);
+  }
+  // An IPv6 literal comes in brackets.
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  return host;
+}
+
+bool IsKnownMethod(std::string_view method) {
+  return method == "GET" || method == "POST" || method == "PUT" || method == "DELETE";
+}
+
+// ISO-8859-1 bytes of a UTF-8 text; a character beyond U+00FF becomes '?'.
+std::string ToLatin1(std::string_view utf8) {
+  std::string out;
+  for (const char32_t c : lv::Utf8ToUtf32(utf8)) {
+    out.push_back(c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?');
+  }
+  return out;
+}
+
 }  // namespace
+
+// ---- the JSON REST helper ----
+
+WebRequestSettings WebRequest::Settings() {
+  std::lock_guard lock(Helper().mutex);
+  return Helper().settings;
+}
+
+void WebRequest::SetSettings(WebRequestSettings settings) {
+  std::lock_guard lock(Helper().mutex);
+  Helper().settings = std::move(settings);
+}
+
+bool WebRequest::LoadFromEnvironment() {
+  WebRequestSettings settings = Settings();
+  bool read = false;
+  if (const char* id = std::getenv(WebRequestSettings::kIdVariable)) {
+    settings.id = id;
+    read = true;
+  }
+  if (const char* password = std::getenv(WebRequestSettings::kPasswordVariable)) {
+    settings.password = password;
+    read = true;
+  }
+  if (const char* base = std::getenv(WebRequestSettings::kBaseUriVariable)) {
+    settings.baseUri = base;
+    read = true;
+  }
+  if (read) SetSettings(std::move(settings));
+  return read;
+}
+
+void WebRequest::Init() {
+  std::lock_guard lock(Helper().mutex);
+  const WebRequestSettings& s = Helper().settings;
+  Helper().authorizationHeaderValue = "Basic " + lv::Base64Encode(ToLatin1(s.id + ":" + s.password));
+}
+
+std::string WebRequest::AuthorizationHeaderValue() {
+  std::lock_guard lock(Helper().mutex);
+  return Helper().authorizationHeaderValue;
+}
+
+lv::engine::Task<std::optional<std::string>> WebRequest::GetRequest(
+    std::string method, std::string api, std::optional<std::string> bodyJson) {
+  if (!IsKnownMethod(method)) {
+    throw std::invalid_argument("Unknown web request method \"" + method + "\"");
+  }
+  const std::string authorization = AuthorizationHeaderValue();
+  if (authorization.empty()) throw std::logic_error("WebRequest.Init has not run");
+  const std::string url = Settings().baseUri + "/" + api;
+  std::string body = (method == "POST" || method == "PUT") ? bodyJson.value_or(std::string())
+                                                            : std::string();
+  std::shared_ptr<WebRequest> request = Create(method, url, std::move(body));
+  request->SetRequestHeader(std::string(authorizationHeaderKey), authorization);
+  request->SetRequestHeader(std::string(contentTypeHeaderKey),
+                            std::string(contentTypeHeaderValue));
+  auto answer = co_await SendRequest(request);
+  co_return answer;
+}
+
+lv::engine::Task<std::optional<std::string>> WebRequest::SendRequest(
+    std::shared_ptr<WebRequest> webRequest) {
+  if (!webRequest) throw std::invalid_argument("SendRequest needs a request");
+  webRequest->SendWebRequest();
+  const WebRequest* request = webRequest.get();
+  co_await lv::engine::WaitUntil([request] { return request->isDone(); });
+  co_return SendRequestComplete(*webRequest);
+}
+
+std::optional<std::string> WebRequest::SendRequestComplete(const WebRequest& webRequest) {
+  if (!webRequest.isDone()) return std::nullopt;
+  const long code = webRequest.responseCode();
+  if (code < minimumSuccessfulResponseCode || code > maximumSuccessfulResponseCode) {
+    return std::nullopt;
+  }
+  return webRequest.text();
+}
+
+void WebRequest::SetCaBundleFile(std::string file) {
+  std::lock_guard lock(CaBundleMutex());
+  CaBundle() = std::move(file);
+}
+
+std::string WebRequest::CaBundleFile() {
+  std::lock_guard lock(CaBundleMutex());
+  return CaBundle();
+}
 
 // ---- WebForm ----
 
@@ -92,6 +286,9 @@ struct WebRequest::Shared {
   std::string method;
   std::string url;
   std::string body;
+  std::vector<std::pair<std::string, std::string>> requestHeaders;
+  std::shared_ptr<CertificateHandler> certificateHandler;
+  std::string caBundle;
   long timeoutSeconds = 0;
   std::size_t maxResponseBytes = 0;
 
@@ -126,6 +323,21 @@ std::unique_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& for
   return std::unique_ptr<WebRequest>(new WebRequest("POST", std::move(url), form.Encode()));
 }
 
+std::unique_ptr<WebRequest> WebRequest::Create(std::string method, std::string url,
+                                               std::string body) {
+  if (!IsKnownMethod(method)) {
+    throw std::invalid_argument("Unknown web request method \"" + method + "\"");
+  }
+  if (method == "GET" || method == "DELETE") body.clear();
+  return std::unique_ptr<WebRequest>(new WebRequest(std::move(method), std::move(url),
+                                                    std::move(body)));
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+  if (sent_) throw std::logic_error("Request headers are set before the request is sent");
+  headers_.emplace_back(std::move(name), std::move(value));
+}
+
 WebRequest::~WebRequest() {
   Abort();
   if (thread_.joinable()) thread_.join();
@@ -139,6 +351,9 @@ void WebRequest::SendWebRequest() {
   shared_->method = method_;
   shared_->url = url_;
   shared_->body = body_;
+  shared_->requestHeaders = headers_;
+  shared_->certificateHandler = certificateHandler;
+  shared_->caBundle = CaBundleFile();
   shared_->timeoutSeconds = timeout > 0 ? timeout : 0;
   shared_->maxResponseBytes = maxResponseBytes;
   thread_ = std::thread(&WebRequest::Run, shared_);
@@ -266,14 +481,38 @@ void WebRequest::Run(std::shared_ptr<Shared> shared) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
     if (s.timeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, s.timeoutSeconds);
-    if (s.method == "POST") {
+    // The server's certificate chain and host name are always checked; nothing turns it off.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, s.caBundle.c_str());
+    HandlerContext handlerContext;
+    if (s.certificateHandler) {
+      handlerContext.handler = s.certificateHandler.get();
+      handlerContext.host = HostOf(s.url);
+      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+      curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &InstallHandler);
+      curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &handlerContext);
+    }
+    if (s.method == "POST" || s.method == "PUT") {
       curl_easy_setopt(curl, CURLOPT_POST, 1L);
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, s.body.c_str());
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+      if (s.method == "PUT") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+    } else if (s.method == "DELETE") {
+      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
     } else {
       curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
+    curl_slist* headerList = nullptr;
+    // An empty "Expect:" keeps curl from waiting for a "100 Continue" before a body.
+    headerList = curl_slist_append(headerList, "Expect:");
+    for (const auto& [name, value] : s.requestHeaders) {
+      const std::string line = name + ": " + value;
+      headerList = curl_slist_append(headerList, line.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
     code = static_cast<CURLcode>(Perform(s, curl));
+    curl_slist_free_all(headerList);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
   }

@@ -6,6 +6,9 @@
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
+#include "net/nakama_authentication.hpp"
+#include "net/network_request_execute.hpp"
+#include "net/realtime/nakama_socket.hpp"
 
 namespace Lumaville {
 
@@ -68,12 +71,22 @@ void NakamaService::OnAutoRetryInvoke(int numRetry, const gs::Retry& retry) {
       lv::Format(kAutoRetryLogFormat, numRetry, retry.exponentialBackoffMs, retry.jitterBackoffMs));
 }
 
+// ---- the object
+
+NakamaService::NakamaService()
+    : requestExecute_(std::make_unique<NetworkRequestExecute>()),
+      nakamaAuthentication_(std::make_unique<NakamaAuthentication>()),
+      nakamaSocket_(std::make_unique<NakamaSocket>()) {}
+
+NakamaService::~NakamaService() = default;
+
 // ---- the client
 
 void NakamaService::Init(std::string scheme, std::string host, int port,
                          gs::GameServerApi& backend) {
   if (client()) return;
   InitClient(std::move(scheme), std::move(host), port, backend);
+  InitSession();
 }
 
 void NakamaService::InitClient(std::string scheme, std::string host, int port,

@@ -11,12 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/tasks.hpp"
 #include "net/network_api.hpp"
 #include "services/gameserver/client.hpp"
 #include "services/gameserver/records.hpp"
 #include "services/gameserver/server_api.hpp"
 
 namespace Lumaville {
+
+class NetworkRequestExecute;
+class NakamaAuthentication;
+class NakamaSocket;
 
 // The game server's build settings. The host name is what the network start-up passes to Init;
 // the server key is presented by the client and is never logged.
@@ -49,7 +54,45 @@ class NakamaService {
   static constexpr std::string_view kAutoRetryLogFormat =
       "about to retry count <{0}>, ExponentialBackoff <{1}>, JitterBackoff <{2}>";
 
-  NakamaService() = default;
+  // Creates the request executor (and with it the error handler); builds no client.
+  NakamaService();
+  ~NakamaService();
+  NakamaService(const NakamaService&) = delete;
+  NakamaService& operator=(const NakamaService&) = delete;
+
+  // The request executor every call of this service runs through.
+  NetworkRequestExecute& requestExecute() { return *requestExecute_; }
+
+  // ---- session (the holder of the one current session and of the saved tokens)
+  NakamaAuthentication& nakamaAuthentication() { return *nakamaAuthentication_; }
+  NakamaSocket& nakamaSocket() { return *nakamaSocket_; }
+  // The one current session of the process (shared with NakamaAuthentication and the facade).
+  static const std::optional<lv::services::gameserver::Session>& session();
+  // Gives the session holder and the socket wrapper the client (Init does it after building the
+  // client; the holder then loads the saved tokens and id from the local save store).
+  void InitSession();
+  // Drops the socket and the session holder's client (before the backend they use goes).
+  void ResetSession();
+  // Authenticate, then load the account.
+  lv::engine::Task<bool> AuthenticateCustomIdAsyncAndSaveToken(std::string firebaseUId);
+  // Restore, then load the account.
+  lv::engine::Task<bool> RestoreSessionWithAuthTokenAndRefreshToken();
+  // Link, then load the account.
+  lv::engine::Task<bool> LinkWithNewCustomIdAsyncAndSaveToken(std::string newFirebaseUId);
+  // Loads the current session's account into Account (request GetAccountAsync, "LoadAccount");
+  // the executor's success flag; a failure keeps the previous Account.
+  lv::engine::Task<bool> LoadAccoutAsync();
+  // Updates the account (display name = user name; a value given as none is left unchanged;
+  // request entry of GetAccountAsync, "UpdateAccount"), then renews the session.
+  lv::engine::Task<bool> UpdateAccount(std::optional<std::string> username,
+                                       std::optional<std::string> avatarUrl,
+                                       std::optional<std::string> langTag,
+                                       std::optional<std::string> location,
+                                       std::optional<std::string> timezone);
+  // Logs out, starts closing the socket, and authenticates again with the saved identity user id.
+  lv::engine::Task<bool> RefreshAccountAndConnection();
+  // Deletes the saved tokens and id (sign-out, account deletion).
+  void DeleteAuthenToken();
 
   // Builds the client on the first call (InitClient); later calls change nothing until Reset. The
   // backend answers the client's calls (the in-process server, or a transport).
@@ -94,6 +137,9 @@ class NakamaService {
 
  private:
   std::optional<lv::services::gameserver::Account> account_;
+  std::unique_ptr<NetworkRequestExecute> requestExecute_;
+  std::unique_ptr<NakamaAuthentication> nakamaAuthentication_;
+  std::unique_ptr<NakamaSocket> nakamaSocket_;
 };
 
 }  // namespace Lumaville

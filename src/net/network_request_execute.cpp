@@ -1,0 +1,238 @@
+#include "net/network_request_execute.hpp"
+
+#include <chrono>
+#include <utility>
+
+#include "base/format.hpp"
+#include "base/json/document.hpp"
+#include "core/localization_hooks.hpp"
+#include "core/network_ui_hooks.hpp"
+#include "engine/debug.hpp"
+#include "engine/tasks/main_thread_dispatcher.hpp"
+#include "net/network_environment.hpp"
+#include "net/realtime/network_service.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+using lv::engine::Debug;
+
+NetworkRequestExecute::RefreshExpiredTest& RefreshTestSlot() {
+  static NetworkRequestExecute::RefreshExpiredTest test;
+  return test;
+}
+
+std::string_view Flag(bool value) { return value ? "True" : "False"; }
+
+// The answer to one retry question.
+struct RetryAnswer {
+  bool playerAnswered = false;
+  bool playerWantsRetry = false;
+};
+
+}  // namespace
+
+NetworkRequestExecute::NetworkRequestExecute()
+    : errorHandler_(std::make_shared<NetworkResponseErrorHandler>()) {}
+
+// ---- the void forms
+
+lv::engine::Task<bool> NetworkRequestExecute::AwaitVoid(RequestFunction<void> request,
+                                                        RetryConfigurationPtr retry) {
+  co_await request(std::move(retry));
+  co_return true;
+}
+
+lv::engine::Task<bool> NetworkRequestExecute::AwaitVoidNoRetry(std::function<Task<void>()> request) {
+  co_await request();
+  co_return true;
+}
+
+lv::engine::Task<bool> NetworkRequestExecute::Execute(std::function<Task<void>()> request,
+                                                      ApiRequestConfig apiConfig,
+                                                      std::string debugSource) {
+  RequestFunction<bool> wrapped = [request = std::move(request)](RetryConfigurationPtr) {
+    return AwaitVoidNoRetry(request);
+  };
+  ResponseData<bool> data =
+      co_await _Execute<bool>(std::move(wrapped), std::move(apiConfig), std::move(debugSource));
+  co_return data.Success;
+}
+
+lv::engine::Task<bool> NetworkRequestExecute::Execute(RequestFunction<void> request,
+                                                      ApiRequestConfig apiConfig,
+                                                      std::string debugSource) {
+  RequestFunction<bool> wrapped = [request = std::move(request)](RetryConfigurationPtr retry) {
+    return AwaitVoid(request, std::move(retry));
+  };
+  ResponseData<bool> data =
+      co_await _Execute<bool>(std::move(wrapped), std::move(apiConfig), std::move(debugSource));
+  co_return data.Success;
+}
+
+lv::engine::Task<std::optional<NetworkRequestExecute::Session>>
+NetworkRequestExecute::ExecuteSession(RequestFunction<Session> request, ApiRequestConfig apiConfig,
+                                      std::string debugSource) {
+  ResponseData<Session> data =
+      co_await _Execute<Session>(std::move(request), std::move(apiConfig), std::move(debugSource));
+  if (!data.Success || data.ResponseErrorType != ResponseErrorType::None) co_return std::nullopt;
+  co_return std::optional<Session>(std::move(data.Result));
+}
+
+// ---- one execution
+
+NetworkRequestExecute::ExecutionState NetworkRequestExecute::BeginExecution(
+    const ApiRequestConfig& apiConfig) {
+  NetworkUiHooks::ShowClearOverlayNetwork();
+  ExecutionState state;
+  state.noMoreRetry = !apiConfig.hasManualRetry;
+  state.loadingShowsAtStart = NetworkUiHooks::LoadingShowCount();
+  return state;
+}
+
+void NetworkRequestExecute::EndExecution(const ExecutionState& state) {
+  // The loading panel goes when this execution made the manual retry, or when the row's automatic
+  // retries showed it meanwhile: it must not outlive the request that raised it.
+  if (state.isRetrying || NetworkUiHooks::LoadingShowCount() != state.loadingShowsAtStart) {
+    NetworkUiHooks::HideLoading();
+  }
+  NetworkUiHooks::HideClearOverlayNetwork();
+}
+
+lv::engine::Task<NetworkRequestExecute::ExecutionState> NetworkRequestExecute::OnAttemptFailed(
+    std::exception_ptr failure, ExecutionState state, ApiRequestConfig apiConfig,
+    std::string source) {
+  const FailureDescription description = FailureDescription::Of(failure);
+  if (description.isTaskCanceled && description.message.empty()) {
+    // A cancellation without a message keeps the type it had and may still be retried.
+    state.success = false;
+  } else {
+    state.errorType = errorHandler_->OnCatchException(failure, source, apiConfig.api);
+    state.success = state.errorType == ResponseErrorType::ExceptionIgnore;
+    state.noMoreRetry = state.noMoreRetry || !IsRetryable(state.errorType);
+  }
+  const std::string line =
+      NetworkEnvironment::Redact(lv::Format(kFailureLogFormat, ResponseErrorTypeName(state.errorType),
+                                            description.fullText) +
+                                 lv::Format("success: {0}", Flag(state.success)) +
+                                 lv::Format("noMoreRetry: {0}", Flag(state.noMoreRetry)));
+  Debug::LogError(line);
+  NetworkEnvironment::ReportLine(line);
+  if (state.noMoreRetry) co_return state;
+
+  const bool wantsRetry = co_await AskPlayerToRetry();
+  if (!wantsRetry) co_return state;
+  const bool online = co_await NetworkService::EnsureInternetConnection();
+  if (!online) {
+    state.noMoreRetry = true;
+    co_return state;
+  }
+  const bool renewed = co_await HandleRefreshExpired();
+  (void)renewed;
+  co_await lv::engine::Delay(kManualRetryPauseMs, true);
+  state.noMoreRetry = true;
+  state.isRetrying = true;
+  state.retryNow = true;
+  NetworkUiHooks::ShowLoadingNetwork();
+  co_return state;
+}
+
+lv::engine::Task<bool> NetworkRequestExecute::AskPlayerToRetry() {
+  auto answer = std::make_shared<RetryAnswer>();
+  UIAlertPopupData data;
+  data.title = LocalizationHooks::GetText("request_failed_unknown_reason");
+  data.message = LocalizationHooks::GetText("network_request_ask_to_retry");
+  data.confirm = LocalizationHooks::GetText("ok");
+  data.OnConfirm = [answer] {
+    answer->playerAnswered = true;
+    answer->playerWantsRetry = true;
+  };
+  data.cancel = LocalizationHooks::GetText("cancel");
+  data.OnCancel = [answer] { answer->playerAnswered = true; };
+  data.canClose = false;
+  const NetworkUiHooks::PopupId id = NetworkUiHooks::ShowAlertPopup(std::move(data));
+  if (id == 0) {
+    // The popup shows nothing in the error state: nobody can answer, so the question is "cancel".
+    Debug::LogWarning("[NetworkRequestExecute] The retry question cannot be shown; not retrying");
+    co_return false;
+  }
+  const RetryAnswer* state = answer.get();
+  auto settled = [state, id] {
+    return state->playerAnswered || !NetworkUiHooks::IsAlertPopupShowing(id);
+  };
+  co_await lv::engine::WaitUntil(settled);
+  if (!answer->playerAnswered) {
+    // Another popup took the question's place (or hid it): it can no longer be answered.
+    Debug::LogWarning("[NetworkRequestExecute] The retry question was replaced; not retrying");
+    co_return false;
+  }
+  co_return answer->playerWantsRetry;
+}
+
+// ---- session renewal
+
+void NetworkRequestExecute::SetRefreshExpiredTest(RefreshExpiredTest test) {
+  RefreshTestSlot() = std::move(test);
+}
+
+bool NetworkRequestExecute::IsRefreshExpired() {
+  if (auto test = RefreshTestSlot()) return test();
+  const auto& session = NetworkService::CurrentSession();
+  if (!session) return false;
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  return session->HasRefreshExpired(now);
+}
+
+lv::engine::Task<bool> NetworkRequestExecute::HandleRefreshExpired() {
+  if (!IsRefreshExpired()) co_return false;
+  if (restoringRefreshToken_) {
+    const bool* restoring = &restoringRefreshToken_;
+    auto cleared = [restoring] { return !*restoring; };
+    co_await lv::engine::WaitUntil(cleared);
+    co_return IsRefreshExpired();
+  }
+  restoringRefreshToken_ = true;
+  Debug::Log("<color=blue>RestoreSession</color>");
+  std::exception_ptr error;
+  bool restored = false;
+  try {
+    NetworkService::RestoreResult result = co_await NetworkService::RestoreSession();
+    restored = result.first;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  restoringRefreshToken_ = false;
+  if (error) std::rethrow_exception(error);
+  co_return restored;
+}
+
+// ---- the rest
+
+void NetworkRequestExecute::InitializeJsonConverter() {
+  auto& settings = lv::json::DefaultSettings::Instance();
+  settings.read.dateTimeFormat = "yyyy-MM-ddTHH:mm:ss.fffffffZ";
+  settings.write.dateTimeFormat = "yyyy-MM-ddTHH:mm:ss.fffffffZ";
+}
+
+void NetworkRequestExecute::OnSocketClose() {
+  if (NetworkService::IsShowNoInternet()) return;
+  (void)lv::engine::MainThreadDispatcher::Enqueue([] {
+    NetworkResponseErrorHandler::ShowGameDisconnectedPopup(std::string(kSocketCloseMessage));
+  });
+}
+
+void NetworkRequestExecute::OnReceiveSocketError(std::exception_ptr error) {
+  std::shared_ptr<NetworkResponseErrorHandler> handler = errorHandler_;
+  (void)lv::engine::MainThreadDispatcher::Enqueue([handler, error] {
+    (void)handler->OnCatchException(error, std::string(kSocketErrorSource), eNetworkApi::SocketError);
+  });
+}
+
+void NetworkRequestExecute::ShowRestartPopupOnError(std::string errorMessage) {
+  NetworkResponseErrorHandler::ShowRestartGamePopup(std::move(errorMessage));
+}
+
+}  // namespace Lumaville

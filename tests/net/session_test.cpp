@@ -1,0 +1,341 @@
+// The game-server session against the in-process server and identity service: guest sign-in,
+// restore of a saved session, renewal of an expired one (to the second), the link of a new identity
+// user id, sign-out clearing the saved values, the account update's renewal, and the facade's
+// restore with its repair of a vanished identity user.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "net/custom_firebase_user.hpp"
+#include "net/firebase_service.hpp"
+#include "net/nakama_authentication.hpp"
+#include "net/nakama_service.hpp"
+#include "net/network_request_execute.hpp"
+#include "net/realtime/nakama_socket.hpp"
+#include "net/realtime/network_service.hpp"
+#include "net/sign_in_providers.hpp"
+#include "player/local_save_manager.hpp"
+#include "request_road_fixture.hpp"
+#include "services/functions/local_functions.hpp"
+#include "services/identity/local_identity_service.hpp"
+#include "support/log_capture.hpp"
+#include "support/temp_data_dir.hpp"
+
+namespace Lumaville {
+namespace {
+
+namespace gs = lv::services::gameserver;
+namespace identity = lv::services::identity;
+namespace op = lv::services::gameserver::operation;
+
+identity::LocalIdentitySettings MemoryOnly() {
+  identity::LocalIdentitySettings settings;
+  settings.persist = false;
+  return settings;
+}
+
+class SessionTest : public lv::test::RequestRoadFixture {
+ protected:
+  SessionTest() : ids(MemoryOnly()), cloud(&ids) {
+    LocalSaveSettings settings;
+    settings.iterations = 1000;
+    settings.file = dir.Path() / "saves.db";
+    LocalSaveManager::SetSettings(settings);
+    LocalSaveManager::Instance().Initialize();
+    cloud.RegisterHandler("onCall-logEvent", [](const auto&, const auto&) {
+      return boost::json::value(nullptr);
+    });
+    FirebasePlatform platform;
+    platform.identity = &ids;
+    platform.functions = &cloud;
+    FirebasePlatform::Install(platform);
+    NetworkService::firebaseService().InitializeFirebaseService();
+    server.SetClock([this] { return now.load(); });
+    NakamaAuthentication::SetClock([this] { return now.load(); });
+    NetworkService::SetSession(std::nullopt);
+    Nakama().InitSession();
+  }
+  void TearDown() override {
+    Nakama().ResetSession();
+    NakamaAuthentication::SetClock(nullptr);
+    FirebasePlatform::ResetForTests();
+    LocalSaveManager::ResetSettings();
+    RequestRoadFixture::TearDown();
+  }
+
+  static NakamaService& Nakama() { return NetworkService::nakamaService(); }
+  static NakamaAuthentication& Auth() { return Nakama().nakamaAuthentication(); }
+
+  template <class T>
+  T Run(lv::engine::Task<T> task) {
+    EXPECT_TRUE(Drive(task));
+    return task.GetResult();
+  }
+  // Lets the posted saves run.
+  void Flush() {
+    for (int i = 0; i < 3; ++i) Tick();
+  }
+  std::optional<std::string> Saved(std::string_view key) {
+    return LocalSaveManager::Instance().LoadString(key);
+  }
+  // A guest identity user signed in on the game server; its identity user id.
+  std::string SignInAsGuest() {
+    std::optional<std::string> id =
+        Run(NetworkService::firebaseService().GetCustomFirebaseAuth().SignIn(SignInMethod::Guest));
+    EXPECT_TRUE(id && !id->empty());
+    EXPECT_TRUE(Run(Nakama().AuthenticateCustomIdAsyncAndSaveToken(*id)));
+    Flush();
+    return *id;
+  }
+  // A new run of the application: the saved values are read again, nothing is current.
+  void Restart() {
+    if (Nakama().nakamaSocket().IsConnected()) (void)Run(Nakama().nakamaSocket().DisconnectSocket());
+    NetworkService::SetSession(std::nullopt);
+    LocalSaveManager::Instance().Initialize();
+    Nakama().InitSession();
+  }
+
+  lv::test::TempDataDir dir;
+  std::atomic<std::int64_t> now{1'900'000'000};
+  identity::LocalIdentityService ids;
+  lv::services::functions::LocalFunctionsService cloud;
+};
+
+TEST_F(SessionTest, AGuestSignInAuthenticatesSavesTheValuesConnectsAndLoadsTheAccount) {
+  lv::test::LogCapture log;
+  const std::string id = SignInAsGuest();
+  ASSERT_TRUE(NakamaService::session().has_value());
+  const gs::Session session = *NakamaService::session();
+  EXPECT_EQ(Saved("nakama.auth"), session.AuthToken);
+  EXPECT_EQ(Saved("nakama.refresh"), session.RefreshToken);
+  EXPECT_EQ(Saved("firebase.uId"), id);
+  EXPECT_EQ(Auth().FirebaseUId(), id);
+  EXPECT_TRUE(Nakama().nakamaSocket().IsConnected());
+  ASSERT_TRUE(Nakama().Account().has_value());
+  EXPECT_EQ(Nakama().Account()->CustomId, id);
+  EXPECT_EQ(NetworkService::GetMainPlayerUserId(), session.UserId);
+  EXPECT_EQ(NetworkService::GetMainPlayerUserName(), session.Username);
+  EXPECT_TRUE(log.Contains("AuthenticateCustomIdAsyncAndSaveToken -> Session:True"));
+  for (const auto& line : log.Lines()) {
+    EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find(session.AuthToken), std::string::npos) << line.text;
+  }
+}
+
+TEST_F(SessionTest, AFailedAuthenticationLeavesNoSessionAndSavesNothing) {
+  const std::string id = SignInAsGuest();
+  const auto savedAuth = Saved("nakama.auth");
+  gs::Fault fault;
+  fault.message = "Unauthorized";
+  fault.code = 16;
+  server.InjectFault(op::AuthenticateCustom, fault);
+  EXPECT_FALSE(Run(Auth().AuthenticateCustomIdAsyncAndSaveToken("another-id")));
+  Flush();
+  EXPECT_FALSE(NakamaService::session().has_value());
+  EXPECT_EQ(Saved("nakama.auth"), savedAuth);
+  EXPECT_EQ(Saved("firebase.uId"), id);
+}
+
+TEST_F(SessionTest, AnEmptyIdWithNothingSavedFailsWithoutARequest) {
+  server.ClearRequestLog();
+  EXPECT_FALSE(Run(Auth().AuthenticateCustomIdAsyncAndSaveToken("")));
+  EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 0);
+  EXPECT_FALSE(NakamaService::session().has_value());
+}
+
+TEST_F(SessionTest, ASavedSessionWithValidTokensIsRestoredWithoutAuthenticating) {
+  SignInAsGuest();
+  const gs::Session before = *NakamaService::session();
+  Restart();
+  server.ClearRequestLog();
+  EXPECT_TRUE(Run(Nakama().RestoreSessionWithAuthTokenAndRefreshToken()));
+  EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 0);
+  ASSERT_TRUE(NakamaService::session().has_value());
+  EXPECT_EQ(NakamaService::session()->AuthToken, before.AuthToken);
+  EXPECT_EQ(NakamaService::session()->UserId, before.UserId);
+  EXPECT_TRUE(Nakama().nakamaSocket().IsConnected());
+  EXPECT_EQ(server.RequestCount(op::GetAccount), 1);
+}
+
+TEST_F(SessionTest, ARestoreNeedsAllThreeSavedValues) {
+  SignInAsGuest();
+  for (const char* missing : {"nakama.refresh", "nakama.auth", "firebase.uId"}) {
+    SCOPED_TRACE(missing);
+    const std::string kept = *Saved(missing);
+    LocalSaveManager::Instance().DeleteKey(missing);
+    Restart();
+    server.ClearRequestLog();
+    EXPECT_FALSE(Run(Auth().RestoreSessionWithAuthTokenAndRefreshToken()));
+    EXPECT_TRUE(server.RequestLog().empty());
+    EXPECT_FALSE(NakamaService::session().has_value());
+    LocalSaveManager::Instance().Save(missing, kept);
+  }
+}
+
+TEST_F(SessionTest, AnExpiredTokenIsRenewedByAuthenticatingWithTheSavedIdToTheSecond) {
+  server.SetTokenLifetimes(600, 3600);
+  const std::string id = SignInAsGuest();
+  const gs::Session first = *NakamaService::session();
+  struct Case {
+    const char* what;
+    std::int64_t at;
+    bool renewed;
+  };
+  const Case cases[] = {
+      {"at the auth token's expiry second", first.ExpireTime, false},
+      {"one second after the auth token's expiry", first.ExpireTime + 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    now = c.at;
+    EXPECT_EQ(Auth().CheckSessionExpired(), true);  // nothing is current after a restart
+    server.ClearRequestLog();
+    EXPECT_TRUE(Run(Nakama().RestoreSessionWithAuthTokenAndRefreshToken()));
+    Flush();
+    EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), c.renewed ? 1 : 0);
+    if (c.renewed) {
+      const auto log = server.RequestLog(op::AuthenticateCustom);
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_NE(log[0].payload.find(id), std::string::npos);  // with the saved identity id
+      EXPECT_NE(Saved("nakama.auth"), first.AuthToken);
+      EXPECT_EQ(Saved("nakama.auth"), NakamaService::session()->AuthToken);
+      EXPECT_GT(NakamaService::session()->ExpireTime, c.at);
+    } else {
+      EXPECT_EQ(Saved("nakama.auth"), first.AuthToken);
+    }
+    EXPECT_EQ(Saved("firebase.uId"), id);
+  }
+}
+
+TEST_F(SessionTest, AnExpiredRefreshTokenAlsoRenewsToTheSecond) {
+  server.SetTokenLifetimes(1200, 600);  // the refresh token runs out first
+  SignInAsGuest();
+  const gs::Session first = *NakamaService::session();
+  now = first.RefreshExpireTime;
+  EXPECT_FALSE(Auth().CheckSessionExpired());
+  now = first.RefreshExpireTime + 1;
+  EXPECT_TRUE(Auth().CheckSessionExpired());
+  Restart();
+  server.ClearRequestLog();
+  EXPECT_TRUE(Run(Nakama().RestoreSessionWithAuthTokenAndRefreshToken()));
+  EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 1);
+  EXPECT_GT(NakamaService::session()->RefreshExpireTime, now.load());
+}
+
+TEST_F(SessionTest, LinkingANewIdentityIdKeepsTheTokensAndSavesTheNewId) {
+  SignInAsGuest();
+  const auto auth = Saved("nakama.auth");
+  const auto refresh = Saved("nakama.refresh");
+  EXPECT_TRUE(Run(Nakama().LinkWithNewCustomIdAsyncAndSaveToken("new-identity-user")));
+  Flush();
+  EXPECT_EQ(Saved("firebase.uId"), "new-identity-user");
+  EXPECT_EQ(Saved("nakama.auth"), auth);
+  EXPECT_EQ(Saved("nakama.refresh"), refresh);
+  // The account can now be signed in to with the new id.
+  EXPECT_TRUE(Run(Auth().AuthenticateCustomIdAsyncAndSaveToken("new-identity-user")));
+}
+
+TEST_F(SessionTest, ALinkOfAnIdAnotherAccountUsesFailsAndKeepsTheSavedId) {
+  (void)server.AuthenticateCustom("taken-identity-user", std::nullopt, true, {});
+  const std::string id = SignInAsGuest();
+  EXPECT_FALSE(Run(Auth().LinkWithNewCustomIdAsync("taken-identity-user")));
+  Flush();
+  EXPECT_EQ(Saved("firebase.uId"), id);
+}
+
+TEST_F(SessionTest, SignOutDeletesTheSavedValuesAndTheCurrentSession) {
+  SignInAsGuest();
+  Nakama().DeleteAuthenToken();
+  EXPECT_FALSE(NakamaService::session().has_value());
+  EXPECT_EQ(Auth().AuthToken(), "");
+  EXPECT_EQ(Auth().FirebaseUId(), "");
+  Restart();
+  for (const char* key : {"nakama.auth", "nakama.refresh", "firebase.uId"}) {
+    EXPECT_FALSE(LocalSaveManager::Instance().HasKey(key)) << key;
+  }
+  EXPECT_FALSE(Run(Auth().RestoreSessionWithAuthTokenAndRefreshToken()));
+}
+
+TEST_F(SessionTest, AnAccountUpdateSetsTheDisplayNameAndRenewsTheSession) {
+  SignInAsGuest();
+  const gs::Session before = *NakamaService::session();
+  server.ClearRequestLog();
+  EXPECT_TRUE(Run(Nakama().UpdateAccount(std::string("Mali"), std::nullopt, std::nullopt,
+                                         std::nullopt, std::nullopt)));
+  EXPECT_EQ(server.RequestCount(op::UpdateAccount), 1);
+  EXPECT_EQ(server.RequestCount(op::SessionLogout), 1);
+  EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 1);
+  EXPECT_EQ(NetworkService::GetMainPlayerUserName(), "Mali");
+  EXPECT_EQ(NetworkService::GetMainPlayerDisplayName(), "Mali");
+  EXPECT_NE(NakamaService::session()->AuthToken, before.AuthToken);
+}
+
+TEST_F(SessionTest, TheFacadeRestoresTheSavedSession) {
+  NetworkService::InstallSessionRestore();
+  // Nothing saved.
+  auto none = Run(NetworkService::RestoreSession());
+  EXPECT_FALSE(none.first);
+  EXPECT_EQ(none.second.ErrorType, ResponseErrorType::None);
+
+  SignInAsGuest();
+  Restart();
+  auto restored = Run(NetworkService::RestoreSession());
+  EXPECT_TRUE(restored.first);
+  EXPECT_EQ(restored.second.ErrorType, ResponseErrorType::None);
+  EXPECT_TRUE(Nakama().Account().has_value());
+}
+
+TEST_F(SessionTest, AVanishedIdentityUserIsReplacedByANewGuestLinkedToTheSameAccount) {
+  NetworkService::InstallSessionRestore();
+  const std::string oldId = SignInAsGuest();
+  const std::string accountUserId = NakamaService::session()->UserId;
+  ASSERT_TRUE(ids.DeleteUserRemotely(oldId));
+  Restart();
+  auto result = Run(NetworkService::RestoreSession());
+  Flush();
+  EXPECT_TRUE(result.first);
+  EXPECT_EQ(result.second.ErrorType, ResponseErrorType::FirebaseRefreshUserNotFound);
+  const std::optional<std::string> newId = Saved("firebase.uId");
+  ASSERT_TRUE(newId.has_value());
+  EXPECT_NE(*newId, oldId);
+  ASSERT_NE(ids.CurrentUser(), nullptr);
+  EXPECT_EQ(ids.CurrentUser()->UserId(), *newId);
+  // The same game-server account answers to the new id.
+  EXPECT_TRUE(Run(Auth().AuthenticateCustomIdAsyncAndSaveToken(*newId)));
+  EXPECT_EQ(NakamaService::session()->UserId, accountUserId);
+}
+
+TEST_F(SessionTest, WithoutACurrentIdentityUserTheRestoreReportsIt) {
+  NetworkService::InstallSessionRestore();
+  SignInAsGuest();
+  ids.SignOut();
+  Restart();
+  server.ClearRequestLog();
+  auto result = Run(NetworkService::RestoreSession());
+  EXPECT_FALSE(result.first);
+  EXPECT_EQ(result.second.ErrorType, ResponseErrorType::FirebaseCurrentUserNotFound);
+  EXPECT_TRUE(server.RequestLog().empty());
+}
+
+TEST_F(SessionTest, TheExecutorsRenewalRunsTheSessionRestoreWhenTheRefreshTokenExpired) {
+  NetworkService::InstallSessionRestore();
+  server.SetTokenLifetimes(600, 1200);
+  SignInAsGuest();
+  const gs::Session first = *NakamaService::session();
+  NetworkRequestExecute::SetRefreshExpiredTest(
+      [] { return NakamaService::session() && NakamaService::session()->HasRefreshExpired(
+                                                   NakamaAuthentication::Now()); });
+  EXPECT_FALSE(Run(Executor().HandleRefreshExpired()));
+  now = first.RefreshExpireTime + 1;
+  server.ClearRequestLog();
+  EXPECT_TRUE(Run(Executor().HandleRefreshExpired()));
+  EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 1);
+  EXPECT_GT(NakamaService::session()->RefreshExpireTime, now.load());
+}
+
+}  // namespace
+}  // namespace Lumaville

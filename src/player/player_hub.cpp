@@ -13,7 +13,7 @@ namespace Lumaville {
 namespace {
 
 struct HubState {
-  ::Lumaville::Wallet wallet;
+  std::shared_ptr<::Lumaville::Wallet> wallet = std::make_shared<::Lumaville::Wallet>();
   std::shared_ptr<::Lumaville::Stamina> stamina = std::make_shared<::Lumaville::Stamina>();
   std::shared_ptr<IPlayerLoadSteps> steps = std::make_shared<IPlayerLoadSteps>();
 };
@@ -30,7 +30,8 @@ std::unique_ptr<HubState>& State() {
 
 }  // namespace
 
-::Lumaville::Wallet& PlayerHub::Wallet() { return State()->wallet; }
+::Lumaville::Wallet& PlayerHub::Wallet() { return *State()->wallet; }
+std::shared_ptr<::Lumaville::Wallet> PlayerHub::SharedWallet() { return State()->wallet; }
 ::Lumaville::Stamina& PlayerHub::Stamina() { return *State()->stamina; }
 
 void PlayerHub::InstallComponents() { PlayerServices::SetStamina(State()->stamina); }
@@ -111,7 +112,7 @@ lv::engine::Task<void> PlayerHub::CheckGivawayMoon() {
   co_await RefreshMetadata(false, ::Lumaville::Metadata());
 }
 
-void PlayerHub::InitWallet() { State()->wallet.Init(); }
+void PlayerHub::InitWallet() { State()->wallet->Init(); }
 
 bool PlayerHub::IsAccountLinked() { return PlayerServer::Get().IsAccountLinked(); }
 

@@ -37,6 +37,8 @@ class PlayerHub {
   using Task = lv::engine::Task<T>;
 
   static ::Lumaville::Wallet& Wallet();
+  // The same wallet object, for records that share it (the local player's account record).
+  static std::shared_ptr<::Lumaville::Wallet> SharedWallet();
   // The stamina model; registered as PlayerServices' stamina component by InstallComponents.
   static ::Lumaville::Stamina& Stamina();
   static std::shared_ptr<::Lumaville::GameData> GameData() { return ::Lumaville::GameData::Current(); }

@@ -13,7 +13,8 @@ std::shared_ptr<const CraftDataContainer::CraftDataMap> CraftDataContainer::craf
 
 void CraftDataContainer::AddStaticStorageObjects(StorageRequestList& list) {
   list.push_back(MakeRequest<std::optional<CraftDataMap>>(
-      std::string(CraftsKey), [this](std::optional<CraftDataMap> data) { return ReadCraftStorageData(std::move(data)); }));
+      std::string(CraftsKey),
+      [this](std::optional<CraftDataMap> data) { return ReadCraftStorageData(std::move(data)); }));
 }
 
 bool CraftDataContainer::ReadCraftStorageData(std::optional<CraftDataMap> data) {

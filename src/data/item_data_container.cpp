@@ -53,13 +53,17 @@ std::shared_ptr<const ItemDataContainer::ItemSetDataMap> ItemDataContainer::Item
 
 void ItemDataContainer::AddStaticStorageObjects(StorageRequestList& list) {
   list.push_back(MakeRequest<std::optional<ItemDataMap>>(
-      std::string(ItemPrototypesKey), [this](std::optional<ItemDataMap> d) { return ReadItemDataStorageData(std::move(d)); }));
+      std::string(ItemPrototypesKey),
+      [this](std::optional<ItemDataMap> d) { return ReadItemDataStorageData(std::move(d)); }));
   list.push_back(MakeRequest<std::optional<CategoryDataMap>>(
-      std::string(CategoriesKey), [this](std::optional<CategoryDataMap> d) { return ReadCategoryDataStorageData(std::move(d)); }));
+      std::string(CategoriesKey),
+      [this](std::optional<CategoryDataMap> d) { return ReadCategoryDataStorageData(std::move(d)); }));
   list.push_back(MakeRequest<std::optional<Asset3DDataMap>>(
-      std::string(Asset3DsKey), [this](std::optional<Asset3DDataMap> d) { return ReadAsset3DDataStorageData(std::move(d)); }));
+      std::string(Asset3DsKey),
+      [this](std::optional<Asset3DDataMap> d) { return ReadAsset3DDataStorageData(std::move(d)); }));
   list.push_back(MakeRequest<std::optional<ItemSetDataMap>>(
-      std::string(ItemSetsKey), [this](std::optional<ItemSetDataMap> d) { return ReadItemSetDataStorageData(std::move(d)); }));
+      std::string(ItemSetsKey),
+      [this](std::optional<ItemSetDataMap> d) { return ReadItemSetDataStorageData(std::move(d)); }));
 }
 
 lv::engine::Task<bool> ItemDataContainer::InitAsync() {
@@ -184,10 +188,20 @@ std::optional<std::vector<std::string>> ItemDataContainer::GetGiftableItemIds() 
   return ids;
 }
 
+std::optional<std::vector<ItemInstance>> ItemDataContainer::GetGiftableItemList() const {
+  std::optional<std::vector<std::string>> ids = GetGiftableItemIds();
+  if (!ids) return std::nullopt;
+  std::vector<ItemInstance> list;
+  list.reserve(ids->size());
+  for (std::string& id : *ids) list.emplace_back(std::move(id));
+  return list;
+}
+
 void ItemDataContainer::SetCategory(std::string code, CategoryData data) {
   data.categoryId = code;
   std::lock_guard lock(mutex_);
-  auto map = categoryDataDict_ ? std::make_shared<CategoryDataMap>(*categoryDataDict_) : std::make_shared<CategoryDataMap>();
+  auto map =
+      categoryDataDict_ ? std::make_shared<CategoryDataMap>(*categoryDataDict_) : std::make_shared<CategoryDataMap>();
   map->Set(std::move(code), std::move(data));
   categoryDataDict_ = std::move(map);
 }

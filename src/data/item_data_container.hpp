@@ -19,6 +19,7 @@
 #include "data/item/item_set_data.hpp"
 #include "data/item/master_item_data.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/item_instance.hpp"
 
 namespace Lumaville {
 
@@ -100,6 +101,10 @@ class ItemDataContainer : public BaseDataContainer {
   // The ids of the giftable prototypes in table order: master record giftable, category not
   // avatar. None before the prototypes are loaded.
   std::optional<std::vector<std::string>> GetGiftableItemIds() const;
+
+  // A new owned-item record (ItemId set, all else default) per id of GetGiftableItemIds, in table
+  // order; none before the prototypes are loaded.
+  std::optional<std::vector<ItemInstance>> GetGiftableItemList() const;
 
   // Registers (or replaces) the category of a code in a new copy of the categories map (tests and
   // tools that build a container by hand).

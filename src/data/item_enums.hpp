@@ -200,7 +200,11 @@ enum class CareerType : std::int32_t {
   car_0041 = 41,
   car_0042 = 42,
 };
-BOOST_DESCRIBE_ENUM(CareerType, car_0000, car_0001, car_0002, car_0003, car_0004, car_0005, car_0006, car_0007, car_0008, car_0009, car_0010, car_0011, car_0012, car_0013, car_0014, car_0015, car_0016, car_0017, car_0018, car_0019, car_0020, car_0021, car_0022, car_0023, car_0024, car_0025, car_0026, car_0027, car_0028, car_0029, car_0030, car_0031, car_0032, car_0033, car_0034, car_0035, car_0036, car_0037, car_0038, car_0039, car_0040, car_0041, car_0042)
+BOOST_DESCRIBE_ENUM(CareerType, car_0000, car_0001, car_0002, car_0003, car_0004, car_0005, car_0006, car_0007,
+                    car_0008, car_0009, car_0010, car_0011, car_0012, car_0013, car_0014, car_0015, car_0016, car_0017,
+                    car_0018, car_0019, car_0020, car_0021, car_0022, car_0023, car_0024, car_0025, car_0026, car_0027,
+                    car_0028, car_0029, car_0030, car_0031, car_0032, car_0033, car_0034, car_0035, car_0036, car_0037,
+                    car_0038, car_0039, car_0040, car_0041, car_0042)
 
 // Where an item can be obtained: "source" followed by three digits equal to the value.
 enum class SourceItemType : std::int32_t {
@@ -246,7 +250,11 @@ enum class SourceItemType : std::int32_t {
   source039 = 39,
   source040 = 40,
 };
-BOOST_DESCRIBE_ENUM(SourceItemType, source000, source001, source002, source003, source004, source005, source006, source007, source008, source009, source010, source011, source012, source013, source014, source015, source016, source017, source018, source019, source020, source021, source022, source023, source024, source025, source026, source027, source028, source029, source030, source031, source032, source033, source034, source035, source036, source037, source038, source039, source040)
+BOOST_DESCRIBE_ENUM(SourceItemType, source000, source001, source002, source003, source004, source005, source006,
+                    source007, source008, source009, source010, source011, source012, source013, source014, source015,
+                    source016, source017, source018, source019, source020, source021, source022, source023, source024,
+                    source025, source026, source027, source028, source029, source030, source031, source032, source033,
+                    source034, source035, source036, source037, source038, source039, source040)
 
 // The three-letter codes of item ids (case matters) and their subtypes. "sbd"/"csh" both give
 // upper, "slw"/"clw" lower, "fii"/"foi" interactive; any other code gives unknown.

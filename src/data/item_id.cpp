@@ -54,6 +54,35 @@ ItemSubtype ItemId::ExtractSubype(std::string_view rawId) {
   return ItemSubtypeFromCode(rawId.substr(0, 3));
 }
 
+ItemId::CanonicalError ItemId::CheckCanonical(std::string_view rawId) {
+  if (rawId.empty()) return CanonicalError::Empty;
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto hex = [&digit](char c) { return digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+  const std::size_t first = rawId.find('_');
+  const std::string_view master = rawId.substr(0, first);
+  if (master.size() != 8 || !std::all_of(master.begin(), master.begin() + 3, lower) ||
+      !std::all_of(master.begin() + 3, master.end(), digit))
+    return CanonicalError::BadMasterId;
+  if (first == std::string_view::npos) return CanonicalError::MissingSeparator;
+  const std::size_t second = rawId.find('_', first + 1);
+  if (second == std::string_view::npos) return CanonicalError::MissingSeparator;
+  const std::string_view color = rawId.substr(first + 1, second - first - 1);
+  if (!color.empty() && (color.size() != 6 || !std::all_of(color.begin(), color.end(), hex)))
+    return CanonicalError::BadColor;
+  if (rawId.find('_', second + 1) != std::string_view::npos) return CanonicalError::BadPattern;
+  return CanonicalError::None;
+}
+
+std::optional<ItemId> ItemId::TryParseCanonical(std::string_view rawId, CanonicalError* error) {
+  const CanonicalError found = CheckCanonical(rawId);
+  if (error) *error = found;
+  if (found != CanonicalError::None) return std::nullopt;
+  ItemId id;
+  TryParse(rawId, id);
+  return id;
+}
+
 std::string ItemId::ColorCode() const {
   std::string code = "#";
   if (ColorId) code.append(*ColorId);

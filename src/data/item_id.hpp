@@ -15,6 +15,16 @@ namespace Lumaville {
 // without "_" or empty ("fob00001__", "cht10001_ff0000_").
 class ItemId {
  public:
+  // Why a text is not a canonical item id (CheckCanonical).
+  enum class CanonicalError {
+    None,             // canonical
+    Empty,            // no text
+    BadMasterId,      // not three lowercase letters, a digit and four digits before the first "_"
+    MissingSeparator, // fewer than two "_" (a bare master id, or a colour without its closing "_")
+    BadColor,         // a colour that is neither empty nor six hexadecimal digits
+    BadPattern,       // a "_" inside the pattern
+  };
+
   // The text given to TryParse, unchanged (also when it was not valid).
   std::string RawId;
   // The part before the first "_" (the whole text when there is none).
@@ -38,6 +48,15 @@ class ItemId {
   static ::Lumaville::Gender ExtractGender(std::string_view rawId);
   // The subtype of the first three characters (unknown for an unknown code or a short text).
   static ItemSubtype ExtractSubype(std::string_view rawId);
+
+  // The exact grammar of a canonical id: master id, "_", colour (empty or six hexadecimal digits),
+  // "_", pattern (empty or without "_"), so both underscores are always there ("fob00001__",
+  // "cht10001_ff0000_"). TryParse stays lenient, as the server's texts need; code that must only take
+  // canonical ids checks them here first.
+  static CanonicalError CheckCanonical(std::string_view rawId);
+  static bool IsCanonical(std::string_view rawId) { return CheckCanonical(rawId) == CanonicalError::None; }
+  // The parsed id of a canonical text; none (with the reason in `error` when given) otherwise.
+  static std::optional<ItemId> TryParseCanonical(std::string_view rawId, CanonicalError* error = nullptr);
 
   // "#" + ColorId.
   std::string ColorCode() const;

@@ -86,10 +86,8 @@ std::shared_ptr<ItemInstanceMap> ClubInventory::UpdateItemEntry(const std::share
       merged->Remove(itemId);
     } else if (auto* held = merged->Find(itemId); held && *held) {
       **held += *change;
-    } else if (change->amount >= 1) {
-      merged->Set(itemId, change);
     } else {
-      // A rent-only change for an item the club does not hold is added as it stands.
+      // Not held: added as it stands (a rent-only change whose rent still runs included).
       merged->Set(itemId, change);
     }
   }

@@ -8,6 +8,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "engine/tasks.hpp"
 #include "data/records/shared_enums.hpp"
 #include "player/player_json.hpp"
 
@@ -57,8 +58,8 @@ LV_JSON_STRUCT(MarryProfileInfo, (), (Profile, Owners, Level, State, RewardCount
 LV_JSON_RENAME(MarryProfileInfo, {"Profile", "profile"}, {"Owners", "owners"}, {"Level", "level"},
                {"State", "state"}, {"RewardCount", "rewardCount"}, {"ResetTimer", "resetTimer"}, {"Quest", "quest"})
 
-// The local player's marriage data (PlayerData.Marry). Its loading (the couple record and name) is
-// done by the marriage feature.
+// The local player's marriage data (PlayerData.Marry): the couple record and name are read through
+// the marriage feature (PlayerServices::Marriage).
 class MarryData {
  public:
   std::string Uid;
@@ -70,6 +71,14 @@ class MarryData {
   PlayerMarryInfo Info() const;
   ::Lumaville::MarryState MarryState() const { return Info().MarryState(); }
   bool IsMarried() const { return MarryState() == ::Lumaville::MarryState::Married; }
+
+  // Uid from the current record, then RefreshMetadata. The object must outlive the task (the
+  // hub's lives for the whole process).
+  lv::engine::Task<void> Initialize();
+  // Reloads the couple record (none without a marriage id); with two owners, the couple name.
+  // Without a record the couple name becomes empty and the statistics stay. Uid is read again at
+  // the end. Errors reach the awaiter, with the fields set before them kept.
+  lv::engine::Task<std::shared_ptr<MarryProfileInfo>> RefreshMetadata();
 };
 
 }  // namespace Lumaville

@@ -30,6 +30,7 @@ IQuestServices& PlayerServices::Quests() { return *Slot<IQuestServices>(); }
 IWorldServices& PlayerServices::World() { return *Slot<IWorldServices>(); }
 IPlayerMasterData& PlayerServices::MasterData() { return *Slot<IPlayerMasterData>(); }
 IMessagePopups& PlayerServices::Popups() { return *Slot<IMessagePopups>(); }
+IMarriageService& PlayerServices::Marriage() { return *Slot<IMarriageService>(); }
 
 void PlayerServices::SetCareer(std::shared_ptr<ICareer> impl) { Assign(std::move(impl)); }
 void PlayerServices::SetSkillEffect(std::shared_ptr<ILocalSkillAndEffect> impl) { Assign(std::move(impl)); }
@@ -42,6 +43,7 @@ void PlayerServices::SetQuests(std::shared_ptr<IQuestServices> impl) { Assign(st
 void PlayerServices::SetWorld(std::shared_ptr<IWorldServices> impl) { Assign(std::move(impl)); }
 void PlayerServices::SetMasterData(std::shared_ptr<IPlayerMasterData> impl) { Assign(std::move(impl)); }
 void PlayerServices::SetPopups(std::shared_ptr<IMessagePopups> impl) { Assign(std::move(impl)); }
+void PlayerServices::SetMarriage(std::shared_ptr<IMarriageService> impl) { Assign(std::move(impl)); }
 
 void PlayerServices::ResetForTests() {
   Assign<ICareer>(nullptr);
@@ -55,6 +57,7 @@ void PlayerServices::ResetForTests() {
   Assign<IWorldServices>(nullptr);
   Assign<IPlayerMasterData>(nullptr);
   Assign<IMessagePopups>(nullptr);
+  Assign<IMarriageService>(nullptr);
 }
 
 }  // namespace Lumaville

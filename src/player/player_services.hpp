@@ -13,12 +13,14 @@
 
 #include "base/date_time.hpp"
 #include "base/json/ordered_map.hpp"
+#include "engine/tasks.hpp"
 
 namespace Lumaville {
 
 class AvatarData;
 struct PlayerStaminInfo;
 struct RewardClaimed;
+struct MarryProfileInfo;
 
 // The limit period of a store package.
 enum class eStorePackageLimitBy : std::int32_t { None = 0, User = 1, Day = 2, Week = 3, Month = 4 };
@@ -141,6 +143,20 @@ class IPlayerMasterData {
   virtual std::optional<PackageLimit> TryGetPackageLimit(std::string_view /*productId*/) const { return std::nullopt; }
 };
 
+// The marriage feature's reads of the couple record and name.
+class IMarriageService {
+ public:
+  virtual ~IMarriageService() = default;
+  // The couple record of a marriage id ("MarryMetadata", key id + ":MarryInfo"); none when missing.
+  virtual lv::engine::Task<std::shared_ptr<MarryProfileInfo>> GetMarryInfoAsync(std::string /*marriageUid*/) {
+    return lv::engine::FromResult(std::shared_ptr<MarryProfileInfo>());
+  }
+  // The couple's display name.
+  virtual lv::engine::Task<std::string> GetCoupleNameAsync(std::string /*ownerId1*/, std::string /*ownerId2*/) {
+    return lv::engine::FromResult(std::string());
+  }
+};
+
 // The stock message popups of the UI that the player state shows.
 enum class PopupMessageType : std::int32_t { ItemLocked = 5, ItemUnvaliable = 11 };
 
@@ -167,6 +183,7 @@ class PlayerServices {
   static IWorldServices& World();
   static IPlayerMasterData& MasterData();
   static IMessagePopups& Popups();
+  static IMarriageService& Marriage();
 
   static void SetCareer(std::shared_ptr<ICareer> impl);
   static void SetSkillEffect(std::shared_ptr<ILocalSkillAndEffect> impl);
@@ -179,6 +196,7 @@ class PlayerServices {
   static void SetWorld(std::shared_ptr<IWorldServices> impl);
   static void SetMasterData(std::shared_ptr<IPlayerMasterData> impl);
   static void SetPopups(std::shared_ptr<IMessagePopups> impl);
+  static void SetMarriage(std::shared_ptr<IMarriageService> impl);
 
   // Every service back to its default.
   static void ResetForTests();

@@ -1,14 +1,15 @@
 // AvatarData and AvatarDataV2: the conversion between the stored and the working form, the slot
 // indexer and its invalid subtypes, enumeration order, value equality and hash, JSON equality.
+#include "data/records/avatar_data.hpp"
+
 #include <gtest/gtest.h>
 
-#include <string>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "base/json/json.hpp"
 #include "core/operation_errors.hpp"
-#include "data/records/avatar_data.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -37,9 +38,9 @@ TEST(AvatarData, ConversionTakesEachSlotOnlyFromItsOwnMap) {
   EXPECT_EQ(v2.Gender, Gender::male);
   EXPECT_EQ(v2.Skin, "shd00001_fff6ed_");
   EXPECT_EQ(v2.Hat, "cht10001__");
-  EXPECT_EQ(v2.Upper, "csh10002__");       // the costume, not the stray appearance entry
-  EXPECT_EQ(v2.Hair, "ahr10001__");        // the appearance, not the stray costume entry
-  EXPECT_EQ(v2.Eyes, "aey10001__");        // a subtype number as a member name
+  EXPECT_EQ(v2.Upper, "csh10002__");  // the costume, not the stray appearance entry
+  EXPECT_EQ(v2.Hair, "ahr10001__");   // the appearance, not the stray costume entry
+  EXPECT_EQ(v2.Eyes, "aey10001__");   // a subtype number as a member name
   EXPECT_FALSE(v2.Lower.has_value());
 }
 
@@ -55,8 +56,9 @@ TEST(AvatarDataV2, IndexerAndInvalidSubtypes) {
     ItemSubtype subtype;
     const char* message;
   };
-  for (const Case& c : {Case{ItemSubtype::neck, "Invalid Subtype neck"}, Case{ItemSubtype::eyewhite, "Invalid Subtype eyewhite"},
-                        Case{static_cast<ItemSubtype>(99), "Invalid Subtype 99"}}) {
+  for (const Case& c :
+       {Case{ItemSubtype::neck, "Invalid Subtype neck"}, Case{ItemSubtype::eyewhite, "Invalid Subtype eyewhite"},
+        Case{static_cast<ItemSubtype>(99), "Invalid Subtype 99"}}) {
     SCOPED_TRACE(c.message);
     try {
       (void)v2[c.subtype];
@@ -120,8 +122,9 @@ TEST(AvatarData, JsonEqualityCloneClearAndLookups) {
   EXPECT_EQ(*a.costumes.Find(ItemSubtype::hat), "cht10001__");
 
   // The gender is written by name, the map keys by subtype names.
-  EXPECT_EQ(lv::json::WriteText(a),
-            R"({"costumes":{"hat":"cht10001__","upper":"csh10002__"},"info":{"gender":"all"},"appearances":{},"skin":""})");
+  EXPECT_EQ(
+      lv::json::WriteText(a),
+      R"({"costumes":{"hat":"cht10001__","upper":"csh10002__"},"info":{"gender":"all"},"appearances":{},"skin":""})");
 
   AvatarData sample = Sample();
   EXPECT_TRUE(sample.IsEquipped("cht10001__"));

@@ -1,6 +1,8 @@
 // ItemDataContainer and CraftDataContainer loaded from small fixtures: requests and receivers,
 // lookups by id and code, the table-order lists, giftable items, reloads, and the embedded master
 // data read through both containers.
+#include "data/item_data_container.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,6 @@
 #include "base/errors.hpp"
 #include "base/json/json.hpp"
 #include "data/craft_data_container.hpp"
-#include "data/item_data_container.hpp"
 #include "data/item_id.hpp"
 #include "data/item_utils.hpp"
 #include "data/masterdata_bundle.hpp"
@@ -45,6 +46,24 @@ constexpr const char* kPrototypes = R"({
 
 constexpr const char* kAssets = R"({"fis00001": {"itemId": "fis00001", "texture": "t1", "model": "m1"}})";
 constexpr const char* kSets = R"({"set1": {"id": "set1", "enabled": true, "itemIds": ["fis00001__"]}})";
+
+// The embedded master-data folder. With a compiler cache that rewrites paths relative to the build
+// folder the recorded source path is relative too; the suites run in the source root, so the part
+// below the tree's root is then tried from the working folder and its parents.
+std::filesystem::path MasterdataFolder() {
+  const std::filesystem::path folder = MasterdataBundle::SourceTreeFolder();
+  if (folder.is_absolute() || std::filesystem::exists(folder / "Static")) return folder;
+  std::filesystem::path inTree;
+  for (const auto& part : folder) {
+    if (inTree.empty() && (part == ".." || part == ".")) continue;
+    inTree /= part;
+  }
+  std::filesystem::path base = std::filesystem::current_path();
+  for (int up = 0; up < 4; ++up, base = base.parent_path()) {
+    if (std::filesystem::exists(base / inTree / "Static")) return base / inTree;
+  }
+  return folder;
+}
 
 class ItemDataContainerTest : public lv::test::TaskFixture {
  protected:
@@ -169,8 +188,18 @@ TEST_F(ItemDataContainerTest, ListsFollowTableOrder) {
 
 TEST_F(ItemDataContainerTest, GiftableItemsLeaveOutAvatarItems) {
   ASSERT_TRUE(Load());
-  EXPECT_EQ(items_.GetGiftableItemIds(),
-            (std::vector<std::string>{"fis00002__", "mat00001__", "foi00001__", "xyz10001__"}));
+  const std::vector<std::string> expected = {"fis00002__", "mat00001__", "foi00001__", "xyz10001__"};
+  EXPECT_EQ(items_.GetGiftableItemIds(), expected);
+  const auto list = items_.GetGiftableItemList();
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(list->size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ((*list)[i].ItemId, expected[i]);
+    EXPECT_EQ((*list)[i].amount, 0);
+    EXPECT_FALSE((*list)[i].isFavorite);
+    EXPECT_EQ((*list)[i].rentEndAt, lv::DateTimeOffset());
+  }
+  EXPECT_FALSE(ItemDataContainer().GetGiftableItemList().has_value());
 }
 
 TEST_F(ItemDataContainerTest, ReloadReplacesTheMapsAndOldRecordsStayValid) {
@@ -240,7 +269,7 @@ TEST_F(ItemDataContainerTest, CraftContainer) {
 // The embedded master data: every file the item and craft containers read converts, every
 // prototype is keyed by its canonical id and has a category, and recipes name known items.
 TEST_F(ItemDataContainerTest, EmbeddedMasterData) {
-  const std::filesystem::path folder = MasterdataBundle::SourceTreeFolder() / "Static";
+  const std::filesystem::path folder = MasterdataFolder() / "Static";
   const auto text = [&folder](const char* key) {
     return lv::engine::File::ReadAllText(folder / (std::string(key) + ".json"));
   };

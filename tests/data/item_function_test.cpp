@@ -1,5 +1,7 @@
 // ItemFunction: the function-text grammar as a table of cases, safe value reads, and the gacha box
 // ids derived from a function.
+#include "data/item/item_function.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "base/errors.hpp"
-#include "data/item/item_function.hpp"
 
 namespace Lumaville::Function::test {
 namespace {

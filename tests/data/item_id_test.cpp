@@ -180,3 +180,54 @@ TEST(ItemId, ColourReadAndWrite) {
 
 }  // namespace
 }  // namespace Lumaville
+
+namespace Lumaville::test {
+namespace {
+
+TEST(ItemId, CanonicalGrammar) {
+  using E = ItemId::CanonicalError;
+  struct Case {
+    std::string text;
+    E error;
+  };
+  const std::vector<Case> cases = {
+      {"fob00001__", E::None},
+      {"cht10001_ff0000_", E::None},
+      {"cht10001_FF00aa_", E::None},
+      {"cht10001_ff0000_stripe", E::None},
+      {"shd00001__dots", E::None},
+      {"xyz90001__", E::None},  // an unknown code and digit are still well formed
+      {"", E::Empty},
+      {"fob00001", E::MissingSeparator},
+      {"fob00001_", E::MissingSeparator},
+      {"cht10001_ff0000", E::MissingSeparator},
+      {"fob0001__", E::BadMasterId},
+      {"fob000001__", E::BadMasterId},
+      {"FOB00001__", E::BadMasterId},
+      {"fo100001__", E::BadMasterId},
+      {"fob0000a__", E::BadMasterId},
+      {"_fob00001_", E::BadMasterId},
+      {"fo\xc3\xa9" "00001__", E::BadMasterId},
+      {"cht10001_ff000_", E::BadColor},
+      {"cht10001_ff00000_", E::BadColor},
+      {"cht10001_gg0000_", E::BadColor},
+      {"fob00001___", E::BadPattern},
+      {"fob00001__a_b", E::BadPattern},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ItemId::CheckCanonical(c.text), c.error);
+    EXPECT_EQ(ItemId::IsCanonical(c.text), c.error == E::None);
+    E reason = E::Empty;
+    const std::optional<ItemId> parsed = ItemId::TryParseCanonical(c.text, &reason);
+    EXPECT_EQ(reason, c.error);
+    EXPECT_EQ(parsed.has_value(), c.error == E::None);
+    if (parsed) {
+      EXPECT_TRUE(parsed->IsValid);
+      EXPECT_EQ(parsed->ToString(), c.text);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Lumaville::test

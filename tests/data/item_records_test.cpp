@@ -20,11 +20,11 @@ TEST(ItemSubtypeExtension, ToItemType) {
     ItemType type;
   };
   const std::vector<Case> cases = {
-      {0, ItemType::skin},        {12, ItemType::skin},       {1, ItemType::appearance},  {7, ItemType::appearance},
-      {11, ItemType::appearance}, {50, ItemType::appearance}, {13, ItemType::costume},    {29, ItemType::costume},
-      {30, ItemType::indoor},     {39, ItemType::indoor},     {40, ItemType::consume},    {41, ItemType::consume},
-      {42, ItemType::material},   {43, ItemType::chat},       {46, ItemType::chat},       {47, ItemType::item},
-      {48, ItemType::item},       {49, ItemType::unknown},    {51, ItemType::unknown},    {52, ItemType::unknown},
+      {0, ItemType::skin},        {12, ItemType::skin},       {1, ItemType::appearance}, {7, ItemType::appearance},
+      {11, ItemType::appearance}, {50, ItemType::appearance}, {13, ItemType::costume},   {29, ItemType::costume},
+      {30, ItemType::indoor},     {39, ItemType::indoor},     {40, ItemType::consume},   {41, ItemType::consume},
+      {42, ItemType::material},   {43, ItemType::chat},       {46, ItemType::chat},      {47, ItemType::item},
+      {48, ItemType::item},       {49, ItemType::unknown},    {51, ItemType::unknown},   {52, ItemType::unknown},
       {57, ItemType::unknown},    {-1, ItemType::unknown},    {1000, ItemType::unknown},
   };
   for (const auto& c : cases) {
@@ -40,9 +40,9 @@ TEST(ItemSubtypeExtension, IconsHairAndFurniture) {
     bool sprite;
   };
   const std::vector<Case> cases = {
-      {ItemSubtype::hat, ItemCategory::avatar, true},     {ItemSubtype::upper, ItemCategory::avatar, false},
+      {ItemSubtype::hat, ItemCategory::avatar, true},      {ItemSubtype::upper, ItemCategory::avatar, false},
       {ItemSubtype::upper, ItemCategory::furniture, true}, {ItemSubtype::toolR, ItemCategory::avatar, true},
-      {ItemSubtype::flag, ItemCategory::avatar, true},    {ItemSubtype::hair, ItemCategory::avatar, false},
+      {ItemSubtype::flag, ItemCategory::avatar, true},     {ItemSubtype::hair, ItemCategory::avatar, false},
       {ItemSubtype::head, ItemCategory::unknown, true},
   };
   for (const auto& c : cases) {

@@ -1,12 +1,13 @@
 // PersonalityData: the alphabetical constructor, processing once, sums and differences, the two
 // comparisons and the JSON form.
+#include "data/records/personality_data.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 
 #include "base/json/json.hpp"
-#include "data/records/personality_data.hpp"
 
 namespace Lumaville::test {
 namespace {

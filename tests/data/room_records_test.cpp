@@ -1,12 +1,13 @@
 // RoomData and its pieces: default layouts, Clone's shared pieces and kept state, the JSON form of
 // rooms and cells, and the location ids.
+#include "data/records/room_records.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "base/json/json.hpp"
-#include "data/records/room_records.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -66,7 +67,9 @@ TEST(RoomData, Json) {
   ASSERT_NE(placed.Furnitures[1], nullptr);  // a null element reads as a default piece
 
   const std::string text = lv::json::WriteText(*placed.Furnitures[0]);
-  EXPECT_EQ(text, R"({"id":"g1","itemId":"fis10001__","position":{"x":3,"y":5,"magnitude":5.8309517},"rotation":2,"height":1})");
+  EXPECT_EQ(
+      text,
+      R"({"id":"g1","itemId":"fis10001__","position":{"x":3,"y":5,"magnitude":5.8309517},"rotation":2,"height":1})");
   const std::string roomText = lv::json::WriteText(RoomData("zone", true, ""));
   EXPECT_EQ(roomText.rfind(R"({"areaId":"zone","backgroundId":"fob00001__","walkingAreaId":"fow00001__")", 0), 0u);
   EXPECT_THROW(lv::json::Parse<RoomData>(R"({"furnitures":[{"position":[1,2]}]})"), lv::json::JsonError);

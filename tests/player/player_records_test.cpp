@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/reward_set_data.hpp"
+#include "player/setting_data.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville::test {
@@ -184,6 +185,25 @@ TEST_F(PlayerRecordsTest, CommonResponseValidity) {
   EXPECT_TRUE(withSet.PlayerInfo.IsEmpty());
   EXPECT_EQ(withSet.RewardSetData->StickerbookStat->At("s"), 1);
   EXPECT_FALSE(PlayerData::UpdatePlayerInfoData(withSet.PlayerInfo, withSet.RewardSetData));
+}
+
+}  // namespace
+}  // namespace Lumaville::test
+
+namespace Lumaville::test {
+namespace {
+
+TEST(SettingDataTest, ANewInstallationSavesTheDefaults) {
+  const std::string text = lv::json::WriteText(SettingData());
+  EXPECT_EQ(text,
+            R"({"bgmVol":5000.0,"sfxVol":5000.0,"voiceChatVol":0.0,"maxValue":10000.0,"showParticle":true,)"
+            R"("showFps":false,"qualityLevel":0,"targetFramerateSettingType":1,"currentLanguage":36,)"
+            R"("staminaFull":true,"workingFinish":true,"eventNotices":true,"dailyNotices":true,"announcementNotices":true})");
+  const auto read = lv::json::Parse<SettingData>(R"({"currentLanguage": 10, "qualityLevel": 2, "voiceChatVol": 300})");
+  EXPECT_EQ(read.currentLanguage, static_cast<lv::engine::SystemLanguage>(10));
+  EXPECT_EQ(read.qualityLevel, TextureQualityLevel::High);
+  EXPECT_FLOAT_EQ(read.voiceChatVol, 300);
+  EXPECT_FLOAT_EQ(read.bgmVol, 5000) << "missing members keep the defaults";
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ bool ItemFunctionExtension::TryGetGachaponType(const ItemFunction& itemFunction,
 std::string ItemFunctionExtension::GetGenderGachaId(const ItemFunction& itemFunction, ::Lumaville::Gender gender) {
   if (gender == ::Lumaville::Gender::all) return {};
   const std::string pattern = itemFunction.GetValue(1);
-  return lv::Format(lv::CultureInfo::InvariantCulture(), pattern, std::string(EnumName(gender) ? EnumName(gender) : ""));
+  return lv::Format(lv::CultureInfo::InvariantCulture(), pattern,
+                    std::string(EnumName(gender) ? EnumName(gender) : ""));
 }
 
 }  // namespace Lumaville::Function

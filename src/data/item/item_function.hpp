@@ -2,13 +2,12 @@
 // ItemFunction: an item's function text ("main[-sub][-value]...") read once into its main
 // function, its sub-function and its value texts; ItemFunctionExtension derives the gacha box id
 // of gacha items from them.
+#include <boost/describe/enum.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/describe/enum.hpp>
 
 #include "data/item_enums.hpp"
 

@@ -1,4 +1,5 @@
 #include <boost/describe/enum_to_string.hpp>
+#include <mutex>
 
 #include "data/game_database.hpp"
 #include "data/item/craft_data.hpp"
@@ -7,6 +8,16 @@
 #include "data/item_data_container.hpp"
 
 namespace Lumaville {
+namespace {
+
+// Guards the lazily filled caches of the shared records: a lookup from a worker thread (another
+// container's receiver) and one from the main thread may reach the same record at once.
+std::mutex& CacheMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
 
 std::string CostData::CurrencyId() const {
   if (const char* name = boost::describe::enum_to_string(currency, nullptr)) return name;
@@ -14,17 +25,28 @@ std::string CostData::CurrencyId() const {
 }
 
 const Function::ItemFunction& MasterItemData::ItemFunction() const {
+  std::lock_guard lock(CacheMutex());
   if (!itemFunction) itemFunction = std::make_shared<const Function::ItemFunction>(functionId);
   return *itemFunction;
 }
 
 const ::Lumaville::CategoryData& RawItemData::CategoryData() const {
-  if (!categoryData) categoryData = GameDatabase::Instance().ItemDataContainer().GetCategoryFromPrefix(masterItem.categoryId);
-  return *categoryData;
+  {
+    std::lock_guard lock(CacheMutex());
+    if (categoryData) return *categoryData;
+  }
+  return CategoryDataFrom(GameDatabase::Instance().ItemDataContainer());
 }
 
 const ::Lumaville::CategoryData& RawItemData::CategoryDataFrom(const ItemDataContainer& container) const {
-  if (!categoryData) categoryData = container.GetCategoryFromPrefix(masterItem.categoryId);
+  {
+    std::lock_guard lock(CacheMutex());
+    if (categoryData) return *categoryData;
+  }
+  // Resolved outside the lock (the container takes its own); the first result kept wins.
+  ::Lumaville::CategoryData resolved = container.GetCategoryFromPrefix(masterItem.categoryId);
+  std::lock_guard lock(CacheMutex());
+  if (!categoryData) categoryData = std::move(resolved);
   return *categoryData;
 }
 

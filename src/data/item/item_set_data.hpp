@@ -2,7 +2,6 @@
 // ItemSetData: an item set of the master data (value of "Static"/"ItemSets", keyed by set id); the
 // item container only stores it.
 #include <boost/json/value.hpp>
-
 #include <string>
 #include <vector>
 

@@ -67,7 +67,7 @@ class MasterItemData {
   std::int32_t tier = 0;
 
   // The parsed function of functionId, made on the first read and kept: later reads give the same
-  // object. Copies of the record share it. Not part of the JSON. Main thread.
+  // object. Copies of the record share it. Not part of the JSON. Safe from any thread.
   const Function::ItemFunction& ItemFunction() const;
 
  private:

@@ -12,8 +12,7 @@ namespace Lumaville {
 
 class ItemDataContainer;
 
-class RawItemData {
- public:
+struct RawItemData {
   MasterItemData masterItem;
   std::string masterItemId;
   // The canonical item id ("fob00001__").
@@ -27,7 +26,7 @@ class RawItemData {
 
   // The category of masterItem.categoryId: on the first read it is resolved through the game
   // database's item container (GetCategoryFromPrefix; an unknown code gives the empty category)
-  // and kept for later reads. Main thread.
+  // and kept for later reads. Safe from any thread.
   const ::Lumaville::CategoryData& CategoryData() const;
   // The same, resolved through `container` when nothing is kept yet (the container's own lists use
   // it, so a container outside the database answers from its own categories).

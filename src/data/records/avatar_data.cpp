@@ -9,12 +9,12 @@ namespace Lumaville {
 namespace {
 
 constexpr std::array<ItemSubtype, 17> kCostumeSlots = {
-    ItemSubtype::bag,     ItemSubtype::hat,   ItemSubtype::flag,   ItemSubtype::tail,    ItemSubtype::wing,
-    ItemSubtype::lower,   ItemSubtype::ringL, ItemSubtype::ringR,  ItemSubtype::shoes,   ItemSubtype::toolL,
-    ItemSubtype::toolR,   ItemSubtype::upper, ItemSubtype::spirit, ItemSubtype::earring, ItemSubtype::facelow,
+    ItemSubtype::bag,     ItemSubtype::hat,     ItemSubtype::flag,   ItemSubtype::tail,    ItemSubtype::wing,
+    ItemSubtype::lower,   ItemSubtype::ringL,   ItemSubtype::ringR,  ItemSubtype::shoes,   ItemSubtype::toolL,
+    ItemSubtype::toolR,   ItemSubtype::upper,   ItemSubtype::spirit, ItemSubtype::earring, ItemSubtype::facelow,
     ItemSubtype::glasses, ItemSubtype::necklace};
 constexpr std::array<ItemSubtype, 10> kAppearanceSlots = {
-    ItemSubtype::eyes,    ItemSubtype::hair,     ItemSubtype::nose,     ItemSubtype::brush,   ItemSubtype::mouth,
+    ItemSubtype::eyes,    ItemSubtype::hair,     ItemSubtype::nose,     ItemSubtype::brush,    ItemSubtype::mouth,
     ItemSubtype::eyebrow, ItemSubtype::eyeliner, ItemSubtype::hairback, ItemSubtype::mustache, ItemSubtype::eyeshadow};
 
 [[noreturn]] void ThrowInvalidSubtype(ItemSubtype subtype) {
@@ -68,11 +68,11 @@ bool AvatarData::IsEquipped(std::string_view itemId) const {
 
 const std::array<ItemSubtype, 28>& AvatarDataV2::SlotOrder() {
   static const std::array<ItemSubtype, 28> order = {
-      ItemSubtype::head,     ItemSubtype::bag,      ItemSubtype::hat,     ItemSubtype::flag,    ItemSubtype::tail,
-      ItemSubtype::wing,     ItemSubtype::lower,    ItemSubtype::ringL,   ItemSubtype::ringR,   ItemSubtype::shoes,
-      ItemSubtype::toolL,    ItemSubtype::toolR,    ItemSubtype::upper,   ItemSubtype::spirit,  ItemSubtype::earring,
-      ItemSubtype::facelow,  ItemSubtype::glasses,  ItemSubtype::necklace, ItemSubtype::eyes,   ItemSubtype::hair,
-      ItemSubtype::nose,     ItemSubtype::brush,    ItemSubtype::mouth,   ItemSubtype::eyebrow, ItemSubtype::eyeliner,
+      ItemSubtype::head,     ItemSubtype::bag,      ItemSubtype::hat,      ItemSubtype::flag,    ItemSubtype::tail,
+      ItemSubtype::wing,     ItemSubtype::lower,    ItemSubtype::ringL,    ItemSubtype::ringR,   ItemSubtype::shoes,
+      ItemSubtype::toolL,    ItemSubtype::toolR,    ItemSubtype::upper,    ItemSubtype::spirit,  ItemSubtype::earring,
+      ItemSubtype::facelow,  ItemSubtype::glasses,  ItemSubtype::necklace, ItemSubtype::eyes,    ItemSubtype::hair,
+      ItemSubtype::nose,     ItemSubtype::brush,    ItemSubtype::mouth,    ItemSubtype::eyebrow, ItemSubtype::eyeliner,
       ItemSubtype::hairback, ItemSubtype::mustache, ItemSubtype::eyeshadow};
   return order;
 }
@@ -92,35 +92,64 @@ AvatarDataV2 AvatarDataV2::From(const AvatarData& avatarData) {
 
 AvatarDataV2::Slot* AvatarDataV2::SlotOf(ItemSubtype subtype) {
   switch (subtype) {
-    case ItemSubtype::head: return &Skin;
-    case ItemSubtype::hair: return &Hair;
-    case ItemSubtype::hairback: return &Hairback;
-    case ItemSubtype::eyes: return &Eyes;
-    case ItemSubtype::eyebrow: return &Eyebrow;
-    case ItemSubtype::eyeshadow: return &Eyeshadow;
-    case ItemSubtype::eyeliner: return &Eyeliner;
-    case ItemSubtype::brush: return &Brush;
-    case ItemSubtype::nose: return &Nose;
-    case ItemSubtype::mouth: return &Mouth;
-    case ItemSubtype::mustache: return &Mustache;
-    case ItemSubtype::hat: return &Hat;
-    case ItemSubtype::upper: return &Upper;
-    case ItemSubtype::lower: return &Lower;
-    case ItemSubtype::shoes: return &Shoes;
-    case ItemSubtype::glasses: return &Glasses;
-    case ItemSubtype::earring: return &Earring;
-    case ItemSubtype::facelow: return &Facelow;
-    case ItemSubtype::necklace: return &Necklace;
-    case ItemSubtype::toolR: return &ToolR;
-    case ItemSubtype::toolL: return &ToolL;
-    case ItemSubtype::ringR: return &RingR;
-    case ItemSubtype::ringL: return &RingL;
-    case ItemSubtype::wing: return &Wing;
-    case ItemSubtype::tail: return &Tail;
-    case ItemSubtype::bag: return &Bag;
-    case ItemSubtype::flag: return &Flag;
-    case ItemSubtype::spirit: return &Spirit;
-    default: return nullptr;
+    case ItemSubtype::head:
+      return &Skin;
+    case ItemSubtype::hair:
+      return &Hair;
+    case ItemSubtype::hairback:
+      return &Hairback;
+    case ItemSubtype::eyes:
+      return &Eyes;
+    case ItemSubtype::eyebrow:
+      return &Eyebrow;
+    case ItemSubtype::eyeshadow:
+      return &Eyeshadow;
+    case ItemSubtype::eyeliner:
+      return &Eyeliner;
+    case ItemSubtype::brush:
+      return &Brush;
+    case ItemSubtype::nose:
+      return &Nose;
+    case ItemSubtype::mouth:
+      return &Mouth;
+    case ItemSubtype::mustache:
+      return &Mustache;
+    case ItemSubtype::hat:
+      return &Hat;
+    case ItemSubtype::upper:
+      return &Upper;
+    case ItemSubtype::lower:
+      return &Lower;
+    case ItemSubtype::shoes:
+      return &Shoes;
+    case ItemSubtype::glasses:
+      return &Glasses;
+    case ItemSubtype::earring:
+      return &Earring;
+    case ItemSubtype::facelow:
+      return &Facelow;
+    case ItemSubtype::necklace:
+      return &Necklace;
+    case ItemSubtype::toolR:
+      return &ToolR;
+    case ItemSubtype::toolL:
+      return &ToolL;
+    case ItemSubtype::ringR:
+      return &RingR;
+    case ItemSubtype::ringL:
+      return &RingL;
+    case ItemSubtype::wing:
+      return &Wing;
+    case ItemSubtype::tail:
+      return &Tail;
+    case ItemSubtype::bag:
+      return &Bag;
+    case ItemSubtype::flag:
+      return &Flag;
+    case ItemSubtype::spirit:
+      return &Spirit;
+    default:
+      return nullptr;
   }
 }
 

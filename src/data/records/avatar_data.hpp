@@ -65,8 +65,8 @@ class AvatarDataV2 {
   static constexpr std::int32_t ItemCount = 28;
 
   ::Lumaville::Gender Gender = ::Lumaville::Gender::all;
-  Slot Skin, Bag, Hat, Flag, Tail, Lower, RingL, RingR, Shoes, ToolL, ToolR, Upper, Earring, Facelow, Glasses,
-      Necklace, Wing, Spirit, Eyes, Hair, Nose, Brush, Mouth, Eyebrow, Eyeliner, Hairback, Mustache, Eyeshadow;
+  Slot Skin, Bag, Hat, Flag, Tail, Lower, RingL, RingR, Shoes, ToolL, ToolR, Upper, Earring, Facelow, Glasses, Necklace,
+      Wing, Spirit, Eyes, Hair, Nose, Brush, Mouth, Eyebrow, Eyeliner, Hairback, Mustache, Eyeshadow;
 
   // The 28 slot subtypes in enumeration (and comparison) order.
   static const std::array<ItemSubtype, 28>& SlotOrder();

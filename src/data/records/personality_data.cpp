@@ -108,8 +108,8 @@ void JsonConverter<::Lumaville::PersonalityData>::Read(const boost::json::value&
   }
 }
 
-void JsonConverter<::Lumaville::PersonalityData>::Write(const ::Lumaville::PersonalityData& in,
-                                                        boost::json::value& out, WriteContext&) {
+void JsonConverter<::Lumaville::PersonalityData>::Write(const ::Lumaville::PersonalityData& in, boost::json::value& out,
+                                                        WriteContext&) {
   boost::json::object object;
   for (const Score& score : kScores) object[score.name] = in.*score.member;
   object["rawMaxAttr"] = in.rawMaxAttr();

@@ -21,7 +21,9 @@ struct CellPosition {
   std::int32_t x = 0;
   std::int32_t y = 0;
 
-  float magnitude() const { return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y)); }
+  float magnitude() const {
+    return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+  }
   friend bool operator==(const CellPosition&, const CellPosition&) = default;
 };
 
@@ -118,7 +120,8 @@ struct MapLocation {
   std::string ownerId;
 
   MapLocation() = default;
-  MapLocation(std::string segment_, std::string ownerId_) : segment(std::move(segment_)), ownerId(std::move(ownerId_)) {}
+  MapLocation(std::string segment_, std::string ownerId_)
+      : segment(std::move(segment_)), ownerId(std::move(ownerId_)) {}
 };
 LV_JSON_STRUCT(MapLocation, (), (segment, ownerId))
 

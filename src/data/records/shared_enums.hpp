@@ -7,10 +7,29 @@
 
 namespace Lumaville {
 
-enum class ChatRoomCategory : std::int32_t { none = 0, system = 1, zone = 2, channel = 3, world = 4, direct = 5, club = 6, all = 7, vip = 8 };
+enum class ChatRoomCategory : std::int32_t {
+  none = 0,
+  system = 1,
+  zone = 2,
+  channel = 3,
+  world = 4,
+  direct = 5,
+  club = 6,
+  all = 7,
+  vip = 8
+};
 LV_JSON_ENUM(ChatRoomCategory, none, system, zone, channel, world, direct, club, all, vip)
 
-enum class ClubUiType : std::int32_t { None = 0, Info = 1, Member = 2, Shop = 3, Warehouse = 4, Request = 5, ClubList = 6, MyClub = 7 };
+enum class ClubUiType : std::int32_t {
+  None = 0,
+  Info = 1,
+  Member = 2,
+  Shop = 3,
+  Warehouse = 4,
+  Request = 5,
+  ClubList = 6,
+  MyClub = 7
+};
 LV_JSON_ENUM(ClubUiType, None, Info, Member, Shop, Warehouse, Request, ClubList, MyClub)
 
 enum class CommunityCategory : std::int32_t { none = -1, friend_ = 0, add_friend = 1, social = 2 };
@@ -91,7 +110,15 @@ LV_JSON_ENUM(MailType, friend_, system, announce)
 LV_JSON_RENAME(MailType, {"friend_", "friend"})
 
 // Read through the empty-text converter: an empty text (or null) is none; written by name.
-enum class PlantActionType : std::int32_t { none = 0, seed = 1, water = 2, havest = 3, clear = 4, water_all = 5, finish = 6 };
+enum class PlantActionType : std::int32_t {
+  none = 0,
+  seed = 1,
+  water = 2,
+  havest = 3,
+  clear = 4,
+  water_all = 5,
+  finish = 6
+};
 LV_JSON_ENUM(PlantActionType, none, seed, water, havest, clear, water_all, finish)
 
 enum class AnimationState : std::int32_t { Default = 0, Action = 1, Sit = 2 };
@@ -126,8 +153,23 @@ LV_JSON_ENUM(Status, single, looking, seeingsomeone, inrelationship, engaged, ma
 
 // "vip" followed by three digits equal to the value.
 enum class VipType : std::int32_t {
-  vip000 = 0, vip001, vip002, vip003, vip004, vip005, vip006, vip007, vip008,
-  vip009, vip010, vip011, vip012, vip013, vip014, vip015, vip016,
+  vip000 = 0,
+  vip001,
+  vip002,
+  vip003,
+  vip004,
+  vip005,
+  vip006,
+  vip007,
+  vip008,
+  vip009,
+  vip010,
+  vip011,
+  vip012,
+  vip013,
+  vip014,
+  vip015,
+  vip016,
 };
 LV_JSON_ENUM(VipType, vip000, vip001, vip002, vip003, vip004, vip005, vip006, vip007, vip008, vip009, vip010, vip011,
              vip012, vip013, vip014, vip015, vip016)

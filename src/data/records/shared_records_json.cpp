@@ -20,8 +20,7 @@ LV_JSON_INSTANTIATE(Lumaville::RawNpcRelationGiftData, Lumaville::RawNpcData, Lu
 LV_JSON_INSTANTIATE(Lumaville::ExpData, Lumaville::PlayerStatData, Lumaville::BaseLevelData, Lumaville::LevelData,
                     Lumaville::StaminaAndExpResponse)
 LV_JSON_INSTANTIATE(Lumaville::BasePurchaseItem, Lumaville::PurchaseItem, Lumaville::BasePurchaseRequest,
-                    Lumaville::PurchaseRequest, Lumaville::PackageConditionData,
-                    Lumaville::PackageDynamicDisplayData, Lumaville::PackageItemData,
-                    Lumaville::Auction::AuctionStartCost)
+                    Lumaville::PurchaseRequest, Lumaville::PackageConditionData, Lumaville::PackageDynamicDisplayData,
+                    Lumaville::PackageItemData, Lumaville::Auction::AuctionStartCost)
 LV_JSON_INSTANTIATE(Lumaville::WorkCardRewardData, Lumaville::WorkBoardAction, Lumaville::WorkboardActionIds,
                     Lumaville::WorkBoardWorkData, Lumaville::DialogueWeddingData)

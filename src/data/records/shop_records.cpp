@@ -96,19 +96,19 @@ void ReadTextBacked(const boost::json::value& json, T& out) {
 }  // namespace
 
 void JsonConverter<::Lumaville::eStorePackageLimitBy>::Read(const boost::json::value& json,
-                                                           ::Lumaville::eStorePackageLimitBy& out, ReadContext&) {
+                                                            ::Lumaville::eStorePackageLimitBy& out, ReadContext&) {
   ReadTextBacked(json, out);
 }
 void JsonConverter<::Lumaville::eStorePackageLimitBy>::Write(const ::Lumaville::eStorePackageLimitBy& in,
-                                                            boost::json::value& out, WriteContext&) {
+                                                             boost::json::value& out, WriteContext&) {
   out = in.type;
 }
 void JsonConverter<::Lumaville::Store::ShopPanelType>::Read(const boost::json::value& json,
-                                                           ::Lumaville::Store::ShopPanelType& out, ReadContext&) {
+                                                            ::Lumaville::Store::ShopPanelType& out, ReadContext&) {
   ReadTextBacked(json, out);
 }
 void JsonConverter<::Lumaville::Store::ShopPanelType>::Write(const ::Lumaville::Store::ShopPanelType& in,
-                                                            boost::json::value& out, WriteContext&) {
+                                                             boost::json::value& out, WriteContext&) {
   out = in.type;
 }
 

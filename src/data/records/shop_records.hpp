@@ -143,8 +143,8 @@ struct ShopPanelType {
   std::uint32_t type = 0;
 
   static constexpr std::array<std::string_view, 10> Texts = {
-      "", "Promotion", "Refill", "RefillSun", "RefillShop", "Package", "Shop", "EventRefill001", "EventRefill002",
-      "Gacha"};
+      "",        "Promotion", "Refill",         "RefillSun",      "RefillShop",
+      "Package", "Shop",      "EventRefill001", "EventRefill002", "Gacha"};
   static const ShopPanelType None;
   static const ShopPanelType Promotion;
   static const ShopPanelType Refill;

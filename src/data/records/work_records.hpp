@@ -2,7 +2,6 @@
 // The work-board records (a running work action, the jobs of the board and their item rewards) and
 // a line of the wedding dialogue.
 #include <boost/json/value.hpp>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,9 +37,9 @@ LV_JSON_STRUCT(WorkBoardAction, (),
                (WorkboardId, StartTime, FinishTime, BaseExp, JobExp, Currency01, Currency01Rate, Currency02,
                 Currency02Rate, ItemRewards))
 LV_JSON_RENAME(WorkBoardAction, {"WorkboardId", "workboardId"}, {"StartTime", "startTime"},
-               {"FinishTime", "finishTime"}, {"BaseExp", "baseExp"}, {"JobExp", "jobExp"},
-               {"Currency01", "currency01"}, {"Currency01Rate", "currency01Rate"}, {"Currency02", "currency02"},
-               {"Currency02Rate", "currency02Rate"}, {"ItemRewards", "itemRewards"})
+               {"FinishTime", "finishTime"}, {"BaseExp", "baseExp"}, {"JobExp", "jobExp"}, {"Currency01", "currency01"},
+               {"Currency01Rate", "currency01Rate"}, {"Currency02", "currency02"}, {"Currency02Rate", "currency02Rate"},
+               {"ItemRewards", "itemRewards"})
 
 struct WorkboardActionIds {
   std::vector<std::string> workboardIds;

@@ -1,0 +1,3 @@
+#include "player/setting_data.hpp"
+
+LV_JSON_INSTANTIATE(Lumaville::SettingData)

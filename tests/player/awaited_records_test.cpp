@@ -1,0 +1,121 @@
+// The waits of the player records: the end of a ban, and the couple record of the marriage data.
+#include <gtest/gtest.h>
+
+#include "core/time_utils.hpp"
+#include "player/player_data.hpp"
+#include "player/player_services.hpp"
+#include "player/quest_records.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace Lumaville {
+namespace {
+
+class HideCounter : public IMessagePopups {
+ public:
+  void HideAlertPopupUnlessError() override { ++hides; }
+  int hides = 0;
+};
+
+class BanWaitTest : public lv::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    PlayerServices::ResetForTests();
+    PlayerServices::SetPopups(popups_);
+    TimeUtils::ResetForTests();
+    TimeUtils::SetServerTime(now_);
+  }
+  void TearDown() override {
+    PlayerServices::ResetForTests();
+    TimeUtils::ResetForTests();
+    EngineFixture::TearDown();
+  }
+
+  const lv::DateTimeOffset now_{2025, 1, 15, 12, 0, 0, lv::TimeSpan::FromHours(7)};
+  std::shared_ptr<HideCounter> popups_ = std::make_shared<HideCounter>();
+};
+
+TEST_F(BanWaitTest, AnEndedBanCompletesAtOnceWithoutHidingAnything) {
+  PlayerAccountBanInfo ban;
+  ban.BanUntil = now_;
+  auto task = ban.WaitUntilBanExpire();
+  EXPECT_TRUE(task.IsCompleted());
+  EXPECT_EQ(popups_->hides, 0);
+}
+
+TEST_F(BanWaitTest, AnActiveBanCompletesAfterItsRemainingTimeAndHidesTheAlert) {
+  PlayerAccountBanInfo ban;
+  ban.BanUntil = now_.AddSeconds(2);
+  auto task = ban.WaitUntilBanExpire();
+  Ticks(15, 0.1);
+  EXPECT_FALSE(task.IsCompleted());
+  ASSERT_TRUE(RunUntilCompleted(task, 0.1));
+  EXPECT_EQ(popups_->hides, 1);
+}
+
+}  // namespace
+}  // namespace Lumaville
+
+namespace Lumaville {
+namespace {
+
+class FakeMarriage : public IMarriageService {
+ public:
+  lv::engine::Task<std::shared_ptr<MarryProfileInfo>> GetMarryInfoAsync(std::string marriageUid) override {
+    asked.push_back(marriageUid);
+    return lv::engine::FromResult(record);
+  }
+  lv::engine::Task<std::string> GetCoupleNameAsync(std::string a, std::string b) override {
+    return lv::engine::FromResult(a + " and " + b);
+  }
+  std::shared_ptr<MarryProfileInfo> record;
+  std::vector<std::string> asked;
+};
+
+class MarryDataTest : public lv::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    PlayerData::ResetForTests();
+    PlayerServices::ResetForTests();
+    PlayerServices::SetMarriage(marriage_);
+  }
+  void TearDown() override {
+    PlayerData::ResetForTests();
+    PlayerServices::ResetForTests();
+    EngineFixture::TearDown();
+  }
+  std::shared_ptr<FakeMarriage> marriage_ = std::make_shared<FakeMarriage>();
+};
+
+TEST_F(MarryDataTest, ASinglePlayerHasNoCoupleRecord) {
+  MarryData marry;
+  marry.CoupleName = "stale";
+  auto task = marry.Initialize();
+  ASSERT_TRUE(RunUntilCompleted(task));
+  EXPECT_FALSE(marry.Metadata);
+  EXPECT_TRUE(marry.CoupleName.empty());
+  EXPECT_TRUE(marriage_->asked.empty());
+  EXPECT_FALSE(marry.IsMarried());
+}
+
+TEST_F(MarryDataTest, AnEngagedPlayerLoadsTheCoupleRecordAndName) {
+  PlayerData::PlayerInfo.Marry.State = 1;
+  PlayerData::PlayerInfo.Marry.MarryUid = "m1";
+  marriage_->record = std::make_shared<MarryProfileInfo>();
+  marriage_->record->Owners = {"a", "b"};
+  marriage_->record->Quest.achievementStats = std::make_shared<TextMap<std::int32_t>>();
+  MarryData marry;
+  auto task = marry.Initialize();
+  ASSERT_TRUE(RunUntilCompleted(task));
+  EXPECT_EQ(marriage_->asked, std::vector<std::string>{"m1"});
+  EXPECT_EQ(marry.CoupleName, "a and b");
+  EXPECT_EQ(marry.AchievementStats, marriage_->record->Quest.achievementStats);
+  EXPECT_EQ(marry.MarryState(), MarryState::Engaged);
+
+  marriage_->record->Owners = {"a"};
+  auto again = marry.RefreshMetadata();
+  ASSERT_TRUE(RunUntilCompleted(again));
+  EXPECT_EQ(marry.CoupleName, "a and b") << "one owner keeps the previous name";
+}
+
+}  // namespace
+}  // namespace Lumaville

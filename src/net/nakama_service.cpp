@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/format.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/nakama_authentication.hpp"
@@ -57,7 +58,11 @@ void NakamaService::OnRowAutoRetry(int numRetry, const gs::Retry& retry) {
       std::lock_guard lock(Statics().mutex);
       hook = Statics().showLoadingNetwork;
     }
-    if (hook) hook();
+    if (hook) {
+      hook();
+    } else {
+      NetworkUiHooks::ShowLoadingNetwork();
+    }
   });
 }
 

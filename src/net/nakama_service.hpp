@@ -4,15 +4,20 @@
 // holds the request table: each request's remote-procedure name, automatic retries and manual-retry
 // flag.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "engine/tasks.hpp"
 #include "net/network_api.hpp"
+#include "net/response_data.hpp"
 #include "services/gameserver/client.hpp"
 #include "services/gameserver/records.hpp"
 #include "services/gameserver/server_api.hpp"
@@ -28,6 +33,12 @@ class NakamaSocket;
 struct NakamaSettings {
   std::string host = "localhost";
   std::string serverKey;
+};
+
+// A page of a public storage listing failed: the listing has no result.
+class StorageListError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class NakamaService {
@@ -66,8 +77,6 @@ class NakamaService {
   // ---- session (the holder of the one current session and of the saved tokens)
   NakamaAuthentication& nakamaAuthentication() { return *nakamaAuthentication_; }
   NakamaSocket& nakamaSocket() { return *nakamaSocket_; }
-  // The one current session of the process (shared with NakamaAuthentication and the facade).
-  static const std::optional<lv::services::gameserver::Session>& session();
   // Gives the session holder and the socket wrapper the client (Init does it after building the
   // client; the holder then loads the saved tokens and id from the local save store).
   void InitSession();
@@ -129,11 +138,85 @@ class NakamaService {
   // loading-screen hook (ShowLoadingNetwork of the scene navigator, with no progress callback).
   // Safe from any thread; the arguments are not used.
   static void OnRowAutoRetry(int numRetry, const lv::services::gameserver::Retry& retry);
-  // The hook the rows' listener runs on the main thread; empty: nothing is shown.
+  // The hook the rows' listener runs on the main thread; empty: the network loading panel of
+  // NetworkUiHooks.
   static void SetShowLoadingNetworkHook(std::function<void()> hook);
 
   // The global configuration's listener: one debug-log line per automatic retry, nothing shown.
   static void OnAutoRetryInvoke(int numRetry, const lv::services::gameserver::Retry& retry);
+
+  // The current session (the facade's session holder); nothing before sign-in.
+  static std::optional<lv::services::gameserver::Session> session();
+
+  // ---- requests. Each runs its one client call through the request executor under the row of
+  // its request kind (GetApiConfig) with a log label, and reads the current session at every
+  // attempt, so an attempt after a session renewal uses the renewed session. None raises for a
+  // failed request; a missing client or session fails the attempt like a server error would.
+  template <class T>
+  using Task = lv::engine::Task<T>;
+  using StorageObject = lv::services::gameserver::StorageObject;
+  using StorageObjectId = lv::services::gameserver::StorageObjectId;
+
+  // The remote procedure of the member's row with the payload text ("" for none), label
+  // rpcName + " : " + payload. Result: the client's answer, nothing when the call failed.
+  Task<ResponseData<std::optional<lv::services::gameserver::Rpc>>> RpcAsync(eNetworkApi method,
+                                                                            std::string payload);
+
+  // ---- storage objects
+  // One user's objects of a collection (userId empty: the signed-in player's), page after page of
+  // limitPerCall; a failed or empty page ends the listing with what was gathered before it.
+  Task<std::vector<StorageObject>> GetUserStorageDataListByCollectionIdAsync(
+      std::string collectionId, std::int32_t limitPerCall, std::string userId);
+  // The publicly readable objects of a collection, 100 a page. A failed page faults the task
+  // (StorageListError): there is no partial list. A cursor that repeats ends the listing.
+  Task<std::vector<StorageObject>> GetSystemStorageObjectListByCollectionIdAsync(
+      std::string collectionId);
+  // The objects read of one id (none or one), or nothing when the read failed.
+  Task<std::optional<std::vector<StorageObject>>> GetStorageObjectByCollectionIdAndKeyIdAsync(
+      std::string collectionId, std::string keyId, std::string userId);
+  // System objects by (collection, key) pairs in one read, or nothing when it failed.
+  Task<std::optional<std::vector<StorageObject>>> GetStorageObjectByCollectionIdAndKeyIdAsync(
+      std::vector<std::pair<std::string, std::string>> collectionKeys);
+  Task<std::optional<std::vector<StorageObject>>> GetStorageObjectByStorageObjectIds(
+      std::vector<StorageObjectId> storageObjectIds);
+  // One unconditional write (no version); the executor's success flag.
+  Task<bool> SaveStorageDataAsync(std::string collectionId, std::string keyId, std::string value,
+                                  std::int32_t permissionRead, std::int32_t permissionWrite);
+
+  // ---- users, friends and groups
+  using User = lv::services::gameserver::User;
+  using Friend = lv::services::gameserver::Friend;
+  using FriendState = lv::services::gameserver::FriendState;
+  using Group = lv::services::gameserver::Group;
+  using UserGroup = lv::services::gameserver::UserGroup;
+  using GroupUser = lv::services::gameserver::GroupUser;
+
+  // The users found; nothing when the read failed or found none.
+  Task<std::optional<std::vector<User>>> GetUsersById(std::vector<std::string> userIds);
+  // The first user's metadata text; "" when none.
+  Task<std::string> GetMetadata(std::string userId);
+  // The metadata text of each user found, in the answer's order.
+  Task<std::vector<std::string>> GetMetadatas(std::vector<std::string> userIds);
+  // The id of the one user with that user name; "" for none or several.
+  Task<std::string> GetUserIdFromDisplayName(std::string displayName);
+  // Every friend (of the state, or of any state), limit a page; a failed page ends the listing with
+  // what was gathered. A cursor that repeats ends it too.
+  Task<std::vector<Friend>> GetFriendsList(std::int32_t limit, std::optional<FriendState> state);
+  Task<bool> AddFriendByIdAsync(std::string userId);
+  Task<bool> RemoveFriendByIdAsync(std::string userId);
+  Task<bool> BlockUserByIdAsync(std::string userId);
+  // The user's group entries (one page of at most 100, any state); nothing when failed or none.
+  Task<std::optional<std::vector<UserGroup>>> GetUserGroupByUserId(std::string userId);
+  // One page of groups whose name matches the filter, and the next cursor; (nothing, "") when the
+  // request failed or the page is empty.
+  Task<std::pair<std::optional<std::vector<Group>>, std::string>> GetUserGroups(
+      std::string groupFilter, std::int32_t maxCount, std::string cursor);
+  // One page of a group's members (any state) and the next cursor; (nothing, "") as above.
+  Task<std::pair<std::optional<std::vector<GroupUser>>, std::string>> GetUserGroupMemberList(
+      std::string groupId, std::int32_t maxCount, std::string cursor);
+  Task<bool> LeaveUserGroup(std::string groupId);
+  // Sends the group's id, name, open flag, description and language tag as given, and the avatar.
+  Task<bool> UpdateGroupDetail(Group group, std::string avatarId);
 
  private:
   std::optional<lv::services::gameserver::Account> account_;

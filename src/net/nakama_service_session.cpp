@@ -13,10 +13,6 @@ namespace Lumaville {
 
 namespace gs = lv::services::gameserver;
 
-const std::optional<gs::Session>& NakamaService::session() {
-  return NakamaAuthentication::CurrentSession();
-}
-
 void NakamaService::InitSession() {
   std::shared_ptr<gs::Client> built = client();
   nakamaAuthentication_->Init(built, nakamaSocket_.get(), requestExecute_.get());
@@ -62,7 +58,7 @@ namespace {
 
 lv::engine::Task<bool> LoadAccountRequest(std::shared_ptr<gs::Client> client, NakamaService* owner,
                                           gs::RetryConfigurationPtr retry) {
-  const auto& current = NakamaService::session();
+  const std::optional<gs::Session> current = NakamaService::session();
   if (!current) throw std::logic_error("No game-server session to load the account of");
   gs::Session session = *current;
   gs::Account account = co_await client->GetAccountAsync(session, retry);
@@ -81,7 +77,7 @@ struct AccountChange {
 lv::engine::Task<void> UpdateAccountRequest(std::shared_ptr<gs::Client> client,
                                             std::shared_ptr<const AccountChange> change,
                                             gs::RetryConfigurationPtr retry) {
-  const auto& current = NakamaService::session();
+  const std::optional<gs::Session> current = NakamaService::session();
   if (!current) throw std::logic_error("No game-server session to update the account of");
   gs::Session session = *current;
   co_await client->UpdateAccountAsync(session, change->username, change->username,

@@ -16,21 +16,12 @@
 #include "engine/tasks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_response_error_handler.hpp"
+#include "net/response_data.hpp"
 #include "net/response_error_type.hpp"
 #include "services/gameserver/client.hpp"
 #include "services/gameserver/records.hpp"
 
 namespace Lumaville {
-
-// What one execution yields. Result is the request's value, or T's default when it failed; Success
-// is true on success and for an ignored cancellation (ExceptionIgnore); ResponseErrorType is None on
-// success, else the class of the last failure.
-template <class T>
-struct ResponseData {
-  T Result{};
-  bool Success = false;
-  ::Lumaville::ResponseErrorType ResponseErrorType = ::Lumaville::ResponseErrorType::None;
-};
 
 class NetworkRequestExecute {
  public:

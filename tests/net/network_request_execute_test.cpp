@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/request_road_fixture.hpp"
+#include "services/device/reachability.hpp"
 #include "support/log_capture.hpp"
 
 namespace {
@@ -19,6 +20,7 @@ using Lumaville::NetworkService;
 using Lumaville::NetworkUiHooks;
 using Lumaville::ResponseData;
 using Lumaville::ResponseErrorType;
+using Lumaville::NetworkEnvironment;
 
 class NetworkRequestExecuteTest : public lv::test::RequestRoadFixture {
  protected:
@@ -61,6 +63,280 @@ TEST_F(NetworkRequestExecuteTest, ARetryableFailureAsksAndCancelEndsWithTheFirst
   EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::TaskCanceled);
   EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
   EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+}
+
+gs::Fault Fault(gs::FaultKind kind, int times = 1) {
+  gs::Fault fault;
+  fault.kind = kind;
+  fault.times = times;
+  return fault;
+}
+
+// ---- automatic retries
+
+TEST_F(NetworkRequestExecuteTest, ARowsAutomaticRetriesAreCountedAndWaitTheJitteredDelays) {
+  server.RegisterRpc("config", [](const gs::RpcContext&, const std::string&) {
+    return std::string(R"({"ok":true})");
+  });
+  // RpcConfig: 2 automatic retries. Two transient failures, then the answer.
+  server.InjectFault(gs::RpcOperation("config"), Fault(gs::FaultKind::ServerError, 2));
+  auto draws = gs::SeededRandomSource(kSeed);
+  const std::int64_t first = gs::FullJitter(300, draws());
+  const std::int64_t second = gs::FullJitter(600, draws());
+  const double start = clock_->Seconds();
+  auto task = Lumaville::NetworkService::nakamaService().RpcAsync(eNetworkApi::RpcConfig, "");
+  ASSERT_TRUE(Drive(task));
+  const double waited = clock_->Seconds() - start;
+  const auto data = task.GetResult();
+  EXPECT_TRUE(data.Success);
+  ASSERT_TRUE(data.Result.has_value());
+  EXPECT_EQ(data.Result->Payload, R"({"ok":true})");
+  EXPECT_EQ(server.RequestCount(gs::RpcOperation("config")), 3);
+  EXPECT_GE(waited * 1000.0, static_cast<double>(first + second));
+  // The rows' listener raised the loading panel; it went with the request.
+  EXPECT_GE(NetworkUiHooks::LoadingShowCount(), 1u);
+  EXPECT_FALSE(NetworkUiHooks::IsLoadingShown());
+  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+}
+
+TEST_F(NetworkRequestExecuteTest, AKindWithoutARowRunsUnderTheGlobalRetriesAndLogsEach) {
+  server.InjectFault(gs::operation::ListFriends, Fault(gs::FaultKind::ServerError, -1));
+  auto draws = gs::SeededRandomSource(kSeed);
+  const std::int64_t first = gs::FullJitter(300, draws());
+  const std::int64_t second = gs::FullJitter(600, draws());
+  lv::test::LogCapture log;
+  auto task = Lumaville::NetworkService::nakamaService().GetFriendsList(100, std::nullopt);
+  ASSERT_TRUE(Drive(task));
+  EXPECT_TRUE(task.GetResult().empty());
+  EXPECT_EQ(server.RequestCount(gs::operation::ListFriends), 3);
+  EXPECT_TRUE(log.Contains("about to retry count <1>, ExponentialBackoff <300>, JitterBackoff <" +
+                           std::to_string(first) + ">"));
+  EXPECT_TRUE(log.Contains("about to retry count <2>, ExponentialBackoff <600>, JitterBackoff <" +
+                           std::to_string(second) + ">"));
+  EXPECT_EQ(log.Count("about to retry count"), 2);
+  // Spent retries: the restart popup, never a question (the kind allows no manual retry anyway).
+  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 1u);
+  EXPECT_EQ(Lumaville::MainGameMessageState::CurrentMessage(), Lumaville::MainGameMessage::Error);
+  EXPECT_TRUE(log.Contains("errorType: ExceededMaxRetry"));
+}
+
+// ---- the manual retry
+
+struct ManualRow {
+  const char* name;
+  int failures;          // time-outs of get_account before it answers
+  bool answerOk;         // the player's answer
+  bool offlineAtCheck;   // the connection check fails
+  bool success;
+  ResponseErrorType type;
+  int requests;
+  std::uint64_t popups;  // alert contents shown
+};
+
+TEST_F(NetworkRequestExecuteTest, TheManualRetryRoad) {
+  const ManualRow rows[] = {
+      {"ok, the retry succeeds", 1, true, false, true, ResponseErrorType::None, 2, 1},
+      {"ok, the retry fails: its own class, no second question", 2, true, false, false,
+       ResponseErrorType::TaskCanceled, 2, 1},
+      {"cancel", 1, false, false, false, ResponseErrorType::TaskCanceled, 1, 1},
+      {"ok, but the connection check fails", 1, true, true, false,
+       ResponseErrorType::TaskCanceled, 1, 2},
+  };
+  auto reachability = std::make_shared<lv::services::device::LocalReachability>();
+  for (const ManualRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ResetHooks();
+    NetworkEnvironment::SetReachability(reachability);
+    reachability->Set(lv::services::device::NetworkReachability::ViaLAN);
+    server.ClearFaults();
+    server.ClearRequestLog();
+    server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, row.failures));
+    auto task = ReadAccount();
+    ASSERT_TRUE(DriveUntilPopup(task));
+    if (row.offlineAtCheck) reachability->Set(lv::services::device::NetworkReachability::NotReachable);
+    ASSERT_TRUE(row.answerOk ? NetworkUiHooks::PressConfirm() : NetworkUiHooks::PressCancel());
+    ASSERT_TRUE(Drive(task));
+    const auto data = task.GetResult();
+    EXPECT_EQ(data.Success, row.success);
+    EXPECT_EQ(data.ResponseErrorType, row.type);
+    if (row.success) {
+      EXPECT_EQ(data.Result.User.Id, session.UserId);
+    }
+    EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), row.requests);
+    EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), row.popups);
+    EXPECT_FALSE(NetworkUiHooks::IsLoadingShown());
+    EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+    EXPECT_EQ(NetworkService::IsShowNoInternet(), row.offlineAtCheck);
+  }
+}
+
+TEST_F(NetworkRequestExecuteTest, TheManualRetryWaitsAndShowsTheLoadingPanel) {
+  server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
+  auto task = ReadAccount();
+  ASSERT_TRUE(DriveUntilPopup(task));
+  const double answeredAt = clock_->Seconds();
+  ASSERT_TRUE(NetworkUiHooks::PressConfirm());
+  ASSERT_TRUE(TickUntilReal([&task] { return NetworkUiHooks::IsLoadingShown() || task.IsCompleted(); }));
+  EXPECT_TRUE(NetworkUiHooks::IsLoadingShown());
+  EXPECT_GE(clock_->Seconds() - answeredAt, 0.3);
+  ASSERT_TRUE(Drive(task));
+  EXPECT_TRUE(task.GetResult().Success);
+  EXPECT_FALSE(NetworkUiHooks::IsLoadingShown());
+}
+
+TEST_F(NetworkRequestExecuteTest, AKindWithoutManualRetryNeverAsks) {
+  server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
+  auto task = ReadAccount(eNetworkApi::UpdateAccountAsync);  // no row
+  ASSERT_TRUE(Drive(task));
+  EXPECT_EQ(task.GetResult().ResponseErrorType, ResponseErrorType::TaskCanceled);
+  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+  EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
+}
+
+// ---- a question nobody can answer
+
+TEST_F(NetworkRequestExecuteTest, AQuestionThatCannotBeShownCompletesAsCancel) {
+  Lumaville::MainGameMessageState::SendMainGameMessage(Lumaville::MainGameMessage::Error);
+  server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
+  lv::test::LogCapture log;
+  auto task = ReadAccount();
+  ASSERT_TRUE(Drive(task));
+  const auto data = task.GetResult();
+  EXPECT_FALSE(data.Success);
+  EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::TaskCanceled);
+  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+  EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
+  EXPECT_TRUE(log.Contains("The retry question cannot be shown"));
+  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+}
+
+TEST_F(NetworkRequestExecuteTest, AQuestionReplacedByAnotherPopupCompletesAsCancel) {
+  server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
+  auto task = ReadAccount();
+  ASSERT_TRUE(DriveUntilPopup(task));
+  NetworkUiHooks::ShowMessagePopup("another popup", nullptr);
+  ASSERT_TRUE(Drive(task));
+  EXPECT_EQ(task.GetResult().ResponseErrorType, ResponseErrorType::TaskCanceled);
+  EXPECT_EQ(NetworkUiHooks::AlertPopupData().message, "another popup");
+  EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
+}
+
+// ---- shared state between executions
+
+TEST_F(NetworkRequestExecuteTest, TheOverlayIsOneSwitchTheFirstToEndHidesIt) {
+  server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
+  auto waiting = ReadAccount();
+  ASSERT_TRUE(DriveUntilPopup(waiting));
+  auto quick = ReadAccount();
+  ASSERT_TRUE(Drive(quick));
+  EXPECT_TRUE(quick.GetResult().Success);
+  EXPECT_FALSE(waiting.IsCompleted());
+  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  ASSERT_TRUE(NetworkUiHooks::PressCancel());
+  ASSERT_TRUE(Drive(waiting));
+}
+
+lv::engine::Task<NetworkService::RestoreResult> AwaitRestore(
+    std::shared_ptr<lv::engine::CompletionSource<bool>> gate, std::shared_ptr<int> calls) {
+  ++*calls;
+  const bool ok = co_await gate->GetTask();
+  co_return NetworkService::RestoreResult(ok, Lumaville::ErrorResponse());
+}
+
+TEST_F(NetworkRequestExecuteTest, OneSessionRenewalAtATime) {
+  bool expired = true;
+  NetworkRequestExecute::SetRefreshExpiredTest([&expired] { return expired; });
+  auto gate = std::make_shared<lv::engine::CompletionSource<bool>>();
+  auto calls = std::make_shared<int>(0);
+  NetworkService::SetSessionRestorer([gate, calls] { return AwaitRestore(gate, calls); });
+  auto first = Executor().HandleRefreshExpired();
+  auto second = Executor().HandleRefreshExpired();
+  Ticks(3);
+  EXPECT_TRUE(Executor().IsRestoringRefreshToken());
+  EXPECT_EQ(*calls, 1);
+  expired = false;
+  gate->TrySetResult(true);
+  ASSERT_TRUE(RunUntilCompleted(first));
+  ASSERT_TRUE(RunUntilCompleted(second));
+  EXPECT_TRUE(first.GetResult());
+  EXPECT_FALSE(second.GetResult());  // the test as it is once the renewal ended
+  EXPECT_EQ(*calls, 1);
+  EXPECT_FALSE(Executor().IsRestoringRefreshToken());
+}
+
+lv::engine::Task<NetworkService::RestoreResult> FailRestore() {
+  co_await lv::engine::NextFrame();
+  throw std::runtime_error("restore broke");
+}
+
+TEST_F(NetworkRequestExecuteTest, AFailingRenewalReachesTheCallerAfterTheOverlayHides) {
+  NetworkRequestExecute::SetRefreshExpiredTest([] { return true; });
+  NetworkService::SetSessionRestorer(&FailRestore);
+  server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
+  auto task = ReadAccount();
+  ASSERT_TRUE(DriveUntilPopup(task));
+  ASSERT_TRUE(NetworkUiHooks::PressConfirm());
+  ASSERT_TRUE(Drive(task));
+  EXPECT_THROW(task.GetResult(), std::runtime_error);
+  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(Executor().IsRestoringRefreshToken());
+}
+
+TEST_F(NetworkRequestExecuteTest, WithoutARestorerTheRenewalFailsCleanly) {
+  NetworkRequestExecute::SetRefreshExpiredTest([] { return true; });
+  lv::test::LogCapture log;
+  auto task = Executor().HandleRefreshExpired();
+  ASSERT_TRUE(RunUntilCompleted(task));
+  EXPECT_FALSE(task.GetResult());
+  EXPECT_TRUE(log.Contains("No session restore is installed"));
+  // The default refresh test: nothing expired while the session's refresh token is valid.
+  NetworkRequestExecute::SetRefreshExpiredTest(nullptr);
+  EXPECT_FALSE(NetworkRequestExecute::IsRefreshExpired());
+  NetworkService::SetSession(std::nullopt);
+  EXPECT_FALSE(NetworkRequestExecute::IsRefreshExpired());
+}
+
+// ---- the overloads
+
+lv::engine::Task<void> CancelledCall() {
+  co_await lv::engine::NextFrame();
+  throw gs::TaskCanceledException();
+}
+
+lv::engine::Task<int> CancelledValue() {
+  co_await lv::engine::NextFrame();
+  throw gs::TaskCanceledException();
+}
+
+TEST_F(NetworkRequestExecuteTest, AnIgnoredCancellationIsSuccessWithoutAValue) {
+  const auto row = NakamaService::GetApiConfig(eNetworkApi::RpcMailDelete);
+  auto flag = Executor().Execute(std::function<lv::engine::Task<void>()>(&CancelledCall), row,
+                                 "mail_delete : {}");
+  ASSERT_TRUE(RunUntilCompleted(flag));
+  EXPECT_TRUE(flag.GetResult());
+  auto value = Executor().Execute<int>(std::function<lv::engine::Task<int>()>(&CancelledValue), row,
+                                       "mail_delete : {}");
+  ASSERT_TRUE(RunUntilCompleted(value));
+  EXPECT_EQ(value.GetResult(), 0);
+  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+}
+
+TEST_F(NetworkRequestExecuteTest, TheSessionFormGivesTheSessionOrNothing) {
+  std::shared_ptr<gs::Client> c = client;
+  NetworkRequestExecute::RequestFunction<gs::Session> authenticate =
+      [c](NetworkRequestExecute::RetryConfigurationPtr retry) {
+        return c->AuthenticateCustomAsync("custom-road", std::nullopt, true, {}, std::move(retry));
+      };
+  auto signedIn = Executor().ExecuteSession(authenticate, NakamaService::GetApiConfig(eNetworkApi::AuthenticateCustomAsync));
+  ASSERT_TRUE(Drive(signedIn));
+  const std::optional<gs::Session> renewed = signedIn.GetResult();
+  ASSERT_TRUE(renewed.has_value());
+  EXPECT_EQ(renewed->UserId, session.UserId);
+
+  server.InjectFault(gs::operation::AuthenticateCustom, Fault(gs::FaultKind::TimeOut, 1));
+  auto failed = Executor().ExecuteSession(authenticate, NakamaService::GetApiConfig(eNetworkApi::AuthenticateCustomAsync));
+  ASSERT_TRUE(Drive(failed));
+  EXPECT_FALSE(failed.GetResult().has_value());
 }
 
 }  // namespace

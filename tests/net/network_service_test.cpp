@@ -12,6 +12,8 @@
 #include "base/json/json.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
+#include "core/main_game_message.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/network_service.hpp"
@@ -146,10 +148,14 @@ TEST_F(NetworkServiceTest, ReadStorageObjectAsync) {
   ASSERT_TRUE(Drive(wrong));
   EXPECT_THROW(wrong.GetResult(), lv::json::JsonError);
 
+  // A refused read runs through the request executor: classified (restart popup), no record.
   server.InjectFault(gs::operation::ReadStorage, Refused());
   auto failed = NetworkService::ReadStorageObjectAsync<Record>("Static", "Record", "");
   ASSERT_TRUE(Drive(failed));
-  EXPECT_THROW(failed.GetResult(), gs::ApiResponseException);
+  EXPECT_FALSE(failed.GetResult().has_value());
+  EXPECT_TRUE(Lumaville::NetworkUiHooks::IsAlertPopupShowing());
+  Lumaville::NetworkUiHooks::ResetForTests();
+  Lumaville::MainGameMessageState::ResetForTests();
 }
 
 TEST_F(NetworkServiceTest, BulkReadGivesEveryObjectOrNothing) {

@@ -274,6 +274,21 @@ TEST_F(SessionTest, AnAccountUpdateSetsTheDisplayNameAndRenewsTheSession) {
   EXPECT_NE(NakamaService::session()->AuthToken, before.AuthToken);
 }
 
+TEST_F(SessionTest, TheLocalAccountIsReloadedAndAFailedReloadKeepsThePreviousOne) {
+  SignInAsGuest();
+  ASSERT_TRUE(Run(Nakama().UpdateAccount(std::string("Kanya"), std::nullopt, std::nullopt,
+                                         std::nullopt, std::nullopt)));
+  EXPECT_TRUE(Run(NetworkService::UpdateLocalAccount()));
+  EXPECT_EQ(NetworkService::GetMainPlayerDisplayName(), "Kanya");
+  EXPECT_TRUE(NetworkService::GetMainPlayerCreateTime().has_value());
+  gs::Fault fault;
+  fault.message = "boom";
+  fault.code = 3;  // not retried, no question
+  server.InjectFault(op::GetAccount, fault);
+  EXPECT_FALSE(Run(NetworkService::UpdateLocalAccount()));
+  EXPECT_EQ(NetworkService::GetMainPlayerUserName(), "Kanya");
+}
+
 TEST_F(SessionTest, TheFacadeRestoresTheSavedSession) {
   NetworkService::InstallSessionRestore();
   // Nothing saved.

@@ -2,17 +2,23 @@
 // NetworkService: the facade to the game server (server clock, storage reads, the session in use);
 // it also installs the storage reader of core's Config.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"
+#include "net/nakama_service.hpp"
+#include "net/response_data.hpp"
 #include "net/response_error_type.hpp"
 #include "services/gameserver/records.hpp"
 
@@ -24,6 +30,34 @@ namespace Lumaville {
 
 class NakamaService;
 class FirebaseService;
+
+// The envelope of every remote-procedure answer: "ok", "code", "message" and "data" (kept as JSON
+// text).
+struct BaseResponse {
+  bool Success = false;
+  std::int32_t Code = 0;
+  std::string Message;
+  std::optional<std::string> Data;  // nothing when "data" is absent or null
+
+  // Nothing when the text is not a JSON object. An "ok" that is not true counts as a refusal.
+  static std::optional<BaseResponse> Read(std::string_view text);
+};
+
+// The outcome of the remote-procedure road: the typed result (T's default when there is none), the
+// reply's "ok", and the error class (the executor's, or Other set on this road).
+template <class T>
+struct RpcOutcome {
+  T result{};
+  bool success = false;
+  ResponseErrorType error = ResponseErrorType::None;
+};
+
+// Stands for "no payload": sent as the empty text.
+struct NoPayload {};
+
+// The read and write permissions of a storage write.
+enum class PermissionRead : std::int32_t { NoRead = 0, OwnerRead = 1, PublicRead = 2 };
+enum class PermissionWrite : std::int32_t { NoWrite = 0, OwnerWrite = 1 };
 
 class NetworkService {
  public:
@@ -52,18 +86,6 @@ class NetworkService {
   static Task<std::optional<std::string>> ReadStorageObjectValueAsync(std::string collectionId,
                                                                       std::string keyId,
                                                                       std::string userId);
-
-  // The first such object's value read as T (missing and null members keep their defaults), or
-  // nothing when there is none. A failed read, or a value that does not read as T, faults the
-  // task.
-  template <class T>
-  static Task<std::optional<T>> ReadStorageObjectAsync(std::string collectionId,
-                                                       std::string keyId, std::string userId) {
-    auto text = co_await ReadStorageObjectValueAsync(std::move(collectionId), std::move(keyId),
-                                                     std::move(userId));
-    if (!text) co_return std::nullopt;
-    co_return std::optional<T>(lv::json::Parse<T>(*text));
-  }
 
   // Reads in one batch the system-owned objects of the pairs, with the request's automatic
   // retries. Nothing (and the error "Something wrong with bulk reading storage objects!" logged)
@@ -128,6 +150,174 @@ class NetworkService {
   static std::optional<lv::DateTimeOffset> GetMainPlayerCreateTime();
   // The account's wallet JSON text ("{}" before the account is loaded).
   static std::string GetMainPlayerWallet();
+  // Reloads the signed-in account (user, wallet, metadata) into NakamaService::Account; false when
+  // the load failed (the previous account is kept).
+  static Task<bool> UpdateLocalAccount();
+
+  // ---- the remote-procedure road. The payload record is written as JSON with the process-wide
+  // settings (NoPayload: the empty text); a record that cannot be written faults the task.
+  // Outcomes: a failed call (default, false, its class; "request_failed" shown for Unknown); a reply
+  // that is not a JSON envelope or whose "ok" is false (default, false, Other); "data" absent or not
+  // read (default, true, the class); "data" that does not read as T (default, true, Other).
+  template <class T, class P = NoPayload>
+  static Task<RpcOutcome<T>> _SendRpcAsyncCommon(eNetworkApi api, P payloadObject,
+                                                 bool deserializeResult);
+  template <class T, class P = NoPayload>
+  static Task<T> SendAndReceiveRpcAsync(eNetworkApi api, P payloadObject = P());
+  template <class T, class P = NoPayload>
+  static Task<std::pair<T, ResponseErrorType>> SendAndReceiveRpcAsyncAndGetResponse(
+      eNetworkApi api, P payloadObject = P());
+  // Only the reply's "ok"; "data" is never read.
+  template <class P = NoPayload>
+  static Task<bool> SendRpcAsync(eNetworkApi api, P payloadObject = P());
+  // The road after the call (exposed for the templates).
+  static RpcOutcome<std::string> ReadRpcAnswer(
+      const ResponseData<std::optional<lv::services::gameserver::Rpc>>& answer,
+      bool deserializeResult);
+
+  // ---- typed storage readers (JSON with the process-wide settings)
+  // The first of the owner's objects of the collection whose key equals keyId exactly, as T;
+  // nothing when there is none.
+  template <class T>
+  static Task<std::optional<T>> GetSingleUserStorageDataAsync(std::string collectionId,
+                                                              std::string keyId,
+                                                              std::string userId,
+                                                              std::int32_t itemPerCall);
+  // Every object of the owner's collection under its key. A key that occurs twice faults the task.
+  template <class T>
+  static Task<std::map<std::string, T>> GetUserStorageDataDictAsync(std::string id,
+                                                                    std::string userId,
+                                                                    std::int32_t itemPerCall);
+  // Every public object of the collection under its key; a failed page faults the task.
+  template <class T>
+  static Task<std::map<std::string, T>> GetStorageObjectAsync(std::string collectionId);
+  // The first object read, as T, where JSON members holding null, 0 or false leave the record's
+  // own values; nothing when there is none or the read failed. A value that does not read as T
+  // faults the task.
+  template <class T>
+  static Task<std::optional<T>> ReadStorageObjectAsync(std::string collectionId, std::string keyId,
+                                                       std::string userId);
+  // The JSON text with every object member holding null, 0 or false removed (at every depth).
+  static std::string WithoutDefaultMembers(std::string_view json);
+
+  // ---- storage write and friends (the facade's own forms)
+  static Task<bool> SaveStorageDataAsync(std::string collectionId, std::string keyId,
+                                         std::string value, PermissionRead permissionRead,
+                                         PermissionWrite permissionWrite);
+  static Task<bool> AddFriendAsync(std::string userId);
+  static Task<bool> RemoveFriendAsync(std::string userId);
+
+ private:
+  template <class P>
+  static std::string PayloadText(const P& payloadObject) {
+    if constexpr (std::is_same_v<P, NoPayload>) {
+      return std::string();
+    } else {
+      return lv::json::WriteText(payloadObject);
+    }
+  }
+  template <class T>
+  static std::map<std::string, T> ToMap(std::vector<StorageObject> objects, const std::string& what);
 };
+
+// ---- templates
+
+template <class T, class P>
+lv::engine::Task<RpcOutcome<T>> NetworkService::_SendRpcAsyncCommon(eNetworkApi api,
+                                                                     P payloadObject,
+                                                                     bool deserializeResult) {
+  std::string payload = PayloadText(payloadObject);
+  ResponseData<std::optional<lv::services::gameserver::Rpc>> answer =
+      co_await nakamaService().RpcAsync(api, std::move(payload));
+  RpcOutcome<std::string> read = ReadRpcAnswer(answer, deserializeResult);
+  RpcOutcome<T> outcome;
+  outcome.success = read.success;
+  outcome.error = read.error;
+  if (!deserializeResult || read.result.empty()) co_return outcome;
+  if constexpr (std::is_same_v<T, std::string>) {
+    outcome.result = std::move(read.result);
+  } else {
+    try {
+      outcome.result = lv::json::Parse<T>(read.result);
+    } catch (const std::exception&) {
+      outcome.result = T{};
+      outcome.error = ResponseErrorType::Other;
+    }
+  }
+  co_return outcome;
+}
+
+template <class T, class P>
+lv::engine::Task<T> NetworkService::SendAndReceiveRpcAsync(eNetworkApi api, P payloadObject) {
+  RpcOutcome<T> outcome = co_await _SendRpcAsyncCommon<T, P>(api, std::move(payloadObject), true);
+  co_return std::move(outcome.result);
+}
+
+template <class T, class P>
+lv::engine::Task<std::pair<T, ResponseErrorType>>
+NetworkService::SendAndReceiveRpcAsyncAndGetResponse(eNetworkApi api, P payloadObject) {
+  RpcOutcome<T> outcome = co_await _SendRpcAsyncCommon<T, P>(api, std::move(payloadObject), true);
+  co_return std::pair<T, ResponseErrorType>(std::move(outcome.result), outcome.error);
+}
+
+template <class P>
+lv::engine::Task<bool> NetworkService::SendRpcAsync(eNetworkApi api, P payloadObject) {
+  RpcOutcome<std::string> outcome =
+      co_await _SendRpcAsyncCommon<std::string, P>(api, std::move(payloadObject), false);
+  co_return outcome.success;
+}
+
+template <class T>
+std::map<std::string, T> NetworkService::ToMap(std::vector<StorageObject> objects,
+                                               const std::string& what) {
+  std::map<std::string, T> map;
+  for (auto& object : objects) {
+    T value = lv::json::Parse<T>(object.Value);
+    if (!map.emplace(object.Key, std::move(value)).second) {
+      throw std::runtime_error("The key \"" + object.Key + "\" occurs twice in " + what);
+    }
+  }
+  return map;
+}
+
+template <class T>
+lv::engine::Task<std::optional<T>> NetworkService::GetSingleUserStorageDataAsync(
+    std::string collectionId, std::string keyId, std::string userId, std::int32_t itemPerCall) {
+  std::vector<StorageObject> objects = co_await nakamaService().GetUserStorageDataListByCollectionIdAsync(
+      std::move(collectionId), itemPerCall, std::move(userId));
+  for (const auto& object : objects) {
+    if (object.Key == keyId) co_return std::optional<T>(lv::json::Parse<T>(object.Value));
+  }
+  co_return std::nullopt;
+}
+
+template <class T>
+lv::engine::Task<std::map<std::string, T>> NetworkService::GetUserStorageDataDictAsync(
+    std::string id, std::string userId, std::int32_t itemPerCall) {
+  std::string what = "the collection \"" + id + "\"";
+  std::vector<StorageObject> objects = co_await nakamaService().GetUserStorageDataListByCollectionIdAsync(
+      std::move(id), itemPerCall, std::move(userId));
+  co_return ToMap<T>(std::move(objects), what);
+}
+
+template <class T>
+lv::engine::Task<std::map<std::string, T>> NetworkService::GetStorageObjectAsync(
+    std::string collectionId) {
+  std::string what = "the collection \"" + collectionId + "\"";
+  std::vector<StorageObject> objects =
+      co_await nakamaService().GetSystemStorageObjectListByCollectionIdAsync(std::move(collectionId));
+  co_return ToMap<T>(std::move(objects), what);
+}
+
+template <class T>
+lv::engine::Task<std::optional<T>> NetworkService::ReadStorageObjectAsync(std::string collectionId,
+                                                                          std::string keyId,
+                                                                          std::string userId) {
+  std::optional<std::vector<StorageObject>> objects =
+      co_await nakamaService().GetStorageObjectByCollectionIdAndKeyIdAsync(
+          std::move(collectionId), std::move(keyId), std::move(userId));
+  if (!objects || objects->empty()) co_return std::nullopt;
+  co_return std::optional<T>(lv::json::Parse<T>(WithoutDefaultMembers(objects->front().Value)));
+}
 
 }  // namespace Lumaville

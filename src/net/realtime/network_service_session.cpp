@@ -89,4 +89,9 @@ std::string NetworkService::GetMainPlayerWallet() {
   return account ? account->Wallet : std::string("{}");
 }
 
+lv::engine::Task<bool> NetworkService::UpdateLocalAccount() {
+  const bool loaded = co_await nakamaService().LoadAccoutAsync();
+  co_return loaded;
+}
+
 }  // namespace Lumaville

@@ -1,0 +1,76 @@
+#pragma once
+// Small records shared by many requests: the item-use payloads, the plain reply envelope whose
+// data is text (the board game's host answer), and the rewrite of content download addresses to
+// the configured content root at start-up.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/json.hpp"
+
+namespace Lumaville {
+
+// Using one kind of item (eating food).
+struct BaseItemRequest {
+  std::string itemId;
+  std::int32_t amount = 1;
+  std::string marryId;  // the engagement or marriage id; empty when single
+  std::string clubId;
+};
+LV_JSON_STRUCT(BaseItemRequest, (), (itemId, amount, marryId, clubId))
+
+// Opening gacha-like items (boxes, gift boxes, craft-unlock items).
+struct BaseGachaRequest {
+  std::string itemId;
+  std::int32_t multiple = 1;
+};
+LV_JSON_STRUCT(BaseGachaRequest, (), (itemId, multiple))
+
+// Using bag-capacity items.
+struct BagCapacityIncreaseRequest {
+  std::int32_t count = 10;
+  std::string itemId;
+};
+LV_JSON_STRUCT(BagCapacityIncreaseRequest, (), (count, itemId))
+
+// A reply envelope whose data is a text value.
+struct RawResponse {
+  bool Success = false;
+  std::int32_t Code = 0;
+  std::string Message;
+  std::string Data;
+};
+LV_JSON_STRUCT(RawResponse, (), (Success, Code, Message, Data))
+LV_JSON_RENAME(RawResponse, {"Success", "ok"}, {"Code", "code"}, {"Message", "message"},
+               {"Data", "data"})
+
+// Rewrites every content download address to the content root of one version and platform.
+class AddressableUpdateRequest {
+ public:
+  static constexpr std::string_view BundleSizeFilePath = "_BundleSize.json";
+  static constexpr char SlashCharacter = '/';
+
+  // The content root: Config::CommonFileStorageUrl() + "/Asset/" + version.
+  explicit AddressableUpdateRequest(std::string version);
+
+  // Sets the platform (Config::GetBuildTarget()) and gives the bundle-size manifest's address:
+  // the content root + "/" + platform + "_BundleSize.json".
+  std::string GetBundleSizeRemotePath();
+  // Rewrites one outgoing address in place (the content system's web-request hook): an address
+  // holding an entry of ExceptionalUrls stays; any other becomes the content root + "/" + platform
+  // + "/" + its part after the last '/' (all of it without one).
+  void SetRequestPrepareAddressableUrl(std::string& url) const;
+
+  const std::vector<std::string> ExceptionalUrls;
+  const std::string& version() const { return version_; }
+  const std::string& commonUrlPath() const { return commonUrlPath_; }
+  const std::string& platform() const { return platform_; }
+
+ private:
+  std::string version_;
+  std::string commonUrlPath_;
+  std::string platform_;
+};
+
+}  // namespace Lumaville

@@ -63,7 +63,7 @@ lv::engine::Task<bool> PlayerHub::Init() {
   ::Lumaville::GameData::Current() = game;
   co_await game->Initialize();
   co_await steps->InitClub();
-  co_await steps->InitMarry();
+  co_await PlayerData::Marry.Initialize();
   co_await steps->InitCommunity();
   steps->InitMatching();
   steps->SubscribeRestart([] { Reset(); });

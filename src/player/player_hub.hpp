@@ -13,7 +13,7 @@
 namespace Lumaville {
 
 // The start-up steps of features built above this folder (notices, badges, mail, clubs,
-// marriage, community, matching, the navigator's restart event). Each default does nothing.
+// community, matching, the navigator's restart event). Each default does nothing.
 class IPlayerLoadSteps {
  public:
   template <class T>
@@ -23,7 +23,6 @@ class IPlayerLoadSteps {
   virtual void SetBadgeData() {}
   virtual Task<void> InitMail() { co_return; }
   virtual Task<void> InitClub() { co_return; }
-  virtual Task<void> InitMarry() { co_return; }
   virtual Task<void> InitCommunity() { co_return; }
   virtual void InitMatching() {}
   // Registers the reset to run when the game restarts to the title.

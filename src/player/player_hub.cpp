@@ -1,0 +1,129 @@
+#include "player/player_hub.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+#include "base/json/json.hpp"
+#include "engine/debug.hpp"
+#include "player/player_server.hpp"
+#include "player/quest_records.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+struct HubState {
+  std::shared_ptr<::Lumaville::Wallet> wallet = std::make_shared<::Lumaville::Wallet>();
+  std::shared_ptr<::Lumaville::Stamina> stamina = std::make_shared<::Lumaville::Stamina>();
+  std::shared_ptr<IPlayerLoadSteps> steps = std::make_shared<IPlayerLoadSteps>();
+};
+
+std::unique_ptr<HubState>& State() {
+  static std::unique_ptr<HubState> state = std::make_unique<HubState>();
+  return state;
+}
+
+::Lumaville::Metadata ReadMetadataText(const std::string& text) {
+  if (text.empty()) return ::Lumaville::Metadata();
+  return lv::json::Parse<::Lumaville::Metadata>(text);
+}
+
+}  // namespace
+
+::Lumaville::Wallet& PlayerHub::Wallet() { return *State()->wallet; }
+std::shared_ptr<::Lumaville::Wallet> PlayerHub::SharedWallet() { return State()->wallet; }
+::Lumaville::Stamina& PlayerHub::Stamina() { return *State()->stamina; }
+
+void PlayerHub::InstallComponents() { PlayerServices::SetStamina(State()->stamina); }
+
+void PlayerHub::SetLoadSteps(std::shared_ptr<IPlayerLoadSteps> steps) {
+  State()->steps = steps ? std::move(steps) : std::make_shared<IPlayerLoadSteps>();
+}
+
+lv::engine::Task<bool> PlayerHub::Init() {
+  if (PlayerData::IsInitialized) co_return true;
+  InstallComponents();
+  std::shared_ptr<IPlayerLoadSteps> steps = State()->steps;
+  co_await steps->InitMobileNotifications();
+  co_await UpdateUsername(false);
+  steps->SetBadgeData();
+  const bool accepted = co_await RefreshPlayerInfo(true);
+  if (!accepted) {
+    std::shared_ptr<PlayerAccountBanInfo> ban = PlayerData::PlayerInfo.SoftBan;
+    if (!ban) throw std::runtime_error("The player record was refused and carries no ban record");
+    co_await ban->WaitUntilBanExpire();
+    const bool second = co_await RefreshPlayerInfo(true);
+    if (!second) lv::engine::Debug::LogWarning("The player record was refused again after the ban");
+  }
+  co_await RefreshMetadata(false, ::Lumaville::Metadata());
+  co_await CheckGivawayMoon();
+  InitWallet();
+  co_await steps->InitMail();
+  auto game = std::make_shared<::Lumaville::GameData>();
+  ::Lumaville::GameData::Current() = game;
+  co_await game->Initialize();
+  co_await steps->InitClub();
+  co_await PlayerData::Marry.Initialize();
+  co_await steps->InitCommunity();
+  steps->InitMatching();
+  steps->SubscribeRestart([] { Reset(); });
+  PlayerData::IsInitialized = true;
+  co_return true;
+}
+
+lv::engine::Task<bool> PlayerHub::RefreshPlayerInfo(bool update) {
+  std::string collection(PlayerData::playerInfoCollectionId);
+  std::string key(PlayerData::playerInfoKeyId);
+  std::string owner = PlayerData::UserId;
+  std::optional<std::string> text = co_await PlayerServer::Get().ReadStorageValue(collection, key, owner);
+  ::Lumaville::PlayerInfo record;
+  if (text) record = lv::json::Parse<::Lumaville::PlayerInfo>(*text);
+  if (!update) co_return true;
+  co_return PlayerData::UpdatePlayerInfoDataAll(std::move(record));
+}
+
+lv::engine::Task<void> PlayerHub::RefreshMetadata(bool syncFromServer, ::Lumaville::Metadata metadata) {
+  if (!metadata.IsEmpty()) {
+    PlayerData::Metadata = std::move(metadata);
+    co_return;
+  }
+  if (syncFromServer) {
+    std::string owner = PlayerData::UserId;
+    std::string text = co_await PlayerServer::Get().ReadMetadata(owner);
+    PlayerData::Metadata = ReadMetadataText(text);
+    co_return;
+  }
+  PlayerData::Metadata = ReadMetadataText(PlayerServer::Get().Account().MetadataJson);
+}
+
+lv::engine::Task<void> PlayerHub::UpdateUsername(bool loadFromServer) {
+  if (loadFromServer) co_await PlayerServer::Get().ReloadAccount();
+  const PlayerAccountView account = PlayerServer::Get().Account();
+  PlayerData::Name = account.DisplayName.empty() ? account.UserName : account.DisplayName;
+  PlayerData::UserId = account.UserId;
+  PlayerData::CreateTime = account.CreateTime.value_or(lv::DateTimeOffset());
+}
+
+lv::engine::Task<void> PlayerHub::CheckGivawayMoon() {
+  const auto& counts = PlayerData::PlayerInfo.RewardCount;
+  if ((counts && counts->HaveRecieveGivawayMoon()) || !IsAccountLinked()) co_return;
+  const bool claimed = co_await PlayerServer::Get().ClaimAccountBindingGift();
+  if (!claimed) co_return;
+  co_await RefreshMetadata(false, ::Lumaville::Metadata());
+}
+
+void PlayerHub::InitWallet() { State()->wallet->Init(); }
+
+bool PlayerHub::IsAccountLinked() { return PlayerServer::Get().IsAccountLinked(); }
+
+void PlayerHub::Reset() {
+  PlayerData::Reset();
+  if (auto& game = ::Lumaville::GameData::Current()) game->Reset();
+}
+
+void PlayerHub::ResetForTests() {
+  ::Lumaville::GameData::Current().reset();
+  State() = std::make_unique<HubState>();
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,48 @@
+#include "player/player_server.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+namespace Lumaville {
+
+namespace {
+
+class NoServer : public IPlayerServer {
+ public:
+  Task<std::optional<std::string>> ReadStorageValue(std::string, std::string, std::string) override {
+    throw std::logic_error("No game server is installed for the player state");
+    co_return std::nullopt;
+  }
+  Task<bool> WriteStorageValue(std::string, std::string, std::string, std::int32_t, std::int32_t) override {
+    co_return false;
+  }
+  PlayerAccountView Account() override { return {}; }
+  Task<void> ReloadAccount() override {
+    throw std::logic_error("No game server is installed for the player state");
+    co_return;
+  }
+  Task<std::string> ReadMetadata(std::string) override {
+    throw std::logic_error("No game server is installed for the player state");
+    co_return std::string();
+  }
+  Task<bool> ClaimAccountBindingGift() override { co_return false; }
+  bool IsAccountLinked() override { return false; }
+  bool IsSocketConnected() override { return false; }
+};
+
+std::shared_ptr<IPlayerServer>& Slot() {
+  static std::shared_ptr<IPlayerServer> slot;
+  return slot;
+}
+
+}  // namespace
+
+IPlayerServer& PlayerServer::Get() {
+  static NoServer none;
+  auto& slot = Slot();
+  return slot ? *slot : none;
+}
+
+void PlayerServer::Set(std::shared_ptr<IPlayerServer> server) { Slot() = std::move(server); }
+
+}  // namespace Lumaville

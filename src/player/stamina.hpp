@@ -1,0 +1,99 @@
+#pragma once
+// Stamina: the local model of the player's stamina between server updates. It regenerates one
+// point per configured interval (faster in the onsen or a bed) and schedules the phone notice that
+// tells the player when stamina will be full.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "base/date_time.hpp"
+#include "base/event.hpp"
+#include "base/time_span.hpp"
+#include "engine/tasks.hpp"
+#include "player/player_records.hpp"
+#include "player/player_services.hpp"
+
+namespace Lumaville {
+
+// The notices and the setting the stamina model uses. The default has the setting off and shows
+// nothing.
+class IStaminaNotices {
+ public:
+  virtual ~IStaminaNotices() = default;
+  // The player's "staminaFull" setting.
+  virtual bool IsStaminaFullNoticeOn() { return false; }
+  // The one-time stamina notice (id 1002) after the seconds; replaces a pending one.
+  virtual void ScheduleStaminaFullNotice(std::int32_t /*seconds*/) {}
+  virtual void CancelStaminaFullNotice() {}
+  // The stackable system-channel notice "data_stamina_error".
+  virtual void ShowStaminaError() {}
+};
+
+class Stamina : public IStaminaComponent {
+ public:
+  static constexpr std::int32_t MinimumTime = 60000;
+  static constexpr std::int32_t DefaultRegenPoint = 1;
+  static constexpr std::int32_t OnsenRegenPoint = 1;
+  static constexpr std::int32_t BedRegenPoint = 1;
+
+  // The regeneration durations of the server configuration (zero before it is read).
+  struct Intervals {
+    lv::TimeSpan staminaRegen;
+    lv::TimeSpan onsenRegen;
+    lv::TimeSpan onsenVipRegen;
+    lv::TimeSpan bedRegen;
+  };
+  using IntervalSource = std::function<Intervals()>;
+
+  // Without a source, the durations of Config, read each time they are needed.
+  explicit Stamina(IntervalSource intervals = {}, std::shared_ptr<IStaminaNotices> notices = {});
+  ~Stamina() override;
+  Stamina(const Stamina&) = delete;
+  Stamina& operator=(const Stamina&) = delete;
+
+  // Raised by every ApplyStamina with (amount, capacity).
+  lv::Event<std::int32_t, std::int32_t> OnUpdate;
+
+  std::int32_t StaminaCapacity = 0;
+  std::int32_t CurrentStaminaAmount = 0;
+
+  // Takes the record's values (capacity plus the stamina-cap effect) and restarts the default
+  // regeneration from them.
+  void Init(const PlayerStaminInfo& info) override;
+  // Adds (or takes) points, clamped to 0..capacity; raises OnUpdate.
+  void ApplyStamina(std::int32_t addition);
+  bool CheckCanConsumeStamina(std::int32_t amountConsume, bool isShowErrorPopup);
+  void StartSimulateStaminaRegen();
+  void EndSimulateStaminaRegen();
+  void SetOnsenInterval(bool isVip);
+  void StartSimulateStaminaRegenOnsenBonus();
+  void StartSimulateStaminaRegenBedBonus();
+  void EndSimulateStaminaRegenBonus();
+  void ResetCollectiveStaminaRegenBonus() { collectiveStaminaRegenBonus = 0; }
+  // Schedules the stamina-full notice when the setting is on and full is at least a minute away.
+  void SendNotiStamina(std::int64_t intervalMs);
+
+  std::int32_t CollectiveStaminaRegenBonus() const { return collectiveStaminaRegenBonus; }
+  bool IsDefaultRegenRunning() const { return cancelDefaultRegenTask.has_value(); }
+
+  // The stamina-cap effect type of the skills and effects.
+  static constexpr std::int32_t StaminaCapEffect = 9;
+
+ private:
+  Intervals ReadIntervals() const;
+  std::int64_t DefaultRegenInterval() const;
+  lv::engine::Task<void> SimulateDefaultRegen(lv::engine::CancellationToken token);
+  lv::engine::Task<void> SimulateBonusRegen(bool isOnsen, lv::engine::CancellationToken token);
+  void StartBonus(bool isOnsen);
+
+  IntervalSource intervals_;
+  std::shared_ptr<IStaminaNotices> notices_;
+  std::int32_t collectiveStaminaRegenBonus = 0;
+  lv::DateTimeOffset lastTimestaminaUpdated;
+  std::optional<lv::engine::CancellationTokenSource> cancelDefaultRegenTask;
+  std::optional<lv::engine::CancellationTokenSource> cancelRegenTask;
+  std::int64_t onsenRegenInterval = 0;
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/time_utils.hpp"
+#include "local_player_server.hpp"
+#include "player/player_hub.hpp"
+#include "services/gameserver/server_api.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace Lumaville {
+namespace {
+
+namespace gs = lv::services::gameserver;
+
+class MemoryStore : public IPlayedTimeLocalStore {
+ public:
+  std::optional<std::string> Load(const std::string& key) override {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  void Save(const std::string& key, const std::string& text) override { values[key] = text; }
+  void Delete(const std::string& key) override { values.erase(key); }
+  std::map<std::string, std::string> values;
+};
+
+class RecordedSteps : public IPlayerLoadSteps {
+ public:
+  Task<void> InitMail() override {
+    steps.push_back("mail");
+    co_return;
+  }
+  Task<void> InitClub() override {
+    steps.push_back("club");
+    co_return;
+  }
+  Task<void> InitCommunity() override {
+    steps.push_back("community");
+    co_return;
+  }
+  void SubscribeRestart(std::function<void()> reset) override { restart = std::move(reset); }
+  std::vector<std::string> steps;
+  std::function<void()> restart;
+};
+
+constexpr std::string_view kRecord = R"({
+  "profile": {"gender": 2, "description": "hello"},
+  "stamina": {"capacity": 50, "stamina": 10, "updatedAt": "2025-01-15T11:44:00+07:00"},
+  "rewardCount": {"bindAccount": 1}
+})";
+
+class PlayerHubTest : public lv::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    TimeUtils::ResetForTests();
+    TimeUtils::SetServerTime(now_);
+    PlayerData::ResetForTests();
+    PlayerServices::ResetForTests();
+    PlayerHub::ResetForTests();
+    local_ = std::make_shared<gs::LocalServer>();
+    local_->RegisterRpc("player_bind_account", [this](const gs::RpcContext&, const std::string&) {
+      ++giftsGiven_;
+      return std::string(R"({"ok":true,"code":0,"message":"","data":null})");
+    });
+    server_ = std::make_shared<test::LocalPlayerServer>(local_);
+    local_->AdminSetWallet(server_->UserId(), R"({"currency01":1500,"currency02":20})");
+    local_->AdminSetMetadata(server_->UserId(), R"({"isGameMaster":true})");
+    auto reload = server_->ReloadAccount();
+    PlayerServer::Set(server_);
+    PlayerHub::SetLoadSteps(steps_);
+    GameData::SetLocalStore(store_);
+    GameData::SetMaxOnlineDuration([] { return 3600; });
+  }
+  void TearDown() override {
+    PlayerHub::ResetForTests();
+    GameData::SetLocalStore(nullptr);
+    GameData::SetMaxOnlineDuration({});
+    PlayerServer::ResetForTests();
+    PlayerServices::ResetForTests();
+    PlayerData::ResetForTests();
+    StorageSaveManager::ResetForTests();
+    TimeUtils::ResetForTests();
+    EngineFixture::TearDown();
+  }
+
+  void StoreRecord(std::string_view record) {
+    std::vector<gs::StorageObjectWrite> writes(1);
+    writes[0].Collection = "Metadata";
+    writes[0].Key = "PlayerInfo";
+    writes[0].Value = std::string(record);
+    local_->AdminWriteStorage(server_->UserId(), writes);
+  }
+
+  const lv::DateTimeOffset now_{2025, 1, 15, 12, 0, 0, lv::TimeSpan::FromHours(7)};
+  std::shared_ptr<gs::LocalServer> local_;
+  std::shared_ptr<test::LocalPlayerServer> server_;
+  std::shared_ptr<RecordedSteps> steps_ = std::make_shared<RecordedSteps>();
+  std::shared_ptr<MemoryStore> store_ = std::make_shared<MemoryStore>();
+  int giftsGiven_ = 0;
+};
+
+TEST_F(PlayerHubTest, LoadsThePlayerFromTheLocalServerEndToEnd) {
+  StoreRecord(kRecord);
+  auto init = PlayerHub::Init();
+  ASSERT_TRUE(RunUntilCompleted(init));
+  ASSERT_FALSE(init.IsFaulted());
+  EXPECT_TRUE(init.GetResult());
+  EXPECT_TRUE(PlayerData::IsInitialized);
+
+  EXPECT_EQ(PlayerData::UserId, server_->UserId());
+  EXPECT_EQ(PlayerData::Name, "luma");
+  EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "hello");
+  EXPECT_TRUE(PlayerData::Metadata.IsGameMaster);
+  EXPECT_EQ(PlayerHub::Wallet().Mint(), 1500);
+  EXPECT_EQ(PlayerHub::Wallet().Moon(), 20);
+  EXPECT_EQ(PlayerHub::Stamina().CurrentStaminaAmount, 10) << "no interval configured yet: no regeneration";
+  EXPECT_EQ(PlayerHub::Stamina().StaminaCapacity, 50);
+  ASSERT_TRUE(PlayerHub::GameData());
+  EXPECT_FALSE(server_->StoredValue("game", "game").empty()) << "a first start writes the save object";
+  EXPECT_EQ(steps_->steps, (std::vector<std::string>{"mail", "club", "community"}));
+  EXPECT_EQ(server_->giftClaims, 0) << "a guest account claims no binding gift";
+
+  // A second Init changes nothing.
+  const int reads = server_->reads;
+  auto again = PlayerHub::Init();
+  ASSERT_TRUE(again.IsCompleted());
+  EXPECT_TRUE(again.GetResult());
+  EXPECT_EQ(server_->reads, reads);
+
+  // The restart resets the hub; the records stay.
+  ASSERT_TRUE(steps_->restart);
+  steps_->restart();
+  EXPECT_FALSE(PlayerData::IsInitialized);
+  EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "hello");
+}
+
+TEST_F(PlayerHubTest, AFailedReadEndsInitWithTheErrorAndTheHubStaysUnloaded) {
+  StoreRecord(kRecord);
+  local_->InjectFault(gs::operation::ReadStorage, gs::Fault{});
+  auto init = PlayerHub::Init();
+  ASSERT_TRUE(RunUntilCompleted(init));
+  EXPECT_TRUE(init.IsFaulted());
+  EXPECT_FALSE(PlayerData::IsInitialized);
+
+  auto retry = PlayerHub::Init();
+  ASSERT_TRUE(RunUntilCompleted(retry));
+  ASSERT_FALSE(retry.IsFaulted());
+  EXPECT_TRUE(PlayerData::IsInitialized);
+}
+
+TEST_F(PlayerHubTest, ARecordRefusedWithoutABanIsAClearError) {
+  // No record stored: the empty record is read and refused.
+  auto init = PlayerHub::Init();
+  ASSERT_TRUE(RunUntilCompleted(init));
+  ASSERT_TRUE(init.IsFaulted());
+  EXPECT_THROW(init.GetResult(), std::runtime_error);
+  EXPECT_FALSE(PlayerData::IsInitialized);
+}
+
+TEST_F(PlayerHubTest, AnActiveBanIsWaitedOutThenTheRecordIsReadAgain) {
+  StoreRecord(R"({"profile": {"description": "banned"},
+                  "softban": {"banUntil": "2025-01-15T12:00:05+07:00"}})");
+  auto init = PlayerHub::Init();
+  Ticks(60, 0.05);
+  EXPECT_FALSE(init.IsCompleted()) << "still banned after 3 s";
+  StoreRecord(kRecord);
+  ASSERT_TRUE(RunUntilCompleted(init, 0.1));
+  ASSERT_FALSE(init.IsFaulted());
+  EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "hello");
+}
+
+TEST_F(PlayerHubTest, TheBindingGiftIsClaimedOnceForALinkedAccount) {
+  StoreRecord(R"({"profile": {"description": "x"}, "rewardCount": {"bindAccount": 0}})");
+  server_->linked = true;
+  auto init = PlayerHub::Init();
+  ASSERT_TRUE(RunUntilCompleted(init));
+  ASSERT_FALSE(init.IsFaulted());
+  EXPECT_EQ(giftsGiven_, 0) << "bindAccount 0 already says the gift was received";
+
+  PlayerData::PlayerInfo.RewardCount->BindAccount = 1;
+  auto claim = PlayerHub::CheckGivawayMoon();
+  ASSERT_TRUE(RunUntilCompleted(claim));
+  EXPECT_EQ(giftsGiven_, 1);
+  server_->linked = false;
+  auto guest = PlayerHub::CheckGivawayMoon();
+  ASSERT_TRUE(RunUntilCompleted(guest));
+  EXPECT_EQ(giftsGiven_, 1);
+}
+
+}  // namespace
+}  // namespace Lumaville

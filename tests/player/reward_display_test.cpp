@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/localization_hooks.hpp"
+#include "player/reward_display.hpp"
+#include "player/wallet.hpp"
+#include "player_fixture.hpp"
+
+namespace Lumaville {
+namespace {
+
+// Records what the display was asked to show, in order.
+class RecordedDisplay : public IRewardDisplay {
+ public:
+  void ShowRewardNotice(const RewardNotice& notice) override { shown.push_back(notice.icon + ": " + notice.text); }
+  void PlayBaseLevelUp() override { shown.push_back("base level up"); }
+  void PlayJobLevelUp() override { shown.push_back("job level up"); }
+  void OpenRewardPopup(const std::shared_ptr<RewardSetData>& set, bool, bool, bool,
+                       std::function<void()> onClosed) override {
+    shown.push_back("popup");
+    openSet = set;
+    close = std::move(onClosed);
+  }
+
+  std::vector<std::string> shown;
+  std::shared_ptr<RewardSetData> openSet;
+  std::function<void()> close;
+};
+
+class RewardDisplayTest : public test::PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    LocalizationHooks::SetTextLookup([](std::string_view key) { return "<" + std::string(key) + ">"; });
+    RewardSetDisplay::SetDisplay(display);
+    wallet.Init(R"({"currency01":100,"currency02":20,"currency03":5})");
+  }
+  void TearDown() override {
+    RewardSetDisplay::SetDisplay(nullptr);
+    LocalizationHooks::ResetForTests();
+    PlayerFixture::TearDown();
+  }
+
+  std::shared_ptr<RecordedDisplay> display = std::make_shared<RecordedDisplay>();
+  Wallet wallet;
+};
+
+// A server answer carrying a reward set.
+constexpr std::string_view kAnswer = R"({
+  "playerInfo": {},
+  "rewardSet": {
+    "baseExp": 120, "jobExp": 15, "rewardStamina": 3, "isBaseLevelUp": true, "isJobLevelUp": true,
+    "items": {"cos00001__": {"amount": 2}, "zzz09999__": {"amount": 1}, "fur00001__": {"amount": -1},
+              "csm00001__": {"amount": 0, "rentSeconds": 86400}},
+    "isSendToMail": true,
+    "finalItems": {"cos00001__": {"amount": 2}},
+    "updatedWallet": {"currency01": 1600, "currency02": 15},
+    "walletChangeSet": {"currency01": 1500, "currency02": -5}
+  }
+})";
+
+TEST_F(RewardDisplayTest, ASetFromAnAnswerIsShownInOrderAndItsTotalsReachTheWallet) {
+  const CommonResponse answer = Parse<CommonResponse>(kAnswer);
+  ASSERT_TRUE(answer.IsRewardSetDataValid());
+  RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData, wallet);
+
+  const std::vector<std::string> expected = {
+      "exp: <character_data_info_exp> x 120",
+      "jobexp: <data_char_jobexp> x 15",
+      "stamina: <character_data_info_sta> x 3",
+      "base level up",
+      "job level up",
+      "cos00001__: <cos00001__> x 2",
+      "csm00001__: <csm00001__> x " + TimeUtils::GetDurationText(lv::TimeSpan::FromDays(1)) + "<in_mailbox>",
+      "currency01: <currency01> x 1,500",
+  };
+  EXPECT_EQ(display->shown, expected) << "unknown and negative items are skipped; a lowered currency shows nothing";
+  EXPECT_EQ(wallet.Mint(), 1600);
+  EXPECT_EQ(wallet.Moon(), 15) << "a lower total is still written";
+  EXPECT_EQ(wallet.Stardust(), 5) << "a currency the answer does not name keeps its amount";
+}
+
+TEST_F(RewardDisplayTest, ThePopupShowsTheNoticesOnlyWhenItCloses) {
+  auto set = Parse<CommonResponse>(kAnswer).RewardSetData;
+  int confirmed = 0;
+  RewardSetDisplay::ShowRewardPopup(set, wallet, [&] { ++confirmed; });
+  EXPECT_EQ(display->shown, std::vector<std::string>{"popup"});
+  EXPECT_EQ(display->openSet, set);
+  EXPECT_EQ(wallet.Mint(), 100);
+  ASSERT_TRUE(display->close);
+  display->close();
+  EXPECT_EQ(display->shown.size(), 9u);
+  EXPECT_EQ(wallet.Mint(), 1600);
+  EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(RewardDisplayTest, WhetherASetIsWorthAPopup) {
+  struct Case {
+    const char* name;
+    const char* set;
+    bool display;
+  };
+  const Case cases[] = {
+      {"nothing", "{}", false},
+      {"base exp", R"({"baseExp": 1})", true},
+      {"job exp", R"({"jobExp": 1})", true},
+      {"only a paid draw", R"({"walletChangeSet": {"currency02": -30}})", false},
+      {"a positive change", R"({"walletChangeSet": {"currency02": -30, "currency01": 5}})", true},
+      {"an item", R"({"items": {"cos00001__": {"amount": 1}}})", true},
+      {"only a rented item", R"({"items": {"cos00001__": {"amount": 0, "rentSeconds": 60}}})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RewardSetDisplay::ShouldDisplayPopup(Parse<RewardSetData>(c.set)), c.display);
+  }
+}
+
+TEST_F(RewardDisplayTest, MailboxNoteFollowsTheFinalItems) {
+  const auto set = Parse<RewardSetData>(
+      R"({"isSendToMail": true, "finalItems": {"cos00001__": {"amount": 1}},
+          "items": {"cos00001__": {"amount": 1}, "cos00002__": {"amount": 1}}})");
+  EXPECT_FALSE(RewardSetDisplay::IsItemSendToMail(set, "cos00001__"));
+  EXPECT_TRUE(RewardSetDisplay::IsItemSendToMail(set, "cos00002__"));
+  RewardSetData noMail = set;
+  noMail.IsSendToMail = false;
+  EXPECT_FALSE(RewardSetDisplay::IsItemSendToMail(noMail, "cos00002__"));
+}
+
+}  // namespace
+}  // namespace Lumaville

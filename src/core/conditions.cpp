@@ -8,6 +8,7 @@
 #include "base/regex.hpp"
 #include "base/text.hpp"
 #include "core/operation_errors.hpp"
+#include "core/text_table.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -28,16 +29,13 @@ const lv::Regex& ConditionPattern() {
 // ---- OperatorType ----
 
 std::string OperatorType::ToString() const {
-  if (type == 0 || type > Total) return {};
-  return std::string(texts[type - 1]);
+  return type == 0 ? std::string() : std::string(TextAt(texts, type - 1));
 }
 
 bool OperatorType::TryParse(std::string_view operatorText, OperatorType& operatorType) {
-  for (std::uint32_t i = 0; i < Total; ++i) {
-    if (texts[i] == operatorText) {
-      operatorType = OperatorType(i + 1);
-      return true;
-    }
+  if (const auto position = PositionOfText(texts, operatorText)) {
+    operatorType = OperatorType(*position + 1);
+    return true;
   }
   operatorType = Equal;
   return false;

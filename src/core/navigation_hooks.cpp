@@ -2,40 +2,23 @@
 
 #include <utility>
 
-#include "engine/debug.hpp"
-
 namespace Lumaville {
 
 namespace {
 
-struct Hooks {
-  NavigationHooks::PopupShower shower;
-  NavigationHooks::NodeCloser closer;
-};
-
-Hooks& Installed() {
-  static Hooks hooks;
-  return hooks;
+NavigationHooks::NodeCloser& Installed() {
+  static NavigationHooks::NodeCloser closer;
+  return closer;
 }
 
 }  // namespace
 
-void NavigationHooks::SetPopupShower(PopupShower shower) { Installed().shower = std::move(shower); }
-
-void NavigationHooks::SetNodeCloser(NodeCloser closer) { Installed().closer = std::move(closer); }
-
-void NavigationHooks::ShowMessagePopup(const UIAlertPopupData& data) {
-  if (const auto shower = Installed().shower) {
-    shower(data);
-    return;
-  }
-  lv::engine::Debug::LogWarning("[NavigationHooks] No navigator to show the popup: " + data.message);
-}
+void NavigationHooks::SetNodeCloser(NodeCloser closer) { Installed() = std::move(closer); }
 
 void NavigationHooks::CloseCurrentNode() {
-  if (const auto closer = Installed().closer) closer();
+  if (const auto closer = Installed()) closer();
 }
 
-void NavigationHooks::ResetForTests() { Installed() = Hooks{}; }
+void NavigationHooks::ResetForTests() { Installed() = nullptr; }
 
 }  // namespace Lumaville

@@ -52,6 +52,9 @@ NetworkUiHooks::PopupId ShowInPopup(UIAlertPopupData data, std::function<void()>
   s.popupShowing = true;
   s.popupId = ++s.lastId;
   ++s.popupShows;
+  if (!s.popupPresenter) {
+    lv::engine::Debug::LogWarning("[NetworkUiHooks] No navigator to show the popup: " + s.popup.message);
+  }
   PresentPopup();
   return s.popupId;
 }

@@ -36,7 +36,8 @@ class NetworkUiHooks {
 
   // ---- the one alert popup. Main thread.
   // Puts the content into the popup (replacing what it shows) and returns its id. While the main
-  // game's current message is Error the call does nothing and returns 0.
+  // game's current message is Error the call does nothing and returns 0. Without a presenter (no
+  // navigator) a warning with the message is logged.
   static PopupId ShowAlertPopup(UIAlertPopupData data);
   // The same popup and guard (the stock message popups of the navigator).
   static PopupId ShowMessagePopup(UIAlertPopupData data);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_table.hpp"
+
 namespace Lumaville {
 
 struct RewardType {
@@ -24,7 +26,7 @@ struct RewardType {
   static constexpr std::uint32_t Total = static_cast<std::uint32_t>(Texts.size());
 
   // The kind's text; the empty text for a kind past the table or without a text.
-  std::string ToString() const { return type < Total ? std::string(Texts[type]) : std::string(); }
+  std::string ToString() const { return std::string(TextAt(Texts, type)); }
 
   friend constexpr bool operator==(RewardType a, RewardType b) { return a.type == b.type; }
 };

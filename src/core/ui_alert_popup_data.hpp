@@ -1,6 +1,6 @@
 #pragma once
 // UIAlertPopupData: the record of one alert message: title, message, button labels and actions,
-// closability and the choice flags. Core code fills it (through NavigationHooks) as well as the
+// closability and the choice flags. Core code fills it (through NetworkUiHooks) as well as the
 // screens above it, so it lives at the bottom.
 #include <functional>
 #include <string>

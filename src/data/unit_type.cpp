@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/text_table.hpp"
+
 namespace Lumaville {
 
 namespace {
@@ -14,8 +16,7 @@ constexpr std::array<std::string_view, UnitType::Total> kLocalizedTitleKeys = {
     "unit_title_mint",  "unit_title_moon",     "unit_title_level",  "club_info_rep",    ""};
 
 std::string_view Entry(const std::array<std::string_view, UnitType::Total>& table, std::uint32_t type) {
-  if (type == 0 || type > UnitType::Total) return {};
-  return table[type - 1];
+  return type == 0 ? std::string_view() : TextAt(table, type - 1);
 }
 
 }  // namespace

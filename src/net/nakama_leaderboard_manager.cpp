@@ -7,6 +7,7 @@
 #include "base/format.hpp"
 #include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
+#include "net/nakama_request_helpers.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 
@@ -16,18 +17,6 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 using RecordList = gs::LeaderboardRecordList;
-
-std::shared_ptr<gs::Client> RequireClient() {
-  auto client = NakamaService::client();
-  if (!client) throw std::logic_error("The game-server client is not set up");
-  return client;
-}
-
-gs::Session RequireSession() {
-  auto session = NakamaService::session();
-  if (!session) throw std::logic_error("No game-server session: sign in first");
-  return std::move(*session);
-}
 
 // The boards are read once: no automatic retry of their own.
 gs::RetryConfigurationPtr NoRetry() {
@@ -47,8 +36,8 @@ std::string ErrorText(const std::exception_ptr& error) {
 
 lv::engine::Task<RecordList> ListRecords(std::string boardId, std::vector<std::string> ownerIds,
                                          std::int32_t limit, std::string cursor) {
-  auto client = RequireClient();
-  gs::Session session = RequireSession();
+  auto client = RequireNakamaClient();
+  gs::Session session = RequireNakamaSession();
   gs::RetryConfigurationPtr once = NoRetry();
   RecordList list = co_await client->ListLeaderboardRecordsAsync(
       std::move(session), std::move(boardId), std::move(ownerIds), limit, std::move(cursor),
@@ -127,8 +116,8 @@ NakamaLeaderboardManager::GetLeaderboardAroundOwnerAsync(NakamaLeaderboard board
   std::exception_ptr error;
   std::optional<RecordList> records;
   try {
-    auto client = RequireClient();
-    gs::Session session = RequireSession();
+    auto client = RequireNakamaClient();
+    gs::Session session = RequireNakamaSession();
     std::string ownerId = session.UserId;
     gs::RetryConfigurationPtr once = NoRetry();
     RecordList list = co_await client->ListLeaderboardRecordsAroundOwnerAsync(
@@ -146,8 +135,8 @@ NakamaLeaderboardManager::GetLeaderboardAroundOwnerAsync(NakamaLeaderboard board
 
 lv::engine::Task<RecordList> NakamaLeaderboardManager::GetGuildLeaderboarsAsync(
     NakamaLeaderboard board, gs::Group guild, std::int32_t limit, std::string cursor) {
-  auto client = RequireClient();
-  gs::Session session = RequireSession();
+  auto client = RequireNakamaClient();
+  gs::Session session = RequireNakamaSession();
   gs::RetryConfigurationPtr once = NoRetry();
   gs::GroupUserList members = co_await client->ListGroupUsersAsync(
       std::move(session), guild.Id, std::nullopt, 20, std::string(), std::move(once));
@@ -165,7 +154,7 @@ lv::engine::Task<std::optional<RecordList>> NakamaLeaderboardManager::GetFriends
   std::optional<RecordList> records;
   try {
     std::vector<std::string> owners = std::move(friendUserIds);
-    owners.push_back(RequireSession().UserId);
+    owners.push_back(RequireNakamaSession().UserId);
     RecordList list = co_await ListRecords(board.id, std::move(owners), limit, std::move(cursor));
     records = std::move(list);
   } catch (...) {
@@ -182,8 +171,8 @@ lv::engine::Task<bool> NakamaLeaderboardManager::SubmitScoreLeaderboardAsync(
     NakamaLeaderboard board, std::int64_t score) {
   std::exception_ptr error;
   try {
-    auto client = RequireClient();
-    gs::Session session = RequireSession();
+    auto client = RequireNakamaClient();
+    gs::Session session = RequireNakamaSession();
     gs::RetryConfigurationPtr once = NoRetry();
     gs::LeaderboardRecord record = co_await client->WriteLeaderboardRecordAsync(
         std::move(session), board.id, score, 0, std::string(), std::move(once));

@@ -6,6 +6,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "net/nakama_request_helpers.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/network_service.hpp"
@@ -20,18 +21,6 @@ template <class T>
 using Task = lv::engine::Task<T>;
 template <class T>
 using RequestFunction = NetworkRequestExecute::RequestFunction<T>;
-
-std::shared_ptr<gs::Client> RequireClient() {
-  auto client = NakamaService::client();
-  if (!client) throw std::logic_error("The game-server client is not set up");
-  return client;
-}
-
-gs::Session RequireSession() {
-  auto session = NakamaService::session();
-  if (!session) throw std::logic_error("No game-server session: sign in first");
-  return std::move(*session);
-}
 
 template <class T>
 Task<std::optional<T>> AsOptional(Task<T> task) {
@@ -62,8 +51,8 @@ Task<ResponseData<std::optional<gs::Rpc>>> NakamaService::RpcAsync(eNetworkApi m
   std::string name = config.rpcName.value_or(std::string());
   std::string label = name + " : " + payload;
   RequestFunction<std::optional<gs::Rpc>> call = [name, payload](Retry retry) {
-    auto client = RequireClient();
-    return AsOptional(client->RpcAsync(RequireSession(), name, payload, std::move(retry)));
+    auto client = RequireNakamaClient();
+    return AsOptional(client->RpcAsync(RequireNakamaSession(), name, payload, std::move(retry)));
   };
   ResponseData<std::optional<gs::Rpc>> answer =
       co_await requestExecute().ExecuteWithResult<std::optional<gs::Rpc>>(
@@ -83,8 +72,8 @@ Task<std::vector<gs::StorageObject>> NakamaService::GetUserStorageDataListByColl
   for (;;) {
     RequestFunction<std::optional<gs::StorageObjectList>> call =
         [collectionId, limitPerCall, userId, cursor](Retry retry) {
-          auto client = RequireClient();
-          gs::Session session = RequireSession();
+          auto client = RequireNakamaClient();
+          gs::Session session = RequireNakamaSession();
           std::string owner = userId.empty() ? session.UserId : userId;
           return AsOptional(client->ListUsersStorageObjectsAsync(
               std::move(session), collectionId, std::move(owner), limitPerCall, cursor,
@@ -108,8 +97,8 @@ Task<std::vector<gs::StorageObject>> NakamaService::GetSystemStorageObjectListBy
   std::set<std::string> seen;
   for (;;) {
     RequestFunction<std::optional<gs::StorageObjectList>> call = [collectionId, cursor](Retry retry) {
-      auto client = RequireClient();
-      return AsOptional(client->ListStorageObjectsAsync(RequireSession(), collectionId, 100, cursor,
+      auto client = RequireNakamaClient();
+      return AsOptional(client->ListStorageObjectsAsync(RequireNakamaSession(), collectionId, 100, cursor,
                                                         std::move(retry)));
     };
     ResponseData<std::optional<gs::StorageObjectList>> page =
@@ -135,8 +124,8 @@ NakamaService::GetStorageObjectByCollectionIdAndKeyIdAsync(std::string collectio
   ids[0].Key = std::move(keyId);
   ids[0].UserId = std::move(userId);
   RequestFunction<std::optional<std::vector<gs::StorageObject>>> call = [ids](Retry retry) {
-    auto client = RequireClient();
-    return AsOptional(client->ReadStorageObjectsAsync(RequireSession(), ids, std::move(retry)));
+    auto client = RequireNakamaClient();
+    return AsOptional(client->ReadStorageObjectsAsync(RequireNakamaSession(), ids, std::move(retry)));
   };
   std::optional<std::vector<gs::StorageObject>> objects =
       co_await requestExecute().Execute<std::optional<std::vector<gs::StorageObject>>>(
@@ -147,14 +136,7 @@ NakamaService::GetStorageObjectByCollectionIdAndKeyIdAsync(std::string collectio
 Task<std::optional<std::vector<gs::StorageObject>>>
 NakamaService::GetStorageObjectByCollectionIdAndKeyIdAsync(
     std::vector<std::pair<std::string, std::string>> collectionKeys) {
-  std::vector<gs::StorageObjectId> ids;
-  ids.reserve(collectionKeys.size());
-  for (auto& [collection, key] : collectionKeys) {
-    gs::StorageObjectId id;
-    id.Collection = std::move(collection);
-    id.Key = std::move(key);
-    ids.push_back(std::move(id));
-  }
+  std::vector<gs::StorageObjectId> ids = MakeStorageObjectIds(std::move(collectionKeys));
   std::optional<std::vector<gs::StorageObject>> objects =
       co_await GetStorageObjectByStorageObjectIds(std::move(ids));
   co_return objects;
@@ -167,9 +149,9 @@ NakamaService::GetStorageObjectByStorageObjectIds(std::vector<gs::StorageObjectI
   std::string label = lv::Format("{0}: {1}", "ReadStorage", names);
   RequestFunction<std::optional<std::vector<gs::StorageObject>>> call =
       [storageObjectIds](Retry retry) {
-        auto client = RequireClient();
+        auto client = RequireNakamaClient();
         return AsOptional(
-            client->ReadStorageObjectsAsync(RequireSession(), storageObjectIds, std::move(retry)));
+            client->ReadStorageObjectsAsync(RequireNakamaSession(), storageObjectIds, std::move(retry)));
       };
   std::optional<std::vector<gs::StorageObject>> objects =
       co_await requestExecute().Execute<std::optional<std::vector<gs::StorageObject>>>(
@@ -187,8 +169,8 @@ Task<bool> NakamaService::SaveStorageDataAsync(std::string collectionId, std::st
   writes[0].PermissionRead = permissionRead;
   writes[0].PermissionWrite = permissionWrite;
   RequestFunction<void> call = [writes](Retry retry) {
-    auto client = RequireClient();
-    return Discard(client->WriteStorageObjectsAsync(RequireSession(), writes, std::move(retry)));
+    auto client = RequireNakamaClient();
+    return Discard(client->WriteStorageObjectsAsync(RequireNakamaSession(), writes, std::move(retry)));
   };
   const bool saved = co_await requestExecute().Execute(
       std::move(call), GetApiConfig(eNetworkApi::WriteStorageObjectsAsync), "SaveStorage");
@@ -201,10 +183,10 @@ Task<std::optional<std::vector<gs::User>>> NakamaService::GetUsersById(
     std::vector<std::string> userIds) {
   std::string label = "GetUsersById " + lv::Join(",", userIds);
   RequestFunction<std::optional<std::vector<gs::User>>> call = [userIds](Retry retry) {
-    auto client = RequireClient();
+    auto client = RequireNakamaClient();
     std::vector<std::string> noNames;
     std::vector<std::string> noSocialIds;
-    return AsOptional(client->GetUsersAsync(RequireSession(), userIds, std::move(noNames),
+    return AsOptional(client->GetUsersAsync(RequireNakamaSession(), userIds, std::move(noNames),
                                             std::move(noSocialIds), std::move(retry)));
   };
   std::optional<std::vector<gs::User>> users =
@@ -234,11 +216,11 @@ Task<std::vector<std::string>> NakamaService::GetMetadatas(std::vector<std::stri
 Task<std::string> NakamaService::GetUserIdFromDisplayName(std::string displayName) {
   std::string label = "GetUserByName " + displayName;
   RequestFunction<std::optional<std::vector<gs::User>>> call = [displayName](Retry retry) {
-    auto client = RequireClient();
+    auto client = RequireNakamaClient();
     std::vector<std::string> noIds;
     std::vector<std::string> names(1, displayName);
     return AsOptional(
-        client->GetUsersAsync(RequireSession(), std::move(noIds), std::move(names), {}, std::move(retry)));
+        client->GetUsersAsync(RequireNakamaSession(), std::move(noIds), std::move(names), {}, std::move(retry)));
   };
   std::optional<std::vector<gs::User>> users =
       co_await requestExecute().Execute<std::optional<std::vector<gs::User>>>(
@@ -256,9 +238,9 @@ Task<std::vector<gs::Friend>> NakamaService::GetFriendsList(std::int32_t limit,
   std::set<std::string> seen;
   for (;;) {
     RequestFunction<std::optional<gs::FriendList>> call = [state, limit, cursor](Retry retry) {
-      auto client = RequireClient();
+      auto client = RequireNakamaClient();
       return AsOptional(
-          client->ListFriendsAsync(RequireSession(), state, limit, cursor, std::move(retry)));
+          client->ListFriendsAsync(RequireNakamaSession(), state, limit, cursor, std::move(retry)));
     };
     std::optional<gs::FriendList> page =
         co_await requestExecute().Execute<std::optional<gs::FriendList>>(
@@ -276,8 +258,8 @@ namespace {
 enum class FriendWrite { Add, Delete, Block };
 
 Task<void> WriteFriend(FriendWrite kind, std::string userId, Retry retry) {
-  auto client = RequireClient();
-  gs::Session session = RequireSession();
+  auto client = RequireNakamaClient();
+  gs::Session session = RequireNakamaSession();
   std::vector<std::string> ids(1, std::move(userId));
   std::vector<std::string> noNames;
   switch (kind) {
@@ -333,8 +315,8 @@ Task<bool> NakamaService::BlockUserByIdAsync(std::string userId) {
 Task<std::optional<std::vector<gs::UserGroup>>> NakamaService::GetUserGroupByUserId(
     std::string userId) {
   RequestFunction<std::optional<gs::UserGroupList>> call = [userId](Retry retry) {
-    auto client = RequireClient();
-    return AsOptional(client->ListUserGroupsAsync(RequireSession(), userId, std::nullopt, 100,
+    auto client = RequireNakamaClient();
+    return AsOptional(client->ListUserGroupsAsync(RequireNakamaSession(), userId, std::nullopt, 100,
                                                   std::string(), std::move(retry)));
   };
   std::optional<gs::UserGroupList> page =
@@ -348,8 +330,8 @@ Task<std::pair<std::optional<std::vector<gs::Group>>, std::string>> NakamaServic
     std::string groupFilter, std::int32_t maxCount, std::string cursor) {
   using Page = std::pair<std::optional<std::vector<gs::Group>>, std::string>;
   RequestFunction<std::optional<gs::GroupList>> call = [groupFilter, maxCount, cursor](Retry retry) {
-    auto client = RequireClient();
-    return AsOptional(client->ListGroupsAsync(RequireSession(), groupFilter, maxCount, cursor,
+    auto client = RequireNakamaClient();
+    return AsOptional(client->ListGroupsAsync(RequireNakamaSession(), groupFilter, maxCount, cursor,
                                               std::string(), std::nullopt, std::nullopt,
                                               std::move(retry)));
   };
@@ -364,8 +346,8 @@ NakamaService::GetUserGroupMemberList(std::string groupId, std::int32_t maxCount
                                       std::string cursor) {
   using Page = std::pair<std::optional<std::vector<gs::GroupUser>>, std::string>;
   RequestFunction<std::optional<gs::GroupUserList>> call = [groupId, maxCount, cursor](Retry retry) {
-    auto client = RequireClient();
-    return AsOptional(client->ListGroupUsersAsync(RequireSession(), groupId, std::nullopt, maxCount,
+    auto client = RequireNakamaClient();
+    return AsOptional(client->ListGroupUsersAsync(RequireNakamaSession(), groupId, std::nullopt, maxCount,
                                                   cursor, std::move(retry)));
   };
   std::optional<gs::GroupUserList> page =
@@ -377,8 +359,8 @@ NakamaService::GetUserGroupMemberList(std::string groupId, std::int32_t maxCount
 
 Task<bool> NakamaService::LeaveUserGroup(std::string groupId) {
   RequestFunction<void> call = [groupId](Retry retry) {
-    auto client = RequireClient();
-    return client->LeaveGroupAsync(RequireSession(), groupId, std::move(retry));
+    auto client = RequireNakamaClient();
+    return client->LeaveGroupAsync(RequireNakamaSession(), groupId, std::move(retry));
   };
   const bool done = co_await requestExecute().Execute(
       std::move(call), GetApiConfig(eNetworkApi::LeaveGroupAsync), "LeaveGroup");
@@ -387,8 +369,8 @@ Task<bool> NakamaService::LeaveUserGroup(std::string groupId) {
 
 Task<bool> NakamaService::UpdateGroupDetail(gs::Group group, std::string avatarId) {
   RequestFunction<void> call = [group, avatarId](Retry retry) {
-    auto client = RequireClient();
-    return client->UpdateGroupAsync(RequireSession(), group.Id, group.Name, group.Open,
+    auto client = RequireNakamaClient();
+    return client->UpdateGroupAsync(RequireNakamaSession(), group.Id, group.Name, group.Open,
                                     group.Description, avatarId, group.LangTag, std::move(retry));
   };
   const bool done = co_await requestExecute().Execute(

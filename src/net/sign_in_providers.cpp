@@ -5,7 +5,7 @@
 
 #include "base/format.hpp"
 #include "core/localization_hooks.hpp"
-#include "core/navigation_hooks.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "net/firebase_service.hpp"
 #include "net/social_sign_in_managers.hpp"
@@ -265,7 +265,7 @@ void AuthProvider::ShowErrorPopup(std::string_view source, std::string_view mess
   UIAlertPopupData popup;
   popup.message = std::string(message);
   popup.confirm = LocalizationHooks::GetText("menu_confirm");
-  NavigationHooks::ShowMessagePopup(popup);
+  NetworkUiHooks::ShowMessagePopup(popup);
 }
 
 void AuthProvider::LogLinkException(const std::exception& exception, SignInMethod signInMethod) {

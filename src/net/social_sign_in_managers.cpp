@@ -6,7 +6,7 @@
 
 #include "base/crypto.hpp"
 #include "core/localization_hooks.hpp"
-#include "core/navigation_hooks.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
 #include "services/identity/provider_tokens.hpp"
@@ -57,7 +57,7 @@ lv::engine::Task<std::pair<std::string, std::string>> FacebookManager::FacebookS
     UIAlertPopupData popup;
     popup.message = result.Error;
     popup.confirm = LocalizationHooks::GetText("menu_confirm");
-    NavigationHooks::ShowMessagePopup(popup);
+    NetworkUiHooks::ShowMessagePopup(popup);
   }
   co_return Pair();
 }

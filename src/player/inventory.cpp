@@ -4,7 +4,7 @@
 
 #include "base/format.hpp"
 #include "core/localization_hooks.hpp"
-#include "core/navigation_hooks.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_utils.hpp"
@@ -270,7 +270,7 @@ bool BaseInventory::CanBeRemoved(std::string_view itemId, std::function<void()>&
       popup.title = LocalizationHooks::GetText("alert_cannot_remove_items");
       popup.message = message;
       popup.canClose = true;
-      NavigationHooks::ShowMessagePopup(popup);
+      NetworkUiHooks::ShowMessagePopup(popup);
     };
   };
   auto itemName = [&] {

@@ -75,15 +75,19 @@ void LocalSaveManager::Initialize() {
 void LocalSaveManager::OpenStore(const LocalSaveSettings& settings) {
   const std::filesystem::path file =
       settings.file.empty() ? lv::engine::EncryptedPrefs::DefaultFile() : settings.file;
-  try {
-    store_ = std::make_unique<lv::engine::EncryptedPrefs>(file, settings.SaveUserName,
-                                                          settings.SavePassword,
-                                                          settings.iterations);
-    return;
-  } catch (const std::exception& error) {
-    lv::engine::Debug::LogError(std::string("The local save store could not be opened: ") +
-                                error.what());
-  }
+  // Opens the store at the file; on failure logs `failure` with the reason.
+  const auto tryOpen = [&](const char* failure) {
+    try {
+      store_ = std::make_unique<lv::engine::EncryptedPrefs>(file, settings.SaveUserName,
+                                                            settings.SavePassword,
+                                                            settings.iterations);
+      return true;
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogError(std::string(failure) + error.what());
+      return false;
+    }
+  };
+  if (tryOpen("The local save store could not be opened: ")) return;
   // A file that is not a store: keep it aside (never overwritten) and start a new one.
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
@@ -95,15 +99,7 @@ void LocalSaveManager::OpenStore(const LocalSaveSettings& settings) {
                                   ec.message());
     } else {
       lv::engine::Debug::LogError("The damaged local save store was moved to " + aside.string());
-      try {
-        store_ = std::make_unique<lv::engine::EncryptedPrefs>(file, settings.SaveUserName,
-                                                              settings.SavePassword,
-                                                              settings.iterations);
-        return;
-      } catch (const std::exception& error) {
-        lv::engine::Debug::LogError(std::string("A new local save store could not be made: ") +
-                                    error.what());
-      }
+      if (tryOpen("A new local save store could not be made: ")) return;
     }
   }
   lv::engine::Debug::LogError("The local save store runs in memory: nothing is kept after this run");

@@ -1,8 +1,8 @@
 #pragma once
 // JSON rules of the player records beyond the record layer's: shared sub-records and collections
-// held through std::shared_ptr (null reads as absent, a read always makes a fresh object so that
-// other holders of the old one are not disturbed), and member names matched without regard to
-// letter case for the records that opt in (LV_PLAYER_JSON_ANY_CASE).
+// held through std::shared_ptr (the record layer's converter: null reads as absent, a read makes a
+// fresh object), and member names matched without regard to letter case for the records that opt
+// in (LV_PLAYER_JSON_ANY_CASE).
 #include <boost/json/value.hpp>
 
 #include <cstddef>
@@ -12,31 +12,6 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-
-namespace lv::json {
-
-template <class T>
-struct JsonConverter<std::shared_ptr<T>> {
-  static constexpr bool readsNull = true;
-  static void Read(const boost::json::value& json, std::shared_ptr<T>& out, ReadContext& ctx) {
-    if (json.is_null()) {
-      out.reset();
-      return;
-    }
-    auto fresh = std::make_shared<T>();
-    ReadValue(json, *fresh, ctx);
-    out = std::move(fresh);
-  }
-  static void Write(const std::shared_ptr<T>& in, boost::json::value& out, WriteContext& ctx) {
-    if (!in) {
-      out = nullptr;
-    } else {
-      WriteValue(*in, out, ctx);
-    }
-  }
-};
-
-}  // namespace lv::json
 
 namespace Lumaville::PlayerJson {
 

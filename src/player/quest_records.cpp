@@ -6,7 +6,7 @@
 #include "base/format.hpp"
 #include "core/config.hpp"
 #include "core/localization_hooks.hpp"
-#include "core/navigation_hooks.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "player/player_data.hpp"
 
@@ -141,7 +141,7 @@ bool PlayerAccountBanInfo::IsBanned() const {
   popup.message = lv::Format(LocalizationHooks::GetText("account_banned_reason"), PlayerData::Name,
                              TimeUtils::GetDateTimeTextFull(BanUntil, false, true, false, " "));
   popup.canClose = false;
-  NavigationHooks::ShowMessagePopup(popup);
+  NetworkUiHooks::ShowMessagePopup(popup);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "base/date_time.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "engine/gallery.hpp"
 #include "engine/texture.hpp"
 #include "support/engine_fixture.hpp"
@@ -35,6 +36,7 @@ class ExportFileTest : public lv::test::EngineFixture {
     NativeGallery::ResetForTests();
     lv::engine::RenderTexture::ResetForTests();
     SceneNavigator::ResetForTests();
+    NetworkUiHooks::ResetForTests();
     SceneNavigator::InstallHooks();
     LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
       if (key == "popup_save_success") return "Saved to your gallery";
@@ -48,6 +50,7 @@ class ExportFileTest : public lv::test::EngineFixture {
     ExportFile::SetClockForTests({});
     LocalizationHooks::ResetForTests();
     SceneNavigator::ResetForTests();
+    NetworkUiHooks::ResetForTests();
     NativeGallery::ResetForTests();
     lv::engine::RenderTexture::ResetForTests();
   }
@@ -120,6 +123,7 @@ TEST_F(ExportFileTest, AFailingNavigatorIsLoggedAndTheCompletionStillRuns) {
 
 TEST_F(ExportFileTest, WithoutANavigatorTheSuccessPopupIsReportedInTheLog) {
   NavigationHooks::ResetForTests();
+  NetworkUiHooks::SetAlertPopupPresenter(nullptr);
   lv::test::LogCapture log;
   ExportFile::OnSaveImageSucess(true);
   EXPECT_TRUE(log.Contains("Saved to your gallery"));

@@ -175,15 +175,7 @@ lv::engine::Task<std::optional<gs::Rpc>> CallRpc(std::shared_ptr<gs::Client> cli
 class ErrorClassificationTest : public lv::test::RequestRoadFixture {
  protected:
   ErrorClassificationTest() {
-    Lumaville::LocalizationHooks::SetTextLookup(
-        [](std::string_view key) { return "[" + std::string(key) + ":{0}]"; });
-    NetworkEnvironment::SetItemNameLookup(
-        [](std::string_view id) { return "name of " + std::string(id); });
-    NetworkEnvironment::SetReachability(reachability);
-    NetworkEnvironment::SetCrashReporter(crash);
-    NetworkUiHooks::SetAlertPopupPresenter([this](const UIAlertPopupData* shown) {
-      if (shown) shownMessages.push_back(shown->message);
-    });
+    InstallFakes();
     for (const char* name : {"purchase", "mail_delete", "rename", "redeem", "club_create"}) {
       server.RegisterRpc(name, [](const gs::RpcContext&, const std::string&) {
         return std::string(R"({"ok":true})");
@@ -193,6 +185,17 @@ class ErrorClassificationTest : public lv::test::RequestRoadFixture {
 
   void Reset() {
     ResetHooks();
+    InstallFakes();
+    reachability->Set(lv::services::device::NetworkReachability::ViaLAN);
+    server.ClearFaults();
+    server.SetOffline(false);
+    server.ClearRequestLog();
+    crash->Clear();
+    shownMessages.clear();
+  }
+
+  // The texts, the item names, the device and crash fakes and the popup record every case reads.
+  void InstallFakes() {
     Lumaville::LocalizationHooks::SetTextLookup(
         [](std::string_view key) { return "[" + std::string(key) + ":{0}]"; });
     NetworkEnvironment::SetItemNameLookup(
@@ -202,12 +205,6 @@ class ErrorClassificationTest : public lv::test::RequestRoadFixture {
     NetworkUiHooks::SetAlertPopupPresenter([this](const UIAlertPopupData* shown) {
       if (shown) shownMessages.push_back(shown->message);
     });
-    reachability->Set(lv::services::device::NetworkReachability::ViaLAN);
-    server.ClearFaults();
-    server.SetOffline(false);
-    server.ClearRequestLog();
-    crash->Clear();
-    shownMessages.clear();
   }
 
   lv::engine::Task<ResponseData<std::optional<gs::Rpc>>> Run(const Row& row) {

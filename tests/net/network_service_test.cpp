@@ -17,6 +17,7 @@
 #include "core/time_utils.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/network_service.hpp"
+#include "net/storage_seed.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
@@ -66,13 +67,7 @@ class NetworkServiceTest : public lv::test::TaskFixture {
 
   void WriteSystem(const std::string& collection, const std::string& key,
                    const std::string& value) {
-    gs::StorageObjectWrite write;
-    write.Collection = collection;
-    write.Key = key;
-    write.Value = value;
-    write.PermissionRead = gs::kStoragePublicRead;
-    write.PermissionWrite = gs::kStorageNoWrite;
-    server.AdminWriteStorage("", {write});
+    lv::test::WriteSystemObject(server, collection, key, value);
   }
 
   static gs::Fault Refused() {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/localization_hooks.hpp"
-#include "core/navigation_hooks.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
 #include "net/social_sign_in_managers.hpp"
@@ -61,7 +61,9 @@ class SignInTest : public lv::test::EngineFixture {
     GoogleSigninManager::Instance().SetSignIn(&google);
     AppleSigninManager::Instance().SetPlatform(&apple);
     AppleSigninManager::Instance().Initialized();
-    NavigationHooks::SetPopupShower([this](const UIAlertPopupData& data) { popups.push_back(data); });
+    NetworkUiHooks::SetAlertPopupPresenter([this](const UIAlertPopupData* shown) {
+      if (shown) popups.push_back(*shown);
+    });
     LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
       if (key == "account_already_linked") return "This {0} account is used by another player";
       if (key == "menu_confirm") return "OK";
@@ -69,7 +71,7 @@ class SignInTest : public lv::test::EngineFixture {
     });
   }
   ~SignInTest() override {
-    NavigationHooks::ResetForTests();
+    NetworkUiHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
     FacebookManager::Instance().SetSdk(nullptr);
     GoogleSigninManager::Instance().SetSignIn(nullptr);

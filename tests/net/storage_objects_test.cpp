@@ -11,6 +11,7 @@
 #include "base/format.hpp"
 #include "base/json/json.hpp"
 #include "net/request_road_fixture.hpp"
+#include "net/storage_seed.hpp"
 #include "services/crash/local_crash_reporter.hpp"
 
 namespace {
@@ -49,13 +50,7 @@ class StorageObjectsTest : public lv::test::RequestRoadFixture {
     server.AdminWriteStorage(session.UserId, writes);
   }
   void WriteSystem(const std::string& collection, const std::string& key, const std::string& value) {
-    gs::StorageObjectWrite write;
-    write.Collection = collection;
-    write.Key = key;
-    write.Value = value;
-    write.PermissionRead = gs::kStoragePublicRead;
-    write.PermissionWrite = gs::kStorageNoWrite;
-    server.AdminWriteStorage("", {write});
+    lv::test::WriteSystemObject(server, collection, key, value);
   }
   // Fails every request of the operation from the moment the overlay hides for the n-th time
   // (the end of the n-th page), before the next page is asked for.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "core/navigation_hooks.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
@@ -37,8 +37,10 @@ class PlayerFixture : public ::testing::Test {
     PlayerStateHooks::ResetForTests();
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(TestNow());
-    NavigationHooks::ResetForTests();
-    NavigationHooks::SetPopupShower([this](const UIAlertPopupData& data) { popups_.push_back(data); });
+    NetworkUiHooks::ResetForTests();
+    NetworkUiHooks::SetAlertPopupPresenter([this](const UIAlertPopupData* shown) {
+      if (shown) popups_.push_back(*shown);
+    });
     LoadItems();
   }
 
@@ -46,7 +48,7 @@ class PlayerFixture : public ::testing::Test {
     PlayerData::ResetForTests();
     PlayerServices::ResetForTests();
     PlayerStateHooks::ResetForTests();
-    NavigationHooks::ResetForTests();
+    NetworkUiHooks::ResetForTests();
     TimeUtils::ResetForTests();
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/navigation_hooks.hpp"
+#include "core/network_ui_hooks.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville {
@@ -16,8 +17,14 @@ namespace {
 
 class SceneNavigatorTest : public ::testing::Test {
  protected:
-  SceneNavigatorTest() { SceneNavigator::ResetForTests(); }
-  ~SceneNavigatorTest() override { SceneNavigator::ResetForTests(); }
+  SceneNavigatorTest() {
+    SceneNavigator::ResetForTests();
+    NetworkUiHooks::ResetForTests();
+  }
+  ~SceneNavigatorTest() override {
+    SceneNavigator::ResetForTests();
+    NetworkUiHooks::ResetForTests();
+  }
 
   static UIAlertPopupData Popup(std::string message, bool canClose = true) {
     UIAlertPopupData data;
@@ -80,7 +87,7 @@ TEST_F(SceneNavigatorTest, CoresHooksReachTheNavigatorOnceInstalled) {
   EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode") << "no hook yet";
   SceneNavigator::InstallHooks();
   NavigationHooks::CloseCurrentNode();
-  NavigationHooks::ShowMessagePopup(Popup("Hello"));
+  NetworkUiHooks::ShowMessagePopup(Popup("Hello"));
   EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
   ASSERT_TRUE(SceneNavigator::IsPopupShowing());
   EXPECT_EQ(SceneNavigator::Popups().front().message, "Hello");

@@ -40,4 +40,5 @@
 #include "base/json/enum_names.hpp"   // IWYU pragma: export
 #include "base/json/error.hpp"        // IWYU pragma: export
 #include "base/json/ordered_map.hpp"  // IWYU pragma: export
+#include "base/json/pointer_converters.hpp"  // IWYU pragma: export
 #include "base/json/time_converters.hpp"  // IWYU pragma: export

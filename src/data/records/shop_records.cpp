@@ -4,6 +4,7 @@
 #include "base/errors.hpp"
 #include "base/text.hpp"
 #include "core/enum_utils.hpp"
+#include "core/text_table.hpp"
 
 namespace Lumaville {
 
@@ -16,20 +17,10 @@ RectAnchors PackageDynamicDisplayData::ConvertRectAnchors(std::string_view text)
   return anchors;
 }
 
-eStorePackageLimitBy::eStorePackageLimitBy(std::string_view text) {
-  for (std::size_t i = 0; i < Texts.size(); ++i) {
-    if (Texts[i] == text) {
-      type = static_cast<std::uint32_t>(i);
-      return;
-    }
-  }
-  type = None.type;
-}
+eStorePackageLimitBy::eStorePackageLimitBy(std::string_view text)
+    : type(PositionOfText(Texts, text).value_or(None.type)) {}
 
-std::string eStorePackageLimitBy::ToString() const {
-  if (type >= Texts.size()) return {};
-  return std::string(Texts[type]);
-}
+std::string eStorePackageLimitBy::ToString() const { return std::string(TextAt(Texts, type)); }
 
 namespace Auction {
 
@@ -51,20 +42,10 @@ namespace Auction {
 
 namespace Store {
 
-ShopPanelType::ShopPanelType(std::string_view text) {
-  for (std::size_t i = 0; i < Texts.size(); ++i) {
-    if (Texts[i] == text) {
-      type = static_cast<std::uint32_t>(i);
-      return;
-    }
-  }
-  type = Promotion.type;
-}
+ShopPanelType::ShopPanelType(std::string_view text)
+    : type(PositionOfText(Texts, text).value_or(Promotion.type)) {}
 
-std::string ShopPanelType::ToString() const {
-  if (type >= Texts.size()) return {};
-  return std::string(Texts[type]);
-}
+std::string ShopPanelType::ToString() const { return std::string(TextAt(Texts, type)); }
 
 }  // namespace Store
 }  // namespace Lumaville

@@ -8,6 +8,7 @@
 #include "core/config_storage.hpp"
 #include "core/time_utils.hpp"
 #include "engine/debug.hpp"
+#include "net/nakama_request_helpers.hpp"
 #include "net/nakama_service.hpp"
 #include "services/gameserver/client.hpp"
 
@@ -19,12 +20,6 @@ namespace gs = lv::services::gameserver;
 std::optional<gs::Session>& SessionSlot() {
   static std::optional<gs::Session> session;
   return session;
-}
-
-std::shared_ptr<gs::Client> RequireClient() {
-  auto client = NakamaService::client();
-  if (!client) throw std::logic_error("The game-server client is not set up");
-  return client;
 }
 
 gs::Session RequireSession() {
@@ -42,7 +37,7 @@ void NetworkService::SetSession(std::optional<Session> session) {
 }
 
 lv::engine::Task<void> NetworkService::SyncServerTime() {
-  auto client = RequireClient();
+  auto client = RequireNakamaClient();
   gs::Session session = RequireSession();
   const NakamaService::ApiRequestConfig config = NakamaService::GetApiConfig(eNetworkApi::RpcNow);
   std::string rpcName = config.rpcName.value_or("now");
@@ -58,7 +53,7 @@ lv::engine::Task<void> NetworkService::SyncServerTime() {
 
 lv::engine::Task<std::optional<std::string>> NetworkService::ReadStorageObjectValueAsync(
     std::string collectionId, std::string keyId, std::string userId) {
-  auto client = RequireClient();
+  auto client = RequireNakamaClient();
   gs::Session session = RequireSession();
   std::vector<gs::StorageObjectId> ids(1);
   ids[0].Collection = std::move(collectionId);
@@ -71,19 +66,12 @@ lv::engine::Task<std::optional<std::string>> NetworkService::ReadStorageObjectVa
 
 lv::engine::Task<std::optional<std::vector<gs::StorageObject>>>
 NetworkService::ReadStorageObjectsAsync(std::vector<CollectionKey> collectionKeys) {
-  std::vector<gs::StorageObjectId> ids;
-  ids.reserve(collectionKeys.size());
-  for (auto& [collection, key] : collectionKeys) {
-    gs::StorageObjectId id;
-    id.Collection = std::move(collection);
-    id.Key = std::move(key);
-    ids.push_back(std::move(id));
-  }
+  std::vector<gs::StorageObjectId> ids = MakeStorageObjectIds(std::move(collectionKeys));
   const std::size_t asked = ids.size();
   std::vector<gs::StorageObject> objects;
   bool failed = false;
   // A missing client or session is a set-up fault of the caller, not a failed read.
-  auto client = RequireClient();
+  auto client = RequireNakamaClient();
   gs::Session session = RequireSession();
   try {
     const auto config = NakamaService::GetApiConfig(eNetworkApi::ReadStorageObjectsAsync);

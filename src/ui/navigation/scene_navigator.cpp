@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -24,7 +25,9 @@ NavigatorState& State() {
 }  // namespace
 
 void SceneNavigator::InstallHooks() {
-  NavigationHooks::SetPopupShower([](const UIAlertPopupData& data) { SceneNavigator::ShowMessagePopup(data); });
+  NetworkUiHooks::SetAlertPopupPresenter([](const UIAlertPopupData* shown) {
+    if (shown) SceneNavigator::ShowMessagePopup(*shown);
+  });
   NavigationHooks::SetNodeCloser([] { SceneNavigator::CloseCurrentNode(); });
 }
 
@@ -84,6 +87,7 @@ bool SceneNavigator::DismissPopup() {
 void SceneNavigator::ResetForTests() {
   State() = NavigatorState{};
   NavigationHooks::ResetForTests();
+  NetworkUiHooks::SetAlertPopupPresenter(nullptr);
 }
 
 }  // namespace Lumaville

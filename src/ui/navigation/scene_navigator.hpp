@@ -1,12 +1,14 @@
 #pragma once
 // SceneNavigator (least form): the stack of navigation nodes (panels and screens over a base
 // node) and the alert popups on top of them, kept as records that tests and the text view read
-// and answer. InstallHooks points core's navigation hooks here. Main thread only.
+// and answer. InstallHooks points core's node hook here and makes this layer present the one
+// alert popup of NetworkUiHooks. Main thread only.
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "core/navigation_hooks.hpp"
+#include "core/ui_alert_popup_data.hpp"
 
 namespace Lumaville {
 
@@ -14,7 +16,8 @@ class SceneNavigator {
  public:
   SceneNavigator() = delete;
 
-  // Points core's popup and node hooks at ShowMessagePopup and CloseCurrentNode.
+  // Points core's node hook at CloseCurrentNode and presents each content the one alert popup
+  // (NetworkUiHooks) shows through ShowMessagePopup.
   static void InstallHooks();
 
   // ---- nodes ----
@@ -43,7 +46,8 @@ class SceneNavigator {
   // Closes the showing popup without its button; false when none shows or it cannot be closed.
   static bool DismissPopup();
 
-  // Empties nodes and popups, base node "Base", hooks removed (tests).
+  // Empties nodes and popups, base node "Base", the node hook and the popup presenter removed
+  // (tests).
   static void ResetForTests();
 };
 

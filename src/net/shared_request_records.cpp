@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "core/config.hpp"
+#include "core/custom_certificate_handler.hpp"
+#include "core/web_request.hpp"
+
+LV_JSON_INSTANTIATE(Lumaville::BasePlayerInfoResponse, Lumaville::BaseRewardResponse)
 
 namespace Lumaville {
 
@@ -23,6 +27,10 @@ void AddressableUpdateRequest::SetRequestPrepareAddressableUrl(std::string& url)
   const std::size_t slash = url.rfind(SlashCharacter);
   std::string name = slash == std::string::npos ? url : url.substr(slash + 1);
   url = commonUrlPath_ + "/" + platform_ + "/" + name;
+}
+
+WebRequest& AddressableUpdateRequest::SetRequestCertificate(WebRequest& request) {
+  return CustomCertificateHandler::AttachIfNeeded(request);
 }
 
 }  // namespace Lumaville

@@ -1,15 +1,35 @@
 #pragma once
-// Small records shared by many requests: the item-use payloads, the plain reply envelope whose
-// data is text (the board game's host answer), and the rewrite of content download addresses to
-// the configured content root at start-up.
+// Small records shared by many requests: the base answers that carry the changed player record and
+// the rewards of a request, the item-use payloads, the plain reply envelope whose data is text (the
+// board game's host answer), and the rewrite of content download addresses at start-up.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "player/player_records.hpp"
+#include "player/reward_set_data.hpp"
 
 namespace Lumaville {
+
+class WebRequest;
+
+// The answer of a request that changed the player: the parts of the player record it changed.
+// An answer without "playerInfo" (or with null) leaves the empty record (PlayerInfo::IsEmpty), which
+// the update pipeline refuses.
+struct BasePlayerInfoResponse {
+  ::Lumaville::PlayerInfo playerInfo;
+};
+LV_JSON_STRUCT(BasePlayerInfoResponse, (), (playerInfo))
+
+// The answer of a request that changed the player and gave rewards; feature answers extend it.
+// rewardSet is absent when the answer has no "rewardSet" (or null).
+struct BaseRewardResponse : BasePlayerInfoResponse {
+  std::shared_ptr<::Lumaville::RewardSetData> rewardSet;
+};
+LV_JSON_STRUCT(BaseRewardResponse, (BasePlayerInfoResponse), (rewardSet))
 
 // Using one kind of item (eating food).
 struct BaseItemRequest {
@@ -61,6 +81,10 @@ class AddressableUpdateRequest {
   // holding an entry of ExceptionalUrls stays; any other becomes the content root + "/" + platform
   // + "/" + its part after the last '/' (all of it without one).
   void SetRequestPrepareAddressableUrl(std::string& url) const;
+  // Hands an outgoing request to the certificate step of secure requests
+  // (CustomCertificateHandler::AttachIfNeeded) and gives it back. The content downloads are not
+  // routed through it: they get the address rewrite only.
+  static WebRequest& SetRequestCertificate(WebRequest& request);
 
   const std::vector<std::string> ExceptionalUrls;
   const std::string& version() const { return version_; }
@@ -74,3 +98,5 @@ class AddressableUpdateRequest {
 };
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::BasePlayerInfoResponse, Lumaville::BaseRewardResponse)

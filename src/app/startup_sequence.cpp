@@ -141,6 +141,13 @@ StartupSequence::StartupSequence(LocalWorld& world, Output output) : world_(worl
     if (type != lv::engine::LogType::Error && type != lv::engine::LogType::Exception) return;
     std::lock_guard lock(logMutex_);
     lastLoggedError_ = line;
+    // "Couldn't find result storage for Collection:<c>, Key:<k>"
+    static constexpr std::string_view kMissing = "Couldn't find result storage for Collection:";
+    if (line.rfind(kMissing, 0) == 0) {
+      const std::string rest = line.substr(kMissing.size());
+      const std::size_t comma = rest.find(", Key:");
+      missingObjects_.push_back(comma == std::string::npos ? rest : rest.substr(0, comma) + "/" + rest.substr(comma + 6));
+    }
   });
 }
 
@@ -274,6 +281,10 @@ Task<bool> StartupSequence::CheckMasterdata() {
 
 Task<bool> StartupSequence::LoadDatabase() {
   GameDatabase& database = GameDatabase::Instance();
+  {
+    std::lock_guard lock(logMutex_);
+    missingObjects_.clear();
+  }
   const bool loaded = co_await database.LoadAllGameData();
   if (!loaded || !database.isInitialized()) {
     // The failure popup is posted to the main thread.
@@ -289,8 +300,21 @@ Task<bool> StartupSequence::LoadDatabase() {
   for (const auto& group : database.containerList()) containers += group.size();
   summary_.containers = containers;
   summary_.masterdataObjects = database.storageCount();
-  Print("Game database: " + std::to_string(containers) + " containers loaded from " +
-        std::to_string(summary_.masterdataObjects) + " master-data objects");
+  {
+    std::lock_guard lock(logMutex_);
+    summary_.missingObjects = missingObjects_;
+  }
+  std::string line = "Game database: " + std::to_string(containers) + " containers of " +
+                     std::to_string(GameDatabase::GroupCount) + " load groups loaded from " +
+                     std::to_string(summary_.masterdataObjects) + " master-data objects";
+  if (!summary_.missingObjects.empty()) {
+    line += "; not in the master data: ";
+    for (std::size_t i = 0; i < summary_.missingObjects.size(); ++i) {
+      if (i > 0) line += ", ";
+      line += summary_.missingObjects[i];
+    }
+  }
+  Print(line);
   co_return true;
 }
 
@@ -332,7 +356,11 @@ std::string StartupSequence::SummaryLine() const {
   std::string line = "Start-up complete: " + summary_.userName + " signed in (" +
                      (summary_.restoredSession ? "restored session" : "new account") + "), socket " +
                      (summary_.socketConnected ? "connected" : "not connected") + ", " +
-                     std::to_string(summary_.containers) + " containers, server time " +
+                     std::to_string(summary_.containers) + " containers" +
+                     (summary_.missingObjects.empty()
+                          ? std::string()
+                          : " (" + std::to_string(summary_.missingObjects.size()) + " master-data objects missing)") +
+                     ", server time " +
                      (summary_.serverTime ? summary_.serverTime->ToIsoString() : std::string("unknown")) +
                      ", configuration " + (summary_.configurationSynced ? "synced" : "not synced") + ", player " +
                      (summary_.playerLoaded ? "loaded" : "not loaded");

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date_time.hpp"
 #include "data/masterdata_checker.hpp"
@@ -44,8 +45,12 @@ class StartupSequence {
     std::string userName;
     bool socketConnected = false;
     std::optional<MasterdataChecker::DownloadOutcome> masterdataDownload;
-    std::size_t containers = 0;     // containers of the loaded database
-    int masterdataObjects = 0;      // master-data objects the database asked for
+    // Containers loaded from master data (those of the database's load groups; the character
+    // creation container of the 32 reads its own file when asked).
+    std::size_t containers = 0;
+    int masterdataObjects = 0;  // master-data objects the database asked for
+    // "<collection>/<key>" of the objects the load asked for and did not find.
+    std::vector<std::string> missingObjects;
     std::optional<lv::DateTimeOffset> serverTime;
     bool configurationSynced = false;
     bool playerLoaded = false;
@@ -106,6 +111,7 @@ class StartupSequence {
   std::uint64_t logListener_ = 0;
   mutable std::mutex logMutex_;
   std::string lastLoggedError_;
+  std::vector<std::string> missingObjects_;
 };
 
 }  // namespace Lumaville

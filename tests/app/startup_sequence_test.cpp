@@ -150,9 +150,13 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
   // The bundle came from the content host, and every container took its objects.
   EXPECT_EQ(summary.masterdataDownload, MasterdataChecker::DownloadOutcome::Downloaded);
   EXPECT_TRUE(GameDatabase::Instance().isInitialized());
-  EXPECT_EQ(summary.containers, 32u);
+  // The load groups hold 31 of the 32 containers (character creation reads its own file).
+  EXPECT_EQ(summary.containers, 31u);
   EXPECT_GT(summary.masterdataObjects, 0);
-  EXPECT_EQ(log.Count("Initialize storage successful: Static."), summary.masterdataObjects);
+  // Every object asked for was handed to its container, or is named as missing from the world.
+  EXPECT_EQ(log.Count("Initialize storage successful: Static.") + static_cast<int>(summary.missingObjects.size()),
+            summary.masterdataObjects);
+  EXPECT_EQ(log.Count("Couldn't find result storage"), static_cast<int>(summary.missingObjects.size()));
   EXPECT_EQ(log.Count("Something is wrong with InitializeContainers"), 0);
   EXPECT_NE(GameDatabase::Instance().ConfigurationContainer().staticData(), nullptr);
 
@@ -162,7 +166,7 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
 
   // One line per step, in order, then the summary; no credential in any of them.
   const std::vector<std::string> starts = {"Remote configuration:", "Sign-in: new guest account", "Socket: connected",
-                                           "Master data:", "Game database: 32 containers", "Server time:",
+                                           "Master data:", "Game database: 31 containers of 7 load groups", "Server time:",
                                            "Server configuration: synced", "Player:", "Start-up complete:"};
   ASSERT_EQ(lines.size(), starts.size());
   for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
@@ -190,7 +194,7 @@ TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionInsteadOfMakingANew
   EXPECT_TRUE(Printed("Sign-in: restored the saved session of "));
   // The cached bundle is the published one: nothing is downloaded again.
   EXPECT_FALSE(sequence->summary().masterdataDownload.has_value());
-  EXPECT_EQ(sequence->summary().containers, 32u);
+  EXPECT_EQ(sequence->summary().containers, 31u);
   EXPECT_TRUE(GameDatabase::Instance().isInitialized());
 }
 

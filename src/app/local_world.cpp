@@ -1,0 +1,79 @@
+#include "app/local_world.hpp"
+
+#include <boost/json.hpp>
+
+#include "base/date_time.hpp"
+#include "core/config.hpp"
+#include "data/masterdata_bundle.hpp"
+#include "data/masterdata_checker.hpp"
+#include "data/masterdata_world.hpp"
+#include "engine/debug.hpp"
+#include "engine/paths.hpp"
+#include "net/firebase_service.hpp"
+
+namespace Lumaville {
+
+namespace gs = lv::services::gameserver;
+
+LocalWorld::LocalWorld(LocalWorldSettings settings) {
+  folder_ = settings.folder.empty() ? std::filesystem::path(lv::engine::PersistentDataPath()) / "world"
+                                    : settings.folder;
+  appVersion_ = settings.appVersion.empty() ? Config::ApplicationVersion() : settings.appVersion;
+  const std::filesystem::path masterdata =
+      settings.masterdataFolder.empty() ? MasterdataBundle::SourceTreeFolder() : settings.masterdataFolder;
+  std::filesystem::create_directories(folder_);
+
+  server_ = std::make_unique<gs::LocalServer>();
+  const std::filesystem::path stateFile = folder_ / std::string(kStateFileName);
+  if (settings.persist) loadedSavedState_ = server_->LoadFromFile(stateFile);
+  // The shipped master data replaces what an earlier run kept of it; the players' own objects stay.
+  seededObjects_ = MasterdataWorld::SeedLocalServer(*server_, masterdata);
+  if (settings.persist) {
+    server_->SaveToFile(stateFile);
+    server_->SetAutoSave(stateFile);
+  }
+  // The server's clock, as the client's time sync asks for it.
+  gs::LocalServer* server = server_.get();
+  server_->RegisterRpc("now", [server](const gs::RpcContext&, const std::string&) {
+    return lv::DateTimeOffset::FromUnixTimeSeconds(server->Now()).ToIsoString();
+  });
+
+  const std::filesystem::path content = folder_ / std::string(kContentFolderName);
+  std::filesystem::create_directories(content);
+  masterdataHash_ = MasterdataWorld::Publish(masterdata, content, Config::ServerString(), appVersion_);
+  contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content);
+
+  // The remote configuration publishes the bundle's hash for this version.
+  boost::json::object versions;
+  versions[appVersion_] = masterdataHash_;
+  boost::json::object document;
+  document[std::string(MasterdataChecker::kRemoteConfigKey)] = versions;
+  remoteConfig_ = std::make_unique<lv::services::remoteconfig::LocalRemoteConfig>();
+  remoteConfig_->SetDocumentText(boost::json::serialize(document));
+
+  lv::services::identity::LocalIdentitySettings identitySettings;
+  identitySettings.persist = settings.persist;
+  if (settings.persist) identitySettings.stateFile = folder_ / "identity" / "users.json";
+  identity_ = std::make_unique<lv::services::identity::LocalIdentityService>(identitySettings);
+  functions_ = std::make_unique<lv::services::functions::LocalFunctionsService>(identity_.get());
+  // The analytics function of the sign-in answers with nothing.
+  functions_->RegisterHandler(std::string(FirebaseFunctionManager::kLogEventFunction),
+                              [](const auto&, const auto&) { return boost::json::value(nullptr); });
+  deviceInfo_ = std::make_unique<lv::services::device::LocalDeviceInfo>();
+  crashReporter_ = std::make_shared<lv::services::crash::LocalCrashReporter>();
+  reachability_ = std::make_shared<lv::services::device::LocalReachability>();
+}
+
+LocalWorld::~LocalWorld() {
+  // The host first: its threads read the content folder.
+  contentHost_.reset();
+  if (server_) server_->SetAutoSave(std::nullopt);
+}
+
+std::string LocalWorld::ContentUrl() const {
+  std::string url = contentHost_->BaseUrl();
+  if (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,84 @@
+#pragma once
+// LocalWorld: the embedded world the client starts against in process: the game server seeded
+// from the master-data folder (its state kept in the data folder between runs), the bundle
+// published on a loopback content host, the remote configuration that names its hash, and the
+// local identity, cloud-functions, crash, device and reachability services.
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "services/content/local_content_host.hpp"
+#include "services/crash/local_crash_reporter.hpp"
+#include "services/device/local_device_info.hpp"
+#include "services/device/reachability.hpp"
+#include "services/functions/local_functions.hpp"
+#include "services/gameserver/local_server.hpp"
+#include "services/identity/local_identity_service.hpp"
+#include "services/remoteconfig/local_remote_config.hpp"
+
+namespace Lumaville {
+
+struct LocalWorldSettings {
+  // The master-data sources (<collection>/<key>.json); empty: the shipped folder of the tree.
+  std::filesystem::path masterdataFolder;
+  // Where the world keeps its server state and published content; empty: "world" below the
+  // persistent data folder.
+  std::filesystem::path folder;
+  // The application version the bundle is published for; empty: the running application's.
+  std::string appVersion;
+  // False: the server keeps its state in memory only.
+  bool persist = true;
+};
+
+class LocalWorld {
+ public:
+  static constexpr std::string_view kStateFileName = "server-state.json";
+  static constexpr std::string_view kContentFolderName = "content";
+
+  // Builds the world: loads the saved server state (when persisting), seeds the master data,
+  // publishes the bundle, starts the content host and registers the server's clock procedure.
+  // Bad master data, an unreadable state file or a host that cannot start throw.
+  explicit LocalWorld(LocalWorldSettings settings = {});
+  ~LocalWorld();
+  LocalWorld(const LocalWorld&) = delete;
+  LocalWorld& operator=(const LocalWorld&) = delete;
+
+  lv::services::gameserver::LocalServer& Server() { return *server_; }
+  lv::services::identity::LocalIdentityService& Identity() { return *identity_; }
+  lv::services::functions::LocalFunctionsService& Functions() { return *functions_; }
+  lv::services::remoteconfig::LocalRemoteConfig& RemoteConfig() { return *remoteConfig_; }
+  lv::services::content::LocalContentHost& ContentHost() { return *contentHost_; }
+  lv::services::device::LocalDeviceInfo& DeviceInfo() { return *deviceInfo_; }
+  const std::shared_ptr<lv::services::crash::LocalCrashReporter>& CrashReporter() const { return crashReporter_; }
+  const std::shared_ptr<lv::services::device::LocalReachability>& Reachability() const { return reachability_; }
+
+  // The content host's root address without the closing "/" (the client's content storage URL).
+  std::string ContentUrl() const;
+  // The published bundle's hash (what the remote configuration names for AppVersion()).
+  const std::string& MasterdataHash() const { return masterdataHash_; }
+  const std::string& AppVersion() const { return appVersion_; }
+  // The number of master-data objects written to the server.
+  std::size_t SeededObjects() const { return seededObjects_; }
+  // True when the server's state came from the state file of an earlier run.
+  bool LoadedSavedState() const { return loadedSavedState_; }
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string appVersion_;
+  std::string masterdataHash_;
+  std::size_t seededObjects_ = 0;
+  bool loadedSavedState_ = false;
+  std::unique_ptr<lv::services::gameserver::LocalServer> server_;
+  std::unique_ptr<lv::services::identity::LocalIdentityService> identity_;
+  std::unique_ptr<lv::services::functions::LocalFunctionsService> functions_;
+  std::unique_ptr<lv::services::remoteconfig::LocalRemoteConfig> remoteConfig_;
+  std::unique_ptr<lv::services::content::LocalContentHost> contentHost_;
+  std::unique_ptr<lv::services::device::LocalDeviceInfo> deviceInfo_;
+  std::shared_ptr<lv::services::crash::LocalCrashReporter> crashReporter_;
+  std::shared_ptr<lv::services::device::LocalReachability> reachability_;
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,370 @@
+#include "app/startup_sequence.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "app/game_database_app_hooks.hpp"
+#include "app/local_world.hpp"
+#include "core/config.hpp"
+#include "core/time_utils.hpp"
+#include "data/configuration_hooks_install.hpp"
+#include "data/game_database.hpp"
+#include "data/master_data_hooks.hpp"
+#include "data/player_asset_hooks.hpp"
+#include "engine/debug.hpp"
+#include "net/firebase_service.hpp"
+#include "net/nakama_authentication.hpp"
+#include "net/nakama_service.hpp"
+#include "net/network_environment.hpp"
+#include "net/network_request_execute.hpp"
+#include "net/realtime/game_database_storage.hpp"
+#include "net/realtime/network_service.hpp"
+#include "net/sign_in_providers.hpp"
+#include "player/local_save_manager.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+using lv::engine::Debug;
+using lv::engine::Task;
+
+// The in-process server answers on this address; nothing listens there, the client calls the
+// server object directly.
+constexpr const char* kServerScheme = "http";
+constexpr const char* kServerHost = "127.0.0.1";
+constexpr int kServerPort = 7350;
+
+constexpr StartupSequence::Step kSteps[] = {
+    StartupSequence::Step::RemoteConfig, StartupSequence::Step::SignIn,
+    StartupSequence::Step::Socket,       StartupSequence::Step::Masterdata,
+    StartupSequence::Step::Database,     StartupSequence::Step::ServerTime,
+    StartupSequence::Step::ServerConfig, StartupSequence::Step::Player,
+};
+
+std::string Describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+std::string DownloadText(const std::optional<MasterdataChecker::DownloadOutcome>& outcome) {
+  if (!outcome) return "the cached bundle is current";
+  switch (*outcome) {
+    case MasterdataChecker::DownloadOutcome::Downloaded:
+      return "the published bundle was downloaded";
+    case MasterdataChecker::DownloadOutcome::NotPublished:
+      return "no bundle is published: the database reads server storage";
+    case MasterdataChecker::DownloadOutcome::Rejected:
+      return "the downloaded bundle was rejected: the database reads server storage";
+    case MasterdataChecker::DownloadOutcome::Failed:
+      return "the download failed";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+std::string StartupSequence::StepName(Step step) {
+  switch (step) {
+    case Step::RemoteConfig: return "remote configuration";
+    case Step::SignIn: return "sign-in";
+    case Step::Socket: return "socket";
+    case Step::Masterdata: return "master data";
+    case Step::Database: return "game database";
+    case Step::ServerTime: return "server time";
+    case Step::ServerConfig: return "server configuration";
+    case Step::Player: return "player";
+  }
+  return "step " + std::to_string(static_cast<int>(step));
+}
+
+void StartupSequence::Install(LocalWorld& world, lv::services::analytics::AnalyticsService* analytics) {
+  // The platform services the sign-in and the reports go through.
+  FirebasePlatform platform;
+  platform.identity = &world.Identity();
+  platform.functions = &world.Functions();
+  platform.crashReporter = world.CrashReporter().get();
+  platform.deviceInfo = &world.DeviceInfo();
+  FirebasePlatform::Install(platform);
+  NetworkService::firebaseService().InitializeFirebaseService();
+
+  // What the request road reads of its surroundings.
+  NetworkEnvironment::SetReachability(world.Reachability());
+  NetworkEnvironment::SetCrashReporter(world.CrashReporter());
+  NetworkEnvironment::SetItemNameLookup(
+      [](std::string_view itemId) { return LocalizationSystem::GetItemName(itemId); });
+
+  // The game server's client (its session holder reads the saved tokens from the local store).
+  LocalSaveManager::Instance().Initialize();
+  NakamaService& nakama = NetworkService::nakamaService();
+  nakama.Init(kServerScheme, kServerHost, kServerPort, world.Server());
+  nakama.requestExecute().InitializeJsonConverter();
+  NetworkService::InstallSessionRestore();
+  NetworkService::InstallStorageHooks();
+
+  // The master data: the content host's address, the published version, and the database's load.
+  ConfigSettings settings = Config::Settings();
+  settings.commonFileStorageUrl = world.ContentUrl();
+  Config::SetSettings(settings);
+  MasterdataChecker::SetVersionLookup(MasterdataChecker::RemoteConfigLookup(world.RemoteConfig()));
+  GameDatabaseStorage::InstallHooks();
+  MasterdataChecker::InstallHooks();
+  InstallConfigurationHooks();
+  GameDatabaseAppHooks::Install(analytics);
+  MasterDataHooks::SetNpcGreetingLookup(
+      [](std::string_view dialogId) { return LocalizationSystem::GetText(dialogId); });
+  // No quest book, content data assets, board placements or avatar assets are built yet: their
+  // hooks keep the layers' defaults (MasterDataHooks, PlayerAssetHooks); the network panels keep
+  // NetworkUiHooks' own records, which the headless client reads.
+}
+
+void StartupSequence::Uninstall() {
+  NakamaService& nakama = NetworkService::nakamaService();
+  nakama.ResetSession();
+  NetworkService::SetSession(std::nullopt);
+  NakamaService::Reset();
+  NetworkEnvironment::SetReachability(nullptr);
+  NetworkEnvironment::SetCrashReporter(nullptr);
+  MasterdataChecker::SetVersionLookup(nullptr);
+  FirebasePlatform::Install(FirebasePlatform());
+}
+
+StartupSequence::StartupSequence(LocalWorld& world, Output output) : world_(world), output_(std::move(output)) {
+  logListener_ = Debug::AddListener([this](lv::engine::LogType type, const std::string& line) {
+    if (type != lv::engine::LogType::Error && type != lv::engine::LogType::Exception) return;
+    std::lock_guard lock(logMutex_);
+    lastLoggedError_ = line;
+    // "Couldn't find result storage for Collection:<c>, Key:<k>"
+    static constexpr std::string_view kMissing = "Couldn't find result storage for Collection:";
+    if (line.rfind(kMissing, 0) == 0) {
+      const std::string rest = line.substr(kMissing.size());
+      const std::size_t comma = rest.find(", Key:");
+      missingObjects_.push_back(comma == std::string::npos ? rest : rest.substr(0, comma) + "/" + rest.substr(comma + 6));
+    }
+  });
+}
+
+StartupSequence::~StartupSequence() { Debug::RemoveListener(logListener_); }
+
+void StartupSequence::SetPlayerLoader(PlayerLoader loader) { playerLoader_ = std::move(loader); }
+
+void StartupSequence::Print(const std::string& line) {
+  if (output_) output_(line);
+}
+
+bool StartupSequence::Fail(Step step, std::string error) {
+  summary_.failedStep = step;
+  summary_.error = std::move(error);
+  Print("Start-up failed at the " + StepName(step) + " step: " + summary_.error);
+  return false;
+}
+
+std::string StartupSequence::LastLoggedError() const {
+  std::lock_guard lock(logMutex_);
+  return lastLoggedError_;
+}
+
+Task<bool> StartupSequence::Run() {
+  summary_ = Summary();
+  for (Step step : kSteps) {
+    bool ok = false;
+    std::exception_ptr error;
+    try {
+      ok = co_await RunStep(step);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (error) {
+      Fail(step, Describe(error));
+      co_return false;
+    }
+    if (!ok) {
+      if (!summary_.failedStep) Fail(step, "the step did not succeed");
+      co_return false;
+    }
+  }
+  summary_.completed = true;
+  Print(SummaryLine());
+  co_return true;
+}
+
+Task<bool> StartupSequence::RunStep(Step step) {
+  bool ok = false;
+  switch (step) {
+    case Step::RemoteConfig: ok = co_await FetchRemoteConfig(); break;
+    case Step::SignIn: ok = co_await SignIn(); break;
+    case Step::Socket: ok = co_await ConnectSocket(); break;
+    case Step::Masterdata: ok = co_await CheckMasterdata(); break;
+    case Step::Database: ok = co_await LoadDatabase(); break;
+    case Step::ServerTime: ok = co_await SyncServerTime(); break;
+    case Step::ServerConfig: ok = co_await SyncServerConfig(); break;
+    case Step::Player: ok = co_await LoadPlayer(); break;
+  }
+  co_return ok;
+}
+
+Task<bool> StartupSequence::FetchRemoteConfig() {
+  auto& remote = world_.RemoteConfig();
+  const lv::services::remoteconfig::DependencyStatus status = co_await remote.CheckAndFixDependenciesAsync();
+  if (status != lv::services::remoteconfig::DependencyStatus::Available) {
+    co_return Fail(Step::RemoteConfig,
+                   "the device services are not available (" + lv::services::remoteconfig::DependencyStatusName(status) + ")");
+  }
+  co_await remote.FetchAndActivateAsync();
+  if (!MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash) {
+    co_return Fail(Step::RemoteConfig, "no master-data version is published for " + Config::ApplicationVersion());
+  }
+  Print("Remote configuration: fetched, master data published for " + Config::ApplicationVersion());
+  co_return true;
+}
+
+Task<bool> StartupSequence::SignIn() {
+  NakamaService& nakama = NetworkService::nakamaService();
+  NakamaAuthentication& auth = nakama.nakamaAuthentication();
+  auth.GetLocalSaveRestoreKey();
+  if (auth.CheckSaveToken()) {
+    // A saved session belongs to an account: it is restored or the step fails, never replaced by a
+    // new account behind the player's back.
+    NetworkService::RestoreResult restored = co_await NetworkService::RestoreSession();
+    if (!restored.first) {
+      co_return Fail(Step::SignIn, "the saved session could not be restored (" +
+                                       ResponseErrorTypeName(restored.second.ErrorType) + ")");
+    }
+    summary_.restoredSession = true;
+  } else {
+    std::optional<std::string> identityUserId =
+        co_await NetworkService::firebaseService().GetCustomFirebaseAuth().SignIn(SignInMethod::Guest);
+    if (!identityUserId || identityUserId->empty()) {
+      co_return Fail(Step::SignIn, "the guest sign-in to the identity service failed");
+    }
+    std::string id = std::move(*identityUserId);
+    const bool authenticated = co_await nakama.AuthenticateCustomIdAsyncAndSaveToken(id);
+    if (!authenticated) co_return Fail(Step::SignIn, "the game server did not accept the guest account");
+  }
+  if (!NakamaService::session()) co_return Fail(Step::SignIn, "no game-server session after the sign-in");
+  summary_.userName = NetworkService::GetMainPlayerUserName();
+  Print(std::string("Sign-in: ") + (summary_.restoredSession ? "restored the saved session of " : "new guest account ") +
+        summary_.userName);
+  co_return true;
+}
+
+Task<bool> StartupSequence::ConnectSocket() {
+  if (!NetworkService::IsSocketConnected()) {
+    const bool connected = co_await NetworkService::ReconnectSocket();
+    if (!connected) co_return Fail(Step::Socket, "the realtime socket did not connect");
+  }
+  summary_.socketConnected = true;
+  Print("Socket: connected");
+  co_return true;
+}
+
+Task<bool> StartupSequence::CheckMasterdata() {
+  masterdataFailed_ = false;
+  checker_ = MasterdataChecker::Create([] {}, [this] { masterdataFailed_ = true; }, [](const std::string&) {});
+  MasterdataChecker* checker = checker_.get();
+  co_await lv::engine::WaitUntil([checker] { return checker->IsDone(); });
+  summary_.masterdataDownload = checker_->LastDownload();
+  if (masterdataFailed_) {
+    std::string cause = LastLoggedError();
+    co_return Fail(Step::Masterdata, DownloadText(summary_.masterdataDownload) + (cause.empty() ? "" : ": " + cause));
+  }
+  Print("Master data: " + DownloadText(summary_.masterdataDownload));
+  co_return true;
+}
+
+Task<bool> StartupSequence::LoadDatabase() {
+  GameDatabase& database = GameDatabase::Instance();
+  {
+    std::lock_guard lock(logMutex_);
+    missingObjects_.clear();
+  }
+  const bool loaded = co_await database.LoadAllGameData();
+  if (!loaded || !database.isInitialized()) {
+    // The failure popup is posted to the main thread.
+    co_await lv::engine::NextFrame();
+    std::string cause = LastLoggedError();
+    if (SceneNavigator::IsPopupShowing()) {
+      const std::string& message = SceneNavigator::Popups().front().message;
+      if (!message.empty()) cause = cause.empty() ? message : message + " (" + cause + ")";
+    }
+    co_return Fail(Step::Database, cause.empty() ? "the game database did not load" : cause);
+  }
+  std::size_t containers = 0;
+  for (const auto& group : database.containerList()) containers += group.size();
+  summary_.containers = containers;
+  summary_.masterdataObjects = database.storageCount();
+  {
+    std::lock_guard lock(logMutex_);
+    summary_.missingObjects = missingObjects_;
+  }
+  std::string line = "Game database: " + std::to_string(containers) + " containers of " +
+                     std::to_string(GameDatabase::GroupCount) + " load groups loaded from " +
+                     std::to_string(summary_.masterdataObjects) + " master-data objects";
+  if (!summary_.missingObjects.empty()) {
+    line += "; not in the master data: ";
+    for (std::size_t i = 0; i < summary_.missingObjects.size(); ++i) {
+      if (i > 0) line += ", ";
+      line += summary_.missingObjects[i];
+    }
+  }
+  Print(line);
+  co_return true;
+}
+
+Task<bool> StartupSequence::SyncServerTime() {
+  co_await NetworkService::SyncServerTime();
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  if (now.EqualsExact(lv::DateTimeOffset())) co_return Fail(Step::ServerTime, "the server's clock did not answer with a time");
+  summary_.serverTime = now;
+  Print("Server time: " + now.ToIsoString());
+  co_return true;
+}
+
+Task<bool> StartupSequence::SyncServerConfig() {
+  const bool synced = co_await Config::SyncServerConfig();
+  if (!synced) {
+    co_return Fail(Step::ServerConfig, "the server has no " + std::string(Config::kConfigCollection) + "/" +
+                                           std::string(Config::kConfigKey) + " object");
+  }
+  summary_.configurationSynced = true;
+  Print("Server configuration: synced");
+  co_return true;
+}
+
+Task<bool> StartupSequence::LoadPlayer() {
+  // The player hub's load goes here (SetPlayerLoader); until it is wired the start-up goes on with
+  // the account alone.
+  if (!playerLoader_) {
+    Print("Player: not loaded (no player loader is installed)");
+    co_return true;
+  }
+  const bool loaded = co_await playerLoader_();
+  if (!loaded) co_return Fail(Step::Player, "the player did not load");
+  summary_.playerLoaded = true;
+  Print("Player: loaded");
+  co_return true;
+}
+
+std::string StartupSequence::SummaryLine() const {
+  std::string line = "Start-up complete: " + summary_.userName + " signed in (" +
+                     (summary_.restoredSession ? "restored session" : "new account") + "), socket " +
+                     (summary_.socketConnected ? "connected" : "not connected") + ", " +
+                     std::to_string(summary_.containers) + " containers" +
+                     (summary_.missingObjects.empty()
+                          ? std::string()
+                          : " (" + std::to_string(summary_.missingObjects.size()) + " master-data objects missing)") +
+                     ", server time " +
+                     (summary_.serverTime ? summary_.serverTime->ToIsoString() : std::string("unknown")) +
+                     ", configuration " + (summary_.configurationSynced ? "synced" : "not synced") + ", player " +
+                     (summary_.playerLoaded ? "loaded" : "not loaded");
+  return line;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,117 @@
+#pragma once
+// StartupSequence: the client's start-up against its game server, step by step (remote
+// configuration, sign-in or restore of the saved session, realtime socket, master-data check, game
+// database, server time, server configuration, the player), one line per step and a summary.
+// The main scene's start-up grows out of it; Install wires the layers' hooks and the world's
+// services into the client before it runs.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/date_time.hpp"
+#include "data/masterdata_checker.hpp"
+#include "engine/tasks.hpp"
+
+namespace lv::services::analytics {
+class AnalyticsService;
+}
+
+namespace Lumaville {
+
+class LocalWorld;
+
+class StartupSequence {
+ public:
+  // Receives each line the sequence prints (one per step, the failure, the summary).
+  using Output = std::function<void(const std::string& line)>;
+  // Loads the signed-in player (the player hub); true when the player is ready.
+  using PlayerLoader = std::function<lv::engine::Task<bool>()>;
+
+  enum class Step { RemoteConfig, SignIn, Socket, Masterdata, Database, ServerTime, ServerConfig, Player };
+  // "remote configuration", "sign-in", "socket", "master data", "game database", "server time",
+  // "server configuration", "player".
+  static std::string StepName(Step step);
+
+  // What the run reached; a failed run names its step and the error.
+  struct Summary {
+    bool completed = false;
+    bool restoredSession = false;  // the saved session was restored (else a new guest signed in)
+    std::string userName;
+    bool socketConnected = false;
+    std::optional<MasterdataChecker::DownloadOutcome> masterdataDownload;
+    // Containers loaded from master data (those of the database's load groups; the character
+    // creation container of the 32 reads its own file when asked).
+    std::size_t containers = 0;
+    int masterdataObjects = 0;  // master-data objects the database asked for
+    // "<collection>/<key>" of the objects the load asked for and did not find.
+    std::vector<std::string> missingObjects;
+    std::optional<lv::DateTimeOffset> serverTime;
+    bool configurationSynced = false;
+    bool playerLoaded = false;
+    std::optional<Step> failedStep;
+    std::string error;
+  };
+
+  // Wires the client to the world: the identity, functions, crash and device services, the game
+  // server's client and the session restore, the executor's JSON settings, the network facade's
+  // storage hooks, the database's hooks (storage, bundle, configuration, app), the master-data
+  // version lookup over the world's remote configuration, the content storage address, and the
+  // network environment (reachability, crash reporter, item names). Main thread, once at start.
+  static void Install(LocalWorld& world, lv::services::analytics::AnalyticsService* analytics);
+  // Drops the client's links into the world (socket, session holder, client, platform services)
+  // before the world goes. Main thread.
+  static void Uninstall();
+
+  StartupSequence(LocalWorld& world, Output output);
+  ~StartupSequence();
+  StartupSequence(const StartupSequence&) = delete;
+  StartupSequence& operator=(const StartupSequence&) = delete;
+
+  // The player hub's load, run as the last step. Without one the step reports that no player was
+  // loaded and the start-up still completes.
+  void SetPlayerLoader(PlayerLoader loader);
+
+  // Runs every step in order; true when all succeeded. A failed step prints its error and ends the
+  // run (the task never faults). The sequence must outlive the task. Main thread.
+  lv::engine::Task<bool> Run();
+
+  const Summary& summary() const { return summary_; }
+  // The one-line summary of a completed run ("Start-up complete: ...").
+  std::string SummaryLine() const;
+
+ private:
+  lv::engine::Task<bool> RunStep(Step step);
+  lv::engine::Task<bool> FetchRemoteConfig();
+  lv::engine::Task<bool> SignIn();
+  lv::engine::Task<bool> ConnectSocket();
+  lv::engine::Task<bool> CheckMasterdata();
+  lv::engine::Task<bool> LoadDatabase();
+  lv::engine::Task<bool> SyncServerTime();
+  lv::engine::Task<bool> SyncServerConfig();
+  lv::engine::Task<bool> LoadPlayer();
+
+  void Print(const std::string& line);
+  // Records the failure of the step and prints it; gives false.
+  bool Fail(Step step, std::string error);
+  // The last error line logged during the run (empty when none).
+  std::string LastLoggedError() const;
+
+  LocalWorld& world_;
+  Output output_;
+  PlayerLoader playerLoader_;
+  Summary summary_;
+  std::shared_ptr<MasterdataChecker> checker_;
+  bool masterdataFailed_ = false;
+  std::uint64_t logListener_ = 0;
+  mutable std::mutex logMutex_;
+  std::string lastLoggedError_;
+  std::vector<std::string> missingObjects_;
+};
+
+}  // namespace Lumaville

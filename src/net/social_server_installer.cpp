@@ -24,12 +24,12 @@ class NetworkSocialServer : public ISocialServer {
   }
 
   Task<std::optional<TargetFriendCountResponse>> TargetFriendCount(CommunityRequest request) override {
-    RpcOutcome<TargetFriendCountResponse> outcome =
-        co_await NetworkService::_SendRpcAsyncCommon<TargetFriendCountResponse>(eNetworkApi::RpcTargetFriendCount,
-                                                                                request, true);
-    // A refused call, or an answer whose data is absent or does not read, is no answer.
+    RpcOutcome<std::optional<TargetFriendCountResponse>> outcome =
+        co_await NetworkService::_SendRpcAsyncCommon<std::optional<TargetFriendCountResponse>>(
+            eNetworkApi::RpcTargetFriendCount, request, true);
+    // A refused call, or an answer whose data is absent, null or unreadable, is no answer.
     if (!outcome.success || outcome.error != ResponseErrorType::None) co_return std::nullopt;
-    co_return std::optional<TargetFriendCountResponse>(outcome.result);
+    co_return outcome.result;
   }
 
   Task<bool> AddFriend(std::string userId) override {

@@ -30,6 +30,7 @@ class CommunityTest : public test::PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     SocialServices::ResetForTests();
+    NetworkUiHooks::ResetForTests();
     server_ = std::make_shared<test::FakeSocialServer>();
     parts_ = std::make_shared<test::FakeCommunityParts>();
     presentation_ = std::make_shared<test::FakePresentation>();
@@ -50,7 +51,7 @@ class CommunityTest : public test::PlayerFixture {
     community_.reset();
     LocalizationHooks::ResetForTests();
     SocialServices::ResetForTests();
-    NetworkUiHooks::HideClearOverlayNetwork();
+    NetworkUiHooks::ResetForTests();
     PlayerFixture::TearDown();
   }
 
@@ -73,6 +74,18 @@ class CommunityTest : public test::PlayerFixture {
   std::shared_ptr<test::FakeCommunityParts> parts_;
   std::shared_ptr<test::FakePresentation> presentation_;
   std::unique_ptr<Community> community_;
+  // The message popups shown since the last call (the last one's text), then hidden.
+  std::vector<std::string> TakePopups() {
+    std::vector<std::string> shown;
+    const auto count = NetworkUiHooks::AlertPopupShowCount();
+    if (count > popupsSeen_) shown.push_back(NetworkUiHooks::AlertPopupData().message);
+    for (auto i = popupsSeen_ + 1; i < count; ++i) shown.push_back("(earlier popup)");
+    popupsSeen_ = count;
+    NetworkUiHooks::HideAlertPopup();
+    return shown;
+  }
+
+  std::uint64_t popupsSeen_ = 0;
   std::vector<Sub> successes_;
   Community::OnSuccess Record() {
     return [this](Sub state) { successes_.push_back(state); };
@@ -87,7 +100,7 @@ TEST_F(CommunityTest, OwnFriendCapIsCheckedBeforeAnyRequest) {
   for (const Case c : {Case{0, true}, Case{99, true}, Case{100, false}, Case{150, false}}) {
     SCOPED_TRACE(c.friends);
     server_->calls.clear();
-    popups_.clear();
+    TakePopups();
     parts_->friends->SetFriends(Sub::friend_, Members(c.friends));
     EXPECT_EQ(community_->CanAddMoreFriend(), c.sent);
     const auto outcome = Run(community_->RequestAddOrReceiveFriend("u1", "Ann", Sub::normal, Record()));
@@ -95,11 +108,10 @@ TEST_F(CommunityTest, OwnFriendCapIsCheckedBeforeAnyRequest) {
     EXPECT_EQ(outcome.second, c.sent ? Sub::pending : Sub::normal);
     if (c.sent) {
       EXPECT_EQ(server_->calls, (std::vector<std::string>{"target_friend_count:u1", "add:u1"}));
-      EXPECT_TRUE(popups_.empty());
+      EXPECT_TRUE(TakePopups().empty());
     } else {
       EXPECT_TRUE(server_->calls.empty()) << "nothing is sent";
-      ASSERT_EQ(popups_.size(), 1u);
-      EXPECT_EQ(popups_[0].message, "<friend_full>");
+      EXPECT_EQ(TakePopups(), std::vector<std::string>{"<friend_full>"});
     }
   }
 }
@@ -120,16 +132,15 @@ TEST_F(CommunityTest, TargetFriendCapAndMissingAnswersRefuseTheAdd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server_->calls.clear();
-    popups_.clear();
+    TakePopups();
     server_->targetCount = c.targetCount;
     const auto outcome = Run(community_->RequestAddOrReceiveFriend("u2", "Bob", Sub::request, Record()));
     EXPECT_EQ(outcome, (Community::Outcome(c.added, c.added ? Sub::friend_ : Sub::request)));
     EXPECT_EQ(server_->calls.size(), c.added ? 2u : 1u) << "the add is sent only after the count";
     if (c.popup) {
-      ASSERT_EQ(popups_.size(), 1u);
-      EXPECT_EQ(popups_[0].message, c.popup);
+      EXPECT_EQ(TakePopups(), std::vector<std::string>{c.popup});
     } else {
-      EXPECT_TRUE(popups_.empty());
+      EXPECT_TRUE(TakePopups().empty());
     }
   }
 }
@@ -201,6 +212,7 @@ TEST_F(CommunityTest, AFailedOrBrokenRemovalKeepsTheStateAndUnblocksInput) {
   auto broken = community_->RequestRemoveOrRejectFriend("u5", Sub::friend_, Record());
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, broken));
   EXPECT_THROW(broken.GetResult(), std::runtime_error);
+  EXPECT_TRUE(server_->overlayDuringCall);
   EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
   EXPECT_TRUE(successes_.empty());
 }

@@ -50,6 +50,7 @@ class SocialFixture : public test::PlayerFixture {
     SocialServices::ResetForTests();
     PlayerSocial::ResetForTests();
     PlayerServer::ResetForTests();
+    NetworkUiHooks::ResetForTests();
     server_ = std::make_shared<FakeSocialServer>();
     presentation_ = std::make_shared<FakePresentation>();
     trophies_ = std::make_shared<FakeTrophies>();
@@ -70,7 +71,7 @@ class SocialFixture : public test::PlayerFixture {
     SocialServices::ResetForTests();
     PlayerSocial::ResetForTests();
     PlayerServer::ResetForTests();
-    NetworkUiHooks::HideClearOverlayNetwork();
+    NetworkUiHooks::ResetForTests();
     PlayerFixture::TearDown();
   }
 
@@ -194,7 +195,10 @@ TEST_F(SocialFixture, TheUpdatePipelineInitialisesTheInstalledPopular) {
 
 TEST_F(SocialFixture, AVoteAppliesTheAnswerAndCountsTheAchievement) {
   SetDailyLimit(3);
-  PlayerSocial::Popular().Init(0);
+  ASSERT_TRUE(PlayerData::UpdatePlayerInfoDataAll(Parse<PlayerInfo>(
+      R"({"resetTimer": "2025-01-15T08:00:00+07:00", "quest": {"achievementStats": {"other": 2}},
+          "rewardCount": {"popular": 2}})")));
+  ASSERT_TRUE(PlayerSocial::Popular().CanGivePop);
   server_->popularAnswer = Parse<PlayerInfo>(
       R"({"resetTimer": "2025-01-15T08:00:00+07:00", "profile": {"popularPoint": 20}, "rewardCount": {"popular": 3}})");
   auto vote = PlayerSocial::Popular().GivePopular("user-7");
@@ -204,6 +208,7 @@ TEST_F(SocialFixture, AVoteAppliesTheAnswerAndCountsTheAchievement) {
   ASSERT_TRUE(PlayerData::Quest() && PlayerData::Quest()->AchievementStats);
   EXPECT_EQ(PlayerData::Quest()->AchievementStats->At("popular.daily_vote"), 1);
   EXPECT_EQ(presentation_->events, std::vector<std::string>{"Pop"});
+  EXPECT_TRUE(server_->overlayDuringCall) << "input blocked while the vote runs";
   EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
 }
 
@@ -220,6 +225,7 @@ TEST_F(SocialFixture, AFailedVoteChangesNothingAndAnErrorStillUnblocksInput) {
   auto broken = PlayerSocial::Popular().GivePopular("user-7");
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, broken));
   EXPECT_THROW(broken.GetResult(), std::runtime_error);
+  EXPECT_TRUE(server_->overlayDuringCall);
   EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
   EXPECT_TRUE(PlayerSocial::Popular().CanGivePop);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/network_ui_hooks.hpp"
 #include "player/player_server.hpp"
 #include "player/social_services.hpp"
 
@@ -18,6 +19,7 @@ class FakeSocialServer : public ISocialServer {
  public:
   Task<PlayerInfo> AddPopular(std::string targetUserId) override {
     calls.push_back("add_popular:" + targetUserId);
+    overlayDuringCall = NetworkUiHooks::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("add_popular failed");
     co_return popularAnswer;
   }
@@ -34,6 +36,7 @@ class FakeSocialServer : public ISocialServer {
   }
   Task<bool> RemoveFriend(std::string userId) override {
     calls.push_back("remove:" + userId);
+    overlayDuringCall = NetworkUiHooks::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("remove failed");
     co_return removeOk;
   }
@@ -43,6 +46,7 @@ class FakeSocialServer : public ISocialServer {
   bool addOk = true;
   bool removeOk = true;
   bool fail = false;
+  bool overlayDuringCall = false;  // whether input was blocked while the last vote or removal ran
   std::vector<std::string> calls;
 };
 

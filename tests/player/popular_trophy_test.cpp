@@ -13,6 +13,7 @@
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/text_asset_loader.hpp"
+#include "data/vip_data_container.hpp"
 #include "player/player_social.hpp"
 #include "player_fixture.hpp"
 #include "social_fakes.hpp"
@@ -403,6 +404,43 @@ TEST_F(FrameTest, UnknownCareersAddNothing) {
   EXPECT_TRUE(UnlockableManager::IsFrameItem("frame_x"));
   EXPECT_FALSE(UnlockableManager::IsFrameItem("xframe_"));
   EXPECT_FALSE(UnlockableManager::IsFrameItem(""));
+}
+
+}  // namespace
+}  // namespace Lumaville
+
+namespace Lumaville {
+namespace {
+
+// ---- VIP tiers as the master data carries them
+
+TEST(VipTierDataTest, TiersReadByFieldNameAndWalkToTheReachedTier) {
+  const auto tiers = lv::json::Parse<std::vector<VipTierData>>(
+      R"([{"vipId": 1, "name": "Bronze", "point": 100, "skill1": "skl00001", "skill2": "",
+           "rewards": [{"rewardClass": "currency", "itemId": "currency01", "amount": 5}]},
+          {"vipId": 2, "name": "Silver", "point": 500},
+          {"vipId": 16, "name": "Top", "point": 9000, "unknown": true}])");
+  ASSERT_EQ(tiers.size(), 3u);
+  EXPECT_EQ(tiers[0].vipId, VipType::vip001);
+  EXPECT_EQ(tiers[0].skill1, "skl00001");
+  ASSERT_EQ(tiers[0].rewards.size(), 1u);
+  EXPECT_EQ(tiers[0].rewards[0].amount, 5);
+  EXPECT_EQ(tiers[2].vipId, VipType::vip016);
+
+  VipDataContainer container;
+  container.SetVipTierDatas(tiers);
+  struct Case {
+    std::int32_t points;
+    VipType type;
+    const char* name;
+  };
+  for (const Case c : {Case{0, VipType::vip000, ""}, Case{99, VipType::vip000, ""}, Case{100, VipType::vip001, "Bronze"},
+                       Case{499, VipType::vip001, "Bronze"}, Case{9000, VipType::vip016, "Top"},
+                       Case{2000000000, VipType::vip016, "Top"}}) {
+    SCOPED_TRACE(c.points);
+    EXPECT_EQ(container.GetVipType(c.points), c.type);
+    EXPECT_EQ(container.GetVipName(c.points), c.name);
+  }
 }
 
 }  // namespace

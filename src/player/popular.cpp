@@ -1,0 +1,86 @@
+#include "player/popular.hpp"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "core/config.hpp"
+#include "core/network_ui_hooks.hpp"
+#include "data/character_profile_data_container.hpp"
+#include "data/game_database.hpp"
+#include "player/player_data.hpp"
+#include "player/social_services.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+// Sums that cannot overflow: a configuration or an effect near the limits saturates.
+std::int32_t SaturatedAdd(std::int32_t a, std::int32_t b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  if (sum > INT32_MAX) return INT32_MAX;
+  if (sum < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(sum);
+}
+
+}  // namespace
+
+void Popular::Init(std::int32_t givePoint) {
+  popCap = SaturatedAdd(PlayerServices::SkillEffect().GetEffectValueInt(PopCapEffectType), Config::PopularDailyLimit());
+  CanGivePop = givePoint < popCap;
+  RefreshPopSpriteName();
+}
+
+void Popular::CheckPopReachCap(std::int32_t popularAttemptCount) { CanGivePop = popularAttemptCount < popCap; }
+
+void Popular::RefreshPopSpriteName() {
+  currentPopId =
+      GameDatabase::Instance().CharacterProfileDataContainer().GetCurrentPopularId(PlayerData::Profile().PopularPoint);
+  CurrentPopSpriteName.clear();
+  std::string name;
+  if (PlayerData::IsGameMaster()) {
+    name = GameMasterPopSpriteName;
+  } else if (PlayerData::IsCustomerService()) {
+    name = CustomerServicePopSpriteName;
+  } else if (!PlayerData::Metadata.Profile.Pop.empty()) {
+    name = PlayerData::Metadata.Profile.Pop;
+  } else if (!currentPopId.empty()) {
+    name = "icon_" + currentPopId;
+  } else {
+    return;
+  }
+  CurrentPopSpriteName = name;
+  ISocialPresentation& presentation = SocialServices::Presentation();
+  if (presentation.HasLocalCharacter()) presentation.SetLocalCharacterPopImage(CurrentPopSpriteName);
+}
+
+lv::engine::Task<bool> Popular::GivePopular(std::string targetUserId) {
+  NetworkUiHooks::ShowClearOverlayNetwork();
+  std::exception_ptr error;
+  bool result = false;
+  try {
+    PlayerInfo answer = co_await SocialServices::Server().AddPopular(std::move(targetUserId));
+    if (!answer.IsEmpty()) {
+      auto rewardSet = std::make_shared<RewardSetData>();
+      rewardSet->AchievementStat = std::make_shared<TextMap<std::int32_t>>();
+      (*rewardSet->AchievementStat)[std::string(PopupularAchievementKeyId)] = 1;
+      const std::int32_t given = answer.RewardCount ? answer.RewardCount->Popular : 0;
+      PlayerData::UpdatePlayerInfoData(std::move(answer), rewardSet);
+      CanGivePop = given < popCap;
+      SocialServices::Presentation().LogAnalyticsEvent("Pop");
+      result = true;
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  NetworkUiHooks::HideClearOverlayNetwork();
+  if (error) std::rethrow_exception(error);
+  co_return result;
+}
+
+void Popular::ClearData() {
+  currentPopId.clear();
+  CurrentPopSpriteName.clear();
+}
+
+}  // namespace Lumaville

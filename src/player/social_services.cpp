@@ -1,0 +1,93 @@
+#include "player/social_services.hpp"
+
+#include <stdexcept>
+
+namespace Lumaville {
+
+namespace {
+
+template <class I>
+std::shared_ptr<I>& Slot() {
+  static std::shared_ptr<I> slot = std::make_shared<I>();
+  return slot;
+}
+
+template <class I>
+void Assign(std::shared_ptr<I> impl) {
+  Slot<I>() = impl ? std::move(impl) : std::make_shared<I>();
+}
+
+[[noreturn]] void NoServer() { throw std::logic_error("The social server is not installed"); }
+
+}  // namespace
+
+lv::engine::Task<PlayerInfo> ISocialServer::AddPopular(std::string /*targetUserId*/) {
+  NoServer();
+  co_return PlayerInfo();
+}
+
+lv::engine::Task<std::optional<TargetFriendCountResponse>> ISocialServer::TargetFriendCount(CommunityRequest /*request*/) {
+  NoServer();
+  co_return std::nullopt;
+}
+
+lv::engine::Task<bool> ISocialServer::AddFriend(std::string /*userId*/) {
+  NoServer();
+  co_return false;
+}
+
+lv::engine::Task<bool> ISocialServer::RemoveFriend(std::string /*userId*/) {
+  NoServer();
+  co_return false;
+}
+
+const std::vector<CommunityMember>* IFriendLists::List(CommunitySubtype subtype) const {
+  switch (subtype) {
+    case CommunitySubtype::friend_: return &friends_;
+    case CommunitySubtype::pending: return &pending_;
+    case CommunitySubtype::request: return &request_;
+    case CommunitySubtype::block: return &block_;
+    default: return nullptr;
+  }
+}
+
+std::int32_t IFriendLists::GetFriendCountBySubtype(CommunitySubtype subtype) const {
+  const auto* list = List(subtype);
+  return list ? static_cast<std::int32_t>(list->size()) : -1;
+}
+
+std::vector<CommunityMember> IFriendLists::GetFriendsBySubtype(CommunitySubtype subtype) const {
+  const auto* list = List(subtype);
+  return list ? *list : std::vector<CommunityMember>();
+}
+
+void IFriendLists::SetFriends(CommunitySubtype subtype, std::vector<CommunityMember> members) {
+  std::vector<CommunityMember>* list = nullptr;
+  switch (subtype) {
+    case CommunitySubtype::friend_: list = &friends_; break;
+    case CommunitySubtype::pending: list = &pending_; break;
+    case CommunitySubtype::request: list = &request_; break;
+    case CommunitySubtype::block: list = &block_; break;
+    default: throw std::invalid_argument("The subtype has no friend list");
+  }
+  *list = std::move(members);
+}
+
+ISocialServer& SocialServices::Server() { return *Slot<ISocialServer>(); }
+ICommunityParts& SocialServices::CommunityParts() { return *Slot<ICommunityParts>(); }
+ITrophyServices& SocialServices::Trophies() { return *Slot<ITrophyServices>(); }
+ISocialPresentation& SocialServices::Presentation() { return *Slot<ISocialPresentation>(); }
+
+void SocialServices::SetServer(std::shared_ptr<ISocialServer> impl) { Assign(std::move(impl)); }
+void SocialServices::SetCommunityParts(std::shared_ptr<ICommunityParts> impl) { Assign(std::move(impl)); }
+void SocialServices::SetTrophies(std::shared_ptr<ITrophyServices> impl) { Assign(std::move(impl)); }
+void SocialServices::SetPresentation(std::shared_ptr<ISocialPresentation> impl) { Assign(std::move(impl)); }
+
+void SocialServices::ResetForTests() {
+  Assign<ISocialServer>(nullptr);
+  Assign<ICommunityParts>(nullptr);
+  Assign<ITrophyServices>(nullptr);
+  Assign<ISocialPresentation>(nullptr);
+}
+
+}  // namespace Lumaville

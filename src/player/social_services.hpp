@@ -1,0 +1,160 @@
+#pragma once
+// What popularity, trophies and the community ask of the server and of the features above this
+// folder (the friends feature, badges, achievements, the world's characters, toasts, analytics).
+// Each is a small interface owned here; the network layer and the features register theirs.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/records/shared_enums.hpp"
+#include "engine/tasks.hpp"
+#include "player/player_records.hpp"
+#include "player/social_records.hpp"
+
+namespace Lumaville {
+
+// The remote procedures and friend operations of the social state. Until the network layer
+// installs its own, every request faults with std::logic_error.
+class ISocialServer {
+ public:
+  template <class T>
+  using Task = lv::engine::Task<T>;
+  virtual ~ISocialServer() = default;
+  // "add_popular" for the target: the answer's player record (the empty record when the request
+  // failed or the answer did not read).
+  virtual Task<PlayerInfo> AddPopular(std::string targetUserId);
+  // "target_friend_count" with the payload: the target's friend count; nothing when no answer came
+  // back.
+  virtual Task<std::optional<TargetFriendCountResponse>> TargetFriendCount(CommunityRequest request);
+  // Adds the user as friend (accepting the user's request when there is one); true on success.
+  virtual Task<bool> AddFriend(std::string userId);
+  // Removes the relation with the user (friend, received or sent request); true on success.
+  virtual Task<bool> RemoveFriend(std::string userId);
+};
+
+// A followed user: (user id, user name).
+using CommunityMember = std::pair<std::string, std::string>;
+
+// The friend lists of the friends feature. The default keeps the lists in memory and has nothing
+// to reload them from.
+class IFriendLists {
+ public:
+  virtual ~IFriendLists() = default;
+  virtual lv::engine::Task<void> RefreshFriendsData() { co_return; }
+  // Entries of a subtype (friend, pending, request, block); -1 for a subtype without a list.
+  virtual std::int32_t GetFriendCountBySubtype(CommunitySubtype subtype) const;
+  // (user id, user name) of each entry in list order; empty for a subtype without a list.
+  virtual std::vector<CommunityMember> GetFriendsBySubtype(CommunitySubtype subtype) const;
+  // Replaces one list (the feature after a reload; tests).
+  void SetFriends(CommunitySubtype subtype, std::vector<CommunityMember> members);
+
+ private:
+  std::vector<CommunityMember> friends_, pending_, request_, block_;
+  const std::vector<CommunityMember>* List(CommunitySubtype subtype) const;
+};
+
+// The online status of followed users.
+class IOnlineStatus {
+ public:
+  template <class T>
+  using Task = lv::engine::Task<T>;
+  virtual ~IOnlineStatus() = default;
+  // Sets the player's own status online and subscribes to presence events.
+  virtual Task<void> Initialize() { co_return; }
+  virtual Task<void> FollowOnlineStatusBySubtypeAndUserIds(CommunitySubtype /*subtype*/,
+                                                           std::vector<CommunityMember> /*members*/) {
+    co_return;
+  }
+  virtual Task<void> UnFollowOnlineStatusBySubtype(CommunitySubtype /*subtype*/) { co_return; }
+  virtual Task<void> UnFollowOnlineStatusBySubtypeAndUserId(CommunitySubtype /*subtype*/,
+                                                            std::vector<std::string> /*userIds*/) {
+    co_return;
+  }
+  // Asks about a user that need not be followed.
+  virtual Task<bool> IsUserOnline(std::string /*userId*/, std::string /*name*/) { co_return false; }
+  // The followed-status data: forget everything; whether a followed user is marked online.
+  virtual void ClearDatas() {}
+  virtual bool IsFollowedUserOnline(const std::string& /*userId*/) const { return false; }
+};
+
+// Followers and followed players of the local player.
+class IFollow {
+ public:
+  virtual ~IFollow() = default;
+  // Loads both lists, up to 100 each.
+  virtual lv::engine::Task<void> UpdateFollowUserAsync() { co_return; }
+  virtual std::vector<std::string> FollowerUserList() const { return {}; }
+  virtual std::vector<std::string> FollowingUserList() const { return {}; }
+};
+
+// Makes the three parts of the community (the friends feature registers its own).
+class ICommunityParts {
+ public:
+  virtual ~ICommunityParts() = default;
+  virtual std::shared_ptr<IFriendLists> CreateFriend() { return std::make_shared<IFriendLists>(); }
+  virtual std::shared_ptr<IOnlineStatus> CreateOnlineStatus() { return std::make_shared<IOnlineStatus>(); }
+  // A follow bound to the online status.
+  virtual std::shared_ptr<IFollow> CreateFollow(std::shared_ptr<IOnlineStatus> /*onlineStatus*/) {
+    return std::make_shared<IFollow>();
+  }
+};
+
+// An achievement as the trophies read it.
+struct TrophyAchievement {
+  std::string questId;
+  std::string trophyId;
+};
+
+// Achievements, trophy texts and the trophy badge.
+class ITrophyServices {
+ public:
+  virtual ~ITrophyServices() = default;
+  // The achievement of an id; none without master data.
+  virtual std::optional<TrophyAchievement> GetAchievement(const std::string& /*achievementId*/) const {
+    return std::nullopt;
+  }
+  virtual std::string GetTrophyName(const std::string& trophyId) const { return trophyId; }
+  virtual std::string GetAchievementDescription(const std::string& questId) const { return questId; }
+  // The seen ids of badge category `trophy`.
+  virtual std::vector<std::string> GetSeenTrophyIds() const { return seen_; }
+  // Appends ids to the seen list, saves it and re-evaluates the trophy badge.
+  virtual void SaveSeenTrophyIds(const std::vector<std::string>& ids) { seen_.insert(seen_.end(), ids.begin(), ids.end()); }
+  // Re-evaluates badge category `avatarProfile` (adding to its status), not awaited.
+  virtual void RefreshAvatarProfileBadge() {}
+
+ private:
+  std::vector<std::string> seen_;
+};
+
+// What the social state shows: toasts, the local character's pop icon, analytics.
+class ISocialPresentation {
+ public:
+  virtual ~ISocialPresentation() = default;
+  virtual void ShowToast(const std::string& /*text*/) {}
+  // Whether the main scene has a local character, and its pop icon (empty hides it).
+  virtual bool HasLocalCharacter() const { return false; }
+  virtual void SetLocalCharacterPopImage(const std::string& /*name*/) {}
+  virtual void LogAnalyticsEvent(const std::string& /*name*/) {}
+};
+
+// The registry; setters take an implementation (null restores the default), getters never give
+// null. Main thread.
+class SocialServices {
+ public:
+  static ISocialServer& Server();
+  static ICommunityParts& CommunityParts();
+  static ITrophyServices& Trophies();
+  static ISocialPresentation& Presentation();
+
+  static void SetServer(std::shared_ptr<ISocialServer> impl);
+  static void SetCommunityParts(std::shared_ptr<ICommunityParts> impl);
+  static void SetTrophies(std::shared_ptr<ITrophyServices> impl);
+  static void SetPresentation(std::shared_ptr<ISocialPresentation> impl);
+
+  static void ResetForTests();
+};
+
+}  // namespace Lumaville

@@ -2,6 +2,7 @@
 // what counts as a successful answer, and the settings behind the Basic authorization.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "base/base64.hpp"
@@ -59,8 +60,11 @@ class WebRequestRestTest : public lv::test::EngineFixture {
     std::lock_guard lock(mutex_);
     return seen_;
   }
+  // The answer comes from the server's and the transfer's threads: each frame also waits a real
+  // millisecond, so the wait lasts some ten seconds however fast the frames run.
   std::optional<std::string> Run(lv::engine::Task<std::optional<std::string>> task) {
-    EXPECT_TRUE(TickUntil([&task] { return task.IsCompleted(); }, 1.0 / 60, 100000));
+    EXPECT_TRUE(lv::test::TickUntil(Loop(), [&task] { return task.IsCompleted(); }, 1.0 / 60, 10000,
+                                    std::chrono::microseconds(1000)));
     return task.GetResult();
   }
 

@@ -103,6 +103,28 @@ TEST_F(NakamaSocketTest, ConnectsOnceAndClosesWithoutTakingItForALoss) {
   EXPECT_EQ(connectedEvents, 2);
 }
 
+// The session renewal closes the socket without waiting and connects again: the close event of the
+// former connection is still queued for the main thread when the new one subscribes its handler.
+TEST_F(NakamaSocketTest, TheQueuedCloseOfAFormerConnectionIsNotTakenForALossOfTheNewOne) {
+  Connect();
+  NakamaSocket& socket = Service().nakamaSocket();
+  socket.DisconnectSocket().Forget();
+  auto reconnect = socket.ConnectSocketAsync(session);
+  EXPECT_TRUE(Await(std::move(reconnect)));
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_TRUE(NetworkService::IsSocketConnected());
+  EXPECT_TRUE(socket.IsSetOnClose());
+  EXPECT_EQ(closedEvents, 0);
+  EXPECT_EQ(logouts, 0);
+  EXPECT_FALSE(NetworkUiHooks::IsAlertPopupShowing());
+
+  // The new connection's own loss is still reported.
+  server.DropConnections(session.UserId);
+  TickUntilReal([this] { return closedEvents > 0; });
+  EXPECT_EQ(closedEvents, 1);
+  EXPECT_EQ(logouts, 1);
+}
+
 TEST_F(NakamaSocketTest, ALostConnectionLogsOutShowsThePopupAndWaitsForTheCleanClose) {
   Connect();
   lv::test::LogCapture log;

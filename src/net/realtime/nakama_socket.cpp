@@ -124,7 +124,13 @@ void NakamaSocket::RemoveOnClose() {
   isSetOnClose_ = false;
 }
 
-void NakamaSocket::OnClosed() { Socket_Closed(this).Forget(); }
+void NakamaSocket::OnClosed() {
+  // The socket raises Closed from its queue on the main thread, so the close of a connection this
+  // wrapper ended itself can arrive after a reconnect has subscribed again: the socket is then
+  // connected, and the event belongs to the former connection, not to a lost one.
+  if (IsConnected()) return;
+  Socket_Closed(this).Forget();
+}
 
 Task<void> NakamaSocket::Socket_Closed(NakamaSocket* self) {
   if (self->logout_) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "container_fixture.hpp"
+#include "game_database_fixture.hpp"
 #include "data/event_data_container.hpp"
 #include "data/player_state_hooks.hpp"
 
@@ -204,6 +205,22 @@ TEST_F(EventDataContainerTest, ExchangesAreGroupedInStoredOrderAndReplacedWhole)
   EXPECT_FALSE(Deliver(container, "EventExchanges", "null"));
   EXPECT_FALSE(Deliver(container, "EventExchanges", R"({"e":{"Costs":7}})"));
   EXPECT_EQ(container.ExchangeEventDatas(), kept);
+}
+
+TEST_F(EventDataContainerTest, TheEmbeddedEventDataLoadsCoherently) {
+  const auto events = EmbeddedValueOf("EventDatas");
+  const auto exchanges = EmbeddedValueOf("EventExchanges");
+  ASSERT_TRUE(events && exchanges);
+  ASSERT_TRUE(Deliver(container, "EventDatas", *events));
+  ASSERT_TRUE(Deliver(container, "EventExchanges", *exchanges));
+  // On 2024-06-15 the June sections run (one in the menu, one hidden); July's has not started.
+  EXPECT_EQ(container.GetActiveSectionEvents(), std::vector<SectionEventType>{S(2)});
+  const auto menu = container.GetActiveSectionEventDatas();
+  ASSERT_EQ(menu.size(), 1u);
+  EXPECT_TRUE(menu.At(MainEventType::event00001).At(SubEventType::subevent00001).ContainsKey(S(1)));
+  EXPECT_EQ(container.GetEventData(S(3))->MainEventType, MainEventType::event00002);
+  EXPECT_EQ(container.GetEventExchageDatas("event00001")->size(), 2u);
+  EXPECT_EQ(container.GetEventExchageDatas("event00002")->size(), 1u);
 }
 
 }  // namespace

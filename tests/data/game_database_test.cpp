@@ -73,7 +73,7 @@ TEST_F(GameDatabaseTest, LoadReadsEachGroupOnceConvertsAndHandsEverythingOver) {
 
   // The containers hold what was read; the configuration was synchronised and applied.
   EXPECT_NE(Db().ItemDataContainer().ItemSetDataDict(), nullptr);
-  EXPECT_TRUE(Db().EventDataContainer().HasRawValue("EventExchanges"));
+  EXPECT_NE(Db().EventDataContainer().GetEventExchageDatas("event00001"), nullptr);
   EXPECT_FALSE(Db().StickerBookDataContainer().storageData()->books.empty());
   EXPECT_EQ(recorded_.syncs, 1);
   ASSERT_EQ(recorded_.staticData.size(), 1u);

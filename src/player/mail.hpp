@@ -1,0 +1,116 @@
+#pragma once
+// Mail: the client's copy of the player's mailbox (the server's "Mails" objects of the player's own
+// collection, one per mail), grouped by mail type, with the unread questions of the badges and the
+// tabs, the lists of the mailbox screen newest first, and the deletion of expired mails.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/date_time.hpp"
+#include "base/json/json.hpp"
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+enum class MailType : std::int32_t { none = 0, friend_ = 1, system = 2, announce = 3 };
+LV_JSON_ENUM(MailType, none, friend_, system, announce)
+LV_JSON_RENAME(MailType, {"friend_", "friend"})
+
+// One mail as the store keeps it (the members the store reads; the mailbox screens read the rest).
+struct MailEntry {
+  MailType category{};
+  bool isReaded = false;
+  lv::DateTimeOffset sendedAt;
+  lv::DateTimeOffset expiredAt;
+};
+LV_JSON_STRUCT(MailEntry, (), (category, isReaded, sendedAt, expiredAt))
+
+// The payload of the delete request.
+struct MailPayload {
+  std::vector<std::string> uuids;
+};
+LV_JSON_STRUCT(MailPayload, (), (uuids))
+
+// What the mail store asks of the game server. The network layer installs the real one.
+class IMailServer {
+ public:
+  template <class T>
+  using Task = lv::engine::Task<T>;
+
+  // One page of the player's own "Mails" objects: (key, JSON value) in the server's order and the
+  // cursor of the next page ("" on the last page).
+  struct StoragePage {
+    std::vector<std::pair<std::string, std::string>> objects;
+    std::string cursor;
+  };
+
+  virtual ~IMailServer() = default;
+  // A failed read faults the task.
+  virtual Task<StoragePage> ListMails(std::int32_t limit, std::string cursor) = 0;
+  // The remote procedure by name with its JSON payload; the reply's success flag.
+  virtual Task<bool> SendRpcAsync(std::string rpcName, std::string payload) = 0;
+};
+
+class MailServer {
+ public:
+  // Never null: before an install, a server whose requests fault with std::logic_error.
+  static IMailServer& Get();
+  // Null restores the default.
+  static void Set(std::shared_ptr<IMailServer> server);
+};
+
+class Mail {
+ public:
+  template <class T>
+  using Task = lv::engine::Task<T>;
+  using MailMap = lv::OrderedMap<std::string, MailEntry>;
+
+  static constexpr std::string_view Collection = "Mails";
+  static constexpr std::int32_t PageLimit = 100;
+  static constexpr std::int32_t RpcMailDeleteId = 1043;
+  static constexpr std::string_view RpcMailDelete = "mail_delete";
+
+  // The three inner maps, in the order system, friend, announce; never removed, only cleared.
+  Mail();
+
+  // The local player's mailbox (PlayerData.Mail). Main thread.
+  static Mail& Current();
+  // A fresh mailbox and the default server (tests).
+  static void ResetForTests();
+
+  // Clears the store, then loads it.
+  Task<void> Init();
+  // Loads every mail: unexpired ones into the map of their type (unknown types are left out),
+  // expired ones deleted on the server (awaited). A failed read faults the task.
+  Task<void> UpdateMailDatasAsync();
+  // Every object of the player's "Mails" collection, 100 a page, following the cursor to the last
+  // page. A value that is not a mail is left out with an error line.
+  Task<MailMap> GetMailStorageDatas();
+  void ClearMailDatas();
+
+  bool HasMailUnread() const;
+  // False for a type without a map.
+  bool HasMailUnreadByType(MailType mailType) const;
+  // Adds or replaces the entry in the map of its own category; ignored for a type without a map.
+  void UpdateMailEntry(const std::string& mailId, const MailEntry& mailEntry);
+  void RemoveMailEntry(MailType mailType, const std::string& key);
+  // The mails of one type, newest first (stable): its expired ones are removed first and their
+  // deletion is started without waiting. Empty for a type without a map.
+  MailMap GetMailDictByMailType(MailType type);
+
+  // One delete request for the ids in order; nothing for an empty list.
+  Task<void> DeleteExpiredMails(std::vector<std::string> mailIdList);
+  // One delete request for the id; nothing for an empty id.
+  Task<void> DeleteExpiredMail(std::string mailId);
+  Task<void> SendRequestDeleteMail(MailPayload payload);
+
+  const lv::OrderedMap<MailType, MailMap>& mailDatas() const { return mailDatas_; }
+
+ private:
+  lv::OrderedMap<MailType, MailMap> mailDatas_;
+};
+
+}  // namespace Lumaville

@@ -17,10 +17,14 @@
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
+#include "net/player_server_installer.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/sign_in_providers.hpp"
+#include "net/social_server_installer.hpp"
 #include "player/local_save_manager.hpp"
+#include "player/player_hub.hpp"
+#include "player/player_social.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
@@ -118,6 +122,10 @@ void StartupSequence::Install(LocalWorld& world, lv::services::analytics::Analyt
   MasterdataChecker::InstallHooks();
   InstallConfigurationHooks();
   GameDatabaseAppHooks::Install(analytics);
+  // The player hub reaches the server through the network layer.
+  PlayerServerInstaller::Install();
+  SocialServerInstaller::Install();
+  PlayerSocial::Install();
   MasterDataHooks::SetNpcGreetingLookup(
       [](std::string_view dialogId) { return LocalizationSystem::GetText(dialogId); });
   // No quest book, content data assets, board placements or avatar assets are built yet: their

@@ -2,19 +2,20 @@
 
 #include <stdexcept>
 
+#include "player/service_slot.hpp"
+
 namespace Lumaville {
 
 namespace {
 
 template <class I>
 std::shared_ptr<I>& Slot() {
-  static std::shared_ptr<I> slot = std::make_shared<I>();
-  return slot;
+  return detail::ServiceSlot<I>();
 }
 
 template <class I>
 void Assign(std::shared_ptr<I> impl) {
-  Slot<I>() = impl ? std::move(impl) : std::make_shared<I>();
+  detail::AssignService<I>(std::move(impl));
 }
 
 [[noreturn]] void NoServer() { throw std::logic_error("The social server is not installed"); }

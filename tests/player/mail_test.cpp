@@ -29,7 +29,7 @@ class FakeMailServer final : public IMailServer {
   Task<StoragePage> ListMails(std::int32_t limit, std::string cursor) override {
     pageCalls.emplace_back(limit, cursor);
     if (failList) throw std::runtime_error("storage list failed");
-    const std::size_t start = cursor.empty() ? 0 : std::stoul(cursor);
+    const std::size_t start = cursor.empty() || cursor == stuckCursor ? 0 : std::stoul(cursor);
     StoragePage page;
     for (std::size_t i = start; i < objects.size() && i < start + static_cast<std::size_t>(limit); ++i)
       page.objects.push_back(objects[i]);
@@ -154,7 +154,7 @@ TEST_F(MailTest, AValueThatIsNotAMailIsLeftOutWithAnErrorLine) {
   EXPECT_TRUE(server->rpcCalls.empty());  // never deleted as if expired
 }
 
-TEST_F(MailTest, DISABLED_AFailedListFaultsTheLoadAndAStuckCursorEndsIt) {
+TEST_F(MailTest, AFailedListFaultsTheLoadAndAStuckCursorEndsIt) {
   server->failList = true;
   auto failed = mail.Init();
   ASSERT_TRUE(RunUntilCompleted(failed));

@@ -8,15 +8,6 @@ namespace Lumaville {
 
 namespace {
 
-template <class I>
-std::shared_ptr<I>& Slot() {
-  return detail::ServiceSlot<I>();
-}
-
-template <class I>
-void Assign(std::shared_ptr<I> impl) {
-  detail::AssignService<I>(std::move(impl));
-}
 
 [[noreturn]] void NoServer() { throw std::logic_error("The social server is not installed"); }
 
@@ -74,21 +65,21 @@ void IFriendLists::SetFriends(CommunitySubtype subtype, std::vector<CommunityMem
   *list = std::move(members);
 }
 
-ISocialServer& SocialServices::Server() { return *Slot<ISocialServer>(); }
-ICommunityParts& SocialServices::CommunityParts() { return *Slot<ICommunityParts>(); }
-ITrophyServices& SocialServices::Trophies() { return *Slot<ITrophyServices>(); }
-ISocialPresentation& SocialServices::Presentation() { return *Slot<ISocialPresentation>(); }
+ISocialServer& SocialServices::Server() { return *detail::ServiceSlot<ISocialServer>(); }
+ICommunityParts& SocialServices::CommunityParts() { return *detail::ServiceSlot<ICommunityParts>(); }
+ITrophyServices& SocialServices::Trophies() { return *detail::ServiceSlot<ITrophyServices>(); }
+ISocialPresentation& SocialServices::Presentation() { return *detail::ServiceSlot<ISocialPresentation>(); }
 
-void SocialServices::SetServer(std::shared_ptr<ISocialServer> impl) { Assign(std::move(impl)); }
-void SocialServices::SetCommunityParts(std::shared_ptr<ICommunityParts> impl) { Assign(std::move(impl)); }
-void SocialServices::SetTrophies(std::shared_ptr<ITrophyServices> impl) { Assign(std::move(impl)); }
-void SocialServices::SetPresentation(std::shared_ptr<ISocialPresentation> impl) { Assign(std::move(impl)); }
+void SocialServices::SetServer(std::shared_ptr<ISocialServer> impl) { detail::AssignService(std::move(impl)); }
+void SocialServices::SetCommunityParts(std::shared_ptr<ICommunityParts> impl) { detail::AssignService(std::move(impl)); }
+void SocialServices::SetTrophies(std::shared_ptr<ITrophyServices> impl) { detail::AssignService(std::move(impl)); }
+void SocialServices::SetPresentation(std::shared_ptr<ISocialPresentation> impl) { detail::AssignService(std::move(impl)); }
 
 void SocialServices::ResetForTests() {
-  Assign<ISocialServer>(nullptr);
-  Assign<ICommunityParts>(nullptr);
-  Assign<ITrophyServices>(nullptr);
-  Assign<ISocialPresentation>(nullptr);
+  detail::AssignService<ISocialServer>(nullptr);
+  detail::AssignService<ICommunityParts>(nullptr);
+  detail::AssignService<ITrophyServices>(nullptr);
+  detail::AssignService<ISocialPresentation>(nullptr);
 }
 
 }  // namespace Lumaville

@@ -19,18 +19,6 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 
-class MemoryStore : public IPlayedTimeLocalStore {
- public:
-  std::optional<std::string> Load(const std::string& key) override {
-    auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
-  void Save(const std::string& key, const std::string& text) override { values[key] = text; }
-  void Delete(const std::string& key) override { values.erase(key); }
-  std::map<std::string, std::string> values;
-};
-
 class GameDataTest : public lv::test::EngineFixture {
  protected:
   void SetUp() override {
@@ -86,7 +74,7 @@ class GameDataTest : public lv::test::EngineFixture {
   const lv::DateTimeOffset now_{2025, 1, 15, 12, 0, 0, lv::TimeSpan::FromHours(7)};
   std::shared_ptr<gs::LocalServer> local_;
   std::shared_ptr<test::LocalPlayerServer> server_;
-  std::shared_ptr<MemoryStore> store_ = std::make_shared<MemoryStore>();
+  std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>();
   std::shared_ptr<GameData> game_;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 // The player state's game server for the tests: the in-process LocalServer behind the hook, signed
 // in as one custom-id account. Faults are injected on the LocalServer itself.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "player/game_data.hpp"
 #include "player/player_server.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -103,6 +105,19 @@ class LocalPlayerServer : public IPlayerServer {
   std::shared_ptr<lv::services::gameserver::LocalServer> server_;
   lv::services::gameserver::Session session_;
   lv::services::gameserver::Account account_;
+};
+
+// The played-time record of earlier runs, held in memory.
+class MemoryStore : public IPlayedTimeLocalStore {
+ public:
+  std::optional<std::string> Load(const std::string& key) override {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  void Save(const std::string& key, const std::string& text) override { values[key] = text; }
+  void Delete(const std::string& key) override { values.erase(key); }
+  std::map<std::string, std::string> values;
 };
 
 }  // namespace Lumaville::test

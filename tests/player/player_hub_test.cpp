@@ -14,18 +14,6 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 
-class MemoryStore : public IPlayedTimeLocalStore {
- public:
-  std::optional<std::string> Load(const std::string& key) override {
-    auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
-  void Save(const std::string& key, const std::string& text) override { values[key] = text; }
-  void Delete(const std::string& key) override { values.erase(key); }
-  std::map<std::string, std::string> values;
-};
-
 class RecordedSteps : public IPlayerLoadSteps {
  public:
   Task<void> InitMail() override {
@@ -97,7 +85,7 @@ class PlayerHubTest : public lv::test::EngineFixture {
   std::shared_ptr<gs::LocalServer> local_;
   std::shared_ptr<test::LocalPlayerServer> server_;
   std::shared_ptr<RecordedSteps> steps_ = std::make_shared<RecordedSteps>();
-  std::shared_ptr<MemoryStore> store_ = std::make_shared<MemoryStore>();
+  std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>();
   int giftsGiven_ = 0;
 };
 

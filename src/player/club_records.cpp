@@ -46,13 +46,11 @@ void ClubMetadata::CopyFrom(const ClubInfo& source) {
   memberCount = source.memberCount;
 }
 
-IClubHolder& PlayerClubInfo::Club() { return PlayerServices::Club(); }
-
 void PlayerClubInfo::DailyReset() {
   MintDonate = 0;
   MoonDonate = 0;
   Checkin = 0;
-  Club().RefreshClubInfo();
+  OnDailyReset.Invoke();
 }
 
 }  // namespace Lumaville

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "base/date_time.hpp"
+#include "base/event.hpp"
 #include "base/json/json.hpp"
 #include "data/item_instance.hpp"
 #include "services/gameserver/records.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_json.hpp"
-#include "player/player_services.hpp"
 
 namespace Lumaville {
 
@@ -216,10 +216,10 @@ struct PlayerClubInfo {
   std::int32_t CheckinCount = 0;
   lv::DateTimeOffset AvailableAt;
 
-  // The local player's club holder, one for the whole process (registered by the club feature).
-  static IClubHolder& Club();
+  // Raised by DailyReset: the club holder reloads the club record (not awaited).
+  static inline lv::Event<> OnDailyReset;
 
-  // Today's donations and check-in to 0, then a reload of the club record (not awaited).
+  // Today's donations and check-in to 0, then OnDailyReset.
   void DailyReset();
 };
 LV_JSON_STRUCT(PlayerClubInfo, (),

@@ -9,6 +9,7 @@
 #include "data/item/raw_item_data.hpp"
 #include "data/item_utils.hpp"
 #include "engine/debug.hpp"
+#include "data/game_database.hpp"
 #include "player/player_data.hpp"
 #include "player/player_services.hpp"
 
@@ -294,12 +295,12 @@ bool BaseInventory::CanBeRemoved(std::string_view itemId, std::function<void()>&
 
 std::int32_t PlayerInventory::GetCapacityBonus() const { return PlayerData::PlayerInfo.ItemCapacityBonus; }
 
-std::int32_t ClubInventory::GetCapacityBonus() const { return PlayerServices::Club().ItemCapacityBonus(); }
+std::int32_t ClubInventory::GetCapacityBonus() const { return localClubCapacityBonus; }
 
 void PlayerInventory::AddAdditionalItems() {
   const std::string activeCareer = PlayerData::ActiveCareer();
-  const IPlayerMasterData& masterData = PlayerServices::MasterData();
-  if (const auto skills = masterData.GetCareerSkillItems(activeCareer)) {
+  const CareerMasterDataContainer& careers = GameDatabase::Instance().CareerMasterDataContainer();
+  if (const CareerSkillData* skills = careers.GetCareerSkillDataByCareerId(activeCareer)) {
     AddItemsToInstance(skills->passiveItemIds);
     AddItemsToInstance(skills->activeItemIds);
   } else if (!activeCareer.empty()) {
@@ -307,7 +308,9 @@ void PlayerInventory::AddAdditionalItems() {
   }
   for (const std::string& careerId : PlayerData::LevelAndExp.GetMaxLeveledCareerIds()) {
     if (careerId == activeCareer) continue;
-    if (const auto skills = masterData.GetCareerSkillItems(careerId)) AddItemsToInstance(skills->activeItemIds);
+    if (const CareerSkillData* skills = careers.GetCareerSkillDataByCareerId(careerId)) {
+      AddItemsToInstance(skills->activeItemIds);
+    }
   }
 }
 
@@ -328,12 +331,13 @@ void PlayerInventory::AddItemsToInstance(const std::vector<std::string>& masterI
 }
 
 void PlayerInventory::GenerateBagItem() {
-  bagSaveData = PlayerServices::Badges().GetSeenBagItemIds();
   const bool wasInit = isInit;
   notiBagItemDict.clear();
   BaseInventory::GenerateBagItem();
-  if (wasInit) PlayerServices::Badges().RefreshBagBadge();
+  if (wasInit) OnBagItemsRebuilt.Invoke();
 }
+
+void PlayerInventory::SetSeenBagItemIds(std::vector<std::string> itemIds) { bagSaveData = std::move(itemIds); }
 
 void PlayerInventory::OnArrangeItemInstance(const std::shared_ptr<ItemInstance>& instance,
                                             const RawItemData& rawItemData) {
@@ -352,7 +356,8 @@ bool PlayerInventory::RemoveNotiItem(const CategoryData& categoryData, const std
   auto it = std::find(ids.begin(), ids.end(), itemId);
   if (it == ids.end()) return false;
   ids.erase(it);
-  PlayerServices::Badges().SaveSeenBagItem(itemId);
+  if (std::find(bagSaveData.begin(), bagSaveData.end(), itemId) == bagSaveData.end()) bagSaveData.push_back(itemId);
+  OnBagItemSeen.Invoke(itemId);
   if (!ids.empty()) return false;
   byCategory->second.erase(bySubtype);
   if (byCategory->second.empty()) notiBagItemDict.erase(byCategory);

@@ -86,15 +86,33 @@ class BaseInventory {
 };
 
 // The local player's inventory (PlayerData.Inventory): adds the items granted by career skills and
-// the new-item markers of the bag badge.
+// the new-item markers of the bag badge. The badge state keeps which bag items were seen: it hands
+// them over with SetSeenBagItemIds and listens to OnBagItemSeen and OnBagItemsRebuilt.
 class PlayerInventory : public BaseInventory {
  public:
   // Raised after a merge with the changed items.
   lv::Event<const ItemInstanceMap&> OnInventoryUpdated;
+  // Raised when the player has seen a marked item (RemoveNotiItem); the id is kept as seen.
+  lv::Event<const std::string&> OnBagItemSeen;
+  // Raised when the bag lists of a built inventory were rebuilt (the bag badge re-evaluates).
+  lv::Event<> OnBagItemsRebuilt;
+
+  // The bag items already seen: the next rebuild marks none of them as new.
+  void SetSeenBagItemIds(std::vector<std::string> itemIds);
+  const std::vector<std::string>& SeenBagItemIds() const { return bagSaveData; }
 
   bool RemoveNotiItem(const CategoryData& categoryData, const std::string& itemId);
   ItemInstanceList GetAdminFurnitureItemInstanceList() const;
   void ClearData() { OnInventoryUpdated.Clear(); }
+  // Back to the state before the first Init, nothing seen, no listeners (tests).
+  void ResetForTests() {
+    BaseInventory::ResetForTests();
+    notiBagItemDict.clear();
+    bagSaveData.clear();
+    OnInventoryUpdated.Clear();
+    OnBagItemSeen.Clear();
+    OnBagItemsRebuilt.Clear();
+  }
 
   const std::map<ItemCategory, std::map<ItemSubtype, std::vector<std::string>>>& NotiBagItemDict() const {
     return notiBagItemDict;
@@ -116,6 +134,11 @@ class PlayerInventory : public BaseInventory {
 
 // A club's warehouse: changes are amounts to add.
 class ClubInventory : public BaseInventory {
+ public:
+  // The item capacity bonus of the local player's own club, which every club inventory counts
+  // (the club holder sets it from its club info; 0 without a club).
+  static void SetLocalClubCapacityBonus(std::int32_t bonus) { localClubCapacityBonus = bonus; }
+
  protected:
   std::int32_t GetCapacityBonus() const override;
   void AddAdditionalItems() override {}
@@ -123,6 +146,9 @@ class ClubInventory : public BaseInventory {
   void OnUpdatedInventory(const ItemInstanceMap&) override {}
   std::shared_ptr<ItemInstanceMap> UpdateItemEntry(const std::shared_ptr<ItemInstanceMap>& itemInstances,
                                                    const std::shared_ptr<ItemInstanceMap>& changedValues) override;
+
+ private:
+  static inline std::int32_t localClubCapacityBonus = 0;
 };
 
 }  // namespace Lumaville

@@ -1,11 +1,30 @@
 #include "player/level_and_exp.hpp"
 
 #include <cmath>
+#include <optional>
 
+#include "data/game_database.hpp"
 #include "player/player_data.hpp"
-#include "player/player_services.hpp"
 
 namespace Lumaville {
+
+namespace {
+
+// The experience needed in a base level (the level table is indexed by the level itself); none
+// outside the table.
+std::optional<std::uint32_t> BaseLevelRequirement(std::int32_t level) {
+  const LevelData* row = GameDatabase::Instance().StaminaAndExpDataContainer().GetBaseLevelData(level);
+  if (!row) return std::nullopt;
+  return row->expRequirment;
+}
+
+std::optional<std::uint32_t> JobLevelRequirement(std::string_view careerId, std::int32_t level) {
+  const BaseLevelData* row = GameDatabase::Instance().StaminaAndExpDataContainer().GetJobLevelData(careerId, level);
+  if (!row) return std::nullopt;
+  return row->expRequirment;
+}
+
+}  // namespace
 
 void LevelAndExp::Init(const ExpData& baseLevel, const SharedTextMap<ExpData>& jobLevels) {
   const ExpData previous = baseExpData;
@@ -16,7 +35,7 @@ void LevelAndExp::Init(const ExpData& baseLevel, const SharedTextMap<ExpData>& j
   } else {
     const bool countChanged = jobExpDataDict && jobExpDataDict->size() != jobLevels->size();
     jobExpDataDict = jobLevels;
-    if (countChanged) PlayerServices::Badges().RefreshCareerAndWorkBoardBadges();
+    if (countChanged) OnUnlockedCareersChanged.Invoke();
   }
   if (!onBaseLevelAndExpUpdate.Empty() && !(previous == baseLevel)) {
     onBaseLevelAndExpUpdate.Invoke(baseExpData.Level, GetRatioExpToNextLevel());
@@ -25,13 +44,13 @@ void LevelAndExp::Init(const ExpData& baseLevel, const SharedTextMap<ExpData>& j
 
 float LevelAndExp::GetRatioExpToNextLevel() const {
   if (baseExpData.Exp == 0) return 0.0f;
-  const auto requirement = PlayerServices::MasterData().GetBaseLevelRequirement(baseExpData.Level);
+  const auto requirement = BaseLevelRequirement(baseExpData.Level);
   if (!requirement || *requirement == 0) return 0.0f;
   return static_cast<float>(baseExpData.Exp) / static_cast<float>(*requirement);
 }
 
 std::int64_t LevelAndExp::GetCurrentLevelBaseExpByPercent(float percent) const {
-  const auto requirement = PlayerServices::MasterData().GetBaseLevelRequirement(PlayerData::PlayerInfo.BaseLevel.Level);
+  const auto requirement = BaseLevelRequirement(PlayerData::PlayerInfo.BaseLevel.Level);
   if (!requirement) return 0;
   return static_cast<std::int64_t>(std::floor(static_cast<float>(*requirement) * percent));
 }
@@ -40,7 +59,7 @@ std::int64_t LevelAndExp::GetCurrentLevelJobExpByPercent(float percent) const {
   const std::string& careerId = PlayerData::PlayerInfo.Career;
   ExpData job;
   if (!TryGetJobExpDataByCareerId(careerId, job)) return 0;
-  const auto requirement = PlayerServices::MasterData().GetJobLevelRequirement(careerId, job.Level);
+  const auto requirement = JobLevelRequirement(careerId, job.Level);
   if (!requirement) return 0;
   return static_cast<std::int64_t>(std::floor(static_cast<float>(*requirement) * percent));
 }
@@ -69,7 +88,7 @@ std::vector<std::string> LevelAndExp::GetUnlockCareerIds() const {
 std::vector<std::string> LevelAndExp::GetMaxLeveledCareerIds() const {
   std::vector<std::string> ids;
   if (!jobExpDataDict) return ids;
-  const std::int32_t maxLevel = PlayerServices::MasterData().MaxJobLevel();
+  const std::int32_t maxLevel = CareerMasterDataContainer::MaxJobLevel;
   for (const auto& [careerId, exp] : *jobExpDataDict) {
     if (exp.Level == maxLevel) ids.push_back(careerId);
   }

@@ -58,8 +58,8 @@ LV_JSON_STRUCT(MarryProfileInfo, (), (Profile, Owners, Level, State, RewardCount
 LV_JSON_RENAME(MarryProfileInfo, {"Profile", "profile"}, {"Owners", "owners"}, {"Level", "level"},
                {"State", "state"}, {"RewardCount", "rewardCount"}, {"ResetTimer", "resetTimer"}, {"Quest", "quest"})
 
-// The local player's marriage data (PlayerData.Marry): the couple record and name are read through
-// the marriage feature (PlayerServices::Marriage).
+// The local player's marriage data (PlayerData.Marry). The couple record and name are the marriage
+// feature's: it reads them from the server and hands them over with SetCoupleRecord.
 class MarryData {
  public:
   std::string Uid;
@@ -72,13 +72,13 @@ class MarryData {
   ::Lumaville::MarryState MarryState() const { return Info().MarryState(); }
   bool IsMarried() const { return MarryState() == ::Lumaville::MarryState::Married; }
 
-  // Uid from the current record, then RefreshMetadata. The object must outlive the task (the
-  // hub's lives for the whole process).
+  // Uid from the current record; no couple record and no couple name until the marriage feature
+  // hands them over (the statistics stay).
   lv::engine::Task<void> Initialize();
-  // Reloads the couple record (none without a marriage id); with two owners, the couple name.
-  // Without a record the couple name becomes empty and the statistics stay. Uid is read again at
-  // the end. Errors reach the awaiter, with the fields set before them kept.
-  lv::engine::Task<std::shared_ptr<MarryProfileInfo>> RefreshMetadata();
+  // The couple record of Uid (none: no record, the couple name becomes empty, the statistics
+  // stay). With a record, the statistics become its own and, when it has two owners, the couple
+  // name becomes coupleName; with fewer owners the name keeps its value.
+  void SetCoupleRecord(std::shared_ptr<MarryProfileInfo> record, std::string coupleName);
 };
 
 }  // namespace Lumaville

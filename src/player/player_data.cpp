@@ -2,12 +2,9 @@
 
 #include "data/player_state_hooks.hpp"
 #include "player/player_data_updater.hpp"
+#include "player/player_social.hpp"
 
 namespace Lumaville {
-
-namespace {
-bool hooksInstalled = false;
-}  // namespace
 
 bool PlayerData::UpdatePlayerInfoData(::Lumaville::PlayerInfo record, const std::shared_ptr<RewardSetData>& rewardSet) {
   return Data::PlayerDataUpdater::UpdatePlayerInfoData(std::move(record), rewardSet);
@@ -21,29 +18,20 @@ bool PlayerData::UpdatePlayerInfoDataAll(::Lumaville::PlayerInfo record) {
   return Data::PlayerDataUpdater::UpdatePlayerInfoDataAll(std::move(record));
 }
 
-void PlayerData::EnsurePlayerStateHooks() {
-  if (!hooksInstalled) InstallPlayerStateHooks();
-}
-
 void PlayerData::UpdateAvatarData(std::shared_ptr<::Lumaville::AvatarData> avatarData) {
   if (!avatarData) return;
   AvatarData = std::move(avatarData);
-  PlayerServices::AvatarAnimation().CheckCostumeAnimationSet(AvatarData.get());
 }
 
 void PlayerData::Reset() {
   IsInitialized = false;
   OnFinishUpdatePlayerInfo.Clear();
   LevelAndExp.ClearOnBaseLevelAndExpUpdateCallbacks();
-  Career().ClearOnChangeCareer();
-  SkillEffect().ClearData();
-  Popular().Clear();
-  Club().Reset(true);
+  PlayerSocial::Popular().Clear();
   Inventory.ClearData();
 }
 
 void PlayerData::InstallPlayerStateHooks() {
-  hooksInstalled = true;
   PlayerStateHooks::Hooks hooks;
   hooks.IsDeveloper = [] { return IsDeveloper(); };
   hooks.GetGender = [] { return PlayerInfo.Profile.Gender(); };
@@ -57,9 +45,10 @@ void PlayerData::InstallPlayerStateHooks() {
 }
 
 void PlayerData::ResetForTests() {
-  hooksInstalled = false;
-  Inventory.ClearData();
   Inventory.ResetForTests();
+  ClubInventory::SetLocalClubCapacityBonus(0);
+  PlayerClubInfo::OnDailyReset.Clear();
+  PlayerRewardCount::OnDailyReset.Clear();
   LevelAndExp = ::Lumaville::LevelAndExp();
   Marry = MarryData();
   Name.clear();

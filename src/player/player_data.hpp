@@ -13,7 +13,6 @@
 #include "player/level_and_exp.hpp"
 #include "player/marry_records.hpp"
 #include "player/player_records.hpp"
-#include "player/player_services.hpp"
 #include "player/reward_set_data.hpp"
 
 namespace Lumaville {
@@ -25,7 +24,8 @@ class PlayerData {
   static constexpr std::string_view playerInfoCollectionId = "Metadata";
   static constexpr std::string_view playerInfoKeyId = "PlayerInfo";
 
-  // Components owned here; the others are the services of PlayerServices.
+  // Components owned here; the stamina model and the wallet are the hub's (PlayerHub), popularity
+  // and the other social components PlayerSocial's.
   static inline PlayerInventory Inventory;
   static inline ::Lumaville::LevelAndExp LevelAndExp;
   static inline MarryData Marry;
@@ -40,18 +40,13 @@ class PlayerData {
   // Raised at the end of every accepted update.
   static inline lv::Event<> OnFinishUpdatePlayerInfo;
 
-  static ICareer& Career() { return PlayerServices::Career(); }
-  static ILocalSkillAndEffect& SkillEffect() { return PlayerServices::SkillEffect(); }
-  static IStaminaComponent& Stamina() { return PlayerServices::Stamina(); }
-  static IPopularComponent& Popular() { return PlayerServices::Popular(); }
-  static IClubHolder& Club() { return PlayerServices::Club(); }
-
   static bool IsGameMaster() { return PlayerInfo.IsGameMaster; }
   static bool IsCustomerService() { return PlayerInfo.IsCustomerService; }
   static bool IsDeveloper() { return IsGameMaster() || IsCustomerService(); }
   // The gender of the record's avatar; all without an avatar.
   static Gender Info() { return PlayerInfo.AvatarData ? PlayerInfo.AvatarData->info.gender : Gender::all; }
-  static std::string ActiveCareer() { return Career().CurrentActiveCareerId(); }
+  // The career of the current record (every accepted update takes over the record's career).
+  static std::string ActiveCareer() { return PlayerInfo.Career; }
   static const std::shared_ptr<PlayerActivityInfo>& Activities() { return PlayerInfo.Activity; }
   static lv::DateTimeOffset ResetTimer() { return PlayerInfo.ResetTimer; }
   static const std::shared_ptr<PlayerRewardCount>& RewardCount() { return PlayerInfo.RewardCount; }
@@ -73,13 +68,11 @@ class PlayerData {
   static void Reset();
 
   // Lets the master-data containers read the current record (developer flag, gender, quest keys,
-  // sticker-book stats). Runs once, when the first record is stored (until then the containers
-  // answer as for a player who has nothing); calling it again re-installs the same queries.
+  // sticker-book stats). The client installs it at start-up; until then the containers answer as
+  // for a player who has nothing. Calling it again re-installs the same queries.
   static void InstallPlayerStateHooks();
-  // InstallPlayerStateHooks unless it ran (the pipeline calls it when it stores a record).
-  static void EnsurePlayerStateHooks();
 
-  // Empty records, fresh components, no listeners (tests).
+  // Empty records, fresh components, no listeners, the record events cleared (tests).
   static void ResetForTests();
 };
 

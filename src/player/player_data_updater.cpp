@@ -7,7 +7,8 @@
 #include "core/time_utils.hpp"
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
-#include "player/player_services.hpp"
+#include "player/player_hub.hpp"
+#include "player/player_social.hpp"
 
 namespace Lumaville::Data {
 
@@ -110,12 +111,9 @@ void RewardCountUpdater::Refresh(PlayerInfo& playerInfo, const TrimUpdatePlayerD
 void PlayerDataComponentUpdater::Update(const PlayerInfo&, const TrimUpdatePlayerData&) {
   const PlayerInfo& stored = PlayerData::PlayerInfo;
   PlayerData::AvatarData = stored.AvatarData ? std::make_shared<AvatarData>(stored.AvatarData->Clone()) : nullptr;
-  PlayerServices::AvatarAnimation().CheckCostumeAnimationSet(PlayerData::AvatarData.get());
-  PlayerServices::Stamina().Init(stored.Stamina);
+  PlayerHub::Stamina().Init(stored.Stamina);
   PlayerData::LevelAndExp.Init(stored.BaseLevel, stored.JobLevels);
-  PlayerServices::Career().Init(stored.Career);
-  PlayerServices::Popular().Init(stored.RewardCount ? stored.RewardCount->Popular : 0);
-  PlayerServices::SkillEffect().InitSelf(false);
+  PlayerSocial::Popular().Init(stored.RewardCount ? stored.RewardCount->Popular : 0);
   PlayerData::Metadata.UpdateMainPlayerMarryInfo(PlayerData::Marry.Info());
 }
 
@@ -147,7 +145,6 @@ void ResetRewardUpdater::Update(const PlayerInfo&, const TrimUpdatePlayerData&) 
     if (stored.RewardCount) stored.RewardCount->DailyReset();
     if (stored.Club) stored.Club->DailyReset();
     if (stored.Activity) stored.Activity->DailyReset();
-    PlayerServices::World().ClearOnsenMaxFlag();
   }
   if (resetTime < TimeUtils::ResetTimeWeekly()) {
     if (stored.RewardCount) stored.RewardCount->WeeklyReset();
@@ -155,10 +152,6 @@ void ResetRewardUpdater::Update(const PlayerInfo&, const TrimUpdatePlayerData&) 
   }
   if (resetTime < TimeUtils::ResetTimeMonthly()) {
     if (stored.RewardCount) stored.RewardCount->MonthlyReset();
-  }
-  if (stored.Quest) {
-    PlayerServices::Quests().CheckAndResetAchievementPeriodicStats(stored.Quest->AchievementStats.get(), resetTime);
-    PlayerServices::Quests().CheckAndResetQuestPeriodicStats(stored.Quest->QuestFinishes.get(), resetTime);
   }
 }
 
@@ -192,7 +185,6 @@ void PlayerDataUpdater::SetUpdatePlayerInfo(PlayerInfo updatePlayerInfo) {
   }
   updatePlayerInfo.GetValuesWithInjectionOf(current.ItemInventoryDict, current.Quest, current.Activity);
   PlayerData::PlayerInfo = std::move(updatePlayerInfo);
-  PlayerData::EnsurePlayerStateHooks();
 }
 
 bool PlayerDataUpdater::UpdatePlayerInfoData(PlayerInfo updatePlayerInfo, const TrimUpdatePlayerData& trim) {

@@ -78,7 +78,8 @@ class QuestUpdater final : public IPlayerDataUpdater {
 };
 
 // The daily, weekly and monthly resets when the record's reset time lies strictly before the
-// start of the period, then the periodic statistics of quests and achievements.
+// start of the period. (The periodic statistics of quests and achievements are the quest
+// feature's: it resets them from the record's reset time when the update finishes.)
 class ResetRewardUpdater final : public IPlayerDataUpdater {
  public:
   void Update(const PlayerInfo& playerInfo, const TrimUpdatePlayerData& trim) override;

@@ -1,6 +1,8 @@
 #include "player/player_hub.hpp"
 
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "base/json/json.hpp"
@@ -15,12 +17,27 @@ namespace {
 struct HubState {
   std::shared_ptr<::Lumaville::Wallet> wallet = std::make_shared<::Lumaville::Wallet>();
   std::shared_ptr<::Lumaville::Stamina> stamina = std::make_shared<::Lumaville::Stamina>();
-  std::shared_ptr<IPlayerLoadSteps> steps = std::make_shared<IPlayerLoadSteps>();
+  // By the index of the step's name in LoadStepNames.
+  std::array<PlayerHub::LoadStep, PlayerHub::LoadStepNames.size()> steps;
 };
 
 std::unique_ptr<HubState>& State() {
   static std::unique_ptr<HubState> state = std::make_unique<HubState>();
   return state;
+}
+
+std::size_t LoadStepIndex(std::string_view name) {
+  for (std::size_t i = 0; i < PlayerHub::LoadStepNames.size(); ++i) {
+    if (PlayerHub::LoadStepNames[i] == name) return i;
+  }
+  throw std::invalid_argument("No player load step is named " + std::string(name));
+}
+
+// Runs the registered step of that name, if any. The step is copied so that it outlives its task.
+lv::engine::Task<void> RunLoadStep(std::string name) {
+  PlayerHub::LoadStep step = State()->steps[LoadStepIndex(name)];
+  if (!step) co_return;
+  co_await step();
 }
 
 ::Lumaville::Metadata ReadMetadataText(const std::string& text) {
@@ -34,19 +51,13 @@ std::unique_ptr<HubState>& State() {
 std::shared_ptr<::Lumaville::Wallet> PlayerHub::SharedWallet() { return State()->wallet; }
 ::Lumaville::Stamina& PlayerHub::Stamina() { return *State()->stamina; }
 
-void PlayerHub::InstallComponents() { PlayerServices::SetStamina(State()->stamina); }
-
-void PlayerHub::SetLoadSteps(std::shared_ptr<IPlayerLoadSteps> steps) {
-  State()->steps = steps ? std::move(steps) : std::make_shared<IPlayerLoadSteps>();
-}
+void PlayerHub::SetLoadStep(std::string_view name, LoadStep step) { State()->steps[LoadStepIndex(name)] = std::move(step); }
 
 lv::engine::Task<bool> PlayerHub::Init() {
   if (PlayerData::IsInitialized) co_return true;
-  InstallComponents();
-  std::shared_ptr<IPlayerLoadSteps> steps = State()->steps;
-  co_await steps->InitMobileNotifications();
+  co_await RunLoadStep("InitMobileNotifications");
   co_await UpdateUsername(false);
-  steps->SetBadgeData();
+  co_await RunLoadStep("SetBadgeData");
   const bool accepted = co_await RefreshPlayerInfo(true);
   if (!accepted) {
     std::shared_ptr<PlayerAccountBanInfo> ban = PlayerData::PlayerInfo.SoftBan;
@@ -58,15 +69,15 @@ lv::engine::Task<bool> PlayerHub::Init() {
   co_await RefreshMetadata(false, ::Lumaville::Metadata());
   co_await CheckGivawayMoon();
   InitWallet();
-  co_await steps->InitMail();
+  co_await RunLoadStep("InitMail");
   auto game = std::make_shared<::Lumaville::GameData>();
   ::Lumaville::GameData::Current() = game;
   co_await game->Initialize();
-  co_await steps->InitClub();
+  co_await RunLoadStep("InitClub");
   co_await PlayerData::Marry.Initialize();
-  co_await steps->InitCommunity();
-  steps->InitMatching();
-  steps->SubscribeRestart([] { Reset(); });
+  co_await RunLoadStep("InitCommunity");
+  co_await RunLoadStep("InitMatching");
+  co_await RunLoadStep("SubscribeRestart");
   PlayerData::IsInitialized = true;
   co_return true;
 }

@@ -2,7 +2,10 @@
 // PlayerHub: the loading of the local player's state (account, record, metadata, wallet, remote
 // save and the features' own start-up), its refreshes, the account-binding gift and the reset on a
 // restart. The state itself is PlayerData's; the wallet and the stamina model are held here.
+#include <array>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/tasks.hpp"
 #include "player/game_data.hpp"
@@ -11,23 +14,6 @@
 #include "player/wallet.hpp"
 
 namespace Lumaville {
-
-// The start-up steps of features built above this folder (notices, badges, mail, clubs,
-// community, matching, the navigator's restart event). Each default does nothing.
-class IPlayerLoadSteps {
- public:
-  template <class T>
-  using Task = lv::engine::Task<T>;
-  virtual ~IPlayerLoadSteps() = default;
-  virtual Task<void> InitMobileNotifications() { co_return; }
-  virtual void SetBadgeData() {}
-  virtual Task<void> InitMail() { co_return; }
-  virtual Task<void> InitClub() { co_return; }
-  virtual Task<void> InitCommunity() { co_return; }
-  virtual void InitMatching() {}
-  // Registers the reset to run when the game restarts to the title.
-  virtual void SubscribeRestart(std::function<void()> /*reset*/) {}
-};
 
 class PlayerHub {
  public:
@@ -38,13 +24,20 @@ class PlayerHub {
   static ::Lumaville::Wallet& Wallet();
   // The same wallet object, for records that share it (the local player's account record).
   static std::shared_ptr<::Lumaville::Wallet> SharedWallet();
-  // The stamina model; registered as PlayerServices' stamina component by InstallComponents.
+  // The stamina model; the update pipeline initialises it with every accepted record.
   static ::Lumaville::Stamina& Stamina();
   static std::shared_ptr<::Lumaville::GameData> GameData() { return ::Lumaville::GameData::Current(); }
 
-  // Registers the hub's own components (stamina) with the player services. Init runs it.
-  static void InstallComponents();
-  static void SetLoadSteps(std::shared_ptr<IPlayerLoadSteps> steps);
+  // The start-up steps of the features built above this folder, by name, in the order Init runs
+  // them at their places in the load: the phone notices, the badges, the mail, the club, the
+  // community, the matching, and the subscription of Reset to the game's restart to the title.
+  using LoadStep = std::function<Task<void>()>;
+  static constexpr std::array<std::string_view, 7> LoadStepNames = {
+      "InitMobileNotifications", "SetBadgeData", "InitMail", "InitClub", "InitCommunity", "InitMatching",
+      "SubscribeRestart"};
+  // Registers the step of that name (an empty step removes it); a name not in LoadStepNames throws
+  // std::invalid_argument. A name without a step is passed over.
+  static void SetLoadStep(std::string_view name, LoadStep step);
 
   // Loads everything once; true (also when already loaded). A failure of any step faults the task
   // and leaves the hub not initialised. A record refused without a ban record faults it with

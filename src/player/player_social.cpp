@@ -1,8 +1,7 @@
 #include "player/player_social.hpp"
 
 #include <memory>
-
-#include "player/player_services.hpp"
+#include <stdexcept>
 
 namespace Lumaville {
 
@@ -28,11 +27,11 @@ std::unique_ptr<SocialState>& State() {
 
 ::Lumaville::Community& PlayerSocial::Community() {
   auto& community = State()->community;
-  if (!community) community = std::make_unique<::Lumaville::Community>();
+  if (!community) throw std::logic_error("The community is not installed (PlayerSocial::Install)");
   return *community;
 }
 
-void PlayerSocial::Install() { PlayerServices::SetPopular(State()->popular); }
+void PlayerSocial::Install() { State()->community = std::make_unique<::Lumaville::Community>(); }
 
 void PlayerSocial::ResetForTests() { State() = std::make_unique<SocialState>(); }
 

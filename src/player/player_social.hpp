@@ -1,7 +1,7 @@
 #pragma once
 // PlayerSocial: the hub's social components, one each for the whole process: popularity,
-// trophies, unlockable frames and the community. Install registers Popular as the player
-// services' popularity component, so the update pipeline initialises it with every record.
+// trophies, unlockable frames and the community. The update pipeline initialises Popular with
+// every accepted record; the community is made by Install at start-up.
 #include "player/community.hpp"
 #include "player/popular.hpp"
 #include "player/trophy.hpp"
@@ -16,12 +16,12 @@ class PlayerSocial {
   static ::Lumaville::Popular& Popular();
   static ::Lumaville::Trophy& Trophy();
   static ::Lumaville::UnlockableManager& UnlockableManager();
-  // Made on first use with the community parts registered then.
+  // The community Install made; std::logic_error before it.
   static ::Lumaville::Community& Community();
 
-  // Registers Popular with PlayerServices (start-up, after the features registered theirs).
+  // Makes the community (start-up; again: a fresh one).
   static void Install();
-  // Fresh components (the community made again on next use).
+  // Fresh components, no community until the next Install (tests).
   static void ResetForTests();
 };
 

@@ -13,20 +13,8 @@
 
 namespace Lumaville {
 
-namespace {
-
-// Sums that cannot overflow: a configuration or an effect near the limits saturates.
-std::int32_t SaturatedAdd(std::int32_t a, std::int32_t b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  if (sum > INT32_MAX) return INT32_MAX;
-  if (sum < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(sum);
-}
-
-}  // namespace
-
 void Popular::Init(std::int32_t givePoint) {
-  popCap = SaturatedAdd(PlayerServices::SkillEffect().GetEffectValueInt(PopCapEffectType), Config::PopularDailyLimit());
+  popCap = Config::PopularDailyLimit();
   CanGivePop = givePoint < popCap;
   RefreshPopSpriteName();
 }

@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "engine/tasks.hpp"
-#include "player/player_services.hpp"
 #include "player/social_records.hpp"
 
 namespace Lumaville {
 
-class Popular : public IPopularComponent {
+class Popular {
  public:
   using AddPopularPayLoad = ::Lumaville::AddPopularPayLoad;
 
@@ -20,8 +19,6 @@ class Popular : public IPopularComponent {
   static constexpr std::string_view DefaultPopSpriteName = "icon_pop_00";
   // Achievement statistic counted once per vote given.
   static constexpr std::string_view PopupularAchievementKeyId = "popular.daily_vote";
-  // The skill effect that raises the daily votes.
-  static constexpr std::int32_t PopCapEffectType = 10;
 
   std::string CurrentPopSpriteName;
   bool CanGivePop = false;
@@ -29,9 +26,9 @@ class Popular : public IPopularComponent {
   // The highest popularity step reached; empty below the first step.
   std::string currentPopId;
 
-  // popCap = the PopCap effect + the daily limit of the configuration; then the icon.
-  void Init(std::int32_t givePoint) override;
-  void Clear() override { ClearData(); }
+  // popCap = the daily limit of the configuration; then the icon.
+  void Init(std::int32_t givePoint);
+  void Clear() { ClearData(); }
   void CheckPopReachCap(std::int32_t popularAttemptCount);
   // Recomputes the step and the icon; the local character shows a non-empty icon.
   void RefreshPopSpriteName();

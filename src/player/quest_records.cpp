@@ -8,7 +8,9 @@
 #include "core/localization_hooks.hpp"
 #include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
+#include "data/game_database.hpp"
 #include "player/player_data.hpp"
+#include "player/player_services.hpp"
 
 namespace Lumaville {
 
@@ -47,10 +49,8 @@ void PlayerQuestInfo::UpdateQuestLogs(const std::shared_ptr<std::vector<QuestLog
     auto it = std::find_if(copy->begin(), copy->end(), [&](const QuestLog& q) { return q.QuestId == log.QuestId; });
     if (it != copy->end()) {
       *it = log;
-      PlayerServices::Quests().DebugLog("replace quest log: " + log.QuestId);
     } else {
       copy->push_back(log);
-      PlayerServices::Quests().DebugLog("add quest log: " + log.QuestId);
     }
   }
   QuestLogs = std::move(copy);
@@ -118,7 +118,7 @@ void PlayerRewardCount::DailyReset() {
   VipGift = 0;
   EventSongkran2025Uids.reset();
   ResetPackageLimits(eStorePackageLimitBy::Day);
-  PlayerServices::Quests().DailyMissionCheckNotiStatus();
+  OnDailyReset.Invoke();
 }
 
 void PlayerRewardCount::WeeklyReset() { ResetPackageLimits(eStorePackageLimitBy::Week); }
@@ -127,10 +127,11 @@ void PlayerRewardCount::MonthlyReset() { ResetPackageLimits(eStorePackageLimitBy
 
 void PlayerRewardCount::ResetPackageLimits(eStorePackageLimitBy resetPeriod) {
   if (!PackageLimits) return;
-  const IPlayerMasterData& masterData = PlayerServices::MasterData();
+  const StorePurchaseDataContainer& store = GameDatabase::Instance().StorePurchaseContainer();
   for (auto& [packageId, count] : *PackageLimits) {
-    const auto limit = masterData.TryGetPackageLimit(packageId);
-    if (limit && limit->limitBy == resetPeriod) count = 0;
+    eStorePackageLimitBy limitBy = eStorePackageLimitBy::None;
+    std::int32_t limitCount = -1;
+    if (store.TryGetDisplayConditionByProductId(packageId, limitBy, limitCount) && limitBy == resetPeriod) count = 0;
   }
 }
 

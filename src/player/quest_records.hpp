@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "base/date_time.hpp"
+#include "base/event.hpp"
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"
 #include "player/player_json.hpp"
-#include "player/player_services.hpp"
+#include "data/records/shop_records.hpp"
 
 namespace Lumaville {
 
@@ -102,8 +103,11 @@ struct PlayerRewardCount {
   std::int32_t RemainingPartyGame() const;
   bool HaveRecieveGivawayMoon() const { return BindAccount == 0; }
 
+  // Raised by DailyReset: the daily-mission panel refreshes its badge state.
+  static inline lv::Event<> OnDailyReset;
+
   // The daily counters to 0 and the daily id lists absent (ranks, VipRank and BindAccount kept),
-  // the per-day package limits to 0, then the daily-mission panel refreshes its badge.
+  // the per-day package limits to 0, then OnDailyReset.
   void DailyReset();
   void WeeklyReset();
   void MonthlyReset();

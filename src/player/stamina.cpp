@@ -39,9 +39,7 @@ Stamina::Intervals Stamina::ReadIntervals() const {
 std::int64_t Stamina::DefaultRegenInterval() const { return WholeMilliseconds(ReadIntervals().staminaRegen); }
 
 void Stamina::Init(const PlayerStaminInfo& info) {
-  const std::int64_t capacity =
-      static_cast<std::int64_t>(info.Capacity) + PlayerServices::SkillEffect().GetEffectValueInt(StaminaCapEffect);
-  StaminaCapacity = ClampToInt32(capacity);
+  StaminaCapacity = info.Capacity;
   CurrentStaminaAmount = info.Stamina;
   lastTimestaminaUpdated = info.UpdatedAt;
   StartSimulateStaminaRegen();

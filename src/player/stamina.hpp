@@ -12,7 +12,6 @@
 #include "base/time_span.hpp"
 #include "engine/tasks.hpp"
 #include "player/player_records.hpp"
-#include "player/player_services.hpp"
 
 namespace Lumaville {
 
@@ -30,7 +29,7 @@ class IStaminaNotices {
   virtual void ShowStaminaError() {}
 };
 
-class Stamina : public IStaminaComponent {
+class Stamina {
  public:
   static constexpr std::int32_t MinimumTime = 60000;
   static constexpr std::int32_t DefaultRegenPoint = 1;
@@ -48,7 +47,7 @@ class Stamina : public IStaminaComponent {
 
   // Without a source, the durations of Config, read each time they are needed.
   explicit Stamina(IntervalSource intervals = {}, std::shared_ptr<IStaminaNotices> notices = {});
-  ~Stamina() override;
+  ~Stamina();
   Stamina(const Stamina&) = delete;
   Stamina& operator=(const Stamina&) = delete;
 
@@ -58,9 +57,8 @@ class Stamina : public IStaminaComponent {
   std::int32_t StaminaCapacity = 0;
   std::int32_t CurrentStaminaAmount = 0;
 
-  // Takes the record's values (capacity plus the stamina-cap effect) and restarts the default
-  // regeneration from them.
-  void Init(const PlayerStaminInfo& info) override;
+  // Takes the record's values and restarts the default regeneration from them.
+  void Init(const PlayerStaminInfo& info);
   // Adds (or takes) points, clamped to 0..capacity; raises OnUpdate.
   void ApplyStamina(std::int32_t addition);
   bool CheckCanConsumeStamina(std::int32_t amountConsume, bool isShowErrorPopup);
@@ -76,9 +74,6 @@ class Stamina : public IStaminaComponent {
 
   std::int32_t CollectiveStaminaRegenBonus() const { return collectiveStaminaRegenBonus; }
   bool IsDefaultRegenRunning() const { return cancelDefaultRegenTask.has_value(); }
-
-  // The stamina-cap effect type of the skills and effects.
-  static constexpr std::int32_t StaminaCapEffect = 9;
 
  private:
   Intervals ReadIntervals() const;

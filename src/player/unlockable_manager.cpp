@@ -29,7 +29,7 @@ std::vector<std::string> UnlockableManager::GetFrames() const {
   for (const std::string& itemId : *activity->Unlocked) {
     if (IsFrameItem(itemId)) list.push_back(itemId);
   }
-  AddCareerFrames(PlayerData::Career().CurrentActiveCareerId(), list);
+  AddCareerFrames(PlayerData::ActiveCareer(), list);
   if (const auto& jobs = PlayerData::LevelAndExp.JobExpDataDict()) {
     for (const auto& [careerId, level] : *jobs) {
       if (level.Level == CareerMasterDataContainer::MaxJobLevel) AddCareerFrames(careerId, list);

@@ -58,32 +58,13 @@ TEST_F(BanWaitTest, AnActiveBanCompletesAfterItsRemainingTimeAndHidesTheAlert) {
 namespace Lumaville {
 namespace {
 
-class FakeMarriage : public IMarriageService {
- public:
-  lv::engine::Task<std::shared_ptr<MarryProfileInfo>> GetMarryInfoAsync(std::string marriageUid) override {
-    asked.push_back(marriageUid);
-    return lv::engine::FromResult(record);
-  }
-  lv::engine::Task<std::string> GetCoupleNameAsync(std::string a, std::string b) override {
-    return lv::engine::FromResult(a + " and " + b);
-  }
-  std::shared_ptr<MarryProfileInfo> record;
-  std::vector<std::string> asked;
-};
-
 class MarryDataTest : public lv::test::EngineFixture {
  protected:
-  void SetUp() override {
-    PlayerData::ResetForTests();
-    PlayerServices::ResetForTests();
-    PlayerServices::SetMarriage(marriage_);
-  }
+  void SetUp() override { PlayerData::ResetForTests(); }
   void TearDown() override {
     PlayerData::ResetForTests();
-    PlayerServices::ResetForTests();
     EngineFixture::TearDown();
   }
-  std::shared_ptr<FakeMarriage> marriage_ = std::make_shared<FakeMarriage>();
 };
 
 TEST_F(MarryDataTest, ASinglePlayerHasNoCoupleRecord) {
@@ -93,28 +74,33 @@ TEST_F(MarryDataTest, ASinglePlayerHasNoCoupleRecord) {
   ASSERT_TRUE(RunUntilCompleted(task));
   EXPECT_FALSE(marry.Metadata);
   EXPECT_TRUE(marry.CoupleName.empty());
-  EXPECT_TRUE(marriage_->asked.empty());
   EXPECT_FALSE(marry.IsMarried());
 }
 
-TEST_F(MarryDataTest, AnEngagedPlayerLoadsTheCoupleRecordAndName) {
+TEST_F(MarryDataTest, TheCoupleRecordAndNameComeFromTheMarriageFeature) {
   PlayerData::PlayerInfo.Marry.State = 1;
   PlayerData::PlayerInfo.Marry.MarryUid = "m1";
-  marriage_->record = std::make_shared<MarryProfileInfo>();
-  marriage_->record->Owners = {"a", "b"};
-  marriage_->record->Quest.achievementStats = std::make_shared<TextMap<std::int32_t>>();
   MarryData marry;
   auto task = marry.Initialize();
   ASSERT_TRUE(RunUntilCompleted(task));
-  EXPECT_EQ(marriage_->asked, std::vector<std::string>{"m1"});
+  EXPECT_EQ(marry.Uid, "m1");
+  EXPECT_FALSE(marry.Metadata) << "nothing is known of the couple until the record is handed over";
+
+  auto record = std::make_shared<MarryProfileInfo>();
+  record->Owners = {"a", "b"};
+  record->Quest.achievementStats = std::make_shared<TextMap<std::int32_t>>();
+  marry.SetCoupleRecord(record, "a and b");
   EXPECT_EQ(marry.CoupleName, "a and b");
-  EXPECT_EQ(marry.AchievementStats, marriage_->record->Quest.achievementStats);
+  EXPECT_EQ(marry.AchievementStats, record->Quest.achievementStats);
   EXPECT_EQ(marry.MarryState(), MarryState::Engaged);
 
-  marriage_->record->Owners = {"a"};
-  auto again = marry.RefreshMetadata();
-  ASSERT_TRUE(RunUntilCompleted(again));
+  auto oneOwner = std::make_shared<MarryProfileInfo>();
+  oneOwner->Owners = {"a"};
+  marry.SetCoupleRecord(oneOwner, "a and c");
   EXPECT_EQ(marry.CoupleName, "a and b") << "one owner keeps the previous name";
+  marry.SetCoupleRecord(nullptr, "ignored");
+  EXPECT_TRUE(marry.CoupleName.empty());
+  EXPECT_EQ(marry.AchievementStats, oneOwner->Quest.achievementStats) << "the statistics stay without a record";
 }
 
 }  // namespace

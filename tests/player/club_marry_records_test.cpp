@@ -10,12 +10,6 @@
 namespace Lumaville::test {
 namespace {
 
-class ClubRefreshCounter : public IClubHolder {
- public:
-  void RefreshClubInfo() override { ++refreshes; }
-  int refreshes = 0;
-};
-
 using ClubMarryTest = PlayerFixture;
 
 lv::services::gameserver::Group GroupNamed(std::string name, std::int32_t maxCount) {
@@ -83,8 +77,8 @@ TEST_F(ClubMarryTest, ClubRecordsReadTheirOwnKeys) {
 }
 
 TEST_F(ClubMarryTest, ClubDailyResetClearsTodayAndReloadsTheClub) {
-  auto holder = std::make_shared<ClubRefreshCounter>();
-  PlayerServices::SetClub(holder);
+  int reloads = 0;
+  PlayerClubInfo::OnDailyReset.Add([&reloads] { ++reloads; });
   auto club = Parse<PlayerClubInfo>(R"({"mintDonate": 1, "moonDonate": 2, "checkin": 1, "checkinCount": 9,
                                         "famePoint": 3, "DonatePoint": 4})");
   club.DailyReset();
@@ -92,7 +86,7 @@ TEST_F(ClubMarryTest, ClubDailyResetClearsTodayAndReloadsTheClub) {
   EXPECT_EQ(club.CheckinCount, 9);
   EXPECT_EQ(club.FamePoint, 3);
   EXPECT_EQ(club.donatePoint, 4);
-  EXPECT_EQ(holder->refreshes, 1);
+  EXPECT_EQ(reloads, 1) << "the club holder is told to reload the club";
 }
 
 TEST_F(ClubMarryTest, MarriageStateComesFromTheCurrentRecord) {

@@ -14,34 +14,18 @@
 namespace Lumaville::test {
 namespace {
 
-class BadgeRecorder : public IBadgeNotifier {
- public:
-  std::vector<std::string> GetSeenBagItemIds() override { return seen; }
-  void SaveSeenBagItem(const std::string& id) override { saved.push_back(id); }
-  void RefreshBagBadge() override { ++bagRefreshes; }
-  std::vector<std::string> seen;
+// What the bag badge hears of the inventory.
+struct BadgeRecorder {
   std::vector<std::string> saved;
   int bagRefreshes = 0;
-};
-
-class CareerSkills : public IPlayerMasterData {
- public:
-  std::optional<CareerSkillItems> GetCareerSkillItems(std::string_view careerId) const override {
-    if (careerId == "car_0002") return CareerSkillItems{{"cos00002", "bad_id"}, {"cos00001"}};
-    return std::nullopt;
-  }
-};
-
-class ClubBonus : public IClubHolder {
- public:
-  std::int32_t ItemCapacityBonus() const override { return 2; }
 };
 
 class InventoryTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    PlayerServices::SetBadges(badges_);
+    inventory_.OnBagItemSeen.Add([this](const std::string& id) { badges_.saved.push_back(id); });
+    inventory_.OnBagItemsRebuilt.Add([this] { ++badges_.bagRefreshes; });
     LocalizationHooks::ResetForTests();
     LocalizationHooks::SetTextLookup([](std::string_view key) { return "<" + std::string(key) + ":{0}>"; });
   }
@@ -66,7 +50,7 @@ class InventoryTest : public PlayerFixture {
     return map;
   }
 
-  std::shared_ptr<BadgeRecorder> badges_ = std::make_shared<BadgeRecorder>();
+  BadgeRecorder badges_;
   PlayerInventory inventory_;
 };
 
@@ -142,7 +126,7 @@ TEST_F(InventoryTest, FinalStateChangesReplaceAddOrRemove) {
 }
 
 TEST_F(InventoryTest, ClubChangesAddAmounts) {
-  PlayerServices::SetClub(std::make_shared<ClubBonus>());
+  ClubInventory::SetLocalClubCapacityBonus(2);
   ClubInventory club;
   const auto merged = club.Init(Items(R"({"csm00001__": {"amount": 5}, "fur00001__": {"amount": 2}})"),
                                 Items(R"({"csm00001__": {"amount": 3}, "fur00001__": {"amount": 0},
@@ -169,8 +153,13 @@ TEST_F(InventoryTest, ColouredIdsFallBackToTheirBaseItem) {
 }
 
 TEST_F(InventoryTest, CareerSkillItemsAreGrantedOnceAndOnlyInTheInventory) {
-  PlayerServices::SetMasterData(std::make_shared<CareerSkills>());
-  PlayerServices::Career().Init("car_0002");
+  CareerSkillData skills;
+  skills.careerId = "car_0002";
+  skills.tier = 1;
+  skills.passiveItemIds = {"cos00002", "bad_id"};
+  skills.activeItemIds = {"cos00001"};
+  LoadCareers({skills});
+  PlayerData::PlayerInfo.Career = "car_0002";
   auto items = Items(R"({"cos00001__": {"amount": 3}})");
   for (int rebuild = 0; rebuild < 3; ++rebuild) items = inventory_.Init(items, nullptr);
   EXPECT_EQ(inventory_.GetItemAmount("cos00002__"), 1);
@@ -181,19 +170,22 @@ TEST_F(InventoryTest, CareerSkillItemsAreGrantedOnceAndOnlyInTheInventory) {
 }
 
 TEST_F(InventoryTest, RebuildsRefreshTheBagBadgeAndNewItemsAreMarked) {
-  badges_->seen = {"cos00001__"};
+  inventory_.SetSeenBagItemIds({"cos00001__"});
   inventory_.Init(Items(R"({"cos00001__": {"amount": 1}, "cos00002__": {"amount": 1}})"), nullptr);
-  EXPECT_EQ(badges_->bagRefreshes, 0);
+  EXPECT_EQ(badges_.bagRefreshes, 0);
   inventory_.Init(inventory_.ItemInstanceDict(), nullptr);
-  EXPECT_EQ(badges_->bagRefreshes, 1);
+  EXPECT_EQ(badges_.bagRefreshes, 1);
   const auto& marks = inventory_.NotiBagItemDict();
   ASSERT_TRUE(marks.contains(ItemCategory::avatar));
   EXPECT_EQ(marks.at(ItemCategory::avatar).at(ItemSubtype::hat), std::vector<std::string>{"cos00002__"});
   const CategoryData hat(ItemCategory::avatar, ItemType::costume, ItemSubtype::hat);
   EXPECT_TRUE(inventory_.RemoveNotiItem(hat, "cos00002__"));
   EXPECT_FALSE(inventory_.RemoveNotiItem(hat, "cos00002__"));
-  EXPECT_EQ(badges_->saved, std::vector<std::string>{"cos00002__"});
+  EXPECT_EQ(badges_.saved, std::vector<std::string>{"cos00002__"});
   EXPECT_TRUE(inventory_.NotiBagItemDict().empty());
+  inventory_.Init(inventory_.ItemInstanceDict(), nullptr);
+  EXPECT_TRUE(inventory_.NotiBagItemDict().empty()) << "a seen item stays seen after the next rebuild";
+  EXPECT_EQ(inventory_.SeenBagItemIds(), (std::vector<std::string>{"cos00001__", "cos00002__"}));
 }
 
 TEST_F(InventoryTest, RemovalChecksGiveTheirReason) {

@@ -12,34 +12,26 @@
 namespace Lumaville::test {
 namespace {
 
-// Level requirements 100 * level; job levels 10 * level; the maximum job level 5.
-class TableMasterData : public IPlayerMasterData {
- public:
-  std::optional<std::uint32_t> GetBaseLevelRequirement(std::int32_t level) const override {
-    if (level == 7) return 1234u;
-    if (level == 8) return 0u;
-    if (level < 1 || level > 100) return std::nullopt;
-    return static_cast<std::uint32_t>(100 * level);
-  }
-  std::optional<std::uint32_t> GetJobLevelRequirement(std::string_view, std::int32_t level) const override {
-    return static_cast<std::uint32_t>(10 * level);
-  }
-  std::int32_t MaxJobLevel() const override { return 5; }
-};
-
-class BadgeCounter : public IBadgeNotifier {
- public:
-  void RefreshCareerAndWorkBoardBadges() override { ++careerRefreshes; }
-  int careerRefreshes = 0;
-};
-
 class LevelAndExpTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    PlayerServices::SetMasterData(std::make_shared<TableMasterData>());
-    PlayerServices::SetBadges(badges_);
+    // Levels 1..100 need 100 * level, except level 7 (1234) and level 8 (0).
+    std::vector<std::uint32_t> requirements;
+    for (std::uint32_t level = 1; level <= 100; ++level) requirements.push_back(100 * level);
+    requirements[6] = 1234;
+    requirements[7] = 0;
+    LoadLevels(requirements);
+    LoadCareers({Career("car_0001", 1), Career("car_0002", 2), Career("car_0003", 1)});
     levels_.SubscribeOnBaseLevelAndExpUpdate([this](std::uint8_t level, float ratio) { events_.emplace_back(level, ratio); });
+    levels_.OnUnlockedCareersChanged.Add([this] { ++careerChanges_; });
+  }
+
+  static CareerSkillData Career(const char* id, std::int32_t tier) {
+    CareerSkillData career;
+    career.careerId = id;
+    career.tier = tier;
+    return career;
   }
 
   static SharedTextMap<ExpData> Jobs(std::initializer_list<std::pair<const char*, ExpData>> entries) {
@@ -48,7 +40,7 @@ class LevelAndExpTest : public PlayerFixture {
     return map;
   }
 
-  std::shared_ptr<BadgeCounter> badges_ = std::make_shared<BadgeCounter>();
+  int careerChanges_ = 0;
   LevelAndExp levels_;
   std::vector<std::pair<std::uint8_t, float>> events_;
 };
@@ -91,13 +83,13 @@ TEST_F(LevelAndExpTest, JobLevelsDefaultToTheStartCareerAndUnlocksRefreshBadges)
   levels_.Init(ExpData{1, 0}, nullptr);
   EXPECT_EQ(levels_.GetUnlockCareerIds(), std::vector<std::string>{"car_0001"});
   EXPECT_EQ(levels_.JobExpDataDict()->At("car_0001"), ExpData{});
-  EXPECT_EQ(badges_->careerRefreshes, 0);
+  EXPECT_EQ(careerChanges_, 0);
   levels_.Init(ExpData{1, 0}, Jobs({{"car_0001", {2, 0}}}));
-  EXPECT_EQ(badges_->careerRefreshes, 0) << "same number of careers";
+  EXPECT_EQ(careerChanges_, 0) << "same number of careers";
   levels_.Init(ExpData{1, 0}, Jobs({{"car_0001", {2, 5}}}));
-  EXPECT_EQ(badges_->careerRefreshes, 0) << "only experience changed";
-  levels_.Init(ExpData{1, 0}, Jobs({{"car_0001", {5, 0}}, {"car_0002", {1, 0}}, {"car_0003", {5, 0}}}));
-  EXPECT_EQ(badges_->careerRefreshes, 1);
+  EXPECT_EQ(careerChanges_, 0) << "only experience changed";
+  levels_.Init(ExpData{1, 0}, Jobs({{"car_0001", {20, 0}}, {"car_0002", {19, 0}}, {"car_0003", {20, 0}}}));
+  EXPECT_EQ(careerChanges_, 1);
   EXPECT_EQ(levels_.GetMaxLeveledCareerIds(), (std::vector<std::string>{"car_0001", "car_0003"}));
 }
 
@@ -116,6 +108,27 @@ TEST_F(LevelAndExpTest, PercentOfTheCurrentRequirementRoundsDown) {
   EXPECT_EQ(levels_.GetCurrentLevelJobExpByPercent(0.5f), 20);
   PlayerData::PlayerInfo.Career = "car_0009";
   EXPECT_EQ(levels_.GetCurrentLevelJobExpByPercent(0.5f), 0) << "a career without job levels gives 0";
+  PlayerData::PlayerInfo.Career = "car_0003";
+  levels_.Init(ExpData{7, 0}, Jobs({{"car_0003", {4, 0}}}));
+  GameDatabase::ResetForTests();
+  EXPECT_EQ(levels_.GetCurrentLevelJobExpByPercent(0.5f), 0) << "no career record, no tier, no requirement";
+  EXPECT_EQ(levels_.GetCurrentLevelBaseExpByPercent(0.5f), 0) << "no level table, no requirement";
+}
+
+// The player as the client loads it: the record through the update pipeline, the requirement from
+// the level table the game ships (level 3 needs 400, level 10 needs 8100).
+TEST_F(PlayerFixture, TheLoadedPlayersLevelRatioComesFromTheShippedLevelTable) {
+  LoadShippedLevels();
+  std::vector<float> shown;
+  PlayerData::LevelAndExp.SubscribeOnBaseLevelAndExpUpdate([&shown](std::uint8_t, float ratio) { shown.push_back(ratio); });
+  ASSERT_TRUE(PlayerData::UpdatePlayerInfoDataAll(Parse<PlayerInfo>(R"({"baseLevel": {"level": 3, "exp": 100}})")));
+  EXPECT_EQ(PlayerData::LevelAndExp.Level(), 3);
+  EXPECT_FLOAT_EQ(PlayerData::LevelAndExp.GetRatioExpToNextLevel(), 0.25f);
+  ASSERT_TRUE(PlayerData::UpdatePlayerInfoDataAll(Parse<PlayerInfo>(R"({"baseLevel": {"level": 10, "exp": 2025}})")));
+  EXPECT_FLOAT_EQ(PlayerData::LevelAndExp.GetRatioExpToNextLevel(), 2025.0f / 8100.0f);
+  EXPECT_EQ(shown, (std::vector<float>{0.25f, 2025.0f / 8100.0f})) << "the level bar is told the same ratios";
+  PlayerData::PlayerInfo.BaseLevel = ExpData{10, 0};
+  EXPECT_EQ(PlayerData::LevelAndExp.GetCurrentLevelBaseExpByPercent(0.1f), 810);
 }
 
 }  // namespace

@@ -271,9 +271,10 @@ TEST_F(PlayerDataUpdaterTest, TheCallersRecordKeepsItsOwnCollectionsAfterAPartia
   EXPECT_NE(PlayerData::PlayerInfo.ItemInventoryDict, callerItems);
 }
 
-TEST_F(PlayerDataUpdaterTest, HooksInstalledWithTheFirstRecordAnswerFromTheCurrentRecord) {
-  EXPECT_FALSE(PlayerStateHooks::HasQuestProgressKey("dlg_a"));
+TEST_F(PlayerDataUpdaterTest, InstalledHooksAnswerFromTheCurrentRecord) {
   LoadFullRecord();
+  EXPECT_FALSE(PlayerStateHooks::HasQuestProgressKey("dlg_a")) << "a record alone installs nothing";
+  PlayerData::InstallPlayerStateHooks();
   EXPECT_TRUE(PlayerStateHooks::HasQuestProgressKey("dlg_a"));
   EXPECT_FALSE(PlayerStateHooks::HasQuestProgressKey("dlg_z"));
   EXPECT_TRUE(PlayerStateHooks::HasQuestRewardKey("rk1"));

@@ -1,6 +1,12 @@
 #include "player_fixture.hpp"
 
+#include <optional>
+#include <utility>
+
 #include "data/item/raw_item_data.hpp"
+#include "data/source_tree.hpp"
+#include "data/records/level_records.hpp"
+#include "engine/file_io.hpp"
 
 namespace Lumaville::test {
 
@@ -36,6 +42,50 @@ void PlayerFixture::LoadItems() {
   }
   ASSERT_TRUE(container.ReadCategoryDataStorageData(std::move(categories)));
   ASSERT_TRUE(container.ReadItemDataStorageData(std::move(items)));
+}
+
+void PlayerFixture::LoadLevels(const std::vector<std::uint32_t>& baseRequirements) {
+  StaminaAndExpResponse table;
+  for (std::size_t i = 0; i < baseRequirements.size(); ++i) {
+    LevelData row;
+    row.currentLevel = static_cast<std::uint8_t>(i + 1);
+    row.expRequirment = baseRequirements[i];
+    table.baseLevels.push_back(row);
+  }
+  for (int tier = 0; tier < StaminaAndExpDataContainer::MaxJobLevelTierIndex; ++tier) {
+    std::vector<BaseLevelData> jobs;
+    for (int level = 1; level <= StaminaAndExpDataContainer::MaxJobLevelIndex; ++level) {
+      jobs.push_back(BaseLevelData{static_cast<std::uint8_t>(level), static_cast<std::uint32_t>(10 * level)});
+    }
+    table.jobLevels.push_back(std::move(jobs));
+  }
+  ASSERT_TRUE(GameDatabase::Instance().StaminaAndExpDataContainer().GetStaminaAndExpData(std::move(table)));
+}
+
+void PlayerFixture::LoadShippedLevels() {
+  const std::string text = lv::engine::File::ReadAllText(MasterdataFolder() / "Static" /
+                                                         (std::string(StaminaAndExpDataContainer::LevelsKey) + ".json"));
+  auto table = lv::json::Parse<StaminaAndExpResponse>(text);
+  ASSERT_TRUE(GameDatabase::Instance().StaminaAndExpDataContainer().GetStaminaAndExpData(std::move(table)));
+}
+
+void PlayerFixture::LoadCareers(const std::vector<CareerSkillData>& careers) {
+  CareerMasterDataContainer::CareerMap map;
+  for (const CareerSkillData& career : careers) map.Set(career.careerId, career);
+  ASSERT_TRUE(GameDatabase::Instance().CareerMasterDataContainer().ReadStorageData(std::move(map)));
+}
+
+void PlayerFixture::LoadStorePackages(const std::vector<std::pair<std::string, std::string>>& packIdAndLimitBy) {
+  StorePurchaseDataContainer::ProductMap products;
+  for (const auto& [packId, limitBy] : packIdAndLimitBy) {
+    InGameProductRawData product;
+    product.package.packId = packId;
+    product.package.enabled = true;
+    product.package.limitBy = limitBy;
+    product.package.limitCount = 1;
+    products.Set(packId, product);
+  }
+  ASSERT_TRUE(GameDatabase::Instance().StorePurchaseContainer().InitMoonShopPacks(std::move(products)));
 }
 
 }  // namespace Lumaville::test

@@ -1,8 +1,11 @@
 #pragma once
 // The player tests' world: an empty hub and default services, the server clock synchronised to a
-// fixed moment (UTC+7), a small item table, and the alert popups recorded instead of shown.
+// fixed moment (UTC+7), a fresh game database with a small item table, and the alert popups
+// recorded instead of shown. The master-data tables the player state reads (levels, careers,
+// store packages) are seeded in memory, or read from the shipped master data.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +13,10 @@
 #include "base/json/json.hpp"
 #include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
+#include "data/career_records.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
+#include "data/store_records.hpp"
 #include "data/player_state_hooks.hpp"
 #include "engine/clock.hpp"
 #include "engine/player_loop.hpp"
@@ -32,6 +37,7 @@ inline lv::DateTimeOffset TestNow() { return Th(2025, 1, 15, 12, 0, 0); }
 class PlayerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    GameDatabase::ResetForTests();
     PlayerData::ResetForTests();
     PlayerServices::ResetForTests();
     PlayerStateHooks::ResetForTests();
@@ -50,11 +56,21 @@ class PlayerFixture : public ::testing::Test {
     PlayerStateHooks::ResetForTests();
     NetworkUiHooks::ResetForTests();
     TimeUtils::ResetForTests();
+    GameDatabase::ResetForTests();
   }
 
   // Items: costumes "cos00001__".."cos00003__", furniture "fur00001__", "fur00002__", a consumable
   // "csm00001__", a skin "skn00001__" (in no bag list).
   static void LoadItems();
+
+  // The base-level table: level i + 1 needs baseRequirements[i] experience. Every career tier's
+  // job level n needs 10 * n.
+  static void LoadLevels(const std::vector<std::uint32_t>& baseRequirements);
+  // The level table the game ships (assets/world/masterdata/Static/Levels.json).
+  static void LoadShippedLevels();
+  static void LoadCareers(const std::vector<CareerSkillData>& careers);
+  // Store packages, enabled, each with its limit period (a text of eStorePackageLimitBy).
+  static void LoadStorePackages(const std::vector<std::pair<std::string, std::string>>& packIdAndLimitBy);
 
   template <class T>
   static T Parse(std::string_view text) {

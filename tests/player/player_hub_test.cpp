@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/time_utils.hpp"
 #include "local_player_server.hpp"
@@ -14,24 +18,16 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 
-class RecordedSteps : public IPlayerLoadSteps {
- public:
-  Task<void> InitMail() override {
-    steps.push_back("mail");
-    co_return;
-  }
-  Task<void> InitClub() override {
-    steps.push_back("club");
-    co_return;
-  }
-  Task<void> InitCommunity() override {
-    steps.push_back("community");
-    co_return;
-  }
-  void SubscribeRestart(std::function<void()> reset) override { restart = std::move(reset); }
+// The load steps the features register, recording the order they ran in.
+struct RecordedSteps {
   std::vector<std::string> steps;
   std::function<void()> restart;
 };
+
+lv::engine::Task<void> RecordStep(RecordedSteps* recorded, std::string name) {
+  recorded->steps.push_back(std::move(name));
+  co_return;
+}
 
 constexpr std::string_view kRecord = R"({
   "profile": {"gender": 2, "description": "hello"},
@@ -45,7 +41,6 @@ class PlayerHubTest : public lv::test::EngineFixture {
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(now_);
     PlayerData::ResetForTests();
-    PlayerServices::ResetForTests();
     PlayerHub::ResetForTests();
     local_ = std::make_shared<gs::LocalServer>();
     local_->RegisterRpc("player_bind_account", [this](const gs::RpcContext&, const std::string&) {
@@ -57,7 +52,14 @@ class PlayerHubTest : public lv::test::EngineFixture {
     local_->AdminSetMetadata(server_->UserId(), R"({"isGameMaster":true})");
     auto reload = server_->ReloadAccount();
     PlayerServer::Set(server_);
-    PlayerHub::SetLoadSteps(steps_);
+    for (std::string_view name : PlayerHub::LoadStepNames) {
+      if (name == "SubscribeRestart") continue;
+      PlayerHub::SetLoadStep(name, [this, name] { return RecordStep(&steps_, std::string(name)); });
+    }
+    PlayerHub::SetLoadStep("SubscribeRestart", [this] {
+      steps_.restart = [] { PlayerHub::Reset(); };
+      return RecordStep(&steps_, "SubscribeRestart");
+    });
     GameData::SetLocalStore(store_);
     GameData::SetMaxOnlineDuration([] { return 3600; });
   }
@@ -66,7 +68,6 @@ class PlayerHubTest : public lv::test::EngineFixture {
     GameData::SetLocalStore(nullptr);
     GameData::SetMaxOnlineDuration({});
     PlayerServer::ResetForTests();
-    PlayerServices::ResetForTests();
     PlayerData::ResetForTests();
     StorageSaveManager::ResetForTests();
     TimeUtils::ResetForTests();
@@ -84,7 +85,7 @@ class PlayerHubTest : public lv::test::EngineFixture {
   const lv::DateTimeOffset now_{2025, 1, 15, 12, 0, 0, lv::TimeSpan::FromHours(7)};
   std::shared_ptr<gs::LocalServer> local_;
   std::shared_ptr<test::LocalPlayerServer> server_;
-  std::shared_ptr<RecordedSteps> steps_ = std::make_shared<RecordedSteps>();
+  RecordedSteps steps_;
   std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>();
   int giftsGiven_ = 0;
 };
@@ -107,7 +108,8 @@ TEST_F(PlayerHubTest, LoadsThePlayerFromTheLocalServerEndToEnd) {
   EXPECT_EQ(PlayerHub::Stamina().StaminaCapacity, 50);
   ASSERT_TRUE(PlayerHub::GameData());
   EXPECT_FALSE(server_->StoredValue("game", "game").empty()) << "a first start writes the save object";
-  EXPECT_EQ(steps_->steps, (std::vector<std::string>{"mail", "club", "community"}));
+  EXPECT_EQ(steps_.steps, (std::vector<std::string>{"InitMobileNotifications", "SetBadgeData", "InitMail", "InitClub",
+                                                   "InitCommunity", "InitMatching", "SubscribeRestart"}));
   EXPECT_EQ(server_->giftClaims, 0) << "a guest account claims no binding gift";
 
   // A second Init changes nothing.
@@ -118,10 +120,23 @@ TEST_F(PlayerHubTest, LoadsThePlayerFromTheLocalServerEndToEnd) {
   EXPECT_EQ(server_->reads, reads);
 
   // The restart resets the hub; the records stay.
-  ASSERT_TRUE(steps_->restart);
-  steps_->restart();
+  ASSERT_TRUE(steps_.restart);
+  steps_.restart();
   EXPECT_FALSE(PlayerData::IsInitialized);
   EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "hello");
+}
+
+TEST_F(PlayerHubTest, StepsAreRegisteredByTheirNames) {
+  EXPECT_THROW(PlayerHub::SetLoadStep("InitGarden", [] { return lv::engine::CompletedTask(); }), std::invalid_argument);
+  PlayerHub::SetLoadStep("InitMail", {});
+  PlayerHub::SetLoadStep("InitClub", [this] { return RecordStep(&steps_, "club, registered again"); });
+  StoreRecord(kRecord);
+  auto init = PlayerHub::Init();
+  ASSERT_TRUE(RunUntilCompleted(init));
+  ASSERT_FALSE(init.IsFaulted());
+  EXPECT_EQ(steps_.steps, (std::vector<std::string>{"InitMobileNotifications", "SetBadgeData", "club, registered again",
+                                                   "InitCommunity", "InitMatching", "SubscribeRestart"}))
+      << "a removed step is passed over; a step registered again replaces the first";
 }
 
 TEST_F(PlayerHubTest, AFailedReadEndsInitWithTheErrorAndTheHubStaysUnloaded) {

@@ -35,15 +35,6 @@ class StepsLoader : public ITextAssetLoader {
   }
 };
 
-class FixedSkills : public ILocalSkillAndEffect {
- public:
-  explicit FixedSkills(std::int32_t popCap) : popCap_(popCap) {}
-  std::int32_t GetEffectValueInt(std::int32_t type) const override { return type == 10 ? popCap_ : 0; }
-
- private:
-  std::int32_t popCap_;
-};
-
 class SocialFixture : public test::PlayerFixture {
  protected:
   void SetUp() override {
@@ -163,9 +154,8 @@ TEST_F(SocialFixture, BelowTheFirstStepLeavesTheIconEmptyAndTheCharacterUntouche
 
 // ---- daily votes
 
-TEST_F(SocialFixture, DailyVotesAreTheLimitPlusThePopCapEffect) {
-  SetDailyLimit(3);
-  PlayerServices::SetSkillEffect(std::make_shared<FixedSkills>(2));
+TEST_F(SocialFixture, DailyVotesAreTheConfiguredLimit) {
+  SetDailyLimit(5);
   Popular& popular = PlayerSocial::Popular();
   struct Case {
     std::int32_t given;
@@ -372,7 +362,7 @@ class FrameTest : public SocialFixture {
 };
 
 TEST_F(FrameTest, UnlockedFramesThenActiveAndFullyLevelledCareers) {
-  PlayerServices::Career().Init("car_frm2");
+  PlayerData::PlayerInfo.Career = "car_frm2";
   Jobs({{"car_frm3", 20}, {"car_frm1", 20}, {"car_frm2", 19}});
   Unlock(std::vector<std::string>{"frame_shared", "itm00002", "frame_own", "frame_own"});
   EXPECT_EQ(PlayerSocial::UnlockableManager().GetFrames(),
@@ -382,7 +372,7 @@ TEST_F(FrameTest, UnlockedFramesThenActiveAndFullyLevelledCareers) {
 }
 
 TEST_F(FrameTest, NoUnlockedItemsMeansNoFramesEvenAtMaximumLevel) {
-  PlayerServices::Career().Init("car_frm1");
+  PlayerData::PlayerInfo.Career = "car_frm1";
   Jobs({{"car_frm1", 20}});
   PlayerData::PlayerInfo.Activity.reset();
   EXPECT_TRUE(PlayerSocial::UnlockableManager().GetFrames().empty());
@@ -397,7 +387,7 @@ TEST_F(FrameTest, NoUnlockedItemsMeansNoFramesEvenAtMaximumLevel) {
 }
 
 TEST_F(FrameTest, UnknownCareersAddNothing) {
-  PlayerServices::Career().Init("car_none");
+  PlayerData::PlayerInfo.Career = "car_none";
   Jobs({{"car_none2", 20}});
   Unlock(std::vector<std::string>{"frame_a"});
   EXPECT_EQ(PlayerSocial::UnlockableManager().GetFrames(), std::vector<std::string>{"frame_a"});

@@ -12,25 +12,6 @@
 namespace Lumaville::test {
 namespace {
 
-class StoreLimits : public IPlayerMasterData {
- public:
-  std::optional<PackageLimit> TryGetPackageLimit(std::string_view productId) const override {
-    if (productId == "day") return PackageLimit{eStorePackageLimitBy::Day, 1};
-    if (productId == "week") return PackageLimit{eStorePackageLimitBy::Week, 1};
-    if (productId == "month") return PackageLimit{eStorePackageLimitBy::Month, 1};
-    if (productId == "user") return PackageLimit{eStorePackageLimitBy::User, 1};
-    return std::nullopt;
-  }
-};
-
-class QuestLogRecorder : public IQuestServices {
- public:
-  void DebugLog(std::string_view text) override { lines.emplace_back(text); }
-  void DailyMissionCheckNotiStatus() override { ++badgeChecks; }
-  std::vector<std::string> lines;
-  int badgeChecks = 0;
-};
-
 using RecordsTest = PlayerFixture;
 
 std::vector<std::string> QuestIds(const PlayerQuestInfo& quest) {
@@ -40,8 +21,6 @@ std::vector<std::string> QuestIds(const PlayerQuestInfo& quest) {
 }
 
 TEST_F(RecordsTest, QuestLogsReplaceInPlaceOrAppend) {
-  auto recorder = std::make_shared<QuestLogRecorder>();
-  PlayerServices::SetQuests(recorder);
   auto quest = Parse<PlayerQuestInfo>(R"({"questLogs": [{"questId": "a"}, {"questId": "b"}]})");
   auto updates = std::make_shared<std::vector<QuestLog>>(
       std::vector<QuestLog>{QuestLog("c", {}, {}, {}), QuestLog("a", {}, {"k"}, {})});
@@ -50,7 +29,6 @@ TEST_F(RecordsTest, QuestLogsReplaceInPlaceOrAppend) {
   EXPECT_EQ(QuestIds(quest), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(quest.QuestLogs->at(0).Keys, std::vector<std::string>{"k"});
   EXPECT_EQ(old->size(), 2u) << "a reader of the old list is not disturbed";
-  EXPECT_EQ(recorder->lines, (std::vector<std::string>{"add quest log: c", "replace quest log: a"}));
 }
 
 TEST_F(RecordsTest, FinishingQuestsRemovesTheLogOfEveryFinishedQuest) {
@@ -92,9 +70,9 @@ TEST_F(RecordsTest, ProgressAndRewardKeys) {
 }
 
 TEST_F(RecordsTest, CounterResetsKeepRanksAndResetPackagesByTheirPeriod) {
-  PlayerServices::SetMasterData(std::make_shared<StoreLimits>());
-  auto recorder = std::make_shared<QuestLogRecorder>();
-  PlayerServices::SetQuests(recorder);
+  LoadStorePackages({{"day", "day"}, {"week", "week"}, {"month", "month"}, {"user", "user"}});
+  int badgeChecks = 0;
+  PlayerRewardCount::OnDailyReset.Add([&badgeChecks] { ++badgeChecks; });
   auto counters = Parse<PlayerRewardCount>(R"({"vipRank": 3, "bindAccount": 1, "complimentPlayerRank": 1,
       "complimentClubRank": 2, "complimentMarryRank": 3, "ads": 4, "partyGame": 5, "popular": 6, "drawTarot": 1,
       "selfieUid": ["a"], "lastGiftUids": ["b"], "lastVisitUids": ["c"], "eventSongkran2025Uids": ["d"],
@@ -109,7 +87,7 @@ TEST_F(RecordsTest, CounterResetsKeepRanksAndResetPackagesByTheirPeriod) {
             0);
   EXPECT_EQ(counters.LastOnsenDuration, 0);
   EXPECT_FALSE(counters.SelfieUid || counters.LastGiftUids || counters.LastVisitUids || counters.EventSongkran2025Uids);
-  EXPECT_EQ(recorder->badgeChecks, 1);
+  EXPECT_EQ(badgeChecks, 1) << "the daily-mission panel is told once";
   auto limits = [&] {
     std::vector<std::int32_t> v;
     for (const auto& e : *counters.PackageLimits) v.push_back(e.second);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/time_utils.hpp"
-#include "player/player_services.hpp"
 #include "player/stamina.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
@@ -28,13 +27,11 @@ class RecordedNotices : public IStaminaNotices {
 class StaminaTest : public lv::test::EngineFixture {
  protected:
   void SetUp() override {
-    PlayerServices::ResetForTests();
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(now_);
   }
   void TearDown() override {
     stamina_.reset();
-    PlayerServices::ResetForTests();
     TimeUtils::ResetForTests();
     EngineFixture::TearDown();
   }
@@ -140,14 +137,9 @@ TEST_F(StaminaTest, BonusPointsAddUpOneBonusAtATimeAndSurviveANewRecord) {
   EXPECT_EQ(stamina.CurrentStaminaAmount, 10);
 }
 
-TEST_F(StaminaTest, ApplyConsumeAndTheCapEffect) {
-  class CapEffect : public ILocalSkillAndEffect {
-   public:
-    std::int32_t GetEffectValueInt(std::int32_t type) const override { return type == 9 ? 5 : 0; }
-  };
-  PlayerServices::SetSkillEffect(std::make_shared<CapEffect>());
+TEST_F(StaminaTest, ApplyAndConsumeStayWithinTheRecordsCapacity) {
   Stamina& stamina = Make({});
-  stamina.Init(Info(3, 50, now_));
+  stamina.Init(Info(3, 55, now_));
   EXPECT_EQ(stamina.StaminaCapacity, 55);
   stamina.ApplyStamina(-5);
   EXPECT_EQ(stamina.CurrentStaminaAmount, 0);

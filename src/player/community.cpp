@@ -165,7 +165,7 @@ lv::engine::Task<Community::Outcome> Community::RequestAddOrReceiveFriend(std::s
 
 lv::engine::Task<void> Community::OnAddOrReceiveFriendSuccess(CommunitySubtype subtype, std::string userId,
                                                               std::string username, OnSuccess onSuccess) {
-  SocialServices::Presentation().LogAnalyticsEvent("AddFriend");
+  SocialEvents::OnAnalyticsEvent.Invoke("AddFriend");
   CommunitySubtype relation = CommunitySubtype::pending;
   std::string_view toastKey = "noti_send_friend";
   if (subtype == CommunitySubtype::request) {
@@ -175,7 +175,7 @@ lv::engine::Task<void> Community::OnAddOrReceiveFriendSuccess(CommunitySubtype s
     relation = CommunitySubtype::friend_;
     toastKey = "noti_accepted_friend";
   }
-  SocialServices::Presentation().ShowToast(TextWithName(toastKey, username));
+  SocialEvents::OnToast.Invoke(TextWithName(toastKey, username));
   if (onSuccess) onSuccess(relation);
 }
 
@@ -209,7 +209,7 @@ lv::engine::Task<void> Community::OnRemoveOrRejectFriendSuccess(CommunitySubtype
     std::vector<std::string> ids(1, userId);
     co_await status->UnFollowOnlineStatusBySubtypeAndUserId(CommunitySubtype::friend_, std::move(ids));
   }
-  SocialServices::Presentation().ShowToast(LocalizationHooks::GetText(toastKey));
+  SocialEvents::OnToast.Invoke(LocalizationHooks::GetText(toastKey));
   if (onSuccess) onSuccess(CommunitySubtype::normal);
 }
 

@@ -38,8 +38,7 @@ void Popular::RefreshPopSpriteName() {
     return;
   }
   CurrentPopSpriteName = name;
-  ISocialPresentation& presentation = SocialServices::Presentation();
-  if (presentation.HasLocalCharacter()) presentation.SetLocalCharacterPopImage(CurrentPopSpriteName);
+  SocialEvents::OnLocalCharacterPopImage.Invoke(CurrentPopSpriteName);
 }
 
 lv::engine::Task<bool> Popular::GivePopular(std::string targetUserId) {
@@ -55,7 +54,7 @@ lv::engine::Task<bool> Popular::GivePopular(std::string targetUserId) {
       const std::int32_t given = answer.RewardCount ? answer.RewardCount->Popular : 0;
       PlayerData::UpdatePlayerInfoData(std::move(answer), rewardSet);
       CanGivePop = given < popCap;
-      SocialServices::Presentation().LogAnalyticsEvent("Pop");
+      SocialEvents::OnAnalyticsEvent.Invoke("Pop");
       result = true;
     }
   } catch (...) {

@@ -68,18 +68,16 @@ void IFriendLists::SetFriends(CommunitySubtype subtype, std::vector<CommunityMem
 ISocialServer& SocialServices::Server() { return *detail::ServiceSlot<ISocialServer>(); }
 ICommunityParts& SocialServices::CommunityParts() { return *detail::ServiceSlot<ICommunityParts>(); }
 ITrophyServices& SocialServices::Trophies() { return *detail::ServiceSlot<ITrophyServices>(); }
-ISocialPresentation& SocialServices::Presentation() { return *detail::ServiceSlot<ISocialPresentation>(); }
 
 void SocialServices::SetServer(std::shared_ptr<ISocialServer> impl) { detail::AssignService(std::move(impl)); }
 void SocialServices::SetCommunityParts(std::shared_ptr<ICommunityParts> impl) { detail::AssignService(std::move(impl)); }
 void SocialServices::SetTrophies(std::shared_ptr<ITrophyServices> impl) { detail::AssignService(std::move(impl)); }
-void SocialServices::SetPresentation(std::shared_ptr<ISocialPresentation> impl) { detail::AssignService(std::move(impl)); }
 
 void SocialServices::ResetForTests() {
   detail::AssignService<ISocialServer>(nullptr);
   detail::AssignService<ICommunityParts>(nullptr);
   detail::AssignService<ITrophyServices>(nullptr);
-  detail::AssignService<ISocialPresentation>(nullptr);
+  SocialEvents::ResetForTests();
 }
 
 }  // namespace Lumaville

@@ -1,7 +1,8 @@
 #pragma once
 // What popularity, trophies and the community ask of the server and of the features above this
-// folder (the friends feature, badges, achievements, the world's characters, toasts, analytics).
-// Each is a small interface owned here; the network layer and the features register theirs.
+// folder (the friends feature, badges, achievements), and the events they raise for the features
+// (toasts, the local character's pop icon, analytics). Each interface is small and owned here; the
+// network layer and the features register theirs.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/event.hpp"
 #include "data/records/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/player_records.hpp"
@@ -129,15 +131,23 @@ class ITrophyServices {
   std::vector<std::string> seen_;
 };
 
-// What the social state shows: toasts, the local character's pop icon, analytics.
-class ISocialPresentation {
+// What the social state tells the features above it: toasts, the local character's pop icon and
+// analytics events. They subscribe at start-up. Main thread.
+class SocialEvents {
  public:
-  virtual ~ISocialPresentation() = default;
-  virtual void ShowToast(const std::string& /*text*/) {}
-  // Whether the main scene has a local character, and its pop icon (empty hides it).
-  virtual bool HasLocalCharacter() const { return false; }
-  virtual void SetLocalCharacterPopImage(const std::string& /*name*/) {}
-  virtual void LogAnalyticsEvent(const std::string& /*name*/) {}
+  SocialEvents() = delete;
+  static inline lv::Event<const std::string&> OnToast;
+  // A new pop icon of the local player (never empty): the main scene shows it above its local
+  // character, when it has one.
+  static inline lv::Event<const std::string&> OnLocalCharacterPopImage;
+  static inline lv::Event<const std::string&> OnAnalyticsEvent;
+
+  // No listeners (tests).
+  static void ResetForTests() {
+    OnToast.Clear();
+    OnLocalCharacterPopImage.Clear();
+    OnAnalyticsEvent.Clear();
+  }
 };
 
 // The registry; setters take an implementation (null restores the default), getters never give
@@ -147,12 +157,10 @@ class SocialServices {
   static ISocialServer& Server();
   static ICommunityParts& CommunityParts();
   static ITrophyServices& Trophies();
-  static ISocialPresentation& Presentation();
 
   static void SetServer(std::shared_ptr<ISocialServer> impl);
   static void SetCommunityParts(std::shared_ptr<ICommunityParts> impl);
   static void SetTrophies(std::shared_ptr<ITrophyServices> impl);
-  static void SetPresentation(std::shared_ptr<ISocialPresentation> impl);
 
   static void ResetForTests();
 };

@@ -36,7 +36,6 @@ class CommunityTest : public test::PlayerFixture {
     presentation_ = std::make_shared<test::FakePresentation>();
     SocialServices::SetServer(server_);
     SocialServices::SetCommunityParts(parts_);
-    SocialServices::SetPresentation(presentation_);
     LocalizationHooks::SetTextLookup([](std::string_view key) {
       if (key == "target_friend_full") return std::string("{0} has too many friends");
       if (key == "noti_send_friend") return std::string("Request sent to {0}");

@@ -47,7 +47,6 @@ class SocialFixture : public test::PlayerFixture {
     presentation_ = std::make_shared<FakePresentation>();
     trophies_ = std::make_shared<FakeTrophies>();
     SocialServices::SetServer(server_);
-    SocialServices::SetPresentation(presentation_);
     SocialServices::SetTrophies(trophies_);
     PlayerSocial::Install();
     TextAssets::SetLoader(std::make_shared<StepsLoader>());

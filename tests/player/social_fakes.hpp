@@ -1,6 +1,7 @@
 #pragma once
 // Recording fakes of the social services for the player tests: the social server, the community
-// parts, the trophy services, the presentation and a game server that only reads metadata.
+// parts, the trophy services, a recorder of the social events and a game server that only reads
+// metadata.
 #include <functional>
 #include <map>
 #include <memory>
@@ -157,15 +158,29 @@ class FakeTrophies : public ITrophyServices {
   int profileRefreshes = 0;
 };
 
-class FakePresentation : public ISocialPresentation {
+// Records what the social events tell the features (the pop icon only while there is a local
+// character, as the main scene shows it). Listens from construction to destruction.
+class FakePresentation {
  public:
-  void ShowToast(const std::string& text) override { toasts.push_back(text); }
-  bool HasLocalCharacter() const override { return hasCharacter; }
-  void SetLocalCharacterPopImage(const std::string& name) override { popImages.push_back(name); }
-  void LogAnalyticsEvent(const std::string& name) override { events.push_back(name); }
+  FakePresentation()
+      : toast_(SocialEvents::OnToast.Add([this](const std::string& text) { toasts.push_back(text); })),
+        pop_(SocialEvents::OnLocalCharacterPopImage.Add([this](const std::string& name) {
+          if (hasCharacter) popImages.push_back(name);
+        })),
+        analytics_(SocialEvents::OnAnalyticsEvent.Add([this](const std::string& name) { events.push_back(name); })) {}
+  ~FakePresentation() {
+    SocialEvents::OnToast.Remove(toast_);
+    SocialEvents::OnLocalCharacterPopImage.Remove(pop_);
+    SocialEvents::OnAnalyticsEvent.Remove(analytics_);
+  }
+  FakePresentation(const FakePresentation&) = delete;
+  FakePresentation& operator=(const FakePresentation&) = delete;
 
   bool hasCharacter = true;
   std::vector<std::string> toasts, popImages, events;
+
+ private:
+  lv::Connection toast_, pop_, analytics_;
 };
 
 // A game server whose only working request is the metadata read.

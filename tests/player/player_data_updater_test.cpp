@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/player_social.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville::test {
@@ -234,6 +236,27 @@ TEST_F(PlayerDataUpdaterTest, PeriodResetsRunWhenTheResetTimeLiesStrictlyBeforeT
     EXPECT_EQ(info.Activity->NpcRelationships->At("npc1").Count, 30);
     EXPECT_EQ(info.Activity->DailyClaimedRewards->At("rwd00002")->Number == 0, c.weekly);
   }
+}
+
+TEST_F(PlayerDataUpdaterTest, EveryAcceptedRecordBringsTheHubsStaminaAndPopularityUpToDate) {
+  PlayerHub::ResetForTests();
+  PlayerSocial::ResetForTests();
+  int dailyResets = 0;
+  int clubReloads = 0;
+  PlayerRewardCount::OnDailyReset.Add([&dailyResets] { ++dailyResets; });
+  PlayerClubInfo::OnDailyReset.Add([&clubReloads] { ++clubReloads; });
+  ASSERT_TRUE(PlayerData::UpdatePlayerInfoDataAll(Parse<PlayerInfo>(
+      R"({"isGameMaster": true, "stamina": {"capacity": 40, "stamina": 12, "updatedAt": "2025-01-15T12:00:00+07:00"},
+          "rewardCount": {"popular": 1}, "club": {"mintDonate": 1}, "resetTimer": "2025-01-14T09:00:00+07:00"})")));
+  EXPECT_EQ(PlayerHub::Stamina().StaminaCapacity, 40);
+  EXPECT_EQ(PlayerHub::Stamina().CurrentStaminaAmount, 12);
+  EXPECT_EQ(PlayerSocial::Popular().CurrentPopSpriteName, "icon_pop_gm");
+  EXPECT_EQ(dailyResets, 1) << "the record's reset time lies before today";
+  EXPECT_EQ(clubReloads, 1);
+  PlayerData::Reset();
+  EXPECT_TRUE(PlayerSocial::Popular().CurrentPopSpriteName.empty()) << "the hub's reset clears popularity";
+  PlayerHub::ResetForTests();
+  PlayerSocial::ResetForTests();
 }
 
 TEST_F(PlayerDataUpdaterTest, AnActiveBanRefusesTheRecordAndShowsTheAlert) {

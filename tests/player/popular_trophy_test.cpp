@@ -432,5 +432,14 @@ TEST(VipTierDataTest, TiersReadByFieldNameAndWalkToTheReachedTier) {
   }
 }
 
+TEST(PlayerSocialTest, TheCommunityExistsOnlyOnceInstalled) {
+  PlayerSocial::ResetForTests();
+  EXPECT_THROW(PlayerSocial::Community(), std::logic_error) << "nothing is made on first use";
+  PlayerSocial::Install();
+  Community& community = PlayerSocial::Community();
+  EXPECT_EQ(&PlayerSocial::Community(), &community);
+  PlayerSocial::ResetForTests();
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -11,13 +11,10 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "data/records/shared_enums.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
-
-enum class MailType : std::int32_t { none = 0, friend_ = 1, system = 2, announce = 3 };
-LV_JSON_ENUM(MailType, none, friend_, system, announce)
-LV_JSON_RENAME(MailType, {"friend_", "friend"})
 
 // One mail as the store keeps it (the members the store reads; the mailbox screens read the rest).
 struct MailEntry {

@@ -184,7 +184,7 @@ TEST_F(MailTest, ListsComeNewestFirstWithTiesInStoreOrder) {
   mail.UpdateMailEntry("elevenB", Entry(MailType::system, true, "2025-01-15T04:00:00+00:00"));  // same instant
   EXPECT_EQ(Ids(mail.GetMailDictByMailType(MailType::system)),
             (std::vector<std::string>{"twelve", "eleven", "elevenB", "ten"}));
-  EXPECT_TRUE(mail.GetMailDictByMailType(MailType::none).empty());
+  EXPECT_TRUE(mail.GetMailDictByMailType(MailType{}).empty());
   EXPECT_TRUE(server->rpcCalls.empty());
 }
 
@@ -223,7 +223,7 @@ TEST_F(MailTest, UnreadQuestionsFollowTheEntriesPutAndRemoved) {
   EXPECT_EQ(mail.mailDatas().At(MailType::system).size(), 1u);
 
   mail.UpdateMailEntry("c", Entry(static_cast<MailType>(9), false));  // unknown type: ignored
-  mail.UpdateMailEntry("d", Entry(MailType::none, false));
+  mail.UpdateMailEntry("d", Entry(MailType{}, false));
   EXPECT_FALSE(mail.HasMailUnread());
 
   mail.RemoveMailEntry(MailType::system, "b");

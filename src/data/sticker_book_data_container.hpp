@@ -13,7 +13,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
+#include "data/base_reward.hpp"
 #include "data/base_data_container.hpp"
 
 namespace Lumaville {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
+#include "data/base_reward.hpp"
 #include "data/base_data_container.hpp"
 #include "data/records/shared_enums.hpp"
 

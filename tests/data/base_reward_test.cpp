@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
+
+void PrintTo(const BaseReward& reward, std::ostream* out) {
+  *out << "{" << reward.rewardClass << ", " << reward.itemId << ", " << reward.amount << "}";
+}
+
 namespace {
 
 using lv::test::LogCapture;
@@ -60,13 +66,13 @@ TEST_F(BaseRewardTest, TheJsonCarriesClassKeyAndAmountOnly) {
   const auto read = lv::json::Parse<std::vector<BaseReward>>(
       R"([{"isItemSendToMail": true, "rewardClass": "item", "itemId": "cos00001__", "amount": 3000000000,
            "rewardClassType": 12, "canSeeDetail": false},
-          {"REWARDCLASS": "currency", "itemid": "currency01", "Amount": 5}])");
+          {"itemId": "currency01", "rewardClass": "currency", "amount": 5, "extra": 1}])");
   ASSERT_EQ(read.size(), 2u);
   EXPECT_FALSE(read[0].IsItemSendToMail()) << "the mailbox flag is never read";
   EXPECT_TRUE(read[0].canSeeDetail);
   EXPECT_EQ(read[0].RewardClassType(), RewardType::Item.type) << "the kind comes from the key";
   EXPECT_EQ(read[0].amount, 3000000000);
-  EXPECT_EQ(read[1], (BaseReward{"currency", "currency01", 5})) << "member names match without letter case";
+  EXPECT_EQ(read[1], (BaseReward{"currency", "currency01", 5})) << "any member order, unknown members ignored";
 
   BaseReward mailed{"item", "cos00001__", 2};
   mailed.SetItemSendToMail(true);

@@ -14,9 +14,9 @@
 
 namespace Lumaville {
 
-// The feature prices' records belong to the master data: SetStaticData and the price readers are
-// defined with them (data/config_feature_prices.cpp), and their readers include
-// data/base_reward.hpp.
+// The feature prices' records belong to the master data: SetStaticData, the price readers and Reset
+// are defined with them (data/config_feature_prices.cpp, in lv_data), and the prices' readers
+// include data/base_reward.hpp.
 class BaseReward;
 struct ConfigurationData;
 

@@ -24,15 +24,6 @@ struct ConfigState {
   lv::TimeSpan onsenRegen;
   lv::TimeSpan onsenVipRegen;
   lv::TimeSpan bedRegen;
-  std::optional<BaseReward> clubRenameCost;
-  std::optional<BaseReward> clubRenameTicket;
-  std::optional<BaseReward> renameCost;
-  std::optional<BaseReward> renameTicket;
-  std::optional<BaseReward> protectRoomCost;
-  std::optional<BaseReward> protectMarryCost;
-  std::optional<BaseReward> event1YearCost;
-  std::optional<BaseReward> multiverseTravelCost;
-  std::optional<BaseReward> treaturehunt2506Cost;
 };
 
 ConfigState& State() {
@@ -121,55 +112,12 @@ std::int32_t Config::GetMatchLimit(SegmentType segmentType) {
   }
 }
 
-void Config::SetStaticData(const ConfigurationData* data) {
-  if (data == nullptr) throw lv::ArgumentError("SetStaticData needs a feature record (data)");
-  const auto& features = data->features;
-  ConfigState& state = State();
-  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureRenameClub))) {
-    state.clubRenameCost = f->cost;
-    state.clubRenameTicket = f->ticket;
-  }
-  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureRenamePlayer))) {
-    state.renameCost = f->cost;
-    state.renameTicket = f->ticket;
-  }
-  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureProtectMyRoom))) {
-    state.protectRoomCost = f->cost;
-  }
-  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureProtectMarry))) {
-    state.protectMarryCost = f->cost;
-  }
-  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureEvent1YearReward))) {
-    state.event1YearCost = f->cost;
-  }
-  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureMultiverseTravel))) {
-    state.multiverseTravelCost = f->cost;
-  }
-  if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureTreasureHunt2506))) {
-    state.treaturehunt2506Cost = f->cost;
-  }
-}
-
 const ConfigData& Config::data() { return State().data; }
 
 lv::TimeSpan Config::StaminaRegenDuration() { return State().staminaRegen; }
 lv::TimeSpan Config::OnsenRegenDuration() { return State().onsenRegen; }
 lv::TimeSpan Config::OnsenVipRegenDuration() { return State().onsenVipRegen; }
 lv::TimeSpan Config::BedRegenDuration() { return State().bedRegen; }
-
-const std::optional<BaseReward>& Config::ClubRenameCost() { return State().clubRenameCost; }
-const std::optional<BaseReward>& Config::ClubRenameTicket() { return State().clubRenameTicket; }
-const std::optional<BaseReward>& Config::RenameCost() { return State().renameCost; }
-const std::optional<BaseReward>& Config::RenameTicket() { return State().renameTicket; }
-const std::optional<BaseReward>& Config::ProtectRoomCost() { return State().protectRoomCost; }
-const std::optional<BaseReward>& Config::ProtectMarryCost() { return State().protectMarryCost; }
-const std::optional<BaseReward>& Config::Event1YearCost() { return State().event1YearCost; }
-const std::optional<BaseReward>& Config::MultiverseTravelCost() {
-  return State().multiverseTravelCost;
-}
-const std::optional<BaseReward>& Config::Treaturehunt2506Cost() {
-  return State().treaturehunt2506Cost;
-}
 
 const std::string& Config::AuctionReset() { return State().data.system.auctionReset; }
 
@@ -228,7 +176,7 @@ LV_CONFIG_READER(std::int32_t, DivorceCost, marry.marry.divorceCost)
 
 #undef LV_CONFIG_READER
 
-void Config::Reset() {
+void Config::ResetServerConfig() {
   ConfigState& state = State();
   ConfigSettings settings = std::move(state.settings);
   state = ConfigState();

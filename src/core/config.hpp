@@ -8,13 +8,17 @@
 
 #include "base/date_time.hpp"
 #include "base/time_span.hpp"
-#include "core/base_reward.hpp"
 #include "core/config_data.hpp"
-#include "core/configuration_data.hpp"
 #include "core/segment_type.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
+
+// The feature prices' records belong to the master data: SetStaticData, the price readers and Reset
+// are defined with them (data/config_feature_prices.cpp, in lv_data), and the prices' readers
+// include data/base_reward.hpp.
+class BaseReward;
+struct ConfigurationData;
 
 // The build's settings of Config. The defaults are the built-in values.
 struct ConfigSettings {
@@ -140,8 +144,10 @@ class Config {
   static std::int32_t InviteCardTextLimit();
   static std::int32_t DivorceCost();
 
-  // Back to the state before any synchronisation (settings kept), for tests and restarts.
+  // Back to the state before any synchronisation (settings kept), for tests and restarts: the
+  // server's document and what is derived from it (ResetServerConfig) and the feature prices.
   static void Reset();
+  static void ResetServerConfig();
 };
 
 }  // namespace Lumaville

@@ -10,7 +10,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
+#include "data/base_reward.hpp"
 
 namespace Lumaville {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "data/base_data_container.hpp"
-#include "core/configuration_data.hpp"
+#include "data/configuration_data.hpp"
 
 namespace Lumaville {
 

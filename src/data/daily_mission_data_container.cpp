@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/reward_type.hpp"
+#include "data/reward_type.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {

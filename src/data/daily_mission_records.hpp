@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
+#include "data/base_reward.hpp"
 
 namespace Lumaville {
 

@@ -6,6 +6,13 @@ LV_JSON_INSTANTIATE(Lumaville::GachaReward, Lumaville::GachaCostData)
 
 namespace Lumaville {
 
+std::optional<::Lumaville::GachaFeature> GachaCostData::GachaFeature() const {
+  for (const auto& entry : lv::EnumEntries<::Lumaville::GachaFeature>()) {
+    if (entry.name == Feature) return entry.value;
+  }
+  return std::nullopt;
+}
+
 void GachaCostData::AssignOrders() {
   if (!Rewards) return;
   for (std::size_t i = 0; i < Rewards->size(); ++i) (*Rewards)[i].Order = static_cast<std::int32_t>(i);
@@ -39,7 +46,7 @@ ShowCurrency::DisplayMode GachaDataContainer::GetGachaCostDisplayMode(std::strin
   using Mode = ShowCurrency::DisplayMode;
   const GachaCostData* gacha = FindGacha(gachaId);
   if (!gacha) return Mode::None;
-  const bool hasTicket = !gacha->TicketItemId.empty();
+  const bool hasTicket = gacha->HasTicket();
   switch (gacha->CurrencyType) {
     case CurrencyType::currency01:
       return hasTicket ? Mode::TicketAndMint : Mode::Mint;

@@ -8,11 +8,21 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
 #include "data/base_data_container.hpp"
+#include "data/base_reward.hpp"
 #include "data/item_enums.hpp"
 
 namespace Lumaville {
+
+// The feature a gacha belongs to, named by GachaCostData::Feature.
+enum class GachaFeature : std::int32_t {
+  unknown = 0,
+  gacha_box = 1,
+  gacha_club = 2,
+  gacha_appearance = 3,
+  gacha_machine = 4,
+};
+LV_JSON_ENUM(GachaFeature, unknown, gacha_box, gacha_club, gacha_appearance, gacha_machine)
 
 // One reward of a gacha pool.
 struct GachaReward {
@@ -37,6 +47,11 @@ struct GachaCostData {
   std::int32_t TicketAmount = 0;
   std::optional<std::vector<GachaReward>> Rewards;
 
+  // Feature read as a GachaFeature member name (exact letter case); none when it names no member
+  // (the empty text and numbers included).
+  std::optional<::Lumaville::GachaFeature> GachaFeature() const;
+  // Whether the gacha takes a ticket: TicketItemId is not empty.
+  bool HasTicket() const { return !TicketItemId.empty(); }
   // Sets the Order of each reward to its index in Rewards, from 0; nothing without Rewards.
   void AssignOrders();
 };

@@ -9,8 +9,8 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
 #include "data/base_data_container.hpp"
+#include "data/base_reward.hpp"
 #include "data/item_enums.hpp"
 #include "engine/tasks.hpp"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
 #include "data/base_data_container.hpp"
+#include "data/base_reward.hpp"
 #include "data/item_enums.hpp"
 #include "data/section_event_type.hpp"
 

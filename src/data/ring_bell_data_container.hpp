@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
 #include "core/segment_type.hpp"
 #include "data/base_data_container.hpp"
+#include "data/base_reward.hpp"
 
 namespace Lumaville {
 

@@ -13,8 +13,8 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
 #include "data/base_data_container.hpp"
+#include "data/base_reward.hpp"
 
 namespace Lumaville {
 

@@ -8,7 +8,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
+#include "data/base_reward.hpp"
 #include "data/item/craft_data.hpp"
 #include "data/item/master_item_data.hpp"
 #include "data/item_enums.hpp"

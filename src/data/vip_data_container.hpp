@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
 #include "data/base_data_container.hpp"
+#include "data/base_reward.hpp"
 #include "data/records/shared_enums.hpp"
 
 namespace Lumaville {

@@ -14,7 +14,7 @@
 #include "base/event.hpp"
 #include "base/json/ordered_map.hpp"
 #include "engine/tasks.hpp"
-#include "core/base_reward.hpp"
+#include "data/base_reward.hpp"
 #include "data/item_enums.hpp"
 
 namespace Lumaville {

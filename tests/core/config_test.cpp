@@ -11,6 +11,8 @@
 #include "base/json/json.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
+#include "data/base_reward.hpp"
+#include "data/configuration_data.hpp"
 #include "engine/application.hpp"
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"

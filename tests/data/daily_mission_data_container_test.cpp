@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/reward_type.hpp"
 #include "local_data_fixture.hpp"
 #include "support/log_capture.hpp"
 
@@ -40,14 +39,6 @@ constexpr const char* kStorage = R"({
     "r5": {"rewardId":"r5","assert":{"rewardClass":"Daily_Mission","itemId":"C","amount":30}}
   }
 })";
-
-TEST(RewardTypeTest, DailyMissionPointIsElevenWrittenDailyMission) {
-  EXPECT_EQ(static_cast<std::uint32_t>(RewardType::DailyMissionPoint), 11u);
-  EXPECT_EQ(RewardType::DailyMissionPoint.ToString(), "daily_mission");
-  EXPECT_EQ(RewardType{0}.ToString(), "");
-  EXPECT_EQ(RewardType{RewardType::Total}.ToString(), "");
-  EXPECT_EQ(RewardType{4000000000u}.ToString(), "");
-}
 
 TEST_F(DailyMissionDataContainerTest, AsksForDailyMissionsOnly) {
   DailyMissionDataContainer container;

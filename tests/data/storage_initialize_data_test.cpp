@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/base_data_container.hpp"
-#include "core/configuration_data.hpp"
+#include "data/configuration_data.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville {

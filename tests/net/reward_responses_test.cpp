@@ -125,8 +125,9 @@ TEST(RewardResponsesTest, MissingOrNullPartsKeepTheirDefaults) {
 TEST(RewardResponsesTest, AGachaDrawReadsItsRewardsAndTier) {
   const auto draw = lv::json::Parse<GachaResponse>(kGachaDrawAnswer);
   ASSERT_EQ(draw.rewards.size(), 2u);
-  EXPECT_EQ(draw.rewards[0], (BaseReward{false, "item", "cos00007__", 1}));
-  EXPECT_EQ(draw.rewards[1], (BaseReward{true, "currency", "currency01", 3000000000}));
+  EXPECT_EQ(draw.rewards[0], (BaseReward{"item", "cos00007__", 1}));
+  EXPECT_EQ(draw.rewards[1], (BaseReward{"currency", "currency01", 3000000000}));
+  EXPECT_FALSE(draw.rewards[1].IsItemSendToMail()) << "the mailbox flag is not read from the answer";
   EXPECT_EQ(draw.rewardTier, 3);
   ASSERT_TRUE(draw.rewardSet);
   EXPECT_EQ(draw.rewardSet->Items->At("tkt00001__")->amount, -10);

@@ -96,13 +96,13 @@ TEST_F(WalletTest, AShortfallFoundUnderAnOpenAlertIsShownWhenTheAlertCloses) {
 
 TEST_F(WalletTest, RewardShapedPrices) {
   CurrencyType currency = CurrencyType::currency05;
-  EXPECT_TRUE(wallet.IsEnoughWallet(BaseReward{false, "currency", "currency01", 100}, currency, true));
+  EXPECT_TRUE(wallet.IsEnoughWallet(BaseReward{"currency", "currency01", 100}, currency, true));
   EXPECT_EQ(currency, CurrencyType::currency01);
-  EXPECT_FALSE(wallet.IsEnoughWallet(BaseReward{false, "item", "currency01", 1}, currency, true));
+  EXPECT_FALSE(wallet.IsEnoughWallet(BaseReward{"item", "currency01", 1}, currency, true));
   EXPECT_EQ(currency, CurrencyType::currency00);
-  EXPECT_FALSE(wallet.IsEnoughWallet(BaseReward{false, "currency", "gold", 1}, currency, true));
+  EXPECT_FALSE(wallet.IsEnoughWallet(BaseReward{"currency", "gold", 1}, currency, true));
   EXPECT_TRUE(popups->shown.empty());
-  EXPECT_FALSE(wallet.IsEnoughWallet(BaseReward{false, "currency", "currency02", 21}, currency, true));
+  EXPECT_FALSE(wallet.IsEnoughWallet(BaseReward{"currency", "currency02", 21}, currency, true));
   EXPECT_EQ(popups->shown, std::vector<std::string>{"moon"});
 }
 

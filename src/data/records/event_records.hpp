@@ -9,7 +9,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
+#include "data/base_reward.hpp"
 #include "data/section_event_type.hpp"
 
 namespace Lumaville {

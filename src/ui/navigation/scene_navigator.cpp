@@ -15,11 +15,18 @@ struct NavigatorState {
   std::vector<std::string> nodes;
   std::deque<UIAlertPopupData> popups;
   std::vector<UIAlertPopupData> shown;
+  std::deque<NavigatorNotice> notices;
 };
 
 NavigatorState& State() {
   static NavigatorState state;
   return state;
+}
+
+void AddNotice(NavigatorNotice notice) {
+  std::deque<NavigatorNotice>& notices = State().notices;
+  notices.push_back(std::move(notice));
+  if (notices.size() > SceneNavigator::kNoticeHistory) notices.pop_front();
 }
 
 }  // namespace
@@ -83,6 +90,25 @@ bool SceneNavigator::DismissPopup() {
   s.popups.pop_front();
   return true;
 }
+
+void SceneNavigator::ShowNotification(std::string text, bool sendChatSystem, bool canStackRepeat) {
+  NavigatorNotice notice;
+  notice.text = std::move(text);
+  notice.sendChatSystem = sendChatSystem;
+  notice.canStackRepeat = canStackRepeat;
+  AddNotice(std::move(notice));
+}
+
+void SceneNavigator::ShowNotificationReward(std::string text,
+                                            std::shared_ptr<const lv::services::content::Sprite> sprite) {
+  NavigatorNotice notice;
+  notice.text = std::move(text);
+  notice.sprite = std::move(sprite);
+  notice.isReward = true;
+  AddNotice(std::move(notice));
+}
+
+const std::deque<NavigatorNotice>& SceneNavigator::Notices() { return State().notices; }
 
 void SceneNavigator::ResetForTests() {
   State() = NavigatorState{};

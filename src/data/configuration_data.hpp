@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/json/json.hpp"
-#include "core/base_reward.hpp"
+#include "data/base_reward.hpp"
 
 namespace Lumaville {
 

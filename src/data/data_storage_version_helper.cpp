@@ -46,14 +46,8 @@ lv::Bytes SettingBytes(std::string_view hex, std::size_t size, const char* name)
 // The message of the error an exception wraps (std::throw_with_nested), or "" without one.
 std::string InnerMessage(const std::exception& error) {
   const auto* nested = dynamic_cast<const std::nested_exception*>(&error);
-  if (!nested || !nested->nested_ptr()) return {};
-  try {
-    std::rethrow_exception(nested->nested_ptr());
-  } catch (const std::exception& inner) {
-    return inner.what();
-  } catch (...) {
-    return "unknown error";
-  }
+  if (!nested) return {};
+  return lv::DescribeException(nested->nested_ptr(), "unknown error");
 }
 
 }  // namespace

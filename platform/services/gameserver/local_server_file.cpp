@@ -92,6 +92,36 @@ void WriteAtomically(const std::filesystem::path& path, const std::string& text)
   }
 }
 
+// Replaces each text that is not UTF-8 (member names too) by its sanitized form, so a file an
+// older server wrote with such text still loads; returns how many texts were replaced.
+std::size_t SanitizeTexts(json::value& v) {
+  std::size_t replaced = 0;
+  if (v.is_string()) {
+    if (!IsValidUtf8(v.get_string())) {
+      v = SanitizeUtf8(v.get_string());
+      ++replaced;
+    }
+  } else if (v.is_array()) {
+    for (auto& item : v.get_array()) replaced += SanitizeTexts(item);
+  } else if (v.is_object()) {
+    auto& o = v.get_object();
+    bool badKey = false;
+    for (auto& [key, item] : o) {
+      badKey = badKey || !IsValidUtf8(key);
+      replaced += SanitizeTexts(item);
+    }
+    if (badKey) {
+      json::object fixed;
+      for (auto& [key, item] : o) {
+        if (!IsValidUtf8(key)) ++replaced;
+        fixed[SanitizeUtf8(key)] = std::move(item);
+      }
+      o = std::move(fixed);
+    }
+  }
+  return replaced;
+}
+
 }  // namespace
 
 namespace detail {
@@ -332,7 +362,12 @@ Data DataFromJson(const json::value& value) {
 }
 
 void WriteStateFile(const LocalServer::Core& core, const std::filesystem::path& path) {
-  WriteAtomically(path, json::serialize(DataToJson(core.data)));
+  auto text = json::serialize(DataToJson(core.data));
+  // A text the reader would refuse never replaces a file that reads.
+  if (!IsValidUtf8(text)) {
+    throw StateFileError("state file " + path.string() + " not written: it holds text that is not UTF-8");
+  }
+  WriteAtomically(path, text);
 }
 
 }  // namespace detail
@@ -344,9 +379,15 @@ void LocalServer::SaveToFile(const std::filesystem::path& path) const {
 
 bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    if (ec) throw StateFileError("cannot read state file " + path.string() + ": " + ec.message());
+  auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      throw StateFileError("cannot read state file " + path.string() + ": " + ec.message());
+    }
     return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    throw StateFileError("state file " + path.string() + " is a folder, not a file");
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) throw StateFileError("cannot open state file " + path.string());
@@ -356,10 +397,17 @@ bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
     throw StateFileError("cannot read state file " + path.string());
   }
   boost::system::error_code parseError;
-  auto value = json::parse(text.str(), parseError);
+  json::parse_options lenient;
+  lenient.allow_invalid_utf8 = true;  // replaced below; what else is wrong is still refused
+  auto value = json::parse(text.str(), parseError, {}, lenient);
   if (parseError) {
     throw StateFileError("state file " + path.string() +
                          " is not valid JSON: " + parseError.message());
+  }
+  if (auto replaced = SanitizeTexts(value)) {
+    engine::Debug::LogWarning("LocalServer: state file " + path.string() + " held " +
+                              std::to_string(replaced) +
+                              " text(s) that are not UTF-8; their bad bytes read as U+FFFD");
   }
   Data loaded;
   try {

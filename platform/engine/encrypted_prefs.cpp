@@ -82,7 +82,7 @@ void PutMeta(SQLite::Database& db, const char* name, ByteSpan value) {
 
 EncryptedPrefs::EncryptedPrefs(const std::filesystem::path& file, std::string_view password,
                                std::string_view salt, std::uint32_t iterations)
-    : file_(file), db_(detail::OpenPrefsDatabase(file, kSchema)) {
+    : file_(file), db_(detail::OpenPrefsDatabase(file, kSchema, detail::FileMode::OwnerOnly)) {
   Bytes master = Pbkdf2HmacSha256(password, AsBytes(salt), iterations, 32);
   cipherKey_ = SubKey(master, "lumaville.prefs.cipher");
   idKey_ = SubKey(master, "lumaville.prefs.key-id");
@@ -110,10 +110,6 @@ EncryptedPrefs::EncryptedPrefs(const std::filesystem::path& file, std::string_vi
     SecureZero(idKey_);
     detail::RethrowAsPrefsError(file, "open");
   }
-  // Only its owner reads the file (SQLite gives its journal files the same permissions).
-  std::error_code ignored;
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               ignored);
   if (!settingsMatch_) {
     Debug::LogWarning(fmt::format(
         "Encrypted preferences {} were written with other settings (password, salt or iteration "

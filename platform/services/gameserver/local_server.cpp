@@ -132,8 +132,12 @@ void RequireUtf8Payload(std::string_view payload, std::string_view op) {
   auto value = json::parse(payload, ec, {}, lenient);
   std::optional<std::string_view> member;
   if (!ec) member = BadTextMember(value, "");
+  // A member named after what the operation handles takes that thing's name.
+  const auto about = [op](std::string_view noun) { return op.find(noun) != std::string_view::npos; };
   auto subject = SubjectOf(member.value_or(""));
-  if (op.find("group") != std::string_view::npos && member == "name") subject = "Group name";
+  if (member == "name" && about("group")) subject = "Group name";
+  if (member == "id" && about("custom")) subject = "Custom ID";
+  if (member == "id" && about("device")) subject = "Device ID";
   Fail(GrpcCode::InvalidArgument, subject + " invalid, must be valid UTF-8.");
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 // The error types of the base layer, shared by its parsers and value types: a text that does not
-// have the expected form, an argument outside its range, and an arithmetic overflow; and the text
-// of any exception, for logs and messages.
-#include <exception>
+// have the expected form, an argument outside its range, and an arithmetic overflow.
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace lv {
 
@@ -32,10 +29,5 @@ class OverflowError : public std::overflow_error {
  public:
   using std::overflow_error::overflow_error;
 };
-
-// The text of the exception: what() of a std::exception, `unknown` for anything else thrown, ""
-// for a null pointer.
-std::string DescribeException(const std::exception_ptr& error,
-                              std::string_view unknown = "Unknown exception");
 
 }  // namespace lv

@@ -1,6 +1,6 @@
 #include "core/promise.hpp"
 
-#include "base/errors.hpp"
+#include "base/exception_text.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville::detail {

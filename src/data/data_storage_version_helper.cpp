@@ -9,6 +9,7 @@
 #include "base/base64.hpp"
 #include "base/crypto.hpp"
 #include "base/errors.hpp"
+#include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/errors.hpp"
+#include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/parallel_tasks_scheduler.hpp"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/crypto.hpp"
-#include "base/errors.hpp"
+#include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "core/config.hpp"
 #include "core/web_request.hpp"

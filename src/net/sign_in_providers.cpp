@@ -3,7 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "base/errors.hpp"
+#include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/network_ui_hooks.hpp"

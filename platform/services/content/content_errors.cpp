@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "base/errors.hpp"
+#include "base/exception_text.hpp"
 
 namespace lv::services::content {
 

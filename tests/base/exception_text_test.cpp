@@ -1,9 +1,11 @@
 // DescribeException: the text of whatever was thrown.
-#include "base/errors.hpp"
+#include "base/exception_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "base/errors.hpp"
 
 namespace lv {
 namespace {

@@ -1,4 +1,4 @@
-#include "base/errors.hpp"
+#include "base/exception_text.hpp"
 
 namespace lv {
 

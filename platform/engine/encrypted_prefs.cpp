@@ -2,12 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstring>
 #include <limits>
 
 #include "base/crypto.hpp"
 #include "engine/debug.hpp"
+#include "engine/file_io.hpp"
 #include "engine/paths.hpp"
 #include "engine/prefs_database.hpp"
 
@@ -78,15 +83,134 @@ void PutMeta(SQLite::Database& db, const char* name, ByteSpan value) {
   put.exec();
 }
 
+// True when the store's check value opens under the cipher key: the settings are the file's own.
+bool CheckOpens(ByteSpan check, ByteSpan cipherKey) {
+  const auto opened = TryAes256GcmOpen(check, cipherKey, AsBytes(kCheckData));
+  return opened && ToString(*opened) == kCheckText;
+}
+
+// ---- the derived key kept beside the store
+//
+// "<store>.key", owner-only: a magic, the 32-byte master key, and a binding, HMAC-SHA256 under the
+// master key of the settings it was derived from. A changed setting or a damaged file fails the
+// binding; a file another user could read is never trusted. Either way the key is derived again.
+
+constexpr std::string_view kKeyFileMagic = "LVPK\x01";
+constexpr std::size_t kMasterSize = 32;
+constexpr std::size_t kKeyFileSize = kKeyFileMagic.size() + kMasterSize + sizeof(Sha256Digest);
+
+Sha256Digest KeyBinding(ByteSpan master, std::string_view password, std::string_view salt,
+                        std::uint32_t iterations) {
+  Bytes settings;
+  const auto put = [&](ByteSpan part) {
+    const auto size = LittleEndian(static_cast<std::uint32_t>(part.size()));
+    settings.insert(settings.end(), size.begin(), size.end());
+    settings.insert(settings.end(), part.begin(), part.end());
+  };
+  put(AsBytes(std::string_view("lumaville.prefs.key-file")));
+  put(AsBytes(password));
+  put(AsBytes(salt));
+  put(LittleEndian(iterations));
+  const Sha256Digest binding = HmacSha256(master, settings);
+  SecureZero(settings);
+  return binding;
+}
+
+bool SameBytes(ByteSpan a, ByteSpan b) {
+  if (a.size() != b.size()) return false;
+  std::uint8_t diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= a[i] ^ b[i];
+  return diff == 0;
+}
+
+// The master key the file keeps for these settings; nothing (and a warning when the file was
+// there) when it is missing, unreadable, readable by others, damaged or made for other settings.
+std::optional<Bytes> LoadKeptKey(const std::filesystem::path& keyFile, std::string_view password,
+                                 std::string_view salt, std::uint32_t iterations) {
+  const int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      Debug::LogWarning(fmt::format("The derived key {} cannot be read ({}): it is derived again",
+                                    keyFile.string(), std::strerror(errno)));
+    }
+    return std::nullopt;
+  }
+  struct stat st {};
+  Bytes content(kKeyFileSize + 1);
+  ssize_t got = -1;
+  const bool trusted = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) == 0 &&
+                       st.st_uid == ::geteuid();
+  if (trusted) got = ::read(fd, content.data(), content.size());
+  ::close(fd);
+  std::optional<Bytes> master;
+  if (!trusted) {
+    Debug::LogWarning(fmt::format(
+        "The derived key {} is not a file its owner alone can read: it is not used and is "
+        "derived again",
+        keyFile.string()));
+  } else if (got == static_cast<ssize_t>(kKeyFileSize) &&
+             SameBytes(ByteSpan(content.data(), kKeyFileMagic.size()), AsBytes(kKeyFileMagic))) {
+    Bytes kept(content.begin() + kKeyFileMagic.size(),
+               content.begin() + kKeyFileMagic.size() + kMasterSize);
+    const ByteSpan binding(content.data() + kKeyFileMagic.size() + kMasterSize,
+                           sizeof(Sha256Digest));
+    if (SameBytes(KeyBinding(kept, password, salt, iterations), binding)) {
+      master = std::move(kept);
+    } else {
+      SecureZero(kept);  // made for other settings, or damaged: quietly replaced
+    }
+  } else {
+    Debug::LogWarning(
+        fmt::format("The derived key {} is damaged: it is derived again", keyFile.string()));
+  }
+  SecureZero(content);
+  return master;
+}
+
+void KeepKey(const std::filesystem::path& keyFile, ByteSpan master, std::string_view password,
+             std::string_view salt, std::uint32_t iterations) {
+  Bytes content = ToBytes(kKeyFileMagic);
+  content.insert(content.end(), master.begin(), master.end());
+  const Sha256Digest binding = KeyBinding(master, password, salt, iterations);
+  content.insert(content.end(), binding.begin(), binding.end());
+  try {
+    File::WriteAllBytes(keyFile, content, FileAccess::OwnerOnly);
+  } catch (const std::exception& e) {
+    // The store works without it; the next open derives the key again.
+    Debug::LogWarning(fmt::format("The derived key could not be kept: {}", e.what()));
+  }
+  SecureZero(content);
+}
+
 }  // namespace
 
-EncryptedPrefs::EncryptedPrefs(const std::filesystem::path& file, std::string_view password,
-                               std::string_view salt, std::uint32_t iterations)
-    : file_(file), db_(detail::OpenPrefsDatabase(file, kSchema)) {
-  Bytes master = Pbkdf2HmacSha256(password, AsBytes(salt), iterations, 32);
+std::filesystem::path EncryptedPrefs::KeyFile(const std::filesystem::path& file) {
+  return detail::SideFileOf(file, ".key");
+}
+
+void EncryptedPrefs::UseMasterKey(Bytes& master) {
+  SecureZero(cipherKey_);
+  SecureZero(idKey_);
   cipherKey_ = SubKey(master, "lumaville.prefs.cipher");
   idKey_ = SubKey(master, "lumaville.prefs.key-id");
   SecureZero(master);
+}
+
+EncryptedPrefs::EncryptedPrefs(const std::filesystem::path& file, std::string_view password,
+                               std::string_view salt, std::uint32_t iterations)
+    : file_(file), db_(detail::OpenPrefsDatabase(file, kSchema, detail::FileMode::OwnerOnly)) {
+  // The key is derived once per install and kept beside the store; a kept key is used only for
+  // the settings it was derived from (PBKDF2 would give it again for them).
+  const std::filesystem::path keyFile = KeyFile(file);
+  std::optional<Bytes> kept = iterations == 0 ? std::nullopt
+                                              : LoadKeptKey(keyFile, password, salt, iterations);
+  if (kept) {
+    UseMasterKey(*kept);
+  } else {
+    Bytes master = Pbkdf2HmacSha256(password, AsBytes(salt), iterations, kMasterSize);
+    KeepKey(keyFile, master, password, salt, iterations);
+    UseMasterKey(master);
+  }
 
   try {
     SQLite::Transaction transaction(*db_);
@@ -99,8 +223,7 @@ EncryptedPrefs::EncryptedPrefs(const std::filesystem::path& file, std::string_vi
       PutMeta(*db_, "format", AsBytes(std::to_string(kFormat)));
     }
     if (const auto check = MetaValue(*db_, "check")) {
-      const auto opened = TryAes256GcmOpen(*check, cipherKey_, AsBytes(kCheckData));
-      settingsMatch_ = opened && ToString(*opened) == kCheckText;
+      settingsMatch_ = CheckOpens(*check, cipherKey_);
     } else {
       PutMeta(*db_, "check", Aes256GcmSeal(AsBytes(kCheckText), cipherKey_, AsBytes(kCheckData)));
     }
@@ -110,10 +233,6 @@ EncryptedPrefs::EncryptedPrefs(const std::filesystem::path& file, std::string_vi
     SecureZero(idKey_);
     detail::RethrowAsPrefsError(file, "open");
   }
-  // Only its owner reads the file (SQLite gives its journal files the same permissions).
-  std::error_code ignored;
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               ignored);
   if (!settingsMatch_) {
     Debug::LogWarning(fmt::format(
         "Encrypted preferences {} were written with other settings (password, salt or iteration "

@@ -5,7 +5,10 @@
 // Keys: the store derives a 32-byte master key with PBKDF2-HMAC-SHA256 (password, salt,
 // kDefaultIterations = 600000 unless the caller gives another count; that count is part of the
 // settings, as another one opens nothing) and from it, by HMAC-SHA256, a cipher key and a key-id
-// key. A preference key is stored as its id, HMAC-SHA256(key-id key, key): found again exactly,
+// key. The master key is derived once per install and kept owner-only beside the store
+// (KeyFile: "<file>.key"), bound to the password, salt and count it came from; it is derived again
+// when that file is missing, damaged, made for other settings or readable by others. The store
+// file and its side files ("-wal", "-shm", "-journal") are the owner's alone from their creation. A preference key is stored as its id, HMAC-SHA256(key-id key, key): found again exactly,
 // the key's text never on disk. A value is sealed with AES-256-GCM (random 12-byte nonce, 16-byte
 // tag) with the row's id as associated data, so a value moved to another key fails to open.
 // A value that fails to open (damaged, tampered, written with other settings) reads as missing and
@@ -46,6 +49,8 @@ class EncryptedPrefs {
 
   // "encrypted_prefs.db" in the persistent data folder.
   static std::filesystem::path DefaultFile();
+  // Where the store at `file` keeps its derived key: "<file>.key".
+  static std::filesystem::path KeyFile(const std::filesystem::path& file);
 
   void SetString(std::string_view key, std::string_view value);
   void SetInt(std::string_view key, std::int32_t value);
@@ -96,6 +101,8 @@ class EncryptedPrefs {
   Read Fetch(std::string_view key) const;
   std::optional<Bytes> FetchKind(std::string_view key, Kind kind, std::size_t payloadSize) const;
   Bytes KeyId(std::string_view key) const;
+  // Takes the cipher and key-id keys from the master key, then wipes it.
+  void UseMasterKey(Bytes& master);
 
   std::filesystem::path file_;
   Bytes cipherKey_;

@@ -2,17 +2,35 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
+#include "engine/debug.hpp"
 #include "engine/paths.hpp"
 #include "engine/prefs_database.hpp"
 
 namespace lv::engine {
 
+namespace {
+// The files SQLite keeps beside a store.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+}  // namespace
+
 // ---- Shared by the stores -----------------------------------------------------------------------
 
 namespace detail {
+
+std::filesystem::path SideFileOf(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path side = file;
+  side += std::string(suffix);
+  return side;
+}
 
 void RethrowAsPrefsError(const std::filesystem::path& file, std::string_view action) {
   try {
@@ -24,10 +42,55 @@ void RethrowAsPrefsError(const std::filesystem::path& file, std::string_view act
   }
 }
 
+namespace {
+
+
+// True when the file is there with no byte in it nor in its write-ahead log: a store cut short.
+bool IsEmptyStoreFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size != 0) return false;
+  const auto wal = std::filesystem::file_size(SideFileOf(file, "-wal"), ec);
+  return ec || wal == 0;
+}
+
+// Creates the file owner-only when missing and takes every other access from it and from its side
+// files, before SQLite opens it: SQLite gives the side files it makes the main file's mode.
+void RestrictToOwner(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    throw std::filesystem::filesystem_error("cannot create", file,
+                                            std::error_code(errno, std::generic_category()));
+  }
+  const int changed = ::fchmod(fd, 0600);
+  const int error = errno;
+  ::close(fd);
+  if (changed != 0) {
+    throw std::filesystem::filesystem_error("cannot restrict", file,
+                                            std::error_code(error, std::generic_category()));
+  }
+  for (const char* suffix : kSideFiles) {
+    const auto side = SideFileOf(file, suffix);
+    if (::chmod(side.c_str(), 0600) != 0 && errno != ENOENT) {
+      throw std::filesystem::filesystem_error("cannot restrict", side,
+                                              std::error_code(errno, std::generic_category()));
+    }
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<SQLite::Database> OpenPrefsDatabase(const std::filesystem::path& file,
-                                                    const char* schema) {
+                                                    const char* schema, FileMode mode) {
   try {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    if (IsEmptyStoreFile(file)) {
+      Debug::LogError(fmt::format(
+          "preferences {}: the store file is empty (damaged or cut short): it starts as an empty "
+          "store",
+          file.string()));
+    }
+    if (mode == FileMode::OwnerOnly) RestrictToOwner(file);
     auto db = std::make_unique<SQLite::Database>(
         file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX, 5000);
     // Write-ahead log with a sync at every commit: a committed write survives a crash or a power
@@ -45,6 +108,17 @@ std::unique_ptr<SQLite::Database> OpenPrefsDatabase(const std::filesystem::path&
 
 }  // namespace detail
 
+std::filesystem::path MoveStoreAside(const std::filesystem::path& file) {
+  const auto aside = detail::SideFileOf(file, ".damaged");
+  std::filesystem::rename(file, aside);
+  for (const char* suffix : kSideFiles) {
+    std::error_code ec;
+    const auto side = detail::SideFileOf(file, suffix);
+    if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, detail::SideFileOf(aside, suffix));
+  }
+  return aside;
+}
+
 // ---- PrefsStore -------------------------------------------------------------------------------
 
 namespace {
@@ -61,7 +135,7 @@ constexpr const char* kSchema =
 }  // namespace
 
 PrefsStore::PrefsStore(const std::filesystem::path& file)
-    : file_(file), db_(detail::OpenPrefsDatabase(file, kSchema)) {}
+    : file_(file), db_(detail::OpenPrefsDatabase(file, kSchema, detail::FileMode::Default)) {}
 
 PrefsStore::~PrefsStore() = default;
 
@@ -220,11 +294,40 @@ namespace {
 struct PlayerPrefsState {
   std::mutex mutex;
   std::shared_ptr<PrefsStore> store;
+  std::filesystem::path file;  // the file the store is for (it may run in memory instead)
 };
 
 PlayerPrefsState& PlayerState() {
   static PlayerPrefsState state;
   return state;
+}
+
+std::shared_ptr<PrefsStore> TryOpen(const std::filesystem::path& file, const char* failure) {
+  try {
+    return std::make_shared<PrefsStore>(file);
+  } catch (const std::exception& error) {
+    Debug::LogError(std::string(failure) + error.what());
+    return nullptr;
+  }
+}
+
+// The store at the file; a file that is not a store is kept aside (never overwritten) with its
+// side files and a new one started; when even that fails the store runs in memory for the run.
+std::shared_ptr<PrefsStore> OpenOrRecover(const std::filesystem::path& file) {
+  if (auto store = TryOpen(file, "The player preferences could not be opened: ")) return store;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    try {
+      const auto aside = MoveStoreAside(file);
+      Debug::LogError("The damaged player preferences were moved to " + aside.string());
+      if (auto store = TryOpen(file, "New player preferences could not be made: ")) return store;
+    } catch (const std::filesystem::filesystem_error& e) {
+      Debug::LogError("The damaged player preferences could not be moved aside: " +
+                      e.code().message());
+    }
+  }
+  Debug::LogError("The player preferences run in memory: nothing is kept after this run");
+  return std::make_shared<PrefsStore>(":memory:");
 }
 
 }  // namespace
@@ -233,9 +336,10 @@ std::shared_ptr<PrefsStore> PlayerPrefs::Store() {
   auto& s = PlayerState();
   std::lock_guard lock(s.mutex);
   const std::filesystem::path file = std::filesystem::path(PersistentDataPath()) / kFileName;
-  if (!s.store || s.store->File() != file) {
+  if (!s.store || s.file != file) {
     s.store.reset();  // one connection at a time
-    s.store = std::make_shared<PrefsStore>(file);
+    s.store = OpenOrRecover(file);
+    s.file = file;
   }
   return s.store;
 }
@@ -244,6 +348,7 @@ void PlayerPrefs::Close() {
   auto& s = PlayerState();
   std::lock_guard lock(s.mutex);
   s.store.reset();
+  s.file.clear();
 }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Store()->SetInt(key, value); }

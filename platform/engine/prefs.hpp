@@ -22,6 +22,11 @@ class PrefsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Moves a store file that cannot be opened aside to "<file>.damaged" (kept for a look, never
+// written over by the new store) with its side files ("-wal", "-shm", "-journal"), so that no log of the old file is replayed into a
+// new one; returns where it went. Throws std::filesystem::filesystem_error when it cannot.
+std::filesystem::path MoveStoreAside(const std::filesystem::path& file);
+
 // One store file. A key holds one value of one kind (int, float or string); setting a key again
 // replaces its value and kind. A get of another kind than the stored one yields the default.
 // Keys are any text (bound as parameters, never part of the SQL). Thread-safe.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/culture.hpp"
+#include "base/errors.hpp"
 #include "base/format.hpp"
 #include "base/regex.hpp"
 #include "base/text.hpp"
@@ -156,7 +157,13 @@ ConditionData::ConditionData(const std::vector<std::string>& subStr) {
     return;
   }
   operation = subStr[1];
-  if (subStr.size() >= 3) value = lv::ParseInt32(subStr[2]);
+  if (subStr.size() < 3) return;
+  // A value out of the 32-bit range is as malformed as one that is no number at all.
+  const std::optional<std::int32_t> parsed = lv::TryParseInt32(subStr[2]);
+  if (!parsed) {
+    throw lv::FormatError("The condition's value is not a 32-bit integer: \"" + subStr[2] + "\"");
+  }
+  value = *parsed;
 }
 
 std::string ConditionData::ToString() const {

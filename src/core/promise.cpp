@@ -1,18 +1,11 @@
 #include "core/promise.hpp"
 
+#include "base/exception_text.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville::detail {
 
-std::string PromiseErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown exception";
-  }
-}
+std::string PromiseErrorText(const std::exception_ptr& error) { return lv::DescribeException(error); }
 
 void LogPromiseHandlerError(const std::exception_ptr& error) { lv::engine::Debug::LogException(error); }
 

@@ -13,15 +13,11 @@
 #include "core/custom_certificate_handler.hpp"
 #include "base/text.hpp"
 #include "engine/debug.hpp"
+#include "services/web/http_client.hpp"
 
 namespace Lumaville {
 
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool IsUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -35,18 +31,6 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
-}
-
-// Loopback addresses never go through a proxy; the environment's own exceptions are kept.
-std::string NoProxyList() {
-  std::string list = "localhost,127.0.0.1,::1";
-  for (const char* name : {"no_proxy", "NO_PROXY"}) {
-    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
-      list = std::string(value) + "," + list;
-      break;
-    }
-  }
-  return list;
 }
 
 struct HelperState {
@@ -111,12 +95,12 @@ int VerifyWithHandler(X509_STORE_CTX* store, void* arg) {
 using SetCertVerifyCallback = void (*)(void* sslContext, int (*callback)(X509_STORE_CTX*, void*),
                                        void* arg);
 
-CURLcode InstallHandler(CURL*, void* sslContext, void* arg) {
+bool InstallHandler(void* sslContext, HandlerContext* context) {
   static const auto setCallback = reinterpret_cast<SetCertVerifyCallback>(
       dlsym(RTLD_DEFAULT, "SSL_CTX_set_cert_verify_callback"));
-  if (setCallback == nullptr) return CURLE_SSL_CERTPROBLEM;
-  setCallback(sslContext, &VerifyWithHandler, arg);
-  return CURLE_OK;
+  if (setCallback == nullptr) return false;
+  setCallback(sslContext, &VerifyWithHandler, context);
+  return true;
 }
 
 std::string HostOf(const std::string& url) {
@@ -292,10 +276,8 @@ struct WebRequest::Shared {
   long timeoutSeconds = 0;
   std::size_t maxResponseBytes = 0;
 
-  std::atomic<bool> abort{false};
+  lv::services::web::HttpTransfer transfer;
   std::atomic<bool> done{false};
-  std::atomic<std::uint64_t> received{0};
-  std::atomic<std::uint64_t> expected{0};
 
   // Written by the transfer thread before `done` is set; read after.
   mutable std::mutex mutex;
@@ -304,12 +286,6 @@ struct WebRequest::Shared {
   long status = 0;
   std::string response;
   std::vector<std::pair<std::string, std::string>> headers;
-
-  CURLM* multi = nullptr;  // while the transfer runs (guarded by mutex): Abort wakes it
-
-  // Transfer thread only.
-  std::string statusLine;
-  bool tooLarge = false;
 };
 
 WebRequest::WebRequest(std::string method, std::string url, std::string body)
@@ -346,7 +322,6 @@ WebRequest::~WebRequest() {
 void WebRequest::SendWebRequest() {
   if (sent_) return;
   sent_ = true;
-  GlobalInit();
   shared_ = std::make_shared<Shared>();
   shared_->method = method_;
   shared_->url = url_;
@@ -362,9 +337,8 @@ void WebRequest::SendWebRequest() {
 void WebRequest::Abort() {
   if (!shared_) return;
   Shared& s = *shared_;
-  s.abort.store(true);
+  s.transfer.Abort();
   std::lock_guard lock(s.mutex);
-  if (s.multi != nullptr) curl_multi_wakeup(s.multi);
   if (!s.done.load(std::memory_order_relaxed)) {
     s.result = WebRequestResult::ConnectionError;
     s.error = "Request aborted";
@@ -395,13 +369,15 @@ long WebRequest::responseCode() const {
 float WebRequest::downloadProgress() const {
   if (!shared_) return 0;
   if (isDone()) return 1;
-  const std::uint64_t expected = shared_->expected.load();
+  const std::uint64_t expected = shared_->transfer.Expected();
   if (expected == 0) return 0;
-  const double ratio = static_cast<double>(shared_->received.load()) / static_cast<double>(expected);
+  const double ratio = static_cast<double>(shared_->transfer.Received()) / static_cast<double>(expected);
   return static_cast<float>(ratio > 1 ? 1 : ratio);
 }
 
-std::uint64_t WebRequest::downloadedBytes() const { return shared_ ? shared_->received.load() : 0; }
+std::uint64_t WebRequest::downloadedBytes() const {
+  return shared_ ? shared_->transfer.Received() : 0;
+}
 
 std::string WebRequest::text() const {
   if (!isDone()) return {};
@@ -419,170 +395,63 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
 }
 
 void WebRequest::Run(std::shared_ptr<Shared> shared) {
+  namespace web = lv::services::web;
   Shared& s = *shared;
-  std::string response;
-  std::vector<std::pair<std::string, std::string>> headers;
-  struct Context {
-    Shared* s;
-    std::string* response;
-    std::vector<std::pair<std::string, std::string>>* headers;
-  } context{&s, &response, &headers};
-
-  const auto write = +[](char* data, std::size_t size, std::size_t count, void* user) -> std::size_t {
-    auto* c = static_cast<Context*>(user);
-    const std::size_t n = size * count;
-    if (c->response->size() + n > c->s->maxResponseBytes) {
-      c->s->tooLarge = true;
-      return 0;  // ends the transfer with a write error
-    }
-    c->response->append(data, n);
-    c->s->received.store(c->response->size());
-    return n;
-  };
-  const auto header = +[](char* data, std::size_t size, std::size_t count, void* user) -> std::size_t {
-    auto* c = static_cast<Context*>(user);
-    const std::size_t n = size * count;
-    const std::string line = lv::Trim(std::string_view(data, n), "\r\n");
-    if (line.rfind("HTTP/", 0) == 0) {
-      // A new answer (after a redirect or an interim 1xx): its headers replace the earlier ones.
-      c->s->statusLine = line;
-      c->headers->clear();
-    } else if (const auto colon = line.find(':'); colon != std::string::npos) {
-      c->headers->emplace_back(lv::Trim(std::string_view(line).substr(0, colon)),
-                               lv::Trim(std::string_view(line).substr(colon + 1)));
-    }
-    return n;
-  };
-  const auto progress = +[](void* user, curl_off_t dlTotal, curl_off_t, curl_off_t, curl_off_t) -> int {
-    auto* c = static_cast<Context*>(user);
-    if (dlTotal > 0) c->s->expected.store(static_cast<std::uint64_t>(dlTotal));
-    return c->s->abort.load() ? 1 : 0;
-  };
-
-  char errorBuffer[CURL_ERROR_SIZE] = {};
-  CURLcode code = CURLE_FAILED_INIT;
-  long status = 0;
-  if (CURL* curl = curl_easy_init()) {
-    const std::string noProxy = NoProxyList();
-    curl_easy_setopt(curl, CURLOPT_URL, s.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 32L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, header);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &context);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
-    if (s.timeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, s.timeoutSeconds);
-    // The server's certificate chain and host name are always checked; nothing turns it off.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!s.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, s.caBundle.c_str());
-    HandlerContext handlerContext;
-    if (s.certificateHandler) {
-      handlerContext.handler = s.certificateHandler.get();
-      handlerContext.host = HostOf(s.url);
-      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-      curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &InstallHandler);
-      curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &handlerContext);
-    }
-    if (s.method == "POST" || s.method == "PUT") {
-      curl_easy_setopt(curl, CURLOPT_POST, 1L);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, s.body.c_str());
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
-      if (s.method == "PUT") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
-    } else if (s.method == "DELETE") {
-      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
-    } else {
-      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    }
-    curl_slist* headerList = nullptr;
-    // An empty "Expect:" keeps curl from waiting for a "100 Continue" before a body.
-    headerList = curl_slist_append(headerList, "Expect:");
-    for (const auto& [name, value] : s.requestHeaders) {
-      const std::string line = name + ": " + value;
-      headerList = curl_slist_append(headerList, line.c_str());
-    }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
-    code = static_cast<CURLcode>(Perform(s, curl));
-    curl_slist_free_all(headerList);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+  web::HttpRequest request;
+  request.method = s.method;
+  request.url = s.url;
+  request.body = s.body;
+  request.headers = s.requestHeaders;
+  request.maxRedirects = 32;
+  request.totalTimeoutSeconds = s.timeoutSeconds;
+  request.maxBodyBytes = s.maxResponseBytes;
+  request.acceptEncoding = true;
+  request.noProxyForLoopback = true;
+  request.noExpectContinue = true;
+  request.caBundle = s.caBundle;
+  HandlerContext handlerContext;
+  if (s.certificateHandler) {
+    handlerContext.handler = s.certificateHandler.get();
+    handlerContext.host = HostOf(s.url);
+    request.maxRedirects = 0;  // the handler is asked about this address's host only
+    request.tlsContext = [&handlerContext](void* sslContext) {
+      return InstallHandler(sslContext, &handlerContext);
+    };
   }
+  web::HttpOutcome outcome = s.transfer.Perform(request);
 
   WebRequestResult result = WebRequestResult::Success;
   std::string error;
-  if (code == CURLE_OK) {
-    if (status >= 400) {
-      result = WebRequestResult::ProtocolError;
-      error = s.statusLine.empty() ? "HTTP/1.1 " + std::to_string(status) : s.statusLine;
-    }
-  } else if (code == CURLE_WRITE_ERROR && s.tooLarge) {
-    result = WebRequestResult::DataProcessingError;
-    error = "The answer is larger than " + std::to_string(s.maxResponseBytes) + " bytes";
-  } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-    result = WebRequestResult::ConnectionError;
-    error = "Request aborted";
-  } else {
-    result = WebRequestResult::ConnectionError;
-    error = errorBuffer[0] != '\0' ? lv::Trim(errorBuffer) : std::string(curl_easy_strerror(code));
-    if (error.empty()) error = "Request failed";
+  switch (outcome.failure) {
+    case web::HttpFailure::None:
+      if (outcome.status >= 400) {
+        result = WebRequestResult::ProtocolError;
+        error = outcome.statusLine.empty() ? "HTTP/1.1 " + std::to_string(outcome.status)
+                                           : outcome.statusLine;
+      }
+      break;
+    case web::HttpFailure::TooLarge:
+      result = WebRequestResult::DataProcessingError;
+      error = "The answer is larger than " + std::to_string(s.maxResponseBytes) + " bytes";
+      break;
+    case web::HttpFailure::Aborted:
+      result = WebRequestResult::ConnectionError;
+      error = "Request aborted";
+      break;
+    default:
+      result = WebRequestResult::ConnectionError;
+      error = outcome.reason.empty() ? std::string("Request failed") : outcome.reason;
+      break;
   }
 
   std::lock_guard lock(s.mutex);
   if (s.done.load(std::memory_order_relaxed)) return;  // aborted from the main thread meanwhile
   s.result = result;
   s.error = std::move(error);
-  s.status = status;
-  s.response = std::move(response);
-  s.headers = std::move(headers);
+  s.status = outcome.status;
+  s.response = std::move(outcome.body);
+  s.headers = std::move(outcome.headers);
   s.done.store(true, std::memory_order_release);
-}
-
-int WebRequest::Perform(Shared& s, void* easy) {
-  CURL* curl = static_cast<CURL*>(easy);
-  CURLM* multi = curl_multi_init();
-  if (multi == nullptr) return static_cast<int>(CURLE_FAILED_INIT);
-  curl_multi_add_handle(multi, curl);
-  {
-    std::lock_guard lock(s.mutex);
-    s.multi = multi;
-  }
-  CURLcode code = CURLE_ABORTED_BY_CALLBACK;
-  int running = 1;
-  while (!s.abort.load()) {
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      code = CURLE_FAILED_INIT;
-      break;
-    }
-    if (running == 0) {
-      int queued = 0;
-      code = CURLE_FAILED_INIT;
-      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
-      }
-      break;
-    }
-    // Sleeps until the socket is ready, a second passes, or Abort wakes it.
-    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
-      code = CURLE_FAILED_INIT;
-      break;
-    }
-  }
-  {
-    std::lock_guard lock(s.mutex);
-    s.multi = nullptr;
-  }
-  curl_multi_remove_handle(multi, curl);
-  curl_multi_cleanup(multi);
-  return static_cast<int>(code);
 }
 
 }  // namespace Lumaville

@@ -1,5 +1,5 @@
 #pragma once
-// WebRequest: one HTTP(S) exchange through libcurl on a thread of its own, read from the main
+// WebRequest: one HTTP(S) exchange (services/web/http_client.hpp) on a thread of its own, read from the main
 // thread frame by frame (done flag, download progress, result class, error text, status, body),
 // and the JSON REST helper on it (HTTP Basic authorization from settings); WebForm: the fields of
 // an HTML form post. Only http and https addresses are fetched (also when redirected); the server's
@@ -172,7 +172,6 @@ class WebRequest {
   struct Shared;
   WebRequest(std::string method, std::string url, std::string body);
   static void Run(std::shared_ptr<Shared> shared);
-  static int Perform(Shared& shared, void* easy);
 
   std::string method_;
   std::string url_;

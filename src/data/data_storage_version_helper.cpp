@@ -9,6 +9,7 @@
 #include "base/base64.hpp"
 #include "base/crypto.hpp"
 #include "base/errors.hpp"
+#include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
@@ -46,14 +47,8 @@ lv::Bytes SettingBytes(std::string_view hex, std::size_t size, const char* name)
 // The message of the error an exception wraps (std::throw_with_nested), or "" without one.
 std::string InnerMessage(const std::exception& error) {
   const auto* nested = dynamic_cast<const std::nested_exception*>(&error);
-  if (!nested || !nested->nested_ptr()) return {};
-  try {
-    std::rethrow_exception(nested->nested_ptr());
-  } catch (const std::exception& inner) {
-    return inner.what();
-  } catch (...) {
-    return "unknown error";
-  }
+  if (!nested) return {};
+  return lv::DescribeException(nested->nested_ptr(), "unknown error");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/errors.hpp"
+#include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/parallel_tasks_scheduler.hpp"
@@ -48,16 +49,6 @@ std::string GetTextFormat(std::string_view key, const std::string& argument) {
   }
 }
 
-std::string DescribeError(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown exception";
-  }
-}
-
 std::string PairsText(const std::vector<StorageObjectId>& ids) {
   std::string text;
   for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -94,7 +85,7 @@ Task<bool> RunStep(std::shared_ptr<ParallelStep> step) {
   co_await step->scheduler.WaitAll();
   step->scheduler.Dispose();
   if (error) {
-    Debug::LogError("GameDatabase: a parallel step failed: " + DescribeError(error));
+    Debug::LogError("GameDatabase: a parallel step failed: " + lv::DescribeException(error));
     co_return false;
   }
   co_return step->success.load(std::memory_order_acquire);
@@ -208,7 +199,7 @@ Task<bool> GameDatabase::RunLoad() {
         error = std::current_exception();
       }
       if (error) {
-        Debug::LogError("GameDatabase: a container failed to initialise: " + DescribeError(error));
+        Debug::LogError("GameDatabase: a container failed to initialise: " + lv::DescribeException(error));
         initialised = false;
       }
       const float subPercent = static_cast<float>(count + 1) / total;
@@ -245,7 +236,7 @@ Task<bool> GameDatabase::CheckIfNeedToInitialize() {
         error = std::current_exception();
       }
       if (error) {
-        Debug::LogError("GameDatabase: a container failed to re-initialise: " + DescribeError(error));
+        Debug::LogError("GameDatabase: a container failed to re-initialise: " + lv::DescribeException(error));
         stillGood = false;
       }
       if (!stillGood) anyFalse = true;
@@ -289,7 +280,7 @@ Task<bool> GameDatabase::ReadServerStorage(std::vector<StorageObject>* results) 
       error = std::current_exception();
     }
     if (error) {
-      Debug::LogError("GameDatabase: the storage read failed: " + DescribeError(error));
+      Debug::LogError("GameDatabase: the storage read failed: " + lv::DescribeException(error));
       objects.reset();
     } else if (objects && objects->size() != ids.size()) {
       Debug::LogError(lv::Format("GameDatabase: the storage read gave {0} objects for {1} keys", objects->size(),

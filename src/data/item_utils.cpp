@@ -238,10 +238,25 @@ bool ItemUtils::IsInItemFormat(std::string_view itemId) {
 }
 
 bool ItemUtils::ExtractItemId(std::string_view prefix, std::string_view input, std::string& result) {
-  // The prefix is a code such as "cht": escaped, so that no caller's text can change the pattern.
-  const lv::RegexMatch match = lv::Regex::Match(input, lv::Regex::Escape(prefix) + "[0-9]{5}__");
-  result = match.success ? match.value : std::string();
-  return match.success;
+  // A plain search: the prefix and the input are bytes to compare, whatever text they hold.
+  constexpr std::size_t kDigits = 5;
+  const auto matchesAt = [&](std::size_t at) {
+    const std::size_t end = at + prefix.size() + kDigits + 2;
+    if (end > input.size()) return false;
+    for (std::size_t i = at + prefix.size(); i < at + prefix.size() + kDigits; ++i) {
+      if (input[i] < '0' || input[i] > '9') return false;
+    }
+    return input.substr(end - 2, 2) == "__";
+  };
+  for (std::size_t at = input.find(prefix); at != std::string_view::npos;
+       at = input.find(prefix, at + 1)) {
+    if (matchesAt(at)) {
+      result.assign(input.substr(at, prefix.size() + kDigits + 2));
+      return true;
+    }
+  }
+  result.clear();
+  return false;
 }
 
 // ---- block-index item ids ----

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/crypto.hpp"
+#include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "core/config.hpp"
 #include "core/web_request.hpp"
@@ -51,16 +52,6 @@ void SetHashVersion(std::optional<std::string> hash) {
   Shared& s = State();
   std::lock_guard lock(s.mutex);
   s.hashVersion = std::move(hash);
-}
-
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
 }
 
 // "Content-Length" as an unsigned 64-bit number; 0 when missing or not a number.
@@ -237,7 +228,7 @@ Task<void> MasterdataChecker::Initialize(std::shared_ptr<MasterdataChecker> self
   } catch (...) {
     error = std::current_exception();
   }
-  if (error) Debug::LogError("The master-data check failed: " + Describe(error));
+  if (error) Debug::LogError("The master-data check failed: " + lv::DescribeException(error, "unknown error"));
   self->Finish(succeeded);
 }
 

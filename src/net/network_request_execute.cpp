@@ -7,6 +7,7 @@
 #include "base/json/document.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/network_ui_hooks.hpp"
+#include "data/json_conventions.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/network_environment.hpp"
@@ -212,9 +213,10 @@ lv::engine::Task<bool> NetworkRequestExecute::HandleRefreshExpired() {
 // ---- the rest
 
 void NetworkRequestExecute::InitializeJsonConverter() {
-  auto& settings = lv::json::DefaultSettings::Instance();
-  settings.read.dateTimeFormat = "yyyy-MM-ddTHH:mm:ss.fffffffZ";
-  settings.write.dateTimeFormat = "yyyy-MM-ddTHH:mm:ss.fffffffZ";
+  // The data layer's rule: the pattern is read everywhere and written into date-times without an
+  // offset only; a date-time with an offset keeps it, so its instant never moves.
+  lv::json::DefaultSettings::Instance().write.dateTimeFormat.clear();
+  ::Lumaville::InitializeJsonConverter();
 }
 
 void NetworkRequestExecute::OnSocketClose() {

@@ -84,8 +84,9 @@ class NetworkRequestExecute {
   static bool IsRefreshExpired();
 
   // ---- the rest
-  // Installs the process-wide JSON settings (date-times "yyyy-MM-ddTHH:mm:ss.fffffffZ"). Once, from
-  // the client set-up, before other threads read JSON.
+  // Installs the process-wide JSON settings of the data layer (InitializeJsonConverter in
+  // data/json_conventions.hpp): date-times without offset "yyyy-MM-ddTHH:mm:ss.fffffffZ", those with
+  // an offset written with it. Once, from the client set-up, before other threads read JSON.
   void InitializeJsonConverter();
   // Called by the socket layer after the realtime socket closed: unless the facade shows its
   // no-internet popup, queues the disconnected popup ("SocketClose") on the main-thread dispatcher.

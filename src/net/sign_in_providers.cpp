@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/network_ui_hooks.hpp"
@@ -32,10 +33,8 @@ std::string MessageOf(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const identity::AuthException& e) {
     return e.Message();
-  } catch (const std::exception& e) {
-    return e.what();
   } catch (...) {
-    return "Unknown error";
+    return lv::DescribeException(std::current_exception(), "Unknown error");
   }
 }
 }  // namespace

@@ -91,15 +91,13 @@ void LocalSaveManager::OpenStore(const LocalSaveSettings& settings) {
   // A file that is not a store: keep it aside (never overwritten) and start a new one.
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    std::filesystem::path aside = file;
-    aside += ".damaged";
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-      lv::engine::Debug::LogError("The damaged local save store could not be moved aside: " +
-                                  ec.message());
-    } else {
+    try {
+      const auto aside = lv::engine::MoveStoreAside(file);
       lv::engine::Debug::LogError("The damaged local save store was moved to " + aside.string());
       if (tryOpen("A new local save store could not be made: ")) return;
+    } catch (const std::filesystem::filesystem_error& e) {
+      lv::engine::Debug::LogError("The damaged local save store could not be moved aside: " +
+                                  e.code().message());
     }
   }
   lv::engine::Debug::LogError("The local save store runs in memory: nothing is kept after this run");

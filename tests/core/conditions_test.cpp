@@ -233,7 +233,12 @@ TEST(ConditionData, FromParts) {
     EXPECT_EQ(data.operation, c.operation);
     EXPECT_EQ(data.value, c.value);
   }
-  EXPECT_THROW(ConditionData({"item01", "=", "x"}), lv::FormatError);
+  // Any value that is not a 32-bit integer is a FormatError, one out of range included.
+  for (const char* bad : {"x", "", "1.5", "99999999999", "-99999999999", "2147483648"}) {
+    EXPECT_THROW(ConditionData({"item01", "<=", bad}), lv::FormatError) << bad;
+  }
+  EXPECT_EQ(ConditionData({"item01", "<=", "2147483647"}).value, 2147483647);
+  EXPECT_EQ(ConditionData({"item01", "<=", "-2147483648"}).value, -2147483647 - 1);
 
   const ConditionData parsed(ConditionManager::RegexSplit("cht10001__>=5"));
   EXPECT_EQ(parsed.itemId, "cht10001__");

@@ -161,6 +161,12 @@ TEST_F(ItemUtilsTest, ExtractItemIdMatchesThePrefixAsText) {
       {"c.t", "c.t10001__", true, "c.t10001__"},
       {"(", "(10001__", true, "(10001__"},
       {"[a-z]+", "abc10001__", false, ""},
+      // Neither text need be UTF-8: bytes are compared as they are.
+      {"\xFF", "x\xFF" "10001__", true, "\xFF" "10001__"},
+      {"ch\xC3", "ch\xC3" "10001__", true, "ch\xC3" "10001__"},
+      {"cht", "\xC3(cht10001__", true, "cht10001__"},
+      {"เสื้อ", "ได้ เสื้อ10001__", true, "เสื้อ10001__"},
+      {"cht", "cht10001_", false, ""},
   };
   for (const Case& c : cases) {
     std::string result = "stale";

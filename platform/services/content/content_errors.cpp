@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "base/exception_text.hpp"
+
 namespace lv::services::content {
 
 ContentException::ContentException(std::string message, std::string inner)
@@ -72,10 +74,8 @@ std::string FullTextOf(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const ContentException& e) {
     return e.FullText();
-  } catch (const std::exception& e) {
-    return e.what();
   } catch (...) {
-    return "Unknown exception";
+    return lv::DescribeException(std::current_exception());
   }
 }
 

@@ -1,56 +1,11 @@
 #include "services/content/http_transfer.hpp"
 
-#include <curl/curl.h>
-
-#include <memory>
-#include <mutex>
+#include <utility>
 
 #include "services/content/content_errors.hpp"
+#include "services/web/http_client.hpp"
 
 namespace lv::services::content {
-
-namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct Transfer {
-  const HttpRequestOptions* options = nullptr;
-  std::string body;
-  bool tooLarge = false;
-  bool abortedByCaller = false;
-};
-
-size_t OnWrite(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  const size_t n = size * count;
-  if (static_cast<std::int64_t>(t->body.size() + n) > t->options->maxBodyBytes) {
-    t->tooLarge = true;
-    return 0;  // makes curl fail the transfer
-  }
-  t->body.append(data, n);
-  return n;
-}
-
-int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
-  auto* t = static_cast<Transfer*>(user);
-  if (t->options->progress &&
-      !t->options->progress(static_cast<std::int64_t>(dlNow), static_cast<std::int64_t>(dlTotal))) {
-    t->abortedByCaller = true;
-    return 1;
-  }
-  return 0;
-}
-
-std::string CurlDetail(CURLcode code, const char* buffer) {
-  std::string detail = "curl " + std::to_string(static_cast<int>(code)) + ": ";
-  detail += (buffer != nullptr && buffer[0] != '\0') ? buffer : curl_easy_strerror(code);
-  return detail;
-}
-
-}  // namespace
 
 std::string RedactUrl(std::string_view url) {
   std::string out(url.substr(0, url.find_first_of("?#")));
@@ -67,94 +22,64 @@ std::string RedactUrl(std::string_view url) {
 }
 
 HttpResponse HttpGet(const std::string& url, const HttpRequestOptions& options) {
-  GlobalInit();
-  HttpResponse response;
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-  if (!curl) {
-    response.error = "Unable to start a request";
-    return response;
+  web::HttpRequest request;
+  request.url = url;
+  request.maxRedirects = 5;
+  request.connectTimeoutSeconds = options.connectTimeoutSeconds;
+  request.lowSpeedTimeSeconds = options.lowSpeedTimeSeconds;
+  request.totalTimeoutSeconds = options.totalTimeoutSeconds;
+  request.maxBodyBytes = options.maxBodyBytes > 0 ? static_cast<std::uint64_t>(options.maxBodyBytes) : 0;
+  if (options.progress) {
+    request.progress = [&options](std::uint64_t received, std::uint64_t total) {
+      return options.progress(static_cast<std::int64_t>(received), static_cast<std::int64_t>(total));
+    };
   }
-  Transfer transfer;
-  transfer.options = &options;
-  char errorBuffer[CURL_ERROR_SIZE] = {0};
-  CURL* h = curl.get();
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeSeconds);
-  if (options.totalTimeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, options.totalTimeoutSeconds);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  web::HttpTransfer transfer;
+  web::HttpOutcome outcome = transfer.Perform(request);
 
-  const CURLcode code = curl_easy_perform(h);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-  response.body = std::move(transfer.body);
+  HttpResponse response;
+  response.status = outcome.status;
+  response.body = std::move(outcome.body);
   const std::string received = std::to_string(response.body.size()) + " bytes received";
-
-  switch (code) {
-    case CURLE_OK:
+  const std::string detail = " (" + outcome.Detail() + ")";
+  switch (outcome.failure) {
+    case web::HttpFailure::None:
       if (response.status >= 200 && response.status < 300) {
         response.ok = true;
       } else {
         response.error = error_text::ProtocolError(response.status);
       }
-      return response;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      response.error = std::string(error_text::CannotResolve) + " (" + CurlDetail(code, errorBuffer) + ")";
-      return response;
-    case CURLE_COULDNT_CONNECT:
-      response.error = std::string(error_text::CannotConnect) + " (" + CurlDetail(code, errorBuffer) + ")";
-      return response;
-    case CURLE_OPERATION_TIMEDOUT: {
-      double connectTime = 0;
-      curl_easy_getinfo(h, CURLINFO_CONNECT_TIME, &connectTime);
-      if (connectTime <= 0) {
-        response.error = std::string(error_text::CannotConnect) + " (" + CurlDetail(code, errorBuffer) + ")";
-      } else {
-        response.error = "Request timeout, " + received + " (" + CurlDetail(code, errorBuffer) + ")";
-      }
-      return response;
-    }
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING:
-      response.error =
-          std::string(error_text::ConnectionLost) + ", " + received + " (" + CurlDetail(code, errorBuffer) + ")";
-      return response;
-    case CURLE_WRITE_ERROR:
-      response.error = transfer.tooLarge ? "Response larger than " + std::to_string(options.maxBodyBytes) + " bytes"
-                                         : "Request aborted (" + CurlDetail(code, errorBuffer) + ")";
-      return response;
-    case CURLE_ABORTED_BY_CALLBACK:
+      break;
+    case web::HttpFailure::CannotResolve:
+      response.error = std::string(error_text::CannotResolve) + detail;
+      break;
+    case web::HttpFailure::CannotConnect:
+      response.error = std::string(error_text::CannotConnect) + detail;
+      break;
+    case web::HttpFailure::TimedOut:
+      response.error = outcome.connected ? "Request timeout, " + received + detail
+                                         : std::string(error_text::CannotConnect) + detail;
+      break;
+    case web::HttpFailure::ConnectionLost:
+      response.error = std::string(error_text::ConnectionLost) + ", " + received + detail;
+      break;
+    case web::HttpFailure::TooLarge:
+      response.error = "Response larger than " + std::to_string(options.maxBodyBytes) + " bytes";
+      break;
+    case web::HttpFailure::Aborted:
       response.error = "Request aborted";
-      return response;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-      response.error = "Malformed URL " + RedactUrl(url) + " (" + CurlDetail(code, errorBuffer) + ")";
-      return response;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM:
-      response.error = "Unable to complete SSL connection (" + CurlDetail(code, errorBuffer) + ")";
-      return response;
-    default:
-      response.error = "Unknown Error (" + CurlDetail(code, errorBuffer) + ")";
-      return response;
+      break;
+    case web::HttpFailure::MalformedUrl:
+      response.error = "Malformed URL " + RedactUrl(url) + detail;
+      break;
+    case web::HttpFailure::Tls:
+      response.error = "Unable to complete SSL connection" + detail;
+      break;
+    case web::HttpFailure::Other:
+      response.error = "Unknown Error" + detail;
+      break;
   }
+  return response;
 }
 
 namespace {

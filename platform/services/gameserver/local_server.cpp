@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/base64.hpp"
+#include "base/text.hpp"
 #include "engine/debug.hpp"
 #include "services/gameserver/local_server_core.hpp"
 #include "services/gameserver/token.hpp"
@@ -66,6 +67,78 @@ void RequireJsonObject(const std::string& text, std::string_view what) {
   if (ec || !value.is_object()) {
     Fail(GrpcCode::InvalidArgument, std::string(what) + " must be a JSON object.");
   }
+}
+
+void RequireUtf8(std::string_view text, std::string_view subject) {
+  if (IsValidUtf8(text)) return;
+  Fail(GrpcCode::InvalidArgument, std::string(subject) + " invalid, must be valid UTF-8.");
+}
+
+namespace {
+
+// "display_name" -> "Display name", "group_id" -> "Group ID", "avatar_url" -> "Avatar URL".
+std::string SubjectOf(std::string_view member) {
+  if (member.empty()) return "Request";
+  if (member == "vars") return "Session vars";
+  std::string out;
+  std::size_t start = 0;
+  while (start <= member.size()) {
+    auto end = member.find('_', start);
+    if (end == std::string_view::npos) end = member.size();
+    std::string word(member.substr(start, end - start));
+    if (word == "id") word = "ID";
+    if (word == "ids") word = "IDs";
+    if (word == "url") word = "URL";
+    if (!out.empty()) out += ' ';
+    out += word;
+    start = end + 1;
+  }
+  out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+  return out;
+}
+
+// The payload member (the innermost named one) holding a text that is not UTF-8, if any.
+std::optional<std::string_view> BadTextMember(const json::value& v, std::string_view member) {
+  switch (v.kind()) {
+    case json::kind::string:
+      if (!IsValidUtf8(v.get_string())) return member;
+      return std::nullopt;
+    case json::kind::array:
+      for (auto& item : v.get_array()) {
+        if (auto bad = BadTextMember(item, member)) return bad;
+      }
+      return std::nullopt;
+    case json::kind::object:
+      for (auto& [key, item] : v.get_object()) {
+        if (!IsValidUtf8(key)) return member;
+        // The session vars are named by their caller: the subject stays "vars".
+        if (auto bad = BadTextMember(item, member == "vars" ? member : std::string_view(key)))
+          return bad;
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void RequireUtf8Payload(std::string_view payload, std::string_view op) {
+  if (IsValidUtf8(payload)) return;
+  // Only a refused request pays for finding which of its texts is at fault.
+  json::parse_options lenient;
+  lenient.allow_invalid_utf8 = true;
+  boost::system::error_code ec;
+  auto value = json::parse(payload, ec, {}, lenient);
+  std::optional<std::string_view> member;
+  if (!ec) member = BadTextMember(value, "");
+  // A member named after what the operation handles takes that thing's name.
+  const auto about = [op](std::string_view noun) { return op.find(noun) != std::string_view::npos; };
+  auto subject = SubjectOf(member.value_or(""));
+  if (member == "name" && about("group")) subject = "Group name";
+  if (member == "id" && about("custom")) subject = "Custom ID";
+  if (member == "id" && about("device")) subject = "Device ID";
+  Fail(GrpcCode::InvalidArgument, subject + " invalid, must be valid UTF-8.");
 }
 
 int PageLimit(int limit, int max, int fallback) {
@@ -130,6 +203,7 @@ void ValidateUsername(const std::string& name) {
     Fail(GrpcCode::InvalidArgument,
          "Username invalid, must be 1-128 bytes without control characters.");
   }
+  detail::RequireUtf8(name, "Username");
 }
 
 void ValidateId(bool device, const std::string& id) {
@@ -138,6 +212,7 @@ void ValidateId(bool device, const std::string& id) {
     Fail(GrpcCode::InvalidArgument, device ? "Device ID invalid, must be 10-128 bytes."
                                            : "Custom ID invalid, must be 6-128 bytes.");
   }
+  detail::RequireUtf8(id, device ? "Device ID" : "Custom ID");
 }
 
 std::string RefreshKey(const std::string& secret) { return secret + "\x01refresh"; }
@@ -447,6 +522,14 @@ void LocalServer::Core::UpdateAccount(const Call& call, const AccountUpdate& upd
     account.username = *update.Username;
     data.byUsername[account.username] = account.id;
   }
+  auto text = [](const std::optional<std::string>& value, std::string_view subject) {
+    if (value) detail::RequireUtf8(*value, subject);
+  };
+  text(update.DisplayName, "Display name");
+  text(update.AvatarUrl, "Avatar URL");
+  text(update.LangTag, "Lang tag");
+  text(update.Location, "Location");
+  text(update.Timezone, "Timezone");
   if (update.DisplayName) account.displayName = *update.DisplayName;
   if (update.AvatarUrl) account.avatarUrl = *update.AvatarUrl;
   if (update.LangTag) account.langTag = *update.LangTag;
@@ -486,9 +569,13 @@ template <class Work>
 auto LocalServer::Serve(std::string_view op, const Session* session, std::string payload,
                         Work&& work) {
   std::lock_guard lock(mutex_);
+  // Every text of a request is UTF-8, as on the wire, so the state file always reads back.
+  std::optional<std::string> notUtf8;
+  if (!IsValidUtf8(payload)) notUtf8 = payload;
   auto entry = core_->LogRequest(op, std::move(payload));
   try {
     Call call = core_->Begin(op, session, entry);
+    if (notUtf8) detail::RequireUtf8Payload(*notUtf8, op);
     if constexpr (std::is_void_v<decltype(work(call))>) {
       work(call);
       AfterChange();
@@ -610,6 +697,8 @@ Rpc LocalServer::CallRpc(const Session& session, const std::string& id,
     entry = core_->LogRequest(op, payload);
     try {
       Call call = core_->Begin(op, &session, entry);
+      detail::RequireUtf8(id, "RPC ID");
+      detail::RequireUtf8(payload, "Payload");
       auto it = core_->rpcs.find(id);
       if (it == core_->rpcs.end()) Fail(GrpcCode::NotFound, "RPC function not found");
       handler = it->second;
@@ -1067,6 +1156,7 @@ bool LocalServer::CreateLeaderboard(const std::string& id, LeaderboardSortOrder 
   if (id.empty() || id.size() > 128) {
     Fail(GrpcCode::InvalidArgument, "Leaderboard ID must be 1-128 bytes.");
   }
+  detail::RequireUtf8(id, "Leaderboard ID");
   if (core_->data.boards.count(id)) return false;
   detail::BoardRec board;
   board.id = id;

@@ -128,6 +128,11 @@ bool IsUuid(std::string_view text);
 // Fails with "... is not a valid system ID." unless the text is a user or group id.
 void RequireSystemId(const std::string& id);
 std::string NewUuid();
+// Fails with InvalidArgument "<subject> invalid, must be valid UTF-8." unless the text is UTF-8.
+void RequireUtf8(std::string_view text, std::string_view subject);
+// The same for the payload of a request of that operation: the subject is the payload member
+// holding the bad text ("display_name" gives "Display name invalid, ...").
+void RequireUtf8Payload(std::string_view payload, std::string_view op);
 // Throws InvalidArgument when the text is not a JSON object.
 void RequireJsonObject(const std::string& text, std::string_view what);
 // Page size: 0 gives the default, outside [1, max] fails.

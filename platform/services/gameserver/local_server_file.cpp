@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/json/strict_object.hpp"
+#include "base/text.hpp"
+#include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "services/gameserver/local_server_core.hpp"
 
@@ -50,70 +53,13 @@ json::object AccountJson(const AccountRec& a) {
   throw StateFileError("invalid state file: " + where + " " + std::string(what));
 }
 
-class In {
+// Every member of the file is read strictly; a fault is a StateFileError naming the member.
+class In : public lv::json::StrictObject {
  public:
-  In(const json::value& v, std::string where) : where_(std::move(where)) {
-    if (!v.is_object()) Bad(where_, "is not an object");
-    o_ = &v.as_object();
-  }
-
-  const json::value& At(std::string_view key) const {
-    auto* v = o_->if_contains(key);
-    if (!v) Bad(where_ + "." + std::string(key), "is missing");
-    return *v;
-  }
-  std::string Str(std::string_view key) const {
-    auto& v = At(key);
-    if (!v.is_string()) Bad(Path(key), "is not a text");
-    return std::string(v.as_string());
-  }
-  std::int64_t Int(std::string_view key) const {
-    auto& v = At(key);
-    if (v.is_int64()) return v.as_int64();
-    if (v.is_uint64() && v.as_uint64() <= static_cast<std::uint64_t>(INT64_MAX)) {
-      return static_cast<std::int64_t>(v.as_uint64());
-    }
-    Bad(Path(key), "is not a 64-bit integer");
-  }
-  std::uint64_t Seq(std::string_view key) const {
-    auto& v = At(key);
-    if (v.is_uint64()) return v.as_uint64();
-    if (v.is_int64() && v.as_int64() >= 0) return static_cast<std::uint64_t>(v.as_int64());
-    Bad(Path(key), "is not a sequence number");
-  }
-  int Enum(std::string_view key, int min, int max) const {
-    auto n = Int(key);
-    if (n < min || n > max) Bad(Path(key), "is out of range");
-    return static_cast<int>(n);
-  }
-  bool Bool(std::string_view key) const {
-    auto& v = At(key);
-    if (!v.is_bool()) Bad(Path(key), "is not a flag");
-    return v.as_bool();
-  }
-  const json::array& Arr(std::string_view key) const {
-    auto& v = At(key);
-    if (!v.is_array()) Bad(Path(key), "is not a list");
-    return v.as_array();
-  }
-  std::string JsonObjectText(std::string_view key) const {
-    auto text = Str(key);
-    boost::system::error_code ec;
-    auto parsed = json::parse(text, ec);
-    if (ec || !parsed.is_object()) Bad(Path(key), "is not a JSON object text");
-    return text;
-  }
-  std::string Path(std::string_view key) const { return where_ + "." + std::string(key); }
-  const std::string& Where() const { return where_; }
-
- private:
-  const json::object* o_ = nullptr;
-  std::string where_;
+  In(const json::value& v, std::string where) : StrictObject(v, std::move(where), &Bad) {}
 };
 
-std::string Item(const std::string& list, std::size_t i) {
-  return list + "[" + std::to_string(i) + "]";
-}
+std::string Item(const std::string& list, std::size_t i) { return In::Item(list, i); }
 
 template <class Map>
 void Unique(Map& index, const std::string& key, const std::string& value,
@@ -144,6 +90,36 @@ void WriteAtomically(const std::filesystem::path& path, const std::string& text)
   } catch (const std::filesystem::filesystem_error& e) {
     throw StateFileError("cannot write state file " + path.string() + ": " + e.code().message());
   }
+}
+
+// Replaces each text that is not UTF-8 (member names too) by its sanitized form, so a file an
+// older server wrote with such text still loads; returns how many texts were replaced.
+std::size_t SanitizeTexts(json::value& v) {
+  std::size_t replaced = 0;
+  if (v.is_string()) {
+    if (!IsValidUtf8(v.get_string())) {
+      v = SanitizeUtf8(v.get_string());
+      ++replaced;
+    }
+  } else if (v.is_array()) {
+    for (auto& item : v.get_array()) replaced += SanitizeTexts(item);
+  } else if (v.is_object()) {
+    auto& o = v.get_object();
+    bool badKey = false;
+    for (auto& [key, item] : o) {
+      badKey = badKey || !IsValidUtf8(key);
+      replaced += SanitizeTexts(item);
+    }
+    if (badKey) {
+      json::object fixed;
+      for (auto& [key, item] : o) {
+        if (!IsValidUtf8(key)) ++replaced;
+        fixed[SanitizeUtf8(key)] = std::move(item);
+      }
+      o = std::move(fixed);
+    }
+  }
+  return replaced;
 }
 
 }  // namespace
@@ -249,9 +225,9 @@ Data DataFromJson(const json::value& value) {
     if (!bytes || bytes->empty()) Bad("state.secret", "is not a key");
     data.secret = *bytes;
   }
-  std::uint64_t seq = root.Seq("seq");
+  std::uint64_t seq = root.Count("seq");
 
-  const auto& accounts = root.Arr("accounts");
+  const auto& accounts = root.Array("accounts");
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     In in(accounts[i], Item("state.accounts", i));
     AccountRec a;
@@ -267,7 +243,7 @@ Data DataFromJson(const json::value& value) {
     a.metadata = in.JsonObjectText("metadata");
     a.wallet = in.JsonObjectText("wallet");
     a.customId = in.Str("custom_id");
-    for (auto& d : in.Arr("device_ids")) {
+    for (auto& d : in.Array("device_ids")) {
       if (!d.is_string() || d.as_string().empty()) Bad(in.Path("device_ids"), "holds a bad id");
       a.deviceIds.emplace_back(d.as_string());
     }
@@ -283,7 +259,7 @@ Data DataFromJson(const json::value& value) {
     if (!data.accounts.count(id)) Bad(where, "names no account");
   };
 
-  const auto& storage = root.Arr("storage");
+  const auto& storage = root.Array("storage");
   for (std::size_t i = 0; i < storage.size(); ++i) {
     In in(storage[i], Item("state.storage", i));
     StorageKey key{in.Str("collection"), in.Str("key"), in.Str("user_id")};
@@ -291,27 +267,27 @@ Data DataFromJson(const json::value& value) {
     StorageRec r;
     r.value = in.JsonObjectText("value");
     r.version = in.Str("version");
-    r.read = in.Enum("read", kStorageNoRead, kStoragePublicRead);
-    r.write = in.Enum("write", kStorageNoWrite, kStorageOwnerWrite);
+    r.read = in.IntIn("read", kStorageNoRead, kStoragePublicRead);
+    r.write = in.IntIn("write", kStorageNoWrite, kStorageOwnerWrite);
     r.createTime = in.Int("create_time");
     r.updateTime = in.Int("update_time");
     if (!data.storage.emplace(key, r).second) Bad(in.Where(), "repeats an object");
   }
 
-  const auto& friends = root.Arr("friends");
+  const auto& friends = root.Array("friends");
   for (std::size_t i = 0; i < friends.size(); ++i) {
     In in(friends[i], Item("state.friends", i));
     auto user = in.Str("user_id"), other = in.Str("other_id");
     requireUser(user, in.Path("user_id"));
     requireUser(other, in.Path("other_id"));
     if (user == other) Bad(in.Where(), "links a user to itself");
-    FriendEdge e{static_cast<FriendState>(in.Enum("state", 0, 3)), in.Int("update_time"),
-                 in.Seq("seq")};
+    FriendEdge e{static_cast<FriendState>(in.IntIn("state", 0, 3)), in.Int("update_time"),
+                 in.Count("seq")};
     seq = std::max(seq, e.seq);
     if (!data.friends[user].emplace(other, e).second) Bad(in.Where(), "repeats an edge");
   }
 
-  const auto& groups = root.Arr("groups");
+  const auto& groups = root.Array("groups");
   for (std::size_t i = 0; i < groups.size(); ++i) {
     In in(groups[i], Item("state.groups", i));
     GroupRec g;
@@ -330,13 +306,13 @@ Data DataFromJson(const json::value& value) {
     g.maxCount = static_cast<std::int32_t>(maxCount);
     g.createTime = in.Int("create_time");
     g.updateTime = in.Int("update_time");
-    const auto& members = in.Arr("members");
+    const auto& members = in.Array("members");
     for (std::size_t j = 0; j < members.size(); ++j) {
       In m(members[j], Item(in.Path("members"), j));
       auto user = m.Str("user_id");
       requireUser(user, m.Path("user_id"));
-      MemberRec rec{static_cast<GroupUserState>(m.Enum("state", 0, 3)), m.Int("update_time"),
-                    m.Seq("seq")};
+      MemberRec rec{static_cast<GroupUserState>(m.IntIn("state", 0, 3)), m.Int("update_time"),
+                    m.Count("seq")};
       seq = std::max(seq, rec.seq);
       if (!g.members.emplace(user, rec).second) Bad(m.Where(), "repeats a member");
     }
@@ -344,17 +320,17 @@ Data DataFromJson(const json::value& value) {
     if (!data.groups.emplace(g.id, std::move(g)).second) Bad(in.Path("id"), "repeats a group");
   }
 
-  const auto& boards = root.Arr("leaderboards");
+  const auto& boards = root.Array("leaderboards");
   for (std::size_t i = 0; i < boards.size(); ++i) {
     In in(boards[i], Item("state.leaderboards", i));
     BoardRec b;
     b.id = in.Str("id");
     if (b.id.empty()) Bad(in.Path("id"), "is empty");
-    b.order = static_cast<LeaderboardSortOrder>(in.Enum("sort_order", 0, 1));
-    b.op = static_cast<LeaderboardOperator>(in.Enum("operator", 0, 2));
+    b.order = static_cast<LeaderboardSortOrder>(in.IntIn("sort_order", 0, 1));
+    b.op = static_cast<LeaderboardOperator>(in.IntIn("operator", 0, 2));
     b.authoritative = in.Bool("authoritative");
     b.createTime = in.Int("create_time");
-    const auto& records = in.Arr("records");
+    const auto& records = in.Array("records");
     for (std::size_t j = 0; j < records.size(); ++j) {
       In r(records[j], Item(in.Path("records"), j));
       BoardRecordRec rec;
@@ -369,14 +345,14 @@ Data DataFromJson(const json::value& value) {
       rec.metadata = r.JsonObjectText("metadata");
       rec.createTime = r.Int("create_time");
       rec.updateTime = r.Int("update_time");
-      rec.seq = r.Seq("seq");
+      rec.seq = r.Count("seq");
       seq = std::max(seq, rec.seq);
       if (!b.records.emplace(rec.ownerId, rec).second) Bad(r.Where(), "repeats an owner");
     }
     if (!data.boards.emplace(b.id, std::move(b)).second) Bad(in.Path("id"), "repeats a board");
   }
 
-  const auto& revoked = root.Arr("revoked");
+  const auto& revoked = root.Array("revoked");
   for (std::size_t i = 0; i < revoked.size(); ++i) {
     In in(revoked[i], Item("state.revoked", i));
     data.revoked[in.Str("token_id")] = in.Int("expiry");
@@ -386,7 +362,12 @@ Data DataFromJson(const json::value& value) {
 }
 
 void WriteStateFile(const LocalServer::Core& core, const std::filesystem::path& path) {
-  WriteAtomically(path, json::serialize(DataToJson(core.data)));
+  auto text = json::serialize(DataToJson(core.data));
+  // A text the reader would refuse never replaces a file that reads.
+  if (!IsValidUtf8(text)) {
+    throw StateFileError("state file " + path.string() + " not written: it holds text that is not UTF-8");
+  }
+  WriteAtomically(path, text);
 }
 
 }  // namespace detail
@@ -398,9 +379,15 @@ void LocalServer::SaveToFile(const std::filesystem::path& path) const {
 
 bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    if (ec) throw StateFileError("cannot read state file " + path.string() + ": " + ec.message());
+  auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      throw StateFileError("cannot read state file " + path.string() + ": " + ec.message());
+    }
     return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    throw StateFileError("state file " + path.string() + " is a folder, not a file");
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) throw StateFileError("cannot open state file " + path.string());
@@ -410,10 +397,17 @@ bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
     throw StateFileError("cannot read state file " + path.string());
   }
   boost::system::error_code parseError;
-  auto value = json::parse(text.str(), parseError);
+  json::parse_options lenient;
+  lenient.allow_invalid_utf8 = true;  // replaced below; what else is wrong is still refused
+  auto value = json::parse(text.str(), parseError, {}, lenient);
   if (parseError) {
     throw StateFileError("state file " + path.string() +
                          " is not valid JSON: " + parseError.message());
+  }
+  if (auto replaced = SanitizeTexts(value)) {
+    engine::Debug::LogWarning("LocalServer: state file " + path.string() + " held " +
+                              std::to_string(replaced) +
+                              " text(s) that are not UTF-8; their bad bytes read as U+FFFD");
   }
   Data loaded;
   try {

@@ -359,6 +359,7 @@ UserPresence LocalServer::SocketConnect(const Session& session, bool appearOnlin
                                         const std::string& langTag,
                                         std::shared_ptr<RealtimeSink> sink) {
   if (!sink) throw std::invalid_argument("a socket connection needs a sink");
+  detail::RequireUtf8(langTag, "Lang tag");
   Realtime& rt = Rt();
   {
     std::lock_guard lock(rt.m);
@@ -401,6 +402,7 @@ void LocalServer::SocketDisconnect(const std::string& sessionId) {
 
 IMatch LocalServer::SocketCreateMatch(const std::string& sessionId,
                                       const std::optional<std::string>& name) {
+  if (name) detail::RequireUtf8(*name, "Match name");
   Realtime& rt = Rt();
   std::string matchId;
   {
@@ -551,6 +553,7 @@ std::vector<std::string> LocalServer::MatchIds() const {
 
 IChannel LocalServer::SocketJoinChat(const std::string& sessionId, const std::string& target,
                                      ChannelType type, bool persistence, bool hidden) {
+  detail::RequireUtf8(target, "Channel target");
   Realtime& rt = Rt();
   std::string userId;
   {
@@ -862,6 +865,7 @@ void LocalServer::SocketUnfollowUsers(const std::string& sessionId,
 
 void LocalServer::SocketUpdateStatus(const std::string& sessionId,
                                      const std::optional<std::string>& status) {
+  if (status) detail::RequireUtf8(*status, "Status");
   Realtime& rt = Rt();
   Act(rt, [&](Outbox& out) {
     Conn& c = rt.ConnOf(sessionId);
@@ -957,6 +961,8 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
                                           const std::string& content, std::int32_t code,
                                           const std::string& senderId, bool persistent) {
   detail::RequireJsonObject(content, "Content");
+  detail::RequireUtf8(subject, "Subject");
+  detail::RequireUtf8(senderId, "Sender ID");
   {
     std::lock_guard lock(mutex_);
     if (!core_->data.accounts.count(userId)) Fail(GrpcCode::NotFound, "User not found.");

@@ -88,6 +88,7 @@ bool Like(std::string_view pattern, std::string_view text) {
 void ValidateGroupName(const std::string& name) {
   if (name.empty() || name.size() > 128)
     Fail(GrpcCode::InvalidArgument, "Group name must be 1-128 bytes.");
+  detail::RequireUtf8(name, "Group name");
 }
 
 std::int32_t MemberCount(const GroupRec& group) {

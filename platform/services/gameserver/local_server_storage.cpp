@@ -24,6 +24,8 @@ void ValidateName(const std::string& collection, const std::string& key) {
   if (collection.empty() || collection.size() > 128 || key.empty() || key.size() > 128) {
     Fail(GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
   }
+  detail::RequireUtf8(collection, "Collection");
+  detail::RequireUtf8(key, "Key");
 }
 
 std::string VersionOf(const std::string& value) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/crypto.hpp"
+#include "base/json/strict_object.hpp"
 #include "engine/file_io.hpp"
 #include "services/identity/local_identity_core.hpp"
 
@@ -32,43 +33,7 @@ json::array ProvidersJson(const std::vector<UserInfo>& providers) {
 }
 
 // Reads the members of one object, naming the member in every fault.
-class In {
- public:
-  In(const json::value& v, std::string where) : where_(std::move(where)) {
-    if (!v.is_object()) Bad(where_, "is not an object");
-    o_ = &v.as_object();
-  }
-  const json::value& At(std::string_view key) const {
-    auto* v = o_->if_contains(key);
-    if (!v) Bad(Path(key), "is missing");
-    return *v;
-  }
-  std::string Str(std::string_view key) const {
-    auto& v = At(key);
-    if (!v.is_string()) Bad(Path(key), "is not a text");
-    return std::string(v.as_string());
-  }
-  bool Bool(std::string_view key) const {
-    auto& v = At(key);
-    if (!v.is_bool()) Bad(Path(key), "is not true or false");
-    return v.as_bool();
-  }
-  std::int64_t Int(std::string_view key) const {
-    auto& v = At(key);
-    if (!v.is_int64()) Bad(Path(key), "is not a whole number");
-    return v.as_int64();
-  }
-  const json::array& Array(std::string_view key) const {
-    auto& v = At(key);
-    if (!v.is_array()) Bad(Path(key), "is not a list");
-    return v.as_array();
-  }
-  std::string Path(std::string_view key) const { return where_ + "." + std::string(key); }
-
- private:
-  std::string where_;
-  const json::object* o_ = nullptr;
-};
+using In = lv::json::StrictObject;
 
 std::vector<UserInfo> ReadProviders(const In& in, const std::string& where) {
   std::vector<UserInfo> providers;

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/config.hpp"
+#include "core/config_storage.hpp"
 #include "core/localization_hooks.hpp"
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
@@ -117,7 +119,6 @@ struct ProgressStep {
 struct Recorded {
   std::vector<ProgressStep> progress;
   std::vector<std::pair<std::string, double>> events;
-  std::vector<ConfigurationData> staticData;
   int syncs = 0;
   bool syncThrows = false;
   int bundleClears = 0;
@@ -128,11 +129,12 @@ inline lv::engine::Task<void> RecordProgress(Recorded* recorded, int step, float
   co_await lv::engine::NextFrame();
 }
 
-inline lv::engine::Task<bool> FakeSync(Recorded* recorded) {
+// The server's configuration document as Config::SyncServerConfig reads it: none on this server.
+inline lv::engine::Task<std::optional<std::string>> FakeConfigRead(Recorded* recorded) {
   co_await lv::engine::NextFrame();
   ++recorded->syncs;
   if (recorded->syncThrows) throw std::runtime_error("config document unreadable");
-  co_return true;
+  co_return std::nullopt;
 }
 
 class GameDatabaseFixture : public lv::test::TaskFixture {
@@ -151,9 +153,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
     GameDatabaseHooks::SetTimeEventLogger([recorded](std::string_view type, double seconds) {
       recorded->events.emplace_back(std::string(type), seconds);
     });
-    ConfigurationHooks::SetSyncServerConfig([recorded] { return FakeSync(recorded); });
-    ConfigurationHooks::SetStaticDataSetter(
-        [recorded](const ConfigurationData& data) { recorded->staticData.push_back(data); });
+    ConfigStorage::SetReader([recorded](std::string, std::string, std::string) { return FakeConfigRead(recorded); });
     LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
       if (key == "system_init_data_error") return "Data error {0}";
       return "T:" + std::string(key);
@@ -167,7 +167,8 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   static void ResetAll() {
     GameDatabaseHooks::ResetForTests();
-    ConfigurationHooks::ResetForTests();
+    ConfigStorage::SetReader(nullptr);
+    Config::Reset();
     LocalizationHooks::ResetForTests();
     GameDatabase::NewMasterdataLoaded = false;
   }

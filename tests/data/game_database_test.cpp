@@ -76,8 +76,7 @@ TEST_F(GameDatabaseTest, LoadReadsEachGroupOnceConvertsAndHandsEverythingOver) {
   EXPECT_NE(Db().EventDataContainer().GetEventExchageDatas("event00001"), nullptr);
   EXPECT_FALSE(Db().StickerBookDataContainer().storageData()->books.empty());
   EXPECT_EQ(recorded_.syncs, 1);
-  ASSERT_EQ(recorded_.staticData.size(), 1u);
-  EXPECT_EQ(recorded_.staticData[0].features.size(), 1u);
+  EXPECT_TRUE(Config::ClubRenameCost().has_value());
   EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
 }
 
@@ -295,15 +294,6 @@ TEST_F(GameDatabaseTest, InitAsyncFailurePopsUpTheFourDigitCountAndStops) {
     EXPECT_TRUE(Load());
     EXPECT_EQ(log.Count("Initialize storage successful: Static."), 34);
   }
-}
-
-TEST_F(GameDatabaseTest, MissingConfigurationHooksFailTheLoad) {
-  ConfigurationHooks::ResetForTests();
-  LogCapture log;
-  EXPECT_FALSE(Load());
-  EXPECT_TRUE(log.Contains("ConfigurationContainer: the game configuration hooks are not installed"));
-  ASSERT_EQ(GameDatabaseHooks::RecordedAlerts().size(), 1u);
-  EXPECT_EQ(GameDatabaseHooks::RecordedAlerts()[0].message, "Data error 0020");
 }
 
 TEST_F(GameDatabaseTest, FailureCountIsWrittenWithFourDigits) {

@@ -82,7 +82,6 @@ void WireClient(const ClientEnvironment& env) {
   Config::SetSettings(settings);                                                       // <- the environment
   MasterdataChecker::SetVersionLookup(MasterdataChecker::RemoteConfigLookup(*env.remoteConfig));
   GameDatabaseStorage::InstallHooks();         // GameDatabaseHooks storage reader <- GameDatabaseStorage
-  MasterdataChecker::InstallHooks();           // GameDatabaseHooks master-data source <- MasterdataChecker
   GameDatabaseAppHooks::Install(env.analytics);  // GameDatabaseHooks progress, alert, restart, event <- app
 
   // The player: its server, its state as the data layer reads it, and its load.

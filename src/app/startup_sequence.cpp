@@ -8,6 +8,7 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
+#include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_authentication.hpp"
 #include "net/nakama_service.hpp"

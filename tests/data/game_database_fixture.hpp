@@ -23,6 +23,7 @@
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/masterdata_checker.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
@@ -121,7 +122,6 @@ struct Recorded {
   std::vector<std::pair<std::string, double>> events;
   int syncs = 0;
   bool syncThrows = false;
-  int bundleClears = 0;
 };
 
 inline lv::engine::Task<void> RecordProgress(Recorded* recorded, int step, float subPercent) {
@@ -167,6 +167,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   static void ResetAll() {
     GameDatabaseHooks::ResetForTests();
+    MasterdataChecker::ResetForTests();
     ConfigStorage::SetReader(nullptr);
     Config::Reset();
     LocalizationHooks::ResetForTests();
@@ -175,16 +176,13 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   // Installs a bundle of these objects in local master-data mode.
   void UseBundle(std::vector<StorageObject> objects) {
-    auto bundle = std::make_shared<std::optional<std::vector<StorageObject>>>(std::move(objects));
-    Recorded* recorded = &recorded_;
-    GameDatabaseHooks::MasterdataSource source;
-    source.IsLocalMasterdataMode = [] { return true; };
-    source.GetBulkStorage = [bundle] { return *bundle; };
-    source.Clear = [bundle, recorded] {
-      bundle->reset();
-      ++recorded->bundleClears;
-    };
-    GameDatabaseHooks::SetMasterdataSource(source);
+    std::vector<SubStorageData> entries;
+    std::optional<std::string> version;
+    for (auto& object : objects) {
+      if (!version) version = object.version;
+      entries.push_back(SubStorageData{std::move(object.collection), std::move(object.key), std::move(object.value)});
+    }
+    checker_ = MasterdataChecker::HoldBundleForTests(entries, version);
   }
 
   // Runs one load to its end and one more tick (the popup is posted to the main thread).
@@ -199,6 +197,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   FakeStorage storage_;
   Recorded recorded_;
+  std::shared_ptr<MasterdataChecker> checker_;
 };
 
 }  // namespace Lumaville::test

@@ -173,7 +173,8 @@ TEST_F(GameDatabaseTest, BundleIsUsedAloneAndAMissingKeyLeavesItsLookupsEmpty) {
   EXPECT_TRUE(Db().NoticeDataContainer().bannerDatas()->empty());
   EXPECT_TRUE(Db().NoticeDataContainer().GetBannerPathsInUse().empty());
   EXPECT_NE(Db().ShopDataContainer().FindShop("shop_fur_00001"), nullptr);
-  EXPECT_EQ(recorded_.bundleClears, 1);
+  // The database is done with the bundle: it is released with its hash.
+  EXPECT_FALSE(MasterdataChecker::GetVersion().has_value());
 }
 
 TEST_F(GameDatabaseTest, EmptyBundleFallsBackToTheServer) {
@@ -287,7 +288,7 @@ TEST_F(GameDatabaseTest, InitAsyncFailurePopsUpTheFourDigitCountAndStops) {
     EXPECT_TRUE(GameDatabase::storageInit.empty());
 
     // The retry (from the server) converts and hands over all 34 objects again.
-    GameDatabaseHooks::SetMasterdataSource({});
+    MasterdataChecker::ResetForTests();
     recorded_.syncThrows = false;
     storage_ = FakeStorage{};
     log.Clear();

@@ -33,6 +33,7 @@
 #include "player/player_social.hpp"
 #include "player/social_services.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "services/remoteconfig/remote_config.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
@@ -151,8 +152,15 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   }
   EXPECT_TRUE(ConfigStorage::HasReader());
 
-  // The master data: the content host, the published version, the database's hooks.
+  // The master data: the content host, the published version (once the remote configuration is
+  // fetched), the database's hooks.
   EXPECT_EQ(Config::CommonFileStorageUrl(), environment.contentUrl);
+  {
+    auto check = environment.remoteConfig->CheckAndFixDependenciesAsync();
+    ASSERT_TRUE(TickUntil([&check] { return check.IsCompleted(); }));
+    auto fetch = environment.remoteConfig->FetchAndActivateAsync();
+    ASSERT_TRUE(TickUntil([&fetch] { return fetch.IsCompleted(); }));
+  }
   EXPECT_TRUE(MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash)
       << "MasterdataChecker version lookup";
   const GameDatabaseHooks::Installed database = GameDatabaseHooks::InstalledHooks();
@@ -165,6 +173,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   // The player: its servers, its state for the data layer, its social parts and its load.
   EXPECT_NE(&PlayerServer::Get(), defaultPlayerServer) << "PlayerServer";
   EXPECT_NE(&SocialServices::Server(), defaultSocialServer) << "SocialServices::Server";
+  PlayerData::Metadata.IsGameMaster = true;
   PlayerData::PlayerInfo.IsGameMaster = true;
   EXPECT_TRUE(PlayerStateHooks::IsDeveloper()) << "PlayerStateHooks";
   EXPECT_TRUE(StartupSequence::HasPlayerLoader());

@@ -34,7 +34,7 @@
 #include "data/masterdata_checker.hpp"
 #include "engine/application.hpp"
 #include "engine/encrypted_prefs.hpp"
-#include "engine/file.hpp"
+#include "engine/file_io.hpp"
 #include "engine/paths.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
@@ -137,6 +137,8 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     GameDatabase::ResetForTests();
     PlayerHub::ResetForTests();
     PlayerData::ResetForTests();
+    // The process ends: its save store is closed.
+    LocalSaveManager::ResetForTests();
     MasterdataChecker::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
     TimeUtils::ResetForTests();
@@ -233,7 +235,7 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
 TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) {
   const std::string userId = FirstRunOfANewAccount();
   ASSERT_FALSE(userId.empty());
-  SeedPlayerRecords(userId, R"({"profile": {"gender": 2, "description": "hello"}, "baseLevel": {"level": 3, "exp": 200}})");
+  SeedPlayerRecords(userId, R"({"profile": {"gender": 2, "description": "hello"}})");
   Stop();
 
   Start();
@@ -249,8 +251,16 @@ TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) 
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("(restored session)"), std::string::npos) << lines.back();
   EXPECT_NE(lines.back().find("player loaded"), std::string::npos) << lines.back();
+}
 
-  // The level ratio comes from the shipped level table: level 3 with 200 experience.
+TEST_F(StartupSequenceTest, TheLevelRatioOfALoadedPlayerComesFromTheShippedLevelTable) {
+  const std::string userId = FirstRunOfANewAccount();
+  SeedPlayerRecords(userId, R"({"profile": {"gender": 2}, "baseLevel": {"level": 3, "exp": 200}})");
+  Stop();
+  Start();
+  ASSERT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
+
+  // Level 3 with 200 experience, against the requirement the shipped table gives level 3.
   const LevelData* level = GameDatabase::Instance().StaminaAndExpDataContainer().GetBaseLevelData(3);
   ASSERT_NE(level, nullptr);
   ASSERT_GT(level->expRequirment, 0u);

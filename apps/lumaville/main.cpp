@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "app/client_environment.hpp"
 #include "app/client_wiring.hpp"
 #include "app/local_world.hpp"
 #include "app/startup_sequence.hpp"
@@ -23,6 +22,7 @@
 #include "engine/paths.hpp"
 #include "player/local_save_manager.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "world_environment.hpp"
 
 #ifndef LV_VERSION
 #define LV_VERSION "0.0.0"
@@ -64,22 +64,6 @@ Options ReadOptions(int argc, char** argv) {
   return options;
 }
 
-// The client's view of the embedded world: its platform services.
-Lumaville::ClientEnvironment EnvironmentOf(Lumaville::LocalWorld& world,
-                                           lv::services::analytics::AnalyticsService* analytics) {
-  Lumaville::ClientEnvironment environment;
-  environment.gameServer = &world.Server();
-  environment.identity = &world.Identity();
-  environment.functions = &world.Functions();
-  environment.crashReporter = world.CrashReporter();
-  environment.deviceInfo = &world.DeviceInfo();
-  environment.reachability = world.Reachability();
-  environment.remoteConfig = &world.RemoteConfig();
-  environment.contentUrl = world.ContentUrl();
-  environment.analytics = analytics;
-  return environment;
-}
-
 void PrintLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -113,7 +97,7 @@ int main(int argc, char** argv) {
       PrintLine("World: " + std::to_string(world.SeededObjects()) + " master-data objects seeded, " +
                 (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + " (" +
                 world.Folder().string() + ")");
-      const Lumaville::ClientEnvironment environment = EnvironmentOf(world, &analytics);
+      const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(world, &analytics);
       Lumaville::WireClient(environment);
       {
         Lumaville::StartupSequence sequence(environment, PrintLine);

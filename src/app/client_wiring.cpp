@@ -47,50 +47,51 @@ lv::engine::GameObject* LoadPrefabFromContent(std::string_view path, std::string
 
 }  // namespace
 
+// Each line fills the slot named in its comment; docs/architecture.md keeps the same list.
 void WireClient(const ClientEnvironment& env) {
-  // The process-wide JSON rules and the texts: everything after reads through them.
-  InitializeJsonConverter();                  // JSON records' conventions      <- data
-  SettingManager::InstallHooks();             // LocalizationHooks language     <- SettingManager
-  LocalizationSystem::InstallHooks();         // LocalizationHooks text lookup  <- LocalizationSystem
-  SceneNavigator::InstallHooks();             // NetworkUiHooks alert presenter, NavigationHooks node closer <- SceneNavigator
-  NetworkUiHooks::SetGameRestarter(&GameDatabaseAppHooks::RestartAtSplash);  // the one restart path
-  ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // <- AddressableHelper
-  ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });
+  // The process-wide JSON rules, the texts, the navigator and content: everything after uses them.
+  InitializeJsonConverter();                                                 // the JSON conventions
+  SettingManager::InstallHooks();                                            // LocalizationHooks language
+  LocalizationSystem::InstallHooks();                                        // LocalizationHooks text lookup
+  SceneNavigator::InstallHooks();                                            // NetworkUiHooks alerts, NavigationHooks
+  NetworkUiHooks::SetGameRestarter(&GameDatabaseAppHooks::RestartAtSplash);  // NetworkUiHooks restarter
+  ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
+  ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
 
-  // The platform services of sign-in and reports.
+  // The platform services of the sign-in and the reports.
   FirebasePlatform platform;
   platform.identity = env.identity;
   platform.functions = env.functions;
   platform.crashReporter = env.crashReporter.get();
   platform.deviceInfo = env.deviceInfo;
-  FirebasePlatform::Install(platform);                             // FirebasePlatform <- the environment
+  FirebasePlatform::Install(platform);                      // FirebasePlatform
   NetworkService::firebaseService().InitializeFirebaseService();
-  NetworkEnvironment::SetReachability(env.reachability);           // <- the environment
-  NetworkEnvironment::SetCrashReporter(env.crashReporter);         // <- the environment
+  NetworkEnvironment::SetReachability(env.reachability);    // NetworkEnvironment reachability
+  NetworkEnvironment::SetCrashReporter(env.crashReporter);  // NetworkEnvironment crash reporter
 
   // The game server's client (its session holder reads the saved tokens from the local store).
   LocalSaveManager::Instance().Initialize();
   NakamaService& nakama = NetworkService::nakamaService();
-  nakama.Init(kServerScheme, kServerHost, kServerPort, *env.gameServer);  // NakamaService client <- the backend
+  nakama.Init(kServerScheme, kServerHost, kServerPort, *env.gameServer);  // NakamaService client
   nakama.requestExecute().InitializeJsonConverter();
-  NetworkService::InstallSessionRestore();     // NetworkService session restorer <- RestoreSavedSession
-  NetworkService::InstallStorageHooks();       // ConfigStorage reader <- NetworkService::ReadStorageObjectValueAsync
+  NetworkService::InstallSessionRestore();  // NetworkService session restorer
+  NetworkService::InstallStorageHooks();    // ConfigStorage reader
 
-  // The master data: the content host's address, the published version, and the database's load.
+  // The master data: the content host's address, the published version, the database's load.
   ConfigSettings settings = Config::Settings();
   settings.commonFileStorageUrl = env.contentUrl;
-  Config::SetSettings(settings);                                                       // <- the environment
-  MasterdataChecker::SetVersionLookup(MasterdataChecker::RemoteConfigLookup(*env.remoteConfig));
-  GameDatabaseStorage::InstallHooks();         // GameDatabaseHooks storage reader <- GameDatabaseStorage
-  GameDatabaseAppHooks::Install(env.analytics);  // GameDatabaseHooks progress, alert, restart, event <- app
+  Config::SetSettings(settings);  // Config content storage address
+  MasterdataChecker::SetVersionLookup(MasterdataChecker::RemoteConfigLookup(*env.remoteConfig));  // version lookup
+  GameDatabaseStorage::InstallHooks();           // GameDatabaseHooks storage reader
+  GameDatabaseAppHooks::Install(env.analytics);  // GameDatabaseHooks progress, alert, restart, event
 
-  // The player: its server, its state as the data layer reads it, and its load.
-  PlayerServerInstaller::Install();            // PlayerServer <- NetworkPlayerServer
-  SocialServerInstaller::Install();            // SocialServices::Server <- NetworkSocialServer
-  PlayerData::InstallPlayerStateHooks();       // PlayerStateHooks <- PlayerData
-  PlayerSocial::Install();                     // the player's social components <- PlayerSocial
-  PlayerHub::SetLoadSteps(std::make_shared<ClientPlayerLoadSteps>());  // PlayerHub load steps <- app
-  StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // the start-up's player step <- PlayerHub
+  // The player: its servers, its state as the data layer reads it, and its load.
+  PlayerServerInstaller::Install();                                    // PlayerServer
+  SocialServerInstaller::Install();                                    // SocialServices::Server
+  PlayerData::InstallPlayerStateHooks();                               // PlayerStateHooks
+  PlayerSocial::Install();                                             // the player's social components
+  PlayerHub::SetLoadSteps(std::make_shared<ClientPlayerLoadSteps>());  // PlayerHub load steps
+  StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // StartupSequence player loader
 }
 
 void UnwireClient() {

@@ -340,7 +340,14 @@ Task<bool> StartupSequence::SyncServerConfig() {
 Task<bool> StartupSequence::LoadPlayer() {
   PlayerLoader loader = PlayerLoaderSlot();
   if (!loader) co_return Fail(Step::Player, "no player loader is installed");
-  const bool loaded = co_await loader();
+  bool loaded = false;
+  std::exception_ptr error;
+  try {
+    loaded = co_await loader();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) co_return Fail(Step::Player, "the player did not load: " + Describe(error));
   if (!loaded) co_return Fail(Step::Player, "the player did not load");
   summary_.playerLoaded = true;
   Print("Player: loaded");

@@ -38,7 +38,7 @@
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "local_world_environment.hpp"
+#include "../../apps/lumaville/world_environment.hpp"
 
 namespace Lumaville::client_wiring_test {
 namespace {
@@ -55,7 +55,7 @@ class ClientWiringTest : public lv::test::EngineFixture {
     settings.folder = dataDir.Path() / "world";
     settings.persist = false;
     world = std::make_unique<LocalWorld>(settings);
-    environment = test::EnvironmentOf(*world, &analytics);
+    environment = EnvironmentOf(*world, &analytics);
   }
   ~ClientWiringTest() override {
     UnwireClient();

@@ -50,7 +50,7 @@
 #include "services/gameserver/server_api.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "local_world_environment.hpp"
+#include "../../apps/lumaville/world_environment.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::startup_sequence_test {
@@ -113,7 +113,7 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     LocalWorldSettings settings;
     settings.folder = dataDir.Path() / folder;
     world = std::make_unique<LocalWorld>(settings);
-    environment = test::EnvironmentOf(*world, &analytics);
+    environment = EnvironmentOf(*world, &analytics);
     WireClient(environment);
     // The virtual clock runs far ahead of real time: no request may time out on it.
     NakamaService::client()->SetTimeout(std::chrono::hours(1));

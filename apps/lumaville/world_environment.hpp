@@ -1,9 +1,10 @@
 #pragma once
-// The client's environment over an embedded world, as the application assembles it.
+// The client's environment over the embedded world: the world's platform services, as the
+// application hands them to the client (the tests assemble the client the same way).
 #include "app/client_environment.hpp"
 #include "app/local_world.hpp"
 
-namespace Lumaville::test {
+namespace Lumaville {
 
 inline ClientEnvironment EnvironmentOf(LocalWorld& world, lv::services::analytics::AnalyticsService* analytics) {
   ClientEnvironment environment;
@@ -19,4 +20,4 @@ inline ClientEnvironment EnvironmentOf(LocalWorld& world, lv::services::analytic
   return environment;
 }
 
-}  // namespace Lumaville::test
+}  // namespace Lumaville

@@ -57,24 +57,6 @@ std::string DownloadText(const std::optional<MasterdataChecker::DownloadOutcome>
   return "unknown";
 }
 
-}  // namespace
-
-std::string StartupSequence::StepName(Step step) {
-  switch (step) {
-    case Step::RemoteConfig: return "remote configuration";
-    case Step::SignIn: return "sign-in";
-    case Step::Socket: return "socket";
-    case Step::ServerTime: return "server time";
-    case Step::Masterdata: return "master data";
-    case Step::Database: return "game database";
-    case Step::ServerConfig: return "server configuration";
-    case Step::Player: return "player";
-  }
-  return "step " + std::to_string(static_cast<int>(step));
-}
-
-namespace {
-
 StartupSequence::PlayerLoader& PlayerLoaderSlot() {
   static StartupSequence::PlayerLoader loader;
   return loader;
@@ -96,7 +78,22 @@ bool IsAuthError(std::int32_t code) {
   }
 }
 
+
 }  // namespace
+
+std::string StartupSequence::StepName(Step step) {
+  switch (step) {
+    case Step::RemoteConfig: return "remote configuration";
+    case Step::SignIn: return "sign-in";
+    case Step::Socket: return "socket";
+    case Step::ServerTime: return "server time";
+    case Step::Masterdata: return "master data";
+    case Step::Database: return "game database";
+    case Step::ServerConfig: return "server configuration";
+    case Step::Player: return "player";
+  }
+  return "step " + std::to_string(static_cast<int>(step));
+}
 
 void StartupSequence::SetPlayerLoader(PlayerLoader loader) { PlayerLoaderSlot() = std::move(loader); }
 

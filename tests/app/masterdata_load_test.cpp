@@ -19,7 +19,6 @@
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
 #include "data/configuration_container.hpp"
-#include "data/configuration_hooks_install.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -60,8 +59,6 @@ class MasterdataLoadTest : public lv::test::EngineFixture {
     // What main wires.
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
-    MasterdataChecker::InstallHooks();
-    InstallConfigurationHooks();
     GameDatabaseAppHooks::Install(&analytics, [this] { ++restarts; });
     SceneNavigator::InstallHooks();
 
@@ -78,7 +75,6 @@ class MasterdataLoadTest : public lv::test::EngineFixture {
   void ResetAll() {
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    ConfigurationHooks::ResetForTests();
     MasterdataChecker::ResetForTests();
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();

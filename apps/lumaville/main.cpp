@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/local_world.hpp"
+#include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
 #include "app/startup_sequence.hpp"
 #include "base/culture.hpp"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/game_database_app_hooks.hpp"
-#include "app/local_world.hpp"
+#include "server/local_world.hpp"
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
 #include "data/configuration_hooks_install.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/game_database_app_hooks.hpp"
-#include "app/local_world.hpp"
+#include "server/local_world.hpp"
 #include "app/startup_sequence.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"

@@ -98,6 +98,11 @@ json::object PlayerRecords::MetadataOf(const json::object& info) {
   return metadata;
 }
 
+json::object SystemObject(gs::LocalServer& server, const std::string& collection, const std::string& key) {
+  const std::vector<gs::StorageObject> found = server.AdminReadStorage({{collection, key, "", ""}});
+  return found.empty() ? json::object() : ParseObject(found.front().Value);
+}
+
 json::object& ObjectMember(json::object& object, std::string_view key) {
   json::value& member = object[key];
   if (!member.is_object()) member = json::object();

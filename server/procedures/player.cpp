@@ -18,12 +18,8 @@ namespace {
 // The stamina capacity of level 1 in the master data's level table ("Static"/"Levels"); 0 when
 // the table has none.
 std::int64_t StartingStaminaCapacity(gs::LocalServer& server) {
-  const std::vector<gs::StorageObject> found = server.AdminReadStorage({{"Static", "Levels", "", ""}});
-  if (found.empty()) return 0;
-  boost::system::error_code error;
-  const json::value levels = json::parse(found.front().Value, error);
-  if (error || !levels.is_object()) return 0;
-  const json::value* base = levels.as_object().if_contains("baseLevels");
+  const json::object levels = SystemObject(server, "Static", "Levels");
+  const json::value* base = levels.if_contains("baseLevels");
   if (!base || !base->is_array()) return 0;
   for (const json::value& level : base->as_array()) {
     if (level.is_object() && IntMember(level.as_object(), "currentLevel") == 1) {

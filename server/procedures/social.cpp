@@ -25,12 +25,8 @@ std::string RequiredText(const json::object& payload, std::string_view key) {
 // The votes a player may give a day: "social"."popularDailyLimit" of the server configuration
 // ("Configs"/"ServerConfigs"); 0 when it names none.
 std::int64_t PopularDailyLimit(gs::LocalServer& server) {
-  const std::vector<gs::StorageObject> found = server.AdminReadStorage({{"Configs", "ServerConfigs", "", ""}});
-  if (found.empty()) return 0;
-  boost::system::error_code error;
-  const json::value config = json::parse(found.front().Value, error);
-  if (error || !config.is_object()) return 0;
-  const json::value* social = config.as_object().if_contains("social");
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::value* social = config.if_contains("social");
   if (!social || !social->is_object()) return 0;
   return IntMember(social->as_object(), "popularDailyLimit");
 }

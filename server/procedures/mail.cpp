@@ -18,12 +18,14 @@ namespace {
 // The player's mailbox: one object per mail in the player's own "Mails" collection, read by the
 // owner and written by the server only.
 constexpr std::string_view kMails = "Mails";
+// The mail types as the client numbers them: 1 friend, 2 system, 3 announce.
+constexpr std::int32_t kSystemMail = 2;
 
 // A new account finds the welcome mail (a system mail) in its mailbox.
 void SendWelcomeMail(World& world, const std::string& userId, std::int64_t now) {
   const StartingMail& mail = world.Rules().welcomeMail;
   if (mail.key.empty()) return;
-  json::object value{{"category", "system"},
+  json::object value{{"category", kSystemMail},
                      {"isReaded", false},
                      {"sendedAt", IsoTime(now)},
                      {"expiredAt", IsoTime(now + std::int64_t{mail.lifetimeDays} * 24 * 3600)},

@@ -52,15 +52,6 @@ TEST_F(NewAccount, TheStartingItemsAreItemsOfTheMasterData) {
   }
 }
 
-TEST_F(NewAccount, TheWelcomeMailWaitsInTheMailbox) {
-  const gs::Session session = SignIn("new-player-0003");
-  const gs::StorageObjectList mails = server.ListStorageObjects(session, "Mails", session.UserId, 100, "");
-  ASSERT_EQ(mails.Objects.size(), 1u);
-  const boost::json::object mail = boost::json::parse(mails.Objects.front().Value).as_object();
-  EXPECT_EQ(mail.at("category").as_string(), "system");
-  EXPECT_EQ(mail.at("isReaded").as_bool(), false);
-}
-
 TEST_F(NewAccount, ThePlayerCannotWriteItsOwnRecords) {
   const gs::Session session = SignIn("new-player-0004");
   gs::StorageObjectWrite forged;

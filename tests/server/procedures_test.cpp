@@ -1,6 +1,7 @@
 // Each procedure of the world against the world: its main path, and every refusal as a row that
 // leaves the players' records as they were.
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,42 @@ TEST_F(Procedures, AnAccountWithoutAPlayerRecordIsRefused) {
     EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::NotFound));
   }
   EXPECT_EQ(PlayerInfo(bob.UserId).at("profile").as_object().contains("popularPoint"), false);
+}
+
+}  // namespace
+}  // namespace Lumaville::Server::test
+
+namespace Lumaville::Server::test {
+namespace {
+
+TEST(WorldRegistry, AProcedureThatFailsAnswersAnErrorEnvelopeAndTheServerGoesOn) {
+  gs::LocalServer server;
+  World world(server, WorldRules{});
+  world.AddProcedure("breaks", [](const Call&) -> boost::json::value { throw std::runtime_error("a broken table"); });
+  world.AddProcedure("echo", [](const Call& call) { return boost::json::value(call.userId); });
+  EXPECT_THROW(world.AddProcedure("echo", [](const Call&) { return boost::json::value(); }), std::logic_error);
+  world.Install();
+  const gs::Session session = server.AuthenticateCustom("registry-player", std::nullopt, true, {});
+  const Reply broken = ReadReply(server.CallRpc(session, "breaks", "").Payload);
+  EXPECT_FALSE(broken.ok);
+  EXPECT_EQ(broken.code, static_cast<int>(ReplyCode::Internal));
+  EXPECT_EQ(broken.message.find("broken table"), std::string::npos);  // no inner detail reaches the caller
+  const Reply echo = ReadReply(server.CallRpc(session, "echo", "").Payload);
+  ASSERT_TRUE(echo.ok);
+  EXPECT_EQ(echo.data.as_string(), session.UserId);
+}
+
+TEST(WorldRegistry, AWorldThatIsGoneLeavesNoProcedureBehind) {
+  gs::LocalServer server;
+  {
+    World world(server, WorldRules{});
+    AddFeatures(world);
+    world.Install();
+    EXPECT_TRUE(server.HasRpc("now"));
+  }
+  EXPECT_FALSE(server.HasRpc("now"));
+  // Sign-ins after it are not set up by it.
+  EXPECT_NO_THROW(server.AuthenticateCustom("after-the-world", std::nullopt, true, {}));
 }
 
 }  // namespace

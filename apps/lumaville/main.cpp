@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/client_wiring.hpp"
-#include "app/local_world.hpp"
+#include "server/local_world.hpp"
 #include "app/startup_sequence.hpp"
 #include "base/culture.hpp"
 #include "data/data_storage_version_helper.hpp"

@@ -2,7 +2,7 @@
 // The client's environment over the embedded world: the world's platform services, as the
 // application hands them to the client (the tests assemble the client the same way).
 #include "app/client_environment.hpp"
-#include "app/local_world.hpp"
+#include "server/local_world.hpp"
 
 namespace Lumaville {
 

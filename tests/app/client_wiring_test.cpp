@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/client_player_load_steps.hpp"
-#include "app/local_world.hpp"
+#include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
 #include "app/startup_sequence.hpp"
 #include "core/config.hpp"

@@ -18,7 +18,7 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_bundle.hpp"
-#include "data/masterdata_world.hpp"
+#include "server/masterdata_world.hpp"
 #include "engine/application.hpp"
 #include "engine/file_io.hpp"
 #include "services/content/local_content_host.hpp"

@@ -17,7 +17,7 @@
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
-#include "net/player_server_installer.hpp"
+#include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/sign_in_providers.hpp"
@@ -102,8 +102,6 @@ void StartupSequence::Install(LocalWorld& world, lv::services::analytics::Analyt
   // What the request road reads of its surroundings.
   NetworkEnvironment::SetReachability(world.Reachability());
   NetworkEnvironment::SetCrashReporter(world.CrashReporter());
-  NetworkEnvironment::SetItemNameLookup(
-      [](std::string_view itemId) { return LocalizationSystem::GetItemName(itemId); });
 
   // The game server's client (its session holder reads the saved tokens from the local store).
   LocalSaveManager::Instance().Initialize();
@@ -123,11 +121,9 @@ void StartupSequence::Install(LocalWorld& world, lv::services::analytics::Analyt
   InstallConfigurationHooks();
   GameDatabaseAppHooks::Install(analytics);
   // The player hub reaches the server through the network layer.
-  PlayerServerInstaller::Install();
+  PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
   SocialServerInstaller::Install();
   PlayerSocial::Install();
-  MasterDataHooks::SetNpcGreetingLookup(
-      [](std::string_view dialogId) { return LocalizationSystem::GetText(dialogId); });
   // No quest book, content data assets, board placements or avatar assets are built yet: their
   // hooks keep the layers' defaults (MasterDataHooks, PlayerAssetHooks); the network panels keep
   // NetworkUiHooks' own records, which the headless client reads.
@@ -299,7 +295,7 @@ Task<bool> StartupSequence::LoadDatabase() {
     co_await lv::engine::NextFrame();
     std::string cause = LastLoggedError();
     if (SceneNavigator::IsPopupShowing()) {
-      const std::string& message = SceneNavigator::Popups().front().message;
+      const std::string& message = SceneNavigator::AlertPopup().alertPopupData().message;
       if (!message.empty()) cause = cause.empty() ? message : message + " (" + cause + ")";
     }
     co_return Fail(Step::Database, cause.empty() ? "the game database did not load" : cause);

@@ -18,10 +18,8 @@ struct Hooks {
   GameDatabaseHooks::StorageReader reader;
   GameDatabaseHooks::MasterdataSource source;
   GameDatabaseHooks::ProgressReporter progress;
-  GameDatabaseHooks::AlertPresenter presenter;
   GameDatabaseHooks::GameRestarter restarter;
   GameDatabaseHooks::TimeEventLogger timeLogger;
-  std::vector<GameDatabaseAlert> alerts;
   std::size_t restarts = 0;
 };
 
@@ -49,7 +47,6 @@ void Set(F Hooks::*member, F value) {
 void GameDatabaseHooks::SetStorageReader(StorageReader reader) { Set(&Hooks::reader, std::move(reader)); }
 void GameDatabaseHooks::SetMasterdataSource(MasterdataSource source) { Set(&Hooks::source, std::move(source)); }
 void GameDatabaseHooks::SetProgressReporter(ProgressReporter reporter) { Set(&Hooks::progress, std::move(reporter)); }
-void GameDatabaseHooks::SetAlertPresenter(AlertPresenter presenter) { Set(&Hooks::presenter, std::move(presenter)); }
 void GameDatabaseHooks::SetGameRestarter(GameRestarter restarter) { Set(&Hooks::restarter, std::move(restarter)); }
 void GameDatabaseHooks::SetTimeEventLogger(TimeEventLogger logger) { Set(&Hooks::timeLogger, std::move(logger)); }
 
@@ -89,17 +86,6 @@ Task<void> GameDatabaseHooks::SetInitializePercent(int currentStep, float subPer
   co_await progress(currentStep, subPercent);
 }
 
-void GameDatabaseHooks::ShowMessagePopup(const GameDatabaseAlert& alert) {
-  AlertPresenter presenter = Get(&Hooks::presenter);
-  if (presenter) {
-    presenter(alert);
-    return;
-  }
-  Hooks& hooks = State();
-  std::lock_guard lock(hooks.mutex);
-  hooks.alerts.push_back(alert);
-}
-
 void GameDatabaseHooks::RestartGame() {
   GameRestarter restarter = Get(&Hooks::restarter);
   if (restarter) {
@@ -120,12 +106,6 @@ void GameDatabaseHooks::LogEventTimeSec(std::string_view eventType, double timeS
   Debug::Log(lv::Format("Analytics event {0}: time_sec = {1}", std::string(eventType), timeSec));
 }
 
-std::vector<GameDatabaseAlert> GameDatabaseHooks::RecordedAlerts() {
-  Hooks& hooks = State();
-  std::lock_guard lock(hooks.mutex);
-  return hooks.alerts;
-}
-
 std::size_t GameDatabaseHooks::RestartRequests() {
   Hooks& hooks = State();
   std::lock_guard lock(hooks.mutex);
@@ -138,10 +118,8 @@ void GameDatabaseHooks::ResetForTests() {
   hooks.reader = nullptr;
   hooks.source = MasterdataSource{};
   hooks.progress = nullptr;
-  hooks.presenter = nullptr;
   hooks.restarter = nullptr;
   hooks.timeLogger = nullptr;
-  hooks.alerts.clear();
   hooks.restarts = 0;
 }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/format.hpp"
-#include "core/network_ui_hooks.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/nakama_authentication.hpp"
@@ -61,7 +61,7 @@ void NakamaService::OnRowAutoRetry(int numRetry, const gs::Retry& retry) {
     if (hook) {
       hook();
     } else {
-      NetworkUiHooks::ShowLoadingNetwork();
+      SceneNavigator::ShowLoadingNetwork();
     }
   });
 }

@@ -21,7 +21,6 @@ IClubHolder& PlayerServices::Club() { return *detail::ServiceSlot<IClubHolder>()
 IQuestServices& PlayerServices::Quests() { return *detail::ServiceSlot<IQuestServices>(); }
 IWorldServices& PlayerServices::World() { return *detail::ServiceSlot<IWorldServices>(); }
 IPlayerMasterData& PlayerServices::MasterData() { return *detail::ServiceSlot<IPlayerMasterData>(); }
-IMessagePopups& PlayerServices::Popups() { return *detail::ServiceSlot<IMessagePopups>(); }
 IMarriageService& PlayerServices::Marriage() { return *detail::ServiceSlot<IMarriageService>(); }
 
 void PlayerServices::SetCareer(std::shared_ptr<ICareer> impl) { detail::AssignService(std::move(impl)); }
@@ -34,7 +33,6 @@ void PlayerServices::SetClub(std::shared_ptr<IClubHolder> impl) { detail::Assign
 void PlayerServices::SetQuests(std::shared_ptr<IQuestServices> impl) { detail::AssignService(std::move(impl)); }
 void PlayerServices::SetWorld(std::shared_ptr<IWorldServices> impl) { detail::AssignService(std::move(impl)); }
 void PlayerServices::SetMasterData(std::shared_ptr<IPlayerMasterData> impl) { detail::AssignService(std::move(impl)); }
-void PlayerServices::SetPopups(std::shared_ptr<IMessagePopups> impl) { detail::AssignService(std::move(impl)); }
 void PlayerServices::SetMarriage(std::shared_ptr<IMarriageService> impl) { detail::AssignService(std::move(impl)); }
 
 void PlayerServices::ResetForTests() {
@@ -48,7 +46,6 @@ void PlayerServices::ResetForTests() {
   detail::AssignService<IQuestServices>(nullptr);
   detail::AssignService<IWorldServices>(nullptr);
   detail::AssignService<IPlayerMasterData>(nullptr);
-  detail::AssignService<IMessagePopups>(nullptr);
   detail::AssignService<IMarriageService>(nullptr);
 }
 

@@ -155,17 +155,6 @@ class IMarriageService {
   }
 };
 
-// The stock message popups of the UI that the player state shows.
-enum class PopupMessageType : std::int32_t { ItemLocked = 5, ItemUnvaliable = 11 };
-
-class IMessagePopups {
- public:
-  virtual ~IMessagePopups() = default;
-  virtual void ShowMessagePopup(PopupMessageType /*type*/) {}
-  // Hides the alert popup, unless the main scene is in its error state.
-  virtual void HideAlertPopupUnlessError() {}
-};
-
 // The registry. Each setter takes an implementation (null restores the default); getters never
 // give null. Main thread.
 class PlayerServices {
@@ -180,7 +169,6 @@ class PlayerServices {
   static IQuestServices& Quests();
   static IWorldServices& World();
   static IPlayerMasterData& MasterData();
-  static IMessagePopups& Popups();
   static IMarriageService& Marriage();
 
   static void SetCareer(std::shared_ptr<ICareer> impl);
@@ -193,7 +181,6 @@ class PlayerServices {
   static void SetQuests(std::shared_ptr<IQuestServices> impl);
   static void SetWorld(std::shared_ptr<IWorldServices> impl);
   static void SetMasterData(std::shared_ptr<IPlayerMasterData> impl);
-  static void SetPopups(std::shared_ptr<IMessagePopups> impl);
   static void SetMarriage(std::shared_ptr<IMarriageService> impl);
 
   // Every service back to its default.

@@ -18,7 +18,7 @@
 #include "core/config_storage.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "core/time_utils.hpp"
 #include "data/configuration_container.hpp"
 #include "data/data_storage_version_helper.hpp"
@@ -36,7 +36,6 @@
 #include "services/gameserver/server_api.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::startup_sequence_test {
 namespace {
@@ -71,7 +70,6 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
-    NetworkUiHooks::ResetForTests();
     NetworkEnvironment::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
     StartupProgress::ResetForTests();

@@ -21,6 +21,7 @@
 #include "memory_text_assets.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
+#include "support/test_texts.hpp"
 
 namespace Lumaville::test {
 
@@ -38,6 +39,7 @@ class ContainerFixture : public lv::test::TaskFixture {
     MasterDataHooks::ResetForTests();
     PlayerStateHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
+    lv::test::UseTexts();
     TimeUtils::ResetForTests();
   }
 

@@ -17,13 +17,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/localization_hooks.hpp"
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
+#include "support/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {
 
@@ -154,9 +155,13 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
     ConfigurationHooks::SetSyncServerConfig([recorded] { return FakeSync(recorded); });
     ConfigurationHooks::SetStaticDataSetter(
         [recorded](const ConfigurationData& data) { recorded->staticData.push_back(data); });
-    LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
-      if (key == "system_init_data_error") return "Data error {0}";
-      return "T:" + std::string(key);
+    auto texts = lv::test::MarkedTexts(
+        {"system_init_remote_data_error", "title_error_popup", "game_setting_return_to_title"}, "T:");
+    texts.emplace("system_init_data_error", "Data error {0}");
+    lv::test::UseTexts(std::move(texts));
+    // Every alert the database shows, in order.
+    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
+      if (shown) alerts_.push_back(*shown);
     });
   }
   ~GameDatabaseFixture() override {
@@ -168,7 +173,8 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
   static void ResetAll() {
     GameDatabaseHooks::ResetForTests();
     ConfigurationHooks::ResetForTests();
-    LocalizationHooks::ResetForTests();
+    lv::test::ResetTexts();
+    SceneNavigator::ResetForTests();
     GameDatabase::NewMasterdataLoaded = false;
   }
 
@@ -196,8 +202,12 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   GameDatabase& Db() { return GameDatabase::Instance(); }
 
+  // The alerts shown in the alert popup, oldest first.
+  const std::vector<UIAlertPopupData>& RecordedAlerts() const { return alerts_; }
+
   FakeStorage storage_;
   Recorded recorded_;
+  std::vector<UIAlertPopupData> alerts_;
 };
 
 }  // namespace Lumaville::test

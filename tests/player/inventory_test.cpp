@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/localization_hooks.hpp"
 #include "player/player_data.hpp"
 #include "player_fixture.hpp"
 #include "support/log_capture.hpp"
@@ -42,12 +41,9 @@ class InventoryTest : public PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     PlayerServices::SetBadges(badges_);
-    LocalizationHooks::ResetForTests();
-    LocalizationHooks::SetTextLookup([](std::string_view key) { return "<" + std::string(key) + ":{0}>"; });
-  }
-  void TearDown() override {
-    LocalizationHooks::ResetForTests();
-    PlayerFixture::TearDown();
+    UseTexts(MarkedTexts({"alert_cannot_remove_items", "alert_item_is_equipped_specific", "item_locked_specific",
+                          "alert_item_amount_not_enough"},
+                         "<", ":{0}>"));
   }
 
   static std::shared_ptr<ItemInstanceMap> Items(std::string_view json) {

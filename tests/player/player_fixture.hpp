@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "core/network_ui_hooks.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
@@ -17,6 +17,7 @@
 #include "engine/player_loop.hpp"
 #include "player/player_data.hpp"
 #include "player/player_services.hpp"
+#include "support/test_texts.hpp"
 
 namespace Lumaville::test {
 
@@ -37,8 +38,9 @@ class PlayerFixture : public ::testing::Test {
     PlayerStateHooks::ResetForTests();
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(TestNow());
-    NetworkUiHooks::ResetForTests();
-    NetworkUiHooks::SetAlertPopupPresenter([this](const UIAlertPopupData* shown) {
+    SceneNavigator::ResetForTests();
+    lv::test::UseTexts();
+    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) popups_.push_back(*shown);
     });
     LoadItems();
@@ -48,7 +50,8 @@ class PlayerFixture : public ::testing::Test {
     PlayerData::ResetForTests();
     PlayerServices::ResetForTests();
     PlayerStateHooks::ResetForTests();
-    NetworkUiHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
+    lv::test::ResetTexts();
     TimeUtils::ResetForTests();
   }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/network_ui_hooks.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "player/player_server.hpp"
 #include "player/social_services.hpp"
 
@@ -19,7 +19,7 @@ class FakeSocialServer : public ISocialServer {
  public:
   Task<PlayerInfo> AddPopular(std::string targetUserId) override {
     calls.push_back("add_popular:" + targetUserId);
-    overlayDuringCall = NetworkUiHooks::IsClearOverlayNetworkShown();
+    overlayDuringCall = SceneNavigator::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("add_popular failed");
     co_return popularAnswer;
   }
@@ -36,7 +36,7 @@ class FakeSocialServer : public ISocialServer {
   }
   Task<bool> RemoveFriend(std::string userId) override {
     calls.push_back("remove:" + userId);
-    overlayDuringCall = NetworkUiHooks::IsClearOverlayNetworkShown();
+    overlayDuringCall = SceneNavigator::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("remove failed");
     co_return removeOk;
   }

@@ -32,10 +32,11 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
     server_->SaveToFile(stateFile);
     server_->SetAutoSave(stateFile);
   }
-  // The server's clock, as the client's time sync asks for it.
+  // The server's clock in the reply envelope, as the client's time sync asks for it.
   gs::LocalServer* server = server_.get();
   server_->RegisterRpc("now", [server](const gs::RpcContext&, const std::string&) {
-    return lv::DateTimeOffset::FromUnixTimeSeconds(server->Now()).ToIsoString();
+    const std::string now = lv::DateTimeOffset::FromUnixTimeSeconds(server->Now()).ToIsoString();
+    return R"({"ok":true,"code":0,"message":"","data":")" + now + R"("})";
   });
 
   const std::filesystem::path content = folder_ / std::string(kContentFolderName);

@@ -9,11 +9,11 @@
 
 #include "base/errors.hpp"
 #include "base/format.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "core/parallel_tasks_scheduler.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/debug.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "ui/localization/localization_system.hpp"
 #include "core/time_utils.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "base/text.hpp"
-#include "ui/localization/localization_system.hpp"
 #include "data/data_resource.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/master_data_error.hpp"
 #include "data/master_data_hooks.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "base/format.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "engine/debug.hpp"
 #include "net/nakama_request_helpers.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "base/format.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/nakama_authentication.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/nakama_socket.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 

@@ -5,12 +5,12 @@
 
 #include "base/format.hpp"
 #include "base/json/document.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/network_environment.hpp"
 #include "net/realtime/network_service.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 

@@ -7,9 +7,7 @@
 #include "base/json/document.hpp"
 #include "base/regex.hpp"
 #include "base/text.hpp"
-#include "ui/localization/localization_system.hpp"
 #include "core/main_game_message.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "data/item_utils.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks.hpp"
@@ -17,6 +15,8 @@
 #include "net/realtime/rpc_const.hpp"
 #include "services/crash/crash_reporter.hpp"
 #include "services/gameserver/errors.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 

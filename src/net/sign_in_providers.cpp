@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "base/format.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "engine/debug.hpp"
 #include "net/firebase_service.hpp"
 #include "net/social_sign_in_managers.hpp"
 #include "services/identity/identity_service.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 

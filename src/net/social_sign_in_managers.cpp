@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "base/crypto.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
 #include "services/identity/provider_tokens.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "base/format.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/popup/popup_manager.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "core/time_utils.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_utils.hpp"
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
 #include "player/player_services.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/popup/popup_manager.hpp"
 
 namespace Lumaville {
 

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "core/config.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
 #include "player/social_services.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 

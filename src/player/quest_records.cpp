@@ -6,10 +6,10 @@
 #include "base/format.hpp"
 #include "core/config.hpp"
 #include "core/main_game_message.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "core/time_utils.hpp"
 #include "player/player_data.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 

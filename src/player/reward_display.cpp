@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "core/extensions.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "core/time_utils.hpp"
 #include "base/json/enum_names.hpp"
+#include "core/extensions.hpp"
+#include "core/time_utils.hpp"
 #include "data/item_instance.hpp"
 #include "engine/debug.hpp"
 #include "player/wallet.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -18,7 +18,6 @@
 #include "core/config_storage.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "core/time_utils.hpp"
 #include "data/configuration_container.hpp"
 #include "data/data_storage_version_helper.hpp"
@@ -36,6 +35,7 @@
 #include "services/gameserver/server_api.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::startup_sequence_test {
 namespace {
@@ -220,7 +220,7 @@ TEST_F(StartupSequenceTest, AFailedStepPrintsItsErrorAndStopsTheRun) {
          fault.code = 3;  // not retried
          w.Server().InjectFault(gs::RpcOperation("now"), fault);
        },
-       StartupSequence::Step::ServerTime, "clock broken"},
+       StartupSequence::Step::ServerTime, "the server's clock did not answer with a time"},
   };
   // Each case has its own world; none before the last saves a session.
   int index = 0;

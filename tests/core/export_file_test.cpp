@@ -14,12 +14,12 @@
 #include "base/date_time.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "engine/gallery.hpp"
 #include "engine/texture.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {

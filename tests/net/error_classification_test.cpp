@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/main_game_message.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "engine/tasks.hpp"
 #include "net/request_road_fixture.hpp"
 #include "services/crash/local_crash_reporter.hpp"
 #include "services/device/reachability.hpp"
 #include "services/gameserver/errors.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/navigation/scene_navigator.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/main_game_match_manager.hpp"
@@ -17,6 +16,7 @@
 #include "request_road_fixture.hpp"
 #include "services/gameserver/socket.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace {
 

@@ -345,3 +345,43 @@ TEST_F(NetworkRequestExecuteTest, TheSessionFormGivesTheSessionOrNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The retry question is the navigator's one alert: however it is answered, nothing stays behind
+// to hold the node open.
+TEST_F(NetworkRequestExecuteTest, TheRetryQuestionAnsweredThroughAnyRoadLetsTheNodeClose) {
+  struct Road {
+    const char* name;
+    bool (*answer)();
+    bool success;
+  };
+  const Road roads[] = {
+      {"confirm", [] { return SceneNavigator::ConfirmPopup(); }, true},
+      {"cancel", [] { return SceneNavigator::CancelPopup(); }, false},
+      {"hidden from the code", [] {
+         SceneNavigator::HideAlertPopup();
+         return true;
+       },
+       false},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ResetHooks();
+    server.ClearFaults();
+    server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
+    SceneNavigator::OpenNode("Bag");
+    auto task = ReadAccount();
+    ASSERT_TRUE(DriveUntilPopup(task));
+    SceneNavigator::CloseCurrentNode();
+    ASSERT_EQ(SceneNavigator::CurrentNode(), "Bag") << "the question holds the node";
+    ASSERT_TRUE(road.answer());
+    ASSERT_TRUE(Drive(task));
+    EXPECT_EQ(task.GetResult().Success, road.success);
+    EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+    SceneNavigator::CloseCurrentNode();
+    EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
+  }
+}
+
+}  // namespace

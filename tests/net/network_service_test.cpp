@@ -13,7 +13,6 @@
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
 #include "core/main_game_message.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "core/time_utils.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/network_service.hpp"
@@ -22,6 +21,7 @@
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
 #include "support/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include "core/localization_hooks.hpp"
 #include "core/main_game_message.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
@@ -18,6 +17,7 @@
 #include "services/gameserver/local_server.hpp"
 #include "support/task_fixture.hpp"
 #include "support/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace lv::test {
 

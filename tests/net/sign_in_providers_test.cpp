@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/test_texts.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
 #include "net/social_sign_in_managers.hpp"
@@ -22,6 +20,8 @@
 #include "services/social/local_social_network.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "support/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {

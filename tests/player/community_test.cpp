@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/navigation/scene_navigator.hpp"
 #include "player/community.hpp"
 #include "player_fixture.hpp"
 #include "social_fakes.hpp"
 #include "support/task_fixture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {

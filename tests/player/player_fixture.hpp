@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
@@ -18,6 +17,7 @@
 #include "player/player_data.hpp"
 #include "player/player_services.hpp"
 #include "support/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {
 

@@ -8,7 +8,6 @@
 
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "data/career_master_data_container.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
@@ -18,6 +17,7 @@
 #include "player_fixture.hpp"
 #include "social_fakes.hpp"
 #include "support/task_fixture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/navigation/scene_navigator.hpp"
 #include "player/player_server.hpp"
 #include "player/social_services.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {
 

@@ -6,9 +6,9 @@
 
 #include "base/errors.hpp"
 #include "player/wallet.hpp"
+#include "support/log_capture.hpp"
 #include "support/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "support/log_capture.hpp"
 
 namespace Lumaville {
 namespace {

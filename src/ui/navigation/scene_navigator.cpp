@@ -27,7 +27,10 @@ NavigatorState& State() {
   return state;
 }
 
-void Present(const SceneNavigator::SwitchPresenter& presenter, bool shown) {
+// Turns the switch and tells its presenter; nothing when it is already in that state.
+void Turn(bool& state, bool shown, const SceneNavigator::SwitchPresenter& presenter) {
+  if (state == shown) return;
+  state = shown;
   if (auto copy = presenter) copy(shown);
 }
 
@@ -94,17 +97,9 @@ bool SceneNavigator::DismissPopup() { return AlertPopup().PressClose(); }
 
 // ---- the network overlay and the loading panel
 
-void SceneNavigator::ShowClearOverlayNetwork() {
-  if (State().overlay) return;
-  State().overlay = true;
-  Present(State().overlayPresenter, true);
-}
+void SceneNavigator::ShowClearOverlayNetwork() { Turn(State().overlay, true, State().overlayPresenter); }
 
-void SceneNavigator::HideClearOverlayNetwork() {
-  if (!State().overlay) return;
-  State().overlay = false;
-  Present(State().overlayPresenter, false);
-}
+void SceneNavigator::HideClearOverlayNetwork() { Turn(State().overlay, false, State().overlayPresenter); }
 
 bool SceneNavigator::IsClearOverlayNetworkShown() { return State().overlay; }
 
@@ -113,17 +108,11 @@ void SceneNavigator::SetOverlayPresenter(SwitchPresenter presenter) {
 }
 
 void SceneNavigator::ShowLoadingNetwork() {
-  if (State().loading) return;
-  State().loading = true;
-  ++State().loadingShows;
-  Present(State().loadingPresenter, true);
+  if (!State().loading) ++State().loadingShows;
+  Turn(State().loading, true, State().loadingPresenter);
 }
 
-void SceneNavigator::HideLoading() {
-  if (!State().loading) return;
-  State().loading = false;
-  Present(State().loadingPresenter, false);
-}
+void SceneNavigator::HideLoading() { Turn(State().loading, false, State().loadingPresenter); }
 
 bool SceneNavigator::IsLoadingShown() { return State().loading; }
 

@@ -16,7 +16,7 @@ namespace content = lv::services::content;
 class SplashContentUpdateTest : public lv::test::ContentPartsFixture {
  protected:
   SplashContentUpdateTest() {
-    SceneNavigator::ResetForTests();
+    Lumaville::SceneNavigator::ResetForTests();
     Scenes().RegisterScene("StartGame", [](lv::engine::Scene&) { lv::engine::GameObject::Create("Title"); });
     auto* object = lv::engine::GameObject::Create("Splash");
     // Kept across the start scene's load, so the test can read what the splash ended with.
@@ -28,7 +28,7 @@ class SplashContentUpdateTest : public lv::test::ContentPartsFixture {
     return Wait([this] { return splash->alertPopup.IsShowing(); });
   }
 
-  ~SplashContentUpdateTest() override { SceneNavigator::ResetForTests(); }
+  ~SplashContentUpdateTest() override { Lumaville::SceneNavigator::ResetForTests(); }
 
   SplashSceneManager* splash = nullptr;
 };

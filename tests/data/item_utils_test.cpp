@@ -95,7 +95,7 @@ TEST_F(ItemUtilsTest, ItemNamesInTierColour) {
   EXPECT_EQ(ItemUtils::GetItemNameTextWithColorTier("x", 42), "<color=#cccccc>[x]</color>");
 
   // The names come from the localization's item name table.
-  const auto names = lv::test::MarkedTexts({"cht10001__"}, "name of ");
+  const auto names = lv::test::MarkedTexts({"cht10001__", "fob00001__"}, "name of ");
   LocalizationSystem::SetTable(lv::engine::SystemLanguage::English, LocalizationType::ItemName, names);
   LocalizationSystem::SetTable(lv::engine::SystemLanguage::Thai, LocalizationType::ItemName, names);
   EXPECT_EQ(ItemUtils::GetItemNameTextWithColorTier("cht10001__", 8), "<color=#f400c6>name of cht10001__</color>");

@@ -41,7 +41,7 @@ class InventoryTest : public PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     PlayerServices::SetBadges(badges_);
-    UseTexts(MarkedTexts({"alert_cannot_remove_items", "alert_item_is_equipped_specific", "item_locked_specific",
+    lv::test::UseTexts(lv::test::MarkedTexts({"alert_cannot_remove_items", "alert_item_is_equipped_specific", "item_locked_specific",
                           "alert_item_amount_not_enough"},
                          "<", ":{0}>"));
   }

@@ -10,11 +10,12 @@
 #include "base/errors.hpp"
 #include "base/exception_text.hpp"
 #include "base/format.hpp"
-#include "core/localization_hooks.hpp"
 #include "core/parallel_tasks_scheduler.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
 #include "engine/debug.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -40,7 +41,7 @@ std::string ElapsedText(std::chrono::steady_clock::duration elapsed) {
 // The localized pattern of key filled with one argument; the pattern as it is when it is empty or
 // cannot be filled.
 std::string GetTextFormat(std::string_view key, const std::string& argument) {
-  std::string pattern = LocalizationHooks::GetText(key);
+  std::string pattern = LocalizationSystem::GetText(key);
   if (pattern.empty()) return pattern;
   try {
     return lv::Format(pattern, argument);
@@ -183,7 +184,7 @@ Task<bool> GameDatabase::RunLoad() {
   bool read = co_await InitStaticStorageObjects();
   if (!read) {
     DropRequests();
-    ShowRestartGamePopup(LocalizationHooks::GetText("system_init_remote_data_error"));
+    ShowRestartGamePopup(LocalizationSystem::GetText("system_init_remote_data_error"));
     co_return false;
   }
 
@@ -347,13 +348,13 @@ Task<bool> GameDatabase::InitializeContainers(StorageRequestList requests) {
 
 void GameDatabase::ShowRestartGamePopup(std::string message) {
   auto show = [message = std::move(message)] {
-    GameDatabaseAlert alert;
-    alert.title = LocalizationHooks::GetText("title_error_popup");
+    UIAlertPopupData alert;
+    alert.title = LocalizationSystem::GetText("title_error_popup");
     alert.message = message;
-    alert.confirm = LocalizationHooks::GetText("game_setting_return_to_title");
+    alert.confirm = LocalizationSystem::GetText("game_setting_return_to_title");
     alert.canClose = false;
     alert.OnConfirm = [] { GameDatabaseHooks::RestartGame(); };
-    GameDatabaseHooks::ShowMessagePopup(alert);
+    SceneNavigator::ShowMessagePopup(std::move(alert));
   };
   if (!lv::engine::MainThreadDispatcher::Enqueue(std::move(show))) {
     Debug::LogError("GameDatabase: the restart popup could not be posted to the main thread");

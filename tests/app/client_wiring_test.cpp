@@ -16,7 +16,6 @@
 #include "core/content_hooks.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
@@ -68,7 +67,6 @@ class ClientWiringTest : public lv::test::EngineFixture {
     LocalizationSystem::ResetForTests();
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();
-    NetworkUiHooks::ResetForTests();
     ContentHooks::ResetForTests();
     NetworkEnvironment::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
@@ -116,13 +114,13 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(SceneNavigator::Nodes().empty()) << "NavigationHooks node closer";
   UIAlertPopupData alert;
   alert.message = "probe";
-  NetworkUiHooks::ShowAlertPopup(alert);
-  EXPECT_TRUE(SceneNavigator::IsPopupShowing()) << "NetworkUiHooks alert presenter";
+  NavigationHooks::ShowMessagePopup(alert);
+  EXPECT_TRUE(SceneNavigator::IsPopupShowing()) << "NavigationHooks message popup";
   {
     lv::test::LogCapture log;
-    NetworkUiHooks::RestartGame();
+    SceneNavigator::RestartGame();
     EXPECT_TRUE(log.Contains("The game cannot restart: there is no splash scene to return to"))
-        << "NetworkUiHooks game restarter";
+        << "SceneNavigator game restarter";
   }
 
   // Content: the content system loads and releases the templates.

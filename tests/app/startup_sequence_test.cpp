@@ -22,7 +22,6 @@
 #include "core/config_storage.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
@@ -44,7 +43,6 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_server.hpp"
-#include "player/player_services.hpp"
 #include "player/social_services.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/gameserver/server_api.hpp"
@@ -85,7 +83,6 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
-    NetworkUiHooks::ResetForTests();
     NetworkEnvironment::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
     StartupProgress::ResetForTests();
@@ -103,7 +100,6 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     ClientPlayerLoadSteps::ResetForTests();
     PlayerHub::ResetForTests();
     PlayerServer::ResetForTests();
-    PlayerServices::ResetForTests();
     PlayerData::ResetForTests();
     SettingManager::ResetForTests();
   }
@@ -369,7 +365,7 @@ TEST_F(StartupSequenceTest, AFailedStepPrintsItsErrorAndStopsTheRun) {
          fault.code = 3;  // not retried
          w.Server().InjectFault(gs::RpcOperation("now"), fault);
        },
-       StartupSequence::Step::ServerTime, "clock broken"},
+       StartupSequence::Step::ServerTime, "the server's clock did not answer with a time"},
   };
   // Each case has its own world; none saves a session.
   int index = 0;

@@ -10,13 +10,14 @@
 
 #include "core/localization_hooks.hpp"
 #include "core/main_game_message.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/network_service.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "support/task_fixture.hpp"
+#include "support/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace lv::test {
 
@@ -45,13 +46,14 @@ class RequestRoadFixture : public TaskFixture {
   }
 
   static void ResetHooks() {
-    Lumaville::NetworkUiHooks::ResetForTests();
+    Lumaville::SceneNavigator::ResetForTests();
     Lumaville::MainGameMessageState::ResetForTests();
     Lumaville::NetworkEnvironment::ResetForTests();
     Lumaville::NetworkService::ResetRequestHooksForTests();
     Lumaville::NetworkRequestExecute::SetRefreshExpiredTest(nullptr);
     Lumaville::NakamaService::SetShowLoadingNetworkHook(nullptr);
     Lumaville::LocalizationHooks::ResetForTests();
+    UseTexts();
   }
 
   Lumaville::NetworkRequestExecute& Executor() {
@@ -67,8 +69,8 @@ class RequestRoadFixture : public TaskFixture {
   template <class T>
   bool DriveUntilPopup(const engine::Task<T>& task) {
     return TickUntilReal([&task] {
-      return Lumaville::NetworkUiHooks::IsAlertPopupShowing() || task.IsCompleted();
-    }) && Lumaville::NetworkUiHooks::IsAlertPopupShowing();
+      return Lumaville::SceneNavigator::IsPopupShowing() || task.IsCompleted();
+    }) && Lumaville::SceneNavigator::IsPopupShowing();
   }
 
   services::gameserver::LocalServer server;

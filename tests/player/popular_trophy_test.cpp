@@ -8,7 +8,6 @@
 
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "data/career_master_data_container.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
@@ -18,6 +17,7 @@
 #include "player_fixture.hpp"
 #include "social_fakes.hpp"
 #include "support/task_fixture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {
@@ -42,7 +42,7 @@ class SocialFixture : public test::PlayerFixture {
     SocialServices::ResetForTests();
     PlayerSocial::ResetForTests();
     PlayerServer::ResetForTests();
-    NetworkUiHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
     server_ = std::make_shared<FakeSocialServer>();
     presentation_ = std::make_shared<FakePresentation>();
     trophies_ = std::make_shared<FakeTrophies>();
@@ -62,7 +62,7 @@ class SocialFixture : public test::PlayerFixture {
     SocialServices::ResetForTests();
     PlayerSocial::ResetForTests();
     PlayerServer::ResetForTests();
-    NetworkUiHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
     PlayerFixture::TearDown();
   }
 
@@ -199,7 +199,7 @@ TEST_F(SocialFixture, AVoteAppliesTheAnswerAndCountsTheAchievement) {
   EXPECT_EQ(PlayerData::Quest()->AchievementStats->At("popular.daily_vote"), 1);
   EXPECT_EQ(presentation_->events, std::vector<std::string>{"Pop"});
   EXPECT_TRUE(server_->overlayDuringCall) << "input blocked while the vote runs";
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 }
 
 TEST_F(SocialFixture, AFailedVoteChangesNothingAndAnErrorStillUnblocksInput) {
@@ -209,14 +209,14 @@ TEST_F(SocialFixture, AFailedVoteChangesNothingAndAnErrorStillUnblocksInput) {
   EXPECT_FALSE(Run(refused)) << "the empty record of a failed request";
   EXPECT_TRUE(PlayerSocial::Popular().CanGivePop);
   EXPECT_TRUE(presentation_->events.empty());
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 
   server_->fail = true;
   auto broken = PlayerSocial::Popular().GivePopular("user-7");
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, broken));
   EXPECT_THROW(broken.GetResult(), std::runtime_error);
   EXPECT_TRUE(server_->overlayDuringCall);
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
   EXPECT_TRUE(PlayerSocial::Popular().CanGivePop);
 }
 
@@ -225,7 +225,7 @@ TEST_F(SocialFixture, VotesWithoutAnInstalledServerFaultClearly) {
   auto vote = PlayerSocial::Popular().GivePopular("user-7");
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, vote));
   EXPECT_THROW(vote.GetResult(), std::logic_error);
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 }
 
 // ---- trophies

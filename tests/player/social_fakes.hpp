@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/network_ui_hooks.hpp"
 #include "player/player_server.hpp"
 #include "player/social_services.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {
 
@@ -20,7 +20,7 @@ class FakeSocialServer : public ISocialServer {
  public:
   Task<PlayerInfo> AddPopular(std::string targetUserId) override {
     calls.push_back("add_popular:" + targetUserId);
-    overlayDuringCall = NetworkUiHooks::IsClearOverlayNetworkShown();
+    overlayDuringCall = SceneNavigator::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("add_popular failed");
     co_return popularAnswer;
   }
@@ -37,7 +37,7 @@ class FakeSocialServer : public ISocialServer {
   }
   Task<bool> RemoveFriend(std::string userId) override {
     calls.push_back("remove:" + userId);
-    overlayDuringCall = NetworkUiHooks::IsClearOverlayNetworkShown();
+    overlayDuringCall = SceneNavigator::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("remove failed");
     co_return removeOk;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/network_community_parts.hpp"
+#include "player/community.hpp"
 #include "player/player_data.hpp"
 #include "player/social_services.hpp"
 #include "request_road_fixture.hpp"
@@ -244,6 +245,36 @@ TEST_F(NetworkCommunityPartsTest, TheFollowListsComeFromTheirProceduresAndAFaile
   Await(follow->UpdateFollowUserAsync());
   EXPECT_EQ(follow->FollowerUserList(), (std::vector<std::string>{"a", "b"})) << "a refused read keeps the list";
   EXPECT_EQ(follow->FollowingUserList(), std::vector<std::string>{"c"}) << "an answer without a list too";
+}
+
+TEST_F(NetworkCommunityPartsTest, TheCommunityLoadsItsFriendsAndFollowsTheirStatusThroughTheParts) {
+  ConnectOwnSocket();
+  const gs::Session bob = NewUser("bob"), carol = NewUser("carol");
+  server.AddFriends(session, {bob.UserId}, {});
+  server.AddFriends(bob, {session.UserId}, {});
+  OnlinePlayer(bob, std::string("online"));
+  OnlinePlayer(carol, std::string("online"));
+  server.RegisterRpc("list_followers",
+                     [](const gs::RpcContext&, const std::string&) { return std::string(R"({"ok":true,"data":{"followers":[]}})"); });
+  std::string followings = R"({"ok":true,"data":{"followings":[")" + carol.UserId + R"("]}})";
+  server.RegisterRpc("list_followings", [&](const gs::RpcContext&, const std::string&) { return followings; });
+
+  Lumaville::Community community;
+  Await(community.Init());
+  EXPECT_EQ(community.Friend().GetFriendsBySubtype(Sub::friend_), One(bob.UserId, "bob"));
+  ASSERT_NE(community.Follow(), nullptr);
+  EXPECT_EQ(community.Follow()->FollowingUserList(), std::vector<std::string>{carol.UserId});
+  EXPECT_TRUE(community.IsOnline(bob.UserId)) << "a friend";
+  EXPECT_TRUE(community.IsOnline(carol.UserId)) << "a followed player";
+
+  // A resume (the socket closed on pause, connected again) follows everything again from the lists.
+  Await(NetworkService::DisconnectSocketAsync());
+  Tick();
+  ConnectOwnSocket();
+  Await(community.RefreshFollowOnlineStatus());
+  EXPECT_TRUE(community.IsOnline(bob.UserId));
+  Await(community.OnlineStatus().UnFollowOnlineStatusBySubtypeAndUserId(Sub::friend_, {bob.UserId}));
+  EXPECT_FALSE(community.IsOnline(bob.UserId));
 }
 
 }  // namespace

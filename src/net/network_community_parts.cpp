@@ -276,8 +276,6 @@ std::optional<std::vector<std::string>> ListOf(const RpcOutcome<Response>& outco
 
 class NetworkFollow final : public IFollow {
  public:
-  explicit NetworkFollow(std::shared_ptr<IOnlineStatus> onlineStatus) : onlineStatus_(std::move(onlineStatus)) {}
-
   // The followers, then the followed users, of the player. A list that does not load keeps the
   // previous one (empty before the first load).
   Task<void> UpdateFollowUserAsync() override {
@@ -303,7 +301,6 @@ class NetworkFollow final : public IFollow {
   std::vector<std::string> FollowingUserList() const override { return followingUserList_; }
 
  private:
-  std::shared_ptr<IOnlineStatus> onlineStatus_;  // the presence the follow keeps in step
   std::vector<std::string> followerUserList_;
   std::vector<std::string> followingUserList_;
 };
@@ -320,9 +317,7 @@ std::shared_ptr<IOnlineStatus> NetworkCommunityParts::CreateOnlineStatus() {
   return std::make_shared<NetworkOnlineStatus>();
 }
 
-std::shared_ptr<IFollow> NetworkCommunityParts::CreateFollow(std::shared_ptr<IOnlineStatus> onlineStatus) {
-  return std::make_shared<NetworkFollow>(std::move(onlineStatus));
-}
+std::shared_ptr<IFollow> NetworkCommunityParts::CreateFollow() { return std::make_shared<NetworkFollow>(); }
 
 Task<std::optional<std::vector<std::string>>> NetworkCommunityParts::FollowAndGetOnlineUsersAsync(
     std::vector<std::string> userIds) {

@@ -33,7 +33,7 @@ class NetworkCommunityParts : public ICommunityParts {
 
   std::shared_ptr<IFriendLists> CreateFriend() override;
   std::shared_ptr<IOnlineStatus> CreateOnlineStatus() override;
-  std::shared_ptr<IFollow> CreateFollow(std::shared_ptr<IOnlineStatus> onlineStatus) override;
+  std::shared_ptr<IFollow> CreateFollow() override;
 
   // ---- the facade's status operations
   // Follows the users batch after batch (FollowBatchSize, in order, never in parallel) and gives

@@ -97,10 +97,7 @@ class ICommunityParts {
   virtual ~ICommunityParts() = default;
   virtual std::shared_ptr<IFriendLists> CreateFriend() { return std::make_shared<IFriendLists>(); }
   virtual std::shared_ptr<IOnlineStatus> CreateOnlineStatus() { return std::make_shared<IOnlineStatus>(); }
-  // A follow bound to the online status.
-  virtual std::shared_ptr<IFollow> CreateFollow(std::shared_ptr<IOnlineStatus> /*onlineStatus*/) {
-    return std::make_shared<IFollow>();
-  }
+  virtual std::shared_ptr<IFollow> CreateFollow() { return std::make_shared<IFollow>(); }
 };
 
 // What the social state tells the features above it: toasts, the local character's pop icon and

@@ -232,7 +232,7 @@ TEST_F(NetworkCommunityPartsTest, TheFollowListsComeFromTheirProceduresAndAFaile
     payloads.push_back(payload);
     return followings;
   });
-  auto follow = Parts().CreateFollow(Parts().CreateOnlineStatus());
+  auto follow = Parts().CreateFollow();
   Await(follow->UpdateFollowUserAsync());
   EXPECT_EQ(follow->FollowerUserList(), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(follow->FollowingUserList(), std::vector<std::string>{"c"});

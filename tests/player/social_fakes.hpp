@@ -119,8 +119,7 @@ class FakeCommunityParts : public ICommunityParts {
     status = std::make_shared<FakeOnlineStatus>(&log);
     return status;
   }
-  std::shared_ptr<IFollow> CreateFollow(std::shared_ptr<IOnlineStatus> onlineStatus) override {
-    boundToStatus = onlineStatus == status;
+  std::shared_ptr<IFollow> CreateFollow() override {
     follow = std::make_shared<FakeFollow>(&log);
     follow->following = following;
     return follow;
@@ -131,7 +130,6 @@ class FakeCommunityParts : public ICommunityParts {
   std::shared_ptr<FakeFriendLists> friends;
   std::shared_ptr<FakeOnlineStatus> status;
   std::shared_ptr<FakeFollow> follow;
-  bool boundToStatus = false;
 };
 
 // Records what the social events tell the features (the pop icon only while there is a local

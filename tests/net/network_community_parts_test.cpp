@@ -47,16 +47,6 @@ class NetworkCommunityPartsTest : public lv::test::RequestRoadFixture {
     RequestRoadFixture::TearDown();
   }
 
-  template <class T>
-  T Await(lv::engine::Task<T> task) {
-    EXPECT_TRUE(Drive(task));
-    if constexpr (std::is_void_v<T>) {
-      task.GetResult();
-    } else {
-      return task.GetResult();
-    }
-  }
-
   // Ticks until the condition holds (the server's pushes arrive on the main thread).
   template <class Condition>
   bool TickUntil(Condition condition) {

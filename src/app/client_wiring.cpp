@@ -18,6 +18,7 @@
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
+#include "net/network_community_parts.hpp"
 #include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/network_service.hpp"
@@ -88,6 +89,7 @@ void WireClient(const ClientEnvironment& env) {
   PlayerServer::Set(std::make_shared<NetworkPlayerServer>());          // PlayerServer
   SocialServerInstaller::Install();                                    // SocialServices::Server
   PlayerData::InstallPlayerStateHooks();                               // PlayerStateHooks
+  NetworkCommunityParts::Install();                                    // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // StartupSequence player loader

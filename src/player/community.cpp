@@ -43,7 +43,7 @@ Community::Community()
 }
 
 lv::engine::Task<void> Community::Init() {
-  follow_ = SocialServices::CommunityParts().CreateFollow(onlineStatus_);
+  follow_ = SocialServices::CommunityParts().CreateFollow();
   if (!follow_) follow_ = std::make_shared<IFollow>();
   co_await UpdateFriendsData();
   std::shared_ptr<IFollow> follow = follow_;

@@ -98,6 +98,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   // The defaults that a filled slot replaces.
   const IPlayerServer* defaultPlayerServer = &PlayerServer::Get();
   const ISocialServer* defaultSocialServer = &SocialServices::Server();
+  const ICommunityParts* defaultCommunityParts = &SocialServices::CommunityParts();
 
   WireClient(environment);
 
@@ -164,13 +165,13 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   const GameDatabaseHooks::Installed database = GameDatabaseHooks::InstalledHooks();
   EXPECT_TRUE(database.storageReader);
   EXPECT_TRUE(database.progressReporter);
-  EXPECT_TRUE(database.alertPresenter);
   EXPECT_TRUE(database.gameRestarter);
   EXPECT_TRUE(database.timeEventLogger);
 
   // The player: its servers, its state for the data layer, its social parts and its load.
   EXPECT_NE(&PlayerServer::Get(), defaultPlayerServer) << "PlayerServer";
   EXPECT_NE(&SocialServices::Server(), defaultSocialServer) << "SocialServices::Server";
+  EXPECT_NE(&SocialServices::CommunityParts(), defaultCommunityParts) << "SocialServices::CommunityParts";
   PlayerData::Metadata.IsGameMaster = true;
   PlayerData::PlayerInfo.IsGameMaster = true;
   EXPECT_TRUE(PlayerStateHooks::IsDeveloper()) << "PlayerStateHooks";

@@ -45,16 +45,6 @@ class NakamaSocketTest : public lv::test::RequestRoadFixture {
 
   static NakamaService& Service() { return NetworkService::nakamaService(); }
 
-  template <class T>
-  T Await(lv::engine::Task<T> task) {
-    EXPECT_TRUE(Drive(task));
-    if constexpr (std::is_void_v<T>) {
-      task.GetResult();
-    } else {
-      return task.GetResult();
-    }
-  }
-
   void Connect() {
     ASSERT_TRUE(Await(NetworkService::ReconnectSocket()));
     Tick();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "core/localization_hooks.hpp"
 #include "core/main_game_message.hpp"
@@ -71,6 +72,17 @@ class RequestRoadFixture : public TaskFixture {
     return TickUntilReal([&task] {
       return Lumaville::SceneNavigator::IsPopupShowing() || task.IsCompleted();
     }) && Lumaville::SceneNavigator::IsPopupShowing();
+  }
+
+  // Drives the task to its end and gives its result (rethrows its error).
+  template <class T>
+  T Await(engine::Task<T> task) {
+    EXPECT_TRUE(Drive(task));
+    if constexpr (std::is_void_v<T>) {
+      task.GetResult();
+    } else {
+      return task.GetResult();
+    }
   }
 
   services::gameserver::LocalServer server;

@@ -249,7 +249,6 @@ TEST_F(CommunityTest, InitLoadsTheListsAndFollowsFriendsAndFollowedPlayers) {
   parts_->friends->SetFriends(Sub::friend_, Members(2));
   RunVoid(community_->Init());
   ASSERT_NE(community_->Follow(), nullptr);
-  EXPECT_TRUE(parts_->boundToStatus);
   EXPECT_EQ(parts_->log, (std::vector<std::string>{"friends:refresh", "follow:update", "status:init",
                                                    "follow:0 f0/name0 f1/name1", "follow:4 g1/ g2/"}));
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "core/source_tree.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/json_conventions.hpp"
 #include "engine/file_io.hpp"
@@ -72,20 +73,7 @@ std::string MasterdataBundle::PackFolder(const std::filesystem::path& folder, co
 }
 
 std::filesystem::path MasterdataBundle::SourceTreeFolder() {
-  // This file is src/data/masterdata_bundle.cpp of the tree.
-  const std::filesystem::path source(__FILE__);
-  const std::filesystem::path folder = std::filesystem::path("assets") / "world" / "masterdata";
-  if (source.is_absolute()) return (source.parent_path() / ".." / ".." / folder).lexically_normal();
-  // A compiler cache can make the path relative to the build folder, which the running program
-  // does not know: look for the tree from the working folder upwards.
-  std::error_code error;
-  std::filesystem::path dir = std::filesystem::current_path(error);
-  while (!error && !dir.empty()) {
-    if (std::filesystem::is_regular_file(dir / "src" / "data" / "masterdata_bundle.cpp", error)) return dir / folder;
-    if (dir == dir.parent_path()) break;
-    dir = dir.parent_path();
-  }
-  return (source.parent_path() / ".." / ".." / folder).lexically_normal();
+  return SourceTree::Path("assets/world/masterdata");
 }
 
 }  // namespace Lumaville

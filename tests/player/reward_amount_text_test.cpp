@@ -42,6 +42,10 @@ class RewardAmountTextTest : public PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     LoadLevelTable();
+    CareerSkillData career;
+    career.careerId = "car_0002";
+    career.tier = 1;
+    LoadCareers({career});
     LocalizationHooks::SetTextLookup([](std::string_view key) { return std::string(key); });
     auto jobs = std::make_shared<TextMap<ExpData>>();
     jobs->Set("car_0002", ExpData{4, 0});

@@ -4,17 +4,26 @@
 // containers handed their records, every container's initialisation one frame apart on a virtual
 // clock). Measured for the embedded world as shipped and for a generated bundle of about 5 MB (the
 // embedded world plus padding objects of a collection no container reads), beside the raw figures
-// of each stage over the same bytes.
+// of each stage over the same bytes. The ratios put the whole check and load beside the raw parse of
+// the decrypted bundle (Boost.JSON into a monotonic resource), both timed in the same iteration:
+// for the shipped world and for one scaled to 16 times its size by more item prototypes.
 #include <benchmark/benchmark.h>
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -127,6 +136,47 @@ std::string GeneratedJson() {
   return MasterdataBundle::ToJson(entries);
 }
 
+// The shipped world with its item prototypes multiplied until the bundle is `factor` times its
+// size: each copy of a prototype gets a fresh, valid item id (its code and gender, an unused
+// number), so every container still loads and the item map is what grows.
+std::string ScaledJson(std::size_t factor) {
+  std::vector<SubStorageData> entries = MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder());
+  const std::size_t target = MasterdataBundle::ToJson(entries).size() * factor;
+  auto items = std::find_if(entries.begin(), entries.end(), [](const SubStorageData& e) { return e.key == "ItemPrototypes"; });
+  if (items == entries.end()) throw std::runtime_error("the shipped world has no item prototypes");
+  const boost::json::object originals = boost::json::parse(items->value).as_object();
+  boost::json::object grown = originals;
+  std::set<std::string> used;
+  for (const auto& kv : originals) used.insert(std::string(kv.value().at("masterItemId").as_string()));
+  std::size_t size = MasterdataBundle::ToJson(entries).size();
+  while (size < target) {
+    for (const auto& kv : originals) {
+      boost::json::object copy = kv.value().as_object();
+      const std::string master(copy.at("masterItemId").as_string());
+      std::string fresh;
+      for (int n = 1; n <= 9999; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%04d", n);
+        fresh = master.substr(0, 4) + number;
+        if (used.insert(fresh).second) break;
+        fresh.clear();
+      }
+      if (fresh.empty()) continue;
+      const std::string itemId = fresh + "_" + std::string(copy.at("colorId").as_string()) + "_" +
+                                 std::string(copy.at("patternId").as_string());
+      copy["masterItemId"] = fresh;
+      copy["itemId"] = itemId;
+      // The bundle writes the value as a JSON text: its quotes gain an escape each.
+      const std::string text = boost::json::serialize(copy);
+      size += text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"')) + itemId.size() * 2 + 8;
+      grown[itemId] = std::move(copy);
+      if (size >= target) break;
+    }
+  }
+  items->value = boost::json::serialize(grown);
+  return MasterdataBundle::ToJson(entries);
+}
+
 void LoadFromCache(benchmark::State& state, const std::string& json) {
   Bench bench;
   bench.Cache(json);
@@ -140,7 +190,51 @@ void LoadFromCache(benchmark::State& state, const std::string& json) {
   state.counters["bundle_bytes"] = static_cast<double>(json.size());
 }
 
+// Each iteration: the raw parse of the decrypted bundle, then the check and the load from the
+// cache; the ratio is the load's time over the raw parse's (medians of the iterations).
+void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
+  using Clock = std::chrono::steady_clock;
+  Bench bench;
+  bench.Cache(json);
+  const std::optional<lv::Bytes> plain = DataStorageVersionHelper::DecryptData(
+      lv::engine::File::ReadAllText(std::filesystem::path(bench.CachePath())));
+  if (!plain) {
+    state.SkipWithError("the cache does not decrypt");
+    return;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(plain->data()), plain->size());
+  std::vector<double> raw;
+  std::vector<double> load;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    {
+      boost::json::monotonic_resource resource;
+      boost::json::value v = boost::json::parse(text, &resource);
+      benchmark::DoNotOptimize(v);
+    }
+    const auto t1 = Clock::now();
+    const bool loaded = bench.CheckAndLoad();
+    const auto t2 = Clock::now();
+    if (!loaded) {
+      state.SkipWithError("the load failed");
+      return;
+    }
+    raw.push_back(std::chrono::duration<double>(t1 - t0).count());
+    load.push_back(std::chrono::duration<double>(t2 - t1).count());
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["bundle_bytes"] = static_cast<double>(json.size());
+  state.counters["raw_ms"] = median(raw) * 1e3;
+  state.counters["load_ms"] = median(load) * 1e3;
+  state.counters["ratio"] = median(load) / median(raw);
+}
+
 void BM_LoadEmbeddedFromCachedBundle(benchmark::State& state) { LoadFromCache(state, EmbeddedJson()); }
+void BM_EmbeddedLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, EmbeddedJson()); }
+void BM_Scaled16xLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, ScaledJson(16)); }
 void BM_LoadGenerated5MBFromCachedBundle(benchmark::State& state) { LoadFromCache(state, GeneratedJson()); }
 
 // The stages alone over the same stored bytes.
@@ -190,6 +284,8 @@ void BM_Generated5MBParse(benchmark::State& state) { Parse(state, GeneratedStage
 
 }  // namespace
 
+BENCHMARK(BM_EmbeddedLoadAgainstRawParse)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scaled16xLoadAgainstRawParse)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEmbeddedFromCachedBundle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbeddedHash)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmbeddedDecrypt)->Unit(benchmark::kMicrosecond);

@@ -27,6 +27,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/config.hpp"
@@ -36,12 +37,15 @@
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
+#include "data/masterdata_world.hpp"
 #include "engine/application.hpp"
 #include "engine/clock.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
+#include "engine/player_loop.hpp"
+#include "services/content/local_content_host.hpp"
 
 namespace {
 
@@ -101,14 +105,23 @@ struct Bench {
     MasterdataChecker::SetVersionLookup([hash](const std::string&) { return std::optional<std::string>(hash); });
   }
 
-  // The check (a cache hit, no request) and a whole load from a fresh database.
-  bool CheckAndLoad() {
+  // Frames the last load took.
+  int loadFrames = 0;
+
+  // The check (a cache hit, no request) and a whole load from a fresh database. With `paced`, each
+  // frame of the load lasts at least a millisecond of real time, as in the client's start-up loop.
+  bool CheckAndLoad(bool paced = false) {
     GameDatabase::ResetForTests();
     auto checker = MasterdataChecker::Create([] {}, [] {}, [](const std::string&) {});
     while (!checker->IsDone()) engine->Tick(1.0 / 60);
     if (checker->LastDownload().has_value()) throw std::runtime_error("the cache did not match");
     auto task = GameDatabase::Instance().LoadAllGameData();
-    while (!task.IsCompleted()) engine->Tick(1.0 / 60);
+    loadFrames = 0;
+    while (!task.IsCompleted()) {
+      engine->Tick(1.0 / 60);
+      ++loadFrames;
+      if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     // A load that took nothing from the bundle would measure nothing.
     return task.GetResult() && GameDatabase::Instance().ConfigurationContainer().staticData() != nullptr;
   }
@@ -232,6 +245,65 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
   state.counters["ratio"] = median(load) / median(raw);
 }
 
+// The frames of a load of the shipped world in a loop of at least a millisecond per frame, over the
+// floor the load's own waits give: one frame for each container's initialisation.
+void BM_EmbeddedLoadFrames(benchmark::State& state) {
+  Bench bench;
+  bench.Cache(EmbeddedJson());
+  std::vector<int> frames;
+  for (auto _ : state) {
+    if (!bench.CheckAndLoad(true)) {
+      state.SkipWithError("the load failed");
+      return;
+    }
+    frames.push_back(bench.loadFrames);
+  }
+  std::sort(frames.begin(), frames.end());
+  constexpr double kContainers = 31;
+  state.counters["frames"] = frames[frames.size() / 2];
+  state.counters["frames_per_container"] = frames[frames.size() / 2] / kContainers;
+}
+
+// A check without a cache: the shipped world downloaded from a local content host, in a loop of at
+// least a millisecond per frame. Measured in game time from the check's start to its end, over the
+// download's polling interval (500 ms).
+void BM_EmbeddedDownloadAgainstPollInterval(benchmark::State& state) {
+  Bench bench;
+  const std::filesystem::path root = bench.folder / "cdn";
+  std::filesystem::create_directories(root);
+  lv::services::content::LocalContentHost host(root);
+  Lumaville::ConfigSettings settings;
+  std::string base = host.BaseUrl();
+  base.pop_back();  // the host's address without the trailing "/"
+  settings.commonFileStorageUrl = base;
+  Lumaville::Config::SetSettings(settings);
+  const std::string hash = Lumaville::MasterdataWorld::Publish(MasterdataBundle::SourceTreeFolder(), root,
+                                                               Lumaville::Config::ServerString(), "1.0.0");
+  MasterdataChecker::SetVersionLookup([hash](const std::string&) { return std::optional<std::string>(hash); });
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    std::error_code ignored;
+    std::filesystem::remove(bench.CachePath(), ignored);
+    auto checker = MasterdataChecker::Create([] {}, [] {}, [](const std::string&) {});
+    const double start = lv::engine::Time::TimeAsDouble();
+    while (!checker->IsDone()) {
+      bench.engine->Tick(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (checker->LastDownload() != MasterdataChecker::DownloadOutcome::Downloaded) {
+      state.SkipWithError("the download failed");
+      break;
+    }
+    seconds.push_back(lv::engine::Time::TimeAsDouble() - start);
+  }
+  Lumaville::Config::SetSettings(Lumaville::ConfigSettings{});
+  if (seconds.empty()) return;
+  std::sort(seconds.begin(), seconds.end());
+  const double median = seconds[seconds.size() / 2];
+  state.counters["check_game_ms"] = median * 1e3;
+  state.counters["ratio_to_poll"] = median / 0.5;
+}
+
 void BM_LoadEmbeddedFromCachedBundle(benchmark::State& state) { LoadFromCache(state, EmbeddedJson()); }
 void BM_EmbeddedLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, EmbeddedJson()); }
 void BM_Scaled16xLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, ScaledJson(16)); }
@@ -284,6 +356,8 @@ void BM_Generated5MBParse(benchmark::State& state) { Parse(state, GeneratedStage
 
 }  // namespace
 
+BENCHMARK(BM_EmbeddedDownloadAgainstPollInterval)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmbeddedLoadFrames)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbeddedLoadAgainstRawParse)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scaled16xLoadAgainstRawParse)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEmbeddedFromCachedBundle)->Unit(benchmark::kMillisecond);

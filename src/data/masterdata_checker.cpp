@@ -17,6 +17,7 @@
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
+#include "engine/player_loop.hpp"
 #include "services/remoteconfig/remote_config.hpp"
 
 namespace Lumaville {
@@ -274,8 +275,16 @@ Task<MasterdataChecker::DownloadOutcome> MasterdataChecker::DownloadNewerVersion
   request->SendWebRequest();
   const float progressMultiplier = 100.0f;
   std::uint64_t expectedSize = 0;
+  // The progress is polled every kPollIntervalMs of game time; the wait also ends in the first
+  // frame that finds the request done, so the download never waits for the next poll.
+  const WebRequest* watched = request.get();
+  const double poll = static_cast<double>(kPollIntervalMs) / 1000.0;
+  double due = lv::engine::Time::TimeAsDouble() + poll;
+  auto doneOrDue = [watched, &due] { return watched->isDone() || lv::engine::Time::TimeAsDouble() >= due; };
   while (!request->isDone()) {
-    co_await lv::engine::Delay(kPollIntervalMs);
+    co_await lv::engine::WaitUntil(doneOrDue);
+    if (request->isDone()) break;
+    due = lv::engine::Time::TimeAsDouble() + poll;
     if (expectedSize == 0) expectedSize = ParseLength(request->GetResponseHeader("Content-Length"));
     if (expectedSize == 0) continue;
     const float percent = progressMultiplier * static_cast<float>(request->downloadedBytes()) /

@@ -25,6 +25,7 @@
 #include "engine/debug.hpp"
 #include "player/player_records.hpp"
 #include "player_record_text.hpp"
+#include "raw_parse.hpp"
 
 namespace lv::bench {
 
@@ -249,11 +250,7 @@ void EndToEndAgainstRaw(benchmark::State& state) {
   double recordSeconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    {
-      boost::json::monotonic_resource resource;
-      boost::json::value v = boost::json::parse(text, &resource);
-      benchmark::DoNotOptimize(v);
-    }
+    RawParse(text);
     const auto t1 = Clock::now();
     MasterData data = json::Parse<MasterData>(text);
     const auto t2 = Clock::now();
@@ -294,11 +291,7 @@ void AgainstRaw(benchmark::State& state, const std::vector<std::string>& texts, 
   for (auto _ : state) {
     if (prepare) prepare();
     const auto t0 = Clock::now();
-    for (const std::string& text : texts) {
-      boost::json::monotonic_resource resource;
-      boost::json::value v = boost::json::parse(text, &resource);
-      benchmark::DoNotOptimize(v);
-    }
+    for (const std::string& text : texts) RawParse(text);
     const auto t1 = Clock::now();
     convert();
     const auto t2 = Clock::now();
@@ -306,13 +299,9 @@ void AgainstRaw(benchmark::State& state, const std::vector<std::string>& texts, 
     records.push_back(std::chrono::duration<double>(t2 - t1).count());
     state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
   }
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["raw_MB/s"] = static_cast<double>(bytes) / 1e6 / median(raw);
-  state.counters["records_MB/s"] = static_cast<double>(bytes) / 1e6 / median(records);
-  state.counters["ratio"] = median(raw) / median(records);
+  state.counters["raw_MB/s"] = static_cast<double>(bytes) / 1e6 / Median(raw);
+  state.counters["records_MB/s"] = static_cast<double>(bytes) / 1e6 / Median(records);
+  state.counters["ratio"] = Median(raw) / Median(records);
 }
 
 void PlayerRecordAgainstRaw(benchmark::State& state) {

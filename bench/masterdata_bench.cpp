@@ -9,7 +9,6 @@
 // for the shipped world and for one scaled to 16 times its size by more item prototypes.
 #include <benchmark/benchmark.h>
 
-#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -45,6 +44,7 @@
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
 #include "engine/player_loop.hpp"
+#include "raw_parse.hpp"
 #include "services/content/local_content_host.hpp"
 
 namespace {
@@ -220,11 +220,7 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
   std::vector<double> load;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    {
-      boost::json::monotonic_resource resource;
-      boost::json::value v = boost::json::parse(text, &resource);
-      benchmark::DoNotOptimize(v);
-    }
+    lv::bench::RawParse(text);
     const auto t1 = Clock::now();
     const bool loaded = bench.CheckAndLoad();
     const auto t2 = Clock::now();
@@ -235,14 +231,11 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
     raw.push_back(std::chrono::duration<double>(t1 - t0).count());
     load.push_back(std::chrono::duration<double>(t2 - t1).count());
   }
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
+  using lv::bench::Median;
   state.counters["bundle_bytes"] = static_cast<double>(json.size());
-  state.counters["raw_ms"] = median(raw) * 1e3;
-  state.counters["load_ms"] = median(load) * 1e3;
-  state.counters["ratio"] = median(load) / median(raw);
+  state.counters["raw_ms"] = Median(raw) * 1e3;
+  state.counters["load_ms"] = Median(load) * 1e3;
+  state.counters["ratio"] = Median(load) / Median(raw);
 }
 
 // The frames of a load of the shipped world in a loop of at least a millisecond per frame, over the
@@ -250,7 +243,7 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
 void BM_EmbeddedLoadFrames(benchmark::State& state) {
   Bench bench;
   bench.Cache(EmbeddedJson());
-  std::vector<int> frames;
+  std::vector<double> frames;
   for (auto _ : state) {
     if (!bench.CheckAndLoad(true)) {
       state.SkipWithError("the load failed");
@@ -258,10 +251,10 @@ void BM_EmbeddedLoadFrames(benchmark::State& state) {
     }
     frames.push_back(bench.loadFrames);
   }
-  std::sort(frames.begin(), frames.end());
   constexpr double kContainers = 31;
-  state.counters["frames"] = frames[frames.size() / 2];
-  state.counters["frames_per_container"] = frames[frames.size() / 2] / kContainers;
+  const double median = lv::bench::Median(frames);
+  state.counters["frames"] = median;
+  state.counters["frames_per_container"] = median / kContainers;
 }
 
 // A check without a cache: the shipped world downloaded from a local content host, in a loop of at
@@ -298,8 +291,7 @@ void BM_EmbeddedDownloadAgainstPollInterval(benchmark::State& state) {
   }
   Lumaville::Config::SetSettings(Lumaville::ConfigSettings{});
   if (seconds.empty()) return;
-  std::sort(seconds.begin(), seconds.end());
-  const double median = seconds[seconds.size() / 2];
+  const double median = lv::bench::Median(seconds);
   state.counters["check_game_ms"] = median * 1e3;
   state.counters["ratio_to_poll"] = median / 0.5;
 }

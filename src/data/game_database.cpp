@@ -278,7 +278,7 @@ Task<bool> GameDatabase::InitStaticStorageObjects() {
   GetStorageObjectDatas(storageInit);
   if (GameDatabaseHooks::IsLocalMasterdataMode()) {
     std::optional<std::vector<StorageObject>> bulk = GameDatabaseHooks::GetBulkStorage();
-    if (bulk) results.insert(results.end(), bulk->begin(), bulk->end());
+    if (bulk) results = std::move(*bulk);
   }
   if (results.empty()) {
     bool read = co_await ReadServerStorage(&results);
@@ -327,22 +327,32 @@ Task<bool> GameDatabase::ReadServerStorage(std::vector<StorageObject>* results) 
 
 Task<bool> GameDatabase::ConvertJsonData(StorageRequestList requests, std::vector<StorageObject> resultStorageRead) {
   auto step = std::make_shared<ParallelStep>(2);
+  // The object each request takes (the first with its collection and key); a value is moved into
+  // the last request that takes it and copied into the others.
+  std::vector<std::vector<StorageObject>::iterator> taken;
+  taken.reserve(requests.size());
   for (const auto& request : requests) {
-    auto found = std::find_if(resultStorageRead.begin(), resultStorageRead.end(), [&](const StorageObject& object) {
+    taken.push_back(std::find_if(resultStorageRead.begin(), resultStorageRead.end(), [&](const StorageObject& object) {
       return object.collection == request->collection() && object.key == request->key();
-    });
+    }));
+  }
+  for (std::size_t r = 0; r < requests.size(); ++r) {
+    const auto& request = requests[r];
+    const auto found = taken[r];
     if (found == resultStorageRead.end()) {
       Debug::LogError("Couldn't find result storage for Collection:" + request->collection() +
                       ", Key:" + request->key());
       continue;
     }
+    const bool takenLater = std::find(taken.begin() + static_cast<std::ptrdiff_t>(r) + 1, taken.end(), found) != taken.end();
+    std::string value = takenLater ? found->value : std::move(found->value);
     // Versions tell what the containers already hold. Before any load has completed they hold
     // nothing, so an object without a version (the bundle's entries after Clear) is new, not
     // "unchanged", and a first load never succeeds with its containers left empty.
     if (!hasCompletedLoad_ && !found->version && !request->version()) {
-      request->SetValue(found->value, std::string());
+      request->SetValue(std::move(value), std::string());
     } else {
-      request->SetValue(found->value, found->version);
+      request->SetValue(std::move(value), found->version);
     }
     if (!request->HasUpdatedValue()) continue;
     std::shared_ptr<StorageInitializeDataBase> target = request;

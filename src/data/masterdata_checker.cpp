@@ -17,7 +17,6 @@
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
-#include "engine/player_loop.hpp"
 #include "services/remoteconfig/remote_config.hpp"
 
 namespace Lumaville {
@@ -230,7 +229,7 @@ Task<void> MasterdataChecker::Initialize(std::shared_ptr<MasterdataChecker> self
       bool held = false;
       {
         std::lock_guard lock(self->mutex_);
-        held = self->localDataStorage.has_value();
+        held = self->localDataStorage.has_value() || self->readAtCheck_;
       }
       if (!held) self->ReadLoadedStorage();
       succeeded = true;
@@ -259,9 +258,16 @@ void MasterdataChecker::Finish(bool succeeded) {
 bool MasterdataChecker::IsNeedDownload(std::string& versionPath) {
   const MasterdataVersion version = GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString());
   SetHashVersion(version.hash);
-  if (lv::engine::File::Exists(masterdataPath) && versionHelper.CompareHash(version.hash)) {
-    versionPath.clear();
-    return false;
+  if (lv::engine::File::Exists(masterdataPath)) {
+    // One read of the cache gives its hash and, when it is this version's, the bundle itself.
+    DataStorageVersionHelper::CachedBundle cached = versionHelper.CompareHashAndRead(version.hash);
+    if (cached.isEqual) {
+      std::lock_guard lock(mutex_);
+      localDataStorage = std::move(cached.bundle);
+      readAtCheck_ = true;
+      versionPath.clear();
+      return false;
+    }
   }
   versionPath = version.path;
   return true;
@@ -275,16 +281,18 @@ Task<MasterdataChecker::DownloadOutcome> MasterdataChecker::DownloadNewerVersion
   request->SendWebRequest();
   const float progressMultiplier = 100.0f;
   std::uint64_t expectedSize = 0;
-  // The progress is polled every kPollIntervalMs of game time; the wait also ends in the first
-  // frame that finds the request done, so the download never waits for the next poll.
+  // The progress is polled every kPollIntervalMs; the wait also ends in the first frame that finds
+  // the request done, so the download never waits for the next poll.
   const WebRequest* watched = request.get();
-  const double poll = static_cast<double>(kPollIntervalMs) / 1000.0;
-  double due = lv::engine::Time::TimeAsDouble() + poll;
-  auto doneOrDue = [watched, &due] { return watched->isDone() || lv::engine::Time::TimeAsDouble() >= due; };
+  auto done = [watched] { return watched->isDone(); };
   while (!request->isDone()) {
-    co_await lv::engine::WaitUntil(doneOrDue);
-    if (request->isDone()) break;
-    due = lv::engine::Time::TimeAsDouble() + poll;
+    lv::engine::CancellationTokenSource settled;
+    lv::engine::Task<void> poll = lv::engine::ToTask(lv::engine::Delay(kPollIntervalMs, false, settled.Token()));
+    lv::engine::Task<void> finished = lv::engine::ToTask(lv::engine::WaitUntil(done, settled.Token()));
+    const std::size_t first = co_await lv::engine::WhenAny(std::move(poll), std::move(finished));
+    // The other wait is withdrawn at once and ends as cancelled in the next frame.
+    settled.Cancel();
+    if (first == 1 || request->isDone()) break;
     if (expectedSize == 0) expectedSize = ParseLength(request->GetResponseHeader("Content-Length"));
     if (expectedSize == 0) continue;
     const float percent = progressMultiplier * static_cast<float>(request->downloadedBytes()) /
@@ -365,15 +373,12 @@ void MasterdataChecker::ReadLoadedStorage() {
 }
 
 std::optional<std::vector<SubStorageData>> MasterdataChecker::ConvertStorageBytesToJson() {
-  std::optional<lv::Bytes> bytes;
-  {
-    std::lock_guard lock(mutex_);
-    if (!localDataStorage) return std::nullopt;
-    bytes = localDataStorage;
-  }
   std::optional<std::vector<SubStorageData>> entries;
   try {
-    entries = MasterdataBundle::FromBytes(*bytes);
+    // Read in place: the bundle stays held (until Clear) and is not copied.
+    std::lock_guard lock(mutex_);
+    if (!localDataStorage) return std::nullopt;
+    entries = MasterdataBundle::FromBytes(*localDataStorage);
   } catch (const std::exception& error) {
     Debug::LogError(std::string("error! no bulkData ... ") + error.what());
     return std::nullopt;

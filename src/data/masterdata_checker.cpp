@@ -281,6 +281,16 @@ Task<MasterdataChecker::DownloadOutcome> MasterdataChecker::DownloadNewerVersion
   request->SendWebRequest();
   const float progressMultiplier = 100.0f;
   std::uint64_t expectedSize = 0;
+  bool reported = false;
+  // Reports the percentage once the length is known.
+  const auto report = [&] {
+    if (expectedSize == 0) expectedSize = ParseLength(request->GetResponseHeader("Content-Length"));
+    if (expectedSize == 0) return;
+    const float percent = progressMultiplier * static_cast<float>(request->downloadedBytes()) /
+                          static_cast<float>(expectedSize);
+    if (self->onUpdateStatusLabel) self->onUpdateStatusLabel(PercentText(percent));
+    reported = true;
+  };
   // The progress is polled every kPollIntervalMs; the wait also ends in the first frame that finds
   // the request done, so the download never waits for the next poll.
   const WebRequest* watched = request.get();
@@ -293,12 +303,11 @@ Task<MasterdataChecker::DownloadOutcome> MasterdataChecker::DownloadNewerVersion
     // The other wait is withdrawn at once and ends as cancelled in the next frame.
     settled.Cancel();
     if (first == 1 || request->isDone()) break;
-    if (expectedSize == 0) expectedSize = ParseLength(request->GetResponseHeader("Content-Length"));
-    if (expectedSize == 0) continue;
-    const float percent = progressMultiplier * static_cast<float>(request->downloadedBytes()) /
-                          static_cast<float>(expectedSize);
-    if (self->onUpdateStatusLabel) self->onUpdateStatusLabel(PercentText(percent));
+    report();
   }
+  // A download that ends within its first interval still shows its progress once, as the first
+  // poll would have (no second label within the interval).
+  if (!reported) report();
 
   DownloadOutcome outcome = DownloadOutcome::Failed;
   if (request->result() == WebRequestResult::Success) {

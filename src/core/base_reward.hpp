@@ -19,3 +19,5 @@ struct BaseReward {
 LV_JSON_STRUCT(BaseReward, (), (isItemSendToMail, rewardClass, itemId, amount))
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::BaseReward)

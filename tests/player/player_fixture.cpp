@@ -1,6 +1,8 @@
 #include "player_fixture.hpp"
 
+#include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
 
 namespace Lumaville::test {
 

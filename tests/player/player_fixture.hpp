@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "base/time_span.hpp"
 #include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
-#include "data/game_database.hpp"
-#include "data/item_data_container.hpp"
 #include "data/player_state_hooks.hpp"
 #include "engine/clock.hpp"
 #include "engine/player_loop.hpp"

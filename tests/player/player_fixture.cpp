@@ -32,7 +32,7 @@ void PlayerFixture::LoadItems() {
     item(id);
   }
   for (int i = 1; i <= 120; ++i) {
-    char id[16];
+    char id[24];  // room for any int, which -O1 cannot rule out
     std::snprintf(id, sizeof id, "fur%05d__", 100 + i);
     item(id);
   }

@@ -161,6 +161,3 @@ lv::engine::Task<void> WaitForBanEnd(lv::DateTimeOffset banUntil) {
 lv::engine::Task<void> PlayerAccountBanInfo::WaitUntilBanExpire() const { return WaitForBanEnd(BanUntil); }
 
 }  // namespace Lumaville
-
-LV_JSON_INSTANTIATE(Lumaville::QuestLog, Lumaville::RewardClaimed, Lumaville::PlayerQuestInfo,
-                    Lumaville::PlayerRewardCount, Lumaville::PlayerAccountBanInfo)

@@ -5,7 +5,7 @@
 #include "app/splash_scene_manager.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
-#include "support/content_parts_fixture.hpp"
+#include "support/game/content_parts_fixture.hpp"
 
 namespace {
 

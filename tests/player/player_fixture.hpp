@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "base/time_span.hpp"
 #include "core/time_utils.hpp"
 #include "data/career_records.hpp"
 #include "data/game_database.hpp"

@@ -35,7 +35,7 @@
 #include "services/gameserver/local_server.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::masterdata_load_test {

@@ -21,7 +21,7 @@
 #include "engine/tasks.hpp"
 #include "memory_text_assets.hpp"
 #include "support/task_fixture.hpp"
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 
 namespace Lumaville::test {
 

@@ -26,7 +26,7 @@
 #include "data/text_asset_loader.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {

@@ -11,7 +11,7 @@
 
 #include "core/color_utils.hpp"
 #include "core/operation_errors.hpp"
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {

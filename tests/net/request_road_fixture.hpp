@@ -17,7 +17,7 @@
 #include "net/realtime/network_service.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "support/task_fixture.hpp"
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace lv::test {

@@ -20,7 +20,7 @@
 #include "services/social/local_social_network.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

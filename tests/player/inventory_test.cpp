@@ -9,7 +9,7 @@
 #include "player/player_data.hpp"
 #include "player_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 
 namespace Lumaville::test {
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/clock.hpp"
 #include "engine/player_loop.hpp"
 #include "player/player_data.hpp"
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {

@@ -7,7 +7,7 @@
 #include "base/errors.hpp"
 #include "player/wallet.hpp"
 #include "support/log_capture.hpp"
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

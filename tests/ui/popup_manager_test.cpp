@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/test_texts.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

@@ -9,7 +9,7 @@
 
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
-#include "support/content_parts_fixture.hpp"
+#include "support/game/content_parts_fixture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace {

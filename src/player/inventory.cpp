@@ -53,11 +53,28 @@ std::shared_ptr<ItemInstanceMap> BaseInventory::Init(const std::shared_ptr<ItemI
   if (bagItemDict.empty()) {
     for (ItemCategory category : kBagCategories) bagItemDict[category];
   }
+  // The same owner as the map the lists were built from (compared without taking a share of it:
+  // the in-place merge wants the caller as its only holder).
+  const bool builtFromOriginal =
+      originalItems && !builtItems.owner_before(originalItems) && !originalItems.owner_before(builtItems);
+  if (isInit && builtFromOriginal && updatedFinalItems && updatedFinalItems != originalItems &&
+      TryMergeInPlace(originalItems, *updatedFinalItems)) {
+    OnUpdatedInventory(*updatedFinalItems);
+    return originalItems;
+  }
   auto merged = UpdateItemEntry(originalItems, updatedFinalItems);
   if (!merged) merged = std::make_shared<ItemInstanceMap>();
   GenerateItemInstance(merged);
+  builtItems = merged;
   if (updatedFinalItems) OnUpdatedInventory(*updatedFinalItems);
   return merged;
+}
+
+bool BaseInventory::TryMergeInPlace(const std::shared_ptr<ItemInstanceMap>&, const ItemInstanceMap&) { return false; }
+
+ItemInstanceList* BaseInventory::BagListOf(const RawItemData& rawItemData) {
+  auto list = bagItemDict.find(BagCategoryOf(rawItemData.CategoryData().type));
+  return list != bagItemDict.end() ? &list->second : nullptr;
 }
 
 std::shared_ptr<ItemInstanceMap> BaseInventory::UpdateItemEntry(const std::shared_ptr<ItemInstanceMap>& itemInstances,
@@ -297,27 +314,47 @@ std::int32_t PlayerInventory::GetCapacityBonus() const { return PlayerData::Play
 
 std::int32_t ClubInventory::GetCapacityBonus() const { return localClubCapacityBonus; }
 
-void PlayerInventory::AddAdditionalItems() {
+std::vector<std::string> PlayerInventory::SkillItemMasterIds(std::string& careerWithoutSkills) {
+  std::vector<std::string> masterIds;
+  auto append = [&](const std::vector<std::string>& ids) { masterIds.insert(masterIds.end(), ids.begin(), ids.end()); };
   const std::string activeCareer = PlayerData::ActiveCareer();
   const CareerMasterDataContainer& careers = GameDatabase::Instance().CareerMasterDataContainer();
   if (const CareerSkillData* skills = careers.GetCareerSkillDataByCareerId(activeCareer)) {
-    AddItemsToInstance(skills->passiveItemIds);
-    AddItemsToInstance(skills->activeItemIds);
-  } else if (!activeCareer.empty()) {
-    lv::engine::Debug::LogWarning("No skill data for the active career " + activeCareer + "; no skill items granted");
+    append(skills->passiveItemIds);
+    append(skills->activeItemIds);
+  } else {
+    careerWithoutSkills = activeCareer;
   }
   for (const std::string& careerId : PlayerData::LevelAndExp.GetMaxLeveledCareerIds()) {
     if (careerId == activeCareer) continue;
-    if (const CareerSkillData* skills = careers.GetCareerSkillDataByCareerId(careerId)) {
-      AddItemsToInstance(skills->activeItemIds);
-    }
+    if (const CareerSkillData* skills = careers.GetCareerSkillDataByCareerId(careerId)) append(skills->activeItemIds);
   }
+  return masterIds;
+}
+
+namespace {
+
+void LogCareerWithoutSkills(const std::string& careerId) {
+  if (careerId.empty()) return;
+  lv::engine::Debug::LogWarning("No skill data for the active career " + careerId + "; no skill items granted");
+}
+
+}  // namespace
+
+void PlayerInventory::AddAdditionalItems() {
+  std::string careerWithoutSkills;
+  skillMasterIds = SkillItemMasterIds(careerWithoutSkills);
+  LogCareerWithoutSkills(careerWithoutSkills);
+  skillItemIds.clear();
+  grantedOnlyCount = 0;
+  AddItemsToInstance(skillMasterIds);
 }
 
 void PlayerInventory::AddItemsToInstance(const std::vector<std::string>& masterIds) {
   for (const std::string& masterId : masterIds) {
     if (!ItemUtils::IsInItemFormat(masterId)) continue;
-    const std::string itemId = ItemUtils::ConvertToNewItemId(masterId);
+    std::string itemId = ItemUtils::ConvertToNewItemId(masterId);
+    skillItemIds.push_back(itemId);
     if (auto* held = itemInstanceDict->Find(itemId); held && *held) {
       // Owned already: marked as granted too; its amount is the player's own and is not raised.
       (*held)->isSkillItem = true;
@@ -326,22 +363,171 @@ void PlayerInventory::AddItemsToInstance(const std::vector<std::string>& masterI
     auto instance = std::make_shared<ItemInstance>(itemId);
     instance->amount = 1;
     instance->isSkillItem = true;
-    itemInstanceDict->Set(itemId, std::move(instance));
+    itemInstanceDict->Set(std::move(itemId), std::move(instance));
+    ++grantedOnlyCount;
   }
+}
+
+bool PlayerInventory::IsSkillItemId(std::string_view itemId) const {
+  return std::find(skillItemIds.begin(), skillItemIds.end(), itemId) != skillItemIds.end();
+}
+
+void PlayerInventory::NoteRentOnly(const ItemInstance& instance) {
+  if (instance.amount >= 1) return;
+  if (!rentOnlyEndsFrom || instance.rentEndAt < *rentOnlyEndsFrom) rentOnlyEndsFrom = instance.rentEndAt;
+}
+
+void PlayerInventory::RemoveFromBag(const std::shared_ptr<ItemInstance>& instance) {
+  const auto raw = instance->RawItemData();
+  ItemInstanceList* list = raw ? BagListOf(*raw) : nullptr;
+  if (!list) return;
+  auto entry = std::find(list->begin(), list->end(), instance);
+  if (entry == list->end()) return;
+  list->erase(entry);
+  if (auto id = std::find(bagItemIds.begin(), bagItemIds.end(), instance->ItemId); id != bagItemIds.end()) {
+    bagItemIds.erase(id);
+  }
+  const CategoryData& category = raw->CategoryData();
+  auto byCategory = notiBagItemDict.find(category.category);
+  if (byCategory == notiBagItemDict.end()) return;
+  auto bySubtype = byCategory->second.find(category.subtype);
+  if (bySubtype == byCategory->second.end()) return;
+  auto& ids = bySubtype->second;
+  if (auto id = std::find(ids.begin(), ids.end(), instance->ItemId); id != ids.end()) ids.erase(id);
+  if (!ids.empty()) return;
+  byCategory->second.erase(bySubtype);
+  if (byCategory->second.empty()) notiBagItemDict.erase(byCategory);
+}
+
+// The in-place merge gives what UpdateItemEntry, GenerateItemInstance, AddAdditionalItems and
+// GenerateBagItem give together, for the changes it can place: a held entry replaced where it
+// stands (keeping or leaving its bag entry) or removed, a new entry appended after the others
+// (possible only while no granted-only skill item follows the owned ones). Everything else (a
+// skill item changed in or out, an entry entering the bag where it stands, another master record,
+// a rent that ended or a clock set back, new seen items, other skill grants) takes a rebuild.
+bool PlayerInventory::TryMergeInPlace(const std::shared_ptr<ItemInstanceMap>& items, const ItemInstanceMap& changes) {
+  if (seenChanged || items.use_count() != 1 || !itemInstanceDict || itemInstanceDict.use_count() != 1) return false;
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  if (now < builtAt || (rentOnlyEndsFrom && !(now < *rentOnlyEndsFrom))) return false;
+  std::string careerWithoutSkills;
+  if (SkillItemMasterIds(careerWithoutSkills) != skillMasterIds) return false;
+
+  enum class Step { replace, remove, append, dropMissing };
+  struct Planned {
+    const std::string* itemId;
+    std::shared_ptr<ItemInstance> change;
+    std::shared_ptr<ItemInstance> held;
+    Step step;
+    bool inBag = false;  // the replaced or appended entry has a bag entry
+    bool wasInBag = false;
+    bool skill = false;
+    bool missing = false;
+  };
+  std::vector<Planned> plan;
+  plan.reserve(changes.size());
+  std::size_t heldMissing = 0;
+  for (const auto& [itemId, change] : changes) {
+    if (!change) continue;
+    Planned step{&itemId, change, nullptr, Step::replace};
+    step.skill = IsSkillItemId(itemId);
+    const std::shared_ptr<ItemInstance>* held = items->Find(itemId);
+    if (held && !*held) return false;
+    if (held) {
+      step.held = *held;
+      const auto heldRaw = step.held->RawItemData();
+      ItemInstanceList* heldList = heldRaw ? BagListOf(*heldRaw) : nullptr;
+      step.wasInBag = heldList && std::find(heldList->begin(), heldList->end(), step.held) != heldList->end();
+    }
+    if (held && IsRemoval(*change, now)) {
+      if (step.skill) return false;
+      step.step = Step::remove;
+      plan.push_back(std::move(step));
+      continue;
+    }
+    change->ItemId = itemId;
+    const auto raw = change->RawItemData();
+    if (!raw) {
+      if (step.skill || (held && ++heldMissing > 1)) return false;
+      step.step = held ? Step::remove : Step::dropMissing;
+      step.missing = true;
+    } else if (held) {
+      if (raw != step.held->RawItemData()) return false;
+      step.inBag = change->IsAvailable(now) && BagListOf(*raw);
+      if (step.inBag && !step.wasInBag) return false;
+    } else {
+      if (step.skill || grantedOnlyCount > 0) return false;
+      step.step = Step::append;
+      step.inBag = change->IsAvailable(now) && BagListOf(*raw);
+    }
+    plan.push_back(std::move(step));
+  }
+
+  for (const Planned& step : plan) {
+    const std::string& itemId = *step.itemId;
+    switch (step.step) {
+      case Step::remove:
+        items->Remove(itemId);
+        itemInstanceDict->Remove(itemId);
+        if (step.wasInBag) RemoveFromBag(step.held);
+        break;
+      case Step::replace: {
+        *items->Find(itemId) = step.change;
+        *itemInstanceDict->Find(itemId) = step.change;
+        if (step.skill) step.change->isSkillItem = true;
+        if (!step.wasInBag) break;
+        if (!step.inBag) {
+          RemoveFromBag(step.held);
+          break;
+        }
+        ItemInstanceList& list = *BagListOf(*step.change->RawItemData());
+        *std::find(list.begin(), list.end(), step.held) = step.change;
+        NoteRentOnly(*step.change);
+        break;
+      }
+      case Step::append:
+        items->Set(itemId, step.change);
+        itemInstanceDict->Set(itemId, step.change);
+        if (step.inBag) {
+          const auto raw = step.change->RawItemData();
+          BagListOf(*raw)->push_back(step.change);
+          OnArrangeItemInstance(step.change, *raw);
+        }
+        break;
+      case Step::dropMissing: break;
+    }
+  }
+  // A rebuild logs the entries it drops in the map's order: the held one first, then the new ones.
+  for (const Planned& step : plan) {
+    if (step.missing && step.held) LogMissingMasterData(*step.itemId);
+  }
+  for (const Planned& step : plan) {
+    if (step.missing && !step.held) LogMissingMasterData(*step.itemId);
+  }
+  LogCareerWithoutSkills(careerWithoutSkills);
+  builtAt = now;
+  OnBagItemsRebuilt.Invoke();
+  return true;
 }
 
 void PlayerInventory::GenerateBagItem() {
   const bool wasInit = isInit;
   notiBagItemDict.clear();
+  rentOnlyEndsFrom.reset();
   BaseInventory::GenerateBagItem();
+  builtAt = TimeUtils::Now();
+  seenChanged = false;
   if (wasInit) OnBagItemsRebuilt.Invoke();
 }
 
-void PlayerInventory::SetSeenBagItemIds(std::vector<std::string> itemIds) { bagSaveData = std::move(itemIds); }
+void PlayerInventory::SetSeenBagItemIds(std::vector<std::string> itemIds) {
+  bagSaveData = std::move(itemIds);
+  seenChanged = true;
+}
 
 void PlayerInventory::OnArrangeItemInstance(const std::shared_ptr<ItemInstance>& instance,
                                             const RawItemData& rawItemData) {
   bagItemIds.push_back(instance->ItemId);
+  NoteRentOnly(*instance);
   if (std::find(bagSaveData.begin(), bagSaveData.end(), instance->ItemId) != bagSaveData.end()) return;
   const CategoryData& category = rawItemData.CategoryData();
   notiBagItemDict[category.category][category.subtype].push_back(instance->ItemId);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,10 @@ class BaseInventory {
   BaseInventory(const BaseInventory&) = delete;
   BaseInventory& operator=(const BaseInventory&) = delete;
 
-  // Merges the changes into the items, rebuilds the item map and the bag lists, and gives the
-  // merged map (either argument may be absent).
+  // Merges the changes into the items, brings the item map and the bag lists up to date, and gives
+  // the merged map (either argument may be absent). A change to the map the last merge gave is
+  // applied in place to the entries it names when that gives what a rebuild gives; otherwise the
+  // map and the bag lists are rebuilt.
   std::shared_ptr<ItemInstanceMap> Init(const std::shared_ptr<ItemInstanceMap>& originalItems,
                                         const std::shared_ptr<ItemInstanceMap>& updatedFinalItems);
 
@@ -63,6 +66,7 @@ class BaseInventory {
     bagItemIds.clear();
     bagItemDict.clear();
     itemInstanceDict.reset();
+    builtItems.reset();
     isInit = false;
   }
 
@@ -78,10 +82,18 @@ class BaseInventory {
                                                            const std::shared_ptr<ItemInstanceMap>& updatedFinalValues);
   virtual void GenerateItemInstance(std::shared_ptr<ItemInstanceMap> items);
   virtual void GenerateBagItem();
+  // Applies the changes to `items` (the map the bag lists were built from, held by the caller
+  // alone) and to the bag lists in place, giving true, when the result equals a rebuild's; false,
+  // with nothing changed, when a rebuild is needed.
+  virtual bool TryMergeInPlace(const std::shared_ptr<ItemInstanceMap>& items, const ItemInstanceMap& changes);
+  // The bag list of the master record's type, or none.
+  ItemInstanceList* BagListOf(const RawItemData& rawItemData);
 
   std::vector<std::string> bagItemIds;
   std::map<ItemCategory, ItemInstanceList> bagItemDict;
   std::shared_ptr<ItemInstanceMap> itemInstanceDict;
+  // The merged map the item map and the bag lists were last built from.
+  std::weak_ptr<ItemInstanceMap> builtItems;
   bool isInit = false;
 };
 
@@ -109,6 +121,10 @@ class PlayerInventory : public BaseInventory {
     BaseInventory::ResetForTests();
     notiBagItemDict.clear();
     bagSaveData.clear();
+    skillMasterIds.clear();
+    skillItemIds.clear();
+    grantedOnlyCount = 0;
+    seenChanged = false;
     OnInventoryUpdated.Clear();
     OnBagItemSeen.Clear();
     OnBagItemsRebuilt.Clear();
@@ -124,12 +140,29 @@ class PlayerInventory : public BaseInventory {
   void OnArrangeItemInstance(const std::shared_ptr<ItemInstance>& instance, const RawItemData& rawItemData) override;
   void OnUpdatedInventory(const ItemInstanceMap& changedItems) override { OnInventoryUpdated.Invoke(changedItems); }
   void GenerateBagItem() override;
+  bool TryMergeInPlace(const std::shared_ptr<ItemInstanceMap>& items, const ItemInstanceMap& changes) override;
 
  private:
+  // The master ids the career skills grant, in the order they are granted; `careerWithoutSkills`
+  // is the active career when it has no skill data.
+  static std::vector<std::string> SkillItemMasterIds(std::string& careerWithoutSkills);
   void AddItemsToInstance(const std::vector<std::string>& masterIds);
+  bool IsSkillItemId(std::string_view itemId) const;
+  // Takes the instance out of its bag list, the bag ids and the new-item markers.
+  void RemoveFromBag(const std::shared_ptr<ItemInstance>& instance);
+  void NoteRentOnly(const ItemInstance& instance);
 
   std::map<ItemCategory, std::map<ItemSubtype, std::vector<std::string>>> notiBagItemDict;
   std::vector<std::string> bagSaveData;
+  // What the last rebuild was made of: the skill grants, the granted ids, how many of them the
+  // player does not own (they follow the owned items), when it ran, the first end of a rent that
+  // alone keeps a bag entry, and whether the seen items were replaced since.
+  std::vector<std::string> skillMasterIds;
+  std::vector<std::string> skillItemIds;
+  std::size_t grantedOnlyCount = 0;
+  lv::DateTimeOffset builtAt;
+  std::optional<lv::DateTimeOffset> rentOnlyEndsFrom;
+  bool seenChanged = false;
 };
 
 // A club's warehouse: changes are amounts to add.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,150 @@ TEST_F(InventoryTest, RemovalChecksGiveTheirReason) {
     EXPECT_NE(popups_[0].message.find(c.messageKey), std::string::npos);
     EXPECT_EQ(popups_[0].title, "<alert_cannot_remove_items:{0}>");
   }
+}
+
+// A change merged into the map the last merge gave (applied in place where it can be) against the
+// same change merged into a copy of that map (always a rebuild): the maps, the bag lists, the
+// markers, the badge refreshes and the log lines are the same.
+struct MergeCase {
+  const char* name;
+  const char* owned;
+  const char* change;
+  bool career = false;      // a career granting "cos00002__" (not owned) and "cos00001__"
+  int hoursLater = 0;       // the clock moves on between the first merge and the change
+  bool inPlace = true;      // the change is applied to the given map itself
+};
+
+// Everything a player of the inventory can observe, as text.
+struct InventoryView {
+  std::string merged, items, bags, bagIds, marks;
+  int refreshes = 0, updates = 0;
+  std::vector<std::string> logs;
+  bool operator==(const InventoryView&) const = default;
+};
+
+std::string Describe(const ItemInstanceMap& map) {
+  std::string text;
+  for (const auto& [id, item] : map) {
+    text += id + "=" + item->ItemId + ":" + std::to_string(item->amount) + (item->isSkillItem ? ":skill" : "") +
+            (item->rentEndAt > TestNow() ? ":rent" : "") + " ";
+  }
+  return text;
+}
+
+void PrintTo(const InventoryView& view, std::ostream* out) {
+  *out << "\n merged " << view.merged << "\n items " << view.items << "\n bags " << view.bags << "\n ids " << view.bagIds
+       << "\n marks " << view.marks << "\n refreshes " << view.refreshes << " updates " << view.updates;
+  for (const auto& line : view.logs) *out << "\n log " << line;
+}
+
+// Merges `change` into the map a first merge of `owned` gave; a copy of that map when `rebuild`.
+InventoryView MergeOnce(const MergeCase& c, bool rebuild, bool& inPlace) {
+  PlayerInventory inventory;
+  InventoryView view;
+  inventory.OnBagItemsRebuilt.Add([&] { ++view.refreshes; });
+  inventory.OnInventoryUpdated.Add([&](const ItemInstanceMap&) { ++view.updates; });
+  inventory.SetSeenBagItemIds({"fur00001__"});
+  auto first = inventory.Init(std::make_shared<ItemInstanceMap>(lv::json::Parse<ItemInstanceMap>(c.owned)),
+                              std::make_shared<ItemInstanceMap>());
+  if (rebuild) first = std::make_shared<ItemInstanceMap>(*first);
+  if (c.hoursLater) TimeUtils::SetServerTime(TestNow() + lv::TimeSpan::FromHours(c.hoursLater));
+  std::shared_ptr<ItemInstanceMap> merged;
+  {
+    lv::test::LogCapture logs;
+    const ItemInstanceMap* given = first.get();
+    merged = inventory.Init(std::move(first),
+                            std::make_shared<ItemInstanceMap>(lv::json::Parse<ItemInstanceMap>(c.change)));
+    inPlace = merged.get() == given;
+    for (const auto& line : logs.Lines()) view.logs.push_back(line.text);
+  }
+  TimeUtils::SetServerTime(TestNow());
+  view.merged = Describe(*merged);
+  view.items = Describe(*inventory.ItemInstanceDict());
+  for (ItemCategory category : {ItemCategory::avatar, ItemCategory::furniture, ItemCategory::consume,
+                                ItemCategory::material, ItemCategory::etc}) {
+    view.bags += "|";
+    for (const auto& item : inventory.GetItemInstanceListByItemCategory(category)) {
+      view.bags += item->ItemId + ":" + std::to_string(item->amount) + " ";
+    }
+  }
+  for (const auto& id : inventory.BagItemIds()) view.bagIds += id + " ";
+  for (const auto& [category, bySubtype] : inventory.NotiBagItemDict()) {
+    for (const auto& [subtype, ids] : bySubtype) {
+      view.marks += std::to_string(static_cast<int>(category)) + "/" + std::to_string(static_cast<int>(subtype)) + ":";
+      for (const auto& id : ids) view.marks += id + " ";
+    }
+  }
+  return view;
+}
+
+TEST_F(InventoryTest, MergingInPlaceGivesWhatARebuildGives) {
+  constexpr const char* kOwned = R"({"cos00001__": {"amount": 1}, "fur00001__": {"amount": 2},
+      "csm00001__": {"amount": 5}, "skn00001__": {"amount": 1}, "fur00002__": {"amount": 1}})";
+  constexpr const char* kWithEnded = R"({"cos00001__": {"amount": 1}, "fur00001__": {"amount": 2},
+      "cos00003__": {"amount": 0, "rentEndAt": "2025-01-15T11:00:00+07:00"}})";
+  constexpr const char* kWithRent = R"({"cos00001__": {"amount": 1}, "fur00001__": {"amount": 2},
+      "cos00003__": {"amount": 0, "rentEndAt": "2025-01-15T13:00:00+07:00"}})";
+  const std::vector<MergeCase> cases = {
+      {"amount changed", kOwned, R"({"fur00001__": {"amount": 4}})"},
+      {"added to a bag list", kOwned, R"({"cos00002__": {"amount": 1}})"},
+      {"added in no bag list", kOwned, R"({"cos00003__": {"amount": 0}})"},
+      {"added by rent", kOwned, R"({"cos00003__": {"amount": 0, "rentEndAt": "2025-01-16T00:00:00+07:00"}})"},
+      {"removed", kOwned, R"({"csm00001__": {"amount": 0}, "skn00001__": {"amount": 0}})"},
+      {"out of the bag lists, kept", kOwned, R"({"fur00002__": {"amount": 0, "rentEndAt": "2025-01-15T12:00:00+07:00"}})"},
+      {"into the bag lists where it stands", kWithEnded, R"({"cos00003__": {"amount": 1}})", false, 0, false},
+      {"from owned to rented", kOwned, R"({"cos00001__": {"amount": 0, "rentEndAt": "2025-01-16T00:00:00+07:00"}})"},
+      {"without a master record", kOwned, R"({"zzz00001__": {"amount": 1}, "fur00001__": {"amount": 3}})"},
+      {"several at once", kOwned, R"({"cos00002__": {"amount": 2}, "fur00001__": {"amount": 0},
+          "csm00001__": {"amount": 7}, "cos00003__": {"amount": 1}})"},
+      {"a rent ended since", kWithRent, R"({"fur00001__": {"amount": 3}})", false, 2, false},
+      {"a rent still running", kWithRent, R"({"fur00001__": {"amount": 3}})", false, 0, true},
+      {"the clock set back", kOwned, R"({"fur00001__": {"amount": 3}})", false, -2, false},
+      {"skill item's amount changed", kOwned, R"({"cos00001__": {"amount": 4}})", true},
+      {"added before a granted item", kOwned, R"({"cos00003__": {"amount": 1}})", true, 0, false},
+      {"granted item owned", kOwned, R"({"cos00002__": {"amount": 1}})", true, 0, false},
+      {"skill item removed", kOwned, R"({"cos00001__": {"amount": 0}})", true, 0, false},
+      {"other items beside the granted ones", kOwned, R"({"fur00002__": {"amount": 0}, "csm00001__": {"amount": 2}})",
+       true},
+  };
+  CareerSkillData skills;
+  skills.careerId = "car_0002";
+  skills.tier = 1;
+  skills.passiveItemIds = {"cos00002"};
+  skills.activeItemIds = {"cos00001"};
+  LoadCareers({skills});
+  for (const MergeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData::PlayerInfo.Career = c.career ? "car_0002" : "";
+    bool inPlace = false;
+    bool rebuilt = false;
+    const InventoryView merged = MergeOnce(c, false, inPlace);
+    const InventoryView expected = MergeOnce(c, true, rebuilt);
+    EXPECT_EQ(merged, expected);
+    EXPECT_EQ(inPlace, c.inPlace);
+    EXPECT_FALSE(rebuilt);
+  }
+}
+
+TEST_F(InventoryTest, NewSeenItemsOrACareerChangeRebuildTheBagLists) {
+  auto items = inventory_.Init(Items(R"({"cos00001__": {"amount": 1}, "cos00002__": {"amount": 1}})"), nullptr);
+  inventory_.SetSeenBagItemIds({"cos00001__", "cos00002__"});
+  const ItemInstanceMap* given = items.get();
+  items = inventory_.Init(std::move(items), Items(R"({"cos00003__": {"amount": 1}})"));
+  EXPECT_NE(items.get(), given);
+  const auto& marks = inventory_.NotiBagItemDict();
+  ASSERT_TRUE(marks.contains(ItemCategory::avatar));
+  EXPECT_EQ(marks.at(ItemCategory::avatar).at(ItemSubtype::hat), std::vector<std::string>{"cos00003__"});
+
+  CareerSkillData skills;
+  skills.careerId = "car_0002";
+  skills.tier = 1;
+  skills.passiveItemIds = {"fur00002"};
+  LoadCareers({skills});
+  PlayerData::PlayerInfo.Career = "car_0002";
+  items = inventory_.Init(std::move(items), Items(R"({"cos00003__": {"amount": 2}})"));
+  EXPECT_TRUE(inventory_.ContainItem(ItemCategory::furniture, "fur00002__")) << "the new career's item is granted";
+  EXPECT_EQ(inventory_.GetItemAmount("cos00003__"), 2);
 }
 
 }  // namespace

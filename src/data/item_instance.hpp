@@ -10,7 +10,7 @@
 
 namespace Lumaville {
 
-class RawItemData;
+struct RawItemData;
 struct CategoryData;
 
 struct ItemInstance {

@@ -79,7 +79,7 @@ namespace {
 
 struct Score {
   std::string_view name;
-  std::int32_t ::Lumaville::PersonalityData::*member;
+  std::int32_t Lumaville::PersonalityData::*member;
 };
 constexpr Score kScores[] = {
     {"realistic", &::Lumaville::PersonalityData::realistic},

@@ -19,7 +19,7 @@ using lv::engine::MainThreadDispatcher;
 using lv::engine::Task;
 
 template <class>
-inline constexpr bool kAlwaysFalse = false;
+[[maybe_unused]] inline constexpr bool kAlwaysFalse = false;
 
 // What a socket shares with its sinks and its queued events.
 struct SocketState : std::enable_shared_from_this<SocketState> {

@@ -31,7 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (data[0] % 6) {
     case 0: ReadWriteRead<Lumaville::PlayerInfo>(text); break;
     case 1: ReadWriteRead<Lumaville::Metadata>(text); break;
-    case 2: ReadWriteRead<Lumaville::BaseResponse>(text); break;
+    case 2: {
+      // The reply envelope has its own reader: nothing, or a reply whose data reads as a record.
+      if (const auto reply = Lumaville::BaseResponse::Read(text); reply && reply->Data) {
+        ReadWriteRead<Lumaville::BasePlayerInfoResponse>(*reply->Data);
+      }
+      break;
+    }
     case 3: ReadWriteRead<Lumaville::BasePlayerInfoResponse>(text); break;
     case 4: ReadWriteRead<Lumaville::BaseRewardResponse>(text); break;
     case 5: ReadWriteRead<Lumaville::GachaResponse>(text); break;

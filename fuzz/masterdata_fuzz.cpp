@@ -3,6 +3,7 @@
 // container request, the rest is the text (or the bundle).
 #include <vector>
 
+#include "base/json/error.hpp"
 #include "data/base_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/json_conventions.hpp"
@@ -31,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   auto& requests = Requests();
   if (data[0] == 0xff) {
-    (void)Lumaville::MasterdataBundle::FromBytes(lv::ByteSpan(data + 1, size - 1));
+    try {
+      (void)Lumaville::MasterdataBundle::FromBytes(lv::ByteSpan(data + 1, size - 1));
+    } catch (const lv::json::JsonError&) {
+    }
     return 0;
   }
   if (requests.empty()) return 0;

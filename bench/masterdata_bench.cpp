@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/config.hpp"
-#include "data/configuration_container.hpp"
+#include "core/config_storage.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -36,7 +36,7 @@
 
 namespace {
 
-using Lumaville::ConfigurationHooks;
+using Lumaville::ConfigStorage;
 using Lumaville::DataStorageVersionHelper;
 using Lumaville::GameDatabase;
 using Lumaville::MasterdataBundle;
@@ -45,12 +45,12 @@ using Lumaville::SubStorageData;
 
 constexpr std::size_t kGeneratedSize = 5 * 1024 * 1024;
 
-lv::engine::Task<bool> NoServerConfiguration() {
+lv::engine::Task<std::optional<std::string>> NoServerConfiguration() {
   co_await lv::engine::NextFrame();
-  co_return false;
+  co_return std::nullopt;
 }
 
-// A data folder of its own, the engine on a virtual clock, and the configuration hooks the load
+// A data folder of its own, the engine on a virtual clock, and the configuration reader the load
 // needs (no server configuration: the sync yields false, the feature costs are applied).
 struct Bench {
   std::filesystem::path folder;
@@ -67,15 +67,12 @@ struct Bench {
     options.version = "1.0.0";
     engine.emplace(options);
     lv::engine::Application::SetVersion("1.0.0");
-    ConfigurationHooks::SetSyncServerConfig(&NoServerConfiguration);
-    ConfigurationHooks::SetStaticDataSetter(
-        [](const Lumaville::ConfigurationData& data) { Lumaville::Config::SetStaticData(data); });
-    MasterdataChecker::InstallHooks();
+    ConfigStorage::SetReader([](std::string, std::string, std::string) { return NoServerConfiguration(); });
   }
   ~Bench() {
     MasterdataChecker::ResetForTests();
     Lumaville::GameDatabaseHooks::ResetForTests();
-    ConfigurationHooks::ResetForTests();
+    ConfigStorage::SetReader(nullptr);
     GameDatabase::ResetForTests();
     engine.reset();
     lv::engine::ResetDataDirectory();

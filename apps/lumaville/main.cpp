@@ -12,19 +12,17 @@
 #include <string>
 #include <thread>
 
-#include "app/local_world.hpp"
-#include "app/setting_manager.hpp"
+#include "app/client_wiring.hpp"
+#include "server/local_world.hpp"
 #include "app/startup_sequence.hpp"
 #include "base/culture.hpp"
 #include "data/data_storage_version_helper.hpp"
-#include "data/json_conventions.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
 #include "engine/paths.hpp"
 #include "player/local_save_manager.hpp"
 #include "services/analytics/local_analytics.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "world_environment.hpp"
 
 #ifndef LV_VERSION
 #define LV_VERSION "0.0.0"
@@ -91,21 +89,18 @@ int main(int argc, char** argv) {
     options.version = LV_VERSION;
     lv::engine::EngineHost engine(options);
     lv::services::analytics::LocalAnalytics analytics;
-    // Settings and the process-wide JSON rules come first: everything after reads through them.
+    // The settings the environment gives (the store's and the bundle's keys) come first.
     Lumaville::MasterdataCipherSettings::LoadFromEnvironment();
     Lumaville::LocalSaveManager::LoadFromEnvironment();
-    Lumaville::InitializeJsonConverter();
-    Lumaville::SettingManager::Instance();
-    Lumaville::LocalizationSystem::InstallHooks();
-    Lumaville::SceneNavigator::InstallHooks();
     {
       Lumaville::LocalWorld world;
       PrintLine("World: " + std::to_string(world.SeededObjects()) + " master-data objects seeded, " +
                 (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + " (" +
                 world.Folder().string() + ")");
-      Lumaville::StartupSequence::Install(world, &analytics);
+      const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(world, &analytics);
+      Lumaville::WireClient(environment);
       {
-        Lumaville::StartupSequence sequence(world, PrintLine);
+        Lumaville::StartupSequence sequence(environment, PrintLine);
         auto task = sequence.Run();
         const auto deadline = std::chrono::steady_clock::now() + kStartupLimit;
         while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
@@ -127,7 +122,7 @@ int main(int argc, char** argv) {
           PrintLine("Ran " + std::to_string(cli.frames) + " frames; exiting");
         }
       }
-      Lumaville::StartupSequence::Uninstall();
+      Lumaville::UnwireClient();
       engine.Tick();
     }
   } catch (const std::exception& e) {

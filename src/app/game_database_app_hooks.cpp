@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/client_player_load_steps.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/debug.hpp"
@@ -63,6 +64,8 @@ void GameDatabaseAppHooks::RestartAtSplash() {
     return;
   }
   Debug::Log("Restarting the game at the splash scene");
+  // The loaded player goes with the scenes: the next title loads it again.
+  ClientPlayerLoadSteps::RunRestartResets();
   (void)scenes->LoadScene(kSplashScene);
 }
 

@@ -41,8 +41,8 @@ class GameDatabaseAppHooks {
   // when null; the service must outlive the hooks). Main thread.
   static void Install(lv::services::analytics::AnalyticsService* analytics, Restarter restarter = {});
 
-  // Loads the splash scene of the current scene manager when it is registered; otherwise logs an
-  // error and stays.
+  // Loads the splash scene of the current scene manager when it is registered, after the resets
+  // the player load subscribed (ClientPlayerLoadSteps); otherwise logs an error and stays.
   static void RestartAtSplash();
 };
 

@@ -10,8 +10,6 @@ SettingManager& SettingManager::Instance() {
   return instance;
 }
 
-SettingManager::SettingManager() { InstallHooks(); }
-
 void SettingManager::InstallHooks() {
   LocalizationHooks::SetLanguageGetter([] { return Instance().GetLanguage(); });
   LocalizationHooks::SetLanguageSetter([](lv::engine::SystemLanguage language) { Instance().SetLanguage(language); });
@@ -25,7 +23,6 @@ void SettingManager::SetLanguage(lv::engine::SystemLanguage language) {
 void SettingManager::ResetForTests() {
   SettingManager& manager = Instance();
   manager.currentLanguage = lv::engine::SystemLanguage::Thai;
-  manager.InstallHooks();
 }
 
 }  // namespace Lumaville

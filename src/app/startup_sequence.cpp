@@ -3,29 +3,20 @@
 #include <exception>
 #include <utility>
 
-#include "app/game_database_app_hooks.hpp"
-#include "app/local_world.hpp"
+#include "app/client_environment.hpp"
+#include "base/exception_text.hpp"
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
-#include "data/configuration_hooks_install.hpp"
 #include "data/game_database.hpp"
-#include "data/master_data_hooks.hpp"
-#include "data/player_asset_hooks.hpp"
 #include "engine/debug.hpp"
+#include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_authentication.hpp"
 #include "net/nakama_service.hpp"
-#include "net/network_environment.hpp"
-#include "net/network_request_execute.hpp"
-#include "net/player_server_installer.hpp"
-#include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/sign_in_providers.hpp"
-#include "net/social_server_installer.hpp"
-#include "player/local_save_manager.hpp"
-#include "player/player_hub.hpp"
-#include "player/player_social.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "services/identity/auth_error.hpp"
+#include "services/remoteconfig/remote_config.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
@@ -35,28 +26,14 @@ namespace {
 using lv::engine::Debug;
 using lv::engine::Task;
 
-// The in-process server answers on this address; nothing listens there, the client calls the
-// server object directly.
-constexpr const char* kServerScheme = "http";
-constexpr const char* kServerHost = "127.0.0.1";
-constexpr int kServerPort = 7350;
-
 constexpr StartupSequence::Step kSteps[] = {
     StartupSequence::Step::RemoteConfig, StartupSequence::Step::SignIn,
-    StartupSequence::Step::Socket,       StartupSequence::Step::Masterdata,
-    StartupSequence::Step::Database,     StartupSequence::Step::ServerTime,
+    StartupSequence::Step::Socket,       StartupSequence::Step::ServerTime,
+    StartupSequence::Step::Masterdata,   StartupSequence::Step::Database,
     StartupSequence::Step::ServerConfig, StartupSequence::Step::Player,
 };
 
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
+std::string Describe(const std::exception_ptr& error) { return lv::DescribeException(error, "unknown error"); }
 
 std::string DownloadText(const std::optional<MasterdataChecker::DownloadOutcome>& outcome) {
   if (!outcome) return "the cached bundle is current";
@@ -73,6 +50,28 @@ std::string DownloadText(const std::optional<MasterdataChecker::DownloadOutcome>
   return "unknown";
 }
 
+StartupSequence::PlayerLoader& PlayerLoaderSlot() {
+  static StartupSequence::PlayerLoader loader;
+  return loader;
+}
+
+// The identity-service codes after which the saved identity is signed out and a new sign-in
+// follows: the user is disabled or gone, or its token is no longer accepted.
+bool IsAuthError(std::int32_t code) {
+  using lv::services::identity::AuthError;
+  switch (static_cast<AuthError>(code)) {
+    case AuthError::UserDisabled:
+    case AuthError::RequiresRecentLogin:
+    case AuthError::UserNotFound:
+    case AuthError::InvalidUserToken:
+    case AuthError::UserTokenExpired:
+      return true;
+    default:
+      return false;
+  }
+}
+
+
 }  // namespace
 
 std::string StartupSequence::StepName(Step step) {
@@ -80,71 +79,21 @@ std::string StartupSequence::StepName(Step step) {
     case Step::RemoteConfig: return "remote configuration";
     case Step::SignIn: return "sign-in";
     case Step::Socket: return "socket";
+    case Step::ServerTime: return "server time";
     case Step::Masterdata: return "master data";
     case Step::Database: return "game database";
-    case Step::ServerTime: return "server time";
     case Step::ServerConfig: return "server configuration";
     case Step::Player: return "player";
   }
   return "step " + std::to_string(static_cast<int>(step));
 }
 
-void StartupSequence::Install(LocalWorld& world, lv::services::analytics::AnalyticsService* analytics) {
-  // The platform services the sign-in and the reports go through.
-  FirebasePlatform platform;
-  platform.identity = &world.Identity();
-  platform.functions = &world.Functions();
-  platform.crashReporter = world.CrashReporter().get();
-  platform.deviceInfo = &world.DeviceInfo();
-  FirebasePlatform::Install(platform);
-  NetworkService::firebaseService().InitializeFirebaseService();
+void StartupSequence::SetPlayerLoader(PlayerLoader loader) { PlayerLoaderSlot() = std::move(loader); }
 
-  // What the request road reads of its surroundings.
-  NetworkEnvironment::SetReachability(world.Reachability());
-  NetworkEnvironment::SetCrashReporter(world.CrashReporter());
-  NetworkEnvironment::SetItemNameLookup(
-      [](std::string_view itemId) { return LocalizationSystem::GetItemName(itemId); });
+bool StartupSequence::HasPlayerLoader() { return static_cast<bool>(PlayerLoaderSlot()); }
 
-  // The game server's client (its session holder reads the saved tokens from the local store).
-  LocalSaveManager::Instance().Initialize();
-  NakamaService& nakama = NetworkService::nakamaService();
-  nakama.Init(kServerScheme, kServerHost, kServerPort, world.Server());
-  nakama.requestExecute().InitializeJsonConverter();
-  NetworkService::InstallSessionRestore();
-  NetworkService::InstallStorageHooks();
-
-  // The master data: the content host's address, the published version, and the database's load.
-  ConfigSettings settings = Config::Settings();
-  settings.commonFileStorageUrl = world.ContentUrl();
-  Config::SetSettings(settings);
-  MasterdataChecker::SetVersionLookup(MasterdataChecker::RemoteConfigLookup(world.RemoteConfig()));
-  GameDatabaseStorage::InstallHooks();
-  MasterdataChecker::InstallHooks();
-  InstallConfigurationHooks();
-  GameDatabaseAppHooks::Install(analytics);
-  // The player hub reaches the server through the network layer.
-  PlayerServerInstaller::Install();
-  SocialServerInstaller::Install();
-  PlayerSocial::Install();
-  MasterDataHooks::SetNpcGreetingLookup(
-      [](std::string_view dialogId) { return LocalizationSystem::GetText(dialogId); });
-  // No quest book, content data assets, board placements or avatar assets are built yet: their
-  // hooks keep the layers' defaults (MasterDataHooks, PlayerAssetHooks); the network panels keep
-  // NetworkUiHooks' own records, which the headless client reads.
-}
-
-void StartupSequence::Uninstall() {
-  NakamaService& nakama = NetworkService::nakamaService();
-  nakama.ResetSession();
-  NetworkService::SetSession(std::nullopt);
-  NakamaService::Reset();
-  NetworkEnvironment::SetReachability(nullptr);
-  NetworkEnvironment::SetCrashReporter(nullptr);
-  MasterdataChecker::SetVersionLookup(nullptr);
-  FirebasePlatform::Install(FirebasePlatform());
-}
-
-StartupSequence::StartupSequence(LocalWorld& world, Output output) : world_(world), output_(std::move(output)) {
+StartupSequence::StartupSequence(const ClientEnvironment& environment, Output output)
+    : environment_(environment), output_(std::move(output)) {
   logListener_ = Debug::AddListener([this](lv::engine::LogType type, const std::string& line) {
     if (type != lv::engine::LogType::Error && type != lv::engine::LogType::Exception) return;
     std::lock_guard lock(logMutex_);
@@ -160,8 +109,6 @@ StartupSequence::StartupSequence(LocalWorld& world, Output output) : world_(worl
 }
 
 StartupSequence::~StartupSequence() { Debug::RemoveListener(logListener_); }
-
-void StartupSequence::SetPlayerLoader(PlayerLoader loader) { playerLoader_ = std::move(loader); }
 
 void StartupSequence::Print(const std::string& line) {
   if (output_) output_(line);
@@ -209,9 +156,9 @@ Task<bool> StartupSequence::RunStep(Step step) {
     case Step::RemoteConfig: ok = co_await FetchRemoteConfig(); break;
     case Step::SignIn: ok = co_await SignIn(); break;
     case Step::Socket: ok = co_await ConnectSocket(); break;
+    case Step::ServerTime: ok = co_await SyncServerTime(); break;
     case Step::Masterdata: ok = co_await CheckMasterdata(); break;
     case Step::Database: ok = co_await LoadDatabase(); break;
-    case Step::ServerTime: ok = co_await SyncServerTime(); break;
     case Step::ServerConfig: ok = co_await SyncServerConfig(); break;
     case Step::Player: ok = co_await LoadPlayer(); break;
   }
@@ -219,7 +166,7 @@ Task<bool> StartupSequence::RunStep(Step step) {
 }
 
 Task<bool> StartupSequence::FetchRemoteConfig() {
-  auto& remote = world_.RemoteConfig();
+  auto& remote = *environment_.remoteConfig;
   const lv::services::remoteconfig::DependencyStatus status = co_await remote.CheckAndFixDependenciesAsync();
   if (status != lv::services::remoteconfig::DependencyStatus::Available) {
     co_return Fail(Step::RemoteConfig,
@@ -237,29 +184,63 @@ Task<bool> StartupSequence::SignIn() {
   NakamaService& nakama = NetworkService::nakamaService();
   NakamaAuthentication& auth = nakama.nakamaAuthentication();
   auth.GetLocalSaveRestoreKey();
+  bool signedIn = false;
   if (auth.CheckSaveToken()) {
-    // A saved session belongs to an account: it is restored or the step fails, never replaced by a
-    // new account behind the player's back.
+    // A saved session belongs to an account: it is restored (a lost identity user is repaired by
+    // a new guest identity linked to the same account). When the identity behind it is gone the
+    // title's road is a new sign-in; any other failure ends the step.
     NetworkService::RestoreResult restored = co_await NetworkService::RestoreSession();
-    if (!restored.first) {
+    const ErrorResponse& error = restored.second;
+    if (restored.first) {
+      summary_.restoredSession = true;
+      signedIn = true;
+    } else if (error.ErrorType == ResponseErrorType::None ||
+               error.ErrorType == ResponseErrorType::FirebaseCurrentUserNotFound || IsAuthError(error.AuthError)) {
+      summary_.abandonedRestore = ResponseErrorTypeName(error.ErrorType);
+      if (error.AuthError != 0) {
+        summary_.abandonedRestore += ", " + lv::services::identity::AuthErrorName(
+                                                static_cast<lv::services::identity::AuthError>(error.AuthError));
+      }
+      Debug::LogWarning("The saved session could not be restored (" + summary_.abandonedRestore +
+                        "): signing in anew");
+      // The saved identity and session go; the sign-in below saves its own.
+      NetworkService::firebaseService().GetCustomFirebaseUser().SignOut();
+      nakama.DeleteAuthenToken();
+      Print("Sign-in: the saved session could not be restored (" + summary_.abandonedRestore +
+            "); signing in anew");
+    } else {
       co_return Fail(Step::SignIn, "the saved session could not be restored (" +
-                                       ResponseErrorTypeName(restored.second.ErrorType) + ")");
+                                       ResponseErrorTypeName(error.ErrorType) + ")");
     }
-    summary_.restoredSession = true;
-  } else {
-    std::optional<std::string> identityUserId =
-        co_await NetworkService::firebaseService().GetCustomFirebaseAuth().SignIn(SignInMethod::Guest);
-    if (!identityUserId || identityUserId->empty()) {
-      co_return Fail(Step::SignIn, "the guest sign-in to the identity service failed");
-    }
-    std::string id = std::move(*identityUserId);
-    const bool authenticated = co_await nakama.AuthenticateCustomIdAsyncAndSaveToken(id);
-    if (!authenticated) co_return Fail(Step::SignIn, "the game server did not accept the guest account");
+  }
+  if (!signedIn) {
+    const bool guest = co_await SignInAsGuest();
+    if (!guest) co_return false;
   }
   if (!NakamaService::session()) co_return Fail(Step::SignIn, "no game-server session after the sign-in");
   summary_.userName = NetworkService::GetMainPlayerUserName();
-  Print(std::string("Sign-in: ") + (summary_.restoredSession ? "restored the saved session of " : "new guest account ") +
-        summary_.userName);
+  if (summary_.restoredSession) {
+    Print("Sign-in: restored the saved session of " + summary_.userName);
+  } else {
+    Print(std::string("Sign-in: ") + (summary_.newAccount ? "new guest account " : "guest signed in to its account ") +
+          summary_.userName);
+  }
+  co_return true;
+}
+
+Task<bool> StartupSequence::SignInAsGuest() {
+  std::optional<std::string> identityUserId =
+      co_await NetworkService::firebaseService().GetCustomFirebaseAuth().SignIn(SignInMethod::Guest);
+  if (!identityUserId || identityUserId->empty()) {
+    co_return Fail(Step::SignIn, "the guest sign-in to the identity service failed");
+  }
+  std::string id = std::move(*identityUserId);
+  const bool authenticated = co_await NetworkService::nakamaService().AuthenticateCustomIdAsyncAndSaveToken(id);
+  if (!authenticated) co_return Fail(Step::SignIn, "the game server did not accept the guest account");
+  // The server says whether this sign-in made the account: a guest identity kept by the identity
+  // service signs in to the account it made before.
+  const std::optional<lv::services::gameserver::Session> session = NakamaService::session();
+  summary_.newAccount = session && session->Created;
   co_return true;
 }
 
@@ -347,13 +328,16 @@ Task<bool> StartupSequence::SyncServerConfig() {
 }
 
 Task<bool> StartupSequence::LoadPlayer() {
-  // The player hub's load goes here (SetPlayerLoader); until it is wired the start-up goes on with
-  // the account alone.
-  if (!playerLoader_) {
-    Print("Player: not loaded (no player loader is installed)");
-    co_return true;
+  PlayerLoader loader = PlayerLoaderSlot();
+  if (!loader) co_return Fail(Step::Player, "no player loader is installed");
+  bool loaded = false;
+  std::exception_ptr error;
+  try {
+    loaded = co_await loader();
+  } catch (...) {
+    error = std::current_exception();
   }
-  const bool loaded = co_await playerLoader_();
+  if (error) co_return Fail(Step::Player, "the player did not load: " + Describe(error));
   if (!loaded) co_return Fail(Step::Player, "the player did not load");
   summary_.playerLoaded = true;
   Print("Player: loaded");
@@ -362,7 +346,7 @@ Task<bool> StartupSequence::LoadPlayer() {
 
 std::string StartupSequence::SummaryLine() const {
   std::string line = "Start-up complete: " + summary_.userName + " signed in (" +
-                     (summary_.restoredSession ? "restored session" : "new account") + "), socket " +
+                     (summary_.restoredSession ? "restored session" : summary_.newAccount ? "new account" : "existing account") + "), socket " +
                      (summary_.socketConnected ? "connected" : "not connected") + ", " +
                      std::to_string(summary_.containers) + " containers" +
                      (summary_.missingObjects.empty()

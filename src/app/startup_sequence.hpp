@@ -1,9 +1,9 @@
 #pragma once
 // StartupSequence: the client's start-up against its game server, step by step (remote
-// configuration, sign-in or restore of the saved session, realtime socket, master-data check, game
-// database, server time, server configuration, the player), one line per step and a summary.
-// The main scene's start-up grows out of it; Install wires the layers' hooks and the world's
-// services into the client before it runs.
+// configuration, sign-in or restore of the saved session, realtime socket, server time,
+// master-data check, game database, server configuration, the player), one line per step and a
+// summary. The clock is synced before the master data and the database, which judge dates by it.
+// The main scene's start-up grows out of it; the client is wired (WireClient) before it runs.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,13 +18,9 @@
 #include "data/masterdata_checker.hpp"
 #include "engine/tasks.hpp"
 
-namespace lv::services::analytics {
-class AnalyticsService;
-}
-
 namespace Lumaville {
 
-class LocalWorld;
+struct ClientEnvironment;
 
 class StartupSequence {
  public:
@@ -33,15 +29,20 @@ class StartupSequence {
   // Loads the signed-in player (the player hub); true when the player is ready.
   using PlayerLoader = std::function<lv::engine::Task<bool>()>;
 
-  enum class Step { RemoteConfig, SignIn, Socket, Masterdata, Database, ServerTime, ServerConfig, Player };
-  // "remote configuration", "sign-in", "socket", "master data", "game database", "server time",
+  enum class Step { RemoteConfig, SignIn, Socket, ServerTime, Masterdata, Database, ServerConfig, Player };
+  // "remote configuration", "sign-in", "socket", "server time", "master data", "game database",
   // "server configuration", "player".
   static std::string StepName(Step step);
 
   // What the run reached; a failed run names its step and the error.
   struct Summary {
     bool completed = false;
-    bool restoredSession = false;  // the saved session was restored (else a new guest signed in)
+    bool restoredSession = false;  // the saved session was restored (else a guest signed in)
+    // A guest sign-in made the game-server account (false when it signed in to an account that
+    // already existed, or restored one).
+    bool newAccount = false;
+    // Why a saved session was given up for a new sign-in (empty when none was).
+    std::string abandonedRestore;
     std::string userName;
     bool socketConnected = false;
     std::optional<MasterdataChecker::DownloadOutcome> masterdataDownload;
@@ -58,24 +59,15 @@ class StartupSequence {
     std::string error;
   };
 
-  // Wires the client to the world: the identity, functions, crash and device services, the game
-  // server's client and the session restore, the executor's JSON settings, the network facade's
-  // storage hooks, the database's hooks (storage, bundle, configuration, app), the master-data
-  // version lookup over the world's remote configuration, the content storage address, and the
-  // network environment (reachability, crash reporter, item names). Main thread, once at start.
-  static void Install(LocalWorld& world, lv::services::analytics::AnalyticsService* analytics);
-  // Drops the client's links into the world (socket, session holder, client, platform services)
-  // before the world goes. Main thread.
-  static void Uninstall();
-
-  StartupSequence(LocalWorld& world, Output output);
+  StartupSequence(const ClientEnvironment& environment, Output output);
   ~StartupSequence();
   StartupSequence(const StartupSequence&) = delete;
   StartupSequence& operator=(const StartupSequence&) = delete;
 
-  // The player hub's load, run as the last step. Without one the step reports that no player was
-  // loaded and the start-up still completes.
-  void SetPlayerLoader(PlayerLoader loader);
+  // The player hub's load, run as the last step (the composition root installs it). Without one
+  // the step fails: the client does not run without its player. Main thread.
+  static void SetPlayerLoader(PlayerLoader loader);
+  static bool HasPlayerLoader();
 
   // Runs every step in order; true when all succeeded. A failed step prints its error and ends the
   // run (the task never faults). The sequence must outlive the task. Main thread.
@@ -89,6 +81,8 @@ class StartupSequence {
   lv::engine::Task<bool> RunStep(Step step);
   lv::engine::Task<bool> FetchRemoteConfig();
   lv::engine::Task<bool> SignIn();
+  // A guest sign-in to the identity service, then to the game server with its user id.
+  lv::engine::Task<bool> SignInAsGuest();
   lv::engine::Task<bool> ConnectSocket();
   lv::engine::Task<bool> CheckMasterdata();
   lv::engine::Task<bool> LoadDatabase();
@@ -102,9 +96,8 @@ class StartupSequence {
   // The last error line logged during the run (empty when none).
   std::string LastLoggedError() const;
 
-  LocalWorld& world_;
+  const ClientEnvironment& environment_;
   Output output_;
-  PlayerLoader playerLoader_;
   Summary summary_;
   std::shared_ptr<MasterdataChecker> checker_;
   bool masterdataFailed_ = false;

@@ -1,10 +1,18 @@
 #include "core/content_hooks.hpp"
 
+#include <exception>
+#include <map>
 #include <utility>
 
 #include "engine/debug.hpp"
+#include "engine/object.hpp"
+#include "engine/prefab_registry.hpp"
 
 namespace Lumaville {
+
+using lv::engine::GameObject;
+using lv::engine::Ref;
+
 namespace {
 
 struct Hooks {
@@ -17,6 +25,28 @@ Hooks& Installed() {
   return hooks;
 }
 
+// The registry loader's templates.
+struct RegistryState {
+  Ref<GameObject> holder;  // inactive: templates under it never wake
+  std::map<std::pair<std::string, std::string>, Ref<GameObject>, std::less<>> kept;
+};
+
+RegistryState& Registry() {
+  static RegistryState state;
+  return state;
+}
+
+GameObject* Holder() {
+  RegistryState& s = Registry();
+  if (!s.holder) {
+    GameObject* holder = GameObject::Create("(prefabTemplates)");
+    holder->SetActive(false);
+    lv::engine::Object::DontDestroyOnLoad(holder);
+    s.holder = holder;
+  }
+  return s.holder.Get();
+}
+
 }  // namespace
 
 void ContentHooks::SetPrefabLoader(PrefabLoader loader) { Installed().loader = std::move(loader); }
@@ -25,14 +55,23 @@ void ContentHooks::SetHandleReleaser(HandleReleaser releaser) { Installed().rele
 
 bool ContentHooks::HasPrefabLoader() { return static_cast<bool>(Installed().loader); }
 
-lv::engine::GameObject* ContentHooks::LoadPrefabGameObject(std::string_view path, std::string_view key,
-                                                           bool keepHandle) {
+bool ContentHooks::HasHandleReleaser() { return static_cast<bool>(Installed().releaser); }
+
+GameObject* ContentHooks::LoadPrefabGameObject(std::string_view path, std::string_view key, bool keepHandle) {
   const Hooks& hooks = Installed();
-  if (!hooks.loader) {
-    lv::engine::Debug::LogError("No content loader is installed: cannot load \"" + std::string(path) + "\"");
-    return nullptr;
+  try {
+    if (hooks.loader) return hooks.loader(path, key, keepHandle);
+    GameObject* prefab = LoadFromRegistry(path, key, keepHandle);
+    if (prefab == nullptr) {
+      lv::engine::Debug::LogError("No content loader is installed: cannot load \"" + std::string(path) + "\"");
+    }
+    return prefab;
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogError("LoadAssetSyncWithExtension " + std::string(path) + " : " + error.what());
+  } catch (...) {
+    lv::engine::Debug::LogError("LoadAssetSyncWithExtension " + std::string(path) + " : Unknown exception");
   }
-  return hooks.loader(path, key, keepHandle);
+  return nullptr;
 }
 
 void ContentHooks::Release(std::string_view key) {
@@ -40,6 +79,29 @@ void ContentHooks::Release(std::string_view key) {
   if (hooks.releaser && !key.empty()) hooks.releaser(key);
 }
 
-void ContentHooks::ResetForTests() { Installed() = Hooks{}; }
+GameObject* ContentHooks::LoadFromRegistry(std::string_view path, std::string_view key, bool keepHandle) {
+  RegistryState& s = Registry();
+  const std::pair<std::string, std::string> id{std::string(path), std::string(key)};
+  if (keepHandle) {
+    if (const auto it = s.kept.find(id); it != s.kept.end()) {
+      if (it->second) return it->second.Get();
+      s.kept.erase(it);
+    }
+  }
+  if (!lv::engine::PrefabRegistry::Contains(path)) return nullptr;
+  GameObject* prefab = lv::engine::PrefabRegistry::Instantiate(path, Holder()->transform());
+  if (prefab == nullptr) return nullptr;
+  if (keepHandle) {
+    s.kept[id] = prefab;
+  } else {
+    lv::engine::Object::Destroy(prefab);
+  }
+  return prefab;
+}
+
+void ContentHooks::ResetForTests() {
+  Installed() = Hooks{};
+  Registry() = RegistryState{};
+}
 
 }  // namespace Lumaville

@@ -1,7 +1,10 @@
 #pragma once
-// How core loads content: the content system sits above core, so it installs these hooks at
-// start-up and core's helpers load scene-object templates and release their kept load handles
-// through them. Without a loader every load answers none, with an error line.
+// How core loads content: the content system sits above core, so the composition root installs
+// its loader here and core's helpers (the object pools' preload by path, the spine icons) load
+// scene-object templates and release their kept load handles through it. Until a loader is
+// installed the templates come from the engine's PrefabRegistry: the path is the registry address,
+// and the instance built from it is the template, kept inactive (so it never wakes) under a hidden
+// object that survives scene loads.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +15,8 @@ namespace Lumaville {
 
 class ContentHooks {
  public:
+  ContentHooks() = delete;
+
   // Loads the template at `path` (below the game's asset root, without extension) synchronously
   // and, when keepHandle is set, keeps its load handle under (path, key); a template loaded before
   // under the same path and key is answered again. Null when the template is missing or the load
@@ -25,8 +30,12 @@ class ContentHooks {
   static void SetPrefabLoader(PrefabLoader loader);
   static void SetHandleReleaser(HandleReleaser releaser);
   static bool HasPrefabLoader();
+  static bool HasHandleReleaser();
 
-  // The template at `path`, or null.
+  // The template at `path` through the installed loader, else the registry loader; null when it
+  // is missing (without a loader, with the error "No content loader is installed: cannot load
+  // \"<path>\""). A loader that throws is logged as the error "LoadAssetSyncWithExtension " + path
+  // + " : " + the error's text, and gives null.
   static lv::engine::GameObject* LoadPrefabGameObject(std::string_view path, std::string_view key, bool keepHandle);
   // The template's component of type T, or null when the template is missing or has none.
   template <class T>
@@ -36,7 +45,11 @@ class ContentHooks {
   }
   static void Release(std::string_view key);
 
-  // Removes both hooks (tests).
+  // The registry loader: a template kept without keepHandle is destroyed at the end of the frame,
+  // so it serves only the caller's synchronous use.
+  static lv::engine::GameObject* LoadFromRegistry(std::string_view path, std::string_view key, bool keepHandle);
+
+  // Removes both hooks and forgets the registry's kept templates (tests).
   static void ResetForTests();
 };
 

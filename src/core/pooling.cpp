@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "core/prefab_loader_hook.hpp"
+#include "core/content_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/scene_manager.hpp"
@@ -72,7 +72,7 @@ void Pooling::PreLoad(const std::string& poolName, const GameObject* prefab, std
 }
 
 void Pooling::PreLoad(const std::string& poolName, const std::string& path, std::int32_t amount) {
-  GameObject* prefab = PrefabLoaderHook::LoadPrefabGameObject(path, "", true);
+  GameObject* prefab = ContentHooks::LoadPrefabGameObject(path, "", true);
   if (prefab == nullptr) {
     Debug::LogError("[PreLoad] Resources at \"" + path + "\" does not exist");
     return;

@@ -40,7 +40,7 @@ class Pooling : public MonoSingleton<Pooling> {
   // CreatePoolParent, then `amount` copies of the template, each returned to the pool. A missing
   // template logs an error and creates nothing.
   void PreLoad(const std::string& poolName, const lv::engine::GameObject* prefab, std::int32_t amount);
-  // The template loaded through PrefabLoaderHook (empty key, load kept), then PreLoad with it; a
+  // The template loaded through ContentHooks (empty key, load kept), then PreLoad with it; a
   // template that does not exist logs the error "[PreLoad] Resources at \"<path>\" does not exist"
   // and creates nothing.
   void PreLoad(const std::string& poolName, const std::string& path, std::int32_t amount);

@@ -63,6 +63,8 @@ void TimeUtils::SetServerTime(const DateTimeOffset& serverTime) {
   S().lastestSyncedTimeOffset = lv::engine::Time::RealtimeSinceStartup();
 }
 
+bool TimeUtils::IsServerTimeSynced() { return !IsZero(S().serverSyncedTime); }
+
 DateTimeOffset TimeUtils::Now() {
   const State& s = S();
   if (IsZero(s.serverSyncedTime)) {

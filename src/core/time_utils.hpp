@@ -31,6 +31,8 @@ class TimeUtils {
   // The server's time now, in the offset the server gave. Before the first synchronisation it
   // logs the error "serverSyncedTime is not init!!!" and gives the zero value.
   static lv::DateTimeOffset Now();
+  // True once the server's time was stored (Now gives a real time).
+  static bool IsServerTimeSynced();
   static lv::DateTimeOffset ClientNow();            // Now at UTC+7
   static lv::DateTimeOffset ClientNowOrOverride();  // the same as ClientNow
   static lv::DateTimeOffset GetDateTimeThai(const lv::DateTimeOffset& dateTime);  // the instant at UTC+7

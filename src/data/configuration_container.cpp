@@ -2,53 +2,12 @@
 
 #include <utility>
 
+#include "core/config.hpp"
 #include "data/master_data_error.hpp"
-#include "engine/debug.hpp"
 
 namespace Lumaville {
 
 using lv::engine::Task;
-
-namespace {
-
-struct ConfigHooksState {
-  std::mutex mutex;
-  ConfigurationHooks::ServerConfigSync sync;
-  ConfigurationHooks::StaticDataSetter setter;
-};
-
-ConfigHooksState& HooksState() {
-  static ConfigHooksState state;
-  return state;
-}
-
-}  // namespace
-
-void ConfigurationHooks::SetSyncServerConfig(ServerConfigSync sync) {
-  std::lock_guard lock(HooksState().mutex);
-  HooksState().sync = std::move(sync);
-}
-
-void ConfigurationHooks::SetStaticDataSetter(StaticDataSetter setter) {
-  std::lock_guard lock(HooksState().mutex);
-  HooksState().setter = std::move(setter);
-}
-
-ConfigurationHooks::ServerConfigSync ConfigurationHooks::SyncServerConfig() {
-  std::lock_guard lock(HooksState().mutex);
-  return HooksState().sync;
-}
-
-ConfigurationHooks::StaticDataSetter ConfigurationHooks::SetStaticData() {
-  std::lock_guard lock(HooksState().mutex);
-  return HooksState().setter;
-}
-
-void ConfigurationHooks::ResetForTests() {
-  std::lock_guard lock(HooksState().mutex);
-  HooksState().sync = nullptr;
-  HooksState().setter = nullptr;
-}
 
 void ConfigurationContainer::AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) {
   storageInitializeObjects.push_back(MakeRequest<ConfigurationData>(
@@ -68,19 +27,13 @@ std::shared_ptr<const ConfigurationData> ConfigurationContainer::staticData() co
 }
 
 Task<bool> ConfigurationContainer::InitAsync() {
-  ConfigurationHooks::ServerConfigSync sync = ConfigurationHooks::SyncServerConfig();
-  ConfigurationHooks::StaticDataSetter setter = ConfigurationHooks::SetStaticData();
-  if (!sync || !setter) {
-    lv::engine::Debug::LogError("ConfigurationContainer: the game configuration hooks are not installed");
-    co_return false;
-  }
-  bool synced = co_await sync();
+  bool synced = co_await Config::SyncServerConfig();
   static_cast<void>(synced);  // no configuration object on the server changes nothing
   std::shared_ptr<const ConfigurationData> record = staticData();
   if (!record) {
     throw MasterDataError("ConfigurationContainer: no \"Static\"/\"TicketFeatures\" object has been loaded");
   }
-  setter(*record);
+  Config::SetStaticData(*record);
   co_return true;
 }
 

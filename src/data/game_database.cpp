@@ -13,6 +13,7 @@
 #include "core/localization_hooks.hpp"
 #include "core/parallel_tasks_scheduler.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/masterdata_checker.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -248,10 +249,8 @@ Task<bool> GameDatabase::CheckIfNeedToInitialize() {
 Task<bool> GameDatabase::InitStaticStorageObjects() {
   std::vector<StorageObject> results;
   GetStorageObjectDatas(storageInit);
-  if (GameDatabaseHooks::IsLocalMasterdataMode()) {
-    std::optional<std::vector<StorageObject>> bulk = GameDatabaseHooks::GetBulkStorage();
-    if (bulk) results.insert(results.end(), bulk->begin(), bulk->end());
-  }
+  std::optional<std::vector<StorageObject>> bulk = MasterdataChecker::LocalMasterdataObjects();
+  if (bulk) results.insert(results.end(), bulk->begin(), bulk->end());
   if (results.empty()) {
     bool read = co_await ReadServerStorage(&results);
     if (!read) co_return false;
@@ -362,7 +361,7 @@ void GameDatabase::ShowRestartGamePopup(std::string message) {
 }
 
 void GameDatabase::ClearUnusedResources() {
-  GameDatabaseHooks::ClearMasterdata();
+  MasterdataChecker::ClearLocalMasterdata();
   storageInit.clear();
 }
 

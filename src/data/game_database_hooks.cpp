@@ -16,7 +16,6 @@ namespace {
 struct Hooks {
   std::mutex mutex;
   GameDatabaseHooks::StorageReader reader;
-  GameDatabaseHooks::MasterdataSource source;
   GameDatabaseHooks::ProgressReporter progress;
   GameDatabaseHooks::AlertPresenter presenter;
   GameDatabaseHooks::GameRestarter restarter;
@@ -47,7 +46,6 @@ void Set(F Hooks::*member, F value) {
 }  // namespace
 
 void GameDatabaseHooks::SetStorageReader(StorageReader reader) { Set(&Hooks::reader, std::move(reader)); }
-void GameDatabaseHooks::SetMasterdataSource(MasterdataSource source) { Set(&Hooks::source, std::move(source)); }
 void GameDatabaseHooks::SetProgressReporter(ProgressReporter reporter) { Set(&Hooks::progress, std::move(reporter)); }
 void GameDatabaseHooks::SetAlertPresenter(AlertPresenter presenter) { Set(&Hooks::presenter, std::move(presenter)); }
 void GameDatabaseHooks::SetGameRestarter(GameRestarter restarter) { Set(&Hooks::restarter, std::move(restarter)); }
@@ -64,20 +62,16 @@ Task<std::optional<std::vector<StorageObject>>> GameDatabaseHooks::ReadStorageOb
   co_return objects;
 }
 
-bool GameDatabaseHooks::IsLocalMasterdataMode() {
-  MasterdataSource source = Get(&Hooks::source);
-  return source.IsLocalMasterdataMode && source.IsLocalMasterdataMode();
-}
-
-std::optional<std::vector<StorageObject>> GameDatabaseHooks::GetBulkStorage() {
-  MasterdataSource source = Get(&Hooks::source);
-  if (!source.GetBulkStorage) return std::nullopt;
-  return source.GetBulkStorage();
-}
-
-void GameDatabaseHooks::ClearMasterdata() {
-  MasterdataSource source = Get(&Hooks::source);
-  if (source.Clear) source.Clear();
+GameDatabaseHooks::Installed GameDatabaseHooks::InstalledHooks() {
+  Hooks& hooks = State();
+  std::lock_guard lock(hooks.mutex);
+  Installed installed;
+  installed.storageReader = static_cast<bool>(hooks.reader);
+  installed.progressReporter = static_cast<bool>(hooks.progress);
+  installed.alertPresenter = static_cast<bool>(hooks.presenter);
+  installed.gameRestarter = static_cast<bool>(hooks.restarter);
+  installed.timeEventLogger = static_cast<bool>(hooks.timeLogger);
+  return installed;
 }
 
 Task<void> GameDatabaseHooks::SetInitializePercent(int currentStep, float subPercent) {
@@ -136,7 +130,6 @@ void GameDatabaseHooks::ResetForTests() {
   Hooks& hooks = State();
   std::lock_guard lock(hooks.mutex);
   hooks.reader = nullptr;
-  hooks.source = MasterdataSource{};
   hooks.progress = nullptr;
   hooks.presenter = nullptr;
   hooks.restarter = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// What the game database needs from the layers above data (network facade, master-data checker,
+// What the game database needs from the layers above data (network facade,
 // start-up controller, analytics, popups and scene navigation). Those layers install the hooks at
 // start-up on the main thread; without one the database logs and falls back as each entry says.
 #include <cstddef>
@@ -29,13 +29,6 @@ class GameDatabaseHooks {
   // or did not bring back one object per pair asked for. Main thread.
   using StorageReader =
       std::function<lv::engine::Task<std::optional<std::vector<StorageObject>>>(std::vector<StorageObjectId> ids)>;
-  // The master-data checker's bundle: whether local master-data mode is on, its storage objects (or
-  // none), and the clearing of the bundle and its version hash after a load.
-  struct MasterdataSource {
-    std::function<bool()> IsLocalMasterdataMode;
-    std::function<std::optional<std::vector<StorageObject>>()> GetBulkStorage;
-    std::function<void()> Clear;
-  };
   // The start-up progress: step (the database passes 2, DatabaseInit) and the fraction within it;
   // completes after one frame. Main thread.
   using ProgressReporter = std::function<lv::engine::Task<void>(int currentStep, float subPercent)>;
@@ -49,8 +42,6 @@ class GameDatabaseHooks {
   // An empty function restores the default of each.
   // No reader: every server read fails with an error line.
   static void SetStorageReader(StorageReader reader);
-  // No source: no bundle (the server is read).
-  static void SetMasterdataSource(MasterdataSource source);
   // No reporter: waits one frame.
   static void SetProgressReporter(ProgressReporter reporter);
   // No presenter: the alert is recorded (RecordedAlerts).
@@ -63,9 +54,6 @@ class GameDatabaseHooks {
   // What the database calls.
   static lv::engine::Task<std::optional<std::vector<StorageObject>>> ReadStorageObjectsAsync(
       std::vector<StorageObjectId> ids);
-  static bool IsLocalMasterdataMode();
-  static std::optional<std::vector<StorageObject>> GetBulkStorage();
-  static void ClearMasterdata();
   static lv::engine::Task<void> SetInitializePercent(int currentStep, float subPercent);
   static void ShowMessagePopup(const GameDatabaseAlert& alert);
   static void RestartGame();
@@ -75,6 +63,16 @@ class GameDatabaseHooks {
   // while no restarter is installed.
   static std::vector<GameDatabaseAlert> RecordedAlerts();
   static std::size_t RestartRequests();
+
+  // Which hooks are installed (the composition root fills every one).
+  struct Installed {
+    bool storageReader = false;
+    bool progressReporter = false;
+    bool alertPresenter = false;
+    bool gameRestarter = false;
+    bool timeEventLogger = false;
+  };
+  static Installed InstalledHooks();
 
   // Removes every hook and what was recorded (tests).
   static void ResetForTests();

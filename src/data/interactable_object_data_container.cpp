@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "base/text.hpp"
+#include "core/time_utils.hpp"
 #include "data/master_data_error.hpp"
 #include "data/master_data_hooks.hpp"
 #include "data/text_asset_loader.hpp"
+#include "engine/debug.hpp"
 
 namespace Lumaville {
 
@@ -112,8 +114,16 @@ lv::engine::Task<bool> InteractableObjectDataContainer::InitAsync() {
                           std::string(error.what()));
   }
   lv::OrderedMap<std::string, GraphicBoardData> enabledBoards;
+  // The boards' windows are judged by the server's clock: without it no board is shown and no
+  // board's cached media is deleted.
+  const bool clockSynced = TimeUtils::IsServerTimeSynced();
+  if (!clockSynced) {
+    lv::engine::Debug::LogWarning(
+        "InteractableObjectDataContainer: the server clock is not synced; no graphic board is shown and no cached "
+        "media is deleted");
+  }
   for (auto& board : boards) {
-    if (!board) continue;
+    if (!board || !clockSynced) continue;
     if (!board->IsEnable()) {
       GraphicBoardConst::TryDeleteExpired(board->id, board->type);
       continue;

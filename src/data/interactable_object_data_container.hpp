@@ -39,7 +39,9 @@ class InteractableObjectDataContainer : public BaseDataContainer {
   // Loads both interaction assets and the board file, then the board placements. True when both
   // assets have their "Datas" array. An asset that cannot be loaded or is not JSON, a board file
   // that is missing or not an array of boards, or a failing placement load throws. The tables are
-  // replaced only when everything was read: a failure keeps the previous ones. Main thread.
+  // replaced only when everything was read: a failure keeps the previous ones. The boards' windows
+  // are judged by the server's clock; before it is synced no board is enabled and none's cached
+  // media is deleted (with a warning). Main thread.
   lv::engine::Task<bool> InitAsync() override;
 
   // The interaction of a function id with its animations (the first entry of that function id, or

@@ -13,7 +13,6 @@
 #include "core/config.hpp"
 #include "core/web_request.hpp"
 #include "data/game_database.hpp"
-#include "data/game_database_hooks.hpp"
 #include "data/json_conventions.hpp"
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
@@ -171,19 +170,35 @@ MasterdataVersion MasterdataChecker::GetMasterdataVersion(const std::string& app
   return version;
 }
 
-void MasterdataChecker::InstallHooks() {
-  GameDatabaseHooks::MasterdataSource source;
-  source.IsLocalMasterdataMode = &MasterdataChecker::IsLocalMasterdataMode;
-  source.GetBulkStorage = []() -> std::optional<std::vector<StorageObject>> {
-    auto checker = Instance();
-    if (!checker) return std::nullopt;
-    return checker->GetBulkStorageObjects();
-  };
-  source.Clear = [] {
-    auto checker = Instance();
-    if (checker) checker->Clear();
-  };
-  GameDatabaseHooks::SetMasterdataSource(std::move(source));
+std::optional<std::vector<StorageObject>> MasterdataChecker::LocalMasterdataObjects() {
+  if (!IsLocalMasterdataMode()) return std::nullopt;
+  auto checker = Instance();
+  if (!checker) return std::nullopt;
+  return checker->GetBulkStorageObjects();
+}
+
+void MasterdataChecker::ClearLocalMasterdata() {
+  auto checker = Instance();
+  if (checker) checker->Clear();
+}
+
+std::shared_ptr<MasterdataChecker> MasterdataChecker::HoldBundleForTests(const std::vector<SubStorageData>& entries,
+                                                                         std::optional<std::string> version) {
+  auto checker = std::make_shared<MasterdataChecker>(Private{}, [] {}, [] {}, [](const std::string&) {});
+  const std::string json = MasterdataBundle::ToJson(entries);
+  {
+    std::lock_guard lock(checker->mutex_);
+    checker->localDataStorage = lv::Bytes(json.begin(), json.end());
+    checker->done_ = true;
+  }
+  {
+    Shared& s = State();
+    std::lock_guard lock(s.mutex);
+    s.instance = checker;
+    s.isLocalMasterdataMode = true;
+  }
+  SetHashVersion(std::move(version));
+  return checker;
 }
 
 void MasterdataChecker::ResetForTests() {

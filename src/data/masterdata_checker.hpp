@@ -83,9 +83,12 @@ class MasterdataChecker {
   // appVersion + "!" and gives a path ending in "/".
   static MasterdataVersion GetMasterdataVersion(const std::string& appVersion, const std::string& prefix);
 
-  // Points the game database's master-data source at the checkers (IsLocalMasterdataMode, the
-  // Instance's GetBulkStorageObjects and Clear). Main thread, at start-up.
-  static void InstallHooks();
+  // The game database's master data: the instance's bundle as storage objects (each with the
+  // published hash as its version); none when local master-data mode is off, no checker exists or
+  // it holds no bundle.
+  static std::optional<std::vector<StorageObject>> LocalMasterdataObjects();
+  // Releases the instance's bundle and clears the published hash (the database is done with them).
+  static void ClearLocalMasterdata();
 
   // The held bundle's entries, reading the cache file first when nothing is held; none (with the
   // error "error! no bulkData ...") when there is no bundle or it does not read as one.
@@ -103,6 +106,10 @@ class MasterdataChecker {
 
   // Forgets the instance, the mode, the hash and the lookup (tests).
   static void ResetForTests();
+  // Makes a checker that holds these entries as its bundle (done, no check run), with local
+  // master-data mode on and `version` as the published hash (tests).
+  static std::shared_ptr<MasterdataChecker> HoldBundleForTests(const std::vector<SubStorageData>& entries,
+                                                               std::optional<std::string> version);
 
   MasterdataChecker(const MasterdataChecker&) = delete;
   MasterdataChecker& operator=(const MasterdataChecker&) = delete;

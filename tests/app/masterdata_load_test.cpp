@@ -19,13 +19,12 @@
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
 #include "data/configuration_container.hpp"
-#include "data/configuration_hooks_install.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
-#include "data/masterdata_world.hpp"
+#include "server/masterdata_world.hpp"
 #include "engine/application.hpp"
 #include "engine/file_io.hpp"
 #include "net/nakama_service.hpp"
@@ -60,8 +59,6 @@ class MasterdataLoadTest : public lv::test::EngineFixture {
     // What main wires.
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
-    MasterdataChecker::InstallHooks();
-    InstallConfigurationHooks();
     GameDatabaseAppHooks::Install(&analytics, [this] { ++restarts; });
     SceneNavigator::InstallHooks();
 
@@ -78,7 +75,6 @@ class MasterdataLoadTest : public lv::test::EngineFixture {
   void ResetAll() {
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    ConfigurationHooks::ResetForTests();
     MasterdataChecker::ResetForTests();
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();

@@ -18,6 +18,7 @@ class SettingManagerTest : public ::testing::Test {
     LocalizationHooks::ResetForTests();
     TimeUtils::ResetForTests();
     SettingManager::ResetForTests();
+    SettingManager::InstallHooks();
   }
   void TearDown() override {
     LocalizationSystem::ResetForTests();

@@ -1,7 +1,8 @@
-// The client's start-up against the embedded local world in a temp data folder: a first run signs
-// a new guest in, connects the socket and loads every container; a second run of the client (a new
-// world read back from the same folder) restores the saved session; a failing step prints its error
-// and stops the run.
+// The client's start-up against the embedded local world in a temp data folder, wired as the
+// application wires it: a first run signs a new guest in, connects the socket, syncs the clock and
+// loads every container; a second run of the client (a new world read back from the same folder)
+// restores the saved session and loads the player; a saved session whose identity is gone leads
+// to a new sign-in; a failing step prints its error and stops the run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/client_player_load_steps.hpp"
+#include "app/client_wiring.hpp"
 #include "app/game_database_app_hooks.hpp"
-#include "app/local_world.hpp"
+#include "app/setting_manager.hpp"
+#include "server/local_world.hpp"
 #include "app/startup_sequence.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
@@ -20,22 +24,33 @@
 #include "core/navigation_hooks.hpp"
 #include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
-#include "data/configuration_container.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/interactable_object_data_container.hpp"
+#include "data/records/level_records.hpp"
+#include "data/stamina_and_exp_data_container.hpp"
 #include "data/master_data_hooks.hpp"
 #include "data/masterdata_checker.hpp"
 #include "engine/application.hpp"
+#include "engine/encrypted_prefs.hpp"
+#include "engine/file_io.hpp"
+#include "engine/paths.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/local_save_manager.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/player_server.hpp"
+#include "player/player_services.hpp"
+#include "player/social_services.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/gameserver/server_api.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "../../apps/lumaville/world_environment.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::startup_sequence_test {
@@ -65,7 +80,6 @@ class StartupSequenceTest : public lv::test::EngineFixture {
   static void ResetAll() {
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    ConfigurationHooks::ResetForTests();
     MasterdataChecker::ResetForTests();
     MasterDataHooks::ResetForTests();
     SceneNavigator::ResetForTests();
@@ -85,6 +99,13 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     TimeUtils::ResetForTests();
     MasterdataCipherSettings::Reset();
     LocalSaveManager::ResetSettings();
+    StartupSequence::SetPlayerLoader(nullptr);
+    ClientPlayerLoadSteps::ResetForTests();
+    PlayerHub::ResetForTests();
+    PlayerServer::ResetForTests();
+    PlayerServices::ResetForTests();
+    PlayerData::ResetForTests();
+    SettingManager::ResetForTests();
   }
 
   // One start of the client: a world read from the data folder, the hooks, the sequence.
@@ -92,11 +113,12 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     LocalWorldSettings settings;
     settings.folder = dataDir.Path() / folder;
     world = std::make_unique<LocalWorld>(settings);
-    StartupSequence::Install(*world, &analytics);
+    environment = EnvironmentOf(*world, &analytics);
+    WireClient(environment);
     // The virtual clock runs far ahead of real time: no request may time out on it.
     NakamaService::client()->SetTimeout(std::chrono::hours(1));
     lines.clear();
-    sequence = std::make_unique<StartupSequence>(*world, [this](const std::string& line) { lines.push_back(line); });
+    sequence = std::make_unique<StartupSequence>(environment, [this](const std::string& line) { lines.push_back(line); });
   }
   bool RunSequence() {
     auto task = sequence->Run();
@@ -110,9 +132,13 @@ class StartupSequenceTest : public lv::test::EngineFixture {
   void Stop() {
     if (!world) return;
     sequence.reset();
-    StartupSequence::Uninstall();
+    UnwireClient();
     world.reset();
     GameDatabase::ResetForTests();
+    PlayerHub::ResetForTests();
+    PlayerData::ResetForTests();
+    // The process ends: its save store is closed.
+    LocalSaveManager::ResetForTests();
     MasterdataChecker::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
     TimeUtils::ResetForTests();
@@ -125,8 +151,30 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     return false;
   }
 
+  // Writes the records the player load reads ("Metadata"/"PlayerInfo") for the user, as the
+  // server's set-up of an account does.
+  void SeedPlayerRecords(const std::string& userId, std::string_view record) {
+    std::vector<gs::StorageObjectWrite> writes(1);
+    writes[0].Collection = std::string(PlayerData::playerInfoCollectionId);
+    writes[0].Key = std::string(PlayerData::playerInfoKeyId);
+    writes[0].Value = std::string(record);
+    world->Server().AdminWriteStorage(userId, writes);
+  }
+
+  // A first run that signs a new guest in and stops at the player step (the new account has no
+  // records yet); gives the account's user id with the session saved.
+  std::string FirstRunOfANewAccount() {
+    Start();
+    EXPECT_FALSE(RunSequence());
+    EXPECT_EQ(sequence->summary().failedStep, StartupSequence::Step::Player);
+    const std::string userId = NetworkService::GetMainPlayerUserId();
+    for (int i = 0; i < 3; ++i) Tick();  // the posted saves of the tokens
+    return userId;
+  }
+
   lv::services::analytics::LocalAnalytics analytics;
   std::unique_ptr<LocalWorld> world;
+  ClientEnvironment environment;
   std::unique_ptr<StartupSequence> sequence;
   std::vector<std::string> lines;
 };
@@ -134,10 +182,14 @@ class StartupSequenceTest : public lv::test::EngineFixture {
 TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitialisesEveryContainer) {
   Start();
   lv::test::LogCapture log;
-  ASSERT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
+  // A new account without the player's records on the server ends at the player step, clearly.
+  EXPECT_FALSE(RunSequence());
   const StartupSequence::Summary& summary = sequence->summary();
-  EXPECT_TRUE(summary.completed);
+  EXPECT_FALSE(summary.completed);
+  EXPECT_EQ(summary.failedStep, StartupSequence::Step::Player);
+  EXPECT_NE(summary.error.find("player record"), std::string::npos) << summary.error;
   EXPECT_FALSE(summary.restoredSession);
+  EXPECT_TRUE(summary.newAccount);
   EXPECT_EQ(world->Server().RequestCount(op::AuthenticateCustom), 1);
 
   // Signed in, with the account loaded and the socket up.
@@ -163,11 +215,14 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
   EXPECT_TRUE(summary.serverTime.has_value());
   EXPECT_TRUE(summary.configurationSynced);
   EXPECT_FALSE(summary.playerLoaded);
+  // The clock was synced before anything read it.
+  EXPECT_EQ(log.Count("serverSyncedTime is not init!!!"), 0);
 
-  // One line per step, in order, then the summary; no credential in any of them.
+  // One line per step, in order (the clock before the master data), then the failure; no
+  // credential in any of them.
   const std::vector<std::string> starts = {"Remote configuration:", "Sign-in: new guest account", "Socket: connected",
-                                           "Master data:", "Game database: 31 containers of 7 load groups", "Server time:",
-                                           "Server configuration: synced", "Player:", "Start-up complete:"};
+                                           "Server time:", "Master data:", "Game database: 31 containers of 7 load groups",
+                                           "Server configuration: synced", "Start-up failed at the player step: "};
   ASSERT_EQ(lines.size(), starts.size());
   for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
   const gs::Session session = *NakamaService::session();
@@ -177,16 +232,40 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
   }
 }
 
-TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionInsteadOfMakingANewAccount) {
-  Start();
-  ASSERT_TRUE(RunSequence());
-  const std::string userId = NetworkService::GetMainPlayerUserId();
-  for (int i = 0; i < 3; ++i) Tick();  // the posted saves of the tokens
+TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) {
+  const std::string userId = FirstRunOfANewAccount();
+  ASSERT_FALSE(userId.empty());
+  SeedPlayerRecords(userId, R"({"profile": {"gender": 2, "description": "hello"}})");
   Stop();
 
   Start();
   EXPECT_TRUE(world->LoadedSavedState());
   ASSERT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
+  EXPECT_TRUE(sequence->summary().playerLoaded);
+  EXPECT_TRUE(Printed("Player: loaded"));
+  EXPECT_TRUE(PlayerData::IsInitialized);
+  EXPECT_EQ(PlayerData::UserId, userId);
+  EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "hello");
+  // The load subscribed the player's reset to the restart.
+  EXPECT_EQ(ClientPlayerLoadSteps::PendingRestartResets(), 1);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("(restored session)"), std::string::npos) << lines.back();
+  EXPECT_NE(lines.back().find("player loaded"), std::string::npos) << lines.back();
+}
+
+TEST_F(StartupSequenceTest, TheLevelRatioOfALoadedPlayerComesFromTheShippedLevelTable) {
+  const std::string userId = FirstRunOfANewAccount();
+  SeedPlayerRecords(userId, R"({"profile": {"gender": 2}, "baseLevel": {"level": 3, "exp": 200}})");
+  Stop();
+  Start();
+  ASSERT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
+
+  // Level 3 with 200 experience, against the requirement the shipped table gives level 3.
+  const LevelData* level = GameDatabase::Instance().StaminaAndExpDataContainer().GetBaseLevelData(3);
+  ASSERT_NE(level, nullptr);
+  ASSERT_GT(level->expRequirment, 0u);
+  EXPECT_EQ(PlayerData::LevelAndExp.Level(), 3);
+  EXPECT_FLOAT_EQ(PlayerData::LevelAndExp.GetRatioExpToNextLevel(), 200.0f / static_cast<float>(level->expRequirment));
   EXPECT_TRUE(sequence->summary().restoredSession);
   EXPECT_EQ(world->Server().RequestCount(op::AuthenticateCustom), 0);
   EXPECT_EQ(NetworkService::GetMainPlayerUserId(), userId);
@@ -196,6 +275,74 @@ TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionInsteadOfMakingANew
   EXPECT_FALSE(sequence->summary().masterdataDownload.has_value());
   EXPECT_EQ(sequence->summary().containers, 31u);
   EXPECT_TRUE(GameDatabase::Instance().isInitialized());
+}
+
+TEST_F(StartupSequenceTest, ASavedSessionWhoseIdentityIsGoneLeadsToANewSignIn) {
+  const std::string firstUserId = FirstRunOfANewAccount();
+  Stop();
+  // The identity service's store is damaged: it is moved aside and the service starts empty.
+  lv::engine::File::WriteAllText(dataDir.Path() / "world" / "identity" / "users.json", "{ not json");
+
+  Start();
+  EXPECT_FALSE(RunSequence());
+  const StartupSequence::Summary& summary = sequence->summary();
+  // Past the sign-in: a new guest signed in, as the title does when the restore fails this way.
+  EXPECT_EQ(summary.failedStep, StartupSequence::Step::Player) << summary.error;
+  EXPECT_FALSE(summary.restoredSession);
+  EXPECT_EQ(summary.abandonedRestore, "FirebaseCurrentUserNotFound");
+  EXPECT_TRUE(Printed("Sign-in: the saved session could not be restored (FirebaseCurrentUserNotFound); signing in anew"));
+  EXPECT_TRUE(summary.newAccount);
+  const std::string secondUserId = NetworkService::GetMainPlayerUserId();
+  EXPECT_FALSE(secondUserId.empty());
+  EXPECT_NE(secondUserId, firstUserId);
+  for (int i = 0; i < 3; ++i) Tick();
+  Stop();
+
+  // The next start restores the new session: the client never stays stuck on the lost identity.
+  Start();
+  EXPECT_FALSE(RunSequence());
+  EXPECT_TRUE(sequence->summary().restoredSession);
+  EXPECT_EQ(NetworkService::GetMainPlayerUserId(), secondUserId);
+}
+
+TEST_F(StartupSequenceTest, AfterADamagedSaveStoreTheGuestSignsInToItsExistingAccountAndSaysSo) {
+  const std::string userId = FirstRunOfANewAccount();
+  SeedPlayerRecords(userId, R"({"profile": {"gender": 1, "description": "kept"}})");
+  Stop();
+  // The save store holds the session's tokens: damaged, it is moved aside and starts empty.
+  const std::filesystem::path store = lv::engine::EncryptedPrefs::DefaultFile();
+  ASSERT_TRUE(std::filesystem::exists(store)) << store;
+  lv::engine::File::WriteAllText(store, "damaged");
+
+  Start();
+  ASSERT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
+  const StartupSequence::Summary& summary = sequence->summary();
+  EXPECT_FALSE(summary.restoredSession);
+  EXPECT_FALSE(summary.newAccount);
+  EXPECT_EQ(NetworkService::GetMainPlayerUserId(), userId);
+  EXPECT_TRUE(Printed("Sign-in: guest signed in to its account "));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("(existing account)"), std::string::npos) << lines.back();
+  EXPECT_EQ(lines.back().find("(new account)"), std::string::npos) << lines.back();
+  EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "kept");
+}
+
+TEST_F(StartupSequenceTest, AGraphicBoardShippedActiveKeepsItsCachedMedia) {
+  // The shipped boards: gb_town_square runs until 2099, gb_fishing_2406 ended in 2024.
+  const std::filesystem::path cache = lv::engine::DataDirectory() / "cache";
+  std::filesystem::create_directories(cache);
+  lv::engine::File::WriteAllText(cache / "gb_town_square.png", "picture");
+  lv::engine::File::WriteAllText(cache / "gb_fishing_2406.mp4", "video");
+  Start();
+  lv::test::LogCapture log;
+  EXPECT_FALSE(RunSequence());  // the new account's player has no records
+  ASSERT_TRUE(GameDatabase::Instance().isInitialized());
+  EXPECT_EQ(log.Count("serverSyncedTime is not init!!!"), 0);
+  EXPECT_TRUE(std::filesystem::exists(cache / "gb_town_square.png"));
+  EXPECT_FALSE(std::filesystem::exists(cache / "gb_fishing_2406.mp4"));
+  GraphicBoardData board;
+  EXPECT_TRUE(GameDatabase::Instance().InteractableObjectDataContainer().TryGetGraphicBoardDataByItemId("board_town_01", board));
+  EXPECT_EQ(board.id, "gb_town_square");
 }
 
 TEST_F(StartupSequenceTest, AFailedStepPrintsItsErrorAndStopsTheRun) {
@@ -224,7 +371,7 @@ TEST_F(StartupSequenceTest, AFailedStepPrintsItsErrorAndStopsTheRun) {
        },
        StartupSequence::Step::ServerTime, "clock broken"},
   };
-  // Each case has its own world; none before the last saves a session.
+  // Each case has its own world; none saves a session.
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/prefab_loader_hook.hpp"
+#include "core/content_hooks.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
@@ -41,11 +41,11 @@ class PoolingTest : public lv::test::SceneFixture {
   PoolingTest() {
     Spark::awakes = 0;
     lv::engine::PrefabRegistry::ClearForTests();
-    PrefabLoaderHook::ResetForTests();
+    ContentHooks::ResetForTests();
   }
   ~PoolingTest() override {
     lv::engine::PrefabRegistry::ClearForTests();
-    PrefabLoaderHook::ResetForTests();
+    ContentHooks::ResetForTests();
   }
 
   // A template at the root with a placement of its own.
@@ -289,7 +289,7 @@ TEST_F(PoolingTest, PreloadOfAMissingPathLogsAndCreatesNothing) {
 TEST_F(PoolingTest, PreloadByPathGoesThroughTheInstalledLoaderAndAFailingLoaderIsLogged) {
   GameObject* prefab = MakeTemplate();
   std::vector<std::string> asked;
-  PrefabLoaderHook::SetLoader([&](std::string_view path, std::string_view key, bool keep) -> GameObject* {
+  ContentHooks::SetPrefabLoader([&](std::string_view path, std::string_view key, bool keep) -> GameObject* {
     asked.push_back(std::string(path) + "|" + std::string(key) + (keep ? "|kept" : "|not kept"));
     if (path == "broken") throw std::runtime_error("bundle is corrupt");
     return prefab;

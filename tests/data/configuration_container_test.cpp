@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config.hpp"
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -29,8 +30,8 @@ TEST_F(ConfigurationContainerTest, AsksForTicketFeaturesOnly) {
 TEST_F(ConfigurationContainerTest, LoadAppliesTheFeatureCostsAfterTheSync) {
   ASSERT_TRUE(Load());
   EXPECT_EQ(recorded_.syncs, 1);
-  ASSERT_EQ(recorded_.staticData.size(), 1u);
-  const auto& features = recorded_.staticData[0].features;
+  ASSERT_NE(Db().ConfigurationContainer().staticData(), nullptr);
+  const auto& features = Db().ConfigurationContainer().staticData()->features;
   const auto* club = features.Find(std::string("rename-club"));
   ASSERT_NE(club, nullptr);
   EXPECT_EQ(club->featureKey, "rename-club");
@@ -40,32 +41,33 @@ TEST_F(ConfigurationContainerTest, LoadAppliesTheFeatureCostsAfterTheSync) {
   EXPECT_TRUE(club->ticketActive);
   EXPECT_EQ(club->ticket->itemId, "tkt00001");
   EXPECT_EQ(club->ticket->amount, 1);
-  ASSERT_NE(Db().ConfigurationContainer().staticData(), nullptr);
   EXPECT_EQ(Db().ConfigurationContainer().staticData()->features.size(), 1u);
+  // The static configuration took the costs.
+  ASSERT_TRUE(Config::ClubRenameCost().has_value());
+  EXPECT_EQ(Config::ClubRenameCost()->itemId, "gem");
+  EXPECT_EQ(Config::ClubRenameCost()->amount, 50);
+  ASSERT_TRUE(Config::ClubRenameTicket().has_value());
+  EXPECT_EQ(Config::ClubRenameTicket()->itemId, "tkt00001");
 }
 
 TEST_F(ConfigurationContainerTest, ObjectWithoutFeaturesAppliesNoCostsAndTheLoadSucceeds) {
   storage_.Put("TicketFeatures", "{}", "v1");
   ASSERT_TRUE(Load());
-  ASSERT_EQ(recorded_.staticData.size(), 1u);
-  EXPECT_TRUE(recorded_.staticData[0].features.empty());
-}
-
-lv::engine::Task<bool> NoServerConfig(int* calls) {
-  ++*calls;
-  co_return false;
+  ASSERT_NE(Db().ConfigurationContainer().staticData(), nullptr);
+  EXPECT_TRUE(Db().ConfigurationContainer().staticData()->features.empty());
+  EXPECT_FALSE(Config::ClubRenameCost().has_value());
 }
 
 TEST_F(ConfigurationContainerTest, SyncWithoutAServerConfigurationDoesNotFailTheLoad) {
-  int calls = 0;
-  ConfigurationHooks::SetSyncServerConfig([&calls] { return NoServerConfig(&calls); });
+  // The fixture's server has no configuration document.
   ASSERT_TRUE(Load());
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(recorded_.staticData.size(), 1u);
+  EXPECT_EQ(recorded_.syncs, 1);
+  EXPECT_TRUE(Config::ClubRenameCost().has_value());
 }
 
 TEST_F(ConfigurationContainerTest, LaterLoadWithoutTheObjectAppliesTheEarlierRecord) {
   ASSERT_TRUE(Load());
+  Config::Reset();
   std::vector<StorageObject> bundle;
   for (const auto& object : storage_.All()) {
     if (object.key != "TicketFeatures") bundle.push_back(object);
@@ -73,9 +75,9 @@ TEST_F(ConfigurationContainerTest, LaterLoadWithoutTheObjectAppliesTheEarlierRec
   UseBundle(bundle);
   GameDatabase::NewMasterdataLoaded = true;
   ASSERT_TRUE(Load());
-  ASSERT_EQ(recorded_.staticData.size(), 2u);
-  EXPECT_EQ(recorded_.staticData[1].features.size(), 1u);
-  EXPECT_TRUE(recorded_.staticData[1].features.ContainsKey(std::string("rename-club")));
+  EXPECT_EQ(recorded_.syncs, 2);
+  ASSERT_TRUE(Config::ClubRenameCost().has_value());
+  EXPECT_EQ(Config::ClubRenameCost()->amount, 50);
 }
 
 }  // namespace

@@ -17,10 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/config.hpp"
+#include "core/config_storage.hpp"
 #include "core/localization_hooks.hpp"
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/masterdata_checker.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
@@ -117,10 +120,8 @@ struct ProgressStep {
 struct Recorded {
   std::vector<ProgressStep> progress;
   std::vector<std::pair<std::string, double>> events;
-  std::vector<ConfigurationData> staticData;
   int syncs = 0;
   bool syncThrows = false;
-  int bundleClears = 0;
 };
 
 inline lv::engine::Task<void> RecordProgress(Recorded* recorded, int step, float subPercent) {
@@ -128,11 +129,12 @@ inline lv::engine::Task<void> RecordProgress(Recorded* recorded, int step, float
   co_await lv::engine::NextFrame();
 }
 
-inline lv::engine::Task<bool> FakeSync(Recorded* recorded) {
+// The server's configuration document as Config::SyncServerConfig reads it: none on this server.
+inline lv::engine::Task<std::optional<std::string>> FakeConfigRead(Recorded* recorded) {
   co_await lv::engine::NextFrame();
   ++recorded->syncs;
   if (recorded->syncThrows) throw std::runtime_error("config document unreadable");
-  co_return true;
+  co_return std::nullopt;
 }
 
 class GameDatabaseFixture : public lv::test::TaskFixture {
@@ -151,9 +153,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
     GameDatabaseHooks::SetTimeEventLogger([recorded](std::string_view type, double seconds) {
       recorded->events.emplace_back(std::string(type), seconds);
     });
-    ConfigurationHooks::SetSyncServerConfig([recorded] { return FakeSync(recorded); });
-    ConfigurationHooks::SetStaticDataSetter(
-        [recorded](const ConfigurationData& data) { recorded->staticData.push_back(data); });
+    ConfigStorage::SetReader([recorded](std::string, std::string, std::string) { return FakeConfigRead(recorded); });
     LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
       if (key == "system_init_data_error") return "Data error {0}";
       return "T:" + std::string(key);
@@ -167,23 +167,22 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   static void ResetAll() {
     GameDatabaseHooks::ResetForTests();
-    ConfigurationHooks::ResetForTests();
+    MasterdataChecker::ResetForTests();
+    ConfigStorage::SetReader(nullptr);
+    Config::Reset();
     LocalizationHooks::ResetForTests();
     GameDatabase::NewMasterdataLoaded = false;
   }
 
   // Installs a bundle of these objects in local master-data mode.
   void UseBundle(std::vector<StorageObject> objects) {
-    auto bundle = std::make_shared<std::optional<std::vector<StorageObject>>>(std::move(objects));
-    Recorded* recorded = &recorded_;
-    GameDatabaseHooks::MasterdataSource source;
-    source.IsLocalMasterdataMode = [] { return true; };
-    source.GetBulkStorage = [bundle] { return *bundle; };
-    source.Clear = [bundle, recorded] {
-      bundle->reset();
-      ++recorded->bundleClears;
-    };
-    GameDatabaseHooks::SetMasterdataSource(source);
+    std::vector<SubStorageData> entries;
+    std::optional<std::string> version;
+    for (auto& object : objects) {
+      if (!version) version = object.version;
+      entries.push_back(SubStorageData{std::move(object.collection), std::move(object.key), std::move(object.value)});
+    }
+    checker_ = MasterdataChecker::HoldBundleForTests(entries, version);
   }
 
   // Runs one load to its end and one more tick (the popup is posted to the main thread).
@@ -198,6 +197,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   FakeStorage storage_;
   Recorded recorded_;
+  std::shared_ptr<MasterdataChecker> checker_;
 };
 
 }  // namespace Lumaville::test

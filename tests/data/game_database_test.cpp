@@ -76,8 +76,7 @@ TEST_F(GameDatabaseTest, LoadReadsEachGroupOnceConvertsAndHandsEverythingOver) {
   EXPECT_NE(Db().EventDataContainer().GetEventExchageDatas("event00001"), nullptr);
   EXPECT_FALSE(Db().StickerBookDataContainer().storageData()->books.empty());
   EXPECT_EQ(recorded_.syncs, 1);
-  ASSERT_EQ(recorded_.staticData.size(), 1u);
-  EXPECT_EQ(recorded_.staticData[0].features.size(), 1u);
+  EXPECT_TRUE(Config::ClubRenameCost().has_value());
   EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
 }
 
@@ -174,7 +173,8 @@ TEST_F(GameDatabaseTest, BundleIsUsedAloneAndAMissingKeyLeavesItsLookupsEmpty) {
   EXPECT_TRUE(Db().NoticeDataContainer().bannerDatas()->empty());
   EXPECT_TRUE(Db().NoticeDataContainer().GetBannerPathsInUse().empty());
   EXPECT_NE(Db().ShopDataContainer().FindShop("shop_fur_00001"), nullptr);
-  EXPECT_EQ(recorded_.bundleClears, 1);
+  // The database is done with the bundle: it is released with its hash.
+  EXPECT_FALSE(MasterdataChecker::GetVersion().has_value());
 }
 
 TEST_F(GameDatabaseTest, EmptyBundleFallsBackToTheServer) {
@@ -288,22 +288,13 @@ TEST_F(GameDatabaseTest, InitAsyncFailurePopsUpTheFourDigitCountAndStops) {
     EXPECT_TRUE(GameDatabase::storageInit.empty());
 
     // The retry (from the server) converts and hands over all 34 objects again.
-    GameDatabaseHooks::SetMasterdataSource({});
+    MasterdataChecker::ResetForTests();
     recorded_.syncThrows = false;
     storage_ = FakeStorage{};
     log.Clear();
     EXPECT_TRUE(Load());
     EXPECT_EQ(log.Count("Initialize storage successful: Static."), 34);
   }
-}
-
-TEST_F(GameDatabaseTest, MissingConfigurationHooksFailTheLoad) {
-  ConfigurationHooks::ResetForTests();
-  LogCapture log;
-  EXPECT_FALSE(Load());
-  EXPECT_TRUE(log.Contains("ConfigurationContainer: the game configuration hooks are not installed"));
-  ASSERT_EQ(GameDatabaseHooks::RecordedAlerts().size(), 1u);
-  EXPECT_EQ(GameDatabaseHooks::RecordedAlerts()[0].message, "Data error 0020");
 }
 
 TEST_F(GameDatabaseTest, FailureCountIsWrittenWithFourDigits) {

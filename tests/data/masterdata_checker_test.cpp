@@ -18,7 +18,7 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_bundle.hpp"
-#include "data/masterdata_world.hpp"
+#include "server/masterdata_world.hpp"
 #include "engine/application.hpp"
 #include "engine/file_io.hpp"
 #include "services/content/local_content_host.hpp"
@@ -129,9 +129,8 @@ TEST_F(MasterdataCheckerTest, NoCacheDownloadsCachesAndOffersTheBundle) {
   EXPECT_EQ(lv::engine::File::ReadAllText(CacheFile()), lv::engine::File::ReadAllText(Published(hash)));
 
   // The database receives every entry of the world, each with the published hash as its version.
-  MasterdataChecker::InstallHooks();
-  ASSERT_TRUE(GameDatabaseHooks::IsLocalMasterdataMode());
-  const auto objects = GameDatabaseHooks::GetBulkStorage();
+  ASSERT_TRUE(MasterdataChecker::IsLocalMasterdataMode());
+  const auto objects = MasterdataChecker::LocalMasterdataObjects();
   ASSERT_TRUE(objects.has_value());
   const std::vector<SubStorageData> world = MasterdataBundle::ReadFolder(World());
   ASSERT_EQ(objects->size(), world.size());
@@ -144,9 +143,9 @@ TEST_F(MasterdataCheckerTest, NoCacheDownloadsCachesAndOffersTheBundle) {
 
   // After the database's Clear the version is gone; the bundle is read again from the file and its
   // entries carry no version.
-  GameDatabaseHooks::ClearMasterdata();
+  MasterdataChecker::ClearLocalMasterdata();
   EXPECT_FALSE(MasterdataChecker::GetVersion().has_value());
-  const auto again = GameDatabaseHooks::GetBulkStorage();
+  const auto again = MasterdataChecker::LocalMasterdataObjects();
   ASSERT_TRUE(again.has_value());
   ASSERT_EQ(again->size(), world.size());
   for (const auto& object : *again) EXPECT_FALSE(object.version.has_value());

@@ -17,6 +17,7 @@
 #include "data/npc_data_container.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
+#include "support/log_capture.hpp"
 #include "support/temp_data_dir.hpp"
 
 namespace Lumaville::test {
@@ -409,6 +410,22 @@ TEST_F(InteractableTest, BoardsInTheirWindowFirstOfAnIdAndTheMediaOfTheOthersDel
   EXPECT_FALSE(lv::engine::File::Exists(cache / "g4.mp4"));
   EXPECT_TRUE(lv::engine::File::Exists(cache / "g4.png"));
   EXPECT_TRUE(lv::engine::File::Exists(cache / "g1.png"));
+}
+
+TEST_F(InteractableTest, BeforeTheClockIsSyncedNoBoardIsShownAndNoMediaIsDeleted) {
+  TimeUtils::ResetForTests();
+  const std::filesystem::path cache(lv::engine::TemporaryCachePath());
+  for (const char* file : {"g1.png", "g3.mp4", "g4.mp4"}) lv::engine::File::WriteAllText(cache / file, "media");
+  Deliver3();
+  lv::test::LogCapture log;
+  ASSERT_TRUE(Await(container_.InitAsync()));
+  EXPECT_TRUE(log.Contains("the server clock is not synced; no graphic board is shown and no cached media is deleted"));
+  EXPECT_EQ(log.Count("serverSyncedTime is not init!!!"), 0);
+  GraphicBoardData board;
+  EXPECT_FALSE(container_.TryGetGraphicBoardDataByItemId("B1", board));
+  for (const char* file : {"g1.png", "g3.mp4", "g4.mp4"}) EXPECT_TRUE(lv::engine::File::Exists(cache / file)) << file;
+  // The interactions still load.
+  EXPECT_NE(container_.GetInteractableDataById("seat"), nullptr);
 }
 
 TEST_F(InteractableTest, MediaOfABoardIdThatIsNotAPlainNameIsNeverTouched) {

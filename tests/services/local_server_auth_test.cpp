@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "local_server_fixture.hpp"
 
@@ -277,6 +280,42 @@ TEST_F(LocalServerTest, GetUsersLeavesUnknownOnesOutAndRefusesMalformedIds) {
   EXPECT_TRUE(server.GetUsers(ann, {"1b4e28ba-2fa1-11d2-883f-0016d3cca427"}, {}, {}).empty());
   ExpectApiError([&] { server.GetUsers(ann, {"abc"}, {}, {}); }, GrpcCode::InvalidArgument,
                  "ID 'abc' is not a valid system ID.");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace lv::services::gameserver;
+using lv::test::LocalServerTest;
+
+TEST_F(LocalServerTest, TheSignInHandlerHearsEverySignInAndMayCallTheServer) {
+  std::vector<std::pair<std::string, bool>> heard;
+  server.SetSignInHandler([&](const std::string& userId, bool created) {
+    heard.emplace_back(userId, created);
+    // Outside the server's lock: the handler sets the new account up.
+    if (created) server.AdminSetWallet(userId, R"({"gold":5})");
+  });
+  const Session first = server.AuthenticateCustom("firebase-uid-1", std::nullopt, true, {});
+  const Session second = server.AuthenticateDevice("device-id-000001", std::nullopt, true, {});
+  server.AuthenticateCustom("firebase-uid-1", std::nullopt, false, {});
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0], std::make_pair(first.UserId, true));
+  EXPECT_EQ(heard[1], std::make_pair(second.UserId, true));
+  EXPECT_EQ(heard[2], std::make_pair(first.UserId, false));
+  EXPECT_EQ(server.GetAccount(first).Wallet, R"({"gold":5})");
+  // A refused sign-in is not heard.
+  EXPECT_ANY_THROW(server.AuthenticateCustom("firebase-uid-2", std::nullopt, false, {}));
+  EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(LocalServerTest, AFailingSignInHandlerLeavesTheSignInStanding) {
+  server.SetSignInHandler([](const std::string&, bool) { throw std::runtime_error("set-up failed"); });
+  const Session session = server.AuthenticateCustom("firebase-uid-1", std::nullopt, true, {});
+  EXPECT_TRUE(session.Created);
+  EXPECT_EQ(server.GetAccount(session).User.Id, session.UserId);
+  server.SetSignInHandler(nullptr);
+  EXPECT_NO_THROW(server.AuthenticateCustom("firebase-uid-1", std::nullopt, false, {}));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 #include "data/data_storage_version_helper.hpp"
 #include "data/masterdata_bundle.hpp"
-#include "data/masterdata_world.hpp"
+#include "server/masterdata_world.hpp"
 
 namespace {
 

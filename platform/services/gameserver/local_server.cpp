@@ -605,16 +605,36 @@ void LocalServer::AfterChange() const {
 
 // ---- sessions and accounts
 
+void LocalServer::SetSignInHandler(SignInHandler handler) {
+  std::lock_guard lock(mutex_);
+  signIn_ = handler ? std::make_shared<const SignInHandler>(std::move(handler)) : nullptr;
+}
+
+Session LocalServer::SignedIn(Session session) const {
+  std::shared_ptr<const SignInHandler> handler;
+  {
+    std::lock_guard lock(mutex_);
+    handler = signIn_;
+  }
+  if (!handler) return session;
+  try {
+    (*handler)(session.UserId, session.Created);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("The sign-in handler failed for " + session.UserId + ": " + e.what());
+  }
+  return session;
+}
+
 Session LocalServer::AuthenticateCustom(const std::string& id,
                                         const std::optional<std::string>& username, bool create,
                                         const SessionVars& vars) {
   json::object p{{"id", id}, {"create", create}, {"vars", VarsJson(vars)}};
   if (username) p["username"] = *username;
-  return Serve(operation::AuthenticateCustom, nullptr, Serialize(p), [&](Call& call) {
+  return SignedIn(Serve(operation::AuthenticateCustom, nullptr, Serialize(p), [&](Call& call) {
     auto session = core_->Authenticate(false, id, username, create, vars);
     core_->SetLogUser(call.entry, session.UserId);
     return session;
-  });
+  }));
 }
 
 Session LocalServer::AuthenticateDevice(const std::string& id,
@@ -622,11 +642,11 @@ Session LocalServer::AuthenticateDevice(const std::string& id,
                                         const SessionVars& vars) {
   json::object p{{"id", id}, {"create", create}, {"vars", VarsJson(vars)}};
   if (username) p["username"] = *username;
-  return Serve(operation::AuthenticateDevice, nullptr, Serialize(p), [&](Call& call) {
+  return SignedIn(Serve(operation::AuthenticateDevice, nullptr, Serialize(p), [&](Call& call) {
     auto session = core_->Authenticate(true, id, username, create, vars);
     core_->SetLogUser(call.entry, session.UserId);
     return session;
-  });
+  }));
 }
 
 Session LocalServer::SessionRefresh(const Session& session, const SessionVars& vars) {

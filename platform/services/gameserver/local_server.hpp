@@ -97,6 +97,11 @@ class StateFileError : public std::runtime_error {
 
 using UnixClock = std::function<std::int64_t()>;
 
+// Told of every successful sign-in by custom or device id, after the server's lock is released (it
+// may call the server); created: the sign-in made the account. What it throws is logged, and the
+// sign-in stands.
+using SignInHandler = std::function<void(const std::string& userId, bool created)>;
+
 // What an authoritative match's handler may do while it handles one call. Its pushes are sent when
 // the call returns.
 class MatchDispatcher {
@@ -238,6 +243,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   void RegisterRpc(const std::string& id, RpcHandler handler);
   bool UnregisterRpc(const std::string& id);
   bool HasRpc(const std::string& id) const;
+
+  // ---- sign-in observer (one; an empty function removes it)
+  void SetSignInHandler(SignInHandler handler);
 
   // ---- fault injection. operation: a name of `operation`, RpcOperation(id), or "*" for any.
   // Faults of one operation fire in the order they were added; an operation's own faults come
@@ -381,11 +389,13 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   template <class Work>
   auto Serve(std::string_view op, const Session* session, std::string payload, Work&& work);
   void AfterChange() const;
+  Session SignedIn(Session session) const;
 
   Realtime& Rt() const;
 
   mutable std::mutex mutex_;
   std::unique_ptr<Core> core_;
+  std::shared_ptr<const SignInHandler> signIn_;  // guarded by mutex_
   // The realtime state has its own lock, taken before mutex_ when both are held.
   mutable std::once_flag rtOnce_;
   mutable std::shared_ptr<Realtime> rt_;

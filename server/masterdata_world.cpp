@@ -1,4 +1,4 @@
-#include "data/masterdata_world.hpp"
+#include "server/masterdata_world.hpp"
 
 #include <system_error>
 #include <utility>

@@ -1,6 +1,7 @@
 #pragma once
 // LocalWorld: the embedded world the client starts against in process: the game server seeded
-// from the master-data folder (its state kept in the data folder between runs), the bundle
+// from the master-data folder (its state kept in the data folder between runs) and playing the
+// game's server side (Server::World: the procedures and the set-up of new accounts), the bundle
 // published on a loopback content host, the remote configuration that names its hash, and the
 // local identity, cloud-functions, crash, device and reachability services.
 #include <cstddef>
@@ -20,6 +21,10 @@
 
 namespace Lumaville {
 
+namespace Server {
+class World;
+}
+
 struct LocalWorldSettings {
   // The master-data sources (<collection>/<key>.json); empty: the shipped folder of the tree.
   std::filesystem::path masterdataFolder;
@@ -28,6 +33,8 @@ struct LocalWorldSettings {
   std::filesystem::path folder;
   // The application version the bundle is published for; empty: the running application's.
   std::string appVersion;
+  // The world's rules (Server::WorldRules); empty: the shipped file of the tree.
+  std::filesystem::path rulesFile;
   // False: the server keeps its state in memory only.
   bool persist = true;
 };
@@ -38,14 +45,16 @@ class LocalWorld {
   static constexpr std::string_view kContentFolderName = "content";
 
   // Builds the world: loads the saved server state (when persisting), seeds the master data,
-  // publishes the bundle, starts the content host and registers the server's clock procedure.
-  // Bad master data, an unreadable state file or a host that cannot start throw.
+  // publishes the bundle, starts the content host and installs the game's server side.
+  // Bad master data or rules, an unreadable state file or a host that cannot start throw.
   explicit LocalWorld(LocalWorldSettings settings = {});
   ~LocalWorld();
   LocalWorld(const LocalWorld&) = delete;
   LocalWorld& operator=(const LocalWorld&) = delete;
 
   lv::services::gameserver::LocalServer& Server() { return *server_; }
+  // The game's server side installed on Server().
+  Lumaville::Server::World& Game() { return *game_; }
   lv::services::identity::LocalIdentityService& Identity() { return *identity_; }
   lv::services::functions::LocalFunctionsService& Functions() { return *functions_; }
   lv::services::remoteconfig::LocalRemoteConfig& RemoteConfig() { return *remoteConfig_; }
@@ -72,6 +81,7 @@ class LocalWorld {
   std::size_t seededObjects_ = 0;
   bool loadedSavedState_ = false;
   std::unique_ptr<lv::services::gameserver::LocalServer> server_;
+  std::unique_ptr<Lumaville::Server::World> game_;  // after server_: it leaves the server first
   std::unique_ptr<lv::services::identity::LocalIdentityService> identity_;
   std::unique_ptr<lv::services::functions::LocalFunctionsService> functions_;
   std::unique_ptr<lv::services::remoteconfig::LocalRemoteConfig> remoteConfig_;

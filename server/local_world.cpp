@@ -1,19 +1,25 @@
-#include "app/local_world.hpp"
+#include "server/local_world.hpp"
 
 #include <boost/json.hpp>
 
-#include "base/date_time.hpp"
 #include "core/config.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
-#include "data/masterdata_world.hpp"
-#include "engine/debug.hpp"
 #include "engine/paths.hpp"
-#include "net/firebase_service.hpp"
+#include "server/masterdata_world.hpp"
+#include "server/world.hpp"
+#include "server/world_rules.hpp"
 
 namespace Lumaville {
 
 namespace gs = lv::services::gameserver;
+
+namespace {
+
+// The cloud function the client's analytics calls at sign-in.
+constexpr std::string_view kLogEventFunction = "onCall-logEvent";
+
+}  // namespace
 
 LocalWorld::LocalWorld(LocalWorldSettings settings) {
   folder_ = settings.folder.empty() ? std::filesystem::path(lv::engine::PersistentDataPath()) / "world"
@@ -23,6 +29,8 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
       settings.masterdataFolder.empty() ? MasterdataBundle::SourceTreeFolder() : settings.masterdataFolder;
   std::filesystem::create_directories(folder_);
 
+  Server::WorldRules rules =
+      Server::WorldRules::Load(settings.rulesFile.empty() ? Server::WorldRules::SourceTreeFile() : settings.rulesFile);
   server_ = std::make_unique<gs::LocalServer>();
   const std::filesystem::path stateFile = folder_ / std::string(kStateFileName);
   if (settings.persist) loadedSavedState_ = server_->LoadFromFile(stateFile);
@@ -32,11 +40,9 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
     server_->SaveToFile(stateFile);
     server_->SetAutoSave(stateFile);
   }
-  // The server's clock, as the client's time sync asks for it.
-  gs::LocalServer* server = server_.get();
-  server_->RegisterRpc("now", [server](const gs::RpcContext&, const std::string&) {
-    return lv::DateTimeOffset::FromUnixTimeSeconds(server->Now()).ToIsoString();
-  });
+  game_ = std::make_unique<Server::World>(*server_, std::move(rules));
+  Server::AddFeatures(*game_);
+  game_->Install();
 
   const std::filesystem::path content = folder_ / std::string(kContentFolderName);
   std::filesystem::create_directories(content);
@@ -57,7 +63,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   identity_ = std::make_unique<lv::services::identity::LocalIdentityService>(identitySettings);
   functions_ = std::make_unique<lv::services::functions::LocalFunctionsService>(identity_.get());
   // The analytics function of the sign-in answers with nothing.
-  functions_->RegisterHandler(std::string(FirebaseFunctionManager::kLogEventFunction),
+  functions_->RegisterHandler(std::string(kLogEventFunction),
                               [](const auto&, const auto&) { return boost::json::value(nullptr); });
   deviceInfo_ = std::make_unique<lv::services::device::LocalDeviceInfo>();
   crashReporter_ = std::make_shared<lv::services::crash::LocalCrashReporter>();
@@ -67,6 +73,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
 LocalWorld::~LocalWorld() {
   // The host first: its threads read the content folder.
   contentHost_.reset();
+  game_.reset();
   if (server_) server_->SetAutoSave(std::nullopt);
 }
 

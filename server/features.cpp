@@ -1,0 +1,14 @@
+#include "server/procedures/features.hpp"
+#include "server/world.hpp"
+
+namespace Lumaville::Server {
+
+void AddFeatures(World& world) {
+  AddTimeFeature(world);
+  AddSocialFeature(world);
+  AddMailFeature(world);
+  // Last: its account set-up writes the player record, which marks an account as set up.
+  AddPlayerFeature(world);
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,157 @@
+#include "server/player_records.hpp"
+
+#include <array>
+
+#include <boost/json.hpp>
+
+#include "base/date_time.hpp"
+#include "base/time_span.hpp"
+#include "server/reply.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+constexpr std::int64_t kDaySeconds = 24 * 3600;
+constexpr std::int64_t kCalendarOffsetSeconds = 7 * 3600;
+
+// The counters and lists of "rewardCount" that start again every day.
+constexpr std::array<std::string_view, 8> kDailyCounters = {
+    "ads", "partyGame", "popular", "drawTarot", "complimentPlayer", "complimentClub", "complimentMarry", "vipGift"};
+constexpr std::array<std::string_view, 4> kDailyLists = {"selfieUid", "lastGiftUids", "lastVisitUids",
+                                                         "eventSongkran2025Uids"};
+
+std::optional<std::int64_t> ParseTime(const json::object& object, std::string_view key) {
+  const json::value* member = object.if_contains(key);
+  if (!member || !member->is_string()) return std::nullopt;
+  const std::optional<lv::DateTimeOffset> time = lv::DateTimeOffset::TryParse(std::string(member->as_string()));
+  if (!time) return std::nullopt;
+  return time->ToUnixTimeSeconds();
+}
+
+json::object ParseObject(const std::string& text) {
+  boost::system::error_code error;
+  json::value value = json::parse(text, error);
+  if (error || !value.is_object()) return {};
+  return std::move(value.as_object());
+}
+
+}  // namespace
+
+std::optional<json::object> PlayerRecords::Find(const std::string& userId) const {
+  if (userId.empty() || !server_.AdminGetAccount(userId)) return std::nullopt;
+  const gs::StorageObjectId id{std::string(kCollection), std::string(kPlayerInfoKey), userId, ""};
+  const std::vector<gs::StorageObject> found = server_.AdminReadStorage({id});
+  if (found.empty()) return std::nullopt;
+  json::object info = ParseObject(found.front().Value);
+  return info;
+}
+
+json::object PlayerRecords::Read(const std::string& userId) const {
+  std::optional<json::object> info = Find(userId);
+  if (!info) throw Refusal(ReplyCode::NotFound, "No such player");
+  return std::move(*info);
+}
+
+void PlayerRecords::Write(const std::string& userId, const json::object& info) {
+  gs::StorageObjectWrite write;
+  write.Collection = std::string(kCollection);
+  write.Key = std::string(kPlayerInfoKey);
+  write.Value = json::serialize(info);
+  write.PermissionRead = gs::kStorageOwnerRead;
+  write.PermissionWrite = gs::kStorageNoWrite;
+  server_.AdminWriteStorage(userId, {write});
+  server_.AdminSetMetadata(userId, json::serialize(MetadataOf(info)));
+}
+
+json::object PlayerRecords::Wallet(const std::string& userId) const {
+  const std::optional<gs::Account> account = server_.AdminGetAccount(userId);
+  if (!account) throw Refusal(ReplyCode::NotFound, "No such player");
+  return ParseObject(account->Wallet);
+}
+
+void PlayerRecords::WriteWallet(const std::string& userId, const json::object& wallet) {
+  server_.AdminSetWallet(userId, json::serialize(wallet));
+}
+
+json::object PlayerRecords::MetadataOf(const json::object& info) {
+  json::object metadata;
+  for (std::string_view key : {"isGameMaster", "isCustomerService", "profile", "avatar", "marry", "career", "baseLevel"}) {
+    if (const json::value* member = info.if_contains(key)) metadata[key] = *member;
+  }
+  json::object stamina;
+  if (const json::value* own = info.if_contains("stamina"); own && own->is_object()) {
+    stamina["capacity"] = IntMember(own->as_object(), "capacity");
+  }
+  metadata["stamina"] = std::move(stamina);
+  json::array finishes;
+  if (const json::value* quest = info.if_contains("quest"); quest && quest->is_object()) {
+    if (const json::value* done = quest->as_object().if_contains("achievementFinishes"); done && done->is_object()) {
+      for (const auto& entry : done->as_object()) finishes.emplace_back(entry.key());
+    }
+  }
+  metadata["quest"] = json::object{{"achievementFinishes", std::move(finishes)}};
+  return metadata;
+}
+
+json::object SystemObject(gs::LocalServer& server, const std::string& collection, const std::string& key) {
+  const std::vector<gs::StorageObject> found = server.AdminReadStorage({{collection, key, "", ""}});
+  return found.empty() ? json::object() : ParseObject(found.front().Value);
+}
+
+json::object& ObjectMember(json::object& object, std::string_view key) {
+  json::value& member = object[key];
+  if (!member.is_object()) member = json::object();
+  return member.as_object();
+}
+
+std::int64_t IntMember(const json::object& object, std::string_view key) {
+  const json::value* member = object.if_contains(key);
+  if (!member) return 0;
+  if (const std::int64_t* number = member->if_int64()) return *number;
+  if (const std::uint64_t* number = member->if_uint64(); number && *number <= INT64_MAX) {
+    return static_cast<std::int64_t>(*number);
+  }
+  return 0;
+}
+
+std::string IsoTime(std::int64_t unixSeconds) {
+  return lv::DateTimeOffset::FromUnixTimeSeconds(unixSeconds)
+      .ToOffset(lv::TimeSpan::FromSeconds(static_cast<double>(kCalendarOffsetSeconds)))
+      .ToIsoString();
+}
+
+std::int64_t NextDailyReset(std::int64_t now) {
+  const std::int64_t local = now + kCalendarOffsetSeconds;
+  std::int64_t dayStart = local - local % kDaySeconds;
+  if (local % kDaySeconds < 0) dayStart -= kDaySeconds;
+  return dayStart + kDaySeconds - kCalendarOffsetSeconds;
+}
+
+bool ApplyDailyReset(json::object& info, std::int64_t now) {
+  const std::optional<std::int64_t> resetAt = ParseTime(info, "resetTimer");
+  if (resetAt && *resetAt > now) return false;
+  json::object& counts = ObjectMember(info, "rewardCount");
+  for (std::string_view counter : kDailyCounters) counts[counter] = 0;
+  for (std::string_view list : kDailyLists) counts.erase(list);
+  info["resetTimer"] = IsoTime(NextDailyReset(now));
+  return true;
+}
+
+void AddToWallet(json::object& wallet, const Amounts& amounts) {
+  for (const auto& [currency, amount] : amounts) wallet[currency] = IntMember(wallet, currency) + amount;
+}
+
+void TakeFromWallet(json::object& wallet, const Amounts& price) {
+  for (const auto& [currency, amount] : price) {
+    if (amount < 0) throw Refusal(ReplyCode::BadRequest, "A price cannot be below 0");
+    if (IntMember(wallet, currency) < amount) throw Refusal(ReplyCode::NotEnough, "Not enough " + currency);
+  }
+  for (const auto& [currency, amount] : price) wallet[currency] = IntMember(wallet, currency) - amount;
+}
+
+}  // namespace Lumaville::Server

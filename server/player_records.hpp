@@ -1,0 +1,69 @@
+#pragma once
+// The records of a player on the server, in the JSON the client reads: the player record
+// (collection "Metadata", key "PlayerInfo", read by its owner, written by the server only), the
+// account's public metadata derived from it, and the account's wallet; with the helpers the
+// procedures share to change them.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/json/object.hpp>
+
+namespace lv::services::gameserver {
+class LocalServer;
+}
+
+namespace Lumaville::Server {
+
+using Amounts = std::map<std::string, std::int64_t>;
+
+class PlayerRecords {
+ public:
+  static constexpr std::string_view kCollection = "Metadata";
+  static constexpr std::string_view kPlayerInfoKey = "PlayerInfo";
+
+  explicit PlayerRecords(lv::services::gameserver::LocalServer& server) : server_(server) {}
+
+  // The player record; nullopt when the account has none (or is no account).
+  std::optional<boost::json::object> Find(const std::string& userId) const;
+  // Refusal NotFound when there is no such player.
+  boost::json::object Read(const std::string& userId) const;
+  // Stores the record and the account's public metadata made from it.
+  void Write(const std::string& userId, const boost::json::object& info);
+
+  // Refusal NotFound for no account; an unreadable wallet reads as empty.
+  boost::json::object Wallet(const std::string& userId) const;
+  void WriteWallet(const std::string& userId, const boost::json::object& wallet);
+
+  // The public view of a player record (what other players read as the account's metadata).
+  static boost::json::object MetadataOf(const boost::json::object& info);
+
+ private:
+  lv::services::gameserver::LocalServer& server_;
+};
+
+// A system object of the server's storage (master data) as a JSON object; empty when there is none
+// or it is not an object.
+boost::json::object SystemObject(lv::services::gameserver::LocalServer& server, const std::string& collection,
+                                 const std::string& key);
+
+// The member as an object, made (or replacing what is not an object) when needed.
+boost::json::object& ObjectMember(boost::json::object& object, std::string_view key);
+// The member as a whole number; 0 when absent or not a whole number.
+std::int64_t IntMember(const boost::json::object& object, std::string_view key);
+
+// The game's calendar runs on Thai time (+07:00): a day starts at midnight there.
+std::string IsoTime(std::int64_t unixSeconds);
+std::int64_t NextDailyReset(std::int64_t now);
+// Once the record's "resetTimer" has passed (or when it has none): the daily counters of
+// "rewardCount" back to 0, the daily lists emptied, the timer set to the next day's start.
+// True when the counters were reset.
+bool ApplyDailyReset(boost::json::object& info, std::int64_t now);
+
+void AddToWallet(boost::json::object& wallet, const Amounts& amounts);
+// Refusal NotEnough, with the wallet unchanged, when any currency falls short of the price.
+void TakeFromWallet(boost::json::object& wallet, const Amounts& price);
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,12 @@
+#pragma once
+// Each feature of the world adds its procedures and account set-up in its own source.
+namespace Lumaville::Server {
+
+class World;
+
+void AddTimeFeature(World& world);    // time.cpp: the server's clock
+void AddPlayerFeature(World& world);  // player.cpp: a new account's records, the account-binding gift
+void AddSocialFeature(World& world);  // social.cpp: popularity votes, another player's friend count
+void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,81 @@
+#include <optional>
+
+#include <boost/json.hpp>
+
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+// The stamina capacity of level 1 in the master data's level table ("Static"/"Levels"); 0 when
+// the table has none.
+std::int64_t StartingStaminaCapacity(gs::LocalServer& server) {
+  const json::object levels = SystemObject(server, "Static", "Levels");
+  const json::value* base = levels.if_contains("baseLevels");
+  if (!base || !base->is_array()) return 0;
+  for (const json::value& level : base->as_array()) {
+    if (level.is_object() && IntMember(level.as_object(), "currentLevel") == 1) {
+      return IntMember(level.as_object(), "staminaCapacity");
+    }
+  }
+  return 0;
+}
+
+// A new account: the player record (level 1, full stamina, the starting items, the binding gift
+// still to claim), its public metadata, and the starting wallet.
+void SetUpNewPlayer(World& world, const std::string& userId, std::int64_t now) {
+  PlayerRecords records(world.Server());
+  const std::int64_t capacity = StartingStaminaCapacity(world.Server());
+  json::object info;
+  info["profile"] = json::object{{"gender", 0}};
+  info["baseLevel"] = json::object{{"level", 1}, {"exp", 0}};
+  info["jobLevels"] = json::object();
+  info["stamina"] = json::object{{"capacity", capacity}, {"bonus", 0}, {"updatedAt", IsoTime(now)}, {"stamina", capacity}};
+  json::object items;
+  for (const auto& [itemId, amount] : world.Rules().startingItems) items[itemId] = json::object{{"amount", amount}};
+  info["items"] = std::move(items);
+  info["itemCapacityBonus"] = 0;
+  ApplyDailyReset(info, now);
+  ObjectMember(info, "rewardCount")["bindAccount"] = 1;
+  json::object wallet = records.Wallet(userId);
+  AddToWallet(wallet, world.Rules().startingWallet);
+  records.WriteWallet(userId, wallet);
+  records.Write(userId, info);
+}
+
+// "player_bind_account": pays the account-binding gift once.
+json::value ClaimBindingGift(const Call& call) {
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object& counts = ObjectMember(info, "rewardCount");
+  if (IntMember(counts, "bindAccount") == 0) {
+    throw Refusal(ReplyCode::AlreadyDone, "The account-binding gift was received before");
+  }
+  counts["bindAccount"] = 0;
+  json::object wallet = records.Wallet(call.userId);
+  const Amounts& gift = call.world.Rules().accountBindingGift;
+  AddToWallet(wallet, gift);
+  json::object change;
+  for (const auto& [currency, amount] : gift) change[currency] = amount;
+  records.WriteWallet(call.userId, wallet);
+  records.Write(call.userId, info);
+  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}, {"rewardCount", counts}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+}  // namespace
+
+void AddPlayerFeature(World& world) {
+  world.AddAccountSetUp(SetUpNewPlayer);
+  world.AddProcedure("player_bind_account", ClaimBindingGift);
+}
+
+}  // namespace Lumaville::Server

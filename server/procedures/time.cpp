@@ -1,0 +1,14 @@
+#include <boost/json.hpp>
+
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/world.hpp"
+
+namespace Lumaville::Server {
+
+void AddTimeFeature(World& world) {
+  // "now": the server's clock as a date-time text with its offset.
+  world.AddProcedure("now", [](const Call& call) { return boost::json::value(IsoTime(call.now)); });
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,78 @@
+#pragma once
+// World: the game's server side over the local game server. Each feature adds its remote
+// procedures (by name, one registry) and the set-up a new account needs; Install hands them to the
+// server. A procedure acts for the caller's own account (the session's user, never an id of the
+// payload) and answers in the reply envelope; one request changes the world at a time.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <boost/json/fwd.hpp>
+
+#include "server/world_rules.hpp"
+
+namespace lv::services::gameserver {
+class LocalServer;
+struct RpcContext;
+}  // namespace lv::services::gameserver
+
+namespace Lumaville::Server {
+
+class World;
+
+// One call of a procedure.
+struct Call {
+  const std::string& userId;   // the session's account
+  std::int64_t now;            // the server's clock, Unix seconds
+  const std::string& payload;  // the request's JSON text ("" for none)
+  World& world;
+
+  // The payload as a JSON object; Refusal BadRequest when it is not one.
+  boost::json::object PayloadObject() const;
+};
+
+// Gives the answer's data; refuses with a Refusal (before it changes anything).
+using Procedure = std::function<boost::json::value(const Call&)>;
+// Makes the records of a new account: the set-ups run, in the order added, at the first sign-in of
+// an account without a player record (the player feature's set-up, added last, writes it).
+using AccountSetUp = std::function<void(World&, const std::string& userId, std::int64_t now)>;
+
+class World {
+ public:
+  World(lv::services::gameserver::LocalServer& server, WorldRules rules);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // std::logic_error for a name used twice.
+  void AddProcedure(const std::string& name, Procedure procedure);
+  void AddAccountSetUp(AccountSetUp setUp);
+  // Registers every procedure with the server and sets accounts up as they sign in.
+  void Install();
+
+  // The envelope text the procedure answers (what the server's handler gives back).
+  std::string Answer(const std::string& name, const lv::services::gameserver::RpcContext& context,
+                     const std::string& payload);
+  // Runs the set-ups for an account that has no player record yet.
+  void SetUpAccount(const std::string& userId);
+
+  std::vector<std::string> ProcedureNames() const;
+  lv::services::gameserver::LocalServer& Server() { return server_; }
+  const WorldRules& Rules() const { return rules_; }
+
+ private:
+  lv::services::gameserver::LocalServer& server_;
+  WorldRules rules_;
+  std::map<std::string, Procedure> procedures_;
+  std::vector<AccountSetUp> setUps_;
+  bool installed_ = false;
+  std::mutex mutex_;
+};
+
+// Adds every feature's procedures and account set-up (server/features.cpp).
+void AddFeatures(World& world);
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,78 @@
+#include "server/world_rules.hpp"
+
+#include <limits>
+#include <stdexcept>
+
+#include <boost/json.hpp>
+
+#include "data/masterdata_bundle.hpp"
+#include "engine/file_io.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+
+namespace {
+
+[[noreturn]] void Bad(const std::filesystem::path& file, const std::string& what) {
+  throw std::runtime_error("The world rules " + file.string() + ": " + what);
+}
+
+template <class Amount>
+std::map<std::string, Amount> Amounts(const json::object& rules, std::string_view name,
+                                      const std::filesystem::path& file) {
+  std::map<std::string, Amount> amounts;
+  const json::value* member = rules.if_contains(name);
+  if (!member) return amounts;
+  if (!member->is_object()) Bad(file, "\"" + std::string(name) + "\" is not an object");
+  for (const auto& entry : member->as_object()) {
+    const std::int64_t* amount = entry.value().if_int64();
+    if (!amount || *amount < 0 || *amount > std::numeric_limits<Amount>::max()) Bad(file, "\"" + std::string(entry.key()) + "\" is not an amount from 0");
+    amounts[std::string(entry.key())] = static_cast<Amount>(*amount);
+  }
+  return amounts;
+}
+
+std::string Text(const json::object& object, std::string_view name, const std::filesystem::path& file) {
+  const json::value* member = object.if_contains(name);
+  if (!member) return {};
+  if (!member->is_string()) Bad(file, "\"" + std::string(name) + "\" is not a text");
+  return std::string(member->as_string());
+}
+
+}  // namespace
+
+std::filesystem::path WorldRules::SourceTreeFile() {
+  return MasterdataBundle::SourceTreeFolder().parent_path() / "server" / "rules.json";
+}
+
+WorldRules WorldRules::Load(const std::filesystem::path& file) {
+  std::string text;
+  try {
+    text = lv::engine::File::ReadAllText(file);
+  } catch (const std::exception& error) {
+    Bad(file, error.what());
+  }
+  boost::system::error_code error;
+  json::value value = json::parse(text, error);
+  if (error || !value.is_object()) Bad(file, "not a JSON object");
+  const json::object& rules = value.as_object();
+  WorldRules loaded;
+  loaded.startingWallet = Amounts<std::int64_t>(rules, "startingWallet", file);
+  loaded.startingItems = Amounts<std::int32_t>(rules, "startingItems", file);
+  loaded.accountBindingGift = Amounts<std::int64_t>(rules, "accountBindingGift", file);
+  if (const json::value* mail = rules.if_contains("welcomeMail")) {
+    if (!mail->is_object()) Bad(file, "\"welcomeMail\" is not an object");
+    const json::object& m = mail->as_object();
+    loaded.welcomeMail.key = Text(m, "key", file);
+    loaded.welcomeMail.title = Text(m, "title", file);
+    loaded.welcomeMail.message = Text(m, "message", file);
+    if (const json::value* days = m.if_contains("lifetimeDays")) {
+      if (!days->is_int64() || days->as_int64() <= 0) Bad(file, "\"lifetimeDays\" is not a number from 1");
+      loaded.welcomeMail.lifetimeDays = static_cast<std::int32_t>(days->as_int64());
+    }
+  }
+  return loaded;
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,30 @@
+#pragma once
+// The world's own rules that no master-data table holds: what a new account starts with and what
+// the one-time account-binding gift pays. Read from assets/world/server/rules.json.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace Lumaville::Server {
+
+struct StartingMail {
+  std::string key;      // the mail's id in the player's "Mails" collection ("" sends none)
+  std::string title;
+  std::string message;
+  std::int32_t lifetimeDays = 30;
+};
+
+struct WorldRules {
+  std::map<std::string, std::int64_t> startingWallet;  // currency name -> amount
+  std::map<std::string, std::int32_t> startingItems;   // item id -> amount
+  std::map<std::string, std::int64_t> accountBindingGift;  // currency name -> amount
+  StartingMail welcomeMail;
+
+  // The rules of the shipped world (assets/world/server/rules.json of the tree).
+  static std::filesystem::path SourceTreeFile();
+  // std::runtime_error naming the file when it cannot be read or a member has the wrong type.
+  static WorldRules Load(const std::filesystem::path& file);
+};
+
+}  // namespace Lumaville::Server

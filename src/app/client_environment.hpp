@@ -1,0 +1,51 @@
+#pragma once
+// ClientEnvironment: the platform services the client runs on, handed to the composition root and
+// the start-up by whoever assembles the process (the game-server backend, identity, cloud
+// functions, crash reporting, device facts, reachability, remote configuration, the content host's
+// address and analytics). The client never names the world behind them. Every service must
+// outlive the wired client.
+#include <memory>
+#include <string>
+
+namespace lv::services {
+namespace analytics {
+class AnalyticsService;
+}
+namespace crash {
+class CrashReporter;
+}
+namespace device {
+class DeviceInfo;
+class Reachability;
+}  // namespace device
+namespace functions {
+class FunctionsService;
+}
+namespace gameserver {
+class GameServerApi;
+}
+namespace identity {
+class IdentityService;
+}
+namespace remoteconfig {
+class RemoteConfigService;
+}
+}  // namespace lv::services
+
+namespace Lumaville {
+
+struct ClientEnvironment {
+  // Answers the game-server client's calls (the in-process server, or a transport).
+  lv::services::gameserver::GameServerApi* gameServer = nullptr;
+  lv::services::identity::IdentityService* identity = nullptr;
+  lv::services::functions::FunctionsService* functions = nullptr;
+  std::shared_ptr<lv::services::crash::CrashReporter> crashReporter;  // may be null: nothing recorded
+  lv::services::device::DeviceInfo* deviceInfo = nullptr;             // may be null: empty device facts
+  std::shared_ptr<const lv::services::device::Reachability> reachability;
+  lv::services::remoteconfig::RemoteConfigService* remoteConfig = nullptr;
+  // The content host's root address without the closing "/" (the master data's download host).
+  std::string contentUrl;
+  lv::services::analytics::AnalyticsService* analytics = nullptr;  // may be null: events go to the log
+};
+
+}  // namespace Lumaville

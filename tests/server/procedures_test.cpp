@@ -1,0 +1,210 @@
+// Each procedure of the world against the world: its main path, and every refusal as a row that
+// leaves the players' records as they were.
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/date_time.hpp"
+#include "base/json/json.hpp"
+#include "net/shared_request_records.hpp"
+#include "player/player_records.hpp"
+#include "server/reply.hpp"
+#include "tests/server/world_fixture.hpp"
+
+namespace Lumaville::Server::test {
+namespace {
+
+class Procedures : public WorldFixture {
+ protected:
+  Procedures() : alice(SignIn("alice-000001")), bob(SignIn("bob-00000001")) {}
+  gs::Session alice;
+  gs::Session bob;
+};
+
+TEST_F(Procedures, EveryProcedureOfTheBuiltClientIsRegistered) {
+  for (const char* name : {"now", "player_bind_account", "add_popular", "target_friend_count", "mail_delete"}) {
+    EXPECT_TRUE(server.HasRpc(name)) << name;
+  }
+}
+
+TEST_F(Procedures, NowAnswersTheServerClockInTheEnvelope) {
+  const Reply reply = Call(alice, "now");
+  ASSERT_TRUE(reply.ok);
+  EXPECT_EQ(reply.code, 0);
+  const std::optional<lv::DateTimeOffset> time = lv::DateTimeOffset::TryParse(std::string(reply.data.as_string()));
+  ASSERT_TRUE(time);
+  EXPECT_EQ(time->ToUnixTimeSeconds(), kNoon);
+}
+
+TEST_F(Procedures, TheBindingGiftPaysOnce) {
+  const std::int64_t before = Wallet(alice.UserId).at("currency02").as_int64();
+  const Reply first = Call(alice, "player_bind_account");
+  ASSERT_TRUE(first.ok) << first.message;
+  const BaseRewardResponse answer = lv::json::Parse<BaseRewardResponse>(boost::json::serialize(first.data));
+  ASSERT_TRUE(answer.playerInfo.RewardCount);
+  EXPECT_TRUE(answer.playerInfo.RewardCount->HaveRecieveGivawayMoon());
+  EXPECT_EQ(Wallet(alice.UserId).at("currency02").as_int64(), before + 100);
+
+  const std::string state = Snapshot({alice.UserId});
+  const Reply second = Call(alice, "player_bind_account");
+  EXPECT_FALSE(second.ok);
+  EXPECT_EQ(second.code, static_cast<int>(ReplyCode::AlreadyDone));
+  EXPECT_EQ(Snapshot({alice.UserId}), state);
+}
+
+TEST_F(Procedures, APopularityVoteRaisesTheOtherPlayerAndCountsForTheVoter) {
+  const Reply reply = Call(alice, "add_popular", R"({"uid":")" + bob.UserId + R"("})");
+  ASSERT_TRUE(reply.ok) << reply.message;
+  const ::Lumaville::PlayerInfo voter = lv::json::Parse<::Lumaville::PlayerInfo>(boost::json::serialize(reply.data));
+  ASSERT_TRUE(voter.RewardCount);
+  EXPECT_EQ(voter.RewardCount->Popular, 1);
+  EXPECT_EQ(PlayerInfo(bob.UserId).at("profile").at("popularPoint").to_number<double>(), 1.0);
+  EXPECT_EQ(Metadata(bob.UserId).at("profile").at("popularPoint").to_number<double>(), 1.0);
+  EXPECT_FALSE(PlayerInfo(alice.UserId).at("profile").as_object().contains("popularPoint"));
+}
+
+TEST_F(Procedures, TheDailyVoteLimitHoldsUntilTheNextDay) {
+  const std::string payload = R"({"uid":")" + bob.UserId + R"("})";
+  // The shipped server configuration allows three votes a day.
+  for (int vote = 0; vote < 3; ++vote) ASSERT_TRUE(Call(alice, "add_popular", payload).ok) << vote;
+  const std::string state = Snapshot({alice.UserId, bob.UserId});
+  const Reply refused = Call(alice, "add_popular", payload);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::LimitReached));
+  EXPECT_EQ(Snapshot({alice.UserId, bob.UserId}), state);
+  // Midnight in Thai time, twelve hours after noon.
+  clock = kNoon + 12 * 3600;
+  alice = SignIn("alice-000001");  // a fresh token on the later clock
+  const Reply nextDay = Call(alice, "add_popular", payload);
+  ASSERT_TRUE(nextDay.ok) << nextDay.message;
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("rewardCount").at("popular").as_int64(), 1);
+  EXPECT_EQ(PlayerInfo(bob.UserId).at("profile").at("popularPoint").to_number<double>(), 4.0);
+}
+
+TEST_F(Procedures, TheFriendCountOfAnotherPlayer) {
+  Reply reply = Call(alice, "target_friend_count", R"({"targetId":")" + bob.UserId + R"("})");
+  ASSERT_TRUE(reply.ok);
+  EXPECT_EQ(reply.data.at("count").as_int64(), 0);
+  server.AddFriends(alice, {bob.UserId}, {});
+  server.AddFriends(bob, {alice.UserId}, {});
+  reply = Call(alice, "target_friend_count", R"({"targetId":")" + bob.UserId + R"("})");
+  ASSERT_TRUE(reply.ok);
+  EXPECT_EQ(reply.data.at("count").as_int64(), 1);
+}
+
+TEST_F(Procedures, MailsAreDeletedFromTheCallersOwnMailbox) {
+  ASSERT_EQ(MailKeys(alice.UserId), std::vector<std::string>{"welcome"});
+  const Reply reply = Call(alice, "mail_delete", R"({"uuids":["welcome"]})");
+  ASSERT_TRUE(reply.ok) << reply.message;
+  EXPECT_TRUE(MailKeys(alice.UserId).empty());
+  // The same key in another player's mailbox is that player's own mail.
+  EXPECT_EQ(MailKeys(bob.UserId), std::vector<std::string>{"welcome"});
+}
+
+struct RefusalCase {
+  const char* name;
+  const char* procedure;
+  // The payload; "{bob}" and "{alice}" stand for the players' ids.
+  std::string payload;
+  ReplyCode code;
+};
+
+std::string WithIds(std::string text, const std::string& alice, const std::string& bob) {
+  for (auto [mark, id] : {std::pair<std::string, std::string>{"{alice}", alice}, {"{bob}", bob}}) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, mark.size(), id);
+  }
+  return text;
+}
+
+TEST_F(Procedures, BadRequestsAreRefusedAndChangeNothing) {
+  const RefusalCase cases[] = {
+      {"a vote without a payload", "add_popular", "", ReplyCode::BadRequest},
+      {"a vote whose payload is not JSON", "add_popular", "{uid:", ReplyCode::BadRequest},
+      {"a vote whose payload is an array", "add_popular", R"(["{bob}"])", ReplyCode::BadRequest},
+      {"a vote without a target", "add_popular", "{}", ReplyCode::BadRequest},
+      {"a vote for an empty id", "add_popular", R"({"uid":""})", ReplyCode::BadRequest},
+      {"a vote whose target is a number", "add_popular", R"({"uid":5})", ReplyCode::BadRequest},
+      {"a vote for oneself", "add_popular", R"({"uid":"{alice}"})", ReplyCode::Forbidden},
+      {"a vote for no player", "add_popular", R"({"uid":"no-such-player"})", ReplyCode::NotFound},
+      {"a friend count without a target", "target_friend_count", R"({"target":"{bob}"})", ReplyCode::BadRequest},
+      {"a friend count of no player", "target_friend_count", R"({"targetId":"no-such-player"})",
+       ReplyCode::NotFound},
+      {"a mail deletion without ids", "mail_delete", R"({"uuids":[]})", ReplyCode::BadRequest},
+      {"a mail deletion whose ids are a text", "mail_delete", R"({"uuids":"welcome"})", ReplyCode::BadRequest},
+      {"a mail deletion whose id is a number", "mail_delete", R"({"uuids":[7]})", ReplyCode::BadRequest},
+      {"a mail deletion of a missing mail", "mail_delete", R"({"uuids":["no-such-mail"]})", ReplyCode::NotFound},
+      {"a mail deletion with one missing mail deletes none", "mail_delete", R"({"uuids":["welcome","gone"]})",
+       ReplyCode::NotFound},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string state = Snapshot({alice.UserId, bob.UserId});
+    const Reply reply = Call(alice, c.procedure, WithIds(c.payload, alice.UserId, bob.UserId));
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.code, static_cast<int>(c.code)) << reply.message;
+    EXPECT_TRUE(reply.data.is_null());
+    EXPECT_EQ(Snapshot({alice.UserId, bob.UserId}), state);
+  }
+}
+
+TEST_F(Procedures, APayloadNeverChoosesTheCaller) {
+  // The claim is the session's own, whatever account the payload names.
+  ASSERT_TRUE(Call(alice, "player_bind_account", WithIds(R"({"userId":"{bob}"})", alice.UserId, bob.UserId)).ok);
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("rewardCount").at("bindAccount").as_int64(), 0);
+  EXPECT_EQ(PlayerInfo(bob.UserId).at("rewardCount").at("bindAccount").as_int64(), 1);
+  // A mail deletion reaches only the caller's mailbox.
+  ASSERT_TRUE(Call(bob, "mail_delete", WithIds(R"({"uuids":["welcome"],"userId":"{alice}"})", alice.UserId, bob.UserId)).ok);
+  EXPECT_EQ(MailKeys(alice.UserId), std::vector<std::string>{"welcome"});
+}
+
+TEST_F(Procedures, AnAccountWithoutAPlayerRecordIsRefused) {
+  server.AdminDeleteStorage({{"Metadata", "PlayerInfo", alice.UserId, ""}});
+  for (const char* procedure : {"player_bind_account", "add_popular"}) {
+    SCOPED_TRACE(procedure);
+    const Reply reply = Call(alice, procedure, WithIds(R"({"uid":"{bob}"})", alice.UserId, bob.UserId));
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::NotFound));
+  }
+  EXPECT_EQ(PlayerInfo(bob.UserId).at("profile").as_object().contains("popularPoint"), false);
+}
+
+}  // namespace
+}  // namespace Lumaville::Server::test
+
+namespace Lumaville::Server::test {
+namespace {
+
+TEST(WorldRegistry, AProcedureThatFailsAnswersAnErrorEnvelopeAndTheServerGoesOn) {
+  gs::LocalServer server;
+  World world(server, WorldRules{});
+  world.AddProcedure("breaks", [](const Call&) -> boost::json::value { throw std::runtime_error("a broken table"); });
+  world.AddProcedure("echo", [](const Call& call) { return boost::json::value(call.userId); });
+  EXPECT_THROW(world.AddProcedure("echo", [](const Call&) { return boost::json::value(); }), std::logic_error);
+  world.Install();
+  const gs::Session session = server.AuthenticateCustom("registry-player", std::nullopt, true, {});
+  const Reply broken = ReadReply(server.CallRpc(session, "breaks", "").Payload);
+  EXPECT_FALSE(broken.ok);
+  EXPECT_EQ(broken.code, static_cast<int>(ReplyCode::Internal));
+  EXPECT_EQ(broken.message.find("broken table"), std::string::npos);  // no inner detail reaches the caller
+  const Reply echo = ReadReply(server.CallRpc(session, "echo", "").Payload);
+  ASSERT_TRUE(echo.ok);
+  EXPECT_EQ(echo.data.as_string(), session.UserId);
+}
+
+TEST(WorldRegistry, AWorldThatIsGoneLeavesNoProcedureBehind) {
+  gs::LocalServer server;
+  {
+    World world(server, WorldRules{});
+    AddFeatures(world);
+    world.Install();
+    EXPECT_TRUE(server.HasRpc("now"));
+  }
+  EXPECT_FALSE(server.HasRpc("now"));
+  // Sign-ins after it are not set up by it.
+  EXPECT_NO_THROW(server.AuthenticateCustom("after-the-world", std::nullopt, true, {}));
+}
+
+}  // namespace
+}  // namespace Lumaville::Server::test

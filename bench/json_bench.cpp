@@ -1,20 +1,31 @@
 // Throughput of the JSON record layer on a ~5 MB master-data-like document: Boost.JSON's raw parse
 // against parsing plus conversion into described records, end to end (MB/s from bytes processed).
+// The same ratio on the client's own records: a full player record, and every shipped master-data
+// storage object converted by its container's request.
 #include <benchmark/benchmark.h>
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "data/game_database.hpp"
+#include "data/masterdata_bundle.hpp"
+#include "engine/debug.hpp"
+#include "player/player_records.hpp"
+#include "player_record_text.hpp"
+#include "raw_parse.hpp"
 
 namespace lv::bench {
 
@@ -239,11 +250,7 @@ void EndToEndAgainstRaw(benchmark::State& state) {
   double recordSeconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    {
-      boost::json::monotonic_resource resource;
-      boost::json::value v = boost::json::parse(text, &resource);
-      benchmark::DoNotOptimize(v);
-    }
+    RawParse(text);
     const auto t1 = Clock::now();
     MasterData data = json::Parse<MasterData>(text);
     const auto t2 = Clock::now();
@@ -270,5 +277,80 @@ void WriteRecordsToText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(WriteRecordsToText)->Unit(benchmark::kMillisecond);
+
+// Raw parses of `texts` against `convert` (text to records, end to end), both timed in every
+// iteration; the ratio is raw speed over records speed, from the medians.
+// `prepare`, when given, runs before each iteration's timing.
+void AgainstRaw(benchmark::State& state, const std::vector<std::string>& texts, const std::function<void()>& convert,
+                const std::function<void()>& prepare = nullptr) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> raw;
+  std::vector<double> records;
+  std::size_t bytes = 0;
+  for (const std::string& text : texts) bytes += text.size();
+  for (auto _ : state) {
+    if (prepare) prepare();
+    const auto t0 = Clock::now();
+    for (const std::string& text : texts) RawParse(text);
+    const auto t1 = Clock::now();
+    convert();
+    const auto t2 = Clock::now();
+    raw.push_back(std::chrono::duration<double>(t1 - t0).count());
+    records.push_back(std::chrono::duration<double>(t2 - t1).count());
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  state.counters["raw_MB/s"] = static_cast<double>(bytes) / 1e6 / Median(raw);
+  state.counters["records_MB/s"] = static_cast<double>(bytes) / 1e6 / Median(records);
+  state.counters["ratio"] = Median(raw) / Median(records);
+}
+
+void PlayerRecordAgainstRaw(benchmark::State& state) {
+  const std::vector<std::string> texts{FullRecord(250)};
+  std::optional<Lumaville::PlayerInfo> kept;
+  AgainstRaw(
+      state, texts, [&] { kept.emplace(json::Parse<Lumaville::PlayerInfo>(texts[0])); }, [&] { kept.reset(); });
+}
+BENCHMARK(PlayerRecordAgainstRaw)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// Every shipped storage object converted by a fresh request of its container (as a load does);
+// the requests of an iteration are dropped before the next one's timing.
+void ShippedContainersAgainstRaw(benchmark::State& state) {
+  using Lumaville::GameDatabase;
+  lv::engine::Debug::SetLogEnabled(false);
+  const std::vector<Lumaville::SubStorageData> entries =
+      Lumaville::MasterdataBundle::ReadFolder(Lumaville::MasterdataBundle::SourceTreeFolder());
+  std::vector<std::string> texts;
+  {
+    Lumaville::StorageRequestList probe;
+    GameDatabase::Instance().GetStorageObjectDatas(probe);
+    for (const auto& request : probe) {
+      for (const auto& entry : entries) {
+        if (entry.collection == request->collection() && entry.key == request->key()) texts.push_back(entry.value);
+      }
+    }
+  }
+  Lumaville::StorageRequestList requests;
+  Lumaville::StorageRequestList valued;
+  const auto prepare = [&] {
+    requests.clear();
+    valued.clear();
+    GameDatabase::Instance().GetStorageObjectDatas(requests);
+    std::size_t next = 0;
+    for (const auto& request : requests) {
+      for (const auto& entry : entries) {
+        if (entry.collection != request->collection() || entry.key != request->key()) continue;
+        request->SetValue(texts[next++], std::string("v1"));
+        valued.push_back(request);
+      }
+    }
+  };
+  const auto convert = [&] {
+    for (const auto& request : valued) {
+      if (!request->ConvertJson()) state.SkipWithError("a shipped object does not convert");
+    }
+  };
+  AgainstRaw(state, texts, convert, prepare);
+}
+BENCHMARK(ShippedContainersAgainstRaw)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace lv::bench

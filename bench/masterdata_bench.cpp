@@ -4,20 +4,29 @@
 // containers handed their records, every container's initialisation one frame apart on a virtual
 // clock). Measured for the embedded world as shipped and for a generated bundle of about 5 MB (the
 // embedded world plus padding objects of a collection no container reads), beside the raw figures
-// of each stage over the same bytes.
+// of each stage over the same bytes. The ratios put the whole check and load beside the raw parse of
+// the decrypted bundle (Boost.JSON into a monotonic resource), both timed in the same iteration:
+// for the shipped world and for one scaled to 16 times its size by more item prototypes.
 #include <benchmark/benchmark.h>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/config.hpp"
@@ -27,12 +36,16 @@
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
+#include "data/masterdata_world.hpp"
 #include "engine/application.hpp"
 #include "engine/clock.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
+#include "engine/player_loop.hpp"
+#include "raw_parse.hpp"
+#include "services/content/local_content_host.hpp"
 
 namespace {
 
@@ -89,14 +102,23 @@ struct Bench {
     MasterdataChecker::SetVersionLookup([hash](const std::string&) { return std::optional<std::string>(hash); });
   }
 
-  // The check (a cache hit, no request) and a whole load from a fresh database.
-  bool CheckAndLoad() {
+  // Frames the last load took.
+  int loadFrames = 0;
+
+  // The check (a cache hit, no request) and a whole load from a fresh database. With `paced`, each
+  // frame of the load lasts at least a millisecond of real time, as in the client's start-up loop.
+  bool CheckAndLoad(bool paced = false) {
     GameDatabase::ResetForTests();
     auto checker = MasterdataChecker::Create([] {}, [] {}, [](const std::string&) {});
     while (!checker->IsDone()) engine->Tick(1.0 / 60);
     if (checker->LastDownload().has_value()) throw std::runtime_error("the cache did not match");
     auto task = GameDatabase::Instance().LoadAllGameData();
-    while (!task.IsCompleted()) engine->Tick(1.0 / 60);
+    loadFrames = 0;
+    while (!task.IsCompleted()) {
+      engine->Tick(1.0 / 60);
+      ++loadFrames;
+      if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     // A load that took nothing from the bundle would measure nothing.
     return task.GetResult() && GameDatabase::Instance().ConfigurationContainer().staticData() != nullptr;
   }
@@ -124,6 +146,47 @@ std::string GeneratedJson() {
   return MasterdataBundle::ToJson(entries);
 }
 
+// The shipped world with its item prototypes multiplied until the bundle is `factor` times its
+// size: each copy of a prototype gets a fresh, valid item id (its code and gender, an unused
+// number), so every container still loads and the item map is what grows.
+std::string ScaledJson(std::size_t factor) {
+  std::vector<SubStorageData> entries = MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder());
+  const std::size_t target = MasterdataBundle::ToJson(entries).size() * factor;
+  auto items = std::find_if(entries.begin(), entries.end(), [](const SubStorageData& e) { return e.key == "ItemPrototypes"; });
+  if (items == entries.end()) throw std::runtime_error("the shipped world has no item prototypes");
+  const boost::json::object originals = boost::json::parse(items->value).as_object();
+  boost::json::object grown = originals;
+  std::set<std::string> used;
+  for (const auto& kv : originals) used.insert(std::string(kv.value().at("masterItemId").as_string()));
+  std::size_t size = MasterdataBundle::ToJson(entries).size();
+  while (size < target) {
+    for (const auto& kv : originals) {
+      boost::json::object copy = kv.value().as_object();
+      const std::string master(copy.at("masterItemId").as_string());
+      std::string fresh;
+      for (int n = 1; n <= 9999; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%04d", n);
+        fresh = master.substr(0, 4) + number;
+        if (used.insert(fresh).second) break;
+        fresh.clear();
+      }
+      if (fresh.empty()) continue;
+      const std::string itemId = fresh + "_" + std::string(copy.at("colorId").as_string()) + "_" +
+                                 std::string(copy.at("patternId").as_string());
+      copy["masterItemId"] = fresh;
+      copy["itemId"] = itemId;
+      // The bundle writes the value as a JSON text: its quotes gain an escape each.
+      const std::string text = boost::json::serialize(copy);
+      size += text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"')) + itemId.size() * 2 + 8;
+      grown[itemId] = std::move(copy);
+      if (size >= target) break;
+    }
+  }
+  items->value = boost::json::serialize(grown);
+  return MasterdataBundle::ToJson(entries);
+}
+
 void LoadFromCache(benchmark::State& state, const std::string& json) {
   Bench bench;
   bench.Cache(json);
@@ -137,7 +200,102 @@ void LoadFromCache(benchmark::State& state, const std::string& json) {
   state.counters["bundle_bytes"] = static_cast<double>(json.size());
 }
 
+// Each iteration: the raw parse of the decrypted bundle, then the check and the load from the
+// cache; the ratio is the load's time over the raw parse's (medians of the iterations).
+void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
+  using Clock = std::chrono::steady_clock;
+  Bench bench;
+  bench.Cache(json);
+  const std::optional<lv::Bytes> plain = DataStorageVersionHelper::DecryptData(
+      lv::engine::File::ReadAllText(std::filesystem::path(bench.CachePath())));
+  if (!plain) {
+    state.SkipWithError("the cache does not decrypt");
+    return;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(plain->data()), plain->size());
+  std::vector<double> raw;
+  std::vector<double> load;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    lv::bench::RawParse(text);
+    const auto t1 = Clock::now();
+    const bool loaded = bench.CheckAndLoad();
+    const auto t2 = Clock::now();
+    if (!loaded) {
+      state.SkipWithError("the load failed");
+      return;
+    }
+    raw.push_back(std::chrono::duration<double>(t1 - t0).count());
+    load.push_back(std::chrono::duration<double>(t2 - t1).count());
+  }
+  using lv::bench::Median;
+  state.counters["bundle_bytes"] = static_cast<double>(json.size());
+  state.counters["raw_ms"] = Median(raw) * 1e3;
+  state.counters["load_ms"] = Median(load) * 1e3;
+  state.counters["ratio"] = Median(load) / Median(raw);
+}
+
+// The frames of a load of the shipped world in a loop of at least a millisecond per frame, over the
+// floor the load's own waits give: one frame for each container's initialisation.
+void BM_EmbeddedLoadFrames(benchmark::State& state) {
+  Bench bench;
+  bench.Cache(EmbeddedJson());
+  std::vector<double> frames;
+  for (auto _ : state) {
+    if (!bench.CheckAndLoad(true)) {
+      state.SkipWithError("the load failed");
+      return;
+    }
+    frames.push_back(bench.loadFrames);
+  }
+  constexpr double kContainers = 31;
+  const double median = lv::bench::Median(frames);
+  state.counters["frames"] = median;
+  state.counters["frames_per_container"] = median / kContainers;
+}
+
+// A check without a cache: the shipped world downloaded from a local content host, in a loop of at
+// least a millisecond per frame. Measured in game time from the check's start to its end, over the
+// download's polling interval (500 ms).
+void BM_EmbeddedDownloadAgainstPollInterval(benchmark::State& state) {
+  Bench bench;
+  const std::filesystem::path root = bench.folder / "cdn";
+  std::filesystem::create_directories(root);
+  lv::services::content::LocalContentHost host(root);
+  Lumaville::ConfigSettings settings;
+  std::string base = host.BaseUrl();
+  base.pop_back();  // the host's address without the trailing "/"
+  settings.commonFileStorageUrl = base;
+  Lumaville::Config::SetSettings(settings);
+  const std::string hash = Lumaville::MasterdataWorld::Publish(MasterdataBundle::SourceTreeFolder(), root,
+                                                               Lumaville::Config::ServerString(), "1.0.0");
+  MasterdataChecker::SetVersionLookup([hash](const std::string&) { return std::optional<std::string>(hash); });
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    std::error_code ignored;
+    std::filesystem::remove(bench.CachePath(), ignored);
+    auto checker = MasterdataChecker::Create([] {}, [] {}, [](const std::string&) {});
+    const double start = lv::engine::Time::TimeAsDouble();
+    while (!checker->IsDone()) {
+      bench.engine->Tick(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (checker->LastDownload() != MasterdataChecker::DownloadOutcome::Downloaded) {
+      state.SkipWithError("the download failed");
+      break;
+    }
+    seconds.push_back(lv::engine::Time::TimeAsDouble() - start);
+  }
+  Lumaville::Config::SetSettings(Lumaville::ConfigSettings{});
+  if (seconds.empty()) return;
+  const double median = lv::bench::Median(seconds);
+  state.counters["check_game_ms"] = median * 1e3;
+  state.counters["ratio_to_poll"] = median / 0.5;
+}
+
 void BM_LoadEmbeddedFromCachedBundle(benchmark::State& state) { LoadFromCache(state, EmbeddedJson()); }
+void BM_EmbeddedLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, EmbeddedJson()); }
+void BM_Scaled16xLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, ScaledJson(16)); }
 void BM_LoadGenerated5MBFromCachedBundle(benchmark::State& state) { LoadFromCache(state, GeneratedJson()); }
 
 // The stages alone over the same stored bytes.
@@ -187,6 +345,10 @@ void BM_Generated5MBParse(benchmark::State& state) { Parse(state, GeneratedStage
 
 }  // namespace
 
+BENCHMARK(BM_EmbeddedDownloadAgainstPollInterval)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmbeddedLoadFrames)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmbeddedLoadAgainstRawParse)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scaled16xLoadAgainstRawParse)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEmbeddedFromCachedBundle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbeddedHash)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmbeddedDecrypt)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,12 @@
 // Speed of the partial-update pipeline: a typical server answer (scalars, counters, a small reward
 // set with two items, three achievement statistics, a quest log and a mission) applied to a full
-// player record of 500 items, 50 running quests and 200 statistics; updates per second.
+// player record of 500 items, 50 running quests and 200 statistics; updates per second. The same
+// answer on a record of 5,000 items beside the one of 500, measured in one run: the cost of a
+// partial update follows what changed, so the ratio stays near 1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,18 +19,16 @@
 #include "data/item_data_container.hpp"
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
+#include "player_record_text.hpp"
 
 namespace {
 
 using namespace Lumaville;
+using lv::bench::FullRecord;
+using lv::bench::ItemId;
 
-std::string ItemId(const char* code, int n) {
-  char id[16];
-  std::snprintf(id, sizeof id, "%s%05d__", code, n);
-  return id;
-}
-
-void LoadItems() {
+// Master records for `perCode` costumes and as many pieces of furniture.
+void LoadItems(int perCode = 300) {
   ItemDataContainer& container = GameDatabase::Instance().ItemDataContainer();
   ItemDataContainer::CategoryDataMap categories;
   CategoryData costume(ItemCategory::avatar, ItemType::costume, ItemSubtype::hat);
@@ -37,7 +39,7 @@ void LoadItems() {
   categories.Set("fur", furniture);
   ItemDataContainer::ItemDataMap items;
   for (const char* code : {"cos", "fur"}) {
-    for (int i = 1; i <= 300; ++i) {
+    for (int i = 1; i <= perCode; ++i) {
       RawItemData raw;
       raw.itemId = ItemId(code, i);
       raw.masterItem.categoryId = code;
@@ -46,36 +48,6 @@ void LoadItems() {
   }
   container.ReadCategoryDataStorageData(std::move(categories));
   container.ReadItemDataStorageData(std::move(items));
-}
-
-std::string FullRecord() {
-  std::string items;
-  for (int i = 1; i <= 250; ++i) {
-    items += "\"" + ItemId("cos", i) + "\": {\"amount\": 1}, \"" + ItemId("fur", i) + "\": {\"amount\": 2},";
-  }
-  items.pop_back();
-  std::string logs;
-  for (int i = 0; i < 50; ++i) logs += "{\"questId\": \"q" + std::to_string(i) + "\", \"keys\": [\"k" + std::to_string(i) + "\"]},";
-  logs.pop_back();
-  std::string stats;
-  for (int i = 0; i < 200; ++i) stats += "\"stat_" + std::to_string(i) + "\": " + std::to_string(i) + ",";
-  stats.pop_back();
-  std::string missions;
-  for (int i = 0; i < 20; ++i) {
-    missions += "\"cat" + std::to_string(i) + "\": {\"categoryId\": \"cat" + std::to_string(i) +
-                "\", \"missionIds\": [\"m1\", \"m2\"], \"point\": 3},";
-  }
-  missions.pop_back();
-  return R"({"resetTimer": "2025-01-15T08:00:00+07:00", "profile": {"gender": 1},
-    "avatar": {"costumes": {"hat": "cos00001__"}, "info": {"gender": "male"}, "appearances": {}, "skin": ""},
-    "quest": {"questLogs": [)" + logs + R"(], "questKeys": {}, "questFinishes": {}, "questRewardeds": {},
-              "achievementStats": {)" + stats + R"(}, "achievementFinishes": {}},
-    "rewardCount": {"partyGame": 1, "lastVisitUids": ["a", "b", "c"]},
-    "stamina": {"capacity": 100, "stamina": 50},
-    "activities": {"dailyMissions": {)" + missions + R"(}, "dailyRewards": {"rwd00001": {"number": 1}},
-                   "stickerbook": {"stats": {)" + stats + R"(}}},
-    "club": {"clubUid": "c1"}, "career": "car_0001", "baseLevel": {"level": 20, "exp": 10},
-    "jobLevels": {"car_0001": {"level": 3}}, "items": {)" + items + "}}";
 }
 
 constexpr std::string_view kUpdate = R"({"resetTimer": "2025-01-15T09:00:00+07:00", "profile": {"gender": 1},
@@ -117,5 +89,43 @@ void BM_PartialUpdate(benchmark::State& state) {
   state.counters["updates/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PartialUpdate);
+
+// Mean seconds of one partial update on a record of 2 * pairs items, over `count` updates whose
+// inputs are parsed beforehand.
+double TimeUpdates(int pairs, std::size_t count) {
+  LoadItems(pairs);
+  PlayerData::ResetForTests();
+  PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(FullRecord(pairs)));
+  std::vector<PlayerInfo> records;
+  std::vector<std::shared_ptr<RewardSetData>> sets;
+  for (std::size_t i = 0; i < count; ++i) {
+    records.push_back(lv::json::Parse<PlayerInfo>(kUpdate));
+    sets.push_back(std::make_shared<RewardSetData>(lv::json::Parse<RewardSetData>(kRewardSet)));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < count; ++i) {
+    benchmark::DoNotOptimize(PlayerData::UpdatePlayerInfoData(std::move(records[i]), sets[i]));
+  }
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(end - start).count() / static_cast<double>(count);
+}
+
+// The two record sizes back to back in each iteration (the same machine load for both); the
+// counters give the best mean of each size and their ratio.
+void BM_PartialUpdate5000Against500(benchmark::State& state) {
+  lv::engine::Debug::SetLogEnabled(false);
+  TimeUtils::SetServerTime(lv::DateTimeOffset(2025, 1, 15, 12, 0, 0, lv::TimeSpan::FromHours(7)));
+  constexpr std::size_t kCount = 200;
+  double best500 = 1e9;
+  double best5000 = 1e9;
+  for (auto _ : state) {
+    best500 = std::min(best500, TimeUpdates(250, kCount));
+    best5000 = std::min(best5000, TimeUpdates(2500, kCount));
+  }
+  state.counters["us_500"] = best500 * 1e6;
+  state.counters["us_5000"] = best5000 * 1e6;
+  state.counters["ratio"] = best5000 / best500;
+}
+BENCHMARK(BM_PartialUpdate5000Against500)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

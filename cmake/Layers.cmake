@@ -14,14 +14,47 @@ function(lv_layer name dir root)
   endif()
 endfunction()
 
-# lv_test_suite(NAME DIR DEPS...): one GoogleTest executable from every test source below DIR.
+# lv_test_suite(NAME DIR DEPS...): one GoogleTest executable from every test source below DIR, linked
+# to DEPS and the game's test support (lv_test_support_game). A platform suite names
+# lv_test_support, the platform part, among its DEPS instead, and then links nothing of the game.
 function(lv_test_suite name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE lv_test_support ${ARGN} GTest::gmock)
+  set(support lv_test_support_game)
+  if(lv_test_support IN_LIST ARGN)
+    set(support "")
+  endif()
+  target_link_libraries(${name} PRIVATE ${support} ${ARGN} GTest::gmock)
+  lv_test_precompiled_headers(${name} REUSE_FROM lv_test_support)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# lv_test_precompiled_headers(TARGET [REUSE_FROM OWNER]): GoogleTest, Boost's JSON headers and the
+# standard library, parsed once for every test source (LV_TEST_PCH). The test support compiles the
+# header; each suite reuses it, so all of them share one compile. Only outside headers go in: a
+# project header left out of a test's includes still fails its build.
+function(lv_test_precompiled_headers target)
+  if(NOT LV_TEST_PCH)
+    return()
+  endif()
+  if(ARGN)
+    target_precompile_headers(${target} ${ARGN})
+  else()
+    target_precompile_headers(${target} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstring> <filesystem> <fstream>
+      <functional> <map> <memory> <mutex> <optional> <set> <sstream> <stdexcept> <string>
+      <string_view> <thread> <tuple> <type_traits> <unordered_map> <utility> <variant> <vector>
+      <coroutine>
+      <boost/json.hpp> <boost/describe.hpp> <boost/mp11.hpp>)
+  endif()
+  # ccache hits on sources that use a precompiled header need the header given by -include (as
+  # CMake does) or -fpch-preprocess, and the sloppiness set in Toolchain.cmake.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  endif()
 endfunction()

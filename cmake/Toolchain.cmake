@@ -1,7 +1,10 @@
 # Compiler launcher, linker and warning policy shared by every target.
+# ccache serves the precompiled headers of the test suites only when it may ignore the macros and
+# time stamps they hold; it is set here and in the scripts, not in a user's ccache.conf.
 find_program(LV_CCACHE ccache)
-if(LV_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${LV_CCACHE})
+if(LV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${LV_CCACHE})
 endif()
 
 find_program(LV_MOLD mold)
@@ -26,10 +29,21 @@ endif()
 if(LV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # g++'s tracking of where each local lives through optimised code costs a fifth of the compile
+  # time; the sanitizers' reports need only the line tables and the inlined frames, which stay.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fno-var-tracking)
+  endif()
 endif()
 
 # Boost.JSON is used header-only through its compiled library; keep Boost quiet about deprecated bits.
 add_compile_definitions(BOOST_ALLOW_DEPRECATED_HEADERS BOOST_BIND_GLOBAL_PLACEHOLDERS)
+
+# clang keeps C++14's sized deallocation off unless asked; g++ has it on, and the frame allocator
+# of the tasks uses it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-fsized-deallocation)
+endif()
 
 # g++ 12's flow-based diagnostics (-Wrestrict, -Wmaybe-uninitialized, -Wdangling-pointer) report
 # false positives inside the standard library at higher optimisation levels; they stay warnings.
@@ -37,8 +51,3 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=dangling-pointer)
 endif()
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)
-
-# clang leaves sized deallocation off by default; the frame allocator's sized delete needs it.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  add_compile_options(-fsized-deallocation)
-endif()

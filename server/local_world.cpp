@@ -2,7 +2,7 @@
 
 #include <boost/json.hpp>
 
-#include "core/config.hpp"
+#include "engine/application.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
 #include "engine/paths.hpp"
@@ -24,7 +24,7 @@ constexpr std::string_view kLogEventFunction = "onCall-logEvent";
 LocalWorld::LocalWorld(LocalWorldSettings settings) {
   folder_ = settings.folder.empty() ? std::filesystem::path(lv::engine::PersistentDataPath()) / "world"
                                     : settings.folder;
-  appVersion_ = settings.appVersion.empty() ? Config::ApplicationVersion() : settings.appVersion;
+  appVersion_ = settings.appVersion.empty() ? lv::engine::Application::Version() : settings.appVersion;
   const std::filesystem::path masterdata =
       settings.masterdataFolder.empty() ? MasterdataBundle::SourceTreeFolder() : settings.masterdataFolder;
   std::filesystem::create_directories(folder_);
@@ -46,7 +46,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
 
   const std::filesystem::path content = folder_ / std::string(kContentFolderName);
   std::filesystem::create_directories(content);
-  masterdataHash_ = MasterdataWorld::Publish(masterdata, content, Config::ServerString(), appVersion_);
+  masterdataHash_ = MasterdataWorld::Publish(masterdata, content, settings.server, appVersion_);
   contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content);
 
   // The remote configuration publishes the bundle's hash for this version.

@@ -33,6 +33,8 @@ struct LocalWorldSettings {
   std::filesystem::path folder;
   // The application version the bundle is published for; empty: the running application's.
   std::string appVersion;
+  // The server name the bundle is published under (the client reads it as its server string).
+  std::string server = "production";
   // The world's rules (Server::WorldRules); empty: the shipped file of the tree.
   std::filesystem::path rulesFile;
   // False: the server keeps its state in memory only.

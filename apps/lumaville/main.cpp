@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/client_wiring.hpp"
+#include "core/config.hpp"
 #include "server/local_world.hpp"
 #include "app/startup_sequence.hpp"
 #include "base/culture.hpp"
@@ -93,7 +94,9 @@ int main(int argc, char** argv) {
     Lumaville::MasterdataCipherSettings::LoadFromEnvironment();
     Lumaville::LocalSaveManager::LoadFromEnvironment();
     {
-      Lumaville::LocalWorld world;
+      Lumaville::LocalWorldSettings worldSettings;
+      worldSettings.server = Lumaville::Config::ServerString();
+      Lumaville::LocalWorld world(worldSettings);
       PrintLine("World: " + std::to_string(world.SeededObjects()) + " master-data objects seeded, " +
                 (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + " (" +
                 world.Folder().string() + ")");

@@ -1,35 +1,32 @@
 #include "app/client_player_load_steps.hpp"
 
-#include <functional>
-#include <utility>
-#include <vector>
-
 #include "player/player_hub.hpp"
 
 namespace Lumaville {
 
 namespace {
 
-std::vector<std::function<void()>>& Resets() {
-  static std::vector<std::function<void()>> resets;
-  return resets;
+// The hub's reset waits for the next restart (subscribed once, whatever the number of loads).
+bool& HubResetPending() {
+  static bool pending = false;
+  return pending;
 }
 
 }  // namespace
 
 lv::engine::Task<void> ClientPlayerLoadSteps::SubscribeRestart() {
-  Resets().push_back(&PlayerHub::Reset);
+  HubResetPending() = true;
   co_return;
 }
 
 void ClientPlayerLoadSteps::RunRestartResets() {
-  std::vector<std::function<void()>> resets = std::move(Resets());
-  Resets().clear();
-  for (const auto& reset : resets) reset();
+  if (!HubResetPending()) return;
+  HubResetPending() = false;
+  PlayerHub::Reset();
 }
 
-int ClientPlayerLoadSteps::PendingRestartResets() { return static_cast<int>(Resets().size()); }
+int ClientPlayerLoadSteps::PendingRestartResets() { return HubResetPending() ? 1 : 0; }
 
-void ClientPlayerLoadSteps::ResetForTests() { Resets().clear(); }
+void ClientPlayerLoadSteps::ResetForTests() { HubResetPending() = false; }
 
 }  // namespace Lumaville

@@ -12,14 +12,14 @@
 #include "content/addressable_helper.hpp"
 #include "core/config.hpp"
 #include "core/content_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "data/json_conventions.hpp"
 #include "data/masterdata_checker.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
-#include "net/player_server_installer.hpp"
+#include "net/network_community_parts.hpp"
+#include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/social_server_installer.hpp"
@@ -53,8 +53,8 @@ void WireClient(const ClientEnvironment& env) {
   InitializeJsonConverter();                                                 // the JSON conventions
   SettingManager::InstallHooks();                                            // LocalizationHooks language
   LocalizationSystem::InstallHooks();                                        // LocalizationHooks text lookup
-  SceneNavigator::InstallHooks();                                            // NetworkUiHooks alerts, NavigationHooks
-  NetworkUiHooks::SetGameRestarter(&GameDatabaseAppHooks::RestartAtSplash);  // NetworkUiHooks restarter
+  SceneNavigator::InstallHooks();                                            // NavigationHooks
+  SceneNavigator::SetGameRestarter(&GameDatabaseAppHooks::RestartAtSplash);  // SceneNavigator restarter
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
 
@@ -86,9 +86,10 @@ void WireClient(const ClientEnvironment& env) {
   GameDatabaseAppHooks::Install(env.analytics);  // GameDatabaseHooks progress, alert, restart, event
 
   // The player: its servers, its state as the data layer reads it, and its load.
-  PlayerServerInstaller::Install();                                    // PlayerServer
+  PlayerServer::Set(std::make_shared<NetworkPlayerServer>());          // PlayerServer
   SocialServerInstaller::Install();                                    // SocialServices::Server
   PlayerData::InstallPlayerStateHooks();                               // PlayerStateHooks
+  NetworkCommunityParts::Install();                                    // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // StartupSequence player loader

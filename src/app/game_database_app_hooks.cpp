@@ -5,12 +5,10 @@
 #include <utility>
 
 #include "app/client_player_load_steps.hpp"
-#include "core/ui_alert_popup_data.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/scene_manager.hpp"
 #include "services/analytics/analytics.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -37,15 +35,6 @@ void StartupProgress::ResetForTests() { PercentSlot().store(0.0f); }
 
 void GameDatabaseAppHooks::Install(lv::services::analytics::AnalyticsService* analytics, Restarter restarter) {
   GameDatabaseHooks::SetProgressReporter(&StartupProgress::SetInitializePercent);
-  GameDatabaseHooks::SetAlertPresenter([](const GameDatabaseAlert& alert) {
-    UIAlertPopupData data;
-    data.title = alert.title;
-    data.message = alert.message;
-    data.confirm = alert.confirm;
-    data.canClose = alert.canClose;
-    data.OnConfirm = alert.OnConfirm;
-    SceneNavigator::ShowMessagePopup(data);
-  });
   if (!restarter) restarter = &GameDatabaseAppHooks::RestartAtSplash;
   GameDatabaseHooks::SetGameRestarter(std::move(restarter));
   if (analytics) {

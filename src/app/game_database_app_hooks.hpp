@@ -1,6 +1,6 @@
 #pragma once
 // What the game database's load reaches in the application: the start-up progress of the main
-// scene, the alert popup, the restart at the splash scene and the load-time analytics event.
+// scene, the restart at the splash scene and the load-time analytics event.
 // Installed once at start-up; tests read StartupProgress.
 #include <functional>
 #include <string>
@@ -36,8 +36,7 @@ class GameDatabaseAppHooks {
   // The scene the restart loads.
   static constexpr const char* kSplashScene = "Splash";
 
-  // Progress goes to StartupProgress, alerts to SceneNavigator::ShowMessagePopup, the restart to
-  // `restarter` (RestartAtSplash when empty) and the load-time event to `analytics` (the debug log
+  // Progress goes to StartupProgress, the restart to `restarter` (RestartAtSplash when empty) and the load-time event to `analytics` (the debug log
   // when null; the service must outlive the hooks). Main thread.
   static void Install(lv::services::analytics::AnalyticsService* analytics, Restarter restarter = {});
 

@@ -1,7 +1,7 @@
 #pragma once
 // SplashSceneManager: the splash scene's behaviour. Here its content-update part: it initialises
 // the content system, runs the content update with the progress bar, step label and download
-// readout, asks the player to confirm the download size in the splash's alert popup, and then
+// readout, asks the player to confirm the download size in the alert popup, and then
 // goes on to the start scene or shows the content failure that cannot be closed. The widgets are
 // kept as the texts and values they show.
 #include <optional>
@@ -11,6 +11,7 @@
 #include "content/addressable_update_dependency_cache.hpp"
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "ui/popup/ui_alert_popup.hpp"
 
 namespace Lumaville {
@@ -38,8 +39,8 @@ class SplashSceneManager : public lv::engine::Behaviour {
   // Removes the content system's rewriting of download addresses.
   void ResetAddressableNetworkRequest();
 
-  // What the splash shows.
-  UIAlertPopup alertPopup;
+  // What the splash shows: its alerts in the navigator's one alert popup.
+  UIAlertPopup& alertPopup = SceneNavigator::AlertPopup();
   bool loadingPanelVisible = false;
   bool progressVisible = false;
   float progressSlide = 0;

@@ -280,7 +280,7 @@ Task<bool> StartupSequence::LoadDatabase() {
     co_await lv::engine::NextFrame();
     std::string cause = LastLoggedError();
     if (SceneNavigator::IsPopupShowing()) {
-      const std::string& message = SceneNavigator::Popups().front().message;
+      const std::string& message = SceneNavigator::AlertPopup().alertPopupData().message;
       if (!message.empty()) cause = cause.empty() ? message : message + " (" + cause + ")";
     }
     co_return Fail(Step::Database, cause.empty() ? "the game database did not load" : cause);

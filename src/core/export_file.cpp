@@ -9,7 +9,6 @@
 #include "base/format.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/gallery.hpp"
 
@@ -126,7 +125,7 @@ void ExportFile::OnSaveImageSucess(bool success) {
   UIAlertPopupData data;
   data.message = LocalizationHooks::GetText("popup_save_success");
   data.confirm = LocalizationHooks::GetText("ok");
-  NetworkUiHooks::ShowMessagePopup(std::move(data));
+  NavigationHooks::ShowMessagePopup(std::move(data));
 }
 
 std::string ExportFile::MakeFileName(std::int64_t unixMilliseconds) {

@@ -175,3 +175,8 @@ LV_JSON_RENAME(AchievementStorageData, {"RawAchievementMasterDatas", "achievemen
                {"RawServerAchievementMasterDatas", "serverAchievements"})
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::AchievementPrototypeData,
+               Lumaville::AchievementExtraDetailData,
+               Lumaville::AchievementExtra,
+               Lumaville::AchievementStorageData)

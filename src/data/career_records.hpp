@@ -35,3 +35,5 @@ struct WorkAnimationData {
 LV_JSON_STRUCT(WorkAnimationData, (), (workAnimationId, background, action, prop, propOrder, balloon, careerTier))
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::CareerSkillData, Lumaville::WorkAnimationData)

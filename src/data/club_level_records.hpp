@@ -25,3 +25,5 @@ struct ClubLevels {
 LV_JSON_STRUCT(ClubLevels, (), (levels))
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::ClubLevel, Lumaville::ClubLevels)

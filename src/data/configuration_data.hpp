@@ -23,3 +23,5 @@ LV_JSON_STRUCT(ConfigurationData::FeatureData, (), (featureKey, costActive, cost
 LV_JSON_STRUCT(ConfigurationData, (), (features))
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::ConfigurationData::FeatureData, Lumaville::ConfigurationData)

@@ -43,3 +43,7 @@ struct RawDailyMissionsStorage {
 LV_JSON_STRUCT(RawDailyMissionsStorage, (), (prototypes, reward))
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::MissionMasterData,
+               Lumaville::MissionRewardMileStoneData,
+               Lumaville::RawDailyMissionsStorage)

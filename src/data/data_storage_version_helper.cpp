@@ -114,12 +114,28 @@ DataStorageVersionHelper::DataStorageVersionHelper(std::string masterdataLocalPa
   if (!remover_) remover_ = [](const std::filesystem::path& path) { (void)lv::engine::File::Delete(path); };
 }
 
-bool DataStorageVersionHelper::CompareHash(const std::optional<std::string>& remoteHash) const {
-  const std::string localHash = GetHashOf(std::filesystem::path(masterdataLocalPath));
+namespace {
+
+bool LogComparison(const std::string& localHash, const std::optional<std::string>& remoteHash) {
   const bool isEqual = remoteHash.has_value() && localHash == *remoteHash;
   lv::engine::Debug::Log(lv::Format(" (local) vs (remote), isEqual: {0}\n{1}\n{2}\n", isEqual ? "True" : "False",
                                     localHash, remoteHash.value_or("")));
   return isEqual;
+}
+
+}  // namespace
+
+bool DataStorageVersionHelper::CompareHash(const std::optional<std::string>& remoteHash) const {
+  return LogComparison(GetHashOf(std::filesystem::path(masterdataLocalPath)), remoteHash);
+}
+
+DataStorageVersionHelper::CachedBundle DataStorageVersionHelper::CompareHashAndRead(
+    const std::optional<std::string>& remoteHash) const {
+  const std::string stored = lv::engine::File::ReadAllText(std::filesystem::path(masterdataLocalPath));
+  CachedBundle cached;
+  cached.isEqual = LogComparison(lv::ToHexUpper(lv::Sha256(stored)), remoteHash);
+  if (cached.isEqual) cached.bundle = DecryptData(stored);
+  return cached;
 }
 
 std::string DataStorageVersionHelper::GetHashOf(std::istream& fileStream) {

@@ -77,6 +77,15 @@ class DataStorageVersionHelper {
   // cannot be opened throws lv::CryptoError naming it.
   bool CompareHash(const std::optional<std::string>& remoteHash) const;
 
+  // CompareHash and ReadLocalMasterdata over one read of the file: its hash compared (and logged)
+  // as CompareHash does and, when it matches, the decrypted bundle (nothing when it cannot be
+  // decrypted, after the "Decrpytion failed..." line). A file that cannot be read throws.
+  struct CachedBundle {
+    bool isEqual = false;
+    std::optional<lv::Bytes> bundle;
+  };
+  CachedBundle CompareHashAndRead(const std::optional<std::string>& remoteHash) const;
+
   // SHA-256 of the stream's remaining bytes (of the file's bytes), streamed, as 64 uppercase hex
   // digits. An unreadable stream or file throws lv::CryptoError.
   static std::string GetHashOf(std::istream& fileStream);

@@ -5,16 +5,19 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/errors.hpp"
 #include "base/exception_text.hpp"
 #include "base/format.hpp"
-#include "core/localization_hooks.hpp"
-#include "core/parallel_tasks_scheduler.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
 #include "engine/debug.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -40,7 +43,7 @@ std::string ElapsedText(std::chrono::steady_clock::duration elapsed) {
 // The localized pattern of key filled with one argument; the pattern as it is when it is empty or
 // cannot be filled.
 std::string GetTextFormat(std::string_view key, const std::string& argument) {
-  std::string pattern = LocalizationHooks::GetText(key);
+  std::string pattern = LocalizationSystem::GetText(key);
   if (pattern.empty()) return pattern;
   try {
     return lv::Format(pattern, argument);
@@ -59,32 +62,49 @@ std::string PairsText(const std::vector<StorageObjectId>& ids) {
   return text;
 }
 
-// The success flag of one parallel step and the scheduler that runs it, shared with the tasks.
+// One parallel step of the load: its jobs run on worker threads, at most `level` at once, in queue
+// order. Each lane takes the next job as soon as it has ended one, so a job starts the moment a
+// slot is free rather than at a later frame; a failure stops the start of further jobs (those
+// running finish). Shared by the lanes and the step's task.
 struct ParallelStep {
-  explicit ParallelStep(int level) : scheduler(level) {}
+  explicit ParallelStep(int level) : level(std::max(level, 1)) {}
+  const int level;
   std::atomic<bool> success{true};
-  ParallelTasksScheduler scheduler;
+  std::vector<std::function<void()>> jobs;
+  std::atomic<std::size_t> next{0};
 
-  // Clears the flag (never set back) and stops further starts. Any thread.
-  void Fail() {
-    success.store(false, std::memory_order_release);
-    scheduler.CancelAll();
+  // Clears the flag (never set back): no further job starts. Any thread.
+  void Fail() { success.store(false, std::memory_order_release); }
+
+  // One lane: jobs in queue order until none is left or the step has failed. Worker thread.
+  void Drain() {
+    while (success.load(std::memory_order_acquire)) {
+      const std::size_t i = next.fetch_add(1, std::memory_order_acq_rel);
+      if (i >= jobs.size()) return;
+      try {
+        jobs[i]();
+      } catch (const std::exception& error) {
+        Debug::LogError(std::string("GameDatabase: a parallel step failed: ") + error.what());
+        Fail();
+      }
+    }
   }
 };
 
-// Runs the queued tasks of the step and waits for the started ones; a run cut short by CancelAll is
-// a failure of the step, never an error of the load.
+// Runs the step's lanes on the pool and completes on the main thread once every lane has ended.
 Task<bool> RunStep(std::shared_ptr<ParallelStep> step) {
+  const std::size_t lanes = std::min(static_cast<std::size_t>(step->level), step->jobs.size());
+  std::vector<Task<void>> running;
+  running.reserve(lanes);
+  for (std::size_t i = 0; i < lanes; ++i) {
+    running.push_back(lv::engine::RunOnThreadPool([step] { step->Drain(); }));
+  }
   std::exception_ptr error;
   try {
-    co_await step->scheduler.RunAll();
-  } catch (const lv::engine::OperationCanceled&) {
-    step->success.store(false, std::memory_order_release);
+    co_await lv::engine::WhenAll(std::move(running));
   } catch (...) {
     error = std::current_exception();
   }
-  co_await step->scheduler.WaitAll();
-  step->scheduler.Dispose();
   if (error) {
     Debug::LogError("GameDatabase: a parallel step failed: " + lv::DescribeException(error));
     co_return false;
@@ -183,7 +203,7 @@ Task<bool> GameDatabase::RunLoad() {
   bool read = co_await InitStaticStorageObjects();
   if (!read) {
     DropRequests();
-    ShowRestartGamePopup(LocalizationHooks::GetText("system_init_remote_data_error"));
+    ShowRestartGamePopup(LocalizationSystem::GetText("system_init_remote_data_error"));
     co_return false;
   }
 
@@ -250,7 +270,9 @@ Task<bool> GameDatabase::InitStaticStorageObjects() {
   std::vector<StorageObject> results;
   GetStorageObjectDatas(storageInit);
   std::optional<std::vector<StorageObject>> bulk = MasterdataChecker::LocalMasterdataObjects();
-  if (bulk) results.insert(results.end(), bulk->begin(), bulk->end());
+  if (bulk) {
+    results.insert(results.end(), std::make_move_iterator(bulk->begin()), std::make_move_iterator(bulk->end()));
+  }
   if (results.empty()) {
     bool read = co_await ReadServerStorage(&results);
     if (!read) co_return false;
@@ -298,27 +320,37 @@ Task<bool> GameDatabase::ReadServerStorage(std::vector<StorageObject>* results) 
 
 Task<bool> GameDatabase::ConvertJsonData(StorageRequestList requests, std::vector<StorageObject> resultStorageRead) {
   auto step = std::make_shared<ParallelStep>(2);
+  // The object each request takes (the first with its collection and key); a value is moved into
+  // the last request that takes it and copied into the others.
+  std::vector<std::vector<StorageObject>::iterator> taken;
+  taken.reserve(requests.size());
   for (const auto& request : requests) {
-    auto found = std::find_if(resultStorageRead.begin(), resultStorageRead.end(), [&](const StorageObject& object) {
+    taken.push_back(std::find_if(resultStorageRead.begin(), resultStorageRead.end(), [&](const StorageObject& object) {
       return object.collection == request->collection() && object.key == request->key();
-    });
+    }));
+  }
+  for (std::size_t r = 0; r < requests.size(); ++r) {
+    const auto& request = requests[r];
+    const auto found = taken[r];
     if (found == resultStorageRead.end()) {
       Debug::LogError("Couldn't find result storage for Collection:" + request->collection() +
                       ", Key:" + request->key());
       continue;
     }
+    const bool takenLater = std::find(taken.begin() + static_cast<std::ptrdiff_t>(r) + 1, taken.end(), found) != taken.end();
+    std::string value = takenLater ? found->value : std::move(found->value);
     // Versions tell what the containers already hold. Before any load has completed they hold
     // nothing, so an object without a version (the bundle's entries after Clear) is new, not
     // "unchanged", and a first load never succeeds with its containers left empty.
     if (!hasCompletedLoad_ && !found->version && !request->version()) {
-      request->SetValue(found->value, std::string());
+      request->SetValue(std::move(value), std::string());
     } else {
-      request->SetValue(found->value, found->version);
+      request->SetValue(std::move(value), found->version);
     }
     if (!request->HasUpdatedValue()) continue;
     std::shared_ptr<StorageInitializeDataBase> target = request;
     ParallelStep* owner = step.get();
-    step->scheduler.Add([target, owner] {
+    step->jobs.push_back([target, owner] {
       if (!target->ConvertJson()) owner->Fail();
     });
   }
@@ -333,7 +365,7 @@ Task<bool> GameDatabase::InitializeContainers(StorageRequestList requests) {
     if (!request->HasUpdatedValue()) continue;
     std::shared_ptr<StorageInitializeDataBase> target = request;
     ParallelStep* owner = step.get();
-    step->scheduler.Add([target, owner] {
+    step->jobs.push_back([target, owner] {
       if (!target->InitializeContainer()) {
         Debug::LogError("Something is wrong with InitializeContainers " + target->collection() + " - " +
                         target->key());
@@ -347,13 +379,13 @@ Task<bool> GameDatabase::InitializeContainers(StorageRequestList requests) {
 
 void GameDatabase::ShowRestartGamePopup(std::string message) {
   auto show = [message = std::move(message)] {
-    GameDatabaseAlert alert;
-    alert.title = LocalizationHooks::GetText("title_error_popup");
+    UIAlertPopupData alert;
+    alert.title = LocalizationSystem::GetText("title_error_popup");
     alert.message = message;
-    alert.confirm = LocalizationHooks::GetText("game_setting_return_to_title");
+    alert.confirm = LocalizationSystem::GetText("game_setting_return_to_title");
     alert.canClose = false;
     alert.OnConfirm = [] { GameDatabaseHooks::RestartGame(); };
-    GameDatabaseHooks::ShowMessagePopup(alert);
+    SceneNavigator::ShowMessagePopup(std::move(alert));
   };
   if (!lv::engine::MainThreadDispatcher::Enqueue(std::move(show))) {
     Debug::LogError("GameDatabase: the restart popup could not be posted to the main thread");

@@ -17,10 +17,8 @@ struct Hooks {
   std::mutex mutex;
   GameDatabaseHooks::StorageReader reader;
   GameDatabaseHooks::ProgressReporter progress;
-  GameDatabaseHooks::AlertPresenter presenter;
   GameDatabaseHooks::GameRestarter restarter;
   GameDatabaseHooks::TimeEventLogger timeLogger;
-  std::vector<GameDatabaseAlert> alerts;
   std::size_t restarts = 0;
 };
 
@@ -47,7 +45,6 @@ void Set(F Hooks::*member, F value) {
 
 void GameDatabaseHooks::SetStorageReader(StorageReader reader) { Set(&Hooks::reader, std::move(reader)); }
 void GameDatabaseHooks::SetProgressReporter(ProgressReporter reporter) { Set(&Hooks::progress, std::move(reporter)); }
-void GameDatabaseHooks::SetAlertPresenter(AlertPresenter presenter) { Set(&Hooks::presenter, std::move(presenter)); }
 void GameDatabaseHooks::SetGameRestarter(GameRestarter restarter) { Set(&Hooks::restarter, std::move(restarter)); }
 void GameDatabaseHooks::SetTimeEventLogger(TimeEventLogger logger) { Set(&Hooks::timeLogger, std::move(logger)); }
 
@@ -68,7 +65,6 @@ GameDatabaseHooks::Installed GameDatabaseHooks::InstalledHooks() {
   Installed installed;
   installed.storageReader = static_cast<bool>(hooks.reader);
   installed.progressReporter = static_cast<bool>(hooks.progress);
-  installed.alertPresenter = static_cast<bool>(hooks.presenter);
   installed.gameRestarter = static_cast<bool>(hooks.restarter);
   installed.timeEventLogger = static_cast<bool>(hooks.timeLogger);
   return installed;
@@ -81,17 +77,6 @@ Task<void> GameDatabaseHooks::SetInitializePercent(int currentStep, float subPer
     co_return;
   }
   co_await progress(currentStep, subPercent);
-}
-
-void GameDatabaseHooks::ShowMessagePopup(const GameDatabaseAlert& alert) {
-  AlertPresenter presenter = Get(&Hooks::presenter);
-  if (presenter) {
-    presenter(alert);
-    return;
-  }
-  Hooks& hooks = State();
-  std::lock_guard lock(hooks.mutex);
-  hooks.alerts.push_back(alert);
 }
 
 void GameDatabaseHooks::RestartGame() {
@@ -114,12 +99,6 @@ void GameDatabaseHooks::LogEventTimeSec(std::string_view eventType, double timeS
   Debug::Log(lv::Format("Analytics event {0}: time_sec = {1}", std::string(eventType), timeSec));
 }
 
-std::vector<GameDatabaseAlert> GameDatabaseHooks::RecordedAlerts() {
-  Hooks& hooks = State();
-  std::lock_guard lock(hooks.mutex);
-  return hooks.alerts;
-}
-
 std::size_t GameDatabaseHooks::RestartRequests() {
   Hooks& hooks = State();
   std::lock_guard lock(hooks.mutex);
@@ -131,10 +110,8 @@ void GameDatabaseHooks::ResetForTests() {
   std::lock_guard lock(hooks.mutex);
   hooks.reader = nullptr;
   hooks.progress = nullptr;
-  hooks.presenter = nullptr;
   hooks.restarter = nullptr;
   hooks.timeLogger = nullptr;
-  hooks.alerts.clear();
   hooks.restarts = 0;
 }
 

@@ -14,15 +14,6 @@
 
 namespace Lumaville {
 
-// The alert that the database shows when a load fails.
-struct GameDatabaseAlert {
-  std::string title;
-  std::string message;
-  std::string confirm;  // the confirm button's label
-  bool canClose = false;
-  std::function<void()> OnConfirm;
-};
-
 class GameDatabaseHooks {
  public:
   // One batch read of storage objects that no user owns: the objects, or none when the read failed
@@ -32,8 +23,6 @@ class GameDatabaseHooks {
   // The start-up progress: step (the database passes 2, DatabaseInit) and the fraction within it;
   // completes after one frame. Main thread.
   using ProgressReporter = std::function<lv::engine::Task<void>(int currentStep, float subPercent)>;
-  // Shows an alert popup. Main thread.
-  using AlertPresenter = std::function<void(const GameDatabaseAlert& alert)>;
   // Returns the game to the splash scene (started without awaiting it). Main thread.
   using GameRestarter = std::function<void()>;
   // Logs an analytics event with one parameter "time_sec". Main thread.
@@ -44,8 +33,6 @@ class GameDatabaseHooks {
   static void SetStorageReader(StorageReader reader);
   // No reporter: waits one frame.
   static void SetProgressReporter(ProgressReporter reporter);
-  // No presenter: the alert is recorded (RecordedAlerts).
-  static void SetAlertPresenter(AlertPresenter presenter);
   // No restarter: the restart is counted (RestartRequests).
   static void SetGameRestarter(GameRestarter restarter);
   // No logger: the event is written to the debug log.
@@ -55,20 +42,16 @@ class GameDatabaseHooks {
   static lv::engine::Task<std::optional<std::vector<StorageObject>>> ReadStorageObjectsAsync(
       std::vector<StorageObjectId> ids);
   static lv::engine::Task<void> SetInitializePercent(int currentStep, float subPercent);
-  static void ShowMessagePopup(const GameDatabaseAlert& alert);
   static void RestartGame();
   static void LogEventTimeSec(std::string_view eventType, double timeSec);
 
-  // The alerts shown while no presenter is installed, oldest first, and the restarts asked for
-  // while no restarter is installed.
-  static std::vector<GameDatabaseAlert> RecordedAlerts();
+  // The restarts asked for while no restarter is installed.
   static std::size_t RestartRequests();
 
   // Which hooks are installed (the composition root fills every one).
   struct Installed {
     bool storageReader = false;
     bool progressReporter = false;
-    bool alertPresenter = false;
     bool gameRestarter = false;
     bool timeEventLogger = false;
   };

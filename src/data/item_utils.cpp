@@ -9,6 +9,7 @@
 #include "core/color_utils.hpp"
 #include "core/enum_utils.hpp"
 #include "core/operation_errors.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 namespace {
@@ -24,7 +25,6 @@ struct State {
   std::optional<std::vector<std::string>> blockIndexItemIds;
   ItemUtils::DataFileReader readDataFile;
   ItemUtils::DeveloperCheck isDeveloper;
-  ItemUtils::ItemNameLookup itemName;
 };
 
 State& Shared() {
@@ -43,21 +43,6 @@ Color CodeColor(std::string_view code) {
   Color color;
   ColorUtils::TryGetRGBColor(code, color);
   return color;
-}
-
-std::string ItemName(std::string_view itemId) {
-  ItemUtils::ItemNameLookup lookup;
-  {
-    State& state = Shared();
-    std::lock_guard lock(state.mutex);
-    lookup = state.itemName;
-  }
-  if (lookup) return lookup(itemId);
-  if (itemId.empty()) return {};
-  std::string missing;
-  missing.reserve(itemId.size() + 2);
-  missing.append("[").append(itemId).append("]");
-  return missing;
 }
 
 // ---- menu files ----
@@ -210,7 +195,10 @@ std::pair<std::string, std::string> ItemUtils::GetNonItemColorCode() {
 
 std::string ItemUtils::GetItemNameTextWithColorTier(std::string_view itemId, std::int32_t tier) {
   std::string text = "<color=#";
-  text.append(GetItemTierColorCode(tier).first).append(">").append(ItemName(itemId)).append("</color>");
+  text.append(GetItemTierColorCode(tier).first)
+      .append(">")
+      .append(LocalizationSystem::GetItemName(itemId))
+      .append("</color>");
   return text;
 }
 
@@ -345,12 +333,6 @@ void ItemUtils::SetDeveloperCheck(DeveloperCheck check) {
   state.isDeveloper = std::move(check);
 }
 
-void ItemUtils::SetItemNameLookup(ItemNameLookup lookup) {
-  State& state = Shared();
-  std::lock_guard lock(state.mutex);
-  state.itemName = std::move(lookup);
-}
-
 void ItemUtils::ResetForTests() {
   State& state = Shared();
   std::lock_guard lock(state.mutex);
@@ -360,7 +342,6 @@ void ItemUtils::ResetForTests() {
   state.blockIndexItemIds.reset();
   state.readDataFile = nullptr;
   state.isDeveloper = nullptr;
-  state.itemName = nullptr;
 }
 
 }  // namespace Lumaville

@@ -116,13 +116,9 @@ class ItemUtils {
   using DataFileReader = std::function<std::optional<std::string>(std::string_view key)>;
   // Whether the local account is a developer account.
   using DeveloperCheck = std::function<bool()>;
-  // The localized name of an item.
-  using ItemNameLookup = std::function<std::string(std::string_view itemId)>;
-  // An empty function restores the default: no data files, not a developer, and names as a
-  // missing name shows: "" for an empty id, "[" + id + "]" otherwise.
+  // An empty function restores the default: no data files, not a developer.
   static void SetDataFileReader(DataFileReader reader);
   static void SetDeveloperCheck(DeveloperCheck check);
-  static void SetItemNameLookup(ItemNameLookup lookup);
 
   // Reads a menu file's JSON text: an object of member names (or numbers) of the enumerations.
   // Nothing for a text that is not valid JSON or not of that shape.

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/localization_hooks.hpp"
 #include "core/time_utils.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 
@@ -54,7 +54,7 @@ std::string LeaderboardDataContainer::GetDateRangeText(std::string_view boardId)
     if (master.id != boardId) continue;
     const lv::DateTimeOffset empty;
     if (master.isLeaderboard || master.startAt == empty || master.endAt == empty) return {};
-    return LocalizationHooks::GetText("unit_title_duration") + ": " +
+    return LocalizationSystem::GetText("unit_title_duration") + ": " +
            TimeUtils::GetDateTimeTextFull(master.startAt, false, true, false, " ") + " - " +
            TimeUtils::GetDateTimeTextFull(master.endAt, false, true, false, " ") + " (GMT +7)";
   }

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <utility>
 
-#include "core/localization_hooks.hpp"
 #include "data/text_asset_loader.hpp"
 
 namespace Lumaville {
@@ -14,7 +13,6 @@ namespace {
 struct HooksState {
   std::mutex mutex;
   MasterDataHooks::QuestFinishedQuery questFinished;
-  MasterDataHooks::NpcGreetingLookup npcGreeting;
   MasterDataHooks::DataAssetLoader dataAssetLoader;
   MasterDataHooks::BoardPlacementInitializer boardPlacements;
 };
@@ -48,9 +46,6 @@ lv::engine::Task<std::optional<std::string>> LoadLocalDataAsset(std::string addr
 void MasterDataHooks::SetQuestFinishedQuery(QuestFinishedQuery query) {
   Set(&HooksState::questFinished, std::move(query));
 }
-void MasterDataHooks::SetNpcGreetingLookup(NpcGreetingLookup lookup) {
-  Set(&HooksState::npcGreeting, std::move(lookup));
-}
 void MasterDataHooks::SetDataAssetLoader(DataAssetLoader loader) {
   Set(&HooksState::dataAssetLoader, std::move(loader));
 }
@@ -61,11 +56,6 @@ void MasterDataHooks::SetBoardPlacementInitializer(BoardPlacementInitializer ini
 bool MasterDataHooks::IsQuestFinished(std::string_view questId) {
   QuestFinishedQuery query = Get(&HooksState::questFinished);
   return query ? query(questId) : false;
-}
-
-std::string MasterDataHooks::GetNpcGreetingDialog(std::string_view dialogId) {
-  NpcGreetingLookup lookup = Get(&HooksState::npcGreeting);
-  return lookup ? lookup(dialogId) : LocalizationHooks::MissingKeyText(dialogId);
 }
 
 lv::engine::Task<std::optional<std::string>> MasterDataHooks::LoadDataAsset(std::string address) {
@@ -83,7 +73,6 @@ lv::engine::Task<void> MasterDataHooks::InitializeBoardPlacements() {
 void MasterDataHooks::ResetForTests() {
   std::lock_guard lock(State().mutex);
   State().questFinished = nullptr;
-  State().npcGreeting = nullptr;
   State().dataAssetLoader = nullptr;
   State().boardPlacements = nullptr;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // What the NPC and interactable-object containers ask of the game above data: whether a quest is
-// finished, the NPC greeting texts, the content system's interaction data assets and the board
-// placements. Those layers install the hooks at start-up; until then each answers as described.
+// finished, the content system's interaction data assets and the board placements. Those layers install the hooks at start-up; until then each answers as described.
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,9 +14,6 @@ class MasterDataHooks {
  public:
   // QuestManager.Instance.IsFinished(questId).
   using QuestFinishedQuery = std::function<bool(std::string_view questId)>;
-  // LocalizationSystem.GetNpcGreetingDialog(dialogId): the greeting of that key in the current
-  // language.
-  using NpcGreetingLookup = std::function<std::string(std::string_view dialogId)>;
   // The JSON text of the content data asset at `address` ("InteractableDatas"), an object whose
   // member "Datas" is the array of its records; none when there is no such asset. A load fault
   // throws (fails the task).
@@ -27,14 +23,11 @@ class MasterDataHooks {
 
   // Installed on the main thread; an empty function restores the default.
   static void SetQuestFinishedQuery(QuestFinishedQuery query);
-  static void SetNpcGreetingLookup(NpcGreetingLookup lookup);
   static void SetDataAssetLoader(DataAssetLoader loader);
   static void SetBoardPlacementInitializer(BoardPlacementInitializer initializer);
 
   // Without a query: false (no quest is known, so none is finished).
   static bool IsQuestFinished(std::string_view questId);
-  // Without a lookup: the form of a missing key, "[" + dialogId + "]".
-  static std::string GetNpcGreetingDialog(std::string_view dialogId);
   // Without a loader: the local data file "Assets/QvResources/Data/" + address + ".json" through
   // the text assets (TextAssets), none when it is missing.
   static lv::engine::Task<std::optional<std::string>> LoadDataAsset(std::string address);

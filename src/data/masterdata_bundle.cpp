@@ -1,11 +1,13 @@
 #include "data/masterdata_bundle.hpp"
 
+#include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
+#include "core/source_tree.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/json_conventions.hpp"
 #include "engine/file_io.hpp"
@@ -28,6 +30,118 @@ std::vector<std::filesystem::directory_entry> SortedEntries(const std::filesyste
   return entries;
 }
 
+// Reads a bundle in the form it is published in (an array of objects whose "collection", "key" and
+// "value" are strings, other members ignored) straight into entries, without a document. Anything
+// else (a null, an element or member of another kind, a member given twice, bad JSON) stops it,
+// and the caller reads the bytes with the general rules, which give the same entries or the error.
+class BundleHandler {
+ public:
+  static constexpr std::size_t max_object_size = boost::json::object::max_size();
+  static constexpr std::size_t max_array_size = boost::json::array::max_size();
+  static constexpr std::size_t max_key_size = boost::json::string::max_size();
+  static constexpr std::size_t max_string_size = boost::json::string::max_size();
+
+  std::vector<SubStorageData> entries;
+
+  bool on_document_begin(boost::json::error_code&) { return true; }
+  bool on_document_end(boost::json::error_code&) { return true; }
+  bool on_array_begin(boost::json::error_code& ec) {
+    // The root array, or an array inside a member that is not read.
+    if ((depth_ == 0) || (depth_ >= 2 && member_ == kOther)) return Enter();
+    return Stop(ec);
+  }
+  bool on_array_end(std::size_t, boost::json::error_code&) { return Leave(); }
+  bool on_object_begin(boost::json::error_code& ec) {
+    if (depth_ == 1) {
+      entries.emplace_back();
+      seen_ = 0;
+      return Enter();
+    }
+    if (depth_ >= 2 && member_ == kOther) return Enter();
+    return Stop(ec);
+  }
+  bool on_object_end(std::size_t, boost::json::error_code&) { return Leave(); }
+  bool on_key_part(boost::json::string_view s, std::size_t, boost::json::error_code&) {
+    if (depth_ == 2) text_.append(s.data(), s.size());
+    return true;
+  }
+  bool on_key(boost::json::string_view s, std::size_t, boost::json::error_code& ec) {
+    if (depth_ != 2) return true;
+    text_.append(s.data(), s.size());
+    member_ = text_ == "collection" ? kCollection : text_ == "key" ? kKey : text_ == "value" ? kValue : kOther;
+    text_.clear();
+    if (member_ != kOther) {
+      const unsigned bit = 1u << member_;
+      if (seen_ & bit) return Stop(ec);
+      seen_ |= bit;
+    }
+    return true;
+  }
+  bool on_string_part(boost::json::string_view s, std::size_t, boost::json::error_code& ec) {
+    if (depth_ != 2) return depth_ > 2 || Stop(ec);
+    if (member_ != kOther) Target().append(s.data(), s.size());
+    return true;
+  }
+  bool on_string(boost::json::string_view s, std::size_t, boost::json::error_code& ec) {
+    if (depth_ != 2) return depth_ > 2 || Stop(ec);
+    if (member_ != kOther) Target().append(s.data(), s.size());
+    return true;
+  }
+  bool on_number_part(boost::json::string_view, boost::json::error_code&) { return true; }
+  bool on_int64(std::int64_t, boost::json::string_view, boost::json::error_code& ec) { return Scalar(ec); }
+  bool on_uint64(std::uint64_t, boost::json::string_view, boost::json::error_code& ec) { return Scalar(ec); }
+  bool on_double(double, boost::json::string_view, boost::json::error_code& ec) { return Scalar(ec); }
+  bool on_bool(bool, boost::json::error_code& ec) { return Scalar(ec); }
+  bool on_null(boost::json::error_code& ec) { return Scalar(ec); }
+  bool on_comment_part(boost::json::string_view, boost::json::error_code&) { return true; }
+  bool on_comment(boost::json::string_view, boost::json::error_code&) { return true; }
+
+ private:
+  enum Member : unsigned { kCollection = 0, kKey = 1, kValue = 2, kOther = 3 };
+
+  bool Enter() {
+    ++depth_;
+    return true;
+  }
+  bool Leave() {
+    --depth_;
+    if (depth_ == 1) member_ = kOther;
+    return true;
+  }
+  // A scalar is read only as the value of a member that is not read.
+  bool Scalar(boost::json::error_code& ec) {
+    if (depth_ >= 2 && (depth_ > 2 || member_ == kOther)) return true;
+    return Stop(ec);
+  }
+  static bool Stop(boost::json::error_code& ec) {
+    ec = boost::json::error::syntax;
+    return false;
+  }
+  std::string& Target() {
+    SubStorageData& entry = entries.back();
+    return member_ == kCollection ? entry.collection : member_ == kKey ? entry.key : entry.value;
+  }
+
+  int depth_ = 0;
+  Member member_ = kOther;
+  unsigned seen_ = 0;
+  std::string text_;
+};
+
+// The entries of a bundle in its published form, or nothing for anything else.
+std::optional<std::vector<SubStorageData>> ReadPublishedForm(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  boost::json::parse_options options;
+  options.max_depth = lv::json::kMaxDepth;
+  options.allow_comments = true;
+  options.allow_trailing_commas = true;
+  boost::json::basic_parser<BundleHandler> parser(options);
+  boost::json::error_code ec;
+  const std::size_t n = parser.write_some(false, text.data(), text.size(), ec);
+  if (ec || n != text.size() || !parser.done()) return std::nullopt;
+  return std::move(parser.handler().entries);
+}
+
 }  // namespace
 
 std::string MasterdataBundle::ToJson(const std::vector<SubStorageData>& entries) {
@@ -35,6 +149,8 @@ std::string MasterdataBundle::ToJson(const std::vector<SubStorageData>& entries)
 }
 
 std::optional<std::vector<SubStorageData>> MasterdataBundle::FromBytes(lv::ByteSpan bundle) {
+  const std::string_view text(reinterpret_cast<const char*>(bundle.data()), bundle.size());
+  if (auto entries = ReadPublishedForm(text)) return entries;
   return JsonBytesUtility::Deserialize<std::vector<SubStorageData>>(bundle);
 }
 
@@ -72,20 +188,7 @@ std::string MasterdataBundle::PackFolder(const std::filesystem::path& folder, co
 }
 
 std::filesystem::path MasterdataBundle::SourceTreeFolder() {
-  // This file is src/data/masterdata_bundle.cpp of the tree.
-  const std::filesystem::path source(__FILE__);
-  const std::filesystem::path folder = std::filesystem::path("assets") / "world" / "masterdata";
-  if (source.is_absolute()) return (source.parent_path() / ".." / ".." / folder).lexically_normal();
-  // A compiler cache can make the path relative to the build folder, which the running program
-  // does not know: look for the tree from the working folder upwards.
-  std::error_code error;
-  std::filesystem::path dir = std::filesystem::current_path(error);
-  while (!error && !dir.empty()) {
-    if (std::filesystem::is_regular_file(dir / "src" / "data" / "masterdata_bundle.cpp", error)) return dir / folder;
-    if (dir == dir.parent_path()) break;
-    dir = dir.parent_path();
-  }
-  return (source.parent_path() / ".." / ".." / folder).lexically_normal();
+  return SourceTree::Path("assets/world/masterdata");
 }
 
 }  // namespace Lumaville

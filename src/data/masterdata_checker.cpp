@@ -235,7 +235,7 @@ Task<void> MasterdataChecker::Initialize(std::shared_ptr<MasterdataChecker> self
       bool held = false;
       {
         std::lock_guard lock(self->mutex_);
-        held = self->localDataStorage.has_value();
+        held = self->localDataStorage.has_value() || self->readAtCheck_;
       }
       if (!held) self->ReadLoadedStorage();
       succeeded = true;
@@ -264,9 +264,16 @@ void MasterdataChecker::Finish(bool succeeded) {
 bool MasterdataChecker::IsNeedDownload(std::string& versionPath) {
   const MasterdataVersion version = GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString());
   SetHashVersion(version.hash);
-  if (lv::engine::File::Exists(masterdataPath) && versionHelper.CompareHash(version.hash)) {
-    versionPath.clear();
-    return false;
+  if (lv::engine::File::Exists(masterdataPath)) {
+    // One read of the cache gives its hash and, when it is this version's, the bundle itself.
+    DataStorageVersionHelper::CachedBundle cached = versionHelper.CompareHashAndRead(version.hash);
+    if (cached.isEqual) {
+      std::lock_guard lock(mutex_);
+      localDataStorage = std::move(cached.bundle);
+      readAtCheck_ = true;
+      versionPath.clear();
+      return false;
+    }
   }
   versionPath = version.path;
   return true;
@@ -280,14 +287,33 @@ Task<MasterdataChecker::DownloadOutcome> MasterdataChecker::DownloadNewerVersion
   request->SendWebRequest();
   const float progressMultiplier = 100.0f;
   std::uint64_t expectedSize = 0;
-  while (!request->isDone()) {
-    co_await lv::engine::Delay(kPollIntervalMs);
+  bool reported = false;
+  // Reports the percentage once the length is known.
+  const auto report = [&] {
     if (expectedSize == 0) expectedSize = ParseLength(request->GetResponseHeader("Content-Length"));
-    if (expectedSize == 0) continue;
+    if (expectedSize == 0) return;
     const float percent = progressMultiplier * static_cast<float>(request->downloadedBytes()) /
                           static_cast<float>(expectedSize);
     if (self->onUpdateStatusLabel) self->onUpdateStatusLabel(PercentText(percent));
+    reported = true;
+  };
+  // The progress is polled every kPollIntervalMs; the wait also ends in the first frame that finds
+  // the request done, so the download never waits for the next poll.
+  const WebRequest* watched = request.get();
+  auto done = [watched] { return watched->isDone(); };
+  while (!request->isDone()) {
+    lv::engine::CancellationTokenSource settled;
+    lv::engine::Task<void> poll = lv::engine::ToTask(lv::engine::Delay(kPollIntervalMs, false, settled.Token()));
+    lv::engine::Task<void> finished = lv::engine::ToTask(lv::engine::WaitUntil(done, settled.Token()));
+    const std::size_t first = co_await lv::engine::WhenAny(std::move(poll), std::move(finished));
+    // The other wait is withdrawn at once and ends as cancelled in the next frame.
+    settled.Cancel();
+    if (first == 1 || request->isDone()) break;
+    report();
   }
+  // A download that ends within its first interval still shows its progress once, as the first
+  // poll would have (no second label within the interval).
+  if (!reported) report();
 
   DownloadOutcome outcome = DownloadOutcome::Failed;
   if (request->result() == WebRequestResult::Success) {
@@ -362,15 +388,12 @@ void MasterdataChecker::ReadLoadedStorage() {
 }
 
 std::optional<std::vector<SubStorageData>> MasterdataChecker::ConvertStorageBytesToJson() {
-  std::optional<lv::Bytes> bytes;
-  {
-    std::lock_guard lock(mutex_);
-    if (!localDataStorage) return std::nullopt;
-    bytes = localDataStorage;
-  }
   std::optional<std::vector<SubStorageData>> entries;
   try {
-    entries = MasterdataBundle::FromBytes(*bytes);
+    // Read in place: the bundle stays held (until Clear) and is not copied.
+    std::lock_guard lock(mutex_);
+    if (!localDataStorage) return std::nullopt;
+    entries = MasterdataBundle::FromBytes(*localDataStorage);
   } catch (const std::exception& error) {
     Debug::LogError(std::string("error! no bulkData ... ") + error.what());
     return std::nullopt;

@@ -145,6 +145,9 @@ class MasterdataChecker {
   std::optional<DownloadOutcome> lastDownload_;
   // False once a download of this check did not give this version's bundle.
   bool cacheUsable_ = true;
+  // True when the check found the cache of this version and took its bundle (or found it would not
+  // decrypt) in the same read of the file.
+  bool readAtCheck_ = false;
   bool done_ = false;
 };
 

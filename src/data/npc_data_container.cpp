@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "base/text.hpp"
-#include "core/localization_hooks.hpp"
 #include "data/data_resource.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/master_data_error.hpp"
 #include "data/master_data_hooks.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 
@@ -204,7 +204,7 @@ std::string NpcDataContainer::GetCurrentRelationshipDialog(std::string_view rela
     if (step.point > relationshipPoint || step.dialogId.empty()) break;
     passed = &step;
   }
-  return passed ? MasterDataHooks::GetNpcGreetingDialog(passed->dialogId) : std::string();
+  return passed ? LocalizationSystem::GetNpcGreetingDialog(passed->dialogId) : std::string();
 }
 
 std::string NpcDataContainer::GetcharacterSkinId(std::string_view npcId) const {
@@ -276,7 +276,7 @@ std::string NpcDataContainer::GetNpcNameBySkin(std::string_view skinId) const {
   if (!skinConditionDict_ || !allSkinCondition_) return {};
   for (const auto& condition : *allSkinCondition_) {
     if (condition->skinId != skinId) continue;
-    const lv::engine::SystemLanguage language = LocalizationHooks::GetLanguage();
+    const lv::engine::SystemLanguage language = LocalizationSystem::GetCurrentLanguage();
     if (language == lv::engine::SystemLanguage::English) return condition->npcName_en;
     if (language == lv::engine::SystemLanguage::Thai) return condition->npcName_th;
     return {};

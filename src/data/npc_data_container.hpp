@@ -71,7 +71,7 @@ class NpcDataContainer : public BaseDataContainer {
                                                                 std::int32_t relationshipPoint) const;
   // The 0-based position of that step among the relationship's steps; 0 when none is reached.
   std::int32_t GetRelationshipStepWith(std::string_view relationId, std::int32_t relationshipPoint) const;
-  // The greeting of the highest reached step (MasterDataHooks::GetNpcGreetingDialog); the empty
+  // The greeting of the highest reached step (LocalizationSystem::GetNpcGreetingDialog); the empty
   // text when none is reached.
   std::string GetCurrentRelationshipDialog(std::string_view relationId, std::int32_t relationshipPoint) const;
 

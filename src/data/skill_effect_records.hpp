@@ -87,3 +87,8 @@ LV_JSON_STRUCT(EffectMasterData, (),
                (id, impression, category, feature, featureId, action, method, target, remark, value, clientProcess))
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::SkillMasterData,
+               Lumaville::SkillExtraMasterData,
+               Lumaville::ConsumeSkillData,
+               Lumaville::EffectMasterData)

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/source_tree.hpp"
 #include "engine/file_io.hpp"
 
 namespace Lumaville {
@@ -89,20 +90,7 @@ void TextAssets::SetFolder(std::filesystem::path folder) {
 }
 
 std::filesystem::path TextAssets::SourceTreeFolder() {
-  // This file is src/data/text_asset_loader.cpp of the tree.
-  const std::filesystem::path source(__FILE__);
-  const std::filesystem::path folder = std::filesystem::path("assets") / "world" / "resources";
-  if (source.is_absolute()) return (source.parent_path() / ".." / ".." / folder).lexically_normal();
-  // A compiler cache can make the path relative to the build folder, which the running program
-  // does not know: look for the tree from the working folder upwards.
-  std::error_code error;
-  std::filesystem::path dir = std::filesystem::current_path(error);
-  while (!error && !dir.empty()) {
-    if (std::filesystem::is_regular_file(dir / "src" / "data" / "text_asset_loader.cpp", error)) return dir / folder;
-    if (dir == dir.parent_path()) break;
-    dir = dir.parent_path();
-  }
-  return (source.parent_path() / ".." / ".." / folder).lexically_normal();
+  return SourceTree::Path("assets/world/resources");
 }
 
 void TextAssets::ResetForTests() {

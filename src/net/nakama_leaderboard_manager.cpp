@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "base/format.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "net/nakama_request_helpers.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -54,7 +54,7 @@ NakamaLeaderboardManager& NakamaLeaderboardManager::Instance() {
 
 lv::engine::Task<std::optional<RecordList>> NakamaLeaderboardManager::GetLeaderboardAsync(
     NakamaLeaderboard board, std::int32_t limit, std::string cursor) {
-  NetworkUiHooks::ShowClearOverlayNetwork();
+  SceneNavigator::ShowClearOverlayNetwork();
   std::exception_ptr error;
   std::optional<RecordList> records;
   try {
@@ -64,7 +64,7 @@ lv::engine::Task<std::optional<RecordList>> NakamaLeaderboardManager::GetLeaderb
   } catch (...) {
     error = std::current_exception();
   }
-  NetworkUiHooks::HideClearOverlayNetwork();
+  SceneNavigator::HideClearOverlayNetwork();
   if (error) {
     lv::engine::Debug::LogWarning("An error has occured while showing " + board.name +
                                   " leaderboards: " + ErrorText(error));

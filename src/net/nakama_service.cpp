@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "base/format.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/nakama_authentication.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/nakama_socket.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -61,7 +61,7 @@ void NakamaService::OnRowAutoRetry(int numRetry, const gs::Retry& retry) {
     if (hook) {
       hook();
     } else {
-      NetworkUiHooks::ShowLoadingNetwork();
+      SceneNavigator::ShowLoadingNetwork();
     }
   });
 }

@@ -141,8 +141,8 @@ class NakamaService {
   // loading-screen hook (ShowLoadingNetwork of the scene navigator, with no progress callback).
   // Safe from any thread; the arguments are not used.
   static void OnRowAutoRetry(int numRetry, const lv::services::gameserver::Retry& retry);
-  // The hook the rows' listener runs on the main thread; empty: the network loading panel of
-  // NetworkUiHooks.
+  // The hook the rows' listener runs on the main thread; empty: the navigator's network loading
+  // panel.
   static void SetShowLoadingNetworkHook(std::function<void()> hook);
 
   // The global configuration's listener: one debug-log line per automatic retry, nothing shown.

@@ -19,7 +19,6 @@ struct Hooks {
   std::shared_ptr<crash::CrashReporter> reporter;
   NetworkEnvironment::UserIdGetter userId;
   NetworkEnvironment::Action playedTimeSaver;
-  NetworkEnvironment::ItemNameLookup itemName;
   NetworkEnvironment::Action externalGameHook;
 };
 
@@ -88,15 +87,6 @@ void NetworkEnvironment::SetPlayedTimeSaver(Action saver) {
 
 void NetworkEnvironment::SavePlayedTime() {
   if (auto saver = H().playedTimeSaver) saver();
-}
-
-void NetworkEnvironment::SetItemNameLookup(ItemNameLookup lookup) {
-  H().itemName = std::move(lookup);
-}
-
-std::string NetworkEnvironment::ItemName(std::string_view itemId) {
-  if (auto lookup = H().itemName) return lookup(itemId);
-  return "[" + std::string(itemId) + "]";
 }
 
 void NetworkEnvironment::SetExternalGameErrorPopupHook(Action hook) {

@@ -17,7 +17,6 @@ class NetworkEnvironment {
  public:
   using UserIdGetter = std::function<std::string()>;
   using Action = std::function<void()>;
-  using ItemNameLookup = std::function<std::string(std::string_view itemId)>;
 
   static constexpr std::string_view kRedacted = "[redacted]";
 
@@ -40,10 +39,6 @@ class NetworkEnvironment {
   // Starts saving the played time without waiting for it (GameData); default: nothing.
   static void SetPlayedTimeSaver(Action saver);
   static void SavePlayedTime();
-
-  // The localized name of an item; default: "[" + id + "]", the form of a missing name.
-  static void SetItemNameLookup(ItemNameLookup lookup);
-  static std::string ItemName(std::string_view itemId);
 
   // Lets a party or board game running in its own match scene prepare for an error popup;
   // default: nothing runs.

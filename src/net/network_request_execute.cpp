@@ -5,13 +5,13 @@
 
 #include "base/format.hpp"
 #include "base/json/document.hpp"
-#include "core/localization_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "data/json_conventions.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/network_environment.hpp"
 #include "net/realtime/network_service.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -85,20 +85,20 @@ NetworkRequestExecute::ExecuteSession(RequestFunction<Session> request, ApiReque
 
 NetworkRequestExecute::ExecutionState NetworkRequestExecute::BeginExecution(
     const ApiRequestConfig& apiConfig) {
-  NetworkUiHooks::ShowClearOverlayNetwork();
+  SceneNavigator::ShowClearOverlayNetwork();
   ExecutionState state;
   state.noMoreRetry = !apiConfig.hasManualRetry;
-  state.loadingShowsAtStart = NetworkUiHooks::LoadingShowCount();
+  state.loadingShowsAtStart = SceneNavigator::LoadingShowCount();
   return state;
 }
 
 void NetworkRequestExecute::EndExecution(const ExecutionState& state) {
   // The loading panel goes when this execution made the manual retry, or when the row's automatic
   // retries showed it meanwhile: it must not outlive the request that raised it.
-  if (state.isRetrying || NetworkUiHooks::LoadingShowCount() != state.loadingShowsAtStart) {
-    NetworkUiHooks::HideLoading();
+  if (state.isRetrying || SceneNavigator::LoadingShowCount() != state.loadingShowsAtStart) {
+    SceneNavigator::HideLoading();
   }
-  NetworkUiHooks::HideClearOverlayNetwork();
+  SceneNavigator::HideClearOverlayNetwork();
 }
 
 lv::engine::Task<NetworkRequestExecute::ExecutionState> NetworkRequestExecute::OnAttemptFailed(
@@ -135,24 +135,24 @@ lv::engine::Task<NetworkRequestExecute::ExecutionState> NetworkRequestExecute::O
   state.noMoreRetry = true;
   state.isRetrying = true;
   state.retryNow = true;
-  NetworkUiHooks::ShowLoadingNetwork();
+  SceneNavigator::ShowLoadingNetwork();
   co_return state;
 }
 
 lv::engine::Task<bool> NetworkRequestExecute::AskPlayerToRetry() {
   auto answer = std::make_shared<RetryAnswer>();
   UIAlertPopupData data;
-  data.title = LocalizationHooks::GetText("request_failed_unknown_reason");
-  data.message = LocalizationHooks::GetText("network_request_ask_to_retry");
-  data.confirm = LocalizationHooks::GetText("ok");
+  data.title = LocalizationSystem::GetText("request_failed_unknown_reason");
+  data.message = LocalizationSystem::GetText("network_request_ask_to_retry");
+  data.confirm = LocalizationSystem::GetText("ok");
   data.OnConfirm = [answer] {
     answer->playerAnswered = true;
     answer->playerWantsRetry = true;
   };
-  data.cancel = LocalizationHooks::GetText("cancel");
+  data.cancel = LocalizationSystem::GetText("cancel");
   data.OnCancel = [answer] { answer->playerAnswered = true; };
   data.canClose = false;
-  const NetworkUiHooks::PopupId id = NetworkUiHooks::ShowAlertPopup(std::move(data));
+  const SceneNavigator::PopupId id = SceneNavigator::ShowAlertPopup(std::move(data));
   if (id == 0) {
     // The popup shows nothing in the error state: nobody can answer, so the question is "cancel".
     Debug::LogWarning("[NetworkRequestExecute] The retry question cannot be shown; not retrying");
@@ -160,7 +160,7 @@ lv::engine::Task<bool> NetworkRequestExecute::AskPlayerToRetry() {
   }
   const RetryAnswer* state = answer.get();
   auto settled = [state, id] {
-    return state->playerAnswered || !NetworkUiHooks::IsAlertPopupShowing(id);
+    return state->playerAnswered || !SceneNavigator::IsAlertPopupShowing(id);
   };
   co_await lv::engine::WaitUntil(settled);
   if (!answer->playerAnswered) {

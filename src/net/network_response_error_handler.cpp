@@ -7,9 +7,7 @@
 #include "base/json/document.hpp"
 #include "base/regex.hpp"
 #include "base/text.hpp"
-#include "core/localization_hooks.hpp"
 #include "core/main_game_message.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "data/item_utils.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks.hpp"
@@ -17,6 +15,8 @@
 #include "net/realtime/rpc_const.hpp"
 #include "services/crash/crash_reporter.hpp"
 #include "services/gameserver/errors.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -25,7 +25,7 @@ namespace {
 namespace gs = lv::services::gameserver;
 using lv::engine::Debug;
 
-std::string Text(std::string_view key) { return LocalizationHooks::GetText(key); }
+std::string Text(std::string_view key) { return LocalizationSystem::GetText(key); }
 
 // The key's text with {0} filled; a text that is not a valid pattern shows with the argument after
 // it rather than failing the classification.
@@ -45,7 +45,7 @@ bool Contains(std::string_view text, std::string_view part) {
 }
 
 void ShowClosableMessage(std::string message) {
-  NetworkUiHooks::ShowMessagePopup(std::move(message), nullptr);
+  SceneNavigator::ShowMessagePopup(std::move(message), nullptr);
 }
 
 void SendErrorOnce() {
@@ -246,7 +246,7 @@ ResponseErrorType NetworkResponseErrorHandler::CheckException(const FailureDescr
             ItemUtils::IsInItemFormat(match.groups[1].value)) {
           // The stock popup ItemLockedFormat: its text with the item's name, no category.
           ShowClosableMessage(
-              TextFormat("item_locked_specific", NetworkEnvironment::ItemName(match.groups[1].value)));
+              TextFormat("item_locked_specific", LocalizationSystem::GetItemName(match.groups[1].value)));
         } else {
           ShowClosableMessage(Text("error_inventory"));
         }
@@ -287,8 +287,8 @@ void NetworkResponseErrorHandler::ShowRestartGamePopup(std::string errorMessage)
   data.message = NetworkEnvironment::Redact(std::move(errorMessage));
   data.confirm = Text("game_setting_return_to_title");
   data.canClose = false;
-  data.OnConfirm = [] { NetworkUiHooks::RestartGame(); };
-  NetworkUiHooks::ShowMessagePopup(std::move(data));
+  data.OnConfirm = [] { SceneNavigator::RestartGame(); };
+  SceneNavigator::ShowMessagePopup(std::move(data));
   SendErrorOnce();
 }
 
@@ -299,8 +299,8 @@ void NetworkResponseErrorHandler::ShowGameDisconnectedPopup(std::string message)
   data.message = NetworkEnvironment::Redact(TextFormat("game_disconnected", message));
   data.confirm = Text("game_setting_return_to_title");
   data.canClose = false;
-  data.OnConfirm = [] { NetworkUiHooks::RestartGame(); };
-  NetworkUiHooks::ShowMessagePopup(std::move(data));
+  data.OnConfirm = [] { SceneNavigator::RestartGame(); };
+  SceneNavigator::ShowMessagePopup(std::move(data));
   SendErrorOnce();
 }
 
@@ -312,7 +312,7 @@ void NetworkResponseErrorHandler::ShowErrorPopup(std::string message, bool canCl
   data.message = NetworkEnvironment::Redact(std::move(message));
   data.canClose = canClose;
   data.OnClose = std::move(onClose);
-  NetworkUiHooks::ShowMessagePopup(std::move(data));
+  SceneNavigator::ShowMessagePopup(std::move(data));
 }
 
 void NetworkResponseErrorHandler::ShowDeadErrorPopup(std::string message) {

@@ -5,12 +5,12 @@
 
 #include "base/exception_text.hpp"
 #include "base/format.hpp"
-#include "core/localization_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "net/firebase_service.hpp"
 #include "net/social_sign_in_managers.hpp"
 #include "services/identity/identity_service.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -263,8 +263,8 @@ void AuthProvider::ShowErrorPopup(std::string_view source, std::string_view mess
   lv::engine::Debug::LogError(std::string(source) + " : " + std::string(message));
   UIAlertPopupData popup;
   popup.message = std::string(message);
-  popup.confirm = LocalizationHooks::GetText("menu_confirm");
-  NetworkUiHooks::ShowMessagePopup(popup);
+  popup.confirm = LocalizationSystem::GetText("menu_confirm");
+  SceneNavigator::ShowMessagePopup(popup);
 }
 
 void AuthProvider::LogLinkException(const std::exception& exception, SignInMethod signInMethod) {
@@ -275,7 +275,7 @@ void AuthProvider::LogLinkException(const std::exception& exception, SignInMetho
     message = exception.what();
   }
   if (message == kAlreadyLinkedMessage) {
-    message = lv::Format(LocalizationHooks::GetText("account_already_linked"),
+    message = lv::Format(LocalizationSystem::GetText("account_already_linked"),
                          SignInMethodName(signInMethod));
   }
   ShowErrorPopup("LinkWithCredentialAsync", message);

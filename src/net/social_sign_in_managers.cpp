@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "base/crypto.hpp"
-#include "core/localization_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
 #include "services/identity/provider_tokens.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -56,8 +56,8 @@ lv::engine::Task<std::pair<std::string, std::string>> FacebookManager::FacebookS
   if (!result.Cancelled) {
     UIAlertPopupData popup;
     popup.message = result.Error;
-    popup.confirm = LocalizationHooks::GetText("menu_confirm");
-    NetworkUiHooks::ShowMessagePopup(popup);
+    popup.confirm = LocalizationSystem::GetText("menu_confirm");
+    SceneNavigator::ShowMessagePopup(popup);
   }
   co_return Pair();
 }

@@ -166,9 +166,3 @@ bool PlayerActivityInfo::IsWorking() {
 }
 
 }  // namespace Lumaville
-
-LV_JSON_INSTANTIATE(Lumaville::SkillRecieveLog, Lumaville::EventClaimCount, Lumaville::PlayerAssignedDailyMission,
-                    Lumaville::PlayerDailyClaimRewardCount, Lumaville::GachaMachineCount,
-                    Lumaville::NpcRelationshipClaimed, Lumaville::EventNewYear2025Data,
-                    Lumaville::EventValentine2025Data, Lumaville::StickerBookActivityInfo,
-                    Lumaville::PlayerActivityInfo)

@@ -5,10 +5,10 @@
 
 #include "base/errors.hpp"
 #include "base/format.hpp"
-#include "core/localization_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -17,7 +17,7 @@ namespace {
 // The localized text of a key with the user name put in; a text whose format is broken is shown
 // as it stands (and logged) rather than failing a finished request.
 std::string TextWithName(std::string_view key, const std::string& username) {
-  const std::string text = LocalizationHooks::GetText(key);
+  const std::string text = LocalizationSystem::GetText(key);
   try {
     return lv::Format(text, username);
   } catch (const std::exception& error) {
@@ -43,7 +43,7 @@ Community::Community()
 }
 
 lv::engine::Task<void> Community::Init() {
-  follow_ = SocialServices::CommunityParts().CreateFollow(onlineStatus_);
+  follow_ = SocialServices::CommunityParts().CreateFollow();
   if (!follow_) follow_ = std::make_shared<IFollow>();
   co_await UpdateFriendsData();
   std::shared_ptr<IFollow> follow = follow_;
@@ -146,7 +146,7 @@ lv::engine::Task<Community::Outcome> Community::RequestAddOrReceiveFriend(std::s
                                                                           CommunitySubtype friendState,
                                                                           OnSuccess onSuccess) {
   if (!CanAddMoreFriend()) {
-    NetworkUiHooks::ShowMessagePopup(LocalizationHooks::GetText("friend_full"), nullptr);
+    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("friend_full"), nullptr);
     co_return Outcome(false, friendState);
   }
   request.TargetId = userId;
@@ -154,7 +154,7 @@ lv::engine::Task<Community::Outcome> Community::RequestAddOrReceiveFriend(std::s
   std::optional<TargetFriendCountResponse> count = co_await SocialServices::Server().TargetFriendCount(payload);
   if (!count) co_return Outcome(false, friendState);
   if (count->Count >= MaxFriendCount) {
-    NetworkUiHooks::ShowMessagePopup(TextWithName("target_friend_full", username), nullptr);
+    SceneNavigator::ShowMessagePopup(TextWithName("target_friend_full", username), nullptr);
     co_return Outcome(false, friendState);
   }
   const bool added = co_await SocialServices::Server().AddFriend(userId);
@@ -182,7 +182,7 @@ lv::engine::Task<void> Community::OnAddOrReceiveFriendSuccess(CommunitySubtype s
 lv::engine::Task<Community::Outcome> Community::RequestRemoveOrRejectFriend(std::string userId,
                                                                             CommunitySubtype friendState,
                                                                             OnSuccess onSuccess) {
-  NetworkUiHooks::ShowClearOverlayNetwork();
+  SceneNavigator::ShowClearOverlayNetwork();
   std::exception_ptr error;
   Outcome outcome(false, friendState);
   try {
@@ -194,7 +194,7 @@ lv::engine::Task<Community::Outcome> Community::RequestRemoveOrRejectFriend(std:
   } catch (...) {
     error = std::current_exception();
   }
-  NetworkUiHooks::HideClearOverlayNetwork();
+  SceneNavigator::HideClearOverlayNetwork();
   if (error) std::rethrow_exception(error);
   co_return outcome;
 }
@@ -209,7 +209,7 @@ lv::engine::Task<void> Community::OnRemoveOrRejectFriendSuccess(CommunitySubtype
     std::vector<std::string> ids(1, userId);
     co_await status->UnFollowOnlineStatusBySubtypeAndUserId(CommunitySubtype::friend_, std::move(ids));
   }
-  SocialEvents::OnToast.Invoke(LocalizationHooks::GetText(toastKey));
+  SocialEvents::OnToast.Invoke(LocalizationSystem::GetText(toastKey));
   if (onSuccess) onSuccess(CommunitySubtype::normal);
 }
 

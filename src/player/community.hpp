@@ -30,7 +30,7 @@ class Community {
   // Creates the online status and the friend lists through SocialServices::CommunityParts.
   Community();
 
-  // The follow (bound to the online status) made anew, the friend and follow lists reloaded, the
+  // The follow made anew, the friend and follow lists reloaded, the
   // online statuses followed.
   Task<void> Init();
   Task<void> InitOnlineStatus();

@@ -175,3 +175,5 @@ class GameData {
 };
 
 }  // namespace Lumaville
+
+LV_JSON_EXTERN(Lumaville::SaveData, Lumaville::PlayDurationSave)

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "base/format.hpp"
-#include "core/localization_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_utils.hpp"
 #include "engine/debug.hpp"
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
-#include "player/player_services.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/popup/popup_manager.hpp"
 
 namespace Lumaville {
 
@@ -147,18 +147,18 @@ bool BaseInventory::IsItemAvailable(std::string_view itemId, std::int32_t& amoun
   isLock = false;
   const auto* found = itemInstanceDict ? itemInstanceDict->Find(itemId) : nullptr;
   if (!found || !*found) {
-    if (showPopupUnavilable) PlayerServices::Popups().ShowMessagePopup(PopupMessageType::ItemUnvaliable);
+    if (showPopupUnavilable) PopupManager::ShowMessagePopup(PopupMessageType::ItemUnvaliable);
     return false;
   }
   const ItemInstance& instance = **found;
   amount = instance.amount;
   isLock = instance.isLocked;
   if (instance.isLocked) {
-    if (showLockItemPopup) PlayerServices::Popups().ShowMessagePopup(PopupMessageType::ItemLocked);
+    if (showLockItemPopup) PopupManager::ShowMessagePopup(PopupMessageType::ItemLocked);
     return false;
   }
   if (instance.amount > 0 || instance.rentEndAt > TimeUtils::Now()) return true;
-  if (showPopupUnavilable) PlayerServices::Popups().ShowMessagePopup(PopupMessageType::ItemUnvaliable);
+  if (showPopupUnavilable) PopupManager::ShowMessagePopup(PopupMessageType::ItemUnvaliable);
   return false;
 }
 
@@ -268,28 +268,28 @@ bool BaseInventory::CanBeRemoved(std::string_view itemId, std::function<void()>&
   auto showAlert = [](std::string message) {
     return [message = std::move(message)] {
       UIAlertPopupData popup;
-      popup.title = LocalizationHooks::GetText("alert_cannot_remove_items");
+      popup.title = LocalizationSystem::GetText("alert_cannot_remove_items");
       popup.message = message;
       popup.canClose = true;
-      NetworkUiHooks::ShowMessagePopup(popup);
+      SceneNavigator::ShowMessagePopup(popup);
     };
   };
   auto itemName = [&] {
     ItemInstance probe{std::string(itemId)};
     const auto raw = probe.RawItemData();
-    return raw ? LocalizationHooks::GetText(raw->ItemName()) : std::string(itemId);
+    return raw ? LocalizationSystem::GetText(raw->ItemName()) : std::string(itemId);
   };
   if (GetItemAmount(itemId) < 1) {
-    alertPopupCallback = showAlert(LocalizationHooks::GetText("alert_item_amount_not_enough"));
+    alertPopupCallback = showAlert(LocalizationSystem::GetText("alert_item_amount_not_enough"));
     return false;
   }
   if (ContainItem(ItemCategory::avatar, itemId) && PlayerData::AvatarData && PlayerData::AvatarData->IsEquipped(itemId)) {
-    alertPopupCallback = showAlert(lv::Format(LocalizationHooks::GetText("alert_item_is_equipped_specific"), itemName()));
+    alertPopupCallback = showAlert(lv::Format(LocalizationSystem::GetText("alert_item_is_equipped_specific"), itemName()));
     return false;
   }
   const auto instance = GetItemInstanceById(itemId);
   if (instance && !instance->isLocked) return true;
-  alertPopupCallback = showAlert(lv::Format(LocalizationHooks::GetText("item_locked_specific"), itemName()));
+  alertPopupCallback = showAlert(lv::Format(LocalizationSystem::GetText("item_locked_specific"), itemName()));
   return false;
 }
 

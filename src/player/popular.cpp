@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "core/config.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
 #include "player/social_services.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -42,7 +42,7 @@ void Popular::RefreshPopSpriteName() {
 }
 
 lv::engine::Task<bool> Popular::GivePopular(std::string targetUserId) {
-  NetworkUiHooks::ShowClearOverlayNetwork();
+  SceneNavigator::ShowClearOverlayNetwork();
   std::exception_ptr error;
   bool result = false;
   try {
@@ -60,7 +60,7 @@ lv::engine::Task<bool> Popular::GivePopular(std::string targetUserId) {
   } catch (...) {
     error = std::current_exception();
   }
-  NetworkUiHooks::HideClearOverlayNetwork();
+  SceneNavigator::HideClearOverlayNetwork();
   if (error) std::rethrow_exception(error);
   co_return result;
 }

@@ -5,12 +5,12 @@
 
 #include "base/format.hpp"
 #include "core/config.hpp"
-#include "core/localization_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
+#include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
-#include "player/player_services.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -138,11 +138,11 @@ void PlayerRewardCount::ResetPackageLimits(eStorePackageLimitBy resetPeriod) {
 bool PlayerAccountBanInfo::IsBanned() const {
   if (!IsBannedAt(TimeUtils::Now())) return false;
   UIAlertPopupData popup;
-  popup.title = LocalizationHooks::GetText("account_banned_title");
-  popup.message = lv::Format(LocalizationHooks::GetText("account_banned_reason"), PlayerData::Name,
+  popup.title = LocalizationSystem::GetText("account_banned_title");
+  popup.message = lv::Format(LocalizationSystem::GetText("account_banned_reason"), PlayerData::Name,
                              TimeUtils::GetDateTimeTextFull(BanUntil, false, true, false, " "));
   popup.canClose = false;
-  NetworkUiHooks::ShowMessagePopup(popup);
+  SceneNavigator::ShowMessagePopup(popup);
   return true;
 }
 
@@ -153,7 +153,7 @@ lv::engine::Task<void> WaitForBanEnd(lv::DateTimeOffset banUntil) {
   if (banUntil <= now) co_return;
   const std::int64_t remainingMs = (banUntil.UtcTicks() - now.UtcTicks()) / lv::TimeSpan::TicksPerMillisecond;
   co_await lv::engine::Delay(remainingMs, true);
-  PlayerServices::Popups().HideAlertPopupUnlessError();
+  if (MainGameMessageState::CurrentMessage() != MainGameMessage::Error) SceneNavigator::HideAlertPopup();
 }
 
 }  // namespace
@@ -161,6 +161,3 @@ lv::engine::Task<void> WaitForBanEnd(lv::DateTimeOffset banUntil) {
 lv::engine::Task<void> PlayerAccountBanInfo::WaitUntilBanExpire() const { return WaitForBanEnd(BanUntil); }
 
 }  // namespace Lumaville
-
-LV_JSON_INSTANTIATE(Lumaville::QuestLog, Lumaville::RewardClaimed, Lumaville::PlayerQuestInfo,
-                    Lumaville::PlayerRewardCount, Lumaville::PlayerAccountBanInfo)

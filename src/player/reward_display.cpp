@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "core/extensions.hpp"
-#include "core/localization_hooks.hpp"
-#include "core/time_utils.hpp"
 #include "base/json/enum_names.hpp"
+#include "core/extensions.hpp"
+#include "core/time_utils.hpp"
 #include "data/item_instance.hpp"
 #include "engine/debug.hpp"
 #include "player/wallet.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 
@@ -22,7 +22,7 @@ std::shared_ptr<IRewardDisplay>& Slot() {
 RewardNotice AmountNotice(RewardNotice::Kind kind, std::string_view key, std::int64_t amount, std::string icon) {
   RewardNotice notice;
   notice.kind = kind;
-  notice.text = LocalizationHooks::GetText(key) + " x " + std::to_string(amount);
+  notice.text = LocalizationSystem::GetText(key) + " x " + std::to_string(amount);
   notice.icon = std::move(icon);
   return notice;
 }
@@ -67,8 +67,8 @@ void RewardSetDisplay::ShowRewardFromData(const RewardSetData& set, Wallet& wall
       notice.value = instance->amount < 1 ? TimeUtils::GetDurationText(lv::TimeSpan::FromSeconds(instance->rentSeconds))
                                           : std::to_string(instance->amount);
       notice.toMailbox = IsItemSendToMail(set, itemId);
-      notice.text = LocalizationHooks::GetText(itemId) + " x " + notice.value +
-                    (notice.toMailbox ? LocalizationHooks::GetText("in_mailbox") : std::string());
+      notice.text = LocalizationSystem::GetText(itemId) + " x " + notice.value +
+                    (notice.toMailbox ? LocalizationSystem::GetText("in_mailbox") : std::string());
       display.ShowRewardNotice(notice);
     }
   }
@@ -84,7 +84,7 @@ void RewardSetDisplay::UpdateWallet(const RewardSetData& set, Wallet& wallet) {
     RewardNotice notice;
     notice.kind = RewardNotice::Kind::Currency;
     notice.icon = Wallet::CurrencyName(currency);
-    notice.text = LocalizationHooks::GetText(notice.icon) + " x " + LongExtension::ToCurrencyFormat(total - old);
+    notice.text = LocalizationSystem::GetText(notice.icon) + " x " + LongExtension::ToCurrencyFormat(total - old);
     Display().ShowRewardNotice(notice);
   }
   wallet.MergeWallet(totals);

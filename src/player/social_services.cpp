@@ -8,7 +8,6 @@ namespace Lumaville {
 
 namespace {
 
-
 [[noreturn]] void NoServer() { throw std::logic_error("The social server is not installed"); }
 
 }  // namespace
@@ -67,16 +66,13 @@ void IFriendLists::SetFriends(CommunitySubtype subtype, std::vector<CommunityMem
 
 ISocialServer& SocialServices::Server() { return *detail::ServiceSlot<ISocialServer>(); }
 ICommunityParts& SocialServices::CommunityParts() { return *detail::ServiceSlot<ICommunityParts>(); }
-ITrophyServices& SocialServices::Trophies() { return *detail::ServiceSlot<ITrophyServices>(); }
 
 void SocialServices::SetServer(std::shared_ptr<ISocialServer> impl) { detail::AssignService(std::move(impl)); }
 void SocialServices::SetCommunityParts(std::shared_ptr<ICommunityParts> impl) { detail::AssignService(std::move(impl)); }
-void SocialServices::SetTrophies(std::shared_ptr<ITrophyServices> impl) { detail::AssignService(std::move(impl)); }
 
 void SocialServices::ResetForTests() {
   detail::AssignService<ISocialServer>(nullptr);
   detail::AssignService<ICommunityParts>(nullptr);
-  detail::AssignService<ITrophyServices>(nullptr);
   SocialEvents::ResetForTests();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// What popularity, trophies and the community ask of the server and of the features above this
-// folder (the friends feature, badges, achievements), and the events they raise for the features
-// (toasts, the local character's pop icon, analytics). Each interface is small and owned here; the
-// network layer and the features register theirs.
+// What popularity and the community ask of the game server (the remote procedures, the friend
+// lists, the online status and the follow lists: the network layer installs them), and the events
+// the social state raises for the features (toasts, the local character's pop icon, analytics).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,8 +39,8 @@ class ISocialServer {
 // A followed user: (user id, user name).
 using CommunityMember = std::pair<std::string, std::string>;
 
-// The friend lists of the friends feature. The default keeps the lists in memory and has nothing
-// to reload them from.
+// The friend lists by subtype (friend, pending, request, block), held in memory. The default has
+// nothing to reload them from; the network layer's reloads them from the friends API.
 class IFriendLists {
  public:
   virtual ~IFriendLists() = default;
@@ -92,43 +91,13 @@ class IFollow {
   virtual std::vector<std::string> FollowingUserList() const { return {}; }
 };
 
-// Makes the three parts of the community (the friends feature registers its own).
+// Makes the three parts of the community (the network layer installs its own).
 class ICommunityParts {
  public:
   virtual ~ICommunityParts() = default;
   virtual std::shared_ptr<IFriendLists> CreateFriend() { return std::make_shared<IFriendLists>(); }
   virtual std::shared_ptr<IOnlineStatus> CreateOnlineStatus() { return std::make_shared<IOnlineStatus>(); }
-  // A follow bound to the online status.
-  virtual std::shared_ptr<IFollow> CreateFollow(std::shared_ptr<IOnlineStatus> /*onlineStatus*/) {
-    return std::make_shared<IFollow>();
-  }
-};
-
-// An achievement as the trophies read it.
-struct TrophyAchievement {
-  std::string questId;
-  std::string trophyId;
-};
-
-// Achievements, trophy texts and the trophy badge.
-class ITrophyServices {
- public:
-  virtual ~ITrophyServices() = default;
-  // The achievement of an id; none without master data.
-  virtual std::optional<TrophyAchievement> GetAchievement(const std::string& /*achievementId*/) const {
-    return std::nullopt;
-  }
-  virtual std::string GetTrophyName(const std::string& trophyId) const { return trophyId; }
-  virtual std::string GetAchievementDescription(const std::string& questId) const { return questId; }
-  // The seen ids of badge category `trophy`.
-  virtual std::vector<std::string> GetSeenTrophyIds() const { return seen_; }
-  // Appends ids to the seen list, saves it and re-evaluates the trophy badge.
-  virtual void SaveSeenTrophyIds(const std::vector<std::string>& ids) { seen_.insert(seen_.end(), ids.begin(), ids.end()); }
-  // Re-evaluates badge category `avatarProfile` (adding to its status), not awaited.
-  virtual void RefreshAvatarProfileBadge() {}
-
- private:
-  std::vector<std::string> seen_;
+  virtual std::shared_ptr<IFollow> CreateFollow() { return std::make_shared<IFollow>(); }
 };
 
 // What the social state tells the features above it: toasts, the local character's pop icon and
@@ -156,11 +125,9 @@ class SocialServices {
  public:
   static ISocialServer& Server();
   static ICommunityParts& CommunityParts();
-  static ITrophyServices& Trophies();
 
   static void SetServer(std::shared_ptr<ISocialServer> impl);
   static void SetCommunityParts(std::shared_ptr<ICommunityParts> impl);
-  static void SetTrophies(std::shared_ptr<ITrophyServices> impl);
 
   static void ResetForTests();
 };

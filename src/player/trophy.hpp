@@ -1,7 +1,10 @@
 #pragma once
-// Trophy: the trophies of a player, derived from the finished achievements that name a trophy,
-// with the bookkeeping of the badge for trophies not seen yet.
+// Trophy: the trophies of a player, derived from the finished achievements that name a trophy
+// (the common personal achievements of the master data), with their localized names and
+// descriptions, and the bookkeeping of the trophies not seen yet: the seen ids are kept in the
+// local save, in the badge store's form (badge category "trophy" under "notiPoint").
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/records/community_records.hpp"
@@ -11,6 +14,9 @@ namespace Lumaville {
 
 class Trophy {
  public:
+  static constexpr std::string_view BadgeSaveKey = "notiPoint";
+  static constexpr std::string_view BadgeCategory = "trophy";
+
   // The trophy ids of the list built last (also another player's, after viewing it).
   const std::vector<std::string>& TrophyList();
   // The local player's trophies in the order of the finished-achievement map; with
@@ -21,8 +27,13 @@ class Trophy {
   lv::engine::Task<std::vector<TrophyData>> GetTrophiesByUserId(std::string userId);
   // Whether the local player has a trophy the badge has not seen.
   bool CheckHasNewTrophyNoti();
-  // Rebuilds the local list and refreshes the profile badge.
+  // Rebuilds the local list.
   void RefreshMyTrophiesNoti();
+
+  // The trophy ids seen so far (in the local save; empty when nothing is saved).
+  static std::vector<std::string> GetSeenTrophyIds();
+  // Appends the ids to the seen ids and saves them; the other badge categories' ids stay as saved.
+  static void SaveSeenTrophyIds(const std::vector<std::string>& ids);
 
  private:
   std::vector<TrophyData> CreateTrophyData(const std::vector<std::string>& achievementIdList,

@@ -11,25 +11,10 @@
 #include "engine/debug.hpp"
 #include "player/inventory.hpp"
 #include "player/player_server.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
-
-namespace {
-
-std::shared_ptr<IWalletPopups>& PopupSlot() {
-  static std::shared_ptr<IWalletPopups> slot;
-  return slot;
-}
-
-}  // namespace
-
-void Wallet::SetPopups(std::shared_ptr<IWalletPopups> popups) { PopupSlot() = std::move(popups); }
-
-IWalletPopups& Wallet::Popups() {
-  static IWalletPopups none;
-  auto& slot = PopupSlot();
-  return slot ? *slot : none;
-}
 
 WalletData Wallet::ParseWallet(std::string_view walletJson) {
   boost::json::value value;
@@ -122,10 +107,10 @@ bool Wallet::IsEnoughWallet(const WalletData& priceData, bool showAlertNotEnough
   }
   if (!insufficient) return true;
   if (showAlertNotEnough) {
-    IWalletPopups& popups = Popups();
+    UIAlertPopup& alert = SceneNavigator::AlertPopup();
     const CurrencyType currency = *insufficient;
-    if (popups.IsAlertShowing()) {
-      popups.SetAlertHideAction([currency] { ShowNotEnoughMoneyPopup(currency); });
+    if (alert.IsShowing()) {
+      alert.OnHide = [currency] { ShowNotEnoughMoneyPopup(currency); };
     } else {
       ShowNotEnoughMoneyPopup(currency);
     }
@@ -157,13 +142,22 @@ bool Wallet::IsEnoughTicket(const lv::OrderedMap<std::string, std::int64_t>& tic
 void Wallet::ShowNotEnoughMoneyPopup(CurrencyType insufficientCurrency) {
   if (insufficientCurrency == CurrencyType::currency00) return;
   if (insufficientCurrency == CurrencyType::currency02) {
-    Popups().ShowNotEnoughMoon();
-  } else {
-    Popups().ShowNotEnoughCurrency(insufficientCurrency);
+    UIAlertPopupData popup;
+    popup.message = LocalizationSystem::GetText("popup_not_moon");
+    popup.confirm = LocalizationSystem::GetText("ok");
+    popup.cancel = LocalizationSystem::GetText("cancel");
+    popup.OnConfirm = [] { SceneNavigator::OpenNode(std::string(StoreNodeName)); };
+    SceneNavigator::ShowMessagePopup(std::move(popup));
+    return;
   }
+  const std::string name = LocalizationSystem::GetText(CurrencyName(insufficientCurrency));
+  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_not_enough", name), nullptr);
 }
 
-void Wallet::ShowNotEnoughTicket(const std::string& itemId) { Popups().ShowNotEnoughTicket(itemId); }
+void Wallet::ShowNotEnoughTicket(const std::string& itemId) {
+  const std::string name = LocalizationSystem::GetItemName(itemId);
+  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_not_enough", name), nullptr);
+}
 
 bool Wallet::CheckEnoughMoon(float moonValue) {
   if (moonValue > static_cast<float>(Moon())) {

@@ -1,6 +1,6 @@
 #pragma once
 // Wallet: the amounts of the game's currencies for one account, the price checks the features ask
-// before they buy, and the not-enough popups (shown through a hook the UI installs).
+// before they buy, and the not-enough popups (shown in the navigator's alert popup).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,22 +23,6 @@ class PlayerInventory;
 
 using WalletData = lv::OrderedMap<CurrencyType, std::int64_t>;
 
-// The popups of the wallet. The default shows nothing and reports no open alert.
-class IWalletPopups {
- public:
-  virtual ~IWalletPopups() = default;
-  // Whether the navigator's alert popup is showing now.
-  virtual bool IsAlertShowing() { return false; }
-  // Replaces the hide action of the showing alert.
-  virtual void SetAlertHideAction(std::function<void()> /*action*/) {}
-  // Moon: "popup_not_moon" with "ok"/"cancel", confirming opens the store's moon page.
-  virtual void ShowNotEnoughMoon() {}
-  // Any other currency: "popup_not_enough" with the currency's localized name (key = member name).
-  virtual void ShowNotEnoughCurrency(CurrencyType /*currency*/) {}
-  // "popup_not_enough" with the item's localized name.
-  virtual void ShowNotEnoughTicket(const std::string& /*itemId*/) {}
-};
-
 class Wallet {
  public:
   static constexpr CurrencyType MintCurrency = CurrencyType::currency01;
@@ -50,15 +34,13 @@ class Wallet {
   static constexpr CurrencyType SunCurrency = CurrencyType::currency07;
   // The shops' buy limit (GetMaxAffordableCost caps the count there).
   static constexpr std::int64_t MaxSellValue = 99;
+  // The navigator node of the store, which the moon popup's confirm opens.
+  static constexpr std::string_view StoreNodeName = "StorePanel";
 
   // Raised after UpdateWallet replaced the amounts.
   lv::Event<> OnWalletUpdate;
   // The amounts; absent until the wallet is loaded. Replaced whole, never changed in place.
   std::shared_ptr<WalletData> CurrentWalletData;
-
-  // The wallet popups (null restores the default). Main thread.
-  static void SetPopups(std::shared_ptr<IWalletPopups> popups);
-  static IWalletPopups& Popups();
 
   // A wallet text: an object of CurrencyType member names to integers. Text that is not JSON, not
   // an object, or an amount that is not an integer throws lv::FormatError naming the member;
@@ -101,7 +83,11 @@ class Wallet {
   bool IsEnoughWallet(const BaseReward& cost, CurrencyType& currency, bool showAlertNotEnough);
   // Every ticket held in the inventory; the first short one shows its popup.
   bool IsEnoughTicket(const lv::OrderedMap<std::string, std::int64_t>& ticketData, const PlayerInventory& inventory);
+  // Nothing for currency00. The moon: "popup_not_moon" with "ok" and "cancel", confirming opens
+  // the store node (StoreNodeName). Any other currency: "popup_not_enough" formatted with the
+  // currency's localized name (the text of its member name). Main thread.
   static void ShowNotEnoughMoneyPopup(CurrencyType insufficientCurrency);
+  // "popup_not_enough" formatted with the item's localized name.
   static void ShowNotEnoughTicket(const std::string& itemId);
   bool CheckEnoughMoon(float moonValue);
   // The affordable count (capped at MaxSellValue; 0 for a unit cost of 0 or less) and its total.

@@ -16,7 +16,6 @@
 #include "core/content_hooks.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
@@ -68,7 +67,6 @@ class ClientWiringTest : public lv::test::EngineFixture {
     LocalizationSystem::ResetForTests();
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();
-    NetworkUiHooks::ResetForTests();
     ContentHooks::ResetForTests();
     NetworkEnvironment::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
@@ -100,6 +98,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   // The defaults that a filled slot replaces.
   const IPlayerServer* defaultPlayerServer = &PlayerServer::Get();
   const ISocialServer* defaultSocialServer = &SocialServices::Server();
+  const ICommunityParts* defaultCommunityParts = &SocialServices::CommunityParts();
 
   WireClient(environment);
 
@@ -116,13 +115,13 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(SceneNavigator::Nodes().empty()) << "NavigationHooks node closer";
   UIAlertPopupData alert;
   alert.message = "probe";
-  NetworkUiHooks::ShowAlertPopup(alert);
-  EXPECT_TRUE(SceneNavigator::IsPopupShowing()) << "NetworkUiHooks alert presenter";
+  NavigationHooks::ShowMessagePopup(alert);
+  EXPECT_TRUE(SceneNavigator::IsPopupShowing()) << "NavigationHooks message popup";
   {
     lv::test::LogCapture log;
-    NetworkUiHooks::RestartGame();
+    SceneNavigator::RestartGame();
     EXPECT_TRUE(log.Contains("The game cannot restart: there is no splash scene to return to"))
-        << "NetworkUiHooks game restarter";
+        << "SceneNavigator game restarter";
   }
 
   // Content: the content system loads and releases the templates.
@@ -166,13 +165,13 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   const GameDatabaseHooks::Installed database = GameDatabaseHooks::InstalledHooks();
   EXPECT_TRUE(database.storageReader);
   EXPECT_TRUE(database.progressReporter);
-  EXPECT_TRUE(database.alertPresenter);
   EXPECT_TRUE(database.gameRestarter);
   EXPECT_TRUE(database.timeEventLogger);
 
   // The player: its servers, its state for the data layer, its social parts and its load.
   EXPECT_NE(&PlayerServer::Get(), defaultPlayerServer) << "PlayerServer";
   EXPECT_NE(&SocialServices::Server(), defaultSocialServer) << "SocialServices::Server";
+  EXPECT_NE(&SocialServices::CommunityParts(), defaultCommunityParts) << "SocialServices::CommunityParts";
   PlayerData::Metadata.IsGameMaster = true;
   PlayerData::PlayerInfo.IsGameMaster = true;
   EXPECT_TRUE(PlayerStateHooks::IsDeveloper()) << "PlayerStateHooks";

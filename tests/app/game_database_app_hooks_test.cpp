@@ -36,28 +36,13 @@ TEST_F(GameDatabaseAppHooksTest, ProgressIsTheStepAndItsFractionOverFifteenAfter
   EXPECT_TRUE(task.IsCompleted());
 }
 
-TEST_F(GameDatabaseAppHooksTest, AlertGoesToTheNavigatorAndItsButtonRestartsAtTheSplashScene) {
+TEST_F(GameDatabaseAppHooksTest, TheDatabasesRestartGoesToTheSplashScene) {
   Scenes().RegisterScene(GameDatabaseAppHooks::kSplashScene, [](lv::engine::Scene&) {});
   GameDatabaseAppHooks::Install(nullptr);
-  GameDatabaseAlert alert;
-  alert.title = "Error";
-  alert.message = "Data error 0002";
-  alert.confirm = "Back to title";
-  alert.canClose = false;
-  alert.OnConfirm = [] { GameDatabaseHooks::RestartGame(); };
-  GameDatabaseHooks::ShowMessagePopup(alert);
-
-  ASSERT_TRUE(SceneNavigator::IsPopupShowing());
-  const UIAlertPopupData& shown = SceneNavigator::Popups().front();
-  EXPECT_EQ(shown.title, "Error");
-  EXPECT_EQ(shown.message, "Data error 0002");
-  EXPECT_EQ(shown.confirm, "Back to title");
-  EXPECT_FALSE(SceneNavigator::DismissPopup());
-  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  GameDatabaseHooks::RestartGame();
   Ticks(3);
   ASSERT_NE(Scenes().GetActiveScene(), nullptr);
   EXPECT_EQ(Scenes().GetActiveScene()->name(), GameDatabaseAppHooks::kSplashScene);
-  EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
   EXPECT_EQ(GameDatabaseHooks::RestartRequests(), 0u);
 }
 

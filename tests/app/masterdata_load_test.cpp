@@ -35,6 +35,7 @@
 #include "services/gameserver/local_server.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::masterdata_load_test {
@@ -79,6 +80,7 @@ class MasterdataLoadTest : public lv::test::EngineFixture {
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
+    lv::test::ResetTexts();
     StartupProgress::ResetForTests();
     ConfigStorage::SetReader(nullptr);
     NetworkService::SetSession(std::nullopt);
@@ -190,7 +192,7 @@ TEST_F(MasterdataLoadTest, WholeLoadFromTheLocalServerReadsSevenGroupsAndSyncsTh
   ASSERT_EQ(events.size(), 1u);
   ASSERT_EQ(events[0].Parameters.size(), 1u);
   EXPECT_EQ(events[0].Parameters[0].Name, "time_sec");
-  EXPECT_TRUE(SceneNavigator::ShownPopups().empty());
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(MasterdataLoadTest, WholeLoadFromTheBundleMakesNoBulkRead) {
@@ -259,7 +261,8 @@ TEST_F(MasterdataLoadTest, FailedGroupReadShowsTheRestartPopupAndTheRestartedLoa
   const std::vector<gs::StorageObject> kept = server.AdminReadStorage({achievements});
   ASSERT_EQ(kept.size(), 1u);
   server.AdminDeleteStorage({achievements});
-  LocalizationHooks::SetTextLookup([](std::string_view key) { return "T:" + std::string(key); });
+  lv::test::UseTexts(
+      lv::test::MarkedTexts({"title_error_popup", "system_init_remote_data_error", "game_setting_return_to_title"}, "T:"));
 
   lv::test::LogCapture log;
   EXPECT_FALSE(Load());
@@ -268,7 +271,7 @@ TEST_F(MasterdataLoadTest, FailedGroupReadShowsTheRestartPopupAndTheRestartedLoa
   EXPECT_FALSE(GameDatabase::Instance().isInitialized());
   EXPECT_TRUE(GameDatabase::storageInit.empty());  // the failed load kept no versions
   ASSERT_TRUE(SceneNavigator::IsPopupShowing());
-  const UIAlertPopupData& popup = SceneNavigator::Popups().front();
+  const UIAlertPopupData& popup = SceneNavigator::AlertPopup().alertPopupData();
   EXPECT_EQ(popup.title, "T:title_error_popup");
   EXPECT_EQ(popup.message, "T:system_init_remote_data_error");
   EXPECT_EQ(popup.confirm, "T:game_setting_return_to_title");
@@ -305,16 +308,13 @@ TEST_F(MasterdataLoadTest, FailedInitialisationCountsTheContainersBeforeItInTheP
   broken.PermissionRead = gs::kStoragePublicRead;
   broken.PermissionWrite = gs::kStorageNoWrite;
   server.AdminWriteStorage("", {broken});
-  LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
-    if (key == "system_init_data_error") return "Data error {0}";
-    return "T:" + std::string(key);
-  });
+  lv::test::UseTexts({{"system_init_data_error", "Data error {0}"}});
 
   EXPECT_FALSE(Load());
   EXPECT_FALSE(GameDatabase::Instance().isInitialized());
   EXPECT_TRUE(GameDatabase::storageInit.empty());
   ASSERT_TRUE(SceneNavigator::IsPopupShowing());
-  EXPECT_EQ(SceneNavigator::Popups().front().message, "Data error 0020");
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Data error 0020");
   // Progress went up to the failing container and stopped there.
   EXPECT_FLOAT_EQ(StartupProgress::Percent(), 2.0f / 15.0f + (21.0f / 34.0f) / 15.0f);
   ASSERT_TRUE(SceneNavigator::ConfirmPopup());

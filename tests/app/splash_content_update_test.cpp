@@ -5,7 +5,7 @@
 #include "app/splash_scene_manager.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
-#include "support/content_parts_fixture.hpp"
+#include "support/game/content_parts_fixture.hpp"
 
 namespace {
 
@@ -16,6 +16,7 @@ namespace content = lv::services::content;
 class SplashContentUpdateTest : public lv::test::ContentPartsFixture {
  protected:
   SplashContentUpdateTest() {
+    Lumaville::SceneNavigator::ResetForTests();
     Scenes().RegisterScene("StartGame", [](lv::engine::Scene&) { lv::engine::GameObject::Create("Title"); });
     auto* object = lv::engine::GameObject::Create("Splash");
     // Kept across the start scene's load, so the test can read what the splash ended with.
@@ -26,6 +27,8 @@ class SplashContentUpdateTest : public lv::test::ContentPartsFixture {
   bool WaitForPopup() {
     return Wait([this] { return splash->alertPopup.IsShowing(); });
   }
+
+  ~SplashContentUpdateTest() override { Lumaville::SceneNavigator::ResetForTests(); }
 
   SplashSceneManager* splash = nullptr;
 };

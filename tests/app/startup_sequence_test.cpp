@@ -22,7 +22,6 @@
 #include "core/config_storage.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
@@ -44,7 +43,6 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_server.hpp"
-#include "player/player_services.hpp"
 #include "player/social_services.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/gameserver/server_api.hpp"
@@ -85,7 +83,6 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
-    NetworkUiHooks::ResetForTests();
     NetworkEnvironment::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
     StartupProgress::ResetForTests();
@@ -103,7 +100,6 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     ClientPlayerLoadSteps::ResetForTests();
     PlayerHub::ResetForTests();
     PlayerServer::ResetForTests();
-    PlayerServices::ResetForTests();
     PlayerData::ResetForTests();
     SettingManager::ResetForTests();
   }
@@ -161,12 +157,12 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     world->Server().AdminWriteStorage(userId, writes);
   }
 
-  // A first run that signs a new guest in and stops at the player step (the new account has no
-  // records yet); gives the account's user id with the session saved.
+  // A first run that signs a new guest in and loads the player the server set up for the new
+  // account; gives the account's user id with the session saved.
   std::string FirstRunOfANewAccount() {
     Start();
-    EXPECT_FALSE(RunSequence());
-    EXPECT_EQ(sequence->summary().failedStep, StartupSequence::Step::Player);
+    EXPECT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
+    EXPECT_TRUE(sequence->summary().playerLoaded);
     const std::string userId = NetworkService::GetMainPlayerUserId();
     for (int i = 0; i < 3; ++i) Tick();  // the posted saves of the tokens
     return userId;
@@ -182,12 +178,11 @@ class StartupSequenceTest : public lv::test::EngineFixture {
 TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitialisesEveryContainer) {
   Start();
   lv::test::LogCapture log;
-  // A new account without the player's records on the server ends at the player step, clearly.
-  EXPECT_FALSE(RunSequence());
+  // The server sets the new account up; the player loads from its records.
+  ASSERT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
   const StartupSequence::Summary& summary = sequence->summary();
-  EXPECT_FALSE(summary.completed);
-  EXPECT_EQ(summary.failedStep, StartupSequence::Step::Player);
-  EXPECT_NE(summary.error.find("player record"), std::string::npos) << summary.error;
+  EXPECT_TRUE(summary.completed);
+  EXPECT_FALSE(summary.failedStep.has_value());
   EXPECT_FALSE(summary.restoredSession);
   EXPECT_TRUE(summary.newAccount);
   EXPECT_EQ(world->Server().RequestCount(op::AuthenticateCustom), 1);
@@ -214,15 +209,16 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
 
   EXPECT_TRUE(summary.serverTime.has_value());
   EXPECT_TRUE(summary.configurationSynced);
-  EXPECT_FALSE(summary.playerLoaded);
+  EXPECT_TRUE(summary.playerLoaded);
+  EXPECT_TRUE(PlayerData::IsInitialized);
   // The clock was synced before anything read it.
   EXPECT_EQ(log.Count("serverSyncedTime is not init!!!"), 0);
 
-  // One line per step, in order (the clock before the master data), then the failure; no
+  // One line per step, in order (the clock before the master data), then the summary; no
   // credential in any of them.
   const std::vector<std::string> starts = {"Remote configuration:", "Sign-in: new guest account", "Socket: connected",
                                            "Server time:", "Master data:", "Game database: 31 containers of 7 load groups",
-                                           "Server configuration: synced", "Start-up failed at the player step: "};
+                                           "Server configuration: synced", "Player: loaded", "Start-up complete: "};
   ASSERT_EQ(lines.size(), starts.size());
   for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
   const gs::Session session = *NakamaService::session();
@@ -284,10 +280,10 @@ TEST_F(StartupSequenceTest, ASavedSessionWhoseIdentityIsGoneLeadsToANewSignIn) {
   lv::engine::File::WriteAllText(dataDir.Path() / "world" / "identity" / "users.json", "{ not json");
 
   Start();
-  EXPECT_FALSE(RunSequence());
+  EXPECT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
   const StartupSequence::Summary& summary = sequence->summary();
-  // Past the sign-in: a new guest signed in, as the title does when the restore fails this way.
-  EXPECT_EQ(summary.failedStep, StartupSequence::Step::Player) << summary.error;
+  // A new guest signed in, as the title does when the restore fails this way, and loaded.
+  EXPECT_FALSE(summary.failedStep.has_value()) << summary.error;
   EXPECT_FALSE(summary.restoredSession);
   EXPECT_EQ(summary.abandonedRestore, "FirebaseCurrentUserNotFound");
   EXPECT_TRUE(Printed("Sign-in: the saved session could not be restored (FirebaseCurrentUserNotFound); signing in anew"));
@@ -300,7 +296,7 @@ TEST_F(StartupSequenceTest, ASavedSessionWhoseIdentityIsGoneLeadsToANewSignIn) {
 
   // The next start restores the new session: the client never stays stuck on the lost identity.
   Start();
-  EXPECT_FALSE(RunSequence());
+  EXPECT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
   EXPECT_TRUE(sequence->summary().restoredSession);
   EXPECT_EQ(NetworkService::GetMainPlayerUserId(), secondUserId);
 }
@@ -335,7 +331,7 @@ TEST_F(StartupSequenceTest, AGraphicBoardShippedActiveKeepsItsCachedMedia) {
   lv::engine::File::WriteAllText(cache / "gb_fishing_2406.mp4", "video");
   Start();
   lv::test::LogCapture log;
-  EXPECT_FALSE(RunSequence());  // the new account's player has no records
+  EXPECT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
   ASSERT_TRUE(GameDatabase::Instance().isInitialized());
   EXPECT_EQ(log.Count("serverSyncedTime is not init!!!"), 0);
   EXPECT_TRUE(std::filesystem::exists(cache / "gb_town_square.png"));
@@ -369,7 +365,7 @@ TEST_F(StartupSequenceTest, AFailedStepPrintsItsErrorAndStopsTheRun) {
          fault.code = 3;  // not retried
          w.Server().InjectFault(gs::RpcOperation("now"), fault);
        },
-       StartupSequence::Step::ServerTime, "clock broken"},
+       StartupSequence::Step::ServerTime, "the server's clock did not answer with a time"},
   };
   // Each case has its own world; none saves a session.
   int index = 0;

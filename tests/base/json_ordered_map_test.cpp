@@ -153,5 +153,32 @@ TEST(OrderedMap, NullValuesKeepTheirKey) {
   EXPECT_EQ(m.At("a"), 0);
 }
 
+// A read of a map with text keys fills it in source order and indexes it once, also when a value
+// fails part way: every key read so far is found through the index afterwards, and a later change
+// keeps the index right.
+TEST(OrderedMap, AReadMapIsIndexedAlsoWhenAValueFails) {
+  for (const int entries : {3, 40, 300}) {
+    SCOPED_TRACE(entries);
+    std::string text = "{";
+    for (int i = 0; i < entries; ++i) text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    const std::string good = text + "}";
+    const auto m = Parse<OrderedMap<std::string, std::int32_t>>(good);
+    ASSERT_EQ(m.size(), static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) EXPECT_EQ(m.At("k" + std::to_string(i)), i);
+    EXPECT_EQ(m.Find("k" + std::to_string(entries)), nullptr);
+
+    OrderedMap<std::string, std::int32_t> partial;
+    EXPECT_EQ(ErrorOf([&] { ParseInto(text + R"(,"bad":"x","after":1})", partial); }), "bad: expected integer");
+    EXPECT_EQ(partial.size(), static_cast<std::size_t>(entries) + 1);
+    for (int i = 0; i < entries; ++i) EXPECT_EQ(partial.At("k" + std::to_string(i)), i);
+    EXPECT_EQ(partial.At("bad"), 0);
+    EXPECT_EQ(partial.Find("after"), nullptr);
+    partial.Set("after", 7);
+    EXPECT_TRUE(partial.Remove("k0"));
+    EXPECT_EQ(partial.At("after"), 7);
+    EXPECT_EQ(partial.Find("k0"), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace lv::json

@@ -4,7 +4,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
-#include "support/content_parts_fixture.hpp"
+#include "support/game/content_parts_fixture.hpp"
 #include "support/log_capture.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
-#include "support/content_parts_fixture.hpp"
+#include "support/game/content_parts_fixture.hpp"
 #include "support/log_capture.hpp"
 
 namespace {

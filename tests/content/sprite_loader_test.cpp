@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/content_parts_fixture.hpp"
+#include "support/game/content_parts_fixture.hpp"
 
 namespace {
 

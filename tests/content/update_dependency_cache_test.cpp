@@ -8,7 +8,7 @@
 #include "base/regex.hpp"
 #include "engine/file_io.hpp"
 #include "services/content/content_errors.hpp"
-#include "support/content_parts_fixture.hpp"
+#include "support/game/content_parts_fixture.hpp"
 #include "support/log_capture.hpp"
 
 namespace {

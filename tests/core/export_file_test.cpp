@@ -14,7 +14,6 @@
 #include "base/date_time.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "engine/gallery.hpp"
 #include "engine/texture.hpp"
 #include "support/engine_fixture.hpp"
@@ -36,7 +35,6 @@ class ExportFileTest : public lv::test::EngineFixture {
     NativeGallery::ResetForTests();
     lv::engine::RenderTexture::ResetForTests();
     SceneNavigator::ResetForTests();
-    NetworkUiHooks::ResetForTests();
     SceneNavigator::InstallHooks();
     LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
       if (key == "popup_save_success") return "Saved to your gallery";
@@ -50,7 +48,6 @@ class ExportFileTest : public lv::test::EngineFixture {
     ExportFile::SetClockForTests({});
     LocalizationHooks::ResetForTests();
     SceneNavigator::ResetForTests();
-    NetworkUiHooks::ResetForTests();
     NativeGallery::ResetForTests();
     lv::engine::RenderTexture::ResetForTests();
   }
@@ -83,8 +80,8 @@ TEST_F(ExportFileTest, ASuccessfulSaveClosesTheNodeThenShowsTheSuccessPopup) {
     order.push_back(SceneNavigator::CurrentNode() + (SceneNavigator::IsPopupShowing() ? " + popup" : ""));
   });
   EXPECT_EQ(order, (std::vector<std::string>{"Base + popup"})) << "the completion runs after both";
-  ASSERT_EQ(SceneNavigator::Popups().size(), 1u);
-  const UIAlertPopupData& popup = SceneNavigator::Popups().front();
+  ASSERT_EQ(SceneNavigator::AlertPopup().ShowCount(), 1u);
+  const UIAlertPopupData& popup = SceneNavigator::AlertPopup().alertPopupData();
   EXPECT_EQ(popup.message, "Saved to your gallery");
   EXPECT_EQ(popup.confirm, "OK");
   EXPECT_TRUE(SceneNavigator::ConfirmPopup());
@@ -97,18 +94,22 @@ TEST_F(ExportFileTest, AFailedSaveOnlyClosesTheNode) {
   ExportFile::ExportPngImage(SmallPng(), [&] { ++completions; });
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
-  EXPECT_TRUE(SceneNavigator::ShownPopups().empty());
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
   EXPECT_FALSE(std::filesystem::exists(Album()));
 }
 
-TEST_F(ExportFileTest, ANodeUnderAShowingPopupStaysOpenAndTheSuccessPopupWaitsBehind) {
+TEST_F(ExportFileTest, ANodeUnderAShowingPopupStaysOpenAndTheSuccessPopupReplacesIt) {
   UIAlertPopupData earlier;
   earlier.message = "Sticker applied";
   SceneNavigator::ShowMessagePopup(earlier);
   ExportFile::ExportPngImage(SmallPng());
   EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode");
-  ASSERT_EQ(SceneNavigator::Popups().size(), 2u);
-  EXPECT_EQ(SceneNavigator::Popups().back().message, "Saved to your gallery");
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 2u);
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Saved to your gallery");
+  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  EXPECT_FALSE(SceneNavigator::IsPopupShowing()) << "nothing waits behind the answered alert";
+  SceneNavigator::CloseCurrentNode();
+  EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
 }
 
 TEST_F(ExportFileTest, AFailingNavigatorIsLoggedAndTheCompletionStillRuns) {
@@ -118,15 +119,15 @@ TEST_F(ExportFileTest, AFailingNavigatorIsLoggedAndTheCompletionStillRuns) {
   ExportFile::ExportImage(SmallPng(), "Lumaville", "x.png", [&] { ++completions; });
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(log.Contains("navigator is gone"));
-  EXPECT_TRUE(SceneNavigator::ShownPopups().empty());
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(ExportFileTest, WithoutANavigatorTheSuccessPopupIsReportedInTheLog) {
   NavigationHooks::ResetForTests();
-  NetworkUiHooks::SetAlertPopupPresenter(nullptr);
   lv::test::LogCapture log;
   ExportFile::OnSaveImageSucess(true);
-  EXPECT_TRUE(log.Contains("Saved to your gallery"));
+  EXPECT_TRUE(log.Contains("No navigator to show the popup: Saved to your gallery"));
+  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
 }
 
 TEST_F(ExportFileTest, TheRenderedPictureHasTheRequestedSizeAndAlphaAndTheCameraIsLeftAsBefore) {

@@ -18,9 +18,10 @@
 #include "data/master_data_hooks.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/text_asset_loader.hpp"
-#include "memory_text_assets.hpp"
 #include "engine/tasks.hpp"
+#include "memory_text_assets.hpp"
 #include "support/task_fixture.hpp"
+#include "support/game/test_texts.hpp"
 
 namespace Lumaville::test {
 
@@ -38,6 +39,7 @@ class ContainerFixture : public lv::test::TaskFixture {
     MasterDataHooks::ResetForTests();
     PlayerStateHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
+    lv::test::UseTexts();
     TimeUtils::ResetForTests();
   }
 

@@ -113,6 +113,49 @@ TEST_F(DataStorageVersionHelperTest, HashIsExactCaseUppercaseHexOfTheStoredBytes
   EXPECT_THROW((void)missing.CompareHash(hash), lv::CryptoError);
 }
 
+// One read of the file answers both questions: the hash compared as CompareHash compares it (and
+// logged the same way), and the bundle only when it matches; a matching file that does not
+// decrypt gives no bundle after the usual line.
+TEST_F(DataStorageVersionHelperTest, OneReadComparesTheHashAndGivesTheBundle) {
+  const std::string path = PathOf("masterdata");
+  DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(kBundle, path);
+  const std::string hash = DataStorageVersionHelper::GetHashOf(std::filesystem::path(path));
+  std::string lower = hash;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const DataStorageVersionHelper helper(path);
+  struct Case {
+    const char* name;
+    std::optional<std::string> remote;
+    bool equal;
+  };
+  const std::vector<Case> cases = {
+      {"published hash", hash, true}, {"lowercase", lower, false}, {"none", std::nullopt, false}, {"empty", "", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lv::test::LogCapture log;
+    const DataStorageVersionHelper::CachedBundle cached = helper.CompareHashAndRead(c.remote);
+    EXPECT_EQ(cached.isEqual, c.equal);
+    EXPECT_EQ(cached.isEqual, helper.CompareHash(c.remote));
+    EXPECT_EQ(log.Count(" (local) vs (remote), isEqual: "), 2);
+    if (c.equal) {
+      ASSERT_TRUE(cached.bundle.has_value());
+      EXPECT_EQ(*cached.bundle, *helper.ReadLocalMasterdata());
+    } else {
+      EXPECT_FALSE(cached.bundle.has_value());
+    }
+  }
+
+  DataStorageVersionHelper::WriteLocalMasterdata("not base64!", path);
+  const std::string badHash = DataStorageVersionHelper::GetHashOf(std::filesystem::path(path));
+  lv::test::LogCapture log;
+  const DataStorageVersionHelper::CachedBundle bad = helper.CompareHashAndRead(badHash);
+  EXPECT_TRUE(bad.isEqual);
+  EXPECT_FALSE(bad.bundle.has_value());
+  EXPECT_EQ(log.Count("Decrpytion failed... "), 1);
+
+  EXPECT_ANY_THROW((void)DataStorageVersionHelper(PathOf("nothing-here")).CompareHashAndRead(hash));
+}
+
 TEST_F(DataStorageVersionHelperTest, CorruptFilesReadAsAClearFailure) {
   const std::string good = DataStorageVersionHelper::EncryptData(lv::AsBytes(kBundle));
   lv::Bytes cipher = lv::Base64Decode(good);

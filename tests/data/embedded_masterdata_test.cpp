@@ -116,7 +116,7 @@ TEST_F(EmbeddedMasterdataTest, RefusedValuesOfALaterLoadLeaveTheEarlierTablesWho
     storage_.Put(c.key, c.value, "v" + std::to_string(version++));
     GameDatabase::NewMasterdataLoaded = true;
     EXPECT_FALSE(Load());
-    EXPECT_EQ(GameDatabaseHooks::RecordedAlerts().back().message, "T:system_init_remote_data_error");
+    EXPECT_EQ(RecordedAlerts().back().message, "T:system_init_remote_data_error");
 
     EXPECT_EQ(Db().StaminaAndExpDataContainer().LevelDatas().size(), 11u);
     EXPECT_NE(Db().StaminaAndExpDataContainer().GetJobLevelData("car_0001", 20), nullptr);

@@ -19,7 +19,6 @@
 
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
-#include "core/localization_hooks.hpp"
 #include "data/configuration_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -27,6 +26,8 @@
 #include "data/text_asset_loader.hpp"
 #include "engine/tasks.hpp"
 #include "support/task_fixture.hpp"
+#include "support/game/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {
 
@@ -154,9 +155,13 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
       recorded->events.emplace_back(std::string(type), seconds);
     });
     ConfigStorage::SetReader([recorded](std::string, std::string, std::string) { return FakeConfigRead(recorded); });
-    LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
-      if (key == "system_init_data_error") return "Data error {0}";
-      return "T:" + std::string(key);
+    auto texts = lv::test::MarkedTexts(
+        {"system_init_remote_data_error", "title_error_popup", "game_setting_return_to_title"}, "T:");
+    texts.emplace("system_init_data_error", "Data error {0}");
+    lv::test::UseTexts(std::move(texts));
+    // Every alert the database shows, in order.
+    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
+      if (shown) alerts_.push_back(*shown);
     });
   }
   ~GameDatabaseFixture() override {
@@ -170,7 +175,8 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
     MasterdataChecker::ResetForTests();
     ConfigStorage::SetReader(nullptr);
     Config::Reset();
-    LocalizationHooks::ResetForTests();
+    lv::test::ResetTexts();
+    SceneNavigator::ResetForTests();
     GameDatabase::NewMasterdataLoaded = false;
   }
 
@@ -195,9 +201,13 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   GameDatabase& Db() { return GameDatabase::Instance(); }
 
+  // The alerts shown in the alert popup, oldest first.
+  const std::vector<UIAlertPopupData>& RecordedAlerts() const { return alerts_; }
+
   FakeStorage storage_;
   Recorded recorded_;
   std::shared_ptr<MasterdataChecker> checker_;
+  std::vector<UIAlertPopupData> alerts_;
 };
 
 }  // namespace Lumaville::test

@@ -77,7 +77,7 @@ TEST_F(GameDatabaseTest, LoadReadsEachGroupOnceConvertsAndHandsEverythingOver) {
   EXPECT_FALSE(Db().StickerBookDataContainer().storageData()->books.empty());
   EXPECT_EQ(recorded_.syncs, 1);
   EXPECT_TRUE(Config::ClubRenameCost().has_value());
-  EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
+  EXPECT_TRUE(RecordedAlerts().empty());
 }
 
 TEST_F(GameDatabaseTest, FailedReadInAnyGroupStopsTheReadsAndTheRetryLoadsEverything) {
@@ -87,6 +87,7 @@ TEST_F(GameDatabaseTest, FailedReadInAnyGroupStopsTheReadsAndTheRetryLoadsEveryt
     SCOPED_TRACE(group);
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
+    alerts_.clear();
     FakeStorage* storage = &storage_;
     GameDatabaseHooks::SetStorageReader(
         [storage](std::vector<StorageObjectId> ids) { return FakeRead(storage, std::move(ids)); });
@@ -101,7 +102,7 @@ TEST_F(GameDatabaseTest, FailedReadInAnyGroupStopsTheReadsAndTheRetryLoadsEveryt
     EXPECT_FALSE(Db().isInitialized());
     EXPECT_EQ(log.Count("Convert Json storage"), 0);
     EXPECT_TRUE(recorded_.progress.empty());
-    auto alerts = GameDatabaseHooks::RecordedAlerts();
+    auto alerts = RecordedAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].message, "T:system_init_remote_data_error");
     EXPECT_EQ(alerts[0].title, "T:title_error_popup");
@@ -200,7 +201,7 @@ TEST_F(GameDatabaseTest, ConversionFailureFailsTheLoadAndTheRetryConvertsEveryOb
   EXPECT_TRUE(log.Contains("Convert Json storage failed: Static.Crafts - "));
   EXPECT_EQ(log.Count("Initialize storage"), 0);
   EXPECT_TRUE(recorded_.progress.empty());
-  auto alerts = GameDatabaseHooks::RecordedAlerts();
+  auto alerts = RecordedAlerts();
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].message, "T:system_init_remote_data_error");
   EXPECT_TRUE(GameDatabase::storageInit.empty());
@@ -226,6 +227,7 @@ TEST_F(GameDatabaseTest, FailingContainerCallbacksFailTheLoadHoweverManyFailAtOn
     SCOPED_TRACE(nullKeys.size());
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
+    alerts_.clear();
     FakeStorage* storage = &storage_;
     GameDatabaseHooks::SetStorageReader(
         [storage](std::vector<StorageObjectId> ids) { return FakeRead(storage, std::move(ids)); });
@@ -238,7 +240,7 @@ TEST_F(GameDatabaseTest, FailingContainerCallbacksFailTheLoadHoweverManyFailAtOn
     EXPECT_TRUE(log.Contains("Initialize storage failed: Static." + nullKeys[0] + " - "));
     EXPECT_TRUE(log.Contains("Something is wrong with InitializeContainers Static - " + nullKeys[0]));
     EXPECT_FALSE(Db().isInitialized());
-    auto alerts = GameDatabaseHooks::RecordedAlerts();
+    auto alerts = RecordedAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].message, "T:system_init_remote_data_error");
   }
@@ -255,6 +257,7 @@ TEST_F(GameDatabaseTest, InitAsyncFailurePopsUpTheFourDigitCountAndStops) {
     SCOPED_TRACE(c.name);
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
+    alerts_.clear();
     FakeStorage* storage = &storage_;
     GameDatabaseHooks::SetStorageReader(
         [storage](std::vector<StorageObjectId> ids) { return FakeRead(storage, std::move(ids)); });
@@ -276,7 +279,7 @@ TEST_F(GameDatabaseTest, InitAsyncFailurePopsUpTheFourDigitCountAndStops) {
     LogCapture log;
     EXPECT_FALSE(Load());
     // The configuration container is the 21st in load order: 20 were initialised before it.
-    auto alerts = GameDatabaseHooks::RecordedAlerts();
+    auto alerts = RecordedAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].message, "Data error 0020");
     EXPECT_FALSE(alerts[0].canClose);
@@ -308,17 +311,16 @@ TEST_F(GameDatabaseTest, RestartPopupIsShownFromTheMainThreadQueue) {
   ASSERT_TRUE(TickUntilReal([&task] { return task.IsCompleted(); }));
   EXPECT_FALSE(task.GetResult());
   // Posted through the dispatcher: shown in the next tick, not inside the load.
-  EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
-  std::vector<GameDatabaseAlert> shown;
-  GameDatabaseHooks::SetAlertPresenter([&shown](const GameDatabaseAlert& alert) { shown.push_back(alert); });
+  EXPECT_TRUE(RecordedAlerts().empty());
   int restarts = 0;
   GameDatabaseHooks::SetGameRestarter([&restarts] { ++restarts; });
   Tick();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].message, "T:system_init_remote_data_error");
-  shown[0].OnConfirm();
+  ASSERT_EQ(RecordedAlerts().size(), 1u);
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "T:system_init_remote_data_error");
+  EXPECT_FALSE(SceneNavigator::DismissPopup()) << "the restart popup cannot be closed";
+  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
   EXPECT_EQ(restarts, 1);
-  EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
+  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
 }
 
 TEST_F(GameDatabaseTest, InitialisedDatabaseLoadsAgainOnlyWhenNewMasterdataCame) {

@@ -11,6 +11,8 @@
 
 #include "core/color_utils.hpp"
 #include "core/operation_errors.hpp"
+#include "support/game/test_texts.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 namespace {
@@ -24,10 +26,12 @@ class ItemUtilsTest : public ::testing::Test {
   void SetUp() override {
     ItemUtils::ResetForTests();
     ColorUtils::ClearCache();
+    lv::test::UseTexts();
   }
   void TearDown() override {
     ItemUtils::ResetForTests();
     ColorUtils::ClearCache();
+    lv::test::ResetTexts();
   }
 
   // Installs a reader over `files` that counts the reads of each key.
@@ -90,7 +94,10 @@ TEST_F(ItemUtilsTest, ItemNamesInTierColour) {
   EXPECT_EQ(ItemUtils::GetItemNameTextWithColorTier("", 2), "<color=#5585e5></color>");
   EXPECT_EQ(ItemUtils::GetItemNameTextWithColorTier("x", 42), "<color=#cccccc>[x]</color>");
 
-  ItemUtils::SetItemNameLookup([](std::string_view id) { return "name of " + std::string(id); });
+  // The names come from the localization's item name table.
+  const auto names = lv::test::MarkedTexts({"cht10001__", "fob00001__"}, "name of ");
+  LocalizationSystem::SetTable(lv::engine::SystemLanguage::English, LocalizationType::ItemName, names);
+  LocalizationSystem::SetTable(lv::engine::SystemLanguage::Thai, LocalizationType::ItemName, names);
   EXPECT_EQ(ItemUtils::GetItemNameTextWithColorTier("cht10001__", 8), "<color=#f400c6>name of cht10001__</color>");
 
   struct Master {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/data_storage_version_helper.hpp"
+#include "data/json_conventions.hpp"
 #include "engine/file_io.hpp"
 #include "support/temp_data_dir.hpp"
 
@@ -100,6 +101,50 @@ TEST_F(MasterdataBundleTest, RefusesBadFilesAndNames) {
 
   EXPECT_THROW((void)MasterdataBundle::FromBytes(lv::AsBytes(std::string_view(R"([{"collection":1}])"))),
                lv::json::JsonError);
+}
+
+// Every bundle text reads as the record layer's general rules read it: the published form straight
+// into entries, and anything else (nulls, other kinds, repeated members, bad JSON) with the same
+// entries or the same error as before.
+TEST_F(MasterdataBundleTest, BytesReadAsTheGeneralRulesReadThem) {
+  const std::vector<std::string> texts = {
+      R"([{"collection":"Static","key":"Npcs","value":"[{\"id\":\"npc01\"}]"}])",
+      "\xEF\xBB\xBF" R"([{"key":"A","collection":"Static","value":"{}"} , ])",
+      R"([{"collection":"S","extra":{"deep":[1,{"x":null}],"s":"t"},"n":3,"key":"K","value":"\u00e9\n\"q\""}])",
+      R"([{"value":"v"},{}])",
+      R"(/* a comment */ [{"collection":"S","key":"K","value":"v"}] // done)",
+      R"([])",
+      R"(null)",
+      R"([null,{"collection":"S","key":"K","value":"v"}])",
+      R"([{"collection":null,"key":"K","value":"v"}])",
+      R"([{"collection":"S","key":"K","value":"v","key":"L"}])",
+      R"([{"collection":"S","key":3,"value":"v"}])",
+      R"([{"collection":"S","key":"K","value":{"a":1}}])",
+      R"(["text"])",
+      R"({"collection":"S"})",
+      R"([{"collection":"S","key":"K","value":"v"})",
+      R"([{"collection":"S","key":"K","value":"v"}] trailing)",
+      "[{\"collection\":\"S\",\"key\":\"\xC3\x28\",\"value\":\"v\"}]",
+  };
+  for (const std::string& text : texts) {
+    const lv::ByteSpan bytes = lv::AsBytes(text);
+    std::optional<std::vector<SubStorageData>> expected;
+    std::string expectedError;
+    try {
+      expected = JsonBytesUtility::Deserialize<std::vector<SubStorageData>>(bytes);
+    } catch (const lv::json::JsonError& error) {
+      expectedError = error.what();
+    }
+    std::optional<std::vector<SubStorageData>> got;
+    std::string gotError;
+    try {
+      got = MasterdataBundle::FromBytes(bytes);
+    } catch (const lv::json::JsonError& error) {
+      gotError = error.what();
+    }
+    EXPECT_EQ(got, expected) << text;
+    EXPECT_EQ(gotError, expectedError) << text;
+  }
 }
 
 }  // namespace Lumaville::masterdata_bundle_test

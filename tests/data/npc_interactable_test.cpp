@@ -19,6 +19,7 @@
 #include "engine/paths.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_data_dir.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -88,7 +89,11 @@ TEST_F(NpcTest, RelationshipStepsAndGreetings) {
   Load();
   // Without the localization's greeting table a greeting shows as a missing key.
   EXPECT_EQ(npc_.GetCurrentRelationshipDialog("r1", 12), "[r1_10]");
-  MasterDataHooks::SetNpcGreetingLookup([](std::string_view key) { return "hello " + std::string(key); });
+  // The greetings come from the localization's NPC greeting table, not the default one.
+  const auto greetings = lv::test::MarkedTexts({"r1_0", "r1_10", "r1_30"}, "hello ");
+  lv::test::UseTexts(lv::test::MarkedTexts({"r1_0", "r1_10", "r1_30"}, "default table "));
+  LocalizationSystem::SetTable(lv::engine::SystemLanguage::English, LocalizationType::NpcGreeting, greetings);
+  LocalizationSystem::SetTable(lv::engine::SystemLanguage::Thai, LocalizationType::NpcGreeting, greetings);
   struct Case {
     std::int32_t points;
     std::int32_t currentPoint;

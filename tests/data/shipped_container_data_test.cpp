@@ -216,7 +216,7 @@ TEST_F(ShippedDatabaseTest, TheShippedBundleLoadsAndTheContainersAnswerFromIt) {
   }
   UseBundle(bundle);
   ASSERT_TRUE(Load());
-  EXPECT_TRUE(GameDatabaseHooks::RecordedAlerts().empty());
+  EXPECT_TRUE(RecordedAlerts().empty());
 
   GameDatabase& db = Db();
   EXPECT_FALSE(db.StickerBookDataContainer().GetReleaseAlbums().empty());

@@ -175,8 +175,7 @@ TEST_F(LeaderboardTest, MasterRecordsOnePerPrototypeCopiedFromTheRecordUnderThei
 }
 
 TEST_F(LeaderboardTest, DurationLineOnlyForPeriodicBoardsWithBothDates) {
-  LocalizationHooks::SetTextLookup(
-      [](std::string_view key) { return key == "unit_title_duration" ? "Duration" : "?"; });
+  lv::test::UseTexts({{"unit_title_duration", "Duration"}});
   LeaderboardDataContainer boards;
   ASSERT_TRUE(Deliver(boards, "LeaderboardPrototypes", kBoards));
   ASSERT_TRUE(Await(boards.InitAsync()));

@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/localization_hooks.hpp"
 #include "core/main_game_message.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "engine/tasks.hpp"
 #include "net/request_road_fixture.hpp"
 #include "services/crash/local_crash_reporter.hpp"
 #include "services/device/reachability.hpp"
 #include "services/gameserver/errors.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace {
 
@@ -28,7 +27,7 @@ using Lumaville::MainGameMessageState;
 using Lumaville::NakamaService;
 using Lumaville::NetworkEnvironment;
 using Lumaville::NetworkRequestExecute;
-using Lumaville::NetworkUiHooks;
+using Lumaville::SceneNavigator;
 using Lumaville::ResponseData;
 using Lumaville::ResponseErrorType;
 using Lumaville::UIAlertPopupData;
@@ -196,13 +195,22 @@ class ErrorClassificationTest : public lv::test::RequestRoadFixture {
 
   // The texts, the item names, the device and crash fakes and the popup record every case reads.
   void InstallFakes() {
-    Lumaville::LocalizationHooks::SetTextLookup(
-        [](std::string_view key) { return "[" + std::string(key) + ":{0}]"; });
-    NetworkEnvironment::SetItemNameLookup(
-        [](std::string_view id) { return "name of " + std::string(id); });
+    // Every text the classification shows, as "[key:{0}]"; the locked item's name from the
+    // item name table.
+    lv::test::UseTexts(lv::test::MarkedTexts({"account_banned", "alert_panel_not_update", "cancel", "cannot_find_user_id",
+                          "club_create_error_name", "create_name_used_popup", "error_inventory",
+                          "error_network_message", "error_redeem", "game_disconnected", "game_setting_return_to_title",
+                          "inventory_full", "item_locked_specific", "network_request_ask_to_retry", "ok",
+                          "request_failed", "request_failed_unknown_reason", "server_unavailable", "title_error_popup"},
+                         "[", ":{0}]"));
+    const auto itemNames = lv::test::MarkedTexts({"abc12345__"}, "name of ");
+    Lumaville::LocalizationSystem::SetTable(lv::engine::SystemLanguage::English, Lumaville::LocalizationType::ItemName,
+                                            itemNames);
+    Lumaville::LocalizationSystem::SetTable(lv::engine::SystemLanguage::Thai, Lumaville::LocalizationType::ItemName,
+                                            itemNames);
     NetworkEnvironment::SetReachability(reachability);
     NetworkEnvironment::SetCrashReporter(crash);
-    NetworkUiHooks::SetAlertPopupPresenter([this](const UIAlertPopupData* shown) {
+    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) shownMessages.push_back(shown->message);
     });
   }
@@ -250,12 +258,12 @@ TEST_F(ErrorClassificationTest, EveryRuleOfTheChain) {
     lv::test::LogCapture log;
     auto task = Run(row);
     const bool asked = DriveUntilPopup(task) &&
-                       NetworkUiHooks::AlertPopupData().message.find("network_request_ask_to_retry") !=
+                       SceneNavigator::AlertPopup().alertPopupData().message.find("network_request_ask_to_retry") !=
                            std::string::npos;
     EXPECT_EQ(asked, row.popup == Popup::Question);
     if (asked) {
-      EXPECT_FALSE(NetworkUiHooks::IsCloseVisible());
-      EXPECT_TRUE(NetworkUiHooks::PressCancel());
+      EXPECT_FALSE(SceneNavigator::AlertPopup().IsCloseVisible());
+      EXPECT_TRUE(SceneNavigator::CancelPopup());
     }
     ASSERT_TRUE(Drive(task));
     const auto data = task.GetResult();
@@ -278,7 +286,7 @@ TEST_F(ErrorClassificationTest, EveryRuleOfTheChain) {
     if (row.expected == ResponseErrorType::ExceptionIgnore) {
       EXPECT_TRUE(log.Contains("rpc falls into error exception list: "));
     }
-    EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+    EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
   }
 }
 
@@ -327,8 +335,8 @@ TEST_F(ErrorClassificationTest, SocketErrorsAndClosesReachTheMainThread) {
   EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Error);
   // Its one button restarts the game.
   int restarts = 0;
-  NetworkUiHooks::SetGameRestarter([&restarts] { ++restarts; });
-  EXPECT_TRUE(NetworkUiHooks::PressConfirm());
+  SceneNavigator::SetGameRestarter([&restarts] { ++restarts; });
+  EXPECT_TRUE(SceneNavigator::ConfirmPopup());
   EXPECT_EQ(restarts, 1);
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/network_ui_hooks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/main_game_match_manager.hpp"
@@ -17,6 +16,7 @@
 #include "request_road_fixture.hpp"
 #include "services/gameserver/socket.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace {
 
@@ -24,7 +24,7 @@ namespace gs = lv::services::gameserver;
 using Lumaville::NakamaService;
 using Lumaville::NakamaSocket;
 using Lumaville::NetworkService;
-using Lumaville::NetworkUiHooks;
+using Lumaville::SceneNavigator;
 
 class NakamaSocketTest : public lv::test::RequestRoadFixture {
  protected:
@@ -44,16 +44,6 @@ class NakamaSocketTest : public lv::test::RequestRoadFixture {
   }
 
   static NakamaService& Service() { return NetworkService::nakamaService(); }
-
-  template <class T>
-  T Await(lv::engine::Task<T> task) {
-    EXPECT_TRUE(Drive(task));
-    if constexpr (std::is_void_v<T>) {
-      task.GetResult();
-    } else {
-      return task.GetResult();
-    }
-  }
 
   void Connect() {
     ASSERT_TRUE(Await(NetworkService::ReconnectSocket()));
@@ -95,7 +85,7 @@ TEST_F(NakamaSocketTest, ConnectsOnceAndClosesWithoutTakingItForALoss) {
   EXPECT_FALSE(Service().nakamaSocket().IsSetOnClose());
   EXPECT_EQ(closedEvents, 0);
   EXPECT_EQ(logouts, 0);
-  EXPECT_FALSE(NetworkUiHooks::IsAlertPopupShowing());
+  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
 
   // Resume: the connect proceeds at once and the close handler is subscribed again.
   Connect();
@@ -116,7 +106,7 @@ TEST_F(NakamaSocketTest, TheQueuedCloseOfAFormerConnectionIsNotTakenForALossOfTh
   EXPECT_TRUE(socket.IsSetOnClose());
   EXPECT_EQ(closedEvents, 0);
   EXPECT_EQ(logouts, 0);
-  EXPECT_FALSE(NetworkUiHooks::IsAlertPopupShowing());
+  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
 
   // The new connection's own loss is still reported.
   server.DropConnections(session.UserId);
@@ -129,11 +119,11 @@ TEST_F(NakamaSocketTest, ALostConnectionLogsOutShowsThePopupAndWaitsForTheCleanC
   Connect();
   lv::test::LogCapture log;
   server.DropConnections(session.UserId);
-  TickUntilReal([this] { return closedEvents > 0 && NetworkUiHooks::IsAlertPopupShowing(); });
+  TickUntilReal([this] { return closedEvents > 0 && SceneNavigator::IsPopupShowing(); });
   EXPECT_EQ(logouts, 1);
   EXPECT_EQ(closedEvents, 1);
-  ASSERT_TRUE(NetworkUiHooks::IsAlertPopupShowing());
-  EXPECT_FALSE(NetworkUiHooks::AlertPopupData().canClose);
+  ASSERT_TRUE(SceneNavigator::IsPopupShowing());
+  EXPECT_FALSE(SceneNavigator::AlertPopup().alertPopupData().canClose);
   EXPECT_TRUE(log.Contains("Socket_Closed"));
 
   // What is sent while disconnected is reported as not sent.
@@ -162,12 +152,12 @@ TEST_F(NakamaSocketTest, ALostConnectionLogsOutShowsThePopupAndWaitsForTheCleanC
 TEST_F(NakamaSocketTest, NoSecondPopupWhileTheNoInternetPopupIsUp) {
   Connect();
   NetworkService::SetShowNoInternet(true);
-  const auto shownBefore = NetworkUiHooks::AlertPopupShowCount();
+  const auto shownBefore = SceneNavigator::AlertPopup().ShowCount();
   server.DropConnections(session.UserId);
   TickUntilReal([this] { return closedEvents > 0; });
   for (int i = 0; i < 3; ++i) Tick();
   EXPECT_EQ(logouts, 1);
-  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), shownBefore);
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), shownBefore);
 }
 
 TEST_F(NakamaSocketTest, ARefusedConnectLeavesTheSocketClosedAndALaterOneStartsAtOnce) {
@@ -196,7 +186,7 @@ TEST_F(NakamaSocketTest, OnAClosedSocketEveryOperationReportsThatNothingWasSent)
   const auto written = Await(service.WriteMessageAsync("c1", "hello"));
   EXPECT_FALSE(written.Success);
   EXPECT_EQ(written.Result, std::nullopt);
-  EXPECT_FALSE(NetworkUiHooks::IsAlertPopupShowing());
+  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
 }
 
 TEST_F(NakamaSocketTest, WithoutACurrentPartyLeavingAndClosingFaultBeforeSending) {
@@ -229,9 +219,9 @@ TEST_F(NakamaSocketTest, MatchesChatStatusAndPartiesOnAConnectedSocket) {
   // A join that fails leaves the record as it was; the player is asked whether to try again when
   // the failure allows it.
   auto failedJoin = service.JoinMatchAsync("no-such-match");
-  if (DriveUntilPopup(failedJoin)) NetworkUiHooks::PressCancel();
+  if (DriveUntilPopup(failedJoin)) SceneNavigator::CancelPopup();
   EXPECT_FALSE(Await(std::move(failedJoin)));
-  NetworkUiHooks::HideAlertPopup();
+  SceneNavigator::HideAlertPopup();
   EXPECT_EQ(joined.MatchId(), second.Id);
 
   // A client-to-client message (type 0) is relayed to every presence.

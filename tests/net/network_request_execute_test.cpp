@@ -17,7 +17,7 @@ using Lumaville::eNetworkApi;
 using Lumaville::NakamaService;
 using Lumaville::NetworkRequestExecute;
 using Lumaville::NetworkService;
-using Lumaville::NetworkUiHooks;
+using Lumaville::SceneNavigator;
 using Lumaville::ResponseData;
 using Lumaville::ResponseErrorType;
 using Lumaville::NetworkEnvironment;
@@ -38,7 +38,7 @@ class NetworkRequestExecuteTest : public lv::test::RequestRoadFixture {
 
 TEST_F(NetworkRequestExecuteTest, ASucceedingRequestYieldsItsValueAndHidesTheOverlay) {
   std::vector<bool> overlay;
-  NetworkUiHooks::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
+  SceneNavigator::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
   auto task = ReadAccount();
   ASSERT_TRUE(Drive(task));
   const auto data = task.GetResult();
@@ -46,7 +46,7 @@ TEST_F(NetworkRequestExecuteTest, ASucceedingRequestYieldsItsValueAndHidesTheOve
   EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::None);
   EXPECT_EQ(data.Result.User.Id, session.UserId);
   EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
-  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(NetworkRequestExecuteTest, ARetryableFailureAsksAndCancelEndsWithTheFirstType) {
@@ -55,15 +55,15 @@ TEST_F(NetworkRequestExecuteTest, ARetryableFailureAsksAndCancelEndsWithTheFirst
   server.InjectFault(gs::operation::GetAccount, fault);
   auto task = ReadAccount();
   ASSERT_TRUE(DriveUntilPopup(task));
-  EXPECT_FALSE(NetworkUiHooks::IsCloseVisible());
-  EXPECT_EQ(NetworkUiHooks::AlertPopupData().message, "[network_request_ask_to_retry]");
-  ASSERT_TRUE(NetworkUiHooks::PressCancel());
+  EXPECT_FALSE(SceneNavigator::AlertPopup().IsCloseVisible());
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "[network_request_ask_to_retry]");
+  ASSERT_TRUE(SceneNavigator::CancelPopup());
   ASSERT_TRUE(Drive(task));
   const auto data = task.GetResult();
   EXPECT_FALSE(data.Success);
   EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::TaskCanceled);
   EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 }
 
 gs::Fault Fault(gs::FaultKind kind, int times = 1) {
@@ -95,9 +95,9 @@ TEST_F(NetworkRequestExecuteTest, ARowsAutomaticRetriesAreCountedAndWaitTheJitte
   EXPECT_EQ(server.RequestCount(gs::RpcOperation("config")), 3);
   EXPECT_GE(waited * 1000.0, static_cast<double>(first + second));
   // The rows' listener raised the loading panel; it went with the request.
-  EXPECT_GE(NetworkUiHooks::LoadingShowCount(), 1u);
-  EXPECT_FALSE(NetworkUiHooks::IsLoadingShown());
-  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+  EXPECT_GE(SceneNavigator::LoadingShowCount(), 1u);
+  EXPECT_FALSE(SceneNavigator::IsLoadingShown());
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(NetworkRequestExecuteTest, AKindWithoutARowRunsUnderTheGlobalRetriesAndLogsEach) {
@@ -116,7 +116,7 @@ TEST_F(NetworkRequestExecuteTest, AKindWithoutARowRunsUnderTheGlobalRetriesAndLo
                            std::to_string(second) + ">"));
   EXPECT_EQ(log.Count("about to retry count"), 2);
   // Spent retries: the restart popup, never a question (the kind allows no manual retry anyway).
-  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 1u);
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 1u);
   EXPECT_EQ(Lumaville::MainGameMessageState::CurrentMessage(), Lumaville::MainGameMessage::Error);
   EXPECT_TRUE(log.Contains("errorType: ExceededMaxRetry"));
 }
@@ -155,7 +155,7 @@ TEST_F(NetworkRequestExecuteTest, TheManualRetryRoad) {
     auto task = ReadAccount();
     ASSERT_TRUE(DriveUntilPopup(task));
     if (row.offlineAtCheck) reachability->Set(lv::services::device::NetworkReachability::NotReachable);
-    ASSERT_TRUE(row.answerOk ? NetworkUiHooks::PressConfirm() : NetworkUiHooks::PressCancel());
+    ASSERT_TRUE(row.answerOk ? SceneNavigator::ConfirmPopup() : SceneNavigator::CancelPopup());
     ASSERT_TRUE(Drive(task));
     const auto data = task.GetResult();
     EXPECT_EQ(data.Success, row.success);
@@ -164,29 +164,29 @@ TEST_F(NetworkRequestExecuteTest, TheManualRetryRoad) {
       EXPECT_EQ(data.Result.User.Id, session.UserId);
     }
     EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), row.requests);
-    EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), row.popups);
-    EXPECT_FALSE(NetworkUiHooks::IsLoadingShown());
-    EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+    EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), row.popups);
+    EXPECT_FALSE(SceneNavigator::IsLoadingShown());
+    EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
     EXPECT_EQ(NetworkService::IsShowNoInternet(), row.offlineAtCheck);
   }
 }
 
 TEST_F(NetworkRequestExecuteTest, TheManualRetryWaitsAndShowsTheLoadingPanel) {
   std::vector<std::pair<bool, double>> loading;  // (shown, virtual time)
-  NetworkUiHooks::SetLoadingPresenter(
+  SceneNavigator::SetLoadingPresenter(
       [this, &loading](bool shown) { loading.emplace_back(shown, clock_->Seconds()); });
   server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
   auto task = ReadAccount();
   ASSERT_TRUE(DriveUntilPopup(task));
   const double answeredAt = clock_->Seconds();
-  ASSERT_TRUE(NetworkUiHooks::PressConfirm());
+  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
   ASSERT_TRUE(Drive(task));
   EXPECT_TRUE(task.GetResult().Success);
   ASSERT_EQ(loading.size(), 2u);
   EXPECT_TRUE(loading[0].first);
   EXPECT_GE(loading[0].second - answeredAt, 0.3);  // after the 300 ms pause
   EXPECT_FALSE(loading[1].first);                  // and hidden at the end
-  EXPECT_FALSE(NetworkUiHooks::IsLoadingShown());
+  EXPECT_FALSE(SceneNavigator::IsLoadingShown());
 }
 
 TEST_F(NetworkRequestExecuteTest, AKindWithoutManualRetryNeverAsks) {
@@ -194,7 +194,7 @@ TEST_F(NetworkRequestExecuteTest, AKindWithoutManualRetryNeverAsks) {
   auto task = ReadAccount(eNetworkApi::UpdateAccountAsync);  // no row
   ASSERT_TRUE(Drive(task));
   EXPECT_EQ(task.GetResult().ResponseErrorType, ResponseErrorType::TaskCanceled);
-  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
   EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
 }
 
@@ -209,20 +209,20 @@ TEST_F(NetworkRequestExecuteTest, AQuestionThatCannotBeShownCompletesAsCancel) {
   const auto data = task.GetResult();
   EXPECT_FALSE(data.Success);
   EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::TaskCanceled);
-  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
   EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
   EXPECT_TRUE(log.Contains("The retry question cannot be shown"));
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 }
 
 TEST_F(NetworkRequestExecuteTest, AQuestionReplacedByAnotherPopupCompletesAsCancel) {
   server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
   auto task = ReadAccount();
   ASSERT_TRUE(DriveUntilPopup(task));
-  NetworkUiHooks::ShowMessagePopup("another popup", nullptr);
+  SceneNavigator::ShowMessagePopup("another popup", nullptr);
   ASSERT_TRUE(Drive(task));
   EXPECT_EQ(task.GetResult().ResponseErrorType, ResponseErrorType::TaskCanceled);
-  EXPECT_EQ(NetworkUiHooks::AlertPopupData().message, "another popup");
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "another popup");
   EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
 }
 
@@ -236,8 +236,8 @@ TEST_F(NetworkRequestExecuteTest, TheOverlayIsOneSwitchTheFirstToEndHidesIt) {
   ASSERT_TRUE(Drive(quick));
   EXPECT_TRUE(quick.GetResult().Success);
   EXPECT_FALSE(waiting.IsCompleted());
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
-  ASSERT_TRUE(NetworkUiHooks::PressCancel());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  ASSERT_TRUE(SceneNavigator::CancelPopup());
   ASSERT_TRUE(Drive(waiting));
 }
 
@@ -280,10 +280,10 @@ TEST_F(NetworkRequestExecuteTest, AFailingRenewalReachesTheCallerAfterTheOverlay
   server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
   auto task = ReadAccount();
   ASSERT_TRUE(DriveUntilPopup(task));
-  ASSERT_TRUE(NetworkUiHooks::PressConfirm());
+  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
   ASSERT_TRUE(Drive(task));
   EXPECT_THROW(task.GetResult(), std::runtime_error);
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
   EXPECT_FALSE(Executor().IsRestoringRefreshToken());
 }
 
@@ -323,7 +323,7 @@ TEST_F(NetworkRequestExecuteTest, AnIgnoredCancellationIsSuccessWithoutAValue) {
                                        "mail_delete : {}");
   ASSERT_TRUE(RunUntilCompleted(value));
   EXPECT_EQ(value.GetResult(), 0);
-  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(NetworkRequestExecuteTest, TheSessionFormGivesTheSessionOrNothing) {
@@ -342,6 +342,46 @@ TEST_F(NetworkRequestExecuteTest, TheSessionFormGivesTheSessionOrNothing) {
   auto failed = Executor().ExecuteSession(authenticate, NakamaService::GetApiConfig(eNetworkApi::AuthenticateCustomAsync));
   ASSERT_TRUE(Drive(failed));
   EXPECT_FALSE(failed.GetResult().has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The retry question is the navigator's one alert: however it is answered, nothing stays behind
+// to hold the node open.
+TEST_F(NetworkRequestExecuteTest, TheRetryQuestionAnsweredThroughAnyRoadLetsTheNodeClose) {
+  struct Road {
+    const char* name;
+    bool (*answer)();
+    bool success;
+  };
+  const Road roads[] = {
+      {"confirm", [] { return SceneNavigator::ConfirmPopup(); }, true},
+      {"cancel", [] { return SceneNavigator::CancelPopup(); }, false},
+      {"hidden from the code", [] {
+         SceneNavigator::HideAlertPopup();
+         return true;
+       },
+       false},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ResetHooks();
+    server.ClearFaults();
+    server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
+    SceneNavigator::OpenNode("Bag");
+    auto task = ReadAccount();
+    ASSERT_TRUE(DriveUntilPopup(task));
+    SceneNavigator::CloseCurrentNode();
+    ASSERT_EQ(SceneNavigator::CurrentNode(), "Bag") << "the question holds the node";
+    ASSERT_TRUE(road.answer());
+    ASSERT_TRUE(Drive(task));
+    EXPECT_EQ(task.GetResult().Success, road.success);
+    EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+    SceneNavigator::CloseCurrentNode();
+    EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
+  }
 }
 
 }  // namespace

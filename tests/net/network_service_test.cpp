@@ -13,7 +13,6 @@
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
 #include "core/main_game_message.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/network_service.hpp"
@@ -21,6 +20,8 @@
 #include "services/gameserver/local_server.hpp"
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
+#include "support/game/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace {
 
@@ -50,6 +51,12 @@ class NetworkServiceTest : public lv::test::TaskFixture {
     NetworkService::InstallStorageHooks();
     TimeUtils::ResetForTests();
     Config::Reset();
+    ResetScreens();
+  }
+  static void ResetScreens() {
+    Lumaville::SceneNavigator::ResetForTests();
+    Lumaville::MainGameMessageState::ResetForTests();
+    lv::test::UseTexts();
   }
   void TearDown() override {
     Lumaville::ConfigStorage::SetReader(nullptr);
@@ -57,6 +64,8 @@ class NetworkServiceTest : public lv::test::TaskFixture {
     NakamaService::Reset();
     TimeUtils::ResetForTests();
     Config::Reset();
+    ResetScreens();
+    lv::test::ResetTexts();
     TaskFixture::TearDown();
   }
 
@@ -81,10 +90,11 @@ class NetworkServiceTest : public lv::test::TaskFixture {
   NakamaService service;
 };
 
-TEST_F(NetworkServiceTest, SyncServerTimeSetsTheClock) {
+// The "now" procedure answers in the reply envelope; its "data" is the server's clock as a text.
+TEST_F(NetworkServiceTest, SyncServerTimeSetsTheClockFromTheEnvelopesData) {
   server.RegisterRpc("now", [](const gs::RpcContext&, const std::string& payload) {
     EXPECT_EQ(payload, "");
-    return std::string("2026-05-01T12:30:00+07:00");
+    return std::string(R"({"ok":true,"code":0,"message":"","data":"2026-05-01T12:30:00+07:00"})");
   });
   auto task = NetworkService::SyncServerTime();
   ASSERT_TRUE(Drive(task));
@@ -95,34 +105,52 @@ TEST_F(NetworkServiceTest, SyncServerTimeSetsTheClock) {
   EXPECT_GE(drift, lv::TimeSpan());
   EXPECT_LT(drift, lv::TimeSpan::FromMinutes(1));
   EXPECT_EQ(TimeUtils::Now().Offset(), lv::TimeSpan::FromHours(7));
+  EXPECT_EQ(Lumaville::SceneNavigator::AlertPopup().ShowCount(), 0u);
 }
 
-TEST_F(NetworkServiceTest, AnAnswerThatIsNoTimeChangesNothing) {
+TEST_F(NetworkServiceTest, AServerTimeAnswerThatDoesNotReadChangesNothingAndSaysWhy) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"the bare date of an older server", "2026-05-01T12:30:00+07:00", "The server time was not read (Other)"},
+      {"refused", R"({"ok":false,"code":3,"message":"no clock","data":"2026-05-01T12:30:00+07:00"})",
+       "The server time was not read (Other)"},
+      {"no data", R"({"ok":true,"code":0,"message":""})", "carries no date-time text"},
+      {"null data", R"({"ok":true,"data":null})", "carries no date-time text"},
+      {"a number", R"({"ok":true,"data":1777613400})", "carries no date-time text"},
+      {"an object", R"({"ok":true,"data":{"now":"2026-05-01T12:30:00+07:00"}})", "carries no date-time text"},
+      {"a text that is no date", R"({"ok":true,"data":"soon"})", "The server time answer is not a date-time: \"soon\""},
+      {"not JSON", "{", "The server time was not read (Other)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string answer = c.answer;
+    server.RegisterRpc("now", [answer](const gs::RpcContext&, const std::string&) { return answer; });
+    lv::test::LogCapture log;
+    auto task = NetworkService::SyncServerTime();
+    ASSERT_TRUE(Drive(task));
+    ASSERT_NO_THROW(task.GetResult());
+    EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_TRUE(TimeUtils::Now().EqualsExact(lv::DateTimeOffset())) << "still not synchronised";
+    EXPECT_EQ(Lumaville::SceneNavigator::AlertPopup().ShowCount(), 0u) << "no popup";
+  }
+}
+
+TEST_F(NetworkServiceTest, AFailedTimeRequestIsClassifiedAndLeavesTheClock) {
   server.RegisterRpc("now", [](const gs::RpcContext&, const std::string&) {
-    return std::string("\"soon\"");
+    return std::string(R"({"ok":true,"data":"2026-05-01T12:30:00+07:00"})");
   });
+  server.InjectFault(gs::RpcOperation("now"), Refused());
   lv::test::LogCapture log;
   auto task = NetworkService::SyncServerTime();
   ASSERT_TRUE(Drive(task));
   ASSERT_NO_THROW(task.GetResult());
-  EXPECT_EQ(log.Count("The server time answer is not a date-time"), 1);
-  EXPECT_TRUE(TimeUtils::Now().EqualsExact(lv::DateTimeOffset()));  // still not synchronised
-}
-
-TEST_F(NetworkServiceTest, AFailedTimeRequestPassesToTheCaller) {
-  server.RegisterRpc("now", [](const gs::RpcContext&, const std::string&) {
-    return std::string("2026-05-01T12:30:00+07:00");
-  });
-  server.InjectFault(gs::RpcOperation("now"), Refused());
-  auto task = NetworkService::SyncServerTime();
-  ASSERT_TRUE(Drive(task));
-  EXPECT_THROW(task.GetResult(), gs::ApiResponseException);
   EXPECT_TRUE(TimeUtils::Now().EqualsExact(lv::DateTimeOffset()));
-
-  NetworkService::SetSession(std::nullopt);
-  auto noSession = NetworkService::SyncServerTime();
-  ASSERT_TRUE(Drive(noSession));
-  EXPECT_THROW(noSession.GetResult(), std::logic_error);
+  EXPECT_TRUE(log.Contains("The server time was not read"));
+  EXPECT_TRUE(log.Contains("errorType:")) << "the executor classified the failure";
 }
 
 TEST_F(NetworkServiceTest, ReadStorageObjectAsync) {
@@ -148,9 +176,7 @@ TEST_F(NetworkServiceTest, ReadStorageObjectAsync) {
   auto failed = NetworkService::ReadStorageObjectAsync<Record>("Static", "Record", "");
   ASSERT_TRUE(Drive(failed));
   EXPECT_FALSE(failed.GetResult().has_value());
-  EXPECT_TRUE(Lumaville::NetworkUiHooks::IsAlertPopupShowing());
-  Lumaville::NetworkUiHooks::ResetForTests();
-  Lumaville::MainGameMessageState::ResetForTests();
+  EXPECT_TRUE(Lumaville::SceneNavigator::IsPopupShowing());
 }
 
 TEST_F(NetworkServiceTest, BulkReadGivesEveryObjectOrNothing) {
@@ -192,12 +218,14 @@ TEST_F(NetworkServiceTest, BulkReadGivesEveryObjectOrNothing) {
     EXPECT_EQ(log.Count(kBulkError), 1);
   }
   {
-    // No session is the caller's set-up fault, not a failed read.
+    // Without a session the executor's attempt fails like a refused read.
+    lv::test::LogCapture log;
     NetworkService::SetSession(std::nullopt);
     std::vector<NetworkService::CollectionKey> pairs = {{"Static", "A"}};
     auto task = NetworkService::ReadStorageObjectsAsync(pairs);
     ASSERT_TRUE(Drive(task));
-    EXPECT_THROW(task.GetResult(), std::logic_error);
+    EXPECT_FALSE(task.GetResult().has_value());
+    EXPECT_EQ(log.Count(kBulkError), 1);
   }
 }
 
@@ -246,7 +274,7 @@ TEST_F(NetworkServiceTest, ConfigSyncWithoutOrWithAMalformedDocument) {
   server.InjectFault(gs::operation::ReadStorage, Refused());
   auto failed = Config::SyncServerConfig();
   ASSERT_TRUE(Drive(failed));
-  EXPECT_THROW(failed.GetResult(), gs::ApiResponseException);
+  EXPECT_THROW(failed.GetResult(), Lumaville::StorageReadError) << "a failed read is not a missing document";
 }
 
 }  // namespace

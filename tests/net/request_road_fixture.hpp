@@ -7,16 +7,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "core/localization_hooks.hpp"
 #include "core/main_game_message.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/network_service.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "support/task_fixture.hpp"
+#include "support/game/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace lv::test {
 
@@ -45,13 +47,14 @@ class RequestRoadFixture : public TaskFixture {
   }
 
   static void ResetHooks() {
-    Lumaville::NetworkUiHooks::ResetForTests();
+    Lumaville::SceneNavigator::ResetForTests();
     Lumaville::MainGameMessageState::ResetForTests();
     Lumaville::NetworkEnvironment::ResetForTests();
     Lumaville::NetworkService::ResetRequestHooksForTests();
     Lumaville::NetworkRequestExecute::SetRefreshExpiredTest(nullptr);
     Lumaville::NakamaService::SetShowLoadingNetworkHook(nullptr);
     Lumaville::LocalizationHooks::ResetForTests();
+    UseTexts();
   }
 
   Lumaville::NetworkRequestExecute& Executor() {
@@ -67,8 +70,19 @@ class RequestRoadFixture : public TaskFixture {
   template <class T>
   bool DriveUntilPopup(const engine::Task<T>& task) {
     return TickUntilReal([&task] {
-      return Lumaville::NetworkUiHooks::IsAlertPopupShowing() || task.IsCompleted();
-    }) && Lumaville::NetworkUiHooks::IsAlertPopupShowing();
+      return Lumaville::SceneNavigator::IsPopupShowing() || task.IsCompleted();
+    }) && Lumaville::SceneNavigator::IsPopupShowing();
+  }
+
+  // Drives the task to its end and gives its result (rethrows its error).
+  template <class T>
+  T Await(engine::Task<T> task) {
+    EXPECT_TRUE(Drive(task));
+    if constexpr (std::is_void_v<T>) {
+      task.GetResult();
+    } else {
+      return task.GetResult();
+    }
   }
 
   services::gameserver::LocalServer server;

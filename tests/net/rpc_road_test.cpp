@@ -16,7 +16,7 @@ namespace {
 namespace gs = lv::services::gameserver;
 using Lumaville::eNetworkApi;
 using Lumaville::NetworkService;
-using Lumaville::NetworkUiHooks;
+using Lumaville::SceneNavigator;
 using Lumaville::NoPayload;
 using Lumaville::ResponseErrorType;
 using Lumaville::RpcOutcome;
@@ -77,7 +77,7 @@ TEST_F(RpcRoadTest, TheReplyEnvelopeDecidesTheOutcome) {
     EXPECT_EQ(outcome.success, row.success);
     EXPECT_EQ(outcome.error, row.error);
     EXPECT_EQ(outcome.result.count, row.count);
-    EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 0u);
+    EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
   }
 }
 
@@ -123,19 +123,19 @@ TEST_F(RpcRoadTest, AnUnknownFailureKeepsTheRestartPopupInFrontOfRequestFailed) 
   EXPECT_EQ(outcome.error, ResponseErrorType::Unknown);
   // The restart popup came first and put the game in its error state, which silences the
   // request-failed message that follows it.
-  EXPECT_EQ(NetworkUiHooks::AlertPopupShowCount(), 1u);
-  EXPECT_EQ(NetworkUiHooks::AlertPopupData().message,
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 1u);
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message,
             "[error_network_message]");  // the default lookup shows missing keys bracketed
-  EXPECT_EQ(NetworkUiHooks::AlertPopupData().confirm, "[game_setting_return_to_title]");
-  EXPECT_FALSE(NetworkUiHooks::IsCloseVisible());
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().confirm, "[game_setting_return_to_title]");
+  EXPECT_FALSE(SceneNavigator::AlertPopup().IsCloseVisible());
 
   // Outside the error state the road's own message shows.
-  Lumaville::NetworkUiHooks::ResetForTests();
+  Lumaville::SceneNavigator::ResetForTests();
   Lumaville::MainGameMessageState::ResetForTests();
   Lumaville::ResponseData<std::optional<gs::Rpc>> failed;
   failed.ResponseErrorType = ResponseErrorType::Unknown;
   (void)NetworkService::ReadRpcAnswer(failed, true);
-  EXPECT_EQ(NetworkUiHooks::AlertPopupData().message, "[request_failed]");
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "[request_failed]");
 }
 
 TEST_F(RpcRoadTest, TheLabelIsTheNameAndThePayload) {

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/localization_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
 #include "net/social_sign_in_managers.hpp"
@@ -22,6 +20,8 @@
 #include "services/social/local_social_network.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "support/game/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {
@@ -61,18 +61,14 @@ class SignInTest : public lv::test::EngineFixture {
     GoogleSigninManager::Instance().SetSignIn(&google);
     AppleSigninManager::Instance().SetPlatform(&apple);
     AppleSigninManager::Instance().Initialized();
-    NetworkUiHooks::SetAlertPopupPresenter([this](const UIAlertPopupData* shown) {
+    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) popups.push_back(*shown);
     });
-    LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
-      if (key == "account_already_linked") return "This {0} account is used by another player";
-      if (key == "menu_confirm") return "OK";
-      return "[" + std::string(key) + "]";
-    });
+    lv::test::UseTexts({{"account_already_linked", "This {0} account is used by another player"}, {"menu_confirm", "OK"}});
   }
   ~SignInTest() override {
-    NetworkUiHooks::ResetForTests();
-    LocalizationHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
+    lv::test::ResetTexts();
     FacebookManager::Instance().SetSdk(nullptr);
     GoogleSigninManager::Instance().SetSignIn(nullptr);
     GoogleSigninManager::SetWebClientId(std::string());

@@ -14,7 +14,7 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 using Lumaville::NetworkService;
-using Lumaville::NetworkUiHooks;
+using Lumaville::SceneNavigator;
 
 class UsersFriendsGroupsTest : public lv::test::RequestRoadFixture {
  protected:
@@ -65,7 +65,7 @@ TEST_F(UsersFriendsGroupsTest, TheFriendListReadsEveryPageAndKeepsWhatCameBefore
 
   // The third page fails (every try of it): the first two pages stay.
   auto hides = std::make_shared<int>(0);
-  NetworkUiHooks::SetOverlayPresenter([this, hides](bool shown) {
+  SceneNavigator::SetOverlayPresenter([this, hides](bool shown) {
     if (!shown && ++*hides == 2) {
       gs::Fault fault;
       fault.code = static_cast<int>(gs::GrpcCode::InvalidArgument);

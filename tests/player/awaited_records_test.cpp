@@ -1,37 +1,33 @@
 // The waits of the player records: the end of a ban, and the couple record of the marriage data.
 #include <gtest/gtest.h>
 
+#include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
 #include "player/player_data.hpp"
-#include "player/player_services.hpp"
 #include "player/quest_records.hpp"
 #include "support/engine_fixture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {
 
-class HideCounter : public IMessagePopups {
- public:
-  void HideAlertPopupUnlessError() override { ++hides; }
-  int hides = 0;
-};
-
 class BanWaitTest : public lv::test::EngineFixture {
  protected:
   void SetUp() override {
-    PlayerServices::ResetForTests();
-    PlayerServices::SetPopups(popups_);
+    SceneNavigator::ResetForTests();
+    MainGameMessageState::ResetForTests();
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(now_);
+    SceneNavigator::ShowMessagePopup("You are banned", nullptr);
   }
   void TearDown() override {
-    PlayerServices::ResetForTests();
+    SceneNavigator::ResetForTests();
+    MainGameMessageState::ResetForTests();
     TimeUtils::ResetForTests();
     EngineFixture::TearDown();
   }
 
   const lv::DateTimeOffset now_{2025, 1, 15, 12, 0, 0, lv::TimeSpan::FromHours(7)};
-  std::shared_ptr<HideCounter> popups_ = std::make_shared<HideCounter>();
 };
 
 TEST_F(BanWaitTest, AnEndedBanCompletesAtOnceWithoutHidingAnything) {
@@ -39,7 +35,7 @@ TEST_F(BanWaitTest, AnEndedBanCompletesAtOnceWithoutHidingAnything) {
   ban.BanUntil = now_;
   auto task = ban.WaitUntilBanExpire();
   EXPECT_TRUE(task.IsCompleted());
-  EXPECT_EQ(popups_->hides, 0);
+  EXPECT_TRUE(SceneNavigator::IsPopupShowing());
 }
 
 TEST_F(BanWaitTest, AnActiveBanCompletesAfterItsRemainingTimeAndHidesTheAlert) {
@@ -48,8 +44,21 @@ TEST_F(BanWaitTest, AnActiveBanCompletesAfterItsRemainingTimeAndHidesTheAlert) {
   auto task = ban.WaitUntilBanExpire();
   Ticks(15, 0.1);
   EXPECT_FALSE(task.IsCompleted());
+  EXPECT_TRUE(SceneNavigator::IsPopupShowing());
   ASSERT_TRUE(RunUntilCompleted(task, 0.1));
-  EXPECT_EQ(popups_->hides, 1);
+  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+}
+
+TEST_F(BanWaitTest, TheEndOfABanLeavesTheAlertOfTheErrorState) {
+  SceneNavigator::HideAlertPopup();
+  SceneNavigator::ShowMessagePopup("Connection lost", nullptr);
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
+  PlayerAccountBanInfo ban;
+  ban.BanUntil = now_.AddSeconds(1);
+  auto task = ban.WaitUntilBanExpire();
+  ASSERT_TRUE(RunUntilCompleted(task, 0.1));
+  EXPECT_TRUE(SceneNavigator::IsPopupShowing());
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Connection lost");
 }
 
 }  // namespace

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/localization_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "player/community.hpp"
 #include "player_fixture.hpp"
 #include "social_fakes.hpp"
 #include "support/task_fixture.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {
@@ -30,27 +29,25 @@ class CommunityTest : public test::PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     SocialServices::ResetForTests();
-    NetworkUiHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
     server_ = std::make_shared<test::FakeSocialServer>();
     parts_ = std::make_shared<test::FakeCommunityParts>();
     presentation_ = std::make_shared<test::FakePresentation>();
     SocialServices::SetServer(server_);
     SocialServices::SetCommunityParts(parts_);
-    LocalizationHooks::SetTextLookup([](std::string_view key) {
-      if (key == "target_friend_full") return std::string("{0} has too many friends");
-      if (key == "noti_send_friend") return std::string("Request sent to {0}");
-      if (key == "noti_accepted_friend") return std::string("{0} is now your friend");
-      if (key == "noti_broken") return std::string("{0");
-      return "<" + std::string(key) + ">";
-    });
+    auto texts = lv::test::MarkedTexts({"friend_full", "noti_friend_canceled_request", "noti_friend_removed"}, "<", ">");
+    texts.emplace("target_friend_full", "{0} has too many friends");
+    texts.emplace("noti_send_friend", "Request sent to {0}");
+    texts.emplace("noti_accepted_friend", "{0} is now your friend");
+    texts.emplace("noti_broken", "{0");
+    lv::test::UseTexts(std::move(texts));
     community_ = std::make_unique<Community>();
   }
 
   void TearDown() override {
     community_.reset();
-    LocalizationHooks::ResetForTests();
     SocialServices::ResetForTests();
-    NetworkUiHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
     PlayerFixture::TearDown();
   }
 
@@ -76,11 +73,11 @@ class CommunityTest : public test::PlayerFixture {
   // The message popups shown since the last call (the last one's text), then hidden.
   std::vector<std::string> TakePopups() {
     std::vector<std::string> shown;
-    const auto count = NetworkUiHooks::AlertPopupShowCount();
-    if (count > popupsSeen_) shown.push_back(NetworkUiHooks::AlertPopupData().message);
+    const auto count = SceneNavigator::AlertPopup().ShowCount();
+    if (count > popupsSeen_) shown.push_back(SceneNavigator::AlertPopup().alertPopupData().message);
     for (auto i = popupsSeen_ + 1; i < count; ++i) shown.push_back("(earlier popup)");
     popupsSeen_ = count;
-    NetworkUiHooks::HideAlertPopup();
+    SceneNavigator::HideAlertPopup();
     return shown;
   }
 
@@ -173,7 +170,7 @@ TEST_F(CommunityTest, NewStateAfterAnAdd) {
 }
 
 TEST_F(CommunityTest, ABrokenNoticeTextIsShownAsItStands) {
-  LocalizationHooks::SetTextLookup([](std::string_view) { return std::string("{0"); });
+  lv::test::UseTexts({{"noti_send_friend", "{0"}});
   const auto sent = Run(community_->RequestAddOrReceiveFriend("u1", "Ann", Sub::normal, Record()));
   EXPECT_EQ(sent, Community::Outcome(true, Sub::pending)) << "the friend request itself went through";
   EXPECT_EQ(presentation_->toasts, std::vector<std::string>{"{0"});
@@ -196,7 +193,7 @@ TEST_F(CommunityTest, RemovingRejectingAndCancelling) {
     EXPECT_EQ(presentation_->toasts.back(), c.toast);
     EXPECT_EQ(parts_->log, c.unfollows ? std::vector<std::string>{"unfollow:0 u5"} : std::vector<std::string>{});
     EXPECT_EQ(successes_, std::vector<Sub>{Sub::normal});
-    EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+    EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
   }
 }
 
@@ -205,14 +202,14 @@ TEST_F(CommunityTest, AFailedOrBrokenRemovalKeepsTheStateAndUnblocksInput) {
   const auto refused = Run(community_->RequestRemoveOrRejectFriend("u5", Sub::friend_, Record()));
   EXPECT_EQ(refused, Community::Outcome(false, Sub::friend_));
   EXPECT_TRUE(presentation_->toasts.empty());
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 
   server_->fail = true;
   auto broken = community_->RequestRemoveOrRejectFriend("u5", Sub::friend_, Record());
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, broken));
   EXPECT_THROW(broken.GetResult(), std::runtime_error);
   EXPECT_TRUE(server_->overlayDuringCall);
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
   EXPECT_TRUE(successes_.empty());
 }
 
@@ -252,7 +249,6 @@ TEST_F(CommunityTest, InitLoadsTheListsAndFollowsFriendsAndFollowedPlayers) {
   parts_->friends->SetFriends(Sub::friend_, Members(2));
   RunVoid(community_->Init());
   ASSERT_NE(community_->Follow(), nullptr);
-  EXPECT_TRUE(parts_->boundToStatus);
   EXPECT_EQ(parts_->log, (std::vector<std::string>{"friends:refresh", "follow:update", "status:init",
                                                    "follow:0 f0/name0 f1/name1", "follow:4 g1/ g2/"}));
 }
@@ -310,7 +306,7 @@ TEST_F(CommunityTest, RequestsWithoutAnInstalledServerFaultClearly) {
   auto remove = community_->RequestRemoveOrRejectFriend("u1", Sub::friend_, Record());
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, remove));
   EXPECT_THROW(remove.GetResult(), std::logic_error);
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 }
 
 TEST_F(CommunityTest, FriendListsOfTheDefaultPart) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/localization_hooks.hpp"
 #include "player/player_data.hpp"
 #include "player_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "support/game/test_texts.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -26,11 +26,12 @@ class InventoryTest : public PlayerFixture {
     PlayerFixture::SetUp();
     inventory_.OnBagItemSeen.Add([this](const std::string& id) { badges_.saved.push_back(id); });
     inventory_.OnBagItemsRebuilt.Add([this] { ++badges_.bagRefreshes; });
-    LocalizationHooks::ResetForTests();
-    LocalizationHooks::SetTextLookup([](std::string_view key) { return "<" + std::string(key) + ":{0}>"; });
+    lv::test::UseTexts(lv::test::MarkedTexts({"alert_cannot_remove_items", "alert_item_is_equipped_specific", "item_locked_specific",
+                          "alert_item_amount_not_enough"},
+                         "<", ":{0}>"));
   }
   void TearDown() override {
-    LocalizationHooks::ResetForTests();
+    lv::test::ResetTexts();
     PlayerFixture::TearDown();
   }
 

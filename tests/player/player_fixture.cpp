@@ -3,7 +3,9 @@
 #include <optional>
 #include <utility>
 
+#include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
 #include "data/source_tree.hpp"
 #include "data/records/level_records.hpp"
 #include "engine/file_io.hpp"
@@ -36,7 +38,7 @@ void PlayerFixture::LoadItems() {
     item(id);
   }
   for (int i = 1; i <= 120; ++i) {
-    char id[16];
+    char id[24];  // room for any int, which -O1 cannot rule out
     std::snprintf(id, sizeof id, "fur%05d__", 100 + i);
     item(id);
   }

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.hpp"
 #include "base/json/json.hpp"
-#include "core/network_ui_hooks.hpp"
+#include "base/time_span.hpp"
 #include "core/time_utils.hpp"
 #include "data/career_records.hpp"
 #include "data/game_database.hpp"
@@ -21,7 +22,8 @@
 #include "engine/clock.hpp"
 #include "engine/player_loop.hpp"
 #include "player/player_data.hpp"
-#include "player/player_services.hpp"
+#include "support/game/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {
 
@@ -39,12 +41,12 @@ class PlayerFixture : public ::testing::Test {
   void SetUp() override {
     GameDatabase::ResetForTests();
     PlayerData::ResetForTests();
-    PlayerServices::ResetForTests();
     PlayerStateHooks::ResetForTests();
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(TestNow());
-    NetworkUiHooks::ResetForTests();
-    NetworkUiHooks::SetAlertPopupPresenter([this](const UIAlertPopupData* shown) {
+    SceneNavigator::ResetForTests();
+    lv::test::UseTexts();
+    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) popups_.push_back(*shown);
     });
     LoadItems();
@@ -52,9 +54,9 @@ class PlayerFixture : public ::testing::Test {
 
   void TearDown() override {
     PlayerData::ResetForTests();
-    PlayerServices::ResetForTests();
     PlayerStateHooks::ResetForTests();
-    NetworkUiHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
+    lv::test::ResetTexts();
     TimeUtils::ResetForTests();
     GameDatabase::ResetForTests();
   }

@@ -8,23 +8,26 @@
 
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "data/career_master_data_container.hpp"
+#include "data/achievement_records.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/text_asset_loader.hpp"
 #include "data/vip_data_container.hpp"
+#include "player/local_save_manager.hpp"
 #include "player/player_social.hpp"
 #include "player_fixture.hpp"
 #include "social_fakes.hpp"
 #include "support/task_fixture.hpp"
+#include "support/temp_data_dir.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {
 
 using test::FakePresentation;
 using test::FakeSocialServer;
-using test::FakeTrophies;
 using test::MetadataServer;
 
 // Popularity steps at 10, 100 and 500 points.
@@ -42,12 +45,10 @@ class SocialFixture : public test::PlayerFixture {
     SocialServices::ResetForTests();
     PlayerSocial::ResetForTests();
     PlayerServer::ResetForTests();
-    NetworkUiHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
     server_ = std::make_shared<FakeSocialServer>();
     presentation_ = std::make_shared<FakePresentation>();
-    trophies_ = std::make_shared<FakeTrophies>();
     SocialServices::SetServer(server_);
-    SocialServices::SetTrophies(trophies_);
     PlayerSocial::Install();
     TextAssets::SetLoader(std::make_shared<StepsLoader>());
     auto load = GameDatabase::Instance().CharacterProfileDataContainer().InitAsync();
@@ -62,7 +63,7 @@ class SocialFixture : public test::PlayerFixture {
     SocialServices::ResetForTests();
     PlayerSocial::ResetForTests();
     PlayerServer::ResetForTests();
-    NetworkUiHooks::ResetForTests();
+    SceneNavigator::ResetForTests();
     PlayerFixture::TearDown();
   }
 
@@ -90,7 +91,6 @@ class SocialFixture : public test::PlayerFixture {
 
   std::shared_ptr<FakeSocialServer> server_;
   std::shared_ptr<FakePresentation> presentation_;
-  std::shared_ptr<FakeTrophies> trophies_;
 };
 
 // ---- the pop icon
@@ -199,7 +199,7 @@ TEST_F(SocialFixture, AVoteAppliesTheAnswerAndCountsTheAchievement) {
   EXPECT_EQ(PlayerData::Quest()->AchievementStats->At("popular.daily_vote"), 1);
   EXPECT_EQ(presentation_->events, std::vector<std::string>{"Pop"});
   EXPECT_TRUE(server_->overlayDuringCall) << "input blocked while the vote runs";
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 }
 
 TEST_F(SocialFixture, AFailedVoteChangesNothingAndAnErrorStillUnblocksInput) {
@@ -209,14 +209,14 @@ TEST_F(SocialFixture, AFailedVoteChangesNothingAndAnErrorStillUnblocksInput) {
   EXPECT_FALSE(Run(refused)) << "the empty record of a failed request";
   EXPECT_TRUE(PlayerSocial::Popular().CanGivePop);
   EXPECT_TRUE(presentation_->events.empty());
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 
   server_->fail = true;
   auto broken = PlayerSocial::Popular().GivePopular("user-7");
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, broken));
   EXPECT_THROW(broken.GetResult(), std::runtime_error);
   EXPECT_TRUE(server_->overlayDuringCall);
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
   EXPECT_TRUE(PlayerSocial::Popular().CanGivePop);
 }
 
@@ -225,7 +225,7 @@ TEST_F(SocialFixture, VotesWithoutAnInstalledServerFaultClearly) {
   auto vote = PlayerSocial::Popular().GivePopular("user-7");
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, vote));
   EXPECT_THROW(vote.GetResult(), std::logic_error);
-  EXPECT_FALSE(NetworkUiHooks::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
 }
 
 // ---- trophies
@@ -234,10 +234,42 @@ class TrophyTest : public SocialFixture {
  protected:
   void SetUp() override {
     SocialFixture::SetUp();
-    trophies_->achievements["ach_1"] = {"ach_1", "tro_gold"};
-    trophies_->achievements["ach_2"] = {"ach_2", "tro_gold"};
-    trophies_->achievements["ach_3"] = {"ach_3", "tro_silver"};
-    trophies_->achievements["ach_plain"] = {"ach_plain", ""};
+    LocalSaveSettings save;
+    save.iterations = 1000;
+    save.file = dir_.Path() / "saves.db";
+    LocalSaveManager::SetSettings(save);
+    LocalSaveManager::Instance().Initialize();
+
+    // Common personal achievements (growth) and one of an event, which names a trophy of its own.
+    AchievementStorageData data;
+    data.RawAchievementMasterDatas = std::vector<AchievementPrototypeData>{
+        Achievement("ach_1", "growth", "tro_gold"), Achievement("ach_2", "growth", "tro_gold"),
+        Achievement("ach_3", "growth", "tro_silver"), Achievement("ach_plain", "growth", ""),
+        Achievement("ach_event", "eventTreasurehunt2506", "tro_event")};
+    GameDatabase::Instance().AchievementDataContainer().InitializeMasterdatas(data);
+
+    LocalizationSystem::ResetForTests();
+    for (const auto language : LocalizationSystem::supportLanguages) {
+      LocalizationSystem::SetTable(language, LocalizationType::TrophyTitle,
+                                   {{"tro_gold", "Gold Cup"}, {"tro_silver", "Silver Cup"}});
+      LocalizationSystem::SetTable(language, LocalizationType::AchievementDescription,
+                                   {{"ach_1", "Reach level 10"}, {"ach_3", "Make a friend"}});
+    }
+  }
+
+  void TearDown() override {
+    LocalizationSystem::ResetForTests();
+    LocalSaveManager::ResetForTests();
+    LocalSaveManager::ResetSettings();
+    SocialFixture::TearDown();
+  }
+
+  static AchievementPrototypeData Achievement(std::string id, std::string categoryId, std::string trophyId) {
+    AchievementPrototypeData data;
+    data.id = std::move(id);
+    data.categoryId = std::move(categoryId);
+    data.trophyId = std::move(trophyId);
+    return data;
   }
 
   void Finish(const std::vector<std::string>& ids) {
@@ -251,20 +283,30 @@ class TrophyTest : public SocialFixture {
     for (const auto& t : list) ids.push_back(t.id);
     return ids;
   }
+
+  // The badge store's saved text (nothing when nothing is saved).
+  static std::optional<std::string> SavedBadges() {
+    return LocalSaveManager::Instance().LoadString(Trophy::BadgeSaveKey);
+  }
+
+  lv::test::TempDataDir dir_;
 };
 
 TEST_F(TrophyTest, FinishedAchievementsNamingATrophyBecomeTrophiesInMapOrder) {
-  Finish({"ach_3", "ach_unknown", "ach_1", "ach_plain", "ach_2"});
+  Finish({"ach_3", "ach_unknown", "ach_1", "ach_plain", "ach_event", "ach_2"});
   const auto list = PlayerSocial::Trophy().GetMyTrophies(false);
   EXPECT_EQ(Ids(list), (std::vector<std::string>{"tro_silver", "tro_gold", "tro_gold"}))
-      << "unknown and trophy-less achievements skipped; a shared trophy listed twice";
+      << "unknown, trophy-less and event achievements skipped; a shared trophy listed twice";
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[1].name, "name of tro_gold");
-  EXPECT_EQ(list[1].desc, "desc of ach_1");
+  EXPECT_EQ(list[0].name, "Silver Cup");
+  EXPECT_EQ(list[0].desc, "Make a friend");
+  EXPECT_EQ(list[1].name, "Gold Cup");
+  EXPECT_EQ(list[1].desc, "Reach level 10");
   EXPECT_EQ(list[1].achievementId, "ach_1");
+  EXPECT_EQ(list[2].desc, "[ach_2]") << "a missing text shows its key";
   EXPECT_FALSE(list[1].isNew);
   EXPECT_EQ(PlayerSocial::Trophy().TrophyList(), (std::vector<std::string>{"tro_silver", "tro_gold", "tro_gold"}));
-  EXPECT_EQ(trophies_->saves, 0);
+  EXPECT_FALSE(SavedBadges().has_value()) << "without new marks nothing is saved";
 }
 
 TEST_F(TrophyTest, NoQuestRecordOrNoFinishesGiveNoTrophies) {
@@ -274,39 +316,58 @@ TEST_F(TrophyTest, NoQuestRecordOrNoFinishesGiveNoTrophies) {
   PlayerData::PlayerInfo.Quest = std::make_shared<PlayerQuestInfo>();
   EXPECT_TRUE(PlayerSocial::Trophy().GetMyTrophies(true).empty());
   EXPECT_FALSE(PlayerSocial::Trophy().CheckHasNewTrophyNoti());
+  EXPECT_FALSE(SavedBadges().has_value());
 }
 
 TEST_F(TrophyTest, OpeningWithNewMarksSavesThemSeenAtOnce) {
   Finish({"ach_1", "ach_2", "ach_3"});
-  trophies_->seen = {"tro_silver"};
+  Trophy::SaveSeenTrophyIds({"tro_silver"});
   EXPECT_TRUE(PlayerSocial::Trophy().CheckHasNewTrophyNoti());
   const auto list = PlayerSocial::Trophy().GetMyTrophies(true);
   ASSERT_EQ(list.size(), 3u);
   EXPECT_TRUE(list[0].isNew);
   EXPECT_TRUE(list[1].isNew);
   EXPECT_FALSE(list[2].isNew) << "seen before";
-  EXPECT_EQ(trophies_->seen, (std::vector<std::string>{"tro_silver", "tro_gold"})) << "each new id saved once";
+  EXPECT_EQ(Trophy::GetSeenTrophyIds(), (std::vector<std::string>{"tro_silver", "tro_gold"})) << "each new id saved once";
   EXPECT_FALSE(PlayerSocial::Trophy().CheckHasNewTrophyNoti());
   EXPECT_FALSE(PlayerSocial::Trophy().GetMyTrophies(true)[0].isNew);
-  EXPECT_EQ(trophies_->saves, 1) << "nothing new, nothing saved";
+  EXPECT_EQ(Trophy::GetSeenTrophyIds(), (std::vector<std::string>{"tro_silver", "tro_gold"}))
+      << "nothing new, nothing added";
 
-  PlayerSocial::Trophy().RefreshMyTrophiesNoti();
-  EXPECT_EQ(trophies_->profileRefreshes, 1);
+  // The seen ids outlive the run: a store opened anew reads them.
+  LocalSaveManager::Instance().Initialize();
+  EXPECT_FALSE(PlayerSocial::Trophy().CheckHasNewTrophyNoti());
+}
+
+TEST_F(TrophyTest, SeenIdsKeepTheBadgeStoresOtherCategoriesAndSurviveADamagedSave) {
+  LocalSaveManager::Instance().Save(Trophy::BadgeSaveKey, std::string(R"({"bag": ["cos00001__"], "trophy": ["tro_x"]})"));
+  Trophy::SaveSeenTrophyIds({"tro_gold"});
+  EXPECT_EQ(Trophy::GetSeenTrophyIds(), (std::vector<std::string>{"tro_x", "tro_gold"}));
+  const auto saved = lv::json::Parse<TextMap<std::vector<std::string>>>(SavedBadges().value());
+  ASSERT_NE(saved.Find(std::string("bag")), nullptr);
+  EXPECT_EQ(*saved.Find(std::string("bag")), std::vector<std::string>{"cos00001__"});
+
+  LocalSaveManager::Instance().Save(Trophy::BadgeSaveKey, std::string("not json"));
+  EXPECT_TRUE(Trophy::GetSeenTrophyIds().empty()) << "an unreadable save counts as nothing seen";
+  Finish({"ach_1"});
+  EXPECT_TRUE(PlayerSocial::Trophy().CheckHasNewTrophyNoti());
+  PlayerSocial::Trophy().GetMyTrophies(true);
+  EXPECT_EQ(Trophy::GetSeenTrophyIds(), std::vector<std::string>{"tro_gold"}) << "and is written anew";
 }
 
 TEST_F(TrophyTest, AnotherPlayersTrophiesComeSortedFromItsMetadata) {
   auto server = std::make_shared<MetadataServer>();
   PlayerServer::Set(server);
   server->metadata = R"({"quest": {"achievementFinishes": ["ach_3", "ach_1", "ach_missing"]}})";
-  trophies_->seen.clear();
   auto read = PlayerSocial::Trophy().GetTrophiesByUserId("user-9");
   const auto list = Run(read);
   EXPECT_EQ(server->readUserIds, std::vector<std::string>{"user-9"});
   EXPECT_EQ(Ids(list), (std::vector<std::string>{"tro_gold", "tro_silver"}));
   EXPECT_FALSE(list[0].isNew) << "never marked new";
+  EXPECT_EQ(list[0].name, "Gold Cup");
   EXPECT_EQ(PlayerSocial::Trophy().TrophyList(), (std::vector<std::string>{"tro_gold", "tro_silver"}))
       << "the list holds the viewed player's trophies until the next rebuild";
-  EXPECT_EQ(trophies_->saves, 0);
+  EXPECT_FALSE(SavedBadges().has_value());
 
   server->metadata = R"({"profile": {}})";
   auto none = PlayerSocial::Trophy().GetTrophiesByUserId("user-9");

@@ -5,6 +5,7 @@
 
 #include "core/config.hpp"
 #include "data/craft_data_container.hpp"
+#include "data/game_database.hpp"
 #include "player/activity_records.hpp"
 #include "player/quest_records.hpp"
 #include "player_fixture.hpp"

@@ -11,27 +11,41 @@
 #include <vector>
 
 #include "core/localization_hooks.hpp"
+#include "data/game_database.hpp"
+#include "data/stamina_and_exp_data_container.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville::test {
 namespace {
 
 // Base levels need 1000 * level exp (level 10: 10,000); job levels 4000 * level (level 4: 16,000).
-class LevelTable : public IPlayerMasterData {
- public:
-  std::optional<std::uint32_t> GetBaseLevelRequirement(std::int32_t level) const override {
-    return static_cast<std::uint32_t>(1000 * level);
+void LoadLevelTable() {
+  StaminaAndExpResponse table;
+  for (int level = 1; level <= 20; ++level) {
+    LevelData row;
+    row.currentLevel = static_cast<std::uint8_t>(level);
+    row.expRequirment = static_cast<std::uint32_t>(1000 * level);
+    table.baseLevels.push_back(row);
   }
-  std::optional<std::uint32_t> GetJobLevelRequirement(std::string_view, std::int32_t level) const override {
-    return static_cast<std::uint32_t>(4000 * level);
+  for (int tier = 0; tier < StaminaAndExpDataContainer::MaxJobLevelTierIndex; ++tier) {
+    std::vector<BaseLevelData> jobs;
+    for (int level = 1; level <= StaminaAndExpDataContainer::MaxJobLevelIndex; ++level) {
+      jobs.push_back(BaseLevelData{static_cast<std::uint8_t>(level), static_cast<std::uint32_t>(4000 * level)});
+    }
+    table.jobLevels.push_back(std::move(jobs));
   }
-};
+  ASSERT_TRUE(GameDatabase::Instance().StaminaAndExpDataContainer().GetStaminaAndExpData(std::move(table)));
+}
 
 class RewardAmountTextTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    PlayerServices::SetMasterData(std::make_shared<LevelTable>());
+    LoadLevelTable();
+    CareerSkillData career;
+    career.careerId = "car_0002";
+    career.tier = 1;
+    LoadCareers({career});
     LocalizationHooks::SetTextLookup([](std::string_view key) { return std::string(key); });
     auto jobs = std::make_shared<TextMap<ExpData>>();
     jobs->Set("car_0002", ExpData{4, 0});

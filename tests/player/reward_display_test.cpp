@@ -34,13 +34,15 @@ class RewardDisplayTest : public test::PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    LocalizationHooks::SetTextLookup([](std::string_view key) { return "<" + std::string(key) + ">"; });
+    lv::test::UseTexts(lv::test::MarkedTexts({"character_data_info_exp", "data_char_jobexp", "character_data_info_sta",
+                                              "cos00001__", "csm00001__", "fur00001__", "zzz09999__", "in_mailbox",
+                                              "currency01", "currency02", "currency03"},
+                                             "<", ">"));
     RewardSetDisplay::SetDisplay(display);
     wallet.Init(R"({"currency01":100,"currency02":20,"currency03":5})");
   }
   void TearDown() override {
     RewardSetDisplay::SetDisplay(nullptr);
-    LocalizationHooks::ResetForTests();
     PlayerFixture::TearDown();
   }
 

@@ -1,18 +1,16 @@
 #pragma once
 // Recording fakes of the social services for the player tests: the social server, the community
-// parts, the trophy services, a recorder of the social events and a game server that only reads
-// metadata.
+// parts, a recorder of the social events and a game server that only reads metadata.
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "core/network_ui_hooks.hpp"
 #include "player/player_server.hpp"
 #include "player/social_services.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {
 
@@ -20,7 +18,7 @@ class FakeSocialServer : public ISocialServer {
  public:
   Task<PlayerInfo> AddPopular(std::string targetUserId) override {
     calls.push_back("add_popular:" + targetUserId);
-    overlayDuringCall = NetworkUiHooks::IsClearOverlayNetworkShown();
+    overlayDuringCall = SceneNavigator::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("add_popular failed");
     co_return popularAnswer;
   }
@@ -37,7 +35,7 @@ class FakeSocialServer : public ISocialServer {
   }
   Task<bool> RemoveFriend(std::string userId) override {
     calls.push_back("remove:" + userId);
-    overlayDuringCall = NetworkUiHooks::IsClearOverlayNetworkShown();
+    overlayDuringCall = SceneNavigator::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("remove failed");
     co_return removeOk;
   }
@@ -121,8 +119,7 @@ class FakeCommunityParts : public ICommunityParts {
     status = std::make_shared<FakeOnlineStatus>(&log);
     return status;
   }
-  std::shared_ptr<IFollow> CreateFollow(std::shared_ptr<IOnlineStatus> onlineStatus) override {
-    boundToStatus = onlineStatus == status;
+  std::shared_ptr<IFollow> CreateFollow() override {
     follow = std::make_shared<FakeFollow>(&log);
     follow->following = following;
     return follow;
@@ -133,29 +130,6 @@ class FakeCommunityParts : public ICommunityParts {
   std::shared_ptr<FakeFriendLists> friends;
   std::shared_ptr<FakeOnlineStatus> status;
   std::shared_ptr<FakeFollow> follow;
-  bool boundToStatus = false;
-};
-
-class FakeTrophies : public ITrophyServices {
- public:
-  std::optional<TrophyAchievement> GetAchievement(const std::string& id) const override {
-    auto it = achievements.find(id);
-    if (it == achievements.end()) return std::nullopt;
-    return it->second;
-  }
-  std::string GetTrophyName(const std::string& trophyId) const override { return "name of " + trophyId; }
-  std::string GetAchievementDescription(const std::string& questId) const override { return "desc of " + questId; }
-  std::vector<std::string> GetSeenTrophyIds() const override { return seen; }
-  void SaveSeenTrophyIds(const std::vector<std::string>& ids) override {
-    ++saves;
-    seen.insert(seen.end(), ids.begin(), ids.end());
-  }
-  void RefreshAvatarProfileBadge() override { ++profileRefreshes; }
-
-  std::map<std::string, TrophyAchievement> achievements;
-  std::vector<std::string> seen;
-  int saves = 0;
-  int profileRefreshes = 0;
 };
 
 // Records what the social events tell the features (the pop icon only while there is a local

@@ -7,33 +7,39 @@
 #include "base/errors.hpp"
 #include "player/wallet.hpp"
 #include "support/log_capture.hpp"
+#include "support/game/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {
 
-// Records the popups instead of showing them; an alert can be "open".
-class RecordedPopups : public IWalletPopups {
- public:
-  bool IsAlertShowing() override { return alertOpen; }
-  void SetAlertHideAction(std::function<void()> action) override { hideAction = std::move(action); }
-  void ShowNotEnoughMoon() override { shown.push_back("moon"); }
-  void ShowNotEnoughCurrency(CurrencyType currency) override {
-    shown.push_back("currency" + std::to_string(static_cast<int>(currency)));
-  }
-  void ShowNotEnoughTicket(const std::string& itemId) override { shown.push_back("ticket " + itemId); }
-
-  bool alertOpen = false;
-  std::function<void()> hideAction;
+// The wallet's popups, shown in the navigator's alert popup, recorded as the messages shown.
+struct RecordedPopups {
   std::vector<std::string> shown;
 };
 
 class WalletTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Wallet::SetPopups(popups);
+    SceneNavigator::ResetForTests();
+    lv::test::UseTexts({{"popup_not_moon", "Not enough moon"},
+                        {"popup_not_enough", "Not enough {0}"},
+                        {"ok", "OK"},
+                        {"cancel", "Cancel"},
+                        {"currency01", "Mint"},
+                        {"currency04", "Moonshard"},
+                        {"currency05", "Candy"}});
+    LocalizationSystem::SetTable(lv::engine::SystemLanguage::English, LocalizationType::ItemName,
+                                 {{"tkt00001__", "Ferry ticket"}});
+    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
+      if (shown) popups->shown.push_back(shown->message);
+    });
     wallet.Init(R"({"currency01":1500,"currency02":20,"currency03":0})");
   }
-  void TearDown() override { Wallet::SetPopups(nullptr); }
+  void TearDown() override {
+    SceneNavigator::ResetForTests();
+    lv::test::ResetTexts();
+  }
 
   static WalletData Price(std::initializer_list<std::pair<CurrencyType, std::int64_t>> entries) {
     WalletData price;
@@ -64,14 +70,14 @@ TEST_F(WalletTest, PriceChecksPerCurrency) {
   };
   const std::vector<Case> cases = {
       {"mint held", Price({{CurrencyType::currency01, 1500}}), true, {}},
-      {"mint one short", Price({{CurrencyType::currency01, 1501}}), false, {"currency1"}},
-      {"moon short offers the store", Price({{CurrencyType::currency02, 21}}), false, {"moon"}},
+      {"mint one short", Price({{CurrencyType::currency01, 1501}}), false, {"Not enough Mint"}},
+      {"moon short offers the store", Price({{CurrencyType::currency02, 21}}), false, {"Not enough moon"}},
       {"held at zero, price zero", Price({{CurrencyType::currency03, 0}}), true, {}},
-      {"missing currency fails even at zero", Price({{CurrencyType::currency04, 0}}), false, {"currency4"}},
+      {"missing currency fails even at zero", Price({{CurrencyType::currency04, 0}}), false, {"Not enough Moonshard"}},
       {"currency00 fails silently", Price({{CurrencyType::currency00, 1}}), false, {}},
       {"first short in map order", Price({{CurrencyType::currency01, 5}, {CurrencyType::currency05, 1},
                                           {CurrencyType::currency02, 99}}),
-       false, {"currency5"}},
+       false, {"Not enough Candy"}},
       {"empty price is affordable", WalletData(), true, {}},
   };
   for (const auto& c : cases) {
@@ -79,6 +85,7 @@ TEST_F(WalletTest, PriceChecksPerCurrency) {
     popups->shown.clear();
     EXPECT_EQ(wallet.IsEnoughWallet(c.price, true), c.enough);
     EXPECT_EQ(popups->shown, c.shown);
+    SceneNavigator::HideAlertPopup();
     popups->shown.clear();
     EXPECT_EQ(wallet.IsEnoughWallet(c.price, false), c.enough);
     EXPECT_TRUE(popups->shown.empty());
@@ -86,12 +93,40 @@ TEST_F(WalletTest, PriceChecksPerCurrency) {
 }
 
 TEST_F(WalletTest, AShortfallFoundUnderAnOpenAlertIsShownWhenTheAlertCloses) {
-  popups->alertOpen = true;
+  SceneNavigator::ShowMessagePopup("Buy the hat?", nullptr);
+  popups->shown.clear();
   EXPECT_FALSE(wallet.IsEnoughWallet(Price({{CurrencyType::currency02, 50}}), true));
-  EXPECT_TRUE(popups->shown.empty());
-  ASSERT_TRUE(popups->hideAction);
-  popups->hideAction();
-  EXPECT_EQ(popups->shown, std::vector<std::string>{"moon"});
+  EXPECT_TRUE(popups->shown.empty()) << "the open alert is not replaced";
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Buy the hat?");
+  ASSERT_TRUE(SceneNavigator::DismissPopup());
+  EXPECT_EQ(popups->shown, std::vector<std::string>{"Not enough moon"});
+  EXPECT_TRUE(SceneNavigator::IsPopupShowing());
+}
+
+TEST_F(WalletTest, TheNotEnoughPopupsReachTheAlertPopup) {
+  Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency02);
+  const UIAlertPopup& alert = SceneNavigator::AlertPopup();
+  ASSERT_TRUE(alert.IsShowing());
+  EXPECT_EQ(alert.alertPopupData().message, "Not enough moon");
+  EXPECT_EQ(alert.alertPopupData().confirm, "OK");
+  EXPECT_EQ(alert.alertPopupData().cancel, "Cancel");
+  SceneNavigator::OpenNode("Bag");
+  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  EXPECT_EQ(SceneNavigator::CurrentNode(), Wallet::StoreNodeName) << "confirming opens the store";
+
+  Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency01);
+  EXPECT_EQ(alert.alertPopupData().message, "Not enough Mint");
+  EXPECT_TRUE(alert.IsCloseVisible());
+  ASSERT_TRUE(SceneNavigator::DismissPopup());
+
+  Wallet::ShowNotEnoughTicket("tkt00001__");
+  EXPECT_EQ(alert.alertPopupData().message, "Not enough Ferry ticket");
+  ASSERT_TRUE(SceneNavigator::DismissPopup());
+
+  const auto shownBefore = alert.ShowCount();
+  Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency00);
+  EXPECT_EQ(alert.ShowCount(), shownBefore) << "no popup for currency00";
+  EXPECT_FALSE(alert.IsShowing());
 }
 
 TEST_F(WalletTest, RewardShapedPrices) {
@@ -103,13 +138,13 @@ TEST_F(WalletTest, RewardShapedPrices) {
   EXPECT_FALSE(wallet.IsEnoughWallet(BaseReward{"currency", "gold", 1}, currency, true));
   EXPECT_TRUE(popups->shown.empty());
   EXPECT_FALSE(wallet.IsEnoughWallet(BaseReward{"currency", "currency02", 21}, currency, true));
-  EXPECT_EQ(popups->shown, std::vector<std::string>{"moon"});
+  EXPECT_EQ(popups->shown, std::vector<std::string>{"Not enough moon"});
 }
 
 TEST_F(WalletTest, MoonCheckAndMaxAffordableCount) {
   EXPECT_TRUE(wallet.CheckEnoughMoon(20.0f));
   EXPECT_FALSE(wallet.CheckEnoughMoon(20.5f));
-  EXPECT_EQ(popups->shown, std::vector<std::string>{"moon"});
+  EXPECT_EQ(popups->shown, std::vector<std::string>{"Not enough moon"});
 
   struct Case {
     std::int64_t held, costEach, count, total;

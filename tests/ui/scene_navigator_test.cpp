@@ -1,15 +1,16 @@
-// The navigator's least form: closing nodes (not under a popup), popups waiting in order, their
-// buttons, and core's hooks pointing here.
+// The navigator's least form: closing nodes (not under the alert), the one alert popup with its
+// error-state guard and buttons, the overlay and loading switches, the restart, and core's hooks.
 #include "ui/navigation/scene_navigator.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/main_game_message.hpp"
 #include "core/navigation_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville {
@@ -17,13 +18,11 @@ namespace {
 
 class SceneNavigatorTest : public ::testing::Test {
  protected:
-  SceneNavigatorTest() {
+  SceneNavigatorTest() { Reset(); }
+  ~SceneNavigatorTest() override { Reset(); }
+  static void Reset() {
     SceneNavigator::ResetForTests();
-    NetworkUiHooks::ResetForTests();
-  }
-  ~SceneNavigatorTest() override {
-    SceneNavigator::ResetForTests();
-    NetworkUiHooks::ResetForTests();
+    MainGameMessageState::ResetForTests();
   }
 
   static UIAlertPopupData Popup(std::string message, bool canClose = true) {
@@ -50,25 +49,82 @@ TEST_F(SceneNavigatorTest, ClosingReopensThePreviousNodeThenTheBaseAndNeverUnder
   EXPECT_TRUE(SceneNavigator::Nodes().empty());
 }
 
-TEST_F(SceneNavigatorTest, PopupsShowInOrderAndOnlyTheirButtonClosesAnUnclosableOne) {
-  std::vector<std::string> confirmed;
-  UIAlertPopupData restart = Popup("Restart the game", false);
-  restart.OnConfirm = [&] {
-    confirmed.push_back("restart");
-    SceneNavigator::ShowMessagePopup(Popup("Restarting"));
+// Every road that answers or removes an alert leaves nothing behind that keeps the node open.
+TEST_F(SceneNavigatorTest, AnAlertAnsweredThroughAnyRoadLetsTheNodeClose) {
+  struct Road {
+    const char* name;
+    std::function<bool()> answer;
   };
-  SceneNavigator::ShowMessagePopup(restart);
-  SceneNavigator::ShowMessagePopup(Popup("Second"));
-  EXPECT_FALSE(SceneNavigator::DismissPopup());
-  EXPECT_EQ(SceneNavigator::Popups().front().message, "Restart the game");
+  const std::vector<Road> roads = {
+      {"confirm", [] { return SceneNavigator::ConfirmPopup(); }},
+      {"cancel", [] { return SceneNavigator::CancelPopup(); }},
+      {"close cross", [] { return SceneNavigator::DismissPopup(); }},
+      {"the popup's own press", [] { return SceneNavigator::AlertPopup().PressConfirm(); }},
+      {"hidden from the code", [] {
+         SceneNavigator::HideAlertPopup();
+         return true;
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    SceneNavigator::OpenNode("Bag");
+    int answered = 0;
+    UIAlertPopupData data = Popup("Sell the hat?");
+    data.confirm = "Sell";
+    data.cancel = "Keep";
+    data.OnConfirm = [&answered] { ++answered; };
+    data.OnCancel = [&answered] { ++answered; };
+    SceneNavigator::ShowAlertPopup(data);
+    // A second content replaces the first in place; nothing queues behind it.
+    SceneNavigator::ShowMessagePopup(std::move(data));
+    SceneNavigator::CloseCurrentNode();
+    ASSERT_EQ(SceneNavigator::CurrentNode(), "Bag") << "the alert holds the node";
+    ASSERT_TRUE(road.answer());
+    EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+    EXPECT_LE(answered, 1);
+    SceneNavigator::CloseCurrentNode();
+    EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
+  }
+}
+
+TEST_F(SceneNavigatorTest, ThePopupShowsNothingInTheErrorState) {
+  UIAlertPopupData data;
+  data.message = "first";
+  const auto first = SceneNavigator::ShowAlertPopup(data);
+  EXPECT_NE(first, 0u);
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
+  data.message = "second";
+  EXPECT_EQ(SceneNavigator::ShowAlertPopup(data), 0u);
+  EXPECT_EQ(SceneNavigator::ShowMessagePopup(data), 0u);
+  EXPECT_EQ(SceneNavigator::ShowMessagePopup("third", nullptr), 0u);
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "first");
+  EXPECT_TRUE(SceneNavigator::IsAlertPopupShowing(first));
+  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 1u);
+}
+
+TEST_F(SceneNavigatorTest, ButtonsHideFirstThenAct) {
+  std::vector<std::string> ran;
+  UIAlertPopupData data;
+  data.confirm = "ok";
+  data.OnConfirm = [&ran] {
+    ran.push_back(SceneNavigator::IsPopupShowing() ? "shown" : "hidden");
+    UIAlertPopupData next;
+    next.message = "next";
+    SceneNavigator::ShowAlertPopup(next);  // an action that opens another popup keeps it open
+  };
+  data.canClose = false;
+  const auto id = SceneNavigator::ShowAlertPopup(data);
+  const UIAlertPopup& alert = SceneNavigator::AlertPopup();
+  EXPECT_TRUE(alert.IsConfirmVisible());
+  EXPECT_FALSE(alert.IsCancelVisible());
+  EXPECT_FALSE(alert.IsCloseVisible());
+  EXPECT_FALSE(SceneNavigator::CancelPopup());
+  EXPECT_FALSE(SceneNavigator::DismissPopup()) << "only its button closes an unclosable alert";
   EXPECT_TRUE(SceneNavigator::ConfirmPopup());
-  EXPECT_EQ(confirmed, (std::vector<std::string>{"restart"}));
-  ASSERT_EQ(SceneNavigator::Popups().size(), 2u);
-  EXPECT_EQ(SceneNavigator::Popups().front().message, "Second");
-  EXPECT_EQ(SceneNavigator::ShownPopups().size(), 3u);
-  EXPECT_TRUE(SceneNavigator::ConfirmPopup());
-  EXPECT_TRUE(SceneNavigator::ConfirmPopup());
-  EXPECT_FALSE(SceneNavigator::ConfirmPopup());
+  EXPECT_EQ(ran, std::vector<std::string>{"hidden"});
+  EXPECT_FALSE(SceneNavigator::IsAlertPopupShowing(id));
+  EXPECT_EQ(alert.alertPopupData().message, "next");
+  EXPECT_EQ(alert.ShowCount(), 2u);
 }
 
 TEST_F(SceneNavigatorTest, AThrowingConfirmActionIsLoggedAndThePopupIsClosed) {
@@ -81,16 +137,81 @@ TEST_F(SceneNavigatorTest, AThrowingConfirmActionIsLoggedAndThePopupIsClosed) {
   EXPECT_FALSE(SceneNavigator::IsPopupShowing());
 }
 
+TEST_F(SceneNavigatorTest, HideActionsRunOnceWhenTheContentHidesNotWhenReplaced) {
+  int closed = 0;
+  SceneNavigator::ShowMessagePopup("one", [&closed] { ++closed; });
+  EXPECT_TRUE(SceneNavigator::AlertPopup().IsCloseVisible());
+  EXPECT_TRUE(SceneNavigator::DismissPopup());
+  EXPECT_EQ(closed, 1);
+  SceneNavigator::HideAlertPopup();
+  EXPECT_EQ(closed, 1);
+
+  SceneNavigator::ShowMessagePopup("two", [&closed] { ++closed; });
+  SceneNavigator::ShowMessagePopup("three", nullptr);
+  SceneNavigator::HideAlertPopup();
+  EXPECT_EQ(closed, 1);
+
+  // The one-shot follow-up outlives a replaced content and runs after the hide.
+  std::vector<std::string> order;
+  SceneNavigator::ShowMessagePopup("four", [&order] { order.push_back("content"); });
+  SceneNavigator::AlertPopup().OnHide = [&order] {
+    order.push_back(SceneNavigator::IsPopupShowing() ? "follow-up over a popup" : "follow-up");
+  };
+  SceneNavigator::HideAlertPopup();
+  SceneNavigator::HideAlertPopup();
+  EXPECT_EQ(order, (std::vector<std::string>{"content", "follow-up"}));
+}
+
+TEST_F(SceneNavigatorTest, TheOverlayAndTheLoadingPanelAreSwitchesNotCounts) {
+  std::vector<bool> overlay;
+  SceneNavigator::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
+  SceneNavigator::ShowClearOverlayNetwork();
+  SceneNavigator::ShowClearOverlayNetwork();
+  SceneNavigator::HideClearOverlayNetwork();
+  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  SceneNavigator::HideClearOverlayNetwork();
+  EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
+
+  SceneNavigator::ShowLoadingNetwork();
+  SceneNavigator::ShowLoadingNetwork();
+  EXPECT_EQ(SceneNavigator::LoadingShowCount(), 1u);
+  SceneNavigator::HideLoading();
+  SceneNavigator::ShowLoadingNetwork();
+  EXPECT_EQ(SceneNavigator::LoadingShowCount(), 2u);
+  EXPECT_TRUE(SceneNavigator::IsLoadingShown());
+}
+
+TEST_F(SceneNavigatorTest, TheRestartRunsTheInstalledRestarter) {
+  lv::test::LogCapture log;
+  SceneNavigator::RestartGame();
+  EXPECT_TRUE(log.Contains("No restarter is installed to restart the game"));
+  int restarts = 0;
+  SceneNavigator::SetGameRestarter([&restarts] { ++restarts; });
+  SceneNavigator::RestartGame();
+  EXPECT_EQ(restarts, 1);
+}
+
 TEST_F(SceneNavigatorTest, CoresHooksReachTheNavigatorOnceInstalled) {
   SceneNavigator::OpenNode("PhotoMode");
   NavigationHooks::CloseCurrentNode();
+  lv::test::LogCapture log;
+  NavigationHooks::ShowMessagePopup(Popup("Unseen"));
+  EXPECT_TRUE(log.Contains("No navigator to show the popup: Unseen"));
   EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode") << "no hook yet";
+  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+
   SceneNavigator::InstallHooks();
   NavigationHooks::CloseCurrentNode();
-  NetworkUiHooks::ShowMessagePopup(Popup("Hello"));
   EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
+  SceneNavigator::OpenNode("PhotoMode");
+  NavigationHooks::ShowMessagePopup(Popup("Hello"));
   ASSERT_TRUE(SceneNavigator::IsPopupShowing());
-  EXPECT_EQ(SceneNavigator::Popups().front().message, "Hello");
+  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Hello");
+  NavigationHooks::CloseCurrentNode();
+  EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode") << "core's alert holds the node too";
+  ASSERT_TRUE(SceneNavigator::DismissPopup());
+  NavigationHooks::CloseCurrentNode();
+  EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
 }
 
 }  // namespace

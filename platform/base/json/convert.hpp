@@ -468,6 +468,20 @@ void ReadMap(const boost::json::value& json, M& out, ReadContext& ctx) {
   out = M{};
   if constexpr (IsOrderedMap<M>::value) out.Reserve(o->size());
   std::string_view key;
+  if constexpr (IsOrderedMap<M>::value && std::is_same_v<K, std::string>) {
+    // The keys of a JSON object are distinct: appended as they come and indexed once at the end.
+    typename M::BulkAppend bulk(out);
+    try {
+      for (const auto& kv : *o) {
+        key = std::string_view(kv.key().data(), kv.key().size());
+        ReadValue(kv.value(), bulk.AppendNew(K(key), V{}), ctx);
+      }
+    } catch (JsonError& e) {
+      e.PrependKey(key);
+      throw;
+    }
+    return;
+  }
   try {
     for (const auto& kv : *o) {
       key = std::string_view(kv.key().data(), kv.key().size());
@@ -705,6 +719,8 @@ void RecordConverter<T>::Read(const boost::json::value& json, T& out, ReadContex
   static_assert(detail::RenamesValid<T>(), "the rename table of this record names a member it does not describe");
   static_assert(detail::ConvertersValid<T>(), "the converter table of this record names a member it does not describe");
   static_assert(detail::JsonNamesUnique<T>(), "two members of this record have the same JSON name");
+  // Objects up to this size are searched by comparing keys rather than through their hash.
+  constexpr std::size_t kScanUpTo = 12;
   const boost::json::object* obj = json.if_object();
   if (!obj) detail::ThrowExpected("object");
   const std::size_t size = obj->size();
@@ -720,6 +736,15 @@ void RecordConverter<T>::Read(const boost::json::value& json, T& out, ReadContex
       if (next < size && detail::KeyIs<key.size()>(first[next].key(), key.data())) {
         found = &first[next].value();
         ++next;
+      } else if (size <= kScanUpTo) {
+        // A small object: comparing its keys costs less than hashing the name.
+        for (std::size_t i = 0; i < size; ++i) {
+          if (detail::KeyIs<key.size()>(first[i].key(), key.data())) {
+            found = &first[i].value();
+            next = i + 1;
+            break;
+          }
+        }
       } else if (const auto it = obj->find(boost::json::string_view(key.data(), key.size())); it != obj->end()) {
         found = &it->value();
         next = static_cast<std::size_t>(it - first) + 1;

@@ -47,7 +47,9 @@
   BOOST_DESCRIBE_ENUM(E, __VA_ARGS__)                                                        \
   static_assert(::boost::describe::has_describe_enumerators<E>::value,                       \
                 "LV_JSON_ENUM must stand in the namespace of " #E ", right under it");      \
-  constexpr ::lv::json::EnumStyle LvJsonEnumStyle(::lv::json::TypeTag<E>) { return style; } \
+  [[maybe_unused]] constexpr ::lv::json::EnumStyle LvJsonEnumStyle(::lv::json::TypeTag<E>) { \
+    return style;                                                                            \
+  }                                                                                          \
   LV_JSON_DETAIL_HOOKS(E, )
 
 #define LV_JSON_DETAIL_NESTED_ENUM(E, style, ...)                                                   \
@@ -68,15 +70,15 @@
 // type). Checked at compile time against the described members.
 //   LV_JSON_RENAME(ShopRow, {"default_", "default"}, {"isNew", "new"})
 #define LV_JSON_RENAME(Type, ...)                                             \
-  constexpr auto LvJsonRenames(::lv::json::TypeTag<Type>) {                  \
+  [[maybe_unused]] constexpr auto LvJsonRenames(::lv::json::TypeTag<Type>) { \
     return ::lv::json::RenameTable({__VA_ARGS__});                          \
   }
 
 // Members read and written through a converter instead of the rules of their type (also through
 // an optional or a vector of that type), placed like LV_JSON_RENAME:
 //   LV_JSON_CONVERTERS(QuestRow, lv::json::ConvertWith<lv::json::GenericEnumConverter<eKind>>("kind"))
-#define LV_JSON_CONVERTERS(Type, ...)                                \
-  constexpr auto LvJsonConverters(::lv::json::TypeTag<Type>) {       \
+#define LV_JSON_CONVERTERS(Type, ...)                                         \
+  [[maybe_unused]] constexpr auto LvJsonConverters(::lv::json::TypeTag<Type>) { \
     return ::std::tuple{__VA_ARGS__};                                \
   }
 

@@ -133,6 +133,21 @@ class OrderedMap {
 
   void Reserve(std::size_t n) { entries_.reserve(n); }
 
+  // Bulk filling with keys known to be new and distinct (the keys of one JSON object): each
+  // AppendNew adds an entry without looking the key up or indexing it; the guard's end indexes
+  // them all at once. Until then lookups do not see the new entries.
+  class BulkAppend {
+   public:
+    explicit BulkAppend(OrderedMap& map) noexcept : map_(&map) {}
+    BulkAppend(const BulkAppend&) = delete;
+    BulkAppend& operator=(const BulkAppend&) = delete;
+    ~BulkAppend() { map_->RebuildIndex(); }
+    V& AppendNew(K key, V value) { return map_->entries_.emplace_back(std::move(key), std::move(value)).second; }
+
+   private:
+    OrderedMap* map_;
+  };
+
   // Equal when both hold the same entries in the same order.
   friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.entries_ == b.entries_; }
 

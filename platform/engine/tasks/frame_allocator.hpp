@@ -8,8 +8,14 @@
 
 namespace lv::engine::detail {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // g++
 inline constexpr bool kRecycleFrames = false;
+#elif defined(__has_feature)        // clang
+#if __has_feature(address_sanitizer)
+inline constexpr bool kRecycleFrames = false;
+#else
+inline constexpr bool kRecycleFrames = true;
+#endif
 #else
 inline constexpr bool kRecycleFrames = true;
 #endif

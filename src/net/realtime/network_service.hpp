@@ -54,6 +54,12 @@ struct RpcOutcome {
   ResponseErrorType error = ResponseErrorType::None;
 };
 
+// A storage read that failed (as opposed to one that found no object).
+class StorageReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Stands for "no payload": sent as the empty text.
 struct NoPayload {};
 
@@ -77,22 +83,24 @@ class NetworkService {
   static const std::optional<Session>& CurrentSession();
   static void SetSession(std::optional<Session> session);
 
-  // Asks the server's clock (RpcNow, no payload) and, when the answer reads as a date-time with
-  // offset, gives it to TimeUtils::SetServerTime. An answer that does not read changes nothing
-  // (a warning is logged); a failed request faults the task. Without a client or a session the
-  // task faults with std::logic_error.
+  // Asks the server's clock (RpcNow, no payload, on the remote-procedure road) and, when the reply
+  // envelope's "data" is a text that reads as a date-time (with or without offset), gives it to
+  // TimeUtils::SetServerTime. A failed request (a warning), a refused envelope (a warning), or
+  // "data" missing, not a text or not a date-time (an error line) leave the clock as it was; the
+  // task does not fault for them.
   static Task<void> SyncServerTime();
 
   // The JSON value text of the first storage object of collection and key owned by userId ("" = a
-  // system object), or nothing when there is none. A failed read faults the task.
+  // system object), or nothing when there is none. The read runs through the request executor
+  // (row ReadStorageObjectsAsync); a failed read faults the task with StorageReadError.
   static Task<std::optional<std::string>> ReadStorageObjectValueAsync(std::string collectionId,
                                                                       std::string keyId,
                                                                       std::string userId);
 
-  // Reads in one batch the system-owned objects of the pairs, with the request's automatic
-  // retries. Nothing (and the error "Something wrong with bulk reading storage objects!" logged)
-  // when the read failed or brought back another number of objects than pairs were asked for.
-  // Without a client or a session the task faults with std::logic_error.
+  // Reads in one batch the system-owned objects of the pairs through the request executor (row
+  // ReadStorageObjectsAsync). Nothing (and the error "Something wrong with bulk reading storage
+  // objects!" logged) when the read failed or brought back another number of objects than pairs
+  // were asked for.
   static Task<std::optional<std::vector<StorageObject>>> ReadStorageObjectsAsync(
       std::vector<CollectionKey> collectionKeys);
 
@@ -244,15 +252,12 @@ lv::engine::Task<RpcOutcome<T>> NetworkService::_SendRpcAsyncCommon(eNetworkApi 
   outcome.success = read.success;
   outcome.error = read.error;
   if (!deserializeResult || read.result.empty()) co_return outcome;
-  if constexpr (std::is_same_v<T, std::string>) {
-    outcome.result = std::move(read.result);
-  } else {
-    try {
-      outcome.result = lv::json::Parse<T>(read.result);
-    } catch (const std::exception&) {
-      outcome.result = T{};
-      outcome.error = ResponseErrorType::Other;
-    }
+  // "data" is read as T; as a text it must be a JSON text, given without its quotes.
+  try {
+    outcome.result = lv::json::Parse<T>(read.result);
+  } catch (const std::exception&) {
+    outcome.result = T{};
+    outcome.error = ResponseErrorType::Other;
   }
   co_return outcome;
 }

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "base/json/document.hpp"
-#include "core/localization_hooks.hpp"
-#include "core/network_ui_hooks.hpp"
 #include "engine/debug.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/network_service.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -53,7 +53,7 @@ void NetworkService::SetShowNoInternet(bool shown) { NoInternetShown().store(sho
 
 void NetworkService::ShowErrorPopup(std::string errorMessageKey) {
   nakamaService().requestExecute().ShowRestartPopupOnError(
-      LocalizationHooks::GetText(errorMessageKey));
+      LocalizationSystem::GetText(errorMessageKey));
 }
 
 void NetworkService::SetSessionRestorer(SessionRestorer restorer) {
@@ -103,7 +103,7 @@ RpcOutcome<std::string> NetworkService::ReadRpcAnswer(
   if (!answer.Result) {
     if (outcome.error == ResponseErrorType::Unknown) {
       // The stock message popup RequestFailed (silent behind the restart popup's error state).
-      NetworkUiHooks::ShowMessagePopup(LocalizationHooks::GetText("request_failed"), nullptr);
+      SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("request_failed"), nullptr);
     }
     return outcome;
   }

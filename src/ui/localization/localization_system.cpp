@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/source_tree.hpp"
 #include "base/json/document.hpp"
 #include "base/text.hpp"
 #include "core/localization_hooks.hpp"
@@ -517,9 +518,7 @@ std::filesystem::path LocalizationSystem::AssetFolder() {
 }
 
 std::filesystem::path LocalizationSystem::SourceTreeAssetFolder() {
-  // This file is src/ui/localization/localization_system.cpp of the tree.
-  const std::filesystem::path source(__FILE__);
-  return (source.parent_path() / ".." / ".." / ".." / "assets" / "localization").lexically_normal();
+  return SourceTree::Path("assets/localization");
 }
 
 void LocalizationSystem::SetTableAssets(std::shared_ptr<ILocalizationTextAssets> assets) {

@@ -1,8 +1,8 @@
 #pragma once
 // LocalizationSystem: every text the player sees, by key, in Thai or English: one lookup per kind of
 // text table, formatting, quest-log lists, the language change and its event, the pre-load texts of
-// the splash, and the helpers that bind text elements to keys. It installs core's text hook so
-// that lower folders read the same tables.
+// the splash, and the helpers that bind text elements to keys. The folders above ui call it
+// directly; it installs core's text hook so that core reads the same tables.
 #include <cstddef>
 #include <filesystem>
 #include <functional>

@@ -1,9 +1,8 @@
 #include "ui/navigation/scene_navigator.hpp"
 
-#include <exception>
 #include <utility>
 
-#include "core/network_ui_hooks.hpp"
+#include "core/navigation_hooks.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -13,8 +12,14 @@ namespace {
 struct NavigatorState {
   std::string baseNode = "Base";
   std::vector<std::string> nodes;
-  std::deque<UIAlertPopupData> popups;
-  std::vector<UIAlertPopupData> shown;
+  UIAlertPopup alertPopup;
+
+  bool overlay = false;
+  bool loading = false;
+  std::uint64_t loadingShows = 0;
+  SceneNavigator::SwitchPresenter overlayPresenter;
+  SceneNavigator::SwitchPresenter loadingPresenter;
+  SceneNavigator::Restarter restarter;
   std::deque<NavigatorNotice> notices;
 };
 
@@ -29,20 +34,27 @@ void AddNotice(NavigatorNotice notice) {
   if (notices.size() > SceneNavigator::kNoticeHistory) notices.pop_front();
 }
 
+// Turns the switch and tells its presenter; nothing when it is already in that state.
+void Turn(bool& state, bool shown, const SceneNavigator::SwitchPresenter& presenter) {
+  if (state == shown) return;
+  state = shown;
+  if (auto copy = presenter) copy(shown);
+}
+
 }  // namespace
 
 void SceneNavigator::InstallHooks() {
-  NetworkUiHooks::SetAlertPopupPresenter([](const UIAlertPopupData* shown) {
-    if (shown) SceneNavigator::ShowMessagePopup(*shown);
-  });
   NavigationHooks::SetNodeCloser([] { SceneNavigator::CloseCurrentNode(); });
+  NavigationHooks::SetMessagePopupShower([](UIAlertPopupData data) { SceneNavigator::ShowMessagePopup(std::move(data)); });
 }
+
+// ---- nodes
 
 void SceneNavigator::OpenNode(std::string name) { State().nodes.push_back(std::move(name)); }
 
 void SceneNavigator::CloseCurrentNode() {
   NavigatorState& s = State();
-  if (!s.popups.empty() || s.nodes.empty()) return;
+  if (s.alertPopup.IsShowing() || s.nodes.empty()) return;
   s.nodes.pop_back();
 }
 
@@ -57,39 +69,77 @@ const std::string& SceneNavigator::BaseNode() { return State().baseNode; }
 
 void SceneNavigator::SetBaseNode(std::string name) { State().baseNode = std::move(name); }
 
-void SceneNavigator::ShowMessagePopup(const UIAlertPopupData& data) {
-  NavigatorState& s = State();
-  s.popups.push_back(data);
-  s.shown.push_back(data);
+// ---- the alert popup
+
+UIAlertPopup& SceneNavigator::AlertPopup() { return State().alertPopup; }
+
+SceneNavigator::PopupId SceneNavigator::ShowAlertPopup(UIAlertPopupData data) {
+  return AlertPopup().SetData(std::move(data));
 }
 
-bool SceneNavigator::IsPopupShowing() { return !State().popups.empty(); }
+SceneNavigator::PopupId SceneNavigator::ShowMessagePopup(UIAlertPopupData data) {
+  return AlertPopup().SetData(std::move(data));
+}
 
-const std::deque<UIAlertPopupData>& SceneNavigator::Popups() { return State().popups; }
+SceneNavigator::PopupId SceneNavigator::ShowMessagePopup(std::string message, std::function<void()> onClose) {
+  UIAlertPopupData data;
+  data.message = std::move(message);
+  data.canClose = true;
+  data.hidePopupOnSelectChoice = true;
+  data.playSfxOnSelectChoice = true;
+  return AlertPopup().SetData(std::move(data), std::move(onClose));
+}
 
-const std::vector<UIAlertPopupData>& SceneNavigator::ShownPopups() { return State().shown; }
+void SceneNavigator::HideAlertPopup() { AlertPopup().HidePopup(); }
 
-bool SceneNavigator::ConfirmPopup() {
-  NavigatorState& s = State();
-  if (s.popups.empty()) return false;
-  UIAlertPopupData popup = std::move(s.popups.front());
-  s.popups.pop_front();
-  if (popup.OnConfirm) {
-    try {
-      popup.OnConfirm();
-    } catch (...) {
-      lv::engine::Debug::LogException(std::current_exception());
-    }
+bool SceneNavigator::IsPopupShowing() { return AlertPopup().IsShowing(); }
+
+bool SceneNavigator::IsAlertPopupShowing(PopupId id) { return AlertPopup().IsShowing(id); }
+
+bool SceneNavigator::ConfirmPopup() { return AlertPopup().PressConfirm(); }
+
+bool SceneNavigator::CancelPopup() { return AlertPopup().PressCancel(); }
+
+bool SceneNavigator::DismissPopup() { return AlertPopup().PressClose(); }
+
+// ---- the network overlay and the loading panel
+
+void SceneNavigator::ShowClearOverlayNetwork() { Turn(State().overlay, true, State().overlayPresenter); }
+
+void SceneNavigator::HideClearOverlayNetwork() { Turn(State().overlay, false, State().overlayPresenter); }
+
+bool SceneNavigator::IsClearOverlayNetworkShown() { return State().overlay; }
+
+void SceneNavigator::SetOverlayPresenter(SwitchPresenter presenter) {
+  State().overlayPresenter = std::move(presenter);
+}
+
+void SceneNavigator::ShowLoadingNetwork() {
+  if (!State().loading) ++State().loadingShows;
+  Turn(State().loading, true, State().loadingPresenter);
+}
+
+void SceneNavigator::HideLoading() { Turn(State().loading, false, State().loadingPresenter); }
+
+bool SceneNavigator::IsLoadingShown() { return State().loading; }
+
+std::uint64_t SceneNavigator::LoadingShowCount() { return State().loadingShows; }
+
+void SceneNavigator::SetLoadingPresenter(SwitchPresenter presenter) {
+  State().loadingPresenter = std::move(presenter);
+}
+
+// ---- restart
+
+void SceneNavigator::RestartGame() {
+  if (auto restarter = State().restarter) {
+    restarter();
+    return;
   }
-  return true;
+  lv::engine::Debug::LogWarning("[SceneNavigator] No restarter is installed to restart the game");
 }
 
-bool SceneNavigator::DismissPopup() {
-  NavigatorState& s = State();
-  if (s.popups.empty() || !s.popups.front().canClose) return false;
-  s.popups.pop_front();
-  return true;
-}
+void SceneNavigator::SetGameRestarter(Restarter restarter) { State().restarter = std::move(restarter); }
 
 void SceneNavigator::ShowNotification(std::string text, bool sendChatSystem, bool canStackRepeat) {
   NavigatorNotice notice;
@@ -113,7 +163,6 @@ const std::deque<NavigatorNotice>& SceneNavigator::Notices() { return State().no
 void SceneNavigator::ResetForTests() {
   State() = NavigatorState{};
   NavigationHooks::ResetForTests();
-  NetworkUiHooks::SetAlertPopupPresenter(nullptr);
 }
 
 }  // namespace Lumaville

@@ -1,16 +1,18 @@
 #pragma once
 // SceneNavigator (least form): the stack of navigation nodes (panels and screens over a base
-// node) and the alert popups on top of them, kept as records that tests and the text view read
-// and answer. InstallHooks points core's node hook here and makes this layer present the one
-// alert popup of NetworkUiHooks. Main thread only.
+// node), the canvas's one alert popup (UIAlertPopup) and its shortcuts, the network overlay, the
+// network loading panel and the game restart. Every folder above ui calls it directly;
+// InstallHooks points core's navigation hooks here. Main thread only.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/navigation_hooks.hpp"
 #include "core/ui_alert_popup_data.hpp"
+#include "ui/popup/ui_alert_popup.hpp"
 
 namespace lv::services::content {
 class Sprite;
@@ -32,17 +34,20 @@ struct NavigatorNotice {
 
 class SceneNavigator {
  public:
+  using SwitchPresenter = std::function<void(bool shown)>;
+  using Restarter = std::function<void()>;
+  using PopupId = UIAlertPopup::PopupId;
+
   SceneNavigator() = delete;
 
-  // Points core's node hook at CloseCurrentNode and presents each content the one alert popup
-  // (NetworkUiHooks) shows through ShowMessagePopup.
+  // Points core's navigation hooks (closing the node, the message popup of core) here.
   static void InstallHooks();
 
   // ---- nodes ----
   // Opens a node over the current one.
   static void OpenNode(std::string name);
-  // Nothing while a popup is showing or when no node is open; otherwise closes the top node, so
-  // the previous node (or, after the last one, the base node) shows again.
+  // Nothing while the alert popup is showing or when no node is open; otherwise closes the top
+  // node, so the previous node (or, after the last one, the base node) shows again.
   static void CloseCurrentNode();
   // The node showing: the top of the stack, or the base node.
   static std::string CurrentNode();
@@ -50,18 +55,25 @@ class SceneNavigator {
   static const std::string& BaseNode();
   static void SetBaseNode(std::string name);
 
-  // ---- alert popups ----
-  // Shows the popup; while another is showing it waits behind it.
-  static void ShowMessagePopup(const UIAlertPopupData& data);
+  // ---- the alert popup ----
+  // The one alert popup of the canvas.
+  static UIAlertPopup& AlertPopup();
+  // Put the record into the alert popup (replacing what it shows) and return its id; 0 when
+  // nothing is shown (the main game's Error state).
+  static PopupId ShowAlertPopup(UIAlertPopupData data);
+  // The same popup (the stock message popups).
+  static PopupId ShowMessagePopup(UIAlertPopupData data);
+  // Only the message, closable, hiding on any choice, with the selection sound; onClose (may be
+  // empty) runs once when this content hides (not when another content replaces it).
+  static PopupId ShowMessagePopup(std::string message, std::function<void()> onClose);
+  static void HideAlertPopup();
   static bool IsPopupShowing();
-  // The open popups, the showing one first.
-  static const std::deque<UIAlertPopupData>& Popups();
-  // Every popup shown since the start (or the last reset), in order.
-  static const std::vector<UIAlertPopupData>& ShownPopups();
-  // The showing popup's confirm button: closes it, then runs its OnConfirm (an error there is
-  // logged). False when no popup is showing.
+  // Whether the alert popup still shows the content of that id.
+  static bool IsAlertPopupShowing(PopupId id);
+  // The showing alert's buttons (UIAlertPopup's presses): false when the button is not shown.
   static bool ConfirmPopup();
-  // Closes the showing popup without its button; false when none shows or it cannot be closed.
+  static bool CancelPopup();
+  // The close cross; false when none shows or the alert cannot be closed.
   static bool DismissPopup();
 
   // ---- notices ----
@@ -74,8 +86,29 @@ class SceneNavigator {
   static const std::deque<NavigatorNotice>& Notices();
   static constexpr std::size_t kNoticeHistory = 200;
 
-  // Empties nodes, popups and notices, base node "Base", the node hook and the popup presenter removed
-  // (tests).
+
+  // ---- the transparent network overlay: one switch shared by every request, not a count
+  static void ShowClearOverlayNetwork();
+  static void HideClearOverlayNetwork();
+  static bool IsClearOverlayNetworkShown();
+  // Told each change of the overlay (a view of it); empty: none.
+  static void SetOverlayPresenter(SwitchPresenter presenter);
+
+  // ---- the network loading panel; nothing when it is already in that state
+  static void ShowLoadingNetwork();
+  static void HideLoading();
+  static bool IsLoadingShown();
+  // How many times the panel went from hidden to shown since the start (or the last reset).
+  static std::uint64_t LoadingShowCount();
+  static void SetLoadingPresenter(SwitchPresenter presenter);
+
+  // ---- restart: clears the screens and returns to the title scene through the restarter the
+  // client installs. Without one a warning is logged and nothing else happens.
+  static void RestartGame();
+  static void SetGameRestarter(Restarter restarter);
+
+  // Empties nodes, hides the popup (counters at 0), the overlay and the loading panel, drops the
+  // notices, base node "Base", no presenters, restarter or core hooks (tests).
   static void ResetForTests();
 };
 

@@ -1,29 +1,48 @@
 #include "ui/popup/ui_alert_popup.hpp"
 
+#include <exception>
+#include <utility>
+
+#include "core/main_game_message.hpp"
+#include "engine/debug.hpp"
+
 namespace Lumaville {
 
-void UIAlertPopup::SetData(UIAlertPopupData data) {
+UIAlertPopup::PopupId UIAlertPopup::SetData(UIAlertPopupData data, std::function<void()> onHide) {
+  if (MainGameMessageState::CurrentMessage() == MainGameMessage::Error) {
+    lv::engine::Debug::Log("[UIAlertPopup] The alert popup shows nothing in the error state");
+    return 0;
+  }
   data_ = std::move(data);
+  contentOnHide_ = std::move(onHide);
   showing_ = true;
+  id_ = ++lastId_;
   ++showCount_;
+  if (auto view = view_) view(&data_);
+  return id_;
 }
 
 void UIAlertPopup::HidePopup() {
   if (!showing_) return;
-  data_.Clear();
   showing_ = false;
-  if (OnHide) {
-    auto onHide = std::move(OnHide);
-    OnHide = nullptr;
-    onHide();
-  }
+  data_.Clear();
+  id_ = 0;
+  auto contentOnHide = std::exchange(contentOnHide_, nullptr);
+  auto onHide = std::exchange(OnHide, nullptr);
+  if (auto view = view_) view(nullptr);
+  if (contentOnHide) contentOnHide();
+  if (onHide) onHide();
 }
 
-bool UIAlertPopup::Press(const std::function<void()>& action, bool hideAfter) {
-  // A copy runs: the action may replace the record that holds it. The hide follows the action.
-  auto run = action;
-  if (run) run();
-  if (hideAfter) HidePopup();
+bool UIAlertPopup::Press(const std::function<void()>& action, bool hideFirst) {
+  auto run = action;  // a copy: hiding clears the record that holds the action
+  if (hideFirst) HidePopup();
+  if (!run) return true;
+  try {
+    run();
+  } catch (...) {
+    lv::engine::Debug::LogException(std::current_exception());
+  }
   return true;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// UIAlertPopup: the alert popup as a record of what it shows (title, message, the visible buttons)
-// with the presses a player makes (Confirm, Cancel, Close), so that the start-up and tests read
-// and answer it. A button shows when its label is not empty or it has an action; the close cross
-// shows when the record can be closed. Hiding resets the shown record and calls OnHide once.
+// UIAlertPopup: the one alert popup of the navigator canvas (SceneNavigator::AlertPopup), kept as
+// the record it shows with the presses a player makes (confirm, cancel, the close cross), so that
+// the text view and tests read and answer it. Every folder shows its alerts here, through the
+// navigator's shortcuts. Showing replaces what is shown (nothing queues); while the main game's
+// current message is Error nothing is shown. Main thread.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/ui_alert_popup_data.hpp"
 
@@ -12,32 +15,57 @@ namespace Lumaville {
 
 class UIAlertPopup {
  public:
-  // Shows the record in place of the one shown (its actions replace the old ones).
-  void SetData(UIAlertPopupData data);
+  // Names one content of the popup; 0: the content was not shown.
+  using PopupId = std::uint64_t;
+  // What draws the popup: told the record each time one is shown, and null when it hides.
+  using View = std::function<void(const UIAlertPopupData* shown)>;
+
+  // Shows the record in place of the one shown (its actions replace the old ones, which are
+  // dropped uncalled) and returns its id; 0 and nothing shown in the main game's Error state.
+  // onHide (may be empty) runs once when this content hides, not when another content replaces it.
+  PopupId SetData(UIAlertPopupData data, std::function<void()> onHide = nullptr);
+  // Resets the record shown, hides the popup, then runs the content's onHide and the one-shot
+  // OnHide. Nothing when hidden.
   void HidePopup();
 
   bool IsShowing() const { return showing_; }
+  // Whether the popup still shows the content of that id.
+  bool IsShowing(PopupId id) const { return id != 0 && showing_ && id_ == id; }
+  // The record shown (the empty record when hidden).
   const UIAlertPopupData& alertPopupData() const { return data_; }
+  // A button shows when its label is not empty or it has an action; the close cross when the
+  // record can be closed.
   bool IsConfirmVisible() const { return showing_ && (!data_.confirm.empty() || data_.OnConfirm); }
   bool IsCancelVisible() const { return showing_ && (!data_.cancel.empty() || data_.OnCancel); }
   bool IsCloseVisible() const { return showing_ && data_.canClose; }
-  // How many records were shown so far.
-  int ShowCount() const { return showCount_; }
+  // How many records were shown since the start (or the last reset).
+  std::uint64_t ShowCount() const { return showCount_; }
 
-  // The player's presses; false (nothing happens) when the button is not visible.
+  // The player's presses; false (nothing happens) when the button is not visible. A choice hides
+  // the popup first when hidePopupOnSelectChoice (the close cross always hides), then runs its
+  // action, so an action that shows another alert leaves that alert showing. An error thrown by
+  // the action is logged.
   bool PressConfirm();
   bool PressCancel();
   bool PressClose();
 
-  // Called once after the popup hides, then cleared.
+  // Called once after the popup hides, then cleared; one action, a second assignment replaces the
+  // first. Callers that must not replace a showing alert chain their follow-up here.
   std::function<void()> OnHide;
 
+  // The view of the popup (a text view, a recorder); empty: none.
+  void SetView(View view) { view_ = std::move(view); }
+
  private:
-  bool Press(const std::function<void()>& action, bool hideAfter);
+  bool Press(const std::function<void()>& action, bool hideFirst);
 
   UIAlertPopupData data_;
+  std::function<void()> contentOnHide_;
+  View view_;
   bool showing_ = false;
-  int showCount_ = 0;
+  PopupId id_ = 0;
+  PopupId lastId_ = 0;
+  std::uint64_t showCount_ = 0;
 };
 
 }  // namespace Lumaville

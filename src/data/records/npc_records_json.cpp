@@ -1,0 +1,10 @@
+// The JSON conversions of the records in npc_records.hpp, compiled once here.
+#include "data/records/npc_records.hpp"
+
+LV_JSON_INSTANTIATE(Lumaville::RawNpcRelationGiftData,
+                    Lumaville::RawNpcData,
+                    Lumaville::NpcData,
+                    Lumaville::OnsenSoakDataMasterdata,
+                    Lumaville::PlantChance,
+                    Lumaville::PlantData,
+                    Lumaville::PlantStateData)

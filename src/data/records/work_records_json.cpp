@@ -1,0 +1,8 @@
+// The JSON conversions of the records in work_records.hpp, compiled once here.
+#include "data/records/work_records.hpp"
+
+LV_JSON_INSTANTIATE(Lumaville::WorkCardRewardData,
+                    Lumaville::WorkBoardAction,
+                    Lumaville::WorkboardActionIds,
+                    Lumaville::WorkBoardWorkData,
+                    Lumaville::DialogueWeddingData)

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# scripts/check-layers passes on the tree and fails, naming the line, on each kind of include
+# against the layers planted in a scratch copy of the tree.
+set -euo pipefail
+root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+if ! out=$("$root/scripts/check-layers" "$root" 2>&1); then
+  fail "the tree itself does not pass:"
+  echo "$out" >&2
+fi
+
+# A fresh copy of the sources for one planted include; the check must name exactly that line.
+copy() {
+  rm -rf "$scratch/tree"
+  mkdir -p "$scratch/tree"
+  local d
+  for d in CMakeLists.txt platform src server tests; do
+    [ -e "$root/$d" ] && cp -R "$root/$d" "$scratch/tree/"
+  done
+  mkdir -p "$scratch/tree/scripts"
+  cp "$root/scripts/check-layers" "$scratch/tree/scripts/"
+}
+# expect_fault FILE INCLUDE [HEADER]: plants `#include "INCLUDE"` at the end of FILE (created when
+# missing), after creating HEADER, the file the include names, when it is given.
+expect_fault() {
+  local file=$1 inc=$2 out
+  copy
+  if [ $# -gt 2 ]; then
+    mkdir -p "$(dirname "$scratch/tree/$3")"
+    echo "#pragma once" >"$scratch/tree/$3"
+  fi
+  mkdir -p "$(dirname "$scratch/tree/$file")"
+  echo "#include \"$inc\"" >>"$scratch/tree/$file"
+  local line
+  line=$(wc -l <"$scratch/tree/$file")
+  if out=$("$scratch/tree/scripts/check-layers" "$scratch/tree" 2>&1); then
+    fail "$file including \"$inc\" passed"
+  elif ! grep -qF "$file:$line: includes \"$inc\"" <<<"$out"; then
+    fail "$file including \"$inc\" failed without naming the line:"
+    echo "$out" >&2
+  fi
+}
+# expect_pass FILE INCLUDE: the same, for an include along the arrows.
+expect_pass() {
+  local file=$1 inc=$2 out
+  copy
+  mkdir -p "$(dirname "$scratch/tree/$file")"
+  echo "#include \"$inc\"" >>"$scratch/tree/$file"
+  if ! out=$("$scratch/tree/scripts/check-layers" "$scratch/tree" 2>&1); then
+    fail "$file including \"$inc\" was refused:"
+    echo "$out" >&2
+  fi
+}
+
+# One existing header of a folder, to include from elsewhere.
+header_of() { (cd "$root" && find "$1" -name '*.hpp' | sort | head -1 | sed "s|^$2/||"); }
+base_h=$(header_of platform/base platform)
+engine_h=$(header_of platform/engine platform)
+services_h=$(header_of platform/services platform)
+core_h=$(header_of src/core src)
+data_h=$(header_of src/data src)
+player_h=$(header_of src/player src)
+app_h=$(header_of src/app src)
+
+expect_fault platform/base/planted.cpp "$engine_h"         # base below engine
+expect_fault platform/base/planted.hpp "$services_h"       # base below services
+expect_fault platform/engine/planted.cpp "$services_h"     # engine below services
+expect_fault platform/services/planted.cpp "$core_h"       # the platform below src
+expect_fault src/core/planted.cpp "$data_h"                # core below data
+expect_fault src/data/planted.hpp "$player_h"              # data below player
+expect_fault src/player/planted.cpp "$app_h"               # player below app
+expect_fault tests/base/planted_test.cpp "$core_h"         # platform suites stay on the platform
+expect_fault tests/support/planted.hpp "$data_h"           # so does the platform test support
+expect_fault server/planted.cpp "$player_h"                # the world reaches data only
+expect_fault src/app/planted.cpp server/planted.hpp server/planted.hpp  # nothing of src includes the world
+expect_pass src/player/planted.cpp "$data_h"
+expect_pass src/app/planted.cpp "$player_h"
+expect_pass server/planted.cpp "$data_h"
+expect_pass tests/support/game/planted.hpp "$app_h"
+
+if [ "$failures" -eq 0 ]; then
+  echo "check-layers: the tree passes and every planted include fails"
+fi
+exit $((failures > 0))

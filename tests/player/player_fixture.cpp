@@ -46,7 +46,7 @@ void PlayerFixture::LoadItems() {
   ASSERT_TRUE(container.ReadItemDataStorageData(std::move(items)));
 }
 
-void PlayerFixture::LoadLevels(const std::vector<std::uint32_t>& baseRequirements) {
+void PlayerFixture::LoadLevels(const std::vector<std::uint32_t>& baseRequirements, std::uint32_t jobStep) {
   StaminaAndExpResponse table;
   for (std::size_t i = 0; i < baseRequirements.size(); ++i) {
     LevelData row;
@@ -57,7 +57,7 @@ void PlayerFixture::LoadLevels(const std::vector<std::uint32_t>& baseRequirement
   for (int tier = 0; tier < StaminaAndExpDataContainer::MaxJobLevelTierIndex; ++tier) {
     std::vector<BaseLevelData> jobs;
     for (int level = 1; level <= StaminaAndExpDataContainer::MaxJobLevelIndex; ++level) {
-      jobs.push_back(BaseLevelData{static_cast<std::uint8_t>(level), static_cast<std::uint32_t>(10 * level)});
+      jobs.push_back(BaseLevelData{static_cast<std::uint8_t>(level), jobStep * static_cast<std::uint32_t>(level)});
     }
     table.jobLevels.push_back(std::move(jobs));
   }

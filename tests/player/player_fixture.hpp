@@ -66,8 +66,8 @@ class PlayerFixture : public ::testing::Test {
   static void LoadItems();
 
   // The base-level table: level i + 1 needs baseRequirements[i] experience. Every career tier's
-  // job level n needs 10 * n.
-  static void LoadLevels(const std::vector<std::uint32_t>& baseRequirements);
+  // job level n needs jobStep * n.
+  static void LoadLevels(const std::vector<std::uint32_t>& baseRequirements, std::uint32_t jobStep = 10);
   // The level table the game ships (assets/world/masterdata/Static/Levels.json).
   static void LoadShippedLevels();
   static void LoadCareers(const std::vector<CareerSkillData>& careers);

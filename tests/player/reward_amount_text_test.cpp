@@ -11,37 +11,19 @@
 #include <vector>
 
 #include "core/localization_hooks.hpp"
-#include "data/game_database.hpp"
-#include "data/stamina_and_exp_data_container.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville::test {
 namespace {
 
-// Base levels need 1000 * level exp (level 10: 10,000); job levels 4000 * level (level 4: 16,000).
-void LoadLevelTable() {
-  StaminaAndExpResponse table;
-  for (int level = 1; level <= 20; ++level) {
-    LevelData row;
-    row.currentLevel = static_cast<std::uint8_t>(level);
-    row.expRequirment = static_cast<std::uint32_t>(1000 * level);
-    table.baseLevels.push_back(row);
-  }
-  for (int tier = 0; tier < StaminaAndExpDataContainer::MaxJobLevelTierIndex; ++tier) {
-    std::vector<BaseLevelData> jobs;
-    for (int level = 1; level <= StaminaAndExpDataContainer::MaxJobLevelIndex; ++level) {
-      jobs.push_back(BaseLevelData{static_cast<std::uint8_t>(level), static_cast<std::uint32_t>(4000 * level)});
-    }
-    table.jobLevels.push_back(std::move(jobs));
-  }
-  ASSERT_TRUE(GameDatabase::Instance().StaminaAndExpDataContainer().GetStaminaAndExpData(std::move(table)));
-}
-
 class RewardAmountTextTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    LoadLevelTable();
+    // Base levels need 1000 * level exp (level 10: 10,000); job levels 4000 * level (level 4: 16,000).
+    std::vector<std::uint32_t> base;
+    for (std::uint32_t level = 1; level <= 20; ++level) base.push_back(1000 * level);
+    LoadLevels(base, 4000);
     CareerSkillData career;
     career.careerId = "car_0002";
     career.tier = 1;

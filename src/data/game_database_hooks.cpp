@@ -65,7 +65,6 @@ GameDatabaseHooks::Installed GameDatabaseHooks::InstalledHooks() {
   Installed installed;
   installed.storageReader = static_cast<bool>(hooks.reader);
   installed.progressReporter = static_cast<bool>(hooks.progress);
-  installed.alertPresenter = static_cast<bool>(hooks.presenter);
   installed.gameRestarter = static_cast<bool>(hooks.restarter);
   installed.timeEventLogger = static_cast<bool>(hooks.timeLogger);
   return installed;

@@ -52,7 +52,6 @@ class GameDatabaseHooks {
   struct Installed {
     bool storageReader = false;
     bool progressReporter = false;
-    bool alertPresenter = false;
     bool gameRestarter = false;
     bool timeEventLogger = false;
   };

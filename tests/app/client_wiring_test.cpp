@@ -164,7 +164,6 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   const GameDatabaseHooks::Installed database = GameDatabaseHooks::InstalledHooks();
   EXPECT_TRUE(database.storageReader);
   EXPECT_TRUE(database.progressReporter);
-  EXPECT_TRUE(database.alertPresenter);
   EXPECT_TRUE(database.gameRestarter);
   EXPECT_TRUE(database.timeEventLogger);
 

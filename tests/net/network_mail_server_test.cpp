@@ -35,10 +35,10 @@ TEST_F(NetworkMailServerTest, ListsTheWholeMailboxInOnePage) {
   for (int i = 0; i < 5; ++i) WriteMail("m" + std::to_string(i), R"({"category":1})");
   auto page = mails.ListMails(2, "");
   ASSERT_TRUE(Drive(page));
-  const auto& objects = page.GetResult().objects;
-  ASSERT_EQ(objects.size(), 5u) << "the facade follows the cursors, two objects a call";
-  EXPECT_EQ(objects[0].second, R"({"category":1})");
-  EXPECT_EQ(page.GetResult().cursor, "");
+  const Lumaville::IMailServer::StoragePage result = page.GetResult();
+  ASSERT_EQ(result.objects.size(), 5u) << "the facade follows the cursors, two objects a call";
+  EXPECT_EQ(result.objects[0].second, R"({"category":1})");
+  EXPECT_EQ(result.cursor, "");
   EXPECT_GE(server.RequestCount(gs::operation::ListStorage), 3);
 
   auto further = mails.ListMails(2, "more");

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/client_environment.hpp"
@@ -12,10 +13,13 @@
 #include "content/addressable_helper.hpp"
 #include "core/config.hpp"
 #include "core/content_hooks.hpp"
+#include "data/game_database.hpp"
 #include "data/json_conventions.hpp"
 #include "data/masterdata_checker.hpp"
+#include "data/npc_data_container.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
+#include "net/network_mail_server.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/network_community_parts.hpp"
@@ -24,6 +28,7 @@
 #include "net/realtime/network_service.hpp"
 #include "net/social_server_installer.hpp"
 #include "player/local_save_manager.hpp"
+#include "player/mail.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
@@ -43,6 +48,12 @@ constexpr int kServerPort = 7350;
 lv::engine::GameObject* LoadPrefabFromContent(std::string_view path, std::string_view key, bool keepHandle) {
   return AddressableHelper::LoadAssetSyncWithExtension<lv::engine::GameObject>(
       std::string(path), std::string(key), AddressableHelper::PrefabExtension, keepHandle);
+}
+
+// The display name stored with the NPC's current skin in the current language ("" for none).
+std::string NpcSkinName(std::string_view npcId) {
+  const NpcDataContainer& npcs = GameDatabase::Instance().NpcDataContainer();
+  return npcs.GetNpcNameBySkin(npcs.GetcharacterSkinId(npcId));
 }
 
 }  // namespace
@@ -83,11 +94,13 @@ void WireClient(const ClientEnvironment& env) {
   Config::SetSettings(settings);  // Config content storage address
   MasterdataChecker::SetVersionLookup(MasterdataChecker::RemoteConfigLookup(*env.remoteConfig));  // version lookup
   GameDatabaseStorage::InstallHooks();           // GameDatabaseHooks storage reader
-  GameDatabaseAppHooks::Install(env.analytics);  // GameDatabaseHooks progress, alert, restart, event
+  GameDatabaseAppHooks::Install(env.analytics);  // GameDatabaseHooks progress, restart, event
+  LocalizationSystem::SetNpcSkinNameLookup(&NpcSkinName);  // LocalizationSystem NPC skin name
 
   // The player: its servers, its state as the data layer reads it, and its load.
   PlayerServer::Set(std::make_shared<NetworkPlayerServer>());          // PlayerServer
   SocialServerInstaller::Install();                                    // SocialServices::Server
+  MailServer::Set(std::make_shared<NetworkMailServer>());              // MailServer
   PlayerData::InstallPlayerStateHooks();                               // PlayerStateHooks
   NetworkCommunityParts::Install();                                    // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components

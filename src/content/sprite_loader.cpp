@@ -3,6 +3,7 @@
 #include "base/format.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/pin_asset.hpp"
+#include "data/game_database.hpp"
 
 namespace Lumaville {
 
@@ -88,11 +89,6 @@ constexpr std::array<std::string_view, kSpriteAtlasGroupCount> kAtlasNames = {"N
                                                                               "BackgroundAvatar",
                                                                               "BackgroundProfile"};
 static_assert(static_cast<int>(SpriteAtlasGroup::BackgroundProfile) == kSpriteAtlasGroupCount - 1);
-
-SpriteLoader::ItemDataContainerGetter& ItemDataGetter() {
-  static SpriteLoader::ItemDataContainerGetter getter;
-  return getter;
-}
 
 }  // namespace
 
@@ -296,15 +292,11 @@ SpriteFromAtlasLoader& SpriteLoader::SpriteAtlasManager() {
   return loader;
 }
 
-void SpriteLoader::SetItemDataContainerGetter(ItemDataContainerGetter getter) { ItemDataGetter() = std::move(getter); }
 
 std::optional<CategoryData> SpriteLoader::ResolveCategory(const std::string& itemId,
                                                           std::optional<CategoryData> given) {
   if (given) return given;
-  const auto& getter = ItemDataGetter();
-  const ItemDataContainer* container = getter ? getter() : nullptr;
-  if (container == nullptr) return std::nullopt;
-  return container->TryGetCategoryFromItemId(itemId);
+  return GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(itemId);
 }
 
 SpriteLoader::Sprite SpriteLoader::LoadItemIcon(const std::string& itemId, std::optional<CategoryData> categoryData,
@@ -406,7 +398,6 @@ lv::engine::Vector2 SpriteLoader::GetMaxSizeWithin(lv::engine::Vector2 originalS
 
 void SpriteLoader::ResetForTests() {
   loadedSpritePathList.clear();
-  ItemDataGetter() = nullptr;
   CacheSpriteFromAtlas::ResetForTests();
 }
 

@@ -173,8 +173,6 @@ class SpriteLoader {
  public:
   using LoadSpriteType = CacheSpriteFromAtlas::LoadSpriteType;
   using Sprite = CacheSpriteFromAtlas::Sprite;
-  // Where the item master data comes from (the app installs the game database's container).
-  using ItemDataContainerGetter = std::function<const ItemDataContainer*()>;
 
   static constexpr std::string_view GraphicItemIconPath = "Graphic/{0}/{1}/{2}";
   static constexpr std::string_view GraphicGenderIconPath = "icon_gender_";
@@ -182,7 +180,6 @@ class SpriteLoader {
   static constexpr std::string_view DefaultEffectIcon = "icon_effect000";
 
   static SpriteFromAtlasLoader& SpriteAtlasManager();
-  static void SetItemDataContainerGetter(ItemDataContainerGetter getter);
 
   // The icon of an item: from the atlas of its subtype for categories avatar to etc, else the
   // loose image "Graphic/{category}/{subtype}/{itemId}" kept by path. key is not used.

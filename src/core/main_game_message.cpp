@@ -1,14 +1,12 @@
 #include "core/main_game_message.hpp"
 
-#include <utility>
-
 namespace Lumaville {
 
 namespace {
 
 struct State {
   MainGameMessage current = MainGameMessage::Unknown;
-  MainGameMessageState::Forwarder forwarder;
+  lv::Event<MainGameMessage> changed;
 };
 
 State& Current() {
@@ -42,14 +40,15 @@ void MainGameMessageState::SendMainGameMessage(MainGameMessage message) {
   State& state = Current();
   if (state.current == message) return;
   state.current = message;
-  // A copy runs: the forwarder may replace itself.
-  if (auto forwarder = state.forwarder) forwarder(message);
+  state.changed.Invoke(message);
 }
 
-void MainGameMessageState::SetForwarder(Forwarder forwarder) {
-  Current().forwarder = std::move(forwarder);
-}
+lv::Event<MainGameMessage>& MainGameMessageState::OnMessageChanged() { return Current().changed; }
 
-void MainGameMessageState::ResetForTests() { Current() = State{}; }
+void MainGameMessageState::ResetForTests() {
+  State& state = Current();
+  state.current = MainGameMessage::Unknown;
+  state.changed.Clear();
+}
 
 }  // namespace Lumaville

@@ -1,10 +1,11 @@
 #pragma once
-// MainGameMessage and the holder of the main game's current message: the main-scene controller
-// (app) forwards each message to its modules, but lower folders (the request executor's error
-// popups) read and send it, so the current state lives here and app installs its forwarder.
+// MainGameMessage and the holder of the main game's current message: lower folders (the request
+// executor's error popups) read and send it, and the main scene's modules subscribe to its
+// changes.
 #include <cstdint>
-#include <functional>
 #include <string_view>
+
+#include "base/event.hpp"
 
 namespace Lumaville {
 
@@ -27,17 +28,15 @@ std::string_view MainGameMessageName(MainGameMessage message);
 
 class MainGameMessageState {
  public:
-  using Forwarder = std::function<void(MainGameMessage message)>;
-
   // The current message (Unknown at start). Main thread.
   static MainGameMessage CurrentMessage();
-  // Makes the message current and passes it to the forwarder; a repeat of the current message is
-  // ignored. Main thread.
+  // Makes the message current and raises OnMessageChanged with it; a repeat of the current message
+  // is ignored. Main thread.
   static void SendMainGameMessage(MainGameMessage message);
-  // The main-scene controller's forwarder to its modules; empty: messages only change the state.
-  static void SetForwarder(Forwarder forwarder);
+  // Raised with each new current message (the main scene's modules subscribe).
+  static lv::Event<MainGameMessage>& OnMessageChanged();
 
-  // Back to Unknown, no forwarder (tests; also a return to the title scene).
+  // Back to Unknown, no subscribers (tests; also a return to the title scene).
   static void ResetForTests();
 };
 

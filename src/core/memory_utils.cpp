@@ -13,8 +13,6 @@ struct MemoryState {
   std::int32_t step = 0;
   std::int32_t unloads = 0;
   std::int32_t cacheClears = 0;
-  MemoryUtils::UnloadUnusedAssetsHook unload;
-  MemoryUtils::ClearSkeletonCacheHook clearCache;
 };
 
 MemoryState& State() {
@@ -27,10 +25,6 @@ MemoryState& State() {
 std::int32_t MemoryUtils::SystemMemorySize() { return lv::engine::Application::SystemMemorySize(); }
 
 std::int32_t MemoryUtils::step() { return State().step; }
-
-void MemoryUtils::SetUnloadUnusedAssetsHook(UnloadUnusedAssetsHook hook) { State().unload = std::move(hook); }
-
-void MemoryUtils::SetClearSkeletonCacheHook(ClearSkeletonCacheHook hook) { State().clearCache = std::move(hook); }
 
 std::int32_t MemoryUtils::unloadUnusedAssetsCount() { return State().unloads; }
 
@@ -46,30 +40,11 @@ bool MemoryUtils::Step() {
   return true;
 }
 
-void MemoryUtils::ClearSkeletonCache() {
-  MemoryState& s = State();
-  ++s.cacheClears;
-  if (s.clearCache) s.clearCache();
-}
-
-namespace {
-
-lv::engine::Task<void> Faulted(std::exception_ptr error) {
-  std::rethrow_exception(error);
-  co_return;
-}
-
-}  // namespace
+void MemoryUtils::ClearSkeletonCache() { ++State().cacheClears; }
 
 lv::engine::Task<void> MemoryUtils::StartUnload() {
-  MemoryState& s = State();
-  ++s.unloads;
-  if (!s.unload) return lv::engine::CompletedTask();
-  try {
-    return s.unload();
-  } catch (...) {
-    return Faulted(std::current_exception());
-  }
+  ++State().unloads;
+  return lv::engine::CompletedTask();
 }
 
 lv::engine::Task<void> MemoryUtils::ReleaseAssets() {

@@ -1,11 +1,10 @@
 #pragma once
 // MemoryUtils: frees memory between screens and scenes (the skeletal-animation runtime's cache of
 // repacked textures, then the engine's unload of assets nothing references), at once or on every
-// fifth stepped call, and reports the device's memory size. The two releases themselves belong to
-// the renderer's runtimes; they reach core through hooks installed at start-up, and every call of
-// them is counted. Main thread only.
+// fifth stepped call, and reports the device's memory size. The headless engine keeps no
+// repacked textures and no unloadable assets, so each release is counted and ends at once. Main
+// thread only.
 #include <cstdint>
-#include <functional>
 
 #include "engine/tasks.hpp"
 
@@ -34,19 +33,11 @@ class MemoryUtils {
   // Stepped calls since the last stepped release (0..4), shared by both stepped forms.
   static std::int32_t step();
 
-  // ---- hooks ----
-  // The engine's unload of unreferenced assets; without a hook it finishes at once (the headless
-  // engine keeps no unloadable assets).
-  using UnloadUnusedAssetsHook = std::function<lv::engine::Task<void>()>;
-  // The skeletal-animation runtime's clear of its repacked-texture cache; nothing without a hook.
-  using ClearSkeletonCacheHook = std::function<void()>;
-  static void SetUnloadUnusedAssetsHook(UnloadUnusedAssetsHook hook);
-  static void SetClearSkeletonCacheHook(ClearSkeletonCacheHook hook);
   // How often each release has been started.
   static std::int32_t unloadUnusedAssetsCount();
   static std::int32_t clearSkeletonCacheCount();
 
-  // The counter, the counts and the hooks back to the start (tests).
+  // The counter and the counts back to the start (tests).
   static void ResetForTests();
 
  private:

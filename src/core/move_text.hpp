@@ -1,7 +1,7 @@
 #pragma once
 // MoveText: the floating text of the currency-change effect. The effect factory spawns the effect
 // and calls Init; the label rises (or sinks) at DefaultMoveSpeed for MoveDuration, then its object
-// goes back to the factory's pool. Disabling or destroying the component stops it where it is.
+// is destroyed. Disabling or destroying the component stops it where it is.
 #include <memory>
 #include <string>
 

@@ -1,16 +1,21 @@
 #include "core/tmp_dropdown_custom.hpp"
 
-#include "core/ui_framework_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/toggle.hpp"
 
 namespace Lumaville {
 
+lv::Event<lv::engine::GameObject*, TMP_DropdownCustom::Action, TMP_DropdownCustom::Action>&
+TMP_DropdownCustom::OnHoldTargetMade() {
+  static lv::Event<lv::engine::GameObject*, Action, Action> event;
+  return event;
+}
+
 lv::engine::GameObject* TMP_DropdownCustom::CreateDropdownList(lv::engine::GameObject* templateObject) {
   lv::engine::GameObject* list = Dropdown::CreateDropdownList(templateObject);
   dropdownItemCreatedCount = 0;
-  if (list && !UiFrameworkHooks::HasHoldButtonAdder()) {
+  if (list && OnHoldTargetMade().Empty()) {
     lv::engine::Debug::LogWarning("No hold-button behaviour is installed: the items of '" + name() +
                                   "' do not report holds");
   }
@@ -25,8 +30,8 @@ lv::engine::ui::DropdownItem* TMP_DropdownCustom::CreateItem(lv::engine::ui::Dro
   ++dropdownItemCreatedCount;
   const lv::engine::Ref<TMP_DropdownCustom> self(this);
   const lv::engine::Ref<lv::engine::RectTransform> rect(item->rectTransform());
-  if (!UiFrameworkHooks::HasHoldButtonAdder()) return item;
-  UiFrameworkHooks::AddHoldButton(
+  if (OnHoldTargetMade().Empty()) return item;
+  OnHoldTargetMade().Invoke(
       item->gameObject(),
       [self, rect, index] {
         TMP_DropdownCustom* dropdown = self.Get();

@@ -3,9 +3,11 @@
 // each item's toggle is made non-interactable and gets the hold-button behaviour, which calls
 // OnHoldingSelectable with the item's index and rectangle once a press has been held for the hold
 // time, and OnCancelHoldSelectable with the same values when the press ends. The HUD uses it to
-// show the details of one active skill or effect while it is held.
+// show the details of one active skill or effect while it is held. The hold-button behaviour is
+// the UI framework's: it subscribes to OnHoldTargetMade and attaches itself to each item.
 #include <functional>
 
+#include "base/event.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/image.hpp"
@@ -17,6 +19,12 @@ namespace Lumaville {
 class TMP_DropdownCustom : public lv::engine::Cloneable<TMP_DropdownCustom, lv::engine::ui::Dropdown> {
  public:
   using HoldCallback = std::function<void(int index, lv::engine::RectTransform* item)>;
+  using Action = std::function<void()>;
+
+  // Raised for each item made, with the item's object and what a hold behaviour calls: onHoldFinish
+  // once a press on it has been held for the hold time, onHoldCancel when the press ends (also
+  // after a completed hold). Main thread.
+  static lv::Event<lv::engine::GameObject*, Action, Action>& OnHoldTargetMade();
 
   TMP_DropdownCustom() = default;
   // A copy starts with no callbacks and no items made.
@@ -31,8 +39,8 @@ class TMP_DropdownCustom : public lv::engine::Cloneable<TMP_DropdownCustom, lv::
  protected:
   // The base list; the count of created items starts again at 0.
   lv::engine::GameObject* CreateDropdownList(lv::engine::GameObject* templateObject) override;
-  // The base item, with its toggle made non-interactable and a hold-button behaviour reporting
-  // index dropdownItemCreatedCount (which then grows by 1).
+  // The base item, with its toggle made non-interactable, raised through OnHoldTargetMade with the
+  // reports of index dropdownItemCreatedCount (which then grows by 1).
   lv::engine::ui::DropdownItem* CreateItem(lv::engine::ui::DropdownItem* itemTemplate) override;
 };
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ui_framework_hooks.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -10,7 +9,6 @@ namespace Lumaville {
 void UIExtensions::RescaleToFit(lv::engine::RectTransform* rect, lv::engine::RectTransform* border, float paddingX,
                                 float paddingY) {
   if (!rect) return;
-  if (!border) border = UiFrameworkHooks::NavigatorContent();
   if (!border) {
     lv::engine::Debug::LogError("Didn't rescale a rectTransform properly! (" + rect->gameObject()->name() + ")");
     return;
@@ -43,7 +41,7 @@ void UIExtensions::RescaleToFit(lv::engine::RectTransform* rect, lv::engine::Rec
     scale = maxHeight / height;
   }
   const lv::engine::Vector3 scaled{scale, scale, scale};
-  if (!UiFrameworkHooks::TrySetAnimatedInitialScale(rect->gameObject(), scaled)) rect->SetLocalScale(scaled);
+  rect->SetLocalScale(scaled);
 }
 
 void UIExtension::ResetScrollContentToTop(lv::engine::RectTransform* rect) {

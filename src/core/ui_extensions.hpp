@@ -14,9 +14,7 @@ class UIExtensions {
   // Scales `rect` uniformly (the scale is set, not multiplied) so that it fits in `border` less
   // the padding: when both sides exceed, the width decides for a rectangle at least as wide as
   // tall, else the height; when one side exceeds, that side decides. A rectangle that fits keeps
-  // its scale. An object carrying the animation kit's animated element gets the scale as that
-  // element's initial scale instead. Without a border the navigator canvas's content area is used.
-  // Errors (no border, limits of zero or less) are logged and change nothing.
+  // its scale. Errors (no border, limits of zero or less) are logged and change nothing.
   static void RescaleToFit(lv::engine::RectTransform* rect, lv::engine::RectTransform* border, float paddingX,
                            float paddingY);
 };

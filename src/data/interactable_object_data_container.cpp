@@ -5,13 +5,21 @@
 #include "base/text.hpp"
 #include "core/time_utils.hpp"
 #include "data/master_data_error.hpp"
-#include "data/master_data_hooks.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
 
 namespace {
+
+// The content data asset at `address`: the local data file "Assets/QvResources/Data/" + address +
+// ".json" through the text assets; none when it is missing.
+lv::engine::Task<std::optional<std::string>> LoadDataAsset(std::string address) {
+  std::shared_ptr<ITextAssetLoader> loader = TextAssets::Loader();
+  std::string path = std::string(kQvResourcesRoot) + "Data/" + address + ".json";
+  std::optional<std::string> text = co_await loader->LoadTextAsync(path);
+  co_return text;
+}
 
 // The "Datas" array of a content data asset, read as T records; none when the asset has no such
 // array (or it is null). An asset that is missing or not a JSON object throws.
@@ -91,12 +99,12 @@ InteractableObjectDataContainer::StorageTables InteractableObjectDataContainer::
 
 lv::engine::Task<bool> InteractableObjectDataContainer::InitAsync() {
   std::optional<std::string> interactionText =
-      co_await MasterDataHooks::LoadDataAsset(std::string(InteractableDataKey));
+      co_await LoadDataAsset(std::string(InteractableDataKey));
   std::optional<std::vector<InteractableObjectData>> interactions =
       ReadDatas<InteractableObjectData>(interactionText, InteractableDataKey);
 
   std::optional<std::string> animationText =
-      co_await MasterDataHooks::LoadDataAsset(std::string(InteractAnimationDataKey));
+      co_await LoadDataAsset(std::string(InteractAnimationDataKey));
   std::optional<std::vector<InteractAnimationData>> animations =
       ReadDatas<InteractAnimationData>(animationText, InteractAnimationDataKey);
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "core/time_utils.hpp"
-#include "data/master_data_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
@@ -16,7 +15,7 @@ bool GraphicBoardData::IsEnable() const {
   return TimeUtils::IsTimePassed(startAt, now) && !TimeUtils::IsTimePassed(endAt, now);
 }
 
-lv::engine::Task<void> GraphicBoardConst::Initialize() { return MasterDataHooks::InitializeBoardPlacements(); }
+lv::engine::Task<void> GraphicBoardConst::Initialize() { return lv::engine::CompletedTask(); }
 
 namespace {
 

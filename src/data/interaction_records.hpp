@@ -76,8 +76,7 @@ class GraphicBoardConst {
  public:
   GraphicBoardConst() = delete;
 
-  // The board placements (through MasterDataHooks); the first call loads them, later calls
-  // return at once.
+  // The board placements: none ship with the game data, so this completes at once.
   static lv::engine::Task<void> Initialize();
   // Deletes the board's downloaded media ("<id>.mp4" for the two video types, "<id>.png" for
   // images) from the temporary cache folder when it is there. An id that is not a plain file name

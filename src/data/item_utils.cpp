@@ -9,6 +9,9 @@
 #include "core/color_utils.hpp"
 #include "core/enum_utils.hpp"
 #include "core/operation_errors.hpp"
+#include "data/data_resource.hpp"
+#include "data/player_state_hooks.hpp"
+#include "data/text_asset_loader.hpp"
 #include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -23,8 +26,6 @@ struct State {
   std::map<std::int32_t, Color> defineTierBgColor;
   std::optional<ItemUtils::CategoryMenu> uiData;
   std::optional<std::vector<std::string>> blockIndexItemIds;
-  ItemUtils::DataFileReader readDataFile;
-  ItemUtils::DeveloperCheck isDeveloper;
 };
 
 State& Shared() {
@@ -126,14 +127,8 @@ std::optional<boost::json::value> ParseJson(std::string_view json) {
 }
 
 std::optional<std::string> ReadDataFile(std::string_view key) {
-  ItemUtils::DataFileReader reader;
-  {
-    State& state = Shared();
-    std::lock_guard lock(state.mutex);
-    reader = state.readDataFile;
-  }
-  if (!reader || key.empty()) return std::nullopt;
-  return reader(key);
+  if (key.empty()) return std::nullopt;
+  return TextAssets::Loader()->LoadText(DataResource::AddressOf(key));
 }
 
 std::optional<ItemUtils::CategoryMenu> ReadCategoryMenuFile(std::string_view key) {
@@ -282,14 +277,12 @@ std::optional<ItemUtils::TypeMenu> ItemUtils::GetCategoryUIDataByCategory(ItemCa
 }
 
 void ItemUtils::LoadUIData() {
-  DeveloperCheck isDeveloper;
   {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
     if (state.uiData) return;
-    isDeveloper = state.isDeveloper;
   }
-  const bool developer = isDeveloper && isDeveloper();
+  const bool developer = PlayerStateHooks::IsDeveloper();
   std::optional<CategoryMenu> menu = ReadCategoryMenuFile(developer ? DevBagCategoryDataPath : BagCategoryDataPath);
   if (!menu) return;
   State& state = Shared();
@@ -319,20 +312,6 @@ std::optional<ItemUtils::TypeMenu> ItemUtils::ParseTypeMenu(std::string_view jso
   return ReadTypeMenu(*value);
 }
 
-// ---- hooks ----
-
-void ItemUtils::SetDataFileReader(DataFileReader reader) {
-  State& state = Shared();
-  std::lock_guard lock(state.mutex);
-  state.readDataFile = std::move(reader);
-}
-
-void ItemUtils::SetDeveloperCheck(DeveloperCheck check) {
-  State& state = Shared();
-  std::lock_guard lock(state.mutex);
-  state.isDeveloper = std::move(check);
-}
-
 void ItemUtils::ResetForTests() {
   State& state = Shared();
   std::lock_guard lock(state.mutex);
@@ -340,8 +319,6 @@ void ItemUtils::ResetForTests() {
   state.defineTierBgColor.clear();
   state.uiData.reset();
   state.blockIndexItemIds.reset();
-  state.readDataFile = nullptr;
-  state.isDeveloper = nullptr;
 }
 
 }  // namespace Lumaville

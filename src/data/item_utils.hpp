@@ -102,8 +102,9 @@ class ItemUtils {
   static std::optional<CategoryMenu> GetCategoryUIData();
   // The bag menu's entry of a category, or nothing.
   static std::optional<TypeMenu> GetCategoryUIDataByCategory(ItemCategory category);
-  // While the cache is absent: reads DevBagCategoryDataPath for a developer account, else
-  // BagCategoryDataPath, and caches what it gives. The cache is never cleared: the first
+  // While the cache is absent: reads DevBagCategoryDataPath for a developer account
+  // (PlayerStateHooks::IsDeveloper), else BagCategoryDataPath, and caches what it gives. The menu
+  // files are local data files read through the text assets (DataResource::AddressOf). The cache is never cleared: the first
   // successful read of the run decides the file.
   static void LoadUIData();
   // The room editor's menu (item type -> subtypes), read anew on every call.
@@ -111,21 +112,12 @@ class ItemUtils {
   // The appearance menu (same shape as the bag menu), read anew on every call.
   static std::optional<CategoryMenu> GetAppearanceUIDataByCategory();
 
-  // ---- what ItemUtils needs from higher layers, installed at start-up ----
-  // The JSON text of a local data file by key ("Data/..."), or nothing when it is missing.
-  using DataFileReader = std::function<std::optional<std::string>(std::string_view key)>;
-  // Whether the local account is a developer account.
-  using DeveloperCheck = std::function<bool()>;
-  // An empty function restores the default: no data files, not a developer.
-  static void SetDataFileReader(DataFileReader reader);
-  static void SetDeveloperCheck(DeveloperCheck check);
-
   // Reads a menu file's JSON text: an object of member names (or numbers) of the enumerations.
   // Nothing for a text that is not valid JSON or not of that shape.
   static std::optional<CategoryMenu> ParseCategoryMenu(std::string_view json);
   static std::optional<TypeMenu> ParseTypeMenu(std::string_view json);
 
-  // Forgets the tier colours, the bag menu cache, the block-index list and the hooks (tests).
+  // Forgets the tier colours, the bag menu cache and the block-index list (tests).
   static void ResetForTests();
 };
 

@@ -8,7 +8,6 @@
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/master_data_error.hpp"
-#include "data/master_data_hooks.hpp"
 #include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -207,12 +206,13 @@ std::string NpcDataContainer::GetCurrentRelationshipDialog(std::string_view rela
   return passed ? LocalizationSystem::GetNpcGreetingDialog(passed->dialogId) : std::string();
 }
 
-std::string NpcDataContainer::GetcharacterSkinId(std::string_view npcId) const {
+std::string NpcDataContainer::GetcharacterSkinId(std::string_view npcId,
+                                                 const QuestFinishedQuery& isQuestFinished) const {
   if (skinConditionDict_) {
     if (const SkinConditionList* conditions = skinConditionDict_->Find(std::string(npcId))) {
       for (const auto& condition : *conditions) {
         const std::string& questId = condition->FinishedQuestId();
-        const bool finished = MasterDataHooks::IsQuestFinished(questId);
+        const bool finished = isQuestFinished && isQuestFinished(questId);
         if (finished != condition->IsCheckUnfinished()) return condition->skinId;
       }
     }
@@ -226,8 +226,8 @@ const ItemDataContainer& NpcDataContainer::Items() const {
 
 bool NpcDataContainer::TryGetCharacterAvatarData(std::string_view characterId, AvatarData& avatarData,
                                                  std::shared_ptr<const CharacterSpineData>& spineData,
-                                                 std::string& skinId) const {
-  skinId = GetcharacterSkinId(characterId);
+                                                 std::string& skinId, const QuestFinishedQuery& isQuestFinished) const {
+  skinId = GetcharacterSkinId(characterId, isQuestFinished);
   avatarData = AvatarData();
   spineData = nullptr;
   if (!characterSpineDatas_) return false;

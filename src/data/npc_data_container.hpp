@@ -37,6 +37,9 @@ struct NpcRelationshipData {
 
 class NpcDataContainer : public BaseDataContainer {
  public:
+  // Whether the quest with this id is finished.
+  using QuestFinishedQuery = std::function<bool(std::string_view questId)>;
+
   static constexpr std::string_view StorageKey = "Npcs";
   static constexpr std::string_view NpcDataPath = "Data/NpcLoadedData";
   static constexpr std::string_view NpcSpineDataPath = "Data/NpcLoadedSpineData";
@@ -80,9 +83,11 @@ class NpcDataContainer : public BaseDataContainer {
   // look in use or null. A look that names two items of one subtype in one list throws
   // MasterDataError.
   bool TryGetCharacterAvatarData(std::string_view characterId, AvatarData& avatarData,
-                                 std::shared_ptr<const CharacterSpineData>& spineData, std::string& skinId) const;
+                                 std::shared_ptr<const CharacterSpineData>& spineData, std::string& skinId,
+                                 const QuestFinishedQuery& isQuestFinished = {}) const;
   // The skin the character wears now: the first of its skin conditions that holds, else its own id.
-  std::string GetcharacterSkinId(std::string_view npcId) const;
+  // The quests are the caller's (the quest book's IsFinished); without a query none is finished.
+  std::string GetcharacterSkinId(std::string_view npcId, const QuestFinishedQuery& isQuestFinished = {}) const;
   // The NPC name a conditional skin gives in the current language (English or Thai); the empty
   // text otherwise.
   std::string GetNpcNameBySkin(std::string_view skinId) const;

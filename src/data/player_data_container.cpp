@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "data/data_resource.hpp"
-#include "data/player_asset_hooks.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -41,10 +40,6 @@ lv::engine::Task<bool> PlayerDataContainer::InitAsync() {
   shared.reserve(palettes->size());
   for (auto& palette : *palettes) shared.push_back(std::make_shared<const ColorPalettetData>(std::move(palette)));
   SplitColorPalettetType(shared);
-
-  co_await PlayerAssetHooks::LoadInGameColors();
-  co_await PlayerAssetHooks::InitDefaultAnimations();
-  co_await PlayerAssetHooks::LoadAvatarVfx();
   co_return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // PlayerDataContainer: the player-wide tables of the game content (no storage key): stat rows by
-// level, the hot-spring outfit by gender, the colour palettes; it also runs PlayerAssetHooks.
+// level, the hot-spring outfit by gender, the colour palettes.
 #include <cstdint>
 #include <memory>
 #include <optional>

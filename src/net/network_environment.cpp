@@ -6,6 +6,8 @@
 #include "base/regex.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/network_service.hpp"
+#include "player/game_data.hpp"
+#include "player/player_data.hpp"
 
 namespace Lumaville {
 
@@ -17,9 +19,7 @@ namespace crash = lv::services::crash;
 struct Hooks {
   std::shared_ptr<const device::Reachability> reachability;
   std::shared_ptr<crash::CrashReporter> reporter;
-  NetworkEnvironment::UserIdGetter userId;
-  NetworkEnvironment::Action playedTimeSaver;
-  NetworkEnvironment::Action externalGameHook;
+  lv::Event<> externalGamePopup;
 };
 
 Hooks& H() {
@@ -73,29 +73,17 @@ void NetworkEnvironment::ReportException(const std::exception_ptr& error) {
   reporter->Log("Exception: " + scrubbed);
 }
 
-void NetworkEnvironment::SetUserIdGetter(UserIdGetter getter) { H().userId = std::move(getter); }
-
 std::string NetworkEnvironment::UserId() {
-  if (auto getter = H().userId) return getter();
+  if (!PlayerData::UserId.empty()) return PlayerData::UserId;
   const auto& session = NetworkService::CurrentSession();
   return session ? session->UserId : std::string();
 }
 
-void NetworkEnvironment::SetPlayedTimeSaver(Action saver) {
-  H().playedTimeSaver = std::move(saver);
-}
+void NetworkEnvironment::SavePlayedTime() { GameData::SaveOnlinePlayedTime(false).Forget(); }
 
-void NetworkEnvironment::SavePlayedTime() {
-  if (auto saver = H().playedTimeSaver) saver();
-}
+lv::Event<>& NetworkEnvironment::OnExternalGameErrorPopup() { return H().externalGamePopup; }
 
-void NetworkEnvironment::SetExternalGameErrorPopupHook(Action hook) {
-  H().externalGameHook = std::move(hook);
-}
-
-void NetworkEnvironment::PrepareExternalGameForErrorPopup() {
-  if (auto hook = H().externalGameHook) hook();
-}
+void NetworkEnvironment::PrepareExternalGameForErrorPopup() { H().externalGamePopup.Invoke(); }
 
 std::string NetworkEnvironment::Redact(std::string text) {
   if (text.empty()) return text;

@@ -1,13 +1,14 @@
 #pragma once
-// What the request road reads of the world around it, installed at start-up by the layers that own
-// it: the platform's reachability, the crash reporter, the signed-in player's id, the played-time
-// save, item names, the running external game's popup hook; and the scrubbing of secrets (session
-// tokens, the server key) out of every text the road writes to a log, a report or a popup.
-#include <functional>
+// What the request road reads of the world around it: the platform's reachability and the crash
+// reporter (installed at start-up), the signed-in player's id, the played-time save, the event
+// that lets a running external game prepare for an error popup; and the scrubbing of secrets
+// (session tokens, the server key) out of every text the road writes to a log, a report or a popup.
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "base/event.hpp"
 #include "services/crash/crash_reporter.hpp"
 #include "services/device/reachability.hpp"
 
@@ -15,9 +16,6 @@ namespace Lumaville {
 
 class NetworkEnvironment {
  public:
-  using UserIdGetter = std::function<std::string()>;
-  using Action = std::function<void()>;
-
   static constexpr std::string_view kRedacted = "[redacted]";
 
   // The platform's reachability; none: reachable.
@@ -32,17 +30,15 @@ class NetworkEnvironment {
   // The exception's record, scrubbed of secrets, to the crash reporter.
   static void ReportException(const std::exception_ptr& error);
 
-  // The signed-in player's user id (PlayerData); default: the user id of the facade's session.
-  static void SetUserIdGetter(UserIdGetter getter);
+  // The loaded player's user id (PlayerData); before a load, the user id of the facade's session.
   static std::string UserId();
 
-  // Starts saving the played time without waiting for it (GameData); default: nothing.
-  static void SetPlayedTimeSaver(Action saver);
+  // Starts saving the played time without waiting for it (GameData::SaveOnlinePlayedTime).
   static void SavePlayedTime();
 
-  // Lets a party or board game running in its own match scene prepare for an error popup;
-  // default: nothing runs.
-  static void SetExternalGameErrorPopupHook(Action hook);
+  // Raised before an error popup, so that a party or board game running in its own match scene can
+  // prepare for it.
+  static lv::Event<>& OnExternalGameErrorPopup();
   static void PrepareExternalGameForErrorPopup();
 
   // The text with every secret replaced by "[redacted]": the current session's auth and refresh
@@ -50,7 +46,7 @@ class NetworkEnvironment {
   // by dots, the first beginning "eyJ").
   static std::string Redact(std::string text);
 
-  // Every hook back to its default (tests).
+  // Every hook back to its default, no subscribers (tests).
   static void ResetForTests();
 };
 

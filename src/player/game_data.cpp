@@ -7,6 +7,8 @@
 
 #include "base/format.hpp"
 #include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/reward_data_container.hpp"
 #include "engine/debug.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
@@ -34,11 +36,6 @@ class LocalSaveStore : public IPlayedTimeLocalStore {
 
 std::shared_ptr<IPlayedTimeLocalStore>& LocalStoreSlot() {
   static std::shared_ptr<IPlayedTimeLocalStore> slot;
-  return slot;
-}
-
-std::function<std::int32_t()>& MaxDurationSlot() {
-  static std::function<std::int32_t()> slot;
   return slot;
 }
 
@@ -278,8 +275,6 @@ std::shared_ptr<GameData>& GameData::Current() {
 
 void GameData::SetLocalStore(std::shared_ptr<IPlayedTimeLocalStore> store) { LocalStoreSlot() = std::move(store); }
 
-void GameData::SetMaxOnlineDuration(std::function<std::int32_t()> source) { MaxDurationSlot() = std::move(source); }
-
 lv::engine::Task<void> GameData::RetrieveGameData() {
   std::shared_ptr<bool> living = alive;
   std::string collection(SaveKeyword);
@@ -303,13 +298,10 @@ lv::engine::Task<void> GameData::Initialize() {
   co_await RetrieveGameData();
   if (!*living) co_return;
   StorageSaveManager::Instance().SetupStorageSaveData(saveData->storageSaveData);
-  std::int32_t maxDuration = 0;
-  if (auto& source = MaxDurationSlot()) {
-    maxDuration = source();
-  } else {
-    // Without the reward boards' longest duration the day's time is never taken as capped.
-    maxDuration = std::numeric_limits<std::int32_t>::max();
-  }
+  // The online-reward board's longest duration; without that board the day's time is never taken
+  // as capped.
+  std::int32_t maxDuration = GameDatabase::Instance().RewardDataContainer().GetMaxOnlineRewardDurationInSecond();
+  if (maxDuration <= 0) maxDuration = std::numeric_limits<std::int32_t>::max();
   OnlinePlayedTimeController::RemoteSave save = [this, living](std::int64_t total, lv::DateTimeOffset at) -> lv::engine::Task<bool> {
     if (!*living) return lv::engine::FromResult(false);
     return SavePlayedTimeStorage(total, at);

@@ -158,10 +158,8 @@ class GameData {
   const std::shared_ptr<SaveData>& Save() const { return saveData; }
   OnlinePlayedTimeController* Controller() const { return onlineTimeModule.get(); }
 
-  // The local store of the played-time clock (null: the local save store) and the longest
-  // online-reward duration in seconds (the reward master data installs it; unset: no cap).
+  // The local store of the played-time clock (null: the local save store).
   static void SetLocalStore(std::shared_ptr<IPlayedTimeLocalStore> store);
-  static void SetMaxOnlineDuration(std::function<std::int32_t()> source);
   // The GameData of the loaded player (the hub's); null before a load. StorageSaveManager writes
   // through it.
   static std::shared_ptr<GameData>& Current();

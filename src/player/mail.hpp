@@ -11,6 +11,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "data/records/leaderboard_records.hpp"  // MailPayload, the payload of the delete request
 #include "data/records/shared_enums.hpp"
 #include "engine/tasks.hpp"
 
@@ -24,12 +25,6 @@ struct MailEntry {
   lv::DateTimeOffset expiredAt;
 };
 LV_JSON_STRUCT(MailEntry, (), (category, isReaded, sendedAt, expiredAt))
-
-// The payload of the delete request.
-struct MailPayload {
-  std::vector<std::string> uuids;
-};
-LV_JSON_STRUCT(MailPayload, (), (uuids))
 
 // What the mail store asks of the game server. The network layer installs the real one.
 class IMailServer {

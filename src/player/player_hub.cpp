@@ -53,6 +53,13 @@ std::shared_ptr<::Lumaville::Wallet> PlayerHub::SharedWallet() { return State()-
 
 void PlayerHub::SetLoadStep(std::string_view name, LoadStep step) { State()->steps[LoadStepIndex(name)] = std::move(step); }
 
+bool PlayerHub::HasLoadStep(std::string_view name) {
+  for (std::size_t i = 0; i < LoadStepNames.size(); ++i) {
+    if (LoadStepNames[i] == name) return static_cast<bool>(State()->steps[i]);
+  }
+  return false;
+}
+
 lv::engine::Task<bool> PlayerHub::Init() {
   if (PlayerData::IsInitialized) co_return true;
   co_await RunLoadStep("InitMobileNotifications");

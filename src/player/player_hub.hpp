@@ -38,6 +38,8 @@ class PlayerHub {
   // Registers the step of that name (an empty step removes it); a name not in LoadStepNames throws
   // std::invalid_argument. A name without a step is passed over.
   static void SetLoadStep(std::string_view name, LoadStep step);
+  // Whether a step of that name is registered (false for a name not in LoadStepNames).
+  static bool HasLoadStep(std::string_view name);
 
   // Loads everything once; true (also when already loaded). A failure of any step faults the task
   // and leaves the hub not initialised. A record refused without a ban record faults it with

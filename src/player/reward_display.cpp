@@ -9,32 +9,30 @@
 #include "engine/debug.hpp"
 #include "player/wallet.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
 namespace {
 
-std::shared_ptr<IRewardDisplay>& Slot() {
-  static std::shared_ptr<IRewardDisplay> slot;
-  return slot;
-}
+// A reward notice on the navigator. Its icon is the content system's (a reward view shows it);
+// the navigator's notice carries the text.
+void ShowNotice(std::string text) { SceneNavigator::ShowNotificationReward(std::move(text), nullptr); }
 
-RewardNotice AmountNotice(RewardNotice::Kind kind, std::string_view key, std::int64_t amount, std::string icon) {
-  RewardNotice notice;
-  notice.kind = kind;
-  notice.text = LocalizationSystem::GetText(key) + " x " + std::to_string(amount);
-  notice.icon = std::move(icon);
-  return notice;
+void ShowAmountNotice(std::string_view key, std::int64_t amount) {
+  ShowNotice(LocalizationSystem::GetText(key) + " x " + std::to_string(amount));
 }
 
 }  // namespace
 
-void RewardSetDisplay::SetDisplay(std::shared_ptr<IRewardDisplay> display) { Slot() = std::move(display); }
+lv::Event<>& RewardSetDisplay::OnBaseLevelUp() {
+  static lv::Event<> event;
+  return event;
+}
 
-IRewardDisplay& RewardSetDisplay::Display() {
-  static IRewardDisplay none;
-  auto& slot = Slot();
-  return slot ? *slot : none;
+lv::Event<>& RewardSetDisplay::OnJobLevelUp() {
+  static lv::Event<> event;
+  return event;
 }
 
 bool RewardSetDisplay::IsItemSendToMail(const RewardSetData& set, const std::string& itemId) {
@@ -43,33 +41,22 @@ bool RewardSetDisplay::IsItemSendToMail(const RewardSetData& set, const std::str
 }
 
 void RewardSetDisplay::ShowRewardFromData(const RewardSetData& set, Wallet& wallet) {
-  IRewardDisplay& display = Display();
-  if (set.BaseExp != 0) {
-    display.ShowRewardNotice(AmountNotice(RewardNotice::Kind::BaseExp, "character_data_info_exp", set.BaseExp, "exp"));
-  }
-  if (set.JobExp != 0) {
-    display.ShowRewardNotice(AmountNotice(RewardNotice::Kind::JobExp, "data_char_jobexp", set.JobExp, "jobexp"));
-  }
-  if (set.RewardStamina != 0) {
-    display.ShowRewardNotice(
-        AmountNotice(RewardNotice::Kind::Stamina, "character_data_info_sta", set.RewardStamina, "stamina"));
-  }
-  if (set.IsBaseLevelUp) display.PlayBaseLevelUp();
-  if (set.IsJobLevelUp) display.PlayJobLevelUp();
+  if (set.BaseExp != 0) ShowAmountNotice("character_data_info_exp", set.BaseExp);
+  if (set.JobExp != 0) ShowAmountNotice("data_char_jobexp", set.JobExp);
+  if (set.RewardStamina != 0) ShowAmountNotice("character_data_info_sta", set.RewardStamina);
+  if (set.IsBaseLevelUp) OnBaseLevelUp().Invoke();
+  if (set.IsJobLevelUp) OnJobLevelUp().Invoke();
   if (set.Items) {
     for (const auto& [itemId, instance] : *set.Items) {
       if (!instance || instance->amount < 0) continue;
       ItemInstance probe(itemId);
       if (!probe.RawItemData()) continue;
-      RewardNotice notice;
-      notice.kind = RewardNotice::Kind::Item;
-      notice.icon = itemId;
-      notice.value = instance->amount < 1 ? TimeUtils::GetDurationText(lv::TimeSpan::FromSeconds(instance->rentSeconds))
-                                          : std::to_string(instance->amount);
-      notice.toMailbox = IsItemSendToMail(set, itemId);
-      notice.text = LocalizationSystem::GetText(itemId) + " x " + notice.value +
-                    (notice.toMailbox ? LocalizationSystem::GetText("in_mailbox") : std::string());
-      display.ShowRewardNotice(notice);
+      const std::string value = instance->amount < 1
+                                    ? TimeUtils::GetDurationText(lv::TimeSpan::FromSeconds(instance->rentSeconds))
+                                    : std::to_string(instance->amount);
+      const bool toMailbox = IsItemSendToMail(set, itemId);
+      ShowNotice(LocalizationSystem::GetText(itemId) + " x " + value +
+                 (toMailbox ? LocalizationSystem::GetText("in_mailbox") : std::string()));
     }
   }
   UpdateWallet(set, wallet);
@@ -81,11 +68,8 @@ void RewardSetDisplay::UpdateWallet(const RewardSetData& set, Wallet& wallet) {
   for (const auto& [currency, total] : totals) {
     const std::int64_t old = wallet.GetWalletByCurrency(currency);
     if (old >= total) continue;
-    RewardNotice notice;
-    notice.kind = RewardNotice::Kind::Currency;
-    notice.icon = Wallet::CurrencyName(currency);
-    notice.text = LocalizationSystem::GetText(notice.icon) + " x " + LongExtension::ToCurrencyFormat(total - old);
-    Display().ShowRewardNotice(notice);
+    ShowNotice(LocalizationSystem::GetText(Wallet::CurrencyName(currency)) + " x " +
+               LongExtension::ToCurrencyFormat(total - old));
   }
   wallet.MergeWallet(totals);
 }
@@ -93,14 +77,12 @@ void RewardSetDisplay::UpdateWallet(const RewardSetData& set, Wallet& wallet) {
 void RewardSetDisplay::ShowRewardPopup(const std::shared_ptr<RewardSetData>& set, Wallet& wallet,
                                        std::function<void()> onConfirm, bool isPurchaseTitle, bool isAdditive,
                                        bool showVfx) {
+  (void)isPurchaseTitle;
+  (void)isAdditive;
+  (void)showVfx;
   if (!set) return;
-  Wallet* target = &wallet;
-  std::shared_ptr<RewardSetData> held = set;
-  Display().OpenRewardPopup(set, isPurchaseTitle, isAdditive, showVfx,
-                            [held, target, confirm = std::move(onConfirm)] {
-                              ShowRewardFromData(*held, *target);
-                              if (confirm) confirm();
-                            });
+  ShowRewardFromData(*set, wallet);
+  if (onConfirm) onConfirm();
 }
 
 bool RewardSetDisplay::ShouldDisplayPopup(const RewardSetData& set) {

@@ -8,6 +8,8 @@
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
 #include "engine/debug.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -22,8 +24,7 @@ std::int32_t ClampToInt32(std::int64_t value) {
 
 }  // namespace
 
-Stamina::Stamina(IntervalSource intervals, std::shared_ptr<IStaminaNotices> notices)
-    : intervals_(std::move(intervals)), notices_(notices ? std::move(notices) : std::make_shared<IStaminaNotices>()) {}
+Stamina::Stamina(IntervalSource intervals) : intervals_(std::move(intervals)) {}
 
 Stamina::~Stamina() {
   EndSimulateStaminaRegen();
@@ -53,7 +54,9 @@ void Stamina::ApplyStamina(std::int32_t addition) {
 
 bool Stamina::CheckCanConsumeStamina(std::int32_t amountConsume, bool isShowErrorPopup) {
   const bool enough = CurrentStaminaAmount >= amountConsume;
-  if (!enough && isShowErrorPopup) notices_->ShowStaminaError();
+  if (!enough && isShowErrorPopup) {
+    SceneNavigator::ShowNotification(LocalizationSystem::GetText("data_stamina_error"), true, true);
+  }
   return enough;
 }
 
@@ -73,7 +76,7 @@ void Stamina::EndSimulateStaminaRegen() {
 lv::engine::Task<void> Stamina::SimulateDefaultRegen(lv::engine::CancellationToken token) {
   if (CurrentStaminaAmount >= StaminaCapacity) {
     ApplyStamina(0);
-    notices_->CancelStaminaFullNotice();
+    OnStaminaFullNoticeCancelled.Invoke();
     co_return;
   }
   std::int64_t interval = DefaultRegenInterval();
@@ -139,14 +142,13 @@ lv::engine::Task<void> Stamina::SimulateBonusRegen(bool isOnsen, lv::engine::Can
 }
 
 void Stamina::SendNotiStamina(std::int64_t intervalMs) {
-  if (!notices_->IsStaminaFullNoticeOn()) return;
   const std::int64_t regen = DefaultRegenInterval();
   if (regen <= 0) return;
   const std::int64_t missing = static_cast<std::int64_t>(StaminaCapacity) - CurrentStaminaAmount - 1;
   const std::int64_t total = intervalMs + regen * std::max<std::int64_t>(missing, 0);
   if (total < MinimumTime) return;
   const float seconds = static_cast<float>(total) * 0.001f;
-  notices_->ScheduleStaminaFullNotice(ClampToInt32(static_cast<std::int64_t>(seconds)));
+  OnStaminaFullNoticeDue.Invoke(ClampToInt32(static_cast<std::int64_t>(seconds)));
 }
 
 }  // namespace Lumaville

@@ -1,7 +1,7 @@
 #pragma once
 // Stamina: the local model of the player's stamina between server updates. It regenerates one
-// point per configured interval (faster in the onsen or a bed) and schedules the phone notice that
-// tells the player when stamina will be full.
+// point per configured interval (faster in the onsen or a bed) and tells when the phone notice of
+// full stamina is due, so that the local notices can schedule it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,20 +14,6 @@
 #include "player/player_records.hpp"
 
 namespace Lumaville {
-
-// The notices and the setting the stamina model uses. The default has the setting off and shows
-// nothing.
-class IStaminaNotices {
- public:
-  virtual ~IStaminaNotices() = default;
-  // The player's "staminaFull" setting.
-  virtual bool IsStaminaFullNoticeOn() { return false; }
-  // The one-time stamina notice (id 1002) after the seconds; replaces a pending one.
-  virtual void ScheduleStaminaFullNotice(std::int32_t /*seconds*/) {}
-  virtual void CancelStaminaFullNotice() {}
-  // The stackable system-channel notice "data_stamina_error".
-  virtual void ShowStaminaError() {}
-};
 
 class Stamina {
  public:
@@ -46,13 +32,18 @@ class Stamina {
   using IntervalSource = std::function<Intervals()>;
 
   // Without a source, the durations of Config, read each time they are needed.
-  explicit Stamina(IntervalSource intervals = {}, std::shared_ptr<IStaminaNotices> notices = {});
+  explicit Stamina(IntervalSource intervals = {});
   ~Stamina();
   Stamina(const Stamina&) = delete;
   Stamina& operator=(const Stamina&) = delete;
 
   // Raised by every ApplyStamina with (amount, capacity).
   lv::Event<std::int32_t, std::int32_t> OnUpdate;
+  // The one-time stamina notice (local notice 1002) is due after the seconds; it replaces a pending
+  // one. The local notices subscribe and honour the player's "staminaFull" setting.
+  lv::Event<std::int32_t> OnStaminaFullNoticeDue;
+  // Stamina is full: a pending stamina notice is withdrawn.
+  lv::Event<> OnStaminaFullNoticeCancelled;
 
   std::int32_t StaminaCapacity = 0;
   std::int32_t CurrentStaminaAmount = 0;
@@ -61,6 +52,8 @@ class Stamina {
   void Init(const PlayerStaminInfo& info);
   // Adds (or takes) points, clamped to 0..capacity; raises OnUpdate.
   void ApplyStamina(std::int32_t addition);
+  // False when the amount is more than the current stamina; with isShowErrorPopup the navigator then
+  // shows the stackable system-channel notice of "data_stamina_error".
   bool CheckCanConsumeStamina(std::int32_t amountConsume, bool isShowErrorPopup);
   void StartSimulateStaminaRegen();
   void EndSimulateStaminaRegen();
@@ -69,7 +62,7 @@ class Stamina {
   void StartSimulateStaminaRegenBedBonus();
   void EndSimulateStaminaRegenBonus();
   void ResetCollectiveStaminaRegenBonus() { collectiveStaminaRegenBonus = 0; }
-  // Schedules the stamina-full notice when the setting is on and full is at least a minute away.
+  // Raises OnStaminaFullNoticeDue when full is at least a minute away.
   void SendNotiStamina(std::int64_t intervalMs);
 
   std::int32_t CollectiveStaminaRegenBonus() const { return collectiveStaminaRegenBonus; }
@@ -83,7 +76,6 @@ class Stamina {
   void StartBonus(bool isOnsen);
 
   IntervalSource intervals_;
-  std::shared_ptr<IStaminaNotices> notices_;
   std::int32_t collectiveStaminaRegenBonus = 0;
   lv::DateTimeOffset lastTimestaminaUpdated;
   std::optional<lv::engine::CancellationTokenSource> cancelDefaultRegenTask;

@@ -26,6 +26,7 @@
 #include "net/network_environment.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/local_save_manager.hpp"
+#include "player/mail.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_server.hpp"
@@ -83,6 +84,7 @@ class ClientWiringTest : public lv::test::EngineFixture {
     PlayerHub::ResetForTests();
     PlayerSocial::ResetForTests();
     PlayerData::ResetForTests();
+    Mail::ResetForTests();
     StartupSequence::SetPlayerLoader(nullptr);
     ClientPlayerLoadSteps::ResetForTests();
     SettingManager::ResetForTests();
@@ -99,6 +101,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   const IPlayerServer* defaultPlayerServer = &PlayerServer::Get();
   const ISocialServer* defaultSocialServer = &SocialServices::Server();
   const ICommunityParts* defaultCommunityParts = &SocialServices::CommunityParts();
+  const IMailServer* defaultMailServer = &MailServer::Get();
 
   WireClient(environment);
 
@@ -123,6 +126,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
     EXPECT_TRUE(log.Contains("The game cannot restart: there is no splash scene to return to"))
         << "SceneNavigator game restarter";
   }
+
+  // The NPC names of the master data's skins.
+  EXPECT_TRUE(LocalizationSystem::HasNpcSkinNameLookup()) << "LocalizationSystem NPC skin name";
 
   // Content: the content system loads and releases the templates.
   EXPECT_TRUE(ContentHooks::HasPrefabLoader());
@@ -172,6 +178,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(&PlayerServer::Get(), defaultPlayerServer) << "PlayerServer";
   EXPECT_NE(&SocialServices::Server(), defaultSocialServer) << "SocialServices::Server";
   EXPECT_NE(&SocialServices::CommunityParts(), defaultCommunityParts) << "SocialServices::CommunityParts";
+  EXPECT_NE(&MailServer::Get(), defaultMailServer) << "MailServer";
+  EXPECT_NO_THROW(PlayerSocial::Community()) << "the player's social components";
+  EXPECT_TRUE(PlayerHub::HasLoadStep("SubscribeRestart")) << "PlayerHub load step";
   PlayerData::Metadata.IsGameMaster = true;
   PlayerData::PlayerInfo.IsGameMaster = true;
   EXPECT_TRUE(PlayerStateHooks::IsDeveloper()) << "PlayerStateHooks";

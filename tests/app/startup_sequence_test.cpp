@@ -29,7 +29,6 @@
 #include "data/interactable_object_data_container.hpp"
 #include "data/records/level_records.hpp"
 #include "data/stamina_and_exp_data_container.hpp"
-#include "data/master_data_hooks.hpp"
 #include "data/masterdata_checker.hpp"
 #include "engine/application.hpp"
 #include "engine/encrypted_prefs.hpp"
@@ -79,7 +78,6 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
     MasterdataChecker::ResetForTests();
-    MasterDataHooks::ResetForTests();
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();
     LocalizationHooks::ResetForTests();

@@ -36,7 +36,6 @@ class RewardViewTest : public lv::test::ContentPartsFixture {
     hat.masterItem.tier = 3;
     map.Set(hat.itemId, hat);
     ASSERT_TRUE(items.ReadItemDataStorageData(std::move(map)));
-    SpriteLoader::SetItemDataContainerGetter([] { return &GameDatabase::Instance().ItemDataContainer(); });
     Lumaville::LocalizationSystem::Table texts = {{"in_mailbox", " (mailbox)"}};
     Lumaville::LocalizationSystem::Table names = {{"cht00001__", "Straw hat"}};
     for (auto language : {lv::engine::SystemLanguage::Thai, lv::engine::SystemLanguage::English}) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
 #include "support/game/content_parts_fixture.hpp"
 
 namespace {
@@ -26,11 +28,15 @@ class SpriteLoaderTest : public lv::test::ContentPartsFixture {
                                           Lumaville::ItemSubtype::upper));
     items.SetCategory(
         "sta", CategoryData(Lumaville::ItemCategory::stat, Lumaville::ItemType::item, Lumaville::ItemSubtype::unknown));
-    SpriteLoader::SetItemDataContainerGetter([this] { return &items; });
+  }
+  void TearDown() override {
+    items.ReadCategoryDataStorageData(Lumaville::ItemDataContainer::CategoryDataMap());
+    ContentPartsFixture::TearDown();
   }
   Lumaville::SpriteFromAtlasLoader& Atlas() { return SpriteLoader::SpriteAtlasManager(); }
 
-  Lumaville::ItemDataContainer items;
+  // The game database's item master data, which the loader reads.
+  Lumaville::ItemDataContainer& items = Lumaville::GameDatabase::Instance().ItemDataContainer();
 };
 
 TEST_F(SpriteLoaderTest, EachKindCachesItsOwnHandle) {
@@ -151,8 +157,7 @@ TEST_F(SpriteLoaderTest, ItemIconsComeFromTheSubtypeAtlasOrALooseImage) {
       "cht00002__",
       CategoryData(Lumaville::ItemCategory::avatar, Lumaville::ItemType::costume, Lumaville::ItemSubtype::hat));
   EXPECT_NE(given, nullptr);
-  SpriteLoader::SetItemDataContainerGetter(nullptr);
-  EXPECT_EQ(SpriteLoader::LoadItemIcon("cht00001__"), nullptr) << "no master data, no category";
+  EXPECT_EQ(SpriteLoader::LoadItemIcon("zzz00001__"), nullptr) << "a category the master data does not know";
 }
 
 TEST_F(SpriteLoaderTest, SpriteKeysAndNamedIcons) {

@@ -1,4 +1,4 @@
-// The holder of the main game's current message: repeats are dropped, the forwarder sees each
+// The holder of the main game's current message: repeats are dropped, the subscribers see each
 // change.
 #include "core/main_game_message.hpp"
 
@@ -9,10 +9,11 @@
 namespace Lumaville {
 namespace {
 
-TEST(MainGameMessageStateTest, ChangesReachTheForwarderOnce) {
+TEST(MainGameMessageStateTest, ChangesReachTheSubscribersOnce) {
   MainGameMessageState::ResetForTests();
   std::vector<MainGameMessage> forwarded;
-  MainGameMessageState::SetForwarder([&forwarded](MainGameMessage m) { forwarded.push_back(m); });
+  const lv::ScopedConnection subscription =
+      MainGameMessageState::OnMessageChanged().Add([&forwarded](MainGameMessage m) { forwarded.push_back(m); });
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);

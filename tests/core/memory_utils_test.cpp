@@ -1,21 +1,16 @@
 // Memory utilities: the full release and its frames, the every-fifth-call release with one
-// counter for both stepped forms, the form that does not await the unload, and the memory size.
+// counter for both stepped forms, and the memory size.
 #include "core/memory_utils.hpp"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 #include "engine/application.hpp"
 #include "support/engine_fixture.hpp"
-#include "support/log_capture.hpp"
 
 namespace Lumaville {
 namespace {
-
-using lv::engine::CompletionSource;
-using lv::engine::Task;
 
 class MemoryUtilsTest : public lv::test::EngineFixture {
  protected:
@@ -24,9 +19,6 @@ class MemoryUtilsTest : public lv::test::EngineFixture {
 };
 
 TEST_F(MemoryUtilsTest, TheFullReleaseClearsTheCacheAfterOneFrameAndUnloadsAfterTwo) {
-  std::vector<int> cacheClearedAtFrame;
-  MemoryUtils::SetClearSkeletonCacheHook([&] { cacheClearedAtFrame.push_back(static_cast<int>(lv::engine::Time::FrameCount())); });
-  const auto start = lv::engine::Time::FrameCount();
   auto release = MemoryUtils::ReleaseAssets();
   EXPECT_FALSE(release.IsCompleted());
   Tick();
@@ -36,19 +28,7 @@ TEST_F(MemoryUtilsTest, TheFullReleaseClearsTheCacheAfterOneFrameAndUnloadsAfter
   Tick();
   EXPECT_EQ(MemoryUtils::unloadUnusedAssetsCount(), 1);
   EXPECT_TRUE(release.IsCompleted());
-  EXPECT_EQ(cacheClearedAtFrame, (std::vector<int>{static_cast<int>(start + 1)}));
   EXPECT_EQ(MemoryUtils::step(), 0) << "the full release leaves the counter alone";
-}
-
-TEST_F(MemoryUtilsTest, TheFullReleaseAwaitsTheUnloadToItsEnd) {
-  CompletionSource<void> unloaded;
-  MemoryUtils::SetUnloadUnusedAssetsHook([&unloaded] { return unloaded.GetTask(); });
-  auto release = MemoryUtils::ReleaseAssets();
-  Ticks(5);
-  EXPECT_EQ(MemoryUtils::unloadUnusedAssetsCount(), 1);
-  EXPECT_FALSE(release.IsCompleted());
-  unloaded.TrySetResult();
-  EXPECT_TRUE(release.IsCompleted());
 }
 
 TEST_F(MemoryUtilsTest, TenSteppedCallsReleaseAtTheFifthAndTheTenth) {
@@ -67,9 +47,7 @@ TEST_F(MemoryUtilsTest, TenSteppedCallsReleaseAtTheFifthAndTheTenth) {
   EXPECT_EQ(MemoryUtils::clearSkeletonCacheCount(), 2);
 }
 
-TEST_F(MemoryUtilsTest, BothSteppedFormsShareOneCounterAndTheForgettingFormDoesNotAwaitTheUnload) {
-  CompletionSource<void> unloaded;
-  MemoryUtils::SetUnloadUnusedAssetsHook([&unloaded] { return unloaded.GetTask(); });
+TEST_F(MemoryUtilsTest, BothSteppedFormsShareOneCounter) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(MemoryUtils::ReleaseAssetsStep().IsCompleted());
   auto fourth = MemoryUtils::ReleaseAssetsStepButForgetUnloadAssetsAsync();
   EXPECT_TRUE(fourth.IsCompleted());
@@ -81,17 +59,6 @@ TEST_F(MemoryUtilsTest, BothSteppedFormsShareOneCounterAndTheForgettingFormDoesN
   ASSERT_TRUE(RunUntilCompleted(fifth));
   EXPECT_EQ(MemoryUtils::clearSkeletonCacheCount(), 1);
   EXPECT_EQ(MemoryUtils::unloadUnusedAssetsCount(), 1);
-  unloaded.TrySetResult();  // the unload ends after the call has finished
-}
-
-TEST_F(MemoryUtilsTest, AFailedForgottenUnloadIsLogged) {
-  MemoryUtils::SetUnloadUnusedAssetsHook([]() -> Task<void> { throw std::runtime_error("unload failed"); });
-  for (int i = 0; i < 4; ++i) (void)MemoryUtils::ReleaseAssetsStep().IsCompleted();
-  lv::test::LogCapture log;
-  auto fifth = MemoryUtils::ReleaseAssetsStepButForgetUnloadAssetsAsync();
-  ASSERT_TRUE(RunUntilCompleted(fifth));
-  EXPECT_FALSE(fifth.IsFaulted());
-  EXPECT_TRUE(log.Contains("unload failed"));
 }
 
 TEST_F(MemoryUtilsTest, TheMemorySizeIsTheEnginesInMegabytes) {

@@ -1,12 +1,11 @@
 // The floating text of the currency effect on the virtual clock: it moves 50 units a second for one
-// second and goes back to the pool; disabled or destroyed halfway it stops where it is.
+// second and its object is destroyed; disabled or destroyed halfway it stops where it is.
 #include "core/move_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/ui_framework_hooks.hpp"
 #include "core/widget_fixture.hpp"
 #include "engine/ui/text.hpp"
 
@@ -26,18 +25,16 @@ class MoveTextTest : public test::WidgetFixture {
     label = Box("Text", effect->transform(), 30, 40, 100, 30)->gameObject()->AddComponent<ui::Text>();
     move = effect->AddComponent<MoveText>();
     move->moveText = label;
-    UiFrameworkHooks::SetParticleReturner([this](lv::engine::GameObject* particle, float delay) {
-      returned.push_back(particle);
-      delays.push_back(delay);
-    });
+    effectRef = lv::engine::Ref<lv::engine::GameObject>(effect);
   }
+  // Whether the effect's object is gone (destroyed at the end of its move).
+  bool Gone() const { return effectRef == nullptr; }
   float Y() const { return label->rectTransform()->anchoredPosition().y; }
 
   lv::engine::GameObject* effect = nullptr;
   ui::Text* label = nullptr;
   MoveText* move = nullptr;
-  std::vector<lv::engine::GameObject*> returned;
-  std::vector<float> delays;
+  lv::engine::Ref<lv::engine::GameObject> effectRef;
 };
 
 TEST_F(MoveTextTest, InitShowsTheValueAndTheTextSinksFiftyUnitsInOneSecond) {
@@ -55,14 +52,10 @@ TEST_F(MoveTextTest, InitShowsTheValueAndTheTextSinksFiftyUnitsInOneSecond) {
     ys.push_back(Y());
   }
   EXPECT_EQ(ys, (std::vector<float>{-12.5f, -25.f, -37.5f, -50.f}));
-  EXPECT_TRUE(returned.empty());
+  EXPECT_FALSE(Gone());
+  EXPECT_TRUE(move->isRunning());
   Tick(kFrame);
-  EXPECT_FLOAT_EQ(Y(), -50);
-  EXPECT_EQ(returned, std::vector<lv::engine::GameObject*>{effect});
-  EXPECT_EQ(delays, std::vector<float>{0});
-  EXPECT_FALSE(move->isRunning());
-  Tick(kFrame);
-  EXPECT_EQ(returned.size(), 1u);
+  EXPECT_TRUE(Gone()) << "the move ends after one second and its object goes";
 }
 
 TEST_F(MoveTextTest, ARisingTextKeepsItsRestScaleOnAllAxes) {
@@ -70,12 +63,13 @@ TEST_F(MoveTextTest, ARisingTextKeepsItsRestScaleOnAllAxes) {
   move->Init("+10", lv::engine::Color::white(), 1, false);
   EXPECT_FLOAT_EQ(move->speed(), 50);
   EXPECT_EQ(label->rectTransform()->localScale(), lv::engine::Vector3(1.5f, 1.5f, 1.5f));
-  for (int i = 0; i < 4; ++i) Tick(kFrame);
+  for (int i = 0; i < 3; ++i) Tick(kFrame);
   EXPECT_FLOAT_EQ(Y(), 50);
-  EXPECT_EQ(returned.size(), 1u);
+  Tick(kFrame);
+  EXPECT_TRUE(Gone());
 }
 
-TEST_F(MoveTextTest, DisablingHalfwayStopsItWhereItIsAndItIsNotReturned) {
+TEST_F(MoveTextTest, DisablingHalfwayStopsItWhereItIsAndKeepsItsObject) {
   move->Init("+10", lv::engine::Color::white(), 1, true);
   Tick(kFrame);
   EXPECT_FLOAT_EQ(Y(), -25);
@@ -86,31 +80,25 @@ TEST_F(MoveTextTest, DisablingHalfwayStopsItWhereItIsAndItIsNotReturned) {
   effect->SetActive(true);
   for (int i = 0; i < 6; ++i) Tick(kFrame);
   EXPECT_FLOAT_EQ(Y(), -25) << "enabling again does not resume it";
-  EXPECT_TRUE(returned.empty());
+  EXPECT_FALSE(Gone());
 
   // A new Init starts over from the origin.
   move->Init("+20", lv::engine::Color::white(), 1, false);
-  for (int i = 0; i < 4; ++i) Tick(kFrame);
+  for (int i = 0; i < 3; ++i) Tick(kFrame);
   EXPECT_FLOAT_EQ(Y(), 50);
-  EXPECT_EQ(returned.size(), 1u);
+  Tick(kFrame);
+  EXPECT_TRUE(Gone());
 }
 
 TEST_F(MoveTextTest, InitDuringAMoveReplacesIt) {
   move->Init("+10", lv::engine::Color::white(), 1, true);
   Tick(kFrame);
-  move->Init("+20", lv::engine::Color::white(), 1, true);  // the pool handed it out again
+  move->Init("+20", lv::engine::Color::white(), 1, true);  // a second Init during the move
   for (int i = 0; i < 3; ++i) Tick(kFrame);
   EXPECT_FLOAT_EQ(Y(), -50) << "one move, not two at once";
+  EXPECT_FALSE(Gone());
   Tick(kFrame);
-  EXPECT_EQ(returned.size(), 1u);
-}
-
-TEST_F(MoveTextTest, WithoutThePoolTheEffectIsDestroyedAtTheEnd) {
-  UiFrameworkHooks::SetParticleReturner(nullptr);
-  lv::engine::Ref<lv::engine::GameObject> ref(effect);
-  move->Init("+10", lv::engine::Color::white(), 1, false);
-  for (int i = 0; i < 5; ++i) Tick(kFrame);
-  EXPECT_EQ(ref, nullptr);
+  EXPECT_TRUE(Gone());
 }
 
 TEST_F(MoveTextTest, DestroyingTheEffectHalfwayEndsTheMoveSafely) {
@@ -120,7 +108,6 @@ TEST_F(MoveTextTest, DestroyingTheEffectHalfwayEndsTheMoveSafely) {
   lv::engine::Object::Destroy(effect);
   for (int i = 0; i < 6; ++i) Tick(kFrame);
   EXPECT_EQ(ref, nullptr);
-  EXPECT_TRUE(returned.empty());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/ui_framework_hooks.hpp"
 #include "core/widget_fixture.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/ui/toggle.hpp"
@@ -57,8 +56,8 @@ class DropdownCustomTest : public test::WidgetFixture {
  protected:
   void SetUp() override {
     Tick(0.125);
-    UiFrameworkHooks::SetHoldButtonAdder(
-        [](lv::engine::GameObject* target, UiFrameworkHooks::Action finish, UiFrameworkHooks::Action cancel) {
+    holdBehaviour = TMP_DropdownCustom::OnHoldTargetMade().Add(
+        [](lv::engine::GameObject* target, TMP_DropdownCustom::Action finish, TMP_DropdownCustom::Action cancel) {
           auto* hold = target->AddComponent<HoldStandIn>();
           hold->onHoldFinish = std::move(finish);
           hold->onHoldCancel = std::move(cancel);
@@ -74,6 +73,8 @@ class DropdownCustomTest : public test::WidgetFixture {
       rects.push_back(rect);
     };
   }
+
+  lv::ScopedConnection holdBehaviour;
 
   lv::engine::Vector2 CentreOf(const ui::DropdownItem* item) {
     lv::engine::Vector2 point;
@@ -135,7 +136,7 @@ TEST_F(DropdownCustomTest, AHeldItemReportsItsIndexAndTheReleaseTheSame) {
 }
 
 TEST_F(DropdownCustomTest, WithoutAHoldBehaviourTheListOpensWithAWarning) {
-  UiFrameworkHooks::SetHoldButtonAdder(nullptr);
+  holdBehaviour.Disconnect();
   lv::test::LogCapture log;
   ASSERT_TRUE(dropdown->Show());
   EXPECT_EQ(log.Count("No hold-button behaviour is installed"), 1);

@@ -6,7 +6,6 @@
 
 #include "core/content_hooks.hpp"
 #include "core/icon_spine_utils.hpp"
-#include "core/ui_framework_hooks.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/screen.hpp"
@@ -35,7 +34,6 @@ class WidgetFixture : public lv::test::EngineFixture {
   }
   ~WidgetFixture() override {
     lv::engine::Screen::ResetForTests();
-    UiFrameworkHooks::ResetForTests();
     ContentHooks::ResetForTests();
     IconSpineUtils::ResetForTests();
   }

@@ -11,7 +11,6 @@
 #include "core/screen_utils.hpp"
 #include "core/scroll_rect_extension.hpp"
 #include "core/ui_extensions.hpp"
-#include "core/ui_framework_hooks.hpp"
 #include "core/ui_layout_group_utils.hpp"
 #include "core/widget_fixture.hpp"
 #include "engine/camera.hpp"
@@ -156,23 +155,12 @@ TEST_F(WidgetHelpersTest, RescaleToFitErrorsLeaveThePopupAlone) {
   UIExtensions::RescaleToFit(nullptr, border, 30, 30);  // nothing, no crash
 }
 
-TEST_F(WidgetHelpersTest, RescaleToFitUsesTheNavigatorAndTheAnimatedElement) {
-  lv::engine::RectTransform* navigator = Box("Navigator Content", root, 0, 0, 530, 1000);
-  UiFrameworkHooks::SetNavigatorContentGetter([navigator] { return navigator; });
+TEST_F(WidgetHelpersTest, RescaleToFitWithoutABorderChangesNothing) {
   lv::engine::RectTransform* popup = Box("Popup", root, 0, 0, 1000, 500);
+  lv::test::LogCapture log;
   UIExtensions::RescaleToFit(popup, nullptr, 30, 30);
-  EXPECT_EQ(popup->localScale(), Vector3(0.5f, 0.5f, 0.5f));
-
-  std::vector<Vector3> initialScales;
-  UiFrameworkHooks::SetAnimatedInitialScaleSetter([&](lv::engine::GameObject* target, Vector3 scale) {
-    if (target->name() != "Animated") return false;
-    initialScales.push_back(scale);
-    return true;
-  });
-  lv::engine::RectTransform* animated = Box("Animated", root, 0, 0, 2000, 500);
-  UIExtensions::RescaleToFit(animated, nullptr, 30, 30);
-  EXPECT_EQ(initialScales, std::vector<Vector3>{Vector3(0.25f, 0.25f, 0.25f)});
-  EXPECT_EQ(animated->localScale(), Vector3::one()) << "its show animation ends at the scale";
+  EXPECT_TRUE(log.Contains("Didn't rescale a rectTransform properly! (Popup)"));
+  EXPECT_EQ(popup->localScale(), Vector3::one());
 }
 
 // ---- layout ---------------------------------------------------------------------------------------

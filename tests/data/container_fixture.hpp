@@ -15,7 +15,6 @@
 #include "core/localization_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "data/base_data_container.hpp"
-#include "data/master_data_hooks.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/tasks.hpp"
@@ -36,7 +35,6 @@ class ContainerFixture : public lv::test::TaskFixture {
 
   static void ResetHooks() {
     TextAssets::ResetForTests();
-    MasterDataHooks::ResetForTests();
     PlayerStateHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
     lv::test::UseTexts();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 
 #include "core/color_utils.hpp"
 #include "core/operation_errors.hpp"
+#include "data/player_state_hooks.hpp"
+#include "data/text_asset_loader.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/localization/localization_system.hpp"
 
@@ -27,23 +30,43 @@ class ItemUtilsTest : public ::testing::Test {
     ItemUtils::ResetForTests();
     ColorUtils::ClearCache();
     lv::test::UseTexts();
+    TextAssets::SetLoader(std::make_shared<CountedFiles>(this));
   }
   void TearDown() override {
     ItemUtils::ResetForTests();
     ColorUtils::ClearCache();
     lv::test::ResetTexts();
+    TextAssets::ResetForTests();
+    PlayerStateHooks::ResetForTests();
   }
 
-  // Installs a reader over `files` that counts the reads of each key.
-  void InstallFiles() {
-    ItemUtils::SetDataFileReader([this](std::string_view key) -> std::optional<std::string> {
-      ++reads[std::string(key)];
-      auto it = files.find(std::string(key));
-      if (it == files.end()) return std::nullopt;
+  // The local data files: `files` by key, counting the reads of each key once InstallFiles ran.
+  class CountedFiles final : public ITextAssetLoader {
+   public:
+    explicit CountedFiles(ItemUtilsTest* test) : test_(test) {}
+    std::optional<std::string> LoadText(std::string_view address) override {
+      if (!test_->installed) return std::nullopt;
+      EXPECT_TRUE(address.starts_with(kQvResourcesRoot) && address.ends_with(".json")) << address;
+      const std::string key(address.substr(kQvResourcesRoot.size(), address.size() - kQvResourcesRoot.size() - 5));
+      ++test_->reads[key];
+      auto it = test_->files.find(key);
+      if (it == test_->files.end()) return std::nullopt;
       return it->second;
-    });
+    }
+
+   private:
+    ItemUtilsTest* test_;
+  };
+
+  void InstallFiles() { installed = true; }
+  // The account's developer mark, as the player state tells it.
+  static void Developer(const bool* developer) {
+    PlayerStateHooks::Hooks hooks;
+    hooks.IsDeveloper = [developer] { return *developer; };
+    PlayerStateHooks::Install(hooks);
   }
 
+  bool installed = false;
   std::map<std::string, std::string> files;
   std::map<std::string, int> reads;
 };
@@ -223,11 +246,11 @@ TEST_F(ItemUtilsTest, MenuFilesKeepTheirOrderAndReadNamesOrNumbers) {
 }
 
 TEST_F(ItemUtilsTest, BagMenuIsCachedFromTheFirstSuccessfulRead) {
-  EXPECT_FALSE(ItemUtils::GetCategoryUIData().has_value());  // no reader installed
+  EXPECT_FALSE(ItemUtils::GetCategoryUIData().has_value());  // no data files yet
 
   InstallFiles();
   bool developer = true;
-  ItemUtils::SetDeveloperCheck([&developer] { return developer; });
+  Developer(&developer);
   EXPECT_FALSE(ItemUtils::GetCategoryUIData().has_value());
   EXPECT_FALSE(ItemUtils::GetCategoryUIDataByCategory(ItemCategory::avatar).has_value());
   EXPECT_EQ(reads["Data/Item/Category/DevCategoryUIData"], 2);  // tried again while nothing is cached

@@ -13,7 +13,6 @@
 #include "data/interactable_object_data_container.hpp"
 #include "data/item_data_container.hpp"
 #include "data/master_data_error.hpp"
-#include "data/master_data_hooks.hpp"
 #include "data/npc_data_container.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
@@ -62,8 +61,8 @@ class NpcTest : public ContainerFixture {
     ASSERT_TRUE(Await(npc_.InitAsync()));
   }
 
-  void FinishedQuests(std::set<std::string> quests) {
-    MasterDataHooks::SetQuestFinishedQuery([quests](std::string_view id) { return quests.count(std::string(id)) > 0; });
+  static NpcDataContainer::QuestFinishedQuery FinishedQuests(std::set<std::string> quests) {
+    return [quests](std::string_view id) { return quests.count(std::string(id)) > 0; };
   }
 
   ItemDataContainer items_;
@@ -142,9 +141,9 @@ TEST_F(NpcTest, SkinsFollowTheQuestsAndTheFirstHoldingConditionWins) {
   // "!q1" (winter) comes first in the file: it holds while q1 is not finished.
   const std::vector<Case> cases = {{{}, "n1_winter"}, {{"q1"}, "n1_summer"}};
   for (const auto& c : cases) {
-    FinishedQuests(c.finished);
-    EXPECT_EQ(npc_.GetcharacterSkinId("n1"), c.skin);
+    EXPECT_EQ(npc_.GetcharacterSkinId("n1", FinishedQuests(c.finished)), c.skin);
   }
+  EXPECT_EQ(npc_.GetcharacterSkinId("n1"), "n1_winter") << "without a query no quest is finished";
   EXPECT_EQ(npc_.GetcharacterSkinId("n2"), "n2") << "no condition: its own id";
   EXPECT_EQ(npc_.GetEffectedNpcSkinChangeByFinishingQuestId("q1"), (std::vector<std::string>{"n1", "n1"}));
   EXPECT_TRUE(npc_.GetEffectedNpcSkinChangeByFinishingQuestId("!q1").empty());
@@ -166,11 +165,10 @@ TEST_F(NpcTest, SkinNamesInEnglishOrThaiOnly) {
 
 TEST_F(NpcTest, AvatarOfALookWithTheSkinItem) {
   Load();
-  FinishedQuests({"q1"});
   AvatarData avatar;
   std::shared_ptr<const CharacterSpineData> spine;
   std::string skin;
-  ASSERT_TRUE(npc_.TryGetCharacterAvatarData("n1", avatar, spine, skin));
+  ASSERT_TRUE(npc_.TryGetCharacterAvatarData("n1", avatar, spine, skin, FinishedQuests({"q1"})));
   EXPECT_EQ(skin, "n1_summer");
   ASSERT_NE(spine, nullptr);
   EXPECT_EQ(spine->id, "n1_summer");
@@ -178,8 +176,6 @@ TEST_F(NpcTest, AvatarOfALookWithTheSkinItem) {
   ASSERT_NE(avatar.costumes.Find(ItemSubtype::hat), nullptr);
   EXPECT_EQ(*avatar.costumes.Find(ItemSubtype::hat), "cht10009__");
 
-  FinishedQuests({});
-  MasterDataHooks::SetQuestFinishedQuery(nullptr);
   ASSERT_TRUE(npc_.TryGetCharacterAvatarData("n1", avatar, spine, skin));
   EXPECT_EQ(skin, "n1_winter");
   EXPECT_EQ(avatar.skin, "shd00001_fff6ed_") << "no skin colour";
@@ -396,14 +392,8 @@ TEST_F(InteractableTest, BoardsInTheirWindowFirstOfAnIdAndTheMediaOfTheOthersDel
   const std::filesystem::path cache(lv::engine::TemporaryCachePath());
   for (const char* file : {"g3.mp4", "g4.mp4", "g1.png", "g4.png"})
     lv::engine::File::WriteAllText(cache / file, "media");
-  int placements = 0;
-  MasterDataHooks::SetBoardPlacementInitializer([&placements]() -> lv::engine::Task<void> {
-    ++placements;
-    return lv::engine::CompletedTask();
-  });
   Deliver3();
   ASSERT_TRUE(Await(container_.InitAsync()));
-  EXPECT_EQ(placements, 1);
   GraphicBoardData board;
   ASSERT_TRUE(container_.TryGetGraphicBoardDataByItemId("B1", board));
   EXPECT_EQ(board.url, "first");
@@ -483,26 +473,6 @@ TEST_F(InteractableTest, FailuresOfTheInitialisationKeepTheTables) {
     EXPECT_TRUE(container.TryGetGraphicBoardDataByItemId("B1", board));
     files_->SetData(c.key, before);
   }
-}
-
-TEST_F(InteractableTest, AFailingPlacementLoadFailsTheInitialisation) {
-  MasterDataHooks::SetBoardPlacementInitializer(
-      []() -> lv::engine::Task<void> { throw std::runtime_error("GraphicBoardTransform missing"); });
-  auto task = container_.InitAsync();
-  ASSERT_TRUE(RunUntilCompleted(task));
-  EXPECT_THROW(task.GetResult(), std::runtime_error);
-  EXPECT_EQ(container_.GetInteractableDataById("seat"), nullptr);
-}
-
-TEST_F(InteractableTest, TheContentSystemsAssetsComeThroughTheHook) {
-  std::vector<std::string> asked;
-  MasterDataHooks::SetDataAssetLoader([&asked](std::string address) -> lv::engine::Task<std::optional<std::string>> {
-    asked.push_back(address);
-    return lv::engine::FromResult(std::optional<std::string>(R"({"Datas": [{"Id": "from_content"}]})"));
-  });
-  ASSERT_TRUE(Await(container_.InitAsync()));
-  EXPECT_EQ(asked, (std::vector<std::string>{"InteractableDatas", "InteractAnimationDatas"}));
-  EXPECT_NE(container_.GetInteractableDataById("from_content"), nullptr);
 }
 
 }  // namespace

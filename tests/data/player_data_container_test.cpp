@@ -1,17 +1,14 @@
 // PlayerDataContainer: stat rows by level at the table's ends, the experience arrays, hot-spring
-// outfits, the palette index and its type texts, and the initialisation steps with the asset
-// loaders.
+// outfits, the palette index and its type texts, and the initialisation steps.
 #include "data/player_data_container.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "data/player_asset_hooks.hpp"
 #include "local_data_fixture.hpp"
 #include "support/log_capture.hpp"
 
@@ -43,35 +40,9 @@ constexpr const char* kPalettes = R"([
 class PlayerDataContainerTest : public LocalDataFixture {
  protected:
   PlayerDataContainerTest() {
-    PlayerAssetHooks::ResetForTests();
     assets_->SetData(Container::PlayerStatDataPath, StatRows({{1, 0, 0, 100}, {2, 100, 50, 110}, {3, 400, 200, 120}}));
     assets_->SetData(Container::OnsenAvatarDataPath, kOnsen);
     assets_->SetData(Container::ColorPalettetDataPath, kPalettes);
-  }
-  ~PlayerDataContainerTest() override { PlayerAssetHooks::ResetForTests(); }
-
-  // Installs loaders that record their order; `failing` (1 to 3) throws instead.
-  void RecordLoaders(std::vector<int>* order, int failing = 0) {
-    stepCalls() = order;
-    stepFails() = failing;
-    PlayerAssetHooks::Hooks hooks;
-    hooks.LoadInGameColors = [] { return Step(1); };
-    hooks.InitDefaultAnimations = [] { return Step(2); };
-    hooks.LoadAvatarVfx = [] { return Step(3); };
-    PlayerAssetHooks::Install(hooks);
-  }
-  static std::vector<int>*& stepCalls() {
-    static std::vector<int>* calls = nullptr;
-    return calls;
-  }
-  static int& stepFails() {
-    static int fails = 0;
-    return fails;
-  }
-  static lv::engine::Task<void> Step(int step) {
-    co_await lv::engine::NextFrame();
-    stepCalls()->push_back(step);
-    if (stepFails() == step) throw std::runtime_error("asset missing");
   }
 };
 
@@ -177,24 +148,7 @@ TEST_F(PlayerDataContainerTest, SplitKeepsEqualEntriesButNotTheSameEntryTwice) {
   EXPECT_EQ(container.GetColorPalettetDatasByItemType("Default", ItemType::appearance), nullptr);
 }
 
-TEST_F(PlayerDataContainerTest, AssetLoadersRunInOrderAfterTheFiles) {
-  std::vector<int> order;
-  RecordLoaders(&order);
-  Container container;
-  ASSERT_TRUE(Run(container.InitAsync()));
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-
-  order.clear();
-  RecordLoaders(&order, 2);
-  auto task = container.InitAsync();
-  ASSERT_TRUE(RunUntilCompleted(task));
-  EXPECT_THROW(task.GetResult(), std::runtime_error);
-  EXPECT_EQ(order, (std::vector<int>{1, 2}));
-}
-
-TEST_F(PlayerDataContainerTest, AMissingFileIsFalseRunsNoLoaderAndKeepsEveryTable) {
-  std::vector<int> order;
-  RecordLoaders(&order);
+TEST_F(PlayerDataContainerTest, AMissingFileIsFalseAndKeepsEveryTable) {
   struct Case {
     const char* name;
     std::string_view key;
@@ -213,7 +167,6 @@ TEST_F(PlayerDataContainerTest, AMissingFileIsFalseRunsNoLoaderAndKeepsEveryTabl
     assets_->SetData(Container::ColorPalettetDataPath, kPalettes);
     Container container;
     ASSERT_TRUE(Run(container.InitAsync()));
-    order.clear();
     assets_->SetData(Container::PlayerStatDataPath, StatRows({{1, 5, 5, 5}}));
     if (c.text) {
       assets_->SetData(c.key, c.text);
@@ -224,7 +177,6 @@ TEST_F(PlayerDataContainerTest, AMissingFileIsFalseRunsNoLoaderAndKeepsEveryTabl
     EXPECT_FALSE(Run(container.InitAsync()));
     EXPECT_TRUE(
         log.Contains("PlayerDataContainer: the local data file " + std::string(c.key) + " is missing or unreadable"));
-    EXPECT_TRUE(order.empty());
     ASSERT_TRUE(container.PlayerStatDatas().has_value());
     EXPECT_EQ(container.PlayerStatDatas()->size(), 3u);
     EXPECT_NE(container.GetOnsenDataByGender(Gender::male), nullptr);

@@ -30,13 +30,11 @@ class GameDataTest : public lv::test::EngineFixture {
     PlayerServer::Set(server_);
     PlayerData::UserId = server_->UserId();
     GameData::SetLocalStore(store_);
-    GameData::SetMaxOnlineDuration([] { return 5 * 3600; });
   }
   void TearDown() override {
     GameData::Current().reset();
     game_.reset();
     GameData::SetLocalStore(nullptr);
-    GameData::SetMaxOnlineDuration({});
     PlayerServer::ResetForTests();
     PlayerData::ResetForTests();
     StorageSaveManager::ResetForTests();

@@ -61,12 +61,10 @@ class PlayerHubTest : public lv::test::EngineFixture {
       return RecordStep(&steps_, "SubscribeRestart");
     });
     GameData::SetLocalStore(store_);
-    GameData::SetMaxOnlineDuration([] { return 3600; });
   }
   void TearDown() override {
     PlayerHub::ResetForTests();
     GameData::SetLocalStore(nullptr);
-    GameData::SetMaxOnlineDuration({});
     PlayerServer::ResetForTests();
     PlayerData::ResetForTests();
     StorageSaveManager::ResetForTests();

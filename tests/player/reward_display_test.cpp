@@ -7,28 +7,11 @@
 #include "core/localization_hooks.hpp"
 #include "player/reward_display.hpp"
 #include "player/wallet.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville {
 namespace {
-
-// Records what the display was asked to show, in order.
-class RecordedDisplay : public IRewardDisplay {
- public:
-  void ShowRewardNotice(const RewardNotice& notice) override { shown.push_back(notice.icon + ": " + notice.text); }
-  void PlayBaseLevelUp() override { shown.push_back("base level up"); }
-  void PlayJobLevelUp() override { shown.push_back("job level up"); }
-  void OpenRewardPopup(const std::shared_ptr<RewardSetData>& set, bool, bool, bool,
-                       std::function<void()> onClosed) override {
-    shown.push_back("popup");
-    openSet = set;
-    close = std::move(onClosed);
-  }
-
-  std::vector<std::string> shown;
-  std::shared_ptr<RewardSetData> openSet;
-  std::function<void()> close;
-};
 
 class RewardDisplayTest : public test::PlayerFixture {
  protected:
@@ -38,15 +21,29 @@ class RewardDisplayTest : public test::PlayerFixture {
                                               "cos00001__", "csm00001__", "fur00001__", "zzz09999__", "in_mailbox",
                                               "currency01", "currency02", "currency03"},
                                              "<", ">"));
-    RewardSetDisplay::SetDisplay(display);
+    SceneNavigator::ResetForTests();
+    baseLevelUp = RewardSetDisplay::OnBaseLevelUp().Add([this] { ++levelUps; });
+    jobLevelUp = RewardSetDisplay::OnJobLevelUp().Add([this] { levelUps += 10; });
     wallet.Init(R"({"currency01":100,"currency02":20,"currency03":5})");
   }
   void TearDown() override {
-    RewardSetDisplay::SetDisplay(nullptr);
+    SceneNavigator::ResetForTests();
     PlayerFixture::TearDown();
   }
 
-  std::shared_ptr<RecordedDisplay> display = std::make_shared<RecordedDisplay>();
+  // The texts of the navigator's reward notices, in order.
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> shown;
+    for (const NavigatorNotice& notice : SceneNavigator::Notices()) {
+      EXPECT_TRUE(notice.isReward);
+      shown.push_back(notice.text);
+    }
+    return shown;
+  }
+
+  lv::ScopedConnection baseLevelUp;
+  lv::ScopedConnection jobLevelUp;
+  int levelUps = 0;  // 1 a base level-up, 10 a career level-up
   Wallet wallet;
 };
 
@@ -70,33 +67,33 @@ TEST_F(RewardDisplayTest, ASetFromAnAnswerIsShownInOrderAndItsTotalsReachTheWall
   RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData, wallet);
 
   const std::vector<std::string> expected = {
-      "exp: <character_data_info_exp> x 120",
-      "jobexp: <data_char_jobexp> x 15",
-      "stamina: <character_data_info_sta> x 3",
-      "base level up",
-      "job level up",
-      "cos00001__: <cos00001__> x 2",
-      "csm00001__: <csm00001__> x " + TimeUtils::GetDurationText(lv::TimeSpan::FromDays(1)) + "<in_mailbox>",
-      "currency01: <currency01> x 1,500",
+      "<character_data_info_exp> x 120",
+      "<data_char_jobexp> x 15",
+      "<character_data_info_sta> x 3",
+      "<cos00001__> x 2",
+      "<csm00001__> x " + TimeUtils::GetDurationText(lv::TimeSpan::FromDays(1)) + "<in_mailbox>",
+      "<currency01> x 1,500",
   };
-  EXPECT_EQ(display->shown, expected) << "unknown and negative items are skipped; a lowered currency shows nothing";
+  EXPECT_EQ(levelUps, 11) << "both level-ups";
+  EXPECT_EQ(Shown(), expected) << "unknown and negative items are skipped; a lowered currency shows nothing";
   EXPECT_EQ(wallet.Mint(), 1600);
   EXPECT_EQ(wallet.Moon(), 15) << "a lower total is still written";
   EXPECT_EQ(wallet.Stardust(), 5) << "a currency the answer does not name keeps its amount";
 }
 
-TEST_F(RewardDisplayTest, ThePopupShowsTheNoticesOnlyWhenItCloses) {
+TEST_F(RewardDisplayTest, ThePopupClosesAtOnceWithTheNoticesThenTheConfirmation) {
   auto set = Parse<CommonResponse>(kAnswer).RewardSetData;
   int confirmed = 0;
-  RewardSetDisplay::ShowRewardPopup(set, wallet, [&] { ++confirmed; });
-  EXPECT_EQ(display->shown, std::vector<std::string>{"popup"});
-  EXPECT_EQ(display->openSet, set);
-  EXPECT_EQ(wallet.Mint(), 100);
-  ASSERT_TRUE(display->close);
-  display->close();
-  EXPECT_EQ(display->shown.size(), 9u);
-  EXPECT_EQ(wallet.Mint(), 1600);
+  std::size_t shownAtConfirm = 0;
+  RewardSetDisplay::ShowRewardPopup(set, wallet, [&] {
+    ++confirmed;
+    shownAtConfirm = SceneNavigator::Notices().size();
+  });
   EXPECT_EQ(confirmed, 1);
+  EXPECT_EQ(shownAtConfirm, 6u);
+  EXPECT_EQ(wallet.Mint(), 1600);
+  RewardSetDisplay::ShowRewardPopup(nullptr, wallet, [&] { ++confirmed; });
+  EXPECT_EQ(confirmed, 1) << "no set: nothing";
 }
 
 TEST_F(RewardDisplayTest, WhetherASetIsWorthAPopup) {

@@ -5,40 +5,39 @@
 
 #include "core/time_utils.hpp"
 #include "player/stamina.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville {
 namespace {
 
-class RecordedNotices : public IStaminaNotices {
- public:
-  bool IsStaminaFullNoticeOn() override { return settingOn; }
-  void ScheduleStaminaFullNotice(std::int32_t seconds) override { scheduled.push_back(seconds); }
-  void CancelStaminaFullNotice() override { ++cancels; }
-  void ShowStaminaError() override { ++errors; }
-
-  bool settingOn = true;
+// What the stamina model told the local notices.
+struct RecordedNotices {
   std::vector<std::int32_t> scheduled;
   int cancels = 0;
-  int errors = 0;
 };
 
 class StaminaTest : public lv::test::EngineFixture {
  protected:
   void SetUp() override {
+    SceneNavigator::ResetForTests();
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(now_);
   }
   void TearDown() override {
     stamina_.reset();
+    SceneNavigator::ResetForTests();
     TimeUtils::ResetForTests();
     EngineFixture::TearDown();
   }
 
   Stamina& Make(Stamina::Intervals intervals) {
     intervals_ = intervals;
-    stamina_ = std::make_unique<Stamina>([this] { return intervals_; }, notices_);
+    stamina_ = std::make_unique<Stamina>([this] { return intervals_; });
+    stamina_->OnStaminaFullNoticeDue += [this](std::int32_t seconds) { notices_->scheduled.push_back(seconds); };
+    stamina_->OnStaminaFullNoticeCancelled += [this] { ++notices_->cancels; };
     stamina_->OnUpdate += [this](std::int32_t amount, std::int32_t) { updates_.push_back(amount); };
     return *stamina_;
   }
@@ -147,12 +146,16 @@ TEST_F(StaminaTest, ApplyAndConsumeStayWithinTheRecordsCapacity) {
   EXPECT_EQ(stamina.CurrentStaminaAmount, 55);
   EXPECT_TRUE(stamina.CheckCanConsumeStamina(55, true));
   EXPECT_FALSE(stamina.CheckCanConsumeStamina(56, false));
-  EXPECT_EQ(notices_->errors, 0);
+  EXPECT_TRUE(SceneNavigator::Notices().empty());
   EXPECT_FALSE(stamina.CheckCanConsumeStamina(56, true));
-  EXPECT_EQ(notices_->errors, 1);
+  ASSERT_EQ(SceneNavigator::Notices().size(), 1u);
+  const NavigatorNotice& notice = SceneNavigator::Notices().front();
+  EXPECT_EQ(notice.text, LocalizationSystem::GetText("data_stamina_error"));
+  EXPECT_TRUE(notice.sendChatSystem);
+  EXPECT_TRUE(notice.canStackRepeat);
 }
 
-TEST_F(StaminaTest, NoNoticeWhenTheSettingIsOffOrFullIsUnderAMinuteAway) {
+TEST_F(StaminaTest, NoNoticeWhenFullIsUnderAMinuteAway) {
   Stamina& stamina = Make({lv::TimeSpan::FromMinutes(5), {}, {}, {}});
   stamina.CurrentStaminaAmount = 49;
   stamina.StaminaCapacity = 50;
@@ -160,9 +163,6 @@ TEST_F(StaminaTest, NoNoticeWhenTheSettingIsOffOrFullIsUnderAMinuteAway) {
   EXPECT_TRUE(notices_->scheduled.empty());
   stamina.SendNotiStamina(60000);
   EXPECT_EQ(notices_->scheduled, std::vector<std::int32_t>{60});
-  notices_->settingOn = false;
-  stamina.SendNotiStamina(600000);
-  EXPECT_EQ(notices_->scheduled.size(), 1u);
 }
 
 }  // namespace

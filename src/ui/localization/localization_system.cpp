@@ -559,6 +559,12 @@ void LocalizationSystem::SetNpcSkinNameLookup(std::function<std::string(std::str
   s.npcSkinName = std::move(lookup);
 }
 
+bool LocalizationSystem::HasNpcSkinNameLookup() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return static_cast<bool>(s.npcSkinName);
+}
+
 void LocalizationSystem::InstallHooks() {
   LocalizationHooks::SetTextLookup([](std::string_view key) { return GetText(key); });
 }

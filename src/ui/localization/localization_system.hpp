@@ -246,6 +246,7 @@ class LocalizationSystem {
   // How GetNpcName reads the display name of an NPC's current skin in the current language
   // (installed by the master data; "" for none).
   static void SetNpcSkinNameLookup(std::function<std::string(std::string_view npcId)> lookup);
+  static bool HasNpcSkinNameLookup();
 
   // Points core's text hook at GetText.
   static void InstallHooks();

@@ -10,6 +10,7 @@
 #include "server/masterdata_world.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
+#include "services/gameserver/errors.hpp"
 #include "services/gameserver/local_server.hpp"
 
 namespace gs = lv::services::gameserver;
@@ -46,7 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     payload.replace(at, 6, fixture.other.UserId);
   }
   const std::string& name = fixture.names[data[0] % fixture.names.size()];
-  const gs::Rpc answer = fixture.server.CallRpc(fixture.player, name, payload);
+  gs::Rpc answer;
+  try {
+    answer = fixture.server.CallRpc(fixture.player, name, payload);
+  } catch (const gs::Exception&) {
+    return 0;  // refused by the server before any procedure runs (a payload that is not UTF-8)
+  }
   const boost::json::value envelope = lv::json::ParseValue(answer.Payload);
   if (!envelope.is_object() || !envelope.as_object().contains("ok")) __builtin_trap();
   const std::filesystem::path path = lv::fuzz::ScratchFolder() / "world-state.json";

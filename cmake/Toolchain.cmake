@@ -29,6 +29,11 @@ endif()
 if(LV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # clang 14 cannot emit the function-type check of coroutine frames in optimised code ("Cannot
+  # represent a difference across sections"): that one check is left out under clang.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fno-sanitize=function)
+  endif()
   # g++'s tracking of where each local lives through optimised code costs a fifth of the compile
   # time; the sanitizers' reports need only the line tables and the inlined frames, which stay.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

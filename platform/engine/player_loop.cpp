@@ -87,4 +87,6 @@ double Time::RealtimeSinceStartupAsDouble() {
 }
 std::int64_t Time::FrameCount() { return g_current ? g_current->FrameCount() : 0; }
 
+bool PlayerLoop::IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
 }  // namespace lv::engine

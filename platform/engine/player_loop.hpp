@@ -42,7 +42,9 @@ class PlayerLoop {
 
   Clock& GetClock() { return *clock_; }
   std::shared_ptr<Clock> ClockPtr() const { return clock_; }
-  bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  // Out of line: inlined into a coroutine that changes threads, clang may reuse the thread id it
+  // read before a suspension.
+  bool IsMainThread() const;
   std::thread::id MainThreadId() const { return mainThread_; }
 
   // Time of the current frame (see Time for the static view).

@@ -10,6 +10,7 @@
 
 #include "engine/tasks.hpp"
 #include "support/log_capture.hpp"
+#include "support/current_thread.hpp"
 #include "support/task_fixture.hpp"
 
 namespace lv::engine {
@@ -22,14 +23,14 @@ struct Threads {
 };
 
 Task<int> PoolRoundTrip(Threads* seen, const ThreadPool* pool, bool* onWorker) {
-  seen->before = std::this_thread::get_id();
+  seen->before = test::CurrentThreadId();
   co_await SwitchToThreadPool();
-  seen->onPool = std::this_thread::get_id();
+  seen->onPool = test::CurrentThreadId();
   *onWorker = pool->IsWorkerThread();
   int work = 0;
   for (int i = 1; i <= 100; ++i) work += i;
   co_await SwitchToMainThread();
-  seen->after = std::this_thread::get_id();
+  seen->after = test::CurrentThreadId();
   co_return work;
 }
 

@@ -11,8 +11,8 @@
 #include "content/addressable_update_dependency_cache.hpp"
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
-#include "ui/navigation/scene_navigator.hpp"
-#include "ui/popup/ui_alert_popup.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "ui/state/alert_popup_state.hpp"
 
 namespace Lumaville {
 
@@ -40,7 +40,7 @@ class SplashSceneManager : public lv::engine::Behaviour {
   void ResetAddressableNetworkRequest();
 
   // What the splash shows: its alerts in the navigator's one alert popup.
-  UIAlertPopup& alertPopup = SceneNavigator::AlertPopup();
+  AlertPopupState& alertPopup = NavigatorState::AlertPopup();
   bool loadingPanelVisible = false;
   bool progressVisible = false;
   float progressSlide = 0;

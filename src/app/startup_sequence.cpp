@@ -17,7 +17,7 @@
 #include "net/sign_in_providers.hpp"
 #include "services/identity/auth_error.hpp"
 #include "services/remoteconfig/remote_config.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -279,8 +279,8 @@ Task<bool> StartupSequence::LoadDatabase() {
     // The failure popup is posted to the main thread.
     co_await lv::engine::NextFrame();
     std::string cause = LastLoggedError();
-    if (SceneNavigator::IsPopupShowing()) {
-      const std::string& message = SceneNavigator::AlertPopup().alertPopupData().message;
+    if (NavigatorState::IsPopupShowing()) {
+      const std::string& message = NavigatorState::AlertPopup().alertPopupData().message;
       if (!message.empty()) cause = cause.empty() ? message : message + " (" + cause + ")";
     }
     co_return Fail(Step::Database, cause.empty() ? "the game database did not load" : cause);

@@ -9,7 +9,7 @@
 #include "data/skill_effect_data_container.hpp"
 #include "data/skill_effect_records.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -59,7 +59,7 @@ void ShowRewardNotification(const BaseReward& reward) {
   std::string text = "<color=#" + ItemUtils::GetItemTierColorCode(raw->masterItem.tier).first + ">" +
                      LocalizationSystem::GetItemName(reward.itemId) + "</color> x " + std::to_string(reward.amount);
   if (reward.IsItemSendToMail()) text += LocalizationSystem::GetText("in_mailbox");
-  SceneNavigator::ShowNotificationReward(std::move(text), std::move(icon));
+  NavigatorState::ShowNotificationReward(std::move(text), std::move(icon));
 }
 
 }  // namespace Lumaville

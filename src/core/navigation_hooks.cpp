@@ -9,7 +9,9 @@ namespace Lumaville {
 namespace {
 
 struct Hooks {
+  NavigationHooks::NodeOpener opener;
   NavigationHooks::NodeCloser closer;
+  NavigationHooks::Restarter restarter;
   NavigationHooks::MessagePopupShower popup;
 };
 
@@ -20,12 +22,32 @@ Hooks& Installed() {
 
 }  // namespace
 
+void NavigationHooks::SetNodeOpener(NodeOpener opener) { Installed().opener = std::move(opener); }
+
 void NavigationHooks::SetNodeCloser(NodeCloser closer) { Installed().closer = std::move(closer); }
+
+void NavigationHooks::SetRestarter(Restarter restarter) { Installed().restarter = std::move(restarter); }
 
 void NavigationHooks::SetMessagePopupShower(MessagePopupShower shower) { Installed().popup = std::move(shower); }
 
+void NavigationHooks::OpenNode(std::string name) {
+  if (const auto opener = Installed().opener) {
+    opener(std::move(name));
+    return;
+  }
+  lv::engine::Debug::LogWarning("[NavigationHooks] No navigator to open the node " + name);
+}
+
 void NavigationHooks::CloseCurrentNode() {
   if (const auto closer = Installed().closer) closer();
+}
+
+void NavigationHooks::RestartGame() {
+  if (const auto restarter = Installed().restarter) {
+    restarter();
+    return;
+  }
+  lv::engine::Debug::LogWarning("[NavigationHooks] No navigator to restart the game");
 }
 
 void NavigationHooks::ShowMessagePopup(UIAlertPopupData data) {

@@ -1,9 +1,10 @@
 #pragma once
-// What core asks of the scene navigator: closing the current navigation node and showing a
-// message in the alert popup. The navigator (ui) sits above core, so it installs these hooks at
-// start-up (SceneNavigator::InstallHooks) and core calls them; the folders above ui call the
-// navigator directly.
+// What the folders below the navigator ask of it: opening and closing a navigation node, the game
+// restart, and (for core, below the alert state) a message in the alert popup. The navigator (ui)
+// sits above them, so it installs these hooks at start-up (SceneNavigator::InstallHooks, from the
+// composition root) and they call them; the folders above ui call the navigator directly.
 #include <functional>
+#include <string>
 
 #include "core/ui_alert_popup_data.hpp"
 
@@ -11,15 +12,23 @@ namespace Lumaville {
 
 class NavigationHooks {
  public:
+  using NodeOpener = std::function<void(std::string name)>;
   using NodeCloser = std::function<void()>;
+  using Restarter = std::function<void()>;
   using MessagePopupShower = std::function<void(UIAlertPopupData data)>;
 
   // Installed on the main thread at start-up; an empty function removes the hook.
+  static void SetNodeOpener(NodeOpener opener);
   static void SetNodeCloser(NodeCloser closer);
+  static void SetRestarter(Restarter restarter);
   static void SetMessagePopupShower(MessagePopupShower shower);
 
+  // Opens the node by name over the current one; without a navigator a warning is logged.
+  static void OpenNode(std::string name);
   // Closes the current navigation node; nothing without a navigator.
   static void CloseCurrentNode();
+  // Restarts the game at the splash scene; without a navigator a warning is logged.
+  static void RestartGame();
   // Shows the record in the navigator's alert popup; without a navigator a warning with the
   // message is logged.
   static void ShowMessagePopup(UIAlertPopupData data);

@@ -1,7 +1,7 @@
 #pragma once
 // UIAlertPopupData: the record of one alert message: title, message, button labels and actions,
 // closability and the choice flags. Core fills it too (through NavigationHooks), so it lives at the
-// bottom; the one alert popup that shows it is UIAlertPopup (ui).
+// bottom; the one alert popup that shows it is AlertPopupState (ui).
 #include <functional>
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "data/item_data_container.hpp"
 #include "data/reward_type.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::BaseReward)
 
@@ -55,7 +55,7 @@ bool BaseReward::IsEqual(const BaseReward& baseReward) const {
 
 void BaseReward::ShowClaimSkillNoti() const {
   if (RewardType{rewardClassType_} != RewardType::Skill) return;
-  SceneNavigator::ShowNotification(LocalizationSystem::GetTextFormat("noti_get_skill", SkillTitle(GetItemIdByType())),
+  NavigatorState::ShowNotification(LocalizationSystem::GetTextFormat("noti_get_skill", SkillTitle(GetItemIdByType())),
                                    true, true);
 }
 

@@ -17,7 +17,7 @@
 #include "data/masterdata_checker.hpp"
 #include "engine/debug.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -385,7 +385,7 @@ void GameDatabase::ShowRestartGamePopup(std::string message) {
     alert.confirm = LocalizationSystem::GetText("game_setting_return_to_title");
     alert.canClose = false;
     alert.OnConfirm = [] { GameDatabaseHooks::RestartGame(); };
-    SceneNavigator::ShowMessagePopup(std::move(alert));
+    NavigatorState::ShowMessagePopup(std::move(alert));
   };
   if (!lv::engine::MainThreadDispatcher::Enqueue(std::move(show))) {
     Debug::LogError("GameDatabase: the restart popup could not be posted to the main thread");

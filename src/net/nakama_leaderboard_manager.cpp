@@ -9,7 +9,7 @@
 #include "net/nakama_request_helpers.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -54,7 +54,7 @@ NakamaLeaderboardManager& NakamaLeaderboardManager::Instance() {
 
 lv::engine::Task<std::optional<RecordList>> NakamaLeaderboardManager::GetLeaderboardAsync(
     NakamaLeaderboard board, std::int32_t limit, std::string cursor) {
-  SceneNavigator::ShowClearOverlayNetwork();
+  NavigatorState::ShowClearOverlayNetwork();
   std::exception_ptr error;
   std::optional<RecordList> records;
   try {
@@ -64,7 +64,7 @@ lv::engine::Task<std::optional<RecordList>> NakamaLeaderboardManager::GetLeaderb
   } catch (...) {
     error = std::current_exception();
   }
-  SceneNavigator::HideClearOverlayNetwork();
+  NavigatorState::HideClearOverlayNetwork();
   if (error) {
     lv::engine::Debug::LogWarning("An error has occured while showing " + board.name +
                                   " leaderboards: " + ErrorText(error));

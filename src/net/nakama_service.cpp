@@ -9,7 +9,7 @@
 #include "net/nakama_authentication.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/nakama_socket.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -61,7 +61,7 @@ void NakamaService::OnRowAutoRetry(int numRetry, const gs::Retry& retry) {
     if (hook) {
       hook();
     } else {
-      SceneNavigator::ShowLoadingNetwork();
+      NavigatorState::ShowLoadingNetwork();
     }
   });
 }

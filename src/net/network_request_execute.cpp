@@ -11,7 +11,7 @@
 #include "net/network_environment.hpp"
 #include "net/realtime/network_service.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -85,20 +85,20 @@ NetworkRequestExecute::ExecuteSession(RequestFunction<Session> request, ApiReque
 
 NetworkRequestExecute::ExecutionState NetworkRequestExecute::BeginExecution(
     const ApiRequestConfig& apiConfig) {
-  SceneNavigator::ShowClearOverlayNetwork();
+  NavigatorState::ShowClearOverlayNetwork();
   ExecutionState state;
   state.noMoreRetry = !apiConfig.hasManualRetry;
-  state.loadingShowsAtStart = SceneNavigator::LoadingShowCount();
+  state.loadingShowsAtStart = NavigatorState::LoadingShowCount();
   return state;
 }
 
 void NetworkRequestExecute::EndExecution(const ExecutionState& state) {
   // The loading panel goes when this execution made the manual retry, or when the row's automatic
   // retries showed it meanwhile: it must not outlive the request that raised it.
-  if (state.isRetrying || SceneNavigator::LoadingShowCount() != state.loadingShowsAtStart) {
-    SceneNavigator::HideLoading();
+  if (state.isRetrying || NavigatorState::LoadingShowCount() != state.loadingShowsAtStart) {
+    NavigatorState::HideLoading();
   }
-  SceneNavigator::HideClearOverlayNetwork();
+  NavigatorState::HideClearOverlayNetwork();
 }
 
 lv::engine::Task<NetworkRequestExecute::ExecutionState> NetworkRequestExecute::OnAttemptFailed(
@@ -135,7 +135,7 @@ lv::engine::Task<NetworkRequestExecute::ExecutionState> NetworkRequestExecute::O
   state.noMoreRetry = true;
   state.isRetrying = true;
   state.retryNow = true;
-  SceneNavigator::ShowLoadingNetwork();
+  NavigatorState::ShowLoadingNetwork();
   co_return state;
 }
 
@@ -152,7 +152,7 @@ lv::engine::Task<bool> NetworkRequestExecute::AskPlayerToRetry() {
   data.cancel = LocalizationSystem::GetText("cancel");
   data.OnCancel = [answer] { answer->playerAnswered = true; };
   data.canClose = false;
-  const SceneNavigator::PopupId id = SceneNavigator::ShowAlertPopup(std::move(data));
+  const NavigatorState::PopupId id = NavigatorState::ShowAlertPopup(std::move(data));
   if (id == 0) {
     // The popup shows nothing in the error state: nobody can answer, so the question is "cancel".
     Debug::LogWarning("[NetworkRequestExecute] The retry question cannot be shown; not retrying");
@@ -160,7 +160,7 @@ lv::engine::Task<bool> NetworkRequestExecute::AskPlayerToRetry() {
   }
   const RetryAnswer* state = answer.get();
   auto settled = [state, id] {
-    return state->playerAnswered || !SceneNavigator::IsAlertPopupShowing(id);
+    return state->playerAnswered || !NavigatorState::IsAlertPopupShowing(id);
   };
   co_await lv::engine::WaitUntil(settled);
   if (!answer->playerAnswered) {

@@ -16,7 +16,8 @@
 #include "services/crash/crash_reporter.hpp"
 #include "services/gameserver/errors.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "core/navigation_hooks.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -45,7 +46,7 @@ bool Contains(std::string_view text, std::string_view part) {
 }
 
 void ShowClosableMessage(std::string message) {
-  SceneNavigator::ShowMessagePopup(std::move(message), nullptr);
+  NavigatorState::ShowMessagePopup(std::move(message), nullptr);
 }
 
 void SendErrorOnce() {
@@ -287,8 +288,8 @@ void NetworkResponseErrorHandler::ShowRestartGamePopup(std::string errorMessage)
   data.message = NetworkEnvironment::Redact(std::move(errorMessage));
   data.confirm = Text("game_setting_return_to_title");
   data.canClose = false;
-  data.OnConfirm = [] { SceneNavigator::RestartGame(); };
-  SceneNavigator::ShowMessagePopup(std::move(data));
+  data.OnConfirm = [] { NavigationHooks::RestartGame(); };
+  NavigatorState::ShowMessagePopup(std::move(data));
   SendErrorOnce();
 }
 
@@ -299,8 +300,8 @@ void NetworkResponseErrorHandler::ShowGameDisconnectedPopup(std::string message)
   data.message = NetworkEnvironment::Redact(TextFormat("game_disconnected", message));
   data.confirm = Text("game_setting_return_to_title");
   data.canClose = false;
-  data.OnConfirm = [] { SceneNavigator::RestartGame(); };
-  SceneNavigator::ShowMessagePopup(std::move(data));
+  data.OnConfirm = [] { NavigationHooks::RestartGame(); };
+  NavigatorState::ShowMessagePopup(std::move(data));
   SendErrorOnce();
 }
 
@@ -312,7 +313,7 @@ void NetworkResponseErrorHandler::ShowErrorPopup(std::string message, bool canCl
   data.message = NetworkEnvironment::Redact(std::move(message));
   data.canClose = canClose;
   data.OnClose = std::move(onClose);
-  SceneNavigator::ShowMessagePopup(std::move(data));
+  NavigatorState::ShowMessagePopup(std::move(data));
 }
 
 void NetworkResponseErrorHandler::ShowDeadErrorPopup(std::string message) {

@@ -10,7 +10,7 @@
 #include "net/social_sign_in_managers.hpp"
 #include "services/identity/identity_service.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -264,7 +264,7 @@ void AuthProvider::ShowErrorPopup(std::string_view source, std::string_view mess
   UIAlertPopupData popup;
   popup.message = std::string(message);
   popup.confirm = LocalizationSystem::GetText("menu_confirm");
-  SceneNavigator::ShowMessagePopup(popup);
+  NavigatorState::ShowMessagePopup(popup);
 }
 
 void AuthProvider::LogLinkException(const std::exception& exception, SignInMethod signInMethod) {

@@ -9,7 +9,7 @@
 #include "engine/player_loop.hpp"
 #include "services/identity/provider_tokens.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -57,7 +57,7 @@ lv::engine::Task<std::pair<std::string, std::string>> FacebookManager::FacebookS
     UIAlertPopupData popup;
     popup.message = result.Error;
     popup.confirm = LocalizationSystem::GetText("menu_confirm");
-    SceneNavigator::ShowMessagePopup(popup);
+    NavigatorState::ShowMessagePopup(popup);
   }
   co_return Pair();
 }

@@ -8,7 +8,7 @@
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -146,7 +146,7 @@ lv::engine::Task<Community::Outcome> Community::RequestAddOrReceiveFriend(std::s
                                                                           CommunitySubtype friendState,
                                                                           OnSuccess onSuccess) {
   if (!CanAddMoreFriend()) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("friend_full"), nullptr);
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("friend_full"), nullptr);
     co_return Outcome(false, friendState);
   }
   request.TargetId = userId;
@@ -154,7 +154,7 @@ lv::engine::Task<Community::Outcome> Community::RequestAddOrReceiveFriend(std::s
   std::optional<TargetFriendCountResponse> count = co_await SocialServices::Server().TargetFriendCount(payload);
   if (!count) co_return Outcome(false, friendState);
   if (count->Count >= MaxFriendCount) {
-    SceneNavigator::ShowMessagePopup(TextWithName("target_friend_full", username), nullptr);
+    NavigatorState::ShowMessagePopup(TextWithName("target_friend_full", username), nullptr);
     co_return Outcome(false, friendState);
   }
   const bool added = co_await SocialServices::Server().AddFriend(userId);
@@ -182,7 +182,7 @@ lv::engine::Task<void> Community::OnAddOrReceiveFriendSuccess(CommunitySubtype s
 lv::engine::Task<Community::Outcome> Community::RequestRemoveOrRejectFriend(std::string userId,
                                                                             CommunitySubtype friendState,
                                                                             OnSuccess onSuccess) {
-  SceneNavigator::ShowClearOverlayNetwork();
+  NavigatorState::ShowClearOverlayNetwork();
   std::exception_ptr error;
   Outcome outcome(false, friendState);
   try {
@@ -194,7 +194,7 @@ lv::engine::Task<Community::Outcome> Community::RequestRemoveOrRejectFriend(std:
   } catch (...) {
     error = std::current_exception();
   }
-  SceneNavigator::HideClearOverlayNetwork();
+  NavigatorState::HideClearOverlayNetwork();
   if (error) std::rethrow_exception(error);
   co_return outcome;
 }

@@ -10,8 +10,8 @@
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
-#include "ui/popup/popup_manager.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "ui/state/popup_manager.hpp"
 
 namespace Lumaville {
 
@@ -288,7 +288,7 @@ bool BaseInventory::CanBeRemoved(std::string_view itemId, std::function<void()>&
       popup.title = LocalizationSystem::GetText("alert_cannot_remove_items");
       popup.message = message;
       popup.canClose = true;
-      SceneNavigator::ShowMessagePopup(popup);
+      NavigatorState::ShowMessagePopup(popup);
     };
   };
   auto itemName = [&] {

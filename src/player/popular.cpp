@@ -9,7 +9,7 @@
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
 #include "player/social_services.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -42,7 +42,7 @@ void Popular::RefreshPopSpriteName() {
 }
 
 lv::engine::Task<bool> Popular::GivePopular(std::string targetUserId) {
-  SceneNavigator::ShowClearOverlayNetwork();
+  NavigatorState::ShowClearOverlayNetwork();
   std::exception_ptr error;
   bool result = false;
   try {
@@ -60,7 +60,7 @@ lv::engine::Task<bool> Popular::GivePopular(std::string targetUserId) {
   } catch (...) {
     error = std::current_exception();
   }
-  SceneNavigator::HideClearOverlayNetwork();
+  NavigatorState::HideClearOverlayNetwork();
   if (error) std::rethrow_exception(error);
   co_return result;
 }

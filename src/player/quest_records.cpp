@@ -10,7 +10,7 @@
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -142,7 +142,7 @@ bool PlayerAccountBanInfo::IsBanned() const {
   popup.message = lv::Format(LocalizationSystem::GetText("account_banned_reason"), PlayerData::Name,
                              TimeUtils::GetDateTimeTextFull(BanUntil, false, true, false, " "));
   popup.canClose = false;
-  SceneNavigator::ShowMessagePopup(popup);
+  NavigatorState::ShowMessagePopup(popup);
   return true;
 }
 
@@ -153,7 +153,7 @@ lv::engine::Task<void> WaitForBanEnd(lv::DateTimeOffset banUntil) {
   if (banUntil <= now) co_return;
   const std::int64_t remainingMs = (banUntil.UtcTicks() - now.UtcTicks()) / lv::TimeSpan::TicksPerMillisecond;
   co_await lv::engine::Delay(remainingMs, true);
-  if (MainGameMessageState::CurrentMessage() != MainGameMessage::Error) SceneNavigator::HideAlertPopup();
+  if (MainGameMessageState::CurrentMessage() != MainGameMessage::Error) NavigatorState::HideAlertPopup();
 }
 
 }  // namespace

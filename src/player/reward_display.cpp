@@ -9,7 +9,7 @@
 #include "engine/debug.hpp"
 #include "player/wallet.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -17,7 +17,7 @@ namespace {
 
 // A reward notice on the navigator. Its icon is the content system's (a reward view shows it);
 // the navigator's notice carries the text.
-void ShowNotice(std::string text) { SceneNavigator::ShowNotificationReward(std::move(text), nullptr); }
+void ShowNotice(std::string text) { NavigatorState::ShowNotificationReward(std::move(text), nullptr); }
 
 void ShowAmountNotice(std::string_view key, std::int64_t amount) {
   ShowNotice(LocalizationSystem::GetText(key) + " x " + std::to_string(amount));

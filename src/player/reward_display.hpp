@@ -19,7 +19,7 @@ class RewardSetDisplay {
   static lv::Event<>& OnBaseLevelUp();
   static lv::Event<>& OnJobLevelUp();
 
-  // The reward notices in order (SceneNavigator::ShowNotificationReward), the level-ups between
+  // The reward notices in order (NavigatorState::ShowNotificationReward), the level-ups between
   // the stamina and the items, then the wallet's totals.
   static void ShowRewardFromData(const RewardSetData& set, Wallet& wallet);
   // Gain notices for the currencies whose total rose, then the totals into the wallet: merged into

@@ -9,7 +9,7 @@
 #include "core/time_utils.hpp"
 #include "engine/debug.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -55,7 +55,7 @@ void Stamina::ApplyStamina(std::int32_t addition) {
 bool Stamina::CheckCanConsumeStamina(std::int32_t amountConsume, bool isShowErrorPopup) {
   const bool enough = CurrentStaminaAmount >= amountConsume;
   if (!enough && isShowErrorPopup) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("data_stamina_error"), true, true);
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("data_stamina_error"), true, true);
   }
   return enough;
 }

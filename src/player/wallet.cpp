@@ -12,7 +12,8 @@
 #include "player/inventory.hpp"
 #include "player/player_server.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "core/navigation_hooks.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -107,7 +108,7 @@ bool Wallet::IsEnoughWallet(const WalletData& priceData, bool showAlertNotEnough
   }
   if (!insufficient) return true;
   if (showAlertNotEnough) {
-    UIAlertPopup& alert = SceneNavigator::AlertPopup();
+    AlertPopupState& alert = NavigatorState::AlertPopup();
     const CurrencyType currency = *insufficient;
     if (alert.IsShowing()) {
       alert.OnHide = [currency] { ShowNotEnoughMoneyPopup(currency); };
@@ -146,17 +147,17 @@ void Wallet::ShowNotEnoughMoneyPopup(CurrencyType insufficientCurrency) {
     popup.message = LocalizationSystem::GetText("popup_not_moon");
     popup.confirm = LocalizationSystem::GetText("ok");
     popup.cancel = LocalizationSystem::GetText("cancel");
-    popup.OnConfirm = [] { SceneNavigator::OpenNode(std::string(StoreNodeName)); };
-    SceneNavigator::ShowMessagePopup(std::move(popup));
+    popup.OnConfirm = [] { NavigationHooks::OpenNode(std::string(StoreNodeName)); };
+    NavigatorState::ShowMessagePopup(std::move(popup));
     return;
   }
   const std::string name = LocalizationSystem::GetText(CurrencyName(insufficientCurrency));
-  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_not_enough", name), nullptr);
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_not_enough", name), nullptr);
 }
 
 void Wallet::ShowNotEnoughTicket(const std::string& itemId) {
   const std::string name = LocalizationSystem::GetItemName(itemId);
-  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_not_enough", name), nullptr);
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_not_enough", name), nullptr);
 }
 
 bool Wallet::CheckEnoughMoon(float moonValue) {

@@ -38,6 +38,7 @@
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 #include "../../apps/lumaville/world_environment.hpp"
 
 namespace Lumaville::client_wiring_test {
@@ -119,7 +120,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   UIAlertPopupData alert;
   alert.message = "probe";
   NavigationHooks::ShowMessagePopup(alert);
-  EXPECT_TRUE(SceneNavigator::IsPopupShowing()) << "NavigationHooks message popup";
+  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "NavigationHooks message popup";
   {
     lv::test::LogCapture log;
     SceneNavigator::RestartGame();

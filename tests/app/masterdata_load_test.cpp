@@ -37,6 +37,7 @@
 #include "support/log_capture.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville::masterdata_load_test {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(MasterdataLoadTest, WholeLoadFromTheLocalServerReadsSevenGroupsAndSyncsTh
   ASSERT_EQ(events.size(), 1u);
   ASSERT_EQ(events[0].Parameters.size(), 1u);
   EXPECT_EQ(events[0].Parameters[0].Name, "time_sec");
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(MasterdataLoadTest, WholeLoadFromTheBundleMakesNoBulkRead) {
@@ -270,15 +271,15 @@ TEST_F(MasterdataLoadTest, FailedGroupReadShowsTheRestartPopupAndTheRestartedLoa
   EXPECT_TRUE(log.Contains("Cannot read storage of these values: (Static, Achievements)"));
   EXPECT_FALSE(GameDatabase::Instance().isInitialized());
   EXPECT_TRUE(GameDatabase::storageInit.empty());  // the failed load kept no versions
-  ASSERT_TRUE(SceneNavigator::IsPopupShowing());
-  const UIAlertPopupData& popup = SceneNavigator::AlertPopup().alertPopupData();
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  const UIAlertPopupData& popup = NavigatorState::AlertPopup().alertPopupData();
   EXPECT_EQ(popup.title, "T:title_error_popup");
   EXPECT_EQ(popup.message, "T:system_init_remote_data_error");
   EXPECT_EQ(popup.confirm, "T:game_setting_return_to_title");
   EXPECT_FALSE(popup.canClose);
-  EXPECT_FALSE(SceneNavigator::DismissPopup());
+  EXPECT_FALSE(NavigatorState::DismissPopup());
   EXPECT_EQ(restarts, 0);
-  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(restarts, 1);
 
   // After the restart the object is back: the load reads all seven groups and converts every
@@ -313,11 +314,11 @@ TEST_F(MasterdataLoadTest, FailedInitialisationCountsTheContainersBeforeItInTheP
   EXPECT_FALSE(Load());
   EXPECT_FALSE(GameDatabase::Instance().isInitialized());
   EXPECT_TRUE(GameDatabase::storageInit.empty());
-  ASSERT_TRUE(SceneNavigator::IsPopupShowing());
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Data error 0020");
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Data error 0020");
   // Progress went up to the failing container and stopped there.
   EXPECT_FLOAT_EQ(StartupProgress::Percent(), 2.0f / 15.0f + (21.0f / 34.0f) / 15.0f);
-  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(restarts, 1);
   EXPECT_TRUE(analytics.EventsNamed("GameDataBaseInitializeTime").empty());
 }

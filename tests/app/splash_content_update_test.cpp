@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/splash_scene_manager.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
 #include "support/game/content_parts_fixture.hpp"

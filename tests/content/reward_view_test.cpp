@@ -11,6 +11,7 @@
 #include "data/item_data_container.hpp"
 #include "support/game/content_parts_fixture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace {
 
@@ -18,6 +19,7 @@ using Lumaville::BaseReward;
 using Lumaville::CategoryData;
 using Lumaville::GameDatabase;
 using Lumaville::ItemDataContainer;
+using Lumaville::NavigatorState;
 using Lumaville::SceneNavigator;
 using Lumaville::SpriteLoader;
 
@@ -79,23 +81,23 @@ TEST_F(RewardViewTest, AnItemRewardShowsItsNotice) {
   Lumaville::ShowRewardNotification(reward);
   reward.SetItemSendToMail(true);
   Lumaville::ShowRewardNotification(reward);
-  ASSERT_EQ(SceneNavigator::Notices().size(), 2u);
-  const auto& bag = SceneNavigator::Notices()[0];
+  ASSERT_EQ(NavigatorState::Notices().size(), 2u);
+  const auto& bag = NavigatorState::Notices()[0];
   EXPECT_EQ(bag.text, "<color=#7622c6>Straw hat</color> x 2");
   EXPECT_TRUE(bag.isReward);
   ASSERT_NE(bag.sprite, nullptr);
   EXPECT_EQ(bag.sprite->name(), "cht00001__");
   EXPECT_EQ(Lumaville::CacheSpriteFromAtlas::Count(Lumaville::CacheSpriteFromAtlas::LoadSpriteType::Notification), 1u)
       << "the icon is a notification sprite";
-  EXPECT_EQ(SceneNavigator::Notices()[1].text, "<color=#7622c6>Straw hat</color> x 2 (mailbox)");
+  EXPECT_EQ(NavigatorState::Notices()[1].text, "<color=#7622c6>Straw hat</color> x 2 (mailbox)");
 
   // Negative amounts, unknown items and keys that are not items show nothing.
   Lumaville::ShowRewardNotification(BaseReward{"item", "cht00001__", -1});
   Lumaville::ShowRewardNotification(BaseReward{"item", "cht00009__", 1});
   Lumaville::ShowRewardNotification(BaseReward{"currency", "currency01", 100});
-  EXPECT_EQ(SceneNavigator::Notices().size(), 2u);
+  EXPECT_EQ(NavigatorState::Notices().size(), 2u);
   Lumaville::ShowRewardNotification(BaseReward{"item", "cht00001__", 0});
-  EXPECT_EQ(SceneNavigator::Notices().size(), 3u);
+  EXPECT_EQ(NavigatorState::Notices().size(), 3u);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -77,15 +78,15 @@ TEST_F(ExportFileTest, TheFileIsNamedAfterTheAlbumAndTheDeviceClockInMillisecond
 TEST_F(ExportFileTest, ASuccessfulSaveClosesTheNodeThenShowsTheSuccessPopup) {
   std::vector<std::string> order;
   ExportFile::ExportPngImage(SmallPng(), [&] {
-    order.push_back(SceneNavigator::CurrentNode() + (SceneNavigator::IsPopupShowing() ? " + popup" : ""));
+    order.push_back(SceneNavigator::CurrentNode() + (NavigatorState::IsPopupShowing() ? " + popup" : ""));
   });
   EXPECT_EQ(order, (std::vector<std::string>{"Base + popup"})) << "the completion runs after both";
-  ASSERT_EQ(SceneNavigator::AlertPopup().ShowCount(), 1u);
-  const UIAlertPopupData& popup = SceneNavigator::AlertPopup().alertPopupData();
+  ASSERT_EQ(NavigatorState::AlertPopup().ShowCount(), 1u);
+  const UIAlertPopupData& popup = NavigatorState::AlertPopup().alertPopupData();
   EXPECT_EQ(popup.message, "Saved to your gallery");
   EXPECT_EQ(popup.confirm, "OK");
-  EXPECT_TRUE(SceneNavigator::ConfirmPopup());
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+  EXPECT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(ExportFileTest, AFailedSaveOnlyClosesTheNode) {
@@ -94,20 +95,20 @@ TEST_F(ExportFileTest, AFailedSaveOnlyClosesTheNode) {
   ExportFile::ExportPngImage(SmallPng(), [&] { ++completions; });
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
   EXPECT_FALSE(std::filesystem::exists(Album()));
 }
 
 TEST_F(ExportFileTest, ANodeUnderAShowingPopupStaysOpenAndTheSuccessPopupReplacesIt) {
   UIAlertPopupData earlier;
   earlier.message = "Sticker applied";
-  SceneNavigator::ShowMessagePopup(earlier);
+  NavigatorState::ShowMessagePopup(earlier);
   ExportFile::ExportPngImage(SmallPng());
   EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode");
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 2u);
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Saved to your gallery");
-  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing()) << "nothing waits behind the answered alert";
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 2u);
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Saved to your gallery");
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "nothing waits behind the answered alert";
   SceneNavigator::CloseCurrentNode();
   EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
 }
@@ -119,7 +120,7 @@ TEST_F(ExportFileTest, AFailingNavigatorIsLoggedAndTheCompletionStillRuns) {
   ExportFile::ExportImage(SmallPng(), "Lumaville", "x.png", [&] { ++completions; });
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(log.Contains("navigator is gone"));
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(ExportFileTest, WithoutANavigatorTheSuccessPopupIsReportedInTheLog) {
@@ -127,7 +128,7 @@ TEST_F(ExportFileTest, WithoutANavigatorTheSuccessPopupIsReportedInTheLog) {
   lv::test::LogCapture log;
   ExportFile::OnSaveImageSucess(true);
   EXPECT_TRUE(log.Contains("No navigator to show the popup: Saved to your gallery"));
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(ExportFileTest, TheRenderedPictureHasTheRequestedSizeAndAlphaAndTheCameraIsLeftAsBefore) {

@@ -20,6 +20,7 @@
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -158,12 +159,12 @@ TEST_F(BaseRewardTest, DetailIdAndNameOfEachKind) {
 TEST_F(BaseRewardTest, TheClaimedSkillNoticeNeedsACachedSkillKind) {
   const BaseReward skill{"skill", "skill00012", 1};
   skill.ShowClaimSkillNoti();
-  EXPECT_TRUE(SceneNavigator::Notices().empty()) << "the kind was not determined yet";
+  EXPECT_TRUE(NavigatorState::Notices().empty()) << "the kind was not determined yet";
 
   ASSERT_EQ(skill.RewardClassType(), RewardType::Skill.type);
   skill.ShowClaimSkillNoti();
-  ASSERT_EQ(SceneNavigator::Notices().size(), 1u);
-  const NavigatorNotice& notice = SceneNavigator::Notices()[0];
+  ASSERT_EQ(NavigatorState::Notices().size(), 1u);
+  const NavigatorNotice& notice = NavigatorState::Notices()[0];
   EXPECT_EQ(notice.text, "Got Fast feet!");
   EXPECT_FALSE(notice.isReward);
   EXPECT_TRUE(notice.sendChatSystem);
@@ -172,7 +173,7 @@ TEST_F(BaseRewardTest, TheClaimedSkillNoticeNeedsACachedSkillKind) {
   const BaseReward exp{"exp", "base", 1};
   exp.RewardClassType();
   exp.ShowClaimSkillNoti();
-  EXPECT_EQ(SceneNavigator::Notices().size(), 1u);
+  EXPECT_EQ(NavigatorState::Notices().size(), 1u);
 }
 
 TEST_F(BaseRewardTest, SkillIdsAreFoundOnlyInSkillRewards) {

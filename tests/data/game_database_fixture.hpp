@@ -28,6 +28,7 @@
 #include "support/task_fixture.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville::test {
 
@@ -160,7 +161,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
     texts.emplace("system_init_data_error", "Data error {0}");
     lv::test::UseTexts(std::move(texts));
     // Every alert the database shows, in order.
-    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
+    NavigatorState::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) alerts_.push_back(*shown);
     });
   }

@@ -316,11 +316,11 @@ TEST_F(GameDatabaseTest, RestartPopupIsShownFromTheMainThreadQueue) {
   GameDatabaseHooks::SetGameRestarter([&restarts] { ++restarts; });
   Tick();
   ASSERT_EQ(RecordedAlerts().size(), 1u);
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "T:system_init_remote_data_error");
-  EXPECT_FALSE(SceneNavigator::DismissPopup()) << "the restart popup cannot be closed";
-  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "T:system_init_remote_data_error");
+  EXPECT_FALSE(NavigatorState::DismissPopup()) << "the restart popup cannot be closed";
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(restarts, 1);
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(GameDatabaseTest, InitialisedDatabaseLoadsAgainOnlyWhenNewMasterdataCame) {

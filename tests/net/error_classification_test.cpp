@@ -17,6 +17,7 @@
 #include "services/gameserver/errors.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace {
 
@@ -27,6 +28,7 @@ using Lumaville::MainGameMessageState;
 using Lumaville::NakamaService;
 using Lumaville::NetworkEnvironment;
 using Lumaville::NetworkRequestExecute;
+using Lumaville::NavigatorState;
 using Lumaville::SceneNavigator;
 using Lumaville::ResponseData;
 using Lumaville::ResponseErrorType;
@@ -210,7 +212,8 @@ class ErrorClassificationTest : public lv::test::RequestRoadFixture {
                                             itemNames);
     NetworkEnvironment::SetReachability(reachability);
     NetworkEnvironment::SetCrashReporter(crash);
-    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
+    SceneNavigator::InstallHooks();
+    NavigatorState::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) shownMessages.push_back(shown->message);
     });
   }
@@ -258,12 +261,12 @@ TEST_F(ErrorClassificationTest, EveryRuleOfTheChain) {
     lv::test::LogCapture log;
     auto task = Run(row);
     const bool asked = DriveUntilPopup(task) &&
-                       SceneNavigator::AlertPopup().alertPopupData().message.find("network_request_ask_to_retry") !=
+                       NavigatorState::AlertPopup().alertPopupData().message.find("network_request_ask_to_retry") !=
                            std::string::npos;
     EXPECT_EQ(asked, row.popup == Popup::Question);
     if (asked) {
-      EXPECT_FALSE(SceneNavigator::AlertPopup().IsCloseVisible());
-      EXPECT_TRUE(SceneNavigator::CancelPopup());
+      EXPECT_FALSE(NavigatorState::AlertPopup().IsCloseVisible());
+      EXPECT_TRUE(NavigatorState::CancelPopup());
     }
     ASSERT_TRUE(Drive(task));
     const auto data = task.GetResult();
@@ -286,7 +289,7 @@ TEST_F(ErrorClassificationTest, EveryRuleOfTheChain) {
     if (row.expected == ResponseErrorType::ExceptionIgnore) {
       EXPECT_TRUE(log.Contains("rpc falls into error exception list: "));
     }
-    EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+    EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
   }
 }
 
@@ -336,7 +339,7 @@ TEST_F(ErrorClassificationTest, SocketErrorsAndClosesReachTheMainThread) {
   // Its one button restarts the game.
   int restarts = 0;
   SceneNavigator::SetGameRestarter([&restarts] { ++restarts; });
-  EXPECT_TRUE(SceneNavigator::ConfirmPopup());
+  EXPECT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(restarts, 1);
 }
 

@@ -15,6 +15,7 @@ namespace {
 namespace gs = lv::services::gameserver;
 using Lumaville::NakamaLeaderboard;
 using Lumaville::NakamaLeaderboardManager;
+using Lumaville::NavigatorState;
 using Lumaville::SceneNavigator;
 
 class LeaderboardTest : public lv::test::RequestRoadFixture {
@@ -36,7 +37,7 @@ class LeaderboardTest : public lv::test::RequestRoadFixture {
 
 TEST_F(LeaderboardTest, ReadsAddressTheBoardByIdAndTheRightOwners) {
   std::vector<bool> overlay;
-  SceneNavigator::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
+  NavigatorState::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
   auto all = Manager().GetLeaderboardAsync(board, 100, "");
   ASSERT_TRUE(Drive(all));
   EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
@@ -100,10 +101,10 @@ TEST_F(LeaderboardTest, AFailingListIsAWarningAndHidesTheOverlay) {
   auto all = Manager().GetLeaderboardAsync(board, 100, "");
   ASSERT_TRUE(Drive(all));
   EXPECT_FALSE(all.GetResult().has_value());
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
   EXPECT_TRUE(log.Contains("An error has occured while showing Tournament leaderboards: "));
   EXPECT_EQ(server.RequestCount(gs::operation::ListLeaderboardRecords), 1);  // no retry
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);                       // no classification
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);                       // no classification
 
   auto owner = Manager().GetLeaderboardAsync(board.id, others[0].UserId, 1, "");
   ASSERT_TRUE(Drive(owner));

@@ -16,7 +16,7 @@
 #include "request_road_fixture.hpp"
 #include "services/gameserver/socket.hpp"
 #include "support/log_capture.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace {
 
@@ -24,6 +24,7 @@ namespace gs = lv::services::gameserver;
 using Lumaville::NakamaService;
 using Lumaville::NakamaSocket;
 using Lumaville::NetworkService;
+using Lumaville::NavigatorState;
 using Lumaville::SceneNavigator;
 
 class NakamaSocketTest : public lv::test::RequestRoadFixture {
@@ -85,7 +86,7 @@ TEST_F(NakamaSocketTest, ConnectsOnceAndClosesWithoutTakingItForALoss) {
   EXPECT_FALSE(Service().nakamaSocket().IsSetOnClose());
   EXPECT_EQ(closedEvents, 0);
   EXPECT_EQ(logouts, 0);
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 
   // Resume: the connect proceeds at once and the close handler is subscribed again.
   Connect();
@@ -106,7 +107,7 @@ TEST_F(NakamaSocketTest, TheQueuedCloseOfAFormerConnectionIsNotTakenForALossOfTh
   EXPECT_TRUE(socket.IsSetOnClose());
   EXPECT_EQ(closedEvents, 0);
   EXPECT_EQ(logouts, 0);
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 
   // The new connection's own loss is still reported.
   server.DropConnections(session.UserId);
@@ -119,11 +120,11 @@ TEST_F(NakamaSocketTest, ALostConnectionLogsOutShowsThePopupAndWaitsForTheCleanC
   Connect();
   lv::test::LogCapture log;
   server.DropConnections(session.UserId);
-  TickUntilReal([this] { return closedEvents > 0 && SceneNavigator::IsPopupShowing(); });
+  TickUntilReal([this] { return closedEvents > 0 && NavigatorState::IsPopupShowing(); });
   EXPECT_EQ(logouts, 1);
   EXPECT_EQ(closedEvents, 1);
-  ASSERT_TRUE(SceneNavigator::IsPopupShowing());
-  EXPECT_FALSE(SceneNavigator::AlertPopup().alertPopupData().canClose);
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_FALSE(NavigatorState::AlertPopup().alertPopupData().canClose);
   EXPECT_TRUE(log.Contains("Socket_Closed"));
 
   // What is sent while disconnected is reported as not sent.
@@ -152,12 +153,12 @@ TEST_F(NakamaSocketTest, ALostConnectionLogsOutShowsThePopupAndWaitsForTheCleanC
 TEST_F(NakamaSocketTest, NoSecondPopupWhileTheNoInternetPopupIsUp) {
   Connect();
   NetworkService::SetShowNoInternet(true);
-  const auto shownBefore = SceneNavigator::AlertPopup().ShowCount();
+  const auto shownBefore = NavigatorState::AlertPopup().ShowCount();
   server.DropConnections(session.UserId);
   TickUntilReal([this] { return closedEvents > 0; });
   for (int i = 0; i < 3; ++i) Tick();
   EXPECT_EQ(logouts, 1);
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), shownBefore);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), shownBefore);
 }
 
 TEST_F(NakamaSocketTest, ARefusedConnectLeavesTheSocketClosedAndALaterOneStartsAtOnce) {
@@ -186,7 +187,7 @@ TEST_F(NakamaSocketTest, OnAClosedSocketEveryOperationReportsThatNothingWasSent)
   const auto written = Await(service.WriteMessageAsync("c1", "hello"));
   EXPECT_FALSE(written.Success);
   EXPECT_EQ(written.Result, std::nullopt);
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(NakamaSocketTest, WithoutACurrentPartyLeavingAndClosingFaultBeforeSending) {
@@ -219,9 +220,9 @@ TEST_F(NakamaSocketTest, MatchesChatStatusAndPartiesOnAConnectedSocket) {
   // A join that fails leaves the record as it was; the player is asked whether to try again when
   // the failure allows it.
   auto failedJoin = service.JoinMatchAsync("no-such-match");
-  if (DriveUntilPopup(failedJoin)) SceneNavigator::CancelPopup();
+  if (DriveUntilPopup(failedJoin)) NavigatorState::CancelPopup();
   EXPECT_FALSE(Await(std::move(failedJoin)));
-  SceneNavigator::HideAlertPopup();
+  NavigatorState::HideAlertPopup();
   EXPECT_EQ(joined.MatchId(), second.Id);
 
   // A client-to-client message (type 0) is relayed to every presence.

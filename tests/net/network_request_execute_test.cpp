@@ -17,6 +17,7 @@ using Lumaville::eNetworkApi;
 using Lumaville::NakamaService;
 using Lumaville::NetworkRequestExecute;
 using Lumaville::NetworkService;
+using Lumaville::NavigatorState;
 using Lumaville::SceneNavigator;
 using Lumaville::ResponseData;
 using Lumaville::ResponseErrorType;
@@ -38,7 +39,7 @@ class NetworkRequestExecuteTest : public lv::test::RequestRoadFixture {
 
 TEST_F(NetworkRequestExecuteTest, ASucceedingRequestYieldsItsValueAndHidesTheOverlay) {
   std::vector<bool> overlay;
-  SceneNavigator::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
+  NavigatorState::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
   auto task = ReadAccount();
   ASSERT_TRUE(Drive(task));
   const auto data = task.GetResult();
@@ -46,7 +47,7 @@ TEST_F(NetworkRequestExecuteTest, ASucceedingRequestYieldsItsValueAndHidesTheOve
   EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::None);
   EXPECT_EQ(data.Result.User.Id, session.UserId);
   EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(NetworkRequestExecuteTest, ARetryableFailureAsksAndCancelEndsWithTheFirstType) {
@@ -55,15 +56,15 @@ TEST_F(NetworkRequestExecuteTest, ARetryableFailureAsksAndCancelEndsWithTheFirst
   server.InjectFault(gs::operation::GetAccount, fault);
   auto task = ReadAccount();
   ASSERT_TRUE(DriveUntilPopup(task));
-  EXPECT_FALSE(SceneNavigator::AlertPopup().IsCloseVisible());
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "[network_request_ask_to_retry]");
-  ASSERT_TRUE(SceneNavigator::CancelPopup());
+  EXPECT_FALSE(NavigatorState::AlertPopup().IsCloseVisible());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "[network_request_ask_to_retry]");
+  ASSERT_TRUE(NavigatorState::CancelPopup());
   ASSERT_TRUE(Drive(task));
   const auto data = task.GetResult();
   EXPECT_FALSE(data.Success);
   EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::TaskCanceled);
   EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
 }
 
 gs::Fault Fault(gs::FaultKind kind, int times = 1) {
@@ -95,9 +96,9 @@ TEST_F(NetworkRequestExecuteTest, ARowsAutomaticRetriesAreCountedAndWaitTheJitte
   EXPECT_EQ(server.RequestCount(gs::RpcOperation("config")), 3);
   EXPECT_GE(waited * 1000.0, static_cast<double>(first + second));
   // The rows' listener raised the loading panel; it went with the request.
-  EXPECT_GE(SceneNavigator::LoadingShowCount(), 1u);
-  EXPECT_FALSE(SceneNavigator::IsLoadingShown());
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_GE(NavigatorState::LoadingShowCount(), 1u);
+  EXPECT_FALSE(NavigatorState::IsLoadingShown());
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(NetworkRequestExecuteTest, AKindWithoutARowRunsUnderTheGlobalRetriesAndLogsEach) {
@@ -116,7 +117,7 @@ TEST_F(NetworkRequestExecuteTest, AKindWithoutARowRunsUnderTheGlobalRetriesAndLo
                            std::to_string(second) + ">"));
   EXPECT_EQ(log.Count("about to retry count"), 2);
   // Spent retries: the restart popup, never a question (the kind allows no manual retry anyway).
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 1u);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 1u);
   EXPECT_EQ(Lumaville::MainGameMessageState::CurrentMessage(), Lumaville::MainGameMessage::Error);
   EXPECT_TRUE(log.Contains("errorType: ExceededMaxRetry"));
 }
@@ -155,7 +156,7 @@ TEST_F(NetworkRequestExecuteTest, TheManualRetryRoad) {
     auto task = ReadAccount();
     ASSERT_TRUE(DriveUntilPopup(task));
     if (row.offlineAtCheck) reachability->Set(lv::services::device::NetworkReachability::NotReachable);
-    ASSERT_TRUE(row.answerOk ? SceneNavigator::ConfirmPopup() : SceneNavigator::CancelPopup());
+    ASSERT_TRUE(row.answerOk ? NavigatorState::ConfirmPopup() : NavigatorState::CancelPopup());
     ASSERT_TRUE(Drive(task));
     const auto data = task.GetResult();
     EXPECT_EQ(data.Success, row.success);
@@ -164,29 +165,29 @@ TEST_F(NetworkRequestExecuteTest, TheManualRetryRoad) {
       EXPECT_EQ(data.Result.User.Id, session.UserId);
     }
     EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), row.requests);
-    EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), row.popups);
-    EXPECT_FALSE(SceneNavigator::IsLoadingShown());
-    EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+    EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), row.popups);
+    EXPECT_FALSE(NavigatorState::IsLoadingShown());
+    EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
     EXPECT_EQ(NetworkService::IsShowNoInternet(), row.offlineAtCheck);
   }
 }
 
 TEST_F(NetworkRequestExecuteTest, TheManualRetryWaitsAndShowsTheLoadingPanel) {
   std::vector<std::pair<bool, double>> loading;  // (shown, virtual time)
-  SceneNavigator::SetLoadingPresenter(
+  NavigatorState::SetLoadingPresenter(
       [this, &loading](bool shown) { loading.emplace_back(shown, clock_->Seconds()); });
   server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
   auto task = ReadAccount();
   ASSERT_TRUE(DriveUntilPopup(task));
   const double answeredAt = clock_->Seconds();
-  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
   ASSERT_TRUE(Drive(task));
   EXPECT_TRUE(task.GetResult().Success);
   ASSERT_EQ(loading.size(), 2u);
   EXPECT_TRUE(loading[0].first);
   EXPECT_GE(loading[0].second - answeredAt, 0.3);  // after the 300 ms pause
   EXPECT_FALSE(loading[1].first);                  // and hidden at the end
-  EXPECT_FALSE(SceneNavigator::IsLoadingShown());
+  EXPECT_FALSE(NavigatorState::IsLoadingShown());
 }
 
 TEST_F(NetworkRequestExecuteTest, AKindWithoutManualRetryNeverAsks) {
@@ -194,7 +195,7 @@ TEST_F(NetworkRequestExecuteTest, AKindWithoutManualRetryNeverAsks) {
   auto task = ReadAccount(eNetworkApi::UpdateAccountAsync);  // no row
   ASSERT_TRUE(Drive(task));
   EXPECT_EQ(task.GetResult().ResponseErrorType, ResponseErrorType::TaskCanceled);
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
   EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
 }
 
@@ -209,20 +210,20 @@ TEST_F(NetworkRequestExecuteTest, AQuestionThatCannotBeShownCompletesAsCancel) {
   const auto data = task.GetResult();
   EXPECT_FALSE(data.Success);
   EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::TaskCanceled);
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
   EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
   EXPECT_TRUE(log.Contains("The retry question cannot be shown"));
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
 }
 
 TEST_F(NetworkRequestExecuteTest, AQuestionReplacedByAnotherPopupCompletesAsCancel) {
   server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
   auto task = ReadAccount();
   ASSERT_TRUE(DriveUntilPopup(task));
-  SceneNavigator::ShowMessagePopup("another popup", nullptr);
+  NavigatorState::ShowMessagePopup("another popup", nullptr);
   ASSERT_TRUE(Drive(task));
   EXPECT_EQ(task.GetResult().ResponseErrorType, ResponseErrorType::TaskCanceled);
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "another popup");
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "another popup");
   EXPECT_EQ(server.RequestCount(gs::operation::GetAccount), 1);
 }
 
@@ -236,8 +237,8 @@ TEST_F(NetworkRequestExecuteTest, TheOverlayIsOneSwitchTheFirstToEndHidesIt) {
   ASSERT_TRUE(Drive(quick));
   EXPECT_TRUE(quick.GetResult().Success);
   EXPECT_FALSE(waiting.IsCompleted());
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
-  ASSERT_TRUE(SceneNavigator::CancelPopup());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
+  ASSERT_TRUE(NavigatorState::CancelPopup());
   ASSERT_TRUE(Drive(waiting));
 }
 
@@ -280,10 +281,10 @@ TEST_F(NetworkRequestExecuteTest, AFailingRenewalReachesTheCallerAfterTheOverlay
   server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
   auto task = ReadAccount();
   ASSERT_TRUE(DriveUntilPopup(task));
-  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
   ASSERT_TRUE(Drive(task));
   EXPECT_THROW(task.GetResult(), std::runtime_error);
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
   EXPECT_FALSE(Executor().IsRestoringRefreshToken());
 }
 
@@ -323,7 +324,7 @@ TEST_F(NetworkRequestExecuteTest, AnIgnoredCancellationIsSuccessWithoutAValue) {
                                        "mail_delete : {}");
   ASSERT_TRUE(RunUntilCompleted(value));
   EXPECT_EQ(value.GetResult(), 0);
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(NetworkRequestExecuteTest, TheSessionFormGivesTheSessionOrNothing) {
@@ -357,10 +358,10 @@ TEST_F(NetworkRequestExecuteTest, TheRetryQuestionAnsweredThroughAnyRoadLetsTheN
     bool success;
   };
   const Road roads[] = {
-      {"confirm", [] { return SceneNavigator::ConfirmPopup(); }, true},
-      {"cancel", [] { return SceneNavigator::CancelPopup(); }, false},
+      {"confirm", [] { return NavigatorState::ConfirmPopup(); }, true},
+      {"cancel", [] { return NavigatorState::CancelPopup(); }, false},
       {"hidden from the code", [] {
-         SceneNavigator::HideAlertPopup();
+         NavigatorState::HideAlertPopup();
          return true;
        },
        false},
@@ -378,7 +379,7 @@ TEST_F(NetworkRequestExecuteTest, TheRetryQuestionAnsweredThroughAnyRoadLetsTheN
     ASSERT_TRUE(road.answer());
     ASSERT_TRUE(Drive(task));
     EXPECT_EQ(task.GetResult().Success, road.success);
-    EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+    EXPECT_FALSE(NavigatorState::IsPopupShowing());
     SceneNavigator::CloseCurrentNode();
     EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
   }

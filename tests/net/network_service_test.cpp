@@ -22,6 +22,7 @@
 #include "support/task_fixture.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(NetworkServiceTest, SyncServerTimeSetsTheClockFromTheEnvelopesData) {
   EXPECT_GE(drift, lv::TimeSpan());
   EXPECT_LT(drift, lv::TimeSpan::FromMinutes(1));
   EXPECT_EQ(TimeUtils::Now().Offset(), lv::TimeSpan::FromHours(7));
-  EXPECT_EQ(Lumaville::SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_EQ(Lumaville::NavigatorState::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(NetworkServiceTest, AServerTimeAnswerThatDoesNotReadChangesNothingAndSaysWhy) {
@@ -135,7 +136,7 @@ TEST_F(NetworkServiceTest, AServerTimeAnswerThatDoesNotReadChangesNothingAndSays
     ASSERT_NO_THROW(task.GetResult());
     EXPECT_TRUE(log.Contains(c.logged));
     EXPECT_TRUE(TimeUtils::Now().EqualsExact(lv::DateTimeOffset())) << "still not synchronised";
-    EXPECT_EQ(Lumaville::SceneNavigator::AlertPopup().ShowCount(), 0u) << "no popup";
+    EXPECT_EQ(Lumaville::NavigatorState::AlertPopup().ShowCount(), 0u) << "no popup";
   }
 }
 
@@ -176,7 +177,7 @@ TEST_F(NetworkServiceTest, ReadStorageObjectAsync) {
   auto failed = NetworkService::ReadStorageObjectAsync<Record>("Static", "Record", "");
   ASSERT_TRUE(Drive(failed));
   EXPECT_FALSE(failed.GetResult().has_value());
-  EXPECT_TRUE(Lumaville::SceneNavigator::IsPopupShowing());
+  EXPECT_TRUE(Lumaville::NavigatorState::IsPopupShowing());
 }
 
 TEST_F(NetworkServiceTest, BulkReadGivesEveryObjectOrNothing) {

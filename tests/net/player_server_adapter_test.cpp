@@ -17,6 +17,7 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 using Lumaville::NetworkPlayerServer;
+using Lumaville::NavigatorState;
 using Lumaville::SceneNavigator;
 using Lumaville::StorageReadError;
 
@@ -49,7 +50,7 @@ class PlayerServerAdapterTest : public lv::test::RequestRoadFixture {
 TEST_F(PlayerServerAdapterTest, ReadsTheOwnersObjectOrNothingWhenThereIsNone) {
   WriteOwn("player", "info", R"({"level":3})");
   std::vector<bool> overlay;
-  SceneNavigator::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
+  NavigatorState::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
   auto found = adapter.ReadStorageValue("player", "info", session.UserId);
   ASSERT_TRUE(Drive(found));
   EXPECT_EQ(found.GetResult(), std::optional<std::string>(R"({"level":3})"));
@@ -59,7 +60,7 @@ TEST_F(PlayerServerAdapterTest, ReadsTheOwnersObjectOrNothingWhenThereIsNone) {
   ASSERT_TRUE(Drive(missing));
   EXPECT_EQ(missing.GetResult(), std::nullopt);
   EXPECT_EQ(server.RequestCount(gs::operation::ReadStorage), 2);
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
 }
 
 TEST_F(PlayerServerAdapterTest, WritesTheOwnersObjectWithItsPermissions) {
@@ -82,7 +83,7 @@ TEST_F(PlayerServerAdapterTest, WritesTheOwnersObjectWithItsPermissions) {
   ASSERT_TRUE(Drive(failed));
   EXPECT_FALSE(failed.GetResult());
   EXPECT_EQ(ReadOwn("player", "settings")[0].Value, R"({"bgm":0.5})");
-  EXPECT_TRUE(SceneNavigator::IsPopupShowing());
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(PlayerServerAdapterTest, ClaimsTheAccountBindingGiftThroughItsProcedure) {
@@ -116,16 +117,16 @@ TEST_F(PlayerServerAdapterTest, AFailedReadIsAskedAboutRetriedAndThenAnswered) {
   auto read = adapter.ReadStorageValue("player", "info", session.UserId);
   // The row of the storage read offers the player a manual retry.
   ASSERT_TRUE(DriveUntilPopup(read));
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "[network_request_ask_to_retry]");
-  EXPECT_FALSE(SceneNavigator::AlertPopup().IsCloseVisible());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "[network_request_ask_to_retry]");
+  EXPECT_FALSE(NavigatorState::AlertPopup().IsCloseVisible());
   const int attempts = server.RequestCount(gs::operation::ReadStorage);
   EXPECT_GE(attempts, 1);
   server.ClearFaults();
-  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
   ASSERT_TRUE(Drive(read));
   EXPECT_EQ(read.GetResult(), std::optional<std::string>(R"({"level":3})"));
   EXPECT_EQ(server.RequestCount(gs::operation::ReadStorage), attempts + 1);
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
 }
 
 TEST_F(PlayerServerAdapterTest, AFailedReadFaultsTheTaskAfterItsClassification) {
@@ -149,16 +150,16 @@ TEST_F(PlayerServerAdapterTest, AFailedReadFaultsTheTaskAfterItsClassification) 
     auto read = adapter.ReadStorageValue("player", "info", session.UserId);
     if (c.asks) {
       ASSERT_TRUE(DriveUntilPopup(read));
-      ASSERT_TRUE(SceneNavigator::CancelPopup());
+      ASSERT_TRUE(NavigatorState::CancelPopup());
     }
     ASSERT_TRUE(Drive(read));
     EXPECT_THROW(read.GetResult(), StorageReadError) << "a failed read is never a missing object";
     EXPECT_TRUE(log.Contains("errorType:")) << "classified";
     if (c.shown) {
-      ASSERT_TRUE(SceneNavigator::IsPopupShowing());
-      EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message.rfind(c.shown, 0), 0u);
+      ASSERT_TRUE(NavigatorState::IsPopupShowing());
+      EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message.rfind(c.shown, 0), 0u);
     }
-    EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+    EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "support/task_fixture.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace lv::test {
 
@@ -70,8 +71,8 @@ class RequestRoadFixture : public TaskFixture {
   template <class T>
   bool DriveUntilPopup(const engine::Task<T>& task) {
     return TickUntilReal([&task] {
-      return Lumaville::SceneNavigator::IsPopupShowing() || task.IsCompleted();
-    }) && Lumaville::SceneNavigator::IsPopupShowing();
+      return Lumaville::NavigatorState::IsPopupShowing() || task.IsCompleted();
+    }) && Lumaville::NavigatorState::IsPopupShowing();
   }
 
   // Drives the task to its end and gives its result (rethrows its error).

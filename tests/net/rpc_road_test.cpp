@@ -16,6 +16,7 @@ namespace {
 namespace gs = lv::services::gameserver;
 using Lumaville::eNetworkApi;
 using Lumaville::NetworkService;
+using Lumaville::NavigatorState;
 using Lumaville::SceneNavigator;
 using Lumaville::NoPayload;
 using Lumaville::ResponseErrorType;
@@ -77,7 +78,7 @@ TEST_F(RpcRoadTest, TheReplyEnvelopeDecidesTheOutcome) {
     EXPECT_EQ(outcome.success, row.success);
     EXPECT_EQ(outcome.error, row.error);
     EXPECT_EQ(outcome.result.count, row.count);
-    EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 0u);
+    EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
   }
 }
 
@@ -123,11 +124,11 @@ TEST_F(RpcRoadTest, AnUnknownFailureKeepsTheRestartPopupInFrontOfRequestFailed) 
   EXPECT_EQ(outcome.error, ResponseErrorType::Unknown);
   // The restart popup came first and put the game in its error state, which silences the
   // request-failed message that follows it.
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 1u);
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message,
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 1u);
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message,
             "[error_network_message]");  // the default lookup shows missing keys bracketed
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().confirm, "[game_setting_return_to_title]");
-  EXPECT_FALSE(SceneNavigator::AlertPopup().IsCloseVisible());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().confirm, "[game_setting_return_to_title]");
+  EXPECT_FALSE(NavigatorState::AlertPopup().IsCloseVisible());
 
   // Outside the error state the road's own message shows.
   Lumaville::SceneNavigator::ResetForTests();
@@ -135,7 +136,7 @@ TEST_F(RpcRoadTest, AnUnknownFailureKeepsTheRestartPopupInFrontOfRequestFailed) 
   Lumaville::ResponseData<std::optional<gs::Rpc>> failed;
   failed.ResponseErrorType = ResponseErrorType::Unknown;
   (void)NetworkService::ReadRpcAnswer(failed, true);
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "[request_failed]");
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "[request_failed]");
 }
 
 TEST_F(RpcRoadTest, TheLabelIsTheNameAndThePayload) {

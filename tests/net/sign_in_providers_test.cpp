@@ -22,6 +22,7 @@
 #include "support/log_capture.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -61,7 +62,7 @@ class SignInTest : public lv::test::EngineFixture {
     GoogleSigninManager::Instance().SetSignIn(&google);
     AppleSigninManager::Instance().SetPlatform(&apple);
     AppleSigninManager::Instance().Initialized();
-    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
+    NavigatorState::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) popups.push_back(*shown);
     });
     lv::test::UseTexts({{"account_already_linked", "This {0} account is used by another player"}, {"menu_confirm", "OK"}});

@@ -18,6 +18,7 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 using Lumaville::NetworkService;
+using Lumaville::NavigatorState;
 using Lumaville::SceneNavigator;
 using Lumaville::PermissionRead;
 using Lumaville::PermissionWrite;
@@ -56,7 +57,7 @@ class StorageObjectsTest : public lv::test::RequestRoadFixture {
   // (the end of the n-th page), before the next page is asked for.
   void FailAfterPages(std::string operation, int pages) {
     auto hides = std::make_shared<int>(0);
-    SceneNavigator::SetOverlayPresenter([this, hides, operation, pages](bool shown) {
+    NavigatorState::SetOverlayPresenter([this, hides, operation, pages](bool shown) {
       if (!shown && ++*hides == pages) {
         gs::Fault fault;
         fault.code = static_cast<int>(gs::GrpcCode::InvalidArgument);

@@ -14,6 +14,7 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 using Lumaville::NetworkService;
+using Lumaville::NavigatorState;
 using Lumaville::SceneNavigator;
 
 class UsersFriendsGroupsTest : public lv::test::RequestRoadFixture {
@@ -65,7 +66,7 @@ TEST_F(UsersFriendsGroupsTest, TheFriendListReadsEveryPageAndKeepsWhatCameBefore
 
   // The third page fails (every try of it): the first two pages stay.
   auto hides = std::make_shared<int>(0);
-  SceneNavigator::SetOverlayPresenter([this, hides](bool shown) {
+  NavigatorState::SetOverlayPresenter([this, hides](bool shown) {
     if (!shown && ++*hides == 2) {
       gs::Fault fault;
       fault.code = static_cast<int>(gs::GrpcCode::InvalidArgument);

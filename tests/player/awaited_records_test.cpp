@@ -7,6 +7,7 @@
 #include "player/quest_records.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -18,7 +19,7 @@ class BanWaitTest : public lv::test::EngineFixture {
     MainGameMessageState::ResetForTests();
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(now_);
-    SceneNavigator::ShowMessagePopup("You are banned", nullptr);
+    NavigatorState::ShowMessagePopup("You are banned", nullptr);
   }
   void TearDown() override {
     SceneNavigator::ResetForTests();
@@ -35,7 +36,7 @@ TEST_F(BanWaitTest, AnEndedBanCompletesAtOnceWithoutHidingAnything) {
   ban.BanUntil = now_;
   auto task = ban.WaitUntilBanExpire();
   EXPECT_TRUE(task.IsCompleted());
-  EXPECT_TRUE(SceneNavigator::IsPopupShowing());
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(BanWaitTest, AnActiveBanCompletesAfterItsRemainingTimeAndHidesTheAlert) {
@@ -44,21 +45,21 @@ TEST_F(BanWaitTest, AnActiveBanCompletesAfterItsRemainingTimeAndHidesTheAlert) {
   auto task = ban.WaitUntilBanExpire();
   Ticks(15, 0.1);
   EXPECT_FALSE(task.IsCompleted());
-  EXPECT_TRUE(SceneNavigator::IsPopupShowing());
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
   ASSERT_TRUE(RunUntilCompleted(task, 0.1));
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(BanWaitTest, TheEndOfABanLeavesTheAlertOfTheErrorState) {
-  SceneNavigator::HideAlertPopup();
-  SceneNavigator::ShowMessagePopup("Connection lost", nullptr);
+  NavigatorState::HideAlertPopup();
+  NavigatorState::ShowMessagePopup("Connection lost", nullptr);
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
   PlayerAccountBanInfo ban;
   ban.BanUntil = now_.AddSeconds(1);
   auto task = ban.WaitUntilBanExpire();
   ASSERT_TRUE(RunUntilCompleted(task, 0.1));
-  EXPECT_TRUE(SceneNavigator::IsPopupShowing());
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Connection lost");
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Connection lost");
 }
 
 }  // namespace

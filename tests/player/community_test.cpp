@@ -12,6 +12,7 @@
 #include "social_fakes.hpp"
 #include "support/task_fixture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -73,11 +74,11 @@ class CommunityTest : public test::PlayerFixture {
   // The message popups shown since the last call (the last one's text), then hidden.
   std::vector<std::string> TakePopups() {
     std::vector<std::string> shown;
-    const auto count = SceneNavigator::AlertPopup().ShowCount();
-    if (count > popupsSeen_) shown.push_back(SceneNavigator::AlertPopup().alertPopupData().message);
+    const auto count = NavigatorState::AlertPopup().ShowCount();
+    if (count > popupsSeen_) shown.push_back(NavigatorState::AlertPopup().alertPopupData().message);
     for (auto i = popupsSeen_ + 1; i < count; ++i) shown.push_back("(earlier popup)");
     popupsSeen_ = count;
-    SceneNavigator::HideAlertPopup();
+    NavigatorState::HideAlertPopup();
     return shown;
   }
 
@@ -193,7 +194,7 @@ TEST_F(CommunityTest, RemovingRejectingAndCancelling) {
     EXPECT_EQ(presentation_->toasts.back(), c.toast);
     EXPECT_EQ(parts_->log, c.unfollows ? std::vector<std::string>{"unfollow:0 u5"} : std::vector<std::string>{});
     EXPECT_EQ(successes_, std::vector<Sub>{Sub::normal});
-    EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+    EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
   }
 }
 
@@ -202,14 +203,14 @@ TEST_F(CommunityTest, AFailedOrBrokenRemovalKeepsTheStateAndUnblocksInput) {
   const auto refused = Run(community_->RequestRemoveOrRejectFriend("u5", Sub::friend_, Record()));
   EXPECT_EQ(refused, Community::Outcome(false, Sub::friend_));
   EXPECT_TRUE(presentation_->toasts.empty());
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
 
   server_->fail = true;
   auto broken = community_->RequestRemoveOrRejectFriend("u5", Sub::friend_, Record());
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, broken));
   EXPECT_THROW(broken.GetResult(), std::runtime_error);
   EXPECT_TRUE(server_->overlayDuringCall);
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
   EXPECT_TRUE(successes_.empty());
 }
 
@@ -306,7 +307,7 @@ TEST_F(CommunityTest, RequestsWithoutAnInstalledServerFaultClearly) {
   auto remove = community_->RequestRemoveOrRejectFriend("u1", Sub::friend_, Record());
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, remove));
   EXPECT_THROW(remove.GetResult(), std::logic_error);
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
 }
 
 TEST_F(CommunityTest, FriendListsOfTheDefaultPart) {

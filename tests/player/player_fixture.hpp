@@ -24,6 +24,7 @@
 #include "player/player_data.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville::test {
 
@@ -46,7 +47,7 @@ class PlayerFixture : public ::testing::Test {
     TimeUtils::SetServerTime(TestNow());
     SceneNavigator::ResetForTests();
     lv::test::UseTexts();
-    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
+    NavigatorState::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) popups_.push_back(*shown);
     });
     LoadItems();

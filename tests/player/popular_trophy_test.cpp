@@ -22,6 +22,7 @@
 #include "support/temp_data_dir.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -199,7 +200,7 @@ TEST_F(SocialFixture, AVoteAppliesTheAnswerAndCountsTheAchievement) {
   EXPECT_EQ(PlayerData::Quest()->AchievementStats->At("popular.daily_vote"), 1);
   EXPECT_EQ(presentation_->events, std::vector<std::string>{"Pop"});
   EXPECT_TRUE(server_->overlayDuringCall) << "input blocked while the vote runs";
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
 }
 
 TEST_F(SocialFixture, AFailedVoteChangesNothingAndAnErrorStillUnblocksInput) {
@@ -209,14 +210,14 @@ TEST_F(SocialFixture, AFailedVoteChangesNothingAndAnErrorStillUnblocksInput) {
   EXPECT_FALSE(Run(refused)) << "the empty record of a failed request";
   EXPECT_TRUE(PlayerSocial::Popular().CanGivePop);
   EXPECT_TRUE(presentation_->events.empty());
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
 
   server_->fail = true;
   auto broken = PlayerSocial::Popular().GivePopular("user-7");
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, broken));
   EXPECT_THROW(broken.GetResult(), std::runtime_error);
   EXPECT_TRUE(server_->overlayDuringCall);
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown()) << "the overlay is hidden on an error too";
   EXPECT_TRUE(PlayerSocial::Popular().CanGivePop);
 }
 
@@ -225,7 +226,7 @@ TEST_F(SocialFixture, VotesWithoutAnInstalledServerFaultClearly) {
   auto vote = PlayerSocial::Popular().GivePopular("user-7");
   ASSERT_TRUE(lv::test::RunUntilCompleted(loop_, vote));
   EXPECT_THROW(vote.GetResult(), std::logic_error);
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
 }
 
 // ---- trophies

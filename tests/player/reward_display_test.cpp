@@ -8,6 +8,7 @@
 #include "player/reward_display.hpp"
 #include "player/wallet.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville {
@@ -34,7 +35,7 @@ class RewardDisplayTest : public test::PlayerFixture {
   // The texts of the navigator's reward notices, in order.
   static std::vector<std::string> Shown() {
     std::vector<std::string> shown;
-    for (const NavigatorNotice& notice : SceneNavigator::Notices()) {
+    for (const NavigatorNotice& notice : NavigatorState::Notices()) {
       EXPECT_TRUE(notice.isReward);
       shown.push_back(notice.text);
     }
@@ -87,7 +88,7 @@ TEST_F(RewardDisplayTest, ThePopupClosesAtOnceWithTheNoticesThenTheConfirmation)
   std::size_t shownAtConfirm = 0;
   RewardSetDisplay::ShowRewardPopup(set, wallet, [&] {
     ++confirmed;
-    shownAtConfirm = SceneNavigator::Notices().size();
+    shownAtConfirm = NavigatorState::Notices().size();
   });
   EXPECT_EQ(confirmed, 1);
   EXPECT_EQ(shownAtConfirm, 6u);

@@ -10,7 +10,7 @@
 
 #include "player/player_server.hpp"
 #include "player/social_services.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville::test {
 
@@ -18,7 +18,7 @@ class FakeSocialServer : public ISocialServer {
  public:
   Task<PlayerInfo> AddPopular(std::string targetUserId) override {
     calls.push_back("add_popular:" + targetUserId);
-    overlayDuringCall = SceneNavigator::IsClearOverlayNetworkShown();
+    overlayDuringCall = NavigatorState::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("add_popular failed");
     co_return popularAnswer;
   }
@@ -35,7 +35,7 @@ class FakeSocialServer : public ISocialServer {
   }
   Task<bool> RemoveFriend(std::string userId) override {
     calls.push_back("remove:" + userId);
-    overlayDuringCall = SceneNavigator::IsClearOverlayNetworkShown();
+    overlayDuringCall = NavigatorState::IsClearOverlayNetworkShown();
     if (fail) throw std::runtime_error("remove failed");
     co_return removeOk;
   }

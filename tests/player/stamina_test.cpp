@@ -7,6 +7,7 @@
 #include "player/stamina.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 
@@ -146,10 +147,10 @@ TEST_F(StaminaTest, ApplyAndConsumeStayWithinTheRecordsCapacity) {
   EXPECT_EQ(stamina.CurrentStaminaAmount, 55);
   EXPECT_TRUE(stamina.CheckCanConsumeStamina(55, true));
   EXPECT_FALSE(stamina.CheckCanConsumeStamina(56, false));
-  EXPECT_TRUE(SceneNavigator::Notices().empty());
+  EXPECT_TRUE(NavigatorState::Notices().empty());
   EXPECT_FALSE(stamina.CheckCanConsumeStamina(56, true));
-  ASSERT_EQ(SceneNavigator::Notices().size(), 1u);
-  const NavigatorNotice& notice = SceneNavigator::Notices().front();
+  ASSERT_EQ(NavigatorState::Notices().size(), 1u);
+  const NavigatorNotice& notice = NavigatorState::Notices().front();
   EXPECT_EQ(notice.text, LocalizationSystem::GetText("data_stamina_error"));
   EXPECT_TRUE(notice.sendChatSystem);
   EXPECT_TRUE(notice.canStackRepeat);

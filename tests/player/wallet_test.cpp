@@ -9,6 +9,7 @@
 #include "support/log_capture.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -22,6 +23,7 @@ class WalletTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SceneNavigator::ResetForTests();
+    SceneNavigator::InstallHooks();
     lv::test::UseTexts({{"popup_not_moon", "Not enough moon"},
                         {"popup_not_enough", "Not enough {0}"},
                         {"ok", "OK"},
@@ -31,7 +33,7 @@ class WalletTest : public ::testing::Test {
                         {"currency05", "Candy"}});
     LocalizationSystem::SetTable(lv::engine::SystemLanguage::English, LocalizationType::ItemName,
                                  {{"tkt00001__", "Ferry ticket"}});
-    SceneNavigator::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
+    NavigatorState::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) popups->shown.push_back(shown->message);
     });
     wallet.Init(R"({"currency01":1500,"currency02":20,"currency03":0})");
@@ -85,7 +87,7 @@ TEST_F(WalletTest, PriceChecksPerCurrency) {
     popups->shown.clear();
     EXPECT_EQ(wallet.IsEnoughWallet(c.price, true), c.enough);
     EXPECT_EQ(popups->shown, c.shown);
-    SceneNavigator::HideAlertPopup();
+    NavigatorState::HideAlertPopup();
     popups->shown.clear();
     EXPECT_EQ(wallet.IsEnoughWallet(c.price, false), c.enough);
     EXPECT_TRUE(popups->shown.empty());
@@ -93,35 +95,35 @@ TEST_F(WalletTest, PriceChecksPerCurrency) {
 }
 
 TEST_F(WalletTest, AShortfallFoundUnderAnOpenAlertIsShownWhenTheAlertCloses) {
-  SceneNavigator::ShowMessagePopup("Buy the hat?", nullptr);
+  NavigatorState::ShowMessagePopup("Buy the hat?", nullptr);
   popups->shown.clear();
   EXPECT_FALSE(wallet.IsEnoughWallet(Price({{CurrencyType::currency02, 50}}), true));
   EXPECT_TRUE(popups->shown.empty()) << "the open alert is not replaced";
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Buy the hat?");
-  ASSERT_TRUE(SceneNavigator::DismissPopup());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Buy the hat?");
+  ASSERT_TRUE(NavigatorState::DismissPopup());
   EXPECT_EQ(popups->shown, std::vector<std::string>{"Not enough moon"});
-  EXPECT_TRUE(SceneNavigator::IsPopupShowing());
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(WalletTest, TheNotEnoughPopupsReachTheAlertPopup) {
   Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency02);
-  const UIAlertPopup& alert = SceneNavigator::AlertPopup();
+  const AlertPopupState& alert = NavigatorState::AlertPopup();
   ASSERT_TRUE(alert.IsShowing());
   EXPECT_EQ(alert.alertPopupData().message, "Not enough moon");
   EXPECT_EQ(alert.alertPopupData().confirm, "OK");
   EXPECT_EQ(alert.alertPopupData().cancel, "Cancel");
   SceneNavigator::OpenNode("Bag");
-  ASSERT_TRUE(SceneNavigator::ConfirmPopup());
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(SceneNavigator::CurrentNode(), Wallet::StoreNodeName) << "confirming opens the store";
 
   Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency01);
   EXPECT_EQ(alert.alertPopupData().message, "Not enough Mint");
   EXPECT_TRUE(alert.IsCloseVisible());
-  ASSERT_TRUE(SceneNavigator::DismissPopup());
+  ASSERT_TRUE(NavigatorState::DismissPopup());
 
   Wallet::ShowNotEnoughTicket("tkt00001__");
   EXPECT_EQ(alert.alertPopupData().message, "Not enough Ferry ticket");
-  ASSERT_TRUE(SceneNavigator::DismissPopup());
+  ASSERT_TRUE(NavigatorState::DismissPopup());
 
   const auto shownBefore = alert.ShowCount();
   Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency00);

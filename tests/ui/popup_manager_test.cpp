@@ -1,10 +1,11 @@
 // The stock message popups: the text of each type, alone in the alert popup with its close control.
-#include "ui/popup/popup_manager.hpp"
+#include "ui/state/popup_manager.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -44,14 +45,14 @@ TEST_F(PopupManagerTest, TheTextOfEachType) {
 
 TEST_F(PopupManagerTest, AMessagePopupShowsTheTextAloneWithItsCloseControl) {
   PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
-  const UIAlertPopup& alert = SceneNavigator::AlertPopup();
+  const AlertPopupState& alert = NavigatorState::AlertPopup();
   ASSERT_TRUE(alert.IsShowing());
   EXPECT_EQ(alert.alertPopupData().message, "The request failed");
   EXPECT_TRUE(alert.alertPopupData().title.empty());
   EXPECT_FALSE(alert.IsConfirmVisible());
   EXPECT_FALSE(alert.IsCancelVisible());
   EXPECT_TRUE(alert.IsCloseVisible());
-  EXPECT_TRUE(SceneNavigator::DismissPopup());
+  EXPECT_TRUE(NavigatorState::DismissPopup());
   EXPECT_FALSE(alert.IsShowing());
 }
 

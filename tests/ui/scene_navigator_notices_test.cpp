@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -16,10 +17,10 @@ class SceneNavigatorNoticesTest : public ::testing::Test {
 };
 
 TEST_F(SceneNavigatorNoticesTest, NoticesKeepTheirOrderAndFlags) {
-  SceneNavigator::ShowNotification("saved");
-  SceneNavigator::ShowNotification("got a skill", true, true);
-  SceneNavigator::ShowNotificationReward("hat x 1", nullptr);
-  const auto& notices = SceneNavigator::Notices();
+  NavigatorState::ShowNotification("saved");
+  NavigatorState::ShowNotification("got a skill", true, true);
+  NavigatorState::ShowNotificationReward("hat x 1", nullptr);
+  const auto& notices = NavigatorState::Notices();
   ASSERT_EQ(notices.size(), 3u);
   EXPECT_EQ(notices[0].text, "saved");
   EXPECT_FALSE(notices[0].isReward);
@@ -30,19 +31,19 @@ TEST_F(SceneNavigatorNoticesTest, NoticesKeepTheirOrderAndFlags) {
   EXPECT_EQ(notices[2].text, "hat x 1");
   EXPECT_TRUE(notices[2].isReward);
   EXPECT_EQ(notices[2].sprite, nullptr);
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing()) << "a notice is not a popup";
+  EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "a notice is not a popup";
 
   SceneNavigator::ResetForTests();
-  EXPECT_TRUE(SceneNavigator::Notices().empty());
+  EXPECT_TRUE(NavigatorState::Notices().empty());
 }
 
 TEST_F(SceneNavigatorNoticesTest, TheOldestNoticesGoPastTheHistory) {
-  for (std::size_t i = 0; i < SceneNavigator::kNoticeHistory + 5; ++i) {
-    SceneNavigator::ShowNotification("notice " + std::to_string(i));
+  for (std::size_t i = 0; i < NavigatorState::kNoticeHistory + 5; ++i) {
+    NavigatorState::ShowNotification("notice " + std::to_string(i));
   }
-  ASSERT_EQ(SceneNavigator::Notices().size(), SceneNavigator::kNoticeHistory);
-  EXPECT_EQ(SceneNavigator::Notices().front().text, "notice 5");
-  EXPECT_EQ(SceneNavigator::Notices().back().text, "notice " + std::to_string(SceneNavigator::kNoticeHistory + 4));
+  ASSERT_EQ(NavigatorState::Notices().size(), NavigatorState::kNoticeHistory);
+  EXPECT_EQ(NavigatorState::Notices().front().text, "notice 5");
+  EXPECT_EQ(NavigatorState::Notices().back().text, "notice " + std::to_string(NavigatorState::kNoticeHistory + 4));
 }
 
 }  // namespace

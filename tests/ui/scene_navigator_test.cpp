@@ -1,6 +1,7 @@
 // The navigator's least form: closing nodes (not under the alert), the one alert popup with its
 // error-state guard and buttons, the overlay and loading switches, the restart, and core's hooks.
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,10 @@ class SceneNavigatorTest : public ::testing::Test {
 TEST_F(SceneNavigatorTest, ClosingReopensThePreviousNodeThenTheBaseAndNeverUnderAPopup) {
   SceneNavigator::OpenNode("Bag");
   SceneNavigator::OpenNode("PhotoMode");
-  SceneNavigator::ShowMessagePopup(Popup("Saved"));
+  NavigatorState::ShowMessagePopup(Popup("Saved"));
   SceneNavigator::CloseCurrentNode();
   EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode") << "a popup is showing";
-  ASSERT_TRUE(SceneNavigator::DismissPopup());
+  ASSERT_TRUE(NavigatorState::DismissPopup());
   SceneNavigator::CloseCurrentNode();
   EXPECT_EQ(SceneNavigator::CurrentNode(), "Bag");
   SceneNavigator::CloseCurrentNode();
@@ -56,12 +57,12 @@ TEST_F(SceneNavigatorTest, AnAlertAnsweredThroughAnyRoadLetsTheNodeClose) {
     std::function<bool()> answer;
   };
   const std::vector<Road> roads = {
-      {"confirm", [] { return SceneNavigator::ConfirmPopup(); }},
-      {"cancel", [] { return SceneNavigator::CancelPopup(); }},
-      {"close cross", [] { return SceneNavigator::DismissPopup(); }},
-      {"the popup's own press", [] { return SceneNavigator::AlertPopup().PressConfirm(); }},
+      {"confirm", [] { return NavigatorState::ConfirmPopup(); }},
+      {"cancel", [] { return NavigatorState::CancelPopup(); }},
+      {"close cross", [] { return NavigatorState::DismissPopup(); }},
+      {"the popup's own press", [] { return NavigatorState::AlertPopup().PressConfirm(); }},
       {"hidden from the code", [] {
-         SceneNavigator::HideAlertPopup();
+         NavigatorState::HideAlertPopup();
          return true;
        }},
   };
@@ -74,13 +75,13 @@ TEST_F(SceneNavigatorTest, AnAlertAnsweredThroughAnyRoadLetsTheNodeClose) {
     data.cancel = "Keep";
     data.OnConfirm = [&answered] { ++answered; };
     data.OnCancel = [&answered] { ++answered; };
-    SceneNavigator::ShowAlertPopup(data);
+    NavigatorState::ShowAlertPopup(data);
     // A second content replaces the first in place; nothing queues behind it.
-    SceneNavigator::ShowMessagePopup(std::move(data));
+    NavigatorState::ShowMessagePopup(std::move(data));
     SceneNavigator::CloseCurrentNode();
     ASSERT_EQ(SceneNavigator::CurrentNode(), "Bag") << "the alert holds the node";
     ASSERT_TRUE(road.answer());
-    EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+    EXPECT_FALSE(NavigatorState::IsPopupShowing());
     EXPECT_LE(answered, 1);
     SceneNavigator::CloseCurrentNode();
     EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
@@ -90,16 +91,16 @@ TEST_F(SceneNavigatorTest, AnAlertAnsweredThroughAnyRoadLetsTheNodeClose) {
 TEST_F(SceneNavigatorTest, ThePopupShowsNothingInTheErrorState) {
   UIAlertPopupData data;
   data.message = "first";
-  const auto first = SceneNavigator::ShowAlertPopup(data);
+  const auto first = NavigatorState::ShowAlertPopup(data);
   EXPECT_NE(first, 0u);
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
   data.message = "second";
-  EXPECT_EQ(SceneNavigator::ShowAlertPopup(data), 0u);
-  EXPECT_EQ(SceneNavigator::ShowMessagePopup(data), 0u);
-  EXPECT_EQ(SceneNavigator::ShowMessagePopup("third", nullptr), 0u);
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "first");
-  EXPECT_TRUE(SceneNavigator::IsAlertPopupShowing(first));
-  EXPECT_EQ(SceneNavigator::AlertPopup().ShowCount(), 1u);
+  EXPECT_EQ(NavigatorState::ShowAlertPopup(data), 0u);
+  EXPECT_EQ(NavigatorState::ShowMessagePopup(data), 0u);
+  EXPECT_EQ(NavigatorState::ShowMessagePopup("third", nullptr), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "first");
+  EXPECT_TRUE(NavigatorState::IsAlertPopupShowing(first));
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 1u);
 }
 
 TEST_F(SceneNavigatorTest, ButtonsHideFirstThenAct) {
@@ -107,22 +108,22 @@ TEST_F(SceneNavigatorTest, ButtonsHideFirstThenAct) {
   UIAlertPopupData data;
   data.confirm = "ok";
   data.OnConfirm = [&ran] {
-    ran.push_back(SceneNavigator::IsPopupShowing() ? "shown" : "hidden");
+    ran.push_back(NavigatorState::IsPopupShowing() ? "shown" : "hidden");
     UIAlertPopupData next;
     next.message = "next";
-    SceneNavigator::ShowAlertPopup(next);  // an action that opens another popup keeps it open
+    NavigatorState::ShowAlertPopup(next);  // an action that opens another popup keeps it open
   };
   data.canClose = false;
-  const auto id = SceneNavigator::ShowAlertPopup(data);
-  const UIAlertPopup& alert = SceneNavigator::AlertPopup();
+  const auto id = NavigatorState::ShowAlertPopup(data);
+  const AlertPopupState& alert = NavigatorState::AlertPopup();
   EXPECT_TRUE(alert.IsConfirmVisible());
   EXPECT_FALSE(alert.IsCancelVisible());
   EXPECT_FALSE(alert.IsCloseVisible());
-  EXPECT_FALSE(SceneNavigator::CancelPopup());
-  EXPECT_FALSE(SceneNavigator::DismissPopup()) << "only its button closes an unclosable alert";
-  EXPECT_TRUE(SceneNavigator::ConfirmPopup());
+  EXPECT_FALSE(NavigatorState::CancelPopup());
+  EXPECT_FALSE(NavigatorState::DismissPopup()) << "only its button closes an unclosable alert";
+  EXPECT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(ran, std::vector<std::string>{"hidden"});
-  EXPECT_FALSE(SceneNavigator::IsAlertPopupShowing(id));
+  EXPECT_FALSE(NavigatorState::IsAlertPopupShowing(id));
   EXPECT_EQ(alert.alertPopupData().message, "next");
   EXPECT_EQ(alert.ShowCount(), 2u);
 }
@@ -130,55 +131,55 @@ TEST_F(SceneNavigatorTest, ButtonsHideFirstThenAct) {
 TEST_F(SceneNavigatorTest, AThrowingConfirmActionIsLoggedAndThePopupIsClosed) {
   UIAlertPopupData data = Popup("Broken");
   data.OnConfirm = [] { throw std::runtime_error("confirm failed"); };
-  SceneNavigator::ShowMessagePopup(data);
+  NavigatorState::ShowMessagePopup(data);
   lv::test::LogCapture log;
-  EXPECT_TRUE(SceneNavigator::ConfirmPopup());
+  EXPECT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_TRUE(log.Contains("confirm failed"));
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(SceneNavigatorTest, HideActionsRunOnceWhenTheContentHidesNotWhenReplaced) {
   int closed = 0;
-  SceneNavigator::ShowMessagePopup("one", [&closed] { ++closed; });
-  EXPECT_TRUE(SceneNavigator::AlertPopup().IsCloseVisible());
-  EXPECT_TRUE(SceneNavigator::DismissPopup());
+  NavigatorState::ShowMessagePopup("one", [&closed] { ++closed; });
+  EXPECT_TRUE(NavigatorState::AlertPopup().IsCloseVisible());
+  EXPECT_TRUE(NavigatorState::DismissPopup());
   EXPECT_EQ(closed, 1);
-  SceneNavigator::HideAlertPopup();
+  NavigatorState::HideAlertPopup();
   EXPECT_EQ(closed, 1);
 
-  SceneNavigator::ShowMessagePopup("two", [&closed] { ++closed; });
-  SceneNavigator::ShowMessagePopup("three", nullptr);
-  SceneNavigator::HideAlertPopup();
+  NavigatorState::ShowMessagePopup("two", [&closed] { ++closed; });
+  NavigatorState::ShowMessagePopup("three", nullptr);
+  NavigatorState::HideAlertPopup();
   EXPECT_EQ(closed, 1);
 
   // The one-shot follow-up outlives a replaced content and runs after the hide.
   std::vector<std::string> order;
-  SceneNavigator::ShowMessagePopup("four", [&order] { order.push_back("content"); });
-  SceneNavigator::AlertPopup().OnHide = [&order] {
-    order.push_back(SceneNavigator::IsPopupShowing() ? "follow-up over a popup" : "follow-up");
+  NavigatorState::ShowMessagePopup("four", [&order] { order.push_back("content"); });
+  NavigatorState::AlertPopup().OnHide = [&order] {
+    order.push_back(NavigatorState::IsPopupShowing() ? "follow-up over a popup" : "follow-up");
   };
-  SceneNavigator::HideAlertPopup();
-  SceneNavigator::HideAlertPopup();
+  NavigatorState::HideAlertPopup();
+  NavigatorState::HideAlertPopup();
   EXPECT_EQ(order, (std::vector<std::string>{"content", "follow-up"}));
 }
 
 TEST_F(SceneNavigatorTest, TheOverlayAndTheLoadingPanelAreSwitchesNotCounts) {
   std::vector<bool> overlay;
-  SceneNavigator::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
-  SceneNavigator::ShowClearOverlayNetwork();
-  SceneNavigator::ShowClearOverlayNetwork();
-  SceneNavigator::HideClearOverlayNetwork();
-  EXPECT_FALSE(SceneNavigator::IsClearOverlayNetworkShown());
-  SceneNavigator::HideClearOverlayNetwork();
+  NavigatorState::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
+  NavigatorState::ShowClearOverlayNetwork();
+  NavigatorState::ShowClearOverlayNetwork();
+  NavigatorState::HideClearOverlayNetwork();
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
+  NavigatorState::HideClearOverlayNetwork();
   EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
 
-  SceneNavigator::ShowLoadingNetwork();
-  SceneNavigator::ShowLoadingNetwork();
-  EXPECT_EQ(SceneNavigator::LoadingShowCount(), 1u);
-  SceneNavigator::HideLoading();
-  SceneNavigator::ShowLoadingNetwork();
-  EXPECT_EQ(SceneNavigator::LoadingShowCount(), 2u);
-  EXPECT_TRUE(SceneNavigator::IsLoadingShown());
+  NavigatorState::ShowLoadingNetwork();
+  NavigatorState::ShowLoadingNetwork();
+  EXPECT_EQ(NavigatorState::LoadingShowCount(), 1u);
+  NavigatorState::HideLoading();
+  NavigatorState::ShowLoadingNetwork();
+  EXPECT_EQ(NavigatorState::LoadingShowCount(), 2u);
+  EXPECT_TRUE(NavigatorState::IsLoadingShown());
 }
 
 TEST_F(SceneNavigatorTest, TheRestartRunsTheInstalledRestarter) {
@@ -198,18 +199,18 @@ TEST_F(SceneNavigatorTest, CoresHooksReachTheNavigatorOnceInstalled) {
   NavigationHooks::ShowMessagePopup(Popup("Unseen"));
   EXPECT_TRUE(log.Contains("No navigator to show the popup: Unseen"));
   EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode") << "no hook yet";
-  EXPECT_FALSE(SceneNavigator::IsPopupShowing());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 
   SceneNavigator::InstallHooks();
   NavigationHooks::CloseCurrentNode();
   EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
   SceneNavigator::OpenNode("PhotoMode");
   NavigationHooks::ShowMessagePopup(Popup("Hello"));
-  ASSERT_TRUE(SceneNavigator::IsPopupShowing());
-  EXPECT_EQ(SceneNavigator::AlertPopup().alertPopupData().message, "Hello");
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Hello");
   NavigationHooks::CloseCurrentNode();
   EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode") << "core's alert holds the node too";
-  ASSERT_TRUE(SceneNavigator::DismissPopup());
+  ASSERT_TRUE(NavigatorState::DismissPopup());
   NavigationHooks::CloseCurrentNode();
   EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
 }

@@ -11,7 +11,7 @@
 #include "net/network_request_execute.hpp"
 #include "net/realtime/network_service.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -103,7 +103,7 @@ RpcOutcome<std::string> NetworkService::ReadRpcAnswer(
   if (!answer.Result) {
     if (outcome.error == ResponseErrorType::Unknown) {
       // The stock message popup RequestFailed (silent behind the restart popup's error state).
-      SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("request_failed"), nullptr);
+      NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("request_failed"), nullptr);
     }
     return outcome;
   }

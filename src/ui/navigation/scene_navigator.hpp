@@ -1,46 +1,22 @@
 #pragma once
 // SceneNavigator (least form): the stack of navigation nodes (panels and screens over a base
-// node), the canvas's one alert popup (UIAlertPopup) and its shortcuts, the network overlay, the
-// network loading panel and the game restart. Every folder above ui calls it directly;
-// InstallHooks points core's navigation hooks here. Main thread only.
-#include <cstddef>
-#include <cstdint>
-#include <deque>
-#include <memory>
+// node) and the game restart. What the canvas presents (the alert popup, the notices, the
+// overlays) is NavigatorState, below the folders that raise it. InstallHooks points core's
+// navigation hooks here. Main thread only.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/ui_alert_popup_data.hpp"
-#include "ui/popup/ui_alert_popup.hpp"
-
-namespace lv::services::content {
-class Sprite;
-}
-
 namespace Lumaville {
-
-// One short notice of the navigator: a text notice, or a reward notice with its icon.
-struct NavigatorNotice {
-  std::string text;
-  // The icon of a reward notice; null for a text notice and for a reward without an icon.
-  std::shared_ptr<const lv::services::content::Sprite> sprite;
-  bool isReward = false;
-  // A text notice echoed to the chat's system channel.
-  bool sendChatSystem = false;
-  // A text notice that stacks with a repeat of the same text.
-  bool canStackRepeat = false;
-};
 
 class SceneNavigator {
  public:
-  using SwitchPresenter = std::function<void(bool shown)>;
   using Restarter = std::function<void()>;
-  using PopupId = UIAlertPopup::PopupId;
 
   SceneNavigator() = delete;
 
-  // Points core's navigation hooks (closing the node, the message popup of core) here.
+  // Points core's navigation hooks (opening and closing a node, the restart, the message popup
+  // of core) here.
   static void InstallHooks();
 
   // ---- nodes ----
@@ -55,60 +31,12 @@ class SceneNavigator {
   static const std::string& BaseNode();
   static void SetBaseNode(std::string name);
 
-  // ---- the alert popup ----
-  // The one alert popup of the canvas.
-  static UIAlertPopup& AlertPopup();
-  // Put the record into the alert popup (replacing what it shows) and return its id; 0 when
-  // nothing is shown (the main game's Error state).
-  static PopupId ShowAlertPopup(UIAlertPopupData data);
-  // The same popup (the stock message popups).
-  static PopupId ShowMessagePopup(UIAlertPopupData data);
-  // Only the message, closable, hiding on any choice, with the selection sound; onClose (may be
-  // empty) runs once when this content hides (not when another content replaces it).
-  static PopupId ShowMessagePopup(std::string message, std::function<void()> onClose);
-  static void HideAlertPopup();
-  static bool IsPopupShowing();
-  // Whether the alert popup still shows the content of that id.
-  static bool IsAlertPopupShowing(PopupId id);
-  // The showing alert's buttons (UIAlertPopup's presses): false when the button is not shown.
-  static bool ConfirmPopup();
-  static bool CancelPopup();
-  // The close cross; false when none shows or the alert cannot be closed.
-  static bool DismissPopup();
-
-  // ---- notices ----
-  // A short text notice.
-  static void ShowNotification(std::string text, bool sendChatSystem = false, bool canStackRepeat = false);
-  // A reward notice with its icon.
-  static void ShowNotificationReward(std::string text, std::shared_ptr<const lv::services::content::Sprite> sprite);
-  // The notices shown since the start (or the last reset), in order; the oldest are dropped past
-  // kNoticeHistory.
-  static const std::deque<NavigatorNotice>& Notices();
-  static constexpr std::size_t kNoticeHistory = 200;
-
-
-  // ---- the transparent network overlay: one switch shared by every request, not a count
-  static void ShowClearOverlayNetwork();
-  static void HideClearOverlayNetwork();
-  static bool IsClearOverlayNetworkShown();
-  // Told each change of the overlay (a view of it); empty: none.
-  static void SetOverlayPresenter(SwitchPresenter presenter);
-
-  // ---- the network loading panel; nothing when it is already in that state
-  static void ShowLoadingNetwork();
-  static void HideLoading();
-  static bool IsLoadingShown();
-  // How many times the panel went from hidden to shown since the start (or the last reset).
-  static std::uint64_t LoadingShowCount();
-  static void SetLoadingPresenter(SwitchPresenter presenter);
-
   // ---- restart: clears the screens and returns to the title scene through the restarter the
   // client installs. Without one a warning is logged and nothing else happens.
   static void RestartGame();
   static void SetGameRestarter(Restarter restarter);
 
-  // Empties nodes, hides the popup (counters at 0), the overlay and the loading panel, drops the
-  // notices, base node "Base", no presenters, restarter or core hooks (tests).
+  // Empties nodes, base node "Base", no restarter or core hooks, and resets NavigatorState (tests).
   static void ResetForTests();
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// UIAlertPopup: the one alert popup of the navigator canvas (SceneNavigator::AlertPopup), kept as
+// AlertPopupState: the one alert popup of the navigator canvas (NavigatorState::AlertPopup), kept as
 // the record it shows with the presses a player makes (confirm, cancel, the close cross), so that
 // the text view and tests read and answer it. Every folder shows its alerts here, through the
 // navigator's shortcuts. Showing replaces what is shown (nothing queues); while the main game's
@@ -13,7 +13,7 @@
 
 namespace Lumaville {
 
-class UIAlertPopup {
+class AlertPopupState {
  public:
   // Names one content of the popup; 0: the content was not shown.
   using PopupId = std::uint64_t;

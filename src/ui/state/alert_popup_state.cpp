@@ -1,4 +1,4 @@
-#include "ui/popup/ui_alert_popup.hpp"
+#include "ui/state/alert_popup_state.hpp"
 
 #include <exception>
 #include <utility>
@@ -8,9 +8,9 @@
 
 namespace Lumaville {
 
-UIAlertPopup::PopupId UIAlertPopup::SetData(UIAlertPopupData data, std::function<void()> onHide) {
+AlertPopupState::PopupId AlertPopupState::SetData(UIAlertPopupData data, std::function<void()> onHide) {
   if (MainGameMessageState::CurrentMessage() == MainGameMessage::Error) {
-    lv::engine::Debug::Log("[UIAlertPopup] The alert popup shows nothing in the error state");
+    lv::engine::Debug::Log("[AlertPopupState] The alert popup shows nothing in the error state");
     return 0;
   }
   data_ = std::move(data);
@@ -22,7 +22,7 @@ UIAlertPopup::PopupId UIAlertPopup::SetData(UIAlertPopupData data, std::function
   return id_;
 }
 
-void UIAlertPopup::HidePopup() {
+void AlertPopupState::HidePopup() {
   if (!showing_) return;
   showing_ = false;
   data_.Clear();
@@ -34,7 +34,7 @@ void UIAlertPopup::HidePopup() {
   if (onHide) onHide();
 }
 
-bool UIAlertPopup::Press(const std::function<void()>& action, bool hideFirst) {
+bool AlertPopupState::Press(const std::function<void()>& action, bool hideFirst) {
   auto run = action;  // a copy: hiding clears the record that holds the action
   if (hideFirst) HidePopup();
   if (!run) return true;
@@ -46,17 +46,17 @@ bool UIAlertPopup::Press(const std::function<void()>& action, bool hideFirst) {
   return true;
 }
 
-bool UIAlertPopup::PressConfirm() {
+bool AlertPopupState::PressConfirm() {
   if (!IsConfirmVisible()) return false;
   return Press(data_.OnConfirm, data_.hidePopupOnSelectChoice);
 }
 
-bool UIAlertPopup::PressCancel() {
+bool AlertPopupState::PressCancel() {
   if (!IsCancelVisible()) return false;
   return Press(data_.OnCancel, data_.hidePopupOnSelectChoice);
 }
 
-bool UIAlertPopup::PressClose() {
+bool AlertPopupState::PressClose() {
   if (!IsCloseVisible()) return false;
   return Press(data_.OnClose, true);
 }

@@ -1,7 +1,7 @@
-#include "ui/popup/popup_manager.hpp"
+#include "ui/state/popup_manager.hpp"
 
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -30,7 +30,7 @@ std::string PopupManager::GetLocalizationTextByType(PopupMessageType type, std::
 }
 
 void PopupManager::ShowMessagePopup(PopupMessageType type, std::string_view cat) {
-  SceneNavigator::ShowMessagePopup(GetLocalizationTextByType(type, cat), nullptr);
+  NavigatorState::ShowMessagePopup(GetLocalizationTextByType(type, cat), nullptr);
 }
 
 }  // namespace Lumaville

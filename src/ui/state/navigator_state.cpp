@@ -1,0 +1,120 @@
+#include "ui/state/navigator_state.hpp"
+
+#include <utility>
+
+namespace Lumaville {
+
+namespace {
+
+struct Presented {
+  AlertPopupState alertPopup;
+  bool overlay = false;
+  bool loading = false;
+  std::uint64_t loadingShows = 0;
+  NavigatorState::SwitchPresenter overlayPresenter;
+  NavigatorState::SwitchPresenter loadingPresenter;
+  std::deque<NavigatorNotice> notices;
+};
+
+Presented& State() {
+  static Presented state;
+  return state;
+}
+
+void AddNotice(NavigatorNotice notice) {
+  std::deque<NavigatorNotice>& notices = State().notices;
+  notices.push_back(std::move(notice));
+  if (notices.size() > NavigatorState::kNoticeHistory) notices.pop_front();
+}
+
+// Turns the switch and tells its presenter; nothing when it is already in that state.
+void Turn(bool& state, bool shown, const NavigatorState::SwitchPresenter& presenter) {
+  if (state == shown) return;
+  state = shown;
+  if (auto copy = presenter) copy(shown);
+}
+
+}  // namespace
+
+// ---- the alert popup
+
+AlertPopupState& NavigatorState::AlertPopup() { return State().alertPopup; }
+
+NavigatorState::PopupId NavigatorState::ShowAlertPopup(UIAlertPopupData data) {
+  return AlertPopup().SetData(std::move(data));
+}
+
+NavigatorState::PopupId NavigatorState::ShowMessagePopup(UIAlertPopupData data) {
+  return AlertPopup().SetData(std::move(data));
+}
+
+NavigatorState::PopupId NavigatorState::ShowMessagePopup(std::string message, std::function<void()> onClose) {
+  UIAlertPopupData data;
+  data.message = std::move(message);
+  data.canClose = true;
+  data.hidePopupOnSelectChoice = true;
+  data.playSfxOnSelectChoice = true;
+  return AlertPopup().SetData(std::move(data), std::move(onClose));
+}
+
+void NavigatorState::HideAlertPopup() { AlertPopup().HidePopup(); }
+
+bool NavigatorState::IsPopupShowing() { return AlertPopup().IsShowing(); }
+
+bool NavigatorState::IsAlertPopupShowing(PopupId id) { return AlertPopup().IsShowing(id); }
+
+bool NavigatorState::ConfirmPopup() { return AlertPopup().PressConfirm(); }
+
+bool NavigatorState::CancelPopup() { return AlertPopup().PressCancel(); }
+
+bool NavigatorState::DismissPopup() { return AlertPopup().PressClose(); }
+
+// ---- the network overlay and the loading panel
+
+void NavigatorState::ShowClearOverlayNetwork() { Turn(State().overlay, true, State().overlayPresenter); }
+
+void NavigatorState::HideClearOverlayNetwork() { Turn(State().overlay, false, State().overlayPresenter); }
+
+bool NavigatorState::IsClearOverlayNetworkShown() { return State().overlay; }
+
+void NavigatorState::SetOverlayPresenter(SwitchPresenter presenter) {
+  State().overlayPresenter = std::move(presenter);
+}
+
+void NavigatorState::ShowLoadingNetwork() {
+  if (!State().loading) ++State().loadingShows;
+  Turn(State().loading, true, State().loadingPresenter);
+}
+
+void NavigatorState::HideLoading() { Turn(State().loading, false, State().loadingPresenter); }
+
+bool NavigatorState::IsLoadingShown() { return State().loading; }
+
+std::uint64_t NavigatorState::LoadingShowCount() { return State().loadingShows; }
+
+void NavigatorState::SetLoadingPresenter(SwitchPresenter presenter) {
+  State().loadingPresenter = std::move(presenter);
+}
+
+void NavigatorState::ShowNotification(std::string text, bool sendChatSystem, bool canStackRepeat) {
+  NavigatorNotice notice;
+  notice.text = std::move(text);
+  notice.sendChatSystem = sendChatSystem;
+  notice.canStackRepeat = canStackRepeat;
+  AddNotice(std::move(notice));
+}
+
+void NavigatorState::ShowNotificationReward(std::string text,
+                                            std::shared_ptr<const lv::services::content::Sprite> sprite) {
+  NavigatorNotice notice;
+  notice.text = std::move(text);
+  notice.sprite = std::move(sprite);
+  notice.isReward = true;
+  AddNotice(std::move(notice));
+}
+
+const std::deque<NavigatorNotice>& NavigatorState::Notices() { return State().notices; }
+
+void NavigatorState::ResetForTests() { State() = Presented{}; }
+
+}  // namespace Lumaville

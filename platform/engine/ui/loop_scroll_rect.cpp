@@ -149,7 +149,7 @@ GameObject* LoopScrollRect::Acquire(int index) {
   }
   if (!cell) {
     RectTransform* c = content();
-    cell = Object::Instantiate(prefabSource_.Get(), c);
+    cell = InstantiateWidget(prefabSource_.Get(), c);
     if (!cell) return nullptr;
     ++cellsCreated_;
   }

@@ -3,7 +3,8 @@
 // shows. The list has a cell template, a total count and a data provider; the content rectangle is
 // sized to the whole list (so dragging, inertia and the normalised positions span every item),
 // while cells exist only for the lines in view: a cell that leaves the view goes back to an idle
-// stock under the content and is handed to the next line that comes in, and the provider is asked
+// stock under the content and is handed to the next line that comes in (cells are copies made
+// with InstantiateWidget, so their widget references lead into their own copy), and the provider is asked
 // to show item i on a cell whenever cell i is filled (refill, refresh, or scrolled into view).
 //
 // Cells are placed by the list, line by line along its direction: a grid layout on the content

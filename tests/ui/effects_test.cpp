@@ -6,6 +6,9 @@
 #include "core/ui_framework_hooks.hpp"
 #include "engine/game_object.hpp"
 #include "engine/particle_system.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/text.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/setting_data.hpp"
@@ -17,6 +20,7 @@
 #include "ui/effects/ui_particle_factory.hpp"
 #include "ui/effects/vfx_const.hpp"
 #include "ui/effects/vfx_templates.hpp"
+#include "ui/panels/tap_over_ui.hpp"
 
 namespace Lumaville {
 namespace {
@@ -165,6 +169,87 @@ TEST_F(Effects, SetParticleSpritePutsTheSpriteIntoTheSheet) {
   ParticleFactory::SetParticleSprite(effect, "icon_gold", 1);
   EXPECT_EQ(system->textureSheetAnimation.sprites[1], "icon_gold");
   ParticleFactory::SetParticleSprite(engine::GameObject::Create("Plain"), "x");  // no system: nothing
+}
+
+class TapEffects : public Effects {
+ protected:
+  void SetUp() override {
+    Effects::SetUp();
+    TapOverUI::ResetForTests();
+    auto* go = engine::GameObject::Create("TapOverUI");
+    go->AddComponent<engine::RectTransform>();
+    canvas = go->AddComponent<engine::ui::Canvas>();
+    tap = go->AddComponent<TapOverUI>();
+    Tick();  // its Start takes the switch and the instance
+  }
+  void TearDown() override {
+    TapOverUI::ResetForTests();
+    Effects::TearDown();
+  }
+  static std::vector<engine::ui::RaycastResult> Hits(std::initializer_list<engine::GameObject*> objects) {
+    std::vector<engine::ui::RaycastResult> hits;
+    for (engine::GameObject* o : objects) {
+      engine::ui::RaycastResult hit;
+      hit.gameObject = o;
+      hit.index = static_cast<int>(hits.size());
+      hits.push_back(hit);
+    }
+    return hits;
+  }
+
+  engine::ui::Canvas* canvas = nullptr;
+  TapOverUI* tap = nullptr;
+};
+
+TEST_F(TapEffects, ATapMakesAnEffectThatGoesBackAfterThreeSeconds) {
+  auto* button = engine::GameObject::Create("Button");
+  tap->OnUiTap(Hits({button}), {120, 40});
+  const std::vector<engine::GameObject*> live = TapOverUI::ClusterObjects();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0]->transform()->parent(), tap->transform());
+  EXPECT_EQ(live[0]->transform()->localPosition(), (engine::Vector3{120, 40, 0}));
+  Ticks(29, 0.1);
+  EXPECT_TRUE(live[0]->activeSelf());
+  Ticks(2, 0.1);
+  EXPECT_FALSE(live[0]->activeSelf());
+  EXPECT_TRUE(TapOverUI::ClusterObjects().empty());
+}
+
+TEST_F(TapEffects, OnlyATopMostExceptionBlocksTheEffect) {
+  auto* tapArea = engine::GameObject::Create("TapArea");
+  auto* above = engine::GameObject::Create("Above");
+  TapOverUI::AddUIException(tapArea);
+  TapOverUI::AddUIException(tapArea);
+  tap->OnUiTap(Hits({tapArea}), {});
+  EXPECT_TRUE(TapOverUI::ClusterObjects().empty());
+  tap->OnUiTap(Hits({above, tapArea}), {});
+  EXPECT_EQ(TapOverUI::ClusterObjects().size(), 1u);
+  TapOverUI::RemoveUIException(tapArea);
+  tap->OnUiTap(Hits({tapArea}), {});
+  EXPECT_EQ(TapOverUI::ClusterObjects().size(), 2u);
+  TapOverUI::SetEnable(false);
+  tap->OnUiTap(Hits({above}), {});
+  EXPECT_EQ(TapOverUI::ClusterObjects().size(), 2u);
+}
+
+TEST_F(TapEffects, EffectsHideAndShowWithoutRestartingAndTheCanvasSortsOnTop) {
+  tap->OnUiTap(Hits({}), {});
+  engine::GameObject* effect = TapOverUI::ClusterObjects().front();
+  auto* system = effect->GetComponent<engine::ParticleSystem>();
+  Ticks(10, 0.1);
+  const float played = system->time();
+  ASSERT_GT(played, 0.5f);
+  TapOverUI::ImmediateSetActiveGlobal(false);
+  EXPECT_FALSE(effect->activeSelf());
+  TapOverUI::ImmediateSetActiveGlobal(true);
+  EXPECT_TRUE(effect->activeSelf());
+  EXPECT_TRUE(system->main.playOnAwake);
+  EXPECT_FALSE(system->isPlaying());  // shown again, not restarted from its start
+
+  TapOverUI::SetCanvasSortingLayer();
+  EXPECT_TRUE(canvas->overrideSorting());
+  EXPECT_EQ(canvas->sortingLayerName(), "Particle_UI");
+  EXPECT_EQ(canvas->sortingOrder(), 999);
 }
 
 // UI tap effects follow the saved settings' showParticle.

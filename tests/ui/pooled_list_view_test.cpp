@@ -51,7 +51,7 @@ engine::RectTransform* TopLeftBox(const std::string& name, engine::Transform* pa
 class PooledLists : public lv::test::EngineFixture {
  protected:
   template <class List>
-  List* Build(int bufferSize, bool symmetric, float contentPivotY = 1, bool grid = false) {
+  List* Build(int bufferSize, bool symmetric, float contentPivotY = 1, bool grid = false, bool horizontal = false) {
     auto* root = engine::GameObject::Create("Screen");
     root->SetActive(false);
     auto* viewRect = root->AddComponent<engine::RectTransform>();
@@ -65,13 +65,19 @@ class PooledLists : public lv::test::EngineFixture {
     if (grid) {
       auto* layout = content->gameObject()->AddComponent<ui::GridLayoutGroup>();
       layout->SetCellSize({100, 50});
+    } else if (horizontal) {
+      auto* layout = content->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+      layout->SetSpacing(10);
+      layout->SetChildControlHeight(false);
+      layout->SetChildControlWidth(false);
+      layout->SetChildForceExpandWidth(false);
     } else {
       auto* layout = content->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
       layout->SetChildControlHeight(false);
       layout->SetChildControlWidth(false);
       layout->SetChildForceExpandHeight(false);
     }
-    auto* cell = TopLeftBox("Cell", nullptr, grid ? 100 : 300, 50)->gameObject();
+    auto* cell = TopLeftBox("Cell", nullptr, grid || horizontal ? 100 : 300, 50)->gameObject();
     cell->AddComponent<TextItem>();
     cell->SetActive(false);
     auto* poolObject = engine::GameObject::Create("Pool", root->transform());
@@ -239,6 +245,29 @@ TEST_F(PooledLists, AGridWithAShortLastRowDeactivatesTheViewsWithoutItems) {
   EXPECT_EQ(list->dataTail, 20);
   EXPECT_GT(inactive, 0);
   EXPECT_EQ(Shown().back(), "cell 19");
+}
+
+TEST_F(PooledLists, AHorizontalListRecyclesAlongX) {
+  auto* list = Build<PooledListViewHorizontal>(2, true, 1, false, true);
+  for (int i = 0; i < 20; ++i) list->AddItemModel(Item("card " + std::to_string(i)));
+  EXPECT_EQ(content->childCount(), 5);
+  EXPECT_FLOAT_EQ(drag->sizeDelta().x, 20 * 110);  // each card and its spacing
+  Tick();
+  for (int step = 0; step < 10; ++step) {
+    ui::PointerEventData press;
+    list->OnBeginDrag(press);
+    drag->SetAnchoredPosition(drag->anchoredPosition() + engine::Vector2{-55, 0});
+    Tick();
+  }
+  EXPECT_GT(list->dataHead, 0);
+  for (int k = 0; k < content->childCount(); ++k) {
+    EXPECT_EQ(content->GetChild(k)->gameObject()->GetComponent<TextItem>()->shown,
+              "card " + std::to_string(list->dataHead + k));
+  }
+  // Focusing an item scrolls the drag area to it along x.
+  const ListItemData target = list->datas[10];
+  list->FocusAtTop(target);
+  EXPECT_NEAR(view->horizontalNormalizedPosition(), 10 * 110.f / (20 * 110.f), 1e-3f);
 }
 
 TEST_F(PooledLists, AReturnWithNothingLentLeavesTheViewWhereItIs) {

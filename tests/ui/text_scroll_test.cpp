@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
-#include "support/engine_fixture.hpp"
+#include "engine/tasks.hpp"
+#include "support/ui_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/localization/localized_text_ui.hpp"
 #include "ui/localization/text_target.hpp"
@@ -18,26 +20,16 @@ namespace {
 namespace engine = lv::engine;
 namespace ui = lv::engine::ui;
 
-// A 100-wide slot whose scroll view holds a label of a given width, on the engine's frame loop.
-class TextScrolls : public lv::test::EngineFixture {
+// A 100-wide slot whose scroll view holds a label of a given width, on a canvas with a task
+// scheduler on its frame loop.
+class TextScrolls : public lv::test::UiFixture {
  protected:
   void TearDown() override {
     scrollOwner.reset();
-    EngineFixture::TearDown();
-  }
-
-  engine::RectTransform* Box(const std::string& name, engine::Transform* parent, float x, float y, float w, float h) {
-    auto* r = engine::GameObject::Create(name, parent)->AddComponent<engine::RectTransform>();
-    r->SetAnchorMin({0, 0});
-    r->SetAnchorMax({0, 0});
-    r->SetPivot({0, 0});
-    r->SetAnchoredPosition({x, y});
-    r->SetSizeDelta({w, h});
-    return r;
+    scheduler.reset();
   }
 
   void Make(float labelWidth, bool withLayoutElement = true) {
-    root = Box("Root", nullptr, 0, 0, 1000, 500);
     engine::RectTransform* slot = Box("Slot", root, 0, 0, 100, 30);
     view = slot->gameObject()->AddComponent<ui::ScrollRect>();
     view->SetVertical(false);
@@ -55,7 +47,7 @@ class TextScrolls : public lv::test::EngineFixture {
   }
   float Position() const { return view->horizontalNormalizedPosition(); }
 
-  engine::RectTransform* root = nullptr;
+  std::optional<engine::Scheduler> scheduler{std::in_place, loop};
   ui::ScrollRect* view = nullptr;
   ui::Text* label = nullptr;
   std::unique_ptr<TextScroll> scrollOwner = std::make_unique<TextScroll>();
@@ -164,7 +156,6 @@ TEST_F(TextScrolls, TheLocalizedVariantShowsKeysOrPlainTextOnItsOwnLabel) {
   LocalizationSystem::ResetForTests();
   LocalizationSystem::SetTable(engine::SystemLanguage::Thai, {{"zone_town", "Town"}});
   LocalizationSystem::SetTable(engine::SystemLanguage::English, {{"zone_town", "Town"}});
-  root = Box("Root", nullptr, 0, 0, 1000, 500);
   engine::RectTransform* labelRect = Box("Header", root, 0, 0, 250, 30);
   auto* mesh = labelRect->gameObject()->AddComponent<TextLabel>();
   auto* localized = labelRect->gameObject()->AddComponent<LocalizedTextUI>();

@@ -205,7 +205,7 @@ void LoopScrollRect::UpdateCells() {
   }
 }
 
-void LoopScrollRect::RefillCells(int offset) {
+void LoopScrollRect::BeginRefill() {
   scrollingToCell_ = false;
   StopMovement();
   ReleaseAll();
@@ -213,6 +213,10 @@ void LoopScrollRect::RefillCells(int offset) {
     Debug::LogWarning("LoopScrollRect '" + gameObject()->name() + "' has no cell template: nothing to show");
   }
   LayContent();
+}
+
+void LoopScrollRect::RefillCells(int offset) {
+  BeginRefill();
   const int index = std::clamp(offset, 0, totalCount_ > 0 ? totalCount_ - 1 : 0);
   const float at = metrics_.lead + static_cast<float>(index / metrics_.perLine) * metrics_.pitch;
   SetScrollOffset(std::clamp(index == 0 ? 0.f : at, 0.f, MaxOffset()));
@@ -220,13 +224,7 @@ void LoopScrollRect::RefillCells(int offset) {
 }
 
 void LoopScrollRect::RefillCellsFromEnd(int offset) {
-  scrollingToCell_ = false;
-  StopMovement();
-  ReleaseAll();
-  if (!prefabSource_) {
-    Debug::LogWarning("LoopScrollRect '" + gameObject()->name() + "' has no cell template: nothing to show");
-  }
-  LayContent();
+  BeginRefill();
   const int index = std::clamp(totalCount_ - 1 - offset, 0, totalCount_ > 0 ? totalCount_ - 1 : 0);
   const float lineEnd = metrics_.lead + static_cast<float>(index / metrics_.perLine + 1) * metrics_.pitch -
                         metrics_.spacing[Axis()];

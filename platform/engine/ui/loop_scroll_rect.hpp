@@ -96,6 +96,8 @@ class LoopScrollRect : public Cloneable<LoopScrollRect, ScrollRect> {
   int Axis() const { return direction_ == Direction::Vertical ? 1 : 0; }
   Metrics ReadMetrics() const;
   void LayContent();
+  // What both refills do first: stop the movements, drop the cells, lay the content out again.
+  void BeginRefill();
   void SetScrollOffset(float offset);
   float MaxOffset() const { return metrics_.extent > metrics_.viewSize ? metrics_.extent - metrics_.viewSize : 0; }
   // The items the view shows at the current position: [begin, end).

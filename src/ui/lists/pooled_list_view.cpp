@@ -124,10 +124,12 @@ Vector2 PooledListViewVertical::AddPoolingItem(const ListItemData& data, const C
 void PooledListViewVertical::AddItemModel(const ListItemData& data, bool skipAddData, Callback callback) {
   if (!skipAddData) datas.push_back(data);
   if (!isEnable) return;
+  const int axis = ScrollAxis();
+  if (axis == 0 && !gameObject()->activeInHierarchy()) return;
   ++processDataCount;
   const bool room = dataTail < bufferSize + dataHead + 3;
   Vector2 size;
-  if (isDownToTop) {
+  if (isDownToTop && axis == 1) {
     size = AddPoolingItem(data, callback);
     if (!room) {
       ++dataHead;
@@ -139,7 +141,8 @@ void PooledListViewVertical::AddItemModel(const ListItemData& data, bool skipAdd
       size = AddPoolingItem(data, callback);
       isAdding = true;
     } else {
-      size = {sizeDatas.front().x, sizeDatas.front().y - Spacing()};
+      size = sizeDatas.front();
+      size[axis] -= Spacing();
     }
   } else {
     size = AddPoolingItem(data, callback);
@@ -149,26 +152,34 @@ void PooledListViewVertical::AddItemModel(const ListItemData& data, bool skipAdd
     }
     isAdding = true;
   }
-  sizeDatas.push_back({size.x, size.y + Spacing()});
+  size[axis] += Spacing();
+  sizeDatas.push_back(size);
   UpdateContentRectSize();
 }
 
+// The drag area's length along the scroll axis: the recorded sizes plus the padding.
 void PooledListViewVertical::UpdateContentRectSize() {
   lv::engine::RectTransform* drag = dragDetectionT.Get();
   if (!drag) return;
-  float height = 0;
-  for (const Vector2& size : sizeDatas) height += size.y;
+  const int axis = ScrollAxis();
+  float length = 0;
+  for (const Vector2& size : sizeDatas) length += size[axis];
   const ui::RectOffset padding = Padding();
-  drag->SetSizeDelta({drag->sizeDelta().x, height + static_cast<float>(padding.top + padding.bottom)});
+  Vector2 delta = drag->sizeDelta();
+  delta[axis] = length + static_cast<float>(axis == 1 ? padding.top + padding.bottom : padding.left + padding.right);
+  drag->SetSizeDelta(delta);
 }
 
+// The sign test reads the content's y on both axes, so a horizontal list (whose y never moves)
+// always counts forward.
 int PooledListViewVertical::TopItemOutOfView() const {
   const lv::engine::RectTransform* content = contentT.Get();
   if (sizeDatas.empty() || !content) return 0;
+  const int axis = ScrollAxis();
   const float y = content->anchoredPosition().y;
-  float r = std::fabs(y);
+  float r = std::fabs(content->anchoredPosition()[axis]);
   int count = 0;
-  if (isDownToTop) {
+  if (isDownToTop && axis == 1) {
     const int last = dataTail - 1;
     if (last >= 0 && static_cast<std::size_t>(last) < sizeDatas.size() &&
         r >= sizeDatas[static_cast<std::size_t>(last)].y) {
@@ -177,8 +188,8 @@ int PooledListViewVertical::TopItemOutOfView() const {
     }
   } else {
     while (static_cast<std::size_t>(dataHead + count) < sizeDatas.size() &&
-           r >= sizeDatas[static_cast<std::size_t>(dataHead + count)].y) {
-      r -= sizeDatas[static_cast<std::size_t>(dataHead + count)].y;
+           r >= sizeDatas[static_cast<std::size_t>(dataHead + count)][axis]) {
+      r -= sizeDatas[static_cast<std::size_t>(dataHead + count)][axis];
       ++count;
     }
   }
@@ -211,26 +222,34 @@ void PooledListViewVertical::UpdateContentBuffer() {
   }
 }
 
-void PooledListViewVertical::MoveFromFirstToLast(Vector2 oldSize, Vector2 newSize) {
-  lv::engine::RectTransform* content = contentT.Get();
-  if (!content) return;
-  const float m = std::max(oldSize.y, newSize.y);
-  content->SetAnchoredPosition(content->anchoredPosition() - Vector2{0, m});
-}
+// A view moved from the first place to the last shifts the others back by its pitch: the content
+// moves the other way (down the list's y, along the list's x) to keep them where they were.
+void PooledListViewVertical::MoveFromFirstToLast(Vector2 oldSize, Vector2 newSize) { ShiftContent(oldSize, newSize, 1); }
 
-void PooledListViewVertical::MoveFromLastToFirst(Vector2 oldSize, Vector2 newSize) {
+void PooledListViewVertical::MoveFromLastToFirst(Vector2 oldSize, Vector2 newSize) { ShiftContent(oldSize, newSize, -1); }
+
+void PooledListViewVertical::ShiftContent(Vector2 oldSize, Vector2 newSize, int direction) {
   lv::engine::RectTransform* content = contentT.Get();
   if (!content) return;
-  const float m = std::max(oldSize.y, newSize.y);
-  content->SetAnchoredPosition(content->anchoredPosition() + Vector2{0, m});
+  const int axis = ScrollAxis();
+  const float m = std::max(oldSize[axis], newSize[axis]);
+  Vector2 position = content->anchoredPosition();
+  position[axis] += (axis == 1 ? -m : m) * static_cast<float>(direction);
+  content->SetAnchoredPosition(position);
 }
 
 void PooledListViewVertical::ResetContentPosition() {
-  if (lv::engine::RectTransform* content = contentT.Get()) content->SetAnchoredPosition({content->anchoredPosition().x, 0});
+  lv::engine::RectTransform* content = contentT.Get();
+  if (!content) return;
+  Vector2 position = content->anchoredPosition();
+  position[ScrollAxis()] = 0;
+  content->SetAnchoredPosition(position);
 }
 
 void PooledListViewVertical::OnBeginDrag(const ui::PointerEventData&) {
-  if (const lv::engine::RectTransform* drag = dragDetectionT.Get()) dragDetectionAnchorPreviousValue = drag->anchoredPosition().y;
+  if (const lv::engine::RectTransform* drag = dragDetectionT.Get()) {
+    dragDetectionAnchorPreviousValue = drag->anchoredPosition()[ScrollAxis()];
+  }
 }
 
 void PooledListViewVertical::OnDragDetectionPositionChange(Vector2) {
@@ -241,8 +260,11 @@ void PooledListViewVertical::OnDragDetectionPositionChange(Vector2) {
   lv::engine::RectTransform* drag = dragDetectionT.Get();
   lv::engine::RectTransform* content = contentT.Get();
   if (!drag || !content) return;
-  const float now = drag->anchoredPosition().y;
-  content->SetAnchoredPosition(content->anchoredPosition() + Vector2{0, now - dragDetectionAnchorPreviousValue});
+  const int axis = ScrollAxis();
+  const float now = drag->anchoredPosition()[axis];
+  Vector2 position = content->anchoredPosition();
+  position[axis] += now - dragDetectionAnchorPreviousValue;
+  content->SetAnchoredPosition(position);
   UpdateContentBuffer();
   dragDetectionAnchorPreviousValue = now;
 }
@@ -289,15 +311,24 @@ void PooledListViewVertical::Clear() {
 
 void PooledListViewVertical::RecalculateContentRectSize() {
   sizeDatas.clear();
+  const int axis = ScrollAxis();
   const float spacing = Spacing();
   if (const lv::engine::RectTransform* content = contentT.Get()) {
     const int n = content->childCount();
     for (int i = 0; i < n; ++i) {
-      const Vector2 size = SizeOf(content->GetChild(i)->gameObject());
-      sizeDatas.push_back({size.x, size.y + (i + 1 < n ? spacing : 0)});
+      Vector2 size = SizeOf(content->GetChild(i)->gameObject());
+      if (i + 1 < n) size[axis] += spacing;
+      sizeDatas.push_back(size);
     }
   }
   UpdateContentRectSize();
+}
+
+float PooledListViewVertical::OffsetOf(std::size_t index) const {
+  const int axis = ScrollAxis();
+  float s = 0;
+  for (std::size_t i = 0; i < std::min(index, sizeDatas.size()); ++i) s += sizeDatas[i][axis];
+  return s;
 }
 
 void PooledListViewVertical::FocusAtTop(const ListItemData& data) {
@@ -307,13 +338,18 @@ void PooledListViewVertical::FocusAtTop(const ListItemData& data) {
     lv::engine::Debug::LogWarning("Couldn't find the specified data in pool list items");
     return;
   }
-  const std::size_t index = std::min(static_cast<std::size_t>(found - datas.begin()), sizeDatas.size());
-  float s = 0;
-  for (std::size_t i = 0; i < index; ++i) s += sizeDatas[i].y;
+  const int axis = ScrollAxis();
+  const float s = OffsetOf(static_cast<std::size_t>(found - datas.begin()));
   const lv::engine::RectTransform* drag = dragDetectionT.Get();
   ui::ScrollRect* view = scrollRect.Get();
-  const float height = drag ? drag->rect().height : 0;
-  if (view && height > 0) view->SetVerticalNormalizedPosition(s / height);
+  const float length = drag ? drag->rect().size()[axis] : 0;
+  if (view && length > 0) {
+    if (axis == 1) {
+      view->SetVerticalNormalizedPosition(s / length);
+    } else {
+      view->SetHorizontalNormalizedPosition(s / length);
+    }
+  }
   UpdateContentBuffer();
 }
 
@@ -334,87 +370,6 @@ float PooledListViewHorizontal::Spacing() const {
 ui::RectOffset PooledListViewHorizontal::Padding() const {
   const ui::HorizontalLayoutGroup* group = horizontalLayoutGroup.Get();
   return group ? group->padding() : ui::RectOffset{};
-}
-
-void PooledListViewHorizontal::AddItemModel(const ListItemData& data, bool skipAddData, Callback callback) {
-  if (!skipAddData) datas.push_back(data);
-  if (!isEnable || !gameObject()->activeInHierarchy()) return;
-  ++processDataCount;
-  const bool room = dataTail < bufferSize + dataHead + 3;
-  Vector2 size;
-  if (isSymmetry) {
-    if (room || sizeDatas.empty()) {
-      size = AddPoolingItem(data, callback);
-      isAdding = true;
-    } else {
-      size = {sizeDatas.front().x - Spacing(), sizeDatas.front().y};
-    }
-  } else {
-    size = AddPoolingItem(data, callback);
-    if (!room) {
-      --dataTail;
-      if (ListViewItemPool* pool = itemPool.Get()) pool->ItemReturn(LastView());
-    }
-    isAdding = true;
-  }
-  sizeDatas.push_back({size.x + Spacing(), size.y});
-  if (lv::engine::RectTransform* drag = dragDetectionT.Get()) {
-    float width = 0;
-    for (const Vector2& s : sizeDatas) width += s.x;
-    const ui::RectOffset padding = Padding();
-    drag->SetSizeDelta({width + static_cast<float>(padding.left + padding.right), drag->sizeDelta().y});
-  }
-}
-
-int PooledListViewHorizontal::TopItemOutOfView() const {
-  const lv::engine::RectTransform* content = contentT.Get();
-  if (sizeDatas.empty() || !content) return 0;
-  float r = std::fabs(content->anchoredPosition().x);
-  int count = 0;
-  while (static_cast<std::size_t>(dataHead + count) < sizeDatas.size() &&
-         r >= sizeDatas[static_cast<std::size_t>(dataHead + count)].x) {
-    r -= sizeDatas[static_cast<std::size_t>(dataHead + count)].x;
-    ++count;
-  }
-  // The sign test reads the content's y, which a horizontal list never moves.
-  if (content->anchoredPosition().y < 0) return -count;
-  return count + (r > 0 ? 1 : 0);
-}
-
-void PooledListViewHorizontal::MoveFromFirstToLast(Vector2 oldSize, Vector2 newSize) {
-  lv::engine::RectTransform* content = contentT.Get();
-  if (!content) return;
-  const float m = std::max(oldSize.x, newSize.x);
-  content->SetAnchoredPosition(content->anchoredPosition() + Vector2{m, 0});
-}
-
-void PooledListViewHorizontal::MoveFromLastToFirst(Vector2 oldSize, Vector2 newSize) {
-  lv::engine::RectTransform* content = contentT.Get();
-  if (!content) return;
-  const float m = std::max(oldSize.x, newSize.x);
-  content->SetAnchoredPosition(content->anchoredPosition() - Vector2{m, 0});
-}
-
-void PooledListViewHorizontal::ResetContentPosition() {
-  if (lv::engine::RectTransform* content = contentT.Get()) content->SetAnchoredPosition({0, content->anchoredPosition().y});
-}
-
-void PooledListViewHorizontal::OnBeginDrag(const ui::PointerEventData&) {
-  if (const lv::engine::RectTransform* drag = dragDetectionT.Get()) dragDetectionAnchorPreviousValue = drag->anchoredPosition().x;
-}
-
-void PooledListViewHorizontal::OnDragDetectionPositionChange(Vector2) {
-  if (isAdding) {
-    isAdding = false;
-    return;
-  }
-  lv::engine::RectTransform* drag = dragDetectionT.Get();
-  lv::engine::RectTransform* content = contentT.Get();
-  if (!drag || !content) return;
-  const float now = drag->anchoredPosition().x;
-  content->SetAnchoredPosition(content->anchoredPosition() + Vector2{now - dragDetectionAnchorPreviousValue, 0});
-  UpdateContentBuffer();
-  dragDetectionAnchorPreviousValue = now;
 }
 
 // ---- the grid ------------------------------------------------------------------------------------
@@ -448,21 +403,31 @@ void PooledListViewGrid::AddItemModel(const ListItemData& data, bool skipAddData
   if (!isEnable) return;
   ++processDataCount;
   const bool room = dataTail <= columnAmount * (bufferSize + 3);
+  const Vector2 spacing = gridLayoutGroup ? gridLayoutGroup->spacing() : Vector2{};
   Vector2 size;
   if (room || sizeDatas.empty()) {
     size = AddPoolingItem(data, callback);
     isAdding = true;
   } else {
-    size = {sizeDatas.front().x - (gridLayoutGroup ? gridLayoutGroup->spacing().x : 0), sizeDatas.front().y - Spacing()};
+    size = sizeDatas.front() - spacing;
   }
-  const float spacingX = gridLayoutGroup ? gridLayoutGroup->spacing().x : 0;
-  sizeDatas.push_back({size.x + spacingX, size.y + Spacing()});
-  if (lv::engine::RectTransform* drag = dragDetectionT.Get()) {
-    const int rows = (static_cast<int>(sizeDatas.size()) + columnAmount - 1) / columnAmount;
-    const ui::RectOffset padding = Padding();
-    drag->SetSizeDelta({drag->sizeDelta().x, (size.y + Spacing()) * static_cast<float>(rows) +
-                                                 static_cast<float>(padding.top + padding.bottom)});
-  }
+  sizeDatas.push_back(size + spacing);
+  UpdateContentRectSize();
+}
+
+float PooledListViewGrid::OffsetOf(std::size_t index) const {
+  const float pitch = sizeDatas.empty() ? 0 : sizeDatas.front().y;
+  return static_cast<float>(index / static_cast<std::size_t>(columnAmount)) * pitch;
+}
+
+// Rows of the first recorded pitch: the recorded entries by columnAmount, rounded up.
+void PooledListViewGrid::UpdateContentRectSize() {
+  lv::engine::RectTransform* drag = dragDetectionT.Get();
+  if (!drag) return;
+  const int rows = (static_cast<int>(sizeDatas.size()) + columnAmount - 1) / columnAmount;
+  const float pitch = sizeDatas.empty() ? 0 : sizeDatas.front().y;
+  const ui::RectOffset padding = Padding();
+  drag->SetSizeDelta({drag->sizeDelta().x, pitch * static_cast<float>(rows) + static_cast<float>(padding.top + padding.bottom)});
 }
 
 void PooledListViewGrid::UpdateContentBuffer() {

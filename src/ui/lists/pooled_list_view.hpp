@@ -62,7 +62,8 @@ class PooledListViewVertical : public lv::engine::Cloneable<PooledListViewVertic
   virtual void MoveFromFirstToLast(lv::engine::Vector2 oldSize, lv::engine::Vector2 newSize);
   virtual void MoveFromLastToFirst(lv::engine::Vector2 oldSize, lv::engine::Vector2 newSize);
   virtual void ResetContentPosition();
-  void UpdateContentRectSize();
+  // The drag area sized to the recorded items along the scroll axis (the grid: by rows).
+  virtual void UpdateContentRectSize();
   virtual void OnDragDetectionPositionChange(lv::engine::Vector2 dragNormalizePos);
   virtual void OnBeginDrag(const lv::engine::ui::PointerEventData& eventData);
 
@@ -85,6 +86,13 @@ class PooledListViewVertical : public lv::engine::Cloneable<PooledListViewVertic
 
   // Set-up when the object is created: the scroll view's events, the layout, the direction.
   virtual void SetUp();
+  // 1 (y) for the vertical list and the grid, 0 (x) for the horizontal one.
+  virtual int ScrollAxis() const { return 1; }
+  // Moves the content by the larger size along the axis; direction 1 after a view went from the
+  // first place to the last, -1 after the reverse.
+  void ShiftContent(lv::engine::Vector2 oldSize, lv::engine::Vector2 newSize, int direction);
+  // The distance from the list's start to the item at `index` along the scroll axis.
+  virtual float OffsetOf(std::size_t index) const;
   // The layout's spacing along the scroll axis and its padding.
   virtual float Spacing() const;
   virtual lv::engine::ui::RectOffset Padding() const;
@@ -107,18 +115,12 @@ class PooledListViewVertical : public lv::engine::Cloneable<PooledListViewVertic
   lv::Connection beginDrag_;
 };
 
+// Scrolls along x: the base's operations work on the x axis (no bottom-up form); items are not
+// measured while the list's object is inactive.
 class PooledListViewHorizontal : public lv::engine::Cloneable<PooledListViewHorizontal, PooledListViewVertical> {
- public:
-  void AddItemModel(const ListItemData& data, bool skipAddData = false, Callback callback = {}) override;
-  int TopItemOutOfView() const override;
-  void MoveFromFirstToLast(lv::engine::Vector2 oldSize, lv::engine::Vector2 newSize) override;
-  void MoveFromLastToFirst(lv::engine::Vector2 oldSize, lv::engine::Vector2 newSize) override;
-  void ResetContentPosition() override;
-  void OnDragDetectionPositionChange(lv::engine::Vector2 dragNormalizePos) override;
-  void OnBeginDrag(const lv::engine::ui::PointerEventData& eventData) override;
-
  protected:
   void SetUp() override;
+  int ScrollAxis() const override { return 0; }
   float Spacing() const override;
   lv::engine::ui::RectOffset Padding() const override;
 
@@ -131,11 +133,13 @@ class PooledListViewGrid : public lv::engine::Cloneable<PooledListViewGrid, Pool
 
   void AddItemModel(const ListItemData& data, bool skipAddData = false, Callback callback = {}) override;
   void UpdateContentBuffer() override;
+  void UpdateContentRectSize() override;
 
  protected:
   void SetUp() override;
   float Spacing() const override;
   lv::engine::ui::RectOffset Padding() const override;
+  float OffsetOf(std::size_t index) const override;
 
   lv::engine::Ref<lv::engine::ui::GridLayoutGroup> gridLayoutGroup;
 };

@@ -13,6 +13,7 @@
 #include "content/addressable_helper.hpp"
 #include "core/config.hpp"
 #include "core/content_hooks.hpp"
+#include "core/ui_framework_hooks.hpp"
 #include "data/game_database.hpp"
 #include "data/json_conventions.hpp"
 #include "data/masterdata_checker.hpp"
@@ -33,6 +34,8 @@
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/effects/particle_factory.hpp"
+#include "ui/effects/vfx_templates.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
@@ -68,6 +71,9 @@ void WireClient(const ClientEnvironment& env) {
   SceneNavigator::SetGameRestarter(&GameDatabaseAppHooks::RestartAtSplash);  // SceneNavigator restarter
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
+  UiFrameworkHooks::SetParticleReturner(
+      [](lv::engine::GameObject* particle, float delay) { ParticleFactory::ReturnParticle(particle, delay); });  // returner
+  VfxTemplates::Register();  // the effect templates the content names
 
   // The platform services of the sign-in and the reports.
   FirebasePlatform platform;

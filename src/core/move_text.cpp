@@ -1,5 +1,6 @@
 #include "core/move_text.hpp"
 
+#include "core/ui_framework_hooks.hpp"
 #include "engine/object.hpp"
 #include "engine/player_loop.hpp"
 
@@ -73,7 +74,7 @@ lv::engine::Task<void> MoveText::Move(lv::engine::CancellationToken token) {
     if (!rect) co_return;
   }
   cancellationTokenSource_.reset();
-  lv::engine::Object::Destroy(gameObject(), 0);
+  UiFrameworkHooks::ReturnParticle(gameObject(), 0);
 }
 
 }  // namespace Lumaville

@@ -1,7 +1,7 @@
 #pragma once
 // MoveText: the floating text of the currency-change effect. The effect factory spawns the effect
 // and calls Init; the label rises (or sinks) at DefaultMoveSpeed for MoveDuration, then its object
-// is destroyed. Disabling or destroying the component stops it where it is.
+// goes back to the effect pool (UiFrameworkHooks::ReturnParticle; destroyed when none is installed). Disabling or destroying the component stops it where it is.
 #include <memory>
 #include <string>
 

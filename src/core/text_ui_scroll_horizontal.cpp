@@ -83,24 +83,29 @@ bool TextUIScrollHorizontal::IsScrollInactive() const {
   return !view || !label || !view->gameObject()->activeInHierarchy() || !label->gameObject()->activeInHierarchy();
 }
 
-// One step per frame. The token is checked after every frame wait before the object is touched:
-// the owner cancels it when it resets the scroll or goes away.
-lv::engine::Task<void> TextUIScrollHorizontal::ScrollText(lv::engine::CancellationToken token) {
+lv::engine::Task<bool> ScrollLabelLeftLoop(lv::engine::Ref<lv::engine::ui::ScrollRect> view, float step,
+                                           std::int64_t pauseMilliseconds, lv::engine::CancellationToken token,
+                                           std::function<bool()> canScroll) {
   while (true) {
-    if (IsScrollInactive()) {
-      ResetScroll(false);
-      co_return;
-    }
-    const bool moved = ScrollRectExtension::TryScrollLeftScrollRect(scrollRect_.Get(), scrollSpeed_);
+    if (!view || (canScroll && !canScroll())) co_return false;
+    const bool moved = ScrollRectExtension::TryScrollLeftScrollRect(view.Get(), step);
     if (!moved) {
-      co_await lv::engine::Delay(lapDelay_, false, token);
-      if (!IsScrollInactive()) scrollRect_->SetHorizontalNormalizedPosition(0);
-      co_await lv::engine::Delay(lapDelay_, false, token);
+      co_await lv::engine::Delay(pauseMilliseconds, false, token);
+      if (view && (!canScroll || canScroll())) view->SetHorizontalNormalizedPosition(0);
+      co_await lv::engine::Delay(pauseMilliseconds, false, token);
     }
-    if (token.IsCancellationRequested()) co_return;
+    if (token.IsCancellationRequested()) co_return true;
     co_await lv::engine::NextFrame();
-    if (token.IsCancellationRequested()) co_return;
+    if (token.IsCancellationRequested()) co_return true;
   }
+}
+
+// The token is checked after every wait before the object is touched: the owner cancels it when
+// it resets the scroll or goes away. A label or view that went inactive rewinds and ends the loop.
+lv::engine::Task<void> TextUIScrollHorizontal::ScrollText(lv::engine::CancellationToken token) {
+  std::function<bool()> shown = [this] { return !IsScrollInactive(); };
+  const bool cancelled = co_await ScrollLabelLeftLoop(scrollRect_, scrollSpeed_, lapDelay_, token, shown);
+  if (!cancelled) ResetScroll(false);
 }
 
 }  // namespace Lumaville

@@ -4,6 +4,8 @@
 // start, pauses again and repeats (each pause is half the lap delay given to SetText); a label
 // that fits does not move and its scroll view is disabled. A plain object owned by the row that
 // shows the label; destroying it stops the scroll.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,15 @@
 #include "engine/ui/text.hpp"
 
 namespace Lumaville {
+
+// The movement of a one-line label through a horizontal scroll view, shared by the marquee and
+// the UI framework's text scrolls: each frame one ScrollRectExtension::TryScrollLeftScrollRect
+// step; at the end a rest of pauseMilliseconds (game time), back to the start, another rest, and
+// on again. Runs until the token is cancelled (true; a cancelled rest ends it at once) or until the
+// scroll view is gone or canScroll (when set) says no before a step (false).
+lv::engine::Task<bool> ScrollLabelLeftLoop(lv::engine::Ref<lv::engine::ui::ScrollRect> view, float step,
+                                           std::int64_t pauseMilliseconds, lv::engine::CancellationToken token,
+                                           std::function<bool()> canScroll);
 
 class TextUIScrollHorizontal {
  public:

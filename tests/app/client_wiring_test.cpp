@@ -16,11 +16,13 @@
 #include "core/content_hooks.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
+#include "core/ui_framework_hooks.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
 #include "data/player_state_hooks.hpp"
 #include "engine/application.hpp"
+#include "engine/prefab_registry.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
@@ -36,6 +38,8 @@
 #include "services/remoteconfig/remote_config.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "ui/effects/particle_factory.hpp"
+#include "ui/effects/vfx_const.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
@@ -70,6 +74,8 @@ class ClientWiringTest : public lv::test::EngineFixture {
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();
     ContentHooks::ResetForTests();
+    UiFrameworkHooks::ResetForTests();
+    ParticleFactory::ResetForTests();
     NetworkEnvironment::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
     NetworkService::SetSession(std::nullopt);
@@ -134,6 +140,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   // Content: the content system loads and releases the templates.
   EXPECT_TRUE(ContentHooks::HasPrefabLoader());
   EXPECT_TRUE(ContentHooks::HasHandleReleaser());
+  EXPECT_TRUE(UiFrameworkHooks::HasParticleReturner()) << "UiFrameworkHooks particle returner";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(std::string(ParticleFactory::ParticlePath) + VfxConst::LevelupVfxId))
+      << "the effect templates";
 
   // The platform services of the environment.
   const FirebasePlatform platform = FirebasePlatform::Installed();

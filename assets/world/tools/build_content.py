@@ -77,6 +77,14 @@ def scene(address, name):
     return {"address": address, "type": "Scene", "scene": name}
 
 
+# The effect templates the client registers (ui/effects/vfx_templates.cpp): the common effects,
+# the tap effect and the floating currency readout under the effect folder, the click effect
+# under the UI effects.
+EFFECT_TEMPLATES = ["Graphic/vfx/vfx_prefabs/" + name for name in [
+    "001_bomb_01", "001_bomb_02", "002_charge_01", "003_firefly_01", "004_move_cursor", "004_move_finish",
+    "006_light_tail", "007_emeraldl_tail", "009_level_up", "010_warp01", "011_sakura", "012_steam",
+    "086_play_song", "43_tap_screen_overUI", "UpdateCurrency"]] + ["Prefabs/Particles/UIClick"]
+
 CURRENCIES = ["icon_cur_currency%02d" % i for i in range(1, 10)]
 GENDERS = ["icon_gender_all", "icon_gender_male", "icon_gender_female"]
 
@@ -118,7 +126,8 @@ ASSETS = {
     "g_Npc": [prefab(R + "Prefabs/Npc/npc_mayor.prefab", "Prefabs/Npc/npc_mayor")],
     "g_Map": [loose("map/zone_town01.png", 256, 256, 1400), loose("map/zone_beach01.png", 256, 256, 1400)],
     "g_Cutscene": [scene("Cutscene/Opening.scene", "Cutscene/Opening")],
-    "g_Vfx": [prefab(R + "Prefabs/Vfx/009_level_up.prefab", "Prefabs/Vfx/009_level_up")],
+    "g_Vfx": [prefab(R + "Prefabs/Vfx/009_level_up.prefab", "Prefabs/Vfx/009_level_up")] +
+             [prefab(R + address + ".prefab", address) for address in EFFECT_TEMPLATES],
     "g_Other": [text(R + "Font/NotoSansThai.json", {"font": "Noto Sans Thai", "sizes": [24, 32, 48]}),
                 loose(R + "Graphic/stat/unknown/stat00001.png", 64, 64, 600)],
     "g_Animation": [text(R + "Animation/Avatar/avatar_base.controller", {"layers": ["base", "face"]})],

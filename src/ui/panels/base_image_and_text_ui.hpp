@@ -1,0 +1,31 @@
+#pragma once
+// BaseImageAndTextUi: the small element of an icon and a value text that item displays, floor
+// buttons, reward items and many small widgets derive from.
+#include <string>
+
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_behaviour.hpp"
+
+namespace Lumaville {
+
+class BaseImageAndTextUi : public lv::engine::Cloneable<BaseImageAndTextUi, lv::engine::ui::UIBehaviour> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Image> iconImage;
+  lv::engine::Ref<lv::engine::ui::Text> valueText;
+
+  // An empty sprite name (no sprite) keeps the icon as it is.
+  virtual void SetIcon(const std::string& sprite);
+  void SetValue(const std::string& text);
+  void ApplyIconAndValue(const std::string& sprite, const std::string& text);
+  void Show();
+  void Hide();
+  // Clears the icon's sprite and the text, each when present.
+  virtual void Dispose();
+
+  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override;
+};
+
+}  // namespace Lumaville

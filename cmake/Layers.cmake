@@ -1,6 +1,7 @@
 # lv_layer(NAME DIR ROOT DEPS...): one static library per layer or subsystem folder, made of every
 # source file below DIR. ROOT is the include root its headers are reached from ("platform" or "src").
-# A folder that has only headers so far becomes an interface library.
+# A folder that has only headers so far becomes an interface library. DIR may be a group of
+# folders, "first,second,...", that call each other freely and build as one library.
 function(lv_layer name dir root)
   # EXCLUDE folder...: folders below DIR that are layers of their own (relative to this file's
   # folder), left out of this one; the arguments after them are the libraries it links.
@@ -17,7 +18,13 @@ function(lv_layer name dir root)
       list(POP_FRONT libs)
     endwhile()
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  # DIR may name a group of folders built as one library: "first,second,...".
+  string(REPLACE "," ";" dirs "${dir}")
+  set(srcs "")
+  foreach(d IN LISTS dirs)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
   foreach(sub IN LISTS excluded)
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
   endforeach()

@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "app/client_environment.hpp"
+#include "app/setting_manager.hpp"
 #include "base/exception_text.hpp"
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
+#include "engine/application.hpp"
 #include "engine/debug.hpp"
+#include "engine/quality_settings.hpp"
 #include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_authentication.hpp"
@@ -121,6 +124,17 @@ bool StartupSequence::Fail(Step step, std::string error) {
   return false;
 }
 
+void StartupSequence::ApplySettings() {
+  SettingManager& settings = SettingManager::Instance();
+  summary_.firstRun = settings.PreInitialize();
+  settings.Initialize();
+  const SettingData& record = settings.SettingData();
+  Print(std::string("Settings: ") + (summary_.firstRun ? "first run, defaults" : "stored") + "; quality level " +
+        std::to_string(lv::engine::QualitySettings::GetQualityLevel()) + ", " +
+        std::to_string(lv::engine::Application::TargetFrameRate()) + " fps, language " +
+        std::to_string(static_cast<int>(record.currentLanguage)));
+}
+
 std::string StartupSequence::LastLoggedError() const {
   std::lock_guard lock(logMutex_);
   return lastLoggedError_;
@@ -128,6 +142,7 @@ std::string StartupSequence::LastLoggedError() const {
 
 Task<bool> StartupSequence::Run() {
   summary_ = Summary();
+  ApplySettings();
   for (Step step : kSteps) {
     bool ok = false;
     std::exception_ptr error;

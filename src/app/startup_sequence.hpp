@@ -37,6 +37,7 @@ class StartupSequence {
   // What the run reached; a failed run names its step and the error.
   struct Summary {
     bool completed = false;
+    bool firstRun = false;  // no settings were stored: the first run after install
     bool restoredSession = false;  // the saved session was restored (else a guest signed in)
     // A guest sign-in made the game-server account (false when it signed in to an account that
     // already existed, or restored one).
@@ -90,6 +91,8 @@ class StartupSequence {
   lv::engine::Task<bool> SyncServerConfig();
   lv::engine::Task<bool> LoadPlayer();
 
+  // Loads the stored settings (or notes the first run) and applies them to the device.
+  void ApplySettings();
   void Print(const std::string& line);
   // Records the failure of the step and prints it; gives false.
   bool Fail(Step step, std::string error);

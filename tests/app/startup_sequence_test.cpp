@@ -131,8 +131,9 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     GameDatabase::ResetForTests();
     PlayerHub::ResetForTests();
     PlayerData::ResetForTests();
-    // The process ends: its save store is closed.
+    // The process ends: its save store is closed and its settings forgotten.
     LocalSaveManager::ResetForTests();
+    SettingManager::ResetForTests();
     MasterdataChecker::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
     TimeUtils::ResetForTests();
@@ -214,7 +215,8 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
 
   // One line per step, in order (the clock before the master data), then the summary; no
   // credential in any of them.
-  const std::vector<std::string> starts = {"Remote configuration:", "Sign-in: new guest account", "Socket: connected",
+  EXPECT_TRUE(sequence->summary().firstRun) << "nothing was stored on this device";
+  const std::vector<std::string> starts = {"Settings: first run", "Remote configuration:", "Sign-in: new guest account", "Socket: connected",
                                            "Server time:", "Master data:", "Game database: 31 containers of 7 load groups",
                                            "Server configuration: synced", "Player: loaded", "Start-up complete: "};
   ASSERT_EQ(lines.size(), starts.size());
@@ -237,6 +239,8 @@ TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) 
   ASSERT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
   EXPECT_TRUE(sequence->summary().playerLoaded);
   EXPECT_TRUE(Printed("Player: loaded"));
+  EXPECT_FALSE(sequence->summary().firstRun) << "the first run stored the settings";
+  EXPECT_TRUE(Printed("Settings: stored"));
   EXPECT_TRUE(PlayerData::IsInitialized);
   EXPECT_EQ(PlayerData::UserId, userId);
   EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "hello");

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/time_utils.hpp"
+#include "player/local_save_manager.hpp"
+#include "player/setting_store.hpp"
 #include "player/stamina.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -26,9 +28,18 @@ class StaminaTest : public lv::test::EngineFixture {
     SceneNavigator::ResetForTests();
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(now_);
+    // The full notice follows the player's settings, which live in the local save store.
+    LocalSaveSettings save;
+    save.iterations = 1000;
+    save.file = dataDir.Path() / "saves.db";
+    LocalSaveManager::SetSettings(save);
+    LocalSaveManager::Instance().Initialize();
+    SettingStore::ResetForTests();
   }
   void TearDown() override {
     stamina_.reset();
+    SettingStore::ResetForTests();
+    LocalSaveManager::ResetSettings();
     SceneNavigator::ResetForTests();
     TimeUtils::ResetForTests();
     EngineFixture::TearDown();
@@ -164,6 +175,19 @@ TEST_F(StaminaTest, NoNoticeWhenFullIsUnderAMinuteAway) {
   EXPECT_TRUE(notices_->scheduled.empty());
   stamina.SendNotiStamina(60000);
   EXPECT_EQ(notices_->scheduled, std::vector<std::int32_t>{60});
+}
+
+TEST_F(StaminaTest, TheFullNoticeFollowsTheStaminaFullSetting) {
+  Stamina& stamina = Make({lv::TimeSpan::FromMinutes(5), {}, {}, {}});
+  SettingStore::Data().staminaFull = false;
+  stamina.Init(Info(10, 50, now_));
+  EXPECT_TRUE(notices_->scheduled.empty()) << "the player switched the stamina notice off";
+  stamina.SendNotiStamina(60000);
+  EXPECT_TRUE(notices_->scheduled.empty());
+
+  SettingStore::Data().staminaFull = true;
+  stamina.SendNotiStamina(60000);
+  EXPECT_EQ(notices_->scheduled, std::vector<std::int32_t>{60 + 5 * 60 * 39});
 }
 
 }  // namespace

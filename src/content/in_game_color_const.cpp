@@ -76,9 +76,12 @@ lv::engine::Task<void> InGameColorConst::LoadData() {
 
 lv::engine::Task<void> InGameColorConst::InitProfileColorData() {
   const std::string skins = co_await LoadText(std::string(ProfileSkinColorAddress));
+  // Each table starts afresh, so that a load again after a failure does not meet its own ids.
+  State().profileSkinColorDatas = {};
   AddById(State().profileSkinColorDatas, lv::json::Parse<std::vector<ProfileSkinColorData>>(skins),
           ProfileSkinColorAddress);
   const std::string colors = co_await LoadText(std::string(ProfileColorAddress));
+  State().profileColors = {};
   AddById(State().profileColors, lv::json::Parse<std::vector<ProfileColor>>(colors), ProfileColorAddress);
 }
 

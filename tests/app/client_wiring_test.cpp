@@ -19,8 +19,10 @@
 #include "core/ui_alert_popup_data.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
+#include "data/player_asset_hooks.hpp"
 #include "data/player_state_hooks.hpp"
 #include "engine/application.hpp"
+#include "engine/prefab_registry.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
@@ -89,6 +91,8 @@ class ClientWiringTest : public lv::test::EngineFixture {
     StartupSequence::SetPlayerLoader(nullptr);
     ClientPlayerLoadSteps::ResetForTests();
     SettingManager::ResetForTests();
+    PlayerAssetHooks::ResetForTests();
+    lv::engine::PrefabRegistry::ClearForTests();
     LocalSaveManager::ResetSettings();
   }
 
@@ -134,6 +138,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   // Content: the content system loads and releases the templates.
   EXPECT_TRUE(ContentHooks::HasPrefabLoader());
   EXPECT_TRUE(ContentHooks::HasHandleReleaser());
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/bgmSource")) << "PrefabRegistry sound sources";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/sfxSource")) << "PrefabRegistry sound sources";
+  EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
 
   // The platform services of the environment.
   const FirebasePlatform platform = FirebasePlatform::Installed();

@@ -17,6 +17,7 @@
 #include "player/local_save_manager.hpp"
 #include "player/setting_store.hpp"
 #include "support/game/content_parts_fixture.hpp"
+#include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -31,11 +32,7 @@ class SettingManagerTest : public lv::test::ContentPartsFixture {
   void SetUp() override {
     BringUpCatalog();
     Download("g_Prefabs");
-    LocalSaveSettings save;
-    save.iterations = 1000;
-    save.file = dataDir.Path() / "saves.db";
-    LocalSaveManager::SetSettings(save);
-    LocalSaveManager::Instance().Initialize();
+    saveStore.emplace(dataDir.Path());
     LocalizationHooks::ResetForTests();
     TimeUtils::ResetForTests();
     SettingManager::ResetForTests();
@@ -51,7 +48,7 @@ class SettingManagerTest : public lv::test::ContentPartsFixture {
     lv::engine::QualitySettings::ResetForTests();
     lv::engine::Screen::ResetForTests();
     lv::engine::Application::SetSystemMemorySizeOverride(std::nullopt);
-    LocalSaveManager::ResetSettings();
+    saveStore.reset();
     ContentPartsFixture::TearDown();
   }
 
@@ -61,6 +58,8 @@ class SettingManagerTest : public lv::test::ContentPartsFixture {
   static float Mixer(std::string_view parameter) {
     return SoundManager::Instance()->mainMixer()->GetFloat(parameter).value_or(1000.f);
   }
+
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
 };
 
 TEST_F(SettingManagerTest, TheTitleSceneAppliesTheStoredOrNewRecordToTheDevice) {

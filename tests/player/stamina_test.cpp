@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/time_utils.hpp"
-#include "player/local_save_manager.hpp"
 #include "player/setting_store.hpp"
 #include "player/stamina.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville {
@@ -29,17 +30,11 @@ class StaminaTest : public lv::test::EngineFixture {
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(now_);
     // The full notice follows the player's settings, which live in the local save store.
-    LocalSaveSettings save;
-    save.iterations = 1000;
-    save.file = dataDir.Path() / "saves.db";
-    LocalSaveManager::SetSettings(save);
-    LocalSaveManager::Instance().Initialize();
-    SettingStore::ResetForTests();
+    saveStore_.emplace(dataDir.Path());
   }
   void TearDown() override {
     stamina_.reset();
-    SettingStore::ResetForTests();
-    LocalSaveManager::ResetSettings();
+    saveStore_.reset();
     SceneNavigator::ResetForTests();
     TimeUtils::ResetForTests();
     EngineFixture::TearDown();
@@ -67,6 +62,7 @@ class StaminaTest : public lv::test::EngineFixture {
   Stamina::Intervals intervals_;
   std::shared_ptr<RecordedNotices> notices_ = std::make_shared<RecordedNotices>();
   std::unique_ptr<Stamina> stamina_;
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore_;
   std::vector<std::int32_t> updates_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "player/setting_store.hpp"
 #include "services/content/assets.hpp"
 #include "support/game/content_parts_fixture.hpp"
+#include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
 #include "ui/sound/auto_destroy_audio_source.hpp"
 
@@ -30,18 +32,12 @@ class SoundManagerTest : public lv::test::ContentPartsFixture {
     BringUpCatalog();
     Download("g_Audio");
     Download("g_Prefabs");
-    LocalSaveSettings save;
-    save.iterations = 1000;
-    save.file = dataDir.Path() / "saves.db";
-    LocalSaveManager::SetSettings(save);
-    LocalSaveManager::Instance().Initialize();
-    SettingStore::ResetForTests();
+    saveStore.emplace(dataDir.Path());
     SoundManager::RegisterAudioPrefabs();
     sound = SoundManager::Instance();
   }
   void TearDown() override {
-    SettingStore::ResetForTests();
-    LocalSaveManager::ResetSettings();
+    saveStore.reset();
     ContentPartsFixture::TearDown();
   }
 
@@ -60,6 +56,7 @@ class SoundManagerTest : public lv::test::ContentPartsFixture {
   }
   static std::int32_t Idle(std::string_view pool) { return Pooling::Instance()->IdleCount(std::string(pool)); }
 
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
   SoundManager* sound = nullptr;
 };
 

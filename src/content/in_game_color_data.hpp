@@ -131,32 +131,43 @@ struct ColorCodeConverter {
 
 }  // namespace Lumaville::InGameColor
 
-// The colour groups read every member as a colour code.
-template <>
-struct lv::json::JsonConverter<::Lumaville::InGameColor::UIColor> {
-  static void Read(const boost::json::value& json, ::Lumaville::InGameColor::UIColor& out, ReadContext& ctx);
-  static void Write(const ::Lumaville::InGameColor::UIColor& in, boost::json::value& out, WriteContext& ctx);
+namespace Lumaville::InGameColor {
+
+// A colour group read and written member by member as colour codes (defined for the four groups
+// and LevelColor, whose Colors are a list of codes).
+template <class Group>
+struct ColorGroupConverter {
+  static void Read(const boost::json::value& json, Group& out, lv::json::ReadContext& ctx);
+  static void Write(const Group& in, boost::json::value& out, lv::json::WriteContext& ctx);
 };
 template <>
-struct lv::json::JsonConverter<::Lumaville::InGameColor::ChatColor> {
-  static void Read(const boost::json::value& json, ::Lumaville::InGameColor::ChatColor& out, ReadContext& ctx);
-  static void Write(const ::Lumaville::InGameColor::ChatColor& in, boost::json::value& out, WriteContext& ctx);
-};
+void ColorGroupConverter<LevelColor>::Read(const boost::json::value& json, LevelColor& out,
+                                           lv::json::ReadContext& ctx);
 template <>
-struct lv::json::JsonConverter<::Lumaville::InGameColor::BubbleChatColor> {
-  static void Read(const boost::json::value& json, ::Lumaville::InGameColor::BubbleChatColor& out, ReadContext& ctx);
-  static void Write(const ::Lumaville::InGameColor::BubbleChatColor& in, boost::json::value& out, WriteContext& ctx);
-};
+void ColorGroupConverter<LevelColor>::Write(const LevelColor& in, boost::json::value& out,
+                                            lv::json::WriteContext& ctx);
+extern template struct ColorGroupConverter<UIColor>;
+extern template struct ColorGroupConverter<ChatColor>;
+extern template struct ColorGroupConverter<BubbleChatColor>;
+extern template struct ColorGroupConverter<NameColor>;
+
+}  // namespace Lumaville::InGameColor
+
 template <>
-struct lv::json::JsonConverter<::Lumaville::InGameColor::NameColor> {
-  static void Read(const boost::json::value& json, ::Lumaville::InGameColor::NameColor& out, ReadContext& ctx);
-  static void Write(const ::Lumaville::InGameColor::NameColor& in, boost::json::value& out, WriteContext& ctx);
-};
+struct lv::json::JsonConverter<::Lumaville::InGameColor::UIColor>
+    : ::Lumaville::InGameColor::ColorGroupConverter<::Lumaville::InGameColor::UIColor> {};
 template <>
-struct lv::json::JsonConverter<::Lumaville::InGameColor::LevelColor> {
-  static void Read(const boost::json::value& json, ::Lumaville::InGameColor::LevelColor& out, ReadContext& ctx);
-  static void Write(const ::Lumaville::InGameColor::LevelColor& in, boost::json::value& out, WriteContext& ctx);
-};
+struct lv::json::JsonConverter<::Lumaville::InGameColor::ChatColor>
+    : ::Lumaville::InGameColor::ColorGroupConverter<::Lumaville::InGameColor::ChatColor> {};
+template <>
+struct lv::json::JsonConverter<::Lumaville::InGameColor::BubbleChatColor>
+    : ::Lumaville::InGameColor::ColorGroupConverter<::Lumaville::InGameColor::BubbleChatColor> {};
+template <>
+struct lv::json::JsonConverter<::Lumaville::InGameColor::NameColor>
+    : ::Lumaville::InGameColor::ColorGroupConverter<::Lumaville::InGameColor::NameColor> {};
+template <>
+struct lv::json::JsonConverter<::Lumaville::InGameColor::LevelColor>
+    : ::Lumaville::InGameColor::ColorGroupConverter<::Lumaville::InGameColor::LevelColor> {};
 
 LV_JSON_EXTERN(::Lumaville::InGameColor::InGameColorData, ::Lumaville::InGameColor::ProfileSkinColorData,
                ::Lumaville::InGameColor::ProfileColor)

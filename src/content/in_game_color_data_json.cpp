@@ -7,10 +7,9 @@
 #include "core/color_utils.hpp"
 
 namespace Lumaville::InGameColor {
-namespace {
 
 template <class Group>
-void ReadGroup(const boost::json::value& json, Group& out, lv::json::ReadContext& ctx) {
+void ColorGroupConverter<Group>::Read(const boost::json::value& json, Group& out, lv::json::ReadContext& ctx) {
   const boost::json::object* object = json.if_object();
   if (object == nullptr) throw lv::json::JsonError("expected object");
   using Members = boost::describe::describe_members<Group, boost::describe::mod_public>;
@@ -27,7 +26,7 @@ void ReadGroup(const boost::json::value& json, Group& out, lv::json::ReadContext
 }
 
 template <class Group>
-void WriteGroup(const Group& in, boost::json::value& out, lv::json::WriteContext& ctx) {
+void ColorGroupConverter<Group>::Write(const Group& in, boost::json::value& out, lv::json::WriteContext& ctx) {
   boost::json::object& object = out.emplace_object();
   using Members = boost::describe::describe_members<Group, boost::describe::mod_public>;
   boost::mp11::mp_for_each<Members>([&](auto member) {
@@ -37,7 +36,45 @@ void WriteGroup(const Group& in, boost::json::value& out, lv::json::WriteContext
   });
 }
 
-}  // namespace
+template <>
+void ColorGroupConverter<LevelColor>::Read(const boost::json::value& json, LevelColor& out,
+                                           lv::json::ReadContext& ctx) {
+  const boost::json::object* object = json.if_object();
+  if (object == nullptr) throw lv::json::JsonError("expected object");
+  auto it = object->find("Colors");
+  if (it == object->end() || it->value().is_null()) return;
+  const boost::json::array* list = it->value().if_array();
+  if (list == nullptr) throw lv::json::JsonError("Colors: expected array");
+  std::vector<lv::engine::Color> colors(list->size(), EmptyColor);
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    if ((*list)[i].is_null()) continue;
+    try {
+      ColorCodeConverter::Read((*list)[i], colors[i], ctx);
+    } catch (lv::json::JsonError& e) {
+      e.PrependIndex(i);
+      e.PrependMember("Colors");
+      throw;
+    }
+  }
+  out.Colors = std::move(colors);
+}
+
+template <>
+void ColorGroupConverter<LevelColor>::Write(const LevelColor& in, boost::json::value& out,
+                                            lv::json::WriteContext& ctx) {
+  boost::json::array list;
+  for (const lv::engine::Color& color : in.Colors) {
+    boost::json::value code;
+    ColorCodeConverter::Write(color, code, ctx);
+    list.push_back(std::move(code));
+  }
+  out.emplace_object()["Colors"] = std::move(list);
+}
+
+template struct ColorGroupConverter<UIColor>;
+template struct ColorGroupConverter<ChatColor>;
+template struct ColorGroupConverter<BubbleChatColor>;
+template struct ColorGroupConverter<NameColor>;
 
 void ColorCodeConverter::Read(const boost::json::value& json, lv::engine::Color& out, lv::json::ReadContext&) {
   const boost::json::string* text = json.if_string();
@@ -65,68 +102,6 @@ void ColorCodeConverter::Write(const lv::engine::Color& in, boost::json::value& 
 }
 
 }  // namespace Lumaville::InGameColor
-
-namespace lv::json {
-
-using namespace ::Lumaville::InGameColor;
-
-void JsonConverter<UIColor>::Read(const boost::json::value& json, UIColor& out, ReadContext& ctx) {
-  ReadGroup(json, out, ctx);
-}
-void JsonConverter<UIColor>::Write(const UIColor& in, boost::json::value& out, WriteContext& ctx) {
-  WriteGroup(in, out, ctx);
-}
-void JsonConverter<ChatColor>::Read(const boost::json::value& json, ChatColor& out, ReadContext& ctx) {
-  ReadGroup(json, out, ctx);
-}
-void JsonConverter<ChatColor>::Write(const ChatColor& in, boost::json::value& out, WriteContext& ctx) {
-  WriteGroup(in, out, ctx);
-}
-void JsonConverter<BubbleChatColor>::Read(const boost::json::value& json, BubbleChatColor& out, ReadContext& ctx) {
-  ReadGroup(json, out, ctx);
-}
-void JsonConverter<BubbleChatColor>::Write(const BubbleChatColor& in, boost::json::value& out, WriteContext& ctx) {
-  WriteGroup(in, out, ctx);
-}
-void JsonConverter<NameColor>::Read(const boost::json::value& json, NameColor& out, ReadContext& ctx) {
-  ReadGroup(json, out, ctx);
-}
-void JsonConverter<NameColor>::Write(const NameColor& in, boost::json::value& out, WriteContext& ctx) {
-  WriteGroup(in, out, ctx);
-}
-
-void JsonConverter<LevelColor>::Read(const boost::json::value& json, LevelColor& out, ReadContext& ctx) {
-  const boost::json::object* object = json.if_object();
-  if (object == nullptr) throw JsonError("expected object");
-  auto it = object->find("Colors");
-  if (it == object->end() || it->value().is_null()) return;
-  const boost::json::array* list = it->value().if_array();
-  if (list == nullptr) throw JsonError("Colors: expected array");
-  std::vector<lv::engine::Color> colors(list->size(), EmptyColor);
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    if ((*list)[i].is_null()) continue;
-    try {
-      ColorCodeConverter::Read((*list)[i], colors[i], ctx);
-    } catch (JsonError& e) {
-      e.PrependIndex(i);
-      e.PrependMember("Colors");
-      throw;
-    }
-  }
-  out.Colors = std::move(colors);
-}
-
-void JsonConverter<LevelColor>::Write(const LevelColor& in, boost::json::value& out, WriteContext& ctx) {
-  boost::json::array list;
-  for (const lv::engine::Color& color : in.Colors) {
-    boost::json::value code;
-    ColorCodeConverter::Write(color, code, ctx);
-    list.push_back(std::move(code));
-  }
-  out.emplace_object()["Colors"] = std::move(list);
-}
-
-}  // namespace lv::json
 
 LV_JSON_INSTANTIATE(::Lumaville::InGameColor::InGameColorData, ::Lumaville::InGameColor::ProfileSkinColorData,
                     ::Lumaville::InGameColor::ProfileColor)

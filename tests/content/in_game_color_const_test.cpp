@@ -124,3 +124,43 @@ TEST(ColorConstExtensionTest, CodesBecomeColours) {
 
 }  // namespace
 }  // namespace Lumaville::InGameColor
+
+namespace Lumaville::InGameColor {
+namespace {
+
+TEST(InGameColorDataTest, CodesReadByMemberAndABadCodeNamesItsPlace) {
+  const auto data = lv::json::Parse<InGameColorData>(
+      R"({"uiColor": {"Active": "84FF6E", "OverlayUI": "#00000080"}, "levelColor": {"Colors": ["#FFF", null, ""]}})");
+  EXPECT_EQ(data.uiColor.Active, *ColorUtils::ParseHtmlColor("#84FF6E")) << "six digits read with a leading #";
+  EXPECT_EQ(data.uiColor.InActive, lv::engine::Color::clear()) << "a colour the asset leaves out stays empty";
+  ASSERT_EQ(data.LevelColors().size(), 3u);
+  EXPECT_EQ(data.LevelColors()[0], lv::engine::Color::white());
+  EXPECT_EQ(data.LevelColors()[1], lv::engine::Color::clear());
+  EXPECT_EQ(data.LevelColors()[2], lv::engine::Color::clear());
+
+  struct Bad {
+    const char* text;
+    const char* path;
+  };
+  const Bad bad[] = {
+      {R"({"uiColor": {"Active": "green"}})", "uiColor.Active"},
+      {R"({"chatColor": {"World": 12}})", "chatColor.World"},
+      {R"({"levelColor": {"Colors": ["#FFF", "#12"]}})", "levelColor.Colors[1]"},
+  };
+  for (const Bad& b : bad) {
+    try {
+      (void)lv::json::Parse<InGameColorData>(b.text);
+      ADD_FAILURE() << b.text;
+    } catch (const lv::json::JsonError& e) {
+      EXPECT_EQ(e.Path(), b.path) << e.what();
+    }
+  }
+
+  // Written back as codes, the record reads the same.
+  const auto again = lv::json::Parse<InGameColorData>(lv::json::WriteText(data));
+  EXPECT_EQ(again.uiColor.OverlayUI, data.uiColor.OverlayUI);
+  EXPECT_EQ(again.LevelColors().size(), 3u);
+}
+
+}  // namespace
+}  // namespace Lumaville::InGameColor

@@ -20,6 +20,7 @@
 #include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
 #include "ui/sound/auto_destroy_audio_source.hpp"
+#include "ui/sound/sound_components.hpp"
 
 namespace Lumaville {
 namespace {
@@ -251,6 +252,43 @@ TEST_F(SoundManagerTest, ARestartFadesTheMusicOutAndTheNextPlayLoadsAgain) {
   EXPECT_EQ(Playing("map_town01").size(), 1u) << "the same music starts again after the restart";
   Tick();
   EXPECT_EQ(Idle(SoundManager::BgmPoolName), 1) << "the pools are filled once, not again at every restart";
+}
+
+TEST_F(SoundManagerTest, ScreensDeclareTheirMusicAndEffectsThroughComponents) {
+  lv::engine::GameObject* screen = lv::engine::GameObject::Create("screen");
+  screen->SetActive(false);
+  auto* music = screen->AddComponent<PlayBGM>();
+  music->soundName = "map_onsen01";
+  music->playOnStart = true;
+  music->stopOnDestroy = true;
+  auto* loop = screen->AddComponent<PlaySFX>();
+  loop->soundName = "searching";
+  loop->loop = true;
+  auto* once = screen->AddComponent<PlaySFX>();
+  once->soundName = "openMenu";
+
+  screen->SetActive(true);
+  EXPECT_TRUE(sound->IsLoopSFXPlaying("searching")) << "an effect plays when its component is enabled";
+  EXPECT_EQ(Playing("openMenu").size(), 1u);
+  Tick();
+  Tick(2.0);
+  ASSERT_NE(sound->CurrentBgm(), nullptr) << "the music started with the screen";
+  EXPECT_EQ(sound->CurrentBgm()->clip->name, "map_onsen01");
+
+  EXPECT_TRUE(Playing("openMenu").empty()) << "the one-shot has ended";
+  screen->SetActive(false);
+  EXPECT_FALSE(sound->IsLoopSFXPlaying("searching")) << "the looping effect stops with the component";
+  screen->SetActive(true);
+  EXPECT_TRUE(sound->IsLoopSFXPlaying("searching"));
+  EXPECT_EQ(Playing("openMenu").size(), 1u) << "the one-shot plays again at every enabling";
+
+  AudioSource* onsen = sound->CurrentBgm();
+  lv::engine::Object::Destroy(screen);
+  Tick();
+  EXPECT_EQ(sound->CurrentBgm(), nullptr) << "the music fades out with the screen";
+  EXPECT_FALSE(sound->IsLoopSFXPlaying("searching"));
+  Tick(3.0);
+  EXPECT_FALSE(onsen->isPlaying());
 }
 
 TEST_F(SoundManagerTest, TheWorldHoldsEveryClipTheEffectTableNames) {

@@ -47,6 +47,12 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   const std::filesystem::path content = folder_ / std::string(kContentFolderName);
   std::filesystem::create_directories(content);
   masterdataHash_ = MasterdataWorld::Publish(masterdata, content, settings.server, appVersion_);
+  // The game's content (its catalog and bundles) beside the master data, served by the same host.
+  const std::filesystem::path assets = MasterdataBundle::SourceTreeFolder().parent_path() / "content";
+  if (std::filesystem::exists(assets / "catalog.json")) {
+    std::filesystem::copy(assets, content,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
   contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content);
 
   // The remote configuration publishes the bundle's hash for this version.

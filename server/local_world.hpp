@@ -2,7 +2,7 @@
 // LocalWorld: the embedded world the client starts against in process: the game server seeded
 // from the master-data folder (its state kept in the data folder between runs) and playing the
 // game's server side (Server::World: the procedures and the set-up of new accounts), the bundle
-// published on a loopback content host, the remote configuration that names its hash, and the
+// published on a loopback content host beside the game's content catalog and bundles, the remote configuration that names its hash, and the
 // local identity, cloud-functions, crash, device and reachability services.
 #include <cstddef>
 #include <filesystem>

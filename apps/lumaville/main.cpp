@@ -23,6 +23,7 @@
 #include "engine/paths.hpp"
 #include "player/local_save_manager.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "services/content/content_system.hpp"
 #include "world_environment.hpp"
 
 #ifndef LV_VERSION
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
                 (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + " (" +
                 world.Folder().string() + ")");
       const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(world, &analytics);
+      // The game's content from the world's host, cached in the data folder.
+      lv::services::content::ContentSettings contentSettings;
+      contentSettings.remoteUrl = environment.contentUrl + "/";
+      lv::services::content::ContentSystem content(contentSettings, engine.Loop());
       Lumaville::WireClient(environment);
       {
         Lumaville::StartupSequence sequence(environment, PrintLine);

@@ -11,6 +11,7 @@
 #include "app/setting_manager.hpp"
 #include "app/startup_sequence.hpp"
 #include "content/addressable_helper.hpp"
+#include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
 #include "core/content_hooks.hpp"
 #include "core/ui_framework_hooks.hpp"
@@ -18,6 +19,8 @@
 #include "data/json_conventions.hpp"
 #include "data/masterdata_checker.hpp"
 #include "data/npc_data_container.hpp"
+#include "data/player_asset_hooks.hpp"
+#include "engine/debug.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_mail_server.hpp"
@@ -37,6 +40,8 @@
 #include "ui/effects/particle_factory.hpp"
 #include "ui/effects/vfx_templates.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "services/content/content_system.hpp"
 
 namespace Lumaville {
 
@@ -59,6 +64,16 @@ std::string NpcSkinName(std::string_view npcId) {
   return npcs.GetNpcNameBySkin(npcs.GetcharacterSkinId(npcId));
 }
 
+// The in-game colours of the player tables, from the content system. A client that has not brought
+// its content up yet loads nothing: the colours stay empty, with a warning, and the tables load.
+lv::engine::Task<void> LoadInGameColors() {
+  if (lv::services::content::ContentSystem::Current() == nullptr) {
+    lv::engine::Debug::LogWarning("The in-game colours are not loaded: the content system is not running");
+    co_return;
+  }
+  co_await InGameColor::InGameColorConst::LoadData();
+}
+
 }  // namespace
 
 // Each line fills the slot named in its comment; docs/architecture.md keeps the same list.
@@ -74,6 +89,7 @@ void WireClient(const ClientEnvironment& env) {
   UiFrameworkHooks::SetParticleReturner(
       [](lv::engine::GameObject* particle, float delay) { ParticleFactory::ReturnParticle(particle, delay); });  // returner
   VfxTemplates::Register();  // the effect templates the content names
+  SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
 
   // The platform services of the sign-in and the reports.
   FirebasePlatform platform;
@@ -102,6 +118,7 @@ void WireClient(const ClientEnvironment& env) {
   GameDatabaseStorage::InstallHooks();           // GameDatabaseHooks storage reader
   GameDatabaseAppHooks::Install(env.analytics);  // GameDatabaseHooks progress, restart, event
   LocalizationSystem::SetNpcSkinNameLookup(&NpcSkinName);  // LocalizationSystem NPC skin name
+  PlayerAssetHooks::SetInGameColorLoader(&LoadInGameColors);  // PlayerAssetHooks in-game colours
 
   // The player: its servers, its state as the data layer reads it, and its load.
   PlayerServer::Set(std::make_shared<NetworkPlayerServer>());          // PlayerServer

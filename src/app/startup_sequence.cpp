@@ -4,17 +4,22 @@
 #include <utility>
 
 #include "app/client_environment.hpp"
+#include "app/setting_manager.hpp"
+#include "content/addressable_helper.hpp"
 #include "base/exception_text.hpp"
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
+#include "engine/application.hpp"
 #include "engine/debug.hpp"
+#include "engine/quality_settings.hpp"
 #include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_authentication.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/sign_in_providers.hpp"
+#include "services/content/content_system.hpp"
 #include "services/identity/auth_error.hpp"
 #include "services/remoteconfig/remote_config.hpp"
 #include "ui/state/navigator_state.hpp"
@@ -121,6 +126,45 @@ bool StartupSequence::Fail(Step step, std::string error) {
   return false;
 }
 
+Task<void> StartupSequence::BringUpContent() {
+  lv::services::content::ContentSystem* content = lv::services::content::ContentSystem::Current();
+  if (content == nullptr) {
+    Print("Content: no content system; nothing of the game's content is loaded");
+    co_return;
+  }
+  std::exception_ptr error;
+  try {
+    co_await AddressableHelper::Init();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) {
+    Print("Content: the content system did not start: " + Describe(error));
+    co_return;
+  }
+  auto update = content->UpdateCatalogs(true, false);
+  co_await update.WhenDone();
+  const bool updated = update.Succeeded();
+  const std::string updateError = update.ErrorText();
+  update.Release();
+  if (!updated) {
+    Print("Content: the catalog was not updated: " + updateError);
+    co_return;
+  }
+  summary_.contentReady = true;
+  Print("Content: catalog " + content->CatalogId() + " ready");
+}
+
+void StartupSequence::ApplySettings() {
+  SettingManager& settings = SettingManager::Instance();
+  settings.Initialize();
+  const SettingData& record = settings.SettingData();
+  Print(std::string("Settings: ") + (summary_.firstRun ? "first run, defaults" : "stored") + "; quality level " +
+        std::to_string(lv::engine::QualitySettings::GetQualityLevel()) + ", " +
+        std::to_string(lv::engine::Application::TargetFrameRate()) + " fps, language " +
+        std::to_string(static_cast<int>(record.currentLanguage)));
+}
+
 std::string StartupSequence::LastLoggedError() const {
   std::lock_guard lock(logMutex_);
   return lastLoggedError_;
@@ -128,6 +172,9 @@ std::string StartupSequence::LastLoggedError() const {
 
 Task<bool> StartupSequence::Run() {
   summary_ = Summary();
+  summary_.firstRun = SettingManager::Instance().PreInitialize();
+  co_await BringUpContent();
+  ApplySettings();
   for (Step step : kSteps) {
     bool ok = false;
     std::exception_ptr error;

@@ -37,6 +37,8 @@ class StartupSequence {
   // What the run reached; a failed run names its step and the error.
   struct Summary {
     bool completed = false;
+    bool firstRun = false;  // no settings were stored: the first run after install
+    bool contentReady = false;  // a content system runs with its catalog up to date
     bool restoredSession = false;  // the saved session was restored (else a guest signed in)
     // A guest sign-in made the game-server account (false when it signed in to an account that
     // already existed, or restored one).
@@ -90,6 +92,11 @@ class StartupSequence {
   lv::engine::Task<bool> SyncServerConfig();
   lv::engine::Task<bool> LoadPlayer();
 
+  // Starts the content system and updates its catalog when one runs (its failure is printed and
+  // the run goes on: nothing of the start-up needs the content yet).
+  lv::engine::Task<void> BringUpContent();
+  // Applies the loaded (or new) settings to the device and prints them.
+  void ApplySettings();
   void Print(const std::string& line);
   // Records the failure of the step and prints it; gives false.
   bool Fail(Step step, std::string error);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/data_resource.hpp"
+#include "data/player_asset_hooks.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -40,6 +41,8 @@ lv::engine::Task<bool> PlayerDataContainer::InitAsync() {
   shared.reserve(palettes->size());
   for (auto& palette : *palettes) shared.push_back(std::make_shared<const ColorPalettetData>(std::move(palette)));
   SplitColorPalettetType(shared);
+  // The named colours come from content; a failure of theirs fails the initialisation.
+  co_await PlayerAssetHooks::LoadInGameColors();
   co_return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
 #include "engine/debug.hpp"
+#include "player/setting_store.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/state/navigator_state.hpp"
 
@@ -142,6 +143,7 @@ lv::engine::Task<void> Stamina::SimulateBonusRegen(bool isOnsen, lv::engine::Can
 }
 
 void Stamina::SendNotiStamina(std::int64_t intervalMs) {
+  if (!SettingStore::Data().staminaFull) return;
   const std::int64_t regen = DefaultRegenInterval();
   if (regen <= 0) return;
   const std::int64_t missing = static_cast<std::int64_t>(StaminaCapacity) - CurrentStaminaAmount - 1;

@@ -40,7 +40,7 @@ class Stamina {
   // Raised by every ApplyStamina with (amount, capacity).
   lv::Event<std::int32_t, std::int32_t> OnUpdate;
   // The one-time stamina notice (local notice 1002) is due after the seconds; it replaces a pending
-  // one. The local notices subscribe and honour the player's "staminaFull" setting.
+  // one. Raised only while the player's "staminaFull" setting is on; the local notices subscribe.
   lv::Event<std::int32_t> OnStaminaFullNoticeDue;
   // Stamina is full: a pending stamina notice is withdrawn.
   lv::Event<> OnStaminaFullNoticeCancelled;
@@ -62,7 +62,8 @@ class Stamina {
   void StartSimulateStaminaRegenBedBonus();
   void EndSimulateStaminaRegenBonus();
   void ResetCollectiveStaminaRegenBonus() { collectiveStaminaRegenBonus = 0; }
-  // Raises OnStaminaFullNoticeDue when full is at least a minute away.
+  // Raises OnStaminaFullNoticeDue when the "staminaFull" setting is on and full is at least a
+  // minute away.
   void SendNotiStamina(std::int64_t intervalMs);
 
   std::int32_t CollectiveStaminaRegenBonus() const { return collectiveStaminaRegenBonus; }

@@ -20,6 +20,7 @@
 #include "core/ui_alert_popup_data.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
+#include "data/player_asset_hooks.hpp"
 #include "data/player_state_hooks.hpp"
 #include "engine/application.hpp"
 #include "engine/prefab_registry.hpp"
@@ -95,6 +96,8 @@ class ClientWiringTest : public lv::test::EngineFixture {
     StartupSequence::SetPlayerLoader(nullptr);
     ClientPlayerLoadSteps::ResetForTests();
     SettingManager::ResetForTests();
+    PlayerAssetHooks::ResetForTests();
+    lv::engine::PrefabRegistry::ClearForTests();
     LocalSaveManager::ResetSettings();
   }
 
@@ -143,6 +146,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(UiFrameworkHooks::HasParticleReturner()) << "UiFrameworkHooks particle returner";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(std::string(ParticleFactory::ParticlePath) + VfxConst::LevelupVfxId))
       << "the effect templates";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/bgmSource")) << "PrefabRegistry sound sources";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/sfxSource")) << "PrefabRegistry sound sources";
+  EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
 
   // The platform services of the environment.
   const FirebasePlatform platform = FirebasePlatform::Installed();

@@ -18,6 +18,8 @@
 #include "app/setting_manager.hpp"
 #include "server/local_world.hpp"
 #include "app/startup_sequence.hpp"
+#include "content/addressable_helper.hpp"
+#include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
 #include "core/localization_hooks.hpp"
@@ -44,7 +46,9 @@
 #include "player/player_server.hpp"
 #include "player/social_services.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "services/content/content_system.hpp"
 #include "services/gameserver/server_api.hpp"
+#include "ui/sound/sound_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "../../apps/lumaville/world_environment.hpp"
@@ -131,8 +135,9 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     GameDatabase::ResetForTests();
     PlayerHub::ResetForTests();
     PlayerData::ResetForTests();
-    // The process ends: its save store is closed.
+    // The process ends: its save store is closed and its settings forgotten.
     LocalSaveManager::ResetForTests();
+    SettingManager::ResetForTests();
     MasterdataChecker::ResetForTests();
     NetworkService::ResetRequestHooksForTests();
     TimeUtils::ResetForTests();
@@ -214,7 +219,8 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
 
   // One line per step, in order (the clock before the master data), then the summary; no
   // credential in any of them.
-  const std::vector<std::string> starts = {"Remote configuration:", "Sign-in: new guest account", "Socket: connected",
+  EXPECT_TRUE(sequence->summary().firstRun) << "nothing was stored on this device";
+  const std::vector<std::string> starts = {"Content: no content system", "Settings: first run", "Remote configuration:", "Sign-in: new guest account", "Socket: connected",
                                            "Server time:", "Master data:", "Game database: 31 containers of 7 load groups",
                                            "Server configuration: synced", "Player: loaded", "Start-up complete: "};
   ASSERT_EQ(lines.size(), starts.size());
@@ -224,6 +230,30 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
     EXPECT_EQ(line.find(session.AuthToken), std::string::npos);
     EXPECT_EQ(line.find(session.RefreshToken), std::string::npos);
   }
+}
+
+TEST_F(StartupSequenceTest, WithTheWorldsContentTheColoursAndTheMixerAreReadyAfterTheStart) {
+  Start();
+  // The game's content from the world's host, as the client runs it.
+  lv::services::content::ContentSettings contentSettings;
+  contentSettings.remoteUrl = environment.contentUrl + "/";
+  lv::services::content::ContentSystem content(contentSettings, Loop());
+  lv::engine::Application::SetSystemMemorySizeOverride(4096);
+  ASSERT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
+  lv::engine::Application::SetSystemMemorySizeOverride(std::nullopt);
+
+  EXPECT_TRUE(sequence->summary().contentReady);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Content: catalog lumaville-content ready");
+  EXPECT_EQ(lines[1].rfind("Settings: first run, defaults; quality level 1, 60 fps, language 36", 0), 0u)
+      << "a small device runs Medium: " << lines[1];
+  EXPECT_TRUE(InGameColor::InGameColorConst::isInitailize()) << "the database's player tables awaited the colours";
+  EXPECT_NE(InGameColor::InGameColorConst::Active(), lv::engine::Color::clear());
+  ASSERT_NE(SoundManager::Instance()->mainMixer(), nullptr);
+  EXPECT_NEAR(*SoundManager::Instance()->mainMixer()->GetFloat("bgmVol"), -6.0206f, 1e-3f) << "the default volume";
+  Stop();
+  InGameColor::InGameColorConst::ResetForTests();
+  AddressableHelper::ResetForTests();
 }
 
 TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) {
@@ -237,6 +267,8 @@ TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) 
   ASSERT_TRUE(RunSequence()) << (lines.empty() ? "" : lines.back());
   EXPECT_TRUE(sequence->summary().playerLoaded);
   EXPECT_TRUE(Printed("Player: loaded"));
+  EXPECT_FALSE(sequence->summary().firstRun) << "the first run stored the settings";
+  EXPECT_TRUE(Printed("Settings: stored"));
   EXPECT_TRUE(PlayerData::IsInitialized);
   EXPECT_EQ(PlayerData::UserId, userId);
   EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "hello");

@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "data/player_asset_hooks.hpp"
 #include "local_data_fixture.hpp"
 #include "support/log_capture.hpp"
 
@@ -182,6 +184,42 @@ TEST_F(PlayerDataContainerTest, AMissingFileIsFalseAndKeepsEveryTable) {
     EXPECT_NE(container.GetOnsenDataByGender(Gender::male), nullptr);
     EXPECT_NE(container.GetColorPalettetDatasByItemType("Neon", ItemType::appearance), nullptr);
   }
+}
+
+}  // namespace
+}  // namespace Lumaville::test
+
+namespace Lumaville::test {
+namespace {
+
+// The tables await the in-game colours after the local files, and fail with them.
+TEST_F(PlayerDataContainerTest, TheColoursAreAwaitedAfterTheFilesAndTheirFailureFailsTheTables) {
+  struct ColourHooks {
+    ColourHooks() { PlayerAssetHooks::ResetForTests(); }
+    ~ColourHooks() { PlayerAssetHooks::ResetForTests(); }
+  } hooks;
+  Container container;
+  ASSERT_TRUE(Run(container.InitAsync())) << "without a loader nothing is loaded and the tables load";
+
+  static int calls = 0;
+  static bool palettesSeen = false;
+  static const Container* seen = nullptr;
+  calls = 0;
+  seen = &container;
+  PlayerAssetHooks::SetInGameColorLoader([]() -> lv::engine::Task<void> {
+    ++calls;
+    palettesSeen = seen->GetColorPalettetDatasByItemType("Neon", ItemType::appearance) != nullptr;
+    co_return;
+  });
+  ASSERT_TRUE(Run(container.InitAsync()));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(palettesSeen) << "the files are read first";
+
+  PlayerAssetHooks::SetInGameColorLoader([]() -> lv::engine::Task<void> {
+    throw std::runtime_error("the colour asset does not load");
+    co_return;
+  });
+  EXPECT_THROW(Run(container.InitAsync()), std::runtime_error) << "the colours' failure reaches the database";
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/time_utils.hpp"
+#include "player/setting_store.hpp"
 #include "player/stamina.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville {
@@ -26,9 +29,12 @@ class StaminaTest : public lv::test::EngineFixture {
     SceneNavigator::ResetForTests();
     TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(now_);
+    // The full notice follows the player's settings, which live in the local save store.
+    saveStore_.emplace(dataDir.Path());
   }
   void TearDown() override {
     stamina_.reset();
+    saveStore_.reset();
     SceneNavigator::ResetForTests();
     TimeUtils::ResetForTests();
     EngineFixture::TearDown();
@@ -56,6 +62,7 @@ class StaminaTest : public lv::test::EngineFixture {
   Stamina::Intervals intervals_;
   std::shared_ptr<RecordedNotices> notices_ = std::make_shared<RecordedNotices>();
   std::unique_ptr<Stamina> stamina_;
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore_;
   std::vector<std::int32_t> updates_;
 };
 
@@ -164,6 +171,19 @@ TEST_F(StaminaTest, NoNoticeWhenFullIsUnderAMinuteAway) {
   EXPECT_TRUE(notices_->scheduled.empty());
   stamina.SendNotiStamina(60000);
   EXPECT_EQ(notices_->scheduled, std::vector<std::int32_t>{60});
+}
+
+TEST_F(StaminaTest, TheFullNoticeFollowsTheStaminaFullSetting) {
+  Stamina& stamina = Make({lv::TimeSpan::FromMinutes(5), {}, {}, {}});
+  SettingStore::Data().staminaFull = false;
+  stamina.Init(Info(10, 50, now_));
+  EXPECT_TRUE(notices_->scheduled.empty()) << "the player switched the stamina notice off";
+  stamina.SendNotiStamina(60000);
+  EXPECT_TRUE(notices_->scheduled.empty());
+
+  SettingStore::Data().staminaFull = true;
+  stamina.SendNotiStamina(60000);
+  EXPECT_EQ(notices_->scheduled, std::vector<std::int32_t>{60 + 5 * 60 * 39});
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ TEST_F(ContentSystemTest, LoadsEachKindOfAssetAndDownloadsWhatIsMissing) {
   EXPECT_NE(text.Result()->text().find("Sawasdee"), std::string::npos);
   EXPECT_EQ(text.Result()->name(), "Greeting");
   ASSERT_NE(data.Result(), nullptr) << data.ErrorText();
-  EXPECT_EQ(data.Result()->Datas().size(), 3u);
+  EXPECT_TRUE(data.Result()->value().at("InGameColorData").is_object()) << "the colour record";
   ASSERT_NE(atlas.Result(), nullptr) << atlas.ErrorText();
   EXPECT_GE(atlas.Result()->spriteCount(), 12);
   EXPECT_NE(atlas.Result()->GetSprite("icon_gender_male"), nullptr);

@@ -84,6 +84,69 @@ EFFECT_TEMPLATES = ["Graphic/vfx/vfx_prefabs/" + name for name in [
     "001_bomb_01", "001_bomb_02", "002_charge_01", "003_firefly_01", "004_move_cursor", "004_move_finish",
     "006_light_tail", "007_emeraldl_tail", "009_level_up", "010_warp01", "011_sakura", "012_steam",
     "086_play_song", "43_tap_screen_overUI", "UpdateCurrency"]] + ["Prefabs/Particles/UIClick"]
+def clip(address, seconds):
+    return {"address": address, "type": "AudioClip", "length": seconds, "channels": 2, "frequency": 44100}
+
+
+def mixer(address, parameters, groups):
+    return {"address": address, "type": "AudioMixer", "parameters": parameters, "groups": groups}
+
+
+# The music: the towns and the onsen by map and zone, the title, the party, board and arcade games.
+MUSIC = [("title", 96), ("map_town01", 120), ("map_town02", 110), ("map_onsen01", 100), ("zone_town01", 118),
+         ("zone_town_event", 90), ("KKR_Lobby_BGM", 75), ("KKR_Playing_BGM", 80), ("ubutu_lobby", 70),
+         ("ubutu_gameplay", 85), ("SpyBGM", 95), ("Playtime-Loop", 60), ("funny-plays", 64)]
+
+# Every clip the sound-effect table names (SfxData), once each, with its length in seconds.
+EFFECTS = [(n, 0.4 + (i % 7) * 0.2) for i, n in enumerate([
+    "confirm", "cancel", "openMenu", "menuTab", "deleteItem", "click2walk", "camera", "fishing", "flipAvatarUi",
+    "levelUp", "notification", "reward", "rotateItem", "selectItem", "tabSlide", "buySuccess", "sellSuccess",
+    "placeItem", "success", "fail", "crafting", "wheelTick", "cardShuffle", "kindTouch", "foundItem", "lightOff",
+    "lightOn", "repairGenerator", "revived", "searching", "babyGhostSpawn", "doorKnock_v3", "swordSlash", "gunfire",
+    "useConsumableItem", "useMysticItem", "code_success", "code_fail", "voting", "VoteOut", "Pop", "Positive_9",
+    "Negative_9", "Negative_6", "Positive_5", "GoodNoti", "Countdown", "CountdownTick", "CountdownFinish", "Shoot",
+    "DuckHIt", "BalloonHit", "MetalHit", "Explosion", "SlideOpen", "BrokenStick", "StepOnWater", "CardFlip",
+    "transform_smoke", "partygame_alert_01", "partygame_alert_02", "partygame_endround", "partygame_hitbush",
+    "partygame_lightning", "partygame_revive", "partygame_scan", "partygame_scream", "bellring"])]
+
+# The named colours of the game, as HTML colour codes, group by group in the record's order.
+IN_GAME_COLORS = {
+    "uiColor": {
+        "Active": "#84FF6E", "InActive": "#8A8A8A", "Block": "#4A4A4A", "GachaBoy1FB": "#BFE3FF",
+        "GachaBoy2B": "#9CCBFF", "GachaBoy2F": "#7DB6F5", "GachaGirl1FB": "#FFD1E8", "GachaGirl2B": "#FFB3D6",
+        "GachaGirl2F": "#F59AC4", "ScratchCardBingo": "#FFE066", "QuestFloatLabelBgMain": "#FFB23F",
+        "QuestFloatLabelBgSide": "#5FB8FF", "QuestFloatLabelBgComplete": "#6EDB6E", "DialogLabelQuest": "#FFC94D",
+        "DialogLabelOtherFeature": "#7EC8FF", "DialogLabelSpecial": "#D59BFF", "DialogLabelExchangeShop": "#FF9E6E",
+        "DialogLabelSendGift": "#FF7FA8", "DialogMessageNpcTalk": "#FFFFFF", "DialogMessagePlayerTalk": "#FFF4D6",
+        "OverlayUI": "#000000B4", "LogVisitText": "#3A9BDC", "LogComplimentText": "#E0559A",
+        "StargazingUIColor": "#FFF27A"},
+    "chatColor": {
+        "GameMaster": "#FF4D4D", "CustomerService": "#FF9F1C", "System": "#FFE14D", "Zone": "#FFFFFF",
+        "World": "#7FDBFF", "Club": "#9BE564", "Direct": "#F78FFF", "Self": "#C8F7C5", "Other": "#E8E8E8"},
+    "bubbleChatColor": {
+        "GameMaster": "#FFD6D6", "CustomerService": "#FFE9C7", "Npc": "#FFF8E1", "Self": "#E3FCE0",
+        "Other": "#FFFFFF"},
+    "nameColor": {
+        "GameMaster": "#FF4D4D", "CustomerService": "#FF9F1C", "Npc": "#FFE14D", "Self": "#84FF6E",
+        "Other": "#FFFFFF"},
+    "levelColor": {"Colors": ["#B0B0B0", "#8BD17C", "#5FB8FF", "#B38BFF", "#FFB23F", "#FF6E6E"]},
+}
+
+# The profile screen's skins and header colours (first entry: the one a profile without a choice gets).
+PROFILE_SKINS = [
+    {"id": "skin_default", "infoFrame": "#FFFFFF", "selectionFrame": "#84FF6E", "introductionBg": "#F4F4F4",
+     "buttonBg": "#5FB8FF", "clubBarBg": "#E8F4FF", "barBg": "#DADADA"},
+    {"id": "skin_sakura", "infoFrame": "#FFE4EF", "selectionFrame": "#FF7FA8", "introductionBg": "#FFF2F7",
+     "buttonBg": "#F59AC4", "clubBarBg": "#FFE9F2", "barBg": "#F7C6D9"},
+    {"id": "skin_night", "infoFrame": "#2B2F48", "selectionFrame": "#FFF27A", "introductionBg": "#373C5C",
+     "buttonBg": "#5A61A8", "clubBarBg": "#42476B", "barBg": "#1E2136"},
+]
+PROFILE_COLORS = [
+    {"id": "color_default", "color01": "#5FB8FF", "color02": "#3A9BDC", "fontColor": "#FFFFFF"},
+    {"id": "color_sunset", "color01": "#FFB23F", "color02": "#FF6E6E", "fontColor": "#2B2B2B"},
+    {"id": "color_forest", "color01": "#6EDB6E", "color02": "#2E8B57", "fontColor": "#FFFFFF"},
+]
+
 
 CURRENCIES = ["icon_cur_currency%02d" % i for i in range(1, 10)]
 GENDERS = ["icon_gender_all", "icon_gender_male", "icon_gender_female"]
@@ -92,8 +155,9 @@ ASSETS = {
     "g_Data": [
         text(R + "Data/Sample/Greeting.json", {"greeting": "Sawasdee", "from": "Lumaville"}),
         text(R + "Data/Item/Category/RoomEditorUIData.json", {"3": [30, 31, 32], "4": [37, 39]}),
-        data("InGameColor", [{"name": "Active", "code": "#84FF6E"}, {"name": "Inactive", "code": "#8A8A8A"},
-                             {"name": "Warning", "code": "#FF395A"}]),
+        {"address": "InGameColor", "type": "DataAsset", "value": {"InGameColorData": IN_GAME_COLORS}},
+        text("ProfileSkinColorData", PROFILE_SKINS),
+        text("ProfileColor", PROFILE_COLORS),
         data(R + "Data/Item/ItemCategoryData.asset",
              [{"categoryId": "cht", "category": 2, "type": 2, "subtype": 13},
               {"categoryId": "csh", "category": 2, "type": 2, "subtype": 14},
@@ -113,10 +177,12 @@ ASSETS = {
     "g_Scene": [scene("StartGame", "StartGame"), scene("MainGame", "MainGame"),
                 scene("SceneNavigator/Minigame.scene", "Minigame")],
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
+                  prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
+                  mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),
                   prefab(R + "Prefabs/SceneNavigator/Canvas.prefab", "Prefabs/SceneNavigator/Canvas"),
                   text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12})],
-    "g_Audio": [text(R + "Audio/bgm_town.json", {"clip": "bgm_town", "seconds": 94}),
-                text(R + "Audio/sfx_confirm.json", {"clip": "confirm", "seconds": 1})],
+    "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, seconds) for name, seconds in MUSIC] +
+               [clip(R + "Audio/sfx/%s.mp3" % name, seconds) for name, seconds in EFFECTS],
     "g_BuildModel": [prefab(R + "Furniture/Model/fid00001__.prefab", "Furniture/Model/fid00001__"),
                      prefab(R + "Furniture/Model/fit00001__.prefab", "Furniture/Model/fit00001__")],
     "g_BuildTexture": [loose(R + "Furniture/Texture/fiw00001__.png"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/base64.hpp"
+#include "engine/audio.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -111,6 +112,13 @@ std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(std::string_view name) cons
   }
   return nullptr;
 }
+
+AudioClipAsset::AudioClipAsset(std::string address, std::string name, std::shared_ptr<lv::engine::AudioClip> clip)
+    : Asset(kType, std::move(address), std::move(name)), clip_(std::move(clip)) {}
+
+AudioMixerAsset::AudioMixerAsset(std::string address, std::string name,
+                                 std::shared_ptr<lv::engine::AudioMixer> mixer)
+    : Asset(kType, std::move(address), std::move(name)), mixer_(std::move(mixer)) {}
 
 PrefabAsset::PrefabAsset(std::string address, std::string name, std::string prefabAddress)
     : Asset(kType, std::move(address), std::move(name)), prefabAddress_(std::move(prefabAddress)) {}
@@ -227,6 +235,39 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
       case AssetType::Prefab:
         return std::make_shared<const PrefabAsset>(address, StringMember(o, "name", AssetNameOf(address)),
                                                    StringMember(o, "prefab", address));
+      case AssetType::AudioClip: {
+        std::string clipName = StringMember(o, "name", AssetNameOf(address));
+        const float length = NumberMember(o, "length", 0);
+        if (!(length >= 0)) throw FieldError("the clip has a negative length");
+        const float channels = NumberMember(o, "channels", 2);
+        const float frequency = NumberMember(o, "frequency", 44100);
+        if (!(channels >= 1 && channels <= 8) || !(frequency >= 1 && frequency <= 384000)) {
+          throw FieldError("the clip's channels or frequency are out of range");
+        }
+        auto clip = lv::engine::AudioClip::Create(clipName, length, static_cast<int>(channels),
+                                                  static_cast<int>(frequency));
+        return std::make_shared<const AudioClipAsset>(address, std::move(clipName), std::move(clip));
+      }
+      case AssetType::AudioMixer: {
+        std::string mixerName = StringMember(o, "name", AssetNameOf(address));
+        std::map<std::string, float> parameters;
+        if (const boost::json::value* list = Member(o, "parameters")) {
+          if (!list->is_object()) throw FieldError("\"parameters\" is not an object");
+          for (const auto& entry : list->as_object()) {
+            parameters[std::string(entry.key())] = NumberMember(list->as_object(), entry.key(), 0);
+          }
+        }
+        std::vector<std::string> groups;
+        if (const boost::json::value* list = Member(o, "groups")) {
+          if (!list->is_array()) throw FieldError("\"groups\" is not an array");
+          for (const boost::json::value& g : list->as_array()) {
+            if (!g.is_string()) throw FieldError("a group is not a text");
+            groups.emplace_back(g.as_string());
+          }
+        }
+        auto mixer = lv::engine::AudioMixer::Create(mixerName, std::move(parameters), std::move(groups));
+        return std::make_shared<const AudioMixerAsset>(address, std::move(mixerName), std::move(mixer));
+      }
       case AssetType::Scene:
         throw ContentException("A scene is loaded as a scene, not as an asset: " + address);
       case AssetType::Any:

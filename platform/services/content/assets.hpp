@@ -1,7 +1,8 @@
 #pragma once
 // The assets a bundle holds, as the content service hands them out: texts, data documents with a
-// "Datas" array, sprites, sprite atlases and prefabs (templates built by a factory of the engine's
-// PrefabRegistry). Loaded assets are immutable and shared; a Bundle is the parsed file.
+// "Datas" array, sprites, sprite atlases, prefabs (templates built by a factory of the engine's
+// PrefabRegistry), sound clips and audio mixers. Loaded assets are immutable and shared (a mixer's
+// exposed parameters excepted: the game sets them); a Bundle is the parsed file.
 #include <boost/json.hpp>
 #include <cstdint>
 #include <map>
@@ -15,8 +16,10 @@
 #include "services/content/content_types.hpp"
 
 namespace lv::engine {
+class AudioClip;
+class AudioMixer;
 class GameObject;
-}
+}  // namespace lv::engine
 
 namespace lv::services::content {
 
@@ -120,12 +123,37 @@ class PrefabAsset final : public Asset {
   mutable bool built_ = false;
 };
 
+// A sound clip: the engine's clip record (the headless engine keeps its length and format only).
+class AudioClipAsset final : public Asset {
+ public:
+  static constexpr AssetType kType = AssetType::AudioClip;
+  AudioClipAsset(std::string address, std::string name, std::shared_ptr<lv::engine::AudioClip> clip);
+  // The same clip for every holder of this asset, so a clip compares equal to itself.
+  const std::shared_ptr<lv::engine::AudioClip>& clip() const { return clip_; }
+
+ private:
+  std::shared_ptr<lv::engine::AudioClip> clip_;
+};
+
+// An audio mixer with its groups and its exposed parameters.
+class AudioMixerAsset final : public Asset {
+ public:
+  static constexpr AssetType kType = AssetType::AudioMixer;
+  AudioMixerAsset(std::string address, std::string name, std::shared_ptr<lv::engine::AudioMixer> mixer);
+  const std::shared_ptr<lv::engine::AudioMixer>& mixer() const { return mixer_; }
+
+ private:
+  std::shared_ptr<lv::engine::AudioMixer> mixer_;
+};
+
 // One bundle file: a JSON object {"bundle": name, "assets": [records]}. Each record has "address"
 // and "type" and, by type: TextAsset "text" (or "json", any value kept as its text); DataAsset
 // "value" (an object with "Datas"); Sprite "name", "x", "y", "width", "height", "pixelsPerUnit",
 // "pixels" (base64); SpriteAtlas "sprites" (sprite records); Prefab "prefab" (the factory's
 // address, default the address); Scene "scene" (the registered scene's name, default the address
-// without its ".scene" extension).
+// without its ".scene" extension); AudioClip "length" (seconds), "channels" (2), "frequency"
+// (44100); AudioMixer "parameters" (exposed name -> default value in dB) and "groups" (paths such
+// as "Master/BGM").
 class Bundle {
  public:
   // Throws ContentException for text that is not such a bundle.

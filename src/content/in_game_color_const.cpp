@@ -1,0 +1,136 @@
+#include "content/in_game_color_const.hpp"
+
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "content/pin_asset.hpp"
+#include "core/color_utils.hpp"
+#include "services/content/assets.hpp"
+
+namespace Lumaville::InGameColor {
+
+namespace {
+
+using lv::services::content::DataAsset;
+using lv::services::content::TextAsset;
+namespace Addressable = ::Lumaville::Orvenic::Hollowmere::Addressable;
+
+struct ColorState {
+  bool isInitailize = false;
+  ::Lumaville::InGameColor::InGameColorData data;
+  std::map<DetailImageType, lv::engine::Color> bgColorByDetaileType;
+  lv::OrderedMap<std::string, ProfileSkinColorData> profileSkinColorDatas;
+  lv::OrderedMap<std::string, ProfileColor> profileColors;
+};
+
+ColorState& State() {
+  static ColorState state;
+  return state;
+}
+
+[[noreturn]] void Fail(const std::string& reason) { throw std::runtime_error("InGameColorConst: " + reason); }
+
+// Adds the records by id in order; a repeated id fails at that record (those before stay).
+template <class Record>
+void AddById(lv::OrderedMap<std::string, Record>& table, std::vector<Record> records, std::string_view address) {
+  for (Record& record : records) {
+    const std::string id = record.id;
+    if (!table.TryAdd(id, std::move(record))) Fail(std::string(address) + " holds the id \"" + id + "\" twice");
+  }
+}
+
+lv::engine::Task<std::string> LoadText(std::string address) {
+  auto pin = Addressable::PinAsset<TextAsset>::LoadAssetAsync(address);
+  std::shared_ptr<const TextAsset> asset = co_await pin.GetResultOrDefaultAsync();
+  pin.Dispose();
+  if (!asset) Fail("the table " + address + " does not load");
+  co_return asset->text();
+}
+
+}  // namespace
+
+lv::engine::Task<void> InGameColorConst::LoadData() {
+  if (State().isInitailize) co_return;
+
+  auto pin = Addressable::PinAsset<DataAsset>::LoadAssetAsync(std::string(InGameColorAddress));
+  std::shared_ptr<const DataAsset> asset = co_await pin.GetResultOrDefaultAsync();
+  pin.Dispose();
+  if (!asset) Fail("the colour asset " + std::string(InGameColorAddress) + " does not load");
+  auto member = asset->value().find("InGameColorData");
+  if (member == asset->value().end()) Fail("the colour asset has no InGameColorData");
+  State().data = lv::json::Read<::Lumaville::InGameColor::InGameColorData>(member->value());
+
+  co_await InitProfileColorData();
+
+  const UIColor& ui = State().data.uiColor;
+  State().bgColorByDetaileType = {
+      {DetailImageType::gachaHairBoyB1, ui.GachaBoy1FB},  {DetailImageType::gachaHairBoyF1, ui.GachaBoy1FB},
+      {DetailImageType::gachaHairBoyB2, ui.GachaBoy2B},   {DetailImageType::gachaHairBoyF2, ui.GachaBoy2F},
+      {DetailImageType::gachaHairGirlB1, ui.GachaGirl1FB}, {DetailImageType::gachaHairGirlF1, ui.GachaGirl1FB},
+      {DetailImageType::gachaHairGirlB2, ui.GachaGirl2B}, {DetailImageType::gachaHairGirlF2, ui.GachaGirl2F},
+  };
+  State().isInitailize = true;
+}
+
+lv::engine::Task<void> InGameColorConst::InitProfileColorData() {
+  const std::string skins = co_await LoadText(std::string(ProfileSkinColorAddress));
+  // Each table starts afresh, so that a load again after a failure does not meet its own ids.
+  State().profileSkinColorDatas = {};
+  AddById(State().profileSkinColorDatas, lv::json::Parse<std::vector<ProfileSkinColorData>>(skins),
+          ProfileSkinColorAddress);
+  const std::string colors = co_await LoadText(std::string(ProfileColorAddress));
+  State().profileColors = {};
+  AddById(State().profileColors, lv::json::Parse<std::vector<ProfileColor>>(colors), ProfileColorAddress);
+}
+
+bool InGameColorConst::isInitailize() { return State().isInitailize; }
+
+lv::engine::Color InGameColorConst::GetBgColorByDetailType(DetailImageType detailImageType) {
+  const auto& map = State().bgColorByDetaileType;
+  auto it = map.find(detailImageType);
+  return it == map.end() ? EmptyColor : it->second;
+}
+
+const ::Lumaville::InGameColor::InGameColorData& InGameColorConst::InGameColorData() { return State().data; }
+void InGameColorConst::SetInGameColorData(::Lumaville::InGameColor::InGameColorData data) {
+  State().data = std::move(data);
+}
+const lv::OrderedMap<std::string, ProfileSkinColorData>& InGameColorConst::ProfileSkinColorDatas() {
+  return State().profileSkinColorDatas;
+}
+const lv::OrderedMap<std::string, ProfileColor>& InGameColorConst::ProfileColors() { return State().profileColors; }
+
+lv::engine::Color InGameColorConst::Active() { return State().data.uiColor.Active; }
+lv::engine::Color InGameColorConst::InActive() { return State().data.uiColor.InActive; }
+lv::engine::Color InGameColorConst::DialogLabelQuest() { return State().data.uiColor.DialogLabelQuest; }
+lv::engine::Color InGameColorConst::DialogLabelOtherFeature() { return State().data.uiColor.DialogLabelOtherFeature; }
+lv::engine::Color InGameColorConst::DialogLabelSpecial() { return State().data.uiColor.DialogLabelSpecial; }
+lv::engine::Color InGameColorConst::DialogLabelExchangeShop() { return State().data.uiColor.DialogLabelExchangeShop; }
+lv::engine::Color InGameColorConst::DialogLabelSendGift() { return State().data.uiColor.DialogLabelSendGift; }
+lv::engine::Color InGameColorConst::DialogMessageNpcTalk() { return State().data.uiColor.DialogMessageNpcTalk; }
+lv::engine::Color InGameColorConst::DialogMessagePlayerTalk() { return State().data.uiColor.DialogMessagePlayerTalk; }
+lv::engine::Color InGameColorConst::QuestLabelMain() { return State().data.uiColor.QuestFloatLabelBgMain; }
+lv::engine::Color InGameColorConst::QuestLabelSide() { return State().data.uiColor.QuestFloatLabelBgSide; }
+lv::engine::Color InGameColorConst::QuestLabelComplete() { return State().data.uiColor.QuestFloatLabelBgComplete; }
+lv::engine::Color InGameColorConst::GmName() { return State().data.nameColor.GameMaster; }
+lv::engine::Color InGameColorConst::CsName() { return State().data.nameColor.CustomerService; }
+lv::engine::Color InGameColorConst::OtherName() { return State().data.nameColor.Other; }
+lv::engine::Color InGameColorConst::NpcName() { return State().data.nameColor.Npc; }
+lv::engine::Color InGameColorConst::SelfName() { return State().data.nameColor.Self; }
+lv::engine::Color InGameColorConst::GmChat() { return State().data.chatColor.GameMaster; }
+lv::engine::Color InGameColorConst::CsChat() { return State().data.chatColor.CustomerService; }
+lv::engine::Color InGameColorConst::SystemChat() { return State().data.chatColor.System; }
+lv::engine::Color InGameColorConst::ZoneChat() { return State().data.chatColor.Zone; }
+lv::engine::Color InGameColorConst::WorldChat() { return State().data.chatColor.World; }
+lv::engine::Color InGameColorConst::ClubChat() { return State().data.chatColor.Club; }
+lv::engine::Color InGameColorConst::DirectChat() { return State().data.chatColor.Direct; }
+lv::engine::Color InGameColorConst::SelfChat() { return State().data.chatColor.Self; }
+lv::engine::Color InGameColorConst::OtherChat() { return State().data.chatColor.Other; }
+
+void InGameColorConst::ResetForTests() { State() = ColorState{}; }
+
+lv::engine::Color ColorConstExtension::ToColor(std::string_view colorCode) { return ColorUtils::GetRGBColor(colorCode); }
+
+}  // namespace Lumaville::InGameColor

@@ -1,0 +1,26 @@
+#pragma once
+// What the player tables of the game database await from the content above data: the in-game
+// colours (loaded from content once, before any screen reads a colour). The composition root
+// installs the loader at start-up on the main thread.
+#include <functional>
+
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+class PlayerAssetHooks {
+ public:
+  // Loads the colours; its failure fails the task. Main thread.
+  using Loader = std::function<lv::engine::Task<void>()>;
+
+  // An empty function restores the default: nothing is loaded and the task completes at once.
+  static void SetInGameColorLoader(Loader loader);
+  static bool HasInGameColorLoader();
+
+  // What the player tables await.
+  static lv::engine::Task<void> LoadInGameColors();
+
+  static void ResetForTests();
+};
+
+}  // namespace Lumaville

@@ -34,6 +34,8 @@
 #include "player/player_social.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/base_hold_button.hpp"
+#include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
 
@@ -56,6 +58,9 @@ std::string NpcSkinName(std::string_view npcId) {
   return npcs.GetNpcNameBySkin(npcs.GetcharacterSkinId(npcId));
 }
 
+// Whether the bag holds items the player has not seen yet.
+bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty(); }
+
 }  // namespace
 
 // Each line fills the slot named in its comment; docs/architecture.md keeps the same list.
@@ -68,6 +73,7 @@ void WireClient(const ClientEnvironment& env) {
   SceneNavigator::SetGameRestarter(&GameDatabaseAppHooks::RestartAtSplash);  // SceneNavigator restarter
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
+  HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
 
   // The platform services of the sign-in and the reports.
   FirebasePlatform platform;
@@ -106,9 +112,12 @@ void WireClient(const ClientEnvironment& env) {
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // StartupSequence player loader
+  NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
 }
 
 void UnwireClient() {
+  HoldButtonBehaviour::ResetForTests();
+  NotiPoint::ResetForTests();
   NakamaService& nakama = NetworkService::nakamaService();
   nakama.ResetSession();
   NetworkService::SetSession(std::nullopt);

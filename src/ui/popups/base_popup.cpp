@@ -35,6 +35,20 @@ void BasePopup::SetButton(lv::engine::ui::Button* button, std::function<void()> 
   });
 }
 
+lv::engine::RectTransform* PopupParts::PopupRoot(const std::string& name, lv::engine::Transform* parent,
+                                                 lv::engine::Ref<lv::engine::GameObject>& popupObject,
+                                                 lv::engine::Vector2 panelSize) {
+  lv::engine::RectTransform* root = Fill(name, parent);
+  popupObject = root->gameObject();
+  return Rect("Panel", root, panelSize);
+}
+
+void PopupParts::SetVisible(lv::engine::Component* widget, bool visible) {
+  if (!widget) return;
+  lv::engine::GameObject* go = widget->gameObject();
+  if (go->activeSelf() != visible) go->SetActive(visible);
+}
+
 lv::engine::RectTransform* PopupParts::Rect(const std::string& name, lv::engine::Transform* parent,
                                             lv::engine::Vector2 size) {
   auto* rect = lv::engine::GameObject::Create(name, parent)->AddComponent<lv::engine::RectTransform>();

@@ -42,6 +42,12 @@ class BasePopup {
 
 // The widgets of the popups' templates: rectangles anchored in their parent.
 struct PopupParts {
+  // The popup's object, filling the parent, kept in popupObject; returns its centred panel.
+  static lv::engine::RectTransform* PopupRoot(const std::string& name, lv::engine::Transform* parent,
+                                              lv::engine::Ref<lv::engine::GameObject>& popupObject,
+                                              lv::engine::Vector2 panelSize);
+  // Activates or deactivates the widget's object, only when its state differs.
+  static void SetVisible(lv::engine::Component* widget, bool visible);
   // A rectangle of the given size centred in the parent.
   static lv::engine::RectTransform* Rect(const std::string& name, lv::engine::Transform* parent,
                                          lv::engine::Vector2 size = {0, 0});

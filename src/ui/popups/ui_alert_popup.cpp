@@ -24,12 +24,6 @@ UIAlertPopup*& Presenter() {
   return presenter;
 }
 
-void SetVisible(lv::engine::Component* widget, bool visible) {
-  if (!widget) return;
-  lv::engine::GameObject* go = widget->gameObject();
-  if (go->activeSelf() != visible) go->SetActive(visible);
-}
-
 void PlayChoiceSound(SfxEnum sfx) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
@@ -55,9 +49,8 @@ Vector2 UIAlertPopup::PanelSize(UIAlertPopupData::ePanelSize size) {
 }
 
 void UIAlertPopup::Build(lv::engine::Transform* parent) {
-  lv::engine::RectTransform* root = PopupParts::Fill("AlertPopup", parent);
-  popupObject = root->gameObject();
-  lv::engine::RectTransform* panel = PopupParts::Rect("Panel", root, PanelSize(UIAlertPopupData::ePanelSize::Small));
+  lv::engine::RectTransform* panel =
+      PopupParts::PopupRoot("AlertPopup", parent, popupObject, PanelSize(UIAlertPopupData::ePanelSize::Small));
   panel->gameObject()->AddComponent<lv::engine::ui::Image>();
   rectPopup = panel;
   title = PopupParts::Label("Title", panel, {600, 70});
@@ -164,9 +157,9 @@ void UIAlertPopup::Present(const UIAlertPopupData* shown) {
   SetText(message.Get(), data.message);
   SetText(confirmText.Get(), data.confirm);
   SetText(cancelText.Get(), data.cancel);
-  SetVisible(confirmButton.Get(), !data.confirm.empty() || data.OnConfirm != nullptr);
-  SetVisible(cancelButton.Get(), !data.cancel.empty() || data.OnCancel != nullptr);
-  SetVisible(closeButton.Get(), data.canClose);
+  PopupParts::SetVisible(confirmButton.Get(), !data.confirm.empty() || data.OnConfirm != nullptr);
+  PopupParts::SetVisible(cancelButton.Get(), !data.cancel.empty() || data.OnCancel != nullptr);
+  PopupParts::SetVisible(closeButton.Get(), data.canClose);
   SizePanel(data);
   if (toolTipButton) toolTipButton->SetTooltipType(data.tooltipType);
   SetPriceLine(data);

@@ -31,9 +31,7 @@ UiToolTipPopup::~UiToolTipPopup() {
 }
 
 void UiToolTipPopup::Build(lv::engine::Transform* parent) {
-  lv::engine::RectTransform* root = PopupParts::Fill("ToolTipPopup", parent);
-  popupObject = root->gameObject();
-  lv::engine::RectTransform* panel = PopupParts::Rect("Panel", root, {900, 640});
+  lv::engine::RectTransform* panel = PopupParts::PopupRoot("ToolTipPopup", parent, popupObject, {900, 640});
   scrollRect = PopupParts::Rect("Scroll", panel, {820, 520});
   scrollRect->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
   message = PopupParts::Label("Message", scrollRect.Get(), {820, 520});

@@ -16,12 +16,6 @@ namespace Lumaville {
 
 namespace {
 
-void SetVisible(lv::engine::Component* widget, bool visible) {
-  if (!widget) return;
-  lv::engine::GameObject* go = widget->gameObject();
-  if (go->activeSelf() != visible) go->SetActive(visible);
-}
-
 lv::engine::ui::InputField* Field(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 size) {
   lv::engine::ui::Image* box = PopupParts::Picture(name, parent, size);
   auto* field = box->gameObject()->AddComponent<lv::engine::ui::InputField>();
@@ -42,9 +36,7 @@ bool ParseInt32(const std::string& text, std::int32_t& value) {
 // ---- UISlideValuePopup
 
 void UISlideValuePopup::Build(lv::engine::Transform* parent) {
-  lv::engine::RectTransform* root = PopupParts::Fill("SlideValuePopup", parent);
-  popupObject = root->gameObject();
-  lv::engine::RectTransform* panel = PopupParts::Rect("Panel", root, {800, 620});
+  lv::engine::RectTransform* panel = PopupParts::PopupRoot("SlideValuePopup", parent, popupObject, {800, 620});
   title = PopupParts::Label("Title", panel);
   message = PopupParts::Label("Message", panel);
   headText = PopupParts::Label("HeadText", panel);
@@ -101,9 +93,9 @@ void UISlideValuePopup::SetData(UISlideValuePopupData data) {
   if (amountInputText) amountInputText->SetTextWithoutNotify(std::to_string(StartValue));
   if (amountInputText && amountInputText->gameObject()->activeSelf() && amountItemInputSlide) {
     const bool several = amountItemInputSlide->minValue() < static_cast<float>(data.maxValue);
-    SetVisible(amountItemInputSlide.Get(), several);
-    SetVisible(addButton.Get(), several);
-    SetVisible(removeButton.Get(), several);
+    PopupParts::SetVisible(amountItemInputSlide.Get(), several);
+    PopupParts::SetVisible(addButton.Get(), several);
+    PopupParts::SetVisible(removeButton.Get(), several);
   }
   if (headText) headText->SetText(data.headText);
   if (productText) productText->SetText(data.buySellText);
@@ -163,10 +155,10 @@ void UISlideValuePopup::SetRentTimeText(std::int32_t amount) {
 void UISlideValuePopup::SetCurrency(const std::string& currencyId) {
   if (!curIconImage) return;
   if (currencyId.empty()) {
-    SetVisible(curIconImage.Get(), false);
+    PopupParts::SetVisible(curIconImage.Get(), false);
     return;
   }
-  SetVisible(curIconImage.Get(), true);
+  PopupParts::SetVisible(curIconImage.Get(), true);
   curIconImage->SetSprite(PopupParts::CurrencyIconName(currencyId));
   lv::engine::Color color{0, 0, 0, 1};
   if (currencyId == "currency01") color = ColorUtils::GetRGBColor(MintTextColor);
@@ -194,9 +186,7 @@ void UISlideValuePopup::OnClose() {
 // ---- UIInputFieldPopup
 
 void UIInputFieldPopup::Build(lv::engine::Transform* parent) {
-  lv::engine::RectTransform* root = PopupParts::Fill("InputFieldPopup", parent);
-  popupObject = root->gameObject();
-  lv::engine::RectTransform* panel = PopupParts::Rect("Panel", root, {800, 500});
+  lv::engine::RectTransform* panel = PopupParts::PopupRoot("InputFieldPopup", parent, popupObject, {800, 500});
   title = PopupParts::Label("Title", panel);
   message = PopupParts::Label("Message", panel);
   inputField = Field("InputField", panel, {600, 70});

@@ -40,6 +40,14 @@ class BasePopup {
   static void SetButton(lv::engine::ui::Button* button, std::function<void()> onClick);
 };
 
+// The one instance of a popup kind that the canvas presents through (set when it is initialised,
+// cleared when it goes), or null.
+template <class T>
+T*& CanvasInstance() {
+  static T* instance = nullptr;
+  return instance;
+}
+
 // The widgets of the popups' templates: rectangles anchored in their parent.
 struct PopupParts {
   // The popup's object, filling the parent, kept in popupObject; returns its centred panel.

@@ -17,10 +17,7 @@ namespace Lumaville {
 
 namespace {
 
-NotificationPopupController*& Presenter() {
-  static NotificationPopupController* presenter = nullptr;
-  return presenter;
-}
+NotificationPopupController*& Presenter() { return CanvasInstance<NotificationPopupController>(); }
 
 // The widget of that name below the toast: a pooled copy's references still name the template's
 // widgets, so each toast finds its own.

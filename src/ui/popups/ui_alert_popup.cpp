@@ -19,10 +19,7 @@ namespace {
 using lv::engine::Vector2;
 
 // The one widget that presents the alert state (the canvas's), or null.
-UIAlertPopup*& Presenter() {
-  static UIAlertPopup* presenter = nullptr;
-  return presenter;
-}
+UIAlertPopup*& Presenter() { return CanvasInstance<UIAlertPopup>(); }
 
 void PlayChoiceSound(SfxEnum sfx) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));

@@ -17,10 +17,7 @@ namespace {
 
 using lv::engine::Vector2;
 
-UiToolTipPopup*& CanvasTooltip() {
-  static UiToolTipPopup* popup = nullptr;
-  return popup;
-}
+UiToolTipPopup*& CanvasTooltip() { return CanvasInstance<UiToolTipPopup>(); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "data/sfx_data.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
 #include "popup_fixture.hpp"
@@ -85,6 +86,41 @@ TEST_F(WidgetsTest, APressOnASecondButtonCancelsTheFirstsHoldAndTimeScaleZeroNev
   Press(bare);
   Ticks(40);
   Release(bare);
+}
+
+// A player's fingers through the event system: a hold on one tile, a second finger on another.
+TEST_F(WidgetsTest, FingersOnTheCanvasTellAHoldFromATap) {
+  auto* go = lv::engine::GameObject::Create("EventSystem");
+  auto* events = go->AddComponent<lv::engine::ui::EventSystem>();
+  canvasRect->gameObject()->AddComponent<lv::engine::ui::GraphicRaycaster>();
+  std::vector<std::string> out;
+  auto tile = [&](const std::string& name, float x) {
+    HoldButtonBehaviour* hold = HoldButton(name, out);
+    auto* rect = hold->gameObject()->GetComponent<lv::engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({x, 100});
+    rect->SetSizeDelta({100, 100});
+    hold->gameObject()->AddComponent<lv::engine::ui::Image>();
+    return hold;
+  };
+  tile("a", 100);
+  tile("b", 400);
+  Tick();
+  events->PointerDown({150, 150}, 0);
+  Ticks(12);  // 200 ms
+  events->PointerDown({450, 150}, 1);
+  Ticks(40);
+  events->PointerUp({450, 150}, 1);
+  events->PointerUp({150, 150}, 0);
+  EXPECT_EQ(out, (std::vector<std::string>{"b.finish", "b.cancel", "a.cancel"}));
+  out.clear();
+  events->PointerDown({150, 150}, 0);
+  Ticks(6);
+  events->PointerUp({150, 150}, 0);
+  Ticks(60);
+  EXPECT_EQ(out, std::vector<std::string>{"a.cancel"}) << "a tap";
 }
 
 TEST_F(WidgetsTest, TheDropdownsItemsReportHoldsThroughTheirHoldBehaviour) {

@@ -42,6 +42,8 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "services/content/content_system.hpp"
+#include "ui/widgets/base_hold_button.hpp"
+#include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
 
@@ -73,6 +75,8 @@ lv::engine::Task<void> LoadInGameColors() {
   }
   co_await InGameColor::InGameColorConst::LoadData();
 }
+// Whether the bag holds items the player has not seen yet.
+bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty(); }
 
 }  // namespace
 
@@ -90,6 +94,7 @@ void WireClient(const ClientEnvironment& env) {
       [](lv::engine::GameObject* particle, float delay) { ParticleFactory::ReturnParticle(particle, delay); });  // returner
   VfxTemplates::Register();  // the effect templates the content names
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
+  HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
 
   // The platform services of the sign-in and the reports.
   FirebasePlatform platform;
@@ -129,9 +134,12 @@ void WireClient(const ClientEnvironment& env) {
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // StartupSequence player loader
+  NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
 }
 
 void UnwireClient() {
+  HoldButtonBehaviour::ResetForTests();
+  NotiPoint::ResetForTests();
   NakamaService& nakama = NetworkService::nakamaService();
   nakama.ResetSession();
   NetworkService::SetSession(std::nullopt);

@@ -17,6 +17,21 @@
 
 namespace Lumaville {
 
+namespace {
+
+// Shows a not-enough message now, or after the alert that is showing hides (the alert's one
+// follow-up: a later message replaces an earlier one waiting there).
+void ShowAfterShowingAlert(std::function<void()> show) {
+  AlertPopupState& alert = NavigatorState::AlertPopup();
+  if (alert.IsShowing()) {
+    alert.OnHide = std::move(show);
+  } else {
+    show();
+  }
+}
+
+}  // namespace
+
 WalletData Wallet::ParseWallet(std::string_view walletJson) {
   boost::json::value value;
   try {
@@ -108,13 +123,8 @@ bool Wallet::IsEnoughWallet(const WalletData& priceData, bool showAlertNotEnough
   }
   if (!insufficient) return true;
   if (showAlertNotEnough) {
-    AlertPopupState& alert = NavigatorState::AlertPopup();
     const CurrencyType currency = *insufficient;
-    if (alert.IsShowing()) {
-      alert.OnHide = [currency] { ShowNotEnoughMoneyPopup(currency); };
-    } else {
-      ShowNotEnoughMoneyPopup(currency);
-    }
+    ShowAfterShowingAlert([currency] { ShowNotEnoughMoneyPopup(currency); });
   }
   return false;
 }
@@ -133,7 +143,7 @@ bool Wallet::IsEnoughWallet(const BaseReward& cost, CurrencyType& currency, bool
 bool Wallet::IsEnoughTicket(const lv::OrderedMap<std::string, std::int64_t>& ticketData, const PlayerInventory& inventory) {
   for (const auto& [itemId, amount] : ticketData) {
     if (inventory.GetItemAmount(itemId) < amount) {
-      ShowNotEnoughTicket(itemId);
+      ShowAfterShowingAlert([itemId] { ShowNotEnoughTicket(itemId); });
       return false;
     }
   }

@@ -81,7 +81,8 @@ class Wallet {
   // One reward-shaped price: false without a popup unless its class is "currency" and its id a
   // currency name.
   bool IsEnoughWallet(const BaseReward& cost, CurrencyType& currency, bool showAlertNotEnough);
-  // Every ticket held in the inventory; the first short one shows its popup.
+  // Every ticket held in the inventory; the first short one shows its popup, or defers it to the
+  // hide action of an alert that is showing.
   bool IsEnoughTicket(const lv::OrderedMap<std::string, std::int64_t>& ticketData, const PlayerInventory& inventory);
   // Nothing for currency00. The moon: "popup_not_moon" with "ok" and "cancel", confirming opens
   // the store node (StoreNodeName). Any other currency: "popup_not_enough" formatted with the

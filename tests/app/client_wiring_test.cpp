@@ -44,6 +44,8 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/widgets/base_hold_button.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "../../apps/lumaville/world_environment.hpp"
 
 namespace Lumaville::client_wiring_test {
@@ -139,6 +141,11 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
 
   // The NPC names of the master data's skins.
   EXPECT_TRUE(LocalizationSystem::HasNpcSkinNameLookup()) << "LocalizationSystem NPC skin name";
+
+  // The drop-down's items get the hold behaviour; the bag's badge reads the bag's new items.
+  EXPECT_TRUE(HoldButtonBehaviour::IsDropdownHoldsInstalled()) << "TMP_DropdownCustom hold behaviour";
+  EXPECT_TRUE(NotiPoint::HasCategoryStatus(NotiCategory::bag)) << "NotiPoint table: bag";
+  EXPECT_FALSE(NotiPoint::HasNotification(NotiCategory::bag)) << "nothing new in the bag";
 
   // Content: the content system loads and releases the templates.
   EXPECT_TRUE(ContentHooks::HasPrefabLoader());

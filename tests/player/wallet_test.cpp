@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/errors.hpp"
+#include "player/inventory.hpp"
 #include "player/wallet.hpp"
 #include "support/log_capture.hpp"
 #include "support/game/test_texts.hpp"
@@ -129,6 +130,23 @@ TEST_F(WalletTest, TheNotEnoughPopupsReachTheAlertPopup) {
   Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency00);
   EXPECT_EQ(alert.ShowCount(), shownBefore) << "no popup for currency00";
   EXPECT_FALSE(alert.IsShowing());
+}
+
+// A short ticket waits behind a showing alert as the money does, and shows once it hides.
+TEST_F(WalletTest, AShortTicketWaitsBehindAShowingAlert) {
+  PlayerInventory inventory;  // holds no ticket
+  lv::OrderedMap<std::string, std::int64_t> tickets;
+  tickets.Set("tkt00001__", 1);
+  UIAlertPopupData open;
+  open.message = "Board the ferry?";
+  NavigatorState::ShowAlertPopup(open);
+  EXPECT_FALSE(wallet.IsEnoughTicket(tickets, inventory));
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Board the ferry?") << "not replaced";
+  ASSERT_TRUE(NavigatorState::DismissPopup());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Not enough Ferry ticket");
+  ASSERT_TRUE(NavigatorState::DismissPopup());
+  EXPECT_FALSE(wallet.IsEnoughTicket(tickets, inventory));
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Not enough Ferry ticket") << "no alert: at once";
 }
 
 TEST_F(WalletTest, RewardShapedPrices) {

@@ -103,7 +103,7 @@ TEST_F(SceneNavigatorTest, ThePopupShowsNothingInTheErrorState) {
   EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 1u);
 }
 
-TEST_F(SceneNavigatorTest, ButtonsHideFirstThenAct) {
+TEST_F(SceneNavigatorTest, ButtonsActThenHideAndAnAlertTheActionShowsIsHiddenWithIt) {
   std::vector<std::string> ran;
   UIAlertPopupData data;
   data.confirm = "ok";
@@ -111,7 +111,7 @@ TEST_F(SceneNavigatorTest, ButtonsHideFirstThenAct) {
     ran.push_back(NavigatorState::IsPopupShowing() ? "shown" : "hidden");
     UIAlertPopupData next;
     next.message = "next";
-    NavigatorState::ShowAlertPopup(next);  // an action that opens another popup keeps it open
+    NavigatorState::ShowAlertPopup(next);  // hidden by the choice's hide right after
   };
   data.canClose = false;
   const auto id = NavigatorState::ShowAlertPopup(data);
@@ -122,10 +122,18 @@ TEST_F(SceneNavigatorTest, ButtonsHideFirstThenAct) {
   EXPECT_FALSE(NavigatorState::CancelPopup());
   EXPECT_FALSE(NavigatorState::DismissPopup()) << "only its button closes an unclosable alert";
   EXPECT_TRUE(NavigatorState::ConfirmPopup());
-  EXPECT_EQ(ran, std::vector<std::string>{"hidden"});
+  EXPECT_EQ(ran, std::vector<std::string>{"shown"});
   EXPECT_FALSE(NavigatorState::IsAlertPopupShowing(id));
-  EXPECT_EQ(alert.alertPopupData().message, "next");
+  EXPECT_FALSE(alert.IsShowing());
+  EXPECT_TRUE(alert.alertPopupData().message.empty()) << "the record is cleared by the hide";
   EXPECT_EQ(alert.ShowCount(), 2u);
+
+  // Without hidePopupOnSelectChoice the popup stays after its action.
+  data.hidePopupOnSelectChoice = false;
+  data.OnConfirm = [&ran] { ran.push_back("kept"); };
+  NavigatorState::ShowAlertPopup(data);
+  EXPECT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_TRUE(alert.IsShowing());
 }
 
 TEST_F(SceneNavigatorTest, AThrowingConfirmActionIsLoggedAndThePopupIsClosed) {

@@ -12,6 +12,7 @@
 #include "net/realtime/network_service.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/state/popup_manager.hpp"
 
 namespace Lumaville {
 
@@ -103,7 +104,7 @@ RpcOutcome<std::string> NetworkService::ReadRpcAnswer(
   if (!answer.Result) {
     if (outcome.error == ResponseErrorType::Unknown) {
       // The stock message popup RequestFailed (silent behind the restart popup's error state).
-      NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("request_failed"), nullptr);
+      PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
     }
     return outcome;
   }

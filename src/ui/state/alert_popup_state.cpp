@@ -34,31 +34,43 @@ void AlertPopupState::HidePopup() {
   if (onHide) onHide();
 }
 
-bool AlertPopupState::Press(const std::function<void()>& action, bool hideFirst) {
-  auto run = action;  // a copy: hiding clears the record that holds the action
-  if (hideFirst) HidePopup();
-  if (!run) return true;
+namespace {
+
+void RunLogged(const std::function<void()>& action) {
+  if (!action) return;
   try {
-    run();
+    action();
   } catch (...) {
     lv::engine::Debug::LogException(std::current_exception());
   }
+}
+
+}  // namespace
+
+bool AlertPopupState::Press(const std::function<void()>& action, const std::function<void()>& afterAction,
+                            bool hide) {
+  // Copies: the action may replace or hide the record that holds them.
+  const auto run = action;
+  const auto after = afterAction;
+  RunLogged(run);
+  RunLogged(after);
+  if (hide) HidePopup();
   return true;
 }
 
-bool AlertPopupState::PressConfirm() {
+bool AlertPopupState::PressConfirm(const std::function<void()>& afterAction) {
   if (!IsConfirmVisible()) return false;
-  return Press(data_.OnConfirm, data_.hidePopupOnSelectChoice);
+  return Press(data_.OnConfirm, afterAction, data_.hidePopupOnSelectChoice);
 }
 
-bool AlertPopupState::PressCancel() {
+bool AlertPopupState::PressCancel(const std::function<void()>& afterAction) {
   if (!IsCancelVisible()) return false;
-  return Press(data_.OnCancel, data_.hidePopupOnSelectChoice);
+  return Press(data_.OnCancel, afterAction, data_.hidePopupOnSelectChoice);
 }
 
 bool AlertPopupState::PressClose() {
   if (!IsCloseVisible()) return false;
-  return Press(data_.OnClose, true);
+  return Press(data_.OnClose, nullptr, true);
 }
 
 }  // namespace Lumaville

@@ -41,13 +41,18 @@ class AlertPopupState {
   // How many records were shown since the start (or the last reset).
   std::uint64_t ShowCount() const { return showCount_; }
 
-  // The player's presses; false (nothing happens) when the button is not visible. A choice hides
-  // the popup first when hidePopupOnSelectChoice (the close cross always hides), then runs its
-  // action, so an action that shows another alert leaves that alert showing. An error thrown by
-  // the action is logged.
-  bool PressConfirm();
-  bool PressCancel();
+  // The player's presses; false (nothing happens) when the button is not visible. A choice runs
+  // its action, then afterAction (the presenter's choice sound; the record is never changed for
+  // it), then hides the popup when hidePopupOnSelectChoice; the close cross runs OnClose and always
+  // hides. The hide comes after the action, so an alert the action shows is hidden with it:
+  // callers that chain alerts hide the current one first. An error thrown by either is logged.
+  bool PressConfirm(const std::function<void()>& afterAction = nullptr);
+  bool PressCancel(const std::function<void()>& afterAction = nullptr);
   bool PressClose();
+  // Whether a press of the choice would play its sound: the record asks for it and the choice
+  // has an action.
+  bool ConfirmPlaysSound() const { return showing_ && data_.playSfxOnSelectChoice && data_.OnConfirm != nullptr; }
+  bool CancelPlaysSound() const { return showing_ && data_.playSfxOnSelectChoice && data_.OnCancel != nullptr; }
 
   // Called once after the popup hides, then cleared; one action, a second assignment replaces the
   // first. Callers that must not replace a showing alert chain their follow-up here.
@@ -57,7 +62,7 @@ class AlertPopupState {
   void SetView(View view) { view_ = std::move(view); }
 
  private:
-  bool Press(const std::function<void()>& action, bool hideFirst);
+  bool Press(const std::function<void()>& action, const std::function<void()>& afterAction, bool hide);
 
   UIAlertPopupData data_;
   std::function<void()> contentOnHide_;

@@ -14,6 +14,7 @@ struct Presented {
   NavigatorState::SwitchPresenter overlayPresenter;
   NavigatorState::SwitchPresenter loadingPresenter;
   std::deque<NavigatorNotice> notices;
+  NotificationQueue toasts;
 };
 
 Presented& State() {
@@ -96,7 +97,10 @@ void NavigatorState::SetLoadingPresenter(SwitchPresenter presenter) {
   State().loadingPresenter = std::move(presenter);
 }
 
+NotificationQueue& NavigatorState::Notifications() { return State().toasts; }
+
 void NavigatorState::ShowNotification(std::string text, bool sendChatSystem, bool canStackRepeat) {
+  State().toasts.SetDataNotification(text, sendChatSystem, canStackRepeat);
   NavigatorNotice notice;
   notice.text = std::move(text);
   notice.sendChatSystem = sendChatSystem;
@@ -106,6 +110,7 @@ void NavigatorState::ShowNotification(std::string text, bool sendChatSystem, boo
 
 void NavigatorState::ShowNotificationReward(std::string text,
                                             std::shared_ptr<const lv::services::content::Sprite> sprite) {
+  State().toasts.SetDataNotificationReward(sprite, text);
   NavigatorNotice notice;
   notice.text = std::move(text);
   notice.sprite = std::move(sprite);
@@ -115,6 +120,16 @@ void NavigatorState::ShowNotificationReward(std::string text,
 
 const std::deque<NavigatorNotice>& NavigatorState::Notices() { return State().notices; }
 
-void NavigatorState::ResetForTests() { State() = Presented{}; }
+void NavigatorState::ResetForTests() {
+  Presented& s = State();
+  s.alertPopup = AlertPopupState();
+  s.overlay = false;
+  s.loading = false;
+  s.loadingShows = 0;
+  s.overlayPresenter = nullptr;
+  s.loadingPresenter = nullptr;
+  s.notices.clear();
+  s.toasts.Reset();
+}
 
 }  // namespace Lumaville

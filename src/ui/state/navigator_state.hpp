@@ -12,6 +12,7 @@
 
 #include "core/ui_alert_popup_data.hpp"
 #include "ui/state/alert_popup_state.hpp"
+#include "ui/state/notification_queue.hpp"
 
 namespace lv::services::content {
 class Sprite;
@@ -60,9 +61,11 @@ class NavigatorState {
   static bool DismissPopup();
 
   // ---- notices ----
-  // A short text notice.
+  // The toasts that present the notices (at most three visible, the rest queued).
+  static NotificationQueue& Notifications();
+  // A short text notice: recorded and shown as a toast.
   static void ShowNotification(std::string text, bool sendChatSystem = false, bool canStackRepeat = false);
-  // A reward notice with its icon.
+  // A reward notice with its icon: recorded and shown as a reward toast.
   static void ShowNotificationReward(std::string text, std::shared_ptr<const lv::services::content::Sprite> sprite);
   // The notices shown since the start (or the last reset), in order; the oldest are dropped past
   // kNoticeHistory.
@@ -84,8 +87,8 @@ class NavigatorState {
   static std::uint64_t LoadingShowCount();
   static void SetLoadingPresenter(SwitchPresenter presenter);
 
-  // Hides the popup (counters at 0), the overlay and the loading panel, drops the notices and
-  // the presenters (tests).
+  // Hides the popup (counters at 0), the overlay and the loading panel, drops the notices, the
+  // toasts and the presenters (tests).
   static void ResetForTests();
 };
 

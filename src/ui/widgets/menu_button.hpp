@@ -1,0 +1,49 @@
+#pragma once
+// MenuButton: a tab of a menu: its label is the localized name of its item category, its badge
+// shows new things, and its selected look is 1.1 times its size in white. The look changes only
+// on a change of state, so repeated selects do not grow the button. Main thread.
+#include <functional>
+#include <string>
+
+#include "data/item_enums.hpp"
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "ui/widgets/noti_point.hpp"
+
+namespace Lumaville {
+
+class MenuButton : public lv::engine::Cloneable<MenuButton> {
+ public:
+  static constexpr float SelectedSize = 1.1f;
+  // The colour of a deselected button's image (the game's named active colour).
+  static lv::engine::Color ActiveColor();
+
+  lv::engine::Ref<lv::engine::RectTransform> buttonRect;  // optional
+  lv::engine::Ref<lv::engine::ui::Button> button;
+  lv::engine::Ref<lv::engine::ui::Image> buttonImage;
+  lv::engine::Ref<lv::engine::ui::Text> menuText;
+  lv::engine::Ref<NotiPoint> notiPoint;  // optional
+
+  ItemCategory Category() const { return category; }
+  bool IsSelected() const { return isSelect; }
+
+  virtual void Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory, bool isNoti = false);
+  virtual void Select();
+  virtual void Deselect();
+  void SetClickListener(std::function<void(MenuButton*)> onClick);
+  void SetText(std::string text);
+  void SetNoti(bool isNoti);
+  void Show();
+  void Hide();
+
+ protected:
+  ItemCategory category = ItemCategory::unknown;
+  bool isSelect = false;
+};
+
+}  // namespace Lumaville

@@ -33,6 +33,7 @@
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
@@ -65,7 +66,8 @@ void WireClient(const ClientEnvironment& env) {
   SettingManager::InstallHooks();                                            // LocalizationHooks language
   LocalizationSystem::InstallHooks();                                        // LocalizationHooks text lookup
   SceneNavigator::InstallHooks();                                            // NavigationHooks
-  SceneNavigator::SetGameRestarter(&GameDatabaseAppHooks::RestartAtSplash);  // SceneNavigator restarter
+  SceneNavigator::SetAnalytics(env.analytics);                               // SceneNavigator OpenNode sink
+  RegisterNavigatorCanvasTemplate();                                         // the navigator canvas template
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
 

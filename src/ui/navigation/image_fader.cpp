@@ -66,7 +66,13 @@ void ImageFader::StartTween(float value) {
   tween->SetEase(lv::engine::Ease::InOutSine).SetTarget(static_cast<const lv::engine::Object*>(cover));
 }
 
-void ImageFader::EndFade() {
+void ImageFader::EndFade(float value) {
+  // The cover ends on the value, whatever the tween's last step wrote.
+  if (image) {
+    Color color = image->color();
+    color.a = value;
+    image->SetColor(color);
+  }
   if (fading_ > 0) --fading_;
 }
 
@@ -76,12 +82,7 @@ lv::engine::Task<void> ImageFader::FadeRoutine(lv::engine::Ref<ImageFader> fader
   fader->StartTween(value);
   co_await lv::engine::Delay(FadeTimeMilliseconds);
   if (!fader) co_return;
-  if (fader->image) {
-    Color color = fader->image->color();
-    color.a = value;
-    fader->image->SetColor(color);
-  }
-  fader->EndFade();
+  fader->EndFade(value);
   if (onFinish) onFinish();
 }
 
@@ -91,12 +92,7 @@ lv::engine::Task<void> ImageFader::FadeAsyncRoutine(lv::engine::Ref<ImageFader> 
   fader->StartTween(value);
   co_await lv::engine::Delay(FadeTimeMilliseconds);
   if (!fader) co_return;
-  if (fader->image) {
-    Color color = fader->image->color();
-    color.a = value;
-    fader->image->SetColor(color);
-  }
-  fader->EndFade();
+  fader->EndFade(value);
 }
 
 void ImageFader::ShowLoading(LoadingPanel::LabelUpdater onUpdateLoadingPercent, bool showTutorial) {

@@ -52,7 +52,7 @@ class ImageFader final : public lv::engine::Behaviour {
   static lv::engine::Task<void> FadeRoutine(lv::engine::Ref<ImageFader> fader, float value, Action onFinish);
   static lv::engine::Task<void> FadeAsyncRoutine(lv::engine::Ref<ImageFader> fader, float value);
   void StartTween(float value);
-  void EndFade();
+  void EndFade(float value);
   void SetCoverEnabled(bool enabled);
 
   int fading_ = 0;

@@ -14,6 +14,7 @@
 #include "ui/localization/text_target.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/loading_panel.hpp"
+#include "ui/navigation/navigation_internal.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/state/navigator_state.hpp"
 
@@ -116,21 +117,11 @@ void FpsCounter::Update() { Step(lv::engine::Time::UnscaledDeltaTime()); }
 // ---- registrations
 
 void NavigatorCanvas::RegisterPopupPlace(std::string_view key, PopupFactory factory) {
-  auto& places = Registered().places;
-  if (!factory) {
-    if (auto it = places.find(key); it != places.end()) places.erase(it);
-    return;
-  }
-  places.insert_or_assign(std::string(key), std::move(factory));
+  navigation_internal::PutOrErase(Registered().places, key, std::move(factory));
 }
 
 void NavigatorCanvas::RegisterPopupObjectGetter(std::string_view key, PopupObjectGetter getter) {
-  auto& getters = Registered().getters;
-  if (!getter) {
-    if (auto it = getters.find(key); it != getters.end()) getters.erase(it);
-    return;
-  }
-  getters.insert_or_assign(std::string(key), std::move(getter));
+  navigation_internal::PutOrErase(Registered().getters, key, std::move(getter));
 }
 
 void NavigatorCanvas::ResetRegistrationsForTests() { Registered() = Registrations{}; }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/debug.hpp"
+#include "ui/navigation/navigation_internal.hpp"
 
 namespace Lumaville {
 
@@ -19,20 +20,11 @@ Entries& State() {
   return entries;
 }
 
-template <class Map, class Fn>
-void Put(Map& map, std::string_view key, Fn fn) {
-  if (!fn) {
-    if (auto it = map.find(key); it != map.end()) map.erase(it);
-    return;
-  }
-  map.insert_or_assign(std::string(key), std::move(fn));
-}
-
 }  // namespace
 
-void NavigatorFeatures::SetCall(std::string_view key, Call call) { Put(State().calls, key, std::move(call)); }
+void NavigatorFeatures::SetCall(std::string_view key, Call call) { navigation_internal::PutOrErase(State().calls, key, std::move(call)); }
 
-void NavigatorFeatures::SetQuery(std::string_view key, Query query) { Put(State().queries, key, std::move(query)); }
+void NavigatorFeatures::SetQuery(std::string_view key, Query query) { navigation_internal::PutOrErase(State().queries, key, std::move(query)); }
 
 bool NavigatorFeatures::HasCall(std::string_view key) { return State().calls.contains(key); }
 

@@ -30,6 +30,7 @@
 #include "services/content/content_system.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigation_internal.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -157,15 +158,6 @@ Task<void> OpenMainGameUiWhenReady() {
   NavigatorFeatures::Invoke(NavigatorFeatures::kOpenMainGameUi);
 }
 
-std::string ExceptionMessage(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 }  // namespace
 
@@ -194,12 +186,7 @@ bool SceneNavigator::SetRestartStep(std::string_view name, RestartStep step) {
     Debug::LogWarning("[SceneNavigator] The restart has no step named " + std::string(name));
     return false;
   }
-  auto& steps = Wired().restartSteps;
-  if (!step) {
-    if (auto it = steps.find(name); it != steps.end()) steps.erase(it);
-    return true;
-  }
-  steps.insert_or_assign(std::string(name), std::move(step));
+  navigation_internal::PutOrErase(Wired().restartSteps, name, std::move(step));
   return true;
 }
 
@@ -862,12 +849,12 @@ Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
     // The restart stops here, under the alpha overlay on an opaque screen, with the popup that
     // only quits.
     self->restarting_ = false;
-    self->ShowPopupCantRestart(ExceptionMessage(error));
+    self->ShowPopupCantRestart(lv::DescribeException(error));
     co_return;
   }
   AdditiveSceneHandler::ClearInstacneSceneData();
   if (RestartEvent::HasSubscribers()) {
-    if (const std::exception_ptr failed = RestartEvent::Raise()) self->ShowPopupCantRestart(ExceptionMessage(failed));
+    if (const std::exception_ptr failed = RestartEvent::Raise()) self->ShowPopupCantRestart(lv::DescribeException(failed));
   }
   self->stack_.clear();
   if (Pooling* pooling = Pooling::GetExitInstance()) pooling->CleanAllPool();

@@ -203,13 +203,6 @@ GameObject* NavigatorCanvas::GetPopupObjectByKey(std::string_view key) const {
 
 void NavigatorCanvas::HidePopupPlace(std::string_view key) { SetShown(GetPopupObjectByKey(key), false); }
 
-void NavigatorCanvas::ShowClearOverlay() { NavigatorState::ShowClearOverlay(); }
-void NavigatorCanvas::HideClearOverlay() { NavigatorState::HideClearOverlay(); }
-void NavigatorCanvas::ShowClearOverlayNetwork() { NavigatorState::ShowClearOverlayNetwork(); }
-void NavigatorCanvas::HideClearOverlayNetwork() { NavigatorState::HideClearOverlayNetwork(); }
-void NavigatorCanvas::ShowAlphaOverlay() { NavigatorState::ShowAlphaOverlay(); }
-void NavigatorCanvas::HideAlphaOverlay() { NavigatorState::HideAlphaOverlay(); }
-
 void NavigatorCanvas::FadeInOut(std::function<void()> inBetween, std::function<void()> onFinish) {
   if (!sceneFader) return;
   lv::engine::Ref<ImageFader> fader(sceneFader);

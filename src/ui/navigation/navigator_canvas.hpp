@@ -94,13 +94,8 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   // Hides the place's object when it shows.
   void HidePopupPlace(std::string_view key);
 
-  // ---- overlays (NavigatorState's switches)
-  void ShowClearOverlay();
-  void HideClearOverlay();
-  void ShowClearOverlayNetwork();
-  void HideClearOverlayNetwork();
-  void ShowAlphaOverlay();
-  void HideAlphaOverlay();
+  // The overlays are NavigatorState's switches (SceneNavigator::ShowClearOverlay and the rest);
+  // the canvas presents them on overlayClearObject, overlayAlphaObject and overlayClearNetworkObject.
 
   // Fades in; once the cover is opaque runs inBetween, then fades out with onFinish.
   void FadeInOut(std::function<void()> inBetween, std::function<void()> onFinish);

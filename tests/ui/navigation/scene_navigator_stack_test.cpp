@@ -348,5 +348,47 @@ TEST_F(SceneNavigatorStackTest, AFeatureNotRegisteredIsSkippedWithALogLineAndARe
   EXPECT_EQ(shown, "cht00001__");
 }
 
+TEST_F(SceneNavigatorStackTest, APopupWidgetFillsItsPlaceByKeyAndTheRoomOverlayIsFoundByItsGetter) {
+  lv::engine::GameObject* room = nullptr;
+  NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kToolTip, [](lv::engine::Transform* parent) {
+    return lv::engine::GameObject::Create("TooltipWidget", parent);
+  });
+  NavigatorCanvas::RegisterPopupObjectGetter(NavigatorCanvas::kRoomObjectOverlay, [&room] { return room; });
+  Navigator();  // made now, with the registrations above
+  NavigatorCanvas* canvas = Navigator().GetNavigatorCanvas();
+  ASSERT_NE(canvas->GetPopupObjectByKey("ToolTip"), nullptr);
+  EXPECT_EQ(canvas->GetPopupObjectByKey("ToolTip")->name(), "TooltipWidget");
+  EXPECT_EQ(canvas->GetPopupObjectByKey("RoomObjectOverlay"), nullptr) << "no room yet";
+  room = lv::engine::GameObject::Create("FurnitureOverlay");
+  EXPECT_EQ(canvas->GetPopupObjectByKey("RoomObjectOverlay"), room);
+  canvas->GetPopupObjectByKey("ToolTip")->SetActive(true);
+  SceneNavigator::HideAllPopups();
+  EXPECT_FALSE(canvas->GetPopupObjectByKey("ToolTip")->activeSelf());
+}
+
+TEST_F(SceneNavigatorStackTest, ClearingAllPanelsAndReplacingTheTopNode) {
+  StartAt("MainGame");
+  Navigator().GoTo(Node::Bag);
+  Navigator().CloseAndOpenNewNode(Node::Costume);
+  Ticks(2);
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"MainGame", "Costume"}));
+  Navigator().GoTo(Node::Gift, nullptr, false, true);
+  UIAlertPopupData alert;
+  alert.message = "Gone with the panels";
+  NavigatorState::ShowAlertPopup(alert);
+  SceneNavigator::ClearAllPanel();
+  Ticks(2);
+  EXPECT_EQ(Stack(), std::vector<std::string>{"MainGame"});
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"Bag.WhenOpen(0)", "Bag.WhenClose", "Costume.WhenOpen(0)",
+                                                "Gift.WhenOpen(0)", "Gift.WhenClose", "Costume.WhenReOpen",
+                                                "Costume.WhenClose"}));
+  EXPECT_FALSE(Navigator().IsPanelShowing());
+
+  StartAt("Lobby");
+  EXPECT_THROW(SceneNavigator::HideCurrentNode(), std::out_of_range) << "an empty stack";
+  EXPECT_THROW(Navigator().GetCurrentNode(), std::out_of_range);
+}
+
 }  // namespace
 }  // namespace Lumaville::navigator_test

@@ -656,6 +656,11 @@ void SceneNavigator::ShowNotification(std::string notificationText, bool sendCha
   NavigatorState::ShowNotification(std::move(notificationText), sendChatSystem, canStackRepeat);
 }
 
+void SceneNavigator::ShowNotificationReward(std::string notificationText,
+                                            std::shared_ptr<const lv::services::content::Sprite> sprite) {
+  NavigatorState::ShowNotificationReward(std::move(notificationText), std::move(sprite));
+}
+
 void SceneNavigator::ShowFeatureNotRelease() {
   ShowNotification(LocalizationSystem::GetText("feature_not_released"), true, true);
 }

@@ -35,6 +35,9 @@ class Camera;
 namespace lv::services::analytics {
 class AnalyticsService;
 }
+namespace lv::services::content {
+class Sprite;
+}
 
 namespace Lumaville {
 
@@ -138,6 +141,8 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
                              Action onConfirm, Action onCancel);
   void ShowSignOutConfirmationPopup(bool needRestart = true, Action onSignedOut = nullptr, Action onCancel = nullptr);
   static void ShowNotification(std::string notificationText, bool sendChatSystem = true, bool canStackRepeat = true);
+  static void ShowNotificationReward(std::string notificationText,
+                                     std::shared_ptr<const lv::services::content::Sprite> sprite = nullptr);
   void ShowFeatureNotRelease();
   void ShowItemDetailPopup(std::string itemId);
   static void HideTooltipPopup();

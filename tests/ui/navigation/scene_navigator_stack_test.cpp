@@ -13,6 +13,7 @@
 #include "core/navigation_hooks.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/landing_script.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 
@@ -388,6 +389,15 @@ TEST_F(SceneNavigatorStackTest, ClearingAllPanelsAndReplacingTheTopNode) {
   StartAt("Lobby");
   EXPECT_THROW(SceneNavigator::HideCurrentNode(), std::out_of_range) << "an empty stack";
   EXPECT_THROW(Navigator().GetCurrentNode(), std::out_of_range);
+}
+
+TEST_F(SceneNavigatorStackTest, TheFirstScenesLandingOpensTheSplash) {
+  Scenes().RegisterScene("Landing", [](lv::engine::Scene&) {
+    lv::engine::GameObject::Create("Landing")->AddComponent<LandingScript>();
+  });
+  StartAt("Landing");
+  ASSERT_TRUE(TickUntil([this] { return Scenes().GetActiveScene()->name() == "Splash"; }));
+  EXPECT_EQ(Stack(), std::vector<std::string>{"Splash"});
 }
 
 }  // namespace

@@ -1,32 +1,41 @@
 #include "app/client_player_load_steps.hpp"
 
+#include "core/restart_event.hpp"
 #include "player/player_hub.hpp"
 
 namespace Lumaville {
 
 namespace {
 
-// The hub's reset waits for the next restart (subscribed once, whatever the number of loads).
-bool& HubResetPending() {
-  static bool pending = false;
-  return pending;
+// The hub's reset subscribed to the next restart (once, whatever the number of loads); 0 for none.
+RestartEvent::HandlerId& HubReset() {
+  static RestartEvent::HandlerId id = 0;
+  return id;
 }
 
 }  // namespace
 
 lv::engine::Task<void> ClientPlayerLoadSteps::SubscribeRestart() {
-  HubResetPending() = true;
+  if (HubReset() != 0) co_return;
+  HubReset() = RestartEvent::Add([] {
+    HubReset() = 0;
+    PlayerHub::Reset();
+  });
   co_return;
 }
 
 void ClientPlayerLoadSteps::RunRestartResets() {
-  if (!HubResetPending()) return;
-  HubResetPending() = false;
+  if (HubReset() == 0) return;
+  RestartEvent::Remove(HubReset());
+  HubReset() = 0;
   PlayerHub::Reset();
 }
 
-int ClientPlayerLoadSteps::PendingRestartResets() { return HubResetPending() ? 1 : 0; }
+int ClientPlayerLoadSteps::PendingRestartResets() { return HubReset() != 0 ? 1 : 0; }
 
-void ClientPlayerLoadSteps::ResetForTests() { HubResetPending() = false; }
+void ClientPlayerLoadSteps::ResetForTests() {
+  if (HubReset() != 0) RestartEvent::Remove(HubReset());
+  HubReset() = 0;
+}
 
 }  // namespace Lumaville

@@ -1,8 +1,8 @@
 #pragma once
 // ClientPlayerLoadSteps: the player load's steps of the features built above the player folder.
 // The notices, badges, mail, clubs, community and matching keep no step until their features
-// exist; the reset of the loaded player is kept and run when the game restarts at the splash scene
-// (GameDatabaseAppHooks::RestartAtSplash runs RunRestartResets).
+// exist; the reset of the loaded player subscribes to the game's restart (RestartEvent), which the
+// navigator raises on its way back to the splash scene.
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
@@ -13,7 +13,7 @@ class ClientPlayerLoadSteps {
 
   // The "SubscribeRestart" step: the hub's reset runs at the next restart.
   static lv::engine::Task<void> SubscribeRestart();
-  // Runs, once, every reset subscribed since the last restart. Main thread.
+  // Runs, once, the reset subscribed since the last restart and drops its subscription. Main thread.
   static void RunRestartResets();
   // The number of resets waiting for the next restart.
   static int PendingRestartResets();

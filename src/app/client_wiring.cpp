@@ -39,6 +39,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/effects/vfx_templates.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "services/content/content_system.hpp"
@@ -87,7 +88,8 @@ void WireClient(const ClientEnvironment& env) {
   SettingManager::InstallHooks();                                            // LocalizationHooks language
   LocalizationSystem::InstallHooks();                                        // LocalizationHooks text lookup
   SceneNavigator::InstallHooks();                                            // NavigationHooks
-  SceneNavigator::SetGameRestarter(&GameDatabaseAppHooks::RestartAtSplash);  // SceneNavigator restarter
+  SceneNavigator::SetAnalytics(env.analytics);                               // SceneNavigator OpenNode sink
+  RegisterNavigatorCanvasTemplate();                                         // the navigator canvas template
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <utility>
 
-#include "app/client_player_load_steps.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/scene_manager.hpp"
 #include "services/analytics/analytics.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -47,15 +47,12 @@ void GameDatabaseAppHooks::Install(lv::services::analytics::AnalyticsService* an
 }
 
 void GameDatabaseAppHooks::RestartAtSplash() {
-  lv::engine::SceneManager* scenes = lv::engine::SceneManager::Current();
-  if (!scenes || !scenes->IsSceneRegistered(kSplashScene)) {
-    Debug::LogError("The game cannot restart: there is no splash scene to return to");
+  if (lv::engine::SceneManager::Current() == nullptr) {
+    Debug::LogError("The game cannot restart: there is no scene manager to return to the splash scene");
     return;
   }
   Debug::Log("Restarting the game at the splash scene");
-  // The loaded player goes with the scenes: the next title loads it again.
-  ClientPlayerLoadSteps::RunRestartResets();
-  (void)scenes->LoadScene(kSplashScene);
+  SceneNavigator::Instance()->RestartGame();
 }
 
 }  // namespace Lumaville

@@ -40,8 +40,8 @@ class GameDatabaseAppHooks {
   // when null; the service must outlive the hooks). Main thread.
   static void Install(lv::services::analytics::AnalyticsService* analytics, Restarter restarter = {});
 
-  // Loads the splash scene of the current scene manager when it is registered, after the resets
-  // the player load subscribed (ClientPlayerLoadSteps); otherwise logs an error and stays.
+  // The navigator's restart (SceneNavigator::RestartGame), the one road back to the splash scene;
+  // without a scene manager an error is logged and the game stays.
   static void RestartAtSplash();
 };
 

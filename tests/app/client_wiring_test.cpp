@@ -23,6 +23,7 @@
 #include "data/player_asset_hooks.hpp"
 #include "data/player_state_hooks.hpp"
 #include "engine/application.hpp"
+#include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
@@ -42,6 +43,7 @@
 #include "ui/effects/particle_factory.hpp"
 #include "ui/effects/vfx_const.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "ui/widgets/base_hold_button.hpp"
@@ -75,6 +77,7 @@ class ClientWiringTest : public lv::test::EngineFixture {
     LocalizationHooks::ResetForTests();
     LocalizationSystem::ResetForTests();
     SceneNavigator::ResetForTests();
+    lv::engine::PrefabRegistry::ClearForTests();
     NavigationHooks::ResetForTests();
     ContentHooks::ResetForTests();
     UiFrameworkHooks::ResetForTests();
@@ -124,19 +127,29 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_EQ(LocalizationHooks::GetLanguage(), lv::engine::SystemLanguage::Thai) << "LocalizationHooks language getter";
   EXPECT_TRUE(LocalizationHooks::StoreLanguage(lv::engine::SystemLanguage::Thai)) << "LocalizationHooks language setter";
 
-  // The navigator closes nodes and shows the alerts; the restart goes to the splash scene.
-  SceneNavigator::OpenNode("wiring_probe");
+  // The navigator: its canvas made from the template, a node opened by name (OpenNode logged to
+  // the analytics) and closed, the alerts, and the restart, which is its own.
+  lv::engine::PrefabRegistry::Register("Prefabs/SceneNavigator/Panel/Bag", [] {
+    lv::engine::GameObject* panel = lv::engine::GameObject::Create("Bag");
+    panel->AddComponent<NavigationNode>();
+    return panel;
+  });
+  NavigationHooks::OpenNode("Bag");
+  ASSERT_NE(SceneNavigator::Instance()->GetNavigatorCanvas(), nullptr) << "the navigator canvas template";
+  ASSERT_EQ(SceneNavigator::GetNodeStack().size(), 1u) << "NavigationHooks node opener";
+  EXPECT_EQ(analytics.EventsNamed("OpenNode").size(), 1u) << "SceneNavigator OpenNode sink";
   NavigationHooks::CloseCurrentNode();
-  EXPECT_TRUE(SceneNavigator::Nodes().empty()) << "NavigationHooks node closer";
+  EXPECT_TRUE(SceneNavigator::GetNodeStack().empty()) << "NavigationHooks node closer";
   UIAlertPopupData alert;
   alert.message = "probe";
   NavigationHooks::ShowMessagePopup(alert);
   EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "NavigationHooks message popup";
   {
     lv::test::LogCapture log;
-    SceneNavigator::RestartGame();
-    EXPECT_TRUE(log.Contains("The game cannot restart: there is no splash scene to return to"))
-        << "SceneNavigator game restarter";
+    NavigationHooks::RestartGame();
+    EXPECT_TRUE(SceneNavigator::Instance()->IsRestarting()) << "NavigationHooks restarter";
+    ASSERT_TRUE(TickUntil([&log] { return log.Contains("Couldn't restart game"); }))
+        << "without a splash scene the restart says it cannot go on";
   }
 
   // The NPC names of the master data's skins.

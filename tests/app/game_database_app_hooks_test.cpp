@@ -36,11 +36,12 @@ TEST_F(GameDatabaseAppHooksTest, ProgressIsTheStepAndItsFractionOverFifteenAfter
   EXPECT_TRUE(task.IsCompleted());
 }
 
-TEST_F(GameDatabaseAppHooksTest, TheDatabasesRestartGoesToTheSplashScene) {
+TEST_F(GameDatabaseAppHooksTest, TheDatabasesRestartIsTheNavigatorsAndGoesToTheSplashScene) {
   Scenes().RegisterScene(GameDatabaseAppHooks::kSplashScene, [](lv::engine::Scene&) {});
   GameDatabaseAppHooks::Install(nullptr);
   GameDatabaseHooks::RestartGame();
-  Ticks(3);
+  EXPECT_TRUE(SceneNavigator::Instance()->IsRestarting());
+  ASSERT_TRUE(TickUntil([] { return !SceneNavigator::Instance()->IsRestarting(); }));
   ASSERT_NE(Scenes().GetActiveScene(), nullptr);
   EXPECT_EQ(Scenes().GetActiveScene()->name(), GameDatabaseAppHooks::kSplashScene);
   EXPECT_EQ(GameDatabaseHooks::RestartRequests(), 0u);
@@ -51,8 +52,8 @@ TEST_F(GameDatabaseAppHooksTest, RestartWithoutASplashSceneSaysSoAndStays) {
   const std::string before = Scenes().GetActiveScene()->name();
   lv::test::LogCapture log;
   GameDatabaseHooks::RestartGame();
-  Ticks(2);
-  EXPECT_TRUE(log.Contains("there is no splash scene to return to"));
+  ASSERT_TRUE(TickUntil([] { return !SceneNavigator::Instance()->IsRestarting(); }));
+  EXPECT_TRUE(log.Contains("Couldn't restart game"));
   EXPECT_EQ(Scenes().GetActiveScene()->name(), before);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "core/config_storage.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
+#include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
@@ -53,6 +55,7 @@
 #include "support/log_capture.hpp"
 #include "../../apps/lumaville/world_environment.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville::startup_sequence_test {
 namespace {
@@ -100,6 +103,7 @@ class StartupSequenceTest : public lv::test::EngineFixture {
     LocalSaveManager::ResetSettings();
     StartupSequence::SetPlayerLoader(nullptr);
     ClientPlayerLoadSteps::ResetForTests();
+    RestartEvent::ResetForTests();
     PlayerHub::ResetForTests();
     PlayerServer::ResetForTests();
     PlayerData::ResetForTests();
@@ -277,6 +281,26 @@ TEST_F(StartupSequenceTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) 
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("(restored session)"), std::string::npos) << lines.back();
   EXPECT_NE(lines.back().find("player loaded"), std::string::npos) << lines.back();
+}
+
+// The client's restart against the world: from the title's end (signed in, socket up, player
+// loaded) back to the splash scene with the socket closed and the loaded player reset, although
+// a later subscriber throws.
+TEST_F(StartupSequenceTest, TheRestartClosesTheSocketResetsThePlayerAndEndsAtTheSplash) {
+  FirstRunOfANewAccount();
+  ASSERT_TRUE(NetworkService::IsSocketConnected());
+  ASSERT_TRUE(PlayerData::IsInitialized);
+  Scenes().RegisterScene("Splash", [](lv::engine::Scene&) {});
+  RestartEvent::Add([] { throw std::runtime_error("a module that is gone"); });
+  NavigationHooks::RestartGame();
+  ASSERT_TRUE(lv::test::TickUntil(Loop(), [] { return !SceneNavigator::Instance()->IsRestarting(); }, 1.0 / 60,
+                                  60000, std::chrono::microseconds(500)));
+  EXPECT_EQ(Scenes().GetActiveScene()->name(), "Splash");
+  EXPECT_FALSE(NetworkService::IsSocketConnected());
+  EXPECT_FALSE(PlayerData::IsInitialized) << "the player's reset ran before the throwing subscriber";
+  EXPECT_EQ(ClientPlayerLoadSteps::PendingRestartResets(), 0);
+  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "the can't-restart popup of the throwing subscriber";
+  EXPECT_TRUE(SceneNavigator::GetNodeStack().empty());
 }
 
 TEST_F(StartupSequenceTest, TheLevelRatioOfALoadedPlayerComesFromTheShippedLevelTable) {

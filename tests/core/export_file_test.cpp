@@ -19,6 +19,7 @@
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "support/game/navigation_probe.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 
@@ -36,14 +37,14 @@ class ExportFileTest : public lv::test::EngineFixture {
     NativeGallery::ResetForTests();
     lv::engine::RenderTexture::ResetForTests();
     SceneNavigator::ResetForTests();
-    SceneNavigator::InstallHooks();
+    navigation.Install();
     LocalizationHooks::SetTextLookup([](std::string_view key) -> std::string {
       if (key == "popup_save_success") return "Saved to your gallery";
       if (key == "ok") return "OK";
       return "[" + std::string(key) + "]";
     });
     ExportFile::SetClockForTests([] { return kSaveTime; });
-    SceneNavigator::OpenNode("PhotoMode");
+    NavigationHooks::OpenNode("PhotoMode");
   }
   ~ExportFileTest() override {
     ExportFile::SetClockForTests({});
@@ -52,6 +53,8 @@ class ExportFileTest : public lv::test::EngineFixture {
     NativeGallery::ResetForTests();
     lv::engine::RenderTexture::ResetForTests();
   }
+
+  lv::test::NavigationProbe navigation;
 
   static std::filesystem::path Album() { return NativeGallery::GalleryFolder() / "Lumaville"; }
   static lv::Bytes ReadFile(const std::filesystem::path& path) {
@@ -78,7 +81,7 @@ TEST_F(ExportFileTest, TheFileIsNamedAfterTheAlbumAndTheDeviceClockInMillisecond
 TEST_F(ExportFileTest, ASuccessfulSaveClosesTheNodeThenShowsTheSuccessPopup) {
   std::vector<std::string> order;
   ExportFile::ExportPngImage(SmallPng(), [&] {
-    order.push_back(SceneNavigator::CurrentNode() + (NavigatorState::IsPopupShowing() ? " + popup" : ""));
+    order.push_back(navigation.CurrentNode() + (NavigatorState::IsPopupShowing() ? " + popup" : ""));
   });
   EXPECT_EQ(order, (std::vector<std::string>{"Base + popup"})) << "the completion runs after both";
   ASSERT_EQ(NavigatorState::AlertPopup().ShowCount(), 1u);
@@ -94,7 +97,7 @@ TEST_F(ExportFileTest, AFailedSaveOnlyClosesTheNode) {
   int completions = 0;
   ExportFile::ExportPngImage(SmallPng(), [&] { ++completions; });
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
+  EXPECT_EQ(navigation.CurrentNode(), "Base");
   EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
   EXPECT_FALSE(std::filesystem::exists(Album()));
 }
@@ -104,13 +107,13 @@ TEST_F(ExportFileTest, ANodeUnderAShowingPopupStaysOpenAndTheSuccessPopupReplace
   earlier.message = "Sticker applied";
   NavigatorState::ShowMessagePopup(earlier);
   ExportFile::ExportPngImage(SmallPng());
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode");
+  EXPECT_EQ(navigation.CurrentNode(), "PhotoMode");
   EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 2u);
   EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Saved to your gallery");
   ASSERT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "nothing waits behind the answered alert";
-  SceneNavigator::CloseCurrentNode();
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
+  NavigationHooks::CloseCurrentNode();
+  EXPECT_EQ(navigation.CurrentNode(), "Base");
 }
 
 TEST_F(ExportFileTest, AFailingNavigatorIsLoggedAndTheCompletionStillRuns) {

@@ -15,6 +15,7 @@
 #include "services/crash/local_crash_reporter.hpp"
 #include "services/device/reachability.hpp"
 #include "services/gameserver/errors.hpp"
+#include "support/game/navigation_probe.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
@@ -175,6 +176,7 @@ lv::engine::Task<std::optional<gs::Rpc>> CallRpc(std::shared_ptr<gs::Client> cli
 
 class ErrorClassificationTest : public lv::test::RequestRoadFixture {
  protected:
+  lv::test::NavigationProbe navigation;
   ErrorClassificationTest() {
     InstallFakes();
     for (const char* name : {"purchase", "mail_delete", "rename", "redeem", "club_create"}) {
@@ -212,7 +214,7 @@ class ErrorClassificationTest : public lv::test::RequestRoadFixture {
                                             itemNames);
     NetworkEnvironment::SetReachability(reachability);
     NetworkEnvironment::SetCrashReporter(crash);
-    SceneNavigator::InstallHooks();
+    navigation.Install();
     NavigatorState::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
       if (shown) shownMessages.push_back(shown->message);
     });
@@ -337,10 +339,8 @@ TEST_F(ErrorClassificationTest, SocketErrorsAndClosesReachTheMainThread) {
   EXPECT_EQ(shownMessages[0], "[game_disconnected:SocketClose]");
   EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Error);
   // Its one button restarts the game.
-  int restarts = 0;
-  SceneNavigator::SetGameRestarter([&restarts] { ++restarts; });
   EXPECT_TRUE(NavigatorState::ConfirmPopup());
-  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(navigation.restarts, 1);
 }
 
 }  // namespace

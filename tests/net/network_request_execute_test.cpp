@@ -8,6 +8,7 @@
 
 #include "net/request_road_fixture.hpp"
 #include "services/device/reachability.hpp"
+#include "support/game/navigation_probe.hpp"
 #include "support/log_capture.hpp"
 
 namespace {
@@ -371,17 +372,18 @@ TEST_F(NetworkRequestExecuteTest, TheRetryQuestionAnsweredThroughAnyRoadLetsTheN
     ResetHooks();
     server.ClearFaults();
     server.InjectFault(gs::operation::GetAccount, Fault(gs::FaultKind::TimeOut, 1));
-    SceneNavigator::OpenNode("Bag");
+    lv::test::NavigationProbe navigation;
+    Lumaville::NavigationHooks::OpenNode("Bag");
     auto task = ReadAccount();
     ASSERT_TRUE(DriveUntilPopup(task));
-    SceneNavigator::CloseCurrentNode();
-    ASSERT_EQ(SceneNavigator::CurrentNode(), "Bag") << "the question holds the node";
+    Lumaville::NavigationHooks::CloseCurrentNode();
+    ASSERT_EQ(navigation.CurrentNode(), "Bag") << "the question holds the node";
     ASSERT_TRUE(road.answer());
     ASSERT_TRUE(Drive(task));
     EXPECT_EQ(task.GetResult().Success, road.success);
     EXPECT_FALSE(NavigatorState::IsPopupShowing());
-    SceneNavigator::CloseCurrentNode();
-    EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
+    Lumaville::NavigationHooks::CloseCurrentNode();
+    EXPECT_EQ(navigation.CurrentNode(), "Base");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "player/wallet.hpp"
 #include "support/log_capture.hpp"
 #include "support/game/test_texts.hpp"
+#include "support/game/navigation_probe.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 
@@ -22,9 +23,10 @@ struct RecordedPopups {
 
 class WalletTest : public ::testing::Test {
  protected:
+  lv::test::NavigationProbe navigation;
   void SetUp() override {
     SceneNavigator::ResetForTests();
-    SceneNavigator::InstallHooks();
+    navigation.Install();
     lv::test::UseTexts({{"popup_not_moon", "Not enough moon"},
                         {"popup_not_enough", "Not enough {0}"},
                         {"ok", "OK"},
@@ -113,9 +115,9 @@ TEST_F(WalletTest, TheNotEnoughPopupsReachTheAlertPopup) {
   EXPECT_EQ(alert.alertPopupData().message, "Not enough moon");
   EXPECT_EQ(alert.alertPopupData().confirm, "OK");
   EXPECT_EQ(alert.alertPopupData().cancel, "Cancel");
-  SceneNavigator::OpenNode("Bag");
+  NavigationHooks::OpenNode("Bag");
   ASSERT_TRUE(NavigatorState::ConfirmPopup());
-  EXPECT_EQ(SceneNavigator::CurrentNode(), Wallet::StoreNodeName) << "confirming opens the store";
+  EXPECT_EQ(navigation.CurrentNode(), Wallet::StoreNodeName) << "confirming opens the store";
 
   Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency01);
   EXPECT_EQ(alert.alertPopupData().message, "Not enough Mint");

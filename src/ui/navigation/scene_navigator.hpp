@@ -1,43 +1,232 @@
 #pragma once
-// SceneNavigator (least form): the stack of navigation nodes (panels and screens over a base
-// node) and the game restart. What the canvas presents (the alert popup, the notices, the
-// overlays) is NavigatorState, below the folders that raise it. InstallHooks points core's
-// navigation hooks here. Main thread only.
+// SceneNavigator: the one object through which every scene, additive scene and panel of the game
+// is opened and closed. A scene singleton kept across scene loads; it owns the node table, one
+// stack of open nodes and the navigator canvas with its fader, popups and overlays, and it runs
+// the restart that brings the game back to the splash scene.
+//
+// Loads go through the content system (AddressableHelper) when one runs; without one (a process
+// that has not brought its content up) templates come from the engine's prefab registry and
+// scenes from the scene manager's registered scenes under the node's name.
+//
+// The calls into features above the navigator go through NavigatorFeatures and the ordered
+// restart steps by name; an entry not registered is skipped with a log line. Main thread only,
+// except the restart event's subscriptions (RestartEvent), which any thread may change.
+#include <any>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/mono_singleton.hpp"
+#include "core/ui_alert_popup_data.hpp"
+#include "engine/tasks.hpp"
+#include "ui/navigation/loading_panel.hpp"
+#include "ui/navigation/navigation_node.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/node_data.hpp"
+
+namespace lv::engine {
+class AsyncOperation;
+class Camera;
+}  // namespace lv::engine
+
+namespace lv::services::analytics {
+class AnalyticsService;
+}
+namespace lv::services::content {
+class Sprite;
+}
 
 namespace Lumaville {
 
-class SceneNavigator {
+class NavigationScene;
+class NavigatorCanvas;
+
+class SceneNavigator final : public MonoSingleton<SceneNavigator> {
  public:
-  using Restarter = std::function<void()>;
+  using Action = std::function<void()>;
+  using NodeAction = std::function<void(NavigationNode* node)>;
+  using SceneAction = std::function<void(NavigationScene* scene)>;
+  // A step of the restart that a feature registers by name.
+  using RestartStep = std::function<lv::engine::Task<void>()>;
 
-  SceneNavigator() = delete;
+  // The restart steps features fill, by name, in the order the restart runs them.
+  static constexpr std::string_view kResetClubRoomEditorInfo = "ClubRoomEditorInfo.ResetInfo";
+  static constexpr std::string_view kResetInitTutorial = "TutorialController.ResetInitTutorial";
+  static constexpr std::string_view kClearSoundModule = "SoundManager.ClearModule";
+  // Run in place of the socket's disconnection while the main-scene controller exists.
+  static constexpr std::string_view kForceLeaveAndDisconnect = "MainGameController.ForceLeaveAndDisconnect";
 
-  // Points core's navigation hooks (opening and closing a node, the restart, the message popup
-  // of core) here.
+  // The texts the navigator shows.
+  static constexpr std::string_view kCannotRestartKey = "error_cannot_restart";
+  static constexpr std::string_view kErrorTitleKey = "title_error_popup";
+
+  // The shop screen last opened; the shop screens write and read it.
+  static inline std::string LastShopId;
+  // When set, closed panels are only deactivated; nothing sets it.
+  static inline bool isCachePanelMode = false;
+
+  SceneNavigator() = default;
+
+  // ---- wiring (composition root)
+  // Points core's navigation hooks here: opening a node by name, closing the current node, the
+  // restart and core's message popup.
   static void InstallHooks();
+  // Where OpenNode is logged; null: the debug log.
+  static void SetAnalytics(lv::services::analytics::AnalyticsService* analytics);
+  // Registers (or with an empty step removes) a named restart step; false for an unknown name.
+  static bool SetRestartStep(std::string_view name, RestartStep step);
+  static bool HasRestartStep(std::string_view name);
 
-  // ---- nodes ----
-  // Opens a node over the current one.
-  static void OpenNode(std::string name);
-  // Nothing while the alert popup is showing or when no node is open; otherwise closes the top
-  // node, so the previous node (or, after the last one, the base node) shows again.
+  // ---- opening
+  void GoTo(Node node, Action onFinish = nullptr, bool clearStack = false, bool additive = false,
+            OpenNodeParameters openNodeParameters = {});
+  void GoTo(Node node, OpenNodeParameters openNodeParameters);
+  void GoToNode(Node node, NodeAction onFinishNode, bool clearStack = false, bool additive = false,
+                OpenNodeParameters openNodeParameters = {});
+  void GoToAdditiveScene(Node node, SceneAction onFinishScene, bool clearStack = false, bool additive = false,
+                         OpenNodeParameters openNodeParameters = {});
+  template <class T>
+  void GoTo(Node node, std::function<void(T*)> onFinishScene, bool clearStack = false, bool additive = false,
+            OpenNodeParameters openNodeParameters = {}) {
+    NodeData* record = &Record(node);
+    GoTo(
+        node, [record, onFinishScene = std::move(onFinishScene)] { onFinishScene(record->GetSceneRootComponent<T>()); },
+        clearStack, additive, std::move(openNodeParameters));
+  }
+  void CloseAndOpenNewNode(Node newNode, NodeAction onFinish = nullptr, OpenNodeParameters openNodeParameters = {});
+
+  // ---- closing
+  // Nothing while the alert popup shows or the stack is empty; with two or more entries closes
+  // the top and opens the one below again; with one, the base node of the last entry.
+  void Back();
+  void GotoFallbackNode();
+  // Pops the panels and additive scenes above the top scene entry (their panels released without
+  // WhenClose); started without waiting.
+  static void ClearNode();
+  // Hides every popup, then closes the top while it is a panel or an additive scene.
+  static void ClearAllPanel();
   static void CloseCurrentNode();
-  // The node showing: the top of the stack, or the base node.
-  static std::string CurrentNode();
-  static const std::vector<std::string>& Nodes();
-  static const std::string& BaseNode();
-  static void SetBaseNode(std::string name);
+  // Deactivates the top entry's panel; the stack does not change.
+  static void HideCurrentNode();
 
-  // ---- restart: clears the screens and returns to the title scene through the restarter the
-  // client installs. Without one a warning is logged and nothing else happens.
-  static void RestartGame();
-  static void SetGameRestarter(Restarter restarter);
+  // ---- queries
+  NodeData& GetCurrentNode();
+  // The stack, top first.
+  static std::vector<NodeData*> GetNodeStack();
+  Node GetCurrentSceneNode() const;
+  bool IsPanelShowing() const;
+  bool IsStackEmpty() const { return stack_.empty(); }
+  NodeData& Record(Node node);
+  const std::map<Node, std::unique_ptr<NodeData>>& sceneAndNodeDict() const { return sceneAndNodeDict_; }
+  void SetMinigameNodeForChat(bool isOpen);
+  NavigatorCanvas* GetNavigatorCanvas() const { return navigatorCanvas_.Get(); }
 
-  // Empties nodes, base node "Base", no restarter or core hooks, and resets NavigatorState (tests).
+  // ---- set-up (run by the navigator's creation)
+  void InitNodeData();
+  void AddActiveSceneToStack();
+  void CreateNavigatorCanvas();
+  void SetCanvasCamera(lv::engine::Camera* camera);
+
+  // ---- popups
+  void ShowAlertPopup(UIAlertPopupData data);
+  void HideAlertPopup();
+  static void ShowMessagePopup(UIAlertPopupData data);
+  static void ShowMessagePopup(std::string message, Action onClose = nullptr);
+  void ShowPopup(std::string title, std::string message, std::string confirm, std::string cancel, Action onConfirm,
+                 Action onCancel);
+  void ShowConfirmationPopup(std::string title, std::string message, std::string confirm, std::string cancel,
+                             Action onConfirm, Action onCancel);
+  void ShowSignOutConfirmationPopup(bool needRestart = true, Action onSignedOut = nullptr, Action onCancel = nullptr);
+  static void ShowNotification(std::string notificationText, bool sendChatSystem = true, bool canStackRepeat = true);
+  static void ShowNotificationReward(std::string notificationText,
+                                     std::shared_ptr<const lv::services::content::Sprite> sprite = nullptr);
+  void ShowFeatureNotRelease();
+  void ShowItemDetailPopup(std::string itemId);
+  static void HideTooltipPopup();
+  static void HideDetailImagePopup();
+  static void HideMoreInfoPopup();
+  void HideSlideValuePopup();
+  void HideInputFieldPopup();
+  // Tooltip, detail image, more-info bubble, guide layer, tutorial layer, slide-value and
+  // input-field popups, the alert; then the channel-select popup as its close button does.
+  static void HideAllPopups();
+
+  // ---- overlays (plain switches: the first hide ends an overlay for every user)
+  static void ShowClearOverlay();
+  static void HideClearOverlay();
+  static void ShowAlphaOverlay();
+  static void HideAlphaOverlay();
+  static void ShowClearOverlayNetwork();
+  static void HideClearOverlayNetwork();
+
+  // ---- fader and loading screen
+  void FadeIn(Action onFinish = nullptr);
+  void FadeInOut(Action inBetween = nullptr, Action onFinish = nullptr);
+  void FadeOut(Action onFinish = nullptr);
+  bool IsFading() const;
+  lv::engine::Task<void> FadeInAsync();
+  lv::engine::Task<void> FadeOutAsync();
+  void ShowLoading(LoadingPanel::LabelUpdater onUpdateLoadingPercent = nullptr);
+  void ShowLoadingNetwork(LoadingPanel::LabelUpdater onUpdateLoadingPercent = nullptr);
+  void HideLoading();
+  lv::engine::Task<void> FadeOutLoading();
+  // Fades out; once the screen is clear waits for the main scene's start-up and opens the HUD.
+  // The chat boxes of the HUD are refreshed at once.
+  static void FadeOutLoadingAndShowUI();
+
+  // ---- guide, tutorial and frame-rate counter
+  static void ShowGuidePanel(lv::engine::GameObject* obj, Action onFinish, bool withArrow = true,
+                             bool withFocusCircle = true);
+  static void HideGuidePanel();
+  static void ResetGuideUi();
+  static void HideTutorial();
+  static void ShowFpsCounter();
+  static void HideFpsCounter();
+
+  // ---- restart
+  // Starts the restart and returns at once; a restart while one runs is ignored.
+  void RestartGame();
+  bool IsRestarting() const { return restarting_; }
+  void SceneLoadCompleted(const lv::engine::AsyncOperation& operation);
+  // The alert that only quits, with the localized "error_cannot_restart" of the message.
+  void ShowPopupCantRestart(std::string message);
+  // Asks the engine to release assets nothing uses.
+  static void UnloadUnusedAssets();
+
+  // Destroys the navigator's object and forgets the restart steps, the analytics sink and the
+  // hooks (tests).
   static void ResetForTests();
+
+ protected:
+  void Awake() override;
+
+ private:
+  void OpenNode(NodeData& record, bool clearStack, bool additive, Action onFinish, OpenNodeParameters parameters);
+  void OpenNode(NodeData& record, Action inBetween, Action onFinish, OpenNodeParameters parameters);
+  void OpenPanel(NodeData& record, Action inBetween, Action onFinish, OpenNodeParameters parameters);
+  void OpenPreviousNode();
+  void CloseNode(NodeData& record);
+  void HandleCloseSceneNode();
+  void HideAllPanel();
+  void GotoBase();
+  void LogOpenNode(Node node);
+
+  static lv::engine::Task<void> OpenScene(lv::engine::Ref<SceneNavigator> self, NodeData* record, Action inBetween,
+                                          Action onFinish, OpenNodeParameters parameters);
+  static lv::engine::Task<void> CloseAndOpenPreviousNode(lv::engine::Ref<SceneNavigator> self);
+  static lv::engine::Task<void> ClearPanelNode(lv::engine::Ref<SceneNavigator> self);
+  static lv::engine::Task<void> Restart(lv::engine::Ref<SceneNavigator> self);
+  static lv::engine::Task<void> SignOutAfterConfirm(lv::engine::Ref<SceneNavigator> self, bool needRestart,
+                                                    Action onSignedOut, Action onCancel);
+
+  std::map<Node, std::unique_ptr<NodeData>> sceneAndNodeDict_;
+  std::vector<NodeData*> stack_;  // back() is the top
+  lv::engine::Ref<NavigatorCanvas> navigatorCanvas_;
+  lv::engine::GameObject* canvasObject_ = nullptr;
+  bool restarting_ = false;
 };
 
 }  // namespace Lumaville

@@ -9,9 +9,13 @@ namespace {
 struct Presented {
   AlertPopupState alertPopup;
   bool overlay = false;
+  bool clearOverlay = false;
+  bool alphaOverlay = false;
   bool loading = false;
   std::uint64_t loadingShows = 0;
   NavigatorState::SwitchPresenter overlayPresenter;
+  NavigatorState::SwitchPresenter clearOverlayPresenter;
+  NavigatorState::SwitchPresenter alphaOverlayPresenter;
   NavigatorState::SwitchPresenter loadingPresenter;
   std::deque<NavigatorNotice> notices;
   NotificationQueue toasts;
@@ -70,7 +74,7 @@ bool NavigatorState::CancelPopup() { return AlertPopup().PressCancel(); }
 
 bool NavigatorState::DismissPopup() { return AlertPopup().PressClose(); }
 
-// ---- the network overlay and the loading panel
+// ---- the overlays and the loading panel
 
 void NavigatorState::ShowClearOverlayNetwork() { Turn(State().overlay, true, State().overlayPresenter); }
 
@@ -80,6 +84,26 @@ bool NavigatorState::IsClearOverlayNetworkShown() { return State().overlay; }
 
 void NavigatorState::SetOverlayPresenter(SwitchPresenter presenter) {
   State().overlayPresenter = std::move(presenter);
+}
+
+void NavigatorState::ShowClearOverlay() { Turn(State().clearOverlay, true, State().clearOverlayPresenter); }
+
+void NavigatorState::HideClearOverlay() { Turn(State().clearOverlay, false, State().clearOverlayPresenter); }
+
+bool NavigatorState::IsClearOverlayShown() { return State().clearOverlay; }
+
+void NavigatorState::SetClearOverlayPresenter(SwitchPresenter presenter) {
+  State().clearOverlayPresenter = std::move(presenter);
+}
+
+void NavigatorState::ShowAlphaOverlay() { Turn(State().alphaOverlay, true, State().alphaOverlayPresenter); }
+
+void NavigatorState::HideAlphaOverlay() { Turn(State().alphaOverlay, false, State().alphaOverlayPresenter); }
+
+bool NavigatorState::IsAlphaOverlayShown() { return State().alphaOverlay; }
+
+void NavigatorState::SetAlphaOverlayPresenter(SwitchPresenter presenter) {
+  State().alphaOverlayPresenter = std::move(presenter);
 }
 
 void NavigatorState::ShowLoadingNetwork() {

@@ -1,7 +1,7 @@
 #pragma once
 // NavigatorState: what the navigator's canvas presents, kept below every folder that raises it:
-// the one alert popup (AlertPopupState) with its shortcuts, the notices, the transparent network
-// overlay and the network loading panel. data, player and net call it directly; the canvas above
+// the one alert popup (AlertPopupState) with its shortcuts, the notices, the three input-blocking
+// overlays (clear, alpha and network) and the network loading panel. data, player and net call it directly; the canvas above
 // presents it through the views and presenters it sets. Main thread only.
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +79,18 @@ class NavigatorState {
   // Told each change of the overlay (a view of it); empty: none.
   static void SetOverlayPresenter(SwitchPresenter presenter);
 
+  // ---- the transparent clear overlay (navigation, short flows) and the dimming alpha overlay
+  // (longer requests, pausing, the restart): plain switches, not counts, so the first hide ends
+  // an overlay for every user
+  static void ShowClearOverlay();
+  static void HideClearOverlay();
+  static bool IsClearOverlayShown();
+  static void SetClearOverlayPresenter(SwitchPresenter presenter);
+  static void ShowAlphaOverlay();
+  static void HideAlphaOverlay();
+  static bool IsAlphaOverlayShown();
+  static void SetAlphaOverlayPresenter(SwitchPresenter presenter);
+
   // ---- the network loading panel; nothing when it is already in that state
   static void ShowLoadingNetwork();
   static void HideLoading();
@@ -87,7 +99,7 @@ class NavigatorState {
   static std::uint64_t LoadingShowCount();
   static void SetLoadingPresenter(SwitchPresenter presenter);
 
-  // Hides the popup (counters at 0), the overlay and the loading panel, drops the notices, the
+  // Hides the popup (counters at 0), the overlays and the loading panel, drops the notices, the
   // toasts and the presenters (tests).
   static void ResetForTests();
 };

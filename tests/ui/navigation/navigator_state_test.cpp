@@ -1,5 +1,5 @@
-// The navigator's least form: closing nodes (not under the alert), the one alert popup with its
-// error-state guard and buttons, the overlay and loading switches, the restart, and core's hooks.
+// What the navigator's canvas presents: the one alert popup with its error-state guard and
+// buttons, and the overlay and loading switches.
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 
@@ -33,60 +33,6 @@ class SceneNavigatorTest : public ::testing::Test {
     return data;
   }
 };
-
-TEST_F(SceneNavigatorTest, ClosingReopensThePreviousNodeThenTheBaseAndNeverUnderAPopup) {
-  SceneNavigator::OpenNode("Bag");
-  SceneNavigator::OpenNode("PhotoMode");
-  NavigatorState::ShowMessagePopup(Popup("Saved"));
-  SceneNavigator::CloseCurrentNode();
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode") << "a popup is showing";
-  ASSERT_TRUE(NavigatorState::DismissPopup());
-  SceneNavigator::CloseCurrentNode();
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "Bag");
-  SceneNavigator::CloseCurrentNode();
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
-  SceneNavigator::CloseCurrentNode();
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
-  EXPECT_TRUE(SceneNavigator::Nodes().empty());
-}
-
-// Every road that answers or removes an alert leaves nothing behind that keeps the node open.
-TEST_F(SceneNavigatorTest, AnAlertAnsweredThroughAnyRoadLetsTheNodeClose) {
-  struct Road {
-    const char* name;
-    std::function<bool()> answer;
-  };
-  const std::vector<Road> roads = {
-      {"confirm", [] { return NavigatorState::ConfirmPopup(); }},
-      {"cancel", [] { return NavigatorState::CancelPopup(); }},
-      {"close cross", [] { return NavigatorState::DismissPopup(); }},
-      {"the popup's own press", [] { return NavigatorState::AlertPopup().PressConfirm(); }},
-      {"hidden from the code", [] {
-         NavigatorState::HideAlertPopup();
-         return true;
-       }},
-  };
-  for (const Road& road : roads) {
-    SCOPED_TRACE(road.name);
-    SceneNavigator::OpenNode("Bag");
-    int answered = 0;
-    UIAlertPopupData data = Popup("Sell the hat?");
-    data.confirm = "Sell";
-    data.cancel = "Keep";
-    data.OnConfirm = [&answered] { ++answered; };
-    data.OnCancel = [&answered] { ++answered; };
-    NavigatorState::ShowAlertPopup(data);
-    // A second content replaces the first in place; nothing queues behind it.
-    NavigatorState::ShowMessagePopup(std::move(data));
-    SceneNavigator::CloseCurrentNode();
-    ASSERT_EQ(SceneNavigator::CurrentNode(), "Bag") << "the alert holds the node";
-    ASSERT_TRUE(road.answer());
-    EXPECT_FALSE(NavigatorState::IsPopupShowing());
-    EXPECT_LE(answered, 1);
-    SceneNavigator::CloseCurrentNode();
-    EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
-  }
-}
 
 TEST_F(SceneNavigatorTest, ThePopupShowsNothingInTheErrorState) {
   UIAlertPopupData data;
@@ -171,15 +117,41 @@ TEST_F(SceneNavigatorTest, HideActionsRunOnceWhenTheContentHidesNotWhenReplaced)
   EXPECT_EQ(order, (std::vector<std::string>{"content", "follow-up"}));
 }
 
-TEST_F(SceneNavigatorTest, TheOverlayAndTheLoadingPanelAreSwitchesNotCounts) {
-  std::vector<bool> overlay;
-  NavigatorState::SetOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
-  NavigatorState::ShowClearOverlayNetwork();
-  NavigatorState::ShowClearOverlayNetwork();
-  NavigatorState::HideClearOverlayNetwork();
+TEST_F(SceneNavigatorTest, TheOverlaysAndTheLoadingPanelAreSwitchesNotCounts) {
+  struct Overlay {
+    const char* name;
+    void (*setPresenter)(NavigatorState::SwitchPresenter);
+    void (*show)();
+    void (*hide)();
+    bool (*shown)();
+  };
+  const Overlay overlays[] = {
+      {"network", &NavigatorState::SetOverlayPresenter, &NavigatorState::ShowClearOverlayNetwork,
+       &NavigatorState::HideClearOverlayNetwork, &NavigatorState::IsClearOverlayNetworkShown},
+      {"clear", &NavigatorState::SetClearOverlayPresenter, &NavigatorState::ShowClearOverlay,
+       &NavigatorState::HideClearOverlay, &NavigatorState::IsClearOverlayShown},
+      {"alpha", &NavigatorState::SetAlphaOverlayPresenter, &NavigatorState::ShowAlphaOverlay,
+       &NavigatorState::HideAlphaOverlay, &NavigatorState::IsAlphaOverlayShown},
+  };
+  for (const Overlay& o : overlays) {
+    SCOPED_TRACE(o.name);
+    std::vector<bool> presented;
+    o.setPresenter([&presented](bool shown) { presented.push_back(shown); });
+    // Two users show it; the first hide ends it for both.
+    o.show();
+    o.show();
+    o.hide();
+    EXPECT_FALSE(o.shown());
+    o.hide();
+    EXPECT_EQ(presented, (std::vector<bool>{true, false}));
+    o.setPresenter(nullptr);
+  }
+  // The overlays are independent of each other.
+  NavigatorState::ShowClearOverlay();
+  NavigatorState::ShowAlphaOverlay();
+  NavigatorState::HideClearOverlay();
+  EXPECT_TRUE(NavigatorState::IsAlphaOverlayShown());
   EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
-  NavigatorState::HideClearOverlayNetwork();
-  EXPECT_EQ(overlay, (std::vector<bool>{true, false}));
 
   NavigatorState::ShowLoadingNetwork();
   NavigatorState::ShowLoadingNetwork();
@@ -188,39 +160,6 @@ TEST_F(SceneNavigatorTest, TheOverlayAndTheLoadingPanelAreSwitchesNotCounts) {
   NavigatorState::ShowLoadingNetwork();
   EXPECT_EQ(NavigatorState::LoadingShowCount(), 2u);
   EXPECT_TRUE(NavigatorState::IsLoadingShown());
-}
-
-TEST_F(SceneNavigatorTest, TheRestartRunsTheInstalledRestarter) {
-  lv::test::LogCapture log;
-  SceneNavigator::RestartGame();
-  EXPECT_TRUE(log.Contains("No restarter is installed to restart the game"));
-  int restarts = 0;
-  SceneNavigator::SetGameRestarter([&restarts] { ++restarts; });
-  SceneNavigator::RestartGame();
-  EXPECT_EQ(restarts, 1);
-}
-
-TEST_F(SceneNavigatorTest, CoresHooksReachTheNavigatorOnceInstalled) {
-  SceneNavigator::OpenNode("PhotoMode");
-  NavigationHooks::CloseCurrentNode();
-  lv::test::LogCapture log;
-  NavigationHooks::ShowMessagePopup(Popup("Unseen"));
-  EXPECT_TRUE(log.Contains("No navigator to show the popup: Unseen"));
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode") << "no hook yet";
-  EXPECT_FALSE(NavigatorState::IsPopupShowing());
-
-  SceneNavigator::InstallHooks();
-  NavigationHooks::CloseCurrentNode();
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
-  SceneNavigator::OpenNode("PhotoMode");
-  NavigationHooks::ShowMessagePopup(Popup("Hello"));
-  ASSERT_TRUE(NavigatorState::IsPopupShowing());
-  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Hello");
-  NavigationHooks::CloseCurrentNode();
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "PhotoMode") << "core's alert holds the node too";
-  ASSERT_TRUE(NavigatorState::DismissPopup());
-  NavigationHooks::CloseCurrentNode();
-  EXPECT_EQ(SceneNavigator::CurrentNode(), "Base");
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+#include "ui/navigation/navigator_canvas.hpp"
+
+#include <array>
+#include <utility>
+
+#include "base/format.hpp"
+#include "engine/game_object.hpp"
+#include "engine/player_loop.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
+#include "engine/ui/image.hpp"
+#include "ui/localization/text_target.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/loading_panel.hpp"
+#include "ui/navigation/navigation_internal.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/state/navigator_state.hpp"
+
+namespace Lumaville {
+
+using lv::engine::GameObject;
+using lv::engine::RectTransform;
+using lv::engine::Transform;
+
+namespace {
+
+struct Registrations {
+  std::map<std::string, NavigatorCanvas::PopupFactory, std::less<>> places;
+  std::map<std::string, NavigatorCanvas::PopupObjectGetter, std::less<>> getters;
+};
+
+Registrations& Registered() {
+  static Registrations registrations;
+  return registrations;
+}
+
+constexpr std::array<std::string_view, 7> kPlaceKeys = {
+    NavigatorCanvas::kAlert,     NavigatorCanvas::kToolTip, NavigatorCanvas::kDetailImage,
+    NavigatorCanvas::kMatchSelect, NavigatorCanvas::kSlideValue, NavigatorCanvas::kMoreInfo,
+    NavigatorCanvas::kInputField};
+
+// A box stretched over its parent.
+RectTransform* Stretched(const std::string& name, Transform* parent) {
+  auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({0, 0});
+  return rect;
+}
+
+void SetShown(GameObject* object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+GameObject* BuildCanvasTemplate() {
+  GameObject* root = GameObject::Create("Canvas");
+  auto* rootRect = root->AddComponent<RectTransform>();
+  auto* canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  canvas->SetSortingLayerName(std::string(kUiSortingLayer));
+  root->AddComponent<lv::engine::ui::GraphicRaycaster>();
+  auto* navigatorCanvas = root->AddComponent<NavigatorCanvas>();
+  navigatorCanvas->canvas = canvas;
+  navigatorCanvas->canvasRect = rootRect;
+  navigatorCanvas->safeArea = Stretched("SafeArea", rootRect);
+  navigatorCanvas->content = Stretched("Content", navigatorCanvas->safeArea);
+
+  // The fader's cover, clear and disabled, with the loading screen over it.
+  RectTransform* faderRect = Stretched("SceneFader", rootRect);
+  auto* cover = faderRect->gameObject()->AddComponent<lv::engine::ui::Image>();
+  cover->SetColor(lv::engine::Color(0, 0, 0, 0));
+  cover->SetEnabled(false);
+  auto* fader = faderRect->gameObject()->AddComponent<ImageFader>();
+  fader->image = cover;
+  RectTransform* loadingRect = Stretched("LoadingPanel", faderRect);
+  auto* loading = loadingRect->gameObject()->AddComponent<LoadingPanel>();
+  RectTransform* pictureRect = Stretched("LoadingImage", loadingRect);
+  loading->loadingImage = pictureRect->gameObject()->AddComponent<lv::engine::ui::Image>();
+  pictureRect->gameObject()->SetActive(false);
+  loading->loadingLabel = Stretched("LoadingLabel", loadingRect)->gameObject()->AddComponent<TextLabel>();
+  loadingRect->gameObject()->SetActive(false);
+  fader->loadingObject = loading;
+  navigatorCanvas->sceneFader = fader;
+
+  // The overlays: full-screen images that take every tap; the alpha one dims the screen.
+  const auto overlay = [rootRect](const char* name, float alpha) {
+    RectTransform* rect = Stretched(name, rootRect);
+    rect->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(lv::engine::Color(0, 0, 0, alpha));
+    rect->gameObject()->SetActive(false);
+    return rect->gameObject();
+  };
+  navigatorCanvas->overlayClearObject = overlay("OverlayClear", 0.0f);
+  navigatorCanvas->overlayAlphaObject = overlay("OverlayAlpha", 0.5f);
+  navigatorCanvas->overlayClearNetworkObject = overlay("OverlayClearNetwork", 0.0f);
+
+  RectTransform* fpsRect = Stretched("FpsCounter", rootRect);
+  auto* fps = fpsRect->gameObject()->AddComponent<FpsCounter>();
+  fps->txtFps = fpsRect->gameObject()->AddComponent<TextLabel>();
+  fpsRect->gameObject()->SetActive(false);
+  navigatorCanvas->fpsCounter = fps;
+  return root;
+}
+
+}  // namespace
+
+// ---- FpsCounter
+
+void FpsCounter::Step(float unscaledFrameTime) {
+  deltaTime += (unscaledFrameTime - deltaTime) * 0.1f;
+  if (!txtFps || deltaTime <= 0) return;
+  txtFps->SetText(lv::Format("{0:0.0} ms ({1:0.} fps)", deltaTime * 1000.0f, 1.0f / deltaTime));
+}
+
+void FpsCounter::Update() { Step(lv::engine::Time::UnscaledDeltaTime()); }
+
+// ---- registrations
+
+void NavigatorCanvas::RegisterPopupPlace(std::string_view key, PopupFactory factory) {
+  navigation_internal::PutOrErase(Registered().places, key, std::move(factory));
+}
+
+void NavigatorCanvas::RegisterPopupObjectGetter(std::string_view key, PopupObjectGetter getter) {
+  navigation_internal::PutOrErase(Registered().getters, key, std::move(getter));
+}
+
+void NavigatorCanvas::ResetRegistrationsForTests() { Registered() = Registrations{}; }
+
+// ---- the canvas
+
+void NavigatorCanvas::Init() {
+  popupObjects_.clear();
+  Transform* parent = canvasRect ? static_cast<Transform*>(canvasRect) : transform();
+  for (std::string_view key : kPlaceKeys) {
+    GameObject* object = nullptr;
+    if (auto it = Registered().places.find(key); it != Registered().places.end()) object = it->second(parent);
+    if (object == nullptr) {
+      // A plain place: it only shows and hides.
+      object = GameObject::Create(std::string(key) + "Popup", parent);
+      object->SetActive(false);
+    }
+    popupObjects_.insert_or_assign(std::string(key), object);
+  }
+  Present();
+}
+
+void NavigatorCanvas::Present() {
+  presenting_ = true;
+  lv::engine::Ref<NavigatorCanvas> self(this);
+  const auto presenter = [self](GameObject* NavigatorCanvas::*member) {
+    return [self, member](bool shown) {
+      if (self) SetShown(self.Get()->*member, shown);
+    };
+  };
+  NavigatorState::SetClearOverlayPresenter(presenter(&NavigatorCanvas::overlayClearObject));
+  NavigatorState::SetAlphaOverlayPresenter(presenter(&NavigatorCanvas::overlayAlphaObject));
+  NavigatorState::SetOverlayPresenter(presenter(&NavigatorCanvas::overlayClearNetworkObject));
+  SetShown(overlayClearObject, NavigatorState::IsClearOverlayShown());
+  SetShown(overlayAlphaObject, NavigatorState::IsAlphaOverlayShown());
+  SetShown(overlayClearNetworkObject, NavigatorState::IsClearOverlayNetworkShown());
+  NavigatorState::SetLoadingPresenter([self](bool shown) {
+    if (!self || !self->sceneFader) return;
+    if (shown) {
+      self->sceneFader->ShowLoadingNetwork(nullptr);
+    } else {
+      self->sceneFader->HideLoading();
+    }
+  });
+  // The alert place presents the one alert state, unless a widget filled the place (it presents
+  // the state itself).
+  if (!Registered().places.contains(kAlert)) {
+    NavigatorState::AlertPopup().SetView([self](const UIAlertPopupData* shown) {
+      if (self) SetShown(self->GetPopupObjectByKey(kAlert), shown != nullptr);
+    });
+    SetShown(GetPopupObjectByKey(kAlert), NavigatorState::IsPopupShowing());
+  }
+}
+
+void NavigatorCanvas::OnDestroy() {
+  if (!presenting_) return;
+  NavigatorState::SetClearOverlayPresenter(nullptr);
+  NavigatorState::SetAlphaOverlayPresenter(nullptr);
+  NavigatorState::SetOverlayPresenter(nullptr);
+  NavigatorState::SetLoadingPresenter(nullptr);
+  if (!Registered().places.contains(kAlert)) NavigatorState::AlertPopup().SetView(nullptr);
+}
+
+int NavigatorCanvas::GetSortingLayerID() const { return canvas ? canvas->sortingLayerValue() : 0; }
+
+int NavigatorCanvas::GetSortingOrder() const { return canvas ? canvas->sortingOrder() : 0; }
+
+bool NavigatorCanvas::IsShowPopup() const { return NavigatorState::IsPopupShowing(); }
+
+void NavigatorCanvas::ShowPopup(UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); }
+
+void NavigatorCanvas::HidePopup() { NavigatorState::HideAlertPopup(); }
+
+GameObject* NavigatorCanvas::GetPopupObjectByKey(std::string_view key) const {
+  if (auto it = popupObjects_.find(key); it != popupObjects_.end()) return it->second;
+  if (auto it = Registered().getters.find(key); it != Registered().getters.end()) return it->second();
+  return nullptr;
+}
+
+void NavigatorCanvas::HidePopupPlace(std::string_view key) { SetShown(GetPopupObjectByKey(key), false); }
+
+void NavigatorCanvas::FadeInOut(std::function<void()> inBetween, std::function<void()> onFinish) {
+  if (!sceneFader) return;
+  lv::engine::Ref<ImageFader> fader(sceneFader);
+  sceneFader->FadeIn([fader, inBetween = std::move(inBetween), onFinish = std::move(onFinish)] {
+    if (inBetween) inBetween();
+    if (fader) fader->FadeOut(onFinish);
+  });
+}
+
+void NavigatorCanvas::ShowFpsCounter() {
+  if (fpsCounter) SetShown(fpsCounter->gameObject(), true);
+}
+
+void NavigatorCanvas::HideFpsCounter() {
+  if (fpsCounter) SetShown(fpsCounter->gameObject(), false);
+}
+
+void RegisterNavigatorCanvasTemplate() {
+  lv::engine::PrefabRegistry::Register(std::string(kCanvasPath), &BuildCanvasTemplate);
+}
+
+}  // namespace Lumaville

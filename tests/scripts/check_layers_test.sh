@@ -69,6 +69,8 @@ core_h=$(header_of src/core src)
 data_h=$(header_of src/data src)
 player_h=$(header_of src/player src)
 app_h=$(header_of src/app src)
+ui_h=$(header_of src/ui/navigation src)
+ui_state_h=$(header_of src/ui/state src)
 
 expect_fault platform/base/planted.cpp "$engine_h"         # base below engine
 expect_fault platform/base/planted.hpp "$services_h"       # base below services
@@ -81,7 +83,13 @@ expect_fault tests/base/planted_test.cpp "$core_h"         # platform suites sta
 expect_fault tests/support/planted.hpp "$data_h"           # so does the platform test support
 expect_fault server/planted.cpp "$player_h"                # the world reaches data only
 expect_fault src/app/planted.cpp server/planted.hpp server/planted.hpp  # nothing of src includes the world
+expect_fault src/ui/state/planted.cpp "$ui_h"          # a folder inside another layer's folder is its own layer
+expect_fault src/player/planted.cpp "$ui_h"              # the UI framework stands above the player
+expect_fault src/ui/planted.cpp "world/planted.hpp" src/world/planted.hpp  # the foundation never includes a feature
 expect_pass src/player/planted.cpp "$data_h"
+expect_pass src/player/planted.cpp "$ui_state_h"
+expect_pass src/ui/planted.cpp "$ui_state_h"
+expect_pass src/world/planted.cpp "$app_h"               # the features and the application are one group
 expect_pass src/app/planted.cpp "$player_h"
 expect_pass server/planted.cpp "$data_h"
 expect_pass tests/support/game/planted.hpp "$app_h"

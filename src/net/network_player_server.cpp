@@ -8,8 +8,7 @@
 #include "net/network_api.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/sign_in_providers.hpp"
-#include "services/identity/identity_service.hpp"
+#include "player/player_records.hpp"
 
 namespace Lumaville {
 
@@ -31,6 +30,7 @@ lv::engine::Task<bool> NetworkPlayerServer::WriteStorageValue(std::string collec
 
 PlayerAccountView NetworkPlayerServer::Account() {
   PlayerAccountView view;
+  if (!NetworkService::HasMainPlayerAccount()) return view;
   view.UserName = NetworkService::GetMainPlayerUserName();
   view.DisplayName = NetworkService::GetMainPlayerDisplayName();
   view.UserId = NetworkService::GetMainPlayerUserId();
@@ -56,13 +56,9 @@ lv::engine::Task<bool> NetworkPlayerServer::ClaimAccountBindingGift() {
   co_return claimed;
 }
 
-bool NetworkPlayerServer::IsAccountLinked() {
-  auto user = NetworkService::GetCurrentFirebaseUser();
-  if (!user) return false;
-  std::vector<std::string> providers;
-  for (const auto& info : user->ProviderData()) providers.push_back(info.ProviderId);
-  return AuthProvider::IsMatchAnyProviderId(&providers);
-}
+bool NetworkPlayerServer::IsAccountLinked() { return NetworkService::IsAccountLinked(); }
+
+Metadata NetworkPlayerServer::MainPlayerMetadata() { return NetworkService::GetMainPlayerMetadata(); }
 
 bool NetworkPlayerServer::IsSocketConnected() { return NetworkService::nakamaService().nakamaSocket().IsConnected(); }
 

@@ -18,12 +18,16 @@ class NetworkPlayerServer : public IPlayerServer {
   // NakamaService::SaveStorageDataAsync: its success flag.
   Task<bool> WriteStorageValue(std::string collectionId, std::string keyId, std::string value,
                                std::int32_t permissionRead, std::int32_t permissionWrite) override;
+  // Empty fields before the account is loaded.
   PlayerAccountView Account() override;
+  // NetworkService::GetMainPlayerMetadata.
+  ::Lumaville::Metadata MainPlayerMetadata() override;
   Task<void> ReloadAccount() override;
   // NakamaService::GetMetadata: "" when the user is not found or the read failed.
   Task<std::string> ReadMetadata(std::string userId) override;
   // The remote procedure RpcGetGivawayMoon (NetworkService::SendRpcAsync): the reply's "ok".
   Task<bool> ClaimAccountBindingGift() override;
+  // NetworkService::IsAccountLinked.
   bool IsAccountLinked() override;
   bool IsSocketConnected() override;
 };

@@ -111,7 +111,7 @@ lv::engine::Task<void> PlayerHub::RefreshMetadata(bool syncFromServer, ::Lumavil
     PlayerData::Metadata = ReadMetadataText(text);
     co_return;
   }
-  PlayerData::Metadata = ReadMetadataText(PlayerServer::Get().Account().MetadataJson);
+  PlayerData::Metadata = PlayerServer::Get().MainPlayerMetadata();
 }
 
 lv::engine::Task<void> PlayerHub::UpdateUsername(bool loadFromServer) {

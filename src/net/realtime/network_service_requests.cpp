@@ -11,7 +11,7 @@
 #include "net/network_request_execute.hpp"
 #include "net/realtime/network_service.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui/state/popup_manager.hpp"
 
 namespace Lumaville {
 
@@ -101,10 +101,7 @@ RpcOutcome<std::string> NetworkService::ReadRpcAnswer(
   RpcOutcome<std::string> outcome;
   outcome.error = answer.ResponseErrorType;
   if (!answer.Result) {
-    if (outcome.error == ResponseErrorType::Unknown) {
-      // The stock message popup RequestFailed (silent behind the restart popup's error state).
-      NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("request_failed"), nullptr);
-    }
+    if (outcome.error == ResponseErrorType::Unknown) PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
     return outcome;
   }
   const std::optional<BaseResponse> envelope = BaseResponse::Read(answer.Result->Payload);

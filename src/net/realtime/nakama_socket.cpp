@@ -150,8 +150,13 @@ Task<void> NakamaSocket::Socket_Closed(NakamaSocket* self) {
     if (logoutError) Debug::LogException(logoutError);
   }
   // The server may not take the played time any more: the unsaved seconds are kept locally.
-  if (const auto& game = GameData::Current()) {
-    if (OnlinePlayedTimeController* clock = game->Controller()) clock->SaveLocalPlayedTime();
+  // A failure here must not keep the event and the popup from the player.
+  try {
+    if (const auto& game = GameData::Current()) {
+      if (OnlinePlayedTimeController* clock = game->Controller()) clock->SaveLocalPlayedTime();
+    }
+  } catch (...) {
+    Debug::LogException(std::current_exception());
   }
   self->onSocketClosed_.Invoke();
   if (self->nakamaExecute_) self->nakamaExecute_->OnSocketClose();

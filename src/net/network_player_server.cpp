@@ -15,6 +15,8 @@ namespace Lumaville {
 lv::engine::Task<std::optional<std::string>> NetworkPlayerServer::ReadStorageValue(std::string collectionId,
                                                                                    std::string keyId,
                                                                                    std::string userId) {
+  // An empty owner would read a system object of the same name: a player's object needs its owner.
+  if (userId.empty()) throw std::invalid_argument("The player's storage object " + collectionId + "/" + keyId + " was read without its owner");
   std::optional<std::string> value = co_await NetworkService::ReadStorageObjectValueAsync(
       std::move(collectionId), std::move(keyId), std::move(userId));
   co_return value;

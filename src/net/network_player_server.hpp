@@ -12,7 +12,8 @@ namespace Lumaville {
 
 class NetworkPlayerServer : public IPlayerServer {
  public:
-  // NetworkService::ReadStorageObjectValueAsync: a failed read faults the task.
+  // NetworkService::ReadStorageObjectValueAsync: a failed read faults the task, and so does an
+  // empty owner id (it would read a system object of that name).
   Task<std::optional<std::string>> ReadStorageValue(std::string collectionId, std::string keyId,
                                                     std::string userId) override;
   // NakamaService::SaveStorageDataAsync: its success flag.

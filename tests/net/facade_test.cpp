@@ -374,6 +374,15 @@ TEST_F(FacadeTest, TheRemoteSaveIsCreatedOnceAndAFailedReadWritesNothing) {
   EXPECT_TRUE(failed.IsFaulted());
   server.ClearFaults();
   EXPECT_TRUE(server.AdminReadStorage({saveId}).empty()) << "nothing was written over a save that may exist";
+
+  // Without a loaded player there is no owner: an error, and no system object is read or written.
+  PlayerData::UserId.clear();
+  server.ClearRequestLog();
+  auto ownerless = NetworkService::GetSaveDataAsync("game");
+  ASSERT_TRUE(Drive(ownerless));
+  EXPECT_TRUE(ownerless.IsFaulted());
+  EXPECT_EQ(server.RequestCount(gs::operation::ReadStorage), 0);
+  EXPECT_EQ(server.RequestCount(gs::operation::WriteStorage), 0);
 }
 
 TEST_F(FacadeTest, StorageWritesOfARecordAndReadsByIdsFollowThePermissions) {

@@ -152,9 +152,11 @@ void SeedSampleWorld(World& world) {
     server.UpdateAccount(session, update);
     sessions.push_back(std::move(session));
   }
-  // The two are friends (a request and its acceptance).
+  // The two are friends (a request and its acceptance) and follow each other.
   server.AddFriends(sessions[0], {sessions[1].UserId}, {});
   server.AddFriends(sessions[1], {sessions[0].UserId}, {});
+  SetFollowings(world, sessions[0].UserId, {sessions[1].UserId});
+  SetFollowings(world, sessions[1].UserId, {sessions[0].UserId});
   // One open club led by the first, with the second as member.
   gs::GroupCreate create;
   create.Name = kSampleClubName;

@@ -124,5 +124,27 @@ TEST_F(AccountsTest, TheSampleWorldIsMadeOnceWithTwoFriendsAndTheirClub) {
   EXPECT_EQ(members.GroupUsers.size(), 2u);
 }
 
+TEST_F(AccountsTest, FollowListsPageTheRelationBothWays) {
+  const gs::Session third = SignIn("custom-third");
+  SetFollowings(*world, mali.UserId, {niran.UserId, third.UserId});
+  SetFollowings(*world, third.UserId, {niran.UserId});
+  const Reply followings = Call(mali, "list_followings", R"({"offset":1,"limit":10,"sourceId":")" + mali.UserId + R"("})");
+  ASSERT_TRUE(followings.ok) << followings.message;
+  EXPECT_EQ(followings.data.at("count").as_int64(), 2);
+  EXPECT_EQ(followings.data.at("followings"), (json::array{json::string(third.UserId)}));
+
+  const Reply followers = Call(mali, "list_followers", R"({"offset":0,"limit":100,"destinationId":")" + niran.UserId + R"("})");
+  ASSERT_TRUE(followers.ok) << followers.message;
+  EXPECT_EQ(followers.data.at("count").as_int64(), 2);
+  const Reply none = Call(niran, "list_followings", R"({"sourceId":")" + niran.UserId + R"("})");
+  ASSERT_TRUE(none.ok);
+  EXPECT_TRUE(none.data.at("followings").as_array().empty());
+
+  for (const char* payload : {R"({"sourceId":""})", R"({"sourceId":"nobody"})", "[]"}) {
+    EXPECT_FALSE(Call(mali, "list_followings", payload).ok) << payload;
+  }
+  EXPECT_FALSE(Call(mali, "list_followers", R"({"destinationId":"nobody"})").ok);
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

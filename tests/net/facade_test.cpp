@@ -14,8 +14,10 @@
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_player_server.hpp"
+#include "net/realtime/main_game_match_manager.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
+#include "data/records/avatar_data.hpp"
 #include "player/account_records.hpp"
 #include "player/club_records.hpp"
 #include "player/game_data.hpp"
@@ -453,6 +455,38 @@ TEST_F(FacadeTest, FriendListsAndBlocking) {
   EXPECT_EQ(friends.at(otherSession.UserId).State, gs::FriendState::Friend);
   EXPECT_TRUE(Await(NetworkService::BlockUserAsync(otherSession.UserId)));
   EXPECT_EQ(Await(NetworkService::GetFriendDatas(gs::FriendState::Friend)).size(), 0u);
+}
+
+TEST_F(FacadeTest, TheMatchPresencesAndTheMatchRequestSenderNeedAJoinedMatch) {
+  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+  EXPECT_FALSE(NetworkService::GetUserPresenceIdList().has_value()) << "no match joined yet";
+  EXPECT_FALSE(Await(NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, 2, std::nullopt, "")))
+      << "an empty match id with no match: dropped";
+
+  gs::IMatch match;
+  match.Id = "match-1";
+  match.Presences.resize(2);
+  match.Presences[0].UserId = "u1";
+  match.Presences[0].Username = "Anong";
+  match.Presences[1].UserId = "u2";
+  match.Presences[1].Username = "Boon";
+  MainGameMatchManager::JoinMatchData.SetMatchData(match);
+  EXPECT_EQ(NetworkService::GetUserPresenceIdList(),
+            (std::map<std::string, std::string>{{"u1", "Anong"}, {"u2", "Boon"}}));
+  EXPECT_EQ(NetworkService::WireOpCode(OpCodeType::ClientRequest, 2), 1002);
+  // The socket is closed: nothing is sent, and the caller hears it.
+  EXPECT_FALSE(Await(NetworkService::SaveAvatarEquipment(AvatarData())));
+  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+}
+
+TEST_F(FacadeTest, TheServerAddressAndTheRemoteConfigurationAddress) {
+  EXPECT_EQ(NetworkService::Scheme, "https");
+  EXPECT_EQ(NetworkService::Port, 443);
+  EXPECT_EQ(NetworkService::Host(), "game.example.test") << "the host is the settings' host";
+  NakamaSettings settings = NakamaService::Settings();
+  settings.remoteConfigHost = "config.example.test";
+  NakamaService::SetSettings(settings);
+  EXPECT_EQ(NetworkService::RemoteConfigUrl(), "https://config.example.test/v2/rpc/game_configs");
 }
 
 // ---- parties

@@ -24,6 +24,7 @@
 #include "player/player_data.hpp"
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
+#include "player/local_player_server.hpp"  // the played-time store of the player suite
 #include "request_road_fixture.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
@@ -563,20 +564,8 @@ TEST_F(FacadeTest, ClubsOfAUserByStateWithTheirMetadata) {
 
 // ---- the played time when the socket is lost
 
-class MemoryStore : public IPlayedTimeLocalStore {
- public:
-  std::optional<std::string> Load(const std::string& key) override {
-    auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
-  void Save(const std::string& key, const std::string& text) override { values[key] = text; }
-  void Delete(const std::string& key) override { values.erase(key); }
-  std::map<std::string, std::string> values;
-};
-
 TEST_F(FacadeTest, ALostSocketKeepsThePlayedTimeLocally) {
-  auto store = std::make_shared<MemoryStore>();
+  auto store = std::make_shared<test::MemoryStore>();
   TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 12, 0, 0, lv::TimeSpan::FromHours(7)));
   PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
   PlayerData::UserId = session.UserId;

@@ -7,6 +7,7 @@ void AddFeatures(World& world) {
   AddTimeFeature(world);
   AddSocialFeature(world);
   AddMailFeature(world);
+  AddAccountsFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

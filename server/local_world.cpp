@@ -7,6 +7,7 @@
 #include "data/masterdata_checker.hpp"
 #include "engine/paths.hpp"
 #include "server/masterdata_world.hpp"
+#include "server/procedures/features.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
 
@@ -43,6 +44,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   game_ = std::make_unique<Server::World>(*server_, std::move(rules));
   Server::AddFeatures(*game_);
   game_->Install();
+  Server::SeedSampleWorld(*game_);
 
   const std::filesystem::path content = folder_ / std::string(kContentFolderName);
   std::filesystem::create_directories(content);

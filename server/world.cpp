@@ -54,7 +54,7 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   if (context.userId.empty()) return ErrorReply(ReplyCode::Forbidden, "The call has no account");
   std::lock_guard lock(mutex_);
   try {
-    const Call call{context.userId, context.now, payload, *this};
+    const Call call{context.userId, context.now, payload, *this, &context.session};
     return OkReply(it->second(call));
   } catch (const Refusal& refusal) {
     return ErrorReply(refusal.Code(), refusal.what());

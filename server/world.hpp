@@ -17,6 +17,7 @@
 namespace lv::services::gameserver {
 class LocalServer;
 struct RpcContext;
+struct Session;
 }  // namespace lv::services::gameserver
 
 namespace Lumaville::Server {
@@ -29,6 +30,9 @@ struct Call {
   std::int64_t now;            // the server's clock, Unix seconds
   const std::string& payload;  // the request's JSON text ("" for none)
   World& world;
+  // The caller's session, to read the server as the caller (its permissions apply); null outside
+  // a request.
+  const lv::services::gameserver::Session* session = nullptr;
 
   // The payload as a JSON object; Refusal BadRequest when it is not one.
   boost::json::object PayloadObject() const;

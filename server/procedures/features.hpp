@@ -1,12 +1,22 @@
 #pragma once
 // Each feature of the world adds its procedures and account set-up in its own source.
+#include <string>
+#include <vector>
+
 namespace Lumaville::Server {
 
 class World;
 
 void AddTimeFeature(World& world);    // time.cpp: the server's clock
 void AddPlayerFeature(World& world);  // player.cpp: a new account's records, the account-binding gift
-void AddSocialFeature(World& world);  // social.cpp: popularity votes, another player's friend count
+void AddSocialFeature(World& world);  // social.cpp: popularity votes, another player's friend count, follow lists
+// social.cpp: the users followerId follows (the world's set-up and its seeds).
+void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds);
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
+void AddAccountsFeature(World& world);  // accounts.cpp: other players' accounts, the play session's start
+
+// accounts.cpp: two sample players (friends of each other) and one club they share, made once in
+// a world that has none; run after Install.
+void SeedSampleWorld(World& world);
 
 }  // namespace Lumaville::Server

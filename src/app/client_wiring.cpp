@@ -15,6 +15,7 @@
 #include "core/config.hpp"
 #include "core/content_hooks.hpp"
 #include "core/ui_framework_hooks.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
 #include "data/json_conventions.hpp"
 #include "data/masterdata_checker.hpp"
@@ -49,12 +50,6 @@
 namespace Lumaville {
 
 namespace {
-
-// The in-process server answers on this address; nothing listens there, the client calls the
-// backend object directly.
-constexpr const char* kServerScheme = "http";
-constexpr const char* kServerHost = "127.0.0.1";
-constexpr int kServerPort = 7350;
 
 lv::engine::GameObject* LoadPrefabFromContent(std::string_view path, std::string_view key, bool keepHandle) {
   return AddressableHelper::LoadAssetSyncWithExtension<lv::engine::GameObject>(
@@ -105,15 +100,17 @@ void WireClient(const ClientEnvironment& env) {
   platform.crashReporter = env.crashReporter.get();
   platform.deviceInfo = env.deviceInfo;
   FirebasePlatform::Install(platform);                      // FirebasePlatform
-  NetworkService::firebaseService().InitializeFirebaseService();
   NetworkEnvironment::SetReachability(env.reachability);    // NetworkEnvironment reachability
   NetworkEnvironment::SetCrashReporter(env.crashReporter);  // NetworkEnvironment crash reporter
+  FirebaseAnalyticsManager::SetService(env.analytics);      // FirebaseAnalyticsManager service
 
-  // The game server's client (its session holder reads the saved tokens from the local store).
+  // The identity objects, the social sign-in helpers and the game server's client (its session
+  // holder reads the saved tokens from the local store). The start-up never waits: a failure is
+  // thrown here.
   LocalSaveManager::Instance().Initialize();
-  NakamaService& nakama = NetworkService::nakamaService();
-  nakama.Init(kServerScheme, kServerHost, kServerPort, *env.gameServer);  // NakamaService client
-  nakama.requestExecute().InitializeJsonConverter();
+  lv::engine::Task<void> network = NetworkService::InitNetworkService(*env.gameServer);  // NakamaService client
+  if (network.IsFaulted()) network.GetResult();
+  NetworkService::nakamaService().requestExecute().InitializeJsonConverter();
   NetworkService::InstallSessionRestore();  // NetworkService session restorer
   NetworkService::InstallStorageHooks();    // ConfigStorage reader
 
@@ -123,7 +120,7 @@ void WireClient(const ClientEnvironment& env) {
   Config::SetSettings(settings);  // Config content storage address
   MasterdataChecker::SetVersionLookup(MasterdataChecker::RemoteConfigLookup(*env.remoteConfig));  // version lookup
   GameDatabaseStorage::InstallHooks();           // GameDatabaseHooks storage reader
-  GameDatabaseAppHooks::Install(env.analytics);  // GameDatabaseHooks progress, restart, event
+  GameDatabaseAppHooks::Install();               // GameDatabaseHooks progress, restart
   LocalizationSystem::SetNpcSkinNameLookup(&NpcSkinName);  // LocalizationSystem NPC skin name
   PlayerAssetHooks::SetInGameColorLoader(&LoadInGameColors);  // PlayerAssetHooks in-game colours
 
@@ -148,6 +145,7 @@ void UnwireClient() {
   NakamaService::Reset();
   NetworkEnvironment::SetReachability(nullptr);
   NetworkEnvironment::SetCrashReporter(nullptr);
+  FirebaseAnalyticsManager::SetService(nullptr);
   MasterdataChecker::SetVersionLookup(nullptr);
   FirebasePlatform::Install(FirebasePlatform());
 }

@@ -33,17 +33,10 @@ float StartupProgress::Percent() { return PercentSlot().load(); }
 
 void StartupProgress::ResetForTests() { PercentSlot().store(0.0f); }
 
-void GameDatabaseAppHooks::Install(lv::services::analytics::AnalyticsService* analytics, Restarter restarter) {
+void GameDatabaseAppHooks::Install(Restarter restarter) {
   GameDatabaseHooks::SetProgressReporter(&StartupProgress::SetInitializePercent);
   if (!restarter) restarter = &GameDatabaseAppHooks::RestartAtSplash;
   GameDatabaseHooks::SetGameRestarter(std::move(restarter));
-  if (analytics) {
-    GameDatabaseHooks::SetTimeEventLogger([analytics](std::string_view eventType, double timeSec) {
-      analytics->LogEvent(eventType, "time_sec", timeSec);
-    });
-  } else {
-    GameDatabaseHooks::SetTimeEventLogger(nullptr);
-  }
 }
 
 void GameDatabaseAppHooks::RestartAtSplash() {

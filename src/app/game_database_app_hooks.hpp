@@ -1,15 +1,11 @@
 #pragma once
 // What the game database's load reaches in the application: the start-up progress of the main
-// scene, the restart at the splash scene and the load-time analytics event.
+// scene and the restart at the splash scene (its load-time event goes to FirebaseAnalyticsManager).
 // Installed once at start-up; tests read StartupProgress.
 #include <functional>
 #include <string>
 
 #include "engine/tasks.hpp"
-
-namespace lv::services::analytics {
-class AnalyticsService;
-}
 
 namespace Lumaville {
 
@@ -36,9 +32,9 @@ class GameDatabaseAppHooks {
   // The scene the restart loads.
   static constexpr const char* kSplashScene = "Splash";
 
-  // Progress goes to StartupProgress, the restart to `restarter` (RestartAtSplash when empty) and the load-time event to `analytics` (the debug log
-  // when null; the service must outlive the hooks). Main thread.
-  static void Install(lv::services::analytics::AnalyticsService* analytics, Restarter restarter = {});
+  // Progress goes to StartupProgress, the restart to `restarter` (RestartAtSplash when empty).
+  // Main thread.
+  static void Install(Restarter restarter = {});
 
   // The navigator's restart (SceneNavigator::RestartGame), the one road back to the splash scene;
   // without a scene manager an error is logged and the game stays.

@@ -272,6 +272,8 @@ Task<bool> StartupSequence::SignIn() {
     Print(std::string("Sign-in: ") + (summary_.newAccount ? "new guest account " : "guest signed in to its account ") +
           summary_.userName);
   }
+  // Analytics, the crash reporter and the device report learn who the player is.
+  co_await NetworkService::SetUpAnalytic();
   co_return true;
 }
 

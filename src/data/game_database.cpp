@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "core/firebase_analytics_manager.hpp"
 #include <vector>
 
 #include "base/errors.hpp"
@@ -238,7 +240,8 @@ Task<bool> GameDatabase::RunLoad() {
   hasCompletedLoad_ = true;
   const auto elapsed = std::chrono::steady_clock::now() - started;
   Debug::Log("GameDatabase init time spent: " + ElapsedText(elapsed));
-  GameDatabaseHooks::LogEventTimeSec(InitializeTimeEvent, std::chrono::duration<double>(elapsed).count());
+  FirebaseAnalyticsManager::LogEventTimeSec(FirebaseAnalyticsManager::EventType::GameDataBaseInitializeTime,
+                                            std::chrono::duration<double>(elapsed).count());
   ClearUnusedResources();
   co_return true;
 }

@@ -18,7 +18,6 @@ struct Hooks {
   GameDatabaseHooks::StorageReader reader;
   GameDatabaseHooks::ProgressReporter progress;
   GameDatabaseHooks::GameRestarter restarter;
-  GameDatabaseHooks::TimeEventLogger timeLogger;
   std::size_t restarts = 0;
 };
 
@@ -46,7 +45,6 @@ void Set(F Hooks::*member, F value) {
 void GameDatabaseHooks::SetStorageReader(StorageReader reader) { Set(&Hooks::reader, std::move(reader)); }
 void GameDatabaseHooks::SetProgressReporter(ProgressReporter reporter) { Set(&Hooks::progress, std::move(reporter)); }
 void GameDatabaseHooks::SetGameRestarter(GameRestarter restarter) { Set(&Hooks::restarter, std::move(restarter)); }
-void GameDatabaseHooks::SetTimeEventLogger(TimeEventLogger logger) { Set(&Hooks::timeLogger, std::move(logger)); }
 
 Task<std::optional<std::vector<StorageObject>>> GameDatabaseHooks::ReadStorageObjectsAsync(
     std::vector<StorageObjectId> ids) {
@@ -66,7 +64,6 @@ GameDatabaseHooks::Installed GameDatabaseHooks::InstalledHooks() {
   installed.storageReader = static_cast<bool>(hooks.reader);
   installed.progressReporter = static_cast<bool>(hooks.progress);
   installed.gameRestarter = static_cast<bool>(hooks.restarter);
-  installed.timeEventLogger = static_cast<bool>(hooks.timeLogger);
   return installed;
 }
 
@@ -90,15 +87,6 @@ void GameDatabaseHooks::RestartGame() {
   ++hooks.restarts;
 }
 
-void GameDatabaseHooks::LogEventTimeSec(std::string_view eventType, double timeSec) {
-  TimeEventLogger logger = Get(&Hooks::timeLogger);
-  if (logger) {
-    logger(eventType, timeSec);
-    return;
-  }
-  Debug::Log(lv::Format("Analytics event {0}: time_sec = {1}", std::string(eventType), timeSec));
-}
-
 std::size_t GameDatabaseHooks::RestartRequests() {
   Hooks& hooks = State();
   std::lock_guard lock(hooks.mutex);
@@ -111,7 +99,6 @@ void GameDatabaseHooks::ResetForTests() {
   hooks.reader = nullptr;
   hooks.progress = nullptr;
   hooks.restarter = nullptr;
-  hooks.timeLogger = nullptr;
   hooks.restarts = 0;
 }
 

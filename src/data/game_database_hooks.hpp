@@ -25,8 +25,6 @@ class GameDatabaseHooks {
   using ProgressReporter = std::function<lv::engine::Task<void>(int currentStep, float subPercent)>;
   // Returns the game to the splash scene (started without awaiting it). Main thread.
   using GameRestarter = std::function<void()>;
-  // Logs an analytics event with one parameter "time_sec". Main thread.
-  using TimeEventLogger = std::function<void(std::string_view eventType, double timeSec)>;
 
   // An empty function restores the default of each.
   // No reader: every server read fails with an error line.
@@ -35,15 +33,12 @@ class GameDatabaseHooks {
   static void SetProgressReporter(ProgressReporter reporter);
   // No restarter: the restart is counted (RestartRequests).
   static void SetGameRestarter(GameRestarter restarter);
-  // No logger: the event is written to the debug log.
-  static void SetTimeEventLogger(TimeEventLogger logger);
 
   // What the database calls.
   static lv::engine::Task<std::optional<std::vector<StorageObject>>> ReadStorageObjectsAsync(
       std::vector<StorageObjectId> ids);
   static lv::engine::Task<void> SetInitializePercent(int currentStep, float subPercent);
   static void RestartGame();
-  static void LogEventTimeSec(std::string_view eventType, double timeSec);
 
   // The restarts asked for while no restarter is installed.
   static std::size_t RestartRequests();
@@ -53,7 +48,6 @@ class GameDatabaseHooks {
     bool storageReader = false;
     bool progressReporter = false;
     bool gameRestarter = false;
-    bool timeEventLogger = false;
   };
   static Installed InstalledHooks();
 

@@ -36,6 +36,8 @@ class NakamaAuthentication;
 struct NakamaSettings {
   std::string host = "localhost";
   std::string serverKey;
+  // The host of the remote-configuration document (NetworkService::RemoteConfigUrl).
+  std::string remoteConfigHost = "localhost";
 };
 
 // A page of a public storage listing failed: the listing has no result.

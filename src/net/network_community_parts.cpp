@@ -321,17 +321,7 @@ std::shared_ptr<IFollow> NetworkCommunityParts::CreateFollow() { return std::mak
 
 Task<std::optional<std::vector<std::string>>> NetworkCommunityParts::FollowAndGetOnlineUsersAsync(
     std::vector<std::string> userIds) {
-  std::vector<std::string> online;
-  for (std::size_t position = 0; position < userIds.size(); position += FollowBatchSize) {
-    const std::size_t end = std::min(userIds.size(), position + FollowBatchSize);
-    std::vector<std::string> batch(userIds.begin() + static_cast<std::ptrdiff_t>(position),
-                                   userIds.begin() + static_cast<std::ptrdiff_t>(end));
-    std::optional<gs::IStatus> status = co_await NetworkService::nakamaService().FollowUserAsync(std::move(batch));
-    if (!status) co_return std::nullopt;
-    for (const auto& presence : status->Presences) {
-      if (presence.Status == OnlineStatusText) online.push_back(presence.UserId);
-    }
-  }
+  auto online = co_await NetworkService::FollowAndGetOnlineUsersAsync(std::move(userIds));
   co_return online;
 }
 

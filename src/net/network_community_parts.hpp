@@ -36,9 +36,8 @@ class NetworkCommunityParts : public ICommunityParts {
   std::shared_ptr<IFollow> CreateFollow() override;
 
   // ---- the facade's status operations
-  // Follows the users batch after batch (FollowBatchSize, in order, never in parallel) and gives
-  // the ids whose presence status is exactly "online"; nothing as soon as one batch brings no
-  // status record (socket closed, or the follow failed). No ids: nothing is sent, an empty list.
+  // NetworkService::FollowAndGetOnlineUsersAsync: batches of FollowBatchSize, in order; the ids
+  // whose status is exactly "online"; nothing as soon as one batch brings no status record.
   static Task<std::optional<std::vector<std::string>>> FollowAndGetOnlineUsersAsync(
       std::vector<std::string> userIds);
   static Task<bool> UnFollowUserAsync(std::vector<std::string> userIds);

@@ -8,14 +8,15 @@
 #include "net/network_api.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/sign_in_providers.hpp"
-#include "services/identity/identity_service.hpp"
+#include "player/player_records.hpp"
 
 namespace Lumaville {
 
 lv::engine::Task<std::optional<std::string>> NetworkPlayerServer::ReadStorageValue(std::string collectionId,
                                                                                    std::string keyId,
                                                                                    std::string userId) {
+  // An empty owner would read a system object of the same name: a player's object needs its owner.
+  if (userId.empty()) throw std::invalid_argument("The player's storage object " + collectionId + "/" + keyId + " was read without its owner");
   std::optional<std::string> value = co_await NetworkService::ReadStorageObjectValueAsync(
       std::move(collectionId), std::move(keyId), std::move(userId));
   co_return value;
@@ -31,6 +32,7 @@ lv::engine::Task<bool> NetworkPlayerServer::WriteStorageValue(std::string collec
 
 PlayerAccountView NetworkPlayerServer::Account() {
   PlayerAccountView view;
+  if (!NetworkService::HasMainPlayerAccount()) return view;
   view.UserName = NetworkService::GetMainPlayerUserName();
   view.DisplayName = NetworkService::GetMainPlayerDisplayName();
   view.UserId = NetworkService::GetMainPlayerUserId();
@@ -56,13 +58,9 @@ lv::engine::Task<bool> NetworkPlayerServer::ClaimAccountBindingGift() {
   co_return claimed;
 }
 
-bool NetworkPlayerServer::IsAccountLinked() {
-  auto user = NetworkService::GetCurrentFirebaseUser();
-  if (!user) return false;
-  std::vector<std::string> providers;
-  for (const auto& info : user->ProviderData()) providers.push_back(info.ProviderId);
-  return AuthProvider::IsMatchAnyProviderId(&providers);
-}
+bool NetworkPlayerServer::IsAccountLinked() { return NetworkService::IsAccountLinked(); }
+
+Metadata NetworkPlayerServer::MainPlayerMetadata() { return NetworkService::GetMainPlayerMetadata(); }
 
 bool NetworkPlayerServer::IsSocketConnected() { return NetworkService::nakamaService().nakamaSocket().IsConnected(); }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/format.hpp"
+#include "engine/tasks/completion_source.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/reward_data_container.hpp"
@@ -275,22 +276,82 @@ std::shared_ptr<GameData>& GameData::Current() {
 
 void GameData::SetLocalStore(std::shared_ptr<IPlayedTimeLocalStore> store) { LocalStoreSlot() = std::move(store); }
 
-lv::engine::Task<void> GameData::RetrieveGameData() {
-  std::shared_ptr<bool> living = alive;
-  std::string collection(SaveKeyword);
-  std::string key(SaveKeyword);
+lv::engine::Task<SaveData> GameData::ReadOrCreateSave(std::string key) {
+  std::string collection = key;
   std::string owner = PlayerData::UserId;
   // A failed read faults here: it never counts as "no save".
   std::optional<std::string> text = co_await PlayerServer::Get().ReadStorageValue(collection, key, owner);
-  if (!*living) co_return;
-  if (text) {
-    // A stored save that does not read is an error too; nothing is written over it.
-    saveData = std::make_shared<SaveData>(lv::json::Parse<SaveData>(*text));
-    co_return;
-  }
-  saveData = std::make_shared<SaveData>();
-  const bool written = co_await WriteSave();
+  // A stored save that does not read is an error too; nothing is written over it.
+  if (text) co_return lv::json::Parse<SaveData>(*text);
+  SaveData fresh;
+  const bool written = co_await WriteSaveObject(lv::json::WriteText(fresh));
   if (!written) lv::engine::Debug::LogWarning("[GameData] The new save object could not be written");
+  co_return fresh;
+}
+
+lv::engine::Task<void> GameData::RetrieveGameData() {
+  std::shared_ptr<bool> living = alive;
+  SaveData save = co_await ReadOrCreateSave(std::string(SaveKeyword));
+  if (!*living) co_return;
+  saveData = std::make_shared<SaveData>(std::move(save));
+}
+
+namespace {
+
+// The one lane of the save object's writes.
+struct SaveWriteLane {
+  bool inFlight = false;
+  std::optional<std::string> waiting;
+  std::shared_ptr<lv::engine::CompletionSource<bool>> waitingDone;
+};
+
+SaveWriteLane& Lane() {
+  static SaveWriteLane lane;
+  return lane;
+}
+
+lv::engine::Task<bool> WriteOnce(std::string value) {
+  std::string collection(SaveData::CollectionId);
+  std::string key(SaveData::KeyId);
+  bool ok = false;
+  std::exception_ptr failure;
+  try {
+    ok = co_await PlayerServer::Get().WriteStorageValue(collection, key, value, SaveData::PermissionRead,
+                                                        SaveData::PermissionWrite);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) lv::engine::Debug::LogException(failure);
+  co_return ok;
+}
+
+}  // namespace
+
+lv::engine::Task<bool> GameData::WriteSaveObject(std::string value) {
+  SaveWriteLane& lane = Lane();
+  if (lane.inFlight) {
+    // The newest map wins: a write still waiting is replaced, and its caller hears this outcome.
+    lane.waiting = std::move(value);
+    if (!lane.waitingDone) lane.waitingDone = std::make_shared<lv::engine::CompletionSource<bool>>();
+    std::shared_ptr<lv::engine::CompletionSource<bool>> done = lane.waitingDone;
+    const bool ok = co_await *done;
+    co_return ok;
+  }
+  lane.inFlight = true;
+  // A writer whose frame goes before it finishes (the scheduler's shutdown) frees the lane.
+  struct LaneRelease {
+    ~LaneRelease() { Lane() = SaveWriteLane(); }
+  } release;
+  const bool ok = co_await WriteOnce(std::move(value));
+  while (lane.waiting) {
+    std::string next = std::move(*lane.waiting);
+    lane.waiting.reset();
+    std::shared_ptr<lv::engine::CompletionSource<bool>> done = std::move(lane.waitingDone);
+    lane.waitingDone.reset();
+    const bool nextOk = co_await WriteOnce(std::move(next));
+    done->TrySetResult(nextOk);
+  }
+  co_return ok;
 }
 
 lv::engine::Task<void> GameData::Initialize() {
@@ -325,11 +386,7 @@ lv::engine::Task<std::shared_ptr<boost::json::object>> GameData::GetStorageSaveD
 
 lv::engine::Task<bool> GameData::WriteSave() {
   if (!saveData) co_return false;
-  std::string collection(SaveData::CollectionId);
-  std::string key(SaveData::KeyId);
-  std::string value = lv::json::WriteText(*saveData);
-  const bool ok = co_await PlayerServer::Get().WriteStorageValue(collection, key, value, SaveData::PermissionRead,
-                                                                 SaveData::PermissionWrite);
+  const bool ok = co_await WriteSaveObject(lv::json::WriteText(*saveData));
   co_return ok;
 }
 

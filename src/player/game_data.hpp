@@ -145,6 +145,13 @@ class GameData {
   // The player's save object; a new empty one is written and used only when the server answers
   // that there is none. A failed read, or a stored object that does not read as SaveData, faults.
   lv::engine::Task<void> RetrieveGameData();
+  // The loaded player's save object of collection and key `key` (ReadOrCreate's rules), the one
+  // road by which a save is read and first created.
+  static lv::engine::Task<SaveData> ReadOrCreateSave(std::string key);
+  // Writes the save object (collection and key SaveData's). Writes go out one at a time: a write
+  // asked while one is in flight waits, and a newer one replaces one still waiting, whose caller
+  // then gets the newer write's outcome. False when the server refused or the request failed.
+  static lv::engine::Task<bool> WriteSaveObject(std::string value);
   void Reset();
   lv::engine::Task<std::shared_ptr<boost::json::object>> GetStorageSaveDataAsync();
   // Writes the whole save object with the map (not awaited by the callers).

@@ -7,7 +7,10 @@
 
 #include "base/json/json.hpp"
 #include "engine/debug.hpp"
+#include "player/community.hpp"
+#include "player/mail.hpp"
 #include "player/player_server.hpp"
+#include "player/player_social.hpp"
 #include "player/quest_records.hpp"
 
 namespace Lumaville {
@@ -76,13 +79,13 @@ lv::engine::Task<bool> PlayerHub::Init() {
   co_await RefreshMetadata(false, ::Lumaville::Metadata());
   co_await CheckGivawayMoon();
   InitWallet();
-  co_await RunLoadStep("InitMail");
+  co_await Mail::Current().Init();
   auto game = std::make_shared<::Lumaville::GameData>();
   ::Lumaville::GameData::Current() = game;
   co_await game->Initialize();
   co_await RunLoadStep("InitClub");
   co_await PlayerData::Marry.Initialize();
-  co_await RunLoadStep("InitCommunity");
+  co_await PlayerSocial::Community().Init();
   co_await RunLoadStep("InitMatching");
   co_await RunLoadStep("SubscribeRestart");
   PlayerData::IsInitialized = true;
@@ -111,7 +114,7 @@ lv::engine::Task<void> PlayerHub::RefreshMetadata(bool syncFromServer, ::Lumavil
     PlayerData::Metadata = ReadMetadataText(text);
     co_return;
   }
-  PlayerData::Metadata = ReadMetadataText(PlayerServer::Get().Account().MetadataJson);
+  PlayerData::Metadata = PlayerServer::Get().MainPlayerMetadata();
 }
 
 lv::engine::Task<void> PlayerHub::UpdateUsername(bool loadFromServer) {

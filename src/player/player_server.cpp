@@ -3,7 +3,22 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/json/json.hpp"
+#include "engine/debug.hpp"
+#include "player/player_records.hpp"
+
 namespace Lumaville {
+
+Metadata IPlayerServer::MainPlayerMetadata() {
+  const std::string text = Account().MetadataJson;
+  if (text.empty()) return Metadata();
+  try {
+    return lv::json::Parse<Metadata>(text);
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogError(std::string("The account's metadata does not read: ") + error.what());
+    return Metadata();
+  }
+}
 
 namespace {
 

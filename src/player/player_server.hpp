@@ -11,6 +11,8 @@
 
 namespace Lumaville {
 
+struct Metadata;
+
 // The signed-in game-server account as the player state sees it.
 struct PlayerAccountView {
   std::string UserName;
@@ -36,6 +38,9 @@ class IPlayerServer {
                                        std::int32_t permissionRead, std::int32_t permissionWrite) = 0;
   // The account loaded at sign-in (empty fields before it is loaded).
   virtual PlayerAccountView Account() = 0;
+  // The account's metadata as a record (every member at its default without an account or for
+  // metadata that does not read). The default reads Account().MetadataJson.
+  virtual ::Lumaville::Metadata MainPlayerMetadata();
   // Reloads the signed-in account from the server.
   virtual Task<void> ReloadAccount() = 0;
   // The public metadata text of a user, read from the server.

@@ -14,6 +14,7 @@
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
 #include "core/content_hooks.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
 #include "core/ui_framework_hooks.hpp"
@@ -87,6 +88,8 @@ class ClientWiringTest : public lv::test::EngineFixture {
     NetworkService::SetSession(std::nullopt);
     NakamaService::Reset();
     FirebasePlatform::ResetForTests();
+    FirebaseAnalyticsManager::SetService(nullptr);
+    NetworkService::ResetFacadeForTests();
     ConfigStorage::SetReader(nullptr);
     Config::Reset();
     Config::SetSettings(ConfigSettings{});
@@ -208,7 +211,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(database.storageReader);
   EXPECT_TRUE(database.progressReporter);
   EXPECT_TRUE(database.gameRestarter);
-  EXPECT_TRUE(database.timeEventLogger);
+  EXPECT_EQ(FirebaseAnalyticsManager::Service(), environment.analytics) << "FirebaseAnalyticsManager service";
 
   // The player: its servers, its state for the data layer, its social parts and its load.
   EXPECT_NE(&PlayerServer::Get(), defaultPlayerServer) << "PlayerServer";
@@ -228,6 +231,7 @@ TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   UnwireClient();
   EXPECT_EQ(NakamaService::client(), nullptr);
   EXPECT_EQ(FirebasePlatform::Installed().identity, nullptr);
+  EXPECT_EQ(FirebaseAnalyticsManager::Service(), nullptr);
   EXPECT_FALSE(MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash);
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/firebase_analytics_manager.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/scene.hpp"
 #include "services/analytics/local_analytics.hpp"
@@ -28,7 +29,7 @@ class GameDatabaseAppHooksTest : public lv::test::EngineFixture {
 };
 
 TEST_F(GameDatabaseAppHooksTest, ProgressIsTheStepAndItsFractionOverFifteenAfterOneFrame) {
-  GameDatabaseAppHooks::Install(nullptr);
+  GameDatabaseAppHooks::Install();
   auto task = GameDatabaseHooks::SetInitializePercent(2, 0.5f);
   EXPECT_FALSE(task.IsCompleted());
   EXPECT_FLOAT_EQ(StartupProgress::Percent(), 2.0f / 15.0f + 0.5f / 15.0f);
@@ -38,7 +39,7 @@ TEST_F(GameDatabaseAppHooksTest, ProgressIsTheStepAndItsFractionOverFifteenAfter
 
 TEST_F(GameDatabaseAppHooksTest, TheDatabasesRestartIsTheNavigatorsAndGoesToTheSplashScene) {
   Scenes().RegisterScene(GameDatabaseAppHooks::kSplashScene, [](lv::engine::Scene&) {});
-  GameDatabaseAppHooks::Install(nullptr);
+  GameDatabaseAppHooks::Install();
   GameDatabaseHooks::RestartGame();
   EXPECT_TRUE(SceneNavigator::Instance()->IsRestarting());
   ASSERT_TRUE(TickUntil([] { return !SceneNavigator::Instance()->IsRestarting(); }));
@@ -48,7 +49,7 @@ TEST_F(GameDatabaseAppHooksTest, TheDatabasesRestartIsTheNavigatorsAndGoesToTheS
 }
 
 TEST_F(GameDatabaseAppHooksTest, RestartWithoutASplashSceneSaysSoAndStays) {
-  GameDatabaseAppHooks::Install(nullptr);
+  GameDatabaseAppHooks::Install();
   const std::string before = Scenes().GetActiveScene()->name();
   lv::test::LogCapture log;
   GameDatabaseHooks::RestartGame();
@@ -59,14 +60,15 @@ TEST_F(GameDatabaseAppHooksTest, RestartWithoutASplashSceneSaysSoAndStays) {
 
 TEST_F(GameDatabaseAppHooksTest, LoadTimeGoesToAnalyticsAsTimeSec) {
   lv::services::analytics::LocalAnalytics analytics;
-  GameDatabaseAppHooks::Install(&analytics);
-  GameDatabaseHooks::LogEventTimeSec("GameDataBaseInitializeTime", 1.25);
+  GameDatabaseAppHooks::Install();
+  FirebaseAnalyticsManager::SetService(&analytics);
+  FirebaseAnalyticsManager::LogEventTimeSec(FirebaseAnalyticsManager::EventType::GameDataBaseInitializeTime, 1.25);
   const auto events = analytics.EventsNamed("GameDataBaseInitializeTime");
   ASSERT_EQ(events.size(), 1u);
   ASSERT_EQ(events[0].Parameters.size(), 1u);
   EXPECT_EQ(events[0].Parameters[0].Name, "time_sec");
   EXPECT_EQ(std::get<double>(events[0].Parameters[0].Value), 1.25);
-  GameDatabaseHooks::ResetForTests();  // the hook must not outlive the service
+  FirebaseAnalyticsManager::SetService(nullptr);  // the manager must not outlive the service
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/firebase_analytics_manager.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "base/json/json.hpp"
 #include "core/config.hpp"
@@ -61,7 +62,8 @@ class MasterdataLoadTest : public lv::test::EngineFixture {
     // What main wires.
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
-    GameDatabaseAppHooks::Install(&analytics, [this] { ++restarts; });
+    GameDatabaseAppHooks::Install([this] { ++restarts; });
+    FirebaseAnalyticsManager::SetService(&analytics);
     SceneNavigator::InstallHooks();
 
     BuildWorld();
@@ -77,6 +79,7 @@ class MasterdataLoadTest : public lv::test::EngineFixture {
   void ResetAll() {
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
+    FirebaseAnalyticsManager::SetService(nullptr);
     MasterdataChecker::ResetForTests();
     SceneNavigator::ResetForTests();
     NavigationHooks::ResetForTests();

@@ -197,6 +197,8 @@ TEST_F(StartupSequenceTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitial
   // Signed in, with the account loaded and the socket up.
   ASSERT_TRUE(NakamaService::session().has_value());
   EXPECT_FALSE(NetworkService::GetMainPlayerUserId().empty());
+  EXPECT_EQ(analytics.UserId(), NetworkService::GetMainPlayerUserId()) << "the sign-in sets analytics up";
+  EXPECT_EQ(world->CrashReporter()->UserId(), NetworkService::GetMainPlayerUserId());
   EXPECT_EQ(summary.userName, NetworkService::GetMainPlayerUserName());
   EXPECT_TRUE(NetworkService::IsSocketConnected());
   EXPECT_TRUE(summary.socketConnected);

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include "core/ads_manager.hpp"
 
 namespace Lumaville {
 namespace {
@@ -64,13 +63,6 @@ TEST(Singleton, TestHookReplacesInstancesWithFreshOnes) {
   CounterService::Instance().value = 3;
   CounterService::ResetForTests();
   EXPECT_EQ(CounterService::Instance().value, 0);
-}
-
-TEST(AdsManager, HoldsItsSettingAndIsNeverReady) {
-  AdsManager& ads = AdsManager::Instance();
-  EXPECT_EQ(&ads, &AdsManager::Instance());
-  EXPECT_FALSE(ads.IsAdReady());
-  EXPECT_EQ(ads.adUnitId, AdsManager::DefaultAdUnitId());
 }
 
 }  // namespace

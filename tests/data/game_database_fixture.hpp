@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/firebase_analytics_manager.hpp"
+#include "services/analytics/local_analytics.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
 #include "data/configuration_container.hpp"
@@ -152,8 +154,12 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
         [storage](std::vector<StorageObjectId> ids) { return FakeRead(storage, std::move(ids)); });
     GameDatabaseHooks::SetProgressReporter(
         [recorded](int step, float subPercent) { return RecordProgress(recorded, step, subPercent); });
-    GameDatabaseHooks::SetTimeEventLogger([recorded](std::string_view type, double seconds) {
-      recorded->events.emplace_back(std::string(type), seconds);
+    // The load-time event as the analytics service receives it.
+    FirebaseAnalyticsManager::SetService(&analytics_);
+    analytics_.Logged.Add([recorded](const lv::services::analytics::LoggedEvent& event) {
+      const double* seconds =
+          event.Parameters.empty() ? nullptr : std::get_if<double>(&event.Parameters.front().Value);
+      recorded->events.emplace_back(event.Name, seconds ? *seconds : -1.0);
     });
     ConfigStorage::SetReader([recorded](std::string, std::string, std::string) { return FakeConfigRead(recorded); });
     auto texts = lv::test::MarkedTexts(
@@ -173,6 +179,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   static void ResetAll() {
     GameDatabaseHooks::ResetForTests();
+    FirebaseAnalyticsManager::SetService(nullptr);
     MasterdataChecker::ResetForTests();
     ConfigStorage::SetReader(nullptr);
     Config::Reset();
@@ -207,6 +214,7 @@ class GameDatabaseFixture : public lv::test::TaskFixture {
 
   FakeStorage storage_;
   Recorded recorded_;
+  lv::services::analytics::LocalAnalytics analytics_;
   std::shared_ptr<MasterdataChecker> checker_;
   std::vector<UIAlertPopupData> alerts_;
 };

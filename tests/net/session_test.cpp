@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "core/firebase_analytics_manager.hpp"
+#include "core/restart_event.hpp"
 #include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_authentication.hpp"
@@ -19,6 +21,8 @@
 #include "net/sign_in_providers.hpp"
 #include "player/local_save_manager.hpp"
 #include "request_road_fixture.hpp"
+#include "services/analytics/local_analytics.hpp"
+#include "services/crash/local_crash_reporter.hpp"
 #include "services/functions/local_functions.hpp"
 #include "services/identity/local_identity_service.hpp"
 #include "support/log_capture.hpp"
@@ -350,6 +354,58 @@ TEST_F(SessionTest, TheExecutorsRenewalRunsTheSessionRestoreWhenTheRefreshTokenE
   EXPECT_TRUE(Run(Executor().HandleRefreshExpired()));
   EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 1);
   EXPECT_GT(NakamaService::session()->RefreshExpireTime, now.load());
+}
+
+TEST_F(SessionTest, TheFacadesSignInSignOutAndAnalyticsSetUp) {
+  // A provider sign-in that gives no id never contacts the game server.
+  server.ClearRequestLog();
+  EXPECT_FALSE(Run(NetworkService::SignInWithFacbook()));
+  EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 0);
+
+  // The guest: identity sign-in, then the game server with its id; a guest is not linked.
+  EXPECT_TRUE(Run(NetworkService::SignInWithGuest()));
+  Flush();
+  EXPECT_TRUE(NetworkService::IsSocketConnected());
+  EXPECT_EQ(NetworkService::GetMainPlayerUserId(), NakamaService::session()->UserId);
+  EXPECT_FALSE(NetworkService::IsAccountLinked());
+
+  // Analytics, the crash reporter and the device report learn who the player is.
+  lv::services::analytics::LocalAnalytics analytics;
+  lv::services::crash::LocalCrashReporter reporter;
+  FirebaseAnalyticsManager::SetService(&analytics);
+  FirebasePlatform platform = FirebasePlatform::Installed();
+  platform.crashReporter = &reporter;
+  FirebasePlatform::Install(platform);
+  Run(NetworkService::SetUpAnalytic());
+  EXPECT_EQ(analytics.UserId(), NetworkService::GetMainPlayerUserId());
+  EXPECT_EQ(analytics.UserProperties().at("environment"), "production");
+  EXPECT_EQ(reporter.UserId(), NetworkService::GetMainPlayerUserId());
+  EXPECT_EQ(reporter.CustomKeys().at("Environment"), "production");
+  FirebaseAnalyticsManager::SetService(nullptr);
+
+  // A second start-up of the network in the run keeps the game server's client.
+  const auto clientBefore = NakamaService::client();
+  RestartEvent::ResetForTests();
+  Run(NetworkService::InitNetworkService(server));
+  EXPECT_EQ(NakamaService::client(), clientBefore);
+  Run(NetworkService::InitNetworkService(server));
+  EXPECT_EQ(RestartEvent::SubscriberCount(), 1u) << "the relays' clearing subscribes to the restart once";
+  NetworkService::AddEventReceivedNotification([](std::int32_t, std::string, std::string) {});
+  EXPECT_TRUE(NetworkService::IsRelaySubscribed(NetworkService::Relay::Notification));
+  EXPECT_EQ(RestartEvent::Raise(), nullptr);
+  EXPECT_FALSE(NetworkService::IsRelaySubscribed(NetworkService::Relay::Notification)) << "the restart clears the relays";
+
+  // Sign-out: the account is forgotten, the identity user signed out, the saved session removed
+  // and the socket closed.
+  NetworkService::LogoutAllLinked();
+  EXPECT_FALSE(NetworkService::HasMainPlayerAccount());
+  NetworkService::FirebaseSignOutAndCleanLocalSave();
+  Flush();
+  EXPECT_EQ(NetworkService::GetCurrentFirebaseUser(), nullptr);
+  EXPECT_FALSE(Saved(NakamaAuthentication::FirebaseUIdSaveKey).has_value());
+  EXPECT_FALSE(NetworkService::IsSocketConnected());
+  EXPECT_FALSE(NetworkService::IsAccountLinked()) << "no identity user: not linked";
+  EXPECT_THROW(Run(NetworkService::SetUpAnalytic()), std::logic_error) << "no account: the set-up fails";
 }
 
 }  // namespace

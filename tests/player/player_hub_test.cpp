@@ -9,7 +9,10 @@
 
 #include "core/time_utils.hpp"
 #include "local_player_server.hpp"
+#include "player/mail.hpp"
 #include "player/player_hub.hpp"
+#include "player/player_social.hpp"
+#include "social_fakes.hpp"
 #include "services/gameserver/server_api.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -28,6 +31,20 @@ lv::engine::Task<void> RecordStep(RecordedSteps* recorded, std::string name) {
   recorded->steps.push_back(std::move(name));
   co_return;
 }
+
+// The mailbox's server: an empty mailbox, each page read recorded in the steps.
+class RecordingMailServer final : public IMailServer {
+ public:
+  explicit RecordingMailServer(RecordedSteps* recorded) : recorded_(recorded) {}
+  Task<StoragePage> ListMails(std::int32_t, std::string) override {
+    recorded_->steps.push_back("mail");
+    co_return StoragePage{};
+  }
+  Task<bool> SendRpcAsync(std::string, std::string) override { co_return true; }
+
+ private:
+  RecordedSteps* recorded_;
+};
 
 constexpr std::string_view kRecord = R"({
   "profile": {"gender": 2, "description": "hello"},
@@ -61,9 +78,16 @@ class PlayerHubTest : public lv::test::EngineFixture {
       return RecordStep(&steps_, "SubscribeRestart");
     });
     GameData::SetLocalStore(store_);
+    MailServer::Set(std::make_shared<RecordingMailServer>(&steps_));
+    SocialServices::SetCommunityParts(parts_);
+    PlayerSocial::Install();
   }
   void TearDown() override {
     PlayerHub::ResetForTests();
+    PlayerSocial::ResetForTests();
+    SocialServices::ResetForTests();
+    MailServer::Set(nullptr);
+    Mail::ResetForTests();
     GameData::SetLocalStore(nullptr);
     PlayerServer::ResetForTests();
     PlayerData::ResetForTests();
@@ -86,6 +110,7 @@ class PlayerHubTest : public lv::test::EngineFixture {
   RecordedSteps steps_;
   std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>();
   int giftsGiven_ = 0;
+  std::shared_ptr<test::FakeCommunityParts> parts_ = std::make_shared<test::FakeCommunityParts>();
 };
 
 TEST_F(PlayerHubTest, LoadsThePlayerFromTheLocalServerEndToEnd) {
@@ -106,8 +131,10 @@ TEST_F(PlayerHubTest, LoadsThePlayerFromTheLocalServerEndToEnd) {
   EXPECT_EQ(PlayerHub::Stamina().StaminaCapacity, 50);
   ASSERT_TRUE(PlayerHub::GameData());
   EXPECT_FALSE(server_->StoredValue("game", "game").empty()) << "a first start writes the save object";
-  EXPECT_EQ(steps_.steps, (std::vector<std::string>{"InitMobileNotifications", "SetBadgeData", "InitMail", "InitClub",
-                                                   "InitCommunity", "InitMatching", "SubscribeRestart"}));
+  // The hub loads the mailbox (before the save object) and the community itself, in its order.
+  EXPECT_EQ(steps_.steps, (std::vector<std::string>{"InitMobileNotifications", "SetBadgeData", "mail", "InitClub",
+                                                   "InitMatching", "SubscribeRestart"}));
+  ASSERT_TRUE(parts_->follow) << "the community was loaded";
   EXPECT_EQ(server_->giftClaims, 0) << "a guest account claims no binding gift";
 
   // A second Init changes nothing.
@@ -126,14 +153,14 @@ TEST_F(PlayerHubTest, LoadsThePlayerFromTheLocalServerEndToEnd) {
 
 TEST_F(PlayerHubTest, StepsAreRegisteredByTheirNames) {
   EXPECT_THROW(PlayerHub::SetLoadStep("InitGarden", [] { return lv::engine::CompletedTask(); }), std::invalid_argument);
-  PlayerHub::SetLoadStep("InitMail", {});
+  PlayerHub::SetLoadStep("SetBadgeData", {});
   PlayerHub::SetLoadStep("InitClub", [this] { return RecordStep(&steps_, "club, registered again"); });
   StoreRecord(kRecord);
   auto init = PlayerHub::Init();
   ASSERT_TRUE(RunUntilCompleted(init));
   ASSERT_FALSE(init.IsFaulted());
-  EXPECT_EQ(steps_.steps, (std::vector<std::string>{"InitMobileNotifications", "SetBadgeData", "club, registered again",
-                                                   "InitCommunity", "InitMatching", "SubscribeRestart"}))
+  EXPECT_EQ(steps_.steps, (std::vector<std::string>{"InitMobileNotifications", "mail", "club, registered again",
+                                                   "InitMatching", "SubscribeRestart"}))
       << "a removed step is passed over; a step registered again replaces the first";
 }
 

@@ -292,7 +292,8 @@ Task<ResponseData<std::optional<gs::IChannelMessageAck>>> NakamaService::WriteMe
       };
   auto data = co_await requestExecute().ExecuteWithResult<std::optional<gs::IChannelMessageAck>>(
       std::move(request), GetApiConfig(eNetworkApi::WriteChatMessageAsync),
-      "WriteMessage " + channelId + " " + content);
+      // The label reaches the error log and the crash reporter: never the message text.
+      "WriteMessage " + channelId);
   if (data.Success && !data.Result) {
     // The socket closed between the check and the send.
     data.Success = false;

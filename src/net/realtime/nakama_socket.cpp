@@ -9,6 +9,7 @@
 #include "net/nakama_service.hpp"
 #include "net/network_api.hpp"
 #include "net/network_request_execute.hpp"
+#include "player/game_data.hpp"
 
 namespace Lumaville {
 
@@ -36,6 +37,11 @@ NakamaSocket::~NakamaSocket() {
 std::shared_ptr<lv::services::gameserver::ISocket> NakamaSocket::Socket() { return SocketSlot(); }
 
 void NakamaSocket::ResetSocket() { SocketSlot().reset(); }
+
+lv::Event<>& NakamaSocket::OnSocketCreated() {
+  static lv::Event<> created;
+  return created;
+}
 
 void NakamaSocket::Init(lv::services::gameserver::Client& client,
                         NetworkRequestExecute& nakamaExecute, Logout logout) {
@@ -65,6 +71,7 @@ void NakamaSocket::Init(lv::services::gameserver::Client& client,
         }
         nakamaExecute_->OnReceiveSocketError(failure);
       });
+  OnSocketCreated().Invoke();
 }
 
 void NakamaSocket::Socket_Connected() {
@@ -141,6 +148,15 @@ Task<void> NakamaSocket::Socket_Closed(NakamaSocket* self) {
       logoutError = std::current_exception();
     }
     if (logoutError) Debug::LogException(logoutError);
+  }
+  // The server may not take the played time any more: the unsaved seconds are kept locally.
+  // A failure here must not keep the event and the popup from the player.
+  try {
+    if (const auto& game = GameData::Current()) {
+      if (OnlinePlayedTimeController* clock = game->Controller()) clock->SaveLocalPlayedTime();
+    }
+  } catch (...) {
+    Debug::LogException(std::current_exception());
   }
   self->onSocketClosed_.Invoke();
   if (self->nakamaExecute_) self->nakamaExecute_->OnSocketClose();

@@ -1,8 +1,8 @@
 #pragma once
 // NakamaSocket: the wrapper of the process's one realtime socket. It connects the socket with the
 // player's session through the request executor, closes it on request, and turns a close it did
-// not ask for (server, network) into a server logout, the OnSocketClosed event and the executor's
-// disconnected popup.
+// not ask for (server, network) into a server logout, the local save of the played time, the
+// OnSocketClosed event and the executor's disconnected popup.
 #include <functional>
 #include <memory>
 
@@ -58,6 +58,8 @@ class NakamaSocket {
   static std::shared_ptr<ISocket> Socket();
   // Drops the process's socket (before its client goes).
   static void ResetSocket();
+  // Raised after Init made a new socket, so that subscriptions to the former one are made again.
+  static lv::Event<>& OnSocketCreated();
 
   bool IsCompletelyClose() const { return isCompletelyClose_; }
   // Whether the process's socket reports that it is connected.

@@ -21,6 +21,8 @@
 #include "engine/tasks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/response_data.hpp"
+#include "net/realtime/chat_records.hpp"
+#include "net/realtime/op_code_type.hpp"
 #include "net/response_error_type.hpp"
 #include "services/gameserver/records.hpp"
 
@@ -28,10 +30,34 @@ namespace lv::services::identity {
 class IdentityUser;
 }
 
+namespace lv::services::gameserver {
+class GameServerApi;
+}
+
 namespace Lumaville {
 
 class NakamaService;
 class FirebaseService;
+class AvatarData;
+class ClubMetadata;
+struct Metadata;
+struct AccountBulk;
+struct CommonResponse;
+struct SaveData;
+enum class SignInMethod;
+enum class ClubMemberState : std::int32_t;
+
+// What a storage record tells to be written: its collection, key and permissions.
+class IStorageData {
+ public:
+  virtual ~IStorageData() = default;
+  virtual std::string CollectionId() const = 0;
+  virtual std::string KeyId() const = 0;
+  virtual std::int32_t PermissionRead() const = 0;
+  virtual std::int32_t PermissionWrite() const = 0;
+  // The record's own JSON text (its public members).
+  virtual std::string ToJson() const = 0;
+};
 
 // The envelope of every remote-procedure answer: "ok", "code", "message" and "data" (kept as JSON
 // text).
@@ -159,15 +185,19 @@ class NetworkService {
   static Task<RestoreResult> RestoreSavedSession();
   // The identity service's current user, or null.
   static std::shared_ptr<lv::services::identity::IdentityUser> GetCurrentFirebaseUser();
-  // Of the signed-in game-server account (empty before the account is loaded).
+  // Of the signed-in game-server account; std::logic_error before the account is loaded.
   static std::string GetMainPlayerUserName();
   static std::string GetMainPlayerDisplayName();
   static std::string GetMainPlayerUserId();
-  // The account's creation time; nothing before the account is loaded or when its text does not
-  // read as a date-time.
+  // The account's creation time; nothing when its text does not read as a date-time.
   static std::optional<lv::DateTimeOffset> GetMainPlayerCreateTime();
-  // The account's wallet JSON text ("{}" before the account is loaded).
+  // The account's wallet JSON text, unparsed.
   static std::string GetMainPlayerWallet();
+  // The account's metadata as a Metadata record; with no account loaded, or metadata that does
+  // not read, the record with every member at its default (the latter with an error line).
+  static ::Lumaville::Metadata GetMainPlayerMetadata();
+  // Whether an account is loaded (the getters above answer only then).
+  static bool HasMainPlayerAccount();
   // Reloads the signed-in account (user, wallet, metadata) into NakamaService::Account; false when
   // the load failed (the previous account is kept).
   static Task<bool> UpdateLocalAccount();
@@ -224,6 +254,192 @@ class NetworkService {
                                          PermissionWrite permissionWrite);
   static Task<bool> AddFriendAsync(std::string userId);
   static Task<bool> RemoveFriendAsync(std::string userId);
+
+  // ---- start-up and readiness
+  static constexpr std::string_view Scheme = "https";
+  static constexpr int Port = 443;
+  // The game server's host (NakamaSettings::host).
+  static std::string Host();
+  // "https://" + NakamaSettings::remoteConfigHost + "/v2/rpc/game_configs".
+  static std::string RemoteConfigUrl();
+  static constexpr std::string_view kRemoteConfigPath = "/v2/rpc/game_configs";
+  // True once the signed-in account and its user record are loaded; never false again in a run.
+  static bool IsReady();
+  // Makes the identity objects again, initialises the social sign-in helpers, builds the
+  // game-server client on its first run (backend answers its calls; later runs keep the client,
+  // socket and session holder), and starts the account-ready watcher. A failing step faults the
+  // task; the later steps do not run.
+  static Task<void> InitNetworkService(lv::services::gameserver::GameServerApi& backend);
+  // Starts the watcher that sets IsReady once the account is loaded (checked once a frame, no
+  // time limit). Returns at once.
+  static void CheckAccountReady();
+
+  // ---- socket-event relays. Each slot holds one callback (a new registration replaces it); the
+  // facade's handler is subscribed to the socket once, however often a feature registers, and a
+  // socket made anew gets the subscriptions again. ClearActionCallBack unsubscribes every handler
+  // (the game's restart); the slots keep their callbacks until the next registration.
+  using NotificationCallback = std::function<void(std::int32_t code, std::string senderId, std::string content)>;
+  using ChannelMessageCallback = std::function<void(const MessageContent&)>;
+  using ChannelPresenceCallback = std::function<void(const lv::services::gameserver::IChannelPresenceEvent&)>;
+  using StatusPresenceCallback = std::function<void(const lv::services::gameserver::IStatusPresenceEvent&)>;
+  using PartyJoinedCallback = std::function<void(std::map<std::string, std::string> joined)>;
+  using PartyLeftCallback = std::function<void(std::vector<std::string> left)>;
+  static void AddEventReceivedNotification(NotificationCallback callback);
+  static void AddEventOnReceiveChannelMessageUpdate(ChannelMessageCallback callback);
+  static void AddEventOnReceiveChannelPresenceUpdate(ChannelPresenceCallback callback);
+  static void SetOnReceivedStatusPresence(StatusPresenceCallback callback);
+  static void AddEventReceivedPartyPresence(PartyJoinedCallback onJoined, PartyLeftCallback onLeave);
+  static void ClearActionCallBack();
+  // The handlers (called by the socket's events).
+  static void OnReceiveNotification(const lv::services::gameserver::IApiNotification& notification);
+  // The content read as MessageContent; channel id and creation time from the server, code,
+  // sender name and id from the server where the content left them unset. Content that does not
+  // read is dropped with a warning.
+  static void OnReceiveMessage(const lv::services::gameserver::IApiChannelMessage& message);
+  static void OnReceiveChannelPresence(const lv::services::gameserver::IChannelPresenceEvent& presence);
+  static void CallBackReceivedStatusPresence(const lv::services::gameserver::IStatusPresenceEvent& presence);
+  static void CallBackReceivedPartyPresence(const lv::services::gameserver::IPartyPresenceEvent& presence);
+  // Whether the handler of that kind is subscribed to the current socket (tests).
+  enum class Relay { PartyPresence, Notification, ChannelPresence, ChannelMessage, StatusPresence };
+  static bool IsRelaySubscribed(Relay relay);
+
+  // ---- sign-in, sign-out and linking
+  // The identity sign-in with the method, then AuthenticateCustomIdAsync with its user id; false
+  // (and no game-server call) when the identity sign-in gave no id.
+  static Task<bool> SignInWithGuest();
+  static Task<bool> SignInWithFacbook();
+  static Task<bool> SignInWithGoogle();
+  static Task<bool> SignInWithApple();
+  static Task<bool> SignInWith(SignInMethod method);
+  // Authenticates with the id as custom id (creating the account), saves the session, connects
+  // the socket and loads the account; true only when all succeeded.
+  static Task<bool> AuthenticateCustomIdAsync(std::string id);
+  // The repair of a restore whose identity user is gone: restores the saved session, signs in a
+  // new guest identity and links its id to the same game-server account.
+  static Task<bool> TryLinkWithNewFirebaseAccount();
+  static void FirebaseSignOut();
+  // Sign-out of the identity user, removal of the saved session, and the socket's close (not
+  // awaited).
+  static void FirebaseSignOutAndCleanLocalSave();
+  // Deletes the identity user, removes the saved session and starts closing the socket.
+  static Task<void> DeleteAndClearFirebaseAccount();
+  // Link or unlink a social provider; the outcome goes to finishAction. Return at once.
+  static void LinkProvider(SignInMethod signInMethod, std::function<void(bool)> finishAction);
+  static void UnlinkProvider(std::string providerIdString, std::function<void(bool)> finishAction);
+  // Whether the current identity user has a Facebook, Apple or Google provider entry.
+  static bool IsAccountLinked();
+  // Forgets the loaded account and signs out of the social providers the identity user is linked
+  // with.
+  static void LogoutAllLinked();
+  static constexpr std::string_view kAnalyticsEnvironment = "production";
+  // Analytics login, the crash reporter's user id and "Environment" key, and the device report.
+  // Faults (std::logic_error) when no account is loaded.
+  static Task<void> SetUpAnalytic();
+
+  // ---- users and accounts
+  // Sets the account's user name only; the account refresh's result on failure.
+  static Task<bool> UpdateNameToAccount(std::string nameToUpdate);
+  // The user's metadata as a Metadata record (the empty record when no user came back or the
+  // metadata does not read).
+  static Task<::Lumaville::Metadata> GetPlayerInfoAsyncByUserId(std::string userId);
+  // One record per metadata text returned, in the server's order; a text that does not read is
+  // left out with an error line.
+  static Task<std::vector<::Lumaville::Metadata>> GetMetadataAsyncByUserIds(std::vector<std::string> userIds);
+  // The avatar of the user's metadata; null when it has none.
+  static Task<std::shared_ptr<::Lumaville::AvatarData>> GetAvatarDataAsyncByUserId(std::string userId);
+  // The display name of the first user returned; "" when none came back or the request failed.
+  static Task<std::string> GetUserDisplayNameFromUserId(std::string userId);
+  // The first user returned; nothing for an empty id (no request) or when none came back.
+  static Task<std::optional<lv::services::gameserver::User>> GetUserById(std::string userId);
+  // Nothing when an id is empty (no request) or when none came back.
+  static Task<std::optional<std::vector<lv::services::gameserver::User>>> GetUsersById(std::vector<std::string> userIds);
+  // "get_account" {targetId} / "get_accounts" {targetIds}; nothing on any failure.
+  static Task<std::optional<::Lumaville::AccountBulk>> GetAccount(std::string userId);
+  static Task<std::optional<std::vector<::Lumaville::AccountBulk>>> GetAccounts(std::vector<std::string> userIds);
+
+  // ---- storage, the remote save and the play session
+  // The objects of the ids (collection, key, owner); nothing when the read failed. No count check.
+  static Task<std::optional<std::vector<StorageObject>>> ReadStorageObjectsAsync(
+      std::vector<lv::services::gameserver::StorageObjectId> storageObjectIds);
+  // The player's save object (collection and key `key`), created with its defaults only when the
+  // server answered that there is none (GameData::ReadOrCreateSave); a failed read faults the
+  // task and writes nothing.
+  static Task<::Lumaville::SaveData> GetSaveDataAsync(std::string key);
+  // One write of the record under its collection, key and permissions.
+  static Task<bool> SaveStorageDataAsync(const IStorageData& storageData);
+  // "trigger_game_start" {clubId, marryId} (null for an empty id); the empty record on failure.
+  static Task<::Lumaville::CommonResponse> TriggerGameStart(std::string clubId, std::string marryId);
+  // The equipment as a client request (type 1, code 2: wire opcode 1002) to the current match.
+  static Task<bool> SaveAvatarEquipment(const ::Lumaville::AvatarData& avatarData);
+  // A match-state message: wire opcode type x 1000 + code, the payload text as given ("null" for
+  // none), to matchId or, when empty, the current match. False when not sent (no match, socket
+  // not connected, a failed send).
+  static Task<bool> SendMatchMessageState(OpCodeType type, std::int64_t code, std::optional<std::string> payloadJson,
+                                          std::string matchId);
+  static std::int64_t WireOpCode(OpCodeType type, std::int64_t code);
+
+  // ---- chat
+  static Task<std::optional<ChatChannel>> JoinChatRoomAsync(std::string roomName, ChatRoomCategory roomCategory,
+                                                            bool persistence, bool hidden);
+  static Task<std::optional<ChatChannel>> JoinChatGroupAsync(std::string groupId, ChatRoomCategory roomCategory,
+                                                             bool persistence, bool hidden);
+  static Task<std::optional<PrivateChatChannel>> JoinDirectMessageAsync(std::string userId, std::string userName,
+                                                                        ChatRoomCategory roomCategory,
+                                                                        bool persistence, bool hidden);
+  static Task<bool> LeaveChatAsync(std::string channelId);
+  static Task<std::optional<lv::services::gameserver::IApiChannelMessageList>> GetChatMessageHistory(
+      std::string channelId, int limit, bool forward, std::string cursor);
+  // The page only when it has a previous-page cursor; nothing otherwise (also when no page came).
+  static Task<std::optional<lv::services::gameserver::IApiChannelMessageList>> GetNextChatMessageHistory(
+      std::string channelId, int limit, std::string cursor, bool forward);
+  static Task<ResponseData<std::optional<lv::services::gameserver::IChannelMessageAck>>> SendChatMessageAsync(
+      std::string channelId, std::string content);
+
+  // ---- friends, follows and presence
+  using Friend = lv::services::gameserver::Friend;
+  using FriendState = lv::services::gameserver::FriendState;
+  static Task<std::vector<Friend>> GetFriendDatas(std::optional<FriendState> state = std::nullopt);
+  static Task<std::map<std::string, Friend>> GetFriendDict(std::optional<FriendState> state = std::nullopt);
+  static Task<bool> BlockUserAsync(std::string userId);
+  static Task<std::string> GetUserIdFromDisplayName(std::string displayName);
+  static constexpr std::size_t kFollowBatchSize = 50;
+  static constexpr std::string_view kOnlineStatus = "online";
+  // Follows in batches of 50, one after the other; the ids whose status is exactly "online";
+  // nothing as soon as a batch brings no status.
+  static Task<std::optional<std::vector<std::string>>> FollowAndGetOnlineUsersAsync(std::vector<std::string> userIds);
+  static Task<bool> UnFollowUserAsync(std::vector<std::string> userIds);
+  static Task<void> SetStatusOnline();
+  // User id to user name of the joined match's presences; nothing before any match was joined.
+  static std::optional<std::map<std::string, std::string>> GetUserPresenceIdList();
+
+  // ---- parties
+  static Task<std::optional<lv::services::gameserver::IParty>> CreateParty(bool privacy, std::int32_t size);
+  static Task<bool> FindParty(std::string id);
+  static std::optional<lv::services::gameserver::IParty> GetCurrentParty();
+  static std::optional<std::map<std::string, lv::services::gameserver::UserPresence>> GetUserPresoncsParty();
+  static Task<bool> SendPartyMessageState(OpCodeType type, std::int64_t opCode, std::string payloadJson);
+
+  // ---- clubs (groups named "Club:..." with ClubMetadata)
+  using Group = lv::services::gameserver::Group;
+  using GroupUser = lv::services::gameserver::GroupUser;
+  static constexpr std::string_view kClubNameMark = "Club:";
+  static constexpr std::string_view kClubFilter = "Club:%";
+  static constexpr std::int32_t kClubListPageSize = 40;
+  static constexpr std::int32_t kClubMemberPageSize = 60;
+  using UserClubs = std::pair<std::optional<std::map<ClubMemberState, std::vector<Group>>>,
+                              std::optional<std::vector<::Lumaville::ClubMetadata>>>;
+  // The user's club groups by state and their metadata in the server's order; (none, none) when
+  // the request failed or the user is in no group. Metadata that does not read faults the task.
+  static Task<UserClubs> GetUserClubsRawData(std::string userId);
+  // (the groups, the next cursor); (none, the cursor given) for a failed or empty page.
+  static Task<std::pair<std::optional<std::vector<Group>>, std::string>> GetClubList(std::string cursor);
+  // (the members, the next cursor); (empty list, the cursor given) for a failed or empty page.
+  static Task<std::pair<std::vector<GroupUser>, std::string>> GetClubMemberList(std::string clubId, std::string cursor);
+  static Task<bool> LeaveClubAsync(std::string clubId);
+  static Task<bool> UpdateClubProfileAvatar(Group clubData, std::string imageKey);
+
+  // Back to no relays subscribed, no callbacks and IsReady false (tests).
+  static void ResetFacadeForTests();
 
  private:
   template <class P>

@@ -11,7 +11,6 @@
 #include "net/network_request_execute.hpp"
 #include "net/realtime/network_service.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
 #include "ui/state/popup_manager.hpp"
 
 namespace Lumaville {

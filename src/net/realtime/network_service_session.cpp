@@ -1,7 +1,10 @@
 // The facade's sign-in and session statics: the identity front, the restore of the saved session
 // (with the repair of a vanished identity user) and the signed-in account's getters.
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
+#include "core/firebase_analytics_manager.hpp"
 #include "engine/debug.hpp"
 #include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
@@ -9,6 +12,8 @@
 #include "net/nakama_service.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/sign_in_providers.hpp"
+#include "net/social_sign_in_managers.hpp"
+#include "services/crash/crash_reporter.hpp"
 #include "player/local_save_manager.hpp"
 #include "services/identity/identity_service.hpp"
 
@@ -21,22 +26,16 @@ FirebaseService& NetworkService::firebaseService() {
 
 void NetworkService::InstallSessionRestore() { SetSessionRestorer(&NetworkService::RestoreSavedSession); }
 
-namespace {
-
-lv::engine::Task<NetworkService::RestoreResult> LinkNewGuestIdentity(ErrorResponse error) {
-  using Result = NetworkService::RestoreResult;
-  NakamaService& nakama = NetworkService::nakamaService();
+lv::engine::Task<bool> NetworkService::TryLinkWithNewFirebaseAccount() {
+  NakamaService& nakama = nakamaService();
   // The restore still signs in as the old identity user id, the account's custom id.
   const bool restored = co_await nakama.RestoreSessionWithAuthTokenAndRefreshToken();
-  if (!restored) co_return Result(false, error);
-  std::optional<std::string> newId =
-      co_await NetworkService::firebaseService().GetCustomFirebaseAuth().SignIn(SignInMethod::Guest);
-  if (!newId || newId->empty()) co_return Result(false, error);
+  if (!restored) co_return false;
+  std::optional<std::string> newId = co_await firebaseService().GetCustomFirebaseAuth().SignIn(SignInMethod::Guest);
+  if (!newId || newId->empty()) co_return false;
   const bool linked = co_await nakama.LinkWithNewCustomIdAsyncAndSaveToken(*newId);
-  co_return Result(linked, error);
+  co_return linked;
 }
-
-}  // namespace
 
 lv::engine::Task<NetworkService::RestoreResult> NetworkService::RestoreSavedSession() {
   std::string firebaseUId;
@@ -49,8 +48,8 @@ lv::engine::Task<NetworkService::RestoreResult> NetworkService::RestoreSavedSess
       co_await firebaseService().GetCustomFirebaseUser().IsAccountExistByFirebaseUId(firebaseUId);
   if (!exists.first) {
     if (exists.second.ErrorType == ResponseErrorType::FirebaseRefreshUserNotFound) {
-      RestoreResult repaired = co_await LinkNewGuestIdentity(exists.second);
-      co_return repaired;
+      const bool repaired = co_await TryLinkWithNewFirebaseAccount();
+      co_return RestoreResult(repaired, exists.second);
     }
     co_return RestoreResult(false, exists.second);
   }
@@ -63,30 +62,119 @@ std::shared_ptr<lv::services::identity::IdentityUser> NetworkService::GetCurrent
   return identity ? identity->CurrentUser() : nullptr;
 }
 
-std::string NetworkService::GetMainPlayerUserName() {
-  const auto& account = nakamaService().Account();
-  return account ? account->User.Username : std::string();
+namespace {
+
+const lv::services::gameserver::Account& RequireAccount() {
+  const auto& account = NetworkService::nakamaService().Account();
+  if (!account) throw std::logic_error("The signed-in account is not loaded");
+  return *account;
 }
 
-std::string NetworkService::GetMainPlayerDisplayName() {
-  const auto& account = nakamaService().Account();
-  return account ? account->User.DisplayName : std::string();
-}
+}  // namespace
 
-std::string NetworkService::GetMainPlayerUserId() {
-  const auto& account = nakamaService().Account();
-  return account ? account->User.Id : std::string();
-}
+bool NetworkService::HasMainPlayerAccount() { return nakamaService().Account().has_value(); }
+
+std::string NetworkService::GetMainPlayerUserName() { return RequireAccount().User.Username; }
+
+std::string NetworkService::GetMainPlayerDisplayName() { return RequireAccount().User.DisplayName; }
+
+std::string NetworkService::GetMainPlayerUserId() { return RequireAccount().User.Id; }
 
 std::optional<lv::DateTimeOffset> NetworkService::GetMainPlayerCreateTime() {
-  const auto& account = nakamaService().Account();
-  if (!account) return std::nullopt;
-  return lv::DateTimeOffset::TryParse(account->User.CreateTime);
+  return lv::DateTimeOffset::TryParse(RequireAccount().User.CreateTime);
 }
 
-std::string NetworkService::GetMainPlayerWallet() {
-  const auto& account = nakamaService().Account();
-  return account ? account->Wallet : std::string("{}");
+std::string NetworkService::GetMainPlayerWallet() { return RequireAccount().Wallet; }
+
+// ---- sign-in, sign-out and linking
+
+lv::engine::Task<bool> NetworkService::SignInWith(SignInMethod method) {
+  std::optional<std::string> id = co_await firebaseService().GetCustomFirebaseAuth().SignIn(method);
+  if (!id || id->empty()) co_return false;
+  const bool authenticated = co_await AuthenticateCustomIdAsync(*id);
+  co_return authenticated;
+}
+
+lv::engine::Task<bool> NetworkService::SignInWithGuest() {
+  const bool done = co_await SignInWith(SignInMethod::Guest);
+  co_return done;
+}
+
+lv::engine::Task<bool> NetworkService::SignInWithFacbook() {
+  const bool done = co_await SignInWith(SignInMethod::Facebook);
+  co_return done;
+}
+
+lv::engine::Task<bool> NetworkService::SignInWithGoogle() {
+  const bool done = co_await SignInWith(SignInMethod::Google);
+  co_return done;
+}
+
+lv::engine::Task<bool> NetworkService::SignInWithApple() {
+  const bool done = co_await SignInWith(SignInMethod::Apple);
+  co_return done;
+}
+
+lv::engine::Task<bool> NetworkService::AuthenticateCustomIdAsync(std::string id) {
+  lv::engine::Debug::Log("AuthenticateCustomIdAsync Start");
+  const bool done = co_await nakamaService().AuthenticateCustomIdAsyncAndSaveToken(std::move(id));
+  co_return done;
+}
+
+void NetworkService::FirebaseSignOut() { firebaseService().GetCustomFirebaseUser().SignOut(); }
+
+void NetworkService::FirebaseSignOutAndCleanLocalSave() {
+  FirebaseSignOut();
+  nakamaService().DeleteAuthenToken();
+  DisconnectSocket().Forget();
+}
+
+lv::engine::Task<void> NetworkService::DeleteAndClearFirebaseAccount() {
+  co_await firebaseService().GetCustomFirebaseUser().DeleteFirebaseAccount();
+  nakamaService().DeleteAuthenToken();
+  DisconnectSocket().Forget();
+}
+
+void NetworkService::LinkProvider(SignInMethod signInMethod, std::function<void(bool)> finishAction) {
+  firebaseService().GetCustomLinkProvider().LinkProvider(signInMethod, std::move(finishAction)).Forget();
+}
+
+void NetworkService::UnlinkProvider(std::string providerIdString, std::function<void(bool)> finishAction) {
+  firebaseService().GetCustomLinkProvider().UnkinkProvider(std::move(providerIdString), std::move(finishAction)).Forget();
+}
+
+bool NetworkService::IsAccountLinked() {
+  auto user = GetCurrentFirebaseUser();
+  if (!user) return false;
+  std::vector<std::string> providers;
+  for (const auto& info : user->ProviderData()) providers.push_back(info.ProviderId);
+  return AuthProvider::IsMatchAnyProviderId(&providers);
+}
+
+void NetworkService::LogoutAllLinked() {
+  nakamaService().SetAccount(std::nullopt);
+  auto user = GetCurrentFirebaseUser();
+  if (!user) return;
+  for (const auto& info : user->ProviderData()) {
+    if (info.ProviderId == AuthProvider::FacebookProviderId) {
+      lv::engine::Debug::Log("Sign out of the linked provider " + info.ProviderId);
+      FacebookManager::Instance().FacebookSignOut();
+    } else if (info.ProviderId == AuthProvider::GoogleProviderId) {
+      lv::engine::Debug::Log("Sign out of the linked provider " + info.ProviderId);
+      GoogleSigninManager::Instance().SignOutFromGoogle();
+    }
+  }
+}
+
+lv::engine::Task<void> NetworkService::SetUpAnalytic() {
+  const std::string userId = GetMainPlayerUserId();
+  const std::string environment(kAnalyticsEnvironment);
+  FirebaseAnalyticsManager::Login(userId, environment);
+  if (auto* reporter = FirebasePlatform::Installed().crashReporter) {
+    reporter->SetUserId(userId);
+    reporter->SetCustomKey("Environment", environment);
+  }
+  co_await firebaseService().GetFirebaseFunctionManager().EventLogDeviceInfo();
 }
 
 lv::engine::Task<bool> NetworkService::UpdateLocalAccount() {

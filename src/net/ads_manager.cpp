@@ -1,4 +1,4 @@
-#include "core/ads_manager.hpp"
+#include "net/ads_manager.hpp"
 
 namespace Lumaville {
 

@@ -1,0 +1,177 @@
+// The accounts of the world: another player's account with its wallet ("get_account",
+// "get_accounts"), the start of a play session ("trigger_game_start"), and the sample players and
+// club that make a new world lived in. Sign-in, linking, bans, logout, storage permissions,
+// friends, follows, status, chat, parties and groups are the local server's own.
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+std::string TextMember(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  if (!value || value->is_null()) return std::string();
+  if (!value->is_string()) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is not a text");
+  return std::string(value->as_string());
+}
+
+// Unix seconds of a server time text ("" or unreadable: 0).
+std::int64_t Seconds(const std::string& text) {
+  std::tm tm{};
+  if (text.size() < 19 || std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                                      &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6) {
+    return 0;
+  }
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return static_cast<std::int64_t>(timegm(&tm));
+}
+
+// The AccountBulk of an account: {"user": {...}, "wallet": the wallet text}.
+json::object AccountBulkOf(const gs::Account& account) {
+  const gs::User& user = account.User;
+  json::object record;
+  record["id"] = user.Id;
+  record["username"] = user.Username;
+  record["display_name"] = user.DisplayName;
+  record["lang_tag"] = user.LangTag;
+  record["metadata"] = user.Metadata;
+  record["create_time"] = json::object{{"seconds", Seconds(user.CreateTime)}};
+  record["update_time"] = json::object{{"seconds", Seconds(user.UpdateTime)}};
+  return json::object{{"user", std::move(record)}, {"wallet", account.Wallet}};
+}
+
+std::optional<gs::Account> FindAccount(const Call& call, const std::string& userId) {
+  if (userId.empty()) return std::nullopt;
+  return call.world.Server().AdminGetAccount(userId);
+}
+
+// "get_account" {targetId}.
+json::value GetAccount(const Call& call) {
+  const std::string targetId = TextMember(call.PayloadObject(), "targetId");
+  if (targetId.empty()) throw Refusal(ReplyCode::BadRequest, "No account was named");
+  std::optional<gs::Account> account = FindAccount(call, targetId);
+  if (!account) throw Refusal(ReplyCode::NotFound, "No such account");
+  return AccountBulkOf(*account);
+}
+
+// "get_accounts" {targetIds}: the accounts that exist, in the order asked.
+json::value GetAccounts(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const json::value* ids = payload.if_contains("targetIds");
+  if (!ids || !ids->is_array()) throw Refusal(ReplyCode::BadRequest, "\"targetIds\" is not a list");
+  json::array accounts;
+  for (const json::value& id : ids->as_array()) {
+    if (!id.is_string()) throw Refusal(ReplyCode::BadRequest, "\"targetIds\" holds a value that is not a text");
+    if (std::optional<gs::Account> account = FindAccount(call, std::string(id.as_string()))) {
+      accounts.push_back(AccountBulkOf(*account));
+    }
+  }
+  return accounts;
+}
+
+// The caller's group named clubId when the caller is a member of it (a join request is not).
+std::optional<gs::Group> CallersClub(const Call& call, const std::string& clubId) {
+  if (!call.session) return std::nullopt;
+  const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
+  for (const gs::UserGroup& entry : groups.UserGroups) {
+    if (entry.Group.Id == clubId && entry.State != gs::GroupUserState::JoinRequest) return entry.Group;
+  }
+  return std::nullopt;
+}
+
+// "trigger_game_start" {clubId, marryId}: the caller's player record as stored, an empty reward
+// set, and the club's summary when clubId is the caller's club.
+json::value TriggerGameStart(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string clubId = TextMember(payload, "clubId");
+  const std::string marryId = TextMember(payload, "marryId");
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  std::optional<gs::Group> club;
+  if (!clubId.empty()) {
+    club = CallersClub(call, clubId);
+    if (!club) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
+  }
+  if (!marryId.empty()) {
+    const json::value* marry = info.if_contains("marry");
+    const json::value* uid = marry && marry->is_object() ? marry->as_object().if_contains("marryUid") : nullptr;
+    if (!uid || !uid->is_string() || uid->as_string() != marryId) {
+      throw Refusal(ReplyCode::Forbidden, "The marriage is not the caller's");
+    }
+  }
+  json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
+  if (club) {
+    json::value summary = json::parse(club->Metadata.empty() ? std::string("{}") : club->Metadata);
+    if (summary.is_object()) summary.as_object()["name"] = club->Name;
+    answer["clubInfo"] = std::move(summary);
+  }
+  return answer;
+}
+
+struct SamplePlayer {
+  const char* customId;
+  const char* name;
+};
+
+constexpr SamplePlayer kSamplePlayers[] = {{"sample-player-somchai", "Somchai"}, {"sample-player-malee", "Malee"}};
+constexpr const char* kSampleClubName = "Club:Lotus Garden";
+
+}  // namespace
+
+void AddAccountsFeature(World& world) {
+  world.AddProcedure("get_account", GetAccount);
+  world.AddProcedure("get_accounts", GetAccounts);
+  world.AddProcedure("trigger_game_start", TriggerGameStart);
+}
+
+void SeedSampleWorld(World& world) {
+  gs::LocalServer& server = world.Server();
+  if (server.AdminFindUserByCustomId(kSamplePlayers[0].customId)) return;
+  std::vector<gs::Session> sessions;
+  for (const SamplePlayer& player : kSamplePlayers) {
+    gs::Session session = server.AuthenticateCustom(player.customId, std::string(player.name), true, {});
+    world.SetUpAccount(session.UserId);
+    gs::AccountUpdate update;
+    update.DisplayName = std::string(player.name);
+    server.UpdateAccount(session, update);
+    sessions.push_back(std::move(session));
+  }
+  // The two are friends (a request and its acceptance) and follow each other.
+  server.AddFriends(sessions[0], {sessions[1].UserId}, {});
+  server.AddFriends(sessions[1], {sessions[0].UserId}, {});
+  SetFollowings(world, sessions[0].UserId, {sessions[1].UserId});
+  SetFollowings(world, sessions[1].UserId, {sessions[0].UserId});
+  // One open club led by the first, with the second as member.
+  gs::GroupCreate create;
+  create.Name = kSampleClubName;
+  create.Description = "A quiet club by the pond";
+  create.LangTag = "th";
+  const gs::Group club = server.CreateGroup(sessions[0], create);
+  server.JoinGroup(sessions[1], club.Id);
+  json::object summary{{"clubLevel", 1}, {"creatorName", kSamplePlayers[0].name}, {"purchasedFloor", 1},
+                       {"memberCount", 2},
+                       {"point", json::object{{"decorate", 0}, {"fame", 0}, {"donate", 0}, {"fameTotal", 0}}},
+                       {"groupType", 0}};
+  server.AdminSetGroupMetadata(club.Id, json::serialize(summary));
+  for (const gs::Session& session : sessions) server.SessionLogout(session);
+  // The seeding is the world's set-up, not traffic of a client.
+  server.ClearRequestLog();
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,175 @@
+// The facade's users, accounts, storage, the remote save, the play session's start and the match
+// request sender.
+#include <stdexcept>
+#include <utility>
+
+#include "base/json/json.hpp"
+#include "engine/debug.hpp"
+#include "net/nakama_service.hpp"
+#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/account_records.hpp"
+#include "player/game_data.hpp"
+#include "player/player_records.hpp"
+#include "player/reward_set_data.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+namespace gs = lv::services::gameserver;
+
+struct TriggerGameStartRequest {
+  std::optional<std::string> clubId;
+  std::optional<std::string> marryId;
+};
+LV_JSON_STRUCT(TriggerGameStartRequest, (), (clubId, marryId))
+
+struct GetAccountPayload {
+  std::string targetId;
+};
+LV_JSON_STRUCT(GetAccountPayload, (), (targetId))
+
+struct GetAccountsPayload {
+  std::vector<std::string> targetIds;
+};
+LV_JSON_STRUCT(GetAccountsPayload, (), (targetIds))
+
+std::optional<std::string> NullWhenEmpty(std::string text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+// Metadata text as a record; text that does not read gives nothing (with an error line).
+std::optional<Metadata> ReadMetadata(const std::string& text) {
+  if (text.empty()) return Metadata();
+  try {
+    return lv::json::Parse<Metadata>(text);
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogError(std::string("A user's metadata does not read: ") + error.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// ---- users and accounts
+
+lv::engine::Task<bool> NetworkService::UpdateNameToAccount(std::string nameToUpdate) {
+  const bool updated = co_await nakamaService().UpdateAccount(std::move(nameToUpdate), std::nullopt, std::nullopt,
+                                                             std::nullopt, std::nullopt);
+  co_return updated;
+}
+
+lv::engine::Task<Metadata> NetworkService::GetPlayerInfoAsyncByUserId(std::string userId) {
+  const std::string text = co_await nakamaService().GetMetadata(std::move(userId));
+  co_return ReadMetadata(text).value_or(Metadata());
+}
+
+lv::engine::Task<std::vector<Metadata>> NetworkService::GetMetadataAsyncByUserIds(std::vector<std::string> userIds) {
+  const std::vector<std::string> texts = co_await nakamaService().GetMetadatas(std::move(userIds));
+  std::vector<Metadata> records;
+  for (const auto& text : texts) {
+    if (std::optional<Metadata> record = ReadMetadata(text)) records.push_back(std::move(*record));
+  }
+  co_return records;
+}
+
+lv::engine::Task<std::shared_ptr<AvatarData>> NetworkService::GetAvatarDataAsyncByUserId(std::string userId) {
+  Metadata metadata = co_await GetPlayerInfoAsyncByUserId(std::move(userId));
+  co_return metadata.AvatarData;
+}
+
+lv::engine::Task<std::string> NetworkService::GetUserDisplayNameFromUserId(std::string userId) {
+  std::optional<gs::User> user = co_await GetUserById(std::move(userId));
+  co_return user ? user->DisplayName : std::string();
+}
+
+lv::engine::Task<std::optional<gs::User>> NetworkService::GetUserById(std::string userId) {
+  if (userId.empty()) co_return std::nullopt;
+  std::vector<std::string> ids(1, std::move(userId));
+  std::optional<std::vector<gs::User>> users = co_await nakamaService().GetUsersById(std::move(ids));
+  if (!users || users->empty()) co_return std::nullopt;
+  co_return std::optional<gs::User>(std::move(users->front()));
+}
+
+lv::engine::Task<std::optional<std::vector<gs::User>>> NetworkService::GetUsersById(std::vector<std::string> userIds) {
+  for (const auto& id : userIds) {
+    if (id.empty()) co_return std::nullopt;
+  }
+  std::optional<std::vector<gs::User>> users = co_await nakamaService().GetUsersById(std::move(userIds));
+  co_return users;
+}
+
+lv::engine::Task<std::optional<AccountBulk>> NetworkService::GetAccount(std::string userId) {
+  GetAccountPayload payload{std::move(userId)};
+  RpcOutcome<std::optional<AccountBulk>> outcome =
+      co_await _SendRpcAsyncCommon<std::optional<AccountBulk>, GetAccountPayload>(eNetworkApi::RpcGetAccount,
+                                                                                  std::move(payload), true);
+  if (!outcome.success || outcome.error != ResponseErrorType::None) co_return std::nullopt;
+  co_return std::move(outcome.result);
+}
+
+lv::engine::Task<std::optional<std::vector<AccountBulk>>> NetworkService::GetAccounts(std::vector<std::string> userIds) {
+  GetAccountsPayload payload{std::move(userIds)};
+  RpcOutcome<std::optional<std::vector<AccountBulk>>> outcome =
+      co_await _SendRpcAsyncCommon<std::optional<std::vector<AccountBulk>>, GetAccountsPayload>(
+          eNetworkApi::RpcGetAccounts, std::move(payload), true);
+  if (!outcome.success || outcome.error != ResponseErrorType::None) co_return std::nullopt;
+  co_return std::move(outcome.result);
+}
+
+// ---- storage, the remote save and the play session
+
+lv::engine::Task<std::optional<std::vector<gs::StorageObject>>> NetworkService::ReadStorageObjectsAsync(
+    std::vector<gs::StorageObjectId> storageObjectIds) {
+  std::optional<std::vector<gs::StorageObject>> objects =
+      co_await nakamaService().GetStorageObjectByStorageObjectIds(std::move(storageObjectIds));
+  co_return objects;
+}
+
+lv::engine::Task<SaveData> NetworkService::GetSaveDataAsync(std::string key) {
+  SaveData save = co_await GameData::ReadOrCreateSave(std::move(key));
+  co_return save;
+}
+
+// Not a coroutine: the record is read here, so it need not outlive the write.
+lv::engine::Task<bool> NetworkService::SaveStorageDataAsync(const IStorageData& storageData) {
+  return SaveStorageDataAsync(storageData.CollectionId(), storageData.KeyId(), storageData.ToJson(),
+                              static_cast<PermissionRead>(storageData.PermissionRead()),
+                              static_cast<PermissionWrite>(storageData.PermissionWrite()));
+}
+
+lv::engine::Task<CommonResponse> NetworkService::TriggerGameStart(std::string clubId, std::string marryId) {
+  TriggerGameStartRequest request{NullWhenEmpty(std::move(clubId)), NullWhenEmpty(std::move(marryId))};
+  CommonResponse response =
+      co_await SendAndReceiveRpcAsync<CommonResponse, TriggerGameStartRequest>(eNetworkApi::RpcTriggerGameStart,
+                                                                               std::move(request));
+  co_return response;
+}
+
+std::int64_t NetworkService::WireOpCode(OpCodeType type, std::int64_t code) {
+  return static_cast<std::int64_t>(type) * 1000 + code;
+}
+
+lv::engine::Task<bool> NetworkService::SendMatchMessageState(OpCodeType type, std::int64_t code,
+                                                             std::optional<std::string> payloadJson,
+                                                             std::string matchId) {
+  if (matchId.empty()) matchId = MainGameMatchManager::JoinMatchData.MatchId();
+  if (matchId.empty()) {
+    lv::engine::Debug::LogWarning("A match request was dropped: no match is joined");
+    co_return false;
+  }
+  std::string data = payloadJson ? std::move(*payloadJson) : std::string("null");
+  const bool sent = co_await nakamaService().SendMatchMessage(WireOpCode(type, code), std::move(data), std::move(matchId));
+  co_return sent;
+}
+
+// Not a coroutine: the equipment is written to JSON here.
+lv::engine::Task<bool> NetworkService::SaveAvatarEquipment(const AvatarData& avatarData) {
+  constexpr std::int64_t kOpCodeUpdateEquipment = 2;
+  return SendMatchMessageState(OpCodeType::ClientRequest, kOpCodeUpdateEquipment,
+                               std::optional<std::string>(lv::json::WriteText(avatarData)), std::string());
+}
+
+}  // namespace Lumaville

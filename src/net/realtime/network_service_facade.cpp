@@ -1,0 +1,234 @@
+// The facade's start-up, its readiness watcher, the socket-event relays and the main player's
+// metadata.
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <utility>
+
+#include "base/json/json.hpp"
+#include "core/restart_event.hpp"
+#include "engine/debug.hpp"
+#include "net/firebase_service.hpp"
+#include "net/nakama_service.hpp"
+#include "net/realtime/nakama_socket.hpp"
+#include "net/realtime/network_service.hpp"
+
+#include "core/restart_event.hpp"
+#include "net/social_sign_in_managers.hpp"
+#include "player/player_records.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+namespace gs = lv::services::gameserver;
+using Relay = NetworkService::Relay;
+
+constexpr std::size_t kRelayCount = 5;
+
+struct RelayState {
+  NetworkService::NotificationCallback onReceiveNotification;
+  NetworkService::ChannelMessageCallback OnReceiveChannelMessageUpdate;
+  NetworkService::ChannelPresenceCallback OnReceiveChannelPresenceUpdate;
+  NetworkService::StatusPresenceCallback OnReceivedStatusPresence;
+  NetworkService::PartyJoinedCallback OnUserJoinedParty;
+  NetworkService::PartyLeftCallback OnUserLeaveParty;
+  // Whether the handler is to be subscribed (registered since the last clearing), and its
+  // subscription to the current socket.
+  std::array<bool, kRelayCount> wanted{};
+  std::array<lv::Connection, kRelayCount> connections;
+  lv::Connection socketCreated;
+  bool isReady = false;
+};
+
+RelayState& Relays() {
+  static RelayState state;
+  return state;
+}
+
+std::size_t Index(Relay relay) { return static_cast<std::size_t>(relay); }
+
+lv::Connection Connect(Relay relay, gs::ISocket& socket) {
+  switch (relay) {
+    case Relay::PartyPresence: return socket.ReceivedPartyPresence().Add(&NetworkService::CallBackReceivedPartyPresence);
+    case Relay::Notification: return socket.ReceivedNotification().Add(&NetworkService::OnReceiveNotification);
+    case Relay::ChannelPresence: return socket.ReceivedChannelPresence().Add(&NetworkService::OnReceiveChannelPresence);
+    case Relay::ChannelMessage: return socket.ReceivedChannelMessage().Add(&NetworkService::OnReceiveMessage);
+    case Relay::StatusPresence: return socket.ReceivedStatusPresence().Add(&NetworkService::CallBackReceivedStatusPresence);
+  }
+  throw std::logic_error("unknown socket relay");
+}
+
+// Subscribes every wanted handler to the socket made anew (the former socket's subscriptions are
+// dropped).
+void ResubscribeAll() {
+  RelayState& state = Relays();
+  std::shared_ptr<gs::ISocket> socket = NakamaSocket::Socket();
+  for (std::size_t i = 0; i < kRelayCount; ++i) {
+    state.connections[i].Disconnect();
+    state.connections[i] = lv::Connection();
+    if (state.wanted[i] && socket) state.connections[i] = Connect(static_cast<Relay>(i), *socket);
+  }
+}
+
+void WatchSocketCreation() {
+  RelayState& state = Relays();
+  if (!state.socketCreated.Connected()) state.socketCreated = NakamaSocket::OnSocketCreated().Add(&ResubscribeAll);
+}
+
+// One subscription per handler and socket, however often a feature registers.
+void Subscribe(Relay relay) {
+  WatchSocketCreation();
+  RelayState& state = Relays();
+  const std::size_t i = Index(relay);
+  state.wanted[i] = true;
+  if (state.connections[i].Connected()) return;
+  if (std::shared_ptr<gs::ISocket> socket = NakamaSocket::Socket()) state.connections[i] = Connect(relay, *socket);
+}
+
+lv::engine::Task<void> WatchAccountReady() {
+  co_await lv::engine::WaitUntil([] { return NetworkService::nakamaService().Account().has_value(); });
+  co_await lv::engine::WaitUntil([] {
+    const auto& account = NetworkService::nakamaService().Account();
+    return account && !account->User.Id.empty();
+  });
+  Relays().isReady = true;
+}
+
+}  // namespace
+
+std::string NetworkService::Host() { return NakamaService::Settings().host; }
+
+std::string NetworkService::RemoteConfigUrl() {
+  return std::string(Scheme) + "://" + NakamaService::Settings().remoteConfigHost + std::string(kRemoteConfigPath);
+}
+
+bool NetworkService::IsReady() { return Relays().isReady; }
+
+lv::engine::Task<void> NetworkService::InitNetworkService(lv::services::gameserver::GameServerApi& backend) {
+  firebaseService().InitializeFirebaseService();
+  FacebookManager::Instance().Initialized();
+  GoogleSigninManager::Instance().Initialized();
+  nakamaService().Init(std::string(Scheme), Host(), Port, backend);
+  WatchSocketCreation();
+  CheckAccountReady();
+  // The restart drops the handlers; the next title's set-up subscribes again. One subscription at a
+  // time, however often the set-up runs between two restarts.
+  static RestartEvent::HandlerId clearOnRestart = 0;
+  RestartEvent::Remove(clearOnRestart);
+  clearOnRestart = RestartEvent::Add([] { ClearActionCallBack(); });
+  co_return;
+}
+
+void NetworkService::CheckAccountReady() { WatchAccountReady().Forget(); }
+
+// ---- relays
+
+void NetworkService::AddEventReceivedNotification(NotificationCallback callback) {
+  Relays().onReceiveNotification = std::move(callback);
+  Subscribe(Relay::Notification);
+}
+
+void NetworkService::AddEventOnReceiveChannelMessageUpdate(ChannelMessageCallback callback) {
+  Relays().OnReceiveChannelMessageUpdate = std::move(callback);
+  Subscribe(Relay::ChannelMessage);
+}
+
+void NetworkService::AddEventOnReceiveChannelPresenceUpdate(ChannelPresenceCallback callback) {
+  Relays().OnReceiveChannelPresenceUpdate = std::move(callback);
+  Subscribe(Relay::ChannelPresence);
+}
+
+void NetworkService::SetOnReceivedStatusPresence(StatusPresenceCallback callback) {
+  Relays().OnReceivedStatusPresence = std::move(callback);
+  Subscribe(Relay::StatusPresence);
+}
+
+void NetworkService::AddEventReceivedPartyPresence(PartyJoinedCallback onJoined, PartyLeftCallback onLeave) {
+  Relays().OnUserJoinedParty = std::move(onJoined);
+  Relays().OnUserLeaveParty = std::move(onLeave);
+  Subscribe(Relay::PartyPresence);
+}
+
+void NetworkService::ClearActionCallBack() {
+  RelayState& state = Relays();
+  // In the order party presence, notifications, chat presence, chat messages, status presence.
+  for (std::size_t i = 0; i < kRelayCount; ++i) {
+    state.wanted[i] = false;
+    state.connections[i].Disconnect();
+    state.connections[i] = lv::Connection();
+  }
+}
+
+bool NetworkService::IsRelaySubscribed(Relay relay) { return Relays().connections[Index(relay)].Connected(); }
+
+void NetworkService::OnReceiveNotification(const gs::IApiNotification& notification) {
+  NotificationCallback callback = Relays().onReceiveNotification;
+  if (callback) callback(notification.Code, notification.SenderId, notification.Content);
+}
+
+void NetworkService::OnReceiveMessage(const gs::IApiChannelMessage& message) {
+  MessageContent content;
+  try {
+    content = lv::json::Parse<MessageContent>(message.Content);
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogWarning(std::string("A chat message whose content does not read is dropped: ") + error.what());
+    return;
+  }
+  content.ChannelId = message.ChannelId;
+  if (content.Code == -1) content.Code = message.Code;
+  if (content.SenderName.empty()) content.SenderName = message.Username;
+  if (content.SenderId.empty()) content.SenderId = message.SenderId;
+  content.CreateTime = message.CreateTime;
+  ChannelMessageCallback callback = Relays().OnReceiveChannelMessageUpdate;
+  if (callback) callback(content);
+}
+
+void NetworkService::OnReceiveChannelPresence(const gs::IChannelPresenceEvent& presence) {
+  ChannelPresenceCallback callback = Relays().OnReceiveChannelPresenceUpdate;
+  if (callback) callback(presence);
+}
+
+void NetworkService::CallBackReceivedStatusPresence(const gs::IStatusPresenceEvent& presence) {
+  StatusPresenceCallback callback = Relays().OnReceivedStatusPresence;
+  if (callback) callback(presence);
+}
+
+void NetworkService::CallBackReceivedPartyPresence(const gs::IPartyPresenceEvent& presence) {
+  RelayState& state = Relays();
+  if (!presence.Joins.empty()) {
+    std::map<std::string, std::string> joined;
+    for (const auto& join : presence.Joins) joined[join.UserId] = join.Username;
+    PartyJoinedCallback callback = state.OnUserJoinedParty;
+    if (callback) callback(std::move(joined));
+  }
+  if (!presence.Leaves.empty()) {
+    std::vector<std::string> left;
+    for (const auto& leave : presence.Leaves) left.push_back(leave.UserId);
+    PartyLeftCallback callback = state.OnUserLeaveParty;
+    if (callback) callback(std::move(left));
+  }
+}
+
+// ---- the main player's metadata
+
+Metadata NetworkService::GetMainPlayerMetadata() {
+  const auto& account = nakamaService().Account();
+  if (!account || account->User.Metadata.empty()) return Metadata();
+  try {
+    return lv::json::Parse<Metadata>(account->User.Metadata);
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogError(std::string("The account's metadata does not read: ") + error.what());
+    return Metadata();
+  }
+}
+
+void NetworkService::ResetFacadeForTests() {
+  ClearActionCallBack();
+  RelayState& state = Relays();
+  lv::Connection created = state.socketCreated;
+  state = RelayState();
+  state.socketCreated = created;
+}
+
+}  // namespace Lumaville

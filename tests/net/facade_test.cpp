@@ -1,0 +1,594 @@
+// The network facade against the embedded world, with a second player on its own socket: the
+// socket-event relays, chat, accounts and users, storage and the remote save, friends and follows
+// with presence, parties and clubs, each with its failures.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json/json.hpp"
+#include "core/time_utils.hpp"
+#include "net/nakama_service.hpp"
+#include "net/network_environment.hpp"
+#include "net/network_player_server.hpp"
+#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/nakama_socket.hpp"
+#include "net/realtime/network_service.hpp"
+#include "data/records/avatar_data.hpp"
+#include "player/account_records.hpp"
+#include "player/club_records.hpp"
+#include "player/game_data.hpp"
+#include "player/player_data.hpp"
+#include "player/player_records.hpp"
+#include "player/reward_set_data.hpp"
+#include "player/local_player_server.hpp"  // the played-time store of the player suite
+#include "request_road_fixture.hpp"
+#include "server/world.hpp"
+#include "server/world_rules.hpp"
+#include "services/crash/local_crash_reporter.hpp"
+#include "services/gameserver/socket.hpp"
+#include "support/log_capture.hpp"
+
+namespace Lumaville {
+namespace {
+
+namespace gs = lv::services::gameserver;
+using Relay = NetworkService::Relay;
+
+class FacadeTest : public lv::test::RequestRoadFixture {
+ protected:
+  FacadeTest() {
+    NetworkService::ResetFacadeForTests();
+    world = std::make_unique<Server::World>(server, Server::WorldRules::Load(Server::WorldRules::SourceTreeFile()));
+    Server::AddFeatures(*world);
+    world->Install();
+    world->SetUpAccount(session.UserId);
+    Service().SetSocketLogout(nullptr);
+  }
+  void TearDown() override {
+    if (other) Await(other->CloseAsync());
+    other.reset();
+    NetworkService::ResetFacadeForTests();
+    Service().SetAccount(std::nullopt);
+    PlayerServer::ResetForTests();
+    PlayerData::ResetForTests();
+    world.reset();
+    RequestRoadFixture::TearDown();
+  }
+
+  static NakamaService& Service() { return NetworkService::nakamaService(); }
+
+  void Connect() {
+    ASSERT_TRUE(Await(NetworkService::ReconnectSocket()));
+    Tick();
+  }
+  void LoadAccount() { ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount())); }
+
+  // The second player, signed in with a socket of its own.
+  void SecondPlayer(const std::string& name = "niran") {
+    otherSession = server.AuthenticateCustom("custom-" + name, name, true, {});
+    world->SetUpAccount(otherSession.UserId);
+    other = client->NewSocket(true);
+    Await(other->ConnectAsync(otherSession));
+    Tick();
+  }
+  // Ticks until the condition holds (the server's pushes arrive on the dispatcher).
+  template <class Done>
+  void Until(Done done) {
+    TickUntilReal(done);
+  }
+
+  std::unique_ptr<Server::World> world;
+  gs::Session otherSession;
+  std::shared_ptr<gs::ISocket> other;
+};
+
+// ---- relays
+
+TEST_F(FacadeTest, ARelayIsSubscribedOnceClearedOnRestartAndMadeAgainOnANewSocket) {
+  Connect();
+  SecondPlayer();
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  NetworkService::AddEventOnReceiveChannelMessageUpdate([&first](const MessageContent& m) { first.push_back(m.Message); });
+  NetworkService::AddEventOnReceiveChannelMessageUpdate([&second](const MessageContent& m) { second.push_back(m.Message); });
+  EXPECT_TRUE(NetworkService::IsRelaySubscribed(Relay::ChannelMessage));
+
+  ASSERT_TRUE(Await(NetworkService::JoinChatRoomAsync("lobby", ChatRoomCategory::world, true, false)).has_value());
+  gs::IChannel channel = Await(other->JoinChatAsync("lobby", gs::ChannelType::Room, true, false));
+  Await(other->WriteChatMessageAsync(channel.Id, R"({"Message":"hello"})"));
+  Until([&second] { return !second.empty(); });
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_TRUE(first.empty()) << "the replaced callback hears nothing";
+  EXPECT_EQ(second, std::vector<std::string>{"hello"}) << "one subscription, however often registered";
+
+  // The restart unsubscribes; the slot keeps its callback but hears nothing.
+  NetworkService::ClearActionCallBack();
+  EXPECT_FALSE(NetworkService::IsRelaySubscribed(Relay::ChannelMessage));
+  Await(other->WriteChatMessageAsync(channel.Id, R"({"Message":"after restart"})"));
+  for (int i = 0; i < 10; ++i) Tick();
+  EXPECT_EQ(second.size(), 1u);
+
+  // Registered again, then a socket made anew: the subscription follows the new socket.
+  NetworkService::AddEventOnReceiveChannelMessageUpdate([&second](const MessageContent& m) { second.push_back(m.Message); });
+  Await(NetworkService::DisconnectSocket());
+  Service().nakamaSocket().Init(*client, Executor(), nullptr);
+  EXPECT_TRUE(NetworkService::IsRelaySubscribed(Relay::ChannelMessage));
+  Connect();
+  ASSERT_TRUE(Await(NetworkService::JoinChatRoomAsync("lobby", ChatRoomCategory::world, true, false)).has_value());
+  Await(other->WriteChatMessageAsync(channel.Id, R"({"Message":"new socket"})"));
+  Until([&second] { return second.size() > 1; });
+  EXPECT_EQ(second.back(), "new socket");
+  EXPECT_EQ(second.size(), 2u);
+}
+
+TEST_F(FacadeTest, AReceivedChatMessageTakesTheServersFieldsWhereTheContentLeftThemUnset) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::int32_t expectedCode;
+    std::string expectedName;
+    std::string expectedSender;
+  };
+  const std::vector<Case> cases = {
+      {"a code of its own is kept", R"({"Code":3,"SenderName":"Mali","SenderId":"u-mali"})", 3, "Mali", "u-mali"},
+      {"no code takes the server's", R"({"SenderName":"Mali","SenderId":"u-mali"})", 7, "Mali", "u-mali"},
+      {"an empty sender takes the server's", R"({"SenderName":"","SenderId":""})", 7, "server-name", "server-id"},
+  };
+  std::vector<MessageContent> received;
+  NetworkService::AddEventOnReceiveChannelMessageUpdate([&received](const MessageContent& m) { received.push_back(m); });
+  for (const Case& c : cases) {
+    received.clear();
+    gs::IApiChannelMessage message;
+    message.ChannelId = "channel-1";
+    message.Code = 7;
+    message.SenderId = "server-id";
+    message.Username = "server-name";
+    message.Content = c.content;
+    message.CreateTime = "2026-12-27T05:00:00Z";
+    NetworkService::OnReceiveMessage(message);
+    ASSERT_EQ(received.size(), 1u) << c.what;
+    EXPECT_EQ(received[0].ChannelId, "channel-1") << c.what;
+    EXPECT_EQ(received[0].Code, c.expectedCode) << c.what;
+    EXPECT_EQ(received[0].SenderName, c.expectedName) << c.what;
+    EXPECT_EQ(received[0].SenderId, c.expectedSender) << c.what;
+    EXPECT_EQ(received[0].CreateTime, "2026-12-27T05:00:00Z") << c.what;
+  }
+  // Content that does not read is dropped, with a warning.
+  received.clear();
+  lv::test::LogCapture log;
+  gs::IApiChannelMessage broken;
+  broken.Content = "not json";
+  NetworkService::OnReceiveMessage(broken);
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(log.Contains("dropped"));
+}
+
+TEST_F(FacadeTest, PartyAndStatusPresenceReachTheirCallbacks) {
+  std::vector<std::map<std::string, std::string>> joined;
+  int leftCalls = 0;
+  NetworkService::AddEventReceivedPartyPresence([&joined](std::map<std::string, std::string> j) { joined.push_back(j); },
+                                                [&leftCalls](std::vector<std::string>) { ++leftCalls; });
+  gs::IPartyPresenceEvent twoJoins;
+  twoJoins.Joins.resize(2);
+  twoJoins.Joins[0].UserId = "a";
+  twoJoins.Joins[0].Username = "Anong";
+  twoJoins.Joins[1].UserId = "b";
+  twoJoins.Joins[1].Username = "Boon";
+  NetworkService::CallBackReceivedPartyPresence(twoJoins);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0], (std::map<std::string, std::string>{{"a", "Anong"}, {"b", "Boon"}}));
+  EXPECT_EQ(leftCalls, 0);
+
+  std::vector<std::string> leftIds;
+  NetworkService::AddEventReceivedPartyPresence(nullptr, [&leftIds](std::vector<std::string> l) { leftIds = l; });
+  gs::IPartyPresenceEvent leaves;
+  leaves.Leaves.resize(2);
+  leaves.Leaves[0].UserId = "z";
+  leaves.Leaves[1].UserId = "y";
+  NetworkService::CallBackReceivedPartyPresence(leaves);
+  EXPECT_EQ(leftIds, (std::vector<std::string>{"z", "y"})) << "in the event's order";
+}
+
+// ---- chat
+
+TEST_F(FacadeTest, ChatChannelsOfEachKind) {
+  Connect();
+  SecondPlayer();
+  Await(other->JoinChatAsync("plaza", gs::ChannelType::Room, true, false));
+  auto room = Await(NetworkService::JoinChatRoomAsync("plaza", ChatRoomCategory::zone, true, false));
+  ASSERT_TRUE(room.has_value());
+  EXPECT_EQ(room->RoomName, "plaza");
+  EXPECT_EQ(room->RoomCategory, ChatRoomCategory::zone);
+  EXPECT_TRUE(room->PresentUserIds.empty()) << "a room starts with no present users";
+
+  gs::GroupCreate create;
+  create.Name = "Club:Chat";
+  const gs::Group group = server.CreateGroup(otherSession, create);
+  server.JoinGroup(session, group.Id);
+  Await(other->JoinChatAsync(group.Id, gs::ChannelType::Group, true, false));
+  auto groupChannel = Await(NetworkService::JoinChatGroupAsync(group.Id, ChatRoomCategory::club, true, false));
+  ASSERT_TRUE(groupChannel.has_value());
+  EXPECT_EQ(groupChannel->RoomName, group.Id);
+  EXPECT_EQ(groupChannel->PresentUserIds, std::vector<std::string>{otherSession.UserId}) << "a group takes the server's list";
+
+  auto direct = Await(NetworkService::JoinDirectMessageAsync(otherSession.UserId, "niran", ChatRoomCategory::direct, true, false));
+  ASSERT_TRUE(direct.has_value());
+  EXPECT_EQ(direct->RoomName, otherSession.UserId);
+  EXPECT_EQ(direct->RemoteUserId, otherSession.UserId);
+  EXPECT_EQ(direct->RemoteUsername, "niran");
+
+  // History: a first page has no previous-page cursor, so the "next" read gives none.
+  auto sent = Await(NetworkService::SendChatMessageAsync(room->ChannelId, R"({"Message":"hi"})"));
+  EXPECT_TRUE(sent.Success);
+  auto page = Await(NetworkService::GetChatMessageHistory(room->ChannelId, 100, false, ""));
+  ASSERT_TRUE(page.has_value());
+  EXPECT_FALSE(page->Messages.empty());
+  EXPECT_FALSE(Await(NetworkService::GetNextChatMessageHistory(room->ChannelId, 100, "", false)).has_value());
+
+  EXPECT_TRUE(Await(NetworkService::LeaveChatAsync(room->ChannelId)));
+}
+
+TEST_F(FacadeTest, AFailedChatSendNeverLogsTheMessageText) {
+  Connect();
+  auto reporter = std::make_shared<lv::services::crash::LocalCrashReporter>();
+  NetworkEnvironment::SetCrashReporter(reporter);
+  lv::test::LogCapture log;
+  auto task = NetworkService::SendChatMessageAsync("2.not-joined.", R"({"Message":"my secret words"})");
+  // The row offers a retry; the player declines.
+  if (DriveUntilPopup(task)) {
+    ASSERT_TRUE(NavigatorState::CancelPopup());
+  }
+  auto refused = Await(std::move(task));
+  EXPECT_FALSE(refused.Success);
+  EXPECT_EQ(refused.ResponseErrorType, ResponseErrorType::ChatSendChannel);
+  std::string reported;
+  for (const std::string& line : reporter->Lines()) reported += line + "\n";
+  EXPECT_NE(reported.find("WriteMessage 2.not-joined."), std::string::npos) << reported;
+  EXPECT_EQ(reported.find("my secret words"), std::string::npos) << reported;
+  EXPECT_FALSE(log.Contains("my secret words"));
+
+  // A closed socket sends nothing and says so.
+  Await(NetworkService::DisconnectSocket());
+  auto closed = Await(NetworkService::SendChatMessageAsync("2.not-joined.", R"({"Message":"x"})"));
+  EXPECT_FALSE(closed.Success);
+  EXPECT_FALSE(Await(NetworkService::LeaveChatAsync("2.not-joined.")));
+}
+
+// ---- the main player, accounts and users
+
+TEST_F(FacadeTest, TheMainPlayerGettersNeedTheAccountButItsMetadataAnswersWithout) {
+  EXPECT_THROW(NetworkService::GetMainPlayerUserId(), std::logic_error);
+  EXPECT_THROW(NetworkService::GetMainPlayerWallet(), std::logic_error);
+  EXPECT_TRUE(NetworkService::GetMainPlayerMetadata().IsEmpty());
+  EXPECT_FALSE(NetworkService::IsReady());
+  NetworkService::CheckAccountReady();
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_FALSE(NetworkService::IsReady()) << "the watcher waits as long as nobody signs in";
+
+  LoadAccount();
+  Tick();
+  EXPECT_TRUE(NetworkService::IsReady());
+  EXPECT_EQ(NetworkService::GetMainPlayerUserId(), session.UserId);
+  EXPECT_EQ(NetworkService::GetMainPlayerMetadata().BaseLevel.Level, 1) << "the world's new-account metadata";
+  NetworkService::LogoutAllLinked();
+  EXPECT_FALSE(NetworkService::HasMainPlayerAccount());
+  EXPECT_TRUE(NetworkService::IsReady()) << "never false again in a run";
+}
+
+TEST_F(FacadeTest, AccountsOfOtherPlayersAndTheirFailures) {
+  SecondPlayer();
+  auto account = Await(NetworkService::GetAccount(otherSession.UserId));
+  ASSERT_TRUE(account.has_value());
+  EXPECT_EQ(account->User.Id, otherSession.UserId);
+  EXPECT_FALSE(account->WalletString.empty());
+
+  auto accounts = Await(NetworkService::GetAccounts({otherSession.UserId, "nobody", session.UserId}));
+  ASSERT_TRUE(accounts.has_value());
+  ASSERT_EQ(accounts->size(), 2u);
+  EXPECT_EQ((*accounts)[0].User.Id, otherSession.UserId);
+  EXPECT_EQ((*accounts)[1].User.Id, session.UserId);
+
+  struct Case {
+    const char* what;
+    std::string id;
+    bool offline;
+  };
+  for (const Case& c : std::vector<Case>{{"an empty id", "", false}, {"an unknown id", "nobody", false},
+                                         {"offline", otherSession.UserId, true}}) {
+    server.SetOffline(c.offline);
+    EXPECT_FALSE(Await(NetworkService::GetAccount(c.id)).has_value()) << c.what;
+  }
+  server.SetOffline(false);
+}
+
+TEST_F(FacadeTest, UserReadsSendNothingForAnEmptyIdAndAnswerEmptyForNobody) {
+  SecondPlayer();
+  server.ClearRequestLog();
+  EXPECT_FALSE(Await(NetworkService::GetUsersById({otherSession.UserId, ""})).has_value());
+  EXPECT_FALSE(Await(NetworkService::GetUserById("")).has_value());
+  EXPECT_EQ(server.RequestCount(gs::operation::GetUsers), 0);
+
+  EXPECT_EQ(Await(NetworkService::GetUserDisplayNameFromUserId("nobody")), "");
+  auto user = Await(NetworkService::GetUserById(otherSession.UserId));
+  ASSERT_TRUE(user.has_value());
+  EXPECT_EQ(user->Username, "niran");
+  EXPECT_EQ(Await(NetworkService::GetUserIdFromDisplayName("niran")), otherSession.UserId);
+  EXPECT_EQ(Await(NetworkService::GetPlayerInfoAsyncByUserId(otherSession.UserId)).BaseLevel.Level, 1);
+  EXPECT_EQ(Await(NetworkService::GetMetadataAsyncByUserIds({otherSession.UserId, session.UserId})).size(), 2u);
+}
+
+TEST_F(FacadeTest, ThePlaySessionStartsWithTheStoredRecordAndAForeignClubIsRefused) {
+  server.ClearRequestLog();
+  CommonResponse start = Await(NetworkService::TriggerGameStart("", ""));
+  EXPECT_TRUE(start.IsRewardSetDataValid()) << "the world answers an (empty) reward set";
+  EXPECT_EQ(start.PlayerInfo.BaseLevel.Level, 1);
+  const auto log = server.RequestLog(gs::RpcOperation("trigger_game_start"));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].payload, R"({"clubId":null,"marryId":null})");
+
+  SecondPlayer();
+  gs::GroupCreate create;
+  create.Name = "Club:Theirs";
+  const gs::Group theirs = server.CreateGroup(otherSession, create);
+  CommonResponse refused = Await(NetworkService::TriggerGameStart(theirs.Id, ""));
+  EXPECT_FALSE(refused.IsRewardSetDataValid()) << "a refusal gives the empty record";
+}
+
+// ---- storage and the remote save
+
+struct NoteRecord : IStorageData {
+  std::string CollectionId() const override { return "Notes"; }
+  std::string KeyId() const override { return "today"; }
+  std::int32_t PermissionRead() const override { return 1; }
+  std::int32_t PermissionWrite() const override { return 1; }
+  std::string ToJson() const override { return R"({"text":"water the plants"})"; }
+};
+
+TEST_F(FacadeTest, TheRemoteSaveIsCreatedOnceAndAFailedReadWritesNothing) {
+  PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
+  PlayerData::UserId = session.UserId;
+  const gs::StorageObjectId saveId{"game", "game", session.UserId};
+
+  // First time: a default save is written (public read, owner write) and returned.
+  SaveData first = Await(NetworkService::GetSaveDataAsync("game"));
+  EXPECT_EQ(first.playedTimeInSeconds, 0);
+  auto stored = server.AdminReadStorage({saveId});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].PermissionRead, 2);
+  EXPECT_EQ(stored[0].PermissionWrite, 1);
+
+  // An existing save is read, not written again.
+  std::vector<gs::StorageObjectWrite> writes(1);
+  writes[0] = {"game", "game", R"({"playedTimeInSeconds":42})", "", 2, 1};
+  server.AdminWriteStorage(session.UserId, writes);
+  server.ClearRequestLog();
+  EXPECT_EQ(Await(NetworkService::GetSaveDataAsync("game")).playedTimeInSeconds, 42);
+  EXPECT_EQ(server.RequestCount(gs::operation::WriteStorage), 0);
+
+  // A failed read is an error, never "no save".
+  server.AdminDeleteStorage({saveId});
+  server.InjectFault(gs::operation::ReadStorage, gs::Fault{gs::FaultKind::ServerError, -1});
+  auto failed = NetworkService::GetSaveDataAsync("game");
+  ASSERT_TRUE(Drive(failed));
+  EXPECT_TRUE(failed.IsFaulted());
+  server.ClearFaults();
+  EXPECT_TRUE(server.AdminReadStorage({saveId}).empty()) << "nothing was written over a save that may exist";
+
+  // Without a loaded player there is no owner: an error, and no system object is read or written.
+  PlayerData::UserId.clear();
+  server.ClearRequestLog();
+  auto ownerless = NetworkService::GetSaveDataAsync("game");
+  ASSERT_TRUE(Drive(ownerless));
+  EXPECT_TRUE(ownerless.IsFaulted());
+  EXPECT_EQ(server.RequestCount(gs::operation::ReadStorage), 0);
+  EXPECT_EQ(server.RequestCount(gs::operation::WriteStorage), 0);
+}
+
+TEST_F(FacadeTest, StorageWritesOfARecordAndReadsByIdsFollowThePermissions) {
+  EXPECT_TRUE(Await(NetworkService::SaveStorageDataAsync(NoteRecord())));
+  auto mine = server.AdminReadStorage({{"Notes", "today", session.UserId}});
+  ASSERT_EQ(mine.size(), 1u);
+  EXPECT_EQ(mine[0].Value, R"({"text":"water the plants"})");
+
+  SecondPlayer();
+  std::vector<gs::StorageObjectWrite> writes(2);
+  writes[0] = {"game", "game", "{}", "", 2, 1};
+  writes[1] = {"Notes", "today", "{}", "", 1, 1};
+  server.AdminWriteStorage(otherSession.UserId, writes);
+  // Another player's public save is readable, its owner-only note is not; a missing id is left out.
+  auto objects = Await(NetworkService::ReadStorageObjectsAsync({{"game", "game", otherSession.UserId},
+                                                               {"Notes", "today", otherSession.UserId},
+                                                               {"game", "missing", otherSession.UserId}}));
+  ASSERT_TRUE(objects.has_value());
+  ASSERT_EQ(objects->size(), 1u);
+  EXPECT_EQ((*objects)[0].Collection, "game");
+
+  server.SetOffline(true);
+  EXPECT_FALSE(Await(NetworkService::ReadStorageObjectsAsync({{"game", "game", otherSession.UserId}})).has_value());
+  EXPECT_FALSE(Await(NetworkService::SaveStorageDataAsync(NoteRecord())));
+  server.SetOffline(false);
+}
+
+// ---- friends, follows and presence
+
+TEST_F(FacadeTest, FollowsGoInBatchesAndCountOnlyTheExactOnlineStatus) {
+  Connect();
+  std::vector<std::string> ids;
+  for (int i = 0; i < 120; ++i) {
+    ids.push_back(server.AuthenticateCustom("custom-follow-" + std::to_string(i), std::nullopt, true, {}).UserId);
+  }
+  // Two users in the first and last batch appear "online"; one in the middle differs in case.
+  std::vector<std::shared_ptr<gs::ISocket>> sockets;
+  auto appear = [&](int index, const std::string& status) {
+    gs::Session s = server.AuthenticateCustom("custom-follow-" + std::to_string(index), std::nullopt, false, {});
+    auto socket = client->NewSocket(true);
+    Await(socket->ConnectAsync(s, true));
+    Await(socket->UpdateStatusAsync(status));
+    sockets.push_back(socket);
+  };
+  appear(10, "online");
+  appear(60, "Online");
+  appear(110, "online");
+  auto online = Await(NetworkService::FollowAndGetOnlineUsersAsync(ids));
+  ASSERT_TRUE(online.has_value());
+  EXPECT_EQ(*online, (std::vector<std::string>{ids[10], ids[110]}));
+
+  EXPECT_EQ(Await(NetworkService::FollowAndGetOnlineUsersAsync({})), std::vector<std::string>());
+  EXPECT_TRUE(Await(NetworkService::UnFollowUserAsync({ids[10]})));
+  for (auto& socket : sockets) Await(socket->CloseAsync());
+
+  // A closed socket follows nobody.
+  Await(NetworkService::DisconnectSocket());
+  EXPECT_FALSE(Await(NetworkService::FollowAndGetOnlineUsersAsync(ids)).has_value());
+}
+
+TEST_F(FacadeTest, FriendListsAndBlocking) {
+  EXPECT_TRUE(Await(NetworkService::GetFriendDict()).empty()) << "no friends: an empty map, not none";
+  SecondPlayer();
+  EXPECT_TRUE(Await(NetworkService::AddFriendAsync(otherSession.UserId)));
+  server.AddFriends(otherSession, {session.UserId}, {});
+  auto friends = Await(NetworkService::GetFriendDict());
+  ASSERT_EQ(friends.count(otherSession.UserId), 1u);
+  EXPECT_EQ(friends.at(otherSession.UserId).State, gs::FriendState::Friend);
+  EXPECT_TRUE(Await(NetworkService::BlockUserAsync(otherSession.UserId)));
+  EXPECT_EQ(Await(NetworkService::GetFriendDatas(gs::FriendState::Friend)).size(), 0u);
+}
+
+TEST_F(FacadeTest, TheMatchPresencesAndTheMatchRequestSenderNeedAJoinedMatch) {
+  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+  EXPECT_FALSE(NetworkService::GetUserPresenceIdList().has_value()) << "no match joined yet";
+  EXPECT_FALSE(Await(NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, 2, std::nullopt, "")))
+      << "an empty match id with no match: dropped";
+
+  gs::IMatch match;
+  match.Id = "match-1";
+  match.Presences.resize(2);
+  match.Presences[0].UserId = "u1";
+  match.Presences[0].Username = "Anong";
+  match.Presences[1].UserId = "u2";
+  match.Presences[1].Username = "Boon";
+  MainGameMatchManager::JoinMatchData.SetMatchData(match);
+  EXPECT_EQ(NetworkService::GetUserPresenceIdList(),
+            (std::map<std::string, std::string>{{"u1", "Anong"}, {"u2", "Boon"}}));
+  EXPECT_EQ(NetworkService::WireOpCode(OpCodeType::ClientRequest, 2), 1002);
+  // The socket is closed: nothing is sent, and the caller hears it.
+  EXPECT_FALSE(Await(NetworkService::SaveAvatarEquipment(AvatarData())));
+  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+}
+
+TEST_F(FacadeTest, TheServerAddressAndTheRemoteConfigurationAddress) {
+  EXPECT_EQ(NetworkService::Scheme, "https");
+  EXPECT_EQ(NetworkService::Port, 443);
+  EXPECT_EQ(NetworkService::Host(), "game.example.test") << "the host is the settings' host";
+  NakamaSettings settings = NakamaService::Settings();
+  settings.remoteConfigHost = "config.example.test";
+  NakamaService::SetSettings(settings);
+  EXPECT_EQ(NetworkService::RemoteConfigUrl(), "https://config.example.test/v2/rpc/game_configs");
+}
+
+// ---- parties
+
+TEST_F(FacadeTest, PartiesOnAConnectedAndAClosedSocket) {
+  EXPECT_FALSE(NetworkService::GetUserPresoncsParty().has_value() && !NetworkService::GetCurrentParty().has_value());
+  Connect();
+  auto party = Await(NetworkService::CreateParty(true, 4));
+  ASSERT_TRUE(party.has_value());
+  ASSERT_TRUE(NetworkService::GetCurrentParty().has_value());
+  auto presences = NetworkService::GetUserPresoncsParty();
+  ASSERT_TRUE(presences.has_value());
+  EXPECT_EQ(presences->count(session.UserId), 1u);
+  EXPECT_EQ(NetworkService::WireOpCode(OpCodeType::ServerResponse, 15), 2015);
+  EXPECT_TRUE(Await(NetworkService::SendPartyMessageState(OpCodeType::ServerResponse, 15, "{}")));
+  EXPECT_TRUE(Await(NetworkService::FindParty(party->Id)));
+
+  Await(NetworkService::DisconnectSocket());
+  EXPECT_FALSE(Await(NetworkService::CreateParty(true, 4)).has_value());
+  EXPECT_FALSE(NetworkService::GetCurrentParty().has_value()) << "a failed creation clears the current party";
+  EXPECT_FALSE(Await(NetworkService::SendPartyMessageState(OpCodeType::ServerResponse, 15, "{}")));
+}
+
+// ---- clubs
+
+TEST_F(FacadeTest, ClubsOfAUserByStateWithTheirMetadata) {
+  SecondPlayer();
+  auto makeGroup = [this](const std::string& name, bool open) {
+    gs::GroupCreate create;
+    create.Name = name;
+    create.Open = open;
+    const gs::Group group = server.CreateGroup(otherSession, create);
+    server.AdminSetGroupMetadata(group.Id, R"({"clubLevel":2,"memberCount":1})");
+    return group.Id;
+  };
+  const std::string member = makeGroup("Club:Lotus", true);
+  const std::string requested = makeGroup("Club:Orchid", false);
+  const std::string middle = makeGroup("The Club:Middle", true);
+  const std::string guild = makeGroup("Guild", true);
+  for (const std::string& id : {member, requested, middle, guild}) server.JoinGroup(session, id);
+
+  NetworkService::UserClubs clubs = Await(NetworkService::GetUserClubsRawData(session.UserId));
+  ASSERT_TRUE(clubs.first.has_value() && clubs.second.has_value());
+  EXPECT_EQ(clubs.first->size(), 2u);
+  EXPECT_EQ(clubs.first->at(ClubMemberState::Member).size(), 2u) << "a \"Club:\" in the middle of the name counts";
+  EXPECT_EQ(clubs.first->at(ClubMemberState::JoinRequest).size(), 1u);
+  EXPECT_EQ(clubs.second->size(), 3u) << "the guild is left out";
+  EXPECT_EQ(clubs.second->front().clubLevel, 2);
+
+  gs::Session loner = server.AuthenticateCustom("custom-loner", std::nullopt, true, {});
+  NetworkService::UserClubs none = Await(NetworkService::GetUserClubsRawData(loner.UserId));
+  EXPECT_FALSE(none.first.has_value());
+  EXPECT_FALSE(none.second.has_value());
+
+  auto list = Await(NetworkService::GetClubList(""));
+  ASSERT_TRUE(list.first.has_value());
+  EXPECT_EQ(list.first->size(), 2u) << "the filter is a prefix";
+  auto members = Await(NetworkService::GetClubMemberList(member, ""));
+  EXPECT_EQ(members.first.size(), 2u);
+
+  server.SetOffline(true);
+  auto failedList = Await(NetworkService::GetClubList("cursor-7"));
+  EXPECT_FALSE(failedList.first.has_value());
+  EXPECT_EQ(failedList.second, "cursor-7");
+  auto failedMembers = Await(NetworkService::GetClubMemberList(member, "cursor-8"));
+  EXPECT_TRUE(failedMembers.first.empty());
+  EXPECT_EQ(failedMembers.second, "cursor-8");
+  server.SetOffline(false);
+
+  EXPECT_TRUE(Await(NetworkService::LeaveClubAsync(requested)));
+  NetworkService::UserClubs after = Await(NetworkService::GetUserClubsRawData(session.UserId));
+  EXPECT_EQ(after.first->count(ClubMemberState::JoinRequest), 0u) << "leaving withdraws the join request";
+}
+
+// ---- the played time when the socket is lost
+
+TEST_F(FacadeTest, ALostSocketKeepsThePlayedTimeLocally) {
+  auto store = std::make_shared<test::MemoryStore>();
+  TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 12, 0, 0, lv::TimeSpan::FromHours(7)));
+  PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
+  PlayerData::UserId = session.UserId;
+  GameData::SetLocalStore(store);
+  auto game = std::make_shared<GameData>();
+  GameData::Current() = game;
+  Await(game->Initialize());
+  Connect();
+  for (int i = 0; i < 5; ++i) Tick();
+  const std::string key = session.UserId + "_playedTime";
+  store->values.clear();
+
+  lv::test::LogCapture log;
+  server.DropConnections(session.UserId);
+  Until([&] { return store->values.count(key) > 0; });
+  EXPECT_EQ(store->values.count(key), 1u) << "the close handler saved the unsaved seconds locally";
+  EXPECT_TRUE(log.Contains("Socket_Closed"));
+
+  GameData::Current().reset();
+  game.reset();
+  GameData::SetLocalStore(nullptr);
+  TimeUtils::ResetForTests();
+}
+
+}  // namespace
+}  // namespace Lumaville

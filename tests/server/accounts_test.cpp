@@ -1,0 +1,150 @@
+// The world's accounts: another player's account with its wallet, the accounts of a list of ids,
+// the play session's start with the caller's own club and marriage only, and the sample world.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "world_fixture.hpp"
+
+namespace Lumaville::Server::test {
+namespace {
+
+namespace json = boost::json;
+
+class AccountsTest : public WorldFixture {
+ protected:
+  AccountsTest() {
+    mali = SignIn("custom-mali");
+    niran = SignIn("custom-niran");
+  }
+
+  // A club group of the owner, with its summary as metadata.
+  std::string MakeClub(const gs::Session& owner, const std::string& name) {
+    gs::GroupCreate create;
+    create.Name = name;
+    const gs::Group group = server.CreateGroup(owner, create);
+    server.AdminSetGroupMetadata(group.Id, R"({"clubLevel":3,"memberCount":1})");
+    return group.Id;
+  }
+
+  gs::Session mali;
+  gs::Session niran;
+};
+
+TEST_F(AccountsTest, AnAccountIsTheUserRecordWithItsMetadataTextAndTheWalletText) {
+  const Reply reply = Call(mali, "get_account", R"({"targetId":")" + niran.UserId + R"("})");
+  ASSERT_TRUE(reply.ok) << reply.message;
+  const json::object& bulk = reply.data.as_object();
+  const json::object& user = bulk.at("user").as_object();
+  EXPECT_EQ(user.at("id").as_string(), niran.UserId);
+  EXPECT_EQ(user.at("metadata").as_string(), server.AdminGetAccount(niran.UserId)->User.Metadata);
+  EXPECT_TRUE(user.at("create_time").as_object().at("seconds").as_int64() > 0);
+  EXPECT_EQ(bulk.at("wallet").as_string(), server.AdminGetAccount(niran.UserId)->Wallet);
+}
+
+TEST_F(AccountsTest, TheAccountsOfAListAreThoseThatExistInTheOrderAsked) {
+  const Reply reply = Call(mali, "get_accounts",
+                           R"({"targetIds":[")" + niran.UserId + R"(","nobody",")" + mali.UserId + R"("]})");
+  ASSERT_TRUE(reply.ok) << reply.message;
+  const json::array& list = reply.data.as_array();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].at("user").at("id").as_string(), niran.UserId);
+  EXPECT_EQ(list[1].at("user").at("id").as_string(), mali.UserId);
+}
+
+TEST_F(AccountsTest, APlaySessionStartsWithThePlayerRecordAndTheCallersOwnClub) {
+  const std::string club = MakeClub(mali, "Club:Jasmine");
+  const Reply reply = Call(mali, "trigger_game_start", R"({"clubId":")" + club + R"(","marryId":null})");
+  ASSERT_TRUE(reply.ok) << reply.message;
+  const json::object& data = reply.data.as_object();
+  EXPECT_EQ(data.at("playerInfo").as_object(), PlayerInfo(mali.UserId));
+  EXPECT_TRUE(data.at("rewardSet").as_object().empty());
+  EXPECT_EQ(data.at("clubInfo").at("clubLevel").as_int64(), 3);
+  EXPECT_EQ(data.at("clubInfo").at("name").as_string(), "Club:Jasmine");
+
+  const Reply noClub = Call(niran, "trigger_game_start", R"({"clubId":null,"marryId":null})");
+  ASSERT_TRUE(noClub.ok) << noClub.message;
+  EXPECT_FALSE(noClub.data.as_object().contains("clubInfo"));
+}
+
+TEST_F(AccountsTest, RefusedRequestsChangeNothing) {
+  const std::string malisClub = MakeClub(mali, "Club:Jasmine");
+  // A join request to a closed club is not membership.
+  gs::GroupCreate closed;
+  closed.Name = "Club:Closed";
+  closed.Open = false;
+  const std::string closedClub = server.CreateGroup(mali, closed).Id;
+  server.JoinGroup(niran, closedClub);
+  const std::string before = Snapshot({mali.UserId, niran.UserId});
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string payload;
+    ReplyCode code;
+  };
+  const std::vector<Case> cases = {
+      {"an empty target", "get_account", R"({"targetId":""})", ReplyCode::BadRequest},
+      {"no target", "get_account", "{}", ReplyCode::BadRequest},
+      {"an unknown target", "get_account", R"({"targetId":"nobody"})", ReplyCode::NotFound},
+      {"a list that is not one", "get_accounts", R"({"targetIds":"x"})", ReplyCode::BadRequest},
+      {"a foreign club", "trigger_game_start", R"({"clubId":")" + malisClub + R"("})", ReplyCode::Forbidden},
+      {"a club only asked to join", "trigger_game_start", R"({"clubId":")" + closedClub + R"("})", ReplyCode::Forbidden},
+      {"an unknown club", "trigger_game_start", R"({"clubId":"nope"})", ReplyCode::Forbidden},
+      {"a foreign marriage", "trigger_game_start", R"({"marryId":"marry-1"})", ReplyCode::Forbidden},
+      {"a payload that is not an object", "trigger_game_start", "[]", ReplyCode::BadRequest},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Call(niran, c.name, c.payload);
+    EXPECT_FALSE(reply.ok) << c.what;
+    EXPECT_EQ(reply.code, static_cast<std::int64_t>(c.code)) << c.what;
+    EXPECT_TRUE(reply.data.is_null()) << c.what;
+  }
+  EXPECT_EQ(Snapshot({mali.UserId, niran.UserId}), before);
+}
+
+TEST_F(AccountsTest, TheSampleWorldIsMadeOnceWithTwoFriendsAndTheirClub) {
+  SeedSampleWorld(*world);
+  SeedSampleWorld(*world);
+  const auto somchai = server.AdminFindUserByCustomId("sample-player-somchai");
+  const auto malee = server.AdminFindUserByCustomId("sample-player-malee");
+  ASSERT_TRUE(somchai && malee);
+  EXPECT_EQ(server.AdminGetAccount(*somchai)->User.DisplayName, "Somchai");
+  EXPECT_TRUE(PlayerRecords(server).Find(*malee).has_value()) << "the sample players are set up as new accounts";
+
+  const gs::Session reader = SignIn("custom-reader");
+  gs::GroupQuery query;
+  query.Name = "Club:%";
+  const gs::GroupList clubs = server.ListGroups(reader, query);
+  ASSERT_EQ(clubs.Groups.size(), 1u);
+  EXPECT_EQ(json::parse(clubs.Groups[0].Metadata).at("memberCount").as_int64(), 2);
+  const gs::GroupUserList members = server.ListGroupUsers(reader, clubs.Groups[0].Id, std::nullopt, 10, "");
+  EXPECT_EQ(members.GroupUsers.size(), 2u);
+}
+
+TEST_F(AccountsTest, FollowListsPageTheRelationBothWays) {
+  const gs::Session third = SignIn("custom-third");
+  SetFollowings(*world, mali.UserId, {niran.UserId, third.UserId});
+  SetFollowings(*world, third.UserId, {niran.UserId});
+  const Reply followings = Call(mali, "list_followings", R"({"offset":1,"limit":10,"sourceId":")" + mali.UserId + R"("})");
+  ASSERT_TRUE(followings.ok) << followings.message;
+  EXPECT_EQ(followings.data.at("count").as_int64(), 2);
+  EXPECT_EQ(followings.data.at("followings"), (json::array{json::string(third.UserId)}));
+
+  const Reply followers = Call(mali, "list_followers", R"({"offset":0,"limit":100,"destinationId":")" + niran.UserId + R"("})");
+  ASSERT_TRUE(followers.ok) << followers.message;
+  EXPECT_EQ(followers.data.at("count").as_int64(), 2);
+  const Reply none = Call(niran, "list_followings", R"({"sourceId":")" + niran.UserId + R"("})");
+  ASSERT_TRUE(none.ok);
+  EXPECT_TRUE(none.data.at("followings").as_array().empty());
+
+  for (const char* payload : {R"({"sourceId":""})", R"({"sourceId":"nobody"})", "[]"}) {
+    EXPECT_FALSE(Call(mali, "list_followings", payload).ok) << payload;
+  }
+  EXPECT_FALSE(Call(mali, "list_followers", R"({"destinationId":"nobody"})").ok);
+}
+
+}  // namespace
+}  // namespace Lumaville::Server::test

@@ -8,6 +8,7 @@
 #include "app/client_environment.hpp"
 #include "app/client_player_load_steps.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "app/startup_sequence.hpp"
 #include "content/addressable_helper.hpp"
@@ -55,6 +56,11 @@ namespace {
 constexpr const char* kServerScheme = "http";
 constexpr const char* kServerHost = "127.0.0.1";
 constexpr int kServerPort = 7350;
+
+// The master-data version (its hash) the remote configuration publishes for an application version.
+std::optional<std::string> PublishedMasterdataVersion(const std::string& appVersion) {
+  return RemoteConfigManager::Instance().FindMasterdataVersion(appVersion);
+}
 
 lv::engine::GameObject* LoadPrefabFromContent(std::string_view path, std::string_view key, bool keepHandle) {
   return AddressableHelper::LoadAssetSyncWithExtension<lv::engine::GameObject>(
@@ -121,7 +127,9 @@ void WireClient(const ClientEnvironment& env) {
   ConfigSettings settings = Config::Settings();
   settings.commonFileStorageUrl = env.contentUrl;
   Config::SetSettings(settings);  // Config content storage address
-  MasterdataChecker::SetVersionLookup(MasterdataChecker::RemoteConfigLookup(*env.remoteConfig));  // version lookup
+  RemoteConfigManager::Instance().SetDependencyService(env.remoteConfig);  // RemoteConfigManager device check
+  RemoteConfigManager::Instance().SetDocumentUrl(env.remoteConfigUrl);     // RemoteConfigManager document address
+  MasterdataChecker::SetVersionLookup(&PublishedMasterdataVersion);  // version lookup
   GameDatabaseStorage::InstallHooks();           // GameDatabaseHooks storage reader
   GameDatabaseAppHooks::Install(env.analytics);  // GameDatabaseHooks progress, restart, event
   LocalizationSystem::SetNpcSkinNameLookup(&NpcSkinName);  // LocalizationSystem NPC skin name
@@ -149,6 +157,7 @@ void UnwireClient() {
   NetworkEnvironment::SetReachability(nullptr);
   NetworkEnvironment::SetCrashReporter(nullptr);
   MasterdataChecker::SetVersionLookup(nullptr);
+  RemoteConfigManager::Instance().Reset();
   FirebasePlatform::Install(FirebasePlatform());
 }
 

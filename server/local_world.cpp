@@ -135,6 +135,23 @@ void LocalWorld::SetRemoteConfigUnreachable(bool unreachable) {
   contentHost_->AddFault(std::string(kRemoteConfigPath), fault);
 }
 
+void LocalWorld::SetContentDownloadFailing(bool failing) {
+  if (!failing) {
+    contentHost_->ClearFaults();
+    return;
+  }
+  const std::filesystem::path content = folder_ / std::string(kContentFolderName);
+  if (!std::filesystem::is_directory(content / "bundles")) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "bundles")) {
+    if (!entry.is_regular_file()) continue;
+    lv::services::content::HostFault refused;
+    refused.kind = lv::services::content::HostFault::Kind::Status;
+    refused.status = 403;
+    refused.times = -1;
+    contentHost_->AddFault(std::filesystem::relative(entry.path(), content).generic_string(), refused);
+  }
+}
+
 std::string LocalWorld::ContentUrl() const {
   std::string url = contentHost_->BaseUrl();
   if (!url.empty() && url.back() == '/') url.pop_back();

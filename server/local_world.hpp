@@ -87,6 +87,8 @@ class LocalWorld {
   void SetMinimumClientVersion(std::string version);
   // The document cannot be fetched (the host answers 503) until cleared.
   void SetRemoteConfigUnreachable(bool unreachable);
+  // Every bundle of the game's content is refused (the host answers 403) until cleared.
+  void SetContentDownloadFailing(bool failing);
 
   // The published bundle's hash (what the remote configuration names for AppVersion()).
   const std::string& MasterdataHash() const { return masterdataHash_; }

@@ -7,6 +7,7 @@
 
 #include "app/remote_config_manager.hpp"
 #include "base/culture.hpp"
+#include "base/text.hpp"
 #include "core/config.hpp"
 #include "engine/debug.hpp"
 #include "ui/localization/localization_system.hpp"
@@ -15,25 +16,6 @@ namespace Lumaville {
 
 using lv::engine::Debug;
 using lv::engine::Task;
-
-namespace {
-
-// Every part between the dots, empty ones included.
-std::vector<std::string_view> SplitVersion(std::string_view text) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = text.find('.', start);
-    if (dot == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, dot - start));
-    start = dot + 1;
-  }
-}
-
-}  // namespace
 
 std::string GameChecker::StepName(eProcessStep step) {
   switch (step) {
@@ -128,13 +110,13 @@ bool GameChecker::CheckGameVersion() const {
 
 bool GameChecker::CheckGameVersion(std::string_view remote, std::string_view app) {
   Debug::Log("Remote Version : " + std::string(remote));
-  const std::vector<std::string_view> remoteParts = SplitVersion(remote);
+  const std::vector<std::string> remoteParts = lv::Split(remote, '.');
   if (remoteParts.size() < 3) {
     Debug::LogError("Remote Config Subversion Incorrect format [0.0.0]");
     return true;
   }
   Debug::Log("Game Version : " + std::string(app));
-  const std::vector<std::string_view> appParts = SplitVersion(app);
+  const std::vector<std::string> appParts = lv::Split(app, '.');
   if (appParts.size() < 3) {
     Debug::LogError("Game Subversion Incorrect format [0.0.0]");
     return true;

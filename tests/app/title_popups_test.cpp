@@ -9,10 +9,13 @@
 #include "app/setting_manager.hpp"
 #include "app/title_popups.hpp"
 #include "core/localization_hooks.hpp"
+#include "core/main_game_message.hpp"
 #include "engine/application.hpp"
 #include "player/local_save_manager.hpp"
 #include "support/game/content_parts_fixture.hpp"
+#include "support/engine_fixture.hpp"
 #include "support/game/local_save_store.hpp"
+#include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/state/navigator_state.hpp"
 
@@ -30,6 +33,7 @@ class TitlePopupsTest : public lv::test::ContentPartsFixture {
     SettingManager::ResetForTests();
     SettingManager::InstallHooks();
     NavigatorState::ResetForTests();
+    MainGameMessageState::ResetForTests();
     lv::engine::Application::ResetForTests();
   }
   ~TitlePopupsTest() override {
@@ -146,6 +150,32 @@ TEST_F(TitlePopupsTest, ClearingTheCacheAsksFirstAndEndsAtAMessageWithoutButtons
   EXPECT_FALSE(alert.IsConfirmVisible());
   EXPECT_FALSE(alert.IsCancelVisible());
   EXPECT_FALSE(alert.IsCloseVisible());
+}
+
+}  // namespace
+}  // namespace Lumaville::title_popups_test
+
+namespace Lumaville::title_popups_test {
+namespace {
+
+class TitlePopupsWithoutContentTest : public lv::test::EngineFixture {
+ protected:
+  TitlePopupsWithoutContentTest() {
+    NavigatorState::ResetForTests();
+    MainGameMessageState::ResetForTests();
+  }
+  ~TitlePopupsWithoutContentTest() override { NavigatorState::ResetForTests(); }
+};
+
+TEST_F(TitlePopupsWithoutContentTest, AClearingThatCannotRunDoesNotReportItselfDone) {
+  TitleSettingPopup popup;
+  popup.OnClearCache();
+  AlertPopupState& alert = NavigatorState::AlertPopup();
+  ASSERT_TRUE(alert.IsShowing());
+  lv::test::LogCapture log;
+  EXPECT_TRUE(alert.PressConfirm());
+  EXPECT_FALSE(alert.IsShowing()) << "no content system: nothing cleared, no done message";
+  EXPECT_TRUE(log.Contains("The downloaded content was not cleared"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/application.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
+#include "engine/file_io.hpp"
 #include "engine/paths.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/procedures/features.hpp"
@@ -19,6 +20,8 @@ namespace {
 
 // The cloud function the client's analytics calls at sign-in.
 constexpr std::string_view kLogEventFunction = "onCall-logEvent";
+// The content sub-folder the remote configuration names for the world's version.
+constexpr const char* kAssetFolder = "1";
 
 }  // namespace
 
@@ -57,13 +60,12 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   }
   contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content);
 
-  // The remote configuration publishes the bundle's hash for this version.
-  boost::json::object versions;
-  versions[appVersion_] = masterdataHash_;
-  boost::json::object document;
-  document[std::string(MasterdataChecker::kRemoteConfigKey)] = versions;
+  // The remote-configuration document names the bundle's hash for this version.
+  status_.open = settings.serverOpen;
+  minimumClientVersion_ = settings.minimumClientVersion.empty() ? appVersion_ : settings.minimumClientVersion;
+  PublishRemoteConfig();
+  // The device services' check of the platform.
   remoteConfig_ = std::make_unique<lv::services::remoteconfig::LocalRemoteConfig>();
-  remoteConfig_->SetDocumentText(boost::json::serialize(document));
 
   lv::services::identity::LocalIdentitySettings identitySettings;
   identitySettings.persist = settings.persist;
@@ -83,6 +85,73 @@ LocalWorld::~LocalWorld() {
   contentHost_.reset();
   game_.reset();
   if (server_) server_->SetAutoSave(std::nullopt);
+}
+
+void LocalWorld::PublishRemoteConfig() {
+  boost::json::object status;
+  status["open"] = status_.open;
+  status["message_en"] = status_.messageEn;
+  status["message_th"] = status_.messageTh;
+  boost::json::object production;
+  production["asset"] = boost::json::object{{appVersion_, kAssetFolder}};
+  production["status"] = status;
+  production["version"] = boost::json::object{{"Android", minimumClientVersion_}};
+  production["masterdata"] = boost::json::object{{appVersion_, masterdataHash_}};
+  // The test environment is never read by the client: it names nothing that works.
+  boost::json::object test = production;
+  test["status"] = boost::json::object{{"open", false}};
+  test["masterdata"] = boost::json::object{};
+  boost::json::object data;
+  data["production"] = production;
+  data["test"] = test;
+  boost::json::object document;
+  document["Success"] = true;
+  document["Code"] = 0;
+  document["Data"] = data;
+  const std::filesystem::path file = folder_ / std::string(kContentFolderName) / std::string(kRemoteConfigPath);
+  std::filesystem::create_directories(file.parent_path());
+  lv::engine::File::WriteAllText(file, boost::json::serialize(document));
+}
+
+std::string LocalWorld::RemoteConfigUrl() const { return ContentUrl() + "/" + std::string(kRemoteConfigPath); }
+
+void LocalWorld::SetServerStatus(WorldServerStatus status) {
+  status_ = std::move(status);
+  PublishRemoteConfig();
+}
+
+void LocalWorld::SetMinimumClientVersion(std::string version) {
+  minimumClientVersion_ = std::move(version);
+  PublishRemoteConfig();
+}
+
+void LocalWorld::SetRemoteConfigUnreachable(bool unreachable) {
+  if (!unreachable) {
+    contentHost_->ClearFaults();
+    return;
+  }
+  lv::services::content::HostFault fault;
+  fault.kind = lv::services::content::HostFault::Kind::Status;
+  fault.status = 503;
+  fault.times = -1;
+  contentHost_->AddFault(std::string(kRemoteConfigPath), fault);
+}
+
+void LocalWorld::SetContentDownloadFailing(bool failing) {
+  if (!failing) {
+    contentHost_->ClearFaults();
+    return;
+  }
+  const std::filesystem::path content = folder_ / std::string(kContentFolderName);
+  if (!std::filesystem::is_directory(content / "bundles")) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "bundles")) {
+    if (!entry.is_regular_file()) continue;
+    lv::services::content::HostFault refused;
+    refused.kind = lv::services::content::HostFault::Kind::Status;
+    refused.status = 403;
+    refused.times = -1;
+    contentHost_->AddFault(std::filesystem::relative(entry.path(), content).generic_string(), refused);
+  }
 }
 
 std::string LocalWorld::ContentUrl() const {

@@ -39,12 +39,25 @@ struct LocalWorldSettings {
   std::filesystem::path rulesFile;
   // False: the server keeps its state in memory only.
   bool persist = true;
+  // The remote configuration's server status and the lowest client version it allows ("Android";
+  // empty: the application version the bundle is published for).
+  bool serverOpen = true;
+  std::string minimumClientVersion;
+};
+
+// The server status the remote-configuration document publishes.
+struct WorldServerStatus {
+  bool open = true;
+  std::string messageEn = "Lumaville is closed for maintenance. Please come back a little later.";
+  std::string messageTh = "ลูมาวิลล์ปิดปรับปรุงชั่วคราว กรุณากลับมาใหม่อีกสักครู่";
 };
 
 class LocalWorld {
  public:
   static constexpr std::string_view kStateFileName = "server-state.json";
   static constexpr std::string_view kContentFolderName = "content";
+  // Where the content host serves the remote-configuration document (below its root).
+  static constexpr std::string_view kRemoteConfigPath = "v2/rpc/game_configs";
 
   // Builds the world: loads the saved server state (when persisting), seeds the master data,
   // publishes the bundle, starts the content host and installs the game's server side.
@@ -67,6 +80,16 @@ class LocalWorld {
 
   // The content host's root address without the closing "/" (the client's content storage URL).
   std::string ContentUrl() const;
+  // The remote-configuration document's address on the loopback host.
+  std::string RemoteConfigUrl() const;
+  // Publish a new document: the server status, the lowest client version ("Android").
+  void SetServerStatus(WorldServerStatus status);
+  void SetMinimumClientVersion(std::string version);
+  // The document cannot be fetched (the host answers 503) until cleared.
+  void SetRemoteConfigUnreachable(bool unreachable);
+  // Every bundle of the game's content is refused (the host answers 403) until cleared.
+  void SetContentDownloadFailing(bool failing);
+
   // The published bundle's hash (what the remote configuration names for AppVersion()).
   const std::string& MasterdataHash() const { return masterdataHash_; }
   const std::string& AppVersion() const { return appVersion_; }
@@ -77,9 +100,14 @@ class LocalWorld {
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
+  // Writes the remote-configuration document the host serves.
+  void PublishRemoteConfig();
+
   std::filesystem::path folder_;
   std::string appVersion_;
   std::string masterdataHash_;
+  WorldServerStatus status_;
+  std::string minimumClientVersion_;
   std::size_t seededObjects_ = 0;
   bool loadedSavedState_ = false;
   std::unique_ptr<lv::services::gameserver::LocalServer> server_;

@@ -1,29 +1,37 @@
-// The Lumaville client. Starts the engine and the embedded local world in process, runs the
-// start-up sequence against it, runs the frame loop for a while and exits (0 once the start-up
-// completed, 1 when a step failed or the client could not start).
+// The Lumaville client. Starts the engine and the embedded local world in process and runs the
+// client's start-up road against it in the frame loop, showing it as text. It runs until the
+// player quits, the answer script ends or the road stops (0 once the start-up completed, 1 when it
+// stopped or the client could not start).
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "app/client_text_view.hpp"
 #include "app/client_wiring.hpp"
-#include "core/config.hpp"
-#include "server/local_world.hpp"
 #include "app/startup_sequence.hpp"
 #include "base/culture.hpp"
+#include "core/config.hpp"
 #include "data/data_storage_version_helper.hpp"
+#include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
 #include "engine/paths.hpp"
 #include "player/local_save_manager.hpp"
+#include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
+#include "ui/state/navigator_state.hpp"
 #include "world_environment.hpp"
 
 #ifndef LV_VERSION
@@ -35,13 +43,23 @@ namespace {
 constexpr int kDefaultFrames = 60;
 // The longest the start-up may take before the client gives up (real time).
 constexpr std::chrono::seconds kStartupLimit{120};
+// The lowest client version the world asks for with --client-too-old.
+constexpr const char* kFutureVersion = "999.0.0";
 
 struct Options {
   int frames = kDefaultFrames;
   bool verbose = false;
+  std::optional<std::string> script;
+  // The world's fault switches.
+  bool serverClosed = false;
+  bool clientTooOld = false;
+  bool noRemoteConfig = false;
+  bool contentFailing = false;
 };
 
-// "--frames N" / "--frames=N" (a whole number from 0), "--verbose" (the log on the console).
+// "--frames N" / "--frames=N" (frames run after the start-up when nobody answers; a whole number
+// from 0), "--script FILE" (the answers, one a line), "--verbose" (the log on the console), and the
+// fault switches "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing".
 Options ReadOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -52,8 +70,21 @@ Options ReadOptions(int argc, char** argv) {
       value = argv[++i];
     } else if (arg.rfind("--frames=", 0) == 0) {
       value = arg.substr(9);
+    } else if (arg == "--script") {
+      if (i + 1 >= argc) throw std::invalid_argument("--script needs a file");
+      options.script = argv[++i];
+    } else if (arg.rfind("--script=", 0) == 0) {
+      options.script = arg.substr(9);
     } else if (arg == "--verbose") {
       options.verbose = true;
+    } else if (arg == "--server-closed") {
+      options.serverClosed = true;
+    } else if (arg == "--client-too-old") {
+      options.clientTooOld = true;
+    } else if (arg == "--no-remote-config") {
+      options.noRemoteConfig = true;
+    } else if (arg == "--content-failing") {
+      options.contentFailing = true;
     }
     if (value) {
       const std::optional<std::int32_t> frames = lv::TryParseInt32(*value);
@@ -71,6 +102,23 @@ void PrintLine(const std::string& line) {
   std::fflush(stdout);
 }
 
+// The answers: the script, else the terminal when there is one, else none (every default).
+Lumaville::ScriptReader MakeReader(const Options& options) {
+  if (options.script) {
+    auto file = std::make_shared<std::ifstream>(*options.script);
+    if (!*file) throw std::invalid_argument("the script \"" + *options.script + "\" cannot be read");
+    return Lumaville::ScriptReader([file](std::string& line) { return static_cast<bool>(std::getline(*file, line)); });
+  }
+  if (isatty(STDIN_FILENO) != 0) {
+    return Lumaville::ScriptReader([](std::string& line) {
+      std::printf("? ");
+      std::fflush(stdout);
+      return static_cast<bool>(std::getline(std::cin, line));
+    });
+  }
+  return Lumaville::ScriptReader();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +133,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   try {
     const Options cli = ReadOptions(argc, argv);
+    Lumaville::ScriptReader reader = MakeReader(cli);
     lv::engine::Debug::SetConsoleEnabled(cli.verbose);
     lv::engine::EngineOptions options;
     options.dataDir = lv::engine::DataDirectoryArgument(argc, argv);
@@ -97,7 +146,11 @@ int main(int argc, char** argv) {
     {
       Lumaville::LocalWorldSettings worldSettings;
       worldSettings.server = Lumaville::Config::ServerString();
+      worldSettings.serverOpen = !cli.serverClosed;
+      if (cli.clientTooOld) worldSettings.minimumClientVersion = kFutureVersion;
       Lumaville::LocalWorld world(worldSettings);
+      if (cli.noRemoteConfig) world.SetRemoteConfigUnreachable(true);
+      if (cli.contentFailing) world.SetContentDownloadFailing(true);
       PrintLine("World: " + std::to_string(world.SeededObjects()) + " master-data objects seeded, " +
                 (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + " (" +
                 world.Folder().string() + ")");
@@ -108,24 +161,41 @@ int main(int argc, char** argv) {
       lv::services::content::ContentSystem content(contentSettings, engine.Loop());
       Lumaville::WireClient(environment);
       {
-        Lumaville::StartupSequence sequence(environment, PrintLine);
+        Lumaville::ClientTextView view(engine.Scenes(), PrintLine);
+        const auto frame = [&engine, &view, &reader](std::chrono::milliseconds pause) {
+          engine.Tick();
+          view.Poll();
+          view.AnswerPopup(reader);
+          std::this_thread::sleep_for(pause);
+        };
+        Lumaville::StartupSequence sequence(environment, [&view](const std::string& line) { view.Print(line); });
         auto task = sequence.Run();
         const auto deadline = std::chrono::steady_clock::now() + kStartupLimit;
-        while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-          engine.Tick();
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!task.IsCompleted() && !lv::engine::Application::IsQuitRequested() &&
+               std::chrono::steady_clock::now() < deadline) {
+          frame(std::chrono::milliseconds(1));
         }
         if (!task.IsCompleted()) {
           // The run's task still refers to the sequence and the world: leave without unwinding them.
-          PrintLine("Start-up failed: no answer within " + std::to_string(kStartupLimit.count()) + " seconds");
+          PrintLine(lv::engine::Application::IsQuitRequested()
+                        ? std::string("Left during the start-up")
+                        : "Start-up failed: no answer within " + std::to_string(kStartupLimit.count()) + " seconds");
           std::fflush(stdout);
           std::_Exit(1);
         } else if (!task.GetResult()) {
           exitCode = 1;
+        } else if (reader.HasInput()) {
+          // The player (or the script) goes on until quitting or the end of the answers.
+          while (!lv::engine::Application::IsQuitRequested() && !reader.Ended()) {
+            frame(std::chrono::milliseconds(16));
+            if (!lv::engine::Application::IsQuitRequested() && !Lumaville::NavigatorState::AlertPopup().IsShowing()) {
+              if (reader.Next() == Lumaville::ScriptReader::Answer::Quit) lv::engine::Application::Quit();
+            }
+          }
+          PrintLine("Leaving Lumaville");
         } else {
-          for (int frame = 0; frame < cli.frames; ++frame) {
-            engine.Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+          for (int i = 0; i < cli.frames && !lv::engine::Application::IsQuitRequested(); ++i) {
+            frame(std::chrono::milliseconds(16));
           }
           PrintLine("Ran " + std::to_string(cli.frames) + " frames; exiting");
         }

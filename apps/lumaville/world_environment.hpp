@@ -16,6 +16,7 @@ inline ClientEnvironment EnvironmentOf(LocalWorld& world, lv::services::analytic
   environment.reachability = world.Reachability();
   environment.remoteConfig = &world.RemoteConfig();
   environment.contentUrl = world.ContentUrl();
+  environment.remoteConfigUrl = world.RemoteConfigUrl();
   environment.analytics = analytics;
   return environment;
 }

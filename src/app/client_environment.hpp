@@ -45,6 +45,8 @@ struct ClientEnvironment {
   lv::services::remoteconfig::RemoteConfigService* remoteConfig = nullptr;
   // The content host's root address without the closing "/" (the master data's download host).
   std::string contentUrl;
+  // The remote-configuration document's address (an HTTP GET).
+  std::string remoteConfigUrl;
   lv::services::analytics::AnalyticsService* analytics = nullptr;  // may be null: events go to the log
 };
 

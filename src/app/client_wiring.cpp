@@ -8,6 +8,7 @@
 #include "app/client_environment.hpp"
 #include "app/client_player_load_steps.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "app/startup_sequence.hpp"
 #include "content/addressable_helper.hpp"
@@ -50,6 +51,11 @@
 namespace Lumaville {
 
 namespace {
+
+// The master-data version (its hash) the remote configuration publishes for an application version.
+std::optional<std::string> PublishedMasterdataVersion(const std::string& appVersion) {
+  return RemoteConfigManager::Instance().FindMasterdataVersion(appVersion);
+}
 
 lv::engine::GameObject* LoadPrefabFromContent(std::string_view path, std::string_view key, bool keepHandle) {
   return AddressableHelper::LoadAssetSyncWithExtension<lv::engine::GameObject>(
@@ -118,7 +124,9 @@ void WireClient(const ClientEnvironment& env) {
   ConfigSettings settings = Config::Settings();
   settings.commonFileStorageUrl = env.contentUrl;
   Config::SetSettings(settings);  // Config content storage address
-  MasterdataChecker::SetVersionLookup(MasterdataChecker::RemoteConfigLookup(*env.remoteConfig));  // version lookup
+  RemoteConfigManager::Instance().SetDependencyService(env.remoteConfig);  // RemoteConfigManager device check
+  RemoteConfigManager::Instance().SetDocumentUrl(env.remoteConfigUrl);     // RemoteConfigManager document address
+  MasterdataChecker::SetVersionLookup(&PublishedMasterdataVersion);  // version lookup
   GameDatabaseStorage::InstallHooks();           // GameDatabaseHooks storage reader
   GameDatabaseAppHooks::Install();               // GameDatabaseHooks progress, restart
   LocalizationSystem::SetNpcSkinNameLookup(&NpcSkinName);  // LocalizationSystem NPC skin name
@@ -147,6 +155,7 @@ void UnwireClient() {
   NetworkEnvironment::SetCrashReporter(nullptr);
   FirebaseAnalyticsManager::SetService(nullptr);
   MasterdataChecker::SetVersionLookup(nullptr);
+  RemoteConfigManager::Instance().Reset();
   FirebasePlatform::Install(FirebasePlatform());
 }
 

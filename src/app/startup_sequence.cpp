@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "app/client_environment.hpp"
+#include "app/game_checker.hpp"
+#include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "base/exception_text.hpp"
@@ -21,7 +23,6 @@
 #include "net/sign_in_providers.hpp"
 #include "services/content/content_system.hpp"
 #include "services/identity/auth_error.hpp"
-#include "services/remoteconfig/remote_config.hpp"
 #include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -213,13 +214,31 @@ Task<bool> StartupSequence::RunStep(Step step) {
 }
 
 Task<bool> StartupSequence::FetchRemoteConfig() {
-  auto& remote = *environment_.remoteConfig;
-  const lv::services::remoteconfig::DependencyStatus status = co_await remote.CheckAndFixDependenciesAsync();
-  if (status != lv::services::remoteconfig::DependencyStatus::Available) {
-    co_return Fail(Step::RemoteConfig,
-                   "the device services are not available (" + lv::services::remoteconfig::DependencyStatusName(status) + ")");
-  }
-  co_await remote.FetchAndActivateAsync();
+  // The splash's checks: the device services, the document, the server status, the version.
+  struct Outcome {
+    bool done = false;
+    std::string failure;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  GameChecker::Callbacks callbacks;
+  callbacks.onPassCheck = [outcome](const std::string&) { outcome->done = true; };
+  callbacks.onServerClose = [outcome](const std::string& message) {
+    outcome->done = true;
+    outcome->failure = "the server is closed: " + message;
+  };
+  callbacks.onClientVersionLower = [outcome](const std::string& storePage, const std::function<void()>&) {
+    outcome->done = true;
+    outcome->failure = "this client is older than the server allows; update it at " + storePage;
+  };
+  callbacks.onFailedFetchRemoteConfig = [outcome](const std::string& reason) {
+    outcome->done = true;
+    outcome->failure = "the remote configuration was not fetched (" + reason + ")";
+  };
+  const std::shared_ptr<GameChecker> checker =
+      GameChecker::Start(std::move(callbacks), RemoteConfigManager::Instance().DocumentUrl());
+  const Outcome* watched = outcome.get();
+  co_await lv::engine::WaitUntil([watched] { return watched->done; });
+  if (!outcome->failure.empty()) co_return Fail(Step::RemoteConfig, outcome->failure);
   if (!MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash) {
     co_return Fail(Step::RemoteConfig, "no master-data version is published for " + Config::ApplicationVersion());
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/client_player_load_steps.hpp"
+#include "app/remote_config_manager.hpp"
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
 #include "app/startup_sequence.hpp"
@@ -200,10 +201,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   // fetched), the database's hooks.
   EXPECT_EQ(Config::CommonFileStorageUrl(), environment.contentUrl);
   {
-    auto check = environment.remoteConfig->CheckAndFixDependenciesAsync();
-    ASSERT_TRUE(TickUntil([&check] { return check.IsCompleted(); }));
-    auto fetch = environment.remoteConfig->FetchAndActivateAsync();
+    auto fetch = RemoteConfigManager::Instance().FetchDataAsync(RemoteConfigManager::Instance().DocumentUrl());
     ASSERT_TRUE(TickUntil([&fetch] { return fetch.IsCompleted(); }));
+    ASSERT_TRUE(fetch.GetResult()) << "RemoteConfigManager document address";
   }
   EXPECT_TRUE(MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash)
       << "MasterdataChecker version lookup";

@@ -406,8 +406,25 @@ TEST_F(StartupSequenceTest, AFailedStepPrintsItsErrorAndStopsTheRun) {
   };
   const Case cases[] = {
       {"the remote configuration cannot be fetched",
-       [](LocalWorld& w) { w.RemoteConfig().FailFetch("the configuration host is down"); },
-       StartupSequence::Step::RemoteConfig, "the configuration host is down"},
+       [](LocalWorld& w) { w.SetRemoteConfigUnreachable(true); },
+       StartupSequence::Step::RemoteConfig, "(02:FetchDataFailed)"},
+      {"the device services are missing",
+       [](LocalWorld& w) {
+         w.RemoteConfig().SetDependencyStatus(lv::services::remoteconfig::DependencyStatus::UnavailableMissing);
+       },
+       StartupSequence::Step::RemoteConfig, "(01:UnavailableMissing)"},
+      {"the server is closed",
+       [](LocalWorld& w) {
+         WorldServerStatus closed;
+         closed.open = false;
+         closed.messageEn = "Back at noon";
+         closed.messageTh = "Back at noon";
+         w.SetServerStatus(closed);
+       },
+       StartupSequence::Step::RemoteConfig, "the server is closed: Back at noon"},
+      {"the client is older than the server allows",
+       [](LocalWorld& w) { w.SetMinimumClientVersion("0.2.0"); },
+       StartupSequence::Step::RemoteConfig, "older than the server allows"},
       {"the identity service refuses the guest",
        [](LocalWorld& w) {
          w.Identity().FailNext(lv::services::identity::IdentityOperation::SignInAnonymously,

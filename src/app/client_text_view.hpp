@@ -1,0 +1,80 @@
+#pragma once
+// ClientTextView: the client as a player would see it, in lines of text. Polled once a frame, it
+// reads the records the navigator and its canvas keep (the active scene, the node on top of the
+// stack, the one alert popup with its title, message and buttons, the notices, the loading
+// switch) and prints what changed. It never reads the log.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/scene_manager.hpp"
+
+namespace Lumaville {
+
+struct UIAlertPopupData;
+class ScriptReader;
+
+class ClientTextView {
+ public:
+  using Output = std::function<void(const std::string& line)>;
+
+  ClientTextView(lv::engine::SceneManager& scenes, Output output);
+
+  // Prints what changed since the last poll (main thread).
+  void Poll();
+  // Prints one line of the client's own (the start-up's steps).
+  void Print(const std::string& line) { output_(line); }
+
+  // Answers the alert popup shown, when it has a button, with the reader's next answer, and prints
+  // it ("> Ok"). The default presses confirm, else cancel, else the close cross; an answer naming a
+  // button the popup lacks takes the default. An alert without any button waits (a stopping alert).
+  // "quit" asks the application to quit. True when an answer was given.
+  bool AnswerPopup(ScriptReader& reader);
+
+  // "Popup: <title> | <message> [confirm] [cancel] [x]": the alert as the player sees it.
+  static std::string DescribePopup(const UIAlertPopupData& data, bool confirmVisible, bool cancelVisible,
+                                   bool closeVisible);
+
+ private:
+  lv::engine::SceneManager& scenes_;
+  Output output_;
+  std::string scene_;
+  std::string topNode_;
+  std::uint64_t popupShows_ = 0;
+  bool popupShowing_ = false;
+  std::size_t notices_ = 0;
+  bool loading_ = false;
+};
+
+// ScriptReader: the player's answers to the client's questions, one a line, from a script file or
+// the terminal; with neither every question takes its default. An answer is "confirm" (also "ok",
+// "yes", "y", "1"), "cancel" ("no", "n", "2"), "close" ("x", "3"), "default" or an empty line (the
+// question's default), "quit" (leave the client); any other text is refused and the next line read.
+class ScriptReader {
+ public:
+  enum class Answer { Default, Confirm, Cancel, Close, Quit };
+  // Reads a line; false at the end of the input.
+  using LineSource = std::function<bool(std::string& line)>;
+
+  ScriptReader() = default;  // no input: every answer is the default
+  explicit ScriptReader(LineSource source) : source_(std::move(source)) {}
+
+  // The answer of one line; nothing for a line that names no answer.
+  static std::optional<Answer> ParseAnswer(std::string_view line);
+  static std::string_view AnswerName(Answer answer);
+
+  // The next answer; Default once the input has ended (or without one).
+  Answer Next();
+  bool Ended() const { return ended_ || !source_; }
+  bool HasInput() const { return static_cast<bool>(source_); }
+
+ private:
+  LineSource source_;
+  bool ended_ = false;
+};
+
+}  // namespace Lumaville

@@ -21,6 +21,7 @@
 #include "engine/ui/toggle.hpp"
 #include "engine/ui_animation.hpp"
 #include "player/setting_data.hpp"
+#include "support/game/content_parts_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
 #include "ui/localization/localization_system.hpp"
@@ -287,6 +288,43 @@ TEST_F(SettingPanelTest, TheFpsCounterFollowsTheRecord) {
   settings.SettingData().showFps = true;
   settings.Initialize();
   EXPECT_TRUE(counter->activeSelf());
+}
+
+// The client's road: the navigator and the panel made from the world's content.
+class SettingPanelContentTest : public lv::test::ContentPartsFixture {
+ protected:
+  void SetUp() override {
+    BringUpCatalog();
+    Download("g_Prefabs");
+    saveStore.emplace(dataDir.Path());
+    SettingManager::ResetForTests();
+    NavigatorFixture::Reset();
+    RegisterNavigatorCanvasTemplate();
+    SettingPanel::RegisterTemplate();
+    Scenes().RegisterScene("MainGame", [](lv::engine::Scene&) {});
+    auto load = Scenes().LoadScene("MainGame");
+    ASSERT_TRUE(TickUntil([&load] { return load->isDone(); }));
+  }
+  void TearDown() override {
+    NavigatorFixture::Reset();
+    SettingManager::ResetForTests();
+    saveStore.reset();
+    ContentPartsFixture::TearDown();
+  }
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
+};
+
+TEST_F(SettingPanelContentTest, ThePanelOpensFromTheWorldsContent) {
+  SceneNavigator& navigator = *SceneNavigator::Instance();
+  ASSERT_NE(navigator.GetNavigatorCanvas(), nullptr);
+  navigator.GoTo(Node::Setting);
+  auto* panel = dynamic_cast<SettingPanel*>(navigator.Record(Node::Setting).nodeObject);
+  ASSERT_NE(panel, nullptr) << "the content names the panel's template";
+  ASSERT_TRUE(TickUntil([panel] { return panel->uiAnimation->IsShown(); }));
+  EXPECT_EQ(panel->currentSettingPanelType(), SettingPanelType::Unknown) << "no page exists yet";
+  navigator.Back();
+  Ticks(3);
+  EXPECT_EQ(navigator.Record(Node::Setting).nodeObject, nullptr);
 }
 
 // The toggles of one exclusive group on an active object, as a page holds them.

@@ -10,6 +10,7 @@
 #include "app/game_database_app_hooks.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
+#include "app/settings/setting_panel.hpp"
 #include "app/startup_sequence.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
@@ -91,6 +92,7 @@ void WireClient(const ClientEnvironment& env) {
   SceneNavigator::InstallHooks();                                            // NavigationHooks
   SceneNavigator::SetAnalytics(env.analytics);                               // SceneNavigator OpenNode sink
   RegisterNavigatorCanvasTemplate();                                         // the navigator canvas template
+  SettingPanel::RegisterTemplate();                                          // the settings panel template
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(

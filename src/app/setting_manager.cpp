@@ -6,6 +6,7 @@
 #include "engine/quality_settings.hpp"
 #include "engine/screen.hpp"
 #include "player/setting_store.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 
 namespace Lumaville {
@@ -39,6 +40,11 @@ void SettingManager::SettingFps() {
     case TargetFramerateSettingType::Unlimited: frameRate = lv::engine::Screen::currentResolution().refreshRate; break;
   }
   lv::engine::Application::SetTargetFrameRate(frameRate);
+  if (SettingData().showFps) {
+    SceneNavigator::ShowFpsCounter();
+  } else {
+    SceneNavigator::HideFpsCounter();
+  }
 }
 
 void SettingManager::SettingSound() {

@@ -27,7 +27,8 @@ class SettingManager : public Singleton<SettingManager> {
   void Initialize();
   // Never sleep, then SettingFps, SettingSound and SettingQuality.
   void ConfigSetting();
-  // The target frame rate: 30, 60, or the display's refresh rate for Unlimited.
+  // The target frame rate: 30, 60, or the display's refresh rate for Unlimited; then the
+  // navigator's FPS counter shown when showFps is set, hidden otherwise.
   void SettingFps();
   // The volumes bgmVol / 10000 and sfxVol / 10000 into the sound manager.
   void SettingSound();

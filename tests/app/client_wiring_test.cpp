@@ -172,6 +172,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
       << "the effect templates";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/bgmSource")) << "PrefabRegistry sound sources";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/sfxSource")) << "PrefabRegistry sound sources";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/SceneNavigator/Panel/Setting"))
+      << "the settings panel template";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
 
   // The platform services of the environment.

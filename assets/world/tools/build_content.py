@@ -107,7 +107,7 @@ EFFECTS = [(n, 0.4 + (i % 7) * 0.2) for i, n in enumerate([
     "Negative_9", "Negative_6", "Positive_5", "GoodNoti", "Countdown", "CountdownTick", "CountdownFinish", "Shoot",
     "DuckHIt", "BalloonHit", "MetalHit", "Explosion", "SlideOpen", "BrokenStick", "StepOnWater", "CardFlip",
     "transform_smoke", "partygame_alert_01", "partygame_alert_02", "partygame_endround", "partygame_hitbush",
-    "partygame_lightning", "partygame_revive", "partygame_scan", "partygame_scream", "bellring"])]
+    "partygame_lightning", "partygame_revive", "partygame_scan", "partygame_scream", "bellring", "UIClick"])]
 
 # The named colours of the game, as HTML colour codes, group by group in the record's order.
 IN_GAME_COLORS = {
@@ -180,6 +180,7 @@ ASSETS = {
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
                   mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),
                   prefab(R + "Prefabs/SceneNavigator/Canvas.prefab", "Prefabs/SceneNavigator/Canvas"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/Setting.prefab", "Prefabs/SceneNavigator/Panel/Setting"),
                   text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12})],
     "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, seconds) for name, seconds in MUSIC] +
                [clip(R + "Audio/sfx/%s.mp3" % name, seconds) for name, seconds in EFFECTS],

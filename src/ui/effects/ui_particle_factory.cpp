@@ -7,6 +7,7 @@
 #include "core/pooling.hpp"
 #include "engine/camera.hpp"
 #include "engine/debug.hpp"
+#include "engine/ui/event_system.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/setting_data.hpp"
 
@@ -49,6 +50,16 @@ lv::engine::GameObject* UIParticleFactory::GenerateUIParticleAtScreenPosition(co
   const lv::engine::Vector3 world =
       camera ? camera->ScreenToWorldPoint({screenPosition.x, screenPosition.y, 0}) : lv::engine::Vector3::zero();
   return GenerateUIParticleAtPosition(fileName, world);
+}
+
+lv::engine::GameObject* UIParticleFactory::GenerateUIParticleAtMousePosition(const std::string& fileName) {
+  const lv::engine::ui::EventSystem* events = lv::engine::ui::EventSystem::current();
+  const lv::engine::ui::PointerEventData* pointer = events ? events->Pointer(0) : nullptr;
+  if (pointer == nullptr) {
+    lv::engine::Debug::LogWarning("[UIParticleFactory] No pointer to place the effect " + fileName + " at");
+    return nullptr;
+  }
+  return GenerateUIParticleAtScreenPosition(fileName, pointer->position);
 }
 
 lv::engine::GameObject* UIParticleFactory::GenerateUIParticleAtUI(const std::string& fileName,

@@ -23,6 +23,9 @@ class UIParticleFactory {
   // one).
   static lv::engine::GameObject* GenerateUIParticleAtScreenPosition(const std::string& fileName,
                                                                     lv::engine::Vector2 screenPosition);
+  // At the screen point of the current event system's primary pointer; null without an event
+  // system or before the pointer was seen.
+  static lv::engine::GameObject* GenerateUIParticleAtMousePosition(const std::string& fileName);
   // At the world position of the target element; null without a target.
   static lv::engine::GameObject* GenerateUIParticleAtUI(const std::string& fileName, const lv::engine::Transform* targetGraphic);
 

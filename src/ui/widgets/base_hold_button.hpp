@@ -10,10 +10,11 @@
 #include "base/event.hpp"
 #include "engine/component.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/ui_behaviour.hpp"
 
 namespace Lumaville {
 
-class BaseHoldButton : public lv::engine::Behaviour,
+class BaseHoldButton : public lv::engine::ui::UIBehaviour,
                        public lv::engine::ui::IPointerDownHandler,
                        public lv::engine::ui::IPointerUpHandler {
  public:
@@ -29,7 +30,7 @@ class BaseHoldButton : public lv::engine::Behaviour,
 
  protected:
   BaseHoldButton() = default;
-  BaseHoldButton(const BaseHoldButton& other) : Behaviour(other) {}
+  BaseHoldButton(const BaseHoldButton& other) : UIBehaviour(other) {}
 
   virtual void OnHoldFinish() {}
   virtual void OnHoldCancel() {}

@@ -1,0 +1,45 @@
+#include "app/settings/setting_menu_button.hpp"
+
+#include <utility>
+
+#include "content/in_game_color_const.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/ui_behaviour.hpp"
+#include "ui/localization/localized_text_ui.hpp"
+
+namespace Lumaville {
+
+using InGameColor::InGameColorConst;
+
+void SettingMenuButton::Init(std::function<void(MenuButton*)> onClick, ::Lumaville::SettingPanelType type) {
+  settingPanelType = type;
+  gameObject()->SetActive(true);
+  if (LocalizedTextUI* label = localizedText.Get()) {
+    label->SetKey(SettingMenuKey(type));
+    SetText(label->lastText());
+  }
+  SetClickListener(std::move(onClick));
+}
+
+void SettingMenuButton::Select() {
+  isSelect = true;
+  if (buttonImage) buttonImage->SetColor(InGameColorConst::Active());
+  if (menuText) menuText->SetColor(InGameColorConst::InActive());
+}
+
+void SettingMenuButton::Deselect() {
+  isSelect = false;
+  if (buttonImage) buttonImage->SetColor(InGameColorConst::InActive());
+  if (menuText) menuText->SetColor(InGameColorConst::Active());
+}
+
+void SettingMenuButton::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  buttonRect = remap(buttonRect);
+  button = remap(button);
+  buttonImage = remap(buttonImage);
+  menuText = remap(menuText);
+  notiPoint = remap(notiPoint);
+  localizedText = remap(localizedText);
+}
+
+}  // namespace Lumaville

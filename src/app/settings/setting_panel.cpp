@@ -1,0 +1,166 @@
+#include "app/settings/setting_panel.hpp"
+
+#include <string>
+#include <utility>
+
+#include "app/settings/setting_menu_button.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/tasks.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_behaviour.hpp"
+#include "engine/ui_animation.hpp"
+#include "player/game_data.hpp"
+#include "ui/localization/localized_text_ui.hpp"
+#include "ui/localization/text_target.hpp"
+#include "ui/navigation/node.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Debug;
+using lv::engine::GameObject;
+using lv::engine::RectTransform;
+
+void SettingPanel::SetPage(SettingPanelType type, GameObject* panel, std::unique_ptr<BaseSettingComponent> controller) {
+  if (type == SettingPanelType::Unknown) return;
+  if (panel != nullptr && panel->activeSelf()) panel->SetActive(false);
+  pages_[type] = Page{lv::engine::Ref<GameObject>(panel), std::move(controller)};
+}
+
+const SettingPanel::Page* SettingPanel::GetPage(SettingPanelType type) const {
+  auto it = pages_.find(type);
+  return it == pages_.end() ? nullptr : &it->second;
+}
+
+void SettingPanel::WhenOpen() {
+  if (lv::engine::UIAnimation* animation = uiAnimation.Get()) {
+    const lv::engine::Ref<SettingPanel> self(this);
+    showComplete_ = animation->onShowComplete.Add([self] {
+      if (SettingPanel* panel = self.Get()) panel->InitMenuButton();
+    });
+    NavigationNode::WhenOpen();
+    animation->Show();
+  } else {
+    NavigationNode::WhenOpen();
+    InitMenuButton();
+  }
+  GameData::SaveOnlinePlayedTime(true).Forget();
+}
+
+void SettingPanel::InitMenuButton() {
+  // The show animation completes again after a hide and show; the menu is built once.
+  if (menuBuilt_) return;
+  menuBuilt_ = true;
+  showComplete_.Disconnect();
+  SettingMenuButton* prefab = settingMenuButtonPrefab.Get();
+  if (prefab == nullptr) {
+    Debug::LogError("[SettingPanel] The panel has no menu button template; the menu stays empty");
+    return;
+  }
+  const lv::engine::Ref<SettingPanel> self(this);
+  for (SettingPanelType type : kSettingMenuPages) {
+    auto page = pages_.find(type);
+    if (page == pages_.end() || page->second.controller == nullptr) continue;
+    BaseSettingComponent* controller = page->second.controller.get();
+    controller->Initialize();
+    GameObject* made = lv::engine::ui::InstantiateWidget(prefab->gameObject(), menuButtonContainer.Get());
+    SettingMenuButton* button = made ? made->GetComponent<SettingMenuButton>() : nullptr;
+    if (button != nullptr) button->RemapReferences(lv::engine::ui::ReferenceRemap(prefab->gameObject(), made));
+    if (button == nullptr) {
+      Debug::LogError("[SettingPanel] The menu button of " + std::string(SettingPanelTypeName(type)) +
+                      " could not be made");
+      if (made) lv::engine::Object::Destroy(made);
+      continue;
+    }
+    button->Init(
+        [self](MenuButton* clicked) {
+          if (SettingPanel* panel = self.Get()) panel->OnClickMenuSetting(clicked);
+        },
+        type);
+    menuButtonDict[type] = SettingPanelStructure{button, page->second.panel, controller};
+  }
+  // The first page of the menu (NoticeA once every page exists).
+  if (menuButtonDict.empty()) return;
+  SettingMenuButton* first = menuButtonDict.begin()->second.menuButton;
+  first->Select();
+  OnClickMenuSetting(first);
+}
+
+void SettingPanel::OnClickMenuSetting(MenuButton* menuButton) {
+  auto* button = dynamic_cast<SettingMenuButton*>(menuButton);
+  if (button == nullptr) return;
+  const SettingPanelType type = button->SettingPanelType();
+  if (type == currentSettingPanelType_) return;
+  auto next = menuButtonDict.find(type);
+  if (next == menuButtonDict.end()) return;
+  if (currentSettingPanelType_ != SettingPanelType::Unknown) {
+    if (auto shown = menuButtonDict.find(currentSettingPanelType_); shown != menuButtonDict.end()) {
+      if (GameObject* page = shown->second.panel.Get()) page->SetActive(false);
+      if (shown->second.menuButton) shown->second.menuButton->Deselect();
+    }
+  }
+  currentSettingPanelType_ = type;
+  SettingPanelStructure& entry = next->second;
+  entry.menuButton->Select();
+  if (GameObject* page = entry.panel.Get()) page->SetActive(true);
+  if (entry.settingComponent) entry.settingComponent->RefreshPanel();
+}
+
+void SettingPanel::OnDestroy() { showComplete_.Disconnect(); }
+
+namespace {
+
+RectTransform* Box(const std::string& name, lv::engine::Transform* parent) {
+  return GameObject::Create(name, parent)->AddComponent<RectTransform>();
+}
+
+// A menu button: its image and button, and a label whose text follows the localized key.
+SettingMenuButton* BuildMenuButtonTemplate(lv::engine::Transform* parent) {
+  RectTransform* rect = Box("SettingMenuButton", parent);
+  GameObject* object = rect->gameObject();
+  auto* image = object->AddComponent<lv::engine::ui::Image>();
+  auto* clickable = object->AddComponent<lv::engine::ui::Button>();
+  clickable->SetTargetGraphic(image);
+  GameObject* label = Box("Label", rect)->gameObject();
+  auto* text = label->AddComponent<lv::engine::ui::Text>();
+  auto* labelTarget = label->AddComponent<TextLabel>();
+  auto* localized = label->AddComponent<LocalizedTextUI>();
+  localized->SetTextMesh(labelTarget);
+  auto* button = object->AddComponent<SettingMenuButton>();
+  button->buttonRect = rect;
+  button->button = clickable;
+  button->buttonImage = image;
+  button->menuText = text;
+  button->localizedText = localized;
+  object->SetActive(false);
+  return button;
+}
+
+}  // namespace
+
+GameObject* SettingPanel::BuildTemplate() {
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::Setting)));
+  auto* rootRect = root->AddComponent<RectTransform>();
+  auto* panel = root->AddComponent<SettingPanel>();
+  panel->uiAnimation = root->AddComponent<lv::engine::UIAnimation>();
+  RectTransform* popup = Box("Popup", rootRect);
+  panel->popup = popup;
+  GameObject* close = Box("Close", popup)->gameObject();
+  close->AddComponent<lv::engine::ui::Image>();
+  panel->closeButton = close->AddComponent<lv::engine::ui::Button>();
+  RectTransform* menu = Box("Menu", popup);
+  panel->menuButtonContainer = menu;
+  panel->settingMenuButtonPrefab = BuildMenuButtonTemplate(popup);
+  Box("Pages", popup);
+  return root;
+}
+
+void SettingPanel::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::Setting), &SettingPanel::BuildTemplate);
+}
+
+}  // namespace Lumaville

@@ -34,16 +34,16 @@ def group_of(tag):
     return rest if len(rest) < 3 else rest[0].upper() + rest[1:]
 
 
-rng = random.Random(20240611)
-
-
-def pixels(n):
+def pixels(n, seed):
+    """n random bytes in Base64, the same for the same seed: a file changes only when its own
+    assets do, whatever is added elsewhere."""
+    rng = random.Random("20240611:" + seed)
     return base64.b64encode(bytes(rng.getrandbits(8) for _ in range(n))).decode("ascii")
 
 
 def sprite(name, w, h, x=0, y=0, extra_bytes=96):
     return {"name": name, "x": x, "y": y, "width": w, "height": h, "pixelsPerUnit": 100,
-            "pixels": pixels(extra_bytes)}
+            "pixels": pixels(extra_bytes, "%s:%d:%d:%d:%d" % (name, w, h, x, y))}
 
 
 def loose(address, w=128, h=128, size=900):
@@ -220,7 +220,7 @@ def bundle_body(name, assets):
     doc = {"bundle": name, "assets": assets}
     body = json.dumps(doc, separators=(",", ":"), sort_keys=True)
     if len(body) < 2048:
-        doc["payload"] = pixels((2048 - len(body)) * 3 // 4 + 16)
+        doc["payload"] = pixels((2048 - len(body)) * 3 // 4 + 16, name)
         body = json.dumps(doc, separators=(",", ":"), sort_keys=True)
     return body.encode()
 

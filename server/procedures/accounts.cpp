@@ -23,13 +23,6 @@ namespace json = boost::json;
 
 namespace {
 
-std::string TextMember(const json::object& object, std::string_view key) {
-  const json::value* value = object.if_contains(key);
-  if (!value || value->is_null()) return std::string();
-  if (!value->is_string()) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is not a text");
-  return std::string(value->as_string());
-}
-
 // Unix seconds of a server time text ("" or unreadable: 0).
 std::int64_t Seconds(const std::string& text) {
   std::tm tm{};
@@ -63,7 +56,7 @@ std::optional<gs::Account> FindAccount(const Call& call, const std::string& user
 
 // "get_account" {targetId}.
 json::value GetAccount(const Call& call) {
-  const std::string targetId = TextMember(call.PayloadObject(), "targetId");
+  const std::string targetId = PayloadText(call.PayloadObject(), "targetId");
   if (targetId.empty()) throw Refusal(ReplyCode::BadRequest, "No account was named");
   std::optional<gs::Account> account = FindAccount(call, targetId);
   if (!account) throw Refusal(ReplyCode::NotFound, "No such account");
@@ -99,8 +92,8 @@ std::optional<gs::Group> CallersClub(const Call& call, const std::string& clubId
 // set, and the club's summary when clubId is the caller's club.
 json::value TriggerGameStart(const Call& call) {
   const json::object payload = call.PayloadObject();
-  const std::string clubId = TextMember(payload, "clubId");
-  const std::string marryId = TextMember(payload, "marryId");
+  const std::string clubId = PayloadText(payload, "clubId");
+  const std::string marryId = PayloadText(payload, "marryId");
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   std::optional<gs::Group> club;

@@ -16,15 +16,6 @@ namespace json = boost::json;
 
 namespace {
 
-// A non-empty text member of the payload; Refusal BadRequest otherwise.
-std::string RequiredText(const json::object& payload, std::string_view key) {
-  const json::value* member = payload.if_contains(key);
-  if (!member || !member->is_string() || member->as_string().empty()) {
-    throw Refusal(ReplyCode::BadRequest, "The payload names no \"" + std::string(key) + "\"");
-  }
-  return std::string(member->as_string());
-}
-
 // The votes a player may give a day: "social"."popularDailyLimit" of the server configuration
 // ("Configs"/"ServerConfigs"); 0 when it names none.
 std::int64_t PopularDailyLimit(gs::LocalServer& server) {
@@ -44,7 +35,7 @@ double NumberMember(const json::object& object, std::string_view key) {
 // "add_popular" {"uid"}: one popularity vote of the caller for another player, within the daily
 // limit. Answers the caller's player record.
 json::value AddPopular(const Call& call) {
-  const std::string target = RequiredText(call.PayloadObject(), "uid");
+  const std::string target = RequiredPayloadText(call.PayloadObject(), "uid");
   if (target == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot vote for itself");
   PlayerRecords records(call.world.Server());
   json::object voter = records.Read(call.userId);
@@ -66,7 +57,7 @@ json::value AddPopular(const Call& call) {
 
 // "target_friend_count" {"targetId"}: how many friends a player has.
 json::value TargetFriendCount(const Call& call) {
-  const std::string target = RequiredText(call.PayloadObject(), "targetId");
+  const std::string target = RequiredPayloadText(call.PayloadObject(), "targetId");
   const std::optional<gs::Account> account = call.world.Server().AdminGetAccount(target);
   if (!account) throw Refusal(ReplyCode::NotFound, "No such player");
   return json::object{{"count", account->User.EdgeCount}};
@@ -106,7 +97,7 @@ json::value Page(const std::vector<std::string>& ids, const json::object& payloa
 }
 
 std::string RequiredAccount(const Call& call, const json::object& payload, std::string_view key) {
-  const std::string id = RequiredText(payload, key);
+  const std::string id = RequiredPayloadText(payload, key);
   if (!call.world.Server().AdminGetAccount(id)) throw Refusal(ReplyCode::NotFound, "No such player");
   return id;
 }

@@ -36,7 +36,7 @@
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
-#include "data/masterdata_world.hpp"
+#include "server/masterdata_world.hpp"
 #include "engine/application.hpp"
 #include "engine/clock.hpp"
 #include "engine/debug.hpp"

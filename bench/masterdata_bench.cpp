@@ -6,7 +6,8 @@
 // embedded world plus padding objects of a collection no container reads), beside the raw figures
 // of each stage over the same bytes. The ratios put the whole check and load beside the raw parse of
 // the decrypted bundle (Boost.JSON into a monotonic resource), both timed in the same iteration:
-// for the shipped world and for one scaled to 16 times its size by more item prototypes.
+// for the shipped world and for one scaled to 16 times its size by more item prototypes. The
+// dropping of the database the last iteration loaded is left out of the timings.
 #include <benchmark/benchmark.h>
 
 #include <boost/json/parse.hpp>
@@ -104,11 +105,21 @@ struct Bench {
 
   // Frames the last load took.
   int loadFrames = 0;
+  // Whether the database is one no load has filled.
+  bool fresh = false;
 
-  // The check (a cache hit, no request) and a whole load from a fresh database. With `paced`, each
+  // A fresh database in place of the last one. The client never drops a loaded database, so its
+  // going is not part of a load: the timings call this before they start.
+  void FreshDatabase() {
+    GameDatabase::ResetForTests();
+    fresh = true;
+  }
+
+  // The check (a cache hit, no request) and a whole load into a fresh database. With `paced`, each
   // frame of the load lasts at least a millisecond of real time, as in the client's start-up loop.
   bool CheckAndLoad(bool paced = false) {
-    GameDatabase::ResetForTests();
+    if (!fresh) GameDatabase::ResetForTests();
+    fresh = false;
     auto checker = MasterdataChecker::Create([] {}, [] {}, [](const std::string&) {});
     while (!checker->IsDone()) engine->Tick(1.0 / 60);
     if (checker->LastDownload().has_value()) throw std::runtime_error("the cache did not match");
@@ -191,6 +202,9 @@ void LoadFromCache(benchmark::State& state, const std::string& json) {
   Bench bench;
   bench.Cache(json);
   for (auto _ : state) {
+    state.PauseTiming();
+    bench.FreshDatabase();
+    state.ResumeTiming();
     if (!bench.CheckAndLoad()) {
       state.SkipWithError("the load failed");
       return;
@@ -200,8 +214,9 @@ void LoadFromCache(benchmark::State& state, const std::string& json) {
   state.counters["bundle_bytes"] = static_cast<double>(json.size());
 }
 
-// Each iteration: the raw parse of the decrypted bundle, then the check and the load from the
-// cache; the ratio is the load's time over the raw parse's (medians of the iterations).
+// Each iteration: the raw parse of the decrypted bundle, then (after the last load's database is
+// dropped, untimed) the check and the load from the cache; the ratio is the load's time over the
+// raw parse's (medians of the iterations).
 void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
   using Clock = std::chrono::steady_clock;
   Bench bench;
@@ -219,14 +234,16 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
     const auto t0 = Clock::now();
     lv::bench::RawParse(text);
     const auto t1 = Clock::now();
-    const bool loaded = bench.CheckAndLoad();
+    bench.FreshDatabase();
     const auto t2 = Clock::now();
+    const bool loaded = bench.CheckAndLoad();
+    const auto t3 = Clock::now();
     if (!loaded) {
       state.SkipWithError("the load failed");
       return;
     }
     raw.push_back(std::chrono::duration<double>(t1 - t0).count());
-    load.push_back(std::chrono::duration<double>(t2 - t1).count());
+    load.push_back(std::chrono::duration<double>(t3 - t2).count());
   }
   using lv::bench::Median;
   state.counters["bundle_bytes"] = static_cast<double>(json.size());

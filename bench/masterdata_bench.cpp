@@ -35,6 +35,7 @@
 #include "data/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/item_data_container.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
 #include "server/masterdata_world.hpp"
@@ -315,6 +316,43 @@ void BM_EmbeddedLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawPar
 void BM_Scaled16xLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, ScaledJson(16)); }
 void BM_LoadGenerated5MBFromCachedBundle(benchmark::State& state) { LoadFromCache(state, GeneratedJson()); }
 
+// The item map of the world scaled 16 times, alone: its conversion by the request (in runs on the
+// workers) beside the plain read of the same text on this thread, both timed in the same iteration.
+void BM_Scaled16xItemMapAgainstPlainRead(benchmark::State& state) {
+  using Map = std::optional<Lumaville::ItemDataContainer::ItemDataMap>;
+  using Clock = std::chrono::steady_clock;
+  Bench bench;
+  const std::string json = ScaledJson(16);
+  std::optional<std::vector<SubStorageData>> entries = MasterdataBundle::FromBytes(lv::AsBytes(json));
+  std::string text;
+  for (SubStorageData& entry : *entries) {
+    if (entry.key == "ItemPrototypes") text = std::move(entry.value);
+  }
+  std::vector<double> plain;
+  std::vector<double> spread;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(lv::json::Parse<Map>(text));
+    const auto t1 = Clock::now();
+    Lumaville::StorageInitializeData<Map> request("Static", "ItemPrototypes", [](Map) { return true; });
+    request.SetValue(text, "1");
+    const auto t2 = Clock::now();
+    const bool converted = request.ConvertJson();
+    const auto t3 = Clock::now();
+    if (!converted) {
+      state.SkipWithError("the item map did not convert");
+      return;
+    }
+    plain.push_back(std::chrono::duration<double>(t1 - t0).count());
+    spread.push_back(std::chrono::duration<double>(t3 - t2).count());
+  }
+  using lv::bench::Median;
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+  state.counters["plain_ms"] = Median(plain) * 1e3;
+  state.counters["spread_ms"] = Median(spread) * 1e3;
+  state.counters["ratio"] = Median(spread) / Median(plain);
+}
+
 // The stages alone over the same stored bytes.
 struct Stages {
   std::string json;
@@ -366,6 +404,7 @@ BENCHMARK(BM_EmbeddedDownloadAgainstPollInterval)->Iterations(5)->Unit(benchmark
 BENCHMARK(BM_EmbeddedLoadFrames)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbeddedLoadAgainstRawParse)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scaled16xLoadAgainstRawParse)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scaled16xItemMapAgainstPlainRead)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEmbeddedFromCachedBundle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbeddedHash)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmbeddedDecrypt)->Unit(benchmark::kMicrosecond);

@@ -2,10 +2,13 @@
 // The frame of every master-data container: BaseDataContainer (the three operations the game
 // database calls) and StorageInitializeData<T> (one request for one storage object: its key, the
 // JSON text and version of this load, the conversion into T and the container's receiver).
+#include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,35 +165,66 @@ std::optional<Map> Read(std::string_view text) {
   const std::size_t pieces = RunCount(text.size());
   if (pieces < 2) return std::nullopt;
   const std::size_t minRunSize = text.size() / pieces;
-  // Every run but the last is at least minRunSize long, so there are never more runs than this.
-  std::vector<Map> parts(text.size() / minRunSize + 1);
-  // Declared after the parts: it stops its readers before they go.
-  RunQueue queue([&parts](std::size_t i, const MemberRun& run) {
-    if (i >= parts.size()) return false;
+  // The runs are joined in order by whichever thread ends the next one to join, while this thread
+  // is still cutting the text.
+  struct Join {
+    std::mutex mutex;
+    std::condition_variable idle;
+    // Runs read and not joined yet; every run but the last is at least minRunSize long, so there
+    // are never more runs than this.
+    std::vector<std::optional<Map>> parts;
+    std::size_t next = 0;
+    bool joining = false;
+    // Entries to make room for, guessed from the first run.
+    std::size_t expected = 0;
+    Map map;
+  };
+  Join join;
+  join.parts.resize(text.size() / minRunSize + 1);
+  std::optional<typename Map::BulkAppend> bulk;
+  bulk.emplace(join.map);
+  // Declared after what its readers use: it stops them before those go.
+  RunQueue queue([&join, &bulk, text](std::size_t i, const MemberRun& run) {
+    if (i >= join.parts.size()) return false;
     Map part = lv::json::Parse<Map>(RunText(run));
     if (part.size() != run.count) return false;
-    parts[i] = std::move(part);
+    std::unique_lock lock(join.mutex);
+    join.parts[i] = std::move(part);
+    if (i == 0) join.expected = text.size() / std::max<std::size_t>(1, run.members.size() / run.count) + run.count;
+    if (join.joining) return true;
+    join.joining = true;
+    while (join.next < join.parts.size() && join.parts[join.next]) {
+      const std::size_t index = join.next++;
+      const std::size_t reserve = index == 0 ? join.expected : 0;
+      {
+        Map ready = std::move(*join.parts[index]);
+        join.parts[index].reset();
+        lock.unlock();
+        if (reserve != 0) join.map.Reserve(reserve);
+        for (auto& entry : ready) bulk->AppendNew(std::move(entry.first), std::move(entry.second));
+      }
+      lock.lock();
+    }
+    join.joining = false;
+    join.idle.notify_all();
     return true;
   });
   std::size_t runs = 0;
-  std::size_t total = 0;
   const bool cut = SplitObjectMembers(text, minRunSize, [&](const MemberRun& run) {
     queue.Push(run);
     ++runs;
-    total += run.count;
   });
   queue.Close();
   if (!cut || runs < 2) return std::nullopt;
-  Map map;
-  map.Reserve(total);
-  {
-    typename Map::BulkAppend bulk(map);
-    for (std::size_t i = 0; i < runs; ++i) {
-      if (!queue.Wait(i)) return std::nullopt;
-      for (auto& entry : parts[i]) bulk.AppendNew(std::move(entry.first), std::move(entry.second));
-    }
+  for (std::size_t i = 0; i < runs; ++i) {
+    if (!queue.Wait(i)) return std::nullopt;
   }
-  return map;
+  {
+    std::unique_lock lock(join.mutex);
+    join.idle.wait(lock, [&join, runs] { return !join.joining && join.next >= runs; });
+  }
+  bulk.reset();
+  return std::move(join.map);
 }
 
 }  // namespace SpreadConversion

@@ -199,6 +199,26 @@ std::string ScaledJson(std::size_t factor) {
   return MasterdataBundle::ToJson(entries);
 }
 
+// Runs f (which yields whether it succeeded), adds its duration in seconds to `into` and passes on
+// its result.
+template <class F>
+bool TimeInto(std::vector<double>& into, F f) {
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = f();
+  into.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  return ok;
+}
+
+// The medians of two series timed in the same iterations, in milliseconds, and the ratio of the
+// measured one to the base.
+void ReportAgainst(benchmark::State& state, const std::vector<double>& base, const char* baseName,
+                   const std::vector<double>& measured, const char* measuredName) {
+  using lv::bench::Median;
+  state.counters[baseName] = Median(base) * 1e3;
+  state.counters[measuredName] = Median(measured) * 1e3;
+  state.counters["ratio"] = Median(measured) / Median(base);
+}
+
 void LoadFromCache(benchmark::State& state, const std::string& json) {
   Bench bench;
   bench.Cache(json);
@@ -219,7 +239,6 @@ void LoadFromCache(benchmark::State& state, const std::string& json) {
 // dropped, untimed) the check and the load from the cache; the ratio is the load's time over the
 // raw parse's (medians of the iterations).
 void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
-  using Clock = std::chrono::steady_clock;
   Bench bench;
   bench.Cache(json);
   const std::optional<lv::Bytes> plain = DataStorageVersionHelper::DecryptData(
@@ -232,25 +251,18 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
   std::vector<double> raw;
   std::vector<double> load;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    lv::bench::RawParse(text);
-    const auto t1 = Clock::now();
+    TimeInto(raw, [&text] {
+      lv::bench::RawParse(text);
+      return true;
+    });
     bench.FreshDatabase();
-    const auto t2 = Clock::now();
-    const bool loaded = bench.CheckAndLoad();
-    const auto t3 = Clock::now();
-    if (!loaded) {
+    if (!TimeInto(load, [&bench] { return bench.CheckAndLoad(); })) {
       state.SkipWithError("the load failed");
       return;
     }
-    raw.push_back(std::chrono::duration<double>(t1 - t0).count());
-    load.push_back(std::chrono::duration<double>(t3 - t2).count());
   }
-  using lv::bench::Median;
   state.counters["bundle_bytes"] = static_cast<double>(json.size());
-  state.counters["raw_ms"] = Median(raw) * 1e3;
-  state.counters["load_ms"] = Median(load) * 1e3;
-  state.counters["ratio"] = Median(load) / Median(raw);
+  ReportAgainst(state, raw, "raw_ms", load, "load_ms");
 }
 
 // The frames of a load of the shipped world in a loop of at least a millisecond per frame, over the
@@ -320,7 +332,6 @@ void BM_LoadGenerated5MBFromCachedBundle(benchmark::State& state) { LoadFromCach
 // workers) beside the plain read of the same text on this thread, both timed in the same iteration.
 void BM_Scaled16xItemMapAgainstPlainRead(benchmark::State& state) {
   using Map = std::optional<Lumaville::ItemDataContainer::ItemDataMap>;
-  using Clock = std::chrono::steady_clock;
   Bench bench;
   const std::string json = ScaledJson(16);
   std::optional<std::vector<SubStorageData>> entries = MasterdataBundle::FromBytes(lv::AsBytes(json));
@@ -331,26 +342,19 @@ void BM_Scaled16xItemMapAgainstPlainRead(benchmark::State& state) {
   std::vector<double> plain;
   std::vector<double> spread;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(lv::json::Parse<Map>(text));
-    const auto t1 = Clock::now();
+    TimeInto(plain, [&text] {
+      benchmark::DoNotOptimize(lv::json::Parse<Map>(text));
+      return true;
+    });
     Lumaville::StorageInitializeData<Map> request("Static", "ItemPrototypes", [](Map) { return true; });
     request.SetValue(text, "1");
-    const auto t2 = Clock::now();
-    const bool converted = request.ConvertJson();
-    const auto t3 = Clock::now();
-    if (!converted) {
+    if (!TimeInto(spread, [&request] { return request.ConvertJson(); })) {
       state.SkipWithError("the item map did not convert");
       return;
     }
-    plain.push_back(std::chrono::duration<double>(t1 - t0).count());
-    spread.push_back(std::chrono::duration<double>(t3 - t2).count());
   }
-  using lv::bench::Median;
   state.counters["text_bytes"] = static_cast<double>(text.size());
-  state.counters["plain_ms"] = Median(plain) * 1e3;
-  state.counters["spread_ms"] = Median(spread) * 1e3;
-  state.counters["ratio"] = Median(spread) / Median(plain);
+  ReportAgainst(state, plain, "plain_ms", spread, "spread_ms");
 }
 
 // The stages alone over the same stored bytes.

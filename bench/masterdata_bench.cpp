@@ -6,7 +6,8 @@
 // embedded world plus padding objects of a collection no container reads), beside the raw figures
 // of each stage over the same bytes. The ratios put the whole check and load beside the raw parse of
 // the decrypted bundle (Boost.JSON into a monotonic resource), both timed in the same iteration:
-// for the shipped world and for one scaled to 16 times its size by more item prototypes.
+// for the shipped world and for one scaled to 16 times its size by more item prototypes. The
+// dropping of the database the last iteration loaded is left out of the timings.
 #include <benchmark/benchmark.h>
 
 #include <boost/json/parse.hpp>
@@ -34,9 +35,10 @@
 #include "data/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/item_data_container.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
-#include "data/masterdata_world.hpp"
+#include "server/masterdata_world.hpp"
 #include "engine/application.hpp"
 #include "engine/clock.hpp"
 #include "engine/debug.hpp"
@@ -104,11 +106,21 @@ struct Bench {
 
   // Frames the last load took.
   int loadFrames = 0;
+  // Whether the database is one no load has filled.
+  bool fresh = false;
 
-  // The check (a cache hit, no request) and a whole load from a fresh database. With `paced`, each
+  // A fresh database in place of the last one. The client never drops a loaded database, so its
+  // going is not part of a load: the timings call this before they start.
+  void FreshDatabase() {
+    GameDatabase::ResetForTests();
+    fresh = true;
+  }
+
+  // The check (a cache hit, no request) and a whole load into a fresh database. With `paced`, each
   // frame of the load lasts at least a millisecond of real time, as in the client's start-up loop.
   bool CheckAndLoad(bool paced = false) {
-    GameDatabase::ResetForTests();
+    if (!fresh) GameDatabase::ResetForTests();
+    fresh = false;
     auto checker = MasterdataChecker::Create([] {}, [] {}, [](const std::string&) {});
     while (!checker->IsDone()) engine->Tick(1.0 / 60);
     if (checker->LastDownload().has_value()) throw std::runtime_error("the cache did not match");
@@ -187,10 +199,33 @@ std::string ScaledJson(std::size_t factor) {
   return MasterdataBundle::ToJson(entries);
 }
 
+// Runs f (which yields whether it succeeded), adds its duration in seconds to `into` and passes on
+// its result.
+template <class F>
+bool TimeInto(std::vector<double>& into, F f) {
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = f();
+  into.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  return ok;
+}
+
+// The medians of two series timed in the same iterations, in milliseconds, and the ratio of the
+// measured one to the base.
+void ReportAgainst(benchmark::State& state, const std::vector<double>& base, const char* baseName,
+                   const std::vector<double>& measured, const char* measuredName) {
+  using lv::bench::Median;
+  state.counters[baseName] = Median(base) * 1e3;
+  state.counters[measuredName] = Median(measured) * 1e3;
+  state.counters["ratio"] = Median(measured) / Median(base);
+}
+
 void LoadFromCache(benchmark::State& state, const std::string& json) {
   Bench bench;
   bench.Cache(json);
   for (auto _ : state) {
+    state.PauseTiming();
+    bench.FreshDatabase();
+    state.ResumeTiming();
     if (!bench.CheckAndLoad()) {
       state.SkipWithError("the load failed");
       return;
@@ -200,10 +235,10 @@ void LoadFromCache(benchmark::State& state, const std::string& json) {
   state.counters["bundle_bytes"] = static_cast<double>(json.size());
 }
 
-// Each iteration: the raw parse of the decrypted bundle, then the check and the load from the
-// cache; the ratio is the load's time over the raw parse's (medians of the iterations).
+// Each iteration: the raw parse of the decrypted bundle, then (after the last load's database is
+// dropped, untimed) the check and the load from the cache; the ratio is the load's time over the
+// raw parse's (medians of the iterations).
 void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
-  using Clock = std::chrono::steady_clock;
   Bench bench;
   bench.Cache(json);
   const std::optional<lv::Bytes> plain = DataStorageVersionHelper::DecryptData(
@@ -216,23 +251,18 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
   std::vector<double> raw;
   std::vector<double> load;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    lv::bench::RawParse(text);
-    const auto t1 = Clock::now();
-    const bool loaded = bench.CheckAndLoad();
-    const auto t2 = Clock::now();
-    if (!loaded) {
+    TimeInto(raw, [&text] {
+      lv::bench::RawParse(text);
+      return true;
+    });
+    bench.FreshDatabase();
+    if (!TimeInto(load, [&bench] { return bench.CheckAndLoad(); })) {
       state.SkipWithError("the load failed");
       return;
     }
-    raw.push_back(std::chrono::duration<double>(t1 - t0).count());
-    load.push_back(std::chrono::duration<double>(t2 - t1).count());
   }
-  using lv::bench::Median;
   state.counters["bundle_bytes"] = static_cast<double>(json.size());
-  state.counters["raw_ms"] = Median(raw) * 1e3;
-  state.counters["load_ms"] = Median(load) * 1e3;
-  state.counters["ratio"] = Median(load) / Median(raw);
+  ReportAgainst(state, raw, "raw_ms", load, "load_ms");
 }
 
 // The frames of a load of the shipped world in a loop of at least a millisecond per frame, over the
@@ -298,6 +328,35 @@ void BM_EmbeddedLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawPar
 void BM_Scaled16xLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, ScaledJson(16)); }
 void BM_LoadGenerated5MBFromCachedBundle(benchmark::State& state) { LoadFromCache(state, GeneratedJson()); }
 
+// The item map of the world scaled 16 times, alone: its conversion by the request (in runs on the
+// workers) beside the plain read of the same text on this thread, both timed in the same iteration.
+void BM_Scaled16xItemMapAgainstPlainRead(benchmark::State& state) {
+  using Map = std::optional<Lumaville::ItemDataContainer::ItemDataMap>;
+  Bench bench;
+  const std::string json = ScaledJson(16);
+  std::optional<std::vector<SubStorageData>> entries = MasterdataBundle::FromBytes(lv::AsBytes(json));
+  std::string text;
+  for (SubStorageData& entry : *entries) {
+    if (entry.key == "ItemPrototypes") text = std::move(entry.value);
+  }
+  std::vector<double> plain;
+  std::vector<double> spread;
+  for (auto _ : state) {
+    TimeInto(plain, [&text] {
+      benchmark::DoNotOptimize(lv::json::Parse<Map>(text));
+      return true;
+    });
+    Lumaville::StorageInitializeData<Map> request("Static", "ItemPrototypes", [](Map) { return true; });
+    request.SetValue(text, "1");
+    if (!TimeInto(spread, [&request] { return request.ConvertJson(); })) {
+      state.SkipWithError("the item map did not convert");
+      return;
+    }
+  }
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+  ReportAgainst(state, plain, "plain_ms", spread, "spread_ms");
+}
+
 // The stages alone over the same stored bytes.
 struct Stages {
   std::string json;
@@ -349,6 +408,7 @@ BENCHMARK(BM_EmbeddedDownloadAgainstPollInterval)->Iterations(5)->Unit(benchmark
 BENCHMARK(BM_EmbeddedLoadFrames)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbeddedLoadAgainstRawParse)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scaled16xLoadAgainstRawParse)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scaled16xItemMapAgainstPlainRead)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEmbeddedFromCachedBundle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbeddedHash)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmbeddedDecrypt)->Unit(benchmark::kMicrosecond);

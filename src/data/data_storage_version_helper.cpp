@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -131,10 +133,23 @@ bool DataStorageVersionHelper::CompareHash(const std::optional<std::string>& rem
 
 DataStorageVersionHelper::CachedBundle DataStorageVersionHelper::CompareHashAndRead(
     const std::optional<std::string>& remoteHash) const {
-  const std::string stored = lv::engine::File::ReadAllText(std::filesystem::path(masterdataLocalPath));
+  auto stored = std::make_shared<const std::string>(
+      lv::engine::File::ReadAllText(std::filesystem::path(masterdataLocalPath)));
+  // The decryption runs on a worker while this thread hashes the same bytes; its result (or its
+  // failure line) counts only when the hash matches. Without a pool, or with no remote hash to
+  // match, it runs here after the comparison.
+  std::shared_ptr<std::promise<Decrypted>> pending;
+  lv::engine::Scheduler* scheduler = lv::engine::Scheduler::Current();
+  if (remoteHash && scheduler != nullptr) {
+    pending = std::make_shared<std::promise<Decrypted>>();
+    if (!scheduler->Pool().Post([stored, pending] { pending->set_value(TryDecrypt(*stored)); })) pending.reset();
+  }
+  std::future<Decrypted> decrypted;
+  if (pending) decrypted = pending->get_future();
   CachedBundle cached;
-  cached.isEqual = LogComparison(lv::ToHexUpper(lv::Sha256(stored)), remoteHash);
-  if (cached.isEqual) cached.bundle = DecryptData(stored);
+  cached.isEqual = LogComparison(lv::ToHexUpper(lv::Sha256(*stored)), remoteHash);
+  if (!cached.isEqual) return cached;
+  cached.bundle = Report(decrypted.valid() ? decrypted.get() : TryDecrypt(*stored));
   return cached;
 }
 
@@ -185,14 +200,26 @@ lv::engine::Task<bool> DataStorageVersionHelper::DeleteFile(std::filesystem::pat
   co_return true;
 }
 
-std::optional<lv::Bytes> DataStorageVersionHelper::DecryptData(std::string_view encryptedData) {
+DataStorageVersionHelper::Decrypted DataStorageVersionHelper::TryDecrypt(std::string_view encryptedData) {
+  Decrypted result;
   try {
     const MasterdataCipherSettings::KeyAndIv keys = GetKeyAndIv();
-    return lv::Aes256CbcDecryptFromBase64(encryptedData, keys.key, keys.iv);
+    result.bytes = lv::Aes256CbcDecryptFromBase64(encryptedData, keys.key, keys.iv);
   } catch (const std::exception& error) {
-    lv::engine::Debug::LogError(lv::Format("Decrpytion failed... {0}\nInner: {1}", error.what(), InnerMessage(error)));
-    return std::nullopt;
+    result.failure = lv::Format("Decrpytion failed... {0}\nInner: {1}", error.what(), InnerMessage(error));
+  } catch (...) {
+    result.failure = lv::Format("Decrpytion failed... {0}\nInner: {1}", "unknown error", "");
   }
+  return result;
+}
+
+std::optional<lv::Bytes> DataStorageVersionHelper::Report(Decrypted decrypted) {
+  if (!decrypted.bytes) lv::engine::Debug::LogError(decrypted.failure);
+  return std::move(decrypted.bytes);
+}
+
+std::optional<lv::Bytes> DataStorageVersionHelper::DecryptData(std::string_view encryptedData) {
+  return Report(TryDecrypt(encryptedData));
 }
 
 std::string DataStorageVersionHelper::EncryptData(lv::ByteSpan originalData) {

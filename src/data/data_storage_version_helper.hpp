@@ -113,6 +113,14 @@ class DataStorageVersionHelper {
   static void EncryptAndWriteLocalMasterdata(std::string_view masterdataJson, const std::string& outputFilePath);
 
  private:
+  // A decryption whose failure line is not written yet: the bytes, or the line.
+  struct Decrypted {
+    std::optional<lv::Bytes> bytes;
+    std::string failure;
+  };
+  static Decrypted TryDecrypt(std::string_view encryptedData);
+  // The bytes, after writing the failure line when there are none.
+  static std::optional<lv::Bytes> Report(Decrypted decrypted);
   static MasterdataCipherSettings::KeyAndIv GetKeyAndIv();
   static lv::engine::Task<bool> DeleteFile(std::filesystem::path path, FileRemover remover);
 

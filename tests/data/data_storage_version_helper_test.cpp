@@ -147,11 +147,22 @@ TEST_F(DataStorageVersionHelperTest, OneReadComparesTheHashAndGivesTheBundle) {
 
   DataStorageVersionHelper::WriteLocalMasterdata("not base64!", path);
   const std::string badHash = DataStorageVersionHelper::GetHashOf(std::filesystem::path(path));
+  {
+    // A file of another version is not decrypted: no failure line, though it would not decrypt.
+    lv::test::LogCapture log;
+    EXPECT_FALSE(helper.CompareHashAndRead(hash).isEqual);
+    EXPECT_EQ(log.Count("Decrpytion failed... "), 0);
+  }
   lv::test::LogCapture log;
   const DataStorageVersionHelper::CachedBundle bad = helper.CompareHashAndRead(badHash);
   EXPECT_TRUE(bad.isEqual);
   EXPECT_FALSE(bad.bundle.has_value());
   EXPECT_EQ(log.Count("Decrpytion failed... "), 1);
+  // The comparison is written first, then the failure.
+  const auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].text.find(" (local) vs (remote), isEqual: True"), std::string::npos);
+  EXPECT_NE(lines[1].text.find("Decrpytion failed... "), std::string::npos);
 
   EXPECT_ANY_THROW((void)DataStorageVersionHelper(PathOf("nothing-here")).CompareHashAndRead(hash));
 }

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/in_game_color_const.hpp"
+#include "data/base_reward.hpp"
+#include "data/gacha_data_container.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/ui/text.hpp"
 #include "popup_fixture.hpp"
@@ -34,6 +39,8 @@ class NavigatorCanvasPopupsTest : public test::PopupFixture {
   }
   void TearDown() override {
     InGameColor::InGameColorConst::ResetForTests();
+    GameDatabase::Instance().GachaDataContainer().ReadGachasStorageData(GachaDataContainer::GachaMap());
+    GameDatabase::Instance().ItemDataContainer().ReadItemDataStorageData(ItemDataContainer::ItemDataMap());
     PopupFixture::TearDown();
   }
 
@@ -279,6 +286,60 @@ TEST_F(NavigatorCanvasPopupsTest, AHairGachaShowsOneScrollingPageOnItsColourUnde
   SceneNavigator::HideDetailImagePopup();
   EXPECT_FALSE(page.titleImage->gameObject()->activeSelf());
   EXPECT_FALSE(page.titleImagePinAsset.has_value());
+}
+
+// A hair box of four rewards: two items priced in the second currency, two in the first (one of
+// them without an icon in the type's atlas), and a currency reward without an item.
+TEST_F(NavigatorCanvasPopupsTest, TheGridListsTheBoxsIconsBySecondCurrencyFirstThenByDescendingId) {
+  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  items.SetCategory("chr", CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::hat));
+  items.SetCategory("cht", CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::hat));
+  ItemDataContainer::ItemDataMap map;
+  const std::pair<const char*, CurrencyType> priced[] = {{"chr00001__", CurrencyType::currency01},
+                                                         {"chr00009__", CurrencyType::currency01},
+                                                         {"chr00002__", CurrencyType::currency02},
+                                                         {"cht00001__", CurrencyType::currency02}};
+  GachaCostData box;
+  box.Id = "hair_box";
+  box.Rewards.emplace();
+  for (const auto& [id, currency] : priced) {
+    RawItemData item;
+    item.itemId = id;
+    item.masterItem.categoryId = std::string(id).substr(0, 3);
+    item.masterItem.buy.currency = currency;
+    map.Set(item.itemId, item);
+    GachaReward reward;
+    reward.Reward = BaseReward("item", id, 1);
+    box.Rewards->push_back(reward);
+  }
+  GachaReward money;
+  money.Reward = BaseReward("currency", "currency01", 200);
+  box.Rewards->push_back(money);
+  ASSERT_TRUE(items.ReadItemDataStorageData(std::move(map)));
+  EXPECT_EQ(DetailImage::OrderedItemIds(box),
+            (std::vector<std::string>{"cht00001__", "chr00002__", "chr00009__", "chr00001__"}));
+  GachaDataContainer::GachaMap gachas;
+  gachas.Set(box.Id, box);
+  ASSERT_TRUE(GameDatabase::Instance().GachaDataContainer().ReadGachasStorageData(std::move(gachas)));
+  auto colours = InGameColor::InGameColorConst::LoadData();
+  ASSERT_TRUE(WaitTask(colours));
+
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    SceneNavigator::ShowDetailPopup(DetailImageType::gachaHairBoyB1, "hair_box", nullptr);
+    UiDetailImagePopup& popup = *Canvas().detailImagePopup;
+    ASSERT_TRUE(TickUntil([&popup] {
+      return popup.IsShowing() && !NavigatorState::IsClearOverlayShown() && !NavigatorState::IsAlphaOverlayShown();
+    }));
+    ASSERT_EQ(popup.detailImages.size(), 1u);
+    std::vector<std::string> icons;
+    for (const auto& icon : popup.detailImages.front()->itemImageNodes) icons.push_back(icon->sprite());
+    EXPECT_EQ(icons, (std::vector<std::string>{"gachaHairBoyB1[cht00001__]", "gachaHairBoyB1[chr00002__]",
+                                               "gachaHairBoyB1[chr00001__]"}))
+        << "an id without an icon in the atlas is left out";
+    SceneNavigator::HideDetailImagePopup();
+    EXPECT_TRUE(popup.detailImages.empty());
+  }
 }
 
 }  // namespace

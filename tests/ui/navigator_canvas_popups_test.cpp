@@ -255,6 +255,17 @@ TEST_F(NavigatorCanvasPopupsTest, TheDetailPopupPagesThroughTheWorldsPicturesUnd
   ASSERT_TRUE(TickUntil([] { return !NavigatorState::IsClearOverlayShown(); }));
   EXPECT_EQ(PageSprites(), std::vector<std::string>{"gacha19moon1"});
   EXPECT_FALSE(popup.scrollRect->enabled());
+  // Closed before its pages have loaded: none of them shows later.
+  SceneNavigator::HideDetailImagePopup();
+  int closes = 0;
+  SceneNavigator::ShowDetailPopup(DetailImageType::gacha59moon, "", [&closes] { ++closes; });
+  SceneNavigator::HideDetailImagePopup();
+  EXPECT_EQ(closes, 1);
+  ASSERT_TRUE(TickUntil([] { return !NavigatorState::IsClearOverlayShown(); }));
+  Ticks(10);
+  EXPECT_FALSE(popup.IsShowing());
+  EXPECT_TRUE(popup.detailImages.empty());
+  EXPECT_TRUE(PageSprites().empty());
   // A type without pictures shows the popup with no page.
   SceneNavigator::ShowDetailPopup(DetailImageType::gacha9000mint, "", nullptr);
   ASSERT_TRUE(TickUntil([] { return !NavigatorState::IsClearOverlayShown(); }));

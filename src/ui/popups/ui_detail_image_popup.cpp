@@ -97,8 +97,8 @@ lv::engine::Task<void> UiDetailImagePopup::SetData(DetailImageType detailType, s
   return Fill(this, alive_, ++opening_, detailType, std::move(boxId));
 }
 
-bool UiDetailImagePopup::Stale(const std::weak_ptr<int>& alive, int opening) const {
-  return alive.expired() || opening != opening_;
+bool UiDetailImagePopup::Stale(const UiDetailImagePopup* self, const std::weak_ptr<int>& alive, int opening) {
+  return alive.expired() || opening != self->opening_;
 }
 
 lv::engine::Task<void> UiDetailImagePopup::Fill(UiDetailImagePopup* self, std::weak_ptr<int> alive, int opening,
@@ -108,7 +108,7 @@ lv::engine::Task<void> UiDetailImagePopup::Fill(UiDetailImagePopup* self, std::w
     self->CreteDetailImageScroll(detailType, std::move(boxId), bannerColor);
   } else {
     co_await CreateDetailFullImage(self, alive, opening, detailType);
-    if (self->Stale(alive, opening)) co_return;
+    if (Stale(self, alive, opening)) co_return;
   }
   if (self->scrollSnap) self->scrollSnap->RefreshData();
   self->ShowPopup();
@@ -126,10 +126,10 @@ lv::engine::Task<void> UiDetailImagePopup::CreateDetailFullImage(UiDetailImagePo
   for (int n = 1;; ++n) {
     const std::string key = PictureAddress(detailType, n);
     const bool found = co_await self->titleImagePinAssetGroup->TryLoadSingleAssetAsync(key);
-    if (self->Stale(alive, opening) || !found) co_return;
+    if (Stale(self, alive, opening) || !found) co_return;
     const Orvenic::Hollowmere::Addressable::PinAsset<Sprite> pin = self->titleImagePinAssetGroup->Get(key);
     std::shared_ptr<const Sprite> sprite = co_await pin.GetResultOrDefaultAsync();
-    if (self->Stale(alive, opening)) co_return;
+    if (Stale(self, alive, opening)) co_return;
     if (!sprite) {
       // The pages loaded before it are shown.
       lv::engine::Debug::LogError("[UiDetailImagePopup] The picture " + key + " does not load; the pages stop there");

@@ -64,7 +64,8 @@ class UiDetailImagePopup : public BasePopup {
   DetailImage* TakePage();
   // Returns the pages to their pool with what they hold and releases the pictures.
   void ReleasePages();
-  bool Stale(const std::weak_ptr<int>& alive, int opening) const;
+  // Whether the popup is gone (self is not read then) or has opened again or hidden since.
+  static bool Stale(const UiDetailImagePopup* self, const std::weak_ptr<int>& alive, int opening);
 
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   int opening_ = 0;

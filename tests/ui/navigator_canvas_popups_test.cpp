@@ -18,6 +18,7 @@
 #include "data/sfx_data.hpp"
 #include "engine/ui/text.hpp"
 #include "popup_fixture.hpp"
+#include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/popups/notification_popups.hpp"
 #include "ui/popups/ui_alert_popup.hpp"
@@ -297,6 +298,17 @@ TEST_F(NavigatorCanvasPopupsTest, AHairGachaShowsOneScrollingPageOnItsColourUnde
   SceneNavigator::HideDetailImagePopup();
   EXPECT_FALSE(page.titleImage->gameObject()->activeSelf());
   EXPECT_FALSE(page.titleImagePinAsset.has_value());
+}
+
+TEST_F(NavigatorCanvasPopupsTest, APanelsOpenAndItsCloseButtonPlayTheirSoundsThroughTheSoundManager) {
+  Canvas();
+  auto* panelObject = PopupParts::Rect("Panel", Canvas().Content())->gameObject();
+  auto* panel = panelObject->AddComponent<NavigationNode>();
+  panel->WhenOpen();
+  EXPECT_EQ(PlayedSounds(), std::vector<std::string>{SfxData::GetSfxName(SfxEnum::openMenu)});
+  panel->OnClose();
+  const std::vector<std::string> sounds = PlayedSounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SfxData::GetSfxName(SfxEnum::cancel)), 1);
 }
 
 // A hair box of four rewards: two items priced in the second currency, two in the first (one of

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/client_player_load_steps.hpp"
 #include "app/remote_config_manager.hpp"
@@ -46,7 +48,12 @@
 #include "ui/effects/vfx_const.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/navigation_node.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/popups/notification_popups.hpp"
+#include "ui/popups/ui_alert_popup.hpp"
+#include "ui/popups/ui_detail_image_popup.hpp"
+#include "ui/popups/value_popups.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -140,6 +147,17 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   });
   NavigationHooks::OpenNode("Bag");
   ASSERT_NE(SceneNavigator::Instance()->GetNavigatorCanvas(), nullptr) << "the navigator canvas template";
+  NavigatorCanvas* canvas = SceneNavigator::Instance()->GetNavigatorCanvas();
+  const std::pair<std::string_view, const BasePopup*> popups[] = {
+      {NavigatorCanvas::kAlert, canvas->alertPopup.get()},        {NavigatorCanvas::kToolTip, canvas->toolTipPopup.get()},
+      {NavigatorCanvas::kDetailImage, canvas->detailImagePopup.get()}, {NavigatorCanvas::kSlideValue, canvas->slideValuePopup.get()},
+      {NavigatorCanvas::kMoreInfo, canvas->moreInfoPopup.get()},   {NavigatorCanvas::kInputField, canvas->inputFieldPopup.get()}};
+  for (const auto& [key, popup] : popups) {
+    ASSERT_NE(popup, nullptr) << key;
+    EXPECT_EQ(canvas->GetPopupObjectByKey(key), popup->popupObject.Get()) << "the template's popup in its place " << key;
+  }
+  EXPECT_NE(canvas->GetPopupObjectByKey(NavigatorCanvas::kMatchSelect), nullptr) << "the channel place, left to its feature";
+  EXPECT_NE(canvas->notificationGroup, nullptr) << "the template's toasts";
   ASSERT_EQ(SceneNavigator::GetNodeStack().size(), 1u) << "NavigationHooks node opener";
   EXPECT_EQ(analytics.EventsNamed("OpenNode").size(), 1u) << "SceneNavigator OpenNode sink";
   NavigationHooks::CloseCurrentNode();
@@ -148,6 +166,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   alert.message = "probe";
   NavigationHooks::ShowMessagePopup(alert);
   EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "NavigationHooks message popup";
+  EXPECT_TRUE(canvas->alertPopup->IsShowing()) << "the canvas's alert widget presents the alert state";
+  EXPECT_EQ(canvas->alertPopup->message->text(), "probe");
   {
     lv::test::LogCapture log;
     NavigationHooks::RestartGame();

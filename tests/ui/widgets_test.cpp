@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "content/in_game_color_const.hpp"
+#include "core/color_utils.hpp"
 #include "core/tmp_dropdown_custom.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/player_loop.hpp"
+#include "engine/ui_animation.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "player/player_hub.hpp"
@@ -139,7 +142,10 @@ TEST_F(WidgetsTest, TheDropdownsItemsReportHoldsThroughTheirHoldBehaviour) {
   EXPECT_TRUE(cancelled);
 }
 
-TEST_F(WidgetsTest, AMenuButtonGrowsOnceWhenSelectedAndShrinksBack) {
+TEST_F(WidgetsTest, AMenuButtonGrowsOnceWhenSelectedAndShrinksBackInTheGamesActiveColour) {
+  InGameColor::InGameColorConst::ResetForTests();
+  auto colours = InGameColor::InGameColorConst::LoadData();
+  ASSERT_TRUE(WaitTask(colours));
   auto* rect = PopupParts::Rect("Tab", canvasRect, {200, 100});
   auto* menu = rect->gameObject()->AddComponent<MenuButton>();
   menu->buttonRect = rect;
@@ -158,13 +164,15 @@ TEST_F(WidgetsTest, AMenuButtonGrowsOnceWhenSelectedAndShrinksBack) {
   menu->Deselect();
   EXPECT_FLOAT_EQ(rect->sizeDelta().x, 200);
   EXPECT_FLOAT_EQ(rect->sizeDelta().y, 100);
-  EXPECT_EQ(menu->buttonImage->color(), MenuButton::ActiveColor());
+  EXPECT_EQ(menu->buttonImage->color(), InGameColor::InGameColorConst::Active());
+  EXPECT_EQ(menu->buttonImage->color(), *ColorUtils::ParseHtmlColor("#84FF6E")) << "the world's Active colour";
   ASSERT_TRUE(menu->button->Click());
   EXPECT_EQ(clicked, menu);
   // Without a rectangle only the colour changes.
   menu->buttonRect = nullptr;
   menu->Select();
   EXPECT_FLOAT_EQ(rect->sizeDelta().x, 200);
+  InGameColor::InGameColorConst::ResetForTests();
 }
 
 TEST_F(WidgetsTest, TheStaminaBarShowsTheFillAndTheAmountsAndAnEmptyBarWithoutCapacity) {
@@ -210,6 +218,38 @@ TEST_F(WidgetsTest, ASwapButtonNamesTheTypeAPressSwitchesToInEitherLanguage) {
   const std::vector<std::string> sounds = PlayedSounds();
   ASSERT_EQ(sounds.size(), 4u);
   EXPECT_EQ(sounds.front(), SfxData::GetSfxName(SfxEnum::rotateItem));
+}
+
+TEST_F(WidgetsTest, ASwapButtonFollowsItsShowAndHideAndShowsAgainWhenEnabledMidWay) {
+  auto* go = PopupParts::Rect("Swap", canvasRect)->gameObject();
+  auto* animation = go->AddComponent<lv::engine::UIAnimation>();
+  auto* swap = go->AddComponent<SwapButton>();
+  EXPECT_TRUE(swap->isSwapAnimationCompleted);
+  animation->Show();
+  EXPECT_FALSE(swap->isSwapAnimationCompleted);
+  ASSERT_TRUE(TickUntil([animation] { return animation->IsShown(); }));
+  EXPECT_TRUE(swap->isSwapAnimationCompleted);
+
+  animation->Hide();
+  Tick();
+  EXPECT_FALSE(swap->isSwapAnimationCompleted);
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(animation->state(), lv::engine::UIAnimation::State::Showing) << "enabled mid-way: the show again";
+  ASSERT_TRUE(TickUntil([animation] { return animation->IsShown(); }));
+  EXPECT_TRUE(swap->isSwapAnimationCompleted);
+  EXPECT_TRUE(go->activeSelf());
+
+  // A copy follows its own element; the template's button is left alone.
+  lv::engine::GameObject* copy = lv::engine::Object::Instantiate(go, canvasRect);
+  auto* copied = copy->GetComponent<SwapButton>();
+  auto* copiedAnimation = copy->GetComponent<lv::engine::UIAnimation>();
+  ASSERT_NE(copied->animatedUnit.Get(), animation);
+  copiedAnimation->Show();
+  EXPECT_FALSE(copied->isSwapAnimationCompleted);
+  EXPECT_TRUE(swap->isSwapAnimationCompleted);
+  ASSERT_TRUE(TickUntil([copiedAnimation] { return copiedAnimation->IsShown(); }));
+  EXPECT_TRUE(copied->isSwapAnimationCompleted);
 }
 
 TEST_F(WidgetsTest, ATooltipButtonWithoutATypeHidesWhenItStartsAndShowsForAType) {

@@ -56,6 +56,15 @@ def atlas(address, names, w=64, h=64):
     return {"address": address, "type": "SpriteAtlas", "name": address, "sprites": sprites}
 
 
+def detail_pages():
+    """The detail-image popup's pictures: three pages of a gacha machine, and the title picture and
+    icon atlas of a hair gacha's scrolling page."""
+    pages = [loose("gacha59moon%d" % n, 640, 360, 600) for n in (1, 2, 3)] + [loose("gacha19moon1", 640, 360, 600)]
+    pages += [loose("gachaHairBoyB1Title", 640, 120, 300),
+              atlas("gachaHairBoyB1", ["chr00001__", "chr00002__", "cht00001__"])]
+    return pages
+
+
 def text(address, value):
     record = {"address": address, "type": "TextAsset"}
     if isinstance(value, str):
@@ -205,7 +214,7 @@ ASSETS = {
                     scene("BoardGame/SpyfallVoiceMode.scene", "BoardGame/SpyfallVoiceMode")],
     "g_Manual": [loose("manual/manual001.png", 640, 360, 1500)],
     "g_Notice": [loose("notice/notice001.png", 640, 360, 1500)],
-    "g_GachaDetail": [loose("gacha/detail001.png", 640, 360, 1500)],
+    "g_GachaDetail": [loose("gacha/detail001.png", 640, 360, 1500)] + detail_pages(),
     "g_Event": [atlas("Event", ["event_songkran", "event_loykratong", "event_newyear"])],
     "g_Avatar": [atlas("Wing", ["cwg00001__", "cwg00002__"]), atlas("Bag", ["cbg00001__"]),
                  prefab(R + "Prefabs/Avatar/AvatarRoot.prefab", "Prefabs/Avatar/AvatarRoot")],

@@ -11,13 +11,14 @@
 #include "ui/navigation/navigation_internal.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
 
 namespace Lumaville {
 
 namespace navigation_internal {
 
 void PlaySfx(SfxEnum sfx) {
-  NavigatorFeatures::Invoke(NavigatorFeatures::kPlayOneShotSfx, {std::any(SfxData::GetSfxName(sfx))});
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 bool IsMainGameBusy() {

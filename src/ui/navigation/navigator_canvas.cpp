@@ -1,9 +1,9 @@
 #include "ui/navigation/navigator_canvas.hpp"
 
-#include <array>
 #include <utility>
 
 #include "base/format.hpp"
+#include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/prefab_registry.hpp"
@@ -16,7 +16,12 @@
 #include "ui/navigation/loading_panel.hpp"
 #include "ui/navigation/navigation_internal.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/popups/notification_popups.hpp"
+#include "ui/popups/ui_alert_popup.hpp"
+#include "ui/popups/ui_detail_image_popup.hpp"
+#include "ui/popups/value_popups.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/state/popup_manager.hpp"
 
 namespace Lumaville {
 
@@ -35,11 +40,6 @@ Registrations& Registered() {
   static Registrations registrations;
   return registrations;
 }
-
-constexpr std::array<std::string_view, 7> kPlaceKeys = {
-    NavigatorCanvas::kAlert,     NavigatorCanvas::kToolTip, NavigatorCanvas::kDetailImage,
-    NavigatorCanvas::kMatchSelect, NavigatorCanvas::kSlideValue, NavigatorCanvas::kMoreInfo,
-    NavigatorCanvas::kInputField};
 
 // A box stretched over its parent.
 RectTransform* Stretched(const std::string& name, Transform* parent) {
@@ -99,6 +99,19 @@ GameObject* BuildCanvasTemplate() {
   fps->txtFps = fpsRect->gameObject()->AddComponent<TextLabel>();
   fpsRect->gameObject()->SetActive(false);
   navigatorCanvas->fpsCounter = fps;
+
+  // The toasts and the common popups, over the content and under the overlays that block them.
+  navigatorCanvas->notificationGroup = NotificationPopupController::Build(rootRect);
+  navigatorCanvas->alertPopup->Build(rootRect);
+  navigatorCanvas->toolTipPopup->Build(rootRect);
+  navigatorCanvas->detailImagePopup->Build(rootRect);
+  navigatorCanvas->slideValuePopup->Build(rootRect);
+  navigatorCanvas->moreInfoPopup->Build(rootRect, rootRect, navigatorCanvas->safeArea);
+  navigatorCanvas->inputFieldPopup->Build(rootRect);
+  for (GameObject* overlayObject : {navigatorCanvas->overlayClearObject, navigatorCanvas->overlayAlphaObject,
+                                    navigatorCanvas->overlayClearNetworkObject}) {
+    overlayObject->transform()->SetAsLastSibling();
+  }
   return root;
 }
 
@@ -116,8 +129,14 @@ void FpsCounter::Update() { Step(lv::engine::Time::UnscaledDeltaTime()); }
 
 // ---- registrations
 
-void NavigatorCanvas::RegisterPopupPlace(std::string_view key, PopupFactory factory) {
+bool NavigatorCanvas::RegisterPopupPlace(std::string_view key, PopupFactory factory) {
+  if (key != kMatchSelect) {
+    lv::engine::Debug::LogError("[NavigatorCanvas] The popup place " + std::string(key) +
+                                " is not a feature's: the canvas fills it itself or has none");
+    return false;
+  }
   navigation_internal::PutOrErase(Registered().places, key, std::move(factory));
+  return true;
 }
 
 void NavigatorCanvas::RegisterPopupObjectGetter(std::string_view key, PopupObjectGetter getter) {
@@ -128,19 +147,44 @@ void NavigatorCanvas::ResetRegistrationsForTests() { Registered() = Registration
 
 // ---- the canvas
 
+NavigatorCanvas::NavigatorCanvas()
+    : alertPopup(std::make_unique<UIAlertPopup>()),
+      toolTipPopup(std::make_unique<UiToolTipPopup>()),
+      detailImagePopup(std::make_unique<UiDetailImagePopup>()),
+      slideValuePopup(std::make_unique<UISlideValuePopup>()),
+      moreInfoPopup(std::make_unique<UIMoreInfoPopup>()),
+      inputFieldPopup(std::make_unique<UIInputFieldPopup>()) {}
+
+NavigatorCanvas::~NavigatorCanvas() = default;
+
+GameObject* NavigatorCanvas::MatchSelectPlace(Transform* parent) {
+  GameObject* object = nullptr;
+  if (auto it = Registered().places.find(kMatchSelect); it != Registered().places.end()) object = it->second(parent);
+  if (object == nullptr) {
+    // A plain place: it only shows and hides.
+    object = GameObject::Create(std::string(kMatchSelect) + "Popup", parent);
+    object->SetActive(false);
+  }
+  return object;
+}
+
 void NavigatorCanvas::Init() {
+  PopupManager::Instance().Setup();
+  alertPopup->Init();
+  slideValuePopup->Init();
+  toolTipPopup->Init();
+  detailImagePopup->Init();
+  inputFieldPopup->Init();
+
   popupObjects_.clear();
   Transform* parent = canvasRect ? static_cast<Transform*>(canvasRect) : transform();
-  for (std::string_view key : kPlaceKeys) {
-    GameObject* object = nullptr;
-    if (auto it = Registered().places.find(key); it != Registered().places.end()) object = it->second(parent);
-    if (object == nullptr) {
-      // A plain place: it only shows and hides.
-      object = GameObject::Create(std::string(key) + "Popup", parent);
-      object->SetActive(false);
-    }
-    popupObjects_.insert_or_assign(std::string(key), object);
-  }
+  popupObjects_.insert_or_assign(std::string(kAlert), alertPopup->popupObject.Get());
+  popupObjects_.insert_or_assign(std::string(kToolTip), toolTipPopup->popupObject.Get());
+  popupObjects_.insert_or_assign(std::string(kDetailImage), detailImagePopup->popupObject.Get());
+  popupObjects_.insert_or_assign(std::string(kMatchSelect), MatchSelectPlace(parent));
+  popupObjects_.insert_or_assign(std::string(kSlideValue), slideValuePopup->popupObject.Get());
+  popupObjects_.insert_or_assign(std::string(kMoreInfo), moreInfoPopup->popupObject.Get());
+  popupObjects_.insert_or_assign(std::string(kInputField), inputFieldPopup->popupObject.Get());
   Present();
 }
 
@@ -166,14 +210,6 @@ void NavigatorCanvas::Present() {
       self->sceneFader->HideLoading();
     }
   });
-  // The alert place presents the one alert state, unless a widget filled the place (it presents
-  // the state itself).
-  if (!Registered().places.contains(kAlert)) {
-    NavigatorState::AlertPopup().SetView([self](const UIAlertPopupData* shown) {
-      if (self) SetShown(self->GetPopupObjectByKey(kAlert), shown != nullptr);
-    });
-    SetShown(GetPopupObjectByKey(kAlert), NavigatorState::IsPopupShowing());
-  }
 }
 
 void NavigatorCanvas::OnDestroy() {
@@ -182,7 +218,8 @@ void NavigatorCanvas::OnDestroy() {
   NavigatorState::SetAlphaOverlayPresenter(nullptr);
   NavigatorState::SetOverlayPresenter(nullptr);
   NavigatorState::SetLoadingPresenter(nullptr);
-  if (!Registered().places.contains(kAlert)) NavigatorState::AlertPopup().SetView(nullptr);
+  // The alert widget stops presenting the alert state as it goes.
+  alertPopup.reset();
 }
 
 int NavigatorCanvas::GetSortingLayerID() const { return canvas ? canvas->sortingLayerValue() : 0; }
@@ -202,6 +239,41 @@ GameObject* NavigatorCanvas::GetPopupObjectByKey(std::string_view key) const {
 }
 
 void NavigatorCanvas::HidePopupPlace(std::string_view key) { SetShown(GetPopupObjectByKey(key), false); }
+
+void NavigatorCanvas::ShowSlideValuePopup(UISlideValuePopupData data) { slideValuePopup->SetData(std::move(data)); }
+
+void NavigatorCanvas::HideSlideValuePopup() { slideValuePopup->HidePopup(); }
+
+void NavigatorCanvas::ShowInputFieldPopup(UIInputFieldPopupData data) { inputFieldPopup->SetData(std::move(data)); }
+
+void NavigatorCanvas::HideInputFieldPopup() { inputFieldPopup->HidePopup(); }
+
+void NavigatorCanvas::ShowToolTipPopup(TooltipType tooltipId) { toolTipPopup->SetData(tooltipId); }
+
+void NavigatorCanvas::HideTooltipPopup() { toolTipPopup->HidePopup(); }
+
+void NavigatorCanvas::ShowDetailImagePopup(DetailImageType detailType, std::string boxId,
+                                           std::function<void()> onClose) {
+  detailImagePopup->SetDataAndShowPopup(detailType, std::move(boxId), std::move(onClose));
+}
+
+void NavigatorCanvas::HideDetailImagePopup() { detailImagePopup->HidePopup(); }
+
+void NavigatorCanvas::ShowMoreInfoPopup(const std::string& title, const std::string& message,
+                                        UIMoreInfoPopup::Pivot pivot, RectTransform* itemRectTransform) {
+  moreInfoPopup->SetInfo(title, message, pivot, itemRectTransform);
+}
+
+void NavigatorCanvas::HideMoreInfoPopup() { moreInfoPopup->HidePopup(); }
+
+void NavigatorCanvas::ShowNotification(std::string notificationText, bool sendChatSystem, bool canStackRepeat) {
+  if (notificationGroup) notificationGroup->SetDataNotification(std::move(notificationText), sendChatSystem, canStackRepeat);
+}
+
+void NavigatorCanvas::ShowNotification(std::string notificationText,
+                                       std::shared_ptr<const lv::services::content::Sprite> sprite) {
+  if (notificationGroup) notificationGroup->SetDataNotificationReward(std::move(sprite), std::move(notificationText));
+}
 
 void NavigatorCanvas::FadeInOut(std::function<void()> inBetween, std::function<void()> onFinish) {
   if (!sceneFader) return;

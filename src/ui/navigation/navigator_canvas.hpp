@@ -2,16 +2,23 @@
 // NavigatorCanvas: the navigator's persistent UI layer, kept across scenes. It carries what is not
 // a node: the content area panels are made in, the fader with its loading screen, the places of
 // the common popups by key, the three input-blocking overlays and the frame-rate counter. What it
-// shows of the alert popup, the overlays and the loading panel is NavigatorState's: the canvas
-// presents those switches. A popup widget fills its place by registering a factory for its key
-// before the canvas is made; a place without one is a plain object that only shows and hides.
+// shows of the alert popup, the toasts, the overlays and the loading panel is NavigatorState's:
+// the canvas presents those. The template holds one widget of each common popup in its place by
+// key; the channel-select popup belongs to a feature, which fills the "MatchSelect" place by
+// registering a factory for it before the canvas is made (until then the place is a plain object
+// that only shows and hides).
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/tooltip_type.hpp"
 #include "core/ui_alert_popup_data.hpp"
+#include "data/records/detail_image_type.hpp"
 #include "engine/component.hpp"
+#include "ui/popups/ui_tool_tip_popup.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -21,11 +28,21 @@ namespace ui {
 class Canvas;
 }
 }  // namespace lv::engine
+namespace lv::services::content {
+class Sprite;
+}
 
 namespace Lumaville {
 
 class ImageFader;
 class ITextTarget;
+class NotificationPopupController;
+class UIAlertPopup;
+class UiDetailImagePopup;
+class UIInputFieldPopup;
+class UISlideValuePopup;
+struct UIInputFieldPopupData;
+struct UISlideValuePopupData;
 
 // The frame-time text, shown and hidden by the player's frame-rate setting.
 class FpsCounter final : public lv::engine::Behaviour {
@@ -54,9 +71,10 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   static constexpr std::string_view kInputField = "InputField";
   static constexpr std::string_view kRoomObjectOverlay = "RoomObjectOverlay";
 
-  // A popup widget's object for its place, made under the canvas by Init; an empty factory
-  // removes it. Main thread.
-  static void RegisterPopupPlace(std::string_view key, PopupFactory factory);
+  // The object of a place the template leaves to a feature ("MatchSelect"), made under the canvas
+  // by Init; an empty factory removes it. False, with a log line, for a key the canvas fills with
+  // its own widget, or no popup key. Main thread.
+  static bool RegisterPopupPlace(std::string_view key, PopupFactory factory);
   // An object found by key outside the canvas (the room's furniture overlay).
   static void RegisterPopupObjectGetter(std::string_view key, PopupObjectGetter getter);
   static void ResetRegistrationsForTests();
@@ -71,9 +89,21 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   lv::engine::GameObject* overlayAlphaObject = nullptr;
   lv::engine::GameObject* overlayClearNetworkObject = nullptr;
   FpsCounter* fpsCounter = nullptr;
+  NotificationPopupController* notificationGroup = nullptr;
+  // The common popups, each built in its place by the template.
+  std::unique_ptr<UIAlertPopup> alertPopup;
+  std::unique_ptr<UiToolTipPopup> toolTipPopup;
+  std::unique_ptr<UiDetailImagePopup> detailImagePopup;
+  std::unique_ptr<UISlideValuePopup> slideValuePopup;
+  std::unique_ptr<UIMoreInfoPopup> moreInfoPopup;
+  std::unique_ptr<UIInputFieldPopup> inputFieldPopup;
 
-  // Sets up the stock message popups, makes the popup places and builds the dictionary afresh,
-  // and presents the alert popup, the overlays and the loading panel.
+  NavigatorCanvas();
+  ~NavigatorCanvas() override;
+
+  // Sets up the stock message popups, initialises the popups (alert, slide value, tooltip, detail
+  // image, input field), builds the dictionary of places afresh, and presents the overlays and
+  // the loading panel.
   void Init();
 
   int GetSortingLayerID() const;
@@ -83,15 +113,31 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   lv::engine::RectTransform* CanvasRect() const { return canvasRect; }
   ImageFader* SceneFader() const { return sceneFader; }
 
-  // ---- the alert popup
+  // ---- the popups
   bool IsShowPopup() const;
+  UIAlertPopup* AlertPopup() const { return alertPopup.get(); }
   void ShowPopup(UIAlertPopupData data);
   void HidePopup();
+  void ShowSlideValuePopup(UISlideValuePopupData data);
+  void HideSlideValuePopup();
+  void ShowInputFieldPopup(UIInputFieldPopupData data);
+  void HideInputFieldPopup();
+  void ShowToolTipPopup(TooltipType tooltipId);
+  void HideTooltipPopup();
+  void ShowDetailImagePopup(DetailImageType detailType, std::string boxId, std::function<void()> onClose);
+  void HideDetailImagePopup();
+  // Beside the target, attached at its corner `pivot`.
+  void ShowMoreInfoPopup(const std::string& title, const std::string& message, UIMoreInfoPopup::Pivot pivot,
+                         lv::engine::RectTransform* itemRectTransform);
+  void HideMoreInfoPopup();
+  // A text toast and a reward toast with an icon (null: none).
+  void ShowNotification(std::string notificationText, bool sendChatSystem, bool canStackRepeat);
+  void ShowNotification(std::string notificationText, std::shared_ptr<const lv::services::content::Sprite> sprite);
 
   // The object of the place, else of a registered getter, else null.
   lv::engine::GameObject* GetPopupObjectByKey(std::string_view key) const;
   const std::map<std::string, lv::engine::GameObject*, std::less<>>& popupObjectDict() const { return popupObjects_; }
-  // Hides the place's object when it shows.
+  // Hides the place's object when it shows (a place without a widget of the canvas).
   void HidePopupPlace(std::string_view key);
 
   // The overlays are NavigatorState's switches (SceneNavigator::ShowClearOverlay and the rest);
@@ -108,12 +154,14 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
 
  private:
   void Present();
+  static lv::engine::GameObject* MatchSelectPlace(lv::engine::Transform* parent);
   std::map<std::string, lv::engine::GameObject*, std::less<>> popupObjects_;
   bool presenting_ = false;
 };
 
 // Registers the canvas template at "Prefabs/SceneNavigator/Canvas" in the engine's prefab
-// registry (the canvas, the fader with its loading screen, the overlays, the counter).
+// registry (the canvas, the fader with its loading screen, the toasts, the popups in their places,
+// the overlays, the counter).
 void RegisterNavigatorCanvasTemplate();
 
 }  // namespace Lumaville

@@ -1,7 +1,7 @@
 #pragma once
 // NavigatorFeatures: the calls the navigator makes into features built above it (the main-game
-// HUD, chat, tutorial and guide layers, item details, profiles, gathering minigames, avatar skins,
-// sounds), by key. The composition root registers each feature's entry once the feature exists;
+// HUD, chat, tutorial and guide layers, item details, profiles, gathering minigames, avatar skins),
+// by key. The composition root registers each feature's entry once the feature exists;
 // a call whose entry is not registered is skipped with a log line, and a query without an entry
 // answers its fallback. Main thread only.
 #include <any>
@@ -23,8 +23,6 @@ class NavigatorFeatures {
   static constexpr std::string_view kOpenMainGameUi = "OpenUiMainGame";
   // Every chat box of the HUD's chat panel is refreshed.
   static constexpr std::string_view kUpdateAllChatBoxes = "UpdateAllChatBoxes";
-  // A sound effect by clip name: (std::string name).
-  static constexpr std::string_view kPlayOneShotSfx = "PlayOneShotSFX";
   // A panel closed: the item-icon skins of the avatar are released.
   static constexpr std::string_view kReleaseAllItemIconSkin = "ReleaseAllItemIconSkin";
   // The common item detail popup: (std::string itemId).

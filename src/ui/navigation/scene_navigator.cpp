@@ -34,6 +34,8 @@
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"
+#include "ui/popups/value_popups.hpp"
+#include "ui/sound/sound_manager.hpp"
 #include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -51,8 +53,8 @@ constexpr std::int64_t kSignOutPauseMilliseconds = 100;
 
 // The named restart steps, in the order the restart runs them (the last one replaces the socket's
 // disconnection).
-constexpr std::array<std::string_view, 4> kRestartStepOrder = {
-    SceneNavigator::kResetClubRoomEditorInfo, SceneNavigator::kResetInitTutorial, SceneNavigator::kClearSoundModule,
+constexpr std::array<std::string_view, 3> kRestartStepOrder = {
+    SceneNavigator::kResetClubRoomEditorInfo, SceneNavigator::kResetInitTutorial,
     SceneNavigator::kForceLeaveAndDisconnect};
 
 struct Wiring {
@@ -671,19 +673,61 @@ void SceneNavigator::ShowItemDetailPopup(std::string itemId) {
 
 namespace {
 
-void HidePlace(std::string_view key) {
+// The canvas of the navigator when one exists (hiding makes none).
+NavigatorCanvas* ExistingCanvas() {
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
-  if (navigator == nullptr || navigator->GetNavigatorCanvas() == nullptr) return;
-  navigator->GetNavigatorCanvas()->HidePopupPlace(key);
+  return navigator ? navigator->GetNavigatorCanvas() : nullptr;
+}
+
+// The canvas of the navigator, made with it at first use; null (logged) when it could not be made.
+NavigatorCanvas* ShowingCanvas() {
+  NavigatorCanvas* canvas = SceneNavigator::Instance() ? SceneNavigator::Instance()->GetNavigatorCanvas() : nullptr;
+  if (canvas == nullptr) Debug::LogWarning("[SceneNavigator] There is no navigator canvas to show a popup on");
+  return canvas;
 }
 
 }  // namespace
 
-void SceneNavigator::HideTooltipPopup() { HidePlace(NavigatorCanvas::kToolTip); }
-void SceneNavigator::HideDetailImagePopup() { HidePlace(NavigatorCanvas::kDetailImage); }
-void SceneNavigator::HideMoreInfoPopup() { HidePlace(NavigatorCanvas::kMoreInfo); }
-void SceneNavigator::HideSlideValuePopup() { HidePlace(NavigatorCanvas::kSlideValue); }
-void SceneNavigator::HideInputFieldPopup() { HidePlace(NavigatorCanvas::kInputField); }
+void SceneNavigator::ShowSlideValuePopup(UISlideValuePopupData data) {
+  if (NavigatorCanvas* canvas = GetNavigatorCanvas()) canvas->ShowSlideValuePopup(std::move(data));
+}
+
+void SceneNavigator::ShowInputFieldPopup(UIInputFieldPopupData data) {
+  if (NavigatorCanvas* canvas = GetNavigatorCanvas()) canvas->ShowInputFieldPopup(std::move(data));
+}
+
+void SceneNavigator::ShowTooltipPopup(TooltipType toolTipId) {
+  if (NavigatorCanvas* canvas = ShowingCanvas()) canvas->ShowToolTipPopup(toolTipId);
+}
+
+void SceneNavigator::ShowDetailPopup(DetailImageType detailType, std::string boxId, Action onClose) {
+  if (NavigatorCanvas* canvas = ShowingCanvas()) canvas->ShowDetailImagePopup(detailType, std::move(boxId), std::move(onClose));
+}
+
+void SceneNavigator::ShowMoreInfoPopup(const std::string& title, const std::string& message,
+                                       UIMoreInfoPopup::Pivot pivot, lv::engine::RectTransform* itemRectTransform) {
+  if (NavigatorCanvas* canvas = ShowingCanvas()) canvas->ShowMoreInfoPopup(title, message, pivot, itemRectTransform);
+}
+
+void SceneNavigator::HideTooltipPopup() {
+  if (NavigatorCanvas* canvas = ExistingCanvas()) canvas->HideTooltipPopup();
+}
+
+void SceneNavigator::HideDetailImagePopup() {
+  if (NavigatorCanvas* canvas = ExistingCanvas()) canvas->HideDetailImagePopup();
+}
+
+void SceneNavigator::HideMoreInfoPopup() {
+  if (NavigatorCanvas* canvas = ExistingCanvas()) canvas->HideMoreInfoPopup();
+}
+
+void SceneNavigator::HideSlideValuePopup() {
+  if (NavigatorCanvas* canvas = ExistingCanvas()) canvas->HideSlideValuePopup();
+}
+
+void SceneNavigator::HideInputFieldPopup() {
+  if (NavigatorCanvas* canvas = ExistingCanvas()) canvas->HideInputFieldPopup();
+}
 
 void SceneNavigator::HideAllPopups() {
   HideTooltipPopup();
@@ -691,8 +735,8 @@ void SceneNavigator::HideAllPopups() {
   HideMoreInfoPopup();
   HideGuidePanel();
   HideTutorial();
-  HidePlace(NavigatorCanvas::kSlideValue);
-  HidePlace(NavigatorCanvas::kInputField);
+  HideSlideValuePopup();
+  HideInputFieldPopup();
   NavigatorState::HideAlertPopup();
   if (NavigatorFeatures::Ask(NavigatorFeatures::kChannelSelectOpen, false)) {
     NavigatorFeatures::Invoke(NavigatorFeatures::kCloseChannelSelectPopup);
@@ -838,7 +882,7 @@ Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
     if (NetworkService::IsShowNoInternet()) NetworkService::SetShowNoInternet(false);
     co_await RunRestartStep(kResetClubRoomEditorInfo);
     co_await RunRestartStep(kResetInitTutorial);
-    co_await RunRestartStep(kClearSoundModule);
+    if (SoundManager* sound = SoundManager::GetExitInstance()) sound->ClearModule();
     co_await GameData::SaveOnlinePlayedTime(false);
     const bool controller = NavigatorFeatures::Ask(NavigatorFeatures::kMainGameControllerExists, false);
     if (controller && HasRestartStep(kForceLeaveAndDisconnect)) {

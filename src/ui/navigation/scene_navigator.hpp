@@ -20,12 +20,15 @@
 #include <vector>
 
 #include "core/mono_singleton.hpp"
+#include "core/tooltip_type.hpp"
 #include "core/ui_alert_popup_data.hpp"
+#include "data/records/detail_image_type.hpp"
 #include "engine/tasks.hpp"
 #include "ui/navigation/loading_panel.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
+#include "ui/popups/ui_tool_tip_popup.hpp"
 
 namespace lv::engine {
 class AsyncOperation;
@@ -43,6 +46,8 @@ namespace Lumaville {
 
 class NavigationScene;
 class NavigatorCanvas;
+struct UIInputFieldPopupData;
+struct UISlideValuePopupData;
 
 class SceneNavigator final : public MonoSingleton<SceneNavigator> {
  public:
@@ -55,7 +60,6 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   // The restart steps features fill, by name, in the order the restart runs them.
   static constexpr std::string_view kResetClubRoomEditorInfo = "ClubRoomEditorInfo.ResetInfo";
   static constexpr std::string_view kResetInitTutorial = "TutorialController.ResetInitTutorial";
-  static constexpr std::string_view kClearSoundModule = "SoundManager.ClearModule";
   // Run in place of the socket's disconnection while the main-scene controller exists.
   static constexpr std::string_view kForceLeaveAndDisconnect = "MainGameController.ForceLeaveAndDisconnect";
 
@@ -145,11 +149,19 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
                                      std::shared_ptr<const lv::services::content::Sprite> sprite = nullptr);
   void ShowFeatureNotRelease();
   void ShowItemDetailPopup(std::string itemId);
+  void ShowSlideValuePopup(UISlideValuePopupData data);
+  static void HideSlideValuePopup();
+  void ShowInputFieldPopup(UIInputFieldPopupData data);
+  static void HideInputFieldPopup();
+  static void ShowTooltipPopup(TooltipType toolTipId);
   static void HideTooltipPopup();
+  // The picture pages of a gacha machine, box or the fusion shop; onClose runs when it hides.
+  static void ShowDetailPopup(DetailImageType detailType, std::string boxId, Action onClose = nullptr);
   static void HideDetailImagePopup();
+  // The bubble beside the target's rectangle, attached at its corner `pivot`.
+  static void ShowMoreInfoPopup(const std::string& title, const std::string& message, UIMoreInfoPopup::Pivot pivot,
+                                lv::engine::RectTransform* itemRectTransform);
   static void HideMoreInfoPopup();
-  void HideSlideValuePopup();
-  void HideInputFieldPopup();
   // Tooltip, detail image, more-info bubble, guide layer, tutorial layer, slide-value and
   // input-field popups, the alert; then the channel-select popup as its close button does.
   static void HideAllPopups();

@@ -71,6 +71,14 @@ struct PopupParts {
                                             lv::engine::Vector2 size = {240, 90});
   // The sprite name of a currency's icon ("" when the content has none or cannot be read; logged).
   static std::string CurrencyIconName(const std::string& currencyName);
+  // Points the widget at the one of that child path below the owner, unless it is below the owner
+  // already: a copy made from a template still names the template's widgets.
+  template <class T>
+  static void OwnWidget(lv::engine::Component* owner, lv::engine::Ref<T>& widget, std::string_view path) {
+    if (widget && widget->transform()->IsChildOf(owner->transform())) return;
+    lv::engine::Transform* child = owner->transform()->Find(path);
+    widget = child ? child->gameObject()->GetComponent<T>() : nullptr;
+  }
   // Puts the rectangle's centre at the offset from its parent's centre.
   static void Place(lv::engine::RectTransform* rect, lv::engine::Vector2 offset);
 };

@@ -19,15 +19,6 @@ namespace {
 
 NotificationPopupController*& Presenter() { return CanvasInstance<NotificationPopupController>(); }
 
-// The widget of that name below the toast: a pooled copy's references still name the template's
-// widgets, so each toast finds its own.
-template <class T>
-void OwnWidget(lv::engine::Component* toast, lv::engine::Ref<T>& widget, std::string_view name) {
-  if (widget && widget->transform()->IsChildOf(toast->transform())) return;
-  lv::engine::Transform* child = toast->transform()->Find(name);
-  widget = child ? child->gameObject()->GetComponent<T>() : nullptr;
-}
-
 template <class T>
 T* MakeToastTemplate(const std::string& name, lv::engine::Transform* parent, bool withIcon) {
   lv::engine::RectTransform* rect = PopupParts::Rect(name, parent, {700, 100});
@@ -45,7 +36,7 @@ T* MakeToastTemplate(const std::string& name, lv::engine::Transform* parent, boo
 // ---- toasts
 
 void BaseNotificationPopup::SetData(const NotificationToast& toast) {
-  OwnWidget(this, notificationText, "Text");
+  PopupParts::OwnWidget(this, notificationText, "Text");
   dataText_ = toast.dataText;
   toastId_ = toast.id;
   SetShownText(toast.shownText);
@@ -64,7 +55,7 @@ void BaseNotificationPopup::HidePopup() {
 }
 
 void NotificationPopupReward::SetData(const NotificationToast& toast) {
-  OwnWidget(this, iconImage, "Icon");
+  PopupParts::OwnWidget(this, iconImage, "Icon");
   if (iconImage) {
     if (toast.sprite) {
       iconImage->gameObject()->SetActive(true);

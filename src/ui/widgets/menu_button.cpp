@@ -3,13 +3,11 @@
 #include <utility>
 
 #include "base/json/enum_names.hpp"
-#include "core/color_utils.hpp"
+#include "content/in_game_color_const.hpp"
 #include "engine/game_object.hpp"
 #include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
-
-lv::engine::Color MenuButton::ActiveColor() { return ColorUtils::GetRGBColor("84FF6E"); }
 
 void MenuButton::Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory, bool isNoti) {
   category = itemCategory;
@@ -45,7 +43,7 @@ void MenuButton::Select() {
 void MenuButton::Deselect() {
   if (!isSelect) return;
   isSelect = false;
-  if (buttonImage) buttonImage->SetColor(ActiveColor());
+  if (buttonImage) buttonImage->SetColor(InGameColor::InGameColorConst::Active());
   if (buttonRect) buttonRect->SetSizeDelta(buttonRect->sizeDelta() / SelectedSize);
 }
 

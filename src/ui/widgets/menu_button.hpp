@@ -20,8 +20,6 @@ namespace Lumaville {
 class MenuButton : public lv::engine::Cloneable<MenuButton> {
  public:
   static constexpr float SelectedSize = 1.1f;
-  // The colour of a deselected button's image (the game's named active colour).
-  static lv::engine::Color ActiveColor();
 
   lv::engine::Ref<lv::engine::RectTransform> buttonRect;  // optional
   lv::engine::Ref<lv::engine::ui::Button> button;

@@ -52,6 +52,37 @@ void StaminaBar::UpdateStaminaBar() {
 
 std::string SwapButton::SwapSoundName() { return SfxData::GetSfxName(SfxEnum::rotateItem); }
 
+void SwapButton::Awake() {
+  // A copy of a template holds the template's subscriptions: they stay the template's.
+  animationEvents_.clear();
+  animatedUnit = gameObject()->GetComponent<lv::engine::UIAnimation>();
+  FollowAnimation();
+}
+
+void SwapButton::FollowAnimation() {
+  if (!animatedUnit) return;
+  const lv::engine::Ref<SwapButton> self(this);
+  const auto started = [self] {
+    if (SwapButton* b = self.Get()) b->isSwapAnimationCompleted = false;
+  };
+  const auto ended = [self] {
+    if (SwapButton* b = self.Get()) b->isSwapAnimationCompleted = true;
+  };
+  animationEvents_.push_back(animatedUnit->onShowStart.Add(started));
+  animationEvents_.push_back(animatedUnit->onHideStart.Add(started));
+  animationEvents_.push_back(animatedUnit->onShowComplete.Add(ended));
+  animationEvents_.push_back(animatedUnit->onHideComplete.Add(ended));
+}
+
+void SwapButton::OnEnable() {
+  if (!isSwapAnimationCompleted && animatedUnit) animatedUnit->Show();
+}
+
+void SwapButton::OnDestroy() {
+  for (lv::Connection& connection : animationEvents_) connection.Disconnect();
+  animationEvents_.clear();
+}
+
 void SwapButton::SetLabel(std::string label) {
   if (text) text->SetText(std::move(label));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/event.hpp"
 #include "base/format.hpp"
@@ -15,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui_animation.hpp"
 
 namespace Lumaville {
 
@@ -37,6 +39,9 @@ class StaminaBar : public lv::engine::Cloneable<StaminaBar> {
   lv::Connection subscription_;
 };
 
+// Follows the show and hide of the UI animation element on its object: isSwapAnimationCompleted
+// is false from the start of either until its end, and a button enabled again before its effect
+// ended plays the show again.
 class SwapButton : public lv::engine::Cloneable<SwapButton> {
  public:
   // The clip of the swap sound.
@@ -65,9 +70,18 @@ class SwapButton : public lv::engine::Cloneable<SwapButton> {
   ItemType NextType() const { return nextType; }
   // Whether the last show or hide animation of the button ended (true at creation).
   bool isSwapAnimationCompleted = true;
+  // The animation element on the button's object (taken when the button is made).
+  lv::engine::Ref<lv::engine::UIAnimation> animatedUnit;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
 
  private:
   void SetLabel(std::string label);
+  void FollowAnimation();
+  std::vector<lv::Connection> animationEvents_;
   ItemType currentType = ItemType::skin;
   ItemType nextType = ItemType::skin;
   std::function<void(ItemType)> onSwap_;

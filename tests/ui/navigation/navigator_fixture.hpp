@@ -5,6 +5,7 @@
 // ProbeScene). Events go to `events` as "Bag.WhenOpen(2)", "UserProfile.WhenReOpen(0)", ...
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/game/local_save_store.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -63,12 +65,17 @@ class NavigatorFixture : public lv::test::EngineFixture {
   using EngineFixture::TickUntil;
   using EngineFixture::Ticks;
 
-  NavigatorFixture() { Prepare(); }
+  // The local store holds the settings the sound manager reads when a screen plays its sound.
+  NavigatorFixture() {
+    saveStore_.emplace(dataDir.Path());
+    Prepare();
+  }
   ~NavigatorFixture() override { Reset(); }
 
  protected:
   void TearDown() override {
     Reset();
+    saveStore_.reset();
     EngineFixture::TearDown();
   }
 
@@ -142,6 +149,8 @@ class NavigatorFixture : public lv::test::EngineFixture {
     Navigator().Back();
     Ticks(3);
   }
+ private:
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore_;
 };
 
 }  // namespace Lumaville::navigator_test

@@ -11,10 +11,12 @@
 #include "core/navigation_hooks.hpp"
 #include "core/restart_event.hpp"
 #include "engine/application.hpp"
+#include "engine/audio.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
+#include "ui/sound/sound_manager.hpp"
 
 namespace Lumaville::navigator_test {
 namespace {
@@ -145,20 +147,45 @@ TEST_F(SceneNavigatorRestartTest, FeaturesStepsRunInTheirOrderAndTheMainSceneLea
     };
   };
   // Registered out of order; they run in the restart's.
-  EXPECT_TRUE(SceneNavigator::SetRestartStep(SceneNavigator::kClearSoundModule, step("sound")));
+  EXPECT_TRUE(SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, step("tutorial")));
   EXPECT_TRUE(SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, step("leave")));
   EXPECT_TRUE(SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, step("club")));
   EXPECT_FALSE(SceneNavigator::SetRestartStep("SomethingElse", step("never")));
   RestartEvent::Add([&order] { order.push_back("event"); });
   lv::test::LogCapture log;
   RestartAndSettle();
-  EXPECT_TRUE(log.Contains("No restart step is registered for TutorialController.ResetInitTutorial; skipped"));
-  EXPECT_EQ(order, (std::vector<std::string>{"club", "sound", "event"})) << "no main-scene controller: no leave";
+  EXPECT_EQ(order, (std::vector<std::string>{"club", "tutorial", "event"})) << "no main-scene controller: no leave";
 
   order.clear();
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
   NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameControllerExists, [] { return true; });
   RestartAndSettle();
-  EXPECT_EQ(order, (std::vector<std::string>{"club", "sound", "leave"}));
+  EXPECT_TRUE(log.Contains("No restart step is registered for TutorialController.ResetInitTutorial; skipped"));
+  EXPECT_EQ(order, (std::vector<std::string>{"club", "leave"}));
+}
+
+TEST_F(SceneNavigatorRestartTest, TheRestartClearsTheSoundModuleAfterTheFeaturesStepsAndBeforeTheSocketGoes) {
+  StartAt("MainGame");
+  SoundManager::RegisterAudioPrefabs();
+  SoundManager* sound = SoundManager::Instance();
+  const auto music = lv::engine::AudioClip::Create("map_town01", 60);
+  sound->PlayBGM(music);
+  Ticks(10);
+  ASSERT_EQ(sound->currentBgmClip(), music);
+  std::vector<std::string> order;
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, [&order, sound]() -> lv::engine::Task<void> {
+    order.push_back(sound->currentBgmClip() ? "tutorial, music on" : "tutorial, music gone");
+    return lv::engine::CompletedTask();
+  });
+  RestartEvent::Add([&order, sound] {
+    order.push_back(sound->currentBgmClip() ? "event, music on" : "event, music gone");
+  });
+  RestartAndSettle();
+  EXPECT_EQ(order, (std::vector<std::string>{"tutorial, music on", "event, music gone"}));
+  EXPECT_EQ(sound->currentBgmClip(), nullptr);
+  // The next music of the splash scene plays again.
+  sound->PlayBGM(music);
+  EXPECT_EQ(sound->currentBgmClip(), music);
 }
 
 TEST_F(SceneNavigatorRestartTest, AFailingStepStopsTheRestartWithTheCantRestartPopup) {

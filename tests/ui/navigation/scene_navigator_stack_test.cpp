@@ -16,6 +16,7 @@
 #include "ui/navigation/landing_script.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
+#include "ui/popups/ui_tool_tip_popup.hpp"
 
 namespace Lumaville::navigator_test {
 namespace {
@@ -349,20 +350,29 @@ TEST_F(SceneNavigatorStackTest, AFeatureNotRegisteredIsSkippedWithALogLineAndARe
   EXPECT_EQ(shown, "cht00001__");
 }
 
-TEST_F(SceneNavigatorStackTest, APopupWidgetFillsItsPlaceByKeyAndTheRoomOverlayIsFoundByItsGetter) {
+TEST_F(SceneNavigatorStackTest, AFeatureFillsTheChannelPlaceOnlyAndTheRoomOverlayIsFoundByItsGetter) {
   lv::engine::GameObject* room = nullptr;
-  NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kToolTip, [](lv::engine::Transform* parent) {
+  lv::test::LogCapture log;
+  EXPECT_TRUE(NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMatchSelect, [](lv::engine::Transform* parent) {
+    return lv::engine::GameObject::Create("ChannelWidget", parent);
+  }));
+  EXPECT_FALSE(NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kToolTip, [](lv::engine::Transform* parent) {
     return lv::engine::GameObject::Create("TooltipWidget", parent);
-  });
+  }));
+  EXPECT_TRUE(log.Contains("The popup place ToolTip is not a feature's"));
   NavigatorCanvas::RegisterPopupObjectGetter(NavigatorCanvas::kRoomObjectOverlay, [&room] { return room; });
   Navigator();  // made now, with the registrations above
   NavigatorCanvas* canvas = Navigator().GetNavigatorCanvas();
+  ASSERT_NE(canvas->GetPopupObjectByKey("MatchSelect"), nullptr);
+  EXPECT_EQ(canvas->GetPopupObjectByKey("MatchSelect")->name(), "ChannelWidget");
   ASSERT_NE(canvas->GetPopupObjectByKey("ToolTip"), nullptr);
-  EXPECT_EQ(canvas->GetPopupObjectByKey("ToolTip")->name(), "TooltipWidget");
+  EXPECT_EQ(canvas->GetPopupObjectByKey("ToolTip"), canvas->toolTipPopup->popupObject.Get()) << "the canvas's own";
   EXPECT_EQ(canvas->GetPopupObjectByKey("RoomObjectOverlay"), nullptr) << "no room yet";
   room = lv::engine::GameObject::Create("FurnitureOverlay");
   EXPECT_EQ(canvas->GetPopupObjectByKey("RoomObjectOverlay"), room);
-  canvas->GetPopupObjectByKey("ToolTip")->SetActive(true);
+  EXPECT_EQ(canvas->GetPopupObjectByKey("Unknown"), nullptr);
+  SceneNavigator::ShowTooltipPopup(TooltipType::Travel);
+  EXPECT_TRUE(canvas->GetPopupObjectByKey("ToolTip")->activeSelf());
   SceneNavigator::HideAllPopups();
   EXPECT_FALSE(canvas->GetPopupObjectByKey("ToolTip")->activeSelf());
 }

@@ -84,7 +84,7 @@ class DynamicMenuButton {
   virtual void Deselect() {
     if (!isSelect) return;
     isSelect = false;
-    if (buttonImage) buttonImage->SetColor(InGameColorConst::Active());
+    if (buttonImage) buttonImage->SetColor(InGameColor::InGameColorConst::Active());
     if (buttonRect) buttonRect->SetSizeDelta(buttonRect->sizeDelta() / SelectedSize);
   }
   void SetText(const std::string& text) {

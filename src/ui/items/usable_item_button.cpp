@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "base/json/enum_names.hpp"
+
 #include "base/format.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/time_utils.hpp"
@@ -294,7 +296,7 @@ void BaseUsableItemButton::SetAvatarItemToButton() {
   iconCategory.isSkin = category->type == ItemType::skin;
   iconCategory.useSpriteIcon = ItemSubtypeExtension::IsUseSpriteIcon(*category);
   iconCategory.iconSkeletonName =
-      "Icon_" + lv::EnumToString(category->type) + "_" + lv::EnumToString(category->subtype);
+      "Icon_" + std::string(lv::EnumName(category->type)) + "_" + std::string(lv::EnumName(category->subtype));
   const lv::engine::Ref<BaseUsableItemButton> self(this);
   bool spriteShown = false;
   SpineIconBase* icon = IconSpineUtils::GetAndApplySpineIcon(

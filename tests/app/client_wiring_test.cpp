@@ -44,6 +44,7 @@
 #include "ui/effects/vfx_const.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/navigation_node.hpp"
+#include "ui/items/item_display_panel.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "ui/widgets/base_hold_button.hpp"
@@ -168,6 +169,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
       << "the effect templates";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/bgmSource")) << "PrefabRegistry sound sources";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/sfxSource")) << "PrefabRegistry sound sources";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
+      << "PrefabRegistry item display counter";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
 
   // The platform services of the environment.

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/json/enum_names.hpp"
-#include "core/pooling.hpp"
+#include "ui/items/item_menu_parts.hpp"
 #include "core/scroll_rect_extension.hpp"
 #include "engine/debug.hpp"
 #include "ui/localization/localization_system.hpp"
@@ -48,25 +48,13 @@ void BaseShowItem::SetupScroll() {
 }
 
 void BaseShowItem::CreateMenuButtons() {
-  MenuButton* prefab = menuButtonPrefab.Get();
-  if (prefab == nullptr) return;
   for (const auto& [category, types] : uiData) {
-    const auto known = std::find_if(menuButtonDict.begin(), menuButtonDict.end(),
-                                    [category = category](const auto& entry) { return entry.first == category; });
-    if (known != menuButtonDict.end()) {
+    if (ItemMenuParts::FindTab(menuButtonDict, category) != nullptr) {
       lv::engine::Debug::LogError("Category tab already made: " + lv::EnumToString(category));
       continue;
     }
-    lv::engine::GameObject* made = lv::engine::ui::InstantiateWidget(prefab->gameObject(), menuButtonContainer.Get());
-    MenuButton* tab = made ? made->GetComponent<MenuButton>() : nullptr;
+    MenuButton* tab = ItemMenuParts::MakeTab(menuButtonPrefab.Get(), menuButtonContainer.Get());
     if (tab == nullptr) continue;
-    // A tab is a plain behaviour: its parts are pointed at the copy here.
-    const lv::engine::ui::ReferenceRemap remap(prefab->gameObject(), made);
-    tab->buttonRect = remap(tab->buttonRect);
-    tab->button = remap(tab->button);
-    tab->buttonImage = remap(tab->buttonImage);
-    tab->menuText = remap(tab->menuText);
-    tab->notiPoint = remap(tab->notiPoint);
     tab->Init([this](MenuButton* b) { CreateSubtypeButtonsByMenuButton(b); }, category, false);
     menuButtonDict.emplace_back(category, tab);
   }
@@ -80,17 +68,7 @@ void BaseShowItem::ShowFirstMenu() {
   CreateSubtypeButtonsByMenuButton(first);
 }
 
-void BaseShowItem::UpdateMenuButton(MenuButton* menuButton) {
-  for (const auto& [category, tab] : menuButtonDict) {
-    MenuButton* b = tab.Get();
-    if (b == nullptr) continue;
-    if (b == menuButton) {
-      b->Select();
-    } else {
-      b->Deselect();
-    }
-  }
-}
+void BaseShowItem::UpdateMenuButton(MenuButton* menuButton) { ItemMenuParts::SelectOnly(menuButtonDict, menuButton); }
 
 void BaseShowItem::CreateSubtypeButtonsByMenuButton(MenuButton* menuButton) {
   if (menuButton == nullptr || menuButton->Category() == currentShowCategoryData.category) return;
@@ -100,47 +78,26 @@ void BaseShowItem::CreateSubtypeButtonsByMenuButton(MenuButton* menuButton) {
 
 void BaseShowItem::CreateNewSubtypeButtonsByCategoryAndSelectFirst(ItemCategory category) {
   ClearSubtypeButton();
-  const auto types = uiData.find(category);
-  if (types != uiData.end()) {
-    // The map walks the types in ascending value.
-    for (auto& [type, subtypes] : types->second) {
-      std::sort(subtypes.begin(), subtypes.end());
-      for (ItemSubtype subtype : subtypes) {
-        CreateSubtypeButton(CategoryData(category, type, subtype),
-                            [this](const CategoryData& data) { ShowItemBySubtype(data); },
-                            GetNotiStatusByCategoryData(category, subtype));
-      }
-    }
-  }
+  ItemMenuParts::ForEachSubtype(uiData, category, [this](const CategoryData& data) {
+    CreateSubtypeButton(data, [this](const CategoryData& d) { ShowItemBySubtype(d); },
+                        GetNotiStatusByCategoryData(data.category, data.subtype));
+  });
   ShowFirstSubtypeItemButtons();
 }
 
 void BaseShowItem::ClearSubtypeButton() {
-  const std::string poolName = subtypeButtonPrefab ? subtypeButtonPrefab->gameObject()->name() : std::string();
-  for (const auto& ref : currentSubtypeButtonList) {
-    if (SubtypeMenuButton* b = ref.Get()) b->ReturnPool(poolName);
-  }
-  currentSubtypeButtonList.clear();
+  ItemMenuParts::ReturnSubtypeButtons(currentSubtypeButtonList, subtypeButtonPrefab.Get());
 }
 
 bool BaseShowItem::GetNotiStatusByCategoryData(ItemCategory category, ItemSubtype subtype) const {
-  if (!notiItemDict) return false;
-  const auto byCategory = notiItemDict->find(category);
-  return byCategory != notiItemDict->end() && byCategory->second.count(subtype) > 0;
+  return ItemMenuParts::HasNoti(notiItemDict, category, subtype);
 }
 
 void BaseShowItem::CreateSubtypeButton(const CategoryData& categoryData,
                                        std::function<void(const CategoryData&)> onClick, bool isNoti) {
-  SubtypeMenuButton* prefab = subtypeButtonPrefab.Get();
-  if (prefab == nullptr) return;
-  lv::engine::Transform* parent = nullptr;
-  if (lv::engine::ui::ScrollRect* scroll = subtypeButtonScrollRect.Get()) parent = scroll->content();
-  SubtypeMenuButton* button = PoolHelper::GetPoolUI(prefab, parent);
-  if (button == nullptr) return;
-  // The pool copies without pointing the copy's parts at itself; a reused button is unchanged.
-  lv::engine::ui::RemapWidgetReferences(prefab->gameObject(), button->gameObject());
-  button->Init(std::move(onClick), categoryData, isNoti);
-  currentSubtypeButtonList.emplace_back(button);
+  SubtypeMenuButton* button = ItemMenuParts::TakeSubtypeButton(
+      subtypeButtonPrefab.Get(), subtypeButtonScrollRect.Get(), categoryData, std::move(onClick), isNoti);
+  if (button != nullptr) currentSubtypeButtonList.emplace_back(button);
 }
 
 void BaseShowItem::ShowFirstSubtypeItemButtons() {

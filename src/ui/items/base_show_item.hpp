@@ -21,6 +21,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/items/item_menu_parts.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/lists/base_loop_scroll_controller.hpp"
 #include "ui/widgets/menu_button.hpp"
@@ -46,9 +47,9 @@ float SubtypeSnapSpeed(std::size_t count, float insideMask);
 
 class BaseShowItem : public BaseSubModuleUI {
  public:
-  using TypeMenu = std::map<ItemType, std::vector<ItemSubtype>>;
-  using CategoryMenu = std::map<ItemCategory, TypeMenu>;
-  using NotiItems = std::map<ItemCategory, std::map<ItemSubtype, std::vector<std::string>>>;
+  using TypeMenu = ItemMenuParts::TypeMenu;
+  using CategoryMenu = ItemMenuParts::CategoryMenu;
+  using NotiItems = ItemMenuParts::NotiItems;
 
   BaseShowItem() = default;
   BaseShowItem(const BaseShowItem&) = delete;
@@ -112,7 +113,7 @@ class BaseShowItem : public BaseSubModuleUI {
   }
 
  private:
-  std::vector<std::pair<ItemCategory, lv::engine::Ref<MenuButton>>> menuButtonDict;
+  ItemMenuParts::Tabs menuButtonDict;
   CategoryData currentShowCategoryData;
   std::vector<lv::engine::Ref<SubtypeMenuButton>> currentSubtypeButtonList;
   lv::ScopedConnection snapUpConnection;

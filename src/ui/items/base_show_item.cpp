@@ -5,7 +5,6 @@
 
 #include "base/json/enum_names.hpp"
 #include "ui/items/item_menu_parts.hpp"
-#include "core/scroll_rect_extension.hpp"
 #include "engine/debug.hpp"
 #include "ui/localization/localization_system.hpp"
 
@@ -35,14 +34,7 @@ void BaseShowItem::Init() {
 }
 
 void BaseShowItem::SetupScroll() {
-  if (snapUpButton) {
-    snapUpConnection = snapUpButton->onClick.AddListener(
-        [this] { ScrollRectExtension::ScrollUpScrollRect(subtypeButtonScrollRect.Get(), SnapSpeed()); });
-  }
-  if (snapDownButton) {
-    snapDownConnection = snapDownButton->onClick.AddListener(
-        [this] { ScrollRectExtension::ScrollDownScrollRect(subtypeButtonScrollRect.Get(), SnapSpeed()); });
-  }
+  snapButtons.Wire(snapUpButton.Get(), snapDownButton.Get(), subtypeButtonScrollRect, [this] { return SnapSpeed(); });
   verticalScrollController.SetupScroll();
   verticalScrollController.SetContentGridSize(ItemButtonWidthSize(), ItemPerRow(), ItemSpaceHeight());
 }
@@ -128,13 +120,9 @@ void BaseShowItem::ClearItemAndShowNoItem() {
   verticalScrollController.ClearCells();
 }
 
-void BaseShowItem::ShowNoItem() {
-  if (noItemImage && !noItemImage->enabled()) noItemImage->SetEnabled(true);
-}
+void BaseShowItem::ShowNoItem() { ItemMenuParts::SetNoItemShown(noItemImage.Get(), true); }
 
-void BaseShowItem::HideNoItem() {
-  if (noItemImage && noItemImage->enabled()) noItemImage->SetEnabled(false);
-}
+void BaseShowItem::HideNoItem() { ItemMenuParts::SetNoItemShown(noItemImage.Get(), false); }
 
 void BaseShowItem::Hide() {
   currentShowCategoryData = CategoryData();

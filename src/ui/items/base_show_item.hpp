@@ -116,8 +116,7 @@ class BaseShowItem : public BaseSubModuleUI {
   ItemMenuParts::Tabs menuButtonDict;
   CategoryData currentShowCategoryData;
   std::vector<lv::engine::Ref<SubtypeMenuButton>> currentSubtypeButtonList;
-  lv::ScopedConnection snapUpConnection;
-  lv::ScopedConnection snapDownConnection;
+  ItemMenuParts::SnapButtons snapButtons;
 };
 
 }  // namespace Lumaville

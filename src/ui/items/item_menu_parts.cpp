@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/pooling.hpp"
+#include "core/scroll_rect_extension.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 
@@ -67,6 +68,22 @@ void ReturnSubtypeButtons(SubtypeButtons& buttons, const SubtypeMenuButton* pref
     if (SubtypeMenuButton* b = ref.Get()) b->ReturnPool(poolName);
   }
   buttons.clear();
+}
+
+void SnapButtons::Wire(lv::engine::ui::Button* upButton, lv::engine::ui::Button* downButton,
+                       lv::engine::Ref<lv::engine::ui::ScrollRect> column, std::function<float()> speed) {
+  if (upButton != nullptr) {
+    up = upButton->onClick.AddListener(
+        [column, speed] { ScrollRectExtension::ScrollUpScrollRect(column.Get(), speed()); });
+  }
+  if (downButton != nullptr) {
+    down = downButton->onClick.AddListener(
+        [column, speed] { ScrollRectExtension::ScrollDownScrollRect(column.Get(), speed()); });
+  }
+}
+
+void SetNoItemShown(lv::engine::ui::Image* noItemImage, bool shown) {
+  if (noItemImage != nullptr && noItemImage->enabled() != shown) noItemImage->SetEnabled(shown);
 }
 
 bool ForEachSubtype(CategoryMenu& menu, ItemCategory category, const std::function<void(const CategoryData&)>& make) {

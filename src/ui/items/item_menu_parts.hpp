@@ -11,7 +11,10 @@
 #include "data/item/category_data.hpp"
 #include "data/item_enums.hpp"
 #include "engine/object.hpp"
+#include "base/event.hpp"
 #include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/widgets/menu_button.hpp"
@@ -40,6 +43,16 @@ SubtypeMenuButton* TakeSubtypeButton(SubtypeMenuButton* prefab, lv::engine::ui::
 void ReturnSubtypeButtons(SubtypeButtons& buttons, const SubtypeMenuButton* prefab);
 // Calls `make` for each subtype of the category: types by value, each type's subtypes sorted by
 // value in place. False when the category has no entry.
+// Each press of a snap button moves the column up / down by speed() (no move past its ends); the
+// connections keep the listeners for as long as their owner lives.
+struct SnapButtons {
+  lv::ScopedConnection up;
+  lv::ScopedConnection down;
+  void Wire(lv::engine::ui::Button* upButton, lv::engine::ui::Button* downButton,
+            lv::engine::Ref<lv::engine::ui::ScrollRect> column, std::function<float()> speed);
+};
+// Enables or disables the no-item picture when there is one and it is not already so.
+void SetNoItemShown(lv::engine::ui::Image* noItemImage, bool shown);
 bool ForEachSubtype(CategoryMenu& menu, ItemCategory category, const std::function<void(const CategoryData&)>& make);
 
 }  // namespace Lumaville::ItemMenuParts

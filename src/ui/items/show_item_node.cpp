@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/json/enum_names.hpp"
-#include "core/scroll_rect_extension.hpp"
 #include "engine/debug.hpp"
 #include "ui/items/base_show_item.hpp"
 
@@ -19,14 +18,7 @@ void ShowItemNode::WhenOpen() {
 }
 
 void ShowItemNode::SetupScroll() {
-  if (snapUpButton) {
-    snapUpConnection = snapUpButton->onClick.AddListener(
-        [this] { ScrollRectExtension::ScrollUpScrollRect(subtypeButtonScrollRect.Get(), SnapSpeed()); });
-  }
-  if (snapDownButton) {
-    snapDownConnection = snapDownButton->onClick.AddListener(
-        [this] { ScrollRectExtension::ScrollDownScrollRect(subtypeButtonScrollRect.Get(), SnapSpeed()); });
-  }
+  snapButtons.Wire(snapUpButton.Get(), snapDownButton.Get(), subtypeButtonScrollRect, [this] { return SnapSpeed(); });
   if (loopScrollRect) startInfiniteLoop.SetLoopScrollRect(loopScrollRect.Get());
 }
 
@@ -124,12 +116,8 @@ void ShowItemNode::RefreshNoti() {
   }
 }
 
-void ShowItemNode::ShowNoItem() {
-  if (noItemImage && !noItemImage->enabled()) noItemImage->SetEnabled(true);
-}
+void ShowItemNode::ShowNoItem() { ItemMenuParts::SetNoItemShown(noItemImage.Get(), true); }
 
-void ShowItemNode::HideNoItem() {
-  if (noItemImage && noItemImage->enabled()) noItemImage->SetEnabled(false);
-}
+void ShowItemNode::HideNoItem() { ItemMenuParts::SetNoItemShown(noItemImage.Get(), false); }
 
 }  // namespace Lumaville

@@ -77,8 +77,7 @@ class ShowItemNode : public NavigationNode {
   ItemMenuParts::SubtypeButtons currentSubtypeButtonList;
   ItemMenuParts::Tabs menuButtonDict;
   CategoryData currentCategoryData{ItemCategory::unknown, ItemType::unknown, ItemSubtype::unknown};
-  lv::ScopedConnection snapUpConnection;
-  lv::ScopedConnection snapDownConnection;
+  ItemMenuParts::SnapButtons snapButtons;
 };
 
 }  // namespace Lumaville

@@ -41,6 +41,7 @@
 #include "player/player_social.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/effects/particle_factory.hpp"
+#include "ui/items/item_display_panel.hpp"
 #include "ui/effects/vfx_templates.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -99,6 +100,7 @@ void WireClient(const ClientEnvironment& env) {
       [](lv::engine::GameObject* particle, float delay) { ParticleFactory::ReturnParticle(particle, delay); });  // returner
   VfxTemplates::Register();  // the effect templates the content names
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
+  ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
 
   // The platform services of the sign-in and the reports.

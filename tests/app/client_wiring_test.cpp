@@ -49,6 +49,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
+#include "ui/items/item_display_panel.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/notification_popups.hpp"
 #include "ui/popups/ui_alert_popup.hpp"
@@ -194,6 +195,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/sfxSource")) << "PrefabRegistry sound sources";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/SceneNavigator/Panel/Setting"))
       << "the settings panel template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
+      << "PrefabRegistry item display counter";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
 
   // The platform services of the environment.

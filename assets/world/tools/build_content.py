@@ -190,6 +190,7 @@ ASSETS = {
                   mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),
                   prefab(R + "Prefabs/SceneNavigator/Canvas.prefab", "Prefabs/SceneNavigator/Canvas"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/Setting.prefab", "Prefabs/SceneNavigator/Panel/Setting"),
+                  prefab(R + "Prefabs/UI/ItemDisplay/ItemDisplay.prefab", "Prefabs/UI/ItemDisplay/ItemDisplay"),
                   text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12})],
     "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, seconds) for name, seconds in MUSIC] +
                [clip(R + "Audio/sfx/%s.mp3" % name, seconds) for name, seconds in EFFECTS],

@@ -1,0 +1,291 @@
+#include "ui/items/item_display_panel.hpp"
+
+#include "base/json/enum_names.hpp"
+#include "content/sprite_loader.hpp"
+#include "core/color_utils.hpp"
+#include "core/extensions.hpp"
+#include "data/reward_type.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "player/activity_records.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
+#include "ui/effects/particle_factory.hpp"
+
+namespace Lumaville {
+
+using Type = ItemDisplayComponent::ItemDisplayType;
+
+std::string ItemDisplayComponent::Key() const {
+  switch (DisplayType) {
+    case Type::Currency:
+      return std::string(lv::EnumName(CurrencyType));
+    case Type::Item:
+    case Type::Event:
+      return ItemId;
+    case Type::Unknown:
+      break;
+  }
+  return {};
+}
+
+std::optional<ItemDisplayComponent> ItemDisplayComponent::TryGenerate(const std::any& entry) {
+  ItemDisplayComponent component;
+  if (const auto* currency = std::any_cast<::Lumaville::CurrencyType>(&entry)) {
+    component.DisplayType = Type::Currency;
+    component.CurrencyType = *currency;
+  } else if (const auto* itemId = std::any_cast<std::string>(&entry)) {
+    component.DisplayType = Type::Item;
+    component.ItemId = *itemId;
+  } else if (const auto* reward = std::any_cast<RewardType>(&entry)) {
+    component.DisplayType = Type::Event;
+    component.ItemId = reward->GetKeyString();
+  } else {
+    return std::nullopt;
+  }
+  return component;
+}
+
+// ---- ItemDisplay
+
+bool ItemDisplay::TryGetItemKey(const ItemDisplayComponent& component, std::string& key) {
+  key.clear();
+  switch (component.DisplayType) {
+    case Type::Currency:
+      SpriteLoader::GetCurrencySpriteKey(component.CurrencyType, "", key);
+      return true;
+    case Type::Item:
+      SpriteLoader::GetItemSpriteKey(component.ItemId, "", std::nullopt, key);
+      return true;
+    case Type::Event:
+      key = "Event[" + component.ItemId + "]";
+      return true;
+    case Type::Unknown:
+      break;
+  }
+  return false;
+}
+
+lv::engine::Task<std::string> ItemDisplay::GetIconSprite(ItemDisplayComponent component) {
+  std::string address;
+  if (!TryGetItemKey(component, address)) co_return std::string();
+  pinAsset.Dispose();
+  if (address.empty()) co_return std::string();  // nothing to load: the icon stays hidden
+  pinAsset = Orvenic::Hollowmere::Addressable::PinAsset<lv::services::content::Sprite>::LoadAssetAsync(address);
+  const Sprite sprite = co_await pinAsset.GetResultOrDefaultAsync();
+  co_return sprite ? sprite->name() : std::string();
+}
+
+lv::engine::Task<void> ItemDisplay::InitializeAsync(ItemDisplayComponent component) {
+  itemDisplayComponent = component;
+  const std::string sprite = co_await GetIconSprite(component);
+  SetIcon(sprite);
+  Show();
+}
+
+void ItemDisplay::SetIcon(const std::string& sprite) {
+  BaseImageAndTextUi::SetIcon(sprite);
+  if (lv::engine::ui::Image* icon = iconImage.Get()) icon->SetEnabled(!sprite.empty());
+}
+
+void ItemDisplay::RefreshValue(bool isShowUpdateGraphic) {
+  std::int64_t amount = 0;
+  switch (itemDisplayComponent.DisplayType) {
+    case Type::Currency:
+      amount = PlayerHub::Wallet().GetWalletByCurrency(itemDisplayComponent.CurrencyType);
+      break;
+    case Type::Item:
+      amount = PlayerData::Inventory.GetItemAmount(itemDisplayComponent.ItemId);
+      break;
+    case Type::Event:
+      if (const auto& activities = PlayerData::Activities()) amount = activities->GetRewardAmount(itemDisplayComponent.ItemId);
+      break;
+    case Type::Unknown:
+      break;
+  }
+  SetValue(amount, isShowUpdateGraphic);
+}
+
+void ItemDisplay::SetValue(std::int64_t updateValue, bool isShowUpdateGraphic) {
+  SetValueText(updateValue);
+  if (isShowUpdateGraphic && updateValue != currentValue) {
+    if (currentValue - updateValue >= 1) {
+      ShowDecreaseVfx(currentValue - updateValue);
+    } else {
+      ShowIncreaseVfx(updateValue - currentValue);
+    }
+  }
+  currentValue = updateValue;
+}
+
+void ItemDisplay::SetValueText(std::int64_t value) { BaseImageAndTextUi::SetValue(LongExtension::ToCurrencyFormat(value)); }
+
+lv::engine::Color ItemDisplay::GetItemTextColor() const {
+  const ::Lumaville::CurrencyType currency = itemDisplayComponent.CurrencyType;
+  const bool own = currency == CurrencyType::currency01 || currency == CurrencyType::currency02;
+  return ColorUtils::GetRGBColor(Wallet::GetCurrencyColorCode(own ? currency : CurrencyType::currency01, false));
+}
+
+void ItemDisplay::ShowIncreaseVfx(std::int64_t value) {
+  ParticleFactory::GenerateWithText(transform(), "+" + LongExtension::ToCurrencyFormat(value), GetItemTextColor(), 1.0f,
+                                    false);
+}
+
+void ItemDisplay::ShowDecreaseVfx(std::int64_t value) {
+  ParticleFactory::GenerateWithText(transform(), "-" + LongExtension::ToCurrencyFormat(value), GetItemTextColor(), 1.0f,
+                                    true);
+}
+
+void ItemDisplay::Dispose() {
+  BaseImageAndTextUi::Dispose();
+  pinAsset.Dispose();
+  pinAsset = {};
+}
+
+// ---- ItemDisplayPanel
+
+lv::engine::Task<void> ItemDisplayPanel::InitializeAsync(std::vector<std::any> displayList, std::string itemDisplayKey,
+                                                         bool isRefreshOwnValue) {
+  if (disposed) co_return;
+  const lv::engine::Ref<ItemDisplayPanel> self(this);
+  if (!_instantiateAsset) {
+    const std::string address =
+        itemDisplayKey.empty() ? std::string(DefaultItemDisplayAddress) + ".prefab" : itemDisplayKey;
+    auto loader = co_await Orvenic::Hollowmere::Addressable::InstantiateAsset<ItemDisplay>::LoadLocationAsync(address);
+    if (!self.Get()) co_return;
+    if (loader && loader->IsValid()) {
+      _instantiateAsset = loader;
+    } else if (loader) {
+      loader->Dispose();
+    }
+  }
+  ClearDisplays();
+  Show();
+  isInitialize = false;
+  std::vector<ItemDisplayComponent> components;
+  for (const std::any& entry : displayList) {
+    if (auto component = ItemDisplayComponent::TryGenerate(entry)) components.push_back(*component);
+  }
+  if (_instantiateAsset) {
+    for (const ItemDisplayComponent& component : components) {
+      const std::string key = component.Key();
+      ItemDisplay* known = nullptr;
+      if (TryGetItemDisplay(key, known)) continue;
+      auto loader = _instantiateAsset;
+      ItemDisplay* display = co_await loader->InstantiateAsync(transform());
+      if (!self.Get()) co_return;
+      if (display == nullptr) continue;
+      const lv::engine::Ref<ItemDisplay> kept(display);
+      co_await display->InitializeAsync(component);
+      if (!self.Get()) co_return;
+      if (kept.Get()) _itemDisplays.emplace_back(key, kept);
+    }
+  }
+  isInitialize = true;
+  if (isRefreshOwnValue) RefreshOwnValues(false);
+}
+
+void ItemDisplayPanel::RefreshOwnValues(bool isShowUpdateGraphic) {
+  for (ItemDisplay* display : Displays()) display->RefreshValue(isShowUpdateGraphic);
+}
+
+lv::engine::Task<void> ItemDisplayPanel::UpdateValue(std::optional<std::map<CurrencyType, std::int64_t>> walletDatas,
+                                                     std::optional<std::map<std::string, std::int64_t>> itemDatas,
+                                                     bool isShowUpdateGraphic) {
+  const lv::engine::Ref<ItemDisplayPanel> self(this);
+  const bool* ready = &isInitialize;
+  co_await lv::engine::WaitUntil([ready] { return *ready; });
+  if (!self.Get()) co_return;
+  ItemDisplay* display = nullptr;
+  if (walletDatas) {
+    for (const auto& [currency, value] : *walletDatas) {
+      if (TryGetItemDisplay(std::string(lv::EnumName(currency)), display)) display->SetValue(value, isShowUpdateGraphic);
+    }
+  }
+  if (itemDatas) {
+    for (const auto& [key, value] : *itemDatas) {
+      if (TryGetItemDisplay(key, display)) display->SetValue(value, isShowUpdateGraphic);
+    }
+  }
+}
+
+bool ItemDisplayPanel::TryGetItemDisplay(const std::string& key, ItemDisplay*& itemDisplay) const {
+  for (const auto& [k, ref] : _itemDisplays) {
+    if (k == key && ref.Get() != nullptr) {
+      itemDisplay = ref.Get();
+      return true;
+    }
+  }
+  itemDisplay = nullptr;
+  return false;
+}
+
+std::vector<ItemDisplay*> ItemDisplayPanel::Displays() const {
+  std::vector<ItemDisplay*> out;
+  for (const auto& [key, ref] : _itemDisplays) {
+    if (ItemDisplay* d = ref.Get()) out.push_back(d);
+  }
+  return out;
+}
+
+void ItemDisplayPanel::ShowItem(const std::any& item) {
+  const auto component = ItemDisplayComponent::TryGenerate(item);
+  ItemDisplay* display = nullptr;
+  if (component && TryGetItemDisplay(component->Key(), display)) display->gameObject()->SetActive(true);
+}
+
+void ItemDisplayPanel::HideItem(const std::any& item) {
+  const auto component = ItemDisplayComponent::TryGenerate(item);
+  ItemDisplay* display = nullptr;
+  if (component && TryGetItemDisplay(component->Key(), display)) display->gameObject()->SetActive(false);
+}
+
+void ItemDisplayPanel::Show() {
+  if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+}
+
+void ItemDisplayPanel::Hide() {
+  if (gameObject()->activeSelf()) gameObject()->SetActive(false);
+}
+
+void ItemDisplayPanel::ClearDisplays() {
+  if (_itemDisplays.empty()) return;
+  for (ItemDisplay* display : Displays()) display->Dispose();
+  _itemDisplays.clear();
+  if (_instantiateAsset) _instantiateAsset->ReleaseInstances();
+}
+
+void ItemDisplayPanel::Dispose() {
+  for (ItemDisplay* display : Displays()) display->Dispose();
+  _itemDisplays.clear();
+  if (_instantiateAsset) _instantiateAsset->Dispose();
+  _instantiateAsset.reset();
+  disposed = true;
+}
+
+namespace {
+
+lv::engine::GameObject* BuildItemDisplayTemplate() {
+  auto* root = lv::engine::GameObject::Create("ItemDisplay");
+  root->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({180, 48});
+  auto* display = root->AddComponent<ItemDisplay>();
+  auto* icon = lv::engine::GameObject::Create("Icon", root->transform());
+  icon->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
+  display->iconImage = icon->AddComponent<lv::engine::ui::Image>();
+  auto* value = lv::engine::GameObject::Create("Value", root->transform());
+  value->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({130, 40});
+  display->valueText = value->AddComponent<lv::engine::ui::Text>();
+  return root;
+}
+
+}  // namespace
+
+void ItemDisplayPanel::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(ItemDisplayTemplate, &BuildItemDisplayTemplate);
+}
+
+}  // namespace Lumaville

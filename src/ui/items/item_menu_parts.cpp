@@ -1,0 +1,99 @@
+#include "ui/items/item_menu_parts.hpp"
+
+#include <algorithm>
+
+#include "core/pooling.hpp"
+#include "core/scroll_rect_extension.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/ui_behaviour.hpp"
+
+namespace Lumaville::ItemMenuParts {
+
+bool HasNoti(const std::optional<NotiItems>& noti, ItemCategory category, ItemSubtype subtype) {
+  if (!noti) return false;
+  const auto byCategory = noti->find(category);
+  return byCategory != noti->end() && byCategory->second.count(subtype) > 0;
+}
+
+MenuButton* MakeTab(MenuButton* prefab, lv::engine::Transform* container) {
+  if (prefab == nullptr) return nullptr;
+  lv::engine::GameObject* made = lv::engine::ui::InstantiateWidget(prefab->gameObject(), container);
+  MenuButton* tab = made ? made->GetComponent<MenuButton>() : nullptr;
+  if (tab == nullptr) return nullptr;
+  // A tab is a plain behaviour: its parts are pointed at the copy here.
+  const lv::engine::ui::ReferenceRemap remap(prefab->gameObject(), made);
+  tab->buttonRect = remap(tab->buttonRect);
+  tab->button = remap(tab->button);
+  tab->buttonImage = remap(tab->buttonImage);
+  tab->menuText = remap(tab->menuText);
+  tab->notiPoint = remap(tab->notiPoint);
+  return tab;
+}
+
+MenuButton* FindTab(const Tabs& tabs, ItemCategory category) {
+  for (const auto& [c, tab] : tabs) {
+    if (c == category) return tab.Get();
+  }
+  return nullptr;
+}
+
+void SelectOnly(const Tabs& tabs, const MenuButton* selected) {
+  for (const auto& [category, tab] : tabs) {
+    MenuButton* b = tab.Get();
+    if (b == nullptr) continue;
+    if (b == selected) {
+      b->Select();
+    } else {
+      b->Deselect();
+    }
+  }
+}
+
+SubtypeMenuButton* TakeSubtypeButton(SubtypeMenuButton* prefab, lv::engine::ui::ScrollRect* column,
+                                     const CategoryData& categoryData,
+                                     std::function<void(const CategoryData&)> onClick, bool isNoti) {
+  if (prefab == nullptr) return nullptr;
+  lv::engine::Transform* parent = column ? column->content() : nullptr;
+  SubtypeMenuButton* button = PoolHelper::GetPoolUI(prefab, parent);
+  if (button == nullptr) return nullptr;
+  // The pool copies without pointing the copy's parts at itself; a reused button is unchanged.
+  lv::engine::ui::RemapWidgetReferences(prefab->gameObject(), button->gameObject());
+  button->Init(std::move(onClick), categoryData, isNoti);
+  return button;
+}
+
+void ReturnSubtypeButtons(SubtypeButtons& buttons, const SubtypeMenuButton* prefab) {
+  const std::string poolName = prefab ? prefab->gameObject()->name() : std::string();
+  for (const auto& ref : buttons) {
+    if (SubtypeMenuButton* b = ref.Get()) b->ReturnPool(poolName);
+  }
+  buttons.clear();
+}
+
+void SnapButtons::Wire(lv::engine::ui::Button* upButton, lv::engine::ui::Button* downButton,
+                       lv::engine::Ref<lv::engine::ui::ScrollRect> column, std::function<float()> speed) {
+  if (upButton != nullptr) {
+    up = upButton->onClick.AddListener(
+        [column, speed] { ScrollRectExtension::ScrollUpScrollRect(column.Get(), speed()); });
+  }
+  if (downButton != nullptr) {
+    down = downButton->onClick.AddListener(
+        [column, speed] { ScrollRectExtension::ScrollDownScrollRect(column.Get(), speed()); });
+  }
+}
+
+void SetNoItemShown(lv::engine::ui::Image* noItemImage, bool shown) {
+  if (noItemImage != nullptr && noItemImage->enabled() != shown) noItemImage->SetEnabled(shown);
+}
+
+bool ForEachSubtype(CategoryMenu& menu, ItemCategory category, const std::function<void(const CategoryData&)>& make) {
+  const auto types = menu.find(category);
+  if (types == menu.end()) return false;
+  for (auto& [type, subtypes] : types->second) {
+    std::sort(subtypes.begin(), subtypes.end());
+    for (ItemSubtype subtype : subtypes) make(CategoryData(category, type, subtype));
+  }
+  return true;
+}
+
+}  // namespace Lumaville::ItemMenuParts

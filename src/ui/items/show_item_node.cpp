@@ -1,0 +1,123 @@
+#include "ui/items/show_item_node.hpp"
+
+#include <utility>
+
+#include "base/json/enum_names.hpp"
+#include "engine/debug.hpp"
+#include "ui/items/base_show_item.hpp"
+
+namespace Lumaville {
+
+float ShowItemNode::SnapSpeed() const {
+  return SubtypeSnapSpeed(currentSubtypeButtonList.size(), maxSubtypeButtonInsideMask);
+}
+
+void ShowItemNode::WhenOpen() {
+  SetupScroll();
+  NavigationNode::WhenOpen();
+}
+
+void ShowItemNode::SetupScroll() {
+  snapButtons.Wire(snapUpButton.Get(), snapDownButton.Get(), subtypeButtonScrollRect, [this] { return SnapSpeed(); });
+  if (loopScrollRect) startInfiniteLoop.SetLoopScrollRect(loopScrollRect.Get());
+}
+
+void ShowItemNode::WhenClose() {
+  ClearSubtypeButton();
+  startInfiniteLoop.ClearCells();
+  NavigationNode::WhenClose();
+}
+
+void ShowItemNode::OnUiAnimationComplete() {
+  if (subtypeButtonScrollRect) subtypeButtonScrollRect->SetVerticalNormalizedPosition(1);
+  if (loopScrollRect) loopScrollRect->SetVerticalNormalizedPosition(0);
+}
+
+void ShowItemNode::CreateMenuButton() {
+  for (const auto& [category, types] : uiData) {
+    if (ItemMenuParts::FindTab(menuButtonDict, category) != nullptr) continue;
+    MenuButton* tab = ItemMenuParts::MakeTab(menuButtonPrefab.Get(), menuButtonContainer.Get());
+    if (tab == nullptr) continue;
+    tab->Init([this](MenuButton* b) { ShowSubtypeMenuByMenuButton(b); }, category, GetNotiStatusByCategory(category));
+    menuButtonDict.emplace_back(category, tab);
+  }
+}
+
+void ShowItemNode::UpdateMenuButton(MenuButton* menuBtn) { ItemMenuParts::SelectOnly(menuButtonDict, menuBtn); }
+
+void ShowItemNode::InitSubtypeButton(ItemCategory category, std::function<void(const CategoryData&)> showItemBySubtype) {
+  if (uiData.find(category) == uiData.end()) return;
+  ClearSubtypeButton();
+  ItemMenuParts::ForEachSubtype(uiData, category, [this, &showItemBySubtype](const CategoryData& data) {
+    CreateSubtypeButton(data, showItemBySubtype, GetNotiStatusByCategoryData(data.category, data.subtype));
+  });
+  if (currentSubtypeButtonList.empty() || !showItemBySubtype) return;
+  if (SubtypeMenuButton* first = currentSubtypeButtonList.front().Get()) showItemBySubtype(first->CategoryData());
+}
+
+void ShowItemNode::CreateSubtypeButton(const CategoryData& categoryData,
+                                       std::function<void(const CategoryData&)> showItemBySubtype, bool isNoti) {
+  SubtypeMenuButton* button = ItemMenuParts::TakeSubtypeButton(
+      subtypeButtonPrefab.Get(), subtypeButtonScrollRect.Get(), categoryData, std::move(showItemBySubtype), isNoti);
+  if (button != nullptr) currentSubtypeButtonList.emplace_back(button);
+}
+
+void ShowItemNode::ClearSubtypeButton() {
+  ItemMenuParts::ReturnSubtypeButtons(currentSubtypeButtonList, subtypeButtonPrefab.Get());
+}
+
+void ShowItemNode::UpdateSubtypeButton(const CategoryData& categoryData) {
+  for (const auto& ref : currentSubtypeButtonList) {
+    SubtypeMenuButton* b = ref.Get();
+    if (b == nullptr) continue;
+    const bool same = b->CategoryData().subtype == categoryData.subtype && b->CategoryData().type == categoryData.type;
+    if (same) {
+      b->Select();
+    } else {
+      b->Deselect();
+    }
+  }
+}
+
+bool ShowItemNode::GetNotiStatusByCategory(ItemCategory category) const {
+  return notiItemDict && notiItemDict->count(category) > 0;
+}
+
+bool ShowItemNode::GetNotiStatusByCategoryData(ItemCategory category, ItemSubtype subtype) const {
+  return ItemMenuParts::HasNoti(notiItemDict, category, subtype);
+}
+
+std::optional<std::vector<std::string>> ShowItemNode::GetNotiItems(const CategoryData& categoryData) const {
+  if (!GetNotiStatusByCategoryData(categoryData.category, categoryData.subtype)) return std::nullopt;
+  return notiItemDict->at(categoryData.category).at(categoryData.subtype);
+}
+
+void ShowItemNode::RefreshCurrentCategoryDataNoti() {
+  const CategoryData& current = currentCategoryData;
+  if (MenuButton* tab = ItemMenuParts::FindTab(menuButtonDict, current.category)) {
+    tab->SetNoti(GetNotiStatusByCategory(current.category));
+  }
+  for (const auto& ref : currentSubtypeButtonList) {
+    SubtypeMenuButton* b = ref.Get();
+    if (b == nullptr || b->CategoryData().subtype != current.subtype) continue;
+    b->SetNotiStatus(GetNotiStatusByCategoryData(current.category, current.subtype));
+    break;
+  }
+}
+
+void ShowItemNode::RefreshNoti() {
+  for (const auto& [category, tab] : menuButtonDict) {
+    if (MenuButton* b = tab.Get()) b->SetNoti(GetNotiStatusByCategory(category));
+  }
+  for (const auto& ref : currentSubtypeButtonList) {
+    if (SubtypeMenuButton* b = ref.Get()) {
+      b->SetNotiStatus(GetNotiStatusByCategoryData(b->CategoryData().category, b->CategoryData().subtype));
+    }
+  }
+}
+
+void ShowItemNode::ShowNoItem() { ItemMenuParts::SetNoItemShown(noItemImage.Get(), true); }
+
+void ShowItemNode::HideNoItem() { ItemMenuParts::SetNoItemShown(noItemImage.Get(), false); }
+
+}  // namespace Lumaville

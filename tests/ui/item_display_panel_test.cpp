@@ -1,0 +1,151 @@
+// The owned-amount strip over the world's content template: the counters a mixed display list
+// makes, the player's amounts after a change with the floating "+n" / "-n", figures of the owner's,
+// an update that waits for a running build, and a second build that keeps the first template.
+#include "ui/items/item_display_panel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/color_utils.hpp"
+#include "core/move_text.hpp"
+#include "core/ui_framework_hooks.hpp"
+#include "data/reward_type.hpp"
+#include "items_fixture.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
+#include "ui/effects/particle_factory.hpp"
+#include "ui/effects/vfx_templates.hpp"
+
+namespace Lumaville {
+namespace {
+
+class ItemDisplayPanelTest : public test::ItemsFixture {
+ protected:
+  ItemDisplayPanelTest() {
+    Download("g_Vfx");
+    Download("g_SpriteAtlas");
+    VfxTemplates::Register();
+    ItemDisplayPanel::RegisterTemplate();
+    UiFrameworkHooks::SetParticleReturner(
+        [](lv::engine::GameObject* particle, float delay) { ParticleFactory::ReturnParticle(particle, delay); });
+    panel = Child("Strip", nullptr)->AddComponent<ItemDisplayPanel>();
+  }
+  ~ItemDisplayPanelTest() override {
+    UiFrameworkHooks::ResetForTests();
+    PlayerHub::ResetForTests();
+  }
+
+  void Build(std::vector<std::any> list, std::string key = {}, bool refresh = false) {
+    auto task = panel->InitializeAsync(std::move(list), std::move(key), refresh);
+    ASSERT_TRUE(RunUntilCompleted(task));
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (ItemDisplay* d : panel->Displays()) keys.push_back(d->Component().Key());
+    return keys;
+  }
+  static std::vector<MoveText*> Floats(ItemDisplay* display) {
+    std::vector<MoveText*> out;
+    for (MoveText* t : display->GetComponentsInChildren<MoveText>()) out.push_back(t);
+    return out;
+  }
+  static std::string FloatText(MoveText* t) { return t->GetComponentInChildren<lv::engine::ui::Text>(true)->text(); }
+
+  ItemDisplayPanel* panel = nullptr;
+};
+
+TEST_F(ItemDisplayPanelTest, AMixedListMakesOneCounterPerKnownEntryInOrder) {
+  Build({std::any(CurrencyType::currency02), std::any(std::string("mat00001__")), std::any(42),
+         std::any(RewardType::EventPointDetective2505), std::any(CurrencyType::currency00),
+         std::any(CurrencyType::currency02)});
+  EXPECT_TRUE(panel->IsInitialize());
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"currency02", "mat00001__", "sectionevent00044", "currency00"}))
+      << "the number is skipped and a repeated key keeps its first counter";
+  ItemDisplay* moon = nullptr;
+  ASSERT_TRUE(panel->TryGetItemDisplay("currency02", moon));
+  EXPECT_EQ(moon->iconImage->sprite(), "icon_cur_currency02");
+  EXPECT_TRUE(moon->iconImage->enabled());
+  ItemDisplay* none = nullptr;
+  ASSERT_TRUE(panel->TryGetItemDisplay("currency00", none));
+  EXPECT_FALSE(none->iconImage->enabled()) << "currency00 has no icon";
+
+  Build({});
+  EXPECT_TRUE(panel->IsInitialize());
+  EXPECT_TRUE(panel->Displays().empty());
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+}
+
+TEST_F(ItemDisplayPanelTest, OwnedAmountsRefreshAfterAChangeWithTheirFloatingText) {
+  PlayerHub::Wallet().Init(std::string_view(R"({"currency01": 100, "currency02": 1000})"));
+  Build({std::any(CurrencyType::currency01), std::any(CurrencyType::currency02)}, {}, true);
+  ItemDisplay* mint = nullptr;
+  ItemDisplay* moon = nullptr;
+  ASSERT_TRUE(panel->TryGetItemDisplay("currency01", mint));
+  ASSERT_TRUE(panel->TryGetItemDisplay("currency02", moon));
+  EXPECT_EQ(mint->valueText->text(), "100");
+  EXPECT_EQ(moon->valueText->text(), "1,000");
+  EXPECT_TRUE(Floats(mint).empty()) << "the first refresh of a build plays nothing";
+
+  PlayerHub::Wallet().Init(std::string_view(R"({"currency01": 250, "currency02": 0})"));
+  panel->RefreshOwnValues(true);
+  EXPECT_EQ(mint->valueText->text(), "250");
+  ASSERT_EQ(Floats(mint).size(), 1u);
+  EXPECT_EQ(FloatText(Floats(mint)[0]), "+150");
+  EXPECT_GT(Floats(mint)[0]->speed(), 0) << "a rise floats up";
+  EXPECT_EQ(Floats(mint)[0]->GetComponentInChildren<lv::engine::ui::Text>(true)->color(),
+            ColorUtils::GetRGBColor("#EDE46C"));
+  ASSERT_EQ(Floats(moon).size(), 1u);
+  EXPECT_EQ(FloatText(Floats(moon)[0]), "-1,000");
+  EXPECT_LT(Floats(moon)[0]->speed(), 0) << "a fall floats down";
+  EXPECT_EQ(Floats(moon)[0]->GetComponentInChildren<lv::engine::ui::Text>(true)->color(),
+            ColorUtils::GetRGBColor("#83E1ED"));
+
+  Ticks(200);
+  panel->RefreshOwnValues(true);
+  EXPECT_TRUE(Floats(mint).empty()) << "an unchanged value plays nothing";
+}
+
+TEST_F(ItemDisplayPanelTest, FiguresOfTheOwnerWaitForTheBuildAndMoveTheBase) {
+  auto build = panel->InitializeAsync({std::any(CurrencyType::currency01), std::any(std::string("mat00002__"))});
+  std::map<CurrencyType, std::int64_t> wallet = {{CurrencyType::currency01, 500}, {CurrencyType::currency05, 7}};
+  std::map<std::string, std::int64_t> items = {{"mat00002__", 12}, {"zzz", 1}};
+  auto update = panel->UpdateValue(wallet, items, false);
+  ASSERT_TRUE(RunUntilCompleted(build));
+  ASSERT_TRUE(RunUntilCompleted(update));
+  ItemDisplay* mint = nullptr;
+  ItemDisplay* nails = nullptr;
+  ASSERT_TRUE(panel->TryGetItemDisplay("currency01", mint));
+  ASSERT_TRUE(panel->TryGetItemDisplay("mat00002__", nails));
+  EXPECT_EQ(mint->valueText->text(), "500");
+  EXPECT_EQ(nails->valueText->text(), "12");
+  mint->SetValue(400, true);
+  ASSERT_EQ(Floats(mint).size(), 1u);
+  EXPECT_EQ(FloatText(Floats(mint)[0]), "-100") << "measured from the figure set without an effect";
+
+  panel->HideItem(std::any(std::string("mat00002__")));
+  EXPECT_FALSE(nails->gameObject()->activeSelf());
+  panel->ShowItem(std::any(std::string("mat00002__")));
+  EXPECT_TRUE(nails->gameObject()->activeSelf());
+  panel->HideItem(std::any(CurrencyType::currency09));  // no counter: nothing
+}
+
+TEST_F(ItemDisplayPanelTest, ASecondBuildKeepsTheFirstTemplateAndAMissingOneBuildsEmpty) {
+  ItemDisplayPanel* lost = Child("Lost", nullptr)->AddComponent<ItemDisplayPanel>();
+  auto task = lost->InitializeAsync({std::any(CurrencyType::currency01)}, "GachaItemDisplay");
+  ASSERT_TRUE(RunUntilCompleted(task));
+  EXPECT_TRUE(lost->IsInitialize());
+  EXPECT_TRUE(lost->Displays().empty()) << "an address the content does not know makes no counter";
+
+  Build({std::any(CurrencyType::currency01)});
+  Build({std::any(CurrencyType::currency02)}, "GachaItemDisplay");
+  EXPECT_EQ(Keys(), std::vector<std::string>{"currency02"});
+  panel->Dispose();
+  EXPECT_TRUE(panel->Displays().empty());
+}
+
+}  // namespace
+}  // namespace Lumaville

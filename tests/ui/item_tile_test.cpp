@@ -1,0 +1,309 @@
+// The usable item tile over the world's item master data: one tile bound and re-bound to different
+// records (amount, rent countdown, shop price and tags, marks, badge), the countdown across a second
+// and after a re-bind, a tap against a hold, and holds on ids that name no item number.
+#include "ui/items/usable_item_button.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "items_fixture.hpp"
+#include "support/log_capture.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+
+namespace Lumaville {
+namespace {
+
+class ItemTileTest : public test::ItemsFixture {
+ protected:
+  ItemTileTest() {
+    auto* go = Child("Tile", nullptr);
+    lv::engine::Transform* t = go->transform();
+    tile = go->AddComponent<BaseUsableItemButton>();
+    tile->itemButton = ButtonPart("Button", t);
+    tile->lockImage = Child("Lock", t);
+    tile->favoriteImage = Child("Favorite", t);
+    tile->tierBorderImage = ImagePart("TierBorder", t);
+    tile->tierBgImage = ImagePart("TierBg", t);
+    tile->selectionHighlightObject = Child("Highlight", t);
+    tile->notiPoint = Child("Noti", t)->AddComponent<NotiPoint>();
+    tile->amountText = TextPart("Amount", t);
+    tile->rentTimeText = TextPart("Rent", t);
+    tile->itemImage = ImagePart("Icon", t);
+    tile->loadingImage = ImagePart("Loading", t);
+    tile->iconContainer = Child("IconContainer", t)->transform();
+    tile->textScroll.textUI = TextPart("Name", t);
+    tile->statustext = Child("Equipped", t);
+    auto* shopGo = Child("Shop", t);
+    shop = shopGo->AddComponent<ShopItemComponentUI>();
+    shop->overlayObject = Child("Overlay", shopGo->transform());
+    shop->overlayText = TextPart("OverlayText", shopGo->transform());
+    shop->priceObject = Child("Price", shopGo->transform());
+    shop->priceText = TextPart("PriceText", shopGo->transform());
+    shop->currencyIcon = ImagePart("Currency", shopGo->transform());
+    shop->originalPriceObject = Child("Original", shopGo->transform());
+    shop->originalPriceText = TextPart("OriginalText", shopGo->transform());
+    shop->hotTag = Child("Hot", shopGo->transform());
+    shop->newTag = Child("New", shopGo->transform());
+    shop->saleTag = Child("Sale", shopGo->transform());
+    tile->shopComponentUI = shop;
+  }
+
+  static UsableItemButtonDataPtr Record(const std::string& itemId) {
+    auto data = std::make_shared<UsableItemButtonData>();
+    data->ItemId = itemId;
+    data->RawItemData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+    return data;
+  }
+  static std::shared_ptr<ItemInstance> Owned(const std::string& itemId, int amount) {
+    auto owned = std::make_shared<ItemInstance>(itemId);
+    owned->amount = amount;
+    return owned;
+  }
+  static bool Shown(const lv::engine::Ref<lv::engine::GameObject>& part) { return part->activeSelf(); }
+  std::string Amount() const { return tile->amountText->text(); }
+
+  BaseUsableItemButton* tile = nullptr;
+  ShopItemComponentUI* shop = nullptr;
+};
+
+TEST_F(ItemTileTest, OneTileReboundToDifferentRecordsShowsOnlyTheLatest) {
+  struct Case {
+    std::string name;
+    UsableItemButtonDataPtr data;
+    bool amountShown;
+    std::string amount;
+    bool rentShown;
+    std::string price;  // empty: the price group is hidden
+    bool hot, isNew, sale, locked, favorite, equipped, badge;
+  };
+  auto ownedHat = Record("cht10001__");
+  ownedHat->ItemInstance = Owned("cht10001__", 3);
+  ownedHat->ItemInstance->isLocked = true;
+  ownedHat->IsEquip = true;
+
+  auto none = Record("con00001__");
+  none->ItemInstance = Owned("con00001__", 0);
+  none->ItemInstance->isFavorite = true;
+  none->IsNoti = true;
+
+  ShopItemData entry;
+  entry.itemId = "csh10002__";
+  entry.tag = ShopTagData{true, false, true};
+  auto rentable = std::make_shared<UsableItemButtonData>(entry, "", true, "shop_cloth", ShopType::None);
+  rentable->ItemId = "csh10002__";
+  rentable->RawItemData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("csh10002__");
+
+  ShopItemData plain;
+  plain.itemId = "fii00002__";
+  auto moonPriced = std::make_shared<UsableItemButtonData>(plain, "", true);
+  moonPriced->ItemId = "fii00002__";
+  moonPriced->RawItemData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("fii00002__");
+
+  auto shopWithoutEntry = std::make_shared<UsableItemButtonData>(std::nullopt, "", true);
+  shopWithoutEntry->ItemId = "fit00001__";
+  shopWithoutEntry->RawItemData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("fit00001__");
+
+  const std::vector<Case> cases = {
+      {"owned, locked, equipped", ownedHat, true, "3", false, "", false, false, false, true, false, true, false},
+      {"shop rentable with tags", rentable, false, "", true, "450", true, false, true, false, false, false, false},
+      {"none left, favourite, badge", none, true, "", false, "", false, false, false, false, true, false, true},
+      {"shop in the second currency", moonPriced, false, "", false, "60", false, false, false, false, false, false,
+       false},
+      {"shop item without an entry", shopWithoutEntry, false, "", false, "", false, false, false, false, false, false,
+       false},
+      {"owned again", ownedHat, true, "3", false, "", false, false, false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.data->RawItemData, nullptr) << "the world has the item " << c.data->ItemId;
+    tile->InitInfiniteScrollView(c.data);
+    EXPECT_EQ(tile->amountText->gameObject()->activeSelf(), c.amountShown);
+    if (c.amountShown) {
+      EXPECT_EQ(Amount(), c.amount);
+    }
+    EXPECT_EQ(tile->rentTimeText->gameObject()->activeSelf(), c.rentShown);
+    if (c.rentShown) {
+      EXPECT_EQ(tile->rentTimeText->text(), TimeUtils::GetDurationText(lv::TimeSpan::FromDays(7), false));
+    }
+    EXPECT_EQ(Shown(shop->priceObject), !c.price.empty());
+    if (!c.price.empty()) {
+      EXPECT_EQ(shop->priceText->text(), c.price);
+    }
+    EXPECT_FALSE(Shown(shop->originalPriceObject)) << "without a discount the price is the master price";
+    EXPECT_EQ(Shown(shop->hotTag), c.hot);
+    EXPECT_EQ(Shown(shop->newTag), c.isNew);
+    EXPECT_EQ(Shown(shop->saleTag), c.sale);
+    EXPECT_FALSE(Shown(shop->overlayObject));
+    EXPECT_EQ(Shown(tile->lockImage), c.locked);
+    EXPECT_EQ(Shown(tile->favoriteImage), c.favorite);
+    EXPECT_EQ(Shown(tile->statustext), c.equipped);
+    EXPECT_EQ(tile->notiPoint->IsShown(), c.badge);
+    EXPECT_EQ(tile->textScroll.textUI->text(), LocalizationSystem::GetItemName(c.data->ItemId));
+    EXPECT_NE(tile->textScroll.textUI->text().front(), '[') << "the world names its items";
+    const auto tier = ItemUtils::GetItemTierColor(c.data->RawItemData->masterItem.tier);
+    EXPECT_EQ(tile->tierBorderImage->color(), tier.first);
+    EXPECT_EQ(tile->tierBgImage->color(), tier.second);
+    EXPECT_FALSE(tile->itemImage->sprite().empty() && tile->loadingImage->enabled())
+        << "the loading picture goes once the icon is set";
+    EXPECT_FALSE(tile->itemButton->interactable()) << "a record without OnSelect is not tappable";
+  }
+}
+
+TEST_F(ItemTileTest, TheWorldsIconsShowAndAMissingOneFallsBackToTheNoItemPicture) {
+  auto wallpaper = Record("fiw00001__");
+  wallpaper->ItemInstance = Owned("fiw00001__", 1);
+  tile->InitInfiniteScrollView(wallpaper);
+  EXPECT_EQ(tile->itemImage->sprite(), "fiw00001__");
+  EXPECT_FALSE(tile->loadingImage->enabled());
+  auto unknownIcon = Record("mat00003__");
+  unknownIcon->ItemInstance = Owned("mat00003__", 2);
+  tile->InitInfiniteScrollView(unknownIcon);
+  EXPECT_NE(tile->itemImage->sprite(), "fiw00001__") << "a re-bound tile never keeps the last item's icon";
+  EXPECT_FALSE(tile->loadingImage->enabled());
+}
+
+TEST_F(ItemTileTest, ARecordWithNeitherItemNorOwnedItemChangesNothing) {
+  auto owned = Record("cht10001__");
+  owned->ItemInstance = Owned("cht10001__", 4);
+  tile->InitInfiniteScrollView(owned);
+  auto empty = std::make_shared<UsableItemButtonData>();
+  empty->ItemId = "zzz99999__";
+  tile->InitInfiniteScrollView(empty);
+  EXPECT_EQ(Amount(), "4");
+}
+
+TEST_F(ItemTileTest, TheRentCountdownTicksEverySecondAndStopsWhenTheTileIsReboundOrTheEndIsReached) {
+  auto rented = Record("csh10002__");
+  rented->ItemInstance = Owned("csh10002__", 0);
+  rented->ItemInstance->rentSeconds = 604800;
+  rented->ItemInstance->rentEndAt = TimeUtils::Now() + lv::TimeSpan::FromSeconds(3 * 3600 + 2 * 60 + 5);
+  tile->InitInfiniteScrollView(rented);
+  EXPECT_TRUE(tile->IsCountingDown());
+  EXPECT_EQ(Amount(), "03:02:05");
+  Ticks(70);  // a little over a second
+  EXPECT_EQ(Amount(), "03:02:04");
+
+  auto days = Record("csh10002__");
+  days->ItemInstance = Owned("csh10002__", 0);
+  days->ItemInstance->rentEndAt = TimeUtils::Now() + lv::TimeSpan::FromHours(50);
+  tile->InitInfiniteScrollView(days);
+  EXPECT_EQ(Amount(), "2 " + LocalizationSystem::GetText("timeUnit_day"));
+
+  auto owned = Record("cht10001__");
+  owned->ItemInstance = Owned("cht10001__", 5);
+  tile->InitInfiniteScrollView(owned);
+  EXPECT_FALSE(tile->IsCountingDown());
+  Ticks(130);
+  EXPECT_EQ(Amount(), "5") << "the old countdown no longer writes into the re-bound tile";
+
+  auto ending = Record("csh10002__");
+  ending->ItemInstance = Owned("csh10002__", 0);
+  ending->ItemInstance->rentEndAt = TimeUtils::Now() + lv::TimeSpan::FromSeconds(1);
+  tile->InitInfiniteScrollView(ending);
+  EXPECT_EQ(Amount(), "00:00:01");
+  Ticks(200);
+  EXPECT_EQ(Amount(), "00:00:01") << "at the end the text keeps its last value";
+}
+
+TEST_F(ItemTileTest, ATapSelectsAndReportsAndClearsTheBadgeWhileAHoldOpensTheDetail) {
+  std::vector<std::string> shown;
+  NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [&shown](const NavigatorFeatures::Arguments& a) {
+    shown.push_back(std::any_cast<std::string>(a.at(0)));
+  });
+  SceneNavigator::Instance();
+  int reported = 0;
+  std::string checked;
+  auto data = Record("cht10001__");
+  data->ItemInstance = Owned("cht10001__", 1);
+  data->IsUpdateSelectGrahic = true;
+  data->IsNoti = true;
+  data->IsUpdateNoti = true;
+  UsableItemButtonData* raw = data.get();
+  data->OnSelect = [&reported, raw](const UsableItemButtonDataPtr& d) { reported += d.get() == raw ? 1 : 100; };
+  data->OnCheckSelect = [&checked](const std::string& id, BaseUsableItemButton*) { checked = id; };
+  tile->InitInfiniteScrollView(data);
+  EXPECT_EQ(checked, "cht10001__");
+  EXPECT_TRUE(tile->itemButton->interactable());
+  EXPECT_TRUE(tile->notiPoint->IsShown());
+
+  lv::engine::ui::PointerEventData pointer;
+  auto* hold = tile->GetComponent<HoldButtonBehaviour>();
+  ASSERT_NE(hold, nullptr);
+  hold->OnPointerDown(pointer);
+  Ticks(10);
+  hold->OnPointerUp(pointer);
+  tile->itemButton->Click();
+  EXPECT_EQ(reported, 1);
+  EXPECT_TRUE(tile->IsSelected());
+  EXPECT_TRUE(Shown(tile->selectionHighlightObject));
+  EXPECT_FALSE(tile->notiPoint->IsShown());
+  EXPECT_FALSE(data->IsNoti) << "the badge stays cleared when the record is bound again";
+  EXPECT_TRUE(shown.empty()) << "a tap opens no detail";
+
+  hold->OnPointerDown(pointer);
+  Ticks(35);
+  hold->OnPointerUp(pointer);
+  EXPECT_EQ(shown, std::vector<std::string>{"cht10001__"});
+
+  tile->InitInfiniteScrollView(data);
+  EXPECT_FALSE(tile->IsSelected()) << "binding deselects";
+  EXPECT_FALSE(Shown(tile->selectionHighlightObject));
+  EXPECT_FALSE(tile->notiPoint->IsShown());
+}
+
+TEST_F(ItemTileTest, AHoldOnAnIdWithoutAnItemNumberLogsAndOpensNothing) {
+  std::vector<std::string> shown;
+  NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [&shown](const NavigatorFeatures::Arguments& a) {
+    shown.push_back(std::any_cast<std::string>(a.at(0)));
+  });
+  SceneNavigator::Instance();
+  struct Case {
+    std::string itemId;
+    int number;
+  };
+  const std::vector<Case> cases = {{"cht10001__", 10001}, {"shd00000__", 0}, {"cht", 0},     {"ch", 0},
+                                   {"chtab12c__", 0},     {"cht12", 12},     {"currency01", 0}, {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(ItemNumberOf(c.itemId), c.number) << c.itemId;
+
+  lv::engine::ui::PointerEventData pointer;
+  auto* hold = tile->GetComponent<HoldButtonBehaviour>();
+  for (const std::string id : {"shd00000__", "chtab12c__", "x"}) {
+    SCOPED_TRACE(id);
+    auto data = std::make_shared<UsableItemButtonData>();
+    data->ItemId = id;
+    data->ItemInstance = Owned(id, 1);
+    tile->InitInfiniteScrollView(data);
+    lv::test::LogCapture log;
+    hold->OnPointerDown(pointer);
+    Ticks(35);
+    hold->OnPointerUp(pointer);
+    EXPECT_TRUE(log.Contains("not showing equipment item with "));
+  }
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ItemTileTest, TheShopConditionNamesTheItemToOwnFirst) {
+  auto free = std::make_shared<UsableItemButtonData>(std::nullopt, "");
+  EXPECT_FALSE(free->IsShopItem);
+  EXPECT_TRUE(free->IsPassShopCondition());
+  auto unknown = std::make_shared<UsableItemButtonData>(std::nullopt, "zzz00001__");
+  EXPECT_TRUE(unknown->IsShopItem);
+  EXPECT_FALSE(unknown->IsPassShopCondition());
+
+  ShopItemData entry;
+  entry.itemId = "fit00001__";
+  auto gated = std::make_shared<UsableItemButtonData>(entry, "eis00001__", true);
+  gated->ItemId = "fit00001__";
+  gated->RawItemData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("fit00001__");
+  tile->InitInfiniteScrollView(gated);
+  EXPECT_TRUE(Shown(shop->overlayObject));
+  EXPECT_EQ(shop->overlayText->text(), LocalizationSystem::GetItemName("eis00001__"));
+  EXPECT_EQ(shop->priceText->text(), "500");
+}
+
+}  // namespace
+}  // namespace Lumaville

@@ -38,9 +38,6 @@ class NavigatorFeatures {
   // The channel-select popup: (std::string locationId, the popup's finish action).
   static constexpr std::string_view kShowChannelSelectPopup = "ShowChannelSelectPopup";
   static constexpr std::string_view kCloseChannelSelectPopup = "CloseChannelSelectPopup";
-  // The sign-out: every linked social provider, then the identity service with the saved token.
-  static constexpr std::string_view kLogoutAllLinked = "LogoutAllLinked";
-  static constexpr std::string_view kSignOutAndCleanLocalSave = "FirebaseSignOutAndCleanLocalSave";
 
   // ---- queries
   // The main-scene controller exists / has finished its start-up / the HUD's chat is open / the
@@ -50,8 +47,6 @@ class NavigatorFeatures {
   static constexpr std::string_view kChatIsOpen = "ChatIsOpen";
   static constexpr std::string_view kGuidePanelShown = "GuidePanelShown";
   static constexpr std::string_view kChannelSelectOpen = "ChannelSelectOpen";
-  // The account is linked to a social sign-in provider.
-  static constexpr std::string_view kIsAccountLinked = "IsAccountLinked";
 
   NavigatorFeatures() = delete;
 

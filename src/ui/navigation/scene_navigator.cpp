@@ -631,8 +631,8 @@ Task<void> SceneNavigator::SignOutAfterConfirm(Ref<SceneNavigator> self, bool ne
   co_await lv::engine::Delay(kSignOutPauseMilliseconds);
   Action signOut = [self, needRestart, onSignedOut] {
     ShowClearOverlay();
-    NavigatorFeatures::Invoke(NavigatorFeatures::kLogoutAllLinked);
-    NavigatorFeatures::Invoke(NavigatorFeatures::kSignOutAndCleanLocalSave);
+    NetworkService::LogoutAllLinked();
+    NetworkService::FirebaseSignOutAndCleanLocalSave();
     if (onSignedOut) onSignedOut();
     if (needRestart) {
       if (self) self->RestartGame();
@@ -641,7 +641,7 @@ Task<void> SceneNavigator::SignOutAfterConfirm(Ref<SceneNavigator> self, bool ne
     }
     HideClearOverlay();
   };
-  const bool linked = NavigatorFeatures::Ask(NavigatorFeatures::kIsAccountLinked, false);
+  const bool linked = NetworkService::IsAccountLinked();
   HideClearOverlay();
   if (linked) {
     signOut();

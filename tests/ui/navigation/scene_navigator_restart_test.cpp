@@ -12,6 +12,12 @@
 #include "core/restart_event.hpp"
 #include "engine/application.hpp"
 #include "engine/audio.hpp"
+#include "net/firebase_service.hpp"
+#include "net/realtime/network_service.hpp"
+#include "services/functions/local_functions.hpp"
+#include "services/identity/credential.hpp"
+#include "services/identity/local_identity_service.hpp"
+#include "services/identity/provider_tokens.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/image_fader.hpp"
@@ -20,6 +26,8 @@
 
 namespace Lumaville::navigator_test {
 namespace {
+
+namespace identity = lv::services::identity;
 
 class SceneNavigatorRestartTest : public NavigatorFixture {
  protected:
@@ -201,7 +209,8 @@ TEST_F(SceneNavigatorRestartTest, AFailingStepStopsTheRestartWithTheCantRestartP
 }
 
 // The sign-out asks once for a linked account and twice for an unlinked one; a no at either
-// question signs nothing out.
+// question signs nothing out. The account is the identity service's user, linked to the social
+// network's sign-in or not.
 TEST_F(SceneNavigatorRestartTest, TheSignOutAsksOnceOrTwiceAndANoSignsNothingOut) {
   struct Case {
     const char* name;
@@ -216,14 +225,35 @@ TEST_F(SceneNavigatorRestartTest, TheSignOutAsksOnceOrTwiceAndANoSignsNothingOut
       {"not linked, yes twice", false, {true, true}, 2, true},
       {"not linked, yes then no", false, {true, false}, 2, false},
   };
+  auto issuer = std::make_shared<identity::ProviderTokenIssuer>("navigator-test-key");
+  identity::LocalIdentitySettings settings;
+  settings.persist = false;
+  settings.tokenIssuer = issuer;
+  identity::LocalIdentityService ids(settings);
+  lv::services::functions::LocalFunctionsService cloud(&ids);
+  FirebasePlatform platform;
+  platform.identity = &ids;
+  platform.functions = &cloud;
+  FirebasePlatform::Install(platform);
+  NetworkService::firebaseService().InitializeFirebaseService();
+  int subject = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartAt("MainGame");
-    int signOuts = 0, cancels = 0, signedOutCallbacks = 0;
-    NavigatorFeatures::SetQuery(NavigatorFeatures::kIsAccountLinked, [&c] { return c.linked; });
-    NavigatorFeatures::SetCall(NavigatorFeatures::kSignOutAndCleanLocalSave,
-                               [&signOuts](const NavigatorFeatures::Arguments&) { ++signOuts; });
-    NavigatorFeatures::SetCall(NavigatorFeatures::kLogoutAllLinked, [](const NavigatorFeatures::Arguments&) {});
+    auto signIn = ids.SignInAnonymouslyAsync();
+    ASSERT_TRUE(RunUntilCompleted(signIn));
+    const auto signedIn = signIn.GetResult();
+    ASSERT_TRUE(signedIn.User);
+    if (c.linked) {
+      identity::ProviderTokenClaims claims;
+      claims.provider = std::string(identity::ProviderIds::kSocialNetwork);
+      claims.subject = "player-" + std::to_string(++subject);
+      auto link = signedIn.User->LinkWithCredentialAsync(identity::SocialNetworkAuthProvider::GetCredential(issuer->Issue(claims)));
+      ASSERT_TRUE(RunUntilCompleted(link));
+      link.GetResult();
+    }
+    ASSERT_EQ(NetworkService::IsAccountLinked(), c.linked);
+    int cancels = 0, signedOutCallbacks = 0;
     Navigator().ShowSignOutConfirmationPopup(false, [&signedOutCallbacks] { ++signedOutCallbacks; },
                                              [&cancels] { ++cancels; });
     int questions = 0;
@@ -236,12 +266,14 @@ TEST_F(SceneNavigatorRestartTest, TheSignOutAsksOnceOrTwiceAndANoSignsNothingOut
       Ticks(10);
     }
     EXPECT_EQ(questions, c.questions);
-    EXPECT_EQ(signOuts, c.signedOut ? 1 : 0);
+    EXPECT_EQ(NetworkService::GetCurrentFirebaseUser() == nullptr, c.signedOut) << "the identity user signed out";
     EXPECT_EQ(signedOutCallbacks, c.signedOut ? 1 : 0);
     EXPECT_EQ(cancels, c.signedOut ? 0 : 1);
     EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
     EXPECT_FALSE(Navigator().IsRestarting()) << "no restart was asked for";
+    if (NetworkService::GetCurrentFirebaseUser()) ids.SignOut();
   }
+  FirebasePlatform::ResetForTests();
 }
 
 }  // namespace

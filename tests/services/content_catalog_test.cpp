@@ -8,6 +8,7 @@
 #include "base/crypto.hpp"
 #include "base/json/json.hpp"
 #include "engine/file_io.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
 #include "services/content/assets.hpp"
 #include "services/content/catalog.hpp"
 #include "services/content/content_errors.hpp"
@@ -189,6 +190,38 @@ TEST(ContentBundle, MakesEachKindOfAsset) {
   EXPECT_THROW((void)content::Bundle::Parse("bad", R"({"assets":[{"address":"x","type":"Martian"}]})"),
                content::ContentException);
   EXPECT_THROW((void)content::Bundle::Parse("bad", "[1,2]"), content::ContentException);
+}
+
+TEST(ContentBundle, SkeletonDataAssetsHoldTheParsedSkeleton) {
+  const std::string text = R"({"bundle":"t","assets":[
+    {"address":"Avatar/Avatar.json","type":"SkeletonData","skeleton":{
+      "bones":[{"name":"root"}],
+      "slots":[{"name":"app_skin","bone":"root","attachment":"skin"}],
+      "skins":[{"name":"template","attachments":[{"slot":"app_skin","name":"skin","width":4,"height":4}]}],
+      "animations":[{"name":"idle","duration":1}]}},
+    {"address":"Broken.json","type":"SkeletonData","skeleton":{"slots":[{"name":"s","bone":"none"}]}},
+    {"address":"Empty.json","type":"SkeletonData"}]})";
+  auto bundle = content::Bundle::Parse("t", text);
+  content::ResourceLocation loc;
+  loc.internalId = "Avatar/Avatar.json";
+  loc.resourceType = AssetType::SkeletonData;
+  auto asset = std::dynamic_pointer_cast<const content::SkeletonDataAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(asset, nullptr);
+  EXPECT_EQ(asset->name(), "Avatar");
+  ASSERT_NE(asset->data(), nullptr);
+  EXPECT_EQ(asset->data()->name, "Avatar");
+  EXPECT_EQ(asset->data()->FindSlotIndex("app_skin"), 0);
+  EXPECT_NE(asset->data()->FindSkin("template"), nullptr);
+  // A document the runtime refuses and a record without one are bad bundles, named as such.
+  for (const char* address : {"Broken.json", "Empty.json"}) {
+    loc.internalId = address;
+    try {
+      (void)bundle->CreateAsset(loc);
+      ADD_FAILURE() << address;
+    } catch (const content::ContentException& e) {
+      EXPECT_NE(e.Message().find(address), std::string::npos) << e.Message();
+    }
+  }
 }
 
 }  // namespace

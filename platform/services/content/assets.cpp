@@ -7,6 +7,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
 #include "services/content/content_errors.hpp"
 
 namespace lv::services::content {
@@ -93,6 +94,10 @@ const boost::json::array& DataAsset::Datas() const {
 }
 
 std::string DataAsset::text() const { return boost::json::serialize(value_); }
+
+SkeletonDataAsset::SkeletonDataAsset(std::string address, std::string name,
+                                     std::shared_ptr<const lv::engine::skeleton::SkeletonData> data)
+    : Asset(kType, std::move(address), std::move(name)), data_(std::move(data)) {}
 
 Sprite::Sprite(std::string address, std::string name, lv::engine::Rect rect, float pixelsPerUnit, std::string atlas,
                std::size_t pixelBytes)
@@ -229,6 +234,18 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
                                                    StringMember(o, "prefab", address));
       case AssetType::Scene:
         throw ContentException("A scene is loaded as a scene, not as an asset: " + address);
+      case AssetType::SkeletonData: {
+        const boost::json::value* doc = Member(o, "skeleton");
+        if (doc == nullptr || !doc->is_object()) throw FieldError("\"skeleton\" is not an object");
+        std::string name = StringMember(o, "name", AssetNameOf(address));
+        std::shared_ptr<const lv::engine::skeleton::SkeletonData> data;
+        try {
+          data = lv::engine::skeleton::SkeletonData::Parse(boost::json::serialize(*doc), name);
+        } catch (const lv::engine::skeleton::SkeletonDataException& e) {
+          throw FieldError(e.what());
+        }
+        return std::make_shared<const SkeletonDataAsset>(address, std::move(name), std::move(data));
+      }
       case AssetType::Any:
         break;
     }

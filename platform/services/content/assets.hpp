@@ -17,6 +17,9 @@
 namespace lv::engine {
 class GameObject;
 }
+namespace lv::engine::skeleton {
+class SkeletonData;
+}
 
 namespace lv::services::content {
 
@@ -120,12 +123,25 @@ class PrefabAsset final : public Asset {
   mutable bool built_ = false;
 };
 
+// The description of a skeleton of the skeletal animation runtime (engine/skeleton), read when the
+// asset is loaded.
+class SkeletonDataAsset final : public Asset {
+ public:
+  static constexpr AssetType kType = AssetType::SkeletonData;
+  SkeletonDataAsset(std::string address, std::string name, std::shared_ptr<const lv::engine::skeleton::SkeletonData> data);
+  const std::shared_ptr<const lv::engine::skeleton::SkeletonData>& data() const { return data_; }
+
+ private:
+  std::shared_ptr<const lv::engine::skeleton::SkeletonData> data_;
+};
+
 // One bundle file: a JSON object {"bundle": name, "assets": [records]}. Each record has "address"
 // and "type" and, by type: TextAsset "text" (or "json", any value kept as its text); DataAsset
 // "value" (an object with "Datas"); Sprite "name", "x", "y", "width", "height", "pixelsPerUnit",
 // "pixels" (base64); SpriteAtlas "sprites" (sprite records); Prefab "prefab" (the factory's
 // address, default the address); Scene "scene" (the registered scene's name, default the address
-// without its ".scene" extension).
+// without its ".scene" extension); SkeletonData "skeleton" (the skeleton document, see
+// engine/skeleton/skeleton_data.hpp).
 class Bundle {
  public:
   // Throws ContentException for text that is not such a bundle.

@@ -1,5 +1,5 @@
-// The player container: stat rows by level, hot-spring outfits, colour palettes and the asset
-// loaders run at its initialisation.
+// The player container: stat rows by level, hot-spring outfits, colour palettes and the avatar
+// animation table loaded at its initialisation.
 #include "data/player_data_container.hpp"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/data_resource.hpp"
+#include "data/default_animation.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -40,6 +41,8 @@ lv::engine::Task<bool> PlayerDataContainer::InitAsync() {
   shared.reserve(palettes->size());
   for (auto& palette : *palettes) shared.push_back(std::make_shared<const ColorPalettetData>(std::move(palette)));
   SplitColorPalettetType(shared);
+  // The avatar animation table; a table that never loaded fails the task.
+  co_await DefaultAnimation::InitDataAsync();
   co_return true;
 }
 

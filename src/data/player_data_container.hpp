@@ -29,7 +29,8 @@ class PlayerDataContainer : public BaseDataContainer {
 
   void AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) override;
   // Loads the three files (a missing or unreadable one is false, and the tables stay as they were),
-  // replaces the tables, then awaits the three asset loaders in order (their errors fail the task).
+  // replaces the tables, then awaits the avatar animation table (DefaultAnimation::InitDataAsync,
+  // whose error fails the task).
   lv::engine::Task<bool> InitAsync() override;
 
   // The last row for a level at or past the row count; otherwise the first row whose level is

@@ -143,7 +143,7 @@ class PointFollower final : public SkeletonFollowerBase {
   }
 };
 
-class BoneFollower final : public SkeletonFollowerBase {
+class BoneFollowerBase : public SkeletonFollowerBase {
  public:
   std::string boneName;
 
@@ -152,17 +152,11 @@ class BoneFollower final : public SkeletonFollowerBase {
     return holder.TryGetBonePosition(boneName, position, rotation);
   }
 };
+
+class BoneFollower final : public BoneFollowerBase {};
 
 // The canvas form of BoneFollower.
-class BoneFollowerGraphic final : public SkeletonFollowerBase {
- public:
-  std::string boneName;
-
- protected:
-  bool Target(const SkeletonHolder& holder, Vector2& position, float& rotation) const override {
-    return holder.TryGetBonePosition(boneName, position, rotation);
-  }
-};
+class BoneFollowerGraphic final : public BoneFollowerBase {};
 
 // Names one bone of the skeleton above it.
 class SkeletonUtilityBone final : public Behaviour {

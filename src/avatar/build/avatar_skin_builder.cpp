@@ -278,43 +278,48 @@ void AvatarSkinBuilder::UpdateAttachment(const IAvatarPartImages& images, sk::Sk
 lv::engine::Task<AvatarSkin> AvatarSkinBuilder::BuildAvatarSkin(Lumaville::AvatarDataV2 avatar, int maxAtlasSize, int padding,
                                                                 std::shared_ptr<const IAvatarPartImages> images,
                                                                 lv::engine::CancellationToken token, bool forceStatic) {
-  auto skin = std::make_shared<sk::Skin>("Custom skin");
-  skin->CopySkin(*defaultSkin_);
-  std::vector<std::shared_ptr<lv::engine::Texture2D>> made;
-  int step = 0;
+  std::vector<std::pair<ReplaceAttachment, ItemId>> work;
   for (const auto& element : replaceAttachments_) {
     if (element.Subtype == ItemSubtype::head) continue;
     const auto& slot = avatar[element.Subtype];
     if (!slot || slot->empty()) continue;
     const std::string raw = forceStatic ? *slot : CoverDefaultForFunctionalItemSkin(*slot, element.Subtype);
     ItemId id;
-    if (!TryParseForBuild(raw, id)) continue;
-    if (images) UpdateAttachment(*images, *skin, element, id, made);
-    if (++step > StepCount) {
-      step = 0;
-      co_await lv::engine::NextFrame();
-    }
+    if (TryParseForBuild(raw, id)) work.emplace_back(element, std::move(id));
   }
-  AvatarSkin result = co_await Finish(skin, maxAtlasSize, padding, token);
+  AvatarSkin result = co_await BuildAndRepack("Custom skin", std::move(work), maxAtlasSize, padding, images, token);
   co_return result;
 }
 
 lv::engine::Task<AvatarSkin> AvatarSkinBuilder::BuildItemSkin(std::string itemId, int maxAtlasSize, int padding,
                                                               std::shared_ptr<const IAvatarPartImages> images,
                                                               lv::engine::CancellationToken token) {
-  auto skin = std::make_shared<sk::Skin>("Item skin");
-  skin->CopySkin(*defaultSkin_);
-  std::vector<std::shared_ptr<lv::engine::Texture2D>> made;
+  std::vector<std::pair<ReplaceAttachment, ItemId>> work;
   ItemId id;
   if (TryParseForBuild(itemId, id)) {
-    int step = 0;
     for (const auto& element : replaceAttachments_) {
-      if (element.Subtype != id.Subtype) continue;
-      if (images) UpdateAttachment(*images, *skin, element, id, made);
-      if (++step > StepCount) {
-        step = 0;
-        co_await lv::engine::NextFrame();
-      }
+      if (element.Subtype == id.Subtype) work.emplace_back(element, id);
+    }
+  }
+  AvatarSkin result = co_await BuildAndRepack("Item skin", std::move(work), maxAtlasSize, padding, images, token);
+  co_return result;
+}
+
+lv::engine::Task<AvatarSkin> AvatarSkinBuilder::BuildAndRepack(std::string skinName,
+                                                               std::vector<std::pair<ReplaceAttachment, ItemId>> work,
+                                                               int maxAtlasSize, int padding,
+                                                               std::shared_ptr<const IAvatarPartImages> images,
+                                                               lv::engine::CancellationToken token) {
+  auto skin = std::make_shared<sk::Skin>(skinName);
+  skin->CopySkin(*defaultSkin_);
+  // Blended pictures stay alive until the repack has copied them.
+  std::vector<std::shared_ptr<lv::engine::Texture2D>> made;
+  int step = 0;
+  for (const auto& [element, id] : work) {
+    if (images) UpdateAttachment(*images, *skin, element, id, made);
+    if (++step > StepCount) {
+      step = 0;
+      co_await lv::engine::NextFrame();
     }
   }
   AvatarSkin result = co_await Finish(skin, maxAtlasSize, padding, token);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/item_enums.hpp"
+#include "data/item_id.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
 
@@ -24,7 +25,6 @@ class Skin;
 }  // namespace lv::engine::skeleton
 namespace Lumaville {
 class AvatarDataV2;
-class ItemId;
 }  // namespace Lumaville
 
 namespace Orvenic::Hollowmere::Avatar {
@@ -112,6 +112,9 @@ class AvatarSkinBuilder {
   void ListPaths(const ReplaceAttachment& element, const Lumaville::ItemId& id, std::vector<std::string>& paths) const;
   void UpdateAttachment(const IAvatarPartImages& images, lv::engine::skeleton::Skin& skin, const ReplaceAttachment& element,
                         const Lumaville::ItemId& id, std::vector<std::shared_ptr<lv::engine::Texture2D>>& made) const;
+  lv::engine::Task<AvatarSkin> BuildAndRepack(std::string skinName, std::vector<std::pair<ReplaceAttachment, Lumaville::ItemId>> work,
+                                              int maxAtlasSize, int padding, std::shared_ptr<const IAvatarPartImages> images,
+                                              lv::engine::CancellationToken token);
   lv::engine::Task<AvatarSkin> Finish(std::shared_ptr<lv::engine::skeleton::Skin> skin, int maxAtlasSize, int padding,
                                       lv::engine::CancellationToken token);
 

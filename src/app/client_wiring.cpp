@@ -10,6 +10,7 @@
 #include "app/game_database_app_hooks.hpp"
 #include "app/setting_manager.hpp"
 #include "app/startup_sequence.hpp"
+#include "avatar/ui/mask_part_avatar.hpp"
 #include "content/addressable_helper.hpp"
 #include "core/config.hpp"
 #include "core/content_hooks.hpp"
@@ -74,6 +75,7 @@ void WireClient(const ClientEnvironment& env) {
   UiFrameworkHooks::SetParticleReturner(
       [](lv::engine::GameObject* particle, float delay) { ParticleFactory::ReturnParticle(particle, delay); });  // returner
   VfxTemplates::Register();  // the effect templates the content names
+  Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
 
   // The platform services of the sign-in and the reports.
   FirebasePlatform platform;

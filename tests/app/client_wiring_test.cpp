@@ -11,6 +11,7 @@
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
 #include "app/startup_sequence.hpp"
+#include "avatar/ui/mask_part_avatar.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
 #include "core/content_hooks.hpp"
@@ -22,6 +23,7 @@
 #include "data/masterdata_checker.hpp"
 #include "data/player_state_hooks.hpp"
 #include "engine/application.hpp"
+#include "engine/graphics.hpp"
 #include "engine/prefab_registry.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
@@ -143,6 +145,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(UiFrameworkHooks::HasParticleReturner()) << "UiFrameworkHooks particle returner";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(std::string(ParticleFactory::ParticlePath) + VfxConst::LevelupVfxId))
       << "the effect templates";
+  EXPECT_TRUE(lv::engine::Graphics::HasShader(Orvenic::Hollowmere::Avatar::MaskPartAvatar::kBlitShaderName))
+      << "Graphics avatar part blit shader";
 
   // The platform services of the environment.
   const FirebasePlatform platform = FirebasePlatform::Installed();

@@ -7,6 +7,14 @@
 #include <vector>
 
 #include "avatar/build/avatar_skin_builder.hpp"
+#include "avatar/build/avatar_skin_load_controller.hpp"
+#include "avatar/ui/mask_part_avatar.hpp"
+#include "core/memory_utils.hpp"
+#include "data/item_id.hpp"
+#include "engine/game_object.hpp"
+#include "engine/material.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+#include "support/engine_fixture.hpp"
 #include "engine/math.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture.hpp"
@@ -36,7 +44,7 @@ inline std::string TemplateJson() {
   add("skn_body_mid", {"body"});
   for (const auto& s : twoEach) add(s, {s + "_a", s + "_b"});
   add("shadow", {"shadow"});
-  return R"({"bones":[{"name":"root"}],"slots":[)" + slots + R"(],"skins":[{"name":"template","attachments":[)" +
+  return R"({"bones":[{"name":"root"}],"slots":[)" + slots + R"(],"skins":[{"name":"default","attachments":[]},{"name":"template","attachments":[)" +
          attachments + R"(]}],"animations":[{"name":"idle","duration":1}]})";
 }
 
@@ -59,6 +67,40 @@ class MapImages final : public IAvatarPartImages {
     auto it = sprites.find(path);
     return it == sprites.end() ? nullptr : it->second;
   }
+};
+
+// A loader on the template skeleton with a builder for hats, on the virtual clock.
+class LoaderFixture : public lv::test::EngineFixture {
+ protected:
+  LoaderFixture() {
+    Lumaville::MemoryUtils::ResetForTests();
+    images_ = std::make_shared<MapImages>();
+    auto data = lv::engine::skeleton::SkeletonData::Parse(TemplateJson());
+    auto* go = lv::engine::GameObject::Create("AvatarSkinBuilder");
+    loader_ = go->AddComponent<AvatarSkinLoadController>();
+    AvatarSkinLoadController::ItemTypeData hats;
+    hats.Subtype = Lumaville::ItemSubtype::hat;
+    hats.skeletonDataAsset = data;
+    loader_->Initialize(data, lv::engine::Material("Spine/Skeleton"),
+                        std::make_shared<lv::engine::Material>(std::string(MaskPartAvatar::kBlitShaderName)), {hats}, images_);
+    AvatarSkinLoadController::SetQualityLevel(Lumaville::TextureQualityLevel::Medium);
+  }
+  ~LoaderFixture() override { AvatarSkinLoadController::SetQualityLevel(Lumaville::TextureQualityLevel::Medium); }
+
+  void Provide(const std::string& raw, int size) {
+    Lumaville::ItemId id = Lumaville::ItemId::Parse(raw);
+    for (const auto& e : loader_->SkinBuilder().replaceAttachments()) {
+      if (e.Subtype == id.Subtype) images_->sprites[AvatarSkinBuilder::SubtypePath(id, e.AttachmentName)] = SpriteOf(Picture(size, size, {9, 9, 9, 255}));
+    }
+  }
+  static Lumaville::AvatarDataV2 Wearing(const char* upper) {
+    Lumaville::AvatarDataV2 a;
+    a.Upper = upper;
+    return a;
+  }
+
+  std::shared_ptr<MapImages> images_;
+  AvatarSkinLoadController* loader_ = nullptr;
 };
 
 }  // namespace Orvenic::Hollowmere::Avatar

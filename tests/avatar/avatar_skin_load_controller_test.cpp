@@ -24,38 +24,7 @@ using Lumaville::ItemId;
 using Lumaville::ItemSubtype;
 using Lumaville::TextureQualityLevel;
 
-class AvatarSkinLoadControllerTest : public lv::test::EngineFixture {
- protected:
-  AvatarSkinLoadControllerTest() {
-    Lumaville::MemoryUtils::ResetForTests();
-    images_ = std::make_shared<MapImages>();
-    auto data = lv::engine::skeleton::SkeletonData::Parse(TemplateJson());
-    auto* go = lv::engine::GameObject::Create("AvatarSkinBuilder");
-    loader_ = go->AddComponent<AvatarSkinLoadController>();
-    AvatarSkinLoadController::ItemTypeData hats;
-    hats.Subtype = ItemSubtype::hat;
-    hats.skeletonDataAsset = data;
-    loader_->Initialize(data, lv::engine::Material("Spine/Skeleton"),
-                        std::make_shared<lv::engine::Material>(std::string(MaskPartAvatar::kBlitShaderName)), {hats}, images_);
-    AvatarSkinLoadController::SetQualityLevel(TextureQualityLevel::Medium);
-  }
-  ~AvatarSkinLoadControllerTest() override { AvatarSkinLoadController::SetQualityLevel(TextureQualityLevel::Medium); }
-
-  void Provide(const std::string& raw, int size) {
-    ItemId id = ItemId::Parse(raw);
-    for (const auto& e : loader_->SkinBuilder().replaceAttachments()) {
-      if (e.Subtype == id.Subtype) images_->sprites[AvatarSkinBuilder::SubtypePath(id, e.AttachmentName)] = SpriteOf(Picture(size, size, {9, 9, 9, 255}));
-    }
-  }
-  static AvatarDataV2 Wearing(const char* upper) {
-    AvatarDataV2 a;
-    a.Upper = upper;
-    return a;
-  }
-
-  std::shared_ptr<MapImages> images_;
-  AvatarSkinLoadController* loader_ = nullptr;
-};
+using AvatarSkinLoadControllerTest = LoaderFixture;
 
 TEST_F(AvatarSkinLoadControllerTest, JobsRunOneAtATimeInQueueOrder) {
   auto first = loader_->EnqueueLoadAsync(Wearing("csh10001__"), true, {}, false);

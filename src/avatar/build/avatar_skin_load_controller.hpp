@@ -61,6 +61,8 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour {
 
   AvatarSkinBuilder& SkinBuilder() const { return *skinBuilder_; }
   const std::shared_ptr<lv::engine::skeleton::Skin>& DefaultSkin() const { return defaultSkin_; }
+  // Where the builds find the part pictures.
+  const std::shared_ptr<const IAvatarPartImages>& partImages() const { return partImages_; }
 
   static Lumaville::TextureQualityLevel currentQualityLevel() { return qualityLevel_; }
   static void SetQualityLevel(Lumaville::TextureQualityLevel level) { qualityLevel_ = level; }

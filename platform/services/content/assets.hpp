@@ -16,6 +16,7 @@
 
 namespace lv::engine {
 class GameObject;
+class Sprite;
 }
 namespace lv::engine::skeleton {
 class SkeletonData;
@@ -77,7 +78,7 @@ class Sprite final : public Asset {
  public:
   static constexpr AssetType kType = AssetType::Sprite;
   Sprite(std::string address, std::string name, lv::engine::Rect rect, float pixelsPerUnit, std::string atlas,
-         std::size_t pixelBytes);
+         std::size_t pixelBytes, std::vector<lv::engine::Color32> rgba = {});
   // The sprite's rectangle in its texture (its atlas's texture for an atlas sprite).
   const lv::engine::Rect& rect() const { return rect_; }
   lv::engine::Vector2 size() const { return {rect_.width, rect_.height}; }
@@ -85,8 +86,14 @@ class Sprite final : public Asset {
   // The atlas it belongs to, "" for a loose image.
   const std::string& atlas() const { return atlas_; }
   std::size_t pixelBytes() const { return pixelBytes_; }
+  // The picture's pixels, rows bottom up, when the record holds exactly width x height RGBA pixels
+  // (a loose picture); empty otherwise.
+  const std::vector<lv::engine::Color32>& rgba() const { return rgba_; }
+  // A runtime sprite over a new texture of those pixels (pivot at the centre); null without them.
+  std::shared_ptr<lv::engine::Sprite> CreateEngineSprite() const;
 
  private:
+  std::vector<lv::engine::Color32> rgba_;
   lv::engine::Rect rect_;
   float pixelsPerUnit_;
   std::string atlas_;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "avatar/build/content_avatar_part_images.hpp"
+
 #include "engine/debug.hpp"
 #include "engine/material.hpp"
 #include "engine/routine.hpp"
@@ -117,8 +119,9 @@ Task<void> AvatarSkinLoadController::AvatarSkinJob(AvatarSkinLoadController* sel
   (void)repack;  // every build is repacked: the unpacked build keeps its pictures alive only while it runs
   std::exception_ptr error;
   try {
+    auto images = co_await self->ImagesFor(self->skinBuilder_->ListAssetPartForAvatar(avatar, forceStatic));
     AvatarSkin skin = co_await self->skinBuilder_->BuildAvatarSkin(avatar, GetMaxAtlasSize(currentQualityLevel()), Padding,
-                                                                   self->partImages_, token, forceStatic);
+                                                                   images, token, forceStatic);
     source.TrySetResult(std::move(skin));
   } catch (...) {
     error = std::current_exception();
@@ -144,7 +147,8 @@ Task<void> AvatarSkinLoadController::ItemSkinJob(AvatarSkinLoadController* self,
     const Lumaville::ItemId id = Lumaville::ItemId::Parse(itemId);
     auto it = self->itemSkinBuilders_.find(id.Subtype);
     if (it == self->itemSkinBuilders_.end()) throw std::invalid_argument("No item skin builder for item " + itemId);
-    AvatarSkin skin = co_await it->second->BuildItemSkin(itemId, ItemIconAtlasSize, Padding, self->partImages_, token);
+    auto images = co_await self->ImagesFor(it->second->ListAssetPartForItemId(id));
+    AvatarSkin skin = co_await it->second->BuildItemSkin(itemId, ItemIconAtlasSize, Padding, images, token);
     source.TrySetResult(std::move(skin));
   } catch (...) {
     error = std::current_exception();
@@ -221,14 +225,21 @@ Task<std::shared_ptr<RenderTexture>> AvatarSkinLoadController::RenderWithAvatar(
                                                                                 AvatarDataV2 avatar, int width, int height,
                                                                                 CancellationToken token) {
   // The skin is built directly on the main builder: a job never waits for another job.
+  auto images = co_await self->ImagesFor(self->skinBuilder_->ListAssetPartForAvatar(avatar, true));
   AvatarSkin skin = co_await self->skinBuilder_->BuildAvatarSkin(avatar, GetMaxAtlasSize(currentQualityLevel()), Padding,
-                                                                 self->partImages_, token, true);
+                                                                 images, token, true);
   co_await lv::engine::Routines::NextFrame(token);
   auto texture = std::make_shared<RenderTexture>(width, height, 0);
   texture->Create();
   co_await lv::engine::Routines::NextFrame(token);
   skin.Dispose();
   co_return texture;
+}
+
+Task<std::shared_ptr<const IAvatarPartImages>> AvatarSkinLoadController::ImagesFor(std::vector<std::string> paths) {
+  if (partImages_) co_return partImages_;
+  auto loaded = co_await ContentAvatarPartImages::LoadAsync(std::move(paths));
+  co_return std::shared_ptr<const IAvatarPartImages>(std::move(loaded));
 }
 
 void AvatarSkinLoadController::ReturnPoseIcon(const std::shared_ptr<RenderTexture>& texture) {

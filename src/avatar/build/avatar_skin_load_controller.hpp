@@ -61,8 +61,9 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour {
 
   AvatarSkinBuilder& SkinBuilder() const { return *skinBuilder_; }
   const std::shared_ptr<lv::engine::skeleton::Skin>& DefaultSkin() const { return defaultSkin_; }
-  // Where the builds find the part pictures.
-  const std::shared_ptr<const IAvatarPartImages>& partImages() const { return partImages_; }
+  // Where the builds find the part pictures: the source given at Initialize, or (without one) the
+  // listed pictures loaded through the content system for the one build.
+  lv::engine::Task<std::shared_ptr<const IAvatarPartImages>> ImagesFor(std::vector<std::string> paths);
 
   static Lumaville::TextureQualityLevel currentQualityLevel() { return qualityLevel_; }
   static void SetQualityLevel(Lumaville::TextureQualityLevel level) { qualityLevel_ = level; }

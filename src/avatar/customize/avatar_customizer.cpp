@@ -93,8 +93,9 @@ lv::engine::Task<void> AvatarCustomizer::ApplyAvatarDataForRenderAsync(AvatarDat
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (!loader) throw std::logic_error("AvatarCustomizer: no avatar skin loader");
   const int atlas = AvatarSkinLoadController::GetMaxAtlasSize(AvatarSkinLoadController::currentQualityLevel());
+  auto images = co_await loader->ImagesFor(loader->SkinBuilder().ListAssetPartForAvatar(avatarData, false));
   AvatarSkin built = co_await loader->SkinBuilder().BuildAvatarSkin(avatarData, atlas, AvatarSkinLoadController::Padding,
-                                                                    loader->partImages(), {}, false);
+                                                                    images, {}, false);
   co_await lv::engine::NextFrame();
   auto shown = built.Skin;
   Take(std::move(built), avatarData);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/item_enums.hpp"
+#include "data/records/avatar_animation_records.hpp"
 
 namespace Lumaville::Function {
 struct ItemFunction;
@@ -16,6 +17,22 @@ struct ItemFunction;
 namespace Orvenic::Hollowmere::Avatar {
 
 enum class SkinCommnadFunc : int { normal = 0, spine = 1 };
+
+// The side of an avatar a functional skin or a skin part is seen from.
+enum class TurnDirectionForFunctionalSkin : int { Front = 0, Back = 1 };
+
+struct TurnDirectionForFunctionalSkinExtention {
+  // The front facings give Front, the back facings Back.
+  static TurnDirectionForFunctionalSkin ToTurnDirForFunctionalSkinDir(Lumaville::FacingDirection facing) {
+    return facing == Lumaville::FacingDirection::BackwardLeft || facing == Lumaville::FacingDirection::BackwardRight
+               ? TurnDirectionForFunctionalSkin::Back
+               : TurnDirectionForFunctionalSkin::Front;
+  }
+  // "_front" or "_back".
+  static const char* ToAnimationKey(TurnDirectionForFunctionalSkin direction) {
+    return direction == TurnDirectionForFunctionalSkin::Back ? "_back" : "_front";
+  }
+};
 
 struct SkinCommnadFuncExtention {
   // spine for a functional item whose sub-function is spine, normal for anything else.

@@ -72,6 +72,14 @@ Color32 RenderTexture::GetPixel32(int x, int y) const {
   return pixels_[Index(width_, x, y)];
 }
 
+void RenderTexture::SetPixels32(std::span<const Color32> colors) {
+  if (colors.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+    Debug::LogError("RenderTexture.SetPixels32: the number of pixels does not match the size of the target");
+    return;
+  }
+  pixels_.assign(colors.begin(), colors.end());
+}
+
 const std::vector<Color32>& RenderTexture::pixels() {
   Create();
   return pixels_;
@@ -225,6 +233,15 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY, bool recalculateMi
   }
 }
 
+void Texture2D::Compress(bool highQuality) {
+  (void)highQuality;
+  if (width_ % 4 != 0 || height_ % 4 != 0) {
+    Debug::LogWarning("Texture2D.Compress: '" + name + "' is not a multiple of 4 on both sides; left uncompressed");
+    return;
+  }
+  compressed_ = true;
+}
+
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
   (void)updateMipmaps;
   if (!readable_) {
@@ -245,6 +262,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
   height_ = height;
   format_ = format;
   readable_ = true;
+  compressed_ = false;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Stored(Color32{}));
 }
 

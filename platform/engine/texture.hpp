@@ -53,6 +53,8 @@ class RenderTexture final : public Texture {
   // Fills the target with a colour (what a camera clearing to a solid colour leaves).
   void Clear(Color color);
   Color32 GetPixel32(int x, int y) const;  // (0, 0, 0, 0) outside the target
+  // What a draw into the target leaves: exactly width x height colours (else an error line).
+  void SetPixels32(std::span<const Color32> colors);
   const std::vector<Color32>& pixels();
 
   // A target of that description from the pool of temporaries (a released one is reused), and
@@ -109,6 +111,10 @@ class Texture2D final : public Texture {
   void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps = true);
   // Uploads the pixels (counted; nothing is drawn headless).
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+  // Compression to a block format: only a picture whose sides are both multiples of 4 can be
+  // compressed (else a warning and no change). The pixels stay readable as they are.
+  void Compress(bool highQuality);
+  bool isCompressed() const { return compressed_; }
   // New size and format; the pixels are cleared.
   void Reinitialize(int width, int height, TextureFormat format);
 
@@ -128,6 +134,7 @@ class Texture2D final : public Texture {
   bool mipChain_;
   bool readable_ = true;
   int applyCount_ = 0;
+  bool compressed_ = false;
   std::vector<Color32> pixels_;
 };
 

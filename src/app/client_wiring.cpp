@@ -12,6 +12,7 @@
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_panel.hpp"
 #include "app/startup_sequence.hpp"
+#include "avatar/ui/mask_part_avatar.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
@@ -102,6 +103,7 @@ void WireClient(const ClientEnvironment& env) {
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
+  Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
 
   // The platform services of the sign-in and the reports.
   FirebasePlatform platform;

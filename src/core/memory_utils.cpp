@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/application.hpp"
+#include "engine/skeleton/repack.hpp"
 
 namespace Lumaville {
 
@@ -40,7 +41,10 @@ bool MemoryUtils::Step() {
   return true;
 }
 
-void MemoryUtils::ClearSkeletonCache() { ++State().cacheClears; }
+void MemoryUtils::ClearSkeletonCache() {
+  ++State().cacheClears;
+  lv::engine::skeleton::SkinRepacker::ClearCache();
+}
 
 lv::engine::Task<void> MemoryUtils::StartUnload() {
   ++State().unloads;

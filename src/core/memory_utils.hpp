@@ -1,9 +1,9 @@
 #pragma once
 // MemoryUtils: frees memory between screens and scenes (the skeletal-animation runtime's cache of
 // repacked textures, then the engine's unload of assets nothing references), at once or on every
-// fifth stepped call, and reports the device's memory size. The headless engine keeps no
-// repacked textures and no unloadable assets, so each release is counted and ends at once. Main
-// thread only.
+// fifth stepped call, and reports the device's memory size. The repack cache is the skeleton
+// runtime's (SkinRepacker); the headless engine keeps no unloadable assets, so each unload is
+// counted and ends at once. Main thread only.
 #include <cstdint>
 
 #include "engine/tasks.hpp"

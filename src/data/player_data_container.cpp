@@ -1,5 +1,5 @@
-// The player container: stat rows by level, hot-spring outfits, colour palettes and the asset
-// loaders run at its initialisation.
+// The player container: stat rows by level, hot-spring outfits, colour palettes and the avatar
+// animation table loaded at its initialisation.
 #include "data/player_data_container.hpp"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include "data/data_resource.hpp"
 #include "data/player_asset_hooks.hpp"
+#include "data/default_animation.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -43,6 +44,8 @@ lv::engine::Task<bool> PlayerDataContainer::InitAsync() {
   SplitColorPalettetType(shared);
   // The named colours come from content; a failure of theirs fails the initialisation.
   co_await PlayerAssetHooks::LoadInGameColors();
+  // The avatar animation table; a table that never loaded fails the task.
+  co_await DefaultAnimation::InitDataAsync();
   co_return true;
 }
 

@@ -29,8 +29,8 @@ class PlayerDataContainer : public BaseDataContainer {
 
   void AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) override;
   // Loads the three files (a missing or unreadable one is false, and the tables stay as they were),
-  // replaces the tables, then awaits the in-game colours (PlayerAssetHooks; their error fails the
-  // task).
+  // replaces the tables, then awaits the in-game colours (PlayerAssetHooks) and the avatar
+  // animation table (DefaultAnimation::InitDataAsync); an error of either fails the task.
   lv::engine::Task<bool> InitAsync() override;
 
   // The last row for a level at or past the row count; otherwise the first row whose level is

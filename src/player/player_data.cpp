@@ -1,5 +1,6 @@
 #include "player/player_data.hpp"
 
+#include "data/default_animation.hpp"
 #include "data/player_state_hooks.hpp"
 #include "player/player_data_updater.hpp"
 #include "player/player_social.hpp"
@@ -21,6 +22,7 @@ bool PlayerData::UpdatePlayerInfoDataAll(::Lumaville::PlayerInfo record) {
 void PlayerData::UpdateAvatarData(std::shared_ptr<::Lumaville::AvatarData> avatarData) {
   if (!avatarData) return;
   AvatarData = std::move(avatarData);
+  ::Lumaville::DefaultAnimation::CheckCostumeAnimationSet(*AvatarData);
 }
 
 void PlayerData::Reset() {

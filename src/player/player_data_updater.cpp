@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/time_utils.hpp"
+#include "data/default_animation.hpp"
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -111,6 +112,7 @@ void RewardCountUpdater::Refresh(PlayerInfo& playerInfo, const TrimUpdatePlayerD
 void PlayerDataComponentUpdater::Update(const PlayerInfo&, const TrimUpdatePlayerData&) {
   const PlayerInfo& stored = PlayerData::PlayerInfo;
   PlayerData::AvatarData = stored.AvatarData ? std::make_shared<AvatarData>(stored.AvatarData->Clone()) : nullptr;
+  if (PlayerData::AvatarData) DefaultAnimation::CheckCostumeAnimationSet(*PlayerData::AvatarData);
   PlayerHub::Stamina().Init(stored.Stamina);
   PlayerData::LevelAndExp.Init(stored.BaseLevel, stored.JobLevels);
   PlayerSocial::Popular().Init(stored.RewardCount ? stored.RewardCount->Popular : 0);

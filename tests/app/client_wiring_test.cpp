@@ -14,6 +14,7 @@
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
 #include "app/startup_sequence.hpp"
+#include "avatar/ui/mask_part_avatar.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
 #include "core/content_hooks.hpp"
@@ -28,6 +29,7 @@
 #include "data/player_state_hooks.hpp"
 #include "engine/application.hpp"
 #include "engine/game_object.hpp"
+#include "engine/graphics.hpp"
 #include "engine/prefab_registry.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
@@ -198,6 +200,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
       << "PrefabRegistry item display counter";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
+  EXPECT_TRUE(lv::engine::Graphics::HasShader(Orvenic::Hollowmere::Avatar::MaskPartAvatar::kBlitShaderName))
+      << "Graphics avatar part blit shader";
 
   // The platform services of the environment.
   const FirebasePlatform platform = FirebasePlatform::Installed();

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "engine/application.hpp"
+#include "engine/material.hpp"
+#include "engine/skeleton/repack.hpp"
+#include "engine/skeleton/skin.hpp"
+#include "engine/texture.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace Lumaville {
@@ -19,10 +23,23 @@ class MemoryUtilsTest : public lv::test::EngineFixture {
 };
 
 TEST_F(MemoryUtilsTest, TheFullReleaseClearsTheCacheAfterOneFrameAndUnloadsAfterTwo) {
+  // One picture in the skeleton runtime's repack cache.
+  namespace sk = lv::engine::skeleton;
+  sk::Skin skin("built");
+  auto part = std::make_shared<sk::RegionAttachment>("upper");
+  part->region = std::make_shared<sk::AtlasRegion>();
+  part->region->texture = std::make_shared<lv::engine::Texture2D>(8, 8);
+  part->region->rect = lv::engine::Rect(0, 0, 8, 8);
+  skin.SetAttachment(0, "upper", part);
+  (void)sk::SkinRepacker::GetRepackedSkin(skin, "Avatar", lv::engine::Material("Spine/Skeleton"));
+  ASSERT_EQ(sk::SkinRepacker::cacheSize(), 1u);
+
   auto release = MemoryUtils::ReleaseAssets();
   EXPECT_FALSE(release.IsCompleted());
+  EXPECT_EQ(sk::SkinRepacker::cacheSize(), 1u);
   Tick();
   EXPECT_EQ(MemoryUtils::clearSkeletonCacheCount(), 1);
+  EXPECT_EQ(sk::SkinRepacker::cacheSize(), 0u);
   EXPECT_EQ(MemoryUtils::unloadUnusedAssetsCount(), 0);
   EXPECT_FALSE(release.IsCompleted());
   Tick();

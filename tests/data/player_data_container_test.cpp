@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/player_asset_hooks.hpp"
+#include "data/default_animation.hpp"
 #include "local_data_fixture.hpp"
 #include "support/log_capture.hpp"
 
@@ -45,7 +46,10 @@ class PlayerDataContainerTest : public LocalDataFixture {
     assets_->SetData(Container::PlayerStatDataPath, StatRows({{1, 0, 0, 100}, {2, 100, 50, 110}, {3, 400, 200, 120}}));
     assets_->SetData(Container::OnsenAvatarDataPath, kOnsen);
     assets_->SetData(Container::ColorPalettetDataPath, kPalettes);
+    assets_->SetData(DefaultAnimation::AvatarAnimationsKey,
+                     R"({"AvatarAnimations":[{"animationTypeData":{"type":"Idle"},"animationId":"idle_front"}]})");
   }
+  ~PlayerDataContainerTest() override { DefaultAnimation::ResetForTests(); }
 };
 
 TEST_F(PlayerDataContainerTest, AsksForNoStorageKey) {
@@ -184,6 +188,19 @@ TEST_F(PlayerDataContainerTest, AMissingFileIsFalseAndKeepsEveryTable) {
     EXPECT_NE(container.GetOnsenDataByGender(Gender::male), nullptr);
     EXPECT_NE(container.GetColorPalettetDatasByItemType("Neon", ItemType::appearance), nullptr);
   }
+}
+
+TEST_F(PlayerDataContainerTest, InitLoadsTheAvatarAnimationTableAndFailsWithoutOne) {
+  Container container;
+  ASSERT_TRUE(Run(container.InitAsync()));
+  EXPECT_EQ(DefaultAnimation::GetForwardAnimationId(AvatarAnimationType::Idle, AvatarAnimationSubtype::None),
+            "idle_front");
+  DefaultAnimation::ResetForTests();
+  assets_->Remove(DefaultAnimation::AvatarAnimationsKey);
+  Container fresh;
+  auto task = fresh.InitAsync();
+  ASSERT_TRUE(RunUntilCompleted(task));
+  EXPECT_THROW((void)task.GetResult(), std::logic_error);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/time_utils.hpp"
+#include "data/default_animation.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
@@ -174,6 +176,33 @@ TEST_F(PlayerDataUpdaterTest, PartialRecordWithoutPartsKeepsTheLocalOnes) {
   EXPECT_EQ(PlayerData::PlayerInfo.Club->ClubUid, "c1");
   ASSERT_TRUE(PlayerData::AvatarData);
   EXPECT_EQ(PlayerData::AvatarData->skin, "skn00001__");
+}
+
+// The local player's avatar record drives the costume-set animations each time it is set.
+TEST_F(PlayerDataUpdaterTest, TheAvatarRecordPicksTheCostumeSetAnimations) {
+  using T = AvatarAnimationType;
+  auto table = std::make_shared<std::vector<AvatarAnimation>>();
+  table->push_back({AnimationTypeData(T::Idle, AvatarAnimationSubtype::None, AvatarAnimationDirection::Forward), "idle_front", ""});
+  DefaultAnimation::SetAvatarAnimations(table);
+  DefaultAnimation::MapAvatarAnimations();
+  TimeUtils::SetServerTime(lv::DateTimeOffset::FromUnixTimeSeconds(1'750'000'000));
+  CostumeSetData set;
+  set.set.enabled = true;
+  set.set.startAt = TimeUtils::Now().AddSeconds(-60);
+  set.set.endAt = TimeUtils::Now().AddSeconds(60);
+  set.MapConditions[ItemSubtype::hat] = "cht00001__";
+  set.Animations = {{"idle_pirate", T::Idle, AvatarAnimationDirection::Forward}};
+  DefaultAnimation::SetCostumeSetDatas({set});
+
+  auto pirate = std::make_shared<AvatarData>();
+  pirate->costumes[ItemSubtype::hat] = "cht00001__";
+  PlayerData::UpdateAvatarData(pirate);
+  EXPECT_EQ(DefaultAnimation::GetForwardAnimationId(T::Idle, AvatarAnimationSubtype::None), "idle_pirate");
+  auto plain = std::make_shared<AvatarData>();
+  plain->costumes[ItemSubtype::hat] = "cht00002__";
+  PlayerData::UpdateAvatarData(plain);
+  EXPECT_EQ(DefaultAnimation::GetForwardAnimationId(T::Idle, AvatarAnimationSubtype::None), "idle_front");
+  DefaultAnimation::ResetForTests();
 }
 
 TEST_F(PlayerDataUpdaterTest, VisitedIdsOfTwoAnswersAreUnitedNewestFirst) {

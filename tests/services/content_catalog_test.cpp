@@ -8,6 +8,10 @@
 #include "base/crypto.hpp"
 #include "base/json/json.hpp"
 #include "engine/file_io.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+#include "engine/skeleton/skin.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
 #include "services/content/assets.hpp"
 #include "services/content/catalog.hpp"
 #include "services/content/content_errors.hpp"
@@ -189,6 +193,84 @@ TEST(ContentBundle, MakesEachKindOfAsset) {
   EXPECT_THROW((void)content::Bundle::Parse("bad", R"({"assets":[{"address":"x","type":"Martian"}]})"),
                content::ContentException);
   EXPECT_THROW((void)content::Bundle::Parse("bad", "[1,2]"), content::ContentException);
+}
+
+// The world's avatar skeleton and part pictures are real: the skin builder reads their slots and pixels.
+TEST(ContentShippedFolder, TheAvatarSkeletonAndPartPicturesCarryWhatTheSkinBuilderReads) {
+  const std::string bytes = lv::engine::File::ReadAllText(kFolder / "bundles/avatar.bundle");
+  auto bundle = content::Bundle::Parse("avatar", bytes);
+  content::ResourceLocation loc;
+  loc.internalId = "Assets/QvResources/Graphic/avatar/skeleton/Avatar.json";
+  loc.resourceType = AssetType::SkeletonData;
+  auto skeleton = std::dynamic_pointer_cast<const content::SkeletonDataAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(skeleton, nullptr);
+  auto tmpl = skeleton->data()->FindSkin("template");
+  ASSERT_NE(tmpl, nullptr);
+  for (const char* slot : {"skn_head", "app_hair_01", "app_eyes_r", "cos_hat", "cos_shirt_upper", "cos_wing_r", "cos_spirit"}) {
+    const int index = skeleton->data()->FindSlotIndex(slot);
+    ASSERT_GE(index, 0) << slot;
+    EXPECT_FALSE(tmpl->GetAttachments(index).empty()) << slot;
+  }
+  loc.internalId = "Assets/QvResources/Graphic/avatar/costume/hat/cht10001_cos_hat.png";
+  loc.resourceType = AssetType::Sprite;
+  auto part = std::dynamic_pointer_cast<const content::Sprite>(bundle->CreateAsset(loc));
+  ASSERT_NE(part, nullptr);
+  auto picture = part->CreateEngineSprite();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(lv::engine::Color32(picture->texture()->GetPixel(3, 3)), lv::engine::Color32(200, 60, 60, 255));
+}
+
+TEST(ContentBundle, OnlyALoosePictureOfExactlyItsSizeInRgbaKeepsItsPixels) {
+  // 2 x 1 pixels: red, then half-transparent blue; "AAEC" is three bytes of no picture.
+  const std::string text = R"({"bundle":"t","assets":[
+    {"address":"p/Two.png","type":"Sprite","width":2,"height":1,"pixels":"/wAA/wAA/4A="},
+    {"address":"p/Noise.png","type":"Sprite","width":8,"height":4,"pixels":"AAEC"}]})";
+  auto bundle = content::Bundle::Parse("t", text);
+  content::ResourceLocation loc;
+  loc.resourceType = AssetType::Sprite;
+  loc.internalId = "p/Two.png";
+  auto two = std::dynamic_pointer_cast<const content::Sprite>(bundle->CreateAsset(loc));
+  ASSERT_EQ(two->rgba().size(), 2u);
+  auto engineSprite = two->CreateEngineSprite();
+  ASSERT_NE(engineSprite, nullptr);
+  EXPECT_EQ(engineSprite->texture()->GetPixels32()[1], lv::engine::Color32(0, 0, 255, 128));
+  EXPECT_EQ(engineSprite->name, "Two");
+  loc.internalId = "p/Noise.png";
+  auto noise = std::dynamic_pointer_cast<const content::Sprite>(bundle->CreateAsset(loc));
+  EXPECT_TRUE(noise->rgba().empty());
+  EXPECT_EQ(noise->CreateEngineSprite(), nullptr);
+}
+
+TEST(ContentBundle, SkeletonDataAssetsHoldTheParsedSkeleton) {
+  const std::string text = R"({"bundle":"t","assets":[
+    {"address":"Avatar/Avatar.json","type":"SkeletonData","skeleton":{
+      "bones":[{"name":"root"}],
+      "slots":[{"name":"app_skin","bone":"root","attachment":"skin"}],
+      "skins":[{"name":"template","attachments":[{"slot":"app_skin","name":"skin","width":4,"height":4}]}],
+      "animations":[{"name":"idle","duration":1}]}},
+    {"address":"Broken.json","type":"SkeletonData","skeleton":{"slots":[{"name":"s","bone":"none"}]}},
+    {"address":"Empty.json","type":"SkeletonData"}]})";
+  auto bundle = content::Bundle::Parse("t", text);
+  content::ResourceLocation loc;
+  loc.internalId = "Avatar/Avatar.json";
+  loc.resourceType = AssetType::SkeletonData;
+  auto asset = std::dynamic_pointer_cast<const content::SkeletonDataAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(asset, nullptr);
+  EXPECT_EQ(asset->name(), "Avatar");
+  ASSERT_NE(asset->data(), nullptr);
+  EXPECT_EQ(asset->data()->name, "Avatar");
+  EXPECT_EQ(asset->data()->FindSlotIndex("app_skin"), 0);
+  EXPECT_NE(asset->data()->FindSkin("template"), nullptr);
+  // A document the runtime refuses and a record without one are bad bundles, named as such.
+  for (const char* address : {"Broken.json", "Empty.json"}) {
+    loc.internalId = address;
+    try {
+      (void)bundle->CreateAsset(loc);
+      ADD_FAILURE() << address;
+    } catch (const content::ContentException& e) {
+      EXPECT_NE(e.Message().find(address), std::string::npos) << e.Message();
+    }
+  }
 }
 
 }  // namespace

@@ -78,6 +78,72 @@ def data(address, datas):
     return {"address": address, "type": "DataAsset", "value": {"Datas": datas}}
 
 
+def rgba_sprite(address, w, h, rgba):
+    """A loose picture whose pixels are real: w x h RGBA pixels of one colour, rows bottom up."""
+    name = os.path.splitext(os.path.basename(address))[0]
+    return {"address": address, "type": "Sprite", "name": name, "x": 0, "y": 0, "width": w, "height": h,
+            "pixelsPerUnit": 100, "pixels": base64.b64encode(bytes(rgba) * (w * h)).decode("ascii")}
+
+
+def skeleton_data(address, doc):
+    return {"address": address, "type": "SkeletonData", "skeleton": doc}
+
+
+# The avatar skeleton: the slots the skin builder fills, each with one template attachment of the
+# slot's name, plus the point slots that effects and functional skins follow.
+AVATAR_SLOTS = {
+    "skin": ["skn_head", "skn_ear", "skn_neck", "skn_hand_r", "skn_arm_lower_r", "skn_arm_upper_r", "skn_shoulder_r",
+             "skn_body_mid", "skn_body_upper", "skn_shoulder_l", "skn_arm_upper_l", "skn_arm_lower_l", "skn_hand_l",
+             "skn_foot_r", "skn_leg_lower_r", "skn_leg_upper_r", "skn_lower", "skn_foot_l", "skn_leg_lower_l",
+             "skn_leg_upper_l"],
+    "appearance": ["app_hair_01", "app_hair_02", "app_hair_03", "app_hairback", "app_eyes_r", "app_eyes_l",
+                   "app_eyelash_r", "app_eyelash_l", "app_eyeswhite_l", "app_eyeswhite_r", "app_eyebrow_r",
+                   "app_eyebrow_l", "app_eyeshadow_r", "app_eyeshadow_l", "app_eyeliner_r", "app_eyeliner_l",
+                   "app_brush_l", "app_brush_r", "app_nose", "app_mouth", "app_mustache"],
+    "costume": ["cos_hat", "cos_shirt_upper", "cos_hand_r", "cos_arm_lower_r", "cos_arm_upper_r", "cos_shoulder_r",
+                "cos_shirt_mid", "cos_shoulder_l", "cos_arm_upper_l", "cos_arm_lower_l", "cos_hand_l", "cos_lower",
+                "cos_leg_lower_r", "cos_leg_upper_r", "cos_leg_lower_l", "cos_leg_upper_l", "cos_shoes_r",
+                "cos_shoes_l", "cos_glasses", "cos_earring", "cos_face_low", "cos_necklace", "cos_tool_r",
+                "cos_tool_l", "cos_ring_r", "cos_ring_l", "cos_wing_r", "cos_wing_l", "cos_tail", "cos_bag",
+                "cos_flag", "cos_spirit"],
+}
+AVATAR_POINTS = ["point_wing_m", "point_tail", "point_tool_r", "vfx_aura", "vfx_earring"]
+
+
+def avatar_skeleton():
+    slots, attachments = [], []
+    for names in AVATAR_SLOTS.values():
+        for n in names:
+            slots.append({"name": n, "bone": "body", "attachment": n})
+            attachments.append({"slot": n, "name": n, "width": 16, "height": 16})
+    for n in AVATAR_POINTS:
+        slots.append({"name": n, "bone": "body", "attachment": n})
+        attachments.append({"slot": n, "name": n, "type": "point", "y": 1})
+    animations = [{"name": a, "duration": 1.0} for a in ["idle_front", "idle_back", "walk_front", "walk_back"]]
+    return {"name": "Avatar", "bones": [{"name": "root"}, {"name": "body", "parent": "root"}],
+            "slots": slots, "skins": [{"name": "default", "attachments": []},
+                                      {"name": "template", "attachments": attachments}],
+            "animations": animations}
+
+
+# Part pictures of a few items of several subtypes (path rules of the skin builder); the hat has a
+# colour mask and a pattern.
+def avatar_parts():
+    items = [("costume", "hat", "cht10001", ["cos_hat"], (200, 60, 60, 255)),
+             ("costume", "upper", "csh10001", AVATAR_SLOTS["costume"][1:11], (60, 160, 220, 255)),
+             ("costume", "lower", "clw10001", AVATAR_SLOTS["costume"][11:16], (40, 40, 120, 255)),
+             ("costume", "shoes", "cse10001", ["cos_shoes_r", "cos_shoes_l"], (90, 60, 30, 255)),
+             ("appearance", "hair", "ahr10001", ["app_hair_01", "app_hair_02", "app_hair_03"], (128, 128, 128, 255)),
+             ("appearance", "eyes", "aey10001", AVATAR_SLOTS["appearance"][4:10], (30, 30, 30, 255))]
+    out = []
+    for kind, subtype, master, slots, colour in items:
+        for slot in slots:
+            out.append(rgba_sprite("%sGraphic/avatar/%s/%s/%s_%s.png" % (R, kind, subtype, master, slot), 8, 8, colour))
+    out.append(rgba_sprite(R + "Graphic/avatar/costume/hat/cht10001_cos_hat_color.png", 8, 8, (0, 0, 255, 255)))
+    out.append(rgba_sprite(R + "Graphic/avatar/pattern/cos_hat_p01.png", 8, 8, (250, 220, 40, 255)))
+    return out
+
+
 def prefab(address, factory):
     return {"address": address, "type": "Prefab", "prefab": factory}
 
@@ -218,7 +284,8 @@ ASSETS = {
     "g_GachaDetail": [loose("gacha/detail001.png", 640, 360, 1500)] + detail_pages(),
     "g_Event": [atlas("Event", ["event_songkran", "event_loykratong", "event_newyear"])],
     "g_Avatar": [atlas("Wing", ["cwg00001__", "cwg00002__"]), atlas("Bag", ["cbg00001__"]),
-                 prefab(R + "Prefabs/Avatar/AvatarRoot.prefab", "Prefabs/Avatar/AvatarRoot")],
+                 prefab(R + "Prefabs/Avatar/AvatarRoot.prefab", "Prefabs/Avatar/AvatarRoot"),
+                 skeleton_data(R + "Graphic/avatar/skeleton/Avatar.json", avatar_skeleton())] + avatar_parts(),
     "g_Profile": [atlas("Profile", ["profile_badge_001"]), atlas("BackgroundProfile", ["bgp00001__"]),
                   atlas("FrameAvatarProfile", ["fap00001__"])],
 }

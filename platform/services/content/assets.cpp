@@ -8,6 +8,9 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
 #include "services/content/content_errors.hpp"
 
 namespace lv::services::content {
@@ -52,9 +55,21 @@ std::shared_ptr<const Sprite> MakeSprite(const boost::json::object& o, std::stri
                               NumberMember(o, "height", 0));
   if (rect.width < 0 || rect.height < 0) throw FieldError("sprite " + name + " has a negative size");
   const std::string pixels = StringMember(o, "pixels");
-  const std::size_t bytes = pixels.empty() ? 0 : lv::Base64Decode(pixels).size();
+  const auto decoded = pixels.empty() ? lv::Bytes() : lv::Base64Decode(pixels);
+  std::vector<lv::engine::Color32> rgba;
+  const auto w = static_cast<std::size_t>(rect.width);
+  const auto h = static_cast<std::size_t>(rect.height);
+  if (atlas.empty() && w > 0 && h > 0 && static_cast<float>(w) == rect.width && static_cast<float>(h) == rect.height &&
+      decoded.size() == w * h * 4) {
+    rgba.reserve(w * h);
+    for (std::size_t i = 0; i < decoded.size(); i += 4) {
+      rgba.emplace_back(static_cast<std::uint8_t>(decoded[i]), static_cast<std::uint8_t>(decoded[i + 1]),
+                        static_cast<std::uint8_t>(decoded[i + 2]), static_cast<std::uint8_t>(decoded[i + 3]));
+    }
+  }
   return std::make_shared<const Sprite>(std::move(address), std::move(name), rect,
-                                        NumberMember(o, "pixelsPerUnit", 100), std::move(atlas), bytes);
+                                        NumberMember(o, "pixelsPerUnit", 100), std::move(atlas), decoded.size(),
+                                        std::move(rgba));
 }
 
 // The inactive holder of templates in the current scene manager's don't-destroy-on-load scene.
@@ -95,13 +110,32 @@ const boost::json::array& DataAsset::Datas() const {
 
 std::string DataAsset::text() const { return boost::json::serialize(value_); }
 
+SkeletonDataAsset::SkeletonDataAsset(std::string address, std::string name,
+                                     std::shared_ptr<const lv::engine::skeleton::SkeletonData> data)
+    : Asset(kType, std::move(address), std::move(name)), data_(std::move(data)) {}
+
 Sprite::Sprite(std::string address, std::string name, lv::engine::Rect rect, float pixelsPerUnit, std::string atlas,
-               std::size_t pixelBytes)
+               std::size_t pixelBytes, std::vector<lv::engine::Color32> rgba)
     : Asset(kType, std::move(address), std::move(name)),
+      rgba_(std::move(rgba)),
       rect_(rect),
       pixelsPerUnit_(pixelsPerUnit),
       atlas_(std::move(atlas)),
       pixelBytes_(pixelBytes) {}
+
+std::shared_ptr<lv::engine::Sprite> Sprite::CreateEngineSprite() const {
+  if (rgba_.empty()) return nullptr;
+  const int w = static_cast<int>(rect_.width);
+  const int h = static_cast<int>(rect_.height);
+  auto texture = std::make_shared<lv::engine::Texture2D>(w, h, lv::engine::TextureFormat::RGBA32, false);
+  texture->name = name();
+  texture->SetPixels32(rgba_);
+  texture->Apply(false);
+  auto sprite = lv::engine::Sprite::Create(texture, lv::engine::Rect(0, 0, rect_.width, rect_.height), {0.5f, 0.5f},
+                                           pixelsPerUnit_ > 0 ? pixelsPerUnit_ : 100);
+  sprite->name = name();
+  return sprite;
+}
 
 SpriteAtlas::SpriteAtlas(std::string address, std::string name, std::vector<std::shared_ptr<const Sprite>> sprites)
     : Asset(kType, std::move(address), std::move(name)), sprites_(std::move(sprites)) {}
@@ -270,6 +304,18 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
       }
       case AssetType::Scene:
         throw ContentException("A scene is loaded as a scene, not as an asset: " + address);
+      case AssetType::SkeletonData: {
+        const boost::json::value* doc = Member(o, "skeleton");
+        if (doc == nullptr || !doc->is_object()) throw FieldError("\"skeleton\" is not an object");
+        std::string name = StringMember(o, "name", AssetNameOf(address));
+        std::shared_ptr<const lv::engine::skeleton::SkeletonData> data;
+        try {
+          data = lv::engine::skeleton::SkeletonData::Parse(boost::json::serialize(*doc), name);
+        } catch (const lv::engine::skeleton::SkeletonDataException& e) {
+          throw FieldError(e.what());
+        }
+        return std::make_shared<const SkeletonDataAsset>(address, std::move(name), std::move(data));
+      }
       case AssetType::Any:
         break;
     }

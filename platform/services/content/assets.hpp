@@ -19,7 +19,11 @@ namespace lv::engine {
 class AudioClip;
 class AudioMixer;
 class GameObject;
+class Sprite;
 }  // namespace lv::engine
+namespace lv::engine::skeleton {
+class SkeletonData;
+}
 
 namespace lv::services::content {
 
@@ -77,7 +81,7 @@ class Sprite final : public Asset {
  public:
   static constexpr AssetType kType = AssetType::Sprite;
   Sprite(std::string address, std::string name, lv::engine::Rect rect, float pixelsPerUnit, std::string atlas,
-         std::size_t pixelBytes);
+         std::size_t pixelBytes, std::vector<lv::engine::Color32> rgba = {});
   // The sprite's rectangle in its texture (its atlas's texture for an atlas sprite).
   const lv::engine::Rect& rect() const { return rect_; }
   lv::engine::Vector2 size() const { return {rect_.width, rect_.height}; }
@@ -85,8 +89,14 @@ class Sprite final : public Asset {
   // The atlas it belongs to, "" for a loose image.
   const std::string& atlas() const { return atlas_; }
   std::size_t pixelBytes() const { return pixelBytes_; }
+  // The picture's pixels, rows bottom up, when the record holds exactly width x height RGBA pixels
+  // (a loose picture); empty otherwise.
+  const std::vector<lv::engine::Color32>& rgba() const { return rgba_; }
+  // A runtime sprite over a new texture of those pixels (pivot at the centre); null without them.
+  std::shared_ptr<lv::engine::Sprite> CreateEngineSprite() const;
 
  private:
+  std::vector<lv::engine::Color32> rgba_;
   lv::engine::Rect rect_;
   float pixelsPerUnit_;
   std::string atlas_;
@@ -146,6 +156,18 @@ class AudioMixerAsset final : public Asset {
   std::shared_ptr<lv::engine::AudioMixer> mixer_;
 };
 
+// The description of a skeleton of the skeletal animation runtime (engine/skeleton), read when the
+// asset is loaded.
+class SkeletonDataAsset final : public Asset {
+ public:
+  static constexpr AssetType kType = AssetType::SkeletonData;
+  SkeletonDataAsset(std::string address, std::string name, std::shared_ptr<const lv::engine::skeleton::SkeletonData> data);
+  const std::shared_ptr<const lv::engine::skeleton::SkeletonData>& data() const { return data_; }
+
+ private:
+  std::shared_ptr<const lv::engine::skeleton::SkeletonData> data_;
+};
+
 // One bundle file: a JSON object {"bundle": name, "assets": [records]}. Each record has "address"
 // and "type" and, by type: TextAsset "text" (or "json", any value kept as its text); DataAsset
 // "value" (an object with "Datas"); Sprite "name", "x", "y", "width", "height", "pixelsPerUnit",
@@ -153,7 +175,8 @@ class AudioMixerAsset final : public Asset {
 // address, default the address); Scene "scene" (the registered scene's name, default the address
 // without its ".scene" extension); AudioClip "length" (seconds), "channels" (2), "frequency"
 // (44100); AudioMixer "parameters" (exposed name -> default value in dB) and "groups" (paths such
-// as "Master/BGM").
+// as "Master/BGM"); SkeletonData "skeleton" (the skeleton document, see
+// engine/skeleton/skeleton_data.hpp).
 class Bundle {
  public:
   // Throws ContentException for text that is not such a bundle.

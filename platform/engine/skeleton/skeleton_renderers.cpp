@@ -1,0 +1,180 @@
+#include "engine/skeleton/skeleton_renderers.hpp"
+
+#include <algorithm>
+
+#include "engine/game_object.hpp"
+#include "engine/player_loop.hpp"
+#include "engine/renderer.hpp"
+#include "engine/skeleton/animation_state.hpp"
+#include "engine/skeleton/attachment.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+#include "engine/transform.hpp"
+
+namespace lv::engine::skeleton {
+
+void SkeletonHolder::Initialize(std::shared_ptr<const SkeletonData> data, bool overwrite) {
+  if (valid() && !overwrite) return;
+  if (!data) return;
+  data_ = std::move(data);
+  skeleton_ = std::make_shared<Skeleton>(data_);
+  if (!initialSkinName.empty()) skeleton_->SetSkin(initialSkinName);
+  skeleton_->SetSlotsToSetupPose();
+  state_ = std::make_shared<AnimationState>(data_);
+}
+
+std::vector<DrawnSlot> SkeletonHolder::drawn() const {
+  std::vector<DrawnSlot> out;
+  if (!skeleton_) return out;
+  for (int index : skeleton_->drawOrder()) {
+    const Slot& slot = skeleton_->slots()[static_cast<std::size_t>(index)];
+    if (!slot.attachment || slot.color.a <= 0) continue;
+    out.push_back({index, slot.name(), slot.attachment->name(), slot.attachment, slot.color});
+  }
+  return out;
+}
+
+void SkeletonHolder::Step(float delta) {
+  if (!state_ || freeze) return;
+  state_->Update(delta);
+}
+
+void SkeletonHolder::GenerateMesh() {
+  if (!skeleton_) return;
+  ++meshGenerations_;
+  if (GenerateMeshOverride.Count() == 0) return;
+  SkeletonRenderInstruction instruction{drawn()};
+  GenerateMeshOverride.Invoke(instruction);
+}
+
+bool SkeletonHolder::TryGetBonePosition(std::string_view boneName, Vector2& position, float& rotation) const {
+  if (!skeleton_) return false;
+  const Bone* bone = skeleton_->FindBone(boneName);
+  if (!bone) return false;
+  Vector2 sum{0, 0};
+  float angle = 0;
+  for (int i = bone->data->index; i >= 0; i = skeleton_->bones()[static_cast<std::size_t>(i)].data->parent) {
+    const Bone& b = skeleton_->bones()[static_cast<std::size_t>(i)];
+    sum.x += b.x;
+    sum.y += b.y;
+    angle += b.rotation;
+  }
+  position = {sum.x * skeleton_->scaleX, sum.y * skeleton_->scaleY};
+  rotation = skeleton_->scaleX * skeleton_->scaleY < 0 ? -angle : angle;
+  return true;
+}
+
+bool SkeletonHolder::TryGetPointPosition(std::string_view slotName, std::string_view pointName, Vector2& position,
+                                         float& rotation) const {
+  if (!skeleton_) return false;
+  const Slot* slot = skeleton_->FindSlot(slotName);
+  if (!slot) return false;
+  std::shared_ptr<Attachment> found = slot->attachment;
+  if (!found || found->name() != pointName) found = skeleton_->GetAttachment(slot->index(), pointName);
+  const auto* point = dynamic_cast<const PointAttachment*>(found.get());
+  if (!point) return false;
+  Vector2 bonePos;
+  float boneRot = 0;
+  if (!TryGetBonePosition(skeleton_->bones()[static_cast<std::size_t>(slot->data->boneIndex)].name(), bonePos, boneRot)) {
+    return false;
+  }
+  position = {bonePos.x + point->x * skeleton_->scaleX, bonePos.y + point->y * skeleton_->scaleY};
+  const float own = skeleton_->scaleX * skeleton_->scaleY < 0 ? -point->rotation : point->rotation;
+  rotation = boneRot + own;
+  return true;
+}
+
+MeshRenderer* SkeletonAnimation::meshRenderer() const { return GetComponent<MeshRenderer>(); }
+
+void SkeletonAnimation::InitializeRenderer() {
+  if (!meshRenderer() && gameObject()) gameObject()->AddComponent<MeshRenderer>();
+}
+
+void SkeletonAnimation::Update() { Step(Time::DeltaTime()); }
+void SkeletonAnimation::LateUpdate() { GenerateMesh(); }
+
+void SkeletonGraphic::Update() { Step(Time::DeltaTime()); }
+void SkeletonGraphic::LateUpdate() { GenerateMesh(); }
+
+SkeletonHolder* HolderOf(const Ref<Behaviour>& component) { return dynamic_cast<SkeletonHolder*>(component.Get()); }
+
+bool SkeletonFollowerBase::Follow() {
+  SkeletonHolder* holder = HolderOf(skeletonRenderer);
+  if (!holder) {
+    if (auto* a = GetComponentInParent<SkeletonAnimation>(true)) {
+      holder = a;
+    } else if (auto* g = GetComponentInParent<SkeletonGraphic>(true)) {
+      holder = g;
+    }
+  }
+  if (!holder || !holder->valid() || !holder->holderObject()) return false;
+  Vector2 at;
+  float rotation = 0;
+  if (!Target(*holder, at, rotation)) return false;
+  Transform* origin = holder->holderObject()->transform();
+  const Vector3 base = origin->position();
+  const Vector3 mine = transform()->position();
+  transform()->SetPosition(Vector3(base.x + at.x, base.y + at.y, followZPosition ? base.z : mine.z));
+  if (followRotation) transform()->SetEulerAngles(Vector3(0, 0, rotation));
+  if (followSkeletonFlip) {
+    const Vector3 scale = transform()->localScale();
+    const float sx = std::abs(scale.x) * (holder->skeleton()->scaleX < 0 ? -1.f : 1.f);
+    const float sy = std::abs(scale.y) * (holder->skeleton()->scaleY < 0 ? -1.f : 1.f);
+    transform()->SetLocalScale(Vector3(sx, sy, scale.z));
+  }
+  return true;
+}
+
+int SkeletonUtilityBone::boneIndex() const {
+  SkeletonHolder* holder = HolderOf(skeletonRenderer);
+  if (!holder) {
+    if (auto* a = GetComponentInParent<SkeletonAnimation>(true)) holder = a;
+  }
+  if (!holder || !holder->valid()) return -1;
+  return holder->skeletonData()->FindBoneIndex(boneName);
+}
+
+MeshRenderer* SkeletonPartsRenderer::meshRenderer() const { return GetComponent<MeshRenderer>(); }
+
+std::vector<std::vector<int>> SkeletonRenderSeparator::Parts() const {
+  std::vector<std::vector<int>> parts;
+  SkeletonHolder* holder = HolderOf(skeletonRenderer);
+  if (!holder || !holder->valid()) return parts;
+  parts.emplace_back();
+  const Skeleton& sk = *holder->skeleton();
+  for (int index : sk.drawOrder()) {
+    const std::string& name = sk.slots()[static_cast<std::size_t>(index)].name();
+    const bool separator =
+        std::find(separatorSlotNames.begin(), separatorSlotNames.end(), name) != separatorSlotNames.end();
+    if (separator && !parts.back().empty()) parts.emplace_back();
+    parts.back().push_back(index);
+  }
+  return parts;
+}
+
+void SkeletonRenderSeparator::Apply() {
+  if (partsRenderers.empty()) return;
+  for (const auto& r : partsRenderers) {
+    if (r) r->slots_.clear();
+  }
+  const auto parts = Parts();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Ref<SkeletonPartsRenderer>& r = partsRenderers[std::min(i, partsRenderers.size() - 1)];
+    if (r) r->slots_.insert(r->slots_.end(), parts[i].begin(), parts[i].end());
+  }
+}
+
+void SkeletonRenderSeparator::OnEnable() {
+  if (auto* a = dynamic_cast<SkeletonAnimation*>(skeletonRenderer.Get())) {
+    if (auto* r = a->meshRenderer()) r->enabled = false;
+  }
+  Apply();
+}
+
+void SkeletonRenderSeparator::OnDisable() {
+  if (auto* a = dynamic_cast<SkeletonAnimation*>(skeletonRenderer.Get())) {
+    if (auto* r = a->meshRenderer()) r->enabled = true;
+  }
+}
+
+}  // namespace lv::engine::skeleton

@@ -1,0 +1,201 @@
+#pragma once
+// The components that show a skeleton: SkeletonAnimation in the world (drawn by a MeshRenderer
+// with its sorting) and SkeletonGraphic on a canvas (a graphic with a tint and a maskable flag).
+// Both hold one Skeleton and its AnimationState, step the state each frame, and keep what they
+// would draw as data (drawn(): the visible slots in draw order with their attachment and colour).
+//
+// Around them: PointFollower keeps an object on a point attachment of a slot, BoneFollower (world)
+// and BoneFollowerGraphic (UI) on a bone, SkeletonUtilityBone names a bone, and
+// SkeletonRenderSeparator splits the draw order into parts shown by SkeletonPartsRenderers.
+// Bone placement is the sum of the translations along the bone's chain (rotations and scales of
+// parent bones are not composed), scaled by the skeleton's scale.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/event.hpp"
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+#include "engine/ui/graphic.hpp"
+
+namespace lv::engine {
+class MeshRenderer;
+}
+
+namespace lv::engine::skeleton {
+
+class AnimationState;
+class Attachment;
+class Skeleton;
+class SkeletonData;
+
+// One drawn slot.
+struct DrawnSlot {
+  int slotIndex = 0;
+  std::string slotName;
+  std::string attachmentName;
+  std::shared_ptr<Attachment> attachment;
+  Color color;
+};
+
+// What a skeleton component builds its mesh from; an override of the mesh generation gets it.
+struct SkeletonRenderInstruction {
+  std::vector<DrawnSlot> slots;
+};
+
+// What the world and UI components share.
+class SkeletonHolder {
+ public:
+  virtual ~SkeletonHolder() = default;
+  // Makes the skeleton (with initialSkinName when set) and its state; again only when overwrite.
+  void Initialize(std::shared_ptr<const SkeletonData> data, bool overwrite = false);
+  bool valid() const { return skeleton_ != nullptr; }
+  Skeleton* skeleton() const { return skeleton_.get(); }
+  AnimationState* state() const { return state_.get(); }
+  const std::shared_ptr<const SkeletonData>& skeletonData() const { return data_; }
+  virtual GameObject* holderObject() const = 0;
+
+  std::string initialSkinName;
+  // While frozen the state does not advance.
+  bool freeze = false;
+  // Visible slots in draw order (an attachment shown and a colour with alpha above 0).
+  std::vector<DrawnSlot> drawn() const;
+  // Raised instead of the default mesh generation when it has handlers.
+  Event<SkeletonRenderInstruction&> GenerateMeshOverride;
+  // Times the mesh was generated (by default or by an override).
+  int meshGenerations() const { return meshGenerations_; }
+  // Steps the state and builds the mesh data (the components do it each frame).
+  void Step(float delta);
+  void GenerateMesh();
+  // The world placement of a bone or of a slot's point attachment, relative to the holder's object
+  // (skeleton scale applied); false when there is none.
+  bool TryGetBonePosition(std::string_view boneName, Vector2& position, float& rotation) const;
+  bool TryGetPointPosition(std::string_view slotName, std::string_view pointName, Vector2& position, float& rotation) const;
+
+ protected:
+  SkeletonHolder() = default;
+  SkeletonHolder(const SkeletonHolder&) = default;
+
+ private:
+  std::shared_ptr<const SkeletonData> data_;
+  std::shared_ptr<Skeleton> skeleton_;
+  std::shared_ptr<AnimationState> state_;
+  int meshGenerations_ = 0;
+};
+
+class SkeletonAnimation final : public Behaviour, public SkeletonHolder {
+ public:
+  SkeletonAnimation() = default;
+  GameObject* holderObject() const override { return gameObject(); }
+  // The renderer on the object (added at the first Initialize when missing).
+  MeshRenderer* meshRenderer() const;
+  void InitializeRenderer();
+
+ protected:
+  void Update() override;
+  void LateUpdate() override;
+};
+
+class SkeletonGraphic final : public ui::Graphic, public SkeletonHolder {
+ public:
+  SkeletonGraphic() = default;
+  GameObject* holderObject() const override { return gameObject(); }
+  bool maskable = true;
+  // The tint is the graphic's colour.
+  Color tint() const { return color(); }
+
+ protected:
+  void Update() override;
+  void LateUpdate() override;
+};
+
+// The skeleton of a SkeletonAnimation or SkeletonGraphic, or null (also for a destroyed one).
+SkeletonHolder* HolderOf(const Ref<Behaviour>& component);
+
+// Places its object on a bone or a point of a skeleton each frame (LateUpdate), in world space
+// relative to the skeleton's object.
+class SkeletonFollowerBase : public Behaviour {
+ public:
+  // The skeleton to follow (a SkeletonAnimation or a SkeletonGraphic); found on the parents when
+  // not set.
+  Ref<Behaviour> skeletonRenderer;
+  bool followRotation = true;
+  bool followSkeletonFlip = true;
+  // Take the skeleton object's depth (z); otherwise the object keeps its own.
+  bool followZPosition = true;
+  // Places the object now; false (and no move) when the target is missing.
+  bool Follow();
+
+ protected:
+  virtual bool Target(const SkeletonHolder& holder, Vector2& position, float& rotation) const = 0;
+  void LateUpdate() override { Follow(); }
+};
+
+class PointFollower final : public SkeletonFollowerBase {
+ public:
+  std::string slotName;
+  std::string pointAttachmentName;
+
+ protected:
+  bool Target(const SkeletonHolder& holder, Vector2& position, float& rotation) const override {
+    return holder.TryGetPointPosition(slotName, pointAttachmentName, position, rotation);
+  }
+};
+
+class BoneFollowerBase : public SkeletonFollowerBase {
+ public:
+  std::string boneName;
+
+ protected:
+  bool Target(const SkeletonHolder& holder, Vector2& position, float& rotation) const override {
+    return holder.TryGetBonePosition(boneName, position, rotation);
+  }
+};
+
+class BoneFollower final : public BoneFollowerBase {};
+
+// The canvas form of BoneFollower.
+class BoneFollowerGraphic final : public BoneFollowerBase {};
+
+// Names one bone of the skeleton above it.
+class SkeletonUtilityBone final : public Behaviour {
+ public:
+  std::string boneName;
+  Ref<Behaviour> skeletonRenderer;
+  // The bone's index in the skeleton, or -1.
+  int boneIndex() const;
+};
+
+// Shows the slots of one part of a separated skeleton, sorted on its own.
+class SkeletonPartsRenderer final : public Behaviour {
+ public:
+  SkeletonPartsRenderer() = default;
+  // The slot indexes this part shows, in draw order.
+  const std::vector<int>& slots() const { return slots_; }
+  MeshRenderer* meshRenderer() const;
+
+ private:
+  friend class SkeletonRenderSeparator;
+  std::vector<int> slots_;
+};
+
+// Splits the skeleton's draw order at its separator slots (each starts a new part) and hands part
+// i to partsRenderers[i]; parts beyond the renderers go to the last one. While enabled the
+// skeleton's own renderer is disabled.
+class SkeletonRenderSeparator final : public Behaviour {
+ public:
+  Ref<Behaviour> skeletonRenderer;
+  std::vector<std::string> separatorSlotNames;
+  std::vector<Ref<SkeletonPartsRenderer>> partsRenderers;
+  // The parts of the current draw order.
+  std::vector<std::vector<int>> Parts() const;
+  void Apply();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override { Apply(); }
+};
+
+}  // namespace lv::engine::skeleton

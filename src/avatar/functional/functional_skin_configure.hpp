@@ -1,0 +1,54 @@
+#pragma once
+// The functional-skin subtypes (items drawn by a skeleton of their own instead of a picture in the
+// avatar's skin) with their placeholder ids, and how an item's function says which kind it is.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/item_enums.hpp"
+#include "data/records/avatar_animation_records.hpp"
+
+namespace Lumaville::Function {
+struct ItemFunction;
+}
+
+namespace Orvenic::Hollowmere::Avatar {
+
+enum class SkinCommnadFunc : int { normal = 0, spine = 1 };
+
+// The side of an avatar a functional skin or a skin part is seen from.
+enum class TurnDirectionForFunctionalSkin : int { Front = 0, Back = 1 };
+
+struct TurnDirectionForFunctionalSkinExtention {
+  // The front facings give Front, the back facings Back.
+  static TurnDirectionForFunctionalSkin ToTurnDirForFunctionalSkinDir(Lumaville::FacingDirection facing) {
+    return facing == Lumaville::FacingDirection::BackwardLeft || facing == Lumaville::FacingDirection::BackwardRight
+               ? TurnDirectionForFunctionalSkin::Back
+               : TurnDirectionForFunctionalSkin::Front;
+  }
+  // "_front" or "_back".
+  static const char* ToAnimationKey(TurnDirectionForFunctionalSkin direction) {
+    return direction == TurnDirectionForFunctionalSkin::Back ? "_back" : "_front";
+  }
+};
+
+struct SkinCommnadFuncExtention {
+  // spine for a functional item whose sub-function is spine, normal for anything else.
+  static SkinCommnadFunc ToSkinCommandFunc(const Lumaville::Function::ItemFunction& itemFunction);
+  // ".prefab" for spine, "" otherwise.
+  static std::string ToFileFormat(SkinCommnadFunc func);
+};
+
+class FunctionalSkinConvertionConfigure {
+ public:
+  FunctionalSkinConvertionConfigure() = delete;
+  // The functional subtypes in their order with the id that means "nothing equipped".
+  static const std::vector<std::pair<Lumaville::ItemSubtype, std::string>>& subtypeDefaultId();
+  static bool IsFunctionalSubtype(Lumaville::ItemSubtype subtype);
+  // The placeholder id of a functional subtype; none for another subtype.
+  static std::optional<std::string> DefaultIdOf(Lumaville::ItemSubtype subtype);
+};
+
+}  // namespace Orvenic::Hollowmere::Avatar

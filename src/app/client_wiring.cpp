@@ -103,7 +103,7 @@ void WireClient(const ClientEnvironment& env) {
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
-  Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
+  ::Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
 
   // The platform services of the sign-in and the reports.
   FirebasePlatform platform;

@@ -200,7 +200,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
       << "PrefabRegistry item display counter";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
-  EXPECT_TRUE(lv::engine::Graphics::HasShader(Orvenic::Hollowmere::Avatar::MaskPartAvatar::kBlitShaderName))
+  EXPECT_TRUE(lv::engine::Graphics::HasShader(::Orvenic::Hollowmere::Avatar::MaskPartAvatar::kBlitShaderName))
       << "Graphics avatar part blit shader";
 
   // The platform services of the environment.

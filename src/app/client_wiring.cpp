@@ -30,6 +30,7 @@
 #include "net/network_community_parts.hpp"
 #include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
+#include "net/realtime/match_dispatch_tables.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/social_server_installer.hpp"
 #include "player/local_save_manager.hpp"
@@ -148,6 +149,7 @@ void UnwireClient() {
   FirebaseAnalyticsManager::SetService(nullptr);
   MasterdataChecker::SetVersionLookup(nullptr);
   FirebasePlatform::Install(FirebasePlatform());
+  MatchDispatchTables::Clear();
 }
 
 }  // namespace Lumaville

@@ -113,14 +113,7 @@ class MatchDispatchTest : public lv::test::RealtimeTest {
       client->receiver = std::make_unique<MatchMessageReceiver>(
           MatchContext{[id] { return id; }, [self](const std::string& m) { return m == self->currentMatch; }});
       subscriptions.emplace_back(client->player->socket->ReceivedMatchState().Add([self](const gs::IMatchState& e) {
-        MatchMessageData message;
-        if (e.UserPresence) {
-          message.SenderUserId = e.UserPresence->UserId;
-          message.SenderUserName = e.UserPresence->Username;
-        }
-        message.Data = e.State;
-        message.Opcode = e.OpCode;
-        message.MatchId = e.MatchId;
+        const MatchMessageData message = NetworkService::ToMatchMessageData(e);
         try {
           self->receiver->ReceiveMatchStateMessage(message);
         } catch (const std::exception& error) {

@@ -396,6 +396,9 @@ class NetworkService {
   // The socket's handler: hands the message to the main-thread dispatcher, where it is decoded into
   // a MatchMessageData and given to the stored handler.
   static void OnReceiveMatchMessage(const lv::services::gameserver::IMatchState& matchState);
+  // The event as the receiver takes it: the sender presence's id and name (none without one), the
+  // state as text, the opcode and the match id.
+  static MatchMessageData ToMatchMessageData(const lv::services::gameserver::IMatchState& matchState);
 
   // ---- chat
   static Task<std::optional<ChatChannel>> JoinChatRoomAsync(std::string roomName, ChatRoomCategory roomCategory,

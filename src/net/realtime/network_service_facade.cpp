@@ -172,17 +172,22 @@ void NetworkService::AddEventReceiveMatchStateMessage(MatchStateCallback handler
 void NetworkService::OnReceiveMatchMessage(const gs::IMatchState& matchState) {
   // Decoded and routed at the dispatcher's next run, one action per message, in arrival order.
   lv::engine::MainThreadDispatcher::Enqueue([matchState] {
-    MatchMessageData message;
-    if (matchState.UserPresence) {
-      message.SenderUserId = matchState.UserPresence->UserId;
-      message.SenderUserName = matchState.UserPresence->Username;
-    }
-    message.Data = matchState.State;
-    message.Opcode = matchState.OpCode;
-    message.MatchId = matchState.MatchId;
+    const MatchMessageData message = ToMatchMessageData(matchState);
     MatchStateCallback handler = Relays().onReceiveMatchState;
     if (handler) handler(message);
   });
+}
+
+MatchMessageData NetworkService::ToMatchMessageData(const gs::IMatchState& matchState) {
+  MatchMessageData message;
+  if (matchState.UserPresence) {
+    message.SenderUserId = matchState.UserPresence->UserId;
+    message.SenderUserName = matchState.UserPresence->Username;
+  }
+  message.Data = matchState.State;
+  message.Opcode = matchState.OpCode;
+  message.MatchId = matchState.MatchId;
+  return message;
 }
 
 bool NetworkService::IsRelaySubscribed(Relay relay) { return Relays().connections[Index(relay)].Connected(); }

@@ -466,6 +466,14 @@ TEST_F(MatchDispatchTest, RefusedAnswersReachTheirRequesters) {
   EXPECT_EQ(draws[1]->rewardTier, 3);
   EXPECT_FALSE(FeatureOpCodeExecute::OnReceieveGachaMachineMessage) << "a draw clears it";
 
+  // Refused with nobody waiting: the player is told and the overlays are freed.
+  FeatureOpCodeExecute::OnReceieveGachaMachineMessage = nullptr;
+  for (std::int64_t code : {5, 10}) {
+    NavigatorState::ShowAlphaOverlay();
+    Deliver(0, OpCodeType::ServerResponse, code, Refused());
+    EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown()) << code;
+  }
+
   std::vector<bool> saved;
   FeatureOpCodeExecute::OnReceieveSaveFurnitureInteractMessage = [&](bool s) { saved.push_back(s); };
   Deliver(0, OpCodeType::ServerResponse, 21, Ok(R"({"key":"k"})"));

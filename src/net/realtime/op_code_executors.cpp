@@ -155,9 +155,13 @@ void PlantOpCodeExecute::ExecuteWaterAll(const ServerMessage& push) {
 // ---- the other domains
 
 void FeatureOpCodeExecute::ExecuteAppearancePurchase(const ServerMessage& response) {
-  if (!OnReceieveAppearanceShopMessage) return;
   const BaseResponse envelope = ReadEnvelope(response);
   auto callback = OnReceieveAppearanceShopMessage;
+  // Nobody to tell of a refusal: the player is, and the screen is freed.
+  if (!callback) {
+    if (!envelope.Success) ShowRequestFailedPopup();
+    return;
+  }
   callback(envelope.Success ? envelope.Data : std::nullopt);
 }
 
@@ -175,9 +179,12 @@ void FeatureOpCodeExecute::AppearanceGachaPurchaseError() {
 }
 
 void FeatureOpCodeExecute::ExecuteGachaMachine(const ServerMessage& response) {
-  if (!OnReceieveGachaMachineMessage) return;
   const BaseResponse envelope = ReadEnvelope(response);
   auto callback = OnReceieveGachaMachineMessage;
+  if (!callback) {
+    if (!envelope.Success) ShowRequestFailedPopup();
+    return;
+  }
   if (!envelope.Success) {
     callback(std::nullopt);  // the slot stays: the machine may ask again
     return;

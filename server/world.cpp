@@ -25,6 +25,7 @@ boost::json::object Call::PayloadObject() const {
 World::World(gs::LocalServer& server, WorldRules rules) : server_(server), rules_(std::move(rules)) {}
 
 World::~World() {
+  UninstallMatches();
   if (!installed_) return;
   server_.SetSignInHandler(nullptr);
   for (const auto& [name, procedure] : procedures_) server_.UnregisterRpc(name);
@@ -45,6 +46,7 @@ void World::Install() {
     });
   }
   server_.SetSignInHandler([this](const std::string& userId, bool) { SetUpAccount(userId); });
+  InstallMatches();
   installed_ = true;
 }
 

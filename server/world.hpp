@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <boost/json/fwd.hpp>
 
+#include "server/match_requests.hpp"
 #include "server/world_rules.hpp"
 
 namespace lv::services::gameserver {
@@ -54,7 +56,11 @@ class World {
   // std::logic_error for a name used twice.
   void AddProcedure(const std::string& name, Procedure procedure);
   void AddAccountSetUp(AccountSetUp setUp);
-  // Registers every procedure with the server and sets accounts up as they sign in.
+  // The answer of a request of that code inside a segment match; std::logic_error for a code
+  // added twice.
+  void AddMatchRequest(std::int64_t code, MatchRequest request);
+  // Registers every procedure and the segment match base with the server and sets accounts up as
+  // they sign in.
   void Install();
 
   // The envelope text the procedure answers (what the server's handler gives back).
@@ -62,6 +68,12 @@ class World {
                      const std::string& payload);
   // Runs the set-ups for an account that has no player record yet.
   void SetUpAccount(const std::string& userId);
+
+  // Answers one request of a segment match: the response (type 2) to the sender, or an error
+  // (type 3) of the same code for an unknown code or a payload that is not JSON.
+  void AnswerMatchRequest(lv::services::gameserver::MatchDispatcher& match,
+                          const lv::services::gameserver::UserPresence& sender, std::int64_t opCode,
+                          const std::string& payload);
 
   std::vector<std::string> ProcedureNames() const;
   lv::services::gameserver::LocalServer& Server() { return server_; }
@@ -72,6 +84,16 @@ class World {
   WorldRules rules_;
   std::map<std::string, Procedure> procedures_;
   std::vector<AccountSetUp> setUps_;
+  void InstallMatches();
+  void UninstallMatches();
+
+  std::map<std::int64_t, MatchRequest> matchRequests_;
+  // What the segment matches' handlers reach the world through; cut when the world goes.
+ public:
+  struct MatchLink;
+
+ private:
+  std::shared_ptr<MatchLink> matchLink_;
   bool installed_ = false;
   std::mutex mutex_;
 };

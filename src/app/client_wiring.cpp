@@ -33,6 +33,7 @@
 #include "net/network_community_parts.hpp"
 #include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
+#include "net/realtime/match_dispatch_tables.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/social_server_installer.hpp"
 #include "player/local_save_manager.hpp"
@@ -163,6 +164,7 @@ void UnwireClient() {
   MasterdataChecker::SetVersionLookup(nullptr);
   RemoteConfigManager::Instance().Reset();
   FirebasePlatform::Install(FirebasePlatform());
+  MatchDispatchTables::Clear();
 }
 
 }  // namespace Lumaville

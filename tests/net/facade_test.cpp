@@ -15,6 +15,7 @@
 #include "net/network_environment.hpp"
 #include "net/network_player_server.hpp"
 #include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
 #include "data/records/avatar_data.hpp"
@@ -588,6 +589,69 @@ TEST_F(FacadeTest, ALostSocketKeepsThePlayedTimeLocally) {
   game.reset();
   GameData::SetLocalStore(nullptr);
   TimeUtils::ResetForTests();
+}
+
+// ---- match messages through the facade
+
+TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOthers) {
+  Connect();
+  LoadAccount();
+  SecondPlayer();
+  PlayerData::UserId = session.UserId;
+  std::vector<gs::IMatchState> othersStates;
+  lv::ScopedConnection recording(
+      other->ReceivedMatchState().Add([this, &othersStates](const gs::IMatchState& s) {
+        // What the facade's player sent (the other's own echo left out).
+        if (s.UserPresence && s.UserPresence->UserId == session.UserId) othersStates.push_back(s);
+      }));
+  const std::string matchId = server.CreateAuthoritativeMatch(Server::kSegmentMatchHandler, R"({"segment":1})");
+  ASSERT_TRUE(Await(Service().JoinMatchAsync(matchId)));
+  Await(other->JoinMatchAsync(matchId));
+  EXPECT_TRUE(MainGameMatchManager::JoinMatchData.IsInMatch());
+
+  MatchMessageManager manager;
+  struct Moves final : IMessageReceiver {
+    std::string id;
+    std::vector<MatchOperationCode> codes;
+    const std::string& UserId() const override { return id; }
+    void SetUserId(std::string userId) override { id = std::move(userId); }
+    void ReceiveMatchStateMessage(MatchOperationCode code, const MessageStateData&) override { codes.push_back(code); }
+  };
+  auto othersCharacter = std::make_shared<Moves>();
+  manager.InitSenderAndRecieverForCharacter(othersCharacter, otherSession.UserId);
+  EXPECT_TRUE(NetworkService::IsRelaySubscribed(Relay::MatchState));
+
+  // Alone: no movement is sent, a system message is.
+  MainGameMatchManager::PlayerCount = 1;
+  Await(NetworkService::SendMatchMessageStateData(MatchOperationCode::UnitMove, {}, "", ""));
+  Await(NetworkService::SendSystemMatchMessageStateData(MatchOperationCode::EditingRoom, {}, ""));
+  MainGameMatchManager::PlayerCount = 2;
+  Await(NetworkService::SendMatchMessageStateData(MatchOperationCode::ActionEmotion, {}, "", ""));
+  Until([&othersStates] { return othersStates.size() >= 2; });
+  ASSERT_EQ(othersStates.size(), 2u);
+  EXPECT_EQ(othersStates[0].OpCode, 15);
+  EXPECT_EQ(othersStates[1].OpCode, 8);
+  EXPECT_EQ(MessageStateData::Parse(othersStates[1].State).TargetToExecuteUserId, session.UserId);
+
+  // The other player's move reaches its character here, one dispatcher run after its arrival.
+  const std::string move = NetworkService::MatchMessageBody(otherSession.UserId, "", {});
+  Await(other->SendMatchStateAsync(matchId, 0, move));
+  Until([&othersCharacter] { return !othersCharacter->codes.empty(); });
+  EXPECT_EQ(othersCharacter->codes, std::vector<MatchOperationCode>{MatchOperationCode::UnitMove});
+
+  // After the leave, sends without a match id are dropped and late traffic is not applied.
+  ASSERT_TRUE(Await(Service().LeaveMatchAsync(matchId)));
+  EXPECT_FALSE(MainGameMatchManager::JoinMatchData.IsInMatch());
+  EXPECT_EQ(MainGameMatchManager::JoinMatchData.MatchId(), matchId) << "the ids are kept";
+  EXPECT_FALSE(Await(NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, 2, std::nullopt, "")));
+  Await(NetworkService::SendSystemMatchMessageStateData(MatchOperationCode::EditingRoom, {}, ""));
+  for (int i = 0; i < 10; ++i) Tick();
+  EXPECT_EQ(othersStates.size(), 2u);
+
+  NetworkService::ClearActionCallBack();
+  EXPECT_FALSE(NetworkService::IsRelaySubscribed(Relay::MatchState));
+  MainGameMatchManager::PlayerCount = 0;
+  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
 }
 
 }  // namespace

@@ -85,4 +85,19 @@ TEST(JoinMatchDataTest, KeepsTheLastJoinAndTheOneBefore) {
   EXPECT_TRUE(data.Presences().empty());
 }
 
+TEST(JoinMatchDataTest, TellsWhetherTheClientIsStillInTheLastJoinedMatch) {
+  Lumaville::Match::JoinMatchData data;
+  EXPECT_FALSE(data.IsInMatch()) << "before any join";
+  data.SetMatchData(Match("A", "", {}));
+  EXPECT_TRUE(data.IsInMatch());
+  data.SetLeft("B");
+  EXPECT_TRUE(data.IsInMatch()) << "leaving another match changes nothing";
+  data.SetLeft("A");
+  EXPECT_FALSE(data.IsInMatch());
+  EXPECT_EQ(data.MatchId(), "A") << "the ids are kept after the leave";
+  data.SetMatchData(Match("B", "", {}));
+  EXPECT_TRUE(data.IsInMatch());
+  EXPECT_EQ(data.PreviousMatchId(), "A");
+}
+
 }  // namespace

@@ -23,14 +23,23 @@ class JoinMatchData {
   const std::string& PreviousMatchId() const { return previousMatchId_; }
   const std::string& PreviousLabel() const { return previousLabel_; }
 
+  // Whether the client is in the match MatchId names: set by a join, cleared by the leave, so that
+  // late traffic of a left match is told from current and a send with no match is dropped.
+  bool IsInMatch() const { return inMatch_; }
+  // The client left the match of that id (a leave of another match changes nothing).
+  void SetLeft(const std::string& matchId) {
+    if (matchId == matchId_) inMatch_ = false;
+  }
+
   // Takes the match a join returned; the current id and label become the previous ones. Leaving a
-  // match never clears the record.
+  // match never clears the ids.
   void SetMatchData(const lv::services::gameserver::IMatch& match) {
     previousMatchId_ = std::move(matchId_);
     previousLabel_ = std::move(label_);
     matchId_ = match.Id;
     label_ = match.Label;
     presences_ = match.Presences;
+    inMatch_ = !matchId_.empty();
   }
 
   // The label read as JSON into T; none when the label is empty or does not read as T.
@@ -50,6 +59,7 @@ class JoinMatchData {
   std::vector<UserPresence> presences_;
   std::string previousMatchId_;
   std::string previousLabel_;
+  bool inMatch_ = false;
 };
 
 }  // namespace Lumaville::Match

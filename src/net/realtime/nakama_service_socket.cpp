@@ -226,6 +226,8 @@ Task<std::string> NakamaService::CreateUnAuthorityMatch(std::string playerId) {
 }
 
 Task<bool> NakamaService::LeaveMatchAsync(std::string matchId) {
+  // From the leave on, what still arrives from that match is late traffic.
+  MainGameMatchManager::JoinMatchData.SetLeft(matchId);
   SocketPtr current = socket();
   std::function<Task<bool>()> request = [current, matchId] { return LeaveMatch(current, matchId); };
   const bool left = co_await requestExecute().Execute<bool>(

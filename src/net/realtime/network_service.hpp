@@ -22,6 +22,7 @@
 #include "net/nakama_service.hpp"
 #include "net/response_data.hpp"
 #include "net/realtime/chat_records.hpp"
+#include "net/realtime/match_message.hpp"
 #include "net/realtime/op_code_type.hpp"
 #include "net/response_error_type.hpp"
 #include "services/gameserver/records.hpp"
@@ -300,7 +301,7 @@ class NetworkService {
   static void CallBackReceivedStatusPresence(const lv::services::gameserver::IStatusPresenceEvent& presence);
   static void CallBackReceivedPartyPresence(const lv::services::gameserver::IPartyPresenceEvent& presence);
   // Whether the handler of that kind is subscribed to the current socket (tests).
-  enum class Relay { PartyPresence, Notification, ChannelPresence, ChannelMessage, StatusPresence };
+  enum class Relay { PartyPresence, Notification, ChannelPresence, ChannelMessage, StatusPresence, MatchState };
   static bool IsRelaySubscribed(Relay relay);
 
   // ---- sign-in, sign-out and linking
@@ -377,6 +378,27 @@ class NetworkService {
   static Task<bool> SendMatchMessageState(OpCodeType type, std::int64_t code, std::optional<std::string> payloadJson,
                                           std::string matchId);
   static std::int64_t WireOpCode(OpCodeType type, std::int64_t code);
+  // A client-to-client message acted on by the character of the local player, addressed to
+  // clientUserId ("" for every client), to matchId ("" for the current match). Skipped while the
+  // player is alone in the match, and when no match is current and none is named.
+  static Task<void> SendMatchMessageStateData(MatchOperationCode code, std::map<OperationHashKey, MatchValue> data,
+                                              std::string clientUserId, std::string matchId);
+  // A system message (no acting player, every client applies it); sent even when alone.
+  static Task<void> SendSystemMatchMessageStateData(MatchOperationCode code,
+                                                    std::map<OperationHashKey, MatchValue> data, std::string matchId);
+  // The body of a client-to-client message as the senders write it (tests read it back).
+  static std::string MatchMessageBody(const std::optional<std::string>& targetUserId, std::string clientUserId,
+                                      std::map<OperationHashKey, MatchValue> data);
+  // The one handler of received match state (a later call replaces it); the facade's handler is
+  // subscribed to the socket once.
+  using MatchStateCallback = std::function<void(const MatchMessageData&)>;
+  static void AddEventReceiveMatchStateMessage(MatchStateCallback handler);
+  // The socket's handler: hands the message to the main-thread dispatcher, where it is decoded into
+  // a MatchMessageData and given to the stored handler.
+  static void OnReceiveMatchMessage(const lv::services::gameserver::IMatchState& matchState);
+  // The event as the receiver takes it: the sender presence's id and name (none without one), the
+  // state as text, the opcode and the match id.
+  static MatchMessageData ToMatchMessageData(const lv::services::gameserver::IMatchState& matchState);
 
   // ---- chat
   static Task<std::optional<ChatChannel>> JoinChatRoomAsync(std::string roomName, ChatRoomCategory roomCategory,

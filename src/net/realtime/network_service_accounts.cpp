@@ -1,5 +1,6 @@
 // The facade's users, accounts, storage, the remote save, the play session's start and the match
 // request sender.
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -148,14 +149,29 @@ lv::engine::Task<CommonResponse> NetworkService::TriggerGameStart(std::string cl
   co_return response;
 }
 
-std::int64_t NetworkService::WireOpCode(OpCodeType type, std::int64_t code) {
-  return static_cast<std::int64_t>(type) * 1000 + code;
+std::int64_t NetworkService::WireOpCode(OpCodeType type, std::int64_t code) { return MatchOpCode::Compose(type, code); }
+
+namespace {
+
+// The match a send without a match id goes to: none outside a match.
+std::string CurrentMatchId() {
+  const Match::JoinMatchData& match = MainGameMatchManager::JoinMatchData;
+  return match.IsInMatch() ? match.MatchId() : std::string();
 }
+
+// The device clock in ticks of 100 ns since 0001-01-01.
+std::int64_t LocalTicks() {
+  constexpr std::int64_t kUnixEpochTicks = 621355968000000000;
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  return kUnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+}
+
+}  // namespace
 
 lv::engine::Task<bool> NetworkService::SendMatchMessageState(OpCodeType type, std::int64_t code,
                                                              std::optional<std::string> payloadJson,
                                                              std::string matchId) {
-  if (matchId.empty()) matchId = MainGameMatchManager::JoinMatchData.MatchId();
+  if (matchId.empty()) matchId = CurrentMatchId();
   if (matchId.empty()) {
     lv::engine::Debug::LogWarning("A match request was dropped: no match is joined");
     co_return false;
@@ -163,6 +179,40 @@ lv::engine::Task<bool> NetworkService::SendMatchMessageState(OpCodeType type, st
   std::string data = payloadJson ? std::move(*payloadJson) : std::string("null");
   const bool sent = co_await nakamaService().SendMatchMessage(WireOpCode(type, code), std::move(data), std::move(matchId));
   co_return sent;
+}
+
+std::string NetworkService::MatchMessageBody(const std::optional<std::string>& targetUserId, std::string clientUserId,
+                                             std::map<OperationHashKey, MatchValue> data) {
+  MessageStateData body;
+  body.TargetToExecuteUserId = targetUserId;
+  if (!clientUserId.empty()) body.ClientToReceiveUserId = std::move(clientUserId);
+  body.timeStamp = std::to_string(LocalTicks());
+  body.data = std::move(data);
+  return body.ToJson();
+}
+
+lv::engine::Task<void> NetworkService::SendMatchMessageStateData(MatchOperationCode code,
+                                                                 std::map<OperationHashKey, MatchValue> data,
+                                                                 std::string clientUserId, std::string matchId) {
+  // Nobody else would receive it.
+  if (MainGameMatchManager::PlayerCount < 2) co_return;
+  if (matchId.empty()) matchId = CurrentMatchId();
+  if (matchId.empty()) co_return;
+  std::string body = MatchMessageBody(GetMainPlayerUserId(), std::move(clientUserId), std::move(data));
+  const bool sent = co_await nakamaService().SendMatchMessage(static_cast<std::int64_t>(code), std::move(body),
+                                                              std::move(matchId));
+  (void)sent;
+}
+
+lv::engine::Task<void> NetworkService::SendSystemMatchMessageStateData(MatchOperationCode code,
+                                                                       std::map<OperationHashKey, MatchValue> data,
+                                                                       std::string matchId) {
+  if (matchId.empty()) matchId = CurrentMatchId();
+  if (matchId.empty()) co_return;
+  std::string body = MatchMessageBody(std::nullopt, std::string(), std::move(data));
+  const bool sent = co_await nakamaService().SendMatchMessage(static_cast<std::int64_t>(code), std::move(body),
+                                                              std::move(matchId));
+  (void)sent;
 }
 
 // Not a coroutine: the equipment is written to JSON here.

@@ -8,6 +8,7 @@
 #include "base/json/json.hpp"
 #include "core/restart_event.hpp"
 #include "engine/debug.hpp"
+#include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/nakama_socket.hpp"
@@ -24,7 +25,7 @@ namespace {
 namespace gs = lv::services::gameserver;
 using Relay = NetworkService::Relay;
 
-constexpr std::size_t kRelayCount = 5;
+constexpr std::size_t kRelayCount = 6;
 
 struct RelayState {
   NetworkService::NotificationCallback onReceiveNotification;
@@ -33,6 +34,7 @@ struct RelayState {
   NetworkService::StatusPresenceCallback OnReceivedStatusPresence;
   NetworkService::PartyJoinedCallback OnUserJoinedParty;
   NetworkService::PartyLeftCallback OnUserLeaveParty;
+  NetworkService::MatchStateCallback onReceiveMatchState;
   // Whether the handler is to be subscribed (registered since the last clearing), and its
   // subscription to the current socket.
   std::array<bool, kRelayCount> wanted{};
@@ -55,6 +57,7 @@ lv::Connection Connect(Relay relay, gs::ISocket& socket) {
     case Relay::ChannelPresence: return socket.ReceivedChannelPresence().Add(&NetworkService::OnReceiveChannelPresence);
     case Relay::ChannelMessage: return socket.ReceivedChannelMessage().Add(&NetworkService::OnReceiveMessage);
     case Relay::StatusPresence: return socket.ReceivedStatusPresence().Add(&NetworkService::CallBackReceivedStatusPresence);
+    case Relay::MatchState: return socket.ReceivedMatchState().Add(&NetworkService::OnReceiveMatchMessage);
   }
   throw std::logic_error("unknown socket relay");
 }
@@ -152,12 +155,39 @@ void NetworkService::AddEventReceivedPartyPresence(PartyJoinedCallback onJoined,
 
 void NetworkService::ClearActionCallBack() {
   RelayState& state = Relays();
-  // In the order party presence, notifications, chat presence, chat messages, status presence.
+  // In the order party presence, notifications, chat presence, chat messages, status presence, match
+  // state.
   for (std::size_t i = 0; i < kRelayCount; ++i) {
     state.wanted[i] = false;
     state.connections[i].Disconnect();
     state.connections[i] = lv::Connection();
   }
+}
+
+void NetworkService::AddEventReceiveMatchStateMessage(MatchStateCallback handler) {
+  Relays().onReceiveMatchState = std::move(handler);
+  Subscribe(Relay::MatchState);
+}
+
+void NetworkService::OnReceiveMatchMessage(const gs::IMatchState& matchState) {
+  // Decoded and routed at the dispatcher's next run, one action per message, in arrival order.
+  lv::engine::MainThreadDispatcher::Enqueue([matchState] {
+    const MatchMessageData message = ToMatchMessageData(matchState);
+    MatchStateCallback handler = Relays().onReceiveMatchState;
+    if (handler) handler(message);
+  });
+}
+
+MatchMessageData NetworkService::ToMatchMessageData(const gs::IMatchState& matchState) {
+  MatchMessageData message;
+  if (matchState.UserPresence) {
+    message.SenderUserId = matchState.UserPresence->UserId;
+    message.SenderUserName = matchState.UserPresence->Username;
+  }
+  message.Data = matchState.State;
+  message.Opcode = matchState.OpCode;
+  message.MatchId = matchState.MatchId;
+  return message;
 }
 
 bool NetworkService::IsRelaySubscribed(Relay relay) { return Relays().connections[Index(relay)].Connected(); }

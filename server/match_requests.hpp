@@ -1,0 +1,46 @@
+#pragma once
+// The requests of players inside a segment match (map channel zone, own room, club room, marital
+// house), answered by the world's match base: a registry by OpCodeConst code, as the procedures are
+// by name. A request answers its response data, or refuses with a Refusal: the sender then gets a
+// response with "ok" false and the refusal's code, and the state is left as it was.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <boost/json/fwd.hpp>
+
+namespace lv::services::gameserver {
+class MatchDispatcher;
+struct UserPresence;
+}  // namespace lv::services::gameserver
+
+namespace Lumaville::Server {
+
+class World;
+
+// One request of a presence in a match.
+struct MatchCall {
+  const lv::services::gameserver::UserPresence& sender;  // the presence that sent it: the acting player
+  std::int64_t code;                                      // the OpCodeConst code
+  const boost::json::value& payload;                      // the request's JSON (null for none)
+  lv::services::gameserver::MatchDispatcher& match;
+  World& world;
+
+  // The payload as an object; Refusal BadRequest when it is not one.
+  const boost::json::object& PayloadObject() const;
+  // A push (type 5) of that code to every other presence of the match, as from the sender.
+  void PushToOthers(std::int64_t pushCode, const boost::json::value& data) const;
+};
+
+using MatchRequest = std::function<boost::json::value(const MatchCall&)>;
+
+// The name of the match handler every segment match runs on.
+inline constexpr const char* kSegmentMatchHandler = "segment";
+
+// The opcode parts as the world reads them: type x 1000 + code.
+inline constexpr std::int64_t kRequestType = 1;
+inline constexpr std::int64_t kResponseType = 2;
+inline constexpr std::int64_t kErrorType = 3;
+inline constexpr std::int64_t kPushType = 5;
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,114 @@
+// The world's match base: the handler every segment match runs on. Client-to-client messages
+// (type 0) are the local server's own relay; requests (type 1) are answered here by code.
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+#include <boost/json.hpp>
+
+#include "engine/debug.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+
+struct World::MatchLink {
+  std::mutex mutex;
+  World* world = nullptr;
+};
+
+namespace {
+
+std::vector<gs::UserPresence> OthersThan(const gs::MatchDispatcher& match, const std::string& userId) {
+  std::vector<gs::UserPresence> others;
+  for (const gs::UserPresence& p : match.Presences()) {
+    if (p.UserId != userId) others.push_back(p);
+  }
+  return others;
+}
+
+class SegmentMatch final : public gs::MatchHandler {
+ public:
+  explicit SegmentMatch(std::shared_ptr<World::MatchLink> link) : link_(std::move(link)) {}
+
+  void Received(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
+                const std::string& state) override {
+    std::lock_guard lock(link_->mutex);
+    if (!link_->world) return;
+    link_->world->AnswerMatchRequest(match, sender, opCode, state);
+  }
+
+ private:
+  std::shared_ptr<World::MatchLink> link_;
+};
+
+}  // namespace
+
+const boost::json::object& MatchCall::PayloadObject() const {
+  if (!payload.is_object()) throw Refusal(ReplyCode::BadRequest, "The payload is not a JSON object");
+  return payload.get_object();
+}
+
+void MatchCall::PushToOthers(std::int64_t pushCode, const boost::json::value& data) const {
+  const std::vector<gs::UserPresence> others = OthersThan(match, sender.UserId);
+  if (others.empty()) return;
+  match.BroadcastMessage(kPushType * 1000 + pushCode, boost::json::serialize(data), others, sender);
+}
+
+void World::AddMatchRequest(std::int64_t code, MatchRequest request) {
+  if (!matchRequests_.emplace(code, std::move(request)).second) {
+    throw std::logic_error("The match request " + std::to_string(code) + " is added twice");
+  }
+}
+
+void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
+                               const std::string& payload) {
+  const std::int64_t code = opCode % 1000;
+  const std::vector<gs::UserPresence> toSender{sender};
+  auto error = [&](const std::string& message) {
+    match.BroadcastMessage(kErrorType * 1000 + code, message, toSender);
+  };
+  const auto it = matchRequests_.find(code);
+  if (it == matchRequests_.end()) {
+    error("No such match request: " + std::to_string(code));
+    return;
+  }
+  boost::system::error_code parseError;
+  const boost::json::value body = boost::json::parse(payload, parseError);
+  if (parseError) {
+    error("The payload of match request " + std::to_string(code) + " is not JSON");
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  std::string answer;
+  try {
+    const MatchCall call{sender, code, body, match, *this};
+    answer = OkReply(it->second(call));
+  } catch (const Refusal& refusal) {
+    answer = ErrorReply(refusal.Code(), refusal.what());
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError("Match request " + std::to_string(code) + " failed: " + e.what());
+    answer = ErrorReply(ReplyCode::Internal, "The request failed");
+  }
+  match.BroadcastMessage(kResponseType * 1000 + code, answer, toSender);
+}
+
+void World::InstallMatches() {
+  matchLink_ = std::make_shared<MatchLink>();
+  matchLink_->world = this;
+  std::shared_ptr<MatchLink> link = matchLink_;
+  server_.RegisterMatchHandler(kSegmentMatchHandler, [link](const std::map<std::string, std::string>&) {
+    return std::unique_ptr<gs::MatchHandler>(std::make_unique<SegmentMatch>(link));
+  });
+}
+
+void World::UninstallMatches() {
+  if (!matchLink_) return;
+  std::lock_guard lock(matchLink_->mutex);
+  matchLink_->world = nullptr;
+}
+
+}  // namespace Lumaville::Server

@@ -1,4 +1,5 @@
 #include "server/world.hpp"
+#include "server/world_rules.hpp"
 
 #include <exception>
 #include <stdexcept>
@@ -27,6 +28,7 @@ World::World(gs::LocalServer& server, WorldRules rules) : server_(server), rules
 World::~World() {
   if (!installed_) return;
   server_.SetSignInHandler(nullptr);
+  server_.SetUsernameRule(nullptr);
   for (const auto& [name, procedure] : procedures_) server_.UnregisterRpc(name);
 }
 
@@ -45,6 +47,7 @@ void World::Install() {
     });
   }
   server_.SetSignInHandler([this](const std::string& userId, bool) { SetUpAccount(userId); });
+  server_.SetUsernameRule(&UsernameRefusal);
   installed_ = true;
 }
 

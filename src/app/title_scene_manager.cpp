@@ -290,6 +290,7 @@ Task<void> TitleSceneManager::GoToCreateCharacter() {
   if (navigator == nullptr) co_return;
   navigator->ShowLoading();
   const bool loaded = co_await GameDatabase::Instance().LoadAllGameData();
+  databaseLoaded = loaded;
   if (!loaded) {
     // The loading screen stays: the game cannot go on without its database.
     lv::engine::Debug::LogError("The game database did not load: character creation cannot open");

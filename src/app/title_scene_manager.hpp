@@ -104,6 +104,8 @@ class TitleSceneManager : public lv::engine::Behaviour {
   bool isAuthenticated = false;
   // The node the title went on to (set once the fade has begun).
   std::optional<Node> nextNode;
+  // Before character creation: whether the game database loaded (unset while it loads).
+  std::optional<bool> databaseLoaded;
 
  private:
   lv::engine::Task<void> LoginAndLoad();

@@ -18,6 +18,7 @@
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "app/title_scene_manager.hpp"
+#include "avatar/create_character.hpp"
 #include "core/config.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
@@ -36,6 +37,7 @@
 #include "server/local_world.hpp"
 #include "server/masterdata_world.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "services/gameserver/local_server.hpp"
 #include "services/identity/auth_error.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
@@ -48,6 +50,7 @@ namespace {
 
 using Language = lv::engine::SystemLanguage;
 using lv::services::identity::AuthError;
+namespace gs = lv::services::gameserver;
 
 constexpr const char* kAppVersion = "0.1.0";
 
@@ -115,6 +118,11 @@ class TitleSceneTest : public lv::test::EngineFixture {
   }
   void Stop() {
     if (title == nullptr) return;
+    // Character creation waits for the game database: its load ends before the client does.
+    if (title->nextNode == Node::CreateCharacter) {
+      EXPECT_TRUE(WaitFor([this] { return title->databaseLoaded.has_value(); }));
+      EXPECT_EQ(title->databaseLoaded, true);
+    }
     lv::engine::Object::Destroy(title->gameObject());
     title = nullptr;
     Tick();
@@ -269,6 +277,41 @@ TEST_F(TitleSceneTest, AMasterDataDownloadThatFailsStopsTheStartWithItsPopupWhic
   EXPECT_FALSE(title->nextNode.has_value());
   ASSERT_TRUE(Popup().PressConfirm());
   EXPECT_TRUE(lv::engine::Application::IsQuitRequested());
+}
+
+TEST_F(TitleSceneTest, CharacterCreationTakesANameTheRuleAndTheWorldAccept) {
+  Start();
+  ASSERT_TRUE(WaitFor([this] { return title->loginButton.visible; }));
+  title->serviceAgreementPopup.AcceptService();
+  ASSERT_TRUE(title->loginButton.Click());
+  ASSERT_TRUE(WaitFor([this] { return title->titleSceneLoginPopup.signInOptionPopup; }));
+  ASSERT_TRUE(title->titleSceneLoginPopup.guestSignInButton.Click());
+  ASSERT_TRUE(WaitFor([this] { return title->nextNode.has_value(); }));
+  ASSERT_EQ(*title->nextNode, Node::CreateCharacter);
+  const std::string first = NetworkService::GetMainPlayerUserName();
+
+  auto* creation = lv::engine::GameObject::Create("CreateCharacter")->AddComponent<CreateCharacter>();
+  struct Case {
+    const char* name;
+    bool taken;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"abcd", false, "Name has to be longer than 4 letters"},
+      {"Mali 2026", false, "Name has to be a-z,0-9"},
+      {"Somchai", false, "This name is already taken. Please choose another one."},  // a sample player's
+      {"Mali2026", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto submit = creation->SubmitName(c.name);
+    ASSERT_TRUE(WaitFor([&submit] { return submit.IsCompleted(); }));
+    EXPECT_EQ(submit.GetResult(), c.taken);
+    EXPECT_EQ(creation->errorText, c.error);
+    const gs::Account account = world->Server().AdminGetAccount(NetworkService::GetMainPlayerUserId()).value();
+    EXPECT_EQ(account.User.Username, c.taken ? std::string(c.name) : first) << "a refused name leaves the account";
+  }
+  EXPECT_TRUE(creation->nameSet);
 }
 
 }  // namespace

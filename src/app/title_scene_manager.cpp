@@ -23,8 +23,9 @@ using lv::engine::Task;
 using Analytics = FirebaseAnalyticsManager;
 using lv::services::identity::AuthError;
 
-// The identity-service errors after which the player signs in anew.
-bool IsSignInAgainError(std::int32_t code) {
+}  // namespace
+
+bool TitleSceneManager::IsSignInAgainError(std::int32_t code) {
   switch (static_cast<AuthError>(code)) {
     case AuthError::UserDisabled:
     case AuthError::RequiresRecentLogin:
@@ -36,6 +37,8 @@ bool IsSignInAgainError(std::int32_t code) {
       return false;
   }
 }
+
+namespace {
 
 std::string AuthErrorKey(std::int32_t code) { return lv::services::identity::AuthErrorName(static_cast<AuthError>(code)); }
 

@@ -72,6 +72,10 @@ class TitleSceneManager : public lv::engine::Behaviour {
   // True for the identity-service errors after which the player signs in anew (logged, with the
   // auth-error popup shown).
   bool IsAuthenError(const ErrorResponse& error);
+  // The identity-service codes after which the player signs in anew: the user is disabled or gone,
+  // or its token is no longer accepted (UserDisabled, RequiresRecentLogin, UserNotFound,
+  // InvalidUserToken, UserTokenExpired).
+  static bool IsSignInAgainError(std::int32_t authError);
   void ShowPopupAuthError(std::int32_t authError);
   void ShowPopupGameUnavaliable(std::int32_t authError);
   // The login button: the sign-in, then the start of the game; the panel again after a failure.

@@ -28,7 +28,7 @@
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
-#include "support/engine_fixture.hpp"
+#include "road_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "../../apps/lumaville/world_environment.hpp"
@@ -40,21 +40,13 @@ using Language = lv::engine::SystemLanguage;
 using eDownloadResult = AddressableUpdateDependencyCache::eDownloadResult;
 namespace content = lv::services::content;
 
-constexpr const char* kAppVersion = "0.1.0";
-
-class SplashSceneTest : public lv::test::EngineFixture {
+class SplashSceneTest : public test::RoadFixture {
  protected:
   SplashSceneTest() {
     ResetAll();
-    lv::engine::Application::SetVersion(kAppVersion);
-    LocalSaveSettings save;
-    save.iterations = 1000;
-    LocalSaveManager::SetSettings(save);
+    SetUpRoad();
     Scenes().RegisterScene("Splash", [](lv::engine::Scene&) {});
     Scenes().RegisterScene("StartGame", [](lv::engine::Scene&) { lv::engine::GameObject::Create("Title"); });
-    LocalWorldSettings settings;
-    settings.folder = dataDir.Path() / "world";
-    world = std::make_unique<LocalWorld>(settings);
   }
   ~SplashSceneTest() override { ResetAll(); }
 
@@ -117,16 +109,9 @@ class SplashSceneTest : public lv::test::EngineFixture {
     lv::engine::Application::SetVersion(kAppVersion);
   }
 
-  // Ticks until done, keeping each new step label the splash showed.
-  bool WaitFor(const std::function<bool()>& done) {
-    // The host answers on its own threads: each tick leaves them a little real time.
-    return lv::test::TickUntil(
-        Loop(),
-        [this, &done] {
-          if (splash != nullptr && (steps.empty() || steps.back() != splash->stepLabel)) steps.push_back(splash->stepLabel);
-          return done();
-        },
-        1.0 / 60, 60000, std::chrono::microseconds(500));
+  // Each new step label the splash showed.
+  void Observe() override {
+    if (splash != nullptr && (steps.empty() || steps.back() != splash->stepLabel)) steps.push_back(splash->stepLabel);
   }
   bool WaitForPopup() {
     return WaitFor([this] { return splash->alertPopup.IsShowing(); });
@@ -143,15 +128,6 @@ class SplashSceneTest : public lv::test::EngineFixture {
       }
     }
   }
-  std::vector<std::string> InitializeValues() const {
-    std::vector<std::string> values;
-    for (const auto& event : analytics.EventsNamed("Initialize")) {
-      for (const auto& parameter : event.Parameters) {
-        if (const auto* text = std::get_if<std::string>(&parameter.Value)) values.push_back(*text);
-      }
-    }
-    return values;
-  }
   bool Showed(const std::string& label) const {
     for (const auto& step : steps) {
       if (step == label) return true;
@@ -159,9 +135,6 @@ class SplashSceneTest : public lv::test::EngineFixture {
     return false;
   }
 
-  lv::services::analytics::LocalAnalytics analytics;
-  std::unique_ptr<LocalWorld> world;
-  ClientEnvironment environment;
   std::unique_ptr<content::ContentSystem> contentSystem;
   SplashSceneManager* splash = nullptr;
   std::optional<lv::engine::Task<void>> run;
@@ -255,10 +228,7 @@ TEST_F(SplashSceneTest, TheStoppingAlertsOfTheChecksEndTheSplash) {
     EXPECT_NE(Scenes().GetActiveScene()->name(), "StartGame");
     Stop();
     // Every case starts against a world without faults.
-    world.reset();
-    LocalWorldSettings settings;
-    settings.folder = dataDir.Path() / ("world-" + std::to_string(++worlds));
-    world = std::make_unique<LocalWorld>(settings);
+    MakeWorld("world-" + std::to_string(++worlds));
   }
 }
 

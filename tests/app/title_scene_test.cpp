@@ -39,7 +39,7 @@
 #include "services/analytics/local_analytics.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/identity/auth_error.hpp"
-#include "support/engine_fixture.hpp"
+#include "road_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
@@ -52,19 +52,11 @@ using Language = lv::engine::SystemLanguage;
 using lv::services::identity::AuthError;
 namespace gs = lv::services::gameserver;
 
-constexpr const char* kAppVersion = "0.1.0";
-
-class TitleSceneTest : public lv::test::EngineFixture {
+class TitleSceneTest : public test::RoadFixture {
  protected:
   TitleSceneTest() {
     ResetAll();
-    lv::engine::Application::SetVersion(kAppVersion);
-    LocalSaveSettings save;
-    save.iterations = 1000;
-    LocalSaveManager::SetSettings(save);
-    LocalWorldSettings settings;
-    settings.folder = dataDir.Path() / "world";
-    world = std::make_unique<LocalWorld>(settings);
+    SetUpRoad();
   }
   ~TitleSceneTest() override { ResetAll(); }
 
@@ -139,24 +131,8 @@ class TitleSceneTest : public lv::test::EngineFixture {
     lv::engine::Application::SetVersion(kAppVersion);
   }
 
-  bool WaitFor(const std::function<bool()>& done) {
-    // The identity and the game server answer on their own threads: each tick leaves them time.
-    return lv::test::TickUntil(Loop(), [&done] { return done(); }, 1.0 / 60, 60000, std::chrono::microseconds(500));
-  }
-  std::vector<std::string> InitializeValues() const {
-    std::vector<std::string> values;
-    for (const auto& event : analytics.EventsNamed("Initialize")) {
-      for (const auto& parameter : event.Parameters) {
-        if (const auto* text = std::get_if<std::string>(&parameter.Value)) values.push_back(*text);
-      }
-    }
-    return values;
-  }
   AlertPopupState& Popup() { return NavigatorState::AlertPopup(); }
 
-  lv::services::analytics::LocalAnalytics analytics;
-  std::unique_ptr<LocalWorld> world;
-  ClientEnvironment environment;
   TitleSceneManager* title = nullptr;
   NetworkService::SessionRestorer restorer;
 };

@@ -58,6 +58,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
     std::filesystem::copy(assets, content,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
+  PublishContentForClient(content, settings.server);
   contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content);
 
   // The remote-configuration document names the bundle's hash for this version.
@@ -85,6 +86,31 @@ LocalWorld::~LocalWorld() {
   contentHost_.reset();
   game_.reset();
   if (server_) server_->SetAutoSave(std::nullopt);
+}
+
+std::string LocalWorld::AssetPath(const std::string& server) const {
+  return server + "/" + appVersion_ + "/" + kAssetFolder;
+}
+
+void LocalWorld::PublishContentForClient(const std::filesystem::path& content, const std::string& server) {
+  if (!std::filesystem::exists(content / "catalog.json")) return;
+  // The client asks for every file below "/Asset/" + the document's asset path + "/" + its platform,
+  // by the file's own name, and for the size manifest beside that folder.
+  const std::filesystem::path root = content / std::string(kClientAssetFolder) / AssetPath(server);
+  const std::filesystem::path platform = root / std::string(kClientPlatform);
+  std::filesystem::create_directories(platform);
+  const auto copy = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+  };
+  copy(content / "catalog.json", platform / "catalog.json");
+  if (std::filesystem::exists(content / "catalog.hash")) copy(content / "catalog.hash", platform / "catalog.hash");
+  if (std::filesystem::exists(content / "bundle_sizes.json")) {
+    copy(content / "bundle_sizes.json", root / (std::string(kClientPlatform) + "_BundleSize.json"));
+  }
+  if (!std::filesystem::is_directory(content / "bundles")) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "bundles")) {
+    if (entry.is_regular_file()) copy(entry.path(), platform / entry.path().filename());
+  }
 }
 
 void LocalWorld::PublishRemoteConfig() {
@@ -142,10 +168,10 @@ void LocalWorld::SetContentDownloadFailing(bool failing) {
     contentHost_->ClearFaults();
     return;
   }
+  // Every bundle, where the content's own layout keeps it and where the client asks for it.
   const std::filesystem::path content = folder_ / std::string(kContentFolderName);
-  if (!std::filesystem::is_directory(content / "bundles")) return;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "bundles")) {
-    if (!entry.is_regular_file()) continue;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".bundle") continue;
     lv::services::content::HostFault refused;
     refused.kind = lv::services::content::HostFault::Kind::Status;
     refused.status = 403;

@@ -58,6 +58,10 @@ class LocalWorld {
   static constexpr std::string_view kContentFolderName = "content";
   // Where the content host serves the remote-configuration document (below its root).
   static constexpr std::string_view kRemoteConfigPath = "v2/rpc/game_configs";
+  // The folder (below the host's root) of the content as the client downloads it: the document's
+  // asset path, then the platform's folder of the catalog and bundles and its size manifest.
+  static constexpr std::string_view kClientAssetFolder = "Asset";
+  static constexpr std::string_view kClientPlatform = "Android";
 
   // Builds the world: loads the saved server state (when persisting), seeds the master data,
   // publishes the bundle, starts the content host and installs the game's server side.
@@ -102,6 +106,10 @@ class LocalWorld {
  private:
   // Writes the remote-configuration document the host serves.
   void PublishRemoteConfig();
+  // The asset path the document names for the world's version ("<server>/<version>/<sub-folder>").
+  std::string AssetPath(const std::string& server) const;
+  // Copies the content's catalog, bundles and size manifest below kClientAssetFolder.
+  void PublishContentForClient(const std::filesystem::path& content, const std::string& server);
 
   std::filesystem::path folder_;
   std::string appVersion_;

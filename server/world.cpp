@@ -1,4 +1,5 @@
 #include "server/world.hpp"
+#include "server/world_rules.hpp"
 
 #include <exception>
 #include <stdexcept>
@@ -28,6 +29,7 @@ World::~World() {
   UninstallMatches();
   if (!installed_) return;
   server_.SetSignInHandler(nullptr);
+  server_.SetUsernameRule(nullptr);
   for (const auto& [name, procedure] : procedures_) server_.UnregisterRpc(name);
 }
 
@@ -47,6 +49,7 @@ void World::Install() {
   }
   server_.SetSignInHandler([this](const std::string& userId, bool) { SetUpAccount(userId); });
   InstallMatches();
+  server_.SetUsernameRule(&UsernameRefusal);
   installed_ = true;
 }
 

@@ -75,4 +75,18 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
   return loaded;
 }
 
+std::string UsernameRefusal(const std::string& name) {
+  std::size_t units = 0;
+  for (unsigned char c : name) {
+    if ((c & 0xC0) != 0x80) ++units;  // a character's first byte
+    if (c >= 0xF0) ++units;           // a character beyond the basic plane takes two units
+  }
+  if (units < 5) return "Name has to be longer than 4 letters";
+  for (unsigned char c : name) {
+    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit) return "Name has to be a-z,0-9";
+  }
+  return {};
+}
+
 }  // namespace Lumaville::Server

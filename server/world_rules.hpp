@@ -1,6 +1,6 @@
 #pragma once
 // The world's own rules that no master-data table holds: what a new account starts with and what
-// the one-time account-binding gift pays. Read from assets/world/server/rules.json.
+// the one-time account-binding gift pays, and the rule of user names. Read from assets/world/server/rules.json.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,5 +26,10 @@ struct WorldRules {
   // std::runtime_error naming the file when it cannot be read or a member has the wrong type.
   static WorldRules Load(const std::filesystem::path& file);
 };
+
+// The world's rule for a user name an account takes: at least 5 characters (counted in UTF-16
+// units) and only ASCII letters and digits. Empty when the name is accepted, else the refusal:
+// "Name has to be longer than 4 letters" or "Name has to be a-z,0-9".
+std::string UsernameRefusal(const std::string& name);
 
 }  // namespace Lumaville::Server

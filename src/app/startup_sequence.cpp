@@ -7,6 +7,7 @@
 #include "app/game_checker.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
+#include "app/title_scene_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "base/exception_text.hpp"
 #include "core/config.hpp"
@@ -61,21 +62,6 @@ StartupSequence::PlayerLoader& PlayerLoaderSlot() {
   return loader;
 }
 
-// The identity-service codes after which the saved identity is signed out and a new sign-in
-// follows: the user is disabled or gone, or its token is no longer accepted.
-bool IsAuthError(std::int32_t code) {
-  using lv::services::identity::AuthError;
-  switch (static_cast<AuthError>(code)) {
-    case AuthError::UserDisabled:
-    case AuthError::RequiresRecentLogin:
-    case AuthError::UserNotFound:
-    case AuthError::InvalidUserToken:
-    case AuthError::UserTokenExpired:
-      return true;
-    default:
-      return false;
-  }
-}
 
 
 }  // namespace
@@ -261,7 +247,7 @@ Task<bool> StartupSequence::SignIn() {
       summary_.restoredSession = true;
       signedIn = true;
     } else if (error.ErrorType == ResponseErrorType::None ||
-               error.ErrorType == ResponseErrorType::FirebaseCurrentUserNotFound || IsAuthError(error.AuthError)) {
+               error.ErrorType == ResponseErrorType::FirebaseCurrentUserNotFound || TitleSceneManager::IsSignInAgainError(error.AuthError)) {
       summary_.abandonedRestore = ResponseErrorTypeName(error.ErrorType);
       if (error.AuthError != 0) {
         summary_.abandonedRestore += ", " + lv::services::identity::AuthErrorName(

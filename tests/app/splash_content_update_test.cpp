@@ -23,6 +23,18 @@ class SplashContentUpdateTest : public lv::test::ContentPartsFixture {
     // Kept across the start scene's load, so the test can read what the splash ended with.
     lv::engine::Object::DontDestroyOnLoad(object);
     splash = object->AddComponent<SplashSceneManager>();
+    // The splash shows pre-load texts only: the tables arrive with the download.
+    splash->preLocalizedDict = {
+        {"ok", "OK"},
+        {"cancel", "Cancel"},
+        {"download_confirm_size", "Download {0} of new content?"},
+        {"cannot_process_without_download_patch", "The game needs the new content."},
+        {"addressable_initialization_failed", "The content could not be prepared."},
+        {"addressable_failed_remote_path_mismatch", "The content is missing on the server."},
+        {"addressable_failed_connection", "Check your connection."},
+        {"downloaded_total_and_speed", "{0} {1} {2}"},
+        {"g_Map", "Maps"},
+    };
   }
   lv::engine::Task<void> Start() { return splash->PerformAllDownload(host->BaseUrl() + "bundle_sizes.json"); }
   bool WaitForPopup() {
@@ -122,6 +134,8 @@ TEST_F(SplashContentUpdateTest, ReadoutsFollowTheUpdate) {
   EXPECT_EQ(splash->downloadSpeedLabel, "Maps 1/2 (1.5 MB/s)");
   splash->UpdateProgressStepLabel("download_confirm_size", "3 MB");
   EXPECT_EQ(splash->stepLabel, "Download 3 MB of new content?");
+  splash->UpdateProgressStepLabel("Downloading");
+  EXPECT_EQ(splash->stepLabel, "[Downloading]") << "a text of the tables only is not a splash text";
   auto empty = splash->AskConfirmDownloadPatch("");
   EXPECT_TRUE(empty.IsCompleted());
   EXPECT_TRUE(empty.GetResult()) << "nothing to confirm";

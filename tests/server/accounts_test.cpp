@@ -2,11 +2,13 @@
 // the play session's start with the caller's own club and marriage only, and the sample world.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
+#include "server/world_rules.hpp"
 #include "world_fixture.hpp"
 
 namespace Lumaville::Server::test {
@@ -144,6 +146,45 @@ TEST_F(AccountsTest, FollowListsPageTheRelationBothWays) {
     EXPECT_FALSE(Call(mali, "list_followings", payload).ok) << payload;
   }
   EXPECT_FALSE(Call(mali, "list_followers", R"({"destinationId":"nobody"})").ok);
+}
+
+TEST_F(AccountsTest, ANameIsTakenOnlyWhenTheGamesRuleAcceptsItAndNoOtherAccountHoldsIt) {
+  struct Case {
+    const char* name;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Mali2026", true},
+      {"abcd", false},        // four letters
+      {"ab cde", false},      // a space
+      {"มะลิมะลิ", false},      // letters outside a-z
+      {"mali_1", false},      // an underscore
+      {"Niran", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gs::Session& who = std::string(c.name) == "Niran" ? niran : mali;
+    const std::string before = server.GetAccount(who).User.Username;
+    gs::AccountUpdate update;
+    update.Username = c.name;
+    bool refused = false;
+    try {
+      server.UpdateAccount(who, update);
+    } catch (const std::exception&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, !c.taken);
+    EXPECT_EQ(server.GetAccount(who).User.Username, c.taken ? std::string(c.name) : before);
+  }
+  // A name another account holds stays with it.
+  gs::AccountUpdate taken;
+  taken.Username = "Mali2026";
+  EXPECT_ANY_THROW(server.UpdateAccount(niran, taken));
+  EXPECT_EQ(server.GetAccount(niran).User.Username, "Niran");
+  EXPECT_EQ(UsernameRefusal("abcd"), "Name has to be longer than 4 letters");
+  EXPECT_EQ(UsernameRefusal("abcd!"), "Name has to be a-z,0-9");
+  EXPECT_EQ(UsernameRefusal("😀😀😀"), "Name has to be a-z,0-9") << "six UTF-16 units: long enough";
+  EXPECT_EQ(UsernameRefusal("Abc12"), "");
 }
 
 }  // namespace

@@ -515,6 +515,10 @@ void LocalServer::Core::UpdateAccount(const Call& call, const AccountUpdate& upd
   auto& account = AccountOf(call.userId);
   if (update.Username && *update.Username != account.username) {
     ValidateUsername(*update.Username);
+    if (usernameRule) {
+      const std::string refusal = usernameRule(*update.Username);
+      if (!refusal.empty()) Fail(GrpcCode::InvalidArgument, refusal);
+    }
     if (data.byUsername.count(*update.Username)) {
       Fail(GrpcCode::AlreadyExists, std::string(kUsernameInUse));
     }
@@ -604,6 +608,11 @@ void LocalServer::AfterChange() const {
 }
 
 // ---- sessions and accounts
+
+void LocalServer::SetUsernameRule(UsernameRule rule) {
+  std::lock_guard lock(mutex_);
+  core_->usernameRule = std::move(rule);
+}
 
 void LocalServer::SetSignInHandler(SignInHandler handler) {
   std::lock_guard lock(mutex_);

@@ -101,6 +101,9 @@ using UnixClock = std::function<std::int64_t()>;
 // may call the server); created: the sign-in made the account. What it throws is logged, and the
 // sign-in stands.
 using SignInHandler = std::function<void(const std::string& userId, bool created)>;
+// The game's own rule for a new user name: empty when the name is accepted, else the refusal's
+// message (the update fails as an invalid argument, the account unchanged).
+using UsernameRule = std::function<std::string(const std::string& username)>;
 
 // What an authoritative match's handler may do while it handles one call. Its pushes are sent when
 // the call returns.
@@ -246,6 +249,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
 
   // ---- sign-in observer (one; an empty function removes it)
   void SetSignInHandler(SignInHandler handler);
+  // ---- the game's rule for names set by an account update (one; an empty function removes it)
+  void SetUsernameRule(UsernameRule rule);
 
   // ---- fault injection. operation: a name of `operation`, RpcOperation(id), or "*" for any.
   // Faults of one operation fire in the order they were added; an operation's own faults come

@@ -164,6 +164,7 @@ struct LocalServer::Core {
   std::optional<std::filesystem::path> autoSavePath;
 
   std::map<std::string, std::shared_ptr<const RpcHandler>> rpcs;
+  UsernameRule usernameRule;  // empty: every well-formed name
   std::map<std::string, std::deque<Fault>> faults;
   bool offline = false;
   std::deque<std::pair<std::uint64_t, RequestLogEntry>> log;

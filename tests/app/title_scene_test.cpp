@@ -1,0 +1,294 @@
+// The title scene against the embedded world in a temp data folder, wired as the application wires
+// it: a first run shows the login button and the terms, signs a guest in through the sign-in panel
+// and goes on to character creation; a second run restores the session, welcomes the player in the
+// chosen language and starts; each classification of a failed restore ends where the player sees it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/client_wiring.hpp"
+#include "app/game_database_app_hooks.hpp"
+#include "app/remote_config_manager.hpp"
+#include "app/setting_manager.hpp"
+#include "app/title_scene_manager.hpp"
+#include "avatar/create_character.hpp"
+#include "core/config.hpp"
+#include "core/localization_hooks.hpp"
+#include "core/navigation_hooks.hpp"
+#include "core/restart_event.hpp"
+#include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/masterdata_checker.hpp"
+#include "engine/application.hpp"
+#include "engine/game_object.hpp"
+#include "net/firebase_service.hpp"
+#include "net/nakama_authentication.hpp"
+#include "net/nakama_service.hpp"
+#include "net/network_environment.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/local_save_manager.hpp"
+#include "server/local_world.hpp"
+#include "server/masterdata_world.hpp"
+#include "services/analytics/local_analytics.hpp"
+#include "services/gameserver/local_server.hpp"
+#include "services/identity/auth_error.hpp"
+#include "road_fixture.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "../../apps/lumaville/world_environment.hpp"
+
+namespace Lumaville::title_scene_test {
+namespace {
+
+using Language = lv::engine::SystemLanguage;
+using lv::services::identity::AuthError;
+namespace gs = lv::services::gameserver;
+
+class TitleSceneTest : public test::RoadFixture {
+ protected:
+  TitleSceneTest() {
+    ResetAll();
+    SetUpRoad();
+  }
+  ~TitleSceneTest() override { ResetAll(); }
+
+  void TearDown() override {
+    Stop();
+    world.reset();
+    EngineFixture::TearDown();
+  }
+
+  static void ResetAll() {
+    GameDatabase::ResetForTests();
+    MasterdataChecker::ResetForTests();
+    SceneNavigator::ResetForTests();
+    NavigationHooks::ResetForTests();
+    NavigatorState::ResetForTests();
+    LocalizationHooks::ResetForTests();
+    LocalizationSystem::ResetForTests();
+    NetworkEnvironment::ResetForTests();
+    NetworkService::ResetRequestHooksForTests();
+    NetworkService::SetSession(std::nullopt);
+    NakamaService::Reset();
+    FirebasePlatform::ResetForTests();
+    RemoteConfigManager::Instance().Reset();
+    Config::Reset();
+    Config::SetSettings(ConfigSettings{});
+    TimeUtils::ResetForTests();
+    StartupProgress::ResetForTests();
+    RestartEvent::ResetForTests();
+    LocalSaveManager::ResetSettings();
+    SettingManager::ResetForTests();
+  }
+
+  // One start of the client at its title: the wiring, then the title created and started. The
+  // settings are read as the splash reads them.
+  void Start(std::optional<Language> language = Language::English) {
+    environment = EnvironmentOf(*world, &analytics);
+    WireClient(environment);
+    NakamaService::client()->SetTimeout(std::chrono::hours(1));
+    SettingManager::Instance().PreInitialize();
+    if (language) SettingManager::Instance().SetLanguage(*language);
+    if (restorer) NetworkService::SetSessionRestorer(restorer);
+    // The splash fetched the remote configuration before the title loads.
+    auto fetch = RemoteConfigManager::Instance().FetchDataAsync(environment.remoteConfigUrl);
+    ASSERT_TRUE(WaitFor([&fetch] { return fetch.IsCompleted(); }));
+    ASSERT_TRUE(fetch.GetResult());
+    auto* object = lv::engine::GameObject::Create("Title");
+    title = object->AddComponent<TitleSceneManager>();
+    title->SetBackend(&world->Server());
+    title->CreateTitle();
+    title->StartTitle();
+  }
+  void Stop() {
+    if (title == nullptr) return;
+    // Character creation waits for the game database: its load ends before the client does.
+    if (title->nextNode == Node::CreateCharacter) {
+      EXPECT_TRUE(WaitFor([this] { return title->databaseLoaded.has_value(); }));
+      EXPECT_EQ(title->databaseLoaded, true);
+    }
+    lv::engine::Object::Destroy(title->gameObject());
+    title = nullptr;
+    Tick();
+    UnwireClient();
+    GameDatabase::ResetForTests();
+    LocalSaveManager::ResetForTests();
+    SettingManager::ResetForTests();
+    MasterdataChecker::ResetForTests();
+    NetworkService::ResetRequestHooksForTests();
+    SceneNavigator::ResetForTests();
+    NavigatorState::ResetForTests();
+    TimeUtils::ResetForTests();
+    lv::engine::Application::ResetForTests();
+    lv::engine::Application::SetVersion(kAppVersion);
+  }
+
+  AlertPopupState& Popup() { return NavigatorState::AlertPopup(); }
+
+  TitleSceneManager* title = nullptr;
+  NetworkService::SessionRestorer restorer;
+};
+
+TEST_F(TitleSceneTest, AFirstRunSignsAGuestInThroughThePanelAndASecondRunRestoresIt) {
+  Start();
+  ASSERT_TRUE(WaitFor([this] { return title->loginButton.visible; }));
+  EXPECT_FALSE(title->startGameButton.visible);
+  ASSERT_TRUE(WaitFor([this] { return title->serviceAgreementPopup.serviceAgreementPanel; }))
+      << "a fresh installation is asked to accept the terms";
+  EXPECT_EQ(Popup().ShowCount(), 0) << "a fresh installation restores nothing and shows no popup";
+  EXPECT_EQ(title->versionText, "Build Version : 0.1.0");
+  title->serviceAgreementPopup.AcceptService();
+
+  ASSERT_TRUE(title->loginButton.Click());
+  ASSERT_TRUE(WaitFor([this] { return title->titleSceneLoginPopup.signInOptionPopup; }));
+  EXPECT_FALSE(title->loginButton.visible);
+  EXPECT_FALSE(title->titleSceneLoginPopup.appleSignInButton.visible);
+  ASSERT_TRUE(title->titleSceneLoginPopup.guestSignInButton.Click());
+  // A second press does not count: the panel is gone with the first answer.
+  title->titleSceneLoginPopup.facebookSignInButton.Click();
+  EXPECT_FALSE(title->titleSceneLoginPopup.signInOptionPopup);
+  ASSERT_TRUE(WaitFor([this] { return title->nextNode.has_value(); }));
+  EXPECT_TRUE(title->isAuthenticated);
+  EXPECT_FALSE(title->topLeftButtonGroup);
+  EXPECT_EQ(*title->nextNode, Node::CreateCharacter) << "a new account has no name yet";
+  EXPECT_EQ(InitializeValues(), (std::vector<std::string>{"StartScene", "SignIn", "CreateCharacter"}));
+  EXPECT_FALSE(NetworkService::GetMainPlayerUserName().empty());
+  EXPECT_EQ(title->signinStatusLog, "Welcome, " + NetworkService::GetMainPlayerUserName() + "!");
+  const std::string userName = NetworkService::GetMainPlayerUserName();
+  for (int i = 0; i < 3; ++i) Tick();  // the posted saves of the tokens
+
+  // The next start restores the session: the start button and the welcome line.
+  Stop();
+  Start(std::nullopt);
+  ASSERT_TRUE(WaitFor([this] { return title->startGameButton.visible && !title->signinStatusLog.empty(); }));
+  EXPECT_FALSE(title->loginButton.visible);
+  EXPECT_EQ(title->signinStatusLog, "Welcome, " + userName + "!");
+  EXPECT_FALSE(title->serviceAgreementPopup.serviceAgreementPanel) << "the terms are asked once";
+  // The language switch rewrites the welcome line.
+  title->languageSettingPopup.SwitchLanguage(Language::Thai);
+  ASSERT_TRUE(WaitFor([this] { return title->signinStatusLog.rfind("ยินดีต้อนรับ", 0) == 0; }));
+  EXPECT_EQ(title->signinStatusLog, "ยินดีต้อนรับ " + userName + "!");
+  ASSERT_TRUE(title->startGameButton.Click());
+  ASSERT_TRUE(WaitFor([this] { return title->nextNode.has_value(); }));
+  EXPECT_EQ(*title->nextNode, Node::CreateCharacter);
+}
+
+TEST_F(TitleSceneTest, AFailedRestoreIsClassifiedByItsError) {
+  struct Case {
+    const char* name;
+    ErrorResponse error;
+    bool loginButton;
+    bool popup;
+    std::string message;
+    std::string confirm;
+    bool signsOut;
+  };
+  const auto code = [](AuthError e) { return static_cast<std::int32_t>(e); };
+  const Case cases[] = {
+      {"no saved identity", ErrorResponse(ResponseErrorType::None, 0), true, false, "", "", false},
+      {"identity user gone", ErrorResponse(ResponseErrorType::FirebaseCurrentUserNotFound, 0), true, false, "", "", false},
+      {"token expired", ErrorResponse(ResponseErrorType::FirebaseServiceUnavailable, code(AuthError::UserTokenExpired)),
+       true, true, "Your sign-in has expired. Please sign in again.", "", true},
+      {"identity service down", ErrorResponse(ResponseErrorType::FirebaseServiceUnavailable, 0), false, true,
+       "Sign-in failed: The server is not available right now. Please try again later.", "Back to Title", false},
+      {"identity network failure",
+       ErrorResponse(ResponseErrorType::FirebaseServiceUnavailable, code(AuthError::NetworkRequestFailed)), false, true,
+       "Could not sign in: The sign-in service could not be reached.", "Back to Title", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ErrorResponse error = c.error;
+    restorer = [error]() -> lv::engine::Task<NetworkService::RestoreResult> {
+      return lv::engine::FromResult(NetworkService::RestoreResult{false, error});
+    };
+    Start();
+    ASSERT_TRUE(WaitFor([this, &c] { return c.popup ? Popup().IsShowing() : title->loginButton.visible; }));
+    Ticks(3);
+    EXPECT_EQ(title->loginButton.visible, c.loginButton);
+    EXPECT_FALSE(title->startGameButton.visible);
+    EXPECT_FALSE(title->isAuthenticated);
+    EXPECT_EQ(Popup().IsShowing(), c.popup);
+    if (c.popup) {
+      EXPECT_EQ(Popup().alertPopupData().title, "Error");
+      EXPECT_EQ(Popup().alertPopupData().message, c.message);
+      EXPECT_EQ(Popup().alertPopupData().confirm, c.confirm);
+      EXPECT_EQ(Popup().IsCloseVisible(), c.confirm.empty()) << "the game-unavailable popup cannot be closed";
+    }
+    const std::vector<std::string> values = InitializeValues();
+    EXPECT_EQ(std::find(values.begin(), values.end(), "UserTokenExpired") != values.end(), c.signsOut);
+    if (c.signsOut) {
+      EXPECT_FALSE(NetworkService::nakamaService().nakamaAuthentication().CheckSaveToken())
+          << "the saved session is removed";
+    }
+    analytics.Clear();
+    Stop();
+  }
+}
+
+TEST_F(TitleSceneTest, AMasterDataDownloadThatFailsStopsTheStartWithItsPopupWhichQuits) {
+  Start();
+  ASSERT_TRUE(WaitFor([this] { return title->loginButton.visible; }));
+  // The published bundle's transfer breaks off: no answer, so the check fails.
+  lv::services::content::HostFault cut;
+  cut.kind = lv::services::content::HostFault::Kind::CutConnection;
+  cut.cutAfterBytes = 10;
+  cut.times = -1;
+  const std::filesystem::path bundle =
+      MasterdataWorld::PublishedPath("", Config::ServerString(), kAppVersion, world->MasterdataHash());
+  world->ContentHost().AddFault(bundle.relative_path().generic_string(), cut);
+  ASSERT_TRUE(title->loginButton.Click());
+  ASSERT_TRUE(WaitFor([this] { return title->titleSceneLoginPopup.signInOptionPopup; }));
+  ASSERT_TRUE(title->titleSceneLoginPopup.guestSignInButton.Click());
+  ASSERT_TRUE(WaitFor([this] { return Popup().IsShowing(); }));
+  EXPECT_EQ(Popup().alertPopupData().message, LocalizationSystem::GetText("masterdata_download_failed"));
+  EXPECT_FALSE(Popup().IsCloseVisible());
+  EXPECT_FALSE(title->nextNode.has_value());
+  ASSERT_TRUE(Popup().PressConfirm());
+  EXPECT_TRUE(lv::engine::Application::IsQuitRequested());
+}
+
+TEST_F(TitleSceneTest, CharacterCreationTakesANameTheRuleAndTheWorldAccept) {
+  Start();
+  ASSERT_TRUE(WaitFor([this] { return title->loginButton.visible; }));
+  title->serviceAgreementPopup.AcceptService();
+  ASSERT_TRUE(title->loginButton.Click());
+  ASSERT_TRUE(WaitFor([this] { return title->titleSceneLoginPopup.signInOptionPopup; }));
+  ASSERT_TRUE(title->titleSceneLoginPopup.guestSignInButton.Click());
+  ASSERT_TRUE(WaitFor([this] { return title->nextNode.has_value(); }));
+  ASSERT_EQ(*title->nextNode, Node::CreateCharacter);
+  const std::string first = NetworkService::GetMainPlayerUserName();
+
+  auto* creation = lv::engine::GameObject::Create("CreateCharacter")->AddComponent<CreateCharacter>();
+  struct Case {
+    const char* name;
+    bool taken;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"abcd", false, "Name has to be longer than 4 letters"},
+      {"Mali 2026", false, "Name has to be a-z,0-9"},
+      {"Somchai", false, "This name is already taken. Please choose another one."},  // a sample player's
+      {"Mali2026", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto submit = creation->SubmitName(c.name);
+    ASSERT_TRUE(WaitFor([&submit] { return submit.IsCompleted(); }));
+    EXPECT_EQ(submit.GetResult(), c.taken);
+    EXPECT_EQ(creation->errorText, c.error);
+    const gs::Account account = world->Server().AdminGetAccount(NetworkService::GetMainPlayerUserId()).value();
+    EXPECT_EQ(account.User.Username, c.taken ? std::string(c.name) : first) << "a refused name leaves the account";
+  }
+  EXPECT_TRUE(creation->nameSet);
+}
+
+}  // namespace
+}  // namespace Lumaville::title_scene_test

@@ -10,7 +10,11 @@
 #include "app/game_database_app_hooks.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
+#include "app/settings/setting_display.hpp"
 #include "app/settings/setting_panel.hpp"
+#include "app/settings/setting_redeem_code.hpp"
+#include "app/settings/setting_sfx.hpp"
+#include "app/settings/setting_systems.hpp"
 #include "app/startup_sequence.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
@@ -94,6 +98,10 @@ void WireClient(const ClientEnvironment& env) {
   SceneNavigator::SetAnalytics(env.analytics);                               // SceneNavigator OpenNode sink
   RegisterNavigatorCanvasTemplate();                                         // the navigator canvas template
   SettingPanel::RegisterTemplate();                                          // the settings panel template
+  SettingPanel::RegisterPage(SettingPanelType::Display, &SettingPanel::BuildPage<SettingDisplay>);        // page
+  SettingPanel::RegisterPage(SettingPanelType::SFX, &SettingPanel::BuildPage<SettingSFX>);                // page
+  SettingPanel::RegisterPage(SettingPanelType::Systems, &SettingPanel::BuildPage<SettingSystems>);        // page
+  SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(

@@ -13,6 +13,7 @@
 #include "app/remote_config_manager.hpp"
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
+#include "app/settings/setting_panel.hpp"
 #include "app/startup_sequence.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
@@ -115,6 +116,7 @@ class ClientWiringTest : public lv::test::EngineFixture {
     SettingManager::ResetForTests();
     PlayerAssetHooks::ResetForTests();
     lv::engine::PrefabRegistry::ClearForTests();
+    SettingPanel::ClearRegisteredPages();
     LocalSaveManager::ResetSettings();
   }
 
@@ -195,6 +197,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/sfxSource")) << "PrefabRegistry sound sources";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/SceneNavigator/Panel/Setting"))
       << "the settings panel template";
+  for (SettingPanelType type : {SettingPanelType::Display, SettingPanelType::SFX, SettingPanelType::Systems,
+                                SettingPanelType::RedeemCode}) {
+    EXPECT_TRUE(SettingPanel::HasRegisteredPage(type)) << "the settings page " << SettingPanelTypeName(type);
+  }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
       << "PrefabRegistry item display counter";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";

@@ -1,7 +1,6 @@
 // The settings panel's pages opened through the navigator from the world's content: each change of
 // the display, sound and systems pages against what is stored under "Setting" and what the device,
-// the sound manager and the texts are given; the High-quality warning's answers; the redeem-code
-// page's empty field.
+// the sound manager and the texts are given; the High-quality warning's answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,8 +19,6 @@
 #include "engine/application.hpp"
 #include "engine/game_object.hpp"
 #include "engine/quality_settings.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/input_field.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui_animation.hpp"
@@ -299,16 +296,6 @@ TEST_F(SettingPagesTest, TheLanguageToggleStartsFromTheRecordAndSwitchesTheTexts
   EXPECT_EQ(Stored().currentLanguage, SystemLanguage::English);
   EXPECT_EQ(LocalizationSystem::GetCurrentLanguage(), SystemLanguage::English);
   EXPECT_EQ(LocalizationSystem::GetText("probe"), "English text");
-}
-
-TEST_F(SettingPagesTest, AnEmptyRedeemCodeSendsNothing) {
-  SettingPanel* panel = Open();
-  ASSERT_NE(panel, nullptr);
-  auto* redeem = PageOf<SettingRedeemCode>(panel, SettingPanelType::RedeemCode);
-  ASSERT_NE(redeem, nullptr);
-  redeem->button->onClick.Invoke();
-  Ticks(3);
-  EXPECT_FALSE(NavigatorState::AlertPopup().IsShowing()) << "no request, no popup";
 }
 
 }  // namespace

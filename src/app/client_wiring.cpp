@@ -11,6 +11,7 @@
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_display.hpp"
+#include "app/settings/setting_notification.hpp"
 #include "app/settings/setting_panel.hpp"
 #include "app/settings/setting_redeem_code.hpp"
 #include "app/settings/setting_sfx.hpp"
@@ -101,6 +102,7 @@ void WireClient(const ClientEnvironment& env) {
   SettingPanel::RegisterPage(SettingPanelType::Display, &SettingPanel::BuildPage<SettingDisplay>);        // page
   SettingPanel::RegisterPage(SettingPanelType::SFX, &SettingPanel::BuildPage<SettingSFX>);                // page
   SettingPanel::RegisterPage(SettingPanelType::Systems, &SettingPanel::BuildPage<SettingSystems>);        // page
+  SettingPanel::RegisterPage(SettingPanelType::Notification, &SettingPanel::BuildPage<SettingNotification>);  // page
   SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser

@@ -1,5 +1,5 @@
 // The settings panel's pages opened through the navigator from the world's content: each change of
-// the display, sound and systems pages against what is stored under "Setting" and what the device,
+// the display, sound, systems and notification pages against what is stored under "Setting" and what the device,
 // the sound manager and the texts are given; the High-quality warning's answers.
 #include <gtest/gtest.h>
 
@@ -11,17 +11,20 @@
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_display.hpp"
 #include "app/settings/setting_menu_button.hpp"
+#include "app/settings/setting_notification.hpp"
 #include "app/settings/setting_panel.hpp"
 #include "app/settings/setting_redeem_code.hpp"
 #include "app/settings/setting_sfx.hpp"
 #include "app/settings/setting_systems.hpp"
 #include "core/localization_hooks.hpp"
+#include "core/time_utils.hpp"
 #include "engine/application.hpp"
 #include "engine/game_object.hpp"
 #include "engine/quality_settings.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui_animation.hpp"
+#include "mail/mobile_schedule_notification.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/setting_data.hpp"
 #include "player/setting_store.hpp"
@@ -55,18 +58,22 @@ class SettingPagesTest : public lv::test::ContentPartsFixture {
     SettingPanel::RegisterPage(SettingPanelType::Display, &SettingPanel::BuildPage<SettingDisplay>);
     SettingPanel::RegisterPage(SettingPanelType::SFX, &SettingPanel::BuildPage<SettingSFX>);
     SettingPanel::RegisterPage(SettingPanelType::Systems, &SettingPanel::BuildPage<SettingSystems>);
+    SettingPanel::RegisterPage(SettingPanelType::Notification, &SettingPanel::BuildPage<SettingNotification>);
     SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);
     Scenes().RegisterScene("MainGame", [](lv::engine::Scene&) {});
+    notifications = std::make_shared<LocalNotificationService>();
     auto load = Scenes().LoadScene("MainGame");
     ASSERT_TRUE(TickUntil([&load] { return load->isDone(); }));
   }
   void TearDown() override {
     SettingPanel::ClearRegisteredPages();
+    MobileScheduleNotification::Instance().SetService(nullptr);
     NavigatorFixture::Reset();
     SettingManager::ResetForTests();
     LocalizationSystem::ResetForTests();
     LocalizationHooks::ResetForTests();
     lv::engine::QualitySettings::ResetForTests();
+    TimeUtils::ResetForTests();
     lv::engine::Application::SetSystemMemorySizeOverride(std::nullopt);
     saveStore.reset();
     ContentPartsFixture::TearDown();
@@ -85,6 +92,8 @@ class SettingPagesTest : public lv::test::ContentPartsFixture {
   }
 
   SettingPanel* Open() {
+    // After any Store: resetting the settings manager renews every plain singleton.
+    MobileScheduleNotification::Instance().SetService(notifications);
     SceneNavigator& navigator = *SceneNavigator::Instance();
     navigator.GoTo(Node::Setting);
     auto* panel = dynamic_cast<SettingPanel*>(navigator.Record(Node::Setting).nodeObject);
@@ -114,6 +123,7 @@ class SettingPagesTest : public lv::test::ContentPartsFixture {
   }
 
   std::optional<lv::test::ScopedLocalSaveStore> saveStore;
+  std::shared_ptr<LocalNotificationService> notifications;
 };
 
 TEST_F(SettingPagesTest, TheRegisteredPagesAreListedInTheMenusOrder) {
@@ -122,7 +132,8 @@ TEST_F(SettingPagesTest, TheRegisteredPagesAreListedInTheMenusOrder) {
   std::vector<SettingPanelType> listed;
   for (const auto& [type, entry] : panel->menuButtonDict) listed.push_back(type);
   EXPECT_EQ(listed, (std::vector<SettingPanelType>{SettingPanelType::Display, SettingPanelType::SFX,
-                                                   SettingPanelType::Systems, SettingPanelType::RedeemCode}));
+                                                   SettingPanelType::Systems, SettingPanelType::Notification,
+                                                   SettingPanelType::RedeemCode}));
   EXPECT_EQ(panel->currentSettingPanelType(), SettingPanelType::Display) << "the first page of the menu shows";
 }
 
@@ -296,6 +307,65 @@ TEST_F(SettingPagesTest, TheLanguageToggleStartsFromTheRecordAndSwitchesTheTexts
   EXPECT_EQ(Stored().currentLanguage, SystemLanguage::English);
   EXPECT_EQ(LocalizationSystem::GetCurrentLanguage(), SystemLanguage::English);
   EXPECT_EQ(LocalizationSystem::GetText("probe"), "English text");
+}
+
+TEST_F(SettingPagesTest, EachNotificationSwitchIsStoredAndTheRemindersFollow) {
+  TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 22, 30, 0, TimeUtils::ThTimeOffset));
+  SettingData data;
+  data.eventNotices = false;
+  Store(data);
+  ScheduledNotification pending;
+  pending.id = MobileScheduleNotification::StaminaNotificationId;
+  notifications->Send(pending);
+  pending.id = MobileScheduleNotification::WorkingNotificationId;
+  notifications->Send(pending);
+  SettingPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  auto* page = PageOf<SettingNotification>(panel, SettingPanelType::Notification);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(IsOn(page->onOffToggleEventNotices), (std::vector<int>{0, 1})) << "off from the record";
+  EXPECT_EQ(IsOn(page->onOffToggleStaminaFull), (std::vector<int>{1, 0}));
+  EXPECT_EQ(notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId), nullptr)
+      << "showing the page schedules nothing";
+
+  using Field = bool SettingData::*;
+  struct Case {
+    const char* name;
+    ToggleSingleValue SettingNotification::*group;
+    Field field;
+    int index;
+  };
+  const Case cases[] = {
+      {"stamina off", &SettingNotification::onOffToggleStaminaFull, &SettingData::staminaFull, 1},
+      {"work off", &SettingNotification::onOffToggleWorkingFinish, &SettingData::workingFinish, 1},
+      {"event on", &SettingNotification::onOffToggleEventNotices, &SettingData::eventNotices, 0},
+      {"daily off", &SettingNotification::onOffToggleDailyNotices, &SettingData::dailyNotices, 1},
+      {"announcements off", &SettingNotification::onOffToggleAnnouncementNotices, &SettingData::announcementNotices, 1},
+      {"daily on", &SettingNotification::onOffToggleDailyNotices, &SettingData::dailyNotices, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tap(page->*c.group, c.index);
+    EXPECT_EQ(Stored().*c.field, c.index == 0);
+  }
+  EXPECT_EQ(notifications->Find(MobileScheduleNotification::StaminaNotificationId), nullptr) << "cancelled";
+  EXPECT_EQ(notifications->Find(MobileScheduleNotification::WorkingNotificationId), nullptr) << "cancelled";
+  const ScheduledNotification* daily = notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId);
+  ASSERT_NE(daily, nullptr) << "the daily switch turned on again schedules the reminder";
+  EXPECT_EQ(daily->repeatSeconds, 24 * 60 * 60);
+  EXPECT_EQ(daily->fireTime.ToUnixTimeSeconds(),
+            lv::DateTimeOffset(2026, 12, 28, 0, 0, 0, TimeUtils::ThTimeOffset).ToUnixTimeSeconds())
+      << "the next midnight";
+
+  // Turning stamina on cancels a pending notice too.
+  pending.id = MobileScheduleNotification::StaminaNotificationId;
+  notifications->Send(pending);
+  Tap(page->onOffToggleStaminaFull, 0);
+  EXPECT_TRUE(Stored().staminaFull);
+  EXPECT_EQ(notifications->Find(MobileScheduleNotification::StaminaNotificationId), nullptr);
+  // Off cancels the daily reminder.
+  Tap(page->onOffToggleDailyNotices, 1);
+  EXPECT_EQ(notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId), nullptr);
 }
 
 }  // namespace

@@ -368,5 +368,34 @@ TEST_F(SettingPagesTest, EachNotificationSwitchIsStoredAndTheRemindersFollow) {
   EXPECT_EQ(notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId), nullptr);
 }
 
+TEST_F(SettingPagesTest, TheDailySwitchKeepsAPendingReminderAndWaitsForTheClock) {
+  SettingData data;
+  data.dailyNotices = false;
+  Store(data);
+  SettingPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  auto* page = PageOf<SettingNotification>(panel, SettingPanelType::Notification);
+  ASSERT_NE(page, nullptr);
+
+  // Before the server's clock is known there is no midnight to aim at: stored, nothing scheduled.
+  Tap(page->onOffToggleDailyNotices, 0);
+  EXPECT_TRUE(Stored().dailyNotices);
+  EXPECT_EQ(notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId), nullptr);
+
+  // A reminder already pending stays as it is.
+  TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 9, 0, 0, TimeUtils::ThTimeOffset));
+  ScheduledNotification pending;
+  pending.id = MobileScheduleNotification::DailyNotificationAndroidId;
+  pending.title = "pending";
+  notifications->Send(pending);
+  Tap(page->onOffToggleDailyNotices, 1);
+  EXPECT_EQ(notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId), nullptr);
+  notifications->Send(pending);
+  Tap(page->onOffToggleDailyNotices, 0);
+  const ScheduledNotification* daily = notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId);
+  ASSERT_NE(daily, nullptr);
+  EXPECT_EQ(daily->title, "pending") << "not replaced";
+}
+
 }  // namespace
 }  // namespace Lumaville

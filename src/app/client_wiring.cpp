@@ -10,6 +10,7 @@
 #include "app/game_database_app_hooks.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
+#include "app/settings/setting_account.hpp"
 #include "app/settings/setting_display.hpp"
 #include "app/settings/setting_notification.hpp"
 #include "app/settings/setting_panel.hpp"
@@ -103,6 +104,7 @@ void WireClient(const ClientEnvironment& env) {
   SettingPanel::RegisterPage(SettingPanelType::SFX, &SettingPanel::BuildPage<SettingSFX>);                // page
   SettingPanel::RegisterPage(SettingPanelType::Systems, &SettingPanel::BuildPage<SettingSystems>);        // page
   SettingPanel::RegisterPage(SettingPanelType::Notification, &SettingPanel::BuildPage<SettingNotification>);  // page
+  SettingPanel::RegisterPage(SettingPanelType::Account, &SettingPanel::BuildPage<SettingAccount>);        // page
   SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser

@@ -198,7 +198,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/SceneNavigator/Panel/Setting"))
       << "the settings panel template";
   for (SettingPanelType type : {SettingPanelType::Display, SettingPanelType::SFX, SettingPanelType::Systems,
-                                SettingPanelType::Notification, SettingPanelType::RedeemCode}) {
+                                SettingPanelType::Notification, SettingPanelType::Account,
+                                SettingPanelType::RedeemCode}) {
     EXPECT_TRUE(SettingPanel::HasRegisteredPage(type)) << "the settings page " << SettingPanelTypeName(type);
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))

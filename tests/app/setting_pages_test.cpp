@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/setting_manager.hpp"
+#include "app/settings/setting_account.hpp"
 #include "app/settings/setting_display.hpp"
 #include "app/settings/setting_menu_button.hpp"
 #include "app/settings/setting_notification.hpp"
@@ -17,13 +18,17 @@
 #include "app/settings/setting_sfx.hpp"
 #include "app/settings/setting_systems.hpp"
 #include "core/localization_hooks.hpp"
+#include "core/config.hpp"
 #include "core/time_utils.hpp"
 #include "engine/application.hpp"
 #include "engine/game_object.hpp"
 #include "engine/quality_settings.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
+#include "player/player_data.hpp"
 #include "mail/mobile_schedule_notification.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/setting_data.hpp"
@@ -59,6 +64,7 @@ class SettingPagesTest : public lv::test::ContentPartsFixture {
     SettingPanel::RegisterPage(SettingPanelType::SFX, &SettingPanel::BuildPage<SettingSFX>);
     SettingPanel::RegisterPage(SettingPanelType::Systems, &SettingPanel::BuildPage<SettingSystems>);
     SettingPanel::RegisterPage(SettingPanelType::Notification, &SettingPanel::BuildPage<SettingNotification>);
+    SettingPanel::RegisterPage(SettingPanelType::Account, &SettingPanel::BuildPage<SettingAccount>);
     SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);
     Scenes().RegisterScene("MainGame", [](lv::engine::Scene&) {});
     notifications = std::make_shared<LocalNotificationService>();
@@ -133,7 +139,7 @@ TEST_F(SettingPagesTest, TheRegisteredPagesAreListedInTheMenusOrder) {
   for (const auto& [type, entry] : panel->menuButtonDict) listed.push_back(type);
   EXPECT_EQ(listed, (std::vector<SettingPanelType>{SettingPanelType::Display, SettingPanelType::SFX,
                                                    SettingPanelType::Systems, SettingPanelType::Notification,
-                                                   SettingPanelType::RedeemCode}));
+                                                   SettingPanelType::Account, SettingPanelType::RedeemCode}));
   EXPECT_EQ(panel->currentSettingPanelType(), SettingPanelType::Display) << "the first page of the menu shows";
 }
 
@@ -395,6 +401,43 @@ TEST_F(SettingPagesTest, TheDailySwitchKeepsAPendingReminderAndWaitsForTheClock)
   const ScheduledNotification* daily = notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId);
   ASSERT_NE(daily, nullptr);
   EXPECT_EQ(daily->title, "pending") << "not replaced";
+}
+
+TEST_F(SettingPagesTest, TheAccountPageShowsTheIdsCopiesTheIdAndAsksBeforeTheTitle) {
+  for (SystemLanguage language : {SystemLanguage::Thai, SystemLanguage::English}) {
+    LocalizationSystem::SetTable(language, {{"copy_id", "Copied {0}"},
+                                            {"game_setting_return_to_title", "Back to the title?"},
+                                            {"game_setting_return_to_title_desc", "The game restarts"},
+                                            {"ok", "OK"},
+                                            {"cancel", "Cancel"}});
+  }
+  PlayerData::UserId = "user-0042";
+  SettingPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  auto* account = PageOf<SettingAccount>(panel, SettingPanelType::Account);
+  ASSERT_NE(account, nullptr);
+  EXPECT_EQ(account->gameVersionText->text(), Config::ApplicationVersion());
+  EXPECT_EQ(account->gameIDText->text(), "user-0042");
+  EXPECT_TRUE(account->signInButtonDict.empty()) << "no identity user: the link buttons stay as made";
+  EXPECT_EQ(account->signInUIDict.size(), 2u);
+
+  AlertPopupState& alert = NavigatorState::AlertPopup();
+  account->copyIdButton->onClick.Invoke();
+  EXPECT_EQ(lv::engine::Application::ClipboardText(), "user-0042");
+  ASSERT_TRUE(alert.IsShowing());
+  EXPECT_EQ(alert.alertPopupData().message, "Copied user-0042");
+  EXPECT_TRUE(alert.PressConfirm() || alert.PressClose());
+  Tick();
+
+  account->returnToTitleButton->onClick.Invoke();
+  ASSERT_TRUE(alert.IsShowing());
+  EXPECT_EQ(alert.alertPopupData().title, "Back to the title?");
+  EXPECT_EQ(alert.alertPopupData().message, "The game restarts");
+  EXPECT_TRUE(alert.PressCancel());
+  Ticks(3);
+  EXPECT_FALSE(alert.IsShowing());
+  EXPECT_EQ(SceneNavigator::Instance()->Record(Node::Setting).nodeObject, panel) << "cancel leaves all as it was";
+  PlayerData::UserId.clear();
 }
 
 }  // namespace

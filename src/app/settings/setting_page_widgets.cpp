@@ -9,6 +9,8 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
+#include "ui/localization/localized_text_ui.hpp"
+#include "ui/localization/text_target.hpp"
 
 namespace Lumaville::setting_page {
 
@@ -57,6 +59,19 @@ lv::engine::ui::InputField* MakeInput(const std::string& name, lv::engine::Trans
   auto* input = object->AddComponent<lv::engine::ui::InputField>();
   input->SetTextComponent(text);
   return input;
+}
+
+lv::engine::ui::Text* MakeText(const std::string& name, lv::engine::Transform* parent) {
+  return Box(name, parent)->AddComponent<lv::engine::ui::Text>();
+}
+
+LocalizedTextUI* MakeLocalizedText(const std::string& name, lv::engine::Transform* parent) {
+  GameObject* object = Box(name, parent);
+  object->AddComponent<lv::engine::ui::Text>();
+  auto* target = object->AddComponent<TextLabel>();
+  auto* localized = object->AddComponent<LocalizedTextUI>();
+  localized->SetTextMesh(target);
+  return localized;
 }
 
 }  // namespace Lumaville::setting_page

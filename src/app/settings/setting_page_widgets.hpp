@@ -12,11 +12,13 @@ namespace ui {
 class Button;
 class InputField;
 class Slider;
+class Text;
 }  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {
 
+class LocalizedTextUI;
 class ToggleSingleValue;
 
 namespace setting_page {
@@ -28,6 +30,9 @@ void MakeToggles(ToggleSingleValue& value, const std::string& name, int count, l
 lv::engine::ui::Slider* MakeSlider(const std::string& name, lv::engine::Transform* parent);
 lv::engine::ui::Button* MakeButton(const std::string& name, lv::engine::Transform* parent);
 lv::engine::ui::InputField* MakeInput(const std::string& name, lv::engine::Transform* parent);
+lv::engine::ui::Text* MakeText(const std::string& name, lv::engine::Transform* parent);
+// A text whose content follows a localization key.
+LocalizedTextUI* MakeLocalizedText(const std::string& name, lv::engine::Transform* parent);
 
 }  // namespace setting_page
 }  // namespace Lumaville

@@ -36,6 +36,7 @@
 #include "support/game/content_parts_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/localization/localized_text_ui.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -438,6 +439,35 @@ TEST_F(SettingPagesTest, TheAccountPageShowsTheIdsCopiesTheIdAndAsksBeforeTheTit
   EXPECT_FALSE(alert.IsShowing());
   EXPECT_EQ(SceneNavigator::Instance()->Record(Node::Setting).nodeObject, panel) << "cancel leaves all as it was";
   PlayerData::UserId.clear();
+}
+
+TEST_F(SettingPagesTest, ALinkResultSettlesTheProvidersButton) {
+  for (SystemLanguage language : {SystemLanguage::Thai, SystemLanguage::English}) {
+    LocalizationSystem::SetTable(language, {{"popup_link", "Linked with {0}"}, {"menu_confirm", "OK"}});
+  }
+  SettingPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  auto* account = PageOf<SettingAccount>(panel, SettingPanelType::Account);
+  ASSERT_NE(account, nullptr);
+  // A user without Google, as the identity service would list it.
+  account->SetUnlinkLoginButton(SignInMethod::Google);
+  EXPECT_TRUE(account->linkGoogleBtn->interactable());
+  EXPECT_FALSE(account->unlinkGoogle->gameObject()->activeSelf());
+  EXPECT_EQ(account->linkGoogleText->key, "game_setting_login");
+  EXPECT_EQ(account->signInButtonDict.at(SignInMethod::Google).second, false);
+
+  AlertPopupState& alert = NavigatorState::AlertPopup();
+  account->OnLinkFinishedBySignInMethod(false, SignInMethod::Google);
+  EXPECT_FALSE(alert.IsShowing()) << "a failed or cancelled link shows nothing";
+  EXPECT_TRUE(account->linkGoogleBtn->interactable());
+
+  account->OnLinkFinishedBySignInMethod(true, SignInMethod::Google);
+  ASSERT_TRUE(alert.IsShowing());
+  EXPECT_EQ(alert.alertPopupData().message, "Linked with Google");
+  EXPECT_FALSE(account->linkGoogleBtn->interactable());
+  EXPECT_EQ(account->linkGoogleText->key, "game_setting_linked");
+  EXPECT_EQ(account->signInButtonDict.at(SignInMethod::Google).second, true);
+  EXPECT_EQ(account->signInButtonDict.at(SignInMethod::Google).first, AuthProvider::GoogleProviderId);
 }
 
 }  // namespace

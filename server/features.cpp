@@ -8,6 +8,7 @@ void AddFeatures(World& world) {
   AddSocialFeature(world);
   AddMailFeature(world);
   AddAccountsFeature(world);
+  AddSettingsFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

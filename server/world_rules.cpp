@@ -72,6 +72,22 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
       loaded.welcomeMail.lifetimeDays = static_cast<std::int32_t>(days->as_int64());
     }
   }
+  if (const json::value* codes = rules.if_contains("redeemCodes")) {
+    if (!codes->is_object()) Bad(file, "\"redeemCodes\" is not an object");
+    for (const auto& entry : codes->as_object()) {
+      if (!entry.value().is_object()) Bad(file, "the redeem code \"" + std::string(entry.key()) + "\" is not an object");
+      const json::object& c = entry.value().as_object();
+      RedeemCode code;
+      for (auto [name, out] : {std::pair{"validFrom", &code.validFrom}, std::pair{"validUntil", &code.validUntil}}) {
+        const json::value* time = c.if_contains(name);
+        if (time == nullptr) continue;
+        if (!time->is_int64() || time->as_int64() < 0) Bad(file, "\"" + std::string(name) + "\" is not a time from 0");
+        *out = time->as_int64();
+      }
+      code.rewards = Amounts<std::int64_t>(c, "rewards", file);
+      loaded.redeemCodes[std::string(entry.key())] = std::move(code);
+    }
+  }
   return loaded;
 }
 

@@ -15,11 +15,19 @@ struct StartingMail {
   std::int32_t lifetimeDays = 30;
 };
 
+// A code players may redeem once each while it is valid (Unix seconds; until 0: no end).
+struct RedeemCode {
+  std::int64_t validFrom = 0;
+  std::int64_t validUntil = 0;
+  std::map<std::string, std::int64_t> rewards;  // currency name -> amount
+};
+
 struct WorldRules {
   std::map<std::string, std::int64_t> startingWallet;  // currency name -> amount
   std::map<std::string, std::int32_t> startingItems;   // item id -> amount
   std::map<std::string, std::int64_t> accountBindingGift;  // currency name -> amount
   StartingMail welcomeMail;
+  std::map<std::string, RedeemCode> redeemCodes;  // the code exactly as typed -> its rule
 
   // The rules of the shipped world (assets/world/server/rules.json of the tree).
   static std::filesystem::path SourceTreeFile();

@@ -10,7 +10,13 @@
 #include "app/game_database_app_hooks.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
+#include "app/settings/setting_account.hpp"
+#include "app/settings/setting_display.hpp"
+#include "app/settings/setting_notification.hpp"
 #include "app/settings/setting_panel.hpp"
+#include "app/settings/setting_redeem_code.hpp"
+#include "app/settings/setting_sfx.hpp"
+#include "app/settings/setting_systems.hpp"
 #include "app/startup_sequence.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "content/addressable_helper.hpp"
@@ -96,6 +102,12 @@ void WireClient(const ClientEnvironment& env) {
   SceneNavigator::SetAnalytics(env.analytics);                               // SceneNavigator OpenNode sink
   RegisterNavigatorCanvasTemplate();                                         // the navigator canvas template
   SettingPanel::RegisterTemplate();                                          // the settings panel template
+  SettingPanel::RegisterPage(SettingPanelType::Display, &SettingPanel::BuildPage<SettingDisplay>);        // page
+  SettingPanel::RegisterPage(SettingPanelType::SFX, &SettingPanel::BuildPage<SettingSFX>);                // page
+  SettingPanel::RegisterPage(SettingPanelType::Systems, &SettingPanel::BuildPage<SettingSystems>);        // page
+  SettingPanel::RegisterPage(SettingPanelType::Notification, &SettingPanel::BuildPage<SettingNotification>);  // page
+  SettingPanel::RegisterPage(SettingPanelType::Account, &SettingPanel::BuildPage<SettingAccount>);        // page
+  SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(

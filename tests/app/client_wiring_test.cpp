@@ -13,6 +13,7 @@
 #include "app/remote_config_manager.hpp"
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
+#include "app/settings/setting_panel.hpp"
 #include "app/startup_sequence.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "core/config.hpp"
@@ -117,6 +118,7 @@ class ClientWiringTest : public lv::test::EngineFixture {
     SettingManager::ResetForTests();
     PlayerAssetHooks::ResetForTests();
     lv::engine::PrefabRegistry::ClearForTests();
+    SettingPanel::ClearRegisteredPages();
     LocalSaveManager::ResetSettings();
   }
 
@@ -197,6 +199,11 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/sfxSource")) << "PrefabRegistry sound sources";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/SceneNavigator/Panel/Setting"))
       << "the settings panel template";
+  for (SettingPanelType type : {SettingPanelType::Display, SettingPanelType::SFX, SettingPanelType::Systems,
+                                SettingPanelType::Notification, SettingPanelType::Account,
+                                SettingPanelType::RedeemCode}) {
+    EXPECT_TRUE(SettingPanel::HasRegisteredPage(type)) << "the settings page " << SettingPanelTypeName(type);
+  }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
       << "PrefabRegistry item display counter";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";

@@ -73,6 +73,7 @@ class SettingPanelTest : public NavigatorFixture {
     colors.uiColor.InActive = kInActive;
     InGameColorConst::SetInGameColorData(colors);
     PageEvents().clear();
+    SettingPanel::ClearRegisteredPages();
     StartAt("MainGame");
   }
   void TearDown() override {

@@ -24,7 +24,7 @@ class Procedures : public WorldFixture {
 };
 
 TEST_F(Procedures, EveryProcedureOfTheBuiltClientIsRegistered) {
-  for (const char* name : {"now", "player_bind_account", "add_popular", "target_friend_count", "mail_delete"}) {
+  for (const char* name : {"now", "player_bind_account", "add_popular", "target_friend_count", "mail_delete", "redeem"}) {
     EXPECT_TRUE(server.HasRpc(name)) << name;
   }
 }

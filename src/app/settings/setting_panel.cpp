@@ -114,6 +114,11 @@ void SettingPanel::OnDestroy() { showComplete_.Disconnect(); }
 
 namespace {
 
+std::map<SettingPanelType, SettingPanel::PageBuilder>& PageBuilders() {
+  static std::map<SettingPanelType, SettingPanel::PageBuilder> builders;
+  return builders;
+}
+
 RectTransform* Box(const std::string& name, lv::engine::Transform* parent) {
   return GameObject::Create(name, parent)->AddComponent<RectTransform>();
 }
@@ -155,9 +160,22 @@ GameObject* SettingPanel::BuildTemplate() {
   RectTransform* menu = Box("Menu", popup);
   panel->menuButtonContainer = menu;
   panel->settingMenuButtonPrefab = BuildMenuButtonTemplate(popup);
-  Box("Pages", popup);
+  RectTransform* pages = Box("Pages", popup);
+  for (const auto& [type, builder] : PageBuilders()) {
+    Page page = builder(pages);
+    panel->SetPage(type, page.panel.Get(), std::move(page.controller));
+  }
   return root;
 }
+
+void SettingPanel::RegisterPage(SettingPanelType type, PageBuilder builder) {
+  if (type == SettingPanelType::Unknown || builder == nullptr) return;
+  PageBuilders()[type] = builder;
+}
+
+bool SettingPanel::HasRegisteredPage(SettingPanelType type) { return PageBuilders().count(type) != 0; }
+
+void SettingPanel::ClearRegisteredPages() { PageBuilders().clear(); }
 
 void SettingPanel::RegisterTemplate() {
   lv::engine::PrefabRegistry::Register(PanelAddress(Node::Setting), &SettingPanel::BuildTemplate);

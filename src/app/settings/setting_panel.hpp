@@ -48,6 +48,20 @@ class SettingPanel : public NavigationNode {
   void SetPage(SettingPanelType type, lv::engine::GameObject* panel, std::unique_ptr<BaseSettingComponent> controller);
   const Page* GetPage(SettingPanelType type) const;
 
+  // Makes one page of the template under its page container: the page's object and controller.
+  using PageBuilder = Page (*)(lv::engine::Transform* pages);
+  // The template gives every registered page to the panel it builds (main thread, at start-up).
+  static void RegisterPage(SettingPanelType type, PageBuilder builder);
+  static bool HasRegisteredPage(SettingPanelType type);
+  static void ClearRegisteredPages();
+  // The builder of a page controller T with `static GameObject* Build(T&, Transform*)`.
+  template <class T>
+  static Page BuildPage(lv::engine::Transform* pages) {
+    auto controller = std::make_unique<T>();
+    lv::engine::GameObject* object = T::Build(*controller, pages);
+    return Page{lv::engine::Ref<lv::engine::GameObject>(object), std::move(controller)};
+  }
+
   SettingPanelType currentSettingPanelType() const { return currentSettingPanelType_; }
 
   // InitMenuButton once the show animation completes (at once without one), the base opening,
@@ -56,8 +70,8 @@ class SettingPanel : public NavigationNode {
   void InitMenuButton();
   void OnClickMenuSetting(MenuButton* menuButton);
 
-  // The panel's template: the show animation, the close cross, the menu container and the hidden
-  // button template; pages are given with SetPage.
+  // The panel's template: the show animation, the close cross, the menu container, the hidden
+  // button template and the registered pages; more pages are given with SetPage.
   static lv::engine::GameObject* BuildTemplate();
   // BuildTemplate under the navigator's panel address of Node::Setting (the engine's prefab
   // registry).

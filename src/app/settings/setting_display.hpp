@@ -1,0 +1,39 @@
+#pragma once
+// SettingDisplay: the display page. Texture quality (Low, Medium, High), the frame-rate cap (30, 60,
+// unlimited, which is 360 here) and the FPS counter (on/off). High on a device below
+// SettingStore::LargeDeviceMemoryMb of memory asks first through the navigator's alert popup.
+#include <memory>
+
+#include "app/settings/base_setting_component.hpp"
+#include "app/settings/toggle_single_value.hpp"
+
+namespace lv::engine {
+class GameObject;
+class Transform;
+}  // namespace lv::engine
+
+namespace Lumaville {
+
+class SettingDisplay final : public BaseSettingComponent {
+ public:
+  ToggleSingleValue textureToggles;
+  ToggleSingleValue limitFramerateToggle;
+  ToggleSingleValue fpsOnOffToggle;
+  int currentLavel = 0;  // the quality level in force
+
+  void Initialize() override;
+  void SetToggleListenerAndData();
+  void TextureQualityValueChange(int level);
+  void ChangeQuality(int level);
+  void TargetFramerateValueChanged(int value);
+  void FpsValueChanged(int value);
+
+  // The page's object under `parent` with this controller's widgets.
+  static lv::engine::GameObject* Build(SettingDisplay& page, lv::engine::Transform* parent);
+
+ private:
+  // Cleared with the page: a popup answered after the panel closed changes nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Lumaville

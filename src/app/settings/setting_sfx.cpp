@@ -1,0 +1,64 @@
+#include "app/settings/setting_sfx.hpp"
+
+#include <cmath>
+
+#include "app/setting_manager.hpp"
+#include "app/settings/setting_page_widgets.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/slider.hpp"
+#include "ui/sound/sound_manager.hpp"
+
+namespace Lumaville {
+
+void SettingSFX::Initialize() {
+  BaseSettingComponent::Initialize();
+  lv::engine::ui::Slider* bgm = bgmSlider.Get();
+  lv::engine::ui::Slider* sfx = sfxSlider.Get();
+  lv::engine::ui::Slider* voice = voiceChatSlider.Get();
+  if (bgm == nullptr || sfx == nullptr || voice == nullptr) {
+    lv::engine::Debug::LogError("[SettingSFX] The sound page lacks a slider");
+    return;
+  }
+  InitSlider(bgm, settingData->bgmVol, 1, SettingManager::VolumeScale);
+  InitSlider(sfx, settingData->sfxVol, 1, SettingManager::VolumeScale);
+  InitSlider(voice, settingData->voiceChatVol, -50, 50);
+  bgm->onValueChanged.AddListener([this](float value) { OnBgmValueChange(value); });
+  sfx->onValueChanged.AddListener([this](float value) { OnSfxValueChange(value); });
+  voice->onValueChanged.AddListener([this](float value) { OnVoicChatValueChange(value); });
+  OnVoicChatValueChange(voice->value());
+}
+
+void SettingSFX::InitSlider(lv::engine::ui::Slider* slider, float start, float min, float max) {
+  slider->SetMinValue(min);
+  slider->SetMaxValue(max);
+  slider->SetValue(start);
+}
+
+void SettingSFX::OnBgmValueChange(float value) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->SetBgmVolume(value / SettingManager::VolumeScale);
+  settingData->bgmVol = value;
+  settingManager->Save();
+}
+
+void SettingSFX::OnSfxValueChange(float value) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->SetSfxVolume(value / SettingManager::VolumeScale);
+  settingData->sfxVol = value;
+  settingManager->Save();
+}
+
+void SettingSFX::OnVoicChatValueChange(float value) {
+  // Voice chat takes the whole number; the client has no voice chat, so it is only stored.
+  settingData->voiceChatVol = std::trunc(value);
+  settingManager->Save();
+}
+
+lv::engine::GameObject* SettingSFX::Build(SettingSFX& page, lv::engine::Transform* parent) {
+  lv::engine::GameObject* object = setting_page::MakePage("SettingSFX", parent);
+  page.bgmSlider = setting_page::MakeSlider("Bgm", object->transform());
+  page.sfxSlider = setting_page::MakeSlider("Sfx", object->transform());
+  page.voiceChatSlider = setting_page::MakeSlider("VoiceChat", object->transform());
+  return object;
+}
+
+}  // namespace Lumaville

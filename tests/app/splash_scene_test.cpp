@@ -45,8 +45,6 @@ class SplashSceneTest : public test::RoadFixture {
   SplashSceneTest() {
     ResetAll();
     SetUpRoad();
-    Scenes().RegisterScene("Splash", [](lv::engine::Scene&) {});
-    Scenes().RegisterScene("StartGame", [](lv::engine::Scene&) { lv::engine::GameObject::Create("Title"); });
   }
   ~SplashSceneTest() override { ResetAll(); }
 
@@ -77,6 +75,9 @@ class SplashSceneTest : public test::RoadFixture {
     steps.clear();
     environment = EnvironmentOf(*world, &analytics);
     WireClient(environment);
+    // Stand-ins for the client's scenes: the splash is made here, the title is only reached.
+    Scenes().RegisterScene("Splash", [](lv::engine::Scene&) {});
+    Scenes().RegisterScene("StartGame", [](lv::engine::Scene&) { lv::engine::GameObject::Create("Title"); });
     content::ContentSettings contentSettings;
     contentSettings.remoteUrl = environment.contentUrl + "/";
     contentSettings.cacheFolder = dataDir.Path() / "content-cache";

@@ -102,7 +102,12 @@ class TitleSceneTest : public test::RoadFixture {
     auto fetch = RemoteConfigManager::Instance().FetchDataAsync(environment.remoteConfigUrl);
     ASSERT_TRUE(WaitFor([&fetch] { return fetch.IsCompleted(); }));
     ASSERT_TRUE(fetch.GetResult());
+    // Stand-ins for the scenes past the title: the test reads where the title went.
+    Scenes().RegisterScene("CreateCharacter", [](lv::engine::Scene&) {});
+    Scenes().RegisterScene("MainGame", [](lv::engine::Scene&) {});
     auto* object = lv::engine::GameObject::Create("Title");
+    // Kept across the next scene's load, so the test reads what the title ended with.
+    lv::engine::Object::DontDestroyOnLoad(object);
     title = object->AddComponent<TitleSceneManager>();
     title->SetBackend(&world->Server());
     title->CreateTitle();

@@ -48,45 +48,6 @@ namespace content = lv::services::content;
 
 class ClientRoadTest : public test::RoadFixture {
  protected:
-  ClientRoadTest() {
-    ResetAll();
-    SetUpRoad();
-  }
-  ~ClientRoadTest() override { ResetAll(); }
-
-  void TearDown() override {
-    Stop();
-    world.reset();
-    EngineFixture::TearDown();
-  }
-
-  static void ResetAll() {
-    lv::engine::Debug::SetLogEnabled(true);
-    GameDatabase::ResetForTests();
-    MasterdataChecker::ResetForTests();
-    SceneNavigator::ResetForTests();
-    NavigationHooks::ResetForTests();
-    NavigatorState::ResetForTests();
-    LocalizationHooks::ResetForTests();
-    LocalizationSystem::ResetForTests();
-    AddressableHelper::ResetForTests();
-    AddressableUpdateDependencyCache::ResetForTests();
-    NetworkEnvironment::ResetForTests();
-    NetworkService::ResetRequestHooksForTests();
-    NetworkService::SetSession(std::nullopt);
-    NakamaService::Reset();
-    FirebasePlatform::ResetForTests();
-    RemoteConfigManager::Instance().Reset();
-    Config::Reset();
-    Config::SetSettings(ConfigSettings{});
-    TimeUtils::ResetForTests();
-    StartupProgress::ResetForTests();
-    RestartEvent::ResetForTests();
-    LocalSaveManager::ResetSettings();
-    SettingManager::ResetForTests();
-    MainSceneStartup::ResetForTests();
-  }
-
   // One start of the client: the wiring, the content over the world's host, the splash loaded.
   void Start() {
     lines.clear();
@@ -114,7 +75,7 @@ class ClientRoadTest : public test::RoadFixture {
     view->Poll();
     if (!view->AnswerPopup(reader)) road->AnswerQuestion(reader);
   }
-  void Stop() {
+  void Stop() override {
     if (!contentSystem) return;
     // The scenes go, as when the client exits.
     Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
@@ -124,7 +85,7 @@ class ClientRoadTest : public test::RoadFixture {
     road.reset();
     contentSystem.reset();
     UnwireClient();
-    ResetAll();
+    ResetRoadState();
     LocalSaveManager::ResetForTests();
     lv::engine::Application::ResetForTests();
     lv::engine::Application::SetVersion(kAppVersion);

@@ -54,41 +54,6 @@ namespace gs = lv::services::gameserver;
 
 class TitleSceneTest : public test::RoadFixture {
  protected:
-  TitleSceneTest() {
-    ResetAll();
-    SetUpRoad();
-  }
-  ~TitleSceneTest() override { ResetAll(); }
-
-  void TearDown() override {
-    Stop();
-    world.reset();
-    EngineFixture::TearDown();
-  }
-
-  static void ResetAll() {
-    GameDatabase::ResetForTests();
-    MasterdataChecker::ResetForTests();
-    SceneNavigator::ResetForTests();
-    NavigationHooks::ResetForTests();
-    NavigatorState::ResetForTests();
-    LocalizationHooks::ResetForTests();
-    LocalizationSystem::ResetForTests();
-    NetworkEnvironment::ResetForTests();
-    NetworkService::ResetRequestHooksForTests();
-    NetworkService::SetSession(std::nullopt);
-    NakamaService::Reset();
-    FirebasePlatform::ResetForTests();
-    RemoteConfigManager::Instance().Reset();
-    Config::Reset();
-    Config::SetSettings(ConfigSettings{});
-    TimeUtils::ResetForTests();
-    StartupProgress::ResetForTests();
-    RestartEvent::ResetForTests();
-    LocalSaveManager::ResetSettings();
-    SettingManager::ResetForTests();
-  }
-
   // One start of the client at its title: the wiring, then the title created and started. The
   // settings are read as the splash reads them.
   void Start(std::optional<Language> language = Language::English) {
@@ -113,7 +78,7 @@ class TitleSceneTest : public test::RoadFixture {
     title->CreateTitle();
     title->StartTitle();
   }
-  void Stop() {
+  void Stop() override {
     if (title == nullptr) return;
     // Character creation waits for the game database: its load ends before the client does.
     if (title->nextNode == Node::CreateCharacter) {

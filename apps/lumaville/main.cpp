@@ -19,7 +19,8 @@
 
 #include "app/client_text_view.hpp"
 #include "app/client_wiring.hpp"
-#include "app/startup_sequence.hpp"
+#include "app/client_road.hpp"
+#include "app/game_database_app_hooks.hpp"
 #include "base/culture.hpp"
 #include "core/config.hpp"
 #include "data/data_storage_version_helper.hpp"
@@ -43,6 +44,8 @@ namespace {
 constexpr int kDefaultFrames = 60;
 // The longest the start-up may take before the client gives up (real time).
 constexpr std::chrono::seconds kStartupLimit{120};
+// How long an alert without a button stays before the client takes it for a stopping alert.
+constexpr std::chrono::seconds kStoppingAlertWait{2};
 // The lowest client version the world asks for with --client-too-old.
 constexpr const char* kFutureVersion = "999.0.0";
 
@@ -162,27 +165,46 @@ int main(int argc, char** argv) {
       Lumaville::WireClient(environment);
       {
         Lumaville::ClientTextView view(engine.Scenes(), PrintLine);
-        const auto frame = [&engine, &view, &reader](std::chrono::milliseconds pause) {
+        Lumaville::ClientRoad road([&view](const std::string& line) { view.Print(line); });
+        const auto frame = [&engine, &view, &road, &reader](std::chrono::milliseconds pause) {
           engine.Tick();
           view.Poll();
-          view.AnswerPopup(reader);
+          if (!view.AnswerPopup(reader)) road.AnswerQuestion(reader);
           std::this_thread::sleep_for(pause);
         };
-        Lumaville::StartupSequence sequence(environment, [&view](const std::string& line) { view.Print(line); });
-        auto task = sequence.Run();
+        // The road starts at the splash and ends when the main scene has loaded the player.
+        engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
         const auto deadline = std::chrono::steady_clock::now() + kStartupLimit;
-        while (!task.IsCompleted() && !lv::engine::Application::IsQuitRequested() &&
+        std::optional<std::chrono::steady_clock::time_point> stoppedSince;
+        bool stopped = false;
+        while (!Lumaville::MainSceneStartup::Outcome() && !lv::engine::Application::IsQuitRequested() &&
                std::chrono::steady_clock::now() < deadline) {
           frame(std::chrono::milliseconds(1));
+          // An alert without a button that stays is a stopping alert: the road ends there.
+          const Lumaville::AlertPopupState& alert = Lumaville::NavigatorState::AlertPopup();
+          if (alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible()) {
+            if (!stoppedSince) stoppedSince = std::chrono::steady_clock::now();
+            if (std::chrono::steady_clock::now() - *stoppedSince > kStoppingAlertWait) {
+              stopped = true;
+              break;
+            }
+          } else {
+            stoppedSince.reset();
+          }
         }
-        if (!task.IsCompleted()) {
-          // The run's task still refers to the sequence and the world: leave without unwinding them.
+        if (stopped) {
+          PrintLine("Stopped at the alert");
+          std::fflush(stdout);
+          std::_Exit(1);
+        }
+        if (!Lumaville::MainSceneStartup::Outcome()) {
+          // The road's tasks still refer to the scenes and the world: leave without unwinding them.
           PrintLine(lv::engine::Application::IsQuitRequested()
                         ? std::string("Left during the start-up")
                         : "Start-up failed: no answer within " + std::to_string(kStartupLimit.count()) + " seconds");
           std::fflush(stdout);
           std::_Exit(1);
-        } else if (!task.GetResult()) {
+        } else if (!*Lumaville::MainSceneStartup::Outcome()) {
           exitCode = 1;
         } else if (reader.HasInput()) {
           // The player (or the script) goes on until quitting or the end of the answers.

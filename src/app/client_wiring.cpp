@@ -7,6 +7,7 @@
 
 #include "app/client_environment.hpp"
 #include "app/client_player_load_steps.hpp"
+#include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
@@ -31,6 +32,7 @@
 #include "data/npc_data_container.hpp"
 #include "data/player_asset_hooks.hpp"
 #include "engine/debug.hpp"
+#include "engine/scene_manager.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_mail_server.hpp"
@@ -161,6 +163,9 @@ void WireClient(const ClientEnvironment& env) {
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // StartupSequence player loader
   NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
+
+  // The client's scenes: the road from the splash to the main scene.
+  if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes
 }
 
 void UnwireClient() {

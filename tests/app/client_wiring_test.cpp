@@ -173,13 +173,16 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "NavigationHooks message popup";
   EXPECT_TRUE(canvas->alertPopup->IsShowing()) << "the canvas's alert widget presents the alert state";
   EXPECT_EQ(canvas->alertPopup->message->text(), "probe");
-  {
-    lv::test::LogCapture log;
-    NavigationHooks::RestartGame();
-    EXPECT_TRUE(SceneNavigator::Instance()->IsRestarting()) << "NavigationHooks restarter";
-    ASSERT_TRUE(TickUntil([&log] { return log.Contains("Couldn't restart game"); }))
-        << "without a splash scene the restart says it cannot go on";
+  // The client's scenes, the road from the splash to the main scene.
+  for (const char* scene : {"Splash", "StartGame", "CreateCharacter", "MainGame"}) {
+    EXPECT_TRUE(Scenes().IsSceneRegistered(scene)) << "SceneManager scenes: " << scene;
   }
+  // A stand-in splash keeps the real road from starting: the restart goes back to it.
+  Scenes().RegisterScene("Splash", [](lv::engine::Scene&) {});
+  NavigationHooks::RestartGame();
+  EXPECT_TRUE(SceneNavigator::Instance()->IsRestarting()) << "NavigationHooks restarter";
+  ASSERT_TRUE(TickUntil([] { return !SceneNavigator::Instance()->IsRestarting(); }));
+  EXPECT_EQ(Scenes().GetActiveScene()->name(), "Splash") << "the restart goes back to the client's splash";
 
   // The NPC names of the master data's skins.
   EXPECT_TRUE(LocalizationSystem::HasNpcSkinNameLookup()) << "LocalizationSystem NPC skin name";

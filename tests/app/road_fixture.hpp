@@ -6,12 +6,34 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/client_environment.hpp"
+#include "app/client_road.hpp"
+#include "app/game_database_app_hooks.hpp"
+#include "app/remote_config_manager.hpp"
+#include "app/setting_manager.hpp"
+#include "content/addressable_helper.hpp"
+#include "content/addressable_update_dependency_cache.hpp"
+#include "core/config.hpp"
+#include "core/localization_hooks.hpp"
+#include "core/navigation_hooks.hpp"
+#include "core/restart_event.hpp"
+#include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/masterdata_checker.hpp"
 #include "engine/application.hpp"
+#include "engine/debug.hpp"
+#include "net/firebase_service.hpp"
+#include "net/nakama_service.hpp"
+#include "net/network_environment.hpp"
+#include "net/realtime/network_service.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 #include "player/local_save_manager.hpp"
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
@@ -22,6 +44,50 @@ namespace Lumaville::test {
 class RoadFixture : public lv::test::EngineFixture {
  protected:
   static constexpr const char* kAppVersion = "0.1.0";
+
+  // Each test starts and ends with nothing left of an earlier client, with the road set up.
+  RoadFixture() {
+    ResetRoadState();
+    SetUpRoad();
+  }
+  ~RoadFixture() override { ResetRoadState(); }
+
+  void TearDown() override {
+    Stop();
+    world.reset();
+    EngineFixture::TearDown();
+  }
+  // The client exits (a suite's own stop).
+  virtual void Stop() {}
+
+  // Forgets what a start of the client left in the process: the log switch the splash turns off,
+  // the database, the navigator, the texts, content, the facade, the settings and the clock.
+  static void ResetRoadState() {
+    lv::engine::Debug::SetLogEnabled(true);
+    GameDatabase::ResetForTests();
+    MasterdataChecker::ResetForTests();
+    SceneNavigator::ResetForTests();
+    NavigationHooks::ResetForTests();
+    NavigatorState::ResetForTests();
+    LocalizationHooks::ResetForTests();
+    LocalizationSystem::ResetForTests();
+    AddressableHelper::ResetForTests();
+    AddressableUpdateDependencyCache::ResetForTests();
+    NetworkEnvironment::ResetForTests();
+    NetworkService::ResetRequestHooksForTests();
+    NetworkService::SetSession(std::nullopt);
+    NakamaService::Reset();
+    FirebasePlatform::ResetForTests();
+    RemoteConfigManager::Instance().Reset();
+    Config::Reset();
+    Config::SetSettings(ConfigSettings{});
+    TimeUtils::ResetForTests();
+    StartupProgress::ResetForTests();
+    RestartEvent::ResetForTests();
+    LocalSaveManager::ResetSettings();
+    SettingManager::ResetForTests();
+    MainSceneStartup::ResetForTests();
+  }
 
   // The client's version and a quick save store, then the world in <data folder>/<folder> (after
   // the suite's resets, which forget both).

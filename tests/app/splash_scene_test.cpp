@@ -42,41 +42,15 @@ namespace content = lv::services::content;
 
 class SplashSceneTest : public test::RoadFixture {
  protected:
-  SplashSceneTest() {
-    ResetAll();
-    SetUpRoad();
-    Scenes().RegisterScene("Splash", [](lv::engine::Scene&) {});
-    Scenes().RegisterScene("StartGame", [](lv::engine::Scene&) { lv::engine::GameObject::Create("Title"); });
-  }
-  ~SplashSceneTest() override { ResetAll(); }
-
-  void TearDown() override {
-    Stop();
-    world.reset();
-    EngineFixture::TearDown();
-  }
-
-  static void ResetAll() {
-    // The splash switches the engine's log off for the rest of the run.
-    lv::engine::Debug::SetLogEnabled(true);
-    SceneNavigator::ResetForTests();
-    LocalizationHooks::ResetForTests();
-    LocalizationSystem::ResetForTests();
-    AddressableHelper::ResetForTests();
-    AddressableUpdateDependencyCache::ResetForTests();
-    RemoteConfigManager::Instance().Reset();
-    Config::Reset();
-    Config::SetSettings(ConfigSettings{});
-    LocalSaveManager::ResetSettings();
-    SettingManager::ResetForTests();
-  }
-
   // One start of the client's splash: the wiring, the content system over the world's host and
   // the splash created and started in its scene.
   void Start() {
     steps.clear();
     environment = EnvironmentOf(*world, &analytics);
     WireClient(environment);
+    // Stand-ins for the client's scenes: the splash is made here, the title is only reached.
+    Scenes().RegisterScene("Splash", [](lv::engine::Scene&) {});
+    Scenes().RegisterScene("StartGame", [](lv::engine::Scene&) { lv::engine::GameObject::Create("Title"); });
     content::ContentSettings contentSettings;
     contentSettings.remoteUrl = environment.contentUrl + "/";
     contentSettings.cacheFolder = dataDir.Path() / "content-cache";
@@ -91,7 +65,7 @@ class SplashSceneTest : public test::RoadFixture {
     run.emplace(splash->StartSplash(environment.remoteConfigUrl));
   }
   // The client exits: the next start reads its save store and settings again.
-  void Stop() {
+  void Stop() override {
     if (!contentSystem) return;
     run.reset();
     if (splash != nullptr) lv::engine::Object::Destroy(splash->gameObject());

@@ -54,41 +54,6 @@ namespace gs = lv::services::gameserver;
 
 class TitleSceneTest : public test::RoadFixture {
  protected:
-  TitleSceneTest() {
-    ResetAll();
-    SetUpRoad();
-  }
-  ~TitleSceneTest() override { ResetAll(); }
-
-  void TearDown() override {
-    Stop();
-    world.reset();
-    EngineFixture::TearDown();
-  }
-
-  static void ResetAll() {
-    GameDatabase::ResetForTests();
-    MasterdataChecker::ResetForTests();
-    SceneNavigator::ResetForTests();
-    NavigationHooks::ResetForTests();
-    NavigatorState::ResetForTests();
-    LocalizationHooks::ResetForTests();
-    LocalizationSystem::ResetForTests();
-    NetworkEnvironment::ResetForTests();
-    NetworkService::ResetRequestHooksForTests();
-    NetworkService::SetSession(std::nullopt);
-    NakamaService::Reset();
-    FirebasePlatform::ResetForTests();
-    RemoteConfigManager::Instance().Reset();
-    Config::Reset();
-    Config::SetSettings(ConfigSettings{});
-    TimeUtils::ResetForTests();
-    StartupProgress::ResetForTests();
-    RestartEvent::ResetForTests();
-    LocalSaveManager::ResetSettings();
-    SettingManager::ResetForTests();
-  }
-
   // One start of the client at its title: the wiring, then the title created and started. The
   // settings are read as the splash reads them.
   void Start(std::optional<Language> language = Language::English) {
@@ -102,13 +67,18 @@ class TitleSceneTest : public test::RoadFixture {
     auto fetch = RemoteConfigManager::Instance().FetchDataAsync(environment.remoteConfigUrl);
     ASSERT_TRUE(WaitFor([&fetch] { return fetch.IsCompleted(); }));
     ASSERT_TRUE(fetch.GetResult());
+    // Stand-ins for the scenes past the title: the test reads where the title went.
+    Scenes().RegisterScene("CreateCharacter", [](lv::engine::Scene&) {});
+    Scenes().RegisterScene("MainGame", [](lv::engine::Scene&) {});
     auto* object = lv::engine::GameObject::Create("Title");
+    // Kept across the next scene's load, so the test reads what the title ended with.
+    lv::engine::Object::DontDestroyOnLoad(object);
     title = object->AddComponent<TitleSceneManager>();
     title->SetBackend(&world->Server());
     title->CreateTitle();
     title->StartTitle();
   }
-  void Stop() {
+  void Stop() override {
     if (title == nullptr) return;
     // Character creation waits for the game database: its load ends before the client does.
     if (title->nextNode == Node::CreateCharacter) {

@@ -1,0 +1,205 @@
+#include "app/client_road.hpp"
+
+#include <chrono>
+#include <exception>
+#include <string>
+
+#include "app/client_environment.hpp"
+#include "app/client_text_view.hpp"
+#include "app/game_database_app_hooks.hpp"
+#include "app/splash_scene_manager.hpp"
+#include "app/title_scene_manager.hpp"
+#include "avatar/create_character.hpp"
+#include "data/game_database.hpp"
+#include "engine/application.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_hub.hpp"
+#include "ui/state/navigator_state.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+MainSceneStartup::Output& MainOutput() {
+  static MainSceneStartup::Output output;
+  return output;
+}
+std::optional<bool>& MainOutcome() {
+  static std::optional<bool> outcome;
+  return outcome;
+}
+void PrintMain(const std::string& line) {
+  if (MainOutput()) MainOutput()(line);
+}
+
+template <typename T>
+T* Find() {
+  return lv::engine::Object::FindObjectOfType<T>();
+}
+
+}  // namespace
+
+void MainSceneStartup::SetOutput(Output output) { MainOutput() = std::move(output); }
+std::optional<bool> MainSceneStartup::Outcome() { return MainOutcome(); }
+void MainSceneStartup::ResetForTests() {
+  MainOutput() = nullptr;
+  MainOutcome().reset();
+}
+
+void MainSceneStartup::Start() {
+  MainOutcome().reset();
+  Run().Forget();
+}
+
+lv::engine::Task<void> MainSceneStartup::Run() {
+  GameDatabase& database = GameDatabase::Instance();
+  if (!database.isInitialized()) {
+    const bool loaded = co_await database.LoadAllGameData();
+    if (!loaded || !database.isInitialized()) {
+      PrintMain("Start-up failed at the game database: it did not load");
+      MainOutcome() = false;
+      co_return;
+    }
+  }
+  std::size_t containers = 0;
+  for (const auto& group : database.containerList()) containers += group.size();
+  bool playerLoaded = false;
+  std::string failure;
+  try {
+    playerLoaded = co_await PlayerHub::Init();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (!playerLoaded) {
+    PrintMain("Start-up failed at the player: " + (failure.empty() ? std::string("it did not load") : failure));
+    MainOutcome() = false;
+    co_return;
+  }
+  PrintMain("Start-up complete: " + NetworkService::GetMainPlayerUserName() + " signed in, socket " +
+            (NetworkService::IsSocketConnected() ? "connected" : "not connected") + ", " +
+            std::to_string(containers) + " containers, player loaded");
+  MainOutcome() = true;
+}
+
+ClientRoad::ClientRoad(Output output)
+    : output_(std::move(output)),
+      nameSeed_(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+  MainSceneStartup::SetOutput(output_);
+}
+
+ClientRoad::~ClientRoad() { MainSceneStartup::SetOutput(nullptr); }
+
+void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEnvironment& environment) {
+  const std::string remoteConfigUrl = environment.remoteConfigUrl;
+  lv::services::gameserver::GameServerApi* backend = environment.gameServer;
+  scenes.RegisterScene(GameDatabaseAppHooks::kSplashScene, [remoteConfigUrl](lv::engine::Scene&) {
+    auto* splash = lv::engine::GameObject::Create("Splash")->AddComponent<SplashSceneManager>();
+    splash->CreateSplash();
+    splash->StartSplash(remoteConfigUrl).Forget();
+  });
+  scenes.RegisterScene(std::string(SplashSceneManager::StartSceneName), [backend](lv::engine::Scene&) {
+    auto* title = lv::engine::GameObject::Create("Title")->AddComponent<TitleSceneManager>();
+    title->SetBackend(backend);
+    title->CreateTitle();
+    title->StartTitle();
+  });
+  scenes.RegisterScene("CreateCharacter", [](lv::engine::Scene&) {
+    lv::engine::GameObject::Create("CreateCharacter")->AddComponent<CreateCharacter>();
+  });
+  scenes.RegisterScene("MainGame", [](lv::engine::Scene&) {
+    lv::engine::GameObject::Create("MainGame")->AddComponent<MainSceneStartup>();
+  });
+}
+
+std::string ClientRoad::GeneratedName(std::uint32_t seed) { return "Player" + std::to_string(100000 + seed % 900000); }
+
+namespace {
+// A button's label, or its name while the label is not set.
+std::string LabelOf(const TitleButton& button, const char* name) { return button.label.empty() ? name : button.label; }
+}  // namespace
+
+void ClientRoad::ShowTitleLabels(const TitleSceneManager& title) {
+  if (title.signinStatusLog != status_) {
+    status_ = title.signinStatusLog;
+    if (!status_.empty()) Print("Title: " + status_);
+  }
+  const std::string loading = title.masterdataStatusVisible ? title.masterdataStatus : std::string();
+  if (loading != loadingLabel_) {
+    loadingLabel_ = loading;
+    if (!loading.empty()) Print("Loading: " + loading);
+  }
+}
+
+bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
+  // The alert popup is the text view's to answer.
+  if (NavigatorState::AlertPopup().IsShowing()) return false;
+  if (auto* splash = Find<SplashSceneManager>(); splash != nullptr && splash->languagePopup.IsActive()) {
+    auto& configs = splash->languagePopup.languageButtonConfigs;
+    if (configs.empty()) return false;
+    std::string labels;
+    for (const auto& config : configs) labels += " [" + config.button.label + "]";
+    Print("Choose the language:" + labels);
+    // Confirm (or the default) takes English when offered, cancel the other one.
+    const ScriptReader::Answer answer = reader.Next();
+    const TitleButton* chosen = &configs.front().button;
+    for (const auto& config : configs) {
+      const bool english = config.language == lv::engine::SystemLanguage::English;
+      if (english == (answer != ScriptReader::Answer::Cancel)) chosen = &config.button;
+    }
+    Print("> " + chosen->label);
+    chosen->Click();
+    return true;
+  }
+  auto* title = Find<TitleSceneManager>();
+  if (title != nullptr) ShowTitleLabels(*title);
+  if (title == nullptr) {
+    termsShown_ = loginPressed_ = signInAnswered_ = startPressed_ = false;
+  } else if (title->serviceAgreementPopup.serviceAgreementPanel) {
+    const std::string accept = LabelOf(title->serviceAgreementPopup.acceptServiceButton, "Accept");
+    Print("Terms: accept the terms of service and the privacy policy [" + accept + "]");
+    if (reader.Next() == ScriptReader::Answer::Quit) {
+      lv::engine::Application::Quit();
+      return true;
+    }
+    Print("> " + accept);
+    title->serviceAgreementPopup.AcceptService();
+    return true;
+  } else if (title->titleSceneLoginPopup.signInOptionPopup) {
+    if (signInAnswered_) return false;
+    signInAnswered_ = true;
+    Print("Sign in with: [Guest]");
+    reader.Next();
+    Print("> Guest");
+    title->titleSceneLoginPopup.guestSignInButton.Click();
+    return true;
+  } else if (title->loginButton.visible && !loginPressed_ && !title->nextNode) {
+    loginPressed_ = true;
+    signInAnswered_ = false;
+    Print("Title: [" + LabelOf(title->loginButton, "Login") + "]");
+    Print("> " + LabelOf(title->loginButton, "Login"));
+    return title->loginButton.Click();
+  } else if (title->startGameButton.visible && !startPressed_ && !title->nextNode) {
+    startPressed_ = true;
+    Print("Title: [" + LabelOf(title->startGameButton, "Start") + "]");
+    Print("> " + LabelOf(title->startGameButton, "Start"));
+    return title->startGameButton.Click();
+  } else if (!title->loginButton.visible) {
+    loginPressed_ = false;
+  }
+  if (auto* creation = Find<CreateCharacter>(); creation != nullptr && !creation->nameSet) {
+    if (nameSubmit_ && !nameSubmit_->IsCompleted()) return false;
+    if (nameSubmit_ && !nameSubmit_->GetResult()) Print("Name refused: " + creation->errorText);
+    nameSubmit_.reset();
+    const std::string name = GeneratedName(nameSeed_++);
+    Print("Character name:");
+    reader.Next();
+    Print("> " + name);
+    nameSubmit_.emplace(creation->SubmitName(name));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace Lumaville

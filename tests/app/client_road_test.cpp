@@ -1,0 +1,185 @@
+// The client's road against the embedded world in a temp data folder, as the application runs
+// it: the scenes the composition root registers, from the splash to the main scene, every
+// question answered by its default through the script reader, printed by the text view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/client_road.hpp"
+#include "app/client_text_view.hpp"
+#include "app/client_wiring.hpp"
+#include "app/game_database_app_hooks.hpp"
+#include "app/remote_config_manager.hpp"
+#include "app/setting_manager.hpp"
+#include "content/addressable_helper.hpp"
+#include "content/addressable_update_dependency_cache.hpp"
+#include "core/config.hpp"
+#include "core/localization_hooks.hpp"
+#include "core/navigation_hooks.hpp"
+#include "core/restart_event.hpp"
+#include "core/time_utils.hpp"
+#include "core/account_helper.hpp"
+#include "data/game_database.hpp"
+#include "data/masterdata_checker.hpp"
+#include "engine/application.hpp"
+#include "engine/debug.hpp"
+#include "net/firebase_service.hpp"
+#include "net/nakama_service.hpp"
+#include "net/network_environment.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/local_save_manager.hpp"
+#include "road_fixture.hpp"
+#include "services/content/content_system.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "../../apps/lumaville/world_environment.hpp"
+
+namespace Lumaville::client_road_test {
+namespace {
+
+namespace content = lv::services::content;
+
+class ClientRoadTest : public test::RoadFixture {
+ protected:
+  // One start of the client: the wiring, the content over the world's host, the splash loaded.
+  void Start() {
+    lines.clear();
+    environment = EnvironmentOf(*world, &analytics);
+    WireClient(environment);
+    content::ContentSettings contentSettings;
+    contentSettings.remoteUrl = environment.contentUrl + "/";
+    contentSettings.cacheFolder = dataDir.Path() / "content-cache";
+    contentSystem = std::make_unique<content::ContentSystem>(contentSettings, Loop());
+    road = std::make_unique<ClientRoad>([this](const std::string& line) { lines.push_back(line); });
+    view = std::make_unique<ClientTextView>(Scenes(), [this](const std::string& line) { lines.push_back(line); });
+    Scenes().LoadScene(GameDatabaseAppHooks::kSplashScene);
+  }
+  // Runs the road with every default until the main scene's start ends or a stopping alert shows.
+  bool RunRoad() {
+    return WaitFor([this] {
+      const AlertPopupState& alert = NavigatorState::AlertPopup();
+      const bool stopped =
+          alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible();
+      return MainSceneStartup::Outcome().has_value() || stopped || lv::engine::Application::IsQuitRequested();
+    });
+  }
+  void Observe() override {
+    if (!view) return;
+    view->Poll();
+    if (!view->AnswerPopup(reader)) road->AnswerQuestion(reader);
+  }
+  void Stop() override {
+    if (!contentSystem) return;
+    // The scenes go, as when the client exits.
+    Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
+    Scenes().LoadScene("Exit");
+    Ticks(3);
+    view.reset();
+    road.reset();
+    contentSystem.reset();
+    UnwireClient();
+    ResetRoadState();
+    LocalSaveManager::ResetForTests();
+    lv::engine::Application::ResetForTests();
+    lv::engine::Application::SetVersion(kAppVersion);
+    LocalSaveSettings save;
+    save.iterations = 1000;
+    LocalSaveManager::SetSettings(save);
+  }
+  bool Printed(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+  bool PrintedStart(const std::string& start) const {
+    return std::any_of(lines.begin(), lines.end(), [&start](const std::string& l) { return l.rfind(start, 0) == 0; });
+  }
+  std::string Lines() const {
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    return all;
+  }
+
+  std::unique_ptr<content::ContentSystem> contentSystem;
+  std::unique_ptr<ClientRoad> road;
+  std::unique_ptr<ClientTextView> view;
+  ScriptReader reader;
+  std::vector<std::string> lines;
+};
+
+TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSession) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainSceneStartup::Outcome(), true) << Lines();
+  EXPECT_TRUE(PrintedStart("Choose the language:")) << Lines();
+  EXPECT_TRUE(Printed("> English")) << Lines();
+  EXPECT_TRUE(PrintedStart("Terms:")) << Lines();
+  EXPECT_TRUE(Printed("> Guest")) << Lines();
+  EXPECT_TRUE(Printed("Scene: CreateCharacter")) << Lines();
+  EXPECT_TRUE(Printed("Scene: MainGame")) << Lines();
+  const std::string name = NetworkService::GetMainPlayerUserName();
+  std::string rule;
+  EXPECT_TRUE(AccountHelper::IsLegalUsername(name, rule)) << name << ": " << rule;
+  EXPECT_TRUE(PrintedStart("Start-up complete: " + name + " signed in, socket connected, ")) << Lines();
+  for (int i = 0; i < 3; ++i) Tick();  // the posted saves of the tokens
+
+  Stop();
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainSceneStartup::Outcome(), true) << Lines();
+  EXPECT_FALSE(PrintedStart("Choose the language:")) << "the language is asked on the first run only";
+  EXPECT_FALSE(PrintedStart("Terms:")) << "the terms are asked once";
+  EXPECT_FALSE(Printed("Scene: CreateCharacter")) << Lines();
+  EXPECT_TRUE(Printed("> Start")) << Lines();
+  EXPECT_TRUE(PrintedStart("Start-up complete: " + name + " signed in")) << Lines();
+}
+
+TEST_F(ClientRoadTest, GeneratedNamesFollowTheGamesRule) {
+  for (std::uint32_t seed : {0u, 1u, 899999u, 900000u, 4294967295u}) {
+    const std::string name = ClientRoad::GeneratedName(seed);
+    std::string rule;
+    EXPECT_TRUE(AccountHelper::IsLegalUsername(name, rule)) << name << ": " << rule;
+  }
+}
+
+// Each fault switch of the world stops the road at its alert, short of the main scene: a closed
+// server or an old client at an alert whose button leaves the game, an unreachable configuration
+// or failing content at one without a button.
+TEST_F(ClientRoadTest, TheWorldsFaultSwitchesStopTheRoadAtTheirAlert) {
+  struct Case {
+    const char* name;
+    std::function<void(LocalWorld&)> fault;
+    bool quits;  // the alert's default button leaves the game
+  };
+  const Case cases[] = {
+      {"server closed",
+       [](LocalWorld& w) {
+         WorldServerStatus closed;
+         closed.open = false;
+         w.SetServerStatus(closed);
+       },
+       true},
+      {"client too old", [](LocalWorld& w) { w.SetMinimumClientVersion("999.0.0"); }, true},
+      {"remote configuration unreachable", [](LocalWorld& w) { w.SetRemoteConfigUnreachable(true); }, false},
+      {"content failing", [](LocalWorld& w) { w.SetContentDownloadFailing(true); }, false},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeWorld("world" + std::to_string(run++));
+    c.fault(*world);
+    Start();
+    ASSERT_TRUE(RunRoad()) << Lines();
+    EXPECT_FALSE(MainSceneStartup::Outcome().has_value()) << Lines();
+    EXPECT_FALSE(Printed("Scene: StartGame")) << Lines();
+    EXPECT_TRUE(PrintedStart("Popup: ")) << Lines();
+    EXPECT_EQ(lv::engine::Application::IsQuitRequested(), c.quits) << Lines();
+    Stop();
+  }
+}
+
+}  // namespace
+}  // namespace Lumaville::client_road_test

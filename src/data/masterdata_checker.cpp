@@ -1,7 +1,5 @@
 #include "data/masterdata_checker.hpp"
 
-#include <boost/json/value.hpp>
-
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -17,7 +15,6 @@
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
-#include "services/remoteconfig/remote_config.hpp"
 
 namespace Lumaville {
 
@@ -130,24 +127,6 @@ void MasterdataChecker::SetVersionLookup(VersionLookup lookup) {
   Shared& s = State();
   std::lock_guard lock(s.mutex);
   s.lookup = std::move(lookup);
-}
-
-MasterdataChecker::VersionLookup MasterdataChecker::RemoteConfigLookup(
-    const lv::services::remoteconfig::RemoteConfigService& service) {
-  const auto* remote = &service;
-  return [remote](const std::string& appVersion) -> std::optional<std::string> {
-    std::optional<boost::json::value> table;
-    try {
-      table = remote->GetJson(kRemoteConfigKey);
-    } catch (const std::exception& error) {
-      Debug::LogError(std::string("The remote configuration's master-data table cannot be read: ") + error.what());
-      return std::nullopt;
-    }
-    if (!table || !table->is_object()) return std::nullopt;
-    const auto* entry = table->as_object().if_contains(appVersion);
-    if (!entry || !entry->is_string() || entry->as_string().empty()) return std::nullopt;
-    return std::string(entry->as_string());
-  };
 }
 
 MasterdataVersion MasterdataChecker::GetMasterdataVersion(const std::string& appVersion, const std::string& prefix) {

@@ -18,10 +18,6 @@
 #include "data/storage_object.hpp"
 #include "engine/tasks.hpp"
 
-namespace lv::services::remoteconfig {
-class RemoteConfigService;
-}
-
 namespace Lumaville {
 
 // The remote configuration's master-data entry of one application version.
@@ -45,8 +41,6 @@ class MasterdataChecker {
   static constexpr std::string_view kStorageFilePattern = "/Masterdata/{0}/masterdata";
   // The cache file's name in the persistent data folder.
   static constexpr std::string_view kCacheFileName = "masterdata";
-  // The remote configuration's key of the master-data table (application version -> hash).
-  static constexpr std::string_view kRemoteConfigKey = "masterdata_version";
   static constexpr std::int64_t kPollIntervalMs = 500;
 
   // How one download ended.
@@ -76,9 +70,6 @@ class MasterdataChecker {
 
   // Where the published hashes come from. Without a lookup every version has no entry.
   static void SetVersionLookup(VersionLookup lookup);
-  // A lookup over the remote configuration's "masterdata_version" object (application version ->
-  // hash text). The service must outlive the lookup.
-  static VersionLookup RemoteConfigLookup(const lv::services::remoteconfig::RemoteConfigService& service);
   // The entry of appVersion under prefix; without one logs "NO masterdata version defined for " +
   // appVersion + "!" and gives a path ending in "/".
   static MasterdataVersion GetMasterdataVersion(const std::string& appVersion, const std::string& prefix);

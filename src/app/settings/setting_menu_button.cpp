@@ -34,11 +34,7 @@ void SettingMenuButton::Deselect() {
 }
 
 void SettingMenuButton::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
-  buttonRect = remap(buttonRect);
-  button = remap(button);
-  buttonImage = remap(buttonImage);
-  menuText = remap(menuText);
-  notiPoint = remap(notiPoint);
+  MenuButton::RemapReferences(remap);
   localizedText = remap(localizedText);
 }
 

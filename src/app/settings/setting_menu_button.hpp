@@ -30,7 +30,7 @@ class SettingMenuButton : public lv::engine::Cloneable<SettingMenuButton, MenuBu
 
   // Points the references into the template's hierarchy at the copy's own parts (a copy of a
   // template is made with the template's references).
-  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap);
+  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override;
 
  private:
   ::Lumaville::SettingPanelType settingPanelType = ::Lumaville::SettingPanelType::Unknown;

@@ -69,7 +69,6 @@ void SettingPanel::InitMenuButton() {
     controller->Initialize();
     GameObject* made = lv::engine::ui::InstantiateWidget(prefab->gameObject(), menuButtonContainer.Get());
     SettingMenuButton* button = made ? made->GetComponent<SettingMenuButton>() : nullptr;
-    if (button != nullptr) button->RemapReferences(lv::engine::ui::ReferenceRemap(prefab->gameObject(), made));
     if (button == nullptr) {
       Debug::LogError("[SettingPanel] The menu button of " + std::string(SettingPanelTypeName(type)) +
                       " could not be made");

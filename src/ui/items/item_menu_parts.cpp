@@ -18,16 +18,7 @@ bool HasNoti(const std::optional<NotiItems>& noti, ItemCategory category, ItemSu
 MenuButton* MakeTab(MenuButton* prefab, lv::engine::Transform* container) {
   if (prefab == nullptr) return nullptr;
   lv::engine::GameObject* made = lv::engine::ui::InstantiateWidget(prefab->gameObject(), container);
-  MenuButton* tab = made ? made->GetComponent<MenuButton>() : nullptr;
-  if (tab == nullptr) return nullptr;
-  // A tab is a plain behaviour: its parts are pointed at the copy here.
-  const lv::engine::ui::ReferenceRemap remap(prefab->gameObject(), made);
-  tab->buttonRect = remap(tab->buttonRect);
-  tab->button = remap(tab->button);
-  tab->buttonImage = remap(tab->buttonImage);
-  tab->menuText = remap(tab->menuText);
-  tab->notiPoint = remap(tab->notiPoint);
-  return tab;
+  return made ? made->GetComponent<MenuButton>() : nullptr;
 }
 
 MenuButton* FindTab(const Tabs& tabs, ItemCategory category) {

@@ -51,4 +51,12 @@ void MenuButton::Show() { gameObject()->SetActive(true); }
 
 void MenuButton::Hide() { gameObject()->SetActive(false); }
 
+void MenuButton::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  buttonRect = remap(buttonRect);
+  button = remap(button);
+  buttonImage = remap(buttonImage);
+  menuText = remap(menuText);
+  notiPoint = remap(notiPoint);
+}
+
 }  // namespace Lumaville

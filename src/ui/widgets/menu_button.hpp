@@ -13,11 +13,12 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_behaviour.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
 
-class MenuButton : public lv::engine::Cloneable<MenuButton> {
+class MenuButton : public lv::engine::Cloneable<MenuButton, lv::engine::ui::UIBehaviour> {
  public:
   static constexpr float SelectedSize = 1.1f;
 
@@ -33,6 +34,8 @@ class MenuButton : public lv::engine::Cloneable<MenuButton> {
   virtual void Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory, bool isNoti = false);
   virtual void Select();
   virtual void Deselect();
+  // A copy of a template points its parts at the copy's own objects.
+  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override;
   void SetClickListener(std::function<void(MenuButton*)> onClick);
   void SetText(std::string text);
   void SetNoti(bool isNoti);

@@ -9,8 +9,10 @@
 #include "app/client_player_load_steps.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/radio/radio_panel.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
+#include "app/services/review_game.hpp"
 #include "app/settings/setting_account.hpp"
 #include "app/settings/setting_display.hpp"
 #include "app/settings/setting_notification.hpp"
@@ -110,6 +112,8 @@ void WireClient(const ClientEnvironment& env) {
   SettingPanel::RegisterPage(SettingPanelType::Notification, &SettingPanel::BuildPage<SettingNotification>);  // page
   SettingPanel::RegisterPage(SettingPanelType::Account, &SettingPanel::BuildPage<SettingAccount>);        // page
   SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
+  ReviewGame::RegisterTemplate();                                            // the review prompt's template
+  RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(

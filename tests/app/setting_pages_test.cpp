@@ -420,7 +420,7 @@ TEST_F(SettingPagesTest, TheAccountPageShowsTheIdsCopiesTheIdAndAsksBeforeTheTit
   EXPECT_EQ(account->gameVersionText->text(), Config::ApplicationVersion());
   EXPECT_EQ(account->gameIDText->text(), "user-0042");
   EXPECT_TRUE(account->signInButtonDict.empty()) << "no identity user: the link buttons stay as made";
-  EXPECT_EQ(account->signInUIDict.size(), 2u);
+  EXPECT_EQ(account->signInUIDict.size(), 3u) << "Facebook, Google and Apple";
 
   AlertPopupState& alert = NavigatorState::AlertPopup();
   account->copyIdButton->onClick.Invoke();

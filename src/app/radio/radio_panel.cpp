@@ -220,8 +220,13 @@ lv::engine::Task<void> RadioPanel::RequsetRadioConfirmChannelAsync() {
       // Not charged: the pub keeps its station.
       SceneNavigator::ShowMessagePopup(std::string("Failed to set radio station"));
     } else {
-      PlayerData::UpdatePlayerInfoDataPartial(answer.result.PlayerInfo);
-      if (answer.result.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.result.RewardSetData, PlayerHub::Wallet());
+      // The server took the price: the station is the pub's whatever happens to the answer here.
+      try {
+        PlayerData::UpdatePlayerInfoDataPartial(answer.result.PlayerInfo);
+        if (answer.result.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.result.RewardSetData, PlayerHub::Wallet());
+      } catch (const std::exception& e) {
+        Debug::LogError(std::string("[RadioPanel] The answer of the station change could not be applied: ") + e.what());
+      }
       co_await KeepPaidStation(std::move(furnitureId));
     }
   } catch (...) {

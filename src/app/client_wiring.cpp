@@ -15,6 +15,7 @@
 #include "app/services/review_game.hpp"
 #include "app/settings/setting_account.hpp"
 #include "app/settings/setting_display.hpp"
+#include "app/settings/setting_notice.hpp"
 #include "app/settings/setting_notification.hpp"
 #include "app/settings/setting_panel.hpp"
 #include "app/settings/setting_redeem_code.hpp"
@@ -106,6 +107,8 @@ void WireClient(const ClientEnvironment& env) {
   SceneNavigator::SetAnalytics(env.analytics);                               // SceneNavigator OpenNode sink
   RegisterNavigatorCanvasTemplate();                                         // the navigator canvas template
   SettingPanel::RegisterTemplate();                                          // the settings panel template
+  SettingPanel::RegisterPage(SettingPanelType::NoticeA, &SettingPanel::BuildPage<SettingNoticeGroupA>);   // page
+  SettingPanel::RegisterPage(SettingPanelType::NoticeB, &SettingPanel::BuildPage<SettingNoticeGroupB>);   // page
   SettingPanel::RegisterPage(SettingPanelType::Display, &SettingPanel::BuildPage<SettingDisplay>);        // page
   SettingPanel::RegisterPage(SettingPanelType::SFX, &SettingPanel::BuildPage<SettingSFX>);                // page
   SettingPanel::RegisterPage(SettingPanelType::Systems, &SettingPanel::BuildPage<SettingSystems>);        // page

@@ -203,7 +203,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/sfxSource")) << "PrefabRegistry sound sources";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/SceneNavigator/Panel/Setting"))
       << "the settings panel template";
-  for (SettingPanelType type : {SettingPanelType::Display, SettingPanelType::SFX, SettingPanelType::Systems,
+  for (SettingPanelType type : {SettingPanelType::NoticeA, SettingPanelType::NoticeB, SettingPanelType::Display,
+                                SettingPanelType::SFX, SettingPanelType::Systems,
                                 SettingPanelType::Notification, SettingPanelType::Account,
                                 SettingPanelType::RedeemCode}) {
     EXPECT_TRUE(SettingPanel::HasRegisteredPage(type)) << "the settings page " << SettingPanelTypeName(type);

@@ -16,9 +16,7 @@
 #include "app/radio/radio_panel.hpp"
 #include "app/setting_manager.hpp"
 #include "core/config.hpp"
-#include "data/masterdata_bundle.hpp"
 #include "engine/prefab_registry.hpp"
-#include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/main_game_match_manager.hpp"
@@ -26,20 +24,14 @@
 #include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/realtime/op_code_executors.hpp"
-#include "net/request_road_fixture.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
-#include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
-#include "server/procedures/features.hpp"
-#include "server/world.hpp"
-#include "server/world_rules.hpp"
 #include "services/gameserver/socket.hpp"
 #include "services/radio/local_radio_player.hpp"
-#include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
-#include "support/temp_data_dir.hpp"
+#include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -51,37 +43,20 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 
-class RadioPubTest : public lv::test::RequestRoadFixture {
+class RadioPubTest : public test::ClientWorldFixture {
  protected:
   static constexpr const char* kKey = "map_poseidonpub-1";
 
   RadioPubTest() {
-    NetworkService::ResetFacadeForTests();
-    MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
-    world = std::make_unique<Server::World>(server, Server::WorldRules::Load(Server::WorldRules::SourceTreeFile()));
-    Server::AddFeatures(*world);
-    world->Install();
-    world->SetUpAccount(session.UserId);
-    NetworkService::nakamaService().SetSocketLogout(nullptr);
-    scenes.emplace(loop_);
-    // The navigator's panels open over the main scene.
-    scenes->RegisterScene("MainGame", [](lv::engine::Scene&) {});
-    auto load = scenes->LoadScene("MainGame");
-    EXPECT_TRUE(TickUntilReal([&load] { return load->isDone(); }));
-    saveStore.emplace(dataDir.Path());
     SettingManager::ResetForTests();
     RadioController::ResetForTests();
     RadioPanel::RegisterTemplate();
-    for (auto language : {lv::engine::SystemLanguage::Thai, lv::engine::SystemLanguage::English}) {
-      LocalizationSystem::SetTable(language, {{"radio_change_station", "Change the station?"},
-                                              {"radio_station_confirm", "It costs {0}"},
-                                              {"ok", "OK"},
-                                              {"cancel", "Cancel"}});
-    }
-    PlayerData::UserId = session.UserId;
+    Texts({{"radio_change_station", "Change the station?"},
+           {"radio_station_confirm", "It costs {0}"},
+           {"ok", "OK"},
+           {"cancel", "Cancel"}});
     NetworkService::InstallStorageHooks();
     EXPECT_TRUE(Await(Config::SyncServerConfig()));
-    Await(NetworkService::SyncServerTime());
     // The other player in the pub: a client of its own on the same world.
     otherSession = server.AuthenticateCustom("custom-malee", std::string("malee"), true, {});
     world->SetUpAccount(otherSession.UserId);
@@ -101,16 +76,9 @@ class RadioPubTest : public lv::test::RequestRoadFixture {
     FeatureOpCodeExecute::OnReceieveSaveFurnitureInteractMessage = nullptr;
     MainGameMatchManager::PlayerCount = 0;
     MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
-    NetworkService::ResetFacadeForTests();
-    NetworkService::nakamaService().SetAccount(std::nullopt);
     PlayerHub::Wallet().Init(std::string_view("{}"));
-    PlayerData::ResetForTests();
     SettingManager::ResetForTests();
-    LocalizationSystem::ResetForTests();
-    world.reset();
-    scenes.reset();
-    saveStore.reset();
-    RequestRoadFixture::TearDown();
+    ClientWorldFixture::TearDown();
   }
 
   // This player enters the pub: the socket, the match, the match's receiver, then the area music.
@@ -180,10 +148,6 @@ class RadioPubTest : public lv::test::RequestRoadFixture {
     ASSERT_TRUE(alert.PressConfirm());
   }
 
-  std::unique_ptr<Server::World> world;
-  lv::test::TempDataDir dataDir;
-  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
-  std::optional<lv::engine::SceneManager> scenes;
   std::optional<MatchMessageManager> manager;
   gs::Session otherSession;
   std::shared_ptr<gs::ISocket> other;

@@ -15,16 +15,10 @@
 #include "core/config.hpp"
 #include "engine/application.hpp"
 #include "engine/game_object.hpp"
-#include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
-#include "net/request_road_fixture.hpp"
-#include "server/procedures/features.hpp"
-#include "server/world.hpp"
-#include "server/world_rules.hpp"
-#include "support/game/local_save_store.hpp"
-#include "support/temp_data_dir.hpp"
+#include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
@@ -32,27 +26,15 @@
 namespace Lumaville {
 namespace {
 
-class ReviewGameTest : public lv::test::RequestRoadFixture {
+class ReviewGameTest : public test::ClientWorldFixture {
  protected:
   ReviewGameTest() {
-    world = std::make_unique<Server::World>(server, Server::WorldRules::Load(Server::WorldRules::SourceTreeFile()));
-    Server::AddFeatures(*world);
-    world->Install();
-    world->SetUpAccount(session.UserId);
-    saveStore.emplace(dataDir.Path());
     lv::engine::Application::ResetForTests();
-    scenes.emplace(loop_);
-    scenes->RegisterScene("MainGame", [](lv::engine::Scene&) {});
-    auto load = scenes->LoadScene("MainGame");
-    EXPECT_TRUE(TickUntilReal([&load] { return load->isDone(); }));
     ReviewGame::RegisterTemplate();
   }
   void TearDown() override {
-    world.reset();
-    scenes.reset();
-    saveStore.reset();
     lv::engine::Application::ResetForTests();
-    RequestRoadFixture::TearDown();
+    ClientWorldFixture::TearDown();
   }
 
   ReviewGame* Open() {
@@ -75,11 +57,6 @@ class ReviewGameTest : public lv::test::RequestRoadFixture {
     if (stored.empty()) return {};
     return boost::json::parse(stored.front().Value).at("reviews").as_array();
   }
-
-  std::unique_ptr<Server::World> world;
-  lv::test::TempDataDir dataDir;
-  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
-  std::optional<lv::engine::SceneManager> scenes;
 };
 
 TEST_F(ReviewGameTest, ThePanelOpensWithFiveStarsAndATapTintsUpToTheStar) {

@@ -10,30 +10,17 @@
 #include <string>
 
 #include "core/restart_event.hpp"
-#include "data/masterdata_bundle.hpp"
 #include "engine/game_object.hpp"
-#include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
-#include "net/firebase_service.hpp"
-#include "net/nakama_service.hpp"
-#include "net/network_player_server.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/request_road_fixture.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
-#include "player/player_server.hpp"
-#include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
-#include "server/procedures/features.hpp"
-#include "server/world.hpp"
-#include "server/world_rules.hpp"
-#include "services/functions/local_functions.hpp"
 #include "services/identity/local_identity_service.hpp"
-#include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
-#include "support/temp_data_dir.hpp"
+#include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/alert_popup_state.hpp"
@@ -45,43 +32,14 @@ namespace {
 namespace gs = lv::services::gameserver;
 namespace identity = lv::services::identity;
 
-identity::LocalIdentitySettings MemoryOnly() {
-  identity::LocalIdentitySettings settings;
-  settings.persist = false;
-  return settings;
-}
-
-class DeleteAccountTest : public lv::test::RequestRoadFixture {
+class DeleteAccountTest : public test::IdentityWorldFixture {
  protected:
-  DeleteAccountTest() : ids(MemoryOnly()), cloud(&ids) {
-    MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
-    world = std::make_unique<Server::World>(server, Server::WorldRules::Load(Server::WorldRules::SourceTreeFile()));
-    Server::AddFeatures(*world);
-    world->Install();
-    world->SetUpAccount(session.UserId);
-    saveStore.emplace(dataDir.Path());
-    cloud.RegisterHandler("onCall-logEvent", [](const auto&, const auto&) { return boost::json::value(nullptr); });
-    FirebasePlatform platform;
-    platform.identity = &ids;
-    platform.functions = &cloud;
-    FirebasePlatform::Install(platform);
-    NetworkService::firebaseService().InitializeFirebaseService();
-    EXPECT_TRUE(Await(ids.SignInAnonymouslyAsync()).User != nullptr);
-    PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
-    PlayerData::UserId = session.UserId;
-    Await(NetworkService::SyncServerTime());  // the player record's times are read on the server's clock
-    for (auto language : {lv::engine::SystemLanguage::Thai, lv::engine::SystemLanguage::English}) {
-      LocalizationSystem::SetTable(language, {{"delete_account_club", "Leave your club first"},
-                                              {"confirm_delete_message", "DELETE"},
-                                              {"confirm_message_mismatch", "The text does not match"},
-                                              {"delete_account_success", "Your account will be deleted"},
-                                              {"ok", "OK"}});
-    }
-    scenes.emplace(loop_);
-    scenes->RegisterScene("MainGame", [](lv::engine::Scene&) {});
-    scenes->RegisterScene("Splash", [](lv::engine::Scene&) {});
-    auto load = scenes->LoadScene("MainGame");
-    EXPECT_TRUE(TickUntilReal([&load] { return load->isDone(); }));
+  DeleteAccountTest() {
+    Texts({{"delete_account_club", "Leave your club first"},
+           {"confirm_delete_message", "DELETE"},
+           {"confirm_message_mismatch", "The text does not match"},
+           {"delete_account_success", "Your account will be deleted"},
+           {"ok", "OK"}});
     root = lv::engine::GameObject::Create("AccountPage");
     page.Build(root->transform());
     page.SetComponent();
@@ -90,15 +48,8 @@ class DeleteAccountTest : public lv::test::RequestRoadFixture {
   void TearDown() override {
     RestartEvent::Remove(restarts);
     // The restart's splash scene may have taken the page with the main scene.
-    if (lv::engine::GameObject* page = root.Get()) lv::engine::Object::DestroyImmediate(page);
-    PlayerData::ResetForTests();
-    PlayerServer::ResetForTests();
-    FirebasePlatform::ResetForTests();
-    LocalizationSystem::ResetForTests();
-    world.reset();
-    scenes.reset();
-    saveStore.reset();
-    RequestRoadFixture::TearDown();
+    if (lv::engine::GameObject* object = root.Get()) lv::engine::Object::DestroyImmediate(object);
+    IdentityWorldFixture::TearDown();
   }
 
   std::optional<std::string> DeleteAt() {
@@ -117,12 +68,6 @@ class DeleteAccountTest : public lv::test::RequestRoadFixture {
   }
   bool UntilPopup() { return TickUntilReal([] { return NavigatorState::IsPopupShowing(); }); }
 
-  identity::LocalIdentityService ids;
-  lv::services::functions::LocalFunctionsService cloud;
-  std::unique_ptr<Server::World> world;
-  lv::test::TempDataDir dataDir;
-  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
-  std::optional<lv::engine::SceneManager> scenes;
   lv::engine::Ref<lv::engine::GameObject> root;
   DeleteAccount page;
   RestartEvent::HandlerId restarts = 0;

@@ -11,29 +11,16 @@
 
 #include <boost/json.hpp>
 
-#include "data/masterdata_bundle.hpp"
 #include "engine/game_object.hpp"
-#include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
-#include "net/firebase_service.hpp"
-#include "net/network_player_server.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/request_road_fixture.hpp"
 #include "net/social_sign_in_managers.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
-#include "player/player_server.hpp"
 #include "player/wallet.hpp"
-#include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
-#include "server/procedures/features.hpp"
-#include "server/world.hpp"
-#include "server/world_rules.hpp"
-#include "services/functions/local_functions.hpp"
-#include "services/identity/local_identity_service.hpp"
 #include "services/social/local_device_account.hpp"
-#include "support/game/local_save_store.hpp"
-#include "support/temp_data_dir.hpp"
+#include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/localization/localized_text_ui.hpp"
 #include "ui/state/alert_popup_state.hpp"
@@ -42,46 +29,19 @@
 namespace Lumaville {
 namespace {
 
-namespace identity = lv::services::identity;
-
-identity::LocalIdentitySettings MemoryOnly() {
-  identity::LocalIdentitySettings settings;
-  settings.persist = false;
-  return settings;
-}
-
-class SettingAccountLinkTest : public lv::test::RequestRoadFixture {
+class SettingAccountLinkTest : public test::IdentityWorldFixture {
  protected:
-  SettingAccountLinkTest() : ids(MemoryOnly()), google(ids.TokenIssuer()), cloud(&ids) {
-    MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
-    world = std::make_unique<Server::World>(server, Server::WorldRules::Load(Server::WorldRules::SourceTreeFile()));
-    Server::AddFeatures(*world);
-    world->Install();
-    world->SetUpAccount(session.UserId);
-    saveStore.emplace(dataDir.Path());
-    cloud.RegisterHandler("onCall-logEvent", [](const auto&, const auto&) { return boost::json::value(nullptr); });
-    FirebasePlatform platform;
-    platform.identity = &ids;
-    platform.functions = &cloud;
-    FirebasePlatform::Install(platform);
-    NetworkService::firebaseService().InitializeFirebaseService();
+  SettingAccountLinkTest() : google(ids.TokenIssuer()) {
     GoogleSigninManager::ResetForTests();
     GoogleSigninManager::SetWebClientId("lumaville-web-client.local");
     GoogleSigninManager::Instance().SetSignIn(&google);
-    EXPECT_TRUE(Await(ids.SignInAnonymouslyAsync()).User != nullptr);
-    PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
-    PlayerData::UserId = session.UserId;
-    Await(NetworkService::SyncServerTime());
     EXPECT_TRUE(Await(NetworkService::UpdateLocalAccount()));
     EXPECT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
     PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
-    for (auto language : {lv::engine::SystemLanguage::Thai, lv::engine::SystemLanguage::English}) {
-      LocalizationSystem::SetTable(language, {{"popup_link", "Linked with {0}"},
-                                              {"game_setting_login", "Link with {0}"},
-                                              {"game_setting_linked", "Linked: {0}"},
-                                              {"menu_confirm", "OK"}});
-    }
-    scenes.emplace(loop_);
+    Texts({{"popup_link", "Linked with {0}"},
+           {"game_setting_login", "Link with {0}"},
+           {"game_setting_linked", "Linked: {0}"},
+           {"menu_confirm", "OK"}});
     root = SettingAccount::Build(page, nullptr);
     page.Initialize();
   }
@@ -90,28 +50,14 @@ class SettingAccountLinkTest : public lv::test::RequestRoadFixture {
     GoogleSigninManager::Instance().SetSignIn(nullptr);
     GoogleSigninManager::SetWebClientId(std::string());
     PlayerHub::Wallet().Init(std::string_view("{}"));
-    PlayerData::ResetForTests();
-    PlayerServer::ResetForTests();
-    FirebasePlatform::ResetForTests();
-    LocalizationSystem::ResetForTests();
-    NetworkService::nakamaService().SetAccount(std::nullopt);
-    world.reset();
-    scenes.reset();
-    saveStore.reset();
-    RequestRoadFixture::TearDown();
+    IdentityWorldFixture::TearDown();
   }
   std::int64_t Moons() { return Server::PlayerRecords(server).Wallet(session.UserId).at("currency02").as_int64(); }
   std::int64_t BindAccount() {
     return Server::PlayerRecords(server).Read(session.UserId).at("rewardCount").at("bindAccount").as_int64();
   }
 
-  identity::LocalIdentityService ids;
   lv::services::social::LocalDeviceAccount google;
-  lv::services::functions::LocalFunctionsService cloud;
-  std::unique_ptr<Server::World> world;
-  lv::test::TempDataDir dataDir;
-  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
-  std::optional<lv::engine::SceneManager> scenes;
   lv::engine::Ref<lv::engine::GameObject> root;
   SettingAccount page;
 };

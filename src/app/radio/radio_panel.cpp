@@ -115,12 +115,8 @@ void RadioPanel::InitButton() {
       if (RadioPanel* panel = self.Get()) panel->ChangeStation(false).Forget();
     });
   }
-  if (closeButton != nullptr) {
-    closeButton->onClick.RemoveAllListeners();
-    closeButton->onClick.AddListener([self] {
-      if (RadioPanel* panel = self.Get()) panel->OnClose();
-    });
-  }
+  // The close cross is the node's own: the opening binds it to the node's close.
+  if (closeButton != nullptr) closeButton->onClick.RemoveAllListeners();
   if (auto* slider = radioSilder.Get()) {
     slider->onValueChanged.RemoveAllListeners();
     slider->onValueChanged.AddListener([self](float value) {
@@ -136,8 +132,7 @@ void RadioPanel::WhenOpen() {
     ShowElapsed(IRadioPlayer::kStoppedText);
     InitButton();
   }
-  // The close cross is bound once, by InitButton.
-  NavigationNode::WhenOpenSilent();
+  NavigationNode::WhenOpen();
   if (!initParameters.empty()) {
     if (const auto* id = std::any_cast<std::string>(&initParameters[0])) furnitureInteract = *id;
   }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
 #include "app/radio/radio_panel.hpp"
+#include "app/radio/radio_visualizer.hpp"
 #include "app/setting_manager.hpp"
 #include "engine/audio.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/realtime/match_message.hpp"
 #include "player/setting_data.hpp"
@@ -155,6 +159,34 @@ TEST_F(RadioControllerTest, AnAnnouncedStationPlaysAndIsKept) {
   radio().SetRadioStation(message);
   Settle();
   EXPECT_EQ(radio().SavedStationIndex(), 0) << "an unreadable index is station 0";
+}
+
+TEST_F(RadioControllerTest, TheBarsEaseTowardsTheSpectrum) {
+  struct Case {
+    float height;
+    float sample;
+    float next;
+  };
+  for (const Case& c : {Case{10, 0, 10}, Case{10, 0.2f, 77.5f}, Case{50, 0, 20}, Case{90, 1, 100}, Case{40, -1, 10}}) {
+    EXPECT_FLOAT_EQ(RadioVisualizer::NextHeight(c.height, c.sample), c.next) << c.height << " " << c.sample;
+  }
+  lv::engine::GameObject* object = lv::engine::GameObject::Create("Visualizer");
+  auto* visualizer = object->AddComponent<RadioVisualizer>();
+  EXPECT_EQ(visualizer->radioAudio.Get(), player()->Source()) << "the streaming player's source";
+  for (int i = 0; i < 2; ++i) {
+    auto* bar = lv::engine::GameObject::Create("Bar", object->transform())->AddComponent<lv::engine::RectTransform>();
+    bar->SetSizeDelta(lv::engine::Vector2(4, 10));
+    visualizer->radioVisualizerBars.emplace_back(bar);
+  }
+  std::array<float, RadioVisualizer::kSamples> spectrum{};
+  spectrum[1] = 0.2f;
+  visualizer->Apply(spectrum);
+  EXPECT_FLOAT_EQ(visualizer->radioVisualizerBars[0]->sizeDelta().y, 10);
+  EXPECT_FLOAT_EQ(visualizer->radioVisualizerBars[1]->sizeDelta().y, 77.5f);
+  EXPECT_FLOAT_EQ(visualizer->radioVisualizerBars[1]->sizeDelta().x, 4) << "the width stays";
+  Tick();  // headless silence: the bars sink back
+  EXPECT_FLOAT_EQ(visualizer->radioVisualizerBars[1]->sizeDelta().y, 77.5f + (10 - 77.5f) * 0.75f);
+  lv::engine::Object::DestroyImmediate(object);
 }
 
 TEST_F(RadioControllerTest, TheRadioFollowsTheMusicVolume) {

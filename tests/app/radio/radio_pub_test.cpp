@@ -174,7 +174,11 @@ TEST_F(RadioPubTest, EnteringThePubPlaysTheChannelsStationUnsaved) {
   RadioPanel* panel = OpenPanel();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->station->text(), "Fat 93 FM");
+  Settle();
+  EXPECT_EQ(panel->elapsedTime->text().rfind("0:0", 0), 0u) << "the play time: " << panel->elapsedTime->text();
   panel->nextButton->onClick.Invoke();
+  Ticks(10);  // stopped, then after 100 ms the new station buffers
+  EXPECT_EQ(panel->elapsedTime->text().rfind("Buffering: ", 0), 0u) << panel->elapsedTime->text();
   Settle();
   EXPECT_EQ(Radio().CurrentStationIndex(), 6);
   EXPECT_EQ(panel->station->text(), "Fat Auto 93 FM");

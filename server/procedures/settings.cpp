@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -114,13 +115,6 @@ std::int64_t DeletionGraceDays(gs::LocalServer& server) {
   return days > 0 ? days : 30;
 }
 
-// True when the caller belongs to a club (a join request does not count).
-bool InAClub(const Call& call) {
-  if (call.session == nullptr) return false;
-  const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
-  return std::any_of(groups.UserGroups.begin(), groups.UserGroups.end(),
-                     [](const gs::UserGroup& entry) { return entry.State != gs::GroupUserState::JoinRequest; });
-}
 
 std::string MarryMember(const json::object& info, std::string_view key) {
   const json::value* marry = info.if_contains("marry");
@@ -140,7 +134,7 @@ json::value AccountDeactivate(const Call& call) {
   if (marryGroupId != MarryMember(info, "marryUid") || marryPartner != MarryMember(info, "partnerUid")) {
     throw Refusal(ReplyCode::Forbidden, "The marriage is not the caller's");
   }
-  if (InAClub(call)) throw Refusal(ReplyCode::Forbidden, "A member of a club cannot delete the account");
+  if (!CallersClubs(call).empty()) throw Refusal(ReplyCode::Forbidden, "A member of a club cannot delete the account");
   const std::int64_t deleteAt = call.now + DeletionGraceDays(call.world.Server()) * 24 * 60 * 60;
   info["toBeDeleteAt"] = IsoTime(deleteAt);
   records.Write(call.userId, info);

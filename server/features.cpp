@@ -9,6 +9,8 @@ void AddFeatures(World& world) {
   AddMailFeature(world);
   AddAccountsFeature(world);
   AddSettingsFeature(world);
+  AddRadioFeature(world);
+  AddFurnitureStateFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

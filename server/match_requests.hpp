@@ -5,6 +5,7 @@
 // response with "ok" false and the refusal's code, and the state is left as it was.
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <boost/json/fwd.hpp>
@@ -33,6 +34,13 @@ struct MatchCall {
 };
 
 using MatchRequest = std::function<boost::json::value(const MatchCall&)>;
+
+// Thrown by a request whose payload cannot be served at all (a member it needs is missing): the
+// sender gets an error (type 3) of the request's code with this text, the state unchanged.
+class MatchRequestError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The name of the match handler every segment match runs on.
 inline constexpr const char* kSegmentMatchHandler = "segment";

@@ -87,6 +87,9 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
   try {
     const MatchCall call{sender, code, body, match, *this};
     answer = OkReply(it->second(call));
+  } catch (const MatchRequestError& bad) {
+    error(bad.what());
+    return;
   } catch (const Refusal& refusal) {
     answer = ErrorReply(refusal.Code(), refusal.what());
   } catch (const std::exception& e) {

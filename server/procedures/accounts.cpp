@@ -6,10 +6,12 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -80,10 +82,8 @@ json::value GetAccounts(const Call& call) {
 
 // The caller's group named clubId when the caller is a member of it (a join request is not).
 std::optional<gs::Group> CallersClub(const Call& call, const std::string& clubId) {
-  if (!call.session) return std::nullopt;
-  const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
-  for (const gs::UserGroup& entry : groups.UserGroups) {
-    if (entry.Group.Id == clubId && entry.State != gs::GroupUserState::JoinRequest) return entry.Group;
+  for (gs::Group& club : CallersClubs(call)) {
+    if (club.Id == clubId) return std::move(club);
   }
   return std::nullopt;
 }

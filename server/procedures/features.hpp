@@ -13,8 +13,11 @@ void AddSocialFeature(World& world);  // social.cpp: popularity votes, another p
 // social.cpp: the users followerId follows (the world's set-up and its seeds).
 void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds);
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
-void AddAccountsFeature(World& world);
-void AddSettingsFeature(World& world);  // settings.cpp: redeem codes  // accounts.cpp: other players' accounts, the play session's start
+void AddAccountsFeature(World& world);  // accounts.cpp: other players' accounts, the play session's start
+// settings.cpp: redeem codes, the players' reviews, the account deactivation
+void AddSettingsFeature(World& world);
+void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
+void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21 and 22
 
 // accounts.cpp: two sample players (friends of each other) and one club they share, made once in
 // a world that has none; run after Install.

@@ -1,9 +1,12 @@
+// The world's side of the settings pages: redeem codes, the players' reviews and the account
+// deactivation that starts an account's deletion.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -71,8 +74,79 @@ json::value Redeem(const Call& call) {
   return json::object();
 }
 
+// The reviews players leave: the server's own object "Reviews"/<user id> {"reviews": [...]}.
+constexpr const char* kReviewsCollection = "Reviews";
+
+// "player_comment" {rating, comment}: keeps the review (1 to 5 stars, the comment as written) with
+// the caller's account and answers {}.
+json::value PlayerComment(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const json::value* rating = payload.if_contains("rating");
+  if (rating == nullptr || !rating->is_int64() || rating->as_int64() < 1 || rating->as_int64() > 5) {
+    throw Refusal(ReplyCode::BadRequest, "The rating is not a whole number from 1 to 5");
+  }
+  const std::string comment = PayloadText(payload, "comment");
+  gs::LocalServer& server = call.world.Server();
+  json::array reviews;
+  const auto stored = server.AdminReadStorage({{kReviewsCollection, call.userId, ""}});
+  if (!stored.empty()) {
+    boost::system::error_code error;
+    json::value parsed = json::parse(stored.front().Value, error);
+    json::value* list = !error && parsed.is_object() ? parsed.as_object().if_contains("reviews") : nullptr;
+    if (list != nullptr && list->is_array()) reviews = std::move(list->as_array());
+  }
+  reviews.push_back(json::object{{"rating", rating->as_int64()}, {"comment", comment}, {"at", IsoTime(call.now)}});
+  std::vector<gs::StorageObjectWrite> writes(1);
+  writes[0].Collection = kReviewsCollection;
+  writes[0].Key = call.userId;
+  writes[0].Value = json::serialize(json::object{{"reviews", std::move(reviews)}});
+  writes[0].PermissionRead = 0;
+  writes[0].PermissionWrite = 0;
+  server.AdminWriteStorage("", writes);
+  return json::object();
+}
+
+// The days between a deactivation and the account's deletion: "player"."accountDeletionGraceDays"
+// of the server configuration ("Configs"/"ServerConfigs"), 30 when it names none.
+std::int64_t DeletionGraceDays(gs::LocalServer& server) {
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::value* player = config.if_contains("player");
+  const std::int64_t days = player && player->is_object() ? IntMember(player->as_object(), "accountDeletionGraceDays") : 0;
+  return days > 0 ? days : 30;
+}
+
+
+std::string MarryMember(const json::object& info, std::string_view key) {
+  const json::value* marry = info.if_contains("marry");
+  const json::value* member = marry && marry->is_object() ? marry->as_object().if_contains(key) : nullptr;
+  return member && member->is_string() ? std::string(member->as_string()) : std::string();
+}
+
+// "account_deactivate" {marryGroupId, marryPartner}: sets the caller's deletion time (now plus the
+// grace period), which the next start reads as a pending deletion. The marriage named must be the
+// caller's own (or none named for a single player); a member of a club is refused.
+json::value AccountDeactivate(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string marryGroupId = PayloadText(payload, "marryGroupId");
+  const std::string marryPartner = PayloadText(payload, "marryPartner");
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  if (marryGroupId != MarryMember(info, "marryUid") || marryPartner != MarryMember(info, "partnerUid")) {
+    throw Refusal(ReplyCode::Forbidden, "The marriage is not the caller's");
+  }
+  if (!CallersClubs(call).empty()) throw Refusal(ReplyCode::Forbidden, "A member of a club cannot delete the account");
+  const std::int64_t deleteAt = call.now + DeletionGraceDays(call.world.Server()) * 24 * 60 * 60;
+  info["toBeDeleteAt"] = IsoTime(deleteAt);
+  records.Write(call.userId, info);
+  return json::object{{"toBeDeleteAt", IsoTime(deleteAt)}};
+}
+
 }  // namespace
 
-void AddSettingsFeature(World& world) { world.AddProcedure("redeem", Redeem); }
+void AddSettingsFeature(World& world) {
+  world.AddProcedure("redeem", Redeem);
+  world.AddProcedure("player_comment", PlayerComment);
+  world.AddProcedure("account_deactivate", AccountDeactivate);
+}
 
 }  // namespace Lumaville::Server

@@ -9,10 +9,13 @@
 #include "app/client_player_load_steps.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/radio/radio_panel.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
+#include "app/services/review_game.hpp"
 #include "app/settings/setting_account.hpp"
 #include "app/settings/setting_display.hpp"
+#include "app/settings/setting_notice.hpp"
 #include "app/settings/setting_notification.hpp"
 #include "app/settings/setting_panel.hpp"
 #include "app/settings/setting_redeem_code.hpp"
@@ -104,12 +107,16 @@ void WireClient(const ClientEnvironment& env) {
   SceneNavigator::SetAnalytics(env.analytics);                               // SceneNavigator OpenNode sink
   RegisterNavigatorCanvasTemplate();                                         // the navigator canvas template
   SettingPanel::RegisterTemplate();                                          // the settings panel template
+  SettingPanel::RegisterPage(SettingPanelType::NoticeA, &SettingPanel::BuildPage<SettingNoticeGroupA>);   // page
+  SettingPanel::RegisterPage(SettingPanelType::NoticeB, &SettingPanel::BuildPage<SettingNoticeGroupB>);   // page
   SettingPanel::RegisterPage(SettingPanelType::Display, &SettingPanel::BuildPage<SettingDisplay>);        // page
   SettingPanel::RegisterPage(SettingPanelType::SFX, &SettingPanel::BuildPage<SettingSFX>);                // page
   SettingPanel::RegisterPage(SettingPanelType::Systems, &SettingPanel::BuildPage<SettingSystems>);        // page
   SettingPanel::RegisterPage(SettingPanelType::Notification, &SettingPanel::BuildPage<SettingNotification>);  // page
   SettingPanel::RegisterPage(SettingPanelType::Account, &SettingPanel::BuildPage<SettingAccount>);        // page
   SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
+  ReviewGame::RegisterTemplate();                                            // the review prompt's template
+  RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(

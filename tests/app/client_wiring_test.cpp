@@ -52,6 +52,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/node.hpp"
 #include "ui/items/item_display_panel.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/notification_popups.hpp"
@@ -202,11 +203,14 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/Audio/sfxSource")) << "PrefabRegistry sound sources";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/SceneNavigator/Panel/Setting"))
       << "the settings panel template";
-  for (SettingPanelType type : {SettingPanelType::Display, SettingPanelType::SFX, SettingPanelType::Systems,
+  for (SettingPanelType type : {SettingPanelType::NoticeA, SettingPanelType::NoticeB, SettingPanelType::Display,
+                                SettingPanelType::SFX, SettingPanelType::Systems,
                                 SettingPanelType::Notification, SettingPanelType::Account,
                                 SettingPanelType::RedeemCode}) {
     EXPECT_TRUE(SettingPanel::HasRegisteredPage(type)) << "the settings page " << SettingPanelTypeName(type);
   }
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::ReviewGame))) << "the review prompt template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Radio))) << "the radio panel template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
       << "PrefabRegistry item display counter";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";

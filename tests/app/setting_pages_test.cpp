@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/radio/radio_controller.hpp"
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_account.hpp"
 #include "app/settings/setting_display.hpp"
@@ -28,6 +29,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
+#include "engine/audio.hpp"
+#include "services/radio/radio_player.hpp"
 #include "player/player_data.hpp"
 #include "mail/mobile_schedule_notification.hpp"
 #include "player/local_save_manager.hpp"
@@ -276,6 +279,7 @@ TEST_F(SettingPagesTest, TheSoundSlidersStoreTheirValuesAndTheSoundManagerGetsTh
   };
   const Case cases[] = {
       {"middle values", 5000, 10000, 12.7f, 5000, 10000, 12},
+      {"a quarter of the music", 2500, 10000, 0, 2500, 10000, 0},
       {"a slider never reaches silence", 0, 1, -3.5f, 1, 1, -3},
       {"out of range is clamped", 20000, 5000, 80, 10000, 5000, 50},
   };
@@ -290,6 +294,8 @@ TEST_F(SettingPagesTest, TheSoundSlidersStoreTheirValuesAndTheSoundManagerGetsTh
     EXPECT_EQ(stored.voiceChatVol, c.storedVoice);
     EXPECT_NEAR(Mixer("bgmVol"), 20 * std::log10(c.storedBgm / 10000), 1e-3f);
     EXPECT_NEAR(Mixer("sfxVol"), 20 * std::log10(c.storedSfx / 10000), 1e-3f);
+    // The radio follows the music: bgmVol / maxValue.
+    EXPECT_FLOAT_EQ(RadioController::Instance().player()->Source()->volume(), c.storedBgm / 10000);
   }
 }
 
@@ -420,7 +426,7 @@ TEST_F(SettingPagesTest, TheAccountPageShowsTheIdsCopiesTheIdAndAsksBeforeTheTit
   EXPECT_EQ(account->gameVersionText->text(), Config::ApplicationVersion());
   EXPECT_EQ(account->gameIDText->text(), "user-0042");
   EXPECT_TRUE(account->signInButtonDict.empty()) << "no identity user: the link buttons stay as made";
-  EXPECT_EQ(account->signInUIDict.size(), 2u);
+  EXPECT_EQ(account->signInUIDict.size(), 3u) << "Facebook, Google and Apple";
 
   AlertPopupState& alert = NavigatorState::AlertPopup();
   account->copyIdButton->onClick.Invoke();

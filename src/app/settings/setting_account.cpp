@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/settings/setting_page_widgets.hpp"
+#include "app/title_popups.hpp"
 #include "core/config.hpp"
 #include "engine/application.hpp"
 #include "engine/game_object.hpp"
@@ -28,10 +29,14 @@ bool GiftPending() {
   return counts != nullptr && !counts->HaveRecieveGivawayMoon();
 }
 
-// The hub's claim of the account-binding gift, then the marker follows the counter.
+// The hub's claim of the account-binding gift (its one road to the gift); once it went through,
+// the player record and the wallet are read again so that the counter and the gift show, and the
+// marker follows the counter.
 lv::engine::Task<void> ClaimGift(std::weak_ptr<bool> alive, SettingAccount* page) {
   if (!GiftPending()) co_return;
   co_await PlayerHub::CheckGivawayMoon();
+  co_await PlayerHub::RefreshPlayerInfo(true);
+  if (!GiftPending()) co_await PlayerHub::Wallet().UpdateWalletAsync();
   if (!alive.expired()) page->CheckLinkGivawayWarning();
 }
 
@@ -42,6 +47,9 @@ void SettingAccount::Initialize() {
       SignInUI{linkFacebookBtn, unlinkFacebook, linkFacebookText, std::string(AuthProvider::FacebookProviderId)};
   signInUIDict[SignInMethod::Google] =
       SignInUI{linkGoogleBtn, unlinkGoogle, linkGoogleText, std::string(AuthProvider::GoogleProviderId)};
+  // Apple's widgets are the layout's: the page does not set them up.
+  signInUIDict[SignInMethod::Apple] =
+      SignInUI{linkAppleBtn, unlinkApple, linkAppleText, std::string(AuthProvider::AppleProviderId)};
   if (auto* version = gameVersionText.Get()) version->SetText(Config::ApplicationVersion());
   if (auto* id = gameIDText.Get()) id->SetText(PlayerData::UserId);
   if (auto* copy = copyIdButton.Get()) copy->onClick.AddListener([] { CopyId(); });
@@ -51,8 +59,16 @@ void SettingAccount::Initialize() {
       if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowSignOutConfirmationPopup(true);
     });
   }
+  if (auto* button = tosButton.Get()) button->onClick.AddListener([] { RedirectToTerms(); });
+  if (auto* button = customerCenterButton.Get()) button->onClick.AddListener([] { RedirectToCustomerService(); });
+  if (auto* button = privacyPolicyButton.Get()) button->onClick.AddListener([] { RedirectToPrivacyPolicy(); });
   InitLinkButton();
+  deleteAccount.SetComponent();
 }
+
+void SettingAccount::RedirectToCustomerService() { lv::engine::Application::OpenURL(TitlePages().customerSupportUrl); }
+void SettingAccount::RedirectToTerms() { lv::engine::Application::OpenURL(TitlePages().termsUrl); }
+void SettingAccount::RedirectToPrivacyPolicy() { lv::engine::Application::OpenURL(TitlePages().privacyPolicyUrl); }
 
 void SettingAccount::InitLinkButton() {
   const auto user = NetworkService::GetCurrentFirebaseUser();
@@ -60,6 +76,9 @@ void SettingAccount::InitLinkButton() {
   std::vector<std::string> linked;
   for (const auto& info : user->ProviderData()) linked.push_back(info.ProviderId);
   for (SignInMethod method : {SignInMethod::Facebook, SignInMethod::Google}) {
+    if (method == SignInMethod::Google) {
+      if (auto* google = linkGoogleBtn.Get()) google->gameObject()->SetActive(true);
+    }
     const std::string& providerId = signInUIDict[method].providerId;
     if (std::find(linked.begin(), linked.end(), providerId) != linked.end()) {
       SetLinkedLoginButton(method);
@@ -151,11 +170,18 @@ lv::engine::GameObject* SettingAccount::Build(SettingAccount& page, lv::engine::
   page.linkFacebookText = setting_page::MakeLocalizedText("LinkFacebookText", page.linkFacebookBtn->transform());
   page.linkGoogleBtn = setting_page::MakeButton("LinkGoogle", at);
   page.linkGoogleText = setting_page::MakeLocalizedText("LinkGoogleText", page.linkGoogleBtn->transform());
+  page.linkAppleBtn = setting_page::MakeButton("LinkApple", at);
+  page.linkAppleText = setting_page::MakeLocalizedText("LinkAppleText", page.linkAppleBtn->transform());
   page.unlinkFacebook = setting_page::MakeButton("UnlinkFacebook", at);
   page.unlinkGoogle = setting_page::MakeButton("UnlinkGoogle", at);
+  page.unlinkApple = setting_page::MakeButton("UnlinkApple", at);
+  page.customerCenterButton = setting_page::MakeButton("CustomerService", at);
+  page.tosButton = setting_page::MakeButton("Terms", at);
+  page.privacyPolicyButton = setting_page::MakeButton("PrivacyPolicy", at);
   page.logoutButton = setting_page::MakeButton("Logout", at);
   page.returnToTitleButton = setting_page::MakeButton("ReturnToTitle", at);
   page.linkGivawayWarning = setting_page::MakePage("LinkGiftWarning", at);
+  page.deleteAccount.Build(at);
   return object;
 }
 

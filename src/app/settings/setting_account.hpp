@@ -2,13 +2,15 @@
 // SettingAccount: the account page. The application version and the player's id (copied to the
 // clipboard on request), the social links (a linked provider's button is disabled; a link that
 // succeeds claims the one-time account-binding gift through the player hub), sign-out through the
-// navigator's confirmation, and the return to the title after a confirmation.
+// navigator's confirmation, the return to the title after a confirmation, the customer-service,
+// terms and privacy pages, and the account's deletion.
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "app/settings/base_setting_component.hpp"
+#include "app/settings/delete_account.hpp"
 #include "engine/object.hpp"
 #include "net/sign_in_providers.hpp"
 
@@ -42,11 +44,18 @@ class SettingAccount final : public BaseSettingComponent {
   lv::engine::Ref<LocalizedTextUI> linkFacebookText;
   lv::engine::Ref<lv::engine::ui::Button> linkGoogleBtn;
   lv::engine::Ref<LocalizedTextUI> linkGoogleText;
+  lv::engine::Ref<lv::engine::ui::Button> linkAppleBtn;
+  lv::engine::Ref<LocalizedTextUI> linkAppleText;
+  lv::engine::Ref<lv::engine::ui::Button> customerCenterButton;
+  lv::engine::Ref<lv::engine::ui::Button> tosButton;
+  lv::engine::Ref<lv::engine::ui::Button> privacyPolicyButton;
   lv::engine::Ref<lv::engine::ui::Button> logoutButton;
   lv::engine::Ref<lv::engine::ui::Button> returnToTitleButton;
   lv::engine::Ref<lv::engine::ui::Button> unlinkFacebook;
   lv::engine::Ref<lv::engine::ui::Button> unlinkGoogle;
+  lv::engine::Ref<lv::engine::ui::Button> unlinkApple;
   lv::engine::Ref<lv::engine::GameObject> linkGivawayWarning;
+  Setting::DeleteAccount deleteAccount;
   std::map<SignInMethod, SignInUI> signInUIDict;
 
   // Without the base: the page reads nothing from the settings record.
@@ -59,6 +68,10 @@ class SettingAccount final : public BaseSettingComponent {
   void CheckLinkGivawayWarning();
   static void CopyId();
   static void AskToConfirmReturnToTitle();
+  // The pages of the title's settings, in the device's browser.
+  static void RedirectToCustomerService();
+  static void RedirectToTerms();
+  static void RedirectToPrivacyPolicy();
 
   static lv::engine::GameObject* Build(SettingAccount& page, lv::engine::Transform* parent);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/radio/radio_controller.hpp"
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "engine/debug.hpp"
@@ -39,6 +40,8 @@ void SettingSFX::OnBgmValueChange(float value) {
   if (SoundManager* sound = SoundManager::Instance()) sound->SetBgmVolume(value / SettingManager::VolumeScale);
   settingData->bgmVol = value;
   settingManager->Save();
+  // A playing radio follows the music volume.
+  RadioController::Instance().SetRadioVolume();
 }
 
 void SettingSFX::OnSfxValueChange(float value) {

@@ -1,0 +1,20 @@
+#include "server/club_memberships.hpp"
+
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+
+std::vector<gs::Group> CallersClubs(const Call& call) {
+  std::vector<gs::Group> clubs;
+  if (call.session == nullptr) return clubs;
+  const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
+  for (const gs::UserGroup& entry : groups.UserGroups) {
+    if (entry.State != gs::GroupUserState::JoinRequest) clubs.push_back(entry.Group);
+  }
+  return clubs;
+}
+
+}  // namespace Lumaville::Server

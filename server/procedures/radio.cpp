@@ -1,0 +1,46 @@
+// The pub radio's paid station change: "radio_confirm_channel" takes the configured price from the
+// caller's wallet.
+#include <string>
+
+#include <boost/json.hpp>
+
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kRadioCurrency = "currency01";
+
+// "player"."radioCost" of the server configuration ("Configs"/"ServerConfigs").
+std::int64_t RadioCost(lv::services::gameserver::LocalServer& server) {
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::value* player = config.if_contains("player");
+  return player && player->is_object() ? IntMember(player->as_object(), "radioCost") : 0;
+}
+
+// "radio_confirm_channel" {}: takes radioCost in currency01; answers the common answer with the
+// caller's player record and the updated wallet. Too little money: refused, nothing taken.
+json::value RadioConfirmChannel(const Call& call) {
+  const std::int64_t cost = RadioCost(call.world.Server());
+  if (cost <= 0) throw Refusal(ReplyCode::Internal, "The radio has no price");
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object wallet = records.Wallet(call.userId);
+  TakeFromWallet(wallet, Amounts{{kRadioCurrency, cost}});
+  records.WriteWallet(call.userId, wallet);
+  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kRadioCurrency, -cost}}}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+}  // namespace
+
+void AddRadioFeature(World& world) { world.AddProcedure("radio_confirm_channel", RadioConfirmChannel); }
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,137 @@
+#include "app/services/review_game.hpp"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "app/settings/setting_page_widgets.hpp"
+#include "base/json/json.hpp"
+#include "core/config.hpp"
+#include "engine/application.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
+#include "net/network_api.hpp"
+#include "net/realtime/network_service.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+struct ReviewRequest {
+  std::int32_t rating = 0;
+  std::string comment;
+};
+LV_JSON_STRUCT(ReviewRequest, (), (rating, comment))
+
+void Rebind(lv::engine::ui::Button* button, std::function<void()> action) {
+  if (button == nullptr) return;
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener(std::move(action));
+}
+
+}  // namespace
+
+void ReviewGame::WhenOpen() {
+  NavigationNode::WhenOpen();
+  ShowStarWindow();
+  SetupDefault();
+  const lv::engine::Ref<ReviewGame> self(this);
+  Rebind(cancelButton.Get(), [self] {
+    if (ReviewGame* panel = self.Get()) panel->OnClose();
+  });
+  Rebind(sendStarButton.Get(), [self] {
+    if (ReviewGame* panel = self.Get()) panel->SendToStoreReview();
+  });
+  Rebind(reviewButton.Get(), [self] {
+    if (ReviewGame* panel = self.Get()) panel->SendReviewAsync().Forget();
+  });
+  for (int star = 1; star <= static_cast<int>(starButtons.size()); ++star) {
+    Rebind(starButtons[static_cast<std::size_t>(star - 1)].Get(), [self, star] {
+      if (ReviewGame* panel = self.Get()) panel->SelectStar(star);
+    });
+  }
+}
+
+void ReviewGame::SelectStar(int selectStar) {
+  starCount = selectStar;
+  for (int i = 1; i <= static_cast<int>(starButtons.size()); ++i) {
+    lv::engine::ui::Button* button = starButtons[static_cast<std::size_t>(i - 1)].Get();
+    auto* image = button ? button->GetComponent<lv::engine::ui::Image>() : nullptr;
+    if (image == nullptr) break;
+    image->SetColor(i <= selectStar ? selectedColor : unSelectedColor);
+  }
+}
+
+void ReviewGame::ShowStarWindow() {
+  if (auto* stars = starWindow.Get()) stars->SetActive(true);
+  if (auto* review = reviewWindow.Get()) review->SetActive(false);
+}
+
+void ReviewGame::ShowReviewWindow() {
+  if (auto* stars = starWindow.Get()) stars->SetActive(false);
+  if (auto* review = reviewWindow.Get()) review->SetActive(true);
+}
+
+void ReviewGame::SendToStoreReview() {
+  if (starCount < kStoreThreshold) {
+    ShowReviewWindow();
+  } else {
+    RedirectToStore();
+  }
+}
+
+void ReviewGame::RedirectToStore() {
+  lv::engine::Application::OpenURL(Config::StoreUrl());
+  OnClose();
+}
+
+lv::engine::Task<void> ReviewGame::SendReviewAsync() {
+  SceneNavigator::ShowAlphaOverlay();
+  ReviewRequest request;
+  request.rating = starCount;
+  if (auto* input = reviewInput.Get()) request.comment = input->text();
+  const lv::engine::Ref<ReviewGame> self(this);
+  std::exception_ptr error;
+  try {
+    // The answer is not applied: a refusal is the request layer's to report.
+    co_await NetworkService::SendRpcAsync<ReviewRequest>(eNetworkApi::RpcSendReview, std::move(request));
+  } catch (...) {
+    error = std::current_exception();
+  }
+  SceneNavigator::HideAlphaOverlay();
+  if (ReviewGame* panel = self.Get()) panel->OnClose();
+  if (error) std::rethrow_exception(error);
+}
+
+lv::engine::GameObject* ReviewGame::BuildTemplate() {
+  using lv::engine::GameObject;
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::ReviewGame)));
+  auto* rect = root->AddComponent<lv::engine::RectTransform>();
+  auto* panel = root->AddComponent<ReviewGame>();
+  panel->popup = rect;
+  GameObject* stars = setting_page::MakePage("StarWindow", root->transform());
+  stars->SetActive(true);
+  panel->starWindow = stars;
+  for (std::size_t i = 0; i < panel->starButtons.size(); ++i) {
+    panel->starButtons[i] = setting_page::MakeButton("Star" + std::to_string(i + 1), stars->transform());
+  }
+  panel->sendStarButton = setting_page::MakeButton("SendStars", stars->transform());
+  panel->cancelButton = setting_page::MakeButton("Cancel", root->transform());
+  GameObject* review = setting_page::MakePage("ReviewWindow", root->transform());
+  panel->reviewWindow = review;
+  panel->reviewInput = setting_page::MakeInput("Comment", review->transform());
+  panel->reviewButton = setting_page::MakeButton("SendReview", review->transform());
+  return root;
+}
+
+void ReviewGame::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::ReviewGame), &ReviewGame::BuildTemplate);
+}
+
+}  // namespace Lumaville

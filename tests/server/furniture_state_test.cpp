@@ -1,0 +1,135 @@
+// The furniture state of segment matches (requests 21 and 22): one value per key, the owner's hold
+// with nx, the persisted value outliving its match, and the requests the world cannot serve.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/procedures/features.hpp"
+#include "server/world.hpp"
+#include "services/realtime_fixture.hpp"
+
+namespace Lumaville::Server {
+namespace {
+
+using lv::test::Player;
+
+class FurnitureStateTest : public lv::test::RealtimeTest {
+ protected:
+  FurnitureStateTest() : world(std::make_unique<World>(server, WorldRules())) {
+    AddFurnitureStateFeature(*world);
+    world->Install();
+  }
+
+  std::string NewMatch() { return server.CreateAuthoritativeMatch(kSegmentMatchHandler, "{}"); }
+  Player& Join(const std::string& name, const std::string& match) {
+    Player& p = AddPlayer(name);
+    Await(p.socket->JoinMatchAsync(match));
+    Tick();
+    p.states.clear();
+    return p;
+  }
+  // The sender's answer to one request: its opcode and text.
+  std::pair<std::int64_t, std::string> Request(Player& p, const std::string& match, std::int64_t code,
+                                               std::string payload) {
+    p.states.clear();
+    Await(p.socket->SendMatchStateAsync(match, 1000 + code, std::move(payload)));
+    Ticks(3);
+    EXPECT_EQ(p.states.size(), 1u);
+    if (p.states.empty()) return {0, ""};
+    return {p.states.back().OpCode, p.states.back().State};
+  }
+  boost::json::value Data(Player& p, const std::string& match, std::int64_t code, std::string payload) {
+    auto [opCode, text] = Request(p, match, code, std::move(payload));
+    EXPECT_EQ(opCode, 2000 + code) << text;
+    const boost::json::value reply = boost::json::parse(text);
+    EXPECT_TRUE(reply.at("ok").as_bool()) << text;
+    return reply.at("data");
+  }
+
+  std::unique_ptr<World> world;
+};
+
+TEST_F(FurnitureStateTest, ASavedStationIsWhatTheNextPlayerLoads) {
+  const std::string pub = NewMatch();
+  Player& ann = Join("ann", pub);
+  EXPECT_TRUE(Data(ann, pub, 22, R"({"key":"map_poseidonpub-1"})").is_null()) << "nothing stored yet";
+
+  const boost::json::value saved =
+      Data(ann, pub, 21, R"({"key":"map_poseidonpub-1","value":7,"nx":false,"persist":true})");
+  EXPECT_EQ(saved.at("key").as_string(), "map_poseidonpub-1");
+  EXPECT_EQ(saved.at("value").as_int64(), 7);
+
+  Player& bob = Join("bob", pub);
+  const boost::json::value loaded = Data(bob, pub, 22, R"({"key":"map_poseidonpub-1"})");
+  EXPECT_EQ(loaded.at("value").as_int64(), 7);
+  EXPECT_EQ(loaded.at("owner").as_string(), ann.Id());
+  EXPECT_TRUE(loaded.at("persist").as_bool());
+  EXPECT_TRUE(Data(bob, pub, 22, R"({"key":"map_poseidonpub-2"})").is_null()) << "another channel's key";
+
+  // Persisted: a later match of the same channel reads it too.
+  const std::string later = NewMatch();
+  Player& cid = Join("cid", later);
+  EXPECT_EQ(Data(cid, later, 22, R"({"key":"map_poseidonpub-1"})").at("value").as_int64(), 7);
+}
+
+TEST_F(FurnitureStateTest, AValueNotPersistedLivesWithItsMatch) {
+  const std::string first = NewMatch();
+  Player& ann = Join("ann", first);
+  Data(ann, first, 21, R"({"key":"box","value":"open","persist":false})");
+  EXPECT_EQ(Data(ann, first, 22, R"({"key":"box"})").at("value").as_string(), "open");
+  const std::string second = NewMatch();
+  Player& bob = Join("bob", second);
+  EXPECT_TRUE(Data(bob, second, 22, R"({"key":"box"})").is_null());
+}
+
+TEST_F(FurnitureStateTest, WithNxOnlyTheHolderMayChangeTheValue) {
+  const std::string match = NewMatch();
+  Player& ann = Join("ann", match);
+  Player& bob = Join("bob", match);
+  Data(ann, match, 21, R"({"key":"seat","value":1,"nx":true,"persist":false})");
+  const boost::json::value refused = Data(bob, match, 21, R"({"key":"seat","value":2,"nx":true,"persist":false})");
+  EXPECT_EQ(refused.at("key").as_string(), "seat");
+  EXPECT_FALSE(refused.as_object().contains("value")) << "not stored";
+  EXPECT_EQ(Data(bob, match, 22, R"({"key":"seat"})").at("value").as_int64(), 1);
+  const boost::json::value again = Data(ann, match, 21, R"({"key":"seat","value":3,"nx":true,"persist":false})");
+  EXPECT_EQ(again.at("value").as_int64(), 3) << "the holder may";
+  // Without nx the last save wins.
+  Data(bob, match, 21, R"({"key":"seat","value":4,"persist":false})");
+  EXPECT_EQ(Data(ann, match, 22, R"({"key":"seat"})").at("owner").as_string(), bob.Id());
+}
+
+TEST_F(FurnitureStateTest, RequestsTheWorldCannotServeChangeNothing) {
+  const std::string match = NewMatch();
+  Player& ann = Join("ann", match);
+  Player& bob = Join("bob", match);
+  Data(ann, match, 21, R"({"key":"k","value":1,"persist":true})");
+  struct Case {
+    std::int64_t code;
+    const char* payload;
+    std::int64_t opCode;  // 3000 + code: an error; 2000 + code: a refusal in the envelope
+  };
+  for (const Case& c : {Case{21, R"({"value":2})", 3021}, Case{22, R"({})", 3022}, Case{21, R"({"key":""})", 3021},
+                        Case{22, R"([1])", 3022}, Case{21, R"({"key":"k"})", 2021},
+                        Case{21, R"({"key":"k","value":2,"persist":"yes"})", 2021}}) {
+    SCOPED_TRACE(c.payload);
+    auto [opCode, text] = Request(bob, match, c.code, c.payload);
+    EXPECT_EQ(opCode, c.opCode);
+    if (opCode == 2000 + c.code) {
+      EXPECT_FALSE(boost::json::parse(text).at("ok").as_bool());
+    }
+  }
+  // A save may not name another owner.
+  auto [opCode, text] = Request(bob, match, 21, R"({"key":"k","value":9,"owner":")" + ann.Id() + R"("})");
+  EXPECT_EQ(opCode, 2021);
+  EXPECT_EQ(boost::json::parse(text).at("code").as_int64(), 403);
+  const boost::json::value kept = Data(ann, match, 22, R"({"key":"k"})");
+  EXPECT_EQ(kept.at("value").as_int64(), 1);
+  EXPECT_EQ(kept.at("owner").as_string(), ann.Id());
+}
+
+}  // namespace
+}  // namespace Lumaville::Server

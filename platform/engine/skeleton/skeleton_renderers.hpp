@@ -162,6 +162,8 @@ class BoneFollowerGraphic final : public BoneFollowerBase {};
 class SkeletonUtilityBone final : public Behaviour {
  public:
   std::string boneName;
+  // Objects placed on the bone take the skeleton object's depth.
+  bool followZPosition = true;
   Ref<Behaviour> skeletonRenderer;
   // The bone's index in the skeleton, or -1.
   int boneIndex() const;

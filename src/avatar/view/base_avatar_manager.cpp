@@ -6,6 +6,7 @@
 #include "engine/skeleton/animation_state.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
+#include "engine/transform.hpp"
 
 namespace Orvenic::Hollowmere::Avatar {
 
@@ -31,6 +32,13 @@ BaseAvatarManager::BaseAvatarManager(const BaseAvatarManager& other)
 }
 
 BaseAvatarManager::~BaseAvatarManager() { *alive_ = false; }
+
+bool BaseAvatarManager::IsInside(const lv::engine::GameObject* obj) const {
+  for (const lv::engine::Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent()) {
+    if (t == transform()) return true;
+  }
+  return false;
+}
 
 void BaseAvatarManager::BindSkeleton(sk::Skeleton* skel, sk::AnimationState* state) {
   skeleton = skel;

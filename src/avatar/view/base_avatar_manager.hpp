@@ -62,6 +62,14 @@ class BaseAvatarManager : public lv::engine::Behaviour {
   // The base's loop (not overridable): the steps of PlayLoopAnimation.
   void BaseLoop(const std::string& animationId, bool isResetPose);
   void StartAnimation(const std::string& animationId, bool isLoop, std::function<void()> onFinish);
+  // A handle of a copied template may still name the original's part: it is pointed at the part of
+  // that kind inside this view's own hierarchy.
+  template <class T>
+  void RebindInside(lv::engine::Ref<T>& ref) const {
+    if (ref && IsInside(ref->gameObject())) return;
+    ref = GetComponentInChildren<T>(true);
+  }
+  bool IsInside(const lv::engine::GameObject* obj) const;
   // The customizer knows the skeleton.
   void BindSkeleton(lv::engine::skeleton::Skeleton* skel, lv::engine::skeleton::AnimationState* state);
 

@@ -1,5 +1,8 @@
 #include "avatar/build/avatar_skin_load_controller.hpp"
 
+#include "content/addressable_helper.hpp"
+#include "services/content/content_system.hpp"
+
 #include <stdexcept>
 
 #include "avatar/build/content_avatar_part_images.hpp"
@@ -29,7 +32,17 @@ AvatarSkinLoadController::~AvatarSkinLoadController() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-AvatarSkinLoadController* AvatarSkinLoadController::Instance() { return instance_; }
+AvatarSkinLoadController* AvatarSkinLoadController::Instance() {
+  if (instance_) return instance_;
+  // Made on first use from its template in the content (which initialises it while it wakes).
+  static bool creating = false;
+  if (creating || !lv::services::content::ContentSystem::Current()) return nullptr;
+  creating = true;
+  lv::engine::GameObject* made = Lumaville::AddressableHelper::InstantiatePrefabSync(TemplateAddress, nullptr);
+  creating = false;
+  if (made && instance_) lv::engine::Object::DontDestroyOnLoad(made);
+  return instance_;
+}
 
 void AvatarSkinLoadController::OnDestroy() {
   *alive_ = false;

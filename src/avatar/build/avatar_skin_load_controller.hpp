@@ -50,7 +50,8 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour {
   AvatarSkinLoadController();
   ~AvatarSkinLoadController() override;
 
-  // The live loader, or null before one was initialised (or after it was destroyed).
+  // The live loader; without one it is made from its template while a content system runs (null
+  // otherwise, or when the template cannot be made).
   static AvatarSkinLoadController* Instance();
 
   // Builds the main builder on the skeleton's "template" skin, one builder per item type (a

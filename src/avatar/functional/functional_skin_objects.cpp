@@ -27,18 +27,14 @@ void LoopOnTrack0(sk::SkeletonHolder* holder, const std::string& animationName) 
 
 }  // namespace
 
-void FunctionalSpineSkinAnimationPlayer::Awake() {
-  if (!skeleton) skeleton = GetComponentInChildren<sk::SkeletonAnimation>(true);
-}
+void FunctionalSpineSkinAnimationPlayer::Awake() { skeleton = GetComponentInChildren<sk::SkeletonAnimation>(true); }
 
 void FunctionalSpineSkinAnimationPlayer::Play(const std::string& animationName) {
   if (skeleton) LoopOnTrack0(skeleton.Get(), animationName);
   FunctionalSkinAnimationPlayer::Play(animationName);
 }
 
-void FunctionalSpinSkinAnimationPlayerUI::Awake() {
-  if (!skeletonGraphic) skeletonGraphic = GetComponentInChildren<sk::SkeletonGraphic>(true);
-}
+void FunctionalSpinSkinAnimationPlayerUI::Awake() { skeletonGraphic = GetComponentInChildren<sk::SkeletonGraphic>(true); }
 
 void FunctionalSpinSkinAnimationPlayerUI::Play(const std::string& animationName) {
   if (skeletonGraphic) LoopOnTrack0(skeletonGraphic.Get(), animationName);

@@ -76,7 +76,7 @@ class FuntionalSkinRenderer : public lv::engine::Behaviour {
  protected:
   FuntionalSkinRenderer() = default;
   FuntionalSkinRenderer(const FuntionalSkinRenderer&) = default;
-  // Finds the player and the turn guides in the object's own hierarchy.
+  // Finds the player and the turn guides in the object's own hierarchy (a copy points into itself).
   void Awake() override;
 };
 

@@ -30,8 +30,8 @@ const char* BoneAttachmentName(BoneAttachment type) {
 }
 
 void ToolSpriteRenderer::Awake() {
-  if (!spriteRenderer) spriteRenderer = GetComponentInChildren<lv::engine::SpriteRenderer>(true);
-  if (!anim) anim = GetComponentInChildren<lv::engine::Animation>(true);
+  spriteRenderer = GetComponentInChildren<lv::engine::SpriteRenderer>(true);
+  anim = GetComponentInChildren<lv::engine::Animation>(true);
 }
 
 void ToolSpriteRenderer::SetSprite(std::shared_ptr<lv::engine::Sprite> sprite) {
@@ -62,7 +62,7 @@ void ToolSpriteRenderer::PlayAnim() {
 }
 
 void ToolUIRenderer::Awake() {
-  if (!image) image = GetComponentInChildren<lv::engine::ui::Image>(true);
+  image = GetComponentInChildren<lv::engine::ui::Image>(true);
 }
 
 void ToolUIRenderer::SetSprite(std::shared_ptr<lv::engine::Sprite> sprite) {

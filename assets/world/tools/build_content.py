@@ -151,7 +151,7 @@ AVATAR_TEMPLATES = ["Prefabs/UI/MainGameUi/AvatarSkinBuilder", "Prefabs/Avatar/A
     "Prefabs/UI/SpineIcon/" + n for n in ("Icon_cos_hat", "Icon_cos_upper", "Icon_cos_lower", "Icon_cos_shoes", "Icon_cos_wing",
                                           "Icon_app_hair", "Icon_app_eyes")]
 FUNCTIONAL_SKINS = [("wing", "cwg00002"), ("flag", "cfg00001")]
-TOOL_SPRITES = ["tool_fishing_rod", "item_krathong", "tool_pompom", "tool_pickaxe", "tool_microphone"]
+TOOL_SPRITES = ["tool_fishing_rod", "item_krathong", "tool_pompom", "tool_pickaxe", "tool_microphone", "tool_petal"]
 AURAS = ["vfx_feather", "vfx_feather_left", "vfx_feather_right", "vfx_sparkle", "vfx_sparkle_back"]
 
 

@@ -190,6 +190,7 @@ void AvatarToolGenerator::PlaceTool(const std::string& animationId, const ToolSl
   }
   lv::engine::GameObject* obj = Lumaville::PoolHelper::GetPool(prefab);
   if (!obj) return;
+  if (!obj->activeSelf()) obj->SetActive(true);  // a first copy of an inactive template starts inactive
   obj->SetName(animationId + "_" + slot.name);
   if (auto* r = obj->GetComponent<ToolRenderer>()) r->SetSprite(std::move(sprite));
   const int order = prefabGroup->GetLayer(slot.layer);

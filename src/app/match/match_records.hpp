@@ -40,14 +40,7 @@ struct SystemChannelResponse {
 };
 LV_JSON_STRUCT(SystemChannelResponse, (), (matchInfos))
 
-// The room of a player (userId: the owner) in a room zone.
-struct GetMyRoomPayload {
-  static constexpr std::string_view DefaultAreaId = "zone_myroom01";
-  std::string userId;
-  std::string areaId;
-};
-LV_JSON_STRUCT(GetMyRoomPayload, (), (userId, areaId))
-
+// The room of a player: GetMyRoomPayload (data/records/room_records.hpp) asks, this answers.
 struct MyRoomResponse {
   std::string MatchId;
   std::int32_t Size = 0;
@@ -166,8 +159,7 @@ bool IsPartyGameId(std::string_view gameId);
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::QuerySystemMatchRequest, Lumaville::QuerySystemChannelMatchRequest,
-               Lumaville::SystemChannelInfo, Lumaville::SystemChannelResponse, Lumaville::GetMyRoomPayload,
-               Lumaville::MyRoomResponse, Lumaville::GetOrCreateRoomRequest, Lumaville::GetOrCreateRoomResponse,
+               Lumaville::SystemChannelInfo, Lumaville::SystemChannelResponse,  Lumaville::MyRoomResponse, Lumaville::GetOrCreateRoomRequest, Lumaville::GetOrCreateRoomResponse,
                Lumaville::MarryRoomMatchRequest, Lumaville::MarryRoomMatchResponse, Lumaville::WeddingMatchInfo,
                Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest, Lumaville::CreateBoardgameRequest,
                Lumaville::CreateBoardGameResponse, Lumaville::QueryMinigameMatchRequest,

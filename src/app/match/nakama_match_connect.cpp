@@ -4,6 +4,7 @@
 
 #include "core/config.hpp"
 #include "core/ui_alert_popup_data.hpp"
+#include "data/records/room_records.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"

@@ -8,6 +8,21 @@
 
 namespace Lumaville {
 
+namespace {
+MainGameCharacterManager*& CurrentManager() {
+  static MainGameCharacterManager* current = nullptr;
+  return current;
+}
+}  // namespace
+
+MainGameCharacterManager::MainGameCharacterManager() { CurrentManager() = this; }
+
+MainGameCharacterManager::~MainGameCharacterManager() {
+  if (CurrentManager() == this) CurrentManager() = nullptr;
+}
+
+MainGameCharacterManager* MainGameCharacterManager::Current() { return CurrentManager(); }
+
 std::shared_ptr<PlayerCharacter> MainGameCharacterManager::GetPlayerCharacter(const std::string& userId) const {
   if (mainCharacter_ && mainCharacter_->UserId() == userId) return mainCharacter_;
   const auto it = online_.find(userId);

@@ -11,6 +11,12 @@ namespace Lumaville {
 
 class MainGameCharacterManager : public ICharacterManager {
  public:
+  MainGameCharacterManager();
+  ~MainGameCharacterManager() override;
+  MainGameCharacterManager(const MainGameCharacterManager&) = delete;
+  MainGameCharacterManager& operator=(const MainGameCharacterManager&) = delete;
+  // The main scene's manager now alive (the newest), or null.
+  static MainGameCharacterManager* Current();
   std::shared_ptr<PlayerCharacter> GetMainCharacter() const override { return mainCharacter_; }
   std::shared_ptr<PlayerCharacter> GetPlayerCharacter(const std::string& userId) const override;
   // The local character of PlayerData's user, made on the first call; each call puts it back to

@@ -3,10 +3,13 @@
 // which ignores what other clients send, and the online control of another player, which applies the
 // client-to-client messages of that player's presence.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "data/records/avatar_data.hpp"
 #include "engine/math.hpp"
 #include "net/realtime/op_code_client_execute.hpp"
 
@@ -26,8 +29,17 @@ class CharacterAnimator {
   void HideAvatarGraphic() { avatarShown_ = false; }
   void ShowAvatarGraphic() { avatarShown_ = true; }
   bool IsAvatarShown() const { return avatarShown_; }
+  // Takes the new look, shows the avatar again and calls onComplete.
+  void ApplyAvatarDataNewSkin(const AvatarData& avatarData, const std::function<void()>& onComplete) {
+    avatarData_ = avatarData;
+    ShowAvatarGraphic();
+    if (onComplete) onComplete();
+  }
+  // The look applied last (none before).
+  const std::optional<AvatarData>& CurrentAvatarData() const { return avatarData_; }
 
  private:
+  std::optional<AvatarData> avatarData_;
   State state_ = State::Normal;
   bool avatarShown_ = true;
 };

@@ -5,6 +5,10 @@
 
 #include "avatar/build/avatar_skin_builder.hpp"
 #include "core/color_utils.hpp"
+#include "core/ui_alert_popup_data.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
 #include "engine/debug.hpp"
 #include "engine/material.hpp"
 #include "engine/skeleton/animation_state.hpp"
@@ -137,6 +141,32 @@ void AvatarUtil::GenerateIndexToHideForEmotion(const SlotDataMap& dataDict) {
 const std::vector<int>& AvatarUtil::slotIndexToHideWhenPlayEmotion() { return State().slotIndexToHideWhenPlayEmotion; }
 
 void AvatarUtil::ResetForTests() { State() = {}; }
+
+std::shared_ptr<Lumaville::PlayerCharacter> AvatarUtil::PlayerCharacter() {
+  auto* manager = Lumaville::MainGameCharacterManager::Current();
+  return manager ? manager->GetMainCharacter() : nullptr;
+}
+
+Lumaville::CharacterAnimator* AvatarUtil::CharacterAnimator() {
+  auto character = PlayerCharacter();
+  return character ? &character->Animator() : nullptr;
+}
+
+void AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete) {
+  Lumaville::CharacterAnimator* animator = CharacterAnimator();
+  if (!animator) {
+    Lumaville::UIAlertPopupData alert;
+    alert.message = "Can't apply data to player.";
+    (void)Lumaville::NavigatorState::ShowAlertPopup(std::move(alert));
+    return;
+  }
+  animator->HideAvatarGraphic();
+  animator->ApplyAvatarDataNewSkin(avatarData, onComplete);
+}
+
+void AvatarUtil::HideMainAvatarGraphic() {
+  if (Lumaville::CharacterAnimator* animator = CharacterAnimator()) animator->HideAvatarGraphic();
+}
 
 void SpineAnimationExtension::SetEmptyAnimation(sk::SkeletonHolder& renderer) {
   if (renderer.state()) renderer.state()->SetEmptyAnimation(0, 0);

@@ -3,6 +3,7 @@
 // skeletons per subtype. SpineSlotData is one skeleton slot with its template entries; MaterialData
 // one customisable material colour. SpineAnimationExtension plays and clears track 0 of a skeleton
 // renderer. AvatarPlayerController runs keyed avatar-customise routines one at a time.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,12 @@ struct AnimationData;
 struct Slot;
 }  // namespace skeleton
 }  // namespace lv::engine
+
+namespace Lumaville {
+struct AvatarData;
+class CharacterAnimator;
+class PlayerCharacter;
+}  // namespace Lumaville
 
 namespace Orvenic::Hollowmere::Avatar {
 
@@ -73,6 +80,14 @@ class AvatarUtil {
   static void GenerateIndexToHideForEmotion(const SlotDataMap& dataDict);
   static const std::vector<int>& slotIndexToHideWhenPlayEmotion();
   static void ResetForTests();
+
+  // The local player's character of the main game's character manager, and its animator; null
+  // without either.
+  static std::shared_ptr<Lumaville::PlayerCharacter> PlayerCharacter();
+  static Lumaville::CharacterAnimator* CharacterAnimator();
+  // Re-skins the local player's character; without one the alert "Can't apply data to player."
+  static void ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete);
+  static void HideMainAvatarGraphic();
 };
 
 class SpineAnimationExtension {

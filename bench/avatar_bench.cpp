@@ -178,7 +178,7 @@ void BM_StaticIconBorrowAndReturn(benchmark::State& state) {
     hashes.insert(records[static_cast<std::size_t>(i)].GetHashCode());
   }
   for (auto _ : state) {
-    Lumaville::MultiTierCache<Lumaville::AvatarDataV2, int> cache(4, nullptr);
+    Lumaville::MultiTierCache<Lumaville::AvatarDataV2, int> cache(4, [](const Lumaville::AvatarDataV2&, int) {});
     int value = 0;
     for (const auto& r : records) {
       if (!cache.TryBorrow(r, value)) cache.Add(r, 1);

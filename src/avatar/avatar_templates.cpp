@@ -91,6 +91,36 @@ std::vector<std::string> Split(const std::string& text) {
   return parts;
 }
 
+// A functional point under parent: a follower of the skeleton's point of that name, linked as a
+// follower point and as a mirrored root.
+GameObject* AddPoint(const std::string& name, GameObject* parent, AvatarPointAttachmentLinker& linker, lv::engine::Behaviour* skeleton) {
+  GameObject* point = Child(name, parent);
+  auto* follower = point->AddComponent<sk::PointFollower>();
+  if (skeleton) follower->skeletonRenderer = lv::engine::Ref<lv::engine::Behaviour>(skeleton);
+  follower->slotName = name;
+  follower->pointAttachmentName = name;
+  auto* attachment = point->AddComponent<PointAttachemnt>();
+  attachment->attachementName = name;
+  linker.followersArray.emplace_back(attachment);
+  linker.root.emplace_back(attachment);
+  return point;
+}
+
+// The tool templates of an avatar: one inactive sprite template with the three orders.
+AvatarToolPrefabGroup* AddToolGroup(GameObject* root, bool overlay, int front, int middle, int behind) {
+  GameObject* tools = Child("Tools", root);
+  auto* group = tools->AddComponent<AvatarToolPrefabGroup>();
+  GameObject* toolTemplate = Child(AvatarTemplates::ToolTemplateName, tools);
+  AvatarTemplates::BuildToolTemplate(toolTemplate);
+  toolTemplate->SetActive(false);
+  group->defaultPrefab = toolTemplate;
+  group->isOverlayUI = overlay;
+  group->frontLayer = front;
+  group->middleLayer = middle;
+  group->behideLayer = behind;
+  return group;
+}
+
 void RegisterBuilder(const std::string& address, const std::string& kind, bool iconSpine = false) {
   lv::engine::PrefabRegistry::Register(address, [kind, iconSpine, name = address.substr(address.rfind('/') + 1)] {
     auto* root = GameObject::Create(name);
@@ -158,16 +188,7 @@ AvatarManager* AvatarTemplates::BuildWorldAvatar(GameObject* root, std::shared_p
   animation->initialSkinName = "template";
   if (body) animation->Initialize(body);
   auto* linker = root->AddComponent<AvatarPointAttachmentLinker>();
-  for (const std::string& name : FunctionalPoints()) {
-    GameObject* point = Child(name, body_go);
-    auto* follower = point->AddComponent<sk::PointFollower>();
-    follower->slotName = name;
-    follower->pointAttachmentName = name;
-    auto* attachment = point->AddComponent<PointAttachemnt>();
-    attachment->attachementName = name;
-    linker->followersArray.emplace_back(attachment);
-    linker->root.emplace_back(attachment);
-  }
+  for (const std::string& name : FunctionalPoints()) AddPoint(name, body_go, *linker, nullptr);
   auto* bones = root->AddComponent<AvatarBoneContainer>();
   for (const auto& [type, bone] : ToolBones()) {
     GameObject* go = Child("bone_" + bone, body_go);
@@ -187,15 +208,7 @@ AvatarManager* AvatarTemplates::BuildWorldAvatar(GameObject* root, std::shared_p
   work->SetActive(false);
   GameObject* shadow = Child("Shadow", root);
   shadow->AddComponent<lv::engine::SpriteRenderer>();
-  GameObject* tools = Child("Tools", root);
-  auto* group = tools->AddComponent<AvatarToolPrefabGroup>();
-  GameObject* toolTemplate = Child(ToolTemplateName, tools);
-  BuildToolTemplate(toolTemplate);
-  toolTemplate->SetActive(false);
-  group->defaultPrefab = toolTemplate;
-  group->frontLayer = 20;
-  group->middleLayer = 10;
-  group->behideLayer = -10;
+  AvatarToolPrefabGroup* group = AddToolGroup(root, false, 20, 10, -10);
 
   auto* manager = root->AddComponent<AvatarManager>();
   manager->skinType = SkinType::player;
@@ -230,16 +243,7 @@ AvatarUiManager* AvatarTemplates::BuildUiAvatar(GameObject* root, std::shared_pt
       {ItemSubtype::wing, "point_wing_m"}, {ItemSubtype::spirit, "cos_spirit"}, {ItemSubtype::flag, "cos_flag"},
       {ItemSubtype::tail, "point_tail"},   {ItemSubtype::toolR, "point_tool_r"}};
   for (const auto& [subtype, name] : typed) {
-    GameObject* point = Child(name, handler->orders[5].Get()->gameObject());
-    auto* follower = point->AddComponent<sk::PointFollower>();
-    follower->skeletonRenderer = graphic;
-    follower->slotName = name;
-    follower->pointAttachmentName = name;
-    auto* attachment = point->AddComponent<PointAttachemnt>();
-    attachment->attachementName = name;
-    linker->followersArray.emplace_back(attachment);
-    linker->root.emplace_back(attachment);
-    addOrdered(Lumaville::ItemSubtypeName(subtype), point);
+    addOrdered(Lumaville::ItemSubtypeName(subtype), AddPoint(name, handler->orders[5].Get()->gameObject(), *linker, graphic));
   }
   GameObject* toolLayer = Child("ToolLayer", handler->orders[5].Get()->gameObject());
   addOrdered("tool", toolLayer);
@@ -253,16 +257,7 @@ AvatarUiManager* AvatarTemplates::BuildUiAvatar(GameObject* root, std::shared_pt
     tool->spineFollower = follower;
     bones->slots.push_back(BoneSlot{type, tool});
   }
-  GameObject* tools = Child("Tools", root);
-  auto* group = tools->AddComponent<AvatarToolPrefabGroup>();
-  GameObject* toolTemplate = Child(ToolTemplateName, tools);
-  BuildToolTemplate(toolTemplate);
-  toolTemplate->SetActive(false);
-  group->defaultPrefab = toolTemplate;
-  group->isOverlayUI = true;
-  group->frontLayer = 12;
-  group->middleLayer = 8;
-  group->behideLayer = 2;
+  AvatarToolPrefabGroup* group = AddToolGroup(root, true, 12, 8, 2);
   GameObject* vfx = Child("Vfx", root);
 
   auto* manager = root->AddComponent<AvatarUiManager>();

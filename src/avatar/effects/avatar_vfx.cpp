@@ -221,37 +221,23 @@ void AvatarVfx::ShowOnlyCloseUpVfx() {
   });
 }
 
-void AvatarVfx::HideToolVfx() {
-  ForEachPointObject([](lv::engine::GameObject& o) {
-    if (IsToolVfx(o.name())) o.SetActive(false);
+void AvatarVfx::SetActiveWhere(bool (*is)(const std::string&), bool active) {
+  ForEachPointObject([is, active](lv::engine::GameObject& o) {
+    if (is(o.name())) o.SetActive(active);
   });
 }
-void AvatarVfx::ShowToolVfx() {
-  ForEachPointObject([](lv::engine::GameObject& o) {
-    if (IsToolVfx(o.name())) o.SetActive(true);
-  });
-}
-void AvatarVfx::ShowEyeLeftVfx() {
-  ForEachPointObject([](lv::engine::GameObject& o) {
-    if (IsEyeLeftVfx(o.name())) o.SetActive(true);
-  });
-}
-void AvatarVfx::HideEyeLeftVfx() {
-  ForEachPointObject([](lv::engine::GameObject& o) {
-    if (IsEyeLeftVfx(o.name())) o.SetActive(false);
-  });
-}
+
+void AvatarVfx::HideToolVfx() { SetActiveWhere(&IsToolVfx, false); }
+void AvatarVfx::ShowToolVfx() { SetActiveWhere(&IsToolVfx, true); }
+void AvatarVfx::ShowEyeLeftVfx() { SetActiveWhere(&IsEyeLeftVfx, true); }
+void AvatarVfx::HideEyeLeftVfx() { SetActiveWhere(&IsEyeLeftVfx, false); }
 void AvatarVfx::ShowEarringFrontVfx() {
-  ForEachPointObject([](lv::engine::GameObject& o) {
-    if (IsEarringVfx(o.name())) o.SetActive(true);
-    if (IsEarringBackVfx(o.name())) o.SetActive(false);
-  });
+  SetActiveWhere(&IsEarringVfx, true);
+  SetActiveWhere(&IsEarringBackVfx, false);
 }
 void AvatarVfx::ShowEarringBackVfx() {
-  ForEachPointObject([](lv::engine::GameObject& o) {
-    if (IsEarringVfx(o.name())) o.SetActive(false);
-    if (IsEarringBackVfx(o.name())) o.SetActive(true);
-  });
+  SetActiveWhere(&IsEarringVfx, false);
+  SetActiveWhere(&IsEarringBackVfx, true);
 }
 
 lv::engine::Transform* AvatarVfx::EffectOf(eEffectSubFeature point) const {

@@ -69,6 +69,7 @@ class AvatarVfx {
   lv::engine::Transform* EffectOf(eEffectSubFeature point) const;
   template <class F>
   void ForEachPointObject(F f);
+  void SetActiveWhere(bool (*is)(const std::string&), bool active);
   // The interface wing effects' own exchange state: fresh wing effects start unexchanged.
   bool uiWingSwapped_ = false;
 };

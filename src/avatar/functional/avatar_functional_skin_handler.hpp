@@ -67,6 +67,11 @@ class AvatarFunctionalSkinHandler {
   lv::engine::Ref<SkinSeparatorHandler> separatorHandler;
 
   virtual const char* UseCaseDirectory() const = 0;
+  // The points and the separator of another handler (a copied avatar's); nothing applied is copied.
+  void CopySettingsFrom(const AvatarFunctionalSkinHandler& other) {
+    attachmentLinker = other.attachmentLinker;
+    separatorHandler = other.separatorHandler;
+  }
   // The separator's, then the linker's Initialize, when set.
   virtual void Initialize();
   // Creates the subtype's skin for the item (the subtype must have been cleared first). A template

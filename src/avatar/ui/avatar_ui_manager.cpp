@@ -32,8 +32,7 @@ AvatarUiManager::AvatarUiManager(const AvatarUiManager& other)
   funtionalSkinHandler.isMaskable = other.funtionalSkinHandler.isMaskable;
   funtionalSkinHandler.ordererUI = other.funtionalSkinHandler.ordererUI;
   funtionalSkinHandler.orderOverrides = other.funtionalSkinHandler.orderOverrides;
-  funtionalSkinHandler.attachmentLinker = other.funtionalSkinHandler.attachmentLinker;
-  funtionalSkinHandler.separatorHandler = other.funtionalSkinHandler.separatorHandler;
+  funtionalSkinHandler.CopySettingsFrom(other.funtionalSkinHandler);
 }
 
 void AvatarUiManager::Awake() { RebindInside(skeletonGraphic); }

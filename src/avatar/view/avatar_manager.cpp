@@ -144,8 +144,7 @@ AvatarManager::AvatarManager(const AvatarManager& other)
   avatarFaceEmotion.faceEmoSkeletonAnimation = other.avatarFaceEmotion.faceEmoSkeletonAnimation;
   avatarFaceEmotion.emotionRenderer = other.avatarFaceEmotion.emotionRenderer;
   funtionalSkinHandler.isWorldCanvas = other.funtionalSkinHandler.isWorldCanvas;
-  funtionalSkinHandler.attachmentLinker = other.funtionalSkinHandler.attachmentLinker;
-  funtionalSkinHandler.separatorHandler = other.funtionalSkinHandler.separatorHandler;
+  funtionalSkinHandler.CopySettingsFrom(other.funtionalSkinHandler);
 }
 
 void AvatarManager::BuildOffsets() {

@@ -14,7 +14,9 @@
 #include "content/addressable_helper.hpp"
 #include "core/icon_spine_utils.hpp"
 #include "core/memory_utils.hpp"
+#include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
 #include "engine/game_object.hpp"
 #include "engine/renderer.hpp"
 #include "engine/skeleton/attachment.hpp"
@@ -229,6 +231,33 @@ TEST_F(AvatarContentTest, TheLoaderComesFromItsTemplateAndAnInterfaceAvatarAndAn
   EXPECT_EQ(manager->Skeleton()->skin(), manager->skin()->Skin);
   EXPECT_EQ(manager->SkeletonGraphic()->transform()->parent(), manager->transform()) << "the copy shows on its own skeleton";
   Lumaville::IconSpineUtils::ResetForTests();
+}
+
+TEST_F(AvatarContentTest, TheCustomizerAppliesAFunctionalWingOnceAndItsPlaceholderClearsIt) {
+  Lumaville::ItemDataContainer::ItemDataMap items;
+  items["cwg00002__"] = *Item("cwg00002__", "cwg00002", "functional-spine");
+  Lumaville::GameDatabase::Instance().ItemDataContainer().ReadItemDataStorageData(items);
+  ASSERT_NE(AvatarSkinLoadController::Instance(), nullptr);
+  auto* ui = Lumaville::AddressableHelper::InstantiateSync<AvatarUiManager>(AvatarTemplates::UiAvatarAddress, nullptr);
+  ASSERT_NE(ui, nullptr);
+  Lumaville::AvatarDataV2 look;
+  look.Upper = "csh10001__";
+  look.Wing = "cwg00002__";
+  auto first = ui->ReplaceAvatarDataAsync(look, false);
+  ASSERT_TRUE(WaitTask(first));
+  ASSERT_FALSE(first.IsFaulted());
+  const auto* set = ui->FuntionalSkinHandler().InstanceSet(ItemSubtype::wing);
+  ASSERT_NE(set, nullptr);
+  const lv::engine::GameObject* wing = set->currentRenderer.at("point_wing_m")->gameObject();
+  auto again = ui->ReplaceAvatarDataAsync(look, false);
+  ASSERT_TRUE(WaitTask(again));
+  EXPECT_EQ(ui->FuntionalSkinHandler().InstanceSet(ItemSubtype::wing)->currentRenderer.at("point_wing_m")->gameObject(), wing)
+      << "the wing shown already stays";
+  look.Wing = "cwg00000__";
+  auto cleared = ui->ReplaceAvatarDataAsync(look, false);
+  ASSERT_TRUE(WaitTask(cleared));
+  EXPECT_EQ(ui->FuntionalSkinHandler().InstanceSet(ItemSubtype::wing), nullptr);
+  Lumaville::GameDatabase::Instance().ItemDataContainer().ReadItemDataStorageData(Lumaville::ItemDataContainer::ItemDataMap());
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour {
   // The live loader; without one it is made from its template while a content system runs (null
   // otherwise, or when the template cannot be made).
   static AvatarSkinLoadController* Instance();
+  // The live loader without making one (what gives skins and pictures back uses it).
+  static AvatarSkinLoadController* Live() { return instance_; }
 
   // Builds the main builder on the skeleton's "template" skin, one builder per item type (a
   // repeated subtype throws std::invalid_argument), the icon cache, and starts the runner.

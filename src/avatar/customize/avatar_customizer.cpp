@@ -24,7 +24,7 @@ namespace {
 
 // Gives a borrowed skin back to the loader (or lets go of its atlas when the loader is gone).
 void GiveBack(AvatarSkin& skin) {
-  if (auto* loader = AvatarSkinLoadController::Instance()) {
+  if (auto* loader = AvatarSkinLoadController::Live()) {
     loader->ReturnSkin(skin);
   } else {
     skin.Dispose();
@@ -112,7 +112,7 @@ void AvatarCustomizer::ApplyCustomSkin(bool clearMemory, bool applyColor) {
 void AvatarCustomizer::ClearMemory() { sk::SkinRepacker::ClearCache(); }
 
 lv::engine::Task<void> AvatarCustomizer::ApplyAvatarColorAsync(AvatarDataV2 avatarData, sk::Skeleton* skeleton) {
-  if (auto* loader = AvatarSkinLoadController::Instance(); loader && skeleton) loader->SkinBuilder().ApplyColor(avatarData, *skeleton);
+  if (auto* loader = AvatarSkinLoadController::Live(); loader && skeleton) loader->SkinBuilder().ApplyColor(avatarData, *skeleton);
   co_await lv::engine::NextFrame();
 }
 
@@ -162,7 +162,12 @@ lv::engine::Task<void> AvatarCustomizer::ApplyRun(AvatarCustomizer* self, Avatar
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (!loader) throw std::logic_error("AvatarCustomizer: no avatar skin loader");
   AvatarSkin built = co_await loader->EnqueueLoadAsync(avatarData, repack, token, forceStatic);
-  auto emotion = AvatarSkinLoadController::Instance()->SkinBuilder().SkinWithoutFace(*built.Skin);
+  AvatarSkinLoadController* live = AvatarSkinLoadController::Live();
+  if (!live) {
+    built.Dispose();
+    throw std::logic_error("AvatarCustomizer: the avatar skin loader went away during the build");
+  }
+  auto emotion = live->SkinBuilder().SkinWithoutFace(*built.Skin);
   co_await lv::engine::NextFrame();
   // A newer apply (or the customizer's end) took over while this skin was on its way: it goes
   // straight back, so that only one borrowed skin is ever held.
@@ -175,7 +180,7 @@ lv::engine::Task<void> AvatarCustomizer::ApplyRun(AvatarCustomizer* self, Avatar
   self->skin_.EmotionSkin = emotion;
   if (skeleton) {
     ShowSkin(*skeleton, self->skin_.CustomSkin);
-    if (auto* live = AvatarSkinLoadController::Instance()) live->SkinBuilder().ApplyColor(avatarData, *skeleton);
+    if (auto* current = AvatarSkinLoadController::Live()) current->SkinBuilder().ApplyColor(avatarData, *skeleton);
   }
   self->TurnSeparator();
   if (!forceStatic) co_await self->ApplyFunctionalAvatarSkin(avatarData);
@@ -209,7 +214,7 @@ lv::engine::Task<void> AvatarCustomizer::ApplyAvatarDataForRenderAsync(AvatarDat
   if (skeleton) {
     skeleton->SetSkin(shown);
     skeleton->SetSlotsToSetupPose();
-    if (auto* live = AvatarSkinLoadController::Instance()) live->SkinBuilder().ApplyColor(avatarData, *skeleton);
+    if (auto* current = AvatarSkinLoadController::Live()) current->SkinBuilder().ApplyColor(avatarData, *skeleton);
   }
   TurnSeparator();
   co_await ApplyFunctionalAvatarSkin(avatarData);

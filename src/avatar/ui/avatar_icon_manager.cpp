@@ -59,7 +59,7 @@ lv::engine::Task<void> AvatarIconManager::LoadRun(AvatarIconManager* self, Lumav
   if (!loader) throw std::logic_error("AvatarIconManager: no avatar skin loader");
   AvatarSkin built = co_await loader->EnqueueLoadItemIconAsync(rawItemId, token);
   if (!*alive || token.IsCancellationRequested()) {
-    if (auto* live = AvatarSkinLoadController::Instance()) live->ReturnItemIcon(built);
+    if (auto* live = AvatarSkinLoadController::Live()) live->ReturnItemIcon(built);
     token.ThrowIfCancellationRequested();
     co_return;
   }
@@ -81,7 +81,7 @@ lv::engine::Task<void> AvatarIconManager::LoadRun(AvatarIconManager* self, Lumav
 
 void AvatarIconManager::ReturnSkin() {
   if (!skin_) return;
-  if (auto* loader = AvatarSkinLoadController::Instance()) {
+  if (auto* loader = AvatarSkinLoadController::Live()) {
     loader->ReturnItemIcon(*skin_);
   } else {
     skin_->Dispose();
@@ -152,7 +152,7 @@ lv::engine::Task<void> AvatarCharacterIconUI::LoadRun(AvatarCharacterIconUI* sel
   std::shared_ptr<lv::engine::RenderTexture> picture = co_await loader->EnqueueLoadStaticIconAsync(data, {});
   // The borrow goes back when this run is cancelled or disposed, whatever shows by then.
   action.AppendDisposeSubject([data] {
-    if (auto* live = AvatarSkinLoadController::Instance()) live->ReturnStaticIcon(data);
+    if (auto* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(data);
   });
   if (!*alive) co_return;
   self->shown_ = picture;

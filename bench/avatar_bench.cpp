@@ -1,8 +1,8 @@
 // The avatar's hot paths: a full avatar build (an item in each of the 28 slots, every replaceable
 // attachment of the template, masked and patterned costume parts) from request to skin, with the
 // frames it spreads over; the repack alone into atlases of 1024 and 2048; the mask-and-pattern blend
-// of one 256 x 256 part; the static-icon cache's borrow and return over 1,000 distinct records, with
-// the spread of the records' hash (distinct hashes per record).
+// of one 256 x 256 part; the static-icon cache's borrow and return over 1,000 distinct records (two
+// slots worn, or every slot), with the spread of the records' hash (distinct hashes per record).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -170,21 +170,37 @@ void BM_MaskAndPatternBlend256(benchmark::State& state) {
 }
 
 void BM_StaticIconBorrowAndReturn(benchmark::State& state) {
+  // Whole avatars (every slot worn) that differ in their shirt and hat, as players' looks do; keyed
+  // by the record's own hash or by the icon cache's.
+  const bool full = state.range(0) != 0;
+  const bool cacheHash = state.range(1) != 0;
   std::vector<Lumaville::AvatarDataV2> records(1000);
   std::set<std::size_t> hashes;
   for (int i = 0; i < 1000; ++i) {
-    records[static_cast<std::size_t>(i)].Upper = "csh" + std::to_string(10000 + i) + "__";
-    records[static_cast<std::size_t>(i)].Hat = "cht" + std::to_string(20000 + (i * 7) % 1000) + "__";
-    hashes.insert(records[static_cast<std::size_t>(i)].GetHashCode());
+    auto& r = records[static_cast<std::size_t>(i)];
+    if (full) {
+      for (ItemSubtype subtype : Lumaville::AvatarDataV2::SlotOrder()) r[subtype] = CodeOf(subtype) + "10001__";
+    }
+    r.Upper = "csh" + std::to_string(10000 + i) + "__";
+    r.Hat = "cht" + std::to_string(20000 + (i * 7) % 1000) + "__";
+    hashes.insert(cacheHash ? avatar::AvatarDataKeyHash()(r) : r.GetHashCode());
   }
-  for (auto _ : state) {
-    Lumaville::MultiTierCache<Lumaville::AvatarDataV2, int> cache(4, [](const Lumaville::AvatarDataV2&, int) {});
+  auto run = [&](auto& cache) {
     int value = 0;
     for (const auto& r : records) {
       if (!cache.TryBorrow(r, value)) cache.Add(r, 1);
     }
     for (const auto& r : records) cache.Return(r);
     benchmark::DoNotOptimize(value);
+  };
+  for (auto _ : state) {
+    if (cacheHash) {
+      Lumaville::MultiTierCache<Lumaville::AvatarDataV2, int, avatar::AvatarDataKeyHash> cache(4, [](const Lumaville::AvatarDataV2&, int) {});
+      run(cache);
+    } else {
+      Lumaville::MultiTierCache<Lumaville::AvatarDataV2, int> cache(4, [](const Lumaville::AvatarDataV2&, int) {});
+      run(cache);
+    }
   }
   state.SetItemsProcessed(state.iterations() * 1000);
   state.counters["distinct_hashes_per_record"] = static_cast<double>(hashes.size()) / 1000.0;
@@ -195,4 +211,4 @@ void BM_StaticIconBorrowAndReturn(benchmark::State& state) {
 BENCHMARK(BM_FullAvatarBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepackOnly)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaskAndPatternBlend256)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StaticIconBorrowAndReturn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticIconBorrowAndReturn)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);

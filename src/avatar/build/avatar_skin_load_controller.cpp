@@ -32,6 +32,16 @@ AvatarSkinLoadController::~AvatarSkinLoadController() {
   if (instance_ == this) instance_ = nullptr;
 }
 
+std::size_t AvatarDataKeyHash::operator()(const AvatarDataV2& data) const {
+  std::size_t seed = std::hash<int>()(static_cast<int>(data.Gender));
+  const std::hash<std::string> text;
+  for (const auto& pair : data.Pairs()) {
+    const std::size_t part = pair.ItemId ? text(*pair.ItemId) + 1 : 0;  // an absent slot differs from ""
+    seed ^= part + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+  }
+  return seed;
+}
+
 AvatarSkinLoadController* AvatarSkinLoadController::Instance() {
   if (instance_) return instance_;
   // Made on first use from its template in the content (which initialises it while it wakes).
@@ -84,7 +94,7 @@ void AvatarSkinLoadController::Initialize(std::shared_ptr<const sk::SkeletonData
     itemSkeletons_.push_back(std::move(skeleton));
   }
   partImages_ = std::move(partImages);
-  iconCache_ = std::make_unique<Lumaville::MultiTierCache<AvatarDataV2, std::shared_ptr<RenderTexture>>>(
+  iconCache_ = std::make_unique<Lumaville::MultiTierCache<AvatarDataV2, std::shared_ptr<RenderTexture>, AvatarDataKeyHash>>(
       IconLruCacheCount, [](const AvatarDataV2&, std::shared_ptr<RenderTexture> texture) {
         if (texture) texture->Release();
       });

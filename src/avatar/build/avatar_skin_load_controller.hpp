@@ -29,6 +29,13 @@ namespace Orvenic::Hollowmere::Avatar {
 
 enum class AvatarPoseType : int { none = 0, statue = 1, profile = 2, usernode = 3 };
 
+// The icon cache's hash of an avatar record: the gender and every slot mixed in order. The record's
+// own hash ORs its parts together, so whole avatars that differ in a few items mostly share one
+// value and a cache keyed by it degrades to a linear search.
+struct AvatarDataKeyHash {
+  std::size_t operator()(const Lumaville::AvatarDataV2& data) const;
+};
+
 class AvatarSkinLoadController final : public lv::engine::Behaviour {
  public:
   struct ItemTypeData {
@@ -127,7 +134,8 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour {
   std::map<Lumaville::ItemSubtype, std::unique_ptr<AvatarSkinBuilder>> itemSkinBuilders_;
   std::shared_ptr<lv::engine::skeleton::Skin> defaultSkin_;
   std::shared_ptr<const IAvatarPartImages> partImages_;
-  std::unique_ptr<Lumaville::MultiTierCache<Lumaville::AvatarDataV2, std::shared_ptr<lv::engine::RenderTexture>>> iconCache_;
+  std::unique_ptr<Lumaville::MultiTierCache<Lumaville::AvatarDataV2, std::shared_ptr<lv::engine::RenderTexture>, AvatarDataKeyHash>>
+      iconCache_;
   std::deque<Job> queue_;
   lv::engine::CompletionSource<void> wake_;
   bool running_ = false;

@@ -18,6 +18,9 @@ void AddAccountsFeature(World& world);  // accounts.cpp: other players' accounts
 void AddSettingsFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21 and 22
+// matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
+// matches, the wedding and party-game lists.
+void AddMatchesFeature(World& world);
 
 // accounts.cpp: two sample players (friends of each other) and one club they share, made once in
 // a world that has none; run after Install.

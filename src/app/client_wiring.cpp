@@ -22,6 +22,9 @@
 #include "app/settings/setting_sfx.hpp"
 #include "app/settings/setting_systems.hpp"
 #include "app/startup_sequence.hpp"
+#include "avatar/avatar_templates.hpp"
+#include "avatar/effects/avatar_vfx_data.hpp"
+#include "avatar/ui/avatar_icon_manager.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
@@ -57,6 +60,7 @@
 #include "ui/items/item_display_panel.hpp"
 #include "ui/effects/vfx_templates.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "services/content/content_system.hpp"
@@ -92,6 +96,15 @@ lv::engine::Task<void> LoadInGameColors() {
   }
   co_await InGameColor::InGameColorConst::LoadData();
 }
+// The avatar effect data of the player tables, from the content system; without one a warning and
+// no effects.
+lv::engine::Task<void> LoadAvatarVfx() {
+  if (lv::services::content::ContentSystem::Current() == nullptr) {
+    lv::engine::Debug::LogWarning("The avatar effect data is not loaded: the content system is not running");
+    co_return;
+  }
+  co_await Avatar::Vfx::AvatarVfxConst::LoadData();
+}
 // Whether the bag holds items the player has not seen yet.
 bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty(); }
 
@@ -126,6 +139,10 @@ void WireClient(const ClientEnvironment& env) {
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   ::Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
+  ::Orvenic::Hollowmere::Avatar::AvatarTemplates::Register();  // PrefabRegistry avatar templates
+  NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, [](const NavigatorFeatures::Arguments&) {
+    ::Orvenic::Hollowmere::Avatar::SpineSkinManager::ReleaseAllItemIconSkin();
+  });  // NavigatorFeatures item-icon skins
 
   // The platform services of the sign-in and the reports.
   FirebasePlatform platform;
@@ -159,6 +176,7 @@ void WireClient(const ClientEnvironment& env) {
   GameDatabaseAppHooks::Install();               // GameDatabaseHooks progress, restart
   LocalizationSystem::SetNpcSkinNameLookup(&NpcSkinName);  // LocalizationSystem NPC skin name
   PlayerAssetHooks::SetInGameColorLoader(&LoadInGameColors);  // PlayerAssetHooks in-game colours
+  PlayerAssetHooks::SetAvatarVfxLoader(&LoadAvatarVfx);       // PlayerAssetHooks avatar effect data
 
   // The player: its servers, its state as the data layer reads it, and its load.
   PlayerServer::Set(std::make_shared<NetworkPlayerServer>());          // PlayerServer
@@ -176,6 +194,7 @@ void WireClient(const ClientEnvironment& env) {
 }
 
 void UnwireClient() {
+  NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, nullptr);
   HoldButtonBehaviour::ResetForTests();
   NotiPoint::ResetForTests();
   NakamaService& nakama = NetworkService::nakamaService();

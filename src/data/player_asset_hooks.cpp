@@ -10,6 +10,11 @@ PlayerAssetHooks::Loader& ColorLoader() {
   return loader;
 }
 
+PlayerAssetHooks::Loader& VfxLoader() {
+  static PlayerAssetHooks::Loader loader;
+  return loader;
+}
+
 lv::engine::Task<void> Nothing() { co_return; }
 
 }  // namespace
@@ -23,6 +28,18 @@ lv::engine::Task<void> PlayerAssetHooks::LoadInGameColors() {
   return ColorLoader()();
 }
 
-void PlayerAssetHooks::ResetForTests() { ColorLoader() = nullptr; }
+void PlayerAssetHooks::SetAvatarVfxLoader(Loader loader) { VfxLoader() = std::move(loader); }
+
+bool PlayerAssetHooks::HasAvatarVfxLoader() { return static_cast<bool>(VfxLoader()); }
+
+lv::engine::Task<void> PlayerAssetHooks::LoadAvatarVfx() {
+  if (!VfxLoader()) return Nothing();
+  return VfxLoader()();
+}
+
+void PlayerAssetHooks::ResetForTests() {
+  ColorLoader() = nullptr;
+  VfxLoader() = nullptr;
+}
 
 }  // namespace Lumaville

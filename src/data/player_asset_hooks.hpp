@@ -1,6 +1,7 @@
 #pragma once
 // What the player tables of the game database await from the content above data: the in-game
-// colours (loaded from content once, before any screen reads a colour). The composition root
+// colours (loaded from content once, before any screen reads a colour) and the avatar effect data
+// (after the avatar animation table). The composition root
 // installs the loader at start-up on the main thread.
 #include <functional>
 
@@ -19,6 +20,11 @@ class PlayerAssetHooks {
 
   // What the player tables await.
   static lv::engine::Task<void> LoadInGameColors();
+
+  // The avatar effect data; the same defaults.
+  static void SetAvatarVfxLoader(Loader loader);
+  static bool HasAvatarVfxLoader();
+  static lv::engine::Task<void> LoadAvatarVfx();
 
   static void ResetForTests();
 };

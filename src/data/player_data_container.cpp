@@ -46,6 +46,7 @@ lv::engine::Task<bool> PlayerDataContainer::InitAsync() {
   co_await PlayerAssetHooks::LoadInGameColors();
   // The avatar animation table; a table that never loaded fails the task.
   co_await DefaultAnimation::InitDataAsync();
+  co_await PlayerAssetHooks::LoadAvatarVfx();
   co_return true;
 }
 

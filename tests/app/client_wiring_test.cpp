@@ -53,6 +53,7 @@
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "ui/items/item_display_panel.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/notification_popups.hpp"
@@ -214,6 +215,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
       << "PrefabRegistry item display counter";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
+  EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/SpineIcon/Icon_cos_hat")) << "the avatar templates";
+  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kReleaseAllItemIconSkin)) << "NavigatorFeatures item-icon skins";
   EXPECT_TRUE(lv::engine::Graphics::HasShader(::Orvenic::Hollowmere::Avatar::MaskPartAvatar::kBlitShaderName))
       << "Graphics avatar part blit shader";
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "avatar_fixture.hpp"
 #include "core/memory_utils.hpp"
@@ -124,6 +126,30 @@ TEST_F(AvatarSkinLoadControllerTest, PosePicturesHaveTheirPosesSize) {
   EXPECT_FLOAT_EQ(AvatarSkinLoadController::mapPoseToTransform().at(AvatarPoseType::usernode).orthographicSize, 2.8f);
   loader_->ReturnPoseIcon(picture);
   EXPECT_FALSE(picture->IsCreated());
+}
+
+}  // namespace
+}  // namespace Orvenic::Hollowmere::Avatar
+
+namespace Orvenic::Hollowmere::Avatar {
+namespace {
+
+TEST(AvatarDataKeyHashTest, WholeAvatarsThatDifferInOneItemKeepApartWhereTheRecordsOwnHashJoinsThem) {
+  std::set<std::size_t> own, keyed;
+  for (int i = 0; i < 200; ++i) {
+    Lumaville::AvatarDataV2 look;
+    for (Lumaville::ItemSubtype subtype : Lumaville::AvatarDataV2::SlotOrder()) {
+      look[subtype] = "cxx" + std::to_string(10000 + static_cast<int>(subtype)) + "__";
+    }
+    look.Upper = "csh" + std::to_string(10000 + i) + "__";
+    own.insert(look.GetHashCode());
+    keyed.insert(AvatarDataKeyHash()(look));
+  }
+  EXPECT_LT(own.size(), 20u) << "the OR of 28 parts saturates";
+  EXPECT_EQ(keyed.size(), 200u);
+  Lumaville::AvatarDataV2 absent, empty;
+  empty.Hat = "";
+  EXPECT_NE(AvatarDataKeyHash()(absent), AvatarDataKeyHash()(empty));
 }
 
 }  // namespace

@@ -108,6 +108,64 @@ AVATAR_SLOTS = {
                 "cos_flag", "cos_spirit"],
 }
 AVATAR_POINTS = ["point_wing_m", "point_tail", "point_tool_r", "vfx_aura", "vfx_earring"]
+# The body's animations: the idles, walks and floor sits of the animation table, work, and the
+# actions that show hand tools.
+AVATAR_ANIMATIONS = ["idle_front", "idle_back", "walk_front", "walk_back", "sit_floor_front", "sit_floor_back", "work",
+                     "fishing", "eca00045", "eca00059", "eca00116", "eca00117"]
+
+
+def face_skeleton():
+    """The face-emotion skeleton drawn over the body."""
+    slots = [{"name": n, "bone": "root", "attachment": n} for n in ("face_eyes", "face_mouth")]
+    attachments = [{"slot": n["name"], "name": n["name"], "width": 8, "height": 8} for n in slots]
+    return {"name": "AvatarFace", "bones": [{"name": "root"}], "slots": slots,
+            "skins": [{"name": "default", "attachments": attachments}],
+            "animations": [{"name": "emo_smile", "duration": 1.0}, {"name": "emo_cry", "duration": 2.0}]}
+
+
+# Effect points of world avatars (skeleton slot and point) and the placements of interface effects.
+AVATAR_VFX = {"AvatarVfxComponents": [
+    {"EffectSubFeature": "AuraWing", "SlotName": "point_wing_m", "PointName": "point_wing_m",
+     "Transform": {"IsSetPosition": True, "LocalPosition": {"x": 0, "y": 0.2, "z": 0}},
+     "ItemTransforms": [{"ItemId": "cwg00001__", "Transform": {"IsSetScale": True, "LocalScale": {"x": 1.2, "y": 1.2, "z": 1}}}]},
+    {"EffectSubFeature": "AuraHat", "SlotName": "vfx_aura", "PointName": "vfx_aura", "IsFollowSkeletonZPosition": False},
+    {"EffectSubFeature": "AuraEarring", "SlotName": "vfx_earring", "PointName": "vfx_earring"},
+    {"EffectSubFeature": "AuraEarringBack", "SlotName": "vfx_earring", "PointName": "vfx_earring"},
+    {"EffectSubFeature": "AuraRightHand", "SlotName": "point_tool_r", "PointName": "point_tool_r"},
+    {"EffectSubFeature": "AuraTail", "SlotName": "point_tail", "PointName": "point_tail"},
+    {"EffectSubFeature": "AuraWingLeft", "SlotName": "point_wing_m", "PointName": "point_wing_m"},
+    {"EffectSubFeature": "AuraWingRight", "SlotName": "point_wing_m", "PointName": "point_wing_m"},
+]}
+AVATAR_UI_VFX = {"avatarVfxUIComponents": [
+    {"EffectSubFeature": "AuraNecklace", "vfxTransforms": [
+        {"ItemId": "cnl00001__",
+         "ForwardRightTransform": {"IsSetPosition": True, "LocalPosition": {"x": -0.2, "y": 2.6, "z": 0}},
+         "ForwardLeftTransform": {"IsSetPosition": True, "LocalPosition": {"x": 0.2, "y": 2.6, "z": 0}},
+         "BackwardRightTransform": {"IsSetPosition": True, "LocalPosition": {"x": -0.2, "y": 2.5, "z": 0}},
+         "BackwardLeftTransform": {"IsSetPosition": True, "LocalPosition": {"x": 0.2, "y": 2.5, "z": 0}}}]},
+]}
+
+# Templates the client registers (avatar/avatar_templates.cpp): the skin loader, the world and
+# interface avatars, the item icon skeletons, the functional skins of the world's functional items.
+AVATAR_TEMPLATES = ["Prefabs/UI/MainGameUi/AvatarSkinBuilder", "Prefabs/Avatar/AvatarUi"] + [
+    "Prefabs/UI/SpineIcon/" + n for n in ("Icon_cos_hat", "Icon_cos_upper", "Icon_cos_lower", "Icon_cos_shoes", "Icon_cos_wing",
+                                          "Icon_app_hair", "Icon_app_eyes")]
+FUNCTIONAL_SKINS = [("wing", "cwg00002"), ("flag", "cfg00001")]
+TOOL_SPRITES = ["tool_fishing_rod", "item_krathong", "tool_pompom", "tool_pickaxe", "tool_microphone", "tool_petal"]
+AURAS = ["vfx_feather", "vfx_feather_left", "vfx_feather_right", "vfx_sparkle", "vfx_sparkle_back"]
+
+
+def avatar_templates():
+    out = [prefab(R + a + ".prefab", a) for a in AVATAR_TEMPLATES]
+    for subtype, master in FUNCTIONAL_SKINS:
+        for use in ("mesh", "ui"):
+            out.append(prefab("%sGraphic/avatar/costume/%s/spine/%s/%s__.prefab" % (R, subtype, use, master),
+                              "Avatar/Functional/%s/%s" % (master, use)))
+    out += [rgba_sprite(R + "Graphic/avatar/tools/%s.png" % t, 8, 8, (120, 90, 40, 255)) for t in TOOL_SPRITES]
+    out.append(skeleton_data(R + "Graphic/avatar/skeleton/AvatarFace.json", face_skeleton()))
+    out.append({"address": "AvatarVfx", "type": "DataAsset", "value": AVATAR_VFX})
+    out.append({"address": "AvatarUIVfx", "type": "DataAsset", "value": AVATAR_UI_VFX})
+    return out
 
 
 def avatar_skeleton():
@@ -119,8 +177,10 @@ def avatar_skeleton():
     for n in AVATAR_POINTS:
         slots.append({"name": n, "bone": "body", "attachment": n})
         attachments.append({"slot": n, "name": n, "type": "point", "y": 1})
-    animations = [{"name": a, "duration": 1.0} for a in ["idle_front", "idle_back", "walk_front", "walk_back"]]
-    return {"name": "Avatar", "bones": [{"name": "root"}, {"name": "body", "parent": "root"}],
+    animations = [{"name": a, "duration": 1.0} for a in AVATAR_ANIMATIONS]
+    bones = [{"name": "root"}, {"name": "body", "parent": "root"}] + [
+        {"name": b, "parent": "body", "x": x, "y": 1.0} for b, x in (("tool_l", 0.4), ("tool_r", -0.4), ("rotate", 0.0))]
+    return {"name": "Avatar", "bones": bones,
             "slots": slots, "skins": [{"name": "default", "attachments": []},
                                       {"name": "template", "attachments": attachments}],
             "animations": animations}
@@ -271,7 +331,8 @@ ASSETS = {
     "g_Map": [loose("map/zone_town01.png", 256, 256, 1400), loose("map/zone_beach01.png", 256, 256, 1400)],
     "g_Cutscene": [scene("Cutscene/Opening.scene", "Cutscene/Opening")],
     "g_Vfx": [prefab(R + "Prefabs/Vfx/009_level_up.prefab", "Prefabs/Vfx/009_level_up")] +
-             [prefab(R + address + ".prefab", address) for address in EFFECT_TEMPLATES],
+             [prefab(R + address + ".prefab", address) for address in EFFECT_TEMPLATES] +
+             [prefab(R + "Graphic/vfx/vfx_prefabs/%s.prefab" % a, "Graphic/vfx/vfx_prefabs/" + a) for a in AURAS],
     "g_Other": [text(R + "Font/NotoSansThai.json", {"font": "Noto Sans Thai", "sizes": [24, 32, 48]}),
                 loose(R + "Graphic/stat/unknown/stat00001.png", 64, 64, 600)],
     "g_Animation": [text(R + "Animation/Avatar/avatar_base.controller", {"layers": ["base", "face"]})],
@@ -286,7 +347,8 @@ ASSETS = {
     "g_Event": [atlas("Event", ["event_songkran", "event_loykratong", "event_newyear"])],
     "g_Avatar": [atlas("Wing", ["cwg00001__", "cwg00002__"]), atlas("Bag", ["cbg00001__"]),
                  prefab(R + "Prefabs/Avatar/AvatarRoot.prefab", "Prefabs/Avatar/AvatarRoot"),
-                 skeleton_data(R + "Graphic/avatar/skeleton/Avatar.json", avatar_skeleton())] + avatar_parts(),
+                 skeleton_data(R + "Graphic/avatar/skeleton/Avatar.json", avatar_skeleton())] + avatar_parts() +
+                avatar_templates(),
     "g_Profile": [atlas("Profile", ["profile_badge_001"]), atlas("BackgroundProfile", ["bgp00001__"]),
                   atlas("FrameAvatarProfile", ["fap00001__"])],
 }

@@ -13,6 +13,10 @@
 
 namespace lv::engine::skeleton {
 
+SkeletonHolder::SkeletonHolder(const SkeletonHolder& other) : initialSkinName(other.initialSkinName), freeze(other.freeze) {
+  if (other.data_) Initialize(other.data_, true);
+}
+
 void SkeletonHolder::Initialize(std::shared_ptr<const SkeletonData> data, bool overwrite) {
   if (valid() && !overwrite) return;
   if (!data) return;

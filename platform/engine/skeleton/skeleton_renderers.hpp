@@ -75,7 +75,8 @@ class SkeletonHolder {
 
  protected:
   SkeletonHolder() = default;
-  SkeletonHolder(const SkeletonHolder&) = default;
+  // A copy shows the same data on a skeleton and state of its own (in the setup pose).
+  SkeletonHolder(const SkeletonHolder& other);
 
  private:
   std::shared_ptr<const SkeletonData> data_;
@@ -84,7 +85,7 @@ class SkeletonHolder {
   int meshGenerations_ = 0;
 };
 
-class SkeletonAnimation final : public Behaviour, public SkeletonHolder {
+class SkeletonAnimation final : public Cloneable<SkeletonAnimation>, public SkeletonHolder {
  public:
   SkeletonAnimation() = default;
   GameObject* holderObject() const override { return gameObject(); }
@@ -97,7 +98,7 @@ class SkeletonAnimation final : public Behaviour, public SkeletonHolder {
   void LateUpdate() override;
 };
 
-class SkeletonGraphic final : public ui::Graphic, public SkeletonHolder {
+class SkeletonGraphic final : public Cloneable<SkeletonGraphic, ui::Graphic>, public SkeletonHolder {
  public:
   SkeletonGraphic() = default;
   GameObject* holderObject() const override { return gameObject(); }
@@ -132,7 +133,7 @@ class SkeletonFollowerBase : public Behaviour {
   void LateUpdate() override { Follow(); }
 };
 
-class PointFollower final : public SkeletonFollowerBase {
+class PointFollower final : public Cloneable<PointFollower, SkeletonFollowerBase> {
  public:
   std::string slotName;
   std::string pointAttachmentName;
@@ -153,22 +154,24 @@ class BoneFollowerBase : public SkeletonFollowerBase {
   }
 };
 
-class BoneFollower final : public BoneFollowerBase {};
+class BoneFollower final : public Cloneable<BoneFollower, BoneFollowerBase> {};
 
 // The canvas form of BoneFollower.
-class BoneFollowerGraphic final : public BoneFollowerBase {};
+class BoneFollowerGraphic final : public Cloneable<BoneFollowerGraphic, BoneFollowerBase> {};
 
 // Names one bone of the skeleton above it.
-class SkeletonUtilityBone final : public Behaviour {
+class SkeletonUtilityBone final : public Cloneable<SkeletonUtilityBone> {
  public:
   std::string boneName;
+  // Objects placed on the bone take the skeleton object's depth.
+  bool followZPosition = true;
   Ref<Behaviour> skeletonRenderer;
   // The bone's index in the skeleton, or -1.
   int boneIndex() const;
 };
 
 // Shows the slots of one part of a separated skeleton, sorted on its own.
-class SkeletonPartsRenderer final : public Behaviour {
+class SkeletonPartsRenderer final : public Cloneable<SkeletonPartsRenderer> {
  public:
   SkeletonPartsRenderer() = default;
   // The slot indexes this part shows, in draw order.
@@ -183,7 +186,7 @@ class SkeletonPartsRenderer final : public Behaviour {
 // Splits the skeleton's draw order at its separator slots (each starts a new part) and hands part
 // i to partsRenderers[i]; parts beyond the renderers go to the last one. While enabled the
 // skeleton's own renderer is disabled.
-class SkeletonRenderSeparator final : public Behaviour {
+class SkeletonRenderSeparator final : public Cloneable<SkeletonRenderSeparator> {
  public:
   Ref<Behaviour> skeletonRenderer;
   std::vector<std::string> separatorSlotNames;

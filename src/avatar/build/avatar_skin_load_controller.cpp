@@ -1,5 +1,8 @@
 #include "avatar/build/avatar_skin_load_controller.hpp"
 
+#include "content/addressable_helper.hpp"
+#include "services/content/content_system.hpp"
+
 #include <stdexcept>
 
 #include "avatar/build/content_avatar_part_images.hpp"
@@ -29,7 +32,27 @@ AvatarSkinLoadController::~AvatarSkinLoadController() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-AvatarSkinLoadController* AvatarSkinLoadController::Instance() { return instance_; }
+std::size_t AvatarDataKeyHash::operator()(const AvatarDataV2& data) const {
+  std::size_t seed = std::hash<int>()(static_cast<int>(data.Gender));
+  const std::hash<std::string> text;
+  for (const auto& pair : data.Pairs()) {
+    const std::size_t part = pair.ItemId ? text(*pair.ItemId) + 1 : 0;  // an absent slot differs from ""
+    seed ^= part + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+  }
+  return seed;
+}
+
+AvatarSkinLoadController* AvatarSkinLoadController::Instance() {
+  if (instance_) return instance_;
+  // Made on first use from its template in the content (which initialises it while it wakes).
+  static bool creating = false;
+  if (creating || !lv::services::content::ContentSystem::Current()) return nullptr;
+  creating = true;
+  lv::engine::GameObject* made = Lumaville::AddressableHelper::InstantiatePrefabSync(TemplateAddress, nullptr);
+  creating = false;
+  if (made && instance_) lv::engine::Object::DontDestroyOnLoad(made);
+  return instance_;
+}
 
 void AvatarSkinLoadController::OnDestroy() {
   *alive_ = false;
@@ -71,7 +94,7 @@ void AvatarSkinLoadController::Initialize(std::shared_ptr<const sk::SkeletonData
     itemSkeletons_.push_back(std::move(skeleton));
   }
   partImages_ = std::move(partImages);
-  iconCache_ = std::make_unique<Lumaville::MultiTierCache<AvatarDataV2, std::shared_ptr<RenderTexture>>>(
+  iconCache_ = std::make_unique<Lumaville::MultiTierCache<AvatarDataV2, std::shared_ptr<RenderTexture>, AvatarDataKeyHash>>(
       IconLruCacheCount, [](const AvatarDataV2&, std::shared_ptr<RenderTexture> texture) {
         if (texture) texture->Release();
       });

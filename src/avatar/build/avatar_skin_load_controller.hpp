@@ -29,6 +29,13 @@ namespace Orvenic::Hollowmere::Avatar {
 
 enum class AvatarPoseType : int { none = 0, statue = 1, profile = 2, usernode = 3 };
 
+// The icon cache's hash of an avatar record: the gender and every slot mixed in order. The record's
+// own hash ORs its parts together, so whole avatars that differ in a few items mostly share one
+// value and a cache keyed by it degrades to a linear search.
+struct AvatarDataKeyHash {
+  std::size_t operator()(const Lumaville::AvatarDataV2& data) const;
+};
+
 class AvatarSkinLoadController final : public lv::engine::Behaviour {
  public:
   struct ItemTypeData {
@@ -50,8 +57,11 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour {
   AvatarSkinLoadController();
   ~AvatarSkinLoadController() override;
 
-  // The live loader, or null before one was initialised (or after it was destroyed).
+  // The live loader; without one it is made from its template while a content system runs (null
+  // otherwise, or when the template cannot be made).
   static AvatarSkinLoadController* Instance();
+  // The live loader without making one (what gives skins and pictures back uses it).
+  static AvatarSkinLoadController* Live() { return instance_; }
 
   // Builds the main builder on the skeleton's "template" skin, one builder per item type (a
   // repeated subtype throws std::invalid_argument), the icon cache, and starts the runner.
@@ -124,7 +134,8 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour {
   std::map<Lumaville::ItemSubtype, std::unique_ptr<AvatarSkinBuilder>> itemSkinBuilders_;
   std::shared_ptr<lv::engine::skeleton::Skin> defaultSkin_;
   std::shared_ptr<const IAvatarPartImages> partImages_;
-  std::unique_ptr<Lumaville::MultiTierCache<Lumaville::AvatarDataV2, std::shared_ptr<lv::engine::RenderTexture>>> iconCache_;
+  std::unique_ptr<Lumaville::MultiTierCache<Lumaville::AvatarDataV2, std::shared_ptr<lv::engine::RenderTexture>, AvatarDataKeyHash>>
+      iconCache_;
   std::deque<Job> queue_;
   lv::engine::CompletionSource<void> wake_;
   bool running_ = false;

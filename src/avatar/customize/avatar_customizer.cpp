@@ -3,6 +3,14 @@
 #include <stdexcept>
 
 #include "avatar/build/avatar_skin_load_controller.hpp"
+#include "avatar/functional/avatar_functional_skin_handler.hpp"
+#include "avatar/separator/skin_separator.hpp"
+#include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "engine/debug.hpp"
+#include "engine/material.hpp"
+#include "engine/skeleton/repack.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skin.hpp"
 #include "engine/tasks/awaiters.hpp"
@@ -16,7 +24,7 @@ namespace {
 
 // Gives a borrowed skin back to the loader (or lets go of its atlas when the loader is gone).
 void GiveBack(AvatarSkin& skin) {
-  if (auto* loader = AvatarSkinLoadController::Instance()) {
+  if (auto* loader = AvatarSkinLoadController::Live()) {
     loader->ReturnSkin(skin);
   } else {
     skin.Dispose();
@@ -40,11 +48,99 @@ void AvatarCustomizerSkin::ApplySkinToSkeleton(const std::shared_ptr<sk::Skin>& 
   if (Skeleton && skin) ShowSkin(*Skeleton, skin);
 }
 
+void AvatarCustomizerSkin::RepackTmpSkeletonAtlas(const lv::engine::Material* propertySource) {
+  ClearTmp();
+  if (!CustomSkin) return;
+  lv::engine::Material fallback("Spine/Skeleton");
+  sk::RepackOptions options;
+  options.maxAtlasSize = 2048;
+  options.padding = 1;
+  auto repacked = sk::SkinRepacker::GetRepackedSkin(*CustomSkin, "repacked skin_tmp", propertySource ? *propertySource : fallback, options);
+  tmpTexture = repacked.texture;
+  tmpMaterial = repacked.material;
+  CustomSkin = repacked.skin;
+}
+
+void AvatarCustomizerSkin::ClearTmp() {
+  tmpTexture.reset();
+  tmpMaterial.reset();
+}
+
 AvatarCustomizer::AvatarCustomizer() = default;
 
 AvatarCustomizer::~AvatarCustomizer() {
   currentAction_.Dispose();
+  functionalSkinHandler_ = nullptr;  // its objects go with the avatar that owns both
   ClearSkinData();
+}
+
+void AvatarCustomizer::Init(AvatarFunctionalSkinHandler* functionalSkinHandler) {
+  if (!functionalSkinHandler) return;
+  functionalSkinHandler_ = functionalSkinHandler;
+  functionalSkinHandler_->Initialize();
+}
+
+void AvatarCustomizer::SetFacingDirection(Lumaville::FacingDirection facing) {
+  currentFaceDirection_ = facing;
+  ChangeObjectiveFacingDirection();
+}
+
+void AvatarCustomizer::ChangeObjectiveFacingDirection() {
+  if (!functionalSkinHandler_ || !currentAvatarDataV2_) return;
+  if (functionalSkinHandler_->separatorHandler) {
+    functionalSkinHandler_->separatorHandler->SetTurnDireaction(
+        TurnDirectionForFunctionalSkinExtention::ToTurnDirForFunctionalSkinDir(currentFaceDirection_));
+  }
+  for (const auto& [subtype, emptyId] : FunctionalSkinConvertionConfigure::subtypeDefaultId()) {
+    const auto& id = (*currentAvatarDataV2_)[subtype];
+    if (id && *id != emptyId) functionalSkinHandler_->ChangeTurnDirection(subtype, currentFaceDirection_);
+  }
+}
+
+void AvatarCustomizer::UpdateSeparatorRenderAniamtionFixer(const std::string& animationId) {
+  if (functionalSkinHandler_ && functionalSkinHandler_->separatorHandler) {
+    functionalSkinHandler_->separatorHandler->SetAniamtionFixer(animationId);
+  }
+}
+
+void AvatarCustomizer::ApplyCustomSkin(bool clearMemory, bool applyColor) {
+  skin_.SetEmotionSkinActive(false);
+  if (applyColor && currentAvatarDataV2_) ApplyAvatarColorAsync(*currentAvatarDataV2_, skeleton_).Forget();
+  if (clearMemory) ClearMemory();
+}
+
+void AvatarCustomizer::ClearMemory() { sk::SkinRepacker::ClearCache(); }
+
+lv::engine::Task<void> AvatarCustomizer::ApplyAvatarColorAsync(AvatarDataV2 avatarData, sk::Skeleton* skeleton) {
+  if (auto* loader = AvatarSkinLoadController::Live(); loader && skeleton) loader->SkinBuilder().ApplyColor(avatarData, *skeleton);
+  co_await lv::engine::NextFrame();
+}
+
+lv::engine::Task<void> AvatarCustomizer::ApplyFunctionalAvatarSkin(AvatarDataV2 avatarData) {
+  if (!functionalSkinHandler_) co_return;
+  for (const auto& [subtype, emptyId] : FunctionalSkinConvertionConfigure::subtypeDefaultId()) {
+    const std::string itemId = avatarData[subtype].value_or("");
+    if (itemId.empty() || itemId == emptyId) {
+      co_await functionalSkinHandler_->ClearCurrent(subtype);
+      continue;
+    }
+    if (functionalSkinHandler_->IsAreadyApplyed(subtype, itemId)) continue;
+    co_await functionalSkinHandler_->ClearCurrent(subtype);
+    auto record = Lumaville::GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+    if (!record) continue;
+    const SkinCommnadFunc func = SkinCommnadFuncExtention::ToSkinCommandFunc(record->masterItem.ItemFunction());
+    if (func == SkinCommnadFunc::normal) continue;
+    co_await functionalSkinHandler_->Apply(record, subtype, func, currentFaceDirection_);
+  }
+  currentAvatarDataV2_ = avatarData;
+}
+
+void AvatarCustomizer::ClearData(bool clearFuntionalSkin) {
+  if (clearFuntionalSkin && functionalSkinHandler_) functionalSkinHandler_->ClearCurrent().Forget();
+}
+
+void AvatarCustomizer::RepackTmpSkeletonAtlas() {
+  skin_.RepackTmpSkeletonAtlas(currentAvatarSkin_ && currentAvatarSkin_->Material ? currentAvatarSkin_->Material.get() : nullptr);
 }
 
 void AvatarCustomizer::SetAvatarCustomizerData(sk::Skeleton* skeleton, SkinType skinType) {
@@ -66,7 +162,12 @@ lv::engine::Task<void> AvatarCustomizer::ApplyRun(AvatarCustomizer* self, Avatar
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (!loader) throw std::logic_error("AvatarCustomizer: no avatar skin loader");
   AvatarSkin built = co_await loader->EnqueueLoadAsync(avatarData, repack, token, forceStatic);
-  auto emotion = AvatarSkinLoadController::Instance()->SkinBuilder().SkinWithoutFace(*built.Skin);
+  AvatarSkinLoadController* live = AvatarSkinLoadController::Live();
+  if (!live) {
+    built.Dispose();
+    throw std::logic_error("AvatarCustomizer: the avatar skin loader went away during the build");
+  }
+  auto emotion = live->SkinBuilder().SkinWithoutFace(*built.Skin);
   co_await lv::engine::NextFrame();
   // A newer apply (or the customizer's end) took over while this skin was on its way: it goes
   // straight back, so that only one borrowed skin is ever held.
@@ -74,11 +175,21 @@ lv::engine::Task<void> AvatarCustomizer::ApplyRun(AvatarCustomizer* self, Avatar
     GiveBack(built);
     token.ThrowIfCancellationRequested();
   }
+  self->ClearData(false);
   self->Take(std::move(built), avatarData);
   self->skin_.EmotionSkin = emotion;
   if (skeleton) {
     ShowSkin(*skeleton, self->skin_.CustomSkin);
-    if (auto* live = AvatarSkinLoadController::Instance()) live->SkinBuilder().ApplyColor(avatarData, *skeleton);
+    if (auto* current = AvatarSkinLoadController::Live()) current->SkinBuilder().ApplyColor(avatarData, *skeleton);
+  }
+  self->TurnSeparator();
+  if (!forceStatic) co_await self->ApplyFunctionalAvatarSkin(avatarData);
+}
+
+void AvatarCustomizer::TurnSeparator() {
+  if (functionalSkinHandler_ && functionalSkinHandler_->separatorHandler) {
+    functionalSkinHandler_->separatorHandler->SetTurnDireaction(
+        TurnDirectionForFunctionalSkinExtention::ToTurnDirForFunctionalSkinDir(currentFaceDirection_));
   }
 }
 
@@ -98,11 +209,15 @@ lv::engine::Task<void> AvatarCustomizer::ApplyAvatarDataForRenderAsync(AvatarDat
                                                                     images, {}, false);
   co_await lv::engine::NextFrame();
   auto shown = built.Skin;
+  ClearData(false);
   Take(std::move(built), avatarData);
   if (skeleton) {
     skeleton->SetSkin(shown);
     skeleton->SetSlotsToSetupPose();
+    if (auto* current = AvatarSkinLoadController::Live()) current->SkinBuilder().ApplyColor(avatarData, *skeleton);
   }
+  TurnSeparator();
+  co_await ApplyFunctionalAvatarSkin(avatarData);
 }
 
 void AvatarCustomizer::ClearSkinData() {
@@ -111,6 +226,7 @@ void AvatarCustomizer::ClearSkinData() {
     currentAvatarSkin_.reset();
   }
   currentAvatarDataV2_.reset();
+  ClearData(true);
   skin_.CustomSkin.reset();
   skin_.EmotionSkin.reset();
 }

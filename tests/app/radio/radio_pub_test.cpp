@@ -19,7 +19,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/ui/button.hpp"
 #include "net/nakama_service.hpp"
-#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/join_match_data.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/network_service.hpp"
@@ -74,8 +74,8 @@ class RadioPubTest : public test::ClientWorldFixture {
     RadioController::ResetForTests();
     FeatureOpCodeExecute::OnReceieveLoadFurnitureInteractMessage = nullptr;
     FeatureOpCodeExecute::OnReceieveSaveFurnitureInteractMessage = nullptr;
-    MainGameMatchManager::PlayerCount = 0;
-    MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+    Match::JoinedMatch::PlayerCount = 0;
+    Match::JoinedMatch::Data = Match::JoinMatchData();
     PlayerHub::Wallet().Init(std::string_view("{}"));
     SettingManager::ResetForTests();
     ClientWorldFixture::TearDown();
@@ -87,7 +87,7 @@ class RadioPubTest : public test::ClientWorldFixture {
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));
     ASSERT_TRUE(Await(NetworkService::nakamaService().JoinMatchAsync(pub)));
     manager.emplace();
-    MainGameMatchManager::PlayerCount = 2;
+    Match::JoinedMatch::PlayerCount = 2;
     PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
     RadioController::Instance().PlayRadioOnEnterRoom(RadioController::GetRadioKey(RadioController::kPubMapId, 1));
   }

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <any>
+
 #include "engine/debug.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -97,6 +100,12 @@ Task<std::vector<WeddingMatchInfo>> MainGameMatchManager::QueryWeddingMatch() {
           eNetworkApi::RpcQueryWeddingMatch, EmptyRequest());
   if (!response || response->matchInfos.empty()) co_return std::vector<WeddingMatchInfo>();
   co_return std::move(response->matchInfos);
+}
+
+void MainGameMatchManager::GetTravelSegmentMatch(std::string locationId, ChannelChosen onFinish) {
+  // The popup's own type of finish action.
+  std::function<void(const SystemChannelInfo&, const std::string&)> finish = std::move(onFinish);
+  NavigatorFeatures::Invoke(NavigatorFeatures::kShowChannelSelectPopup, {std::any(std::move(locationId)), std::any(finish)});
 }
 
 }  // namespace Lumaville

@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "core/restart_event.hpp"
 #include "engine/debug.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "net/network_api.hpp"
@@ -33,7 +34,17 @@ MainGameMatchManager::~MainGameMatchManager() {
 
 MainGameMatchManager* MainGameMatchManager::Current() { return CurrentManager(); }
 
+void MainGameMatchManager::OnRestartGame() {
+  OnJoinMatch.Clear();
+  OnLeaveMatchSuccess.Clear();
+  MatchPlayerManager::gameMode = GameMode::MainGame;
+}
+
 Task<void> MainGameMatchManager::InitializeModule(MainGameCharacterManager& characterManager) {
+  // One subscription at a time, however often a main scene starts between two restarts.
+  static RestartEvent::HandlerId clearOnRestart = 0;
+  RestartEvent::Remove(clearOnRestart);
+  clearOnRestart = RestartEvent::Add(&OnRestartGame);
   lv::engine::CompletionSource<void> travelled;
   matchPlayerManager_.SetMainGameCharacterManager(&characterManager);
   matchPlayerManager_.SetupComponents();

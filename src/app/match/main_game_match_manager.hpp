@@ -40,6 +40,8 @@ class MainGameMatchManager {
 
   // The module of the running main scene (the newest made), or none.
   static MainGameMatchManager* Current();
+  // The game's restart: the two notifications lose their subscribers and the main game runs again.
+  static void OnRestartGame();
 
   // Sets the match components up (with the main scene's character manager) and starts the first
   // travel, into the local player's own room; completes when that travel has finished, join included.

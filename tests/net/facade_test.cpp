@@ -620,13 +620,19 @@ TEST_F(FacadeTest, MatchPresencesOfTheCurrentMatchReachTheLastRegisteredPairOnce
   EXPECT_EQ(leaves[0], std::vector<std::string>{otherSession.UserId});
   EXPECT_TRUE(firstJoins.empty()) << "the replaced pair hears nothing";
 
+  // An event with neither joins nor leaves calls nothing; one with joins only calls the joined one.
+  NetworkService::CallBackReceivedMatchPresence(gs::IMatchPresenceEvent{matchId, {}, {}});
+  NetworkService::CallBackReceivedMatchPresence(gs::IMatchPresenceEvent{matchId, {gs::UserPresence{"u-z", "s-z", "z"}}, {}});
+  EXPECT_EQ(joins.size(), 2u);
+  EXPECT_EQ(leaves.size(), 1u);
+
   // A presence of another match, and any once the client has left, is dropped.
   gs::IMatchPresenceEvent elsewhere{otherMatch, {gs::UserPresence{"u-x", "s-x", "x"}}, {}};
   NetworkService::CallBackReceivedMatchPresence(elsewhere);
   ASSERT_TRUE(Await(NetworkService::LeaveMatchAsync()));
   gs::IMatchPresenceEvent late{matchId, {gs::UserPresence{"u-y", "s-y", "y"}}, {}};
   NetworkService::CallBackReceivedMatchPresence(late);
-  EXPECT_EQ(joins.size(), 1u);
+  EXPECT_EQ(joins.size(), 2u);
   Match::JoinedMatch::Data = Match::JoinMatchData();
 }
 

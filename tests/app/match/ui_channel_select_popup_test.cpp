@@ -19,6 +19,8 @@
 #include "server/masterdata_world.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/navigator_features.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {
@@ -53,6 +55,7 @@ class ChannelPopupTest : public lv::test::MatchFixture {
   }
   void TearDown() override {
     lv::engine::Object::DestroyImmediate(root);
+    UiChannelSelectPopup::Unregister();
     UiChannelSelectPopup::ResetForTests();
     TimeUtils::ResetForTests();
     NavigatorState::ResetForTests();
@@ -194,6 +197,24 @@ TEST_F(ChannelPopupTest, AFailedQueryClosesThePopupWithTheOverlayDown) {
   EXPECT_TRUE(popup.MatchButtons().empty());
   EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
   EXPECT_EQ(popup.headerText->text(), "[main_travel]");
+}
+
+TEST_F(ChannelPopupTest, TheMatchModuleOpensItThroughTheNavigatorAndHidingAllPopupsClosesIt) {
+  LoadShippedTravels();
+  MainGameMatchManager manager;
+  UiChannelSelectPopup::Register();
+  EXPECT_FALSE(NavigatorFeatures::Ask(NavigatorFeatures::kChannelSelectOpen, true));
+  int chosen = 0;
+  manager.GetTravelSegmentMatch("loc_downtown", [&chosen](const SystemChannelInfo&, const std::string&) { ++chosen; });
+  EXPECT_TRUE(popup.IsOpen());
+  EXPECT_TRUE(NavigatorFeatures::Ask(NavigatorFeatures::kChannelSelectOpen, false));
+  ASSERT_TRUE(Until([this] { return popup.MatchButtons().size() == 2; }));
+  SceneNavigator::HideAllPopups();
+  EXPECT_FALSE(popup.IsOpen());
+  EXPECT_TRUE(popup.MatchButtons().empty());
+  EXPECT_EQ(chosen, 0);
+  UiChannelSelectPopup::Unregister();
+  EXPECT_FALSE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowChannelSelectPopup));
 }
 
 }  // namespace

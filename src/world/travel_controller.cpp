@@ -8,6 +8,7 @@
 #include "core/segment_type.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"
+#include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -44,7 +45,6 @@ void TravelController::GoToMyRoom(std::string targetUserId, std::int32_t floor, 
 
 Task<bool> TravelController::TravelToMyRoom(std::string targetUserId, std::int32_t floor, bool leaveMatch,
                                             Action onFinish, bool isCheckWorking) {
-  static_cast<void>(isCheckWorking);
   MainGameMatchManager* match = MainGameMatchManager::Current();
   if (!match) {
     lv::engine::Debug::LogError("A travel needs the main scene's match module");
@@ -69,6 +69,10 @@ Task<bool> TravelController::TravelToMyRoom(std::string targetUserId, std::int32
   }
   co_await match->OnMatchJoinedSuccess();
   if (onFinish) onFinish();
+  // A player who arrives while working is shown the work board.
+  if (isCheckWorking && PlayerActivityInfo::IsWorking()) {
+    if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->GoTo(Node::WorkBoard);
+  }
   co_return true;
 }
 

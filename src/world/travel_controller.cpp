@@ -53,21 +53,25 @@ Task<bool> TravelController::TravelToMyRoom(std::string targetUserId, std::int32
   std::string zoneId = MyRoomZoneId(floor);
   const bool found = co_await match->GetAndCheckMatch(SegmentType::MyRoom, zoneId, -1, targetUserId, std::string(),
                                                       std::string());
-  if (!found) co_return false;
+  // A main scene that ended meanwhile takes its travel with it.
+  if (!found || MainGameMatchManager::Current() != match) co_return false;
   MainGameMessageState::SendMainGameMessage(MainGameMessage::LoadingSegment);
   if (leaveMatch) {
     const bool left = co_await match->LeaveMatch();
+    if (MainGameMatchManager::Current() != match) co_return false;
     if (!left && !match->currentMatchId.empty()) co_return false;
   }
   match->NakamaMatchConnect().SetTmpToTargetMatchId();
   LastArrival() = Arrival{zoneId, targetUserId};
   MainGameMessageState::SendMainGameMessage(MainGameMessage::FinishLoadingSegment);
   const bool joined = co_await match->JoinMatchAsync();
+  if (MainGameMatchManager::Current() != match) co_return false;
   if (!joined) {
     ShowPopupRetryTravel(std::move(onFinish));
     co_return false;
   }
   co_await match->OnMatchJoinedSuccess();
+  if (MainGameMatchManager::Current() != match) co_return false;
   if (onFinish) onFinish();
   // A player who arrives while working is shown the work board.
   if (isCheckWorking && PlayerActivityInfo::IsWorking()) {

@@ -11,6 +11,7 @@
 #include "core/color_utils.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
+#include "data/player_state_hooks.hpp"
 #include "data/travel_data_container.hpp"
 #include "engine/file_io.hpp"
 #include "engine/game_object.hpp"
@@ -57,6 +58,7 @@ class ChannelPopupTest : public lv::test::MatchFixture {
     lv::engine::Object::DestroyImmediate(root);
     UiChannelSelectPopup::Unregister();
     UiChannelSelectPopup::ResetForTests();
+    PlayerStateHooks::ResetForTests();
     TimeUtils::ResetForTests();
     NavigatorState::ResetForTests();
     scenes.reset();
@@ -215,6 +217,32 @@ TEST_F(ChannelPopupTest, TheMatchModuleOpensItThroughTheNavigatorAndHidingAllPop
   EXPECT_EQ(chosen, 0);
   UiChannelSelectPopup::Unregister();
   EXPECT_FALSE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowChannelSelectPopup));
+}
+
+TEST_F(ChannelPopupTest, ADeveloperSeesEveryMapAsANodeAndReselectingTheSelectedOneAsksNothing) {
+  LoadShippedTravels();
+  MainGameMatchManager manager;
+  PlayerData::InstallPlayerStateHooks();       // the travel data asks the player record
+  PlayerData::PlayerInfo.IsGameMaster = true;  // the disabled map shows too, without its picture
+  popup.ShowChannelsPopup("loc_downtown", nullptr);
+  ASSERT_TRUE(Until([this] { return popup.MatchButtons().size() == 2 && !NavigatorState::IsClearOverlayShown(); }));
+  ASSERT_EQ(popup.MapNodes().size(), 2u);
+  EXPECT_EQ(popup.CurrentMapId(), "map_town01") << "the first map is selected";
+  MapSelect* first = popup.MapNodes().at("map_town01");
+  EXPECT_TRUE(first->selectImage->activeSelf());
+  EXPECT_FALSE(popup.MapNodes().at("map_town02")->selectImage->activeSelf());
+  EXPECT_FALSE(popup.singleMapImage->gameObject()->activeSelf());
+  EXPECT_EQ(popup.headerText->text(), "[loc_downtown]");
+
+  const auto queriesBefore = server.RequestLog().size();
+  ASSERT_TRUE(first->button->Click());
+  Ticks(3);
+  EXPECT_EQ(server.RequestLog().size(), queriesBefore) << "the selected map is not asked again";
+  EXPECT_EQ(popup.MatchButtons().size(), 2u);
+
+  popup.CloseChannelSelectPopup();
+  EXPECT_TRUE(popup.MapNodes().empty());
+  EXPECT_FALSE(popup.IsOpen());
 }
 
 }  // namespace

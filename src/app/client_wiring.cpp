@@ -9,6 +9,7 @@
 #include "app/client_player_load_steps.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/match/ui_channel_select_popup.hpp"
 #include "app/radio/radio_panel.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
@@ -189,6 +190,9 @@ void WireClient(const ClientEnvironment& env) {
   StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // StartupSequence player loader
   NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
 
+  // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
+  UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
+
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes
 }
@@ -208,6 +212,7 @@ void UnwireClient() {
   RemoteConfigManager::Instance().Reset();
   FirebasePlatform::Install(FirebasePlatform());
   MatchDispatchTables::Clear();
+  UiChannelSelectPopup::Unregister();
 }
 
 }  // namespace Lumaville

@@ -32,6 +32,8 @@ void LogBatchFailure(const std::exception_ptr& failure, const char* what) {
 
 }  // namespace
 
+HandleJoinLeaveMatch::~HandleJoinLeaveMatch() { *self_ = nullptr; }
+
 void HandleJoinLeaveMatch::SetupComponents(CharacterManagerGetter getCharacterManager,
                                            MatchMessageManager* matchMessageManager) {
   getCharacterManager_ = std::move(getCharacterManager);
@@ -42,19 +44,26 @@ void HandleJoinLeaveMatch::SetupComponents(CharacterManagerGetter getCharacterMa
 }
 
 void HandleJoinLeaveMatch::RegisterMatchPresenceEventHandlers() {
+  std::weak_ptr<HandleJoinLeaveMatch*> self = self_;
   NetworkService::AddEventReceivedMatchPresence(
-      [this](std::map<std::string, std::string> joined) { EnqueueHandleUsersJoinMatch(std::move(joined)); },
-      [this](std::vector<std::string> left) { EnqueueHandleUsersLeaveMatch(std::move(left)); });
+      [self](std::map<std::string, std::string> joined) {
+        if (auto handler = self.lock(); handler && *handler) (*handler)->EnqueueHandleUsersJoinMatch(std::move(joined));
+      },
+      [self](std::vector<std::string> left) {
+        if (auto handler = self.lock(); handler && *handler) (*handler)->EnqueueHandleUsersLeaveMatch(std::move(left));
+      });
 }
 
 void HandleJoinLeaveMatch::EnqueueHandleUsersJoinMatch(Presences userPresences) {
   auto batch = std::make_shared<Presences>(std::move(userPresences));
-  handleCharacterAsyncQueue_.EnqueueTask([this, batch] { return HandleUsersJoinMatch(this, *batch); });
+  std::shared_ptr<HandleJoinLeaveMatch*> self = self_;
+  handleCharacterAsyncQueue_.EnqueueTask([self, batch] { return HandleUsersJoinMatch(self, *batch); });
 }
 
 void HandleJoinLeaveMatch::EnqueueHandleUsersLeaveMatch(std::vector<std::string> userPresencesLeaveIds) {
   auto batch = std::make_shared<std::vector<std::string>>(std::move(userPresencesLeaveIds));
-  handleCharacterAsyncQueue_.EnqueueTask([this, batch] { return HandleUserPresenceLeavingMatch(this, *batch); });
+  std::shared_ptr<HandleJoinLeaveMatch*> self = self_;
+  handleCharacterAsyncQueue_.EnqueueTask([self, batch] { return HandleUserPresenceLeavingMatch(self, *batch); });
 }
 
 void HandleJoinLeaveMatch::UpdatePlayerPresence(const std::string& userId, const std::string& username) {
@@ -76,57 +85,55 @@ int HandleJoinLeaveMatch::PlayerCount() { return static_cast<int>(playerPresence
 
 void HandleJoinLeaveMatch::SyncPlayerCount() { Match::JoinedMatch::PlayerCount = PlayerCount(); }
 
-Task<void> HandleJoinLeaveMatch::HandleUsersJoinMatch(HandleJoinLeaveMatch* self, Presences userPresences) {
-  if (userPresences.empty()) co_return;
+Task<void> HandleJoinLeaveMatch::HandleUsersJoinMatch(Owner owner, Presences userPresences) {
+  if (userPresences.empty() || !*owner) co_return;
   std::exception_ptr failure;
   try {
     std::vector<Task<void>> newcomers;
     for (const auto& [userId, username] : userPresences) {
       if (userId == PlayerData::UserId) continue;
       UpdatePlayerPresence(userId, username);
-      newcomers.push_back(HandleUserJoinMatchAndInitializeCharacter(self, userId, username));
+      newcomers.push_back(HandleUserJoinMatchAndInitializeCharacter(owner, userId, username));
     }
     co_await lv::engine::WhenAll(std::move(newcomers));
-    self->OnUserJoin.Invoke(userPresences);
+    if (HandleJoinLeaveMatch* self = *owner) self->OnUserJoin.Invoke(userPresences);
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) LogBatchFailure(failure, "joining");
 }
 
-Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(HandleJoinLeaveMatch* self,
-                                                                          std::string userId, std::string username) {
-  ICharacterManager* manager = self->CharacterManager();
+Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(Owner owner, std::string userId,
+                                                                          std::string username) {
+  ICharacterManager* manager = (*owner)->CharacterManager();
   // Without the local character the player is only recorded: the full list of presences queued
   // once the local character exists brings the character later.
   if (!manager || !manager->GetMainCharacter()) co_return;
   std::shared_ptr<PlayerCharacter> character = co_await manager->CreateOnlineCharacter(userId, username);
-  if (!character || !self->matchMessageManager_) co_return;
+  HandleJoinLeaveMatch* self = *owner;
+  if (!character || !self || !self->matchMessageManager_) co_return;
   self->matchMessageManager_->InitSenderAndRecieverForCharacter(character->Control(), character->UserId());
 }
 
-Task<void> HandleJoinLeaveMatch::HandleUserPresenceLeavingMatch(HandleJoinLeaveMatch* self,
+Task<void> HandleJoinLeaveMatch::HandleUserPresenceLeavingMatch(Owner owner,
                                                                std::vector<std::string> userPresencesLeaveIds) {
-  if (userPresencesLeaveIds.empty()) co_return;
+  if (userPresencesLeaveIds.empty() || !*owner) co_return;
   std::exception_ptr failure;
   try {
     std::vector<Task<void>> leavers;
-    for (const std::string& userId : userPresencesLeaveIds) leavers.push_back(HandleUserLeaveMatch(self, userId));
+    for (const std::string& userId : userPresencesLeaveIds) leavers.push_back(HandleUserLeaveMatch(owner, userId));
     co_await lv::engine::WhenAll(std::move(leavers));
-    self->OnUserLeave.Invoke(userPresencesLeaveIds);
+    if (HandleJoinLeaveMatch* self = *owner) self->OnUserLeave.Invoke(userPresencesLeaveIds);
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) LogBatchFailure(failure, "leaving");
 }
 
-Task<void> HandleJoinLeaveMatch::HandleUserLeaveMatch(HandleJoinLeaveMatch* self, std::string userId) {
+Task<void> HandleJoinLeaveMatch::HandleUserLeaveMatch(Owner owner, std::string userId) {
   RemovePlayerPresenceIfExists(userId);
+  HandleJoinLeaveMatch* self = *owner;
   if (self->matchMessageManager_) self->matchMessageManager_->RemoveRecieverForCharacter(userId);
-  co_await TryDespawnCharacterAsync(self, userId);
-}
-
-Task<void> HandleJoinLeaveMatch::TryDespawnCharacterAsync(HandleJoinLeaveMatch* self, std::string userId) {
   ICharacterManager* manager = self->CharacterManager();
   if (!manager) co_return;
   co_await manager->DespawnCharacterAsync(std::move(userId));
@@ -135,7 +142,7 @@ Task<void> HandleJoinLeaveMatch::TryDespawnCharacterAsync(HandleJoinLeaveMatch* 
 Task<void> HandleJoinLeaveMatch::HandlePlayerPresenceClearance() {
   std::vector<std::string> remaining;
   for (const auto& [userId, username] : playerPresences_) remaining.push_back(userId);
-  co_await HandleUserPresenceLeavingMatch(this, std::move(remaining));
+  co_await HandleUserPresenceLeavingMatch(self_, std::move(remaining));
   ICharacterManager* manager = CharacterManager();
   if (!manager) co_return;
   co_await manager->ClearAllRemainCharacterAsync();

@@ -6,6 +6,7 @@
 // player included while in a match) gives the player count that the match senders read.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ class HandleJoinLeaveMatch {
  public:
   using CharacterManagerGetter = std::function<ICharacterManager*()>;
   using Presences = std::map<std::string, std::string>;
+
+  HandleJoinLeaveMatch() = default;
+  HandleJoinLeaveMatch(const HandleJoinLeaveMatch&) = delete;
+  HandleJoinLeaveMatch& operator=(const HandleJoinLeaveMatch&) = delete;
+  // What is still queued or running for it, and the facade's handlers, find it gone.
+  ~HandleJoinLeaveMatch();
 
   // Keeps both (the getter is asked again at every use), makes the serial queue, empties the
   // presence table and registers the presence handlers with the facade.
@@ -54,16 +61,19 @@ class HandleJoinLeaveMatch {
   lv::Event<const std::vector<std::string>&> OnUserLeave;
 
  private:
-  static lv::engine::Task<void> HandleUsersJoinMatch(HandleJoinLeaveMatch* self, Presences userPresences);
-  static lv::engine::Task<void> HandleUserJoinMatchAndInitializeCharacter(HandleJoinLeaveMatch* self,
-                                                                         std::string userId, std::string username);
-  static lv::engine::Task<void> HandleUserPresenceLeavingMatch(HandleJoinLeaveMatch* self,
+  // The batches' steps reach the handler through its token and stop once it is gone.
+  using Owner = std::shared_ptr<HandleJoinLeaveMatch*>;
+  static lv::engine::Task<void> HandleUsersJoinMatch(Owner owner, Presences userPresences);
+  static lv::engine::Task<void> HandleUserJoinMatchAndInitializeCharacter(Owner owner, std::string userId,
+                                                                         std::string username);
+  static lv::engine::Task<void> HandleUserPresenceLeavingMatch(Owner owner,
                                                               std::vector<std::string> userPresencesLeaveIds);
-  static lv::engine::Task<void> HandleUserLeaveMatch(HandleJoinLeaveMatch* self, std::string userId);
-  static lv::engine::Task<void> TryDespawnCharacterAsync(HandleJoinLeaveMatch* self, std::string userId);
+  static lv::engine::Task<void> HandleUserLeaveMatch(Owner owner, std::string userId);
   // The count the match senders read follows the table.
   static void SyncPlayerCount();
 
+  // Cut when the handler goes: the queued batches and the facade's handlers reach it through this.
+  Owner self_ = std::make_shared<HandleJoinLeaveMatch*>(this);
   CharacterManagerGetter getCharacterManager_;
   MatchMessageManager* matchMessageManager_ = nullptr;
   Tools::UnitaskQueueExecution handleCharacterAsyncQueue_;

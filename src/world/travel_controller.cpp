@@ -8,6 +8,7 @@
 #include "core/segment_type.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"
+#include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -44,7 +45,6 @@ void TravelController::GoToMyRoom(std::string targetUserId, std::int32_t floor, 
 
 Task<bool> TravelController::TravelToMyRoom(std::string targetUserId, std::int32_t floor, bool leaveMatch,
                                             Action onFinish, bool isCheckWorking) {
-  static_cast<void>(isCheckWorking);
   MainGameMatchManager* match = MainGameMatchManager::Current();
   if (!match) {
     lv::engine::Debug::LogError("A travel needs the main scene's match module");
@@ -53,22 +53,30 @@ Task<bool> TravelController::TravelToMyRoom(std::string targetUserId, std::int32
   std::string zoneId = MyRoomZoneId(floor);
   const bool found = co_await match->GetAndCheckMatch(SegmentType::MyRoom, zoneId, -1, targetUserId, std::string(),
                                                       std::string());
-  if (!found) co_return false;
+  // A main scene that ended meanwhile takes its travel with it.
+  if (!found || MainGameMatchManager::Current() != match) co_return false;
   MainGameMessageState::SendMainGameMessage(MainGameMessage::LoadingSegment);
   if (leaveMatch) {
     const bool left = co_await match->LeaveMatch();
+    if (MainGameMatchManager::Current() != match) co_return false;
     if (!left && !match->currentMatchId.empty()) co_return false;
   }
   match->NakamaMatchConnect().SetTmpToTargetMatchId();
   LastArrival() = Arrival{zoneId, targetUserId};
   MainGameMessageState::SendMainGameMessage(MainGameMessage::FinishLoadingSegment);
   const bool joined = co_await match->JoinMatchAsync();
+  if (MainGameMatchManager::Current() != match) co_return false;
   if (!joined) {
     ShowPopupRetryTravel(std::move(onFinish));
     co_return false;
   }
   co_await match->OnMatchJoinedSuccess();
+  if (MainGameMatchManager::Current() != match) co_return false;
   if (onFinish) onFinish();
+  // A player who arrives while working is shown the work board.
+  if (isCheckWorking && PlayerActivityInfo::IsWorking()) {
+    if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->GoTo(Node::WorkBoard);
+  }
   co_return true;
 }
 

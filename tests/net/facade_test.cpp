@@ -591,6 +591,51 @@ TEST_F(FacadeTest, ALostSocketKeepsThePlayedTimeLocally) {
   TimeUtils::ResetForTests();
 }
 
+// ---- match presences
+
+TEST_F(FacadeTest, MatchPresencesOfTheCurrentMatchReachTheLastRegisteredPairOnce) {
+  Connect();
+  SecondPlayer();
+  std::vector<std::map<std::string, std::string>> firstJoins;
+  std::vector<std::map<std::string, std::string>> joins;
+  std::vector<std::vector<std::string>> leaves;
+  NetworkService::AddEventReceivedMatchPresence([&firstJoins](std::map<std::string, std::string> j) { firstJoins.push_back(j); },
+                                                nullptr);
+  NetworkService::AddEventReceivedMatchPresence([&joins](std::map<std::string, std::string> j) { joins.push_back(j); },
+                                                [&leaves](std::vector<std::string> l) { leaves.push_back(l); });
+  EXPECT_TRUE(NetworkService::IsRelaySubscribed(Relay::MatchPresence));
+  const std::string matchId = server.CreateAuthoritativeMatch(Server::kSegmentMatchHandler, R"({"segment":"a"})");
+  const std::string otherMatch = server.CreateAuthoritativeMatch(Server::kSegmentMatchHandler, R"({"segment":"b"})");
+  ASSERT_TRUE(Await(NetworkService::JoinMatchAsync(matchId)));
+  EXPECT_EQ(Match::JoinedMatch::Data.MatchId(), matchId);
+
+  Await(other->JoinMatchAsync(matchId));
+  Until([&joins] { return !joins.empty(); });
+  Await(other->LeaveMatchAsync(matchId));
+  Until([&leaves] { return !leaves.empty(); });
+  for (int i = 0; i < 5; ++i) Tick();
+  ASSERT_EQ(joins.size(), 1u) << "one subscription, however often registered";
+  EXPECT_EQ(joins[0], (std::map<std::string, std::string>{{otherSession.UserId, "niran"}}));
+  ASSERT_EQ(leaves.size(), 1u);
+  EXPECT_EQ(leaves[0], std::vector<std::string>{otherSession.UserId});
+  EXPECT_TRUE(firstJoins.empty()) << "the replaced pair hears nothing";
+
+  // An event with neither joins nor leaves calls nothing; one with joins only calls the joined one.
+  NetworkService::CallBackReceivedMatchPresence(gs::IMatchPresenceEvent{matchId, {}, {}});
+  NetworkService::CallBackReceivedMatchPresence(gs::IMatchPresenceEvent{matchId, {gs::UserPresence{"u-z", "s-z", "z"}}, {}});
+  EXPECT_EQ(joins.size(), 2u);
+  EXPECT_EQ(leaves.size(), 1u);
+
+  // A presence of another match, and any once the client has left, is dropped.
+  gs::IMatchPresenceEvent elsewhere{otherMatch, {gs::UserPresence{"u-x", "s-x", "x"}}, {}};
+  NetworkService::CallBackReceivedMatchPresence(elsewhere);
+  ASSERT_TRUE(Await(NetworkService::LeaveMatchAsync()));
+  gs::IMatchPresenceEvent late{matchId, {gs::UserPresence{"u-y", "s-y", "y"}}, {}};
+  NetworkService::CallBackReceivedMatchPresence(late);
+  EXPECT_EQ(joins.size(), 2u);
+  Match::JoinedMatch::Data = Match::JoinMatchData();
+}
+
 // ---- match messages through the facade
 
 TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOthers) {

@@ -174,5 +174,27 @@ TEST_F(HandleJoinLeaveMatchTest, TheClearanceTakesEveryoneOutAndLeavesNoCharacte
   EXPECT_NE(characters.GetMainCharacter(), nullptr) << "the local character stays";
 }
 
+TEST_F(HandleJoinLeaveMatchTest, AHandlerThatGoesLeavesItsRunningAndQueuedBatchesInert) {
+  MainCharacterPresent();
+  characters.slowUsers["anna"] = true;
+  auto gone = std::make_unique<HandleJoinLeaveMatch>();
+  gone->SetupComponents([this] { return &characters; }, messages.get());
+  int notices = 0;
+  gone->OnUserJoin.Add([&notices](const HandleJoinLeaveMatch::Presences&) { ++notices; });
+  gone->EnqueueHandleUsersJoinMatch({{"anna", "Anna"}});
+  gone->EnqueueHandleUsersLeaveMatch({"anna"});
+  Tick();
+  gone.reset();
+  Ticks(6);
+  EXPECT_EQ(notices, 0);
+  EXPECT_FALSE(HasReceiver("anna")) << "the character built after the handler went gets no receiver";
+  // The facade's handlers it registered find it gone too.
+  Match::JoinedMatch::Data.SetMatchData(lv::services::gameserver::IMatch{"m1", true, "", 0, {}, {}});
+  NetworkService::CallBackReceivedMatchPresence({"m1", {lv::services::gameserver::UserPresence{"bo", "s-bo", "Bo"}}, {}});
+  Ticks(2);
+  EXPECT_EQ(characters.GetPlayerCharacter("bo"), nullptr);
+  Match::JoinedMatch::Data = Match::JoinMatchData();
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include <any>
+
+#include "core/restart_event.hpp"
 #include "engine/debug.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -30,7 +34,17 @@ MainGameMatchManager::~MainGameMatchManager() {
 
 MainGameMatchManager* MainGameMatchManager::Current() { return CurrentManager(); }
 
+void MainGameMatchManager::OnRestartGame() {
+  OnJoinMatch.Clear();
+  OnLeaveMatchSuccess.Clear();
+  MatchPlayerManager::gameMode = GameMode::MainGame;
+}
+
 Task<void> MainGameMatchManager::InitializeModule(MainGameCharacterManager& characterManager) {
+  // One subscription at a time, however often a main scene starts between two restarts.
+  static RestartEvent::HandlerId clearOnRestart = 0;
+  RestartEvent::Remove(clearOnRestart);
+  clearOnRestart = RestartEvent::Add(&OnRestartGame);
   lv::engine::CompletionSource<void> travelled;
   matchPlayerManager_.SetMainGameCharacterManager(&characterManager);
   matchPlayerManager_.SetupComponents();
@@ -97,6 +111,12 @@ Task<std::vector<WeddingMatchInfo>> MainGameMatchManager::QueryWeddingMatch() {
           eNetworkApi::RpcQueryWeddingMatch, EmptyRequest());
   if (!response || response->matchInfos.empty()) co_return std::vector<WeddingMatchInfo>();
   co_return std::move(response->matchInfos);
+}
+
+void MainGameMatchManager::GetTravelSegmentMatch(std::string locationId, ChannelChosen onFinish) {
+  // The popup's own type of finish action.
+  std::function<void(const SystemChannelInfo&, const std::string&)> finish = std::move(onFinish);
+  NavigatorFeatures::Invoke(NavigatorFeatures::kShowChannelSelectPopup, {std::any(std::move(locationId)), std::any(finish)});
 }
 
 }  // namespace Lumaville

@@ -12,6 +12,7 @@
 #include "app/match/match_player_manager.hpp"
 #include "app/match/match_records.hpp"
 #include "app/match/nakama_match_connect.hpp"
+#include "app/match/party_game_match_manager.hpp"
 #include "base/event.hpp"
 #include "core/segment_type.hpp"
 #include "engine/tasks.hpp"
@@ -39,6 +40,8 @@ class MainGameMatchManager {
 
   // The module of the running main scene (the newest made), or none.
   static MainGameMatchManager* Current();
+  // The game's restart: the two notifications lose their subscribers and the main game runs again.
+  static void OnRestartGame();
 
   // Sets the match components up (with the main scene's character manager) and starts the first
   // travel, into the local player's own room; completes when that travel has finished, join included.
@@ -63,6 +66,9 @@ class MainGameMatchManager {
                                           std::string targetUserId, std::string clubId, std::string groupUId);
   // The wedding lobbies; an empty list when there are none or no answer came.
   lv::engine::Task<std::vector<WeddingMatchInfo>> QueryWeddingMatch();
+  // Opens the channel popup of the location; onFinish gets the chosen channel and map id.
+  using ChannelChosen = std::function<void(const SystemChannelInfo& channel, const std::string& mapId)>;
+  void GetTravelSegmentMatch(std::string locationId, ChannelChosen onFinish);
 
   const std::string& TargetMatchId() const { return nakamaMatchConnect_.TargetMatchId; }
   void SetTargetMatchId(std::string matchId) { nakamaMatchConnect_.TargetMatchId = std::move(matchId); }
@@ -70,10 +76,12 @@ class MainGameMatchManager {
   std::string currentMatchId;
 
   ::Lumaville::MatchPlayerManager& MatchPlayerManager() { return matchPlayerManager_; }
+  ::Lumaville::PartyGameMatchManager& PartyGameMatchManager() { return partyGameMatchManager_; }
   ::Lumaville::NakamaMatchConnect& NakamaMatchConnect() { return nakamaMatchConnect_; }
 
  private:
   ::Lumaville::MatchPlayerManager matchPlayerManager_;
+  ::Lumaville::PartyGameMatchManager partyGameMatchManager_;
   ::Lumaville::NakamaMatchConnect nakamaMatchConnect_;
 };
 

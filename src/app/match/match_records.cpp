@@ -4,8 +4,7 @@ LV_JSON_INSTANTIATE(Lumaville::QuerySystemMatchRequest, Lumaville::QuerySystemCh
                     Lumaville::SystemChannelInfo, Lumaville::SystemChannelResponse,
                     Lumaville::MyRoomResponse, Lumaville::GetOrCreateRoomRequest, Lumaville::GetOrCreateRoomResponse,
                     Lumaville::MarryRoomMatchRequest, Lumaville::MarryRoomMatchResponse, Lumaville::WeddingMatchInfo,
-                    Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest, Lumaville::CreateBoardgameRequest,
-                    Lumaville::CreateBoardGameResponse, Lumaville::QueryMinigameMatchRequest,
+                    Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest, Lumaville::QueryMinigameMatchRequest,
                     Lumaville::PartyGameMatchMeta, Lumaville::PartyGameMatchData,
                     Lumaville::QueryMinigameMatchResponse)
 

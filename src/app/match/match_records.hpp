@@ -1,6 +1,7 @@
 #pragma once
 // The records of the match look-ups: the channels of a public map, the rooms of a player, a club
-// and a couple, the wedding lobbies, the board-game creation and the party-game match list.
+// and a couple, the wedding lobbies and the party-game match list (the board-game creation's are
+// net's, net/realtime/board_game_records.hpp).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -95,20 +96,6 @@ LV_JSON_STRUCT(WeddingQueryResponse, (), (matchInfos))
 struct EmptyRequest {};
 LV_JSON_STRUCT(EmptyRequest, (), ())
 
-enum class BoardGameType : std::int32_t { SpyfallTextMode = 0, SpyfallVoiceMode = 1 };
-LV_JSON_ENUM_NAMES(BoardGameType, SpyfallTextMode, SpyfallVoiceMode)
-
-// meta holds "GameType": the member name of BoardGameType.
-struct CreateBoardgameRequest {
-  lv::OrderedMap<std::string, std::string> meta;
-};
-LV_JSON_STRUCT(CreateBoardgameRequest, (), (meta))
-
-struct CreateBoardGameResponse {
-  std::string id;
-};
-LV_JSON_STRUCT(CreateBoardGameResponse, (), (id))
-
 // ---- party games
 
 enum class ePartyGame : std::int32_t { All = 0, vuduvadidorun = 1, hideandseek = 2 };
@@ -161,6 +148,5 @@ bool IsPartyGameId(std::string_view gameId);
 LV_JSON_EXTERN(Lumaville::QuerySystemMatchRequest, Lumaville::QuerySystemChannelMatchRequest,
                Lumaville::SystemChannelInfo, Lumaville::SystemChannelResponse,  Lumaville::MyRoomResponse, Lumaville::GetOrCreateRoomRequest, Lumaville::GetOrCreateRoomResponse,
                Lumaville::MarryRoomMatchRequest, Lumaville::MarryRoomMatchResponse, Lumaville::WeddingMatchInfo,
-               Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest, Lumaville::CreateBoardgameRequest,
-               Lumaville::CreateBoardGameResponse, Lumaville::QueryMinigameMatchRequest,
+               Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest,  Lumaville::QueryMinigameMatchRequest,
                Lumaville::PartyGameMatchMeta, Lumaville::PartyGameMatchData, Lumaville::QueryMinigameMatchResponse)

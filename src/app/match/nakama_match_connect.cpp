@@ -53,6 +53,16 @@ Task<T> UnderClearOverlay(std::function<Task<T>()> job) {
   co_return result;
 }
 
+// A club room or a marital house, asked under the clear overlay.
+template <class Response, class Request>
+Task<NakamaMatchConnect::FoundMatch> GroupRoomUnderOverlay(eNetworkApi api, Request request, std::string notFoundKey) {
+  std::function<Task<NakamaMatchConnect::FoundMatch>()> job = [api, request, notFoundKey] {
+    return SendGroupRoomMatch<Response, Request>(api, request, notFoundKey);
+  };
+  NakamaMatchConnect::FoundMatch found = co_await UnderClearOverlay<NakamaMatchConnect::FoundMatch>(std::move(job));
+  co_return found;
+}
+
 // The channel query under the clear overlay; without an answer the screen fades out.
 template <class Request>
 Task<std::optional<SystemChannelResponse>> QueryChannels(Request request) {
@@ -107,31 +117,23 @@ Task<bool> NakamaMatchConnect::GetSystemMatch(std::string zoneId, std::int32_t c
     id = channels->front().Id;
     population = channels->front().Population;
   }
-  if (!CheckMatchAvailable(id, population, true, false)) co_return false;
-  tmpTargetMatchId = *id;
-  co_return true;
+  co_return KeepIfAvailable(FoundMatch(std::move(id), population), true, false);
 }
 
 Task<bool> NakamaMatchConnect::GetMyRoomMatch(std::string targetUserId, std::string myRoomZoneId) {
   const bool isOwner = targetUserId == PlayerData::UserId;
   FoundMatch found = co_await ConnectCreateRoomMatch(std::move(targetUserId), std::move(myRoomZoneId));
-  if (!CheckMatchAvailable(found.first, found.second, false, isOwner)) co_return false;
-  tmpTargetMatchId = *found.first;
-  co_return true;
+  co_return KeepIfAvailable(std::move(found), false, isOwner);
 }
 
 Task<bool> NakamaMatchConnect::GetMyClubMatch(std::string clubId, std::string zoneId) {
   FoundMatch found = co_await ConnectCreateClubMatch(std::move(clubId), std::move(zoneId));
-  if (!CheckMatchAvailable(found.first, found.second, true, false)) co_return false;
-  tmpTargetMatchId = *found.first;
-  co_return true;
+  co_return KeepIfAvailable(std::move(found), true, false);
 }
 
 Task<bool> NakamaMatchConnect::GetMarriageMatch(std::string groupId, std::string zoneId) {
   FoundMatch found = co_await ConnectCreateMarryMatch(std::move(groupId), std::move(zoneId));
-  if (!CheckMatchAvailable(found.first, found.second, true, false)) co_return false;
-  tmpTargetMatchId = *found.first;
-  co_return true;
+  co_return KeepIfAvailable(std::move(found), true, false);
 }
 
 Task<NakamaMatchConnect::FoundMatch> NakamaMatchConnect::ConnectCreateRoomMatch(std::string targetUserId,
@@ -147,22 +149,18 @@ Task<NakamaMatchConnect::FoundMatch> NakamaMatchConnect::ConnectCreateRoomMatch(
 Task<NakamaMatchConnect::FoundMatch> NakamaMatchConnect::ConnectCreateClubMatch(std::string clubId,
                                                                                 std::string zoneId) {
   GetOrCreateRoomRequest request{std::move(clubId), std::move(zoneId)};
-  std::function<Task<FoundMatch>()> job = [request] {
-    return SendGroupRoomMatch<GetOrCreateRoomResponse>(eNetworkApi::RpcClubGetOrCreateRoom, request,
-                                                        std::string(kClubNotFoundKey));
-  };
-  FoundMatch found = co_await UnderClearOverlay<FoundMatch>(std::move(job));
+  FoundMatch found = co_await GroupRoomUnderOverlay<GetOrCreateRoomResponse>(eNetworkApi::RpcClubGetOrCreateRoom,
+                                                                              std::move(request),
+                                                                              std::string(kClubNotFoundKey));
   co_return found;
 }
 
 Task<NakamaMatchConnect::FoundMatch> NakamaMatchConnect::ConnectCreateMarryMatch(std::string marryId,
                                                                                  std::string zoneId) {
   MarryRoomMatchRequest request{std::move(marryId), std::move(zoneId)};
-  std::function<Task<FoundMatch>()> job = [request] {
-    return SendGroupRoomMatch<MarryRoomMatchResponse>(eNetworkApi::RpcMarryGetOrCreateMatch, request,
-                                                       std::string(kMarryNotFoundKey));
-  };
-  FoundMatch found = co_await UnderClearOverlay<FoundMatch>(std::move(job));
+  FoundMatch found = co_await GroupRoomUnderOverlay<MarryRoomMatchResponse>(eNetworkApi::RpcMarryGetOrCreateMatch,
+                                                                             std::move(request),
+                                                                             std::string(kMarryNotFoundKey));
   co_return found;
 }
 
@@ -179,6 +177,12 @@ Task<std::optional<std::vector<SystemChannelInfo>>> NakamaMatchConnect::QuerySys
   std::optional<SystemChannelResponse> response = co_await QueryChannels(std::move(request));
   if (!response) co_return std::nullopt;
   co_return std::optional<std::vector<SystemChannelInfo>>(std::move(response->matchInfos));
+}
+
+bool NakamaMatchConnect::KeepIfAvailable(FoundMatch found, bool isBlockOwner, bool isOwner) {
+  if (!CheckMatchAvailable(found.first, found.second, isBlockOwner, isOwner)) return false;
+  tmpTargetMatchId = *found.first;
+  return true;
 }
 
 bool NakamaMatchConnect::CheckMatchAvailable(const std::optional<std::string>& matchId, std::int32_t size,

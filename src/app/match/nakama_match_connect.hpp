@@ -62,6 +62,9 @@ class NakamaMatchConnect {
   std::string TargetMatchId;
 
  private:
+  // The found match becomes the candidate when it may be entered.
+  bool KeepIfAvailable(FoundMatch found, bool isBlockOwner, bool isOwner);
+
   std::string tmpTargetMatchId;
 };
 

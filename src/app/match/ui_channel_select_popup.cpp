@@ -463,6 +463,13 @@ void UiChannelSelectPopup::Register() {
   });
 }
 
+void UiChannelSelectPopup::Unregister() {
+  NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMatchSelect, nullptr);
+  NavigatorFeatures::SetCall(NavigatorFeatures::kShowChannelSelectPopup, nullptr);
+  NavigatorFeatures::SetCall(NavigatorFeatures::kCloseChannelSelectPopup, nullptr);
+  NavigatorFeatures::SetQuery(NavigatorFeatures::kChannelSelectOpen, nullptr);
+}
+
 void UiChannelSelectPopup::ResetForTests() {
   ChannelLimit = 0;
   ChannelLimitForDev = 0;

@@ -120,6 +120,8 @@ class UiChannelSelectPopup : public BasePopup {
   static UiChannelSelectPopup* Canvas();
   // The canvas's "MatchSelect" place and the navigator's calls to open, close and ask about it.
   static void Register();
+  // Drops the place's factory and the navigator's calls again.
+  static void Unregister();
   static void ResetForTests();
 
   const std::map<std::string, MapSelect*>& MapNodes() const { return mapNodes; }

@@ -21,6 +21,7 @@
 #include "engine/tasks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/response_data.hpp"
+#include "net/realtime/board_game_records.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/op_code_type.hpp"
@@ -425,6 +426,9 @@ class NetworkService {
   // At most 100 authoritative matches whose player count lies between min and max; nothing when
   // the listing failed.
   static Task<std::optional<lv::services::gameserver::IApiMatchList>> GetMatchList(std::int32_t min, std::int32_t max);
+  // A new board-game match of that type for the player ("create_boardgame_match" with meta
+  // {"GameType": the type's name}): its id, none when the call failed or the id is empty.
+  static Task<std::optional<std::string>> CreateBoardGameMatch(std::string playerId, BoardGameType type);
 
   // ---- chat
   static Task<std::optional<ChatChannel>> JoinChatRoomAsync(std::string roomName, ChatRoomCategory roomCategory,

@@ -241,4 +241,17 @@ lv::engine::Task<std::optional<lv::services::gameserver::IApiMatchList>> Network
   co_return list;
 }
 
+lv::engine::Task<std::optional<std::string>> NetworkService::CreateBoardGameMatch(std::string playerId,
+                                                                                  BoardGameType type) {
+  CreateBoardgameRequest request;
+  request.meta["GameType"] = lv::EnumToString(type);
+  std::optional<CreateBoardGameResponse> response =
+      co_await SendAndReceiveRpcAsync<std::optional<CreateBoardGameResponse>, CreateBoardgameRequest>(
+          eNetworkApi::RpcCreateBoardgameMatch, std::move(request));
+  std::string id = response ? response->id : std::string();
+  lv::engine::Debug::Log("CreatedMatch for player Id : " + playerId + " get Match Id : " + id);
+  if (id.empty()) co_return std::nullopt;
+  co_return std::optional<std::string>(std::move(id));
+}
+
 }  // namespace Lumaville

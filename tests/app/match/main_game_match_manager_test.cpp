@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/match/main_game_match_manager.hpp"
+#include "core/restart_event.hpp"
 #include "match_fixture.hpp"
 #include "net/realtime/match_message_receiver.hpp"
 #include "support/log_capture.hpp"
@@ -59,6 +60,20 @@ TEST_F(MainGameMatchManagerTest, InitializeModuleCompletesWhenTheFirstTravelHasE
   ASSERT_EQ(listed.Matches.size(), 1u);
   EXPECT_EQ(listed.Matches.front().MatchId, manager.currentMatchId);
   EXPECT_EQ(listed.Matches.front().Size, 1);
+}
+
+TEST_F(MainGameMatchManagerTest, TheRestartDropsTheSubscribersOfBothNotificationsAndGoesBackToTheMainGame) {
+  Initialize();
+  int notices = 0;
+  MainGameMatchManager::OnJoinMatch.Add([&notices] { ++notices; });
+  MainGameMatchManager::OnLeaveMatchSuccess.Add([&notices] { ++notices; });
+  MatchPlayerManager::gameMode = GameMode::ExternalGame;
+  EXPECT_EQ(manager.MatchPlayerManager().GetMainCharacter(), nullptr) << "no external game's characters";
+  ASSERT_EQ(RestartEvent::Raise(), nullptr);
+  EXPECT_EQ(MatchPlayerManager::gameMode, GameMode::MainGame);
+  EXPECT_EQ(manager.MatchPlayerManager().GetMainCharacter(), characters.GetMainCharacter());
+  ASSERT_TRUE(Await(manager.LeaveMatch()));
+  EXPECT_EQ(notices, 0);
 }
 
 TEST_F(MainGameMatchManagerTest, AJoinWithoutATargetLogsAndSendsNothing) {

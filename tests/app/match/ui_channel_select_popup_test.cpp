@@ -11,6 +11,7 @@
 #include "core/color_utils.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
+#include "data/player_state_hooks.hpp"
 #include "data/travel_data_container.hpp"
 #include "engine/file_io.hpp"
 #include "engine/game_object.hpp"
@@ -19,6 +20,8 @@
 #include "server/masterdata_world.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/navigator_features.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 namespace {
@@ -53,7 +56,9 @@ class ChannelPopupTest : public lv::test::MatchFixture {
   }
   void TearDown() override {
     lv::engine::Object::DestroyImmediate(root);
+    UiChannelSelectPopup::Unregister();
     UiChannelSelectPopup::ResetForTests();
+    PlayerStateHooks::ResetForTests();
     TimeUtils::ResetForTests();
     NavigatorState::ResetForTests();
     scenes.reset();
@@ -194,6 +199,50 @@ TEST_F(ChannelPopupTest, AFailedQueryClosesThePopupWithTheOverlayDown) {
   EXPECT_TRUE(popup.MatchButtons().empty());
   EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
   EXPECT_EQ(popup.headerText->text(), "[main_travel]");
+}
+
+TEST_F(ChannelPopupTest, TheMatchModuleOpensItThroughTheNavigatorAndHidingAllPopupsClosesIt) {
+  LoadShippedTravels();
+  MainGameMatchManager manager;
+  UiChannelSelectPopup::Register();
+  EXPECT_FALSE(NavigatorFeatures::Ask(NavigatorFeatures::kChannelSelectOpen, true));
+  int chosen = 0;
+  manager.GetTravelSegmentMatch("loc_downtown", [&chosen](const SystemChannelInfo&, const std::string&) { ++chosen; });
+  EXPECT_TRUE(popup.IsOpen());
+  EXPECT_TRUE(NavigatorFeatures::Ask(NavigatorFeatures::kChannelSelectOpen, false));
+  ASSERT_TRUE(Until([this] { return popup.MatchButtons().size() == 2; }));
+  SceneNavigator::HideAllPopups();
+  EXPECT_FALSE(popup.IsOpen());
+  EXPECT_TRUE(popup.MatchButtons().empty());
+  EXPECT_EQ(chosen, 0);
+  UiChannelSelectPopup::Unregister();
+  EXPECT_FALSE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowChannelSelectPopup));
+}
+
+TEST_F(ChannelPopupTest, ADeveloperSeesEveryMapAsANodeAndReselectingTheSelectedOneAsksNothing) {
+  LoadShippedTravels();
+  MainGameMatchManager manager;
+  PlayerData::InstallPlayerStateHooks();       // the travel data asks the player record
+  PlayerData::PlayerInfo.IsGameMaster = true;  // the disabled map shows too, without its picture
+  popup.ShowChannelsPopup("loc_downtown", nullptr);
+  ASSERT_TRUE(Until([this] { return popup.MatchButtons().size() == 2 && !NavigatorState::IsClearOverlayShown(); }));
+  ASSERT_EQ(popup.MapNodes().size(), 2u);
+  EXPECT_EQ(popup.CurrentMapId(), "map_town01") << "the first map is selected";
+  MapSelect* first = popup.MapNodes().at("map_town01");
+  EXPECT_TRUE(first->selectImage->activeSelf());
+  EXPECT_FALSE(popup.MapNodes().at("map_town02")->selectImage->activeSelf());
+  EXPECT_FALSE(popup.singleMapImage->gameObject()->activeSelf());
+  EXPECT_EQ(popup.headerText->text(), "[loc_downtown]");
+
+  const auto queriesBefore = server.RequestLog().size();
+  ASSERT_TRUE(first->button->Click());
+  Ticks(3);
+  EXPECT_EQ(server.RequestLog().size(), queriesBefore) << "the selected map is not asked again";
+  EXPECT_EQ(popup.MatchButtons().size(), 2u);
+
+  popup.CloseChannelSelectPopup();
+  EXPECT_TRUE(popup.MapNodes().empty());
+  EXPECT_FALSE(popup.IsOpen());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ void AddSocialFeature(World& world);  // social.cpp: popularity votes, another p
 void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds);
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
 void AddAccountsFeature(World& world);
+void AddHudFeature(World& world);  // hud.cpp: floors of the own and the club room, the megaphone
 void AddSettingsFeature(World& world);  // settings.cpp: redeem codes  // accounts.cpp: other players' accounts, the play session's start
 
 // accounts.cpp: two sample players (friends of each other) and one club they share, made once in

@@ -157,8 +157,9 @@ json::value Megaphone(const Call& call) {
   for (const std::string& userId : server.OnlineUserIds()) {
     server.SendNotification(userId, "megaphone", content, kReceiveMegaphoneMessage, call.userId, false);
   }
+  // The item's new total (a use is no gain: "finalItems", not "items").
   json::object changed{{itemId, item}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"items", std::move(changed)}}}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(changed)}}}};
 }
 
 }  // namespace

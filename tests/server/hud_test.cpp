@@ -180,7 +180,8 @@ TEST_F(HudProcedures, AMegaphoneLineReachesEveryOnlinePlayerForOneItem) {
   ASSERT_TRUE(reply.ok) << reply.message;
   EXPECT_EQ(Megaphones(alice), 1);
   EXPECT_EQ(reply.data.at("playerInfo").at("items").at(kMegaphoneItem).at("amount").as_int64(), 1);
-  EXPECT_EQ(reply.data.at("rewardSet").at("items").at(kMegaphoneItem).at("amount").as_int64(), 1);
+  EXPECT_EQ(reply.data.at("rewardSet").at("finalItems").at(kMegaphoneItem).at("amount").as_int64(), 1);
+  EXPECT_FALSE(reply.data.at("rewardSet").as_object().contains("items")) << "a used item is no reward";
   for (const auto& socket : {aliceSocket, bobSocket}) {
     const auto received = socket->Received();
     ASSERT_EQ(received.size(), 1u);

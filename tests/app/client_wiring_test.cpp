@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "app/client_player_load_steps.hpp"
+#include "app/hud/megaphone_message_display.hpp"
+#include "engine/ui/text.hpp"
+#include "mail/megaphone_handle.hpp"
 #include "app/remote_config_manager.hpp"
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
@@ -52,6 +55,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "ui/items/item_display_panel.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/notification_popups.hpp"
@@ -162,6 +166,16 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
     EXPECT_EQ(canvas->GetPopupObjectByKey(key), popup->popupObject.Get()) << "the template's popup in its place " << key;
   }
   EXPECT_NE(canvas->GetPopupObjectByKey(NavigatorCanvas::kMatchSelect), nullptr) << "the channel place, left to its feature";
+  lv::engine::GameObject* megaphonePlace = canvas->GetPopupObjectByKey(NavigatorCanvas::kMegaphone);
+  ASSERT_NE(megaphonePlace, nullptr);
+  auto* banner = megaphonePlace->GetComponent<MegaphoneMessageDisplay>();
+  ASSERT_NE(banner, nullptr) << "the megaphone place holds the banner";
+  lv::services::gameserver::IApiNotification megaphone;
+  megaphone.Code = MegaphoneHandle::ReceiveMegaphoneMessage;
+  megaphone.Content = R"({"SenderUsername":"probe","SenderUserId":"u","Message":"hello"})";
+  NetworkService::OnReceiveNotification(megaphone);
+  EXPECT_EQ(banner->messageText->text(), "hello") << "the facade's notification relay: the megaphone";
+  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kOpenMainGameUi)) << "NavigatorFeatures: the HUD's open";
   EXPECT_NE(canvas->notificationGroup, nullptr) << "the template's toasts";
   ASSERT_EQ(SceneNavigator::GetNodeStack().size(), 1u) << "NavigationHooks node opener";
   EXPECT_EQ(analytics.EventsNamed("OpenNode").size(), 1u) << "SceneNavigator OpenNode sink";

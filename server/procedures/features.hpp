@@ -15,7 +15,10 @@ void SetFollowings(World& world, const std::string& followerId, const std::vecto
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
 void AddAccountsFeature(World& world);
 void AddHudFeature(World& world);  // hud.cpp: floors of the own and the club room, the megaphone
-void AddSettingsFeature(World& world);  // settings.cpp: redeem codes  // accounts.cpp: other players' accounts, the play session's start
+void AddSettingsFeature(World& world);
+// matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
+// matches, the wedding and party-game lists.
+void AddMatchesFeature(World& world);  // settings.cpp: redeem codes  // accounts.cpp: other players' accounts, the play session's start
 
 // accounts.cpp: two sample players (friends of each other) and one club they share, made once in
 // a world that has none; run after Install.

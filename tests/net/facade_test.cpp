@@ -14,7 +14,7 @@
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_player_server.hpp"
-#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/join_match_data.hpp"
 #include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
@@ -460,7 +460,7 @@ TEST_F(FacadeTest, FriendListsAndBlocking) {
 }
 
 TEST_F(FacadeTest, TheMatchPresencesAndTheMatchRequestSenderNeedAJoinedMatch) {
-  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+  Match::JoinedMatch::Data = Match::JoinMatchData();
   EXPECT_FALSE(NetworkService::GetUserPresenceIdList().has_value()) << "no match joined yet";
   EXPECT_FALSE(Await(NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, 2, std::nullopt, "")))
       << "an empty match id with no match: dropped";
@@ -472,13 +472,13 @@ TEST_F(FacadeTest, TheMatchPresencesAndTheMatchRequestSenderNeedAJoinedMatch) {
   match.Presences[0].Username = "Anong";
   match.Presences[1].UserId = "u2";
   match.Presences[1].Username = "Boon";
-  MainGameMatchManager::JoinMatchData.SetMatchData(match);
+  Match::JoinedMatch::Data.SetMatchData(match);
   EXPECT_EQ(NetworkService::GetUserPresenceIdList(),
             (std::map<std::string, std::string>{{"u1", "Anong"}, {"u2", "Boon"}}));
   EXPECT_EQ(NetworkService::WireOpCode(OpCodeType::ClientRequest, 2), 1002);
   // The socket is closed: nothing is sent, and the caller hears it.
   EXPECT_FALSE(Await(NetworkService::SaveAvatarEquipment(AvatarData())));
-  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+  Match::JoinedMatch::Data = Match::JoinMatchData();
 }
 
 TEST_F(FacadeTest, TheServerAddressAndTheRemoteConfigurationAddress) {
@@ -607,7 +607,7 @@ TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOther
   const std::string matchId = server.CreateAuthoritativeMatch(Server::kSegmentMatchHandler, R"({"segment":1})");
   ASSERT_TRUE(Await(Service().JoinMatchAsync(matchId)));
   Await(other->JoinMatchAsync(matchId));
-  EXPECT_TRUE(MainGameMatchManager::JoinMatchData.IsInMatch());
+  EXPECT_TRUE(Match::JoinedMatch::Data.IsInMatch());
 
   MatchMessageManager manager;
   struct Moves final : IMessageReceiver {
@@ -622,10 +622,10 @@ TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOther
   EXPECT_TRUE(NetworkService::IsRelaySubscribed(Relay::MatchState));
 
   // Alone: no movement is sent, a system message is.
-  MainGameMatchManager::PlayerCount = 1;
+  Match::JoinedMatch::PlayerCount = 1;
   Await(NetworkService::SendMatchMessageStateData(MatchOperationCode::UnitMove, {}, "", ""));
   Await(NetworkService::SendSystemMatchMessageStateData(MatchOperationCode::EditingRoom, {}, ""));
-  MainGameMatchManager::PlayerCount = 2;
+  Match::JoinedMatch::PlayerCount = 2;
   Await(NetworkService::SendMatchMessageStateData(MatchOperationCode::ActionEmotion, {}, "", ""));
   Until([&othersStates] { return othersStates.size() >= 2; });
   ASSERT_EQ(othersStates.size(), 2u);
@@ -641,8 +641,8 @@ TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOther
 
   // After the leave, sends without a match id are dropped and late traffic is not applied.
   ASSERT_TRUE(Await(Service().LeaveMatchAsync(matchId)));
-  EXPECT_FALSE(MainGameMatchManager::JoinMatchData.IsInMatch());
-  EXPECT_EQ(MainGameMatchManager::JoinMatchData.MatchId(), matchId) << "the ids are kept";
+  EXPECT_FALSE(Match::JoinedMatch::Data.IsInMatch());
+  EXPECT_EQ(Match::JoinedMatch::Data.MatchId(), matchId) << "the ids are kept";
   EXPECT_FALSE(Await(NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, 2, std::nullopt, "")));
   Await(NetworkService::SendSystemMatchMessageStateData(MatchOperationCode::EditingRoom, {}, ""));
   for (int i = 0; i < 10; ++i) Tick();
@@ -650,8 +650,8 @@ TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOther
 
   NetworkService::ClearActionCallBack();
   EXPECT_FALSE(NetworkService::IsRelaySubscribed(Relay::MatchState));
-  MainGameMatchManager::PlayerCount = 0;
-  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+  Match::JoinedMatch::PlayerCount = 0;
+  Match::JoinedMatch::Data = Match::JoinMatchData();
 }
 
 }  // namespace

@@ -290,6 +290,10 @@ class NetworkService {
   static void AddEventOnReceiveChannelPresenceUpdate(ChannelPresenceCallback callback);
   static void SetOnReceivedStatusPresence(StatusPresenceCallback callback);
   static void AddEventReceivedPartyPresence(PartyJoinedCallback onJoined, PartyLeftCallback onLeave);
+  // The presences joining (user id to user name) and leaving (user ids) the current match.
+  using MatchJoinedCallback = std::function<void(std::map<std::string, std::string> joined)>;
+  using MatchLeftCallback = std::function<void(std::vector<std::string> left)>;
+  static void AddEventReceivedMatchPresence(MatchJoinedCallback onJoined, MatchLeftCallback onLeave);
   static void ClearActionCallBack();
   // The handlers (called by the socket's events).
   static void OnReceiveNotification(const lv::services::gameserver::IApiNotification& notification);
@@ -300,8 +304,20 @@ class NetworkService {
   static void OnReceiveChannelPresence(const lv::services::gameserver::IChannelPresenceEvent& presence);
   static void CallBackReceivedStatusPresence(const lv::services::gameserver::IStatusPresenceEvent& presence);
   static void CallBackReceivedPartyPresence(const lv::services::gameserver::IPartyPresenceEvent& presence);
+  // The joins as a map user id to user name (a repeated id keeps its last name) to the joined
+  // callback, then the leaves' user ids to the left callback, each only when not empty. An event of
+  // another match than the current one (or with none current) is dropped with a log line.
+  static void CallBackReceivedMatchPresence(const lv::services::gameserver::IMatchPresenceEvent& presence);
   // Whether the handler of that kind is subscribed to the current socket (tests).
-  enum class Relay { PartyPresence, Notification, ChannelPresence, ChannelMessage, StatusPresence, MatchState };
+  enum class Relay {
+    PartyPresence,
+    Notification,
+    ChannelPresence,
+    ChannelMessage,
+    StatusPresence,
+    MatchState,
+    MatchPresence
+  };
   static bool IsRelaySubscribed(Relay relay);
 
   // ---- sign-in, sign-out and linking
@@ -399,6 +415,16 @@ class NetworkService {
   // The event as the receiver takes it: the sender presence's id and name (none without one), the
   // state as text, the opcode and the match id.
   static MatchMessageData ToMatchMessageData(const lv::services::gameserver::IMatchState& matchState);
+
+  // ---- matches
+  // Joins the match; on success the joined-match record takes it (Match::JoinedMatch). False when
+  // no match came back (socket not connected, unknown match, a declined retry).
+  static Task<bool> JoinMatchAsync(std::string targetMatchId);
+  // Leaves the match the joined-match record names; true also on a closed socket (nothing to send).
+  static Task<bool> LeaveMatchAsync();
+  // At most 100 authoritative matches whose player count lies between min and max; nothing when
+  // the listing failed.
+  static Task<std::optional<lv::services::gameserver::IApiMatchList>> GetMatchList(std::int32_t min, std::int32_t max);
 
   // ---- chat
   static Task<std::optional<ChatChannel>> JoinChatRoomAsync(std::string roomName, ChatRoomCategory roomCategory,

@@ -1,5 +1,6 @@
 #include "app/hud/ui_main_game.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/hud/handle_navigator_button.hpp"
@@ -24,11 +25,14 @@
 #include "engine/ui_animation.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/game_data.hpp"
+#include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "work/effect_manager.hpp"
+#include "world/travel_controller.hpp"
 
 namespace Lumaville {
 
@@ -62,7 +66,10 @@ UiMaingameCharacterInfo::~UiMaingameCharacterInfo() = default;
 
 void UiMaingameCharacterInfo::SetInfo() {
   if (auto* name = usernameText.Get()) {
-    name->SetText(overrideNameInfo.empty() ? NetworkService::GetMainPlayerDisplayName() : overrideNameInfo);
+    // Before the account is read, the name the player record gave.
+    std::string shown = overrideNameInfo;
+    if (shown.empty()) shown = NetworkService::HasMainPlayerAccount() ? NetworkService::GetMainPlayerDisplayName() : PlayerData::Name;
+    name->SetText(std::move(shown));
   }
   UpdateWallet();
   uILevelAndExp->Initialize();
@@ -114,10 +121,36 @@ void UiMainGame::RegisterNavigatorFeatures() {
   });
 }
 
+UiMainGame::World UiMainGame::WorldOfTravel() {
+  World travel;
+  travel.location = [] {
+    HudLocation where;
+    const std::string& zone = TravelController::CurrentZoneId();
+    where.zoneId = zone;
+    where.ownerId = TravelController::CurrentOwnerId();
+    if (zone.starts_with(TravelController::kMyRoomZonePrefix)) {
+      where.segmentType = SegmentType::MyRoom;
+      where.mapId = std::string(TravelController::kMyRoomMapId);
+      const auto& activity = PlayerData::Activities();
+      if (where.ownerId == PlayerData::UserId && activity) where.floorCount = std::max(1, activity->PurchasedFloor);
+    }
+    return where;
+  };
+  travel.travelToFloor = [](const HudLocation& where, int floor) {
+    if (where.segmentType == SegmentType::MyRoom) {
+      TravelController::WarpToFloor(where.ownerId, floor);
+    } else {
+      lv::engine::Debug::LogWarning("[UiMainGame] No travel to a floor of this kind of room");
+    }
+  };
+  return travel;
+}
+
 UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   GameObject* root = setting_page::MakePage("UiMainGame", parent);
   auto* hud = root->AddComponent<UiMainGame>();
   CurrentHud() = hud;
+  hud->world = WorldOfTravel();
   hud->uiMainGameCanvas = root->AddComponent<lv::engine::ui::Canvas>();
   hud->uiMainGameCanvas->SetEnabled(false);
   GameObject* safeArea = setting_page::MakePage("SafeArea", root->transform());
@@ -194,6 +227,9 @@ void UiMainGame::InitializeModule() {
     if (self) self->characterInfo->UpdateWallet();
   });
   uiMainGameSkillDropdown->Initialize();
+  // The skill list follows the player's active skills: read now and after every accepted update.
+  playerUpdate_ = PlayerData::OnFinishUpdatePlayerInfo.Add([] { EffectManager::Instance().Refresh(); });
+  EffectManager::Instance().Refresh();
   uiMaingameMapZone->floorTravel = [self](const HudLocation& location, int floor) {
     if (self && self->world.travelToFloor) self->world.travelToFloor(location, floor);
   };
@@ -395,6 +431,7 @@ void UiMainGame::OnEnable() {
 
 void UiMainGame::OnDestroy() {
   walletUpdate_.Disconnect();
+  playerUpdate_.Disconnect();
   if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
   if (CurrentHud().Get() == this) CurrentHud() = nullptr;
 }

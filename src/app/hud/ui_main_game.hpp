@@ -77,6 +77,10 @@ class UiMainGame final : public lv::engine::Behaviour {
     std::function<void(const HudLocation& location, int floor)> travelToFloor;
   };
 
+  // The world as the travel knows it: the room the last travel entered (its owner, its zone and,
+  // for the own room, the floors the player has), and the floor warp of a room.
+  static World WorldOfTravel();
+
   static constexpr float kMenuAnimationSeconds = 0.25f;
 
   lv::engine::Ref<lv::engine::ui::Canvas> uiMainGameCanvas;
@@ -168,6 +172,7 @@ class UiMainGame final : public lv::engine::Behaviour {
   bool initialized_ = false;
   std::uint64_t restartHandler_ = 0;
   lv::Connection walletUpdate_;
+  lv::Connection playerUpdate_;
 };
 
 }  // namespace Lumaville

@@ -2,7 +2,6 @@
 // within the limit and paid in moons, the megaphone line sent to every online player for one
 // item; every refusal leaves the world as it was.
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "server/reply.hpp"
+#include "support/notification_sink.hpp"
 #include "tests/server/world_fixture.hpp"
 
 namespace Lumaville::Server::test {
@@ -19,21 +19,7 @@ namespace json = boost::json;
 
 constexpr const char* kMegaphoneItem = "con00010__";
 
-// Keeps the notifications delivered to one connection.
-struct NotificationSink : gs::RealtimeSink {
-  void Deliver(gs::RealtimeEvent event) override {
-    if (auto* notification = std::get_if<gs::IApiNotification>(&event)) {
-      std::lock_guard lock(mutex);
-      received.push_back(*notification);
-    }
-  }
-  std::vector<gs::IApiNotification> Received() {
-    std::lock_guard lock(mutex);
-    return received;
-  }
-  std::mutex mutex;
-  std::vector<gs::IApiNotification> received;
-};
+using NotificationSink = lv::test::NotificationSink;
 
 class HudProcedures : public WorldFixture {
  protected:

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/hud/handle_navigator_button.hpp"
+#include "app/hud/hud_widgets.hpp"
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
 #include "engine/game_object.hpp"
@@ -15,20 +16,10 @@
 
 namespace Lumaville {
 
+using hud::SetShown;
+
 namespace {
 
-std::function<bool()>& EventEnabledQuery() {
-  static std::function<bool()> query;
-  return query;
-}
-std::function<bool()>& TournamentQuery() {
-  static std::function<bool()> query;
-  return query;
-}
-
-void SetShown(lv::engine::GameObject* object, bool shown) {
-  if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
 
 // A side button shown for some kinds of segment.
 class SegmentSideButton final : public BaseSideButton {
@@ -60,13 +51,11 @@ class ManualButton final : public BaseSideButton {
   }
 };
 
+// Shown while an event runs; the game has no seasonal event yet.
 class EventButton final : public BaseSideButton {
  public:
   using BaseSideButton::BaseSideButton;
-  void SetupButton(const HudLocation&) override {
-    const auto& query = EventEnabledQuery();
-    SetActiveButton(query && query());
-  }
+  void SetupButton(const HudLocation&) override { SetActiveButton(false); }
 };
 
 class StickerBookButton final : public BaseSideButton {
@@ -122,13 +111,6 @@ void BaseSideButton::SetActiveButton(bool isActive) { SetShown(buttonObject.Get(
 
 // ---- the column
 
-void SideButtonUI::SetEventEnabledQuery(std::function<bool()> query) { EventEnabledQuery() = std::move(query); }
-void SideButtonUI::SetTournamentQuery(std::function<bool()> query) { TournamentQuery() = std::move(query); }
-void SideButtonUI::ResetForTests() {
-  EventEnabledQuery() = nullptr;
-  TournamentQuery() = nullptr;
-}
-
 void SideButtonUI::Initialize() {
   if (auto* tournament = tournamentButton.Get()) {
     tournament->onClick.RemoveAllListeners();
@@ -164,11 +146,9 @@ void SideButtonUI::RefreshSideButton(Node node, const HudLocation& location) {
   if (BaseSideButton* button = SideButton(node)) button->TrySetupButton(location);
 }
 
+// Shown while the leaderboards hold a tournament board; the game has no tournament yet.
 void SideButtonUI::SetTournamentButton() {
-  if (auto* tournament = tournamentButton.Get()) {
-    const auto& query = TournamentQuery();
-    SetShown(tournament->gameObject(), query && query());
-  }
+  if (auto* tournament = tournamentButton.Get()) SetShown(tournament->gameObject(), false);
 }
 
 void SideButtonUI::SetupOverlay() {

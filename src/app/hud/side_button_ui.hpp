@@ -65,12 +65,6 @@ class SideButtonUI {
   lv::engine::Ref<lv::engine::ui::Button> overlayButtonGroup;
   HandleNavigatorButton* handleNavigatorButton = nullptr;
 
-  // Whether an event is enabled, asked after the event badges have been refreshed; none: no event.
-  static void SetEventEnabledQuery(std::function<bool()> query);
-  // Whether the leaderboards hold a tournament board; none: none.
-  static void SetTournamentQuery(std::function<bool()> query);
-  static void ResetForTests();
-
   void Initialize();
   void SetSideNavigationButtons(const HudLocation& location);
   void RefreshSideButton(Node node, const HudLocation& location);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/hud/hud_widgets.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -14,19 +15,14 @@
 
 namespace Lumaville {
 
+using hud::SetShown;
+
 using lv::engine::GameObject;
 using lv::engine::Ref;
 using lv::engine::Tweens;
 
 namespace {
 
-void SetShown(GameObject* object, bool shown) {
-  if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-template <class C>
-void SetShown(const Ref<C>& component, bool shown) {
-  if (C* c = component.Get()) SetShown(c->gameObject(), shown);
-}
 
 void Invoke(const CreateElementRequest::Callback& callback, UIConfirmationElement* element) {
   if (callback) callback(element);

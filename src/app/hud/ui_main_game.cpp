@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "app/hud/handle_navigator_button.hpp"
+#include "app/match/main_game_match_manager.hpp"
+#include "app/hud/hud_widgets.hpp"
 #include "app/hud/side_button_ui.hpp"
 #include "app/hud/ui_confirmation_controller.hpp"
 #include "app/hud/ui_level_and_exp.hpp"
@@ -36,6 +38,8 @@
 
 namespace Lumaville {
 
+using hud::SetShown;
+
 using lv::engine::GameObject;
 using lv::engine::Ref;
 
@@ -46,9 +50,6 @@ Ref<UiMainGame>& CurrentHud() {
   return hud;
 }
 
-void SetShown(GameObject* object, bool shown) {
-  if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
 void ShowIfHidden(GameObject* object) {
   if (object != nullptr && !object->activeInHierarchy()) object->SetActive(true);
 }
@@ -128,6 +129,7 @@ UiMainGame::World UiMainGame::WorldOfTravel() {
     const std::string& zone = TravelController::CurrentZoneId();
     where.zoneId = zone;
     where.ownerId = TravelController::CurrentOwnerId();
+    where.isOnsenMode = zone == kOnsenZoneId;
     if (zone.starts_with(TravelController::kMyRoomZonePrefix)) {
       where.segmentType = SegmentType::MyRoom;
       where.mapId = std::string(TravelController::kMyRoomMapId);
@@ -235,6 +237,10 @@ void UiMainGame::InitializeModule() {
   };
   uiMaingameMapZone->Initialize();
   handleNavigatorButton->Initialize();
+  // Every match join: the onsen locks its buttons, anywhere else the locks are undone.
+  matchJoined_ = MainGameMatchManager::OnJoinMatch.Add([self] {
+    if (self) self->OnMatchJoined();
+  });
   if (auto* animation = menuAnimation.Get()) {
     animation->onShowStart.Add([] { SceneNavigator::ShowClearOverlay(); });
     animation->onHideStart.Add([] { SceneNavigator::ShowClearOverlay(); });
@@ -319,8 +325,12 @@ void UiMainGame::OnFinishLoadingSegment() {
   const HudLocation location = world.location ? world.location() : HudLocation{};
   roomEditorUiButton->EnableRoomEditingButton(location);
   sideButton->SetSideNavigationButtons(location);
-  handleNavigatorButton->HandleOnChangeMatch(location.isOnsenMode);
   uiMaingameMapZone->UpdateMapZoneUiMaingame(location);
+}
+
+void UiMainGame::OnMatchJoined() {
+  const bool onsen = world.location && world.location().isOnsenMode;
+  handleNavigatorButton->HandleOnChangeMatch(onsen);
 }
 
 void UiMainGame::OpenUiMainGame() {
@@ -398,6 +408,14 @@ void UiMainGame::CloseMenuPanel() {
 
 void UiMainGame::UpdateCharacterInfo() { characterInfo->SetInfo(); }
 
+void UiMainGame::MigrateChatPanelToExternalUiSlot(int slotIndex) {
+  lv::engine::Debug::Log("[UiMainGame] The chat goes to the slot " + std::to_string(slotIndex));
+  if (uiMaingameMegaphone->IsOpeningInput()) uiMaingameMegaphone->HideMegaphonePanel();
+  uiMaingameMegaphone->HideItneractButton();
+}
+
+void UiMainGame::MigrateChatPanelToMainGameUiSlot() { uiMaingameMegaphone->ShowInteractButton(); }
+
 void UiMainGame::OnOpenChatUi() {
   SetTopPanel(false);
   SetShown(bottomPanel.Get(), false);
@@ -432,6 +450,7 @@ void UiMainGame::OnEnable() {
 void UiMainGame::OnDestroy() {
   walletUpdate_.Disconnect();
   playerUpdate_.Disconnect();
+  matchJoined_.Disconnect();
   if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
   if (CurrentHud().Get() == this) CurrentHud() = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/hud/hud_location.hpp"
 #include "base/event.hpp"
@@ -82,6 +83,7 @@ class UiMainGame final : public lv::engine::Behaviour {
   static World WorldOfTravel();
 
   static constexpr float kMenuAnimationSeconds = 0.25f;
+  static constexpr std::string_view kOnsenZoneId = "zone_onsen01";
 
   lv::engine::Ref<lv::engine::ui::Canvas> uiMainGameCanvas;
   lv::engine::Ref<lv::engine::RectTransform> uiMainGameSafeArea;
@@ -145,12 +147,19 @@ class UiMainGame final : public lv::engine::Behaviour {
   void OpenTopPanel();
   void UpdateCharacterInfo();
 
+  // A full-screen game takes the chat into its slot: the megaphone input closes and its buttons
+  // hide; back in the main game they show again.
+  void MigrateChatPanelToExternalUiSlot(int slotIndex);
+  void MigrateChatPanelToMainGameUiSlot();
+
   // The chat panel opened or closed (the chat host calls them).
   void OnOpenChatUi();
   void OnCloseChatUi();
 
   // After each segment load: the room editor, the side buttons and the map zone.
   void OnFinishLoadingSegment();
+  // After each match join (the match module's event): the onsen's locks or their undoing.
+  void OnMatchJoined();
 
   // Accessors of the sub-widgets.
   UIConfirmationController& UiConfirmationController() const { return *uIConfirmationController; }
@@ -173,6 +182,7 @@ class UiMainGame final : public lv::engine::Behaviour {
   std::uint64_t restartHandler_ = 0;
   lv::Connection walletUpdate_;
   lv::Connection playerUpdate_;
+  lv::Connection matchJoined_;
 };
 
 }  // namespace Lumaville

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/hud/hud_widgets.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "base/format.hpp"
 #include "core/config.hpp"
@@ -28,6 +29,8 @@
 
 namespace Lumaville {
 
+using hud::SetShown;
+
 using lv::engine::GameObject;
 using lv::engine::Ref;
 
@@ -38,9 +41,6 @@ int& CurrentFloorValue() {
   return floor;
 }
 
-void SetShown(GameObject* object, bool shown) {
-  if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
 
 struct PurchaseFloorRequest {};
 LV_JSON_STRUCT(PurchaseFloorRequest, (), ())

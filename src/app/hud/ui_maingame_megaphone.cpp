@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/hud/hud_widgets.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "base/json/json.hpp"
 #include "core/config.hpp"
@@ -26,6 +27,8 @@
 
 namespace Lumaville {
 
+using hud::SetShown;
+
 namespace {
 
 struct MegaphoneRequest {
@@ -34,15 +37,6 @@ struct MegaphoneRequest {
 };
 LV_JSON_STRUCT(MegaphoneRequest, (), (text, autoBuy))
 
-void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown) {
-  if (lv::engine::GameObject* o = object.Get(); o != nullptr && o->activeSelf() != shown) o->SetActive(shown);
-}
-template <class C>
-void SetShown(const lv::engine::Ref<C>& component, bool shown) {
-  if (C* c = component.Get()) {
-    if (c->gameObject()->activeSelf() != shown) c->gameObject()->SetActive(shown);
-  }
-}
 
 void ShowTextPopup(std::string message) { SceneNavigator::ShowMessagePopup(std::move(message)); }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/hud/hud_widgets.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "core/time_utils.hpp"
 #include "engine/game_object.hpp"
@@ -14,14 +15,10 @@
 
 namespace Lumaville {
 
+using hud::SetShown;
+
 using lv::engine::GameObject;
 using lv::engine::Ref;
-
-namespace {
-void SetShown(GameObject* object, bool shown) {
-  if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-}  // namespace
 
 // ---- the work button
 

@@ -2,6 +2,7 @@
 // rejected and timed out, with their callbacks, marks and removal; accepting one rejects the
 // pending elements of the feature types it names; the force operations and the clearing.
 #include "app/hud/ui_confirmation_controller.hpp"
+#include "app/hud/ui_maingame_confirm.hpp"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,57 @@ TEST_F(ConfirmationBarTest, TheOperationsOfTheOtherSideAndTheForceOperations) {
   EXPECT_EQ(bar.container->transform()->childCount(), 0) << "clearing destroys every element at once";
   Seconds(15);
   EXPECT_EQ(calls.size(), 2u) << "no callback runs after the clearing";
+}
+
+}  // namespace
+}  // namespace Lumaville
+
+namespace Lumaville {
+namespace {
+
+class SingleConfirmBarTest : public lv::test::EngineFixture {
+ protected:
+  SingleConfirmBarTest() {
+    root = lv::engine::GameObject::Create("Hud");
+    bar.Build(root->transform());
+    bar.Initialize();
+    bar.SetActionEvent([this] { calls.push_back("confirm"); }, [this] { calls.push_back("timeout"); },
+                       [this] { calls.push_back("reject"); });
+  }
+  void TearDown() override {
+    lv::engine::Object::DestroyImmediate(root);
+    EngineFixture::TearDown();
+  }
+  lv::engine::GameObject* root = nullptr;
+  UiMaingameConfirm bar;
+  std::vector<std::string> calls;
+};
+
+TEST_F(SingleConfirmBarTest, ARequestIsAcceptedRejectedOrRunsOutAndFades) {
+  bar.ShowConfirmRequest("Dance with me?");
+  EXPECT_TRUE(bar.IsShow());
+  EXPECT_EQ(bar.messageText->text(), "Dance with me?");
+  Ticks(20, 0.05);
+  ASSERT_TRUE(bar.acceptButton->Click());
+  EXPECT_EQ(calls, std::vector<std::string>{"confirm"});
+  EXPECT_FALSE(bar.IsShow());
+  EXPECT_FLOAT_EQ(bar.progressObject->transform()->localScale().x, 1.0f) << "the bar is full again";
+  Ticks(20, 0.05);
+
+  bar.ShowConfirmRequest("Again?");
+  Ticks(20, 0.05);
+  ASSERT_TRUE(bar.cancelButton->Click());
+  EXPECT_EQ(calls.back(), "reject");
+  Ticks(20, 0.05);
+
+  bar.ShowWaitingRequest("Waiting for Malee");
+  EXPECT_FALSE(bar.acceptButton->gameObject()->activeSelf()) << "a request the player waits on has no buttons";
+  Ticks(195, 0.05);  // 9.75 s
+  EXPECT_EQ(calls.size(), 2u);
+  Ticks(30, 0.05);   // past 10 s and the half-second fade
+  EXPECT_EQ(calls.back(), "timeout");
+  EXPECT_FALSE(bar.IsShow());
+  EXPECT_EQ(calls.size(), 3u);
 }
 
 }  // namespace

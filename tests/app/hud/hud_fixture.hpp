@@ -50,7 +50,6 @@ class HudFixture : public lv::test::RequestRoadFixture {
   void SetUp() override {
     lv::engine::PlayerPrefs::DeleteAll();
     MegaphoneHandle::ResetForTests();
-    SideButtonUI::ResetForTests();
     RestartEvent::ResetForTests();
     PlayerData::ResetForTests();
     EffectManager::Instance().ResetForTests();
@@ -87,7 +86,6 @@ class HudFixture : public lv::test::RequestRoadFixture {
     GameDatabaseHooks::ResetForTests();
     NavigatorState::ResetForTests();
     MegaphoneHandle::ResetForTests();
-    SideButtonUI::ResetForTests();
     RestartEvent::ResetForTests();
     PlayerData::ResetForTests();
     EffectManager::Instance().ResetForTests();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "app/hud/ui_maingame_megaphone.hpp"
 #include "app/hud/working_button.hpp"
 #include "app/settings/setting_page_widgets.hpp"
+#include "support/notification_sink.hpp"
 #include "core/time_utils.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
@@ -102,11 +102,14 @@ TEST_F(HudWidgetsTest, SideButtonsFollowTheSegmentTheLevelAndTheDate) {
   Arrive(Town());
   EXPECT_FALSE(SideShown(Node::Manual));
 
-  // The sticker book from its release; an event while one runs.
-  TimeUtils::SetServerTime(Config::StickerBookRelease());
-  SideButtonUI::SetEventEnabledQuery([] { return true; });
+  // The sticker book from its release on (the game's clock).
+  TimeUtils::SetServerTime(Config::StickerBookRelease() - lv::TimeSpan(0, 0, 1));
   Arrive(Town());
-  EXPECT_EQ(ShownSideButtons(), (std::vector<Node>{Node::EventMenu, Node::StickerBook}));
+  EXPECT_FALSE(SideShown(Node::StickerBook));
+  TimeUtils::SetServerTime(Config::StickerBookRelease());
+  Arrive(Town());
+  EXPECT_EQ(ShownSideButtons(), std::vector<Node>{Node::StickerBook});
+  EXPECT_FALSE(hud->sideButton->tournamentButton->gameObject()->activeSelf());
 }
 
 TEST_F(HudWidgetsTest, AtMostOneGroupPanelIsOpenAndAGroupOfHiddenButtonsIsHidden) {
@@ -142,16 +145,17 @@ TEST_F(HudWidgetsTest, AtMostOneGroupPanelIsOpenAndAGroupOfHiddenButtonsIsHidden
   EXPECT_FALSE(side.overlayButtonGroup->gameObject()->activeSelf());
 
   // The onsen locks its buttons and the groups; twice puts each lock twice, one unlock undoes all.
-  HudLocation onsen = Town();
-  onsen.isOnsenMode = true;
-  Arrive(onsen);
-  Arrive(onsen);
+  location = Town();
+  location.isOnsenMode = true;
+  hud->OnMatchJoined();
+  hud->OnMatchJoined();
   EXPECT_FALSE(side.buttonGroups[1].button->interactable());
   std::vector<GoToNavigationNodeButton*> costume;
   ASSERT_TRUE(hud->HandleNavigatorButtons().TryGetNavigatorbuttons(Node::Costume, costume));
   EXPECT_FALSE(costume.front()->IsInteractable());
   EXPECT_EQ(hud->HandleNavigatorButtons().LockedCount(), 8u);
-  Arrive(Town());
+  location = Town();
+  hud->OnMatchJoined();
   EXPECT_TRUE(costume.front()->IsInteractable());
   EXPECT_TRUE(side.buttonGroups[1].button->interactable());
   EXPECT_EQ(hud->HandleNavigatorButtons().LockedCount(), 0u);
@@ -190,21 +194,6 @@ TEST_F(HudWidgetsTest, TheLevelDisplayFollowsUpdatesAndOffersTheReviewOnceAtLeve
   EXPECT_EQ(level.currentIndex(), 5);
 }
 
-// Keeps the notifications delivered to another player's connection.
-struct OtherPlayer : gs::RealtimeSink {
-  void Deliver(gs::RealtimeEvent event) override {
-    if (auto* notification = std::get_if<gs::IApiNotification>(&event)) {
-      std::lock_guard lock(mutex);
-      received.push_back(*notification);
-    }
-  }
-  std::vector<gs::IApiNotification> Received() {
-    std::lock_guard lock(mutex);
-    return received;
-  }
-  std::mutex mutex;
-  std::vector<gs::IApiNotification> received;
-};
 
 TEST_F(HudWidgetsTest, TheMegaphoneChecksTheLevelAndTheItemBeforeItSends) {
   SetLevel(9);
@@ -240,11 +229,26 @@ TEST_F(HudWidgetsTest, TheMegaphoneChecksTheLevelAndTheItemBeforeItSends) {
   EXPECT_EQ(Megaphone().inputText->text(), "hello town");
 }
 
+TEST_F(HudWidgetsTest, AFullScreenGameTakesTheMegaphoneAwayAndGivesItBack) {
+  SetLevel(10);
+  Megaphone().showButton->Click();
+  Megaphone().inputText->SetText("typed");
+  hud->MigrateChatPanelToExternalUiSlot(1);
+  EXPECT_FALSE(Megaphone().IsOpeningInput());
+  EXPECT_EQ(Megaphone().inputText->text(), "");
+  EXPECT_FALSE(Megaphone().showButton->gameObject()->activeSelf());
+  EXPECT_FALSE(Megaphone().sendTextButton->gameObject()->activeSelf());
+  hud->MigrateChatPanelToMainGameUiSlot();
+  EXPECT_TRUE(Megaphone().showButton->gameObject()->activeSelf());
+  EXPECT_TRUE(Megaphone().sendTextButton->gameObject()->activeSelf());
+  EXPECT_FALSE(Megaphone().hideButton->gameObject()->activeSelf()) << "the hide button follows the closed input";
+}
+
 TEST_F(HudWidgetsTest, AMegaphoneLineSentByOnePlayerIsShownToAnother) {
   lv::engine::GameObject* banner = MegaphoneMessageDisplay::Build(nullptr);
   auto* display = banner->GetComponent<MegaphoneMessageDisplay>();
   const gs::Session other = server.AuthenticateCustom("custom-hud-other", std::string("otherone"), true, {});
-  auto otherSocket = std::make_shared<OtherPlayer>();
+  auto otherSocket = std::make_shared<lv::test::NotificationSink>();
   server.SocketConnect(other, true, "en", otherSocket);
 
   SetLevel(12);

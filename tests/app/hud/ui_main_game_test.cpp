@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/hud/ui_confirmation_controller.hpp"
 #include "app/hud/ui_level_and_exp.hpp"
 #include "app/hud/ui_maingame_megaphone.hpp"
 #include "app/hud/hud_fixture.hpp"
@@ -171,6 +172,22 @@ TEST_F(UiMainGameTest, ClosingTheChatHandsTheGameBackByTheMessage) {
   hud->OnCloseChatUi();
   EXPECT_FALSE(Shown(hud->topPanel)) << "in other states only the bottom panel comes back";
   EXPECT_TRUE(Shown(hud->bottomPanel));
+}
+
+TEST_F(UiMainGameTest, TheRestartClearsTheConfirmationBarAndTakesTheHudAway) {
+  CreateElementRequest request;
+  request.id = "engage-1";
+  request.featureType = FeatureType::engage;
+  bool called = false;
+  request.onReject = [&called](UIConfirmationElement*) { called = true; };
+  hud->UiConfirmationController().CreateWaittingRequestElement(request);
+  ASSERT_EQ(hud->UiConfirmationController().Count(), 1u);
+  EXPECT_EQ(RestartEvent::Raise(), nullptr);
+  EXPECT_EQ(hud->UiConfirmationController().Count(), 0u);
+  Tick();
+  EXPECT_EQ(UiMainGame::Current(), nullptr) << "the HUD is destroyed";
+  Ticks(20 * 60);
+  EXPECT_FALSE(called) << "a cleared element calls nobody back";
 }
 
 TEST_F(UiMainGameTest, TheHeaderFollowsTheKindOfSegment) {

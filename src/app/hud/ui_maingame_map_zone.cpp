@@ -255,6 +255,8 @@ lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self,
   }
   if (error || !answer.success) {
     if (error) lv::engine::Debug::LogError("[UiMaingameMapZone] The floor request failed");
+    // The road shows its own popup for an unknown failure; a refusal gets the same one here.
+    if (error || answer.error != ResponseErrorType::Unknown) PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
     SceneNavigator::HideAlphaOverlay();
     co_return;
   }

@@ -24,6 +24,7 @@
 #include "social/chat/profanity_checker.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/popup_manager.hpp"
 
 namespace Lumaville {
 
@@ -117,12 +118,20 @@ void UiMaingameMegaphone::OpenBuyMegaphonePanel() {
   NavigationHooks::OpenNode(std::string(Wallet::StoreNodeName));
 }
 
+UiMaingameMegaphone::UiMaingameMegaphone() : alive_(std::make_shared<bool>(true)) {}
+UiMaingameMegaphone::~UiMaingameMegaphone() { *alive_ = false; }
+
 lv::engine::Task<void> UiMaingameMegaphone::SendMegaphoneMessage() {
   lv::engine::ui::InputField* input = inputText.Get();
-  if (input == nullptr || input->text().empty()) co_return;
-  if (!CheckResource()) co_return;
+  if (input == nullptr || input->text().empty()) return lv::engine::CompletedTask();
+  if (!CheckResource()) return lv::engine::CompletedTask();
+  return Send(this, alive_, input->text());
+}
+
+lv::engine::Task<void> UiMaingameMegaphone::Send(UiMaingameMegaphone* self, std::shared_ptr<bool> alive,
+                                                 std::string text) {
   SceneNavigator::ShowAlphaOverlay();
-  MegaphoneRequest request{ProfanityChecker::Censoring(input->text()), false};
+  MegaphoneRequest request{ProfanityChecker::Censoring(std::move(text)), false};
   const std::string censored = request.text;
   RpcOutcome<BaseRewardResponse> answer;
   std::exception_ptr error;
@@ -133,9 +142,15 @@ lv::engine::Task<void> UiMaingameMegaphone::SendMegaphoneMessage() {
     error = std::current_exception();
   }
   if (error) lv::engine::Debug::LogError("[UiMaingameMegaphone] The megaphone request failed");
+  // The road shows its own popup for an unknown failure; a refusal gets the same one here.
+  if (error || (!answer.success && answer.error != ResponseErrorType::Unknown)) {
+    PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
+  }
   if (!error && answer.success) {
     lv::engine::Debug::Log("[UiMaingameMegaphone] Sent: " + censored);
-    if (auto* field = inputText.Get()) field->SetText("");
+    if (*alive) {
+      if (auto* field = self->inputText.Get()) field->SetText("");
+    }
     PlayerData::UpdatePlayerInfoData(std::move(answer.result.playerInfo), answer.result.rewardSet);
   }
   FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::Megaphone));

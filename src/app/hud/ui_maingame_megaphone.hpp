@@ -5,6 +5,7 @@
 // accepted line empties the input and merges the answer into the player. A failed send keeps the
 // text. The row closes for the messages LoadingSegment, CameraMode and Panel unless the player
 // has just been sent to the shop from here. Main thread.
+#include <memory>
 #include <string>
 
 #include "engine/object.hpp"
@@ -42,8 +43,19 @@ class UiMaingameMegaphone {
   // Started without awaiting by the send button.
   lv::engine::Task<void> SendMegaphoneMessage();
 
+  UiMaingameMegaphone();
+  ~UiMaingameMegaphone();
+  UiMaingameMegaphone(const UiMaingameMegaphone&) = delete;
+  UiMaingameMegaphone& operator=(const UiMaingameMegaphone&) = delete;
+
   // The input row and the three buttons under `parent`.
   void Build(lv::engine::Transform* parent);
+
+ private:
+  // The request; `alive` turns false when the input is gone (the HUD of a restart).
+  static lv::engine::Task<void> Send(UiMaingameMegaphone* self, std::shared_ptr<bool> alive, std::string text);
+
+  std::shared_ptr<bool> alive_;
 };
 
 }  // namespace Lumaville

@@ -277,6 +277,7 @@ TEST_F(HudWidgetsTest, AMegaphoneLineSentByOnePlayerIsShownToAnother) {
   Megaphone().sendTextButton->Click();
   ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsAlphaOverlayShown(); }));
   EXPECT_EQ(Megaphone().inputText->text(), "second");
+  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "the refusal ends with its popup";
   EXPECT_EQ(otherSocket->Received().size(), 1u);
   lv::engine::Object::DestroyImmediate(banner);
 }

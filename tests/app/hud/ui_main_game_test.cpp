@@ -303,6 +303,9 @@ TEST_F(UiMainGameTest, AFloorThePlayerCannotPayIsNotSentAndOneTheWorldRefusesCha
   EXPECT_EQ(WorldMoons(), 5000);
   EXPECT_EQ(FloorButtons(), (std::vector<std::string>{"1", "+", "", "", ""})) << "the buttons stay as they were";
   EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown()) << "the HUD stays usable";
+  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "the refusal ends with its popup";
+  EXPECT_FALSE(std::any_of(NavigatorState::Notices().begin(), NavigatorState::Notices().end(),
+                           [](const NavigatorNotice& notice) { return notice.text == "A new floor!"; }));
 }
 
 }  // namespace

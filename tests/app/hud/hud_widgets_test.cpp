@@ -14,7 +14,10 @@
 #include "app/hud/side_button_ui.hpp"
 #include "app/hud/ui_level_and_exp.hpp"
 #include "app/hud/ui_maingame_megaphone.hpp"
+#include "app/hud/ui_maingame_map_zone.hpp"
 #include "app/hud/working_button.hpp"
+#include "engine/tags.hpp"
+#include "ui/localization/localized_text_ui.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "support/notification_sink.hpp"
 #include "core/time_utils.hpp"
@@ -280,6 +283,84 @@ TEST_F(HudWidgetsTest, AMegaphoneLineSentByOnePlayerIsShownToAnother) {
   EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "the refusal ends with its popup";
   EXPECT_EQ(otherSocket->Received().size(), 1u);
   lv::engine::Object::DestroyImmediate(banner);
+}
+
+TEST_F(HudWidgetsTest, TheRoomEditorButtonShowsWhereThePlayerMayEdit) {
+  struct Case {
+    const char* name;
+    SegmentType segment;
+    bool owner;
+    std::int32_t ownClubState;
+    bool ownMaritalHouse;
+    bool gameMaster;
+    bool shown;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"the own room", SegmentType::MyRoom, true, 99, false, false, true, "main_build"},
+      {"another player's room", SegmentType::MyRoom, false, 99, false, false, false, ""},
+      {"another player's room as a game master", SegmentType::MyRoom, false, 99, false, true, true, ""},
+      {"a club room as its leader", SegmentType::MyClub, false, 0, false, false, true, "main_build_club"},
+      {"a club room as a member", SegmentType::MyClub, false, 2, false, false, false, ""},
+      {"the own marital house", SegmentType::MaritalHouse, false, 99, true, false, true, "main_build_marital"},
+      {"another marital house as a game master", SegmentType::MaritalHouse, false, 99, false, true, false, ""},
+      {"a public area", SegmentType::System, false, 99, false, false, false, ""},
+      {"a public area as a game master", SegmentType::System, false, 99, false, true, true, ""},
+  };
+  RoomEditorUiButton& editor = *hud->roomEditorUiButton;
+  int edits = 0;
+  editor.startEditMode = [&edits] { ++edits; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData::PlayerInfo.IsGameMaster = c.gameMaster;
+    HudLocation where = Town();
+    where.segmentType = c.segment;
+    where.ownerId = c.owner ? session.UserId : "someone-else";
+    where.ownClubMemberState = c.ownClubState;
+    where.isOwnMaritalHouse = c.ownMaritalHouse;
+    editor.roomEditorLocalizedText->SetKey("none");
+    Arrive(where);
+    EXPECT_EQ(editor.IsShown(), c.shown);
+    EXPECT_EQ(editor.roomEditorLocalizedText->key, *c.label ? std::string(c.label) : std::string("none"));
+    const int before = edits;
+    if (c.shown) {
+      editor.roomEditorButton->Click();
+      EXPECT_EQ(edits, before + 1) << "the editor opens at once";
+    }
+  }
+  PlayerData::PlayerInfo.IsGameMaster = false;
+}
+
+TEST_F(HudWidgetsTest, TheDeveloperStripKeepsTheAurasItFoundUntilItShowsThemAgain) {
+  CheatUiButton& strip = *hud->cheatUiButton;
+  lv::engine::GameObject* decoration = setting_page::MakePage("Decoration", hud->topPanel->transform());
+  strip.hideObject.emplace_back(decoration);
+  strip.showUIButton = setting_page::MakeButton("ShowUI", hud->topPanel->transform());
+  lv::engine::GameObject* aura = lv::engine::GameObject::Create("Aura");
+  aura->SetTag(lv::engine::Tags::NameToTag(CheatUiButton::kAuraTag));
+  strip.SetShowUI(false);
+  EXPECT_FALSE(decoration->activeSelf());
+  EXPECT_TRUE(strip.showUIButton->gameObject()->activeSelf());
+  EXPECT_FALSE(aura->activeSelf());
+  EXPECT_TRUE(strip.HasKeptAuras());
+  lv::engine::GameObject* late = lv::engine::GameObject::Create("LateAura");
+  late->SetTag(lv::engine::Tags::NameToTag(CheatUiButton::kAuraTag));
+  strip.SetShowUI(false);
+  EXPECT_TRUE(late->activeSelf()) << "a second hide reuses the kept list";
+  strip.SetShowUI(true);
+  EXPECT_TRUE(aura->activeSelf());
+  EXPECT_TRUE(decoration->activeSelf());
+  EXPECT_FALSE(strip.HasKeptAuras()) << "showing forgets the list";
+
+  strip.UpdateCheatDate();
+  const std::string first = strip.cheatDateLabel->text();
+  EXPECT_FALSE(first.empty());
+  TimeUtils::SetServerTime(TimeUtils::Now() + lv::TimeSpan(0, 0, 5));
+  Ticks(70);
+  EXPECT_NE(strip.cheatDateLabel->text(), first) << "the clock ticks every second";
+  strip.StopClock();
+  lv::engine::Object::DestroyImmediate(aura);
+  lv::engine::Object::DestroyImmediate(late);
 }
 
 TEST_F(HudWidgetsTest, AutoWorkingGivesTheWorkButtonOneListenerThatOpensTheWorkBoard) {

@@ -11,6 +11,7 @@ void AddFeatures(World& world) {
   AddSettingsFeature(world);
   AddRadioFeature(world);
   AddFurnitureStateFeature(world);
+  AddHudFeature(world);
   AddMatchesFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);

@@ -15,6 +15,7 @@ void SetFollowings(World& world, const std::string& followerId, const std::vecto
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
 void AddAccountsFeature(World& world);  // accounts.cpp: other players' accounts, the play session's start
 // settings.cpp: redeem codes, the players' reviews, the account deactivation
+void AddHudFeature(World& world);  // hud.cpp: floors of the own and the club room, the megaphone
 void AddSettingsFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21 and 22

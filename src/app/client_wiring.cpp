@@ -18,6 +18,8 @@
 #include "app/settings/setting_display.hpp"
 #include "app/settings/setting_notice.hpp"
 #include "app/settings/setting_notification.hpp"
+#include "app/hud/megaphone_message_display.hpp"
+#include "app/hud/ui_main_game.hpp"
 #include "app/settings/setting_panel.hpp"
 #include "app/settings/setting_redeem_code.hpp"
 #include "app/settings/setting_sfx.hpp"
@@ -36,6 +38,7 @@
 #include "data/game_database.hpp"
 #include "data/json_conventions.hpp"
 #include "data/masterdata_checker.hpp"
+#include "mail/megaphone_handle.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/player_asset_hooks.hpp"
 #include "engine/debug.hpp"
@@ -139,6 +142,8 @@ void WireClient(const ClientEnvironment& env) {
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
+  NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
+  UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open
   ::Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
   ::Orvenic::Hollowmere::Avatar::AvatarTemplates::Register();  // PrefabRegistry avatar templates
   NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, [](const NavigatorFeatures::Arguments&) {
@@ -165,6 +170,7 @@ void WireClient(const ClientEnvironment& env) {
   NetworkService::nakamaService().requestExecute().InitializeJsonConverter();
   NetworkService::InstallSessionRestore();  // NetworkService session restorer
   NetworkService::InstallStorageHooks();    // ConfigStorage reader
+  MegaphoneHandle::Install();               // the facade's notification relay: the megaphone
 
   // The master data: the content host's address, the published version, the database's load.
   ConfigSettings settings = Config::Settings();

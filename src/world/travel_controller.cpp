@@ -43,6 +43,21 @@ void TravelController::GoToMyRoom(std::string targetUserId, std::int32_t floor, 
   TravelToMyRoom(std::move(targetUserId), floor, leaveMatch, std::move(onFinish), isCheckWorking).Forget();
 }
 
+void TravelController::WarpToFloor(std::string ownerId, std::int32_t floor) {
+  GoToMyRoom(std::move(ownerId), floor, true, nullptr, false);
+}
+
+std::int32_t TravelController::CurrentFloor() {
+  const std::string& zone = LastArrival().zoneId;
+  if (!zone.starts_with(kMyRoomZonePrefix)) return 1;
+  std::int32_t floor = 0;
+  for (char c : zone.substr(kMyRoomZonePrefix.size())) {
+    if (c < '0' || c > '9' || floor > 1000) return 1;
+    floor = floor * 10 + (c - '0');
+  }
+  return floor > 0 ? floor : 1;
+}
+
 Task<bool> TravelController::TravelToMyRoom(std::string targetUserId, std::int32_t floor, bool leaveMatch,
                                             Action onFinish, bool isCheckWorking) {
   MainGameMatchManager* match = MainGameMatchManager::Current();

@@ -29,6 +29,12 @@ class TravelController {
   static lv::engine::Task<bool> TravelToMyRoom(std::string targetUserId, std::int32_t floor, bool leaveMatch,
                                                Action onFinish, bool isCheckWorking);
 
+  // The floor warp: the travel to another floor of the room of ownerId, leaving the current match
+  // (started without waiting).
+  static void WarpToFloor(std::string ownerId, std::int32_t floor);
+  // The floor of the zone the last travel arrived in ("zone_myroom03": 3); 1 for any other zone.
+  static std::int32_t CurrentFloor();
+
   // "zone_myroom" followed by the floor with at least two digits.
   static std::string MyRoomZoneId(std::int32_t floor);
 

@@ -11,6 +11,9 @@
 
 #include "app/client_player_load_steps.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
+#include "app/hud/megaphone_message_display.hpp"
+#include "engine/ui/text.hpp"
+#include "mail/megaphone_handle.hpp"
 #include "app/remote_config_manager.hpp"
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
@@ -171,6 +174,16 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowChannelSelectPopup)) << "NavigatorFeatures channel popup";
   EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kCloseChannelSelectPopup));
   EXPECT_TRUE(NavigatorFeatures::HasQuery(NavigatorFeatures::kChannelSelectOpen));
+  lv::engine::GameObject* megaphonePlace = canvas->GetPopupObjectByKey(NavigatorCanvas::kMegaphone);
+  ASSERT_NE(megaphonePlace, nullptr);
+  auto* banner = megaphonePlace->GetComponent<MegaphoneMessageDisplay>();
+  ASSERT_NE(banner, nullptr) << "the megaphone place holds the banner";
+  lv::services::gameserver::IApiNotification megaphone;
+  megaphone.Code = MegaphoneHandle::ReceiveMegaphoneMessage;
+  megaphone.Content = R"({"SenderUsername":"probe","SenderUserId":"u","Message":"hello"})";
+  NetworkService::OnReceiveNotification(megaphone);
+  EXPECT_EQ(banner->messageText->text(), "hello") << "the facade's notification relay: the megaphone";
+  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kOpenMainGameUi)) << "NavigatorFeatures: the HUD's open";
   EXPECT_NE(canvas->notificationGroup, nullptr) << "the template's toasts";
   ASSERT_EQ(SceneNavigator::GetNodeStack().size(), 1u) << "NavigationHooks node opener";
   EXPECT_EQ(analytics.EventsNamed("OpenNode").size(), 1u) << "SceneNavigator OpenNode sink";

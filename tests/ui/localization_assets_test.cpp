@@ -84,6 +84,24 @@ const char* const kDefaultKeys[] = {
     "furniture",
     "consume",
     "material",
+    // The main-game HUD.
+    "add_floor_title",
+    "add_floor_dis",
+    "noti_unlocked_floor",
+    "main_room",
+    "menu_club",
+    "megaphone_lock",
+    "confirm_buy_megaphone",
+    "block_shop_activity",
+    "couple_house",
+    "ownroom",
+    "main_build",
+    "main_build_club",
+    "main_build_marital",
+    "marital_permission_build",
+    "club_permission_build",
+    "map_myroom",
+    "zone_myroom01",
 };
 
 // Keys the splash reads from the pre-load texts.

@@ -96,7 +96,10 @@ TEST_F(NavigatorCanvasPopupsTest, EveryPlaceByKeyHoldsItsWidgetAndTheChannelPlac
   GameObject* channel = canvas.GetPopupObjectByKey(NavigatorCanvas::kMatchSelect);
   ASSERT_NE(channel, nullptr);
   EXPECT_FALSE(channel->activeSelf());
-  EXPECT_EQ(canvas.popupObjectDict().size(), 7u);
+  GameObject* megaphone = canvas.GetPopupObjectByKey(NavigatorCanvas::kMegaphone);
+  ASSERT_NE(megaphone, nullptr) << "the megaphone's place waits for its feature too";
+  EXPECT_FALSE(megaphone->activeSelf());
+  EXPECT_EQ(canvas.popupObjectDict().size(), 8u);
   ASSERT_NE(canvas.notificationGroup, nullptr);
 }
 

@@ -371,6 +371,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
                                const std::string& senderId, bool persistent);
   // The connections of a user (their session ids), and every match id in play.
   std::vector<std::string> SocketsOf(const std::string& userId) const;
+  // The users with at least one connection, by id.
+  std::vector<std::string> OnlineUserIds() const;
   std::vector<std::string> MatchIds() const;
 
   // ---- realtime fault injection

@@ -541,6 +541,14 @@ std::vector<std::string> LocalServer::SocketsOf(const std::string& userId) const
   return {it->second.begin(), it->second.end()};
 }
 
+std::vector<std::string> LocalServer::OnlineUserIds() const {
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  std::vector<std::string> ids;
+  for (const auto& [id, conns] : rt.userConns) ids.push_back(id);
+  return ids;
+}
+
 std::vector<std::string> LocalServer::MatchIds() const {
   Realtime& rt = Rt();
   std::lock_guard lock(rt.m);

@@ -130,7 +130,7 @@ void FpsCounter::Update() { Step(lv::engine::Time::UnscaledDeltaTime()); }
 // ---- registrations
 
 bool NavigatorCanvas::RegisterPopupPlace(std::string_view key, PopupFactory factory) {
-  if (key != kMatchSelect) {
+  if (key != kMatchSelect && key != kMegaphone) {
     lv::engine::Debug::LogError("[NavigatorCanvas] The popup place " + std::string(key) +
                                 " is not a feature's: the canvas fills it itself or has none");
     return false;
@@ -157,12 +157,12 @@ NavigatorCanvas::NavigatorCanvas()
 
 NavigatorCanvas::~NavigatorCanvas() = default;
 
-GameObject* NavigatorCanvas::MatchSelectPlace(Transform* parent) {
+GameObject* NavigatorCanvas::FeaturePlace(std::string_view key, Transform* parent) {
   GameObject* object = nullptr;
-  if (auto it = Registered().places.find(kMatchSelect); it != Registered().places.end()) object = it->second(parent);
+  if (auto it = Registered().places.find(key); it != Registered().places.end()) object = it->second(parent);
   if (object == nullptr) {
     // A plain place: it only shows and hides.
-    object = GameObject::Create(std::string(kMatchSelect) + "Popup", parent);
+    object = GameObject::Create(std::string(key) + "Popup", parent);
     object->SetActive(false);
   }
   return object;
@@ -181,7 +181,8 @@ void NavigatorCanvas::Init() {
   popupObjects_.insert_or_assign(std::string(kAlert), alertPopup->popupObject.Get());
   popupObjects_.insert_or_assign(std::string(kToolTip), toolTipPopup->popupObject.Get());
   popupObjects_.insert_or_assign(std::string(kDetailImage), detailImagePopup->popupObject.Get());
-  popupObjects_.insert_or_assign(std::string(kMatchSelect), MatchSelectPlace(parent));
+  popupObjects_.insert_or_assign(std::string(kMatchSelect), FeaturePlace(kMatchSelect, parent));
+  popupObjects_.insert_or_assign(std::string(kMegaphone), FeaturePlace(kMegaphone, parent));
   popupObjects_.insert_or_assign(std::string(kSlideValue), slideValuePopup->popupObject.Get());
   popupObjects_.insert_or_assign(std::string(kMoreInfo), moreInfoPopup->popupObject.Get());
   popupObjects_.insert_or_assign(std::string(kInputField), inputFieldPopup->popupObject.Get());

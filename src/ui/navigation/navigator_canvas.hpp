@@ -70,8 +70,10 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   static constexpr std::string_view kMoreInfo = "MoreInfo";
   static constexpr std::string_view kInputField = "InputField";
   static constexpr std::string_view kRoomObjectOverlay = "RoomObjectOverlay";
+  // The megaphone's banner: its feature fills the place, as the channel popup's.
+  static constexpr std::string_view kMegaphone = "Megaphone";
 
-  // The object of a place the template leaves to a feature ("MatchSelect"), made under the canvas
+  // The object of a place the template leaves to a feature ("MatchSelect", "Megaphone"), made under the canvas
   // by Init; an empty factory removes it. False, with a log line, for a key the canvas fills with
   // its own widget, or no popup key. Main thread.
   static bool RegisterPopupPlace(std::string_view key, PopupFactory factory);
@@ -154,7 +156,7 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
 
  private:
   void Present();
-  static lv::engine::GameObject* MatchSelectPlace(lv::engine::Transform* parent);
+  static lv::engine::GameObject* FeaturePlace(std::string_view key, lv::engine::Transform* parent);
   std::map<std::string, lv::engine::GameObject*, std::less<>> popupObjects_;
   bool presenting_ = false;
 };

@@ -1,0 +1,173 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+// The notification code of a megaphone line, delivered to every online player.
+constexpr std::int32_t kReceiveMegaphoneMessage = 1005;
+// The currency floors are paid in.
+constexpr const char* kFloorCurrency = "currency02";
+
+json::object ConfigSection(gs::LocalServer& server, std::string_view section) {
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::value* member = config.if_contains(section);
+  return member && member->is_object() ? member->as_object() : json::object();
+}
+
+std::string TextMember(const json::object& object, std::string_view key) {
+  const json::value* member = object.if_contains(key);
+  return member && member->is_string() ? std::string(member->as_string()) : std::string();
+}
+
+// A room has at least its ground floor, whatever its record says.
+std::int64_t FloorsOf(std::int64_t purchased) { return std::max<std::int64_t>(purchased, 1); }
+
+// Checks the limit and the price, takes the price from the caller's wallet, and answers the
+// common response with the wallet's change; the caller writes the floor itself.
+struct FloorPurchase {
+  json::object wallet;
+  json::object rewardSet;
+};
+FloorPurchase PayForFloor(PlayerRecords& records, const std::string& userId, std::int64_t floors,
+                          const json::object& rules) {
+  const std::int64_t limit = IntMember(rules, "purchaseFloorLimit");
+  const std::int64_t cost = IntMember(rules, "purchaseFloorCost");
+  if (floors >= limit + 1) throw Refusal(ReplyCode::Forbidden, "The room has every floor it may have");
+  FloorPurchase purchase;
+  purchase.wallet = records.Wallet(userId);
+  TakeFromWallet(purchase.wallet, Amounts{{kFloorCurrency, cost}});
+  purchase.rewardSet = json::object{{"updatedWallet", purchase.wallet},
+                                    {"walletChangeSet", json::object{{kFloorCurrency, -cost}}}};
+  return purchase;
+}
+
+// "purchase_floor" {}: one more floor of the caller's own room (the record's
+// activity.purchasedFloor) for the configured price, while the room has at most the limit.
+json::value PurchaseFloor(const Call& call) {
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  json::object& activity = ObjectMember(info, "activity");
+  const std::int64_t floors = FloorsOf(IntMember(activity, "purchasedFloor"));
+  FloorPurchase purchase = PayForFloor(records, call.userId, floors, ConfigSection(server, "player"));
+  activity["purchasedFloor"] = floors + 1;
+  records.WriteWallet(call.userId, purchase.wallet);
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(purchase.rewardSet)}};
+}
+
+// The caller's membership of the group; nullopt when the caller is no member (a join request is
+// none either).
+std::optional<gs::UserGroup> Membership(const Call& call, const std::string& groupId) {
+  if (!call.session) return std::nullopt;
+  const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
+  for (const gs::UserGroup& entry : groups.UserGroups) {
+    if (entry.Group.Id == groupId && entry.State != gs::GroupUserState::JoinRequest) return entry;
+  }
+  return std::nullopt;
+}
+
+// The club roles whose rights include buying a floor: the leader and the admins.
+bool MayPurchaseFloor(gs::GroupUserState state) {
+  return state == gs::GroupUserState::Superadmin || state == gs::GroupUserState::Admin;
+}
+
+// "club_purchase_floor" {groupId}: one more floor of the caller's club room (the club summary's
+// purchasedFloor), paid by the caller, for a member whose role allows it.
+json::value ClubPurchaseFloor(const Call& call) {
+  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
+  const std::optional<gs::UserGroup> membership = Membership(call, groupId);
+  if (!membership) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
+  if (!MayPurchaseFloor(membership->State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not buy floors");
+  gs::LocalServer& server = call.world.Server();
+  boost::system::error_code error;
+  json::value parsed = json::parse(membership->Group.Metadata.empty() ? std::string("{}") : membership->Group.Metadata, error);
+  json::object summary = !error && parsed.is_object() ? parsed.as_object() : json::object();
+  const std::int64_t floors = FloorsOf(IntMember(summary, "purchasedFloor"));
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  FloorPurchase purchase = PayForFloor(records, call.userId, floors, ConfigSection(server, "club"));
+  summary["purchasedFloor"] = floors + 1;
+  records.WriteWallet(call.userId, purchase.wallet);
+  server.AdminSetGroupMetadata(groupId, json::serialize(summary));
+  json::object clubInfo = summary;
+  clubInfo["name"] = membership->Group.Name;
+  return json::object{{"playerInfo", std::move(info)},
+                      {"rewardSet", std::move(purchase.rewardSet)},
+                      {"clubInfo", std::move(clubInfo)}};
+}
+
+// Whether the record's item can be used now: owned, not locked, and an amount or a running rent.
+bool IsUsable(const json::object& item, std::int64_t now) {
+  const json::value* locked = item.if_contains("isLocked");
+  if (locked && locked->is_bool() && locked->as_bool()) return false;
+  if (IntMember(item, "amount") > 0) return true;
+  const std::string rentEnd = TextMember(item, "rentEndAt");
+  return !rentEnd.empty() && rentEnd > IsoTime(now);
+}
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+// "megaphone" {text, autoBuy}: for a player of at least the minimum level with a usable megaphone
+// item, takes one item and sends the line to every online player as the notification 1005
+// {SenderUsername, SenderUserId, Message}. The answer is the base reward response.
+json::value Megaphone(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string text = PayloadText(payload, "text");
+  if (text.empty() || IsBlank(text)) throw Refusal(ReplyCode::BadRequest, "The megaphone line is empty");
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  const json::value* base = info.if_contains("baseLevel");
+  const std::int64_t level = base && base->is_object() ? IntMember(base->as_object(), "level") : 0;
+  if (level < IntMember(ConfigSection(server, "player"), "megaphoneMinLevel")) {
+    throw Refusal(ReplyCode::Forbidden, "The player's level is below the megaphone's");
+  }
+  const std::string itemId = TextMember(ConfigSection(server, "social"), "megaphoneItem");
+  json::object& items = ObjectMember(info, "items");
+  json::value* owned = itemId.empty() ? nullptr : items.if_contains(itemId);
+  if (!owned || !owned->is_object() || !IsUsable(owned->as_object(), call.now)) {
+    throw Refusal(ReplyCode::NotFound, "The player has no usable megaphone");
+  }
+  json::object& item = owned->as_object();
+  const std::int64_t amount = IntMember(item, "amount");
+  if (amount > 0) item["amount"] = amount - 1;
+  const std::optional<gs::Account> account = server.AdminGetAccount(call.userId);
+  const std::string sender = account ? account->User.Username : std::string();
+  records.Write(call.userId, info);
+  const std::string content = json::serialize(
+      json::object{{"SenderUsername", sender}, {"SenderUserId", call.userId}, {"Message", text}});
+  for (const std::string& userId : server.OnlineUserIds()) {
+    server.SendNotification(userId, "megaphone", content, kReceiveMegaphoneMessage, call.userId, false);
+  }
+  // The item's new total (a use is no gain: "finalItems", not "items").
+  json::object changed{{itemId, item}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(changed)}}}};
+}
+
+}  // namespace
+
+void AddHudFeature(World& world) {
+  world.AddProcedure("purchase_floor", PurchaseFloor);
+  world.AddProcedure("club_purchase_floor", ClubPurchaseFloor);
+  world.AddProcedure("megaphone", Megaphone);
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,458 @@
+#include "app/hud/ui_main_game.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/hud/handle_navigator_button.hpp"
+#include "app/match/main_game_match_manager.hpp"
+#include "app/hud/hud_widgets.hpp"
+#include "app/hud/side_button_ui.hpp"
+#include "app/hud/ui_confirmation_controller.hpp"
+#include "app/hud/ui_level_and_exp.hpp"
+#include "app/hud/ui_main_game_skill_dropdown.hpp"
+#include "app/hud/ui_maingame_map_zone.hpp"
+#include "app/hud/ui_maingame_megaphone.hpp"
+#include "app/hud/working_button.hpp"
+#include "app/settings/setting_page_widgets.hpp"
+#include "core/restart_event.hpp"
+#include "data/sfx_data.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/screen.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui_animation.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/game_data.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
+#include "ui/navigation/navigator_features.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "work/effect_manager.hpp"
+#include "world/travel_controller.hpp"
+
+namespace Lumaville {
+
+using hud::SetShown;
+
+using lv::engine::GameObject;
+using lv::engine::Ref;
+
+namespace {
+
+Ref<UiMainGame>& CurrentHud() {
+  static Ref<UiMainGame> hud;
+  return hud;
+}
+
+void ShowIfHidden(GameObject* object) {
+  if (object != nullptr && !object->activeInHierarchy()) object->SetActive(true);
+}
+
+void PlayTabSlide() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::tabSlide));
+}
+
+}  // namespace
+
+// ---- character info
+
+UiMaingameCharacterInfo::UiMaingameCharacterInfo() : uILevelAndExp(std::make_unique<UILevelAndExp>()) {}
+UiMaingameCharacterInfo::~UiMaingameCharacterInfo() = default;
+
+void UiMaingameCharacterInfo::SetInfo() {
+  if (auto* name = usernameText.Get()) {
+    // Before the account is read, the name the player record gave.
+    std::string shown = overrideNameInfo;
+    if (shown.empty()) shown = NetworkService::HasMainPlayerAccount() ? NetworkService::GetMainPlayerDisplayName() : PlayerData::Name;
+    name->SetText(std::move(shown));
+  }
+  UpdateWallet();
+  uILevelAndExp->Initialize();
+  if (auto* profile = openUserProfilePanelButton.Get()) {
+    profile->onClick.RemoveAllListeners();
+    profile->onClick.AddListener([this] { OpenOwnUserProfilePanel(); });
+  }
+}
+
+void UiMaingameCharacterInfo::UpdateWallet() {
+  const Wallet& wallet = PlayerHub::Wallet();
+  if (auto* mint = mintCurrencyText.Get()) mint->SetText(wallet.MintText());
+  if (auto* moon = moonCurrencyText.Get()) moon->SetText(wallet.MoonText());
+}
+
+void UiMaingameCharacterInfo::OpenOwnUserProfilePanel() {
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::UserProfile);
+}
+
+void UiMaingameCharacterInfo::Build(lv::engine::Transform* parent) {
+  GameObject* root = setting_page::MakePage("CharacterInfo", parent);
+  usernameText = setting_page::MakeText("Username", root->transform());
+  mintCurrencyText = setting_page::MakeText("Mint", root->transform());
+  moonCurrencyText = setting_page::MakeText("Moon", root->transform());
+  openUserProfilePanelButton = setting_page::MakeButton("Profile", root->transform());
+  uILevelAndExp->Build(root->transform());
+}
+
+// ---- the HUD
+
+UiMainGame::UiMainGame()
+    : characterInfo(std::make_unique<UiMaingameCharacterInfo>()),
+      roomEditorUiButton(std::make_unique<RoomEditorUiButton>()),
+      uiMainGameSkillDropdown(std::make_unique<UiMainGameSkillDropdown>()),
+      uiMaingameMapZone(std::make_unique<UiMaingameMapZone>()),
+      uiMaingameMegaphone(std::make_unique<UiMaingameMegaphone>()),
+      uIConfirmationController(std::make_unique<UIConfirmationController>()),
+      cheatUiButton(std::make_unique<CheatUiButton>()),
+      sideButton(std::make_unique<SideButtonUI>()),
+      handleNavigatorButton(std::make_unique<HandleNavigatorButton>()) {}
+
+UiMainGame::~UiMainGame() = default;
+
+UiMainGame* UiMainGame::Current() { return CurrentHud().Get(); }
+
+void UiMainGame::RegisterNavigatorFeatures() {
+  NavigatorFeatures::SetCall(NavigatorFeatures::kOpenMainGameUi, [](const NavigatorFeatures::Arguments&) {
+    if (UiMainGame* hud = Current()) hud->OpenUiMainGame();
+  });
+}
+
+UiMainGame::World UiMainGame::WorldOfTravel() {
+  World travel;
+  travel.location = [] {
+    HudLocation where;
+    const std::string& zone = TravelController::CurrentZoneId();
+    where.zoneId = zone;
+    where.ownerId = TravelController::CurrentOwnerId();
+    where.isOnsenMode = zone == kOnsenZoneId;
+    if (zone.starts_with(TravelController::kMyRoomZonePrefix)) {
+      where.segmentType = SegmentType::MyRoom;
+      where.mapId = std::string(TravelController::kMyRoomMapId);
+      const auto& activity = PlayerData::Activities();
+      if (where.ownerId == PlayerData::UserId && activity) where.floorCount = std::max(1, activity->PurchasedFloor);
+    }
+    return where;
+  };
+  travel.travelToFloor = [](const HudLocation& where, int floor) {
+    if (where.segmentType == SegmentType::MyRoom) {
+      TravelController::WarpToFloor(where.ownerId, floor);
+    } else {
+      lv::engine::Debug::LogWarning("[UiMainGame] No travel to a floor of this kind of room");
+    }
+  };
+  return travel;
+}
+
+UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
+  GameObject* root = setting_page::MakePage("UiMainGame", parent);
+  auto* hud = root->AddComponent<UiMainGame>();
+  CurrentHud() = hud;
+  hud->world = WorldOfTravel();
+  hud->uiMainGameCanvas = root->AddComponent<lv::engine::ui::Canvas>();
+  hud->uiMainGameCanvas->SetEnabled(false);
+  GameObject* safeArea = setting_page::MakePage("SafeArea", root->transform());
+  hud->uiMainGameSafeArea = safeArea->GetComponent<lv::engine::RectTransform>();
+  lv::engine::Transform* area = safeArea->transform();
+  hud->topPanel = setting_page::MakePage("TopPanel", area);
+  hud->topLeftPanel = setting_page::MakePage("TopLeftPanel", area);
+  hud->topRightPanel = setting_page::MakePage("TopRightPanel", area);
+  hud->bottomPanel = setting_page::MakePage("BottomPanel", area);
+  hud->bottomPanel->SetActive(false);
+  hud->characterControlPanelObject = setting_page::MakePage("CharacterControlPanel", area);
+  hud->questFloatPanel = setting_page::MakePage("QuestFloatPanel", hud->bottomPanel->transform());
+  hud->characterSelect = setting_page::MakePage("CharacterSelect", area);
+  hud->characterSelect->SetActive(false);
+  hud->fadeBlackObject = setting_page::MakePage("FadeBlack", root->transform());
+  hud->fadeBlackObject->SetActive(false);
+
+  GameObject* menuHolder = setting_page::MakePage("MenuHolder", area);
+  hud->menuPanel = setting_page::MakePage("MenuPanel", menuHolder->transform());
+  hud->menuAnimation = hud->menuPanel->AddComponent<lv::engine::UIAnimation>();
+  hud->menuAnimation->duration = kMenuAnimationSeconds;
+  hud->menuPanel->SetActive(false);
+  hud->closeMenuOnMenuPanelButton = setting_page::MakeButton("CloseMenuInPanel", hud->menuPanel->transform());
+  hud->openMenuPanelButton = setting_page::MakeButton("OpenMenu", hud->topRightPanel->transform());
+  hud->closeMenuPanelButton = setting_page::MakeButton("CloseMenu", area);
+  hud->closeMenuPanelButton->gameObject()->SetActive(false);
+  hud->closeCharacterSelectionButton = setting_page::MakeButton("CloseCharacterSelection", hud->characterSelect->transform());
+
+  hud->characterInfo->Build(hud->topLeftPanel->transform());
+  hud->roomEditorUiButton->Build(hud->topRightPanel->transform());
+  hud->uiMainGameSkillDropdown->Build(hud->topLeftPanel->transform());
+  hud->uiMaingameMapZone->Build(hud->topPanel->transform());
+  hud->uiMaingameMegaphone->Build(hud->bottomPanel->transform());
+  hud->uIConfirmationController->Build(area);
+  hud->workingButton = WorkingButton::Build(hud->topRightPanel->transform());
+
+  // The feature buttons: the menu's and the side column's.
+  GameObject* features = setting_page::MakePage("FeatureButtons", hud->menuPanel->transform());
+  for (Node node : {Node::Costume, Node::WorkBoard, Node::PrivateGameBoard, Node::BoardGameCollection, Node::Mails,
+                    Node::Community, Node::Setting}) {
+    hud->handleNavigatorButton->featureButtons.emplace_back(GoToNavigationNodeButton::Build(node, features->transform()));
+  }
+  GameObject* side = setting_page::MakePage("SideButtons", hud->topRightPanel->transform());
+  for (Node node : SideButtonUI::nodeToInitSideButton) {
+    hud->handleNavigatorButton->featureButtons.emplace_back(GoToNavigationNodeButton::Build(node, side->transform()));
+  }
+  hud->sideButton->tournamentButton = setting_page::MakeButton("Tournament", side->transform());
+  hud->sideButton->overlayButtonGroup = setting_page::MakeButton("GroupOverlay", area);
+  hud->sideButton->handleNavigatorButton = hud->handleNavigatorButton.get();
+  hud->handleNavigatorButton->sideButton = hud->sideButton.get();
+  hud->cheatUiButton->cheatDateLabel = setting_page::MakeText("CheatDate", hud->topRightPanel->transform());
+  return hud;
+}
+
+void UiMainGame::InitializeModule() {
+  if (initialized_) return;
+  initialized_ = true;
+  characterInfo->SetInfo();
+  roomEditorUiButton->Initialize();
+  Ref<UiMainGame> self(this);
+  if (auto* open = openMenuPanelButton.Get()) open->onClick.AddListener([self] {
+      if (self) self->OpenMenuPanel();
+    });
+  for (lv::engine::ui::Button* close : {closeMenuPanelButton.Get(), closeMenuOnMenuPanelButton.Get()}) {
+    if (close == nullptr) continue;
+    close->onClick.AddListener([self] {
+      if (self) self->CloseMenuPanel();
+    });
+  }
+  if (auto* closeSelect = closeCharacterSelectionButton.Get()) closeSelect->onClick.AddListener([self] {
+      if (self) SetShown(self->characterSelect.Get(), false);
+    });
+  walletUpdate_ = PlayerHub::Wallet().OnWalletUpdate.Add([self] {
+    if (self) self->characterInfo->UpdateWallet();
+  });
+  uiMainGameSkillDropdown->Initialize();
+  // The skill list follows the player's active skills: read now and after every accepted update.
+  playerUpdate_ = PlayerData::OnFinishUpdatePlayerInfo.Add([] { EffectManager::Instance().Refresh(); });
+  EffectManager::Instance().Refresh();
+  uiMaingameMapZone->floorTravel = [self](const HudLocation& location, int floor) {
+    if (self && self->world.travelToFloor) self->world.travelToFloor(location, floor);
+  };
+  uiMaingameMapZone->Initialize();
+  handleNavigatorButton->Initialize();
+  // Every match join: the onsen locks its buttons, anywhere else the locks are undone.
+  matchJoined_ = MainGameMatchManager::OnJoinMatch.Add([self] {
+    if (self) self->OnMatchJoined();
+  });
+  if (auto* animation = menuAnimation.Get()) {
+    animation->onShowStart.Add([] { SceneNavigator::ShowClearOverlay(); });
+    animation->onHideStart.Add([] { SceneNavigator::ShowClearOverlay(); });
+    animation->onShowComplete.Add([] { SceneNavigator::HideClearOverlay(); });
+    animation->onHideComplete.Add([] { SceneNavigator::HideClearOverlay(); });
+  }
+  uiMaingameMegaphone->Init();
+  restartHandler_ = RestartEvent::Add([self] {
+    if (!self) return;
+    self->uIConfirmationController->Clear();
+    lv::engine::Object::Destroy(self->gameObject());
+  });
+}
+
+void UiMainGame::StopCharacter() {
+  if (world.stopCharacter) world.stopCharacter();
+}
+void UiMainGame::SetControlPanel(bool shown) { SetShown(characterControlPanelObject.Get(), shown); }
+void UiMainGame::SetTopPanel(bool shown) { SetShown(topPanel.Get(), shown); }
+void UiMainGame::SetHudObject(bool shown) { SetShown(gameObject(), shown); }
+
+void UiMainGame::OnMessageReceived(MainGameMessage message) {
+  switch (message) {
+    case MainGameMessage::Unknown:
+    case MainGameMessage::Working:
+      break;
+    case MainGameMessage::Playing:
+      SetHudObject(true);
+      SetTopPanel(true);
+      CanOpenQuestPanel = true;
+      SetControlPanel(true);
+      break;
+    case MainGameMessage::LoadingSegment:
+      if (world.stopOnTravel) world.stopOnTravel();
+      SetShown(characterSelect.Get(), false);
+      SetHudObject(false);
+      SetControlPanel(false);
+      uiMaingameMegaphone->HideMegaphonePanel();
+      SceneNavigator::HideMoreInfoPopup();
+      break;
+    case MainGameMessage::FinishLoadingSegment:
+      OnFinishLoadingSegment();
+      break;
+    case MainGameMessage::RoomEditing:
+      StopCharacter();
+      SetHudObject(false);
+      SceneNavigator::HideMoreInfoPopup();
+      break;
+    case MainGameMessage::StartDialog:
+      SetTopPanel(false);
+      SetControlPanel(false);
+      SceneNavigator::HideMoreInfoPopup();
+      break;
+    case MainGameMessage::StopDialog:
+      SetHudObject(true);
+      break;
+    case MainGameMessage::Minigame:
+      CanOpenQuestPanel = false;
+      SetTopPanel(false);
+      SetControlPanel(false);
+      SceneNavigator::HideMoreInfoPopup();
+      break;
+    case MainGameMessage::CameraMode:
+      SetControlPanel(false);
+      StopCharacter();
+      uiMaingameMegaphone->HideMegaphonePanel();
+      SetHudObject(false);
+      break;
+    case MainGameMessage::Panel:
+      SetControlPanel(false);
+      StopCharacter();
+      uiMaingameMegaphone->HideMegaphonePanel();
+      break;
+    case MainGameMessage::Error:
+      GameData::SaveOnlinePlayedTime(false).Forget();
+      break;
+  }
+  sideButton->TryCloseButtonGroupPanel();
+}
+
+void UiMainGame::OnFinishLoadingSegment() {
+  const HudLocation location = world.location ? world.location() : HudLocation{};
+  roomEditorUiButton->EnableRoomEditingButton(location);
+  sideButton->SetSideNavigationButtons(location);
+  uiMaingameMapZone->UpdateMapZoneUiMaingame(location);
+}
+
+void UiMainGame::OnMatchJoined() {
+  const bool onsen = world.location && world.location().isOnsenMode;
+  handleNavigatorButton->HandleOnChangeMatch(onsen);
+}
+
+void UiMainGame::OpenUiMainGame() {
+  OnOpen.Invoke();
+  lv::engine::ui::Canvas* canvas = uiMainGameCanvas.Get();
+  if (canvas == nullptr || canvas->enabled()) return;
+  canvas->SetEnabled(true);
+  ResizeMenuPanelToSafeArea();
+  ShowIfHidden(bottomPanel.Get());
+}
+
+void UiMainGame::ResizeMenuPanelToSafeArea() {
+  GameObject* menu = menuPanel.Get();
+  if (menu == nullptr) return;
+  auto* rect = menu->GetComponent<lv::engine::RectTransform>();
+  const float menuHeight = rect ? rect->rect().height : 0.0f;
+  const float safeHeight = lv::engine::Screen::safeArea().height;
+  if (menuHeight <= 0 || menuHeight >= safeHeight) return;
+  const float scale = safeHeight / menuHeight;
+  if (lv::engine::Transform* holder = menu->transform()->parent()) holder->SetLocalScale({scale, scale, scale});
+}
+
+void UiMainGame::HideUiMainGame() {
+  if (auto* canvas = uiMainGameCanvas.Get()) canvas->SetEnabled(false);
+  SetShown(bottomPanel.Get(), false);
+}
+
+void UiMainGame::SetEnableMainGameUiCanvas(bool isEnabled) {
+  if (auto* canvas = uiMainGameCanvas.Get()) canvas->SetEnabled(isEnabled);
+}
+
+void UiMainGame::Active(bool isActive) { SetHudObject(isActive); }
+
+void UiMainGame::DisabledMainGameUi() {
+  SetShown(fadeBlackObject.Get(), true);
+  SetTopPanel(false);
+  SetShown(topLeftPanel.Get(), true);
+  SetShown(topRightPanel.Get(), false);
+  SetShown(menuPanel.Get(), false);
+}
+
+void UiMainGame::EnabledMainGameUi() {
+  SetShown(fadeBlackObject.Get(), false);
+  SetTopPanel(true);
+  SetShown(topLeftPanel.Get(), true);
+  SetShown(topRightPanel.Get(), true);
+}
+
+void UiMainGame::OpenTopPanel() {
+  ShowIfHidden(characterControlPanelObject.Get());
+  ShowIfHidden(topPanel.Get());
+}
+
+void UiMainGame::OpenMenuPanel() {
+  if (auto* close = closeMenuPanelButton.Get()) SetShown(close->gameObject(), true);
+  SetControlPanel(false);
+  StopCharacter();
+  if (auto* animation = menuAnimation.Get()) animation->Show();
+  PlayTabSlide();
+  GameData::SaveOnlinePlayedTime(true).Forget();
+}
+
+void UiMainGame::TryCloseMenuPanel() {
+  GameObject* menu = menuPanel.Get();
+  if (menu == nullptr || !menu->activeInHierarchy()) return;
+  if (auto* close = closeMenuPanelButton.Get()) SetShown(close->gameObject(), false);
+  SetControlPanel(true);
+  if (auto* animation = menuAnimation.Get()) animation->Hide();
+}
+
+void UiMainGame::CloseMenuPanel() {
+  TryCloseMenuPanel();
+  PlayTabSlide();
+}
+
+void UiMainGame::UpdateCharacterInfo() { characterInfo->SetInfo(); }
+
+void UiMainGame::MigrateChatPanelToExternalUiSlot(int slotIndex) {
+  lv::engine::Debug::Log("[UiMainGame] The chat goes to the slot " + std::to_string(slotIndex));
+  if (uiMaingameMegaphone->IsOpeningInput()) uiMaingameMegaphone->HideMegaphonePanel();
+  uiMaingameMegaphone->HideItneractButton();
+}
+
+void UiMainGame::MigrateChatPanelToMainGameUiSlot() { uiMaingameMegaphone->ShowInteractButton(); }
+
+void UiMainGame::OnOpenChatUi() {
+  SetTopPanel(false);
+  SetShown(bottomPanel.Get(), false);
+  SetShown(questFloatPanel.Get(), false);
+  SetControlPanel(false);
+  if (MainGameMessageState::CurrentMessage() == MainGameMessage::Playing) {
+    MainGameMessageState::SendMainGameMessage(MainGameMessage::Panel);
+  }
+}
+
+void UiMainGame::OnCloseChatUi() {
+  const MainGameMessage message = MainGameMessageState::CurrentMessage();
+  if (message == MainGameMessage::Working) {
+    OpenTopPanel();
+  } else if (message == MainGameMessage::Panel) {
+    MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
+    OpenTopPanel();
+  }
+  if (GameObject* bottom = bottomPanel.Get(); bottom != nullptr && !bottom->activeInHierarchy()) {
+    bottom->SetActive(true);
+    SetShown(questFloatPanel.Get(), true);
+  }
+}
+
+void UiMainGame::OnEnable() {
+  if (!SetUIOnEnable) return;
+  std::function<void()> once = std::move(SetUIOnEnable);
+  SetUIOnEnable = nullptr;
+  once();
+}
+
+void UiMainGame::OnDestroy() {
+  walletUpdate_.Disconnect();
+  playerUpdate_.Disconnect();
+  matchJoined_.Disconnect();
+  if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
+  if (CurrentHud().Get() == this) CurrentHud() = nullptr;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,68 @@
+#include "work/effect_manager.hpp"
+
+#include <algorithm>
+
+#include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/skill_effect_data_container.hpp"
+#include "data/skill_effect_records.hpp"
+#include "player/player_data.hpp"
+
+namespace Lumaville {
+
+EffectManager& EffectManager::Instance() {
+  static EffectManager instance;
+  return instance;
+}
+
+void EffectManager::Refresh() {
+  active_.clear();
+  activeList_.clear();
+  const auto& activity = PlayerData::Activities();
+  if (activity && activity->ActiveSkills) {
+    const lv::DateTimeOffset now = TimeUtils::Now();
+    std::vector<std::pair<lv::DateTimeOffset, Active>> started;
+    for (const auto& [key, log] : *activity->ActiveSkills) {
+      const std::string& id = log.SkillId.empty() ? key : log.SkillId;
+      const bool ended = log.EffectEndAt != lv::DateTimeOffset() && log.EffectEndAt <= now;
+      if (!ended) started.push_back({log.EffectStartAt, Active{id, log.EffectEndAt}});
+    }
+    std::stable_sort(started.begin(), started.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [at, entry] : started) {
+      activeList_.push_back(entry.skillId);
+      active_.push_back(std::move(entry));
+    }
+  }
+  OnRefreshed.Invoke();
+}
+
+const EffectManager::Active* EffectManager::Find(std::string_view skillId) const {
+  auto it = std::find_if(active_.begin(), active_.end(), [skillId](const Active& a) { return a.skillId == skillId; });
+  return it == active_.end() ? nullptr : &*it;
+}
+
+bool EffectManager::TryGetActiveSkillAndEffectData(std::string_view skillId, const SkillMasterData*& skill,
+                                                   const EffectMasterData*& effect) const {
+  skill = nullptr;
+  effect = nullptr;
+  if (Find(skillId) == nullptr) return false;
+  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  skill = container.GetSkillData(skillId);
+  effect = skill ? container.GetEffectData(skill->effectId) : nullptr;
+  return skill != nullptr && effect != nullptr;
+}
+
+std::optional<lv::DateTimeOffset> EffectManager::GetExpireTimeOfSkill(std::string_view skillId) const {
+  const Active* active = Find(skillId);
+  if (active == nullptr || active->endAt == lv::DateTimeOffset()) return std::nullopt;
+  return active->endAt;
+}
+
+void EffectManager::ResetForTests() {
+  active_.clear();
+  activeList_.clear();
+  OnRefreshed.Clear();
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,50 @@
+#pragma once
+// EffectManager: the local player's active skills and effects, read from the player's activity log
+// (the active-skill records with their start and end) and the skill and effect master data. The
+// active list keeps the order of activation; a skill whose end has passed is not active. Main
+// thread.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/date_time.hpp"
+#include "base/event.hpp"
+
+namespace Lumaville {
+
+struct SkillMasterData;
+struct EffectMasterData;
+
+class EffectManager {
+ public:
+  static EffectManager& Instance();
+
+  // The active skill ids, in the order they were activated.
+  const std::vector<std::string>& ActiveList() const { return activeList_; }
+
+  // Rebuilds the active list from the player's activity log at the current time, then raises
+  // OnRefreshed (the HUD's skill list listens).
+  void Refresh();
+  lv::Event<> OnRefreshed;
+
+  // False when the skill is not active or the master data has no record of it or of its effect.
+  bool TryGetActiveSkillAndEffectData(std::string_view skillId, const SkillMasterData*& skill,
+                                      const EffectMasterData*& effect) const;
+  // The end of the active skill; none for a skill without an end (or one that is not active).
+  std::optional<lv::DateTimeOffset> GetExpireTimeOfSkill(std::string_view skillId) const;
+
+  void ResetForTests();
+
+ private:
+  struct Active {
+    std::string skillId;
+    lv::DateTimeOffset endAt;  // the empty date: no end
+  };
+  const Active* Find(std::string_view skillId) const;
+
+  std::vector<std::string> activeList_;
+  std::vector<Active> active_;
+};
+
+}  // namespace Lumaville

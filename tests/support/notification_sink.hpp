@@ -1,0 +1,28 @@
+#pragma once
+// A connection of the in-process server that keeps the notifications delivered to it (another
+// player's socket, as the server sees it). Deliveries come from the server's threads.
+#include <mutex>
+#include <variant>
+#include <vector>
+
+#include "services/gameserver/realtime.hpp"
+
+namespace lv::test {
+
+struct NotificationSink : services::gameserver::RealtimeSink {
+  void Deliver(services::gameserver::RealtimeEvent event) override {
+    if (auto* notification = std::get_if<services::gameserver::IApiNotification>(&event)) {
+      std::lock_guard lock(mutex);
+      received.push_back(*notification);
+    }
+  }
+  std::vector<services::gameserver::IApiNotification> Received() {
+    std::lock_guard lock(mutex);
+    return received;
+  }
+
+  std::mutex mutex;
+  std::vector<services::gameserver::IApiNotification> received;
+};
+
+}  // namespace lv::test

@@ -1,9 +1,9 @@
 #pragma once
 // The client's pictures: with "--screenshots DIR" a PNG of each screen when it opens and of each
-// alert popup when it shows, named by their order and node ("003-Title.png",
-// "004-popup-on-Title.png"); with "--window" the frames live in a window on the desktop, whose
-// pointer and keys reach the widgets. Without either nothing is made or drawn. Without a display
-// "--window" says so and the client runs headless.
+// alert popup when it shows, named by their order and their scene (a new scene) or node (a new
+// screen within it): "001-Splash.png", "002-popup-on-Splash.png". With "--window" the frames
+// live in a window on the desktop, whose pointer and keys reach the widgets. Without either
+// nothing is made or drawn. Without a display "--window" says so and the client runs headless.
 #include <filesystem>
 #include <functional>
 #include <memory>

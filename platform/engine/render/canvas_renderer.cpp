@@ -26,8 +26,6 @@ namespace lv::engine::render {
 namespace {
 
 constexpr int kMaxSide = 16384;
-// The size of the name written on a sprite that has no pixels.
-constexpr double kNameSize = 11;
 
 std::uint8_t Unpremultiply(std::uint8_t c, std::uint8_t a) {
   return a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
@@ -105,6 +103,7 @@ struct CanvasRenderer::Impl {
   // cached goes with the renderer.
   PangoFontMap* fonts = nullptr;
   PangoContext* pango = nullptr;
+  std::unique_ptr<LabelLayouts> labels;
   PictureSource source;
   // Surfaces of the names drawn so far (null for a name without pixels).
   std::map<std::string, cairo_surface_t*, std::less<>> pictures;
@@ -118,6 +117,7 @@ struct CanvasRenderer::Impl {
   Impl& operator=(const Impl&) = delete;
   ~Impl() {
     ClearPictures();
+    labels.reset();
     if (pango) g_object_unref(pango);
     if (fonts) g_object_unref(fonts);
     if (cr) cairo_destroy(cr);
@@ -155,6 +155,7 @@ struct CanvasRenderer::Impl {
       pango = pango_font_map_create_context(fonts);
       // Font sizes are in canvas units: one point is one unit.
       pango_cairo_context_set_resolution(pango, 72);
+      labels = std::make_unique<LabelLayouts>(pango);
     }
   }
 
@@ -221,6 +222,7 @@ struct CanvasRenderer::Impl {
       DrawObject(e.canvas->transform(), e.canvas->transform(), camera);
       cairo_restore(cr);
     }
+    labels->EndFrame();
     cairo_surface_flush(surface);
   }
 
@@ -266,7 +268,7 @@ struct CanvasRenderer::Impl {
     cairo_save(cr);
     if (EnterRect(rect, camera, w, h)) {
       if (const auto* text = dynamic_cast<const ui::Text*>(&g)) {
-        DrawLabel(cr, pango, *text, w, h, color);
+        labels->Draw(cr, *text, w, h, color);
       } else if (const auto* image = dynamic_cast<const ui::Image*>(&g)) {
         DrawImage(*image, w, h, color);
       } else if (const auto* raw = dynamic_cast<const ui::RawImage*>(&g)) {
@@ -338,68 +340,33 @@ struct CanvasRenderer::Impl {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     const double lum = 0.3 * color.r + 0.59 * color.g + 0.11 * color.b;
-    const double ink = lum > 0.5 ? 0 : 1;
-    pango_cairo_update_context(cr, pango);
-    PangoLayout* layout = pango_layout_new(pango);
-    PangoFontDescription* font = pango_font_description_from_string(kLabelFonts);
-    pango_font_description_set_absolute_size(font, std::min(kNameSize, h * 0.8) * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    // The last part of the name says most ("UI/Icons/coin.png" -> "coin.png").
-    const std::size_t slash = name.find_last_of('/');
-    const std::string shown = slash == std::string::npos ? name : name.substr(slash + 1);
-    pango_layout_set_text(layout, shown.c_str(), -1);
-    pango_layout_set_width(layout, static_cast<int>(w * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
-    cairo_move_to(cr, 0, (h - logical.height) / 2);
-    cairo_set_source_rgba(cr, ink, ink, ink, 0.6 * color.a);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    const float ink = lum > 0.5 ? 0.0f : 1.0f;
+    labels->DrawName(cr, name, w, h, Color(ink, ink, ink, 0.6f * color.a));
     cairo_restore(cr);
   }
 
-  // The pie a radial fill keeps, as the current path.
+  // The pie a radial fill keeps, as the current path. Angles are in half turns, y downwards
+  // (0 points right, 0.5 down).
   void RadialPath(const ui::Image& image, double w, double h) {
-    const double amount = image.fillAmount();
-    double cx = w / 2;
-    double cy = h / 2;
-    double start = 0;  // radians, y downwards: 0 points right, pi/2 down
-    double sweep = 2 * std::numbers::pi * amount;
-    const int origin = image.fillOrigin();
-    switch (image.fillMethod()) {
-      case ui::Image::FillMethod::Radial360: {
-        static constexpr double kStarts[] = {0.5, 0, 1.5, 1};  // bottom, right, top, left (x pi)
-        start = kStarts[std::clamp(origin, 0, 3)] * std::numbers::pi;
-        break;
-      }
-      case ui::Image::FillMethod::Radial180: {
-        sweep = std::numbers::pi * amount;
-        // The centre of the edge named, the sweep starting along that edge.
-        static constexpr double kCx[] = {0.5, 0, 0.5, 1};
-        static constexpr double kCy[] = {1, 0.5, 0, 0.5};
-        static constexpr double kStarts[] = {1, 1.5, 0, 0.5};
-        const int o = std::clamp(origin, 0, 3);
-        cx = kCx[o] * w;
-        cy = kCy[o] * h;
-        start = kStarts[o] * std::numbers::pi;
-        break;
-      }
-      default: {
-        sweep = std::numbers::pi / 2 * amount;
-        // The corner named: bottom-left, top-left, top-right, bottom-right.
-        static constexpr double kCx[] = {0, 0, 1, 1};
-        static constexpr double kCy[] = {1, 0, 0, 1};
-        static constexpr double kStarts[] = {1.5, 0, 0.5, 1};
-        const int o = std::clamp(origin, 0, 3);
-        cx = kCx[o] * w;
-        cy = kCy[o] * h;
-        start = kStarts[o] * std::numbers::pi;
-        break;
-      }
-    }
+    struct Pie {
+      double turn;        // the whole sweep
+      double cx[4];       // the centre by origin, in parts of the width
+      double cy[4];       // and of the height, from the top
+      double start[4];    // where the sweep starts
+    };
+    // 360: the centre, starting at the bottom, right, top or left. 180: the centre of the bottom,
+    // left, top or right edge. 90: the bottom-left, top-left, top-right or bottom-right corner.
+    static constexpr Pie k360{2, {0.5, 0.5, 0.5, 0.5}, {0.5, 0.5, 0.5, 0.5}, {0.5, 0, 1.5, 1}};
+    static constexpr Pie k180{1, {0.5, 0, 0.5, 1}, {1, 0.5, 0, 0.5}, {1, 1.5, 0, 0.5}};
+    static constexpr Pie k90{0.5, {0, 0, 1, 1}, {1, 0, 0, 1}, {1.5, 0, 0.5, 1}};
+    const Pie& pie = image.fillMethod() == ui::Image::FillMethod::Radial360   ? k360
+                     : image.fillMethod() == ui::Image::FillMethod::Radial180 ? k180
+                                                                              : k90;
+    const int o = std::clamp(image.fillOrigin(), 0, 3);
+    const double cx = pie.cx[o] * w;
+    const double cy = pie.cy[o] * h;
+    const double start = pie.start[o] * std::numbers::pi;
+    const double sweep = pie.turn * std::numbers::pi * image.fillAmount();
     const double radius = std::hypot(w, h);
     cairo_move_to(cr, cx, cy);
     if (image.fillClockwise()) {

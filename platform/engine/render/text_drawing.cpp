@@ -128,13 +128,86 @@ std::string RichTextToMarkup(const std::string& text) {
   return out;
 }
 
-void DrawLabel(cairo_t* cr, PangoContext* context, const ui::Text& text, double width, double height, Color color) {
-  if (text.text().empty() || color.a <= 0) return;
-  pango_cairo_update_context(cr, context);
-  PangoLayout* layout = pango_layout_new(context);
+namespace {
+
+template <class Map>
+void DropUnused(Map& entries) {
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (!it->second.used) {
+      g_object_unref(it->second.layout);
+      it = entries.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
+}  // namespace
+
+LabelLayouts::~LabelLayouts() {
+  for (auto& [text, entry] : entries_) g_object_unref(entry.layout);
+  for (auto& [name, entry] : names_) g_object_unref(entry.layout);
+}
+
+void LabelLayouts::EndFrame() {
+  DropUnused(entries_);
+  DropUnused(names_);
+}
+
+void LabelLayouts::DrawName(cairo_t* cr, const std::string& name, double width, double height, Color ink) {
+  FollowTransform(cr);
+  // The last part of the name says most ("UI/Icons/coin.png" -> "coin.png").
+  const std::size_t slash = name.find_last_of('/');
+  const std::string shown = slash == std::string::npos ? name : name.substr(slash + 1);
+  const double size = std::min(11.0, height * 0.8);
+  std::string key = shown + '\0' + std::to_string(width) + '|' + std::to_string(size);
+  Entry& entry = names_[key];
+  entry.used = true;
+  if (!entry.layout) {
+    entry.layout = pango_layout_new(context_);
+    PangoFontDescription* font = pango_font_description_from_string(kLabelFonts);
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    pango_layout_set_font_description(entry.layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(entry.layout, shown.c_str(), -1);
+    pango_layout_set_width(entry.layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_ellipsize(entry.layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_alignment(entry.layout, PANGO_ALIGN_CENTER);
+  }
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(entry.layout, nullptr, &logical);
+  cairo_move_to(cr, 0, (height - logical.height) / 2);
+  cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, ink.a);
+  pango_cairo_show_layout(cr, entry.layout);
+}
+
+void LabelLayouts::FollowTransform(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+  if (std::equal(std::begin(linear), std::end(linear), std::begin(linear_))) return;
+  std::copy(std::begin(linear), std::end(linear), std::begin(linear_));
+  pango_cairo_update_context(cr, context_);
+}
+
+PangoLayout* LabelLayouts::LayoutFor(const ui::Text& text, double width, bool wrap) {
+  const ui::FontStyle style = text.fontStyle();
+  std::string key = text.text();
+  key += '\0';
+  key += std::to_string(text.fontSize()) + '|' + std::to_string(static_cast<int>(style)) + '|' +
+         std::to_string(text.supportRichText()) + '|' + std::to_string(static_cast<int>(text.alignment())) + '|' +
+         std::to_string(text.lineSpacing()) + '|' + (wrap ? std::to_string(width) : std::string("-"));
+  Entry& entry = entries_[&text];
+  entry.used = true;
+  if (entry.layout && entry.key == key) return entry.layout;
+  if (entry.layout) g_object_unref(entry.layout);
+  entry.key = std::move(key);
+  PangoLayout* layout = pango_layout_new(context_);
+  entry.layout = layout;
+
   PangoFontDescription* font = pango_font_description_from_string(kLabelFonts);
   pango_font_description_set_absolute_size(font, std::max(1.0f, text.fontSize()) * PANGO_SCALE);
-  const ui::FontStyle style = text.fontStyle();
   if (style == ui::FontStyle::Bold || style == ui::FontStyle::BoldAndItalic) {
     pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
   }
@@ -159,26 +232,33 @@ void DrawLabel(cairo_t* cr, PangoContext* context, const ui::Text& text, double 
     const std::string shown = text.GetParsedText();
     pango_layout_set_text(layout, shown.c_str(), -1);
   }
-
-  const int anchor = static_cast<int>(text.alignment());
-  const double across = (anchor % 3) * 0.5;  // 0 left, 0.5 centre, 1 right
-  const double down = (anchor / 3) * 0.5;    // 0 upper, 0.5 middle, 1 lower
-  const bool wrap = text.horizontalOverflow() == ui::HorizontalWrapMode::Wrap && width > 0;
+  const int across = static_cast<int>(text.alignment()) % 3;
   if (wrap) {
     pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(layout, across == 0 ? PANGO_ALIGN_LEFT : across == 1 ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER);
+    pango_layout_set_alignment(layout, across == 0 ? PANGO_ALIGN_LEFT : across == 2 ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER);
   }
   if (text.lineSpacing() > 0 && std::fabs(text.lineSpacing() - 1) > 1e-3f) {
     pango_layout_set_line_spacing(layout, text.lineSpacing());
   }
+  return layout;
+}
 
-  PangoRectangle ink;
+void LabelLayouts::Draw(cairo_t* cr, const ui::Text& text, double width, double height, Color color) {
+  if (text.text().empty() || color.a <= 0) return;
+  FollowTransform(cr);
+  const bool wrap = text.horizontalOverflow() == ui::HorizontalWrapMode::Wrap && width > 0;
+  PangoLayout* layout = LayoutFor(text, width, wrap);
+
+  const int anchor = static_cast<int>(text.alignment());
+  const double across = (anchor % 3) * 0.5;  // 0 left, 0.5 centre, 1 right
+  const double down = (anchor / 3) * 0.5;    // 0 upper, 0.5 middle, 1 lower
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(layout, &ink, &logical);
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
   // Cut: only the lines that fit whole in the rectangle's height are shown.
+  const bool cut = text.verticalOverflow() == ui::VerticalWrapMode::Truncate;
   double shownHeight = logical.height;
-  if (text.verticalOverflow() == ui::VerticalWrapMode::Truncate) {
+  if (cut) {
     shownHeight = 0;
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     do {
@@ -191,21 +271,19 @@ void DrawLabel(cairo_t* cr, PangoContext* context, const ui::Text& text, double 
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
   }
-  if (shownHeight > 0) {
-    const double x = wrap ? 0 : (width - logical.width) * across - logical.x;
-    const double y = (height - shownHeight) * down;
-    cairo_save(cr);
-    if (text.verticalOverflow() == ui::VerticalWrapMode::Truncate) {
-      // Wide enough for a line that overflows sideways; as high as the lines that fit.
-      cairo_rectangle(cr, -1e5, y, 2e5, shownHeight);
-      cairo_clip(cr);
-    }
-    cairo_move_to(cr, x, y);
-    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-    pango_cairo_show_layout(cr, layout);
-    cairo_restore(cr);
+  if (shownHeight <= 0) return;
+  const double x = wrap ? 0 : (width - logical.width) * across - logical.x;
+  const double y = (height - shownHeight) * down;
+  cairo_save(cr);
+  if (cut) {
+    // Wide enough for a line that overflows sideways; as high as the lines that fit.
+    cairo_rectangle(cr, -1e5, y, 2e5, shownHeight);
+    cairo_clip(cr);
   }
-  g_object_unref(layout);
+  cairo_move_to(cr, x, y);
+  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
 }
 
 }  // namespace lv::engine::render

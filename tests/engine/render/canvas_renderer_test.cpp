@@ -11,6 +11,7 @@
 #include "engine/file_io.hpp"
 #include "engine/png.hpp"
 #include "engine/render/text_drawing.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
@@ -182,6 +183,12 @@ TEST_F(CanvasRendererTest, SortingMasksGroupsAndFillsDecideWhatShows) {
   auto* maskImage = ImageBox("MaskShape", root, 600, 0, 50, 50);
   maskImage->gameObject()->AddComponent<ui::Mask>()->SetShowMaskGraphic(false);
   ImageBox("InMask", maskImage->transform(), 25, 25, 100, 100)->SetColor(Color::blue());
+  // Half a clockwise pie from the bottom: the left half, as a clock's hand sweeps from six to twelve.
+  auto* pie = ImageBox("Pie", root, 800, 0, 100, 100);
+  pie->SetType(Image::Type::Filled);
+  pie->SetFillMethod(Image::FillMethod::Radial360);
+  pie->SetFillOrigin(static_cast<int>(Image::Origin360::Bottom));
+  pie->SetFillAmount(0.5f);
   ui::Canvas::ForceUpdateCanvases();
   const Frame f = DrawScreen();
   EXPECT_EQ(At(f, 50, 50), Color32(0, 255, 0, 255));
@@ -192,6 +199,28 @@ TEST_F(CanvasRendererTest, SortingMasksGroupsAndFillsDecideWhatShows) {
   EXPECT_EQ(At(f, 610, 10), Color32(0, 0, 0, 255));  // the mask's own graphic is hidden
   EXPECT_EQ(At(f, 640, 40), Color32(0, 0, 255, 255));
   EXPECT_EQ(At(f, 660, 60), Color32(0, 0, 0, 255));  // the child beyond the mask
+  EXPECT_EQ(At(f, 820, 50), Color32(255, 255, 255, 255));
+  EXPECT_EQ(At(f, 880, 50), Color32(0, 0, 0, 255));
+}
+
+TEST_F(CanvasRendererTest, RawImagesShowTheirPartAndButtonsTheirInteractableLook) {
+  // The right half of the quads picture: green over white.
+  auto* raw = Box("Raw", root, 0, 0, 40, 80)->gameObject()->AddComponent<ui::RawImage>();
+  raw->SetTexture("quads");
+  raw->SetUvRect(Rect(0.5f, 0, 0.5f, 1));
+  // A button that cannot be pressed shows its disabled tint (0.78, half transparent) over black.
+  auto* shape = ImageBox("Button", root, 100, 0, 100, 100);
+  auto* button = shape->gameObject()->AddComponent<ui::Button>();
+  button->SetTargetGraphic(shape);
+  auto* live = ImageBox("Live", root, 300, 0, 100, 100);
+  live->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(live);
+  button->SetInteractable(false);
+  ui::Canvas::ForceUpdateCanvases();
+  const Frame f = DrawScreen();
+  EXPECT_TRUE(Near(At(f, 20, 70), Color32(0, 255, 0, 255)));
+  EXPECT_TRUE(Near(At(f, 20, 10), Color32(255, 255, 255, 255)));
+  EXPECT_TRUE(Near(At(f, 150, 50), Color32(100, 100, 100, 255), 3));
+  EXPECT_EQ(At(f, 350, 50), Color32(255, 255, 255, 255));
 }
 
 TEST_F(CanvasRendererTest, ALabelThatDoesNotFitIsCutOrWrappedAsItsOverflowSays) {

@@ -75,9 +75,6 @@ bool SortsOnItsOwn(const GameObject* go) {
   return false;
 }
 
-// Renderers alive: when the last one goes, Cairo's caches of font faces go too.
-int liveRenderers = 0;
-
 struct DrawEntry {
   const ui::Canvas* canvas;
   bool overlay;
@@ -112,7 +109,7 @@ struct CanvasRenderer::Impl {
   double scaleY = 1;
   double screenHeight = 0;
 
-  Impl() { ++liveRenderers; }
+  Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl() {
@@ -122,7 +119,6 @@ struct CanvasRenderer::Impl {
     if (fonts) g_object_unref(fonts);
     if (cr) cairo_destroy(cr);
     if (surface) cairo_surface_destroy(surface);
-    if (--liveRenderers == 0) cairo_debug_reset_static_data();
   }
 
   void ClearPictures() {

@@ -244,6 +244,32 @@ PangoLayout* LabelLayouts::LayoutFor(const ui::Text& text, double width, bool wr
   return layout;
 }
 
+std::vector<std::string> LabelLayouts::Lines(const ui::Text& text, double width) {
+  const bool wrap = text.horizontalOverflow() == ui::HorizontalWrapMode::Wrap && width > 0;
+  PangoLayout* layout = LayoutFor(text, width, wrap);
+  const std::string_view all = pango_layout_get_text(layout);
+  std::vector<std::string> lines;
+  for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+    const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+    lines.emplace_back(all.substr(static_cast<std::size_t>(line->start_index), static_cast<std::size_t>(line->length)));
+  }
+  return lines;
+}
+
+std::vector<std::string> LabelLines(const ui::Text& text, double width) {
+  PangoFontMap* fonts = pango_cairo_font_map_new();
+  PangoContext* context = pango_font_map_create_context(fonts);
+  pango_cairo_context_set_resolution(context, 72);
+  std::vector<std::string> lines;
+  {
+    LabelLayouts layouts(context);
+    lines = layouts.Lines(text, width);
+  }
+  g_object_unref(context);
+  g_object_unref(fonts);
+  return lines;
+}
+
 void LabelLayouts::Draw(cairo_t* cr, const ui::Text& text, double width, double height, Color color) {
   if (text.text().empty() || color.a <= 0) return;
   FollowTransform(cr);

@@ -4,6 +4,7 @@
 // dictionary), aligned in the rectangle and cut or let overflow as the widget says.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math.hpp"
 
@@ -40,6 +41,8 @@ class LabelLayouts {
   // Draws the label in the rectangle (0, 0)-(width, height) of the current user space (y
   // downwards), in `color` (the widget's colour with its tints and alpha applied).
   void Draw(cairo_t* cr, const ui::Text& text, double width, double height, Color color);
+  // The label's shown text as it is broken into lines in a rectangle of that width.
+  std::vector<std::string> Lines(const ui::Text& text, double width);
   // Forgets the layouts of the labels not drawn since the last call.
   void EndFrame();
   // Draws a sprite's name centred in the box (0, 0)-(width, height), cut with an ellipsis.
@@ -61,5 +64,9 @@ class LabelLayouts {
   std::unordered_map<std::string, Entry> names_;
   double linear_[4] = {0, 0, 0, 0};
 };
+
+// The label's lines in a rectangle of that width, laid out as the view lays them out (for
+// finding where a text breaks without drawing it).
+std::vector<std::string> LabelLines(const ui::Text& text, double width);
 
 }  // namespace lv::engine::render

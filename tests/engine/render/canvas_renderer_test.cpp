@@ -251,6 +251,27 @@ TEST_F(CanvasRendererTest, ALabelThatDoesNotFitIsCutOrWrappedAsItsOverflowSays) 
   }
 }
 
+TEST_F(CanvasRendererTest, ThaiBreaksBetweenWordsAndNeverBeforeAMark) {
+  // "Hello" (สวัสดี) and the polite word (ครับ), four times without a space: a Thai line breaks
+  // only between words, and never leaves a vowel or tone mark at the start of a line.
+  Text* label = Label("Thai", 0, 0, 90, 200, "สวัสดีครับสวัสดีครับสวัสดีครับสวัสดีครับ");
+  const std::vector<std::string> lines = LabelLines(*label, 90);
+  ASSERT_GT(lines.size(), 1u);
+  std::string joined;
+  for (const std::string& line : lines) {
+    joined += line;
+    std::string rest = line;
+    while (!rest.empty()) {
+      const std::string word = rest.rfind("สวัสดี", 0) == 0 ? "สวัสดี" : rest.rfind("ครับ", 0) == 0 ? "ครับ" : "";
+      ASSERT_FALSE(word.empty()) << "a line cut inside a word: " << line;
+      rest = rest.substr(word.size());
+    }
+  }
+  EXPECT_EQ(joined, label->text());
+  // The same text in a rectangle wide enough stays on one line.
+  EXPECT_EQ(LabelLines(*label, 2000).size(), 1u);
+}
+
 TEST_F(CanvasRendererTest, RichTextBecomesMarkupAndOtherTagsShowAsTheyStand) {
   EXPECT_EQ(RichTextToMarkup("<b>Gold</b> x<color=#FF0000>3</color>"), "<b>Gold</b> x<span foreground=\"#FF0000\">3</span>");
   EXPECT_EQ(RichTextToMarkup("a<br>b & <c>"), "a\nb &amp; &lt;c&gt;");

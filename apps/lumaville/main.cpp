@@ -33,6 +33,7 @@
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "client_view.hpp"
 #include "world_environment.hpp"
 
 #ifndef LV_VERSION
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   try {
     const Options cli = ReadOptions(argc, argv);
+    const Lumaville::ViewOptions viewOptions = Lumaville::ReadViewOptions(argc, argv);
     Lumaville::ScriptReader reader = MakeReader(cli);
     lv::engine::Debug::SetConsoleEnabled(cli.verbose);
     lv::engine::EngineOptions options;
@@ -165,10 +167,13 @@ int main(int argc, char** argv) {
       Lumaville::WireClient(environment);
       {
         Lumaville::ClientTextView view(engine.Scenes(), PrintLine);
+        const std::unique_ptr<Lumaville::ClientView> pictures =
+            Lumaville::ClientView::Make(viewOptions, engine.Scenes(), PrintLine);
         Lumaville::ClientRoad road([&view](const std::string& line) { view.Print(line); });
-        const auto frame = [&engine, &view, &road, &reader](std::chrono::milliseconds pause) {
+        const auto frame = [&engine, &view, &pictures, &road, &reader](std::chrono::milliseconds pause) {
           engine.Tick();
           view.Poll();
+          if (pictures) pictures->AfterFrame();
           if (!view.AnswerPopup(reader)) road.AnswerQuestion(reader);
           std::this_thread::sleep_for(pause);
         };
@@ -216,7 +221,10 @@ int main(int argc, char** argv) {
           }
           PrintLine("Leaving Lumaville");
         } else {
-          for (int i = 0; i < cli.frames && !lv::engine::Application::IsQuitRequested(); ++i) {
+          // An open window keeps the client running until it is closed.
+          for (int i = 0; (i < cli.frames || (pictures && pictures->HasWindow())) &&
+                          !lv::engine::Application::IsQuitRequested();
+               ++i) {
             frame(std::chrono::milliseconds(16));
           }
           PrintLine("Ran " + std::to_string(cli.frames) + " frames; exiting");

@@ -1,8 +1,8 @@
 #pragma once
 // PNG encoding and decoding of 8-bit pictures, for screenshots, render captures and pictures the
-// game loads from bytes. The pixel data is compressed with zlib (deflate); every chunk carries its
-// CRC-32. Decoding checks the signature, every CRC and the sizes, and refuses with a reason rather
-// than guessing.
+// game loads from bytes, through libpng. Decoding checks the signature, every CRC and the sizes,
+// treats every error libpng would forgive as an error, and refuses with a reason rather than
+// guessing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,16 +29,17 @@ class Png {
   static constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 26;
 
   // Encodes rows of 8-bit samples, the top row first: channels 3 (RGB, colour type 2) or 4 (RGBA,
-  // colour type 6). Each row gets the filter that compresses it best (the smallest sum of
-  // absolute differences). Throws std::invalid_argument for a size outside 1..kMaxSide, another
+  // colour type 6), as IHDR, IDAT and IEND. Each row gets the filter that compresses it best (the
+  // smallest sum of absolute differences). Throws std::invalid_argument for a size outside 1..kMaxSide, another
   // channel count, or a pixel buffer of the wrong length.
   static Bytes Encode(int width, int height, int channels, ByteSpan pixels);
 
-  // Decodes a non-interlaced PNG of any colour type (grey, RGB, palette, grey with alpha, RGBA)
-  // at bit depths 1, 2, 4, 8 or 16 (16-bit samples keep their high byte), with transparency
+  // Decodes a PNG of any colour type (grey, RGB, palette, grey with alpha, RGBA) at bit depths
+  // 1, 2, 4, 8 or 16 (16-bit samples keep their high byte), interlaced or not, with transparency
   // from a tRNS chunk. Nothing, with the reason in *error, for anything else: a bad signature,
-  // a CRC mismatch, a missing or misplaced chunk, an unknown critical chunk, interlacing, a
-  // size outside 1..kMaxSide, or compressed data that does not inflate to the expected length.
+  // a CRC mismatch, a file that ends inside a chunk, a missing or misplaced chunk, an unknown
+  // critical chunk, a size outside 1..kMaxSide or above kMaxDecodedPixels, a palette index
+  // beyond the palette, or compressed data that does not inflate to the expected length.
   static std::optional<PngImage> Decode(ByteSpan data, std::string* error = nullptr);
 
   // The CRC-32 of PNG chunks (ISO 3309, as zlib computes it).

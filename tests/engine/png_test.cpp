@@ -193,6 +193,11 @@ TEST(Png, DecodesOtherColourTypesAndDepths) {
   ASSERT_TRUE(ga);
   EXPECT_EQ(ga->rgba, (Bytes{50, 50, 50, 100, 60, 60, 60, 105}));
 
+  // Interlaced (Adam7): a 2 x 1 picture holds its first pixel in pass 1 and its second in pass 6.
+  auto interlaced = Png::Decode(MakePng(Ihdr(2, 1, 8, 0, 1), {0, 1, 0, 2}));
+  ASSERT_TRUE(interlaced);
+  EXPECT_EQ(interlaced->rgba, (Bytes{1, 1, 1, 255, 2, 2, 2, 255}));
+
   // Grey at 1 bit scales to 0 and 255; an ancillary chunk is skipped.
   auto bits = Png::Decode(MakePng(Ihdr(3, 1, 1, 0), {0, 0b10100000}, {{"tEXt", {'a', 0, 'b'}}}));
   ASSERT_TRUE(bits);
@@ -218,14 +223,19 @@ TEST(Png, DecodeRefusesWithAReason) {
       {"truncated", truncated, "ends inside a chunk"},
       {"short data", MakePng(Ihdr(2, 2, 8, 0), {0, 1, 2}), "shorter than the picture"},
       {"long data", MakePng(Ihdr(1, 1, 8, 0), {0, 1, 2, 3}), "longer than the picture"},
-      {"interlaced", MakePng(Ihdr(2, 1, 8, 0, 1), {0, 1, 2}), "interlaced"},
-      {"zero width", MakePng(Ihdr(0, 1, 8, 0), {0}), "outside 1..16384"},
+      {"zero width", MakePng(Ihdr(0, 1, 8, 0), {0}), "Image width is zero"},
+      {"too wide", MakePng(Ihdr(Png::kMaxSide + 1, 1, 8, 0), {0}), "exceeds user limit"},
       {"huge", MakePng(Ihdr(16000, 16000, 8, 0), {0}), "larger than the decoder accepts"},
-      {"bad depth", MakePng(Ihdr(2, 1, 3, 0), {0, 1}), "not a valid combination"},
-      {"bad filter", MakePng(Ihdr(2, 1, 8, 0), {7, 1, 2}), "unknown filter type 7"},
-      {"no palette", MakePng(Ihdr(2, 1, 8, 3), {0, 0, 0}), "without PLTE"},
+      {"bad depth", MakePng(Ihdr(2, 1, 3, 0), {0, 1}), "Invalid bit depth"},
+      {"bad filter", MakePng(Ihdr(2, 1, 8, 0), {7, 1, 2}), "bad adaptive filter value"},
+      {"no palette", MakePng(Ihdr(2, 1, 8, 3), {0, 0, 0}), "Missing PLTE"},
       {"palette index", MakePng(Ihdr(1, 1, 8, 3), {0, 5}, {{"PLTE", {1, 2, 3}}}), "beyond the palette"},
-      {"critical chunk", MakePng(Ihdr(2, 1, 8, 0), {0, 1, 2}, {{"ZZZZ", {}}}), "unknown critical chunk ZZZZ"},
+      {"critical chunk", MakePng(Ihdr(2, 1, 8, 0), {0, 1, 2}, {{"ZZZZ", {}}}), "unhandled critical chunk"},
+      {"bad IEND crc", [] {
+         Bytes b = MakePng(Ihdr(2, 1, 8, 0), {0, 1, 2});
+         b[b.size() - 1] ^= 1;
+         return b;
+       }(), "CRC mismatch in chunk IEND"},
   };
   for (const Case& c : cases) {
     std::string reason;

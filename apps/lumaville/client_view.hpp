@@ -1,0 +1,52 @@
+#pragma once
+// The client's pictures: with "--screenshots DIR" a PNG of each screen when it opens and of each
+// alert popup when it shows, named by their order and their scene (a new scene) or node (a new
+// screen within it): "001-Splash.png", "002-popup-on-Splash.png". With "--window" the frames
+// live in a window on the desktop, whose pointer and keys reach the widgets. Without either
+// nothing is made or drawn. Without a display "--window" says so and the client runs headless.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lv::engine {
+class SceneManager;
+}
+
+namespace Lumaville {
+
+struct ViewOptions {
+  std::optional<std::filesystem::path> screenshots;
+  bool window = false;
+};
+
+// "--screenshots DIR" / "--screenshots=DIR" and "--window"; other arguments are left alone.
+// Throws std::invalid_argument for "--screenshots" without a folder.
+ViewOptions ReadViewOptions(int argc, char** argv);
+
+class ClientView {
+ public:
+  using Output = std::function<void(const std::string& line)>;
+
+  // Null when no view is asked for, or when the window was asked for, there is no display and no
+  // screenshots were asked for either (the reason is printed). Throws std::runtime_error when the
+  // screenshot folder cannot be made.
+  static std::unique_ptr<ClientView> Make(const ViewOptions& options, lv::engine::SceneManager& scenes, Output output);
+  ~ClientView();
+  ClientView(const ClientView&) = delete;
+  ClientView& operator=(const ClientView&) = delete;
+
+  // After each frame (main thread): takes the screenshots that are due, shows the frame in the
+  // window and hands the window's input to the engine.
+  void AfterFrame();
+  // A window is open (the client keeps running until it is closed).
+  bool HasWindow() const;
+
+ private:
+  struct Impl;
+  explicit ClientView(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Lumaville

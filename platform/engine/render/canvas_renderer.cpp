@@ -1,0 +1,483 @@
+#include "engine/render/canvas_renderer.hpp"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/png.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/render/text_drawing.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/text.hpp"
+
+namespace lv::engine::render {
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+std::uint8_t Unpremultiply(std::uint8_t c, std::uint8_t a) {
+  return a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
+}
+
+// A picture as a drawing surface: premultiplied, the top row first.
+cairo_surface_t* SurfaceOf(const Picture& picture) {
+  if (picture.width < 1 || picture.height < 1 || picture.width > kMaxSide || picture.height > kMaxSide ||
+      picture.rgba.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+    return nullptr;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < picture.height; ++y) {
+    // Picture rows run from the bottom up.
+    const Color32* src = picture.rgba.data() + static_cast<std::size_t>(picture.height - 1 - y) * picture.width;
+    auto* dst = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < picture.width; ++x) {
+      const Color32 c = src[x];
+      const auto pre = [a = c.a](std::uint8_t v) { return static_cast<std::uint32_t>((v * a + 127) / 255); };
+      dst[x] = (std::uint32_t{c.a} << 24) | (pre(c.r) << 16) | (pre(c.g) << 8) | pre(c.b);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
+// Whether every canvas on the object is enabled (a disabled canvas hides its subtree).
+bool CanvasesEnabled(const GameObject* go) {
+  for (const ui::Canvas* c : go->GetComponents<ui::Canvas>()) {
+    if (!c->enabled()) return false;
+  }
+  return true;
+}
+
+// An enabled canvas on the object that sorts on its own below the canvas being drawn.
+bool SortsOnItsOwn(const GameObject* go) {
+  for (const ui::Canvas* c : go->GetComponents<ui::Canvas>()) {
+    if (c->enabled() && c->overrideSorting()) return true;
+  }
+  return false;
+}
+
+struct DrawEntry {
+  const ui::Canvas* canvas;
+  bool overlay;
+  int layer;
+  int order;
+  int index;
+};
+
+}  // namespace
+
+Color32 Frame::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {};
+  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+Bytes Frame::EncodePng() const { return Png::Encode(width, height, 4, rgba); }
+
+struct CanvasRenderer::Impl {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  // The renderer's own font map (not the process's shared one), so that everything the fonts
+  // cached goes with the renderer.
+  PangoFontMap* fonts = nullptr;
+  PangoContext* pango = nullptr;
+  std::unique_ptr<LabelLayouts> labels;
+  PictureSource source;
+  // Surfaces of the names drawn so far (null for a name without pixels).
+  std::map<std::string, cairo_surface_t*, std::less<>> pictures;
+  // From the canvases' screen (pixels, y upwards) to the frame (pixels, y downwards).
+  double scaleX = 1;
+  double scaleY = 1;
+  double screenHeight = 0;
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    ClearPictures();
+    labels.reset();
+    if (pango) g_object_unref(pango);
+    if (fonts) g_object_unref(fonts);
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+  }
+
+  void ClearPictures() {
+    for (auto& [name, s] : pictures) {
+      if (s) cairo_surface_destroy(s);
+    }
+    pictures.clear();
+  }
+
+  cairo_surface_t* PictureFor(const std::string& name) {
+    if (name.empty() || !source) return nullptr;
+    const auto it = pictures.find(name);
+    if (it != pictures.end()) return it->second;
+    const Picture* picture = source(name);
+    cairo_surface_t* s = picture ? SurfaceOf(*picture) : nullptr;
+    pictures.emplace(name, s);
+    return s;
+  }
+
+  void Resize(int width, int height) {
+    if (surface && cairo_image_surface_get_width(surface) == width && cairo_image_surface_get_height(surface) == height) {
+      return;
+    }
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cr = cairo_create(surface);
+    if (!pango) {
+      fonts = pango_cairo_font_map_new();
+      pango = pango_font_map_create_context(fonts);
+      // Font sizes are in canvas units: one point is one unit.
+      pango_cairo_context_set_resolution(pango, 72);
+      labels = std::make_unique<LabelLayouts>(pango);
+    }
+  }
+
+  // Sets the user space to the rectangle's own, (0, 0) at its upper-left corner, y downwards, in
+  // frame pixels. False when the rectangle has no area on screen.
+  bool EnterRect(const RectTransform* rect, const Ref<Camera>& camera, double& width, double& height) {
+    const Rect r = rect->rect();
+    width = r.width;
+    height = r.height;
+    if (!(width > 0) || !(height > 0)) return false;
+    Vector3 corners[4];
+    ui::RectTransformUtility::GetWorldCorners(rect, corners);
+    double px[4];
+    double py[4];
+    for (int i = 0; i < 4; ++i) {
+      const Vector2 s = ui::RectTransformUtility::WorldToScreenPoint(camera, corners[i]);
+      px[i] = s.x * scaleX;
+      py[i] = (screenHeight - s.y) * scaleY;
+    }
+    // Corners: lower-left, upper-left, upper-right, lower-right.
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, (px[3] - px[0]) / width, (py[3] - py[0]) / width, (px[0] - px[1]) / height,
+                      (py[0] - py[1]) / height, px[1], py[1]);
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+    cairo_set_matrix(cr, &m);
+    return true;
+  }
+
+  void Draw() {
+    cairo_identity_matrix(cr);
+    cairo_reset_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    std::vector<DrawEntry> entries;
+    int index = 0;
+    for (const ui::Canvas* canvas : Object::FindObjectsOfType<ui::Canvas>()) {
+      const int i = index++;
+      if (!canvas->IsActive()) continue;
+      if (!canvas->isRootCanvas() && !canvas->overrideSorting()) continue;
+      // A canvas that sorts on its own still hides under a disabled canvas above it.
+      bool shown = true;
+      for (const Transform* t = canvas->transform()->parent(); t && shown; t = t->parent()) {
+        shown = CanvasesEnabled(t->gameObject());
+      }
+      if (!shown) continue;
+      entries.push_back({canvas, canvas->renderMode() == ui::RenderMode::ScreenSpaceOverlay,
+                         canvas->sortingLayerValue(), canvas->sortingOrder(), i});
+    }
+    // Bottom first: the reverse of the order in which the pointer finds them.
+    std::stable_sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
+      if (a.overlay != b.overlay) return b.overlay;
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.index < b.index;
+    });
+    for (const DrawEntry& e : entries) {
+      const Ref<Camera> camera = e.canvas->renderMode() == ui::RenderMode::WorldSpace ? e.canvas->worldCameraRef()
+                                                                                      : Ref<Camera>();
+      cairo_save(cr);
+      DrawObject(e.canvas->transform(), e.canvas->transform(), camera);
+      cairo_restore(cr);
+    }
+    labels->EndFrame();
+    cairo_surface_flush(surface);
+  }
+
+  void DrawObject(const Transform* t, const Transform* root, const Ref<Camera>& camera) {
+    const GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    if (t != root && (!CanvasesEnabled(go) || SortsOnItsOwn(go))) return;
+    const auto* rect = dynamic_cast<const RectTransform*>(t);
+
+    const ui::Mask* mask = go->GetComponent<ui::Mask>();
+    const bool masking = mask && mask->MaskEnabled();
+    const ui::RectMask2D* rectMask = go->GetComponent<ui::RectMask2D>();
+    const bool clipping = masking || (rectMask && rectMask->IsActive());
+    if (rect) {
+      for (const ui::Graphic* g : go->GetComponents<ui::Graphic>()) {
+        if (!g->IsActive()) continue;
+        if (masking && !mask->showMaskGraphic()) continue;
+        DrawGraphic(*g, rect, camera);
+      }
+    }
+    cairo_save(cr);
+    if (clipping && rect) {
+      double w = 0;
+      double h = 0;
+      if (!EnterRect(rect, camera, w, h)) {
+        cairo_restore(cr);
+        return;  // a mask without area shows nothing below it
+      }
+      cairo_rectangle(cr, 0, 0, w, h);
+      cairo_identity_matrix(cr);
+      cairo_clip(cr);
+    }
+    for (const Transform* child : t->children()) DrawObject(child, root, camera);
+    cairo_restore(cr);
+  }
+
+  void DrawGraphic(const ui::Graphic& g, const RectTransform* rect, const Ref<Camera>& camera) {
+    Color color = g.color() * g.canvasRendererColor();
+    color.a *= ui::CanvasGroup::AlphaAt(g.transform());
+    if (color.a <= 0.001f) return;
+    double w = 0;
+    double h = 0;
+    cairo_save(cr);
+    if (EnterRect(rect, camera, w, h)) {
+      if (const auto* text = dynamic_cast<const ui::Text*>(&g)) {
+        labels->Draw(cr, *text, w, h, color);
+      } else if (const auto* image = dynamic_cast<const ui::Image*>(&g)) {
+        DrawImage(*image, w, h, color);
+      } else if (const auto* raw = dynamic_cast<const ui::RawImage*>(&g)) {
+        DrawRawImage(*raw, w, h, color);
+      } else {
+        // Any other graphic: the quad over its rectangle a graphic is by default.
+        FillRect(0, 0, w, h, color);
+      }
+    }
+    cairo_restore(cr);
+  }
+
+  void FillRect(double x, double y, double w, double h, Color color) {
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_fill(cr);
+  }
+
+  // Paints the surface's part (u0, v0)-(u1, v1) (texture coordinates, v upwards) over the box
+  // (x, y, w, h), tinted: each pixel multiplied by the colour.
+  void PaintPicture(cairo_surface_t* picture, double x, double y, double w, double h, Color color, Rect uv = {0, 0, 1, 1},
+                    bool tiled = false) {
+    const double pw = cairo_image_surface_get_width(picture);
+    const double ph = cairo_image_surface_get_height(picture);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+    cairo_matrix_t m;
+    if (tiled) {
+      cairo_matrix_init_translate(&m, -x, -y);
+      cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    } else {
+      const double su = uv.width * pw / w;
+      const double sv = uv.height * ph / h;
+      // Box point (bx, by) -> picture pixel: u runs left to right, v bottom up (rows top first).
+      cairo_matrix_init(&m, su, 0, 0, sv, uv.x * pw - x * su, (1 - uv.y - uv.height) * ph - y * sv);
+      cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    }
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    const bool white = color.r >= 0.999f && color.g >= 0.999f && color.b >= 0.999f;
+    if (white) {
+      cairo_set_source(cr, pattern);
+      cairo_paint_with_alpha(cr, color.a);
+    } else {
+      // The tint multiplies the picture's colours and keeps its alpha.
+      cairo_push_group(cr);
+      cairo_set_source(cr, pattern);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+      cairo_set_source_rgb(cr, color.r, color.g, color.b);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+      cairo_set_source(cr, pattern);
+      cairo_paint(cr);
+      cairo_pop_group_to_source(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      cairo_paint_with_alpha(cr, color.a);
+    }
+    cairo_pattern_destroy(pattern);
+  }
+
+  // A sprite name without pixels: its rectangle in the tint, with the name written on it.
+  void DrawPlaceholder(const std::string& name, double x, double y, double w, double h, Color color) {
+    FillRect(x, y, w, h, color);
+    if (name.empty() || w < 8 || h < 8) return;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    const double lum = 0.3 * color.r + 0.59 * color.g + 0.11 * color.b;
+    const float ink = lum > 0.5 ? 0.0f : 1.0f;
+    labels->DrawName(cr, name, w, h, Color(ink, ink, ink, 0.6f * color.a));
+    cairo_restore(cr);
+  }
+
+  // The pie a radial fill keeps, as the current path. Angles are in half turns, y downwards
+  // (0 points right, 0.5 down).
+  void RadialPath(const ui::Image& image, double w, double h) {
+    struct Pie {
+      double turn;        // the whole sweep
+      double cx[4];       // the centre by origin, in parts of the width
+      double cy[4];       // and of the height, from the top
+      double start[4];    // where the sweep starts
+    };
+    // 360: the centre, starting at the bottom, right, top or left. 180: the centre of the bottom,
+    // left, top or right edge. 90: the bottom-left, top-left, top-right or bottom-right corner.
+    static constexpr Pie k360{2, {0.5, 0.5, 0.5, 0.5}, {0.5, 0.5, 0.5, 0.5}, {0.5, 0, 1.5, 1}};
+    static constexpr Pie k180{1, {0.5, 0, 0.5, 1}, {1, 0.5, 0, 0.5}, {1, 1.5, 0, 0.5}};
+    static constexpr Pie k90{0.5, {0, 0, 1, 1}, {1, 0, 0, 1}, {1.5, 0, 0.5, 1}};
+    const Pie& pie = image.fillMethod() == ui::Image::FillMethod::Radial360   ? k360
+                     : image.fillMethod() == ui::Image::FillMethod::Radial180 ? k180
+                                                                              : k90;
+    const int o = std::clamp(image.fillOrigin(), 0, 3);
+    const double cx = pie.cx[o] * w;
+    const double cy = pie.cy[o] * h;
+    const double start = pie.start[o] * std::numbers::pi;
+    const double sweep = pie.turn * std::numbers::pi * image.fillAmount();
+    const double radius = std::hypot(w, h);
+    cairo_move_to(cr, cx, cy);
+    if (image.fillClockwise()) {
+      cairo_arc(cr, cx, cy, radius, start, start + sweep);
+    } else {
+      cairo_arc_negative(cr, cx, cy, radius, start, start - sweep);
+    }
+    cairo_close_path(cr);
+  }
+
+  void DrawImage(const ui::Image& image, double w, double h, Color color) {
+    double x = 0;
+    double y = 0;
+    Rect uv{0, 0, 1, 1};
+    if (image.type() == ui::Image::Type::Filled) {
+      const double f = image.fillAmount();
+      if (f < 0.001) return;
+      if (image.fillMethod() == ui::Image::FillMethod::Horizontal) {
+        const bool right = image.fillOrigin() == static_cast<int>(ui::Image::OriginHorizontal::Right);
+        if (right) x = w * (1 - f);
+        uv = Rect(right ? static_cast<float>(1 - f) : 0.0f, 0, static_cast<float>(f), 1);
+        w *= f;
+      } else if (image.fillMethod() == ui::Image::FillMethod::Vertical) {
+        const bool top = image.fillOrigin() == static_cast<int>(ui::Image::OriginVertical::Top);
+        if (!top) y = h * (1 - f);
+        uv = Rect(0, top ? static_cast<float>(1 - f) : 0.0f, 1, static_cast<float>(f));
+        h *= f;
+      } else if (f < 0.999) {
+        RadialPath(image, w, h);
+        cairo_clip(cr);
+      }
+    }
+    cairo_surface_t* picture = PictureFor(image.sprite());
+    if (!picture) {
+      DrawPlaceholder(image.sprite(), x, y, w, h, color);
+      return;
+    }
+    if (image.preserveAspect() &&
+        (image.type() == ui::Image::Type::Simple || image.type() == ui::Image::Type::Filled)) {
+      const double pw = cairo_image_surface_get_width(picture) * uv.width;
+      const double ph = cairo_image_surface_get_height(picture) * uv.height;
+      const double scale = std::min(w / pw, h / ph);
+      x += (w - pw * scale) / 2;
+      y += (h - ph * scale) / 2;
+      w = pw * scale;
+      h = ph * scale;
+    }
+    PaintPicture(picture, x, y, w, h, color, uv, image.type() == ui::Image::Type::Tiled);
+  }
+
+  void DrawRawImage(const ui::RawImage& raw, double w, double h, Color color) {
+    cairo_surface_t* picture = PictureFor(raw.texture());
+    if (!picture) {
+      DrawPlaceholder(raw.texture(), 0, 0, w, h, color);
+      return;
+    }
+    const Rect uv = raw.uvRect();
+    if (!(uv.width > 0) || !(uv.height > 0)) return;
+    PaintPicture(picture, 0, 0, w, h, color, uv);
+  }
+};
+
+CanvasRenderer::CanvasRenderer() : impl_(std::make_unique<Impl>()) {}
+CanvasRenderer::~CanvasRenderer() = default;
+
+void CanvasRenderer::SetPictureSource(PictureSource source) {
+  impl_->source = std::move(source);
+  impl_->ClearPictures();
+}
+
+void CanvasRenderer::ClearPictureCache() { impl_->ClearPictures(); }
+
+void CanvasRenderer::Draw(int width, int height) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+    throw std::invalid_argument("a frame of " + std::to_string(width) + " x " + std::to_string(height) +
+                                " is outside 1.." + std::to_string(kMaxSide));
+  }
+  impl_->Resize(width, height);
+  const Vector2 screen = ui::Canvas::ScreenSize();
+  impl_->screenHeight = screen.y;
+  impl_->scaleX = screen.x > 0 ? width / static_cast<double>(screen.x) : 1;
+  impl_->scaleY = screen.y > 0 ? height / static_cast<double>(screen.y) : 1;
+  impl_->Draw();
+}
+
+Frame CanvasRenderer::ReadFrame() const {
+  Frame frame;
+  if (!impl_->surface) return frame;
+  frame.width = cairo_image_surface_get_width(impl_->surface);
+  frame.height = cairo_image_surface_get_height(impl_->surface);
+  frame.rgba.resize(static_cast<std::size_t>(frame.width) * frame.height * 4);
+  const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+  const int stride = cairo_image_surface_get_stride(impl_->surface);
+  std::size_t o = 0;
+  for (int y = 0; y < frame.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < frame.width; ++x) {
+      const std::uint32_t p = row[x];
+      const auto a = static_cast<std::uint8_t>(p >> 24);
+      frame.rgba[o++] = Unpremultiply(static_cast<std::uint8_t>(p >> 16), a);
+      frame.rgba[o++] = Unpremultiply(static_cast<std::uint8_t>(p >> 8), a);
+      frame.rgba[o++] = Unpremultiply(static_cast<std::uint8_t>(p), a);
+      frame.rgba[o++] = a;
+    }
+  }
+  return frame;
+}
+
+const std::uint8_t* CanvasRenderer::SurfaceData() const {
+  return impl_->surface ? cairo_image_surface_get_data(impl_->surface) : nullptr;
+}
+int CanvasRenderer::SurfaceStride() const {
+  return impl_->surface ? cairo_image_surface_get_stride(impl_->surface) : 0;
+}
+int CanvasRenderer::width() const { return impl_->surface ? cairo_image_surface_get_width(impl_->surface) : 0; }
+int CanvasRenderer::height() const { return impl_->surface ? cairo_image_surface_get_height(impl_->surface) : 0; }
+
+}  // namespace lv::engine::render

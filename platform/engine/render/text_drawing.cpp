@@ -1,0 +1,315 @@
+#include "engine/render/text_drawing.hpp"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/text.hpp"
+
+namespace lv::engine::render {
+namespace {
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool IsHex(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The span opening a colour value: "#RGB", "#RRGGBB", "#RRGGBBAA" or a colour name. Empty when it
+// is none of these.
+std::string ColorSpan(std::string value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  if (!value.empty() && value[0] == '#') {
+    const std::string_view hex = std::string_view(value).substr(1);
+    if (!IsHex(hex)) return {};
+    if (hex.size() == 3 || hex.size() == 6) return "<span foreground=\"" + value + "\">";
+    if (hex.size() == 8) {
+      const int alpha = std::stoi(std::string(hex.substr(6)), nullptr, 16);
+      return "<span foreground=\"#" + std::string(hex.substr(0, 6)) + "\" fgalpha=\"" +
+             std::to_string(std::max(1, alpha * 65535 / 255)) + "\">";
+    }
+    return {};
+  }
+  PangoColor parsed;
+  if (value.empty() || !pango_color_parse(&parsed, value.c_str())) return {};
+  return "<span foreground=\"" + Lower(value) + "\">";
+}
+
+}  // namespace
+
+std::string RichTextToMarkup(const std::string& text) {
+  std::string out;
+  std::vector<std::string> open;  // the names of the tags open, innermost last
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '<') {
+      const std::size_t next = text.find('<', i);
+      AppendEscaped(out, std::string_view(text).substr(i, next == std::string::npos ? std::string::npos : next - i));
+      i = next == std::string::npos ? text.size() : next;
+      continue;
+    }
+    const std::size_t close = text.find('>', i);
+    if (close == std::string::npos) {
+      AppendEscaped(out, std::string_view(text).substr(i));
+      break;
+    }
+    const std::string tag = text.substr(i + 1, close - i - 1);
+    const std::string lower = Lower(tag);
+    std::string opened;
+    std::string name;
+    if (lower == "br" || lower == "br/" || lower == "br /") {
+      out += '\n';
+      i = close + 1;
+      continue;
+    }
+    if (lower == "b" || lower == "i") {
+      name = lower;
+      opened = "<" + lower + ">";
+    } else if (lower.rfind("color=", 0) == 0) {
+      name = "color";
+      opened = ColorSpan(tag.substr(6));
+    } else if (lower.rfind("size=", 0) == 0) {
+      name = "size";
+      const std::string value = tag.substr(5);
+      char* end = nullptr;
+      const double size = std::strtod(value.c_str(), &end);
+      if (end != value.c_str() && std::isfinite(size) && size > 0 && size < 1000) {
+        opened = "<span size=\"" + std::to_string(static_cast<long>(size * PANGO_SCALE)) + "\">";
+      }
+    } else if (!lower.empty() && lower[0] == '/') {
+      const std::string closing = lower.substr(1);
+      if (!open.empty() && open.back() == closing) {
+        out += closing == "b" || closing == "i" ? "</" + closing + ">" : std::string("</span>");
+        open.pop_back();
+        i = close + 1;
+        continue;
+      }
+      if (closing == "b" || closing == "i" || closing == "color" || closing == "size") {
+        i = close + 1;  // a closing tag out of order takes no room
+        continue;
+      }
+    }
+    if (opened.empty()) {
+      AppendEscaped(out, std::string_view(text).substr(i, close + 1 - i));
+    } else {
+      out += opened;
+      open.push_back(name);
+    }
+    i = close + 1;
+  }
+  while (!open.empty()) {
+    out += open.back() == "b" || open.back() == "i" ? "</" + open.back() + ">" : std::string("</span>");
+    open.pop_back();
+  }
+  return out;
+}
+
+namespace {
+
+template <class Map>
+void DropUnused(Map& entries) {
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (!it->second.used) {
+      g_object_unref(it->second.layout);
+      it = entries.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
+}  // namespace
+
+LabelLayouts::~LabelLayouts() {
+  for (auto& [text, entry] : entries_) g_object_unref(entry.layout);
+  for (auto& [name, entry] : names_) g_object_unref(entry.layout);
+}
+
+void LabelLayouts::EndFrame() {
+  DropUnused(entries_);
+  DropUnused(names_);
+}
+
+void LabelLayouts::DrawName(cairo_t* cr, const std::string& name, double width, double height, Color ink) {
+  FollowTransform(cr);
+  // The last part of the name says most ("UI/Icons/coin.png" -> "coin.png").
+  const std::size_t slash = name.find_last_of('/');
+  const std::string shown = slash == std::string::npos ? name : name.substr(slash + 1);
+  const double size = std::min(11.0, height * 0.8);
+  std::string key = shown + '\0' + std::to_string(width) + '|' + std::to_string(size);
+  Entry& entry = names_[key];
+  entry.used = true;
+  if (!entry.layout) {
+    entry.layout = pango_layout_new(context_);
+    PangoFontDescription* font = pango_font_description_from_string(kLabelFonts);
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    pango_layout_set_font_description(entry.layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(entry.layout, shown.c_str(), -1);
+    pango_layout_set_width(entry.layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_ellipsize(entry.layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_alignment(entry.layout, PANGO_ALIGN_CENTER);
+  }
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(entry.layout, nullptr, &logical);
+  cairo_move_to(cr, 0, (height - logical.height) / 2);
+  cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, ink.a);
+  pango_cairo_show_layout(cr, entry.layout);
+}
+
+void LabelLayouts::FollowTransform(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+  if (std::equal(std::begin(linear), std::end(linear), std::begin(linear_))) return;
+  std::copy(std::begin(linear), std::end(linear), std::begin(linear_));
+  pango_cairo_update_context(cr, context_);
+}
+
+PangoLayout* LabelLayouts::LayoutFor(const ui::Text& text, double width, bool wrap) {
+  const ui::FontStyle style = text.fontStyle();
+  std::string key = text.text();
+  key += '\0';
+  key += std::to_string(text.fontSize()) + '|' + std::to_string(static_cast<int>(style)) + '|' +
+         std::to_string(text.supportRichText()) + '|' + std::to_string(static_cast<int>(text.alignment())) + '|' +
+         std::to_string(text.lineSpacing()) + '|' + (wrap ? std::to_string(width) : std::string("-"));
+  Entry& entry = entries_[&text];
+  entry.used = true;
+  if (entry.layout && entry.key == key) return entry.layout;
+  if (entry.layout) g_object_unref(entry.layout);
+  entry.key = std::move(key);
+  PangoLayout* layout = pango_layout_new(context_);
+  entry.layout = layout;
+
+  PangoFontDescription* font = pango_font_description_from_string(kLabelFonts);
+  pango_font_description_set_absolute_size(font, std::max(1.0f, text.fontSize()) * PANGO_SCALE);
+  if (style == ui::FontStyle::Bold || style == ui::FontStyle::BoldAndItalic) {
+    pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+  }
+  if (style == ui::FontStyle::Italic || style == ui::FontStyle::BoldAndItalic) {
+    pango_font_description_set_style(font, PANGO_STYLE_ITALIC);
+  }
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+
+  bool marked = false;
+  if (text.supportRichText()) {
+    const std::string markup = RichTextToMarkup(text.text());
+    GError* error = nullptr;
+    if (pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, &error)) {
+      pango_layout_set_markup(layout, markup.c_str(), -1);
+      marked = true;
+    } else if (error) {
+      g_error_free(error);
+    }
+  }
+  if (!marked) {
+    const std::string shown = text.GetParsedText();
+    pango_layout_set_text(layout, shown.c_str(), -1);
+  }
+  const int across = static_cast<int>(text.alignment()) % 3;
+  if (wrap) {
+    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, across == 0 ? PANGO_ALIGN_LEFT : across == 2 ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER);
+  }
+  if (text.lineSpacing() > 0 && std::fabs(text.lineSpacing() - 1) > 1e-3f) {
+    pango_layout_set_line_spacing(layout, text.lineSpacing());
+  }
+  return layout;
+}
+
+std::vector<std::string> LabelLayouts::Lines(const ui::Text& text, double width) {
+  const bool wrap = text.horizontalOverflow() == ui::HorizontalWrapMode::Wrap && width > 0;
+  PangoLayout* layout = LayoutFor(text, width, wrap);
+  const std::string_view all = pango_layout_get_text(layout);
+  std::vector<std::string> lines;
+  for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+    const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+    lines.emplace_back(all.substr(static_cast<std::size_t>(line->start_index), static_cast<std::size_t>(line->length)));
+  }
+  return lines;
+}
+
+std::vector<std::string> LabelLines(const ui::Text& text, double width) {
+  PangoFontMap* fonts = pango_cairo_font_map_new();
+  PangoContext* context = pango_font_map_create_context(fonts);
+  pango_cairo_context_set_resolution(context, 72);
+  std::vector<std::string> lines;
+  {
+    LabelLayouts layouts(context);
+    lines = layouts.Lines(text, width);
+  }
+  g_object_unref(context);
+  g_object_unref(fonts);
+  return lines;
+}
+
+void LabelLayouts::Draw(cairo_t* cr, const ui::Text& text, double width, double height, Color color) {
+  if (text.text().empty() || color.a <= 0) return;
+  FollowTransform(cr);
+  const bool wrap = text.horizontalOverflow() == ui::HorizontalWrapMode::Wrap && width > 0;
+  PangoLayout* layout = LayoutFor(text, width, wrap);
+
+  const int anchor = static_cast<int>(text.alignment());
+  const double across = (anchor % 3) * 0.5;  // 0 left, 0.5 centre, 1 right
+  const double down = (anchor / 3) * 0.5;    // 0 upper, 0.5 middle, 1 lower
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  // Cut: only the lines that fit whole in the rectangle's height are shown.
+  const bool cut = text.verticalOverflow() == ui::VerticalWrapMode::Truncate;
+  double shownHeight = logical.height;
+  if (cut) {
+    shownHeight = 0;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+      int top = 0;
+      int bottom = 0;
+      pango_layout_iter_get_line_yrange(it, &top, &bottom);
+      const double lineBottom = static_cast<double>(bottom) / PANGO_SCALE;
+      if (lineBottom > height + 0.5) break;
+      shownHeight = lineBottom;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+  }
+  if (shownHeight <= 0) return;
+  const double x = wrap ? 0 : (width - logical.width) * across - logical.x;
+  const double y = (height - shownHeight) * down;
+  cairo_save(cr);
+  if (cut) {
+    // Wide enough for a line that overflows sideways; as high as the lines that fit.
+    cairo_rectangle(cr, -1e5, y, 2e5, shownHeight);
+    cairo_clip(cr);
+  }
+  cairo_move_to(cr, x, y);
+  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+}
+
+}  // namespace lv::engine::render

@@ -1,0 +1,72 @@
+#pragma once
+// The drawing of a Text widget's label with Pango: the label's rich text made Pango markup, shaped
+// (HarfBuzz) in the view's fonts, broken into lines where the script allows (Thai by its
+// dictionary), aligned in the rectangle and cut or let overflow as the widget says.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.hpp"
+
+// The drawing libraries' handles, as they declare them (their headers stay in the sources).
+typedef struct _cairo cairo_t;
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
+
+namespace lv::engine::ui {
+class Text;
+}
+
+namespace lv::engine::render {
+
+// The families labels are set in: a Latin face with a Thai face behind it for the characters it
+// lacks (fontconfig falls back further for anything else).
+inline constexpr const char* kLabelFonts = "DejaVu Sans, Loma, Tlwg Typo";
+
+// The label's rich text as Pango markup: <b>, <i>, <color=...>, <size=N> become spans, <br> a line
+// break, everything else is escaped and shown as it stands. Tags that close out of order are
+// dropped; tags left open are closed at the end.
+std::string RichTextToMarkup(const std::string& text);
+
+// The labels' layouts, kept from frame to frame: a label is shaped and broken into lines again
+// only when what its layout depends on (text, size, style, width, alignment, spacing, wrapping,
+// rich text) changed.
+class LabelLayouts {
+ public:
+  explicit LabelLayouts(PangoContext* context) : context_(context) {}
+  ~LabelLayouts();
+  LabelLayouts(const LabelLayouts&) = delete;
+  LabelLayouts& operator=(const LabelLayouts&) = delete;
+
+  // Draws the label in the rectangle (0, 0)-(width, height) of the current user space (y
+  // downwards), in `color` (the widget's colour with its tints and alpha applied).
+  void Draw(cairo_t* cr, const ui::Text& text, double width, double height, Color color);
+  // The label's shown text as it is broken into lines in a rectangle of that width.
+  std::vector<std::string> Lines(const ui::Text& text, double width);
+  // Forgets the layouts of the labels not drawn since the last call.
+  void EndFrame();
+  // Draws a sprite's name centred in the box (0, 0)-(width, height), cut with an ellipsis.
+  void DrawName(cairo_t* cr, const std::string& name, double width, double height, Color ink);
+  // Makes the context follow the drawing's scale and rotation (not its position, which the
+  // layouts do not depend on).
+  void FollowTransform(cairo_t* cr);
+
+ private:
+  struct Entry {
+    std::string key;
+    PangoLayout* layout = nullptr;
+    bool used = false;
+  };
+  PangoLayout* LayoutFor(const ui::Text& text, double width, bool wrap);
+
+  PangoContext* context_;
+  std::unordered_map<const ui::Text*, Entry> entries_;
+  std::unordered_map<std::string, Entry> names_;
+  double linear_[4] = {0, 0, 0, 0};
+};
+
+// The label's lines in a rectangle of that width, laid out as the view lays them out (for
+// finding where a text breaks without drawing it).
+std::vector<std::string> LabelLines(const ui::Text& text, double width);
+
+}  // namespace lv::engine::render

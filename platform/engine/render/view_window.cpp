@@ -1,0 +1,173 @@
+#include "engine/render/view_window.hpp"
+
+#include <SDL.h>
+
+#include <string_view>
+
+#include "engine/application.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/render/canvas_renderer.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/input_field.hpp"
+
+namespace lv::engine::render {
+
+struct ViewWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  // The logical size the pointer is mapped in (the frame's).
+  int width = 0;
+  int height = 0;
+  bool pressed = false;
+
+  ~Impl() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    // The view is the process's only user of SDL: everything it started goes with the window.
+    SDL_Quit();
+  }
+
+  // A window point (logical pixels, y downwards) as a screen point of the engine (y upwards).
+  Vector2 ScreenPoint(float x, float y) const { return {x, static_cast<float>(height) - y}; }
+};
+
+namespace {
+
+// The selected input field, if the selected object is one.
+ui::InputField* SelectedField() {
+  ui::EventSystem* events = ui::EventSystem::current();
+  GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+  return selected ? selected->GetComponent<ui::InputField>() : nullptr;
+}
+
+void TypeIntoField(std::string_view text) {
+  if (ui::InputField* field = SelectedField()) field->Type(text);
+}
+
+}  // namespace
+
+ViewWindow::ViewWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ViewWindow::~ViewWindow() = default;
+
+std::unique_ptr<ViewWindow> ViewWindow::Open(const std::string& title, int width, int height, std::string* reason) {
+  const auto fail = [reason](std::string why) {
+    if (reason) *reason = std::move(why);
+    return std::unique_ptr<ViewWindow>();
+  };
+  if (width < 1 || height < 1) return fail("the window needs a size");
+  // Without a display there is nothing to open; SDL would otherwise try every driver it knows.
+  const char* display = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if ((!display || !*display) && (!wayland || !*wayland)) return fail("no display (DISPLAY is not set)");
+  // The frame is drawn already: the window only copies it, so no graphics driver is loaded for
+  // it, and the desktop's screen saver is left alone.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("the video system does not start: ") + SDL_GetError());
+  auto impl = std::make_unique<Impl>();
+  impl->width = width;
+  impl->height = height;
+  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl->window) return fail(std::string("no window: ") + SDL_GetError());
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->renderer) return fail(std::string("no renderer for the window: ") + SDL_GetError());
+  SDL_RenderSetLogicalSize(impl->renderer, width, height);
+  SDL_StartTextInput();
+  return std::unique_ptr<ViewWindow>(new ViewWindow(std::move(impl)));
+}
+
+void ViewWindow::Present(const CanvasRenderer& renderer) {
+  Impl& w = *impl_;
+  const std::uint8_t* data = renderer.SurfaceData();
+  if (!data) return;
+  if (!w.texture || w.textureWidth != renderer.width() || w.textureHeight != renderer.height()) {
+    if (w.texture) SDL_DestroyTexture(w.texture);
+    // The drawing surface's pixels are 0xAARRGGBB words: SDL's ARGB8888.
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, renderer.width(),
+                                  renderer.height());
+    if (!w.texture) {
+      Debug::LogError(std::string("The window cannot show frames: ") + SDL_GetError());
+      return;
+    }
+    w.textureWidth = renderer.width();
+    w.textureHeight = renderer.height();
+    w.width = renderer.width();
+    w.height = renderer.height();
+    SDL_RenderSetLogicalSize(w.renderer, w.width, w.height);
+  }
+  SDL_UpdateTexture(w.texture, nullptr, data, renderer.SurfaceStride());
+  SDL_RenderClear(w.renderer);
+  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+  SDL_RenderPresent(w.renderer);
+}
+
+bool ViewWindow::PumpEvents() {
+  Impl& w = *impl_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    ui::EventSystem* events = ui::EventSystem::current();
+    switch (e.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        Application::Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          closed_ = true;
+          Application::Quit();
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && events) {
+          w.pressed = true;
+          events->PointerDown(w.ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (events) events->PointerMove(w.ScreenPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && events && w.pressed) {
+          w.pressed = false;
+          events->PointerUp(w.ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+      case SDL_TEXTINPUT:
+        TypeIntoField(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) TypeIntoField("\b");
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) TypeIntoField("\n");
+        break;
+      default:
+        break;
+    }
+  }
+  return !closed_;
+}
+
+}  // namespace lv::engine::render
+
+// The window system's header defines macros (None, Status, ...) that clash with the engine's
+// names, so it comes after every engine header.
+#include <SDL_syswm.h>
+
+namespace lv::engine::render {
+
+unsigned long ViewWindow::NativeHandle() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(impl_->window, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return static_cast<unsigned long>(info.info.x11.window);
+#endif
+  return 0;
+}
+
+}  // namespace lv::engine::render

@@ -1,0 +1,40 @@
+#pragma once
+// ViewWindow: a window on the desktop (SDL2) that shows the frames a CanvasRenderer draws and
+// turns the person's input into the engine's: pointer presses, drags and releases of the left
+// button (or a finger) go to the current EventSystem in screen pixels (y upwards), typed text,
+// backspace and return go to the selected input field, and closing the window asks the
+// application to quit. The window is as large as the frames it shows; it may be resized, and the
+// frame is then scaled into it with the pointer mapped back. Main thread.
+#include <memory>
+#include <string>
+
+namespace lv::engine::render {
+
+class CanvasRenderer;
+
+class ViewWindow {
+ public:
+  // Opens a window of width x height. Null, with the reason in *reason, when there is no display
+  // (or the video system cannot start).
+  static std::unique_ptr<ViewWindow> Open(const std::string& title, int width, int height, std::string* reason);
+  ~ViewWindow();
+  ViewWindow(const ViewWindow&) = delete;
+  ViewWindow& operator=(const ViewWindow&) = delete;
+
+  // Shows the renderer's last frame (its size becomes the window's logical size).
+  void Present(const CanvasRenderer& renderer);
+  // Hands the input that arrived since the last call to the engine. False once the window was
+  // closed.
+  bool PumpEvents();
+  bool closed() const { return closed_; }
+  // The native window's handle for the desktop's own tools (an X11 window id; 0 elsewhere).
+  unsigned long NativeHandle() const;
+
+ private:
+  struct Impl;
+  explicit ViewWindow(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+  bool closed_ = false;
+};
+
+}  // namespace lv::engine::render

@@ -1,0 +1,291 @@
+#include "engine/render/canvas_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "base/bytes.hpp"
+#include "engine/file_io.hpp"
+#include "engine/png.hpp"
+#include "engine/render/text_drawing.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/render/test_fonts.hpp"
+#include "support/ui_fixture.hpp"
+
+namespace lv::engine::render {
+namespace {
+
+using lv::engine::ui::CanvasGroup;
+using lv::engine::ui::HorizontalWrapMode;
+using lv::engine::ui::Image;
+using lv::engine::ui::RectMask2D;
+using lv::engine::ui::Text;
+using lv::engine::ui::VerticalWrapMode;
+
+const std::filesystem::path kReference = "tests/engine/render/data/small_canvas.png";
+
+// The screen of UiFixture is 1000 x 500: frames drawn at that size have one pixel per unit, and
+// a screen point (x, y) is the frame pixel (x, 500 - y).
+class CanvasRendererTest : public test::UiFixture {
+ protected:
+  CanvasRendererTest() {
+    test::UseTestFonts();
+    // A 2 x 2 picture: red and green on the top row, blue and white below (rows bottom up).
+    Picture quads{2, 2, {Color32(0, 0, 255, 255), Color32(255, 255, 255, 255), Color32(255, 0, 0, 255),
+                         Color32(0, 255, 0, 255)}};
+    pictures["quads"] = quads;
+    renderer.SetPictureSource([this](const std::string& name) -> const Picture* {
+      const auto it = pictures.find(name);
+      return it == pictures.end() ? nullptr : &it->second;
+    });
+  }
+
+  Text* Label(const std::string& name, float x, float y, float w, float h, const std::string& text, float size = 20) {
+    auto* label = Box(name, root, x, y, w, h)->gameObject()->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(Color::white());
+    return label;
+  }
+
+  Frame DrawScreen() {
+    renderer.Draw(1000, 500);
+    return renderer.ReadFrame();
+  }
+  // Frame pixel of a screen point.
+  static Color32 At(const Frame& f, int x, int y) { return f.At(x, 500 - 1 - y); }
+  static ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 8) {
+    const auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
+        close(actual.a, expected.a)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << actual << " is not near " << expected;
+  }
+  // Whether any pixel of the screen rectangle (x, y, w, h) is lit.
+  static bool Ink(const Frame& f, int x, int y, int w, int h) {
+    for (int j = y; j < y + h; ++j) {
+      for (int i = x; i < x + w; ++i) {
+        const Color32 c = At(f, i, j);
+        if (c.r > 40 || c.g > 40 || c.b > 40) return true;
+      }
+    }
+    return false;
+  }
+
+  // The small canvas: a sprite, an English and a Thai label, a masked child and a faded group.
+  void BuildSmallCanvas() {
+    ImageBox("Sprite", root, 10, 10, 80, 80)->SetSprite("quads");
+    Label("English", 100, 60, 300, 30, "Hello, Lumaville");
+    Label("Thai", 100, 10, 300, 40, "สวัสดีครับ ยินดีต้อนรับ");
+    auto* mask = Box("Mask", root, 420, 20, 60, 60);
+    mask->gameObject()->AddComponent<RectMask2D>();
+    ImageBox("Masked", mask, -20, -20, 100, 100)->SetColor(Color::red());
+    auto* faded = Box("Faded", root, 500, 10, 80, 80);
+    faded->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    ImageBox("White", faded, 0, 0, 80, 80);
+    ImageBox("Unloaded", root, 600, 10, 120, 80)->SetSprite("Icons/missing_icon.png");
+  }
+
+  std::map<std::string, Picture> pictures;
+  CanvasRenderer renderer;
+};
+
+TEST_F(CanvasRendererTest, SmallCanvasMatchesItsReferencePicture) {
+  BuildSmallCanvas();
+  // A screen just large enough for the canvas, one pixel per unit.
+  ui::Canvas::SetScreenSizeSource([] { return Vector2{800, 100}; });
+  ui::Canvas::ForceUpdateCanvases();
+  renderer.Draw(800, 100);
+  const Frame frame = renderer.ReadFrame();
+  if (std::getenv("LV_WRITE_REFERENCE") != nullptr) File::WriteAllBytes(kReference, frame.EncodePng());
+  std::string error;
+  const auto reference = Png::Decode(File::ReadAllBytes(kReference), &error);
+  ASSERT_TRUE(reference) << kReference << ": " << error;
+  ASSERT_EQ(reference->width, frame.width);
+  ASSERT_EQ(reference->height, frame.height);
+  // Anti-aliased edges and glyphs may move by a shade between library versions; a fault moves
+  // whole shapes.
+  constexpr int kTolerance = 48;
+  int off = 0;
+  for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
+    if (std::abs(int{frame.rgba[i]} - int{reference->rgba[i]}) > kTolerance) ++off;
+  }
+  EXPECT_EQ(off, 0) << "channels beyond the tolerance (set LV_WRITE_REFERENCE=1 to rewrite " << kReference << ")";
+}
+
+TEST_F(CanvasRendererTest, ShapesLandWhereTheLayoutPutsThem) {
+  BuildSmallCanvas();
+  const Frame f = DrawScreen();
+  // The sprite's quarters, each 40 x 40 (smoothed where they meet): red top-left, green
+  // top-right, blue and white below.
+  EXPECT_TRUE(Near(At(f, 25, 75), Color32(255, 0, 0, 255)));
+  EXPECT_TRUE(Near(At(f, 75, 75), Color32(0, 255, 0, 255)));
+  EXPECT_TRUE(Near(At(f, 25, 25), Color32(0, 0, 255, 255)));
+  EXPECT_TRUE(Near(At(f, 75, 25), Color32(255, 255, 255, 255)));
+  // The masked child shows inside the mask only.
+  EXPECT_EQ(At(f, 450, 50), Color32(255, 0, 0, 255));
+  EXPECT_EQ(At(f, 410, 50), Color32(0, 0, 0, 255));
+  EXPECT_EQ(At(f, 450, 90), Color32(0, 0, 0, 255));
+  // The faded group's white over black.
+  const Color32 faded = At(f, 540, 50);
+  EXPECT_NEAR(faded.r, 128, 2);
+  EXPECT_EQ(faded.r, faded.b);
+  // A sprite without pixels is its tinted rectangle (white here) with its name written on it.
+  EXPECT_EQ(At(f, 605, 15), Color32(255, 255, 255, 255));
+  bool written = false;
+  for (int x = 600; x < 720 && !written; ++x) written = At(f, x, 50).r < 200;
+  EXPECT_TRUE(written);
+  // Both labels have ink in their rectangles and none beyond.
+  EXPECT_TRUE(Ink(f, 100, 60, 300, 30));
+  EXPECT_TRUE(Ink(f, 100, 10, 300, 40));
+  EXPECT_FALSE(Ink(f, 100, 92, 300, 20));
+}
+
+TEST_F(CanvasRendererTest, DrawingChangesNoWidget) {
+  BuildSmallCanvas();
+  ui::Canvas::ForceUpdateCanvases();
+  auto* sprite = root->Find("Sprite")->gameObject()->GetComponent<Image>();
+  auto* thai = root->Find("Thai")->gameObject()->GetComponent<Text>();
+  const int spriteBuilds = sprite->meshBuildCount();
+  const int textBuilds = thai->meshBuildCount();
+  DrawScreen();
+  DrawScreen();
+  EXPECT_EQ(sprite->meshBuildCount(), spriteBuilds);
+  EXPECT_EQ(thai->meshBuildCount(), textBuilds);
+  EXPECT_EQ(thai->text(), "สวัสดีครับ ยินดีต้อนรับ");
+}
+
+TEST_F(CanvasRendererTest, SortingMasksGroupsAndFillsDecideWhatShows) {
+  // A later canvas of a higher order draws over an earlier one, whatever their hierarchy order.
+  auto* top = MakeCanvas("Top", 5);
+  ImageBox("Over", top->transform(), 0, 0, 100, 100)->SetColor(Color::green());
+  ImageBox("Under", root, 0, 0, 100, 100)->SetColor(Color::red());
+  // A disabled canvas hides its subtree; an inactive object draws nothing.
+  auto* hidden = MakeCanvas("Hidden", 9);
+  ImageBox("Hidden", hidden->transform(), 200, 0, 100, 100)->SetColor(Color::red());
+  hidden->SetEnabled(false);
+  ImageBox("Inactive", root, 200, 200, 100, 100)->gameObject()->SetActive(false);
+  // Half a horizontal fill from the right.
+  auto* fill = ImageBox("Fill", root, 400, 0, 100, 100);
+  fill->SetType(Image::Type::Filled);
+  fill->SetFillMethod(Image::FillMethod::Horizontal);
+  fill->SetFillOrigin(static_cast<int>(Image::OriginHorizontal::Right));
+  fill->SetFillAmount(0.5f);
+  // A mask that hides its own graphic still clips its children.
+  auto* maskImage = ImageBox("MaskShape", root, 600, 0, 50, 50);
+  maskImage->gameObject()->AddComponent<ui::Mask>()->SetShowMaskGraphic(false);
+  ImageBox("InMask", maskImage->transform(), 25, 25, 100, 100)->SetColor(Color::blue());
+  // Half a clockwise pie from the bottom: the left half, as a clock's hand sweeps from six to twelve.
+  auto* pie = ImageBox("Pie", root, 800, 0, 100, 100);
+  pie->SetType(Image::Type::Filled);
+  pie->SetFillMethod(Image::FillMethod::Radial360);
+  pie->SetFillOrigin(static_cast<int>(Image::Origin360::Bottom));
+  pie->SetFillAmount(0.5f);
+  ui::Canvas::ForceUpdateCanvases();
+  const Frame f = DrawScreen();
+  EXPECT_EQ(At(f, 50, 50), Color32(0, 255, 0, 255));
+  EXPECT_EQ(At(f, 250, 50), Color32(0, 0, 0, 255));
+  EXPECT_EQ(At(f, 250, 250), Color32(0, 0, 0, 255));
+  EXPECT_EQ(At(f, 425, 50), Color32(0, 0, 0, 255));
+  EXPECT_EQ(At(f, 475, 50), Color32(255, 255, 255, 255));
+  EXPECT_EQ(At(f, 610, 10), Color32(0, 0, 0, 255));  // the mask's own graphic is hidden
+  EXPECT_EQ(At(f, 640, 40), Color32(0, 0, 255, 255));
+  EXPECT_EQ(At(f, 660, 60), Color32(0, 0, 0, 255));  // the child beyond the mask
+  EXPECT_EQ(At(f, 820, 50), Color32(255, 255, 255, 255));
+  EXPECT_EQ(At(f, 880, 50), Color32(0, 0, 0, 255));
+}
+
+TEST_F(CanvasRendererTest, RawImagesShowTheirPartAndButtonsTheirInteractableLook) {
+  // The right half of the quads picture: green over white.
+  auto* raw = Box("Raw", root, 0, 0, 40, 80)->gameObject()->AddComponent<ui::RawImage>();
+  raw->SetTexture("quads");
+  raw->SetUvRect(Rect(0.5f, 0, 0.5f, 1));
+  // A button that cannot be pressed shows its disabled tint (0.78, half transparent) over black.
+  auto* shape = ImageBox("Button", root, 100, 0, 100, 100);
+  auto* button = shape->gameObject()->AddComponent<ui::Button>();
+  button->SetTargetGraphic(shape);
+  auto* live = ImageBox("Live", root, 300, 0, 100, 100);
+  live->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(live);
+  button->SetInteractable(false);
+  ui::Canvas::ForceUpdateCanvases();
+  const Frame f = DrawScreen();
+  EXPECT_TRUE(Near(At(f, 20, 70), Color32(0, 255, 0, 255)));
+  EXPECT_TRUE(Near(At(f, 20, 10), Color32(255, 255, 255, 255)));
+  EXPECT_TRUE(Near(At(f, 150, 50), Color32(100, 100, 100, 255), 3));
+  EXPECT_EQ(At(f, 350, 50), Color32(255, 255, 255, 255));
+}
+
+TEST_F(CanvasRendererTest, ALabelThatDoesNotFitIsCutOrWrappedAsItsOverflowSays) {
+  struct Case {
+    const char* what;
+    HorizontalWrapMode horizontal;
+    VerticalWrapMode vertical;
+    bool inkBelow;   // lines below the rectangle
+    bool inkRight;   // one line running on to the right of it
+  };
+  const Case cases[] = {
+      {"wrap, cut", HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, false, false},
+      {"wrap, overflow", HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, true, false},
+      {"overflow, cut", HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // 120 x 30 at (100, 300): one line of 20-unit text fits; the text needs several.
+    Text* label = Label("Long", 100, 300, 120, 30, "The quick brown fox jumps over the lazy dog again and again");
+    label->SetHorizontalOverflow(c.horizontal);
+    label->SetVerticalOverflow(c.vertical);
+    ui::Canvas::ForceUpdateCanvases();
+    const Frame f = DrawScreen();
+    EXPECT_TRUE(Ink(f, 100, 300, 120, 30));
+    EXPECT_EQ(Ink(f, 100, 200, 120, 98), c.inkBelow);
+    EXPECT_EQ(Ink(f, 224, 300, 400, 30), c.inkRight);
+    Object::DestroyImmediate(label->gameObject());
+  }
+}
+
+TEST_F(CanvasRendererTest, ThaiBreaksBetweenWordsAndNeverBeforeAMark) {
+  // "Hello" (สวัสดี) and the polite word (ครับ), four times without a space: a Thai line breaks
+  // only between words, and never leaves a vowel or tone mark at the start of a line.
+  Text* label = Label("Thai", 0, 0, 90, 200, "สวัสดีครับสวัสดีครับสวัสดีครับสวัสดีครับ");
+  const std::vector<std::string> lines = LabelLines(*label, 90);
+  ASSERT_GT(lines.size(), 1u);
+  std::string joined;
+  for (const std::string& line : lines) {
+    joined += line;
+    std::string rest = line;
+    while (!rest.empty()) {
+      const std::string word = rest.rfind("สวัสดี", 0) == 0 ? "สวัสดี" : rest.rfind("ครับ", 0) == 0 ? "ครับ" : "";
+      ASSERT_FALSE(word.empty()) << "a line cut inside a word: " << line;
+      rest = rest.substr(word.size());
+    }
+  }
+  EXPECT_EQ(joined, label->text());
+  // The same text in a rectangle wide enough stays on one line.
+  EXPECT_EQ(LabelLines(*label, 2000).size(), 1u);
+}
+
+TEST_F(CanvasRendererTest, RichTextBecomesMarkupAndOtherTagsShowAsTheyStand) {
+  EXPECT_EQ(RichTextToMarkup("<b>Gold</b> x<color=#FF0000>3</color>"), "<b>Gold</b> x<span foreground=\"#FF0000\">3</span>");
+  EXPECT_EQ(RichTextToMarkup("a<br>b & <c>"), "a\nb &amp; &lt;c&gt;");
+  EXPECT_EQ(RichTextToMarkup("<size=30>big"), "<span size=\"30720\">big</span>");
+  EXPECT_EQ(RichTextToMarkup("<color=#00FF0080>half</color>"), "<span foreground=\"#00FF00\" fgalpha=\"32896\">half</span>");
+  // Closing tags out of order take no room; an unknown colour is text.
+  EXPECT_EQ(RichTextToMarkup("<b><i>x</b></i>"), "<b><i>x</i></b>");
+  EXPECT_EQ(RichTextToMarkup("<color=nothing>y"), "&lt;color=nothing&gt;y");
+}
+
+TEST_F(CanvasRendererTest, FrameSizesOutsideTheLimitsAreRefused) {
+  EXPECT_THROW(renderer.Draw(0, 10), std::invalid_argument);
+  EXPECT_THROW(renderer.Draw(10, 16385), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace lv::engine::render

@@ -1,0 +1,144 @@
+#include "engine/render/view_window.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine/render/canvas_renderer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/render/x_click.hpp"
+#include "engine/render/test_fonts.hpp"
+#include "support/ui_fixture.hpp"
+
+// SDL's desktop-bus connection leaves one buffer of the bus library unreachable, which no call
+// of the library frees; the leak check leaves that library's own allocations out, and only those.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace lv::engine::render {
+namespace {
+
+// A virtual X server of its own (Xvfb) for the test's lifetime, on the first free display.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes the display number once it accepts clients.
+    char buffer[32] = {};
+    std::size_t got = 0;
+    while (got < sizeof buffer - 1) {
+      const ssize_t n = read(fds[0], buffer + got, sizeof buffer - 1 - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+      if (buffer[got - 1] == '\n') break;
+    }
+    close(fds[0]);
+    if (got > 0 && buffer[0] >= '0' && buffer[0] <= '9') name_ = ":" + std::string(buffer, buffer + got - 1);
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // ":N", or empty when Xvfb could not start.
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+bool XvfbInstalled() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const std::size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!dir.empty() && access((dir + "/Xvfb").c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+class ViewWindowTest : public test::UiFixture {
+ protected:
+  ViewWindowTest() { test::UseTestFonts(); }
+};
+
+TEST_F(ViewWindowTest, WithoutADisplayTheWindowSaysSoAndDoesNotOpen) {
+  const char* saved = std::getenv("DISPLAY");
+  const std::string keep = saved ? saved : "";
+  unsetenv("DISPLAY");
+  std::string reason;
+  EXPECT_EQ(ViewWindow::Open("Lumaville", 100, 100, &reason), nullptr);
+  EXPECT_NE(reason.find("no display"), std::string::npos) << reason;
+  if (saved) setenv("DISPLAY", keep.c_str(), 1);
+}
+
+TEST_F(ViewWindowTest, AClickAtAButtonsCentreInTheWindowReachesItsClickEvent) {
+  if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", display.name().c_str(), 1);
+
+  // A button of 200 x 100 at (400, 200) on the 1000 x 500 screen; its centre is (500, 250), the
+  // window point (500, 250) too (y runs downwards in the window).
+  auto* image = ImageBox("Button", root, 400, 200, 200, 100);
+  auto* button = image->gameObject()->AddComponent<ui::Button>();
+  button->SetTargetGraphic(image);
+  int clicks = 0;
+  button->onClick.AddListener([&clicks] { ++clicks; });
+  ImageBox("Elsewhere", root, 0, 0, 100, 100);
+
+  std::string reason;
+  {
+    auto window = ViewWindow::Open("Lumaville", 1000, 500, &reason);
+    ASSERT_NE(window, nullptr) << reason;
+    CanvasRenderer renderer;
+    Tick();
+    renderer.Draw(1000, 500);
+    window->Present(renderer);
+    // The window system maps the window a moment after it is made; a click before that is lost.
+    for (int i = 0; i < 30; ++i) {
+      window->PumpEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(test::ClickInWindow(display.name(), window->NativeHandle(), 500, 250));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (clicks == 0 && std::chrono::steady_clock::now() < deadline) {
+      window->PumpEvents();
+      Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(clicks, 1);
+    // A click on nothing pressable reaches no button.
+    ASSERT_TRUE(test::ClickInWindow(display.name(), window->NativeHandle(), 50, 450));
+    for (int i = 0; i < 20; ++i) {
+      window->PumpEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(clicks, 1);
+  }
+  unsetenv("DISPLAY");
+}
+
+}  // namespace
+}  // namespace lv::engine::render

@@ -1,0 +1,32 @@
+#include "engine/render/x_click.hpp"
+
+#include <X11/Xlib.h>
+
+#include <initializer_list>
+
+namespace lv::test {
+
+bool ClickInWindow(const std::string& display, unsigned long window, int x, int y) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (d == nullptr) return false;
+  XWarpPointer(d, 0, window, 0, 0, 0, 0, x, y);
+  XSync(d, False);
+  for (const int type : {ButtonPress, ButtonRelease}) {
+    XEvent e{};
+    e.xbutton.type = type;
+    e.xbutton.display = d;
+    e.xbutton.window = window;
+    e.xbutton.root = DefaultRootWindow(d);
+    e.xbutton.x = x;
+    e.xbutton.y = y;
+    e.xbutton.button = Button1;
+    e.xbutton.same_screen = True;
+    e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    XSendEvent(d, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    XSync(d, False);
+  }
+  XCloseDisplay(d);
+  return true;
+}
+
+}  // namespace lv::test

@@ -1,0 +1,13 @@
+#pragma once
+// A person's click on a window, as the X server delivers it: the pointer moved to the window point
+// (x, y from the upper-left corner), then the left button pressed and released there. Apart from
+// the tests that use it because the window system's headers define macros that clash with the
+// engine's names.
+#include <string>
+
+namespace lv::test {
+
+// False when the display cannot be reached.
+bool ClickInWindow(const std::string& display, unsigned long window, int x, int y);
+
+}  // namespace lv::test

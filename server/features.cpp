@@ -9,6 +9,7 @@ void AddFeatures(World& world) {
   AddMailFeature(world);
   AddAccountsFeature(world);
   AddSettingsFeature(world);
+  AddLoginRewardFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

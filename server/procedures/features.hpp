@@ -13,8 +13,10 @@ void AddSocialFeature(World& world);  // social.cpp: popularity votes, another p
 // social.cpp: the users followerId follows (the world's set-up and its seeds).
 void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds);
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
-void AddAccountsFeature(World& world);
-void AddSettingsFeature(World& world);  // settings.cpp: redeem codes  // accounts.cpp: other players' accounts, the play session's start
+void AddAccountsFeature(World& world);  // accounts.cpp: other players' accounts, the play session's start
+void AddSettingsFeature(World& world);  // settings.cpp: redeem codes
+// login_rewards.cpp: the daily login board's claim, the selfie spots active now
+void AddLoginRewardFeature(World& world);
 
 // accounts.cpp: two sample players (friends of each other) and one club they share, made once in
 // a world that has none; run after Install.

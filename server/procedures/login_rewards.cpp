@@ -61,7 +61,7 @@ json::value ClaimDailyReward(const Call& call) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   ApplyDailyReset(info, call.now);
-  json::object& activity = ObjectMember(info, "activity");
+  json::object& activity = ObjectMember(info, "activities");
   json::object& claims = ObjectMember(activity, "dailyRewards");
   json::object& progress = ObjectMember(claims, boardId);
   const std::int64_t number = IntMember(progress, "number");

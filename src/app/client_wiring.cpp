@@ -9,6 +9,7 @@
 #include "app/client_player_load_steps.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_account.hpp"
@@ -18,12 +19,17 @@
 #include "app/settings/setting_redeem_code.hpp"
 #include "app/settings/setting_sfx.hpp"
 #include "app/settings/setting_systems.hpp"
-#include "app/startup_sequence.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
+#include "dialog/tutorial_controller.hpp"
+#include "event/daily_tarot.hpp"
+#include "mail/notice_banner_panel.hpp"
+#include "work/work_board.hpp"
+#include "world/camera_follow.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
 #include "core/content_hooks.hpp"
+#include "core/main_game_message.hpp"
 #include "core/ui_framework_hooks.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
@@ -54,6 +60,7 @@
 #include "ui/items/item_display_panel.hpp"
 #include "ui/effects/vfx_templates.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "services/content/content_system.hpp"
@@ -88,6 +95,16 @@ lv::engine::Task<void> LoadInGameColors() {
     co_return;
   }
   co_await InGameColor::InGameColorConst::LoadData();
+}
+// The restart forgets the tutorial that was running.
+lv::engine::Task<void> ResetInitTutorial() {
+  TutorialController::ResetInitTutorial();
+  co_return;
+}
+bool MainGameControllerExists() { return MainGameController::Instance() != nullptr; }
+bool MainGameInitialized() {
+  const MainGameController* controller = MainGameController::Instance();
+  return controller != nullptr && controller->IsInitialized();
 }
 // Whether the bag holds items the player has not seen yet.
 bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty(); }
@@ -161,8 +178,18 @@ void WireClient(const ClientEnvironment& env) {
   NetworkCommunityParts::Install();                                    // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
-  StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // StartupSequence player loader
   NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
+
+  // The main scene: its messages, the navigator's questions and restart steps, its panels.
+  MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
+  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameControllerExists, &MainGameControllerExists);  // query
+  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, &MainGameInitialized);            // query
+  SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, &MainGameController::ForceLeaveAndDisconnect);
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, &ResetInitTutorial);  // restart step
+  NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
+  DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
+  WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
+  CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes
@@ -182,6 +209,11 @@ void UnwireClient() {
   RemoteConfigManager::Instance().Reset();
   FirebasePlatform::Install(FirebasePlatform());
   MatchDispatchTables::Clear();
+  MainGameMessageState::SetForwarder(nullptr);
+  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameControllerExists, nullptr);
+  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, nullptr);
+  SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, nullptr);
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
 }
 
 }  // namespace Lumaville

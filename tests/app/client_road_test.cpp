@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/client_road.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/client_text_view.hpp"
 #include "app/client_wiring.hpp"
 #include "app/game_database_app_hooks.hpp"
@@ -67,7 +68,7 @@ class ClientRoadTest : public test::RoadFixture {
       const AlertPopupState& alert = NavigatorState::AlertPopup();
       const bool stopped =
           alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible();
-      return MainSceneStartup::Outcome().has_value() || stopped || lv::engine::Application::IsQuitRequested();
+      return MainGameController::StartupOutcome().has_value() || stopped || lv::engine::Application::IsQuitRequested();
     });
   }
   void Observe() override {
@@ -113,7 +114,7 @@ class ClientRoadTest : public test::RoadFixture {
 TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSession) {
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
-  ASSERT_EQ(MainSceneStartup::Outcome(), true) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
   EXPECT_TRUE(PrintedStart("Choose the language:")) << Lines();
   EXPECT_TRUE(Printed("> English")) << Lines();
   EXPECT_TRUE(PrintedStart("Terms:")) << Lines();
@@ -129,7 +130,7 @@ TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSessi
   Stop();
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
-  ASSERT_EQ(MainSceneStartup::Outcome(), true) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
   EXPECT_FALSE(PrintedStart("Choose the language:")) << "the language is asked on the first run only";
   EXPECT_FALSE(PrintedStart("Terms:")) << "the terms are asked once";
   EXPECT_FALSE(Printed("Scene: CreateCharacter")) << Lines();
@@ -173,7 +174,7 @@ TEST_F(ClientRoadTest, TheWorldsFaultSwitchesStopTheRoadAtTheirAlert) {
     c.fault(*world);
     Start();
     ASSERT_TRUE(RunRoad()) << Lines();
-    EXPECT_FALSE(MainSceneStartup::Outcome().has_value()) << Lines();
+    EXPECT_FALSE(MainGameController::StartupOutcome().has_value()) << Lines();
     EXPECT_FALSE(Printed("Scene: StartGame")) << Lines();
     EXPECT_TRUE(PrintedStart("Popup: ")) << Lines();
     EXPECT_EQ(lv::engine::Application::IsQuitRequested(), c.quits) << Lines();

@@ -14,12 +14,16 @@
 #include "app/client_environment.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/addressable_update_dependency_cache.hpp"
 #include "core/config.hpp"
 #include "core/localization_hooks.hpp"
+#include "core/main_game_message.hpp"
+#include "minigame/selfie_area.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "core/navigation_hooks.hpp"
 #include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
@@ -82,11 +86,13 @@ class RoadFixture : public lv::test::EngineFixture {
     Config::Reset();
     Config::SetSettings(ConfigSettings{});
     TimeUtils::ResetForTests();
-    StartupProgress::ResetForTests();
+    MainGameController::ResetForTests();
+    MainGameMessageState::ResetForTests();
+    NavigatorFeatures::ResetForTests();
+    SelfieArea::ResetForTests();
     RestartEvent::ResetForTests();
     LocalSaveManager::ResetSettings();
     SettingManager::ResetForTests();
-    MainSceneStartup::ResetForTests();
   }
 
   // The client's version and a quick save store, then the world in <data folder>/<folder> (after

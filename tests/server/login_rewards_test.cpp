@@ -19,7 +19,7 @@ class LoginRewards : public WorldFixture {
     return R"({"rewardId":")" + rewardId + R"(","boardId":")" + boardId + R"("})";
   }
   boost::json::object Progress() {
-    return PlayerInfo(alice.UserId).at("activity").at("dailyRewards").at("rwd00001").as_object();
+    return PlayerInfo(alice.UserId).at("activities").at("dailyRewards").at("rwd00001").as_object();
   }
   gs::Session alice;
 };
@@ -34,7 +34,7 @@ TEST_F(LoginRewards, TheNextRewardIsPaidOnceADayAndOfferedAgainAfterTheDailyRese
   const boost::json::object& rewardSet = first.data.at("rewardSet").as_object();
   EXPECT_EQ(rewardSet.at("updatedWallet").at("currency01").as_int64(), coins + 100);
   EXPECT_EQ(rewardSet.at("dailyRewards").at("rwd00001").at("claimed").as_int64(), 1);
-  EXPECT_EQ(first.data.at("playerInfo").at("activity").at("dailyRewards").at("rwd00001").at("number").as_int64(), 1);
+  EXPECT_EQ(first.data.at("playerInfo").at("activities").at("dailyRewards").at("rwd00001").at("number").as_int64(), 1);
 
   // A second claim the same day, even of the next reward, is refused with nothing changed.
   const std::string state = Snapshot({alice.UserId});

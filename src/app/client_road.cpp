@@ -82,7 +82,8 @@ void ClientRoad::ShowTitleLabels(const TitleSceneManager& title) {
 }
 
 void ClientRoad::ShowMainScene() {
-  if (MainGameController::Instance() == nullptr) {
+  MainGameController* controller = Find<MainGameController>();
+  if (controller == nullptr) {
     mainLoadingLabel_.clear();
     return;
   }
@@ -100,7 +101,7 @@ void ClientRoad::ShowMainScene() {
   outcomeShown_ = true;
   if (!*outcome) {
     Print("Start-up failed at the main scene's step " +
-          std::string(MainGameController::StepName(MainGameController::Instance()->CurrentStep())));
+          std::string(MainGameController::StepName(controller->CurrentStep())));
     return;
   }
   std::size_t containers = 0;

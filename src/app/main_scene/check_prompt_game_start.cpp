@@ -235,8 +235,8 @@ void CheckPromptGameStart::CheckFriendSuggestion() {
   }
   std::function<void()> next = NextOnce();
   navigator->GoTo<FriendSuggestion>(Node::FriendSuggestion, std::function<void(FriendSuggestion*)>([next](FriendSuggestion* root) {
-    if (root != nullptr) {
-      root->OnClosePanel = next;
+      if (root != nullptr) {
+      FriendSuggestion::OnClosePanel() = next;
       return;
     }
     Debug::LogError("[CheckPromptGameStart] The friend suggestion did not open; the prompts go on");

@@ -22,6 +22,7 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_set_data.hpp"
+#include "social/community/friend_suggestion.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/localization/text_target.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -122,6 +123,7 @@ void MainGameController::ResetForTests() {
   State().outcome.reset();
   ResumeHandle::ProcessCurrentMaingamePrompt() = nullptr;
   CheckPromptGameStart::StartedSteps().clear();
+  FriendSuggestion::OnClosePanel() = nullptr;
   StateController::ResetForTests();
 }
 

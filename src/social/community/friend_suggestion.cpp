@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/date_time.hpp"
 #include "core/time_utils.hpp"
@@ -12,6 +13,11 @@
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
+
+std::function<void()>& FriendSuggestion::OnClosePanel() {
+  static std::function<void()> onClose;
+  return onClose;
+}
 
 bool FriendSuggestion::IsSkippedDisplay() {
   const std::optional<std::string> saved = LocalSaveManager::Instance().LoadString(kSkipKey);
@@ -28,7 +34,7 @@ void FriendSuggestion::Close(bool skipToday) {
     LocalSaveManager::Instance().DeleteKey(kSkipKey);
   }
   SceneNavigator::CloseCurrentNode();
-  std::function<void()> onClose = OnClosePanel;
+  std::function<void()> onClose = std::exchange(OnClosePanel(), nullptr);
   if (onClose) onClose();
 }
 

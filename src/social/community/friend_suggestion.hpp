@@ -18,8 +18,8 @@ class FriendSuggestion : public lv::engine::Behaviour {
   static constexpr std::string_view kSkipKey = "IsSkipFriendSuggestion";
   static constexpr std::string_view kSkipTimeFormat = "yyyy-MM-ddTHH:mm:sszzz";
 
-  // Run once the node has closed and the skip time is saved or cleared.
-  std::function<void()> OnClosePanel;
+  // Run once, when the node has closed and the skip time is saved or cleared (then forgotten).
+  static std::function<void()>& OnClosePanel();
 
   // True while the saved skip time is later than the start of today's daily reset; a missing or
   // unreadable time counts as not skipped.

@@ -10,6 +10,7 @@ void AddFeatures(World& world) {
   AddAccountsFeature(world);
   AddSettingsFeature(world);
   AddLoginRewardFeature(world);
+  AddMatchesFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

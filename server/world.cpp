@@ -39,6 +39,11 @@ void World::AddProcedure(const std::string& name, Procedure procedure) {
   }
 }
 
+void World::AddMatchProcedure(const std::string& name, Procedure procedure) {
+  AddProcedure(name, std::move(procedure));
+  underMatchLock_[name] = true;
+}
+
 void World::AddAccountSetUp(AccountSetUp setUp) { setUps_.push_back(std::move(setUp)); }
 
 void World::Install() {
@@ -57,12 +62,14 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   auto it = procedures_.find(name);
   if (it == procedures_.end()) return ErrorReply(ReplyCode::NotFound, "No such procedure");
   if (context.userId.empty()) return ErrorReply(ReplyCode::Forbidden, "The call has no account");
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(underMatchLock_.count(name) ? matchMutex_ : mutex_);
   try {
     const Call call{context.userId, context.now, payload, *this, &context.session};
     return OkReply(it->second(call));
   } catch (const Refusal& refusal) {
     return ErrorReply(refusal.Code(), refusal.what());
+  } catch (const gs::RpcError&) {
+    throw;  // the call itself fails, as the procedure asked
   } catch (const std::exception& error) {
     lv::engine::Debug::LogError("The procedure " + name + " failed: " + error.what());
     return ErrorReply(ReplyCode::Internal, "The request could not be carried out");

@@ -55,6 +55,10 @@ class World {
 
   // std::logic_error for a name used twice.
   void AddProcedure(const std::string& name, Procedure procedure);
+  // A procedure that finds or makes matches. It runs under the match look-ups' own lock, not the
+  // world's: making or listing a match takes the realtime lock, which a match request holds while
+  // it takes the world's. It may throw lv::services::gameserver::RpcError to fail the call itself.
+  void AddMatchProcedure(const std::string& name, Procedure procedure);
   void AddAccountSetUp(AccountSetUp setUp);
   // The answer of a request of that code inside a segment match; std::logic_error for a code
   // added twice.
@@ -83,6 +87,7 @@ class World {
   lv::services::gameserver::LocalServer& server_;
   WorldRules rules_;
   std::map<std::string, Procedure> procedures_;
+  std::map<std::string, bool> underMatchLock_;  // name -> runs under matchMutex_ instead of mutex_
   std::vector<AccountSetUp> setUps_;
   void InstallMatches();
   void UninstallMatches();
@@ -96,6 +101,7 @@ class World {
   std::shared_ptr<MatchLink> matchLink_;
   bool installed_ = false;
   std::mutex mutex_;
+  std::mutex matchMutex_;
 };
 
 // Adds every feature's procedures and account set-up (server/features.cpp).

@@ -17,6 +17,9 @@ void AddAccountsFeature(World& world);  // accounts.cpp: other players' accounts
 void AddSettingsFeature(World& world);  // settings.cpp: redeem codes
 // login_rewards.cpp: the daily login board's claim, the selfie spots active now
 void AddLoginRewardFeature(World& world);
+// matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
+// matches, the wedding and party-game lists.
+void AddMatchesFeature(World& world);
 
 // accounts.cpp: two sample players (friends of each other) and one club they share, made once in
 // a world that has none; run after Install.

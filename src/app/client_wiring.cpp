@@ -10,6 +10,7 @@
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
+#include "app/match/ui_channel_select_popup.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_account.hpp"
@@ -190,6 +191,8 @@ void WireClient(const ClientEnvironment& env) {
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
+  // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
+  UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes
@@ -214,6 +217,7 @@ void UnwireClient() {
   NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
+  UiChannelSelectPopup::Unregister();
 }
 
 }  // namespace Lumaville

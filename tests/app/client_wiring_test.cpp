@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/client_player_load_steps.hpp"
+#include "app/match/ui_channel_select_popup.hpp"
 #include "app/remote_config_manager.hpp"
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
@@ -50,6 +51,7 @@
 #include "services/remoteconfig/remote_config.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/effects/vfx_const.hpp"
 #include "ui/localization/localization_system.hpp"
@@ -166,7 +168,12 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
     ASSERT_NE(popup, nullptr) << key;
     EXPECT_EQ(canvas->GetPopupObjectByKey(key), popup->popupObject.Get()) << "the template's popup in its place " << key;
   }
-  EXPECT_NE(canvas->GetPopupObjectByKey(NavigatorCanvas::kMatchSelect), nullptr) << "the channel place, left to its feature";
+  ASSERT_NE(UiChannelSelectPopup::Canvas(), nullptr) << "NavigatorCanvas \"MatchSelect\" place";
+  EXPECT_EQ(canvas->GetPopupObjectByKey(NavigatorCanvas::kMatchSelect), UiChannelSelectPopup::Canvas()->popupObject.Get())
+      << "the channel popup in its place";
+  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowChannelSelectPopup)) << "NavigatorFeatures channel popup";
+  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kCloseChannelSelectPopup));
+  EXPECT_TRUE(NavigatorFeatures::HasQuery(NavigatorFeatures::kChannelSelectOpen));
   EXPECT_NE(canvas->notificationGroup, nullptr) << "the template's toasts";
   ASSERT_EQ(SceneNavigator::GetNodeStack().size(), 1u) << "NavigationHooks node opener";
   EXPECT_EQ(analytics.EventsNamed("OpenNode").size(), 1u) << "SceneNavigator OpenNode sink";

@@ -26,7 +26,9 @@
 #include "core/config.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/main_game_message.hpp"
+#include "app/match/match_player_manager.hpp"
 #include "minigame/selfie_area.hpp"
+#include "world/travel_controller.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "core/navigation_hooks.hpp"
 #include "core/restart_event.hpp"
@@ -101,6 +103,8 @@ class RoadFixture : public lv::test::EngineFixture {
     MainGameMessageState::ResetForTests();
     NavigatorFeatures::ResetForTests();
     SelfieArea::ResetForTests();
+    TravelController::ResetForTests();
+    MatchPlayerManager::gameMode = GameMode::MainGame;
     RestartEvent::ResetForTests();
     LocalSaveManager::ResetSettings();
     SettingManager::ResetForTests();

@@ -14,7 +14,7 @@
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_player_server.hpp"
-#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/join_match_data.hpp"
 #include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
@@ -460,7 +460,7 @@ TEST_F(FacadeTest, FriendListsAndBlocking) {
 }
 
 TEST_F(FacadeTest, TheMatchPresencesAndTheMatchRequestSenderNeedAJoinedMatch) {
-  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+  Match::JoinedMatch::Data = Match::JoinMatchData();
   EXPECT_FALSE(NetworkService::GetUserPresenceIdList().has_value()) << "no match joined yet";
   EXPECT_FALSE(Await(NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, 2, std::nullopt, "")))
       << "an empty match id with no match: dropped";
@@ -472,13 +472,13 @@ TEST_F(FacadeTest, TheMatchPresencesAndTheMatchRequestSenderNeedAJoinedMatch) {
   match.Presences[0].Username = "Anong";
   match.Presences[1].UserId = "u2";
   match.Presences[1].Username = "Boon";
-  MainGameMatchManager::JoinMatchData.SetMatchData(match);
+  Match::JoinedMatch::Data.SetMatchData(match);
   EXPECT_EQ(NetworkService::GetUserPresenceIdList(),
             (std::map<std::string, std::string>{{"u1", "Anong"}, {"u2", "Boon"}}));
   EXPECT_EQ(NetworkService::WireOpCode(OpCodeType::ClientRequest, 2), 1002);
   // The socket is closed: nothing is sent, and the caller hears it.
   EXPECT_FALSE(Await(NetworkService::SaveAvatarEquipment(AvatarData())));
-  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+  Match::JoinedMatch::Data = Match::JoinMatchData();
 }
 
 TEST_F(FacadeTest, TheServerAddressAndTheRemoteConfigurationAddress) {
@@ -591,6 +591,45 @@ TEST_F(FacadeTest, ALostSocketKeepsThePlayedTimeLocally) {
   TimeUtils::ResetForTests();
 }
 
+// ---- match presences
+
+TEST_F(FacadeTest, MatchPresencesOfTheCurrentMatchReachTheLastRegisteredPairOnce) {
+  Connect();
+  SecondPlayer();
+  std::vector<std::map<std::string, std::string>> firstJoins;
+  std::vector<std::map<std::string, std::string>> joins;
+  std::vector<std::vector<std::string>> leaves;
+  NetworkService::AddEventReceivedMatchPresence([&firstJoins](std::map<std::string, std::string> j) { firstJoins.push_back(j); },
+                                                nullptr);
+  NetworkService::AddEventReceivedMatchPresence([&joins](std::map<std::string, std::string> j) { joins.push_back(j); },
+                                                [&leaves](std::vector<std::string> l) { leaves.push_back(l); });
+  EXPECT_TRUE(NetworkService::IsRelaySubscribed(Relay::MatchPresence));
+  const std::string matchId = server.CreateAuthoritativeMatch(Server::kSegmentMatchHandler, R"({"segment":"a"})");
+  const std::string otherMatch = server.CreateAuthoritativeMatch(Server::kSegmentMatchHandler, R"({"segment":"b"})");
+  ASSERT_TRUE(Await(NetworkService::JoinMatchAsync(matchId)));
+  EXPECT_EQ(Match::JoinedMatch::Data.MatchId(), matchId);
+
+  Await(other->JoinMatchAsync(matchId));
+  Until([&joins] { return !joins.empty(); });
+  Await(other->LeaveMatchAsync(matchId));
+  Until([&leaves] { return !leaves.empty(); });
+  for (int i = 0; i < 5; ++i) Tick();
+  ASSERT_EQ(joins.size(), 1u) << "one subscription, however often registered";
+  EXPECT_EQ(joins[0], (std::map<std::string, std::string>{{otherSession.UserId, "niran"}}));
+  ASSERT_EQ(leaves.size(), 1u);
+  EXPECT_EQ(leaves[0], std::vector<std::string>{otherSession.UserId});
+  EXPECT_TRUE(firstJoins.empty()) << "the replaced pair hears nothing";
+
+  // A presence of another match, and any once the client has left, is dropped.
+  gs::IMatchPresenceEvent elsewhere{otherMatch, {gs::UserPresence{"u-x", "s-x", "x"}}, {}};
+  NetworkService::CallBackReceivedMatchPresence(elsewhere);
+  ASSERT_TRUE(Await(NetworkService::LeaveMatchAsync()));
+  gs::IMatchPresenceEvent late{matchId, {gs::UserPresence{"u-y", "s-y", "y"}}, {}};
+  NetworkService::CallBackReceivedMatchPresence(late);
+  EXPECT_EQ(joins.size(), 1u);
+  Match::JoinedMatch::Data = Match::JoinMatchData();
+}
+
 // ---- match messages through the facade
 
 TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOthers) {
@@ -607,7 +646,7 @@ TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOther
   const std::string matchId = server.CreateAuthoritativeMatch(Server::kSegmentMatchHandler, R"({"segment":1})");
   ASSERT_TRUE(Await(Service().JoinMatchAsync(matchId)));
   Await(other->JoinMatchAsync(matchId));
-  EXPECT_TRUE(MainGameMatchManager::JoinMatchData.IsInMatch());
+  EXPECT_TRUE(Match::JoinedMatch::Data.IsInMatch());
 
   MatchMessageManager manager;
   struct Moves final : IMessageReceiver {
@@ -622,10 +661,10 @@ TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOther
   EXPECT_TRUE(NetworkService::IsRelaySubscribed(Relay::MatchState));
 
   // Alone: no movement is sent, a system message is.
-  MainGameMatchManager::PlayerCount = 1;
+  Match::JoinedMatch::PlayerCount = 1;
   Await(NetworkService::SendMatchMessageStateData(MatchOperationCode::UnitMove, {}, "", ""));
   Await(NetworkService::SendSystemMatchMessageStateData(MatchOperationCode::EditingRoom, {}, ""));
-  MainGameMatchManager::PlayerCount = 2;
+  Match::JoinedMatch::PlayerCount = 2;
   Await(NetworkService::SendMatchMessageStateData(MatchOperationCode::ActionEmotion, {}, "", ""));
   Until([&othersStates] { return othersStates.size() >= 2; });
   ASSERT_EQ(othersStates.size(), 2u);
@@ -641,8 +680,8 @@ TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOther
 
   // After the leave, sends without a match id are dropped and late traffic is not applied.
   ASSERT_TRUE(Await(Service().LeaveMatchAsync(matchId)));
-  EXPECT_FALSE(MainGameMatchManager::JoinMatchData.IsInMatch());
-  EXPECT_EQ(MainGameMatchManager::JoinMatchData.MatchId(), matchId) << "the ids are kept";
+  EXPECT_FALSE(Match::JoinedMatch::Data.IsInMatch());
+  EXPECT_EQ(Match::JoinedMatch::Data.MatchId(), matchId) << "the ids are kept";
   EXPECT_FALSE(Await(NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, 2, std::nullopt, "")));
   Await(NetworkService::SendSystemMatchMessageStateData(MatchOperationCode::EditingRoom, {}, ""));
   for (int i = 0; i < 10; ++i) Tick();
@@ -650,8 +689,8 @@ TEST_F(FacadeTest, MatchMessagesTravelThroughTheFacadeOnlyWhileInAMatchWithOther
 
   NetworkService::ClearActionCallBack();
   EXPECT_FALSE(NetworkService::IsRelaySubscribed(Relay::MatchState));
-  MainGameMatchManager::PlayerCount = 0;
-  MainGameMatchManager::JoinMatchData = Match::JoinMatchData();
+  Match::JoinedMatch::PlayerCount = 0;
+  Match::JoinedMatch::Data = Match::JoinMatchData();
 }
 
 }  // namespace

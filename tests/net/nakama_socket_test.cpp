@@ -10,7 +10,7 @@
 
 #include "net/nakama_service.hpp"
 #include "net/network_request_execute.hpp"
-#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/join_match_data.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
 #include "request_road_fixture.hpp"
@@ -169,11 +169,12 @@ TEST_F(NakamaSocketTest, ARefusedConnectLeavesTheSocketClosedAndALaterOneStartsA
   EXPECT_TRUE(Await(NetworkService::ReconnectSocket()));
 }
 
-// On a closed socket nothing is sent, and nothing reports that it was.
+// On a closed socket nothing is sent, and nothing reports that it was; only the leave of a match
+// succeeds, since the server has dropped the presence with the socket and the local clean-up must run.
 TEST_F(NakamaSocketTest, OnAClosedSocketEveryOperationReportsThatNothingWasSent) {
   NakamaService& service = Service();
   EXPECT_FALSE(Await(service.JoinMatchAsync("m1")));
-  EXPECT_FALSE(Await(service.LeaveMatchAsync("m1")));
+  EXPECT_TRUE(Await(service.LeaveMatchAsync("m1")));
   EXPECT_FALSE(Await(service.LeaveChatAsync("c1")));
   EXPECT_EQ(Await(service.FollowUserAsync({"u1"})), std::nullopt);
   EXPECT_FALSE(Await(service.UnFollowUserByIdAsync({"u1"})));
@@ -211,7 +212,7 @@ TEST_F(NakamaSocketTest, MatchesChatStatusAndPartiesOnAConnectedSocket) {
   const auto second = Await(other->CreateMatchAsync(std::string("second")));
   ASSERT_TRUE(Await(service.JoinMatchAsync(first.Id)));
   ASSERT_TRUE(Await(service.JoinMatchAsync(second.Id)));
-  auto& joined = Lumaville::MainGameMatchManager::JoinMatchData;
+  auto& joined = Lumaville::Match::JoinedMatch::Data;
   EXPECT_EQ(joined.MatchId(), second.Id);
   EXPECT_EQ(joined.PreviousMatchId(), first.Id);
   ASSERT_EQ(joined.Presences().size(), 1u);

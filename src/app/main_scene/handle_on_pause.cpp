@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_scene/main_game_controller.hpp"
+#include "app/match/match_player_manager.hpp"
 #include "base/exception_text.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"
@@ -102,6 +103,7 @@ Task<void> PauseHandle::RunStep(PauseState step) {
 }
 
 Task<void> PauseHandle::CloseSocket() {
+  if (MatchPlayerManager::gameMode != GameMode::MainGame) co_return;
   if (MainGameMessageState::CurrentMessage() == MainGameMessage::Error) co_return;
   if (HasSkipNodeOpen()) co_return;
   if (mainGameController_ == nullptr || !mainGameController_->IsInitialized()) co_return;

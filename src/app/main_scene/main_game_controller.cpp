@@ -6,6 +6,7 @@
 
 #include "app/main_scene/check_prompt_game_start.hpp"
 #include "app/main_scene/handle_on_pause.hpp"
+#include "app/match/main_game_match_manager.hpp"
 #include "app/main_scene/state_controller.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "base/culture.hpp"
@@ -292,6 +293,9 @@ Task<void> MainGameController::SyncInitialGameData() {
 }
 
 Task<void> MainGameController::ForceLeaveAndDisconnect() {
+  MainGameController* controller = Instance();
+  MainGameMatchManager* match = controller != nullptr ? controller->moduleController_.GetMainGameMatchManager() : nullptr;
+  if (match != nullptr) co_await match->MatchPlayerManager().OnMainCharacterLeaveMatch();
   co_await GameData::SaveOnlinePlayedTime(false);
   co_await NetworkService::DisconnectSocket();
 }

@@ -1,18 +1,24 @@
 #include "app/main_scene/module_controller.hpp"
 
 #include "app/main_scene/main_game_controller.hpp"
+#include "app/match/main_game_match_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "services/content/content_system.hpp"
 #include "world/camera_follow.hpp"
+#include "world/main_game_character_manager.hpp"
 
 namespace Lumaville {
 
 using lv::engine::Task;
 using Step = MainGameController::eProcessStep;
 
-void ModuleController::Initialize() {}
+ModuleController::ModuleController() : characterManager_(std::make_unique<MainGameCharacterManager>()) {}
+
+ModuleController::~ModuleController() = default;
+
+void ModuleController::Initialize() { mainGameMatchManager_ = std::make_unique<MainGameMatchManager>(); }
 
 Task<void> ModuleController::CreateMainThreadExecutor(lv::engine::GameObject* parent) {
   (void)parent;
@@ -39,6 +45,7 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   // The characters.
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_7);
   // The level and the realtime match, whose initialisation makes the first travel.
+  if (mainGameMatchManager_) co_await mainGameMatchManager_->InitializeModule(*characterManager_);
 }
 
 void ModuleController::SetupCamera(lv::engine::GameObject* controllerObject, lv::engine::Transform* mainCharacter) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main_scene/main_game_controller.hpp"
+#include "app/match/match_player_manager.hpp"
 #include "base/exception_text.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "engine/debug.hpp"
@@ -32,8 +33,7 @@ bool IsLandscape(lv::engine::ScreenOrientation orientation) {
          orientation == lv::engine::ScreenOrientation::LandscapeRight;
 }
 
-// Every match of the client is the main game's: no game runs in a match scene of its own.
-bool InMainGameMode() { return true; }
+bool InMainGameMode() { return MatchPlayerManager::gameMode == GameMode::MainGame; }
 
 bool SegmentLoadFinished() { return MainGameMessageState::CurrentMessage() == MainGameMessage::FinishLoadingSegment; }
 

@@ -62,4 +62,13 @@ class JoinMatchData {
   bool inMatch_ = false;
 };
 
+// The run's one joined-match record (written by the socket's join and leave, read by the match
+// senders and the presence helper) and, beside it, the number of players known to be in the current
+// match, the local player included: the world's join and leave handling keeps that count, and the
+// client-to-client senders skip their send below 2. Both survive scene changes and restarts.
+struct JoinedMatch {
+  static inline JoinMatchData Data;
+  static inline int PlayerCount = 0;
+};
+
 }  // namespace Lumaville::Match

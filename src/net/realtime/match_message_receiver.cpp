@@ -5,7 +5,7 @@
 
 #include "core/firebase_analytics_manager.hpp"
 #include "engine/debug.hpp"
-#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/join_match_data.hpp"
 #include "net/realtime/network_service.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/state/navigator_state.hpp"
@@ -171,7 +171,7 @@ void OpCodeRpcExecute::ExecutePartygameServerPush(std::int64_t code, const std::
 MatchMessageReceiver::MatchMessageReceiver(MatchContext context)
     : isCurrentMatch_(context.isCurrentMatch ? std::move(context.isCurrentMatch)
                                              : std::function<bool(const std::string&)>([](const std::string& id) {
-                                                 const Match::JoinMatchData& match = MainGameMatchManager::JoinMatchData;
+                                                 const Match::JoinMatchData& match = Match::JoinedMatch::Data;
                                                  return match.IsInMatch() && match.MatchId() == id;
                                                })),
       opCodeClientExecute_(std::move(context.localUserId)) {}

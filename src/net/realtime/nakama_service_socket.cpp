@@ -10,7 +10,7 @@
 #include "engine/debug.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_request_execute.hpp"
-#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/join_match_data.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
 
@@ -61,7 +61,9 @@ Task<std::optional<gs::IMatch>> CreateMatch(SocketPtr socket, std::string name) 
 }
 
 Task<bool> LeaveMatch(SocketPtr socket, std::string matchId) {
-  if (!Connected(socket)) co_return false;
+  // A closed socket took the presence with it on the server: the leave has nothing to send and
+  // counts as done, so that the caller's local clean-up runs.
+  if (!Connected(socket)) co_return true;
   co_await socket->LeaveMatchAsync(matchId);
   co_return true;
 }
@@ -211,7 +213,7 @@ Task<bool> NakamaService::JoinMatchAsync(std::string matchId) {
   auto match = co_await requestExecute().Execute<std::optional<gs::IMatch>>(
       std::move(request), GetApiConfig(eNetworkApi::JoinMatch), "JoinMatchAsync " + matchId);
   if (!match) co_return false;
-  MainGameMatchManager::JoinMatchData.SetMatchData(*match);
+  Match::JoinedMatch::Data.SetMatchData(*match);
   co_return true;
 }
 
@@ -227,7 +229,7 @@ Task<std::string> NakamaService::CreateUnAuthorityMatch(std::string playerId) {
 
 Task<bool> NakamaService::LeaveMatchAsync(std::string matchId) {
   // From the leave on, what still arrives from that match is late traffic.
-  MainGameMatchManager::JoinMatchData.SetLeft(matchId);
+  Match::JoinedMatch::Data.SetLeft(matchId);
   SocketPtr current = socket();
   std::function<Task<bool>()> request = [current, matchId] { return LeaveMatch(current, matchId); };
   const bool left = co_await requestExecute().Execute<bool>(

@@ -21,6 +21,7 @@
 #include "engine/tasks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/response_data.hpp"
+#include "net/realtime/board_game_records.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/op_code_type.hpp"
@@ -290,6 +291,10 @@ class NetworkService {
   static void AddEventOnReceiveChannelPresenceUpdate(ChannelPresenceCallback callback);
   static void SetOnReceivedStatusPresence(StatusPresenceCallback callback);
   static void AddEventReceivedPartyPresence(PartyJoinedCallback onJoined, PartyLeftCallback onLeave);
+  // The presences joining (user id to user name) and leaving (user ids) the current match.
+  using MatchJoinedCallback = std::function<void(std::map<std::string, std::string> joined)>;
+  using MatchLeftCallback = std::function<void(std::vector<std::string> left)>;
+  static void AddEventReceivedMatchPresence(MatchJoinedCallback onJoined, MatchLeftCallback onLeave);
   static void ClearActionCallBack();
   // The handlers (called by the socket's events).
   static void OnReceiveNotification(const lv::services::gameserver::IApiNotification& notification);
@@ -300,8 +305,20 @@ class NetworkService {
   static void OnReceiveChannelPresence(const lv::services::gameserver::IChannelPresenceEvent& presence);
   static void CallBackReceivedStatusPresence(const lv::services::gameserver::IStatusPresenceEvent& presence);
   static void CallBackReceivedPartyPresence(const lv::services::gameserver::IPartyPresenceEvent& presence);
+  // The joins as a map user id to user name (a repeated id keeps its last name) to the joined
+  // callback, then the leaves' user ids to the left callback, each only when not empty. An event of
+  // another match than the current one (or with none current) is dropped with a log line.
+  static void CallBackReceivedMatchPresence(const lv::services::gameserver::IMatchPresenceEvent& presence);
   // Whether the handler of that kind is subscribed to the current socket (tests).
-  enum class Relay { PartyPresence, Notification, ChannelPresence, ChannelMessage, StatusPresence, MatchState };
+  enum class Relay {
+    PartyPresence,
+    Notification,
+    ChannelPresence,
+    ChannelMessage,
+    StatusPresence,
+    MatchState,
+    MatchPresence
+  };
   static bool IsRelaySubscribed(Relay relay);
 
   // ---- sign-in, sign-out and linking
@@ -399,6 +416,19 @@ class NetworkService {
   // The event as the receiver takes it: the sender presence's id and name (none without one), the
   // state as text, the opcode and the match id.
   static MatchMessageData ToMatchMessageData(const lv::services::gameserver::IMatchState& matchState);
+
+  // ---- matches
+  // Joins the match; on success the joined-match record takes it (Match::JoinedMatch). False when
+  // no match came back (socket not connected, unknown match, a declined retry).
+  static Task<bool> JoinMatchAsync(std::string targetMatchId);
+  // Leaves the match the joined-match record names; true also on a closed socket (nothing to send).
+  static Task<bool> LeaveMatchAsync();
+  // At most 100 authoritative matches whose player count lies between min and max; nothing when
+  // the listing failed.
+  static Task<std::optional<lv::services::gameserver::IApiMatchList>> GetMatchList(std::int32_t min, std::int32_t max);
+  // A new board-game match of that type for the player ("create_boardgame_match" with meta
+  // {"GameType": the type's name}): its id, none when the call failed or the id is empty.
+  static Task<std::optional<std::string>> CreateBoardGameMatch(std::string playerId, BoardGameType type);
 
   // ---- chat
   static Task<std::optional<ChatChannel>> JoinChatRoomAsync(std::string roomName, ChatRoomCategory roomCategory,

@@ -7,7 +7,7 @@
 #include "base/json/json.hpp"
 #include "engine/debug.hpp"
 #include "net/nakama_service.hpp"
-#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/join_match_data.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/account_records.hpp"
 #include "player/game_data.hpp"
@@ -155,7 +155,7 @@ namespace {
 
 // The match a send without a match id goes to: none outside a match.
 std::string CurrentMatchId() {
-  const Match::JoinMatchData& match = MainGameMatchManager::JoinMatchData;
+  const Match::JoinMatchData& match = Match::JoinedMatch::Data;
   return match.IsInMatch() ? match.MatchId() : std::string();
 }
 
@@ -195,7 +195,7 @@ lv::engine::Task<void> NetworkService::SendMatchMessageStateData(MatchOperationC
                                                                  std::map<OperationHashKey, MatchValue> data,
                                                                  std::string clientUserId, std::string matchId) {
   // Nobody else would receive it.
-  if (MainGameMatchManager::PlayerCount < 2) co_return;
+  if (Match::JoinedMatch::PlayerCount < 2) co_return;
   if (matchId.empty()) matchId = CurrentMatchId();
   if (matchId.empty()) co_return;
   std::string body = MatchMessageBody(GetMainPlayerUserId(), std::move(clientUserId), std::move(data));
@@ -220,6 +220,38 @@ lv::engine::Task<bool> NetworkService::SaveAvatarEquipment(const AvatarData& ava
   constexpr std::int64_t kOpCodeUpdateEquipment = 2;
   return SendMatchMessageState(OpCodeType::ClientRequest, kOpCodeUpdateEquipment,
                                std::optional<std::string>(lv::json::WriteText(avatarData)), std::string());
+}
+
+// ---- matches
+
+lv::engine::Task<bool> NetworkService::JoinMatchAsync(std::string targetMatchId) {
+  const bool joined = co_await nakamaService().JoinMatchAsync(std::move(targetMatchId));
+  co_return joined;
+}
+
+lv::engine::Task<bool> NetworkService::LeaveMatchAsync() {
+  std::string matchId = Match::JoinedMatch::Data.MatchId();
+  const bool left = co_await nakamaService().LeaveMatchAsync(std::move(matchId));
+  co_return left;
+}
+
+lv::engine::Task<std::optional<lv::services::gameserver::IApiMatchList>> NetworkService::GetMatchList(std::int32_t min,
+                                                                                                     std::int32_t max) {
+  auto list = co_await nakamaService().GetMatchListing(min, max);
+  co_return list;
+}
+
+lv::engine::Task<std::optional<std::string>> NetworkService::CreateBoardGameMatch(std::string playerId,
+                                                                                  BoardGameType type) {
+  CreateBoardgameRequest request;
+  request.meta["GameType"] = lv::EnumToString(type);
+  std::optional<CreateBoardGameResponse> response =
+      co_await SendAndReceiveRpcAsync<std::optional<CreateBoardGameResponse>, CreateBoardgameRequest>(
+          eNetworkApi::RpcCreateBoardgameMatch, std::move(request));
+  std::string id = response ? response->id : std::string();
+  lv::engine::Debug::Log("CreatedMatch for player Id : " + playerId + " get Match Id : " + id);
+  if (id.empty()) co_return std::nullopt;
+  co_return std::optional<std::string>(std::move(id));
 }
 
 }  // namespace Lumaville

@@ -11,6 +11,7 @@
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
+#include "net/realtime/join_match_data.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
 
@@ -25,7 +26,7 @@ namespace {
 namespace gs = lv::services::gameserver;
 using Relay = NetworkService::Relay;
 
-constexpr std::size_t kRelayCount = 6;
+constexpr std::size_t kRelayCount = 7;
 
 struct RelayState {
   NetworkService::NotificationCallback onReceiveNotification;
@@ -34,6 +35,8 @@ struct RelayState {
   NetworkService::StatusPresenceCallback OnReceivedStatusPresence;
   NetworkService::PartyJoinedCallback OnUserJoinedParty;
   NetworkService::PartyLeftCallback OnUserLeaveParty;
+  NetworkService::MatchJoinedCallback OnUserJoinedMatch;
+  NetworkService::MatchLeftCallback OnUserLeaveMatch;
   NetworkService::MatchStateCallback onReceiveMatchState;
   // Whether the handler is to be subscribed (registered since the last clearing), and its
   // subscription to the current socket.
@@ -58,6 +61,7 @@ lv::Connection Connect(Relay relay, gs::ISocket& socket) {
     case Relay::ChannelMessage: return socket.ReceivedChannelMessage().Add(&NetworkService::OnReceiveMessage);
     case Relay::StatusPresence: return socket.ReceivedStatusPresence().Add(&NetworkService::CallBackReceivedStatusPresence);
     case Relay::MatchState: return socket.ReceivedMatchState().Add(&NetworkService::OnReceiveMatchMessage);
+    case Relay::MatchPresence: return socket.ReceivedMatchPresence().Add(&NetworkService::CallBackReceivedMatchPresence);
   }
   throw std::logic_error("unknown socket relay");
 }
@@ -87,6 +91,23 @@ void Subscribe(Relay relay) {
   state.wanted[i] = true;
   if (state.connections[i].Connected()) return;
   if (std::shared_ptr<gs::ISocket> socket = NakamaSocket::Socket()) state.connections[i] = Connect(relay, *socket);
+}
+
+// A presence event of a party or a match: the joins as user id to user name (a repeated id keeps its
+// last name) to the joined callback, the leaves' ids to the left callback, each only when not empty.
+// The callbacks are copied first: one may register another pair.
+template <class PresenceEvent, class Joined, class Left>
+void RelayPresence(const PresenceEvent& presence, Joined onJoined, Left onLeft) {
+  if (!presence.Joins.empty()) {
+    std::map<std::string, std::string> joined;
+    for (const auto& join : presence.Joins) joined[join.UserId] = join.Username;
+    if (onJoined) onJoined(std::move(joined));
+  }
+  if (!presence.Leaves.empty()) {
+    std::vector<std::string> left;
+    for (const auto& leave : presence.Leaves) left.push_back(leave.UserId);
+    if (onLeft) onLeft(std::move(left));
+  }
 }
 
 lv::engine::Task<void> WatchAccountReady() {
@@ -153,10 +174,16 @@ void NetworkService::AddEventReceivedPartyPresence(PartyJoinedCallback onJoined,
   Subscribe(Relay::PartyPresence);
 }
 
+void NetworkService::AddEventReceivedMatchPresence(MatchJoinedCallback onJoined, MatchLeftCallback onLeave) {
+  Relays().OnUserJoinedMatch = std::move(onJoined);
+  Relays().OnUserLeaveMatch = std::move(onLeave);
+  Subscribe(Relay::MatchPresence);
+}
+
 void NetworkService::ClearActionCallBack() {
   RelayState& state = Relays();
   // In the order party presence, notifications, chat presence, chat messages, status presence, match
-  // state.
+  // state, match presence.
   for (std::size_t i = 0; i < kRelayCount; ++i) {
     state.wanted[i] = false;
     state.connections[i].Disconnect();
@@ -225,19 +252,17 @@ void NetworkService::CallBackReceivedStatusPresence(const gs::IStatusPresenceEve
 }
 
 void NetworkService::CallBackReceivedPartyPresence(const gs::IPartyPresenceEvent& presence) {
-  RelayState& state = Relays();
-  if (!presence.Joins.empty()) {
-    std::map<std::string, std::string> joined;
-    for (const auto& join : presence.Joins) joined[join.UserId] = join.Username;
-    PartyJoinedCallback callback = state.OnUserJoinedParty;
-    if (callback) callback(std::move(joined));
+  RelayPresence(presence, Relays().OnUserJoinedParty, Relays().OnUserLeaveParty);
+}
+
+void NetworkService::CallBackReceivedMatchPresence(const gs::IMatchPresenceEvent& presence) {
+  // Late presences of a match already left would bring its players into the current one.
+  const Match::JoinMatchData& current = Match::JoinedMatch::Data;
+  if (!current.IsInMatch() || presence.MatchId != current.MatchId()) {
+    lv::engine::Debug::Log("A presence event of match " + presence.MatchId + ", not the current one, is dropped");
+    return;
   }
-  if (!presence.Leaves.empty()) {
-    std::vector<std::string> left;
-    for (const auto& leave : presence.Leaves) left.push_back(leave.UserId);
-    PartyLeftCallback callback = state.OnUserLeaveParty;
-    if (callback) callback(std::move(left));
-  }
+  RelayPresence(presence, Relays().OnUserJoinedMatch, Relays().OnUserLeaveMatch);
 }
 
 // ---- the main player's metadata

@@ -7,7 +7,7 @@
 #include "data/json_conventions.hpp"
 #include "engine/debug.hpp"
 #include "net/nakama_service.hpp"
-#include "net/realtime/main_game_match_manager.hpp"
+#include "net/realtime/join_match_data.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/club_records.hpp"
 #include "player/player_records.hpp"
@@ -124,7 +124,7 @@ Task<void> NetworkService::SetStatusOnline() {
 }
 
 std::optional<std::map<std::string, std::string>> NetworkService::GetUserPresenceIdList() {
-  const auto& match = MainGameMatchManager::JoinMatchData;
+  const auto& match = Match::JoinedMatch::Data;
   if (match.MatchId().empty()) return std::nullopt;
   std::map<std::string, std::string> users;
   for (const auto& presence : match.Presences()) users[presence.UserId] = presence.Username;

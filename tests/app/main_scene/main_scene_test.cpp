@@ -17,6 +17,8 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/resume_handle.hpp"
 #include "app/main_scene/state_controller.hpp"
+#include "app/match/main_game_match_manager.hpp"
+#include "world/travel_controller.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "data/reward_data_container.hpp"
 #include "engine/application.hpp"
@@ -127,6 +129,12 @@ TEST_F(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToThe
   EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Playing);
   EXPECT_FALSE(ResumeHandle::IsResumeOnMaingamePrompt()) << "the chain's end drops its resume";
   EXPECT_EQ(SelfieArea::ActiveSelfieFurnitureIds(), std::vector<std::string>{"fid00001__"});
+  // The match module's first travel took the player into the own room.
+  ASSERT_NE(controller->GetModuleController().GetMainGameMatchManager(), nullptr);
+  EXPECT_FALSE(controller->GetModuleController().GetMainGameMatchManager()->currentMatchId.empty());
+  EXPECT_EQ(TravelController::CurrentZoneId().rfind(TravelController::kMyRoomZonePrefix, 0), 0u)
+      << TravelController::CurrentZoneId();
+  EXPECT_EQ(TravelController::CurrentOwnerId(), PlayerData::UserId);
 }
 
 TEST_F(MainSceneTest, TheDailyRewardIsClaimedOnceADayAndTheDoneScreensAreSkipped) {

@@ -1,0 +1,177 @@
+// The match look-ups of the world: every answer a real authoritative match of the segment base,
+// found by its label and made on the first ask. One match per channel of a public map's zone, per
+// owner and zone of a player's room, per club and zone, per couple and zone; board-game matches
+// labelled with their meta; the wedding and party-game lists stay empty until those games exist.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/area_data.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kClubMark = "Club:";
+// What the request road reads as a group that is not there.
+constexpr const char* kGroupNotFound = "group not found";
+
+struct FoundMatch {
+  std::string id;
+  std::int32_t size = 0;
+};
+
+// The match of that label, made with it when there is none.
+FoundMatch MatchOfLabel(const Call& call, const json::object& labelObject) {
+  const std::string label = json::serialize(labelObject);
+  gs::LocalServer& server = call.world.Server();
+  const gs::IApiMatchList list = server.ListMatches(*call.session, std::nullopt, std::nullopt, 1, true, label);
+  if (!list.Matches.empty()) return FoundMatch{list.Matches.front().MatchId, list.Matches.front().Size};
+  return FoundMatch{server.CreateAuthoritativeMatch(kSegmentMatchHandler, label), 0};
+}
+
+std::int32_t IntPayload(const json::object& payload, std::string_view key) {
+  const json::value* member = payload.if_contains(key);
+  if (!member || member->is_null()) return 0;
+  if (!member->is_int64()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is not a whole number");
+  return static_cast<std::int32_t>(member->as_int64());
+}
+
+std::vector<std::string> AskedZones(const json::object& payload) {
+  std::vector<std::string> zones;
+  if (const json::value* areas = payload.if_contains("areas"); areas && !areas->is_null()) {
+    if (!areas->is_array()) throw Refusal(ReplyCode::BadRequest, "areas is not a list");
+    for (const json::value& zone : areas->as_array()) {
+      if (!zone.is_string()) throw Refusal(ReplyCode::BadRequest, "areas holds a value that is not a text");
+      zones.emplace_back(zone.as_string());
+    }
+  }
+  if (zones.empty()) {
+    std::string area = PayloadText(payload, "area");
+    if (!area.empty()) zones.push_back(std::move(area));
+  }
+  if (zones.empty()) throw Refusal(ReplyCode::BadRequest, "No zone was asked for");
+  return zones;
+}
+
+// "query_system_match" {area, areas, ChannelNumber}: for each asked zone of a public map, its
+// channels (only the one asked when ChannelNumber is given): {matchInfos: [...]}.
+json::value QuerySystemMatch(const Call& call, const AreaData& areas) {
+  const json::object payload = call.PayloadObject();
+  const std::vector<std::string> zones = AskedZones(payload);
+  const std::int32_t asked = IntPayload(payload, "ChannelNumber");
+  std::vector<const AreaMap*> maps;
+  for (const std::string& zone : zones) {
+    const AreaMap* map = areas.MapOfZone(zone);
+    if (!map) throw Refusal(ReplyCode::NotFound, "No public map has the zone " + zone);
+    maps.push_back(map);
+  }
+  json::array infos;
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    for (std::int32_t channel = 1; channel <= maps[i]->channels; ++channel) {
+      if (asked > 0 && channel != asked) continue;
+      const FoundMatch match = MatchOfLabel(call, {{"segment", "System"}, {"zoneId", zones[i]}, {"channel", channel}});
+      infos.push_back(json::object{{"Id", match.id},
+                                   {"Area", zones[i]},
+                                   {"ChannelNumber", channel},
+                                   {"Population", match.size},
+                                   {"IsTerminated", false}});
+    }
+  }
+  return json::object{{"matchInfos", std::move(infos)}};
+}
+
+// "get_or_create_my_room_match" {userId, areaId}: the match of that owner's room zone.
+json::value GetOrCreateRoomMatch(const Call& call, const AreaData& areas) {
+  const json::object payload = call.PayloadObject();
+  const std::string owner = RequiredPayloadText(payload, "userId");
+  const std::string zone = RequiredPayloadText(payload, "areaId");
+  if (!areas.IsRoomZone(zone)) throw Refusal(ReplyCode::NotFound, "No room stands in the zone " + zone);
+  if (!call.world.Server().AdminGetAccount(owner)) throw Refusal(ReplyCode::NotFound, "No such player");
+  const FoundMatch match = MatchOfLabel(call, {{"segment", "MyRoom"}, {"zoneId", zone}, {"ownerId", owner}});
+  return json::object{{"MatchId", match.id}, {"Size", match.size}};
+}
+
+// The group of that id, or none.
+std::optional<gs::Group> FindGroup(const Call& call, const std::string& groupId) {
+  gs::GroupQuery query;
+  for (;;) {
+    const gs::GroupList page = call.world.Server().ListGroups(*call.session, query);
+    for (const gs::Group& group : page.Groups) {
+      if (group.Id == groupId) return group;
+    }
+    if (page.Cursor.empty() || page.Groups.empty()) return std::nullopt;
+    query.Cursor = page.Cursor;
+  }
+}
+
+bool IsClub(const gs::Group& group) { return group.Name.rfind(kClubMark, 0) == 0; }
+
+// The group of the payload when it is a club (club true) or a couple's (club false); otherwise the
+// call fails as a group that is not there.
+gs::Group RequiredGroup(const Call& call, const std::string& groupId, bool club) {
+  std::optional<gs::Group> group = groupId.empty() ? std::nullopt : FindGroup(call, groupId);
+  if (!group || IsClub(*group) != club) throw gs::RpcError(gs::GrpcCode::NotFound, kGroupNotFound);
+  return *group;
+}
+
+// "club_get_or_create_my_club" {groupId, areaId}: the club's room in that zone.
+json::value ClubGetOrCreateRoom(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const gs::Group club = RequiredGroup(call, PayloadText(payload, "groupId"), true);
+  const std::string zone = RequiredPayloadText(payload, "areaId");
+  const FoundMatch match = MatchOfLabel(call, {{"segment", "MyClub"}, {"zoneId", zone}, {"groupId", club.Id}});
+  return json::object{{"matchId", match.id}, {"size", match.size}};
+}
+
+// "marry_get_or_create_marry" {groupId, areaId}: the couple's marital house, with its owners.
+json::value MarryGetOrCreateMatch(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const gs::Group couple = RequiredGroup(call, PayloadText(payload, "groupId"), false);
+  const std::string zone = RequiredPayloadText(payload, "areaId");
+  const FoundMatch match =
+      MatchOfLabel(call, {{"segment", "MaritalHouse"}, {"zoneId", zone}, {"groupId", couple.Id}});
+  json::array owners;
+  const gs::GroupUserList members = call.world.Server().ListGroupUsers(*call.session, couple.Id, std::nullopt, 100, "");
+  for (const gs::GroupUser& member : members.GroupUsers) owners.emplace_back(member.User.Id);
+  return json::object{{"matchId", match.id}, {"size", match.size}, {"owners", std::move(owners)}};
+}
+
+// "create_boardgame_match" {meta {GameType}}: a new match labelled with its meta.
+json::value CreateBoardgameMatch(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const json::value* meta = payload.if_contains("meta");
+  if (!meta || !meta->is_object()) throw Refusal(ReplyCode::BadRequest, "meta is not an object");
+  const std::string type = PayloadText(meta->as_object(), "GameType");
+  if (type != "SpyfallTextMode" && type != "SpyfallVoiceMode") {
+    throw Refusal(ReplyCode::BadRequest, "No board game of the type " + type);
+  }
+  const std::string id = call.world.Server().CreateAuthoritativeMatch(kSegmentMatchHandler, json::serialize(*meta));
+  return json::object{{"id", id}};
+}
+
+}  // namespace
+
+void AddMatchesFeature(World& world) {
+  auto areas = std::make_shared<const AreaData>(AreaData::Load(AreaData::SourceTreeFile()));
+  world.AddMatchProcedure("query_system_match", [areas](const Call& call) { return QuerySystemMatch(call, *areas); });
+  world.AddMatchProcedure("get_or_create_my_room_match",
+                          [areas](const Call& call) { return GetOrCreateRoomMatch(call, *areas); });
+  world.AddMatchProcedure("club_get_or_create_my_club", &ClubGetOrCreateRoom);
+  world.AddMatchProcedure("marry_get_or_create_marry", &MarryGetOrCreateMatch);
+  world.AddMatchProcedure("create_boardgame_match", &CreateBoardgameMatch);
+  world.AddProcedure("query_wedding_match", [](const Call&) { return json::value(json::object{{"matchInfos", json::array()}}); });
+  world.AddProcedure("party_game_query_match",
+                     [](const Call&) { return json::value(json::object{{"matchInfos", json::array()}}); });
+}
+
+}  // namespace Lumaville::Server

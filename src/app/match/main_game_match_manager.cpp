@@ -1,0 +1,122 @@
+#include "app/match/main_game_match_manager.hpp"
+
+#include <utility>
+
+#include <any>
+
+#include "core/restart_event.hpp"
+#include "engine/debug.hpp"
+#include "ui/navigation/navigator_features.hpp"
+#include "net/network_api.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/travel_controller.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Task;
+
+namespace {
+
+MainGameMatchManager*& CurrentManager() {
+  static MainGameMatchManager* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+MainGameMatchManager::MainGameMatchManager() { CurrentManager() = this; }
+
+MainGameMatchManager::~MainGameMatchManager() {
+  if (CurrentManager() == this) CurrentManager() = nullptr;
+}
+
+MainGameMatchManager* MainGameMatchManager::Current() { return CurrentManager(); }
+
+void MainGameMatchManager::OnRestartGame() {
+  OnJoinMatch.Clear();
+  OnLeaveMatchSuccess.Clear();
+  MatchPlayerManager::gameMode = GameMode::MainGame;
+}
+
+Task<void> MainGameMatchManager::InitializeModule(MainGameCharacterManager& characterManager) {
+  // One subscription at a time, however often a main scene starts between two restarts.
+  static RestartEvent::HandlerId clearOnRestart = 0;
+  RestartEvent::Remove(clearOnRestart);
+  clearOnRestart = RestartEvent::Add(&OnRestartGame);
+  lv::engine::CompletionSource<void> travelled;
+  matchPlayerManager_.SetMainGameCharacterManager(&characterManager);
+  matchPlayerManager_.SetupComponents();
+  TravelController::GoToMyRoom(PlayerData::UserId, 1, false, [travelled]() mutable { travelled.TrySetResult(); }, false);
+  co_await travelled;
+}
+
+Task<bool> MainGameMatchManager::JoinMatchAsync() {
+  std::string target = TargetMatchId();
+  if (target.empty()) {
+    lv::engine::Debug::LogError(std::string(kTargetNotFound));
+    co_return false;
+  }
+  const bool joined = co_await NetworkService::JoinMatchAsync(std::move(target));
+  if (!joined) co_return false;
+  currentMatchId = JoinMatchData.MatchId();
+  co_return true;
+}
+
+Task<void> MainGameMatchManager::OnMatchJoinedSuccess() {
+  if (currentMatchId.empty()) co_return;
+  co_await matchPlayerManager_.InitMainCharacterOnJoinedNewMatch();
+  UpdateUserPresence();
+  OnJoinMatch.Invoke();
+}
+
+void MainGameMatchManager::UpdateUserPresence() {
+  std::optional<std::map<std::string, std::string>> presences = NetworkService::GetUserPresenceIdList();
+  if (!presences) return;
+  matchPlayerManager_.JoinLeaveMatch().EnqueueHandleUsersJoinMatch(std::move(*presences));
+}
+
+void MainGameMatchManager::OnMatchJoinedWithoutCharacter() {
+  HandleJoinLeaveMatch::UpdatePlayerPresence(PlayerData::UserId, PlayerData::Name);
+}
+
+Task<bool> MainGameMatchManager::LeaveMatch() {
+  if (currentMatchId.empty()) co_return false;
+  const bool left = co_await NetworkService::LeaveMatchAsync();
+  if (!left) co_return false;
+  lv::engine::Debug::Log("Leave " + currentMatchId + " match");
+  co_await OnLeaveMatch();
+  co_return true;
+}
+
+Task<void> MainGameMatchManager::OnLeaveMatch() {
+  currentMatchId.clear();
+  co_await matchPlayerManager_.OnMainCharacterLeaveMatch();
+  OnLeaveMatchSuccess.Invoke();
+}
+
+Task<bool> MainGameMatchManager::GetAndCheckMatch(SegmentType segmentType, std::string zoneId,
+                                                  std::int32_t currentChannel, std::string targetUserId,
+                                                  std::string clubId, std::string groupUId) {
+  const bool found = co_await nakamaMatchConnect_.GetAndCheckMatch(segmentType, std::move(zoneId), currentChannel,
+                                                                   std::move(targetUserId), std::move(clubId),
+                                                                   std::move(groupUId));
+  co_return found;
+}
+
+Task<std::vector<WeddingMatchInfo>> MainGameMatchManager::QueryWeddingMatch() {
+  std::optional<WeddingQueryResponse> response =
+      co_await NetworkService::SendAndReceiveRpcAsync<std::optional<WeddingQueryResponse>, EmptyRequest>(
+          eNetworkApi::RpcQueryWeddingMatch, EmptyRequest());
+  if (!response || response->matchInfos.empty()) co_return std::vector<WeddingMatchInfo>();
+  co_return std::move(response->matchInfos);
+}
+
+void MainGameMatchManager::GetTravelSegmentMatch(std::string locationId, ChannelChosen onFinish) {
+  // The popup's own type of finish action.
+  std::function<void(const SystemChannelInfo&, const std::string&)> finish = std::move(onFinish);
+  NavigatorFeatures::Invoke(NavigatorFeatures::kShowChannelSelectPopup, {std::any(std::move(locationId)), std::any(finish)});
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,88 @@
+#pragma once
+// MainGameMatchManager: the main scene's match module. It joins the chosen match, records it, brings
+// the local character and the other players up after the join, and leaves the match again before
+// the next travel; it owns the match finder, the match players and the party-game match queries.
+// The record of the last joined match is net's one record for the whole run.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/match/match_player_manager.hpp"
+#include "app/match/match_records.hpp"
+#include "app/match/nakama_match_connect.hpp"
+#include "app/match/party_game_match_manager.hpp"
+#include "base/event.hpp"
+#include "core/segment_type.hpp"
+#include "engine/tasks.hpp"
+#include "net/realtime/join_match_data.hpp"
+
+namespace Lumaville {
+
+class MainGameCharacterManager;
+
+class MainGameMatchManager {
+ public:
+  static constexpr std::string_view kTargetNotFound = "Target Not Found";
+
+  // Raised after every completed join, and after every completed leave.
+  static inline lv::Event<> OnJoinMatch;
+  static inline lv::Event<> OnLeaveMatchSuccess;
+  // The socket-level record of the last joined match (never cleared by a leave).
+  static inline Match::JoinMatchData& JoinMatchData = Match::JoinedMatch::Data;
+
+  // The match players, the party-game queries and the finder, in this order.
+  MainGameMatchManager();
+  ~MainGameMatchManager();
+  MainGameMatchManager(const MainGameMatchManager&) = delete;
+  MainGameMatchManager& operator=(const MainGameMatchManager&) = delete;
+
+  // The module of the running main scene (the newest made), or none.
+  static MainGameMatchManager* Current();
+  // The game's restart: the two notifications lose their subscribers and the main game runs again.
+  static void OnRestartGame();
+
+  // Sets the match components up (with the main scene's character manager) and starts the first
+  // travel, into the local player's own room; completes when that travel has finished, join included.
+  lv::engine::Task<void> InitializeModule(MainGameCharacterManager& characterManager);
+
+  // Joins TargetMatchId; false (and "Target Not Found" logged) when there is none.
+  lv::engine::Task<bool> JoinMatchAsync();
+  // After a join: the local character, then the players already in the match; raises OnJoinMatch.
+  lv::engine::Task<void> OnMatchJoinedSuccess();
+  // The presences of the joined match to the world's join handling.
+  void UpdateUserPresence();
+  // A game without a world character: only the local player's presence is recorded.
+  void OnMatchJoinedWithoutCharacter();
+  // Leaves the current match and cleans up; false without a match (no server call) or when the
+  // leave failed (nothing cleaned).
+  lv::engine::Task<bool> LeaveMatch();
+  // The clean-up alone, without a server call.
+  lv::engine::Task<void> OnLeaveMatch();
+
+  // The match search of a travel (NakamaMatchConnect::GetAndCheckMatch).
+  lv::engine::Task<bool> GetAndCheckMatch(SegmentType segmentType, std::string zoneId, std::int32_t currentChannel,
+                                          std::string targetUserId, std::string clubId, std::string groupUId);
+  // The wedding lobbies; an empty list when there are none or no answer came.
+  lv::engine::Task<std::vector<WeddingMatchInfo>> QueryWeddingMatch();
+  // Opens the channel popup of the location; onFinish gets the chosen channel and map id.
+  using ChannelChosen = std::function<void(const SystemChannelInfo& channel, const std::string& mapId)>;
+  void GetTravelSegmentMatch(std::string locationId, ChannelChosen onFinish);
+
+  const std::string& TargetMatchId() const { return nakamaMatchConnect_.TargetMatchId; }
+  void SetTargetMatchId(std::string matchId) { nakamaMatchConnect_.TargetMatchId = std::move(matchId); }
+
+  std::string currentMatchId;
+
+  ::Lumaville::MatchPlayerManager& MatchPlayerManager() { return matchPlayerManager_; }
+  ::Lumaville::PartyGameMatchManager& PartyGameMatchManager() { return partyGameMatchManager_; }
+  ::Lumaville::NakamaMatchConnect& NakamaMatchConnect() { return nakamaMatchConnect_; }
+
+ private:
+  ::Lumaville::MatchPlayerManager matchPlayerManager_;
+  ::Lumaville::PartyGameMatchManager partyGameMatchManager_;
+  ::Lumaville::NakamaMatchConnect nakamaMatchConnect_;
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,17 @@
+#include "app/match/match_records.hpp"
+
+LV_JSON_INSTANTIATE(Lumaville::QuerySystemMatchRequest, Lumaville::QuerySystemChannelMatchRequest,
+                    Lumaville::SystemChannelInfo, Lumaville::SystemChannelResponse,
+                    Lumaville::MyRoomResponse, Lumaville::GetOrCreateRoomRequest, Lumaville::GetOrCreateRoomResponse,
+                    Lumaville::MarryRoomMatchRequest, Lumaville::MarryRoomMatchResponse, Lumaville::WeddingMatchInfo,
+                    Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest, Lumaville::QueryMinigameMatchRequest,
+                    Lumaville::PartyGameMatchMeta, Lumaville::PartyGameMatchData,
+                    Lumaville::QueryMinigameMatchResponse)
+
+namespace Lumaville {
+
+bool IsPartyGameId(std::string_view gameId) {
+  return lv::TryParseEnum<ePartyGame>(gameId).has_value();
+}
+
+}  // namespace Lumaville

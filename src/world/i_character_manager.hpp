@@ -1,0 +1,35 @@
+#pragma once
+// ICharacterManager: the character manager of player characters that the match layer drives: the
+// main game's, or the running external game's character module.
+#include <memory>
+#include <string>
+
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+class PlayerCharacter;
+class AvatarData;
+
+class ICharacterManager {
+ public:
+  virtual ~ICharacterManager() = default;
+
+  // The local player's character, or none.
+  virtual std::shared_ptr<PlayerCharacter> GetMainCharacter() const = 0;
+  // The active character of that user (the local one included), or none.
+  virtual std::shared_ptr<PlayerCharacter> GetPlayerCharacter(const std::string& userId) const = 0;
+  // Creates the local player's character when there is none and initialises it.
+  virtual lv::engine::Task<void> OnCreateAndInitlocalCharater() = 0;
+  // A character of another player; an earlier one of the same user is replaced by it.
+  virtual lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateOnlineCharacter(std::string userId,
+                                                                                  std::string userName) = 0;
+  // Removes that user's online character; nothing when there is none.
+  virtual lv::engine::Task<void> DespawnCharacterAsync(std::string userId) = 0;
+  // Removes every online character still there.
+  virtual lv::engine::Task<void> ClearAllRemainCharacterAsync() = 0;
+  // Keeps (adds or replaces) the look to apply to that user's character when it is created.
+  virtual void AddAvatarDataToExecute(std::string userId, std::shared_ptr<AvatarData> avatarData) = 0;
+};
+
+}  // namespace Lumaville

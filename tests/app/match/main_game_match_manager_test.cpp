@@ -1,0 +1,223 @@
+// The match module against the embedded world: the first travel into the own room, the join with
+// its character and the players already there, the presences that come and go afterwards, and the
+// leave with its clean-up, on an open and on a closed socket.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/match/main_game_match_manager.hpp"
+#include "core/restart_event.hpp"
+#include "match_fixture.hpp"
+#include "net/realtime/match_message_receiver.hpp"
+#include "support/log_capture.hpp"
+#include "world/player_character.hpp"
+
+namespace Lumaville {
+namespace {
+
+using lv::engine::Task;
+
+class MainGameMatchManagerTest : public lv::test::MatchFixture {
+ protected:
+  // The module started as the main scene starts it, driven to the end of its first travel.
+  void Initialize() {
+    ConnectSocket();
+    Task<void> start = manager.InitializeModule(characters);
+    ASSERT_TRUE(Drive(start));
+    start.GetResult();
+  }
+
+  MainGameCharacterManager characters;
+  MainGameMatchManager manager;
+};
+
+TEST_F(MainGameMatchManagerTest, InitializeModuleCompletesWhenTheFirstTravelHasEnteredTheOwnRoom) {
+  int joins = 0;
+  lv::ScopedConnection joined(MainGameMatchManager::OnJoinMatch.Add([&joins] { ++joins; }));
+  ConnectSocket();
+  Task<void> start = manager.InitializeModule(characters);
+  EXPECT_FALSE(start.IsCompleted()) << "the module waits for its travel";
+  ASSERT_TRUE(Drive(start));
+  start.GetResult();
+
+  ASSERT_FALSE(manager.currentMatchId.empty());
+  EXPECT_EQ(manager.currentMatchId, MainGameMatchManager::JoinMatchData.MatchId());
+  EXPECT_TRUE(MainGameMatchManager::JoinMatchData.IsInMatch());
+  EXPECT_EQ(TravelController::CurrentZoneId(), "zone_myroom01");
+  EXPECT_EQ(TravelController::CurrentOwnerId(), session.UserId);
+  ASSERT_NE(characters.GetMainCharacter(), nullptr);
+  EXPECT_EQ(characters.GetMainCharacter()->UserId(), session.UserId);
+  EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 1) << "alone in the own room";
+  EXPECT_EQ(Match::JoinedMatch::PlayerCount, 1) << "the senders read the same count";
+  EXPECT_EQ(joins, 1);
+  EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Playing);
+
+  // The room's match is the one the world keeps for that owner and zone.
+  const auto listed = server.ListMatches(session, std::nullopt, std::nullopt, 100, true, std::nullopt);
+  ASSERT_EQ(listed.Matches.size(), 1u);
+  EXPECT_EQ(listed.Matches.front().MatchId, manager.currentMatchId);
+  EXPECT_EQ(listed.Matches.front().Size, 1);
+}
+
+TEST_F(MainGameMatchManagerTest, TheRestartDropsTheSubscribersOfBothNotificationsAndGoesBackToTheMainGame) {
+  Initialize();
+  int notices = 0;
+  MainGameMatchManager::OnJoinMatch.Add([&notices] { ++notices; });
+  MainGameMatchManager::OnLeaveMatchSuccess.Add([&notices] { ++notices; });
+  MatchPlayerManager::gameMode = GameMode::ExternalGame;
+  EXPECT_EQ(manager.MatchPlayerManager().GetMainCharacter(), nullptr) << "no external game's characters";
+  ASSERT_EQ(RestartEvent::Raise(), nullptr);
+  EXPECT_EQ(MatchPlayerManager::gameMode, GameMode::MainGame);
+  EXPECT_EQ(manager.MatchPlayerManager().GetMainCharacter(), characters.GetMainCharacter());
+  ASSERT_TRUE(Await(manager.LeaveMatch()));
+  EXPECT_EQ(notices, 0);
+}
+
+TEST_F(MainGameMatchManagerTest, AJoinWithoutATargetLogsAndSendsNothing) {
+  lv::test::LogCapture log;
+  const auto requestsBefore = server.RequestLog().size();
+  EXPECT_FALSE(Await(manager.JoinMatchAsync()));
+  EXPECT_TRUE(log.Contains("Target Not Found"));
+  EXPECT_EQ(server.RequestLog().size(), requestsBefore);
+  EXPECT_TRUE(manager.currentMatchId.empty());
+}
+
+TEST_F(MainGameMatchManagerTest, ALeaveWithoutAMatchReportsFalseWithoutAServerCall) {
+  ConnectSocket();
+  int leaves = 0;
+  lv::ScopedConnection left(MainGameMatchManager::OnLeaveMatchSuccess.Add([&leaves] { ++leaves; }));
+  EXPECT_FALSE(Await(manager.LeaveMatch()));
+  EXPECT_EQ(leaves, 0);
+}
+
+}  // namespace
+}  // namespace Lumaville
+
+namespace Lumaville {
+namespace {
+
+class TwoClientsTest : public MainGameMatchManagerTest {
+ protected:
+  // The characters of the other players the module has brought up.
+  std::vector<std::string> OnlineIds() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, character] : characters.OnlineCharacters()) ids.push_back(id);
+    return ids;
+  }
+  bool HasReceiver(const std::string& userId) {
+    return manager.MatchPlayerManager().GetMatchMessageManager()->Receiver().GetOpCodeClientExecute().HasReceiver(
+        userId);
+  }
+};
+
+TEST_F(TwoClientsTest, PresencesThatComeAndGoReachTheWorldOnceAndTheLeaveCleansUp) {
+  Initialize();
+  const std::string room = manager.currentMatchId;
+  HandleJoinLeaveMatch& presence = manager.MatchPlayerManager().JoinLeaveMatch();
+  std::vector<HandleJoinLeaveMatch::Presences> joins;
+  std::vector<std::vector<std::string>> leaves;
+  lv::ScopedConnection onJoin(presence.OnUserJoin.Add([&joins](const HandleJoinLeaveMatch::Presences& p) { joins.push_back(p); }));
+  lv::ScopedConnection onLeave(presence.OnUserLeave.Add([&leaves](const std::vector<std::string>& ids) { leaves.push_back(ids); }));
+  // A second registration replaces the first: each event is still handled once.
+  presence.RegisterMatchPresenceEventHandlers();
+
+  OtherPlayer& anna = AddOtherPlayer("anna");
+  Await(anna.socket->JoinMatchAsync(room));
+  ASSERT_TRUE(Until([this] { return characters.OnlineCharacters().size() == 1; }));
+  Ticks(5);
+  ASSERT_EQ(joins.size(), 1u);
+  EXPECT_EQ(joins[0], (HandleJoinLeaveMatch::Presences{{anna.session.UserId, "anna"}}));
+  EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 2);
+  EXPECT_TRUE(HasReceiver(anna.session.UserId)) << "her messages reach her character";
+
+  Await(anna.socket->LeaveMatchAsync(room));
+  ASSERT_TRUE(Until([&leaves] { return !leaves.empty(); }));
+  Ticks(5);
+  ASSERT_EQ(leaves.size(), 1u);
+  EXPECT_EQ(leaves[0], std::vector<std::string>{anna.session.UserId});
+  EXPECT_TRUE(characters.OnlineCharacters().empty());
+  EXPECT_FALSE(HasReceiver(anna.session.UserId));
+  EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 1);
+
+  // The local player leaves: the record keeps naming the room, the module holds no match.
+  int leaveNotices = 0;
+  lv::ScopedConnection left(MainGameMatchManager::OnLeaveMatchSuccess.Add([&leaveNotices] { ++leaveNotices; }));
+  EXPECT_TRUE(Await(manager.LeaveMatch()));
+  EXPECT_TRUE(manager.currentMatchId.empty());
+  EXPECT_EQ(MainGameMatchManager::JoinMatchData.MatchId(), room);
+  EXPECT_FALSE(MainGameMatchManager::JoinMatchData.IsInMatch());
+  EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 0);
+  EXPECT_EQ(leaveNotices, 1);
+  const std::shared_ptr<PlayerCharacter> main = characters.GetMainCharacter();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->Position(), MatchPlayerManager::TmpPosition);
+  EXPECT_FALSE(HasReceiver(session.UserId)) << "no message of the old match reaches a character";
+  const auto listed = server.ListMatches(session, std::nullopt, std::nullopt, 100, true, std::nullopt);
+  ASSERT_EQ(listed.Matches.size(), 1u);
+  EXPECT_EQ(listed.Matches.front().Size, 0) << "the server dropped the presence";
+}
+
+TEST_F(TwoClientsTest, AJoinBringsUpThePlayersAlreadyThereAndLatePresencesOfALeftMatchAreDropped) {
+  Initialize();
+  const std::string room = manager.currentMatchId;
+  OtherPlayer& anna = AddOtherPlayer("anna");
+  OtherPlayer& bo = AddOtherPlayer("bo");
+  ASSERT_TRUE(Await(manager.LeaveMatch()));
+  Await(anna.socket->JoinMatchAsync(room));
+  Await(bo.socket->JoinMatchAsync(room));
+  Ticks(10);
+  EXPECT_TRUE(characters.OnlineCharacters().empty()) << "presences of a match the client left";
+
+  // Back into the own room: the two already there get their characters.
+  Task<bool> travel = TravelController::TravelToMyRoom(session.UserId, 1, true, nullptr, false);
+  ASSERT_TRUE(Drive(travel));
+  ASSERT_TRUE(travel.GetResult());
+  EXPECT_EQ(manager.currentMatchId, room);
+  ASSERT_TRUE(Until([this] { return characters.OnlineCharacters().size() == 2; }));
+  std::vector<std::string> expected{anna.session.UserId, bo.session.UserId};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(OnlineIds(), expected);
+  EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 3);
+}
+
+TEST_F(TwoClientsTest, ALeaveOnAClosedSocketStillCleansTheLocalState) {
+  Initialize();
+  OtherPlayer& anna = AddOtherPlayer("anna");
+  Await(anna.socket->JoinMatchAsync(manager.currentMatchId));
+  ASSERT_TRUE(Until([this] { return characters.OnlineCharacters().size() == 1; }));
+  Await(NetworkService::DisconnectSocket());
+  int leaveNotices = 0;
+  lv::ScopedConnection left(MainGameMatchManager::OnLeaveMatchSuccess.Add([&leaveNotices] { ++leaveNotices; }));
+  EXPECT_TRUE(Await(manager.LeaveMatch()));
+  EXPECT_TRUE(manager.currentMatchId.empty());
+  EXPECT_EQ(leaveNotices, 1);
+  EXPECT_TRUE(characters.OnlineCharacters().empty());
+  EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 0);
+}
+
+TEST_F(TwoClientsTest, AFailedJoinOffersTheTravelToTheOwnRoomAgain) {
+  Initialize();
+  ASSERT_TRUE(Await(manager.LeaveMatch()));
+  manager.SetTargetMatchId("no-such-match.local");
+  // The executor's retry question for the missing match is declined; the join reports false.
+  Task<bool> join = manager.JoinMatchAsync();
+  while (!join.IsCompleted()) {
+    if (DriveUntilPopup(join)) NavigatorState::CancelPopup();
+  }
+  EXPECT_FALSE(join.GetResult());
+  EXPECT_TRUE(manager.currentMatchId.empty());
+
+  TravelController::ShowPopupRetryTravel(nullptr);
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "[rejoin_error]");
+  EXPECT_FALSE(NavigatorState::AlertPopup().alertPopupData().canClose);
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  ASSERT_TRUE(Until([this] { return !manager.currentMatchId.empty(); }));
+  EXPECT_EQ(TravelController::CurrentZoneId(), "zone_myroom01");
+}
+
+}  // namespace
+}  // namespace Lumaville

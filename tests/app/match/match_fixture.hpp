@@ -1,0 +1,96 @@
+#pragma once
+// The match module against the embedded world: the client's request road and socket signed in as
+// the local player, the world's features installed, the player record's id and name set, and other
+// players on raw sockets of their own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <deque>
+#include <vector>
+
+#include "app/match/main_game_match_manager.hpp"
+#include "app/match/match_player_manager.hpp"
+#include "core/main_game_message.hpp"
+#include "net/nakama_service.hpp"
+#include "net/realtime/join_match_data.hpp"
+#include "net/realtime/network_service.hpp"
+#include "net/request_road_fixture.hpp"
+#include "player/player_data.hpp"
+#include "server/world.hpp"
+#include "server/world_rules.hpp"
+#include "services/gameserver/socket.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "world/handle_join_leave_match.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/travel_controller.hpp"
+
+namespace lv::test {
+
+class MatchFixture : public RequestRoadFixture {
+ protected:
+  struct OtherPlayer {
+    services::gameserver::Session session;
+    std::shared_ptr<services::gameserver::ISocket> socket;
+  };
+
+  MatchFixture() {
+    ResetMatchState();
+    world = std::make_unique<Lumaville::Server::World>(
+        server, Lumaville::Server::WorldRules::Load(Lumaville::Server::WorldRules::SourceTreeFile()));
+    Lumaville::Server::AddFeatures(*world);
+    world->Install();
+    world->SetUpAccount(session.UserId);
+    Lumaville::NetworkService::nakamaService().SetSocketLogout(nullptr);
+    Lumaville::PlayerData::UserId = session.UserId;
+    Lumaville::PlayerData::Name = "road";
+  }
+
+  void TearDown() override {
+    for (OtherPlayer& player : others) {
+      if (player.socket) Await(player.socket->CloseAsync());
+    }
+    others.clear();
+    ResetMatchState();
+    Lumaville::PlayerData::ResetForTests();
+    world.reset();
+    RequestRoadFixture::TearDown();
+  }
+
+  static void ResetMatchState() {
+    Lumaville::NetworkService::ResetFacadeForTests();
+    Lumaville::Match::JoinedMatch::Data = Lumaville::Match::JoinMatchData();
+    Lumaville::HandleJoinLeaveMatch::SetPlayerPresences({});
+    Lumaville::MainGameMatchManager::OnJoinMatch.Clear();
+    Lumaville::MainGameMatchManager::OnLeaveMatchSuccess.Clear();
+    Lumaville::MatchPlayerManager::gameMode = Lumaville::GameMode::MainGame;
+    Lumaville::TravelController::ResetForTests();
+  }
+
+  void ConnectSocket() {
+    ASSERT_TRUE(Await(Lumaville::NetworkService::ReconnectSocket()));
+    Tick();
+  }
+
+  // Another player signed in with a socket of its own.
+  OtherPlayer& AddOtherPlayer(const std::string& name) {
+    OtherPlayer player;
+    player.session = server.AuthenticateCustom("custom-" + name, name, true, {});
+    world->SetUpAccount(player.session.UserId);
+    player.socket = client->NewSocket(true);
+    Await(player.socket->ConnectAsync(player.session));
+    Tick();
+    others.push_back(std::move(player));
+    return others.back();
+  }
+
+  template <class Done>
+  bool Until(Done done) {
+    return TickUntilReal(done);
+  }
+
+  std::unique_ptr<Lumaville::Server::World> world;
+  std::deque<OtherPlayer> others;  // stable references as players are added
+};
+
+}  // namespace lv::test

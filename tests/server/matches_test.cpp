@@ -1,0 +1,166 @@
+// The world's match look-ups: one real segment match per channel of a public map's zone, per owner
+// and zone of a room, per club and per couple, found again on the next ask with its players now;
+// board-game matches labelled with their meta; and each refusal.
+#include <memory>
+#include <string>
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include "server/area_data.hpp"
+#include "server/reply.hpp"
+#include "services/gameserver/socket.hpp"
+#include "world_fixture.hpp"
+
+namespace Lumaville::Server::test {
+namespace {
+
+namespace json = boost::json;
+
+class MatchesTest : public WorldFixture {
+ protected:
+  MatchesTest() {
+    me = SignIn("custom-me");
+    world->SetUpAccount(me.UserId);
+  }
+  // A realtime connection that drops what it is sent.
+  struct NoSink final : gs::RealtimeSink {
+    void Deliver(gs::RealtimeEvent) override {}
+  };
+  // A presence of the player in the match (its own connection).
+  void Enter(const gs::Session& session, const std::string& matchId) {
+    gs::UserPresence self = server.SocketConnect(session, false, "en", std::make_shared<NoSink>());
+    server.SocketJoinMatch(self.SessionId, matchId, {});
+  }
+  std::string Label(const std::string& matchId) {
+    for (const auto& match : server.ListMatches(me, std::nullopt, std::nullopt, 100, true, std::nullopt).Matches) {
+      if (match.MatchId == matchId) return match.Label;
+    }
+    return "";
+  }
+  gs::Session me;
+};
+
+TEST_F(MatchesTest, AChannelQueryGivesOneMatchPerZoneAndChannelWithItsPlayersNow) {
+  const Reply first = Call(me, "query_system_match", R"({"areas":["zone_town01","zone_town02"]})");
+  ASSERT_TRUE(first.ok) << first.message;
+  const json::array& infos = first.data.at("matchInfos").as_array();
+  ASSERT_EQ(infos.size(), 4u) << "two zones of two channels";
+  EXPECT_EQ(infos[0].at("Area").as_string(), "zone_town01");
+  EXPECT_EQ(infos[0].at("ChannelNumber").as_int64(), 1);
+  EXPECT_EQ(infos[1].at("ChannelNumber").as_int64(), 2);
+  EXPECT_EQ(infos[2].at("Area").as_string(), "zone_town02");
+  EXPECT_FALSE(infos[0].at("IsTerminated").as_bool());
+  for (const json::value& info : infos) EXPECT_EQ(info.at("Population").as_int64(), 0);
+
+  const std::string channelTwo(infos[1].at("Id").as_string());
+  Enter(me, channelTwo);
+  const Reply one = Call(me, "query_system_match", R"({"area":"zone_town01","ChannelNumber":2})");
+  ASSERT_TRUE(one.ok);
+  const json::array& only = one.data.at("matchInfos").as_array();
+  ASSERT_EQ(only.size(), 1u);
+  EXPECT_EQ(only[0].at("Id").as_string(), channelTwo) << "the same match again";
+  EXPECT_EQ(only[0].at("Population").as_int64(), 1);
+  EXPECT_EQ(server.MatchIds().size(), 4u) << "no match made twice";
+  EXPECT_EQ(json::parse(Label(channelTwo)).at("zoneId").as_string(), "zone_town01");
+}
+
+TEST_F(MatchesTest, ARoomIsOneMatchPerOwnerAndZone) {
+  const gs::Session other = SignIn("custom-other");
+  world->SetUpAccount(other.UserId);
+  const std::string payload = R"({"userId":")" + other.UserId + R"(","areaId":"zone_myroom01"})";
+  const Reply visit = Call(me, "get_or_create_my_room_match", payload);
+  ASSERT_TRUE(visit.ok) << visit.message;
+  const std::string room(visit.data.at("MatchId").as_string());
+  EXPECT_EQ(visit.data.at("Size").as_int64(), 0);
+  Enter(other, room);
+  const Reply owner = Call(other, "get_or_create_my_room_match", payload);
+  EXPECT_EQ(owner.data.at("MatchId").as_string(), room);
+  EXPECT_EQ(owner.data.at("Size").as_int64(), 1);
+  const Reply mine = Call(me, "get_or_create_my_room_match", R"({"userId":")" + me.UserId + R"(","areaId":"zone_myroom01"})");
+  EXPECT_NE(mine.data.at("MatchId").as_string(), room) << "another owner, another room";
+}
+
+TEST_F(MatchesTest, AClubRoomAndAMaritalHouseNeedTheirGroup) {
+  gs::GroupCreate clubCreate;
+  clubCreate.Name = "Club:Lotus";
+  const gs::Group club = server.CreateGroup(me, clubCreate);
+  gs::GroupCreate coupleCreate;
+  coupleCreate.Name = "couple-of-me";
+  const gs::Group couple = server.CreateGroup(me, coupleCreate);
+
+  const Reply clubRoom = Call(me, "club_get_or_create_my_club", R"({"groupId":")" + club.Id + R"(","areaId":"zone_myclub01"})");
+  ASSERT_TRUE(clubRoom.ok) << clubRoom.message;
+  EXPECT_FALSE(clubRoom.data.at("matchId").as_string().empty());
+  EXPECT_EQ(clubRoom.data.at("size").as_int64(), 0);
+  const Reply house = Call(me, "marry_get_or_create_marry", R"({"groupId":")" + couple.Id + R"(","areaId":"zone_coupleroom01"})");
+  ASSERT_TRUE(house.ok) << house.message;
+  EXPECT_EQ(house.data.at("owners").as_array().size(), 1u);
+  EXPECT_EQ(house.data.at("owners").as_array()[0].as_string(), me.UserId);
+
+  // A group that is not there, or not of that kind, fails the call as a missing group.
+  const std::string wrong[] = {
+      R"({"groupId":"no-such-group","areaId":"zone_myclub01"})",
+      R"({"groupId":")" + couple.Id + R"(","areaId":"zone_myclub01"})",
+  };
+  for (const std::string& payload : wrong) {
+    try {
+      server.CallRpc(me, "club_get_or_create_my_club", payload);
+      ADD_FAILURE() << payload;
+    } catch (const gs::ApiResponseException& error) {
+      EXPECT_NE(std::string(error.what()).find("group not found"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_THROW(server.CallRpc(me, "marry_get_or_create_marry", R"({"groupId":")" + club.Id + R"(","areaId":"z"})"),
+               gs::ApiResponseException);
+}
+
+TEST_F(MatchesTest, ABoardGameMatchIsLabelledWithItsMeta) {
+  const Reply created = Call(me, "create_boardgame_match", R"({"meta":{"GameType":"SpyfallVoiceMode"}})");
+  ASSERT_TRUE(created.ok) << created.message;
+  const std::string id(created.data.at("id").as_string());
+  EXPECT_EQ(json::parse(Label(id)).at("GameType").as_string(), "SpyfallVoiceMode");
+  const Reply weddings = Call(me, "query_wedding_match", "{}");
+  EXPECT_TRUE(weddings.data.at("matchInfos").as_array().empty());
+  const Reply parties = Call(me, "party_game_query_match", R"({"gameId":"All"})");
+  EXPECT_TRUE(parties.data.at("matchInfos").as_array().empty());
+}
+
+TEST_F(MatchesTest, EachRefusalMakesNoMatch) {
+  struct Case {
+    const char* what;
+    const char* procedure;
+    std::string payload;
+    ReplyCode code;
+  };
+  const Case cases[] = {
+      {"a zone no public map has", "query_system_match", R"({"areas":["zone_town01","zone_nowhere"]})", ReplyCode::NotFound},
+      {"no zone at all", "query_system_match", R"({"area":""})", ReplyCode::BadRequest},
+      {"a channel number that is not a number", "query_system_match", R"({"area":"zone_town01","ChannelNumber":"2"})",
+       ReplyCode::BadRequest},
+      {"a room of nobody", "get_or_create_my_room_match", R"({"userId":"nobody","areaId":"zone_myroom01"})",
+       ReplyCode::NotFound},
+      {"a room in a public zone", "get_or_create_my_room_match",
+       R"({"userId":")" + me.UserId + R"(","areaId":"zone_town01"})", ReplyCode::NotFound},
+      {"a board game of another type", "create_boardgame_match", R"({"meta":{"GameType":"Chess"}})",
+       ReplyCode::BadRequest},
+      {"a board game without meta", "create_boardgame_match", R"({})", ReplyCode::BadRequest},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Call(me, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.what;
+    EXPECT_EQ(reply.code, static_cast<std::int64_t>(c.code)) << c.what;
+  }
+  EXPECT_TRUE(server.MatchIds().empty());
+}
+
+TEST(AreaDataTest, TheShippedAreasHaveTheOwnRoomAndAPublicMapOfTwoChannels) {
+  const AreaData areas = AreaData::Load(AreaData::SourceTreeFile());
+  EXPECT_TRUE(areas.IsRoomZone("zone_myroom01"));
+  ASSERT_NE(areas.MapOfZone("zone_town02"), nullptr);
+  EXPECT_EQ(areas.MapOfZone("zone_town02")->channels, 2);
+  EXPECT_EQ(areas.MapOfZone("zone_myroom01"), nullptr);
+}
+
+}  // namespace
+}  // namespace Lumaville::Server::test

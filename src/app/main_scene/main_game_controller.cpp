@@ -135,6 +135,8 @@ MainGameController::~MainGameController() = default;
 
 void MainGameController::Start() {
   State().outcome.reset();
+  // A load before this scene (character creation's database) leaves its fraction behind.
+  State().percent.store(0.0f);
   moduleController_.Initialize();
   Initialize().Forget();
 }

@@ -152,18 +152,21 @@ Task<void> ResumeHandle::CheckGameMode(ResumeHandle* self, std::weak_ptr<bool> a
 }
 
 Task<void> ResumeHandle::ResumeOnNotMaingameMode() {
+  if (NetworkService::IsSocketConnected()) co_return;
+  co_await Reconnect();
+}
+
+Task<void> ResumeHandle::Reconnect() {
   std::exception_ptr error;
   try {
-    if (!NetworkService::IsSocketConnected()) {
-      const bool reconnected = co_await NetworkService::ReconnectSocket();
-      (void)reconnected;
-      co_await NetworkService::SetStatusOnline();
-      co_await PlayerSocial::Community().RefreshFollowOnlineStatus();
-    }
+    const bool reconnected = co_await NetworkService::ReconnectSocket();
+    (void)reconnected;
+    co_await NetworkService::SetStatusOnline();
+    co_await PlayerSocial::Community().RefreshFollowOnlineStatus();
   } catch (...) {
     error = std::current_exception();
   }
-  if (error) Debug::Log("[ResumeHandle] The external game's resume ended: " + lv::DescribeException(error, "unknown error"));
+  if (error) Debug::Log("[ResumeHandle] The reconnection failed: " + lv::DescribeException(error, "unknown error"));
 }
 
 Task<void> ResumeHandle::RunEnvironment(ResumeHandle* self, std::weak_ptr<bool> alive) {
@@ -230,18 +233,7 @@ Task<void> ResumeHandle::HandleOnLoadingSegment() {
 Task<void> ResumeHandle::ReturnToGame() {
   std::weak_ptr<bool> alive = alive_;
   const ResumeData data = currentResumeData_;
-  if (!NetworkService::IsSocketConnected()) {
-    std::exception_ptr error;
-    try {
-      const bool reconnected = co_await NetworkService::ReconnectSocket();
-      (void)reconnected;
-      co_await NetworkService::SetStatusOnline();
-      co_await PlayerSocial::Community().RefreshFollowOnlineStatus();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    if (error) Debug::Log("[ResumeHandle] The reconnection failed: " + lv::DescribeException(error, "unknown error"));
-  }
+  if (!NetworkService::IsSocketConnected()) co_await Reconnect();
   if (alive.expired()) co_return;
   if (data.OnLoadSegmentComplete) data.OnLoadSegmentComplete();
   EndResuming();

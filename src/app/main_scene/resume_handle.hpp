@@ -70,6 +70,8 @@ class ResumeHandle {
   static lv::engine::Task<void> CheckGameMode(ResumeHandle* self, std::weak_ptr<bool> alive);
   static lv::engine::Task<void> RunEnvironment(ResumeHandle* self, std::weak_ptr<bool> alive);
   static lv::engine::Task<void> ResumeOnNotMaingameMode();
+  // The socket again, the online status and the followed players' statuses; a failure is logged.
+  static lv::engine::Task<void> Reconnect();
 
   MainGameController* mainGameController_;
   std::map<MainGameMessage, ResumeData> mapOnResumedDatas_;

@@ -2,7 +2,8 @@
 // the embedded world in a fresh data folder, every question taking its default (a first run:
 // language, terms, guest sign-in, character name, the prompts' screens). The engine runs on a
 // virtual clock, so the splash's logos, the checks' pauses and the frame waits cost no real time;
-// the world answers on its own threads. The figure is the process's CPU time of one start.
+// the world answers on its own threads. The figure is the process's CPU time of one start (the
+// world's threads included), from the splash's load to the end of the prompts.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -42,12 +45,15 @@ std::filesystem::path FreshFolder() {
 }
 
 // One start; false when it did not reach the end of the prompts.
-bool StartOnce(const std::filesystem::path& folder) {
+// The timed part runs from the splash's load to the end of the prompts; making the engine and
+// the world before it and taking them down after it are not timed.
+bool StartOnce(benchmark::State& state, const std::filesystem::path& folder, std::vector<std::string>& lines) {
   lv::engine::PlayerPrefs::Close();
   lv::engine::SetDataDirectory(folder);
   lv::engine::EngineOptions options;
   options.clock = std::make_shared<lv::engine::VirtualClock>();
   options.dataDir = folder;
+  options.version = "0.1.0";
   lv::engine::EngineHost engine(options);
   lv::services::analytics::LocalAnalytics analytics;
   Lumaville::LocalSaveSettings save;
@@ -64,8 +70,10 @@ bool StartOnce(const std::filesystem::path& folder) {
   bool ended = false;
   {
     Lumaville::ScriptReader reader;
-    Lumaville::ClientTextView view(engine.Scenes(), [](const std::string&) {});
-    Lumaville::ClientRoad road([](const std::string&) {});
+    const auto print = [&lines](const std::string& line) { lines.push_back(line); };
+    Lumaville::ClientTextView view(engine.Scenes(), print);
+    Lumaville::ClientRoad road(print);
+    state.ResumeTiming();
     engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
     for (int tick = 0; tick < 200000 && !Lumaville::MainGameController::StartupOutcome(); ++tick) {
       engine.Tick(1.0 / 60);
@@ -74,6 +82,7 @@ bool StartOnce(const std::filesystem::path& folder) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ended = Lumaville::MainGameController::StartupOutcome() == true;
+    state.PauseTiming();
     engine.Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
     engine.Scenes().LoadScene("Exit");
     for (int i = 0; i < 3; ++i) engine.Tick(1.0 / 60);
@@ -88,13 +97,13 @@ void BM_StartupToTheEndOfThePrompts(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::filesystem::path folder = FreshFolder();
-    state.ResumeTiming();
-    const bool ended = StartOnce(folder);
-    state.PauseTiming();
+    std::vector<std::string> lines;
+    const bool ended = StartOnce(state, folder, lines);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     state.ResumeTiming();
     if (!ended) {
+      for (const auto& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
       state.SkipWithError("the start did not reach the end of the prompts");
       break;
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -261,30 +262,38 @@ TEST_F(MainSceneTest, MessagesReachTheMainSceneOnceAndNothingAfterItIsGone) {
 TEST_F(MainSceneTest, PauseAndResumeFromEachMessage) {
   RunToTheEnd();
   const std::string resumeText = LocalizationSystem::GetText("resume");
+  enum class Setup { None, Setting, ExternalGame, ThrowingCallback };
   struct Case {
     const char* name;
     MainGameMessage message;
-    bool openSetting;
+    Setup setup;
     bool popup;           // the return-to-game popup is asked
     bool socketClosed;    // the pause closed the socket
     bool workBoardOpens;  // the work board is open after the resume
   };
   const Case cases[] = {
-      {"playing", MainGameMessage::Playing, false, true, true, false},
-      {"in a panel", MainGameMessage::Panel, false, true, true, false},
-      {"working", MainGameMessage::Working, false, true, true, true},
-      {"a finished segment load", MainGameMessage::FinishLoadingSegment, false, true, true, false},
-      {"a segment load that never finishes", MainGameMessage::LoadingSegment, false, true, true, false},
-      {"a message without an entry", MainGameMessage::Unknown, false, true, true, false},
-      {"the error state", MainGameMessage::Error, false, false, false, false},
-      {"the settings open", MainGameMessage::Panel, true, false, false, false},
+      {"playing", MainGameMessage::Playing, Setup::None, true, true, false},
+      {"in a panel", MainGameMessage::Panel, Setup::None, true, true, false},
+      {"working", MainGameMessage::Working, Setup::None, true, true, true},
+      {"a finished segment load", MainGameMessage::FinishLoadingSegment, Setup::None, true, true, false},
+      {"a segment load that never finishes", MainGameMessage::LoadingSegment, Setup::None, true, true, false},
+      {"a message without an entry", MainGameMessage::Unknown, Setup::None, true, true, false},
+      {"the error state", MainGameMessage::Error, Setup::None, false, false, false},
+      {"the settings open", MainGameMessage::Panel, Setup::Setting, false, false, false},
+      {"an external game", MainGameMessage::Playing, Setup::ExternalGame, false, false, false},
+      {"a pause callback that throws", MainGameMessage::Playing, Setup::ThrowingCallback, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     lines.clear();
-    if (c.openSetting) {
+    if (c.setup == Setup::Setting) {
       SceneNavigator::Instance()->GoTo(Node::Setting);
       Ticks(2);
+    }
+    if (c.setup == Setup::ExternalGame) MatchPlayerManager::gameMode = GameMode::ExternalGame;
+    lv::ScopedConnection thrower;
+    if (c.setup == Setup::ThrowingCallback) {
+      thrower = PauseHandle::OnPauseCallback().Add([] { throw std::runtime_error("an arcade game that is gone"); });
     }
     MainGameController::SendMainGameMessage(c.message);
     ASSERT_EQ(MainGameMessageState::CurrentMessage(), c.message);
@@ -308,6 +317,7 @@ TEST_F(MainSceneTest, PauseAndResumeFromEachMessage) {
     const bool workBoard = !SceneNavigator::Instance()->IsStackEmpty() &&
                            SceneNavigator::Instance()->GetCurrentNode().node == Node::WorkBoard;
     EXPECT_EQ(workBoard, c.workBoardOpens);
+    MatchPlayerManager::gameMode = GameMode::MainGame;
     // Back to the town for the next case.
     while (!SceneNavigator::Instance()->IsStackEmpty() &&
            SceneNavigator::Instance()->GetCurrentNode().nodeType != NodeType::Scene) {

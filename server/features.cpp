@@ -12,6 +12,7 @@ void AddFeatures(World& world) {
   AddRadioFeature(world);
   AddFurnitureStateFeature(world);
   AddHudFeature(world);
+  AddLoginRewardFeature(world);
   AddMatchesFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);

@@ -138,6 +138,14 @@ bool ApplyDailyReset(json::object& info, std::int64_t now) {
   json::object& counts = ObjectMember(info, "rewardCount");
   for (std::string_view counter : kDailyCounters) counts[counter] = 0;
   for (std::string_view list : kDailyLists) counts.erase(list);
+  // The login boards may be claimed again.
+  if (json::value* activity = info.if_contains("activities"); activity && activity->is_object()) {
+    if (json::value* claims = activity->as_object().if_contains("dailyRewards"); claims && claims->is_object()) {
+      for (auto& board : claims->as_object()) {
+        if (board.value().is_object()) board.value().as_object()["claimed"] = 0;
+      }
+    }
+  }
   info["resetTimer"] = IsoTime(NextDailyReset(now));
   return true;
 }

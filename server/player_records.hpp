@@ -58,7 +58,7 @@ std::int64_t IntMember(const boost::json::object& object, std::string_view key);
 std::string IsoTime(std::int64_t unixSeconds);
 std::int64_t NextDailyReset(std::int64_t now);
 // Once the record's "resetTimer" has passed (or when it has none): the daily counters of
-// "rewardCount" back to 0, the daily lists emptied, the timer set to the next day's start.
+// "rewardCount" and the login boards' claims back to 0, the daily lists emptied, the timer set to the next day's start.
 // True when the counters were reset.
 bool ApplyDailyReset(boost::json::object& info, std::int64_t now);
 

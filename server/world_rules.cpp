@@ -88,6 +88,23 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
       loaded.redeemCodes[std::string(entry.key())] = std::move(code);
     }
   }
+  if (const json::value* spots = rules.if_contains("selfieSpots")) {
+    if (!spots->is_array()) Bad(file, "\"selfieSpots\" is not an array");
+    for (const json::value& entry : spots->as_array()) {
+      if (!entry.is_object()) Bad(file, "a selfie spot is not an object");
+      const json::object& s = entry.as_object();
+      SelfieSpot spot;
+      spot.furnitureId = Text(s, "furnitureId", file);
+      if (spot.furnitureId.empty()) Bad(file, "a selfie spot has no \"furnitureId\"");
+      for (auto [name, out] : {std::pair{"activeFrom", &spot.activeFrom}, std::pair{"activeUntil", &spot.activeUntil}}) {
+        const json::value* time = s.if_contains(name);
+        if (time == nullptr) continue;
+        if (!time->is_int64() || time->as_int64() < 0) Bad(file, "\"" + std::string(name) + "\" is not a time from 0");
+        *out = time->as_int64();
+      }
+      loaded.selfieSpots.push_back(std::move(spot));
+    }
+  }
   return loaded;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Lumaville::Server {
 
@@ -22,12 +23,20 @@ struct RedeemCode {
   std::map<std::string, std::int64_t> rewards;  // currency name -> amount
 };
 
+// A selfie spot's furniture and the time it is active (Unix seconds; until 0: no end).
+struct SelfieSpot {
+  std::string furnitureId;
+  std::int64_t activeFrom = 0;
+  std::int64_t activeUntil = 0;
+};
+
 struct WorldRules {
   std::map<std::string, std::int64_t> startingWallet;  // currency name -> amount
   std::map<std::string, std::int32_t> startingItems;   // item id -> amount
   std::map<std::string, std::int64_t> accountBindingGift;  // currency name -> amount
   StartingMail welcomeMail;
   std::map<std::string, RedeemCode> redeemCodes;  // the code exactly as typed -> its rule
+  std::vector<SelfieSpot> selfieSpots;
 
   // The rules of the shipped world (assets/world/server/rules.json of the tree).
   static std::filesystem::path SourceTreeFile();

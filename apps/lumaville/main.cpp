@@ -21,6 +21,7 @@
 #include "app/client_wiring.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "base/culture.hpp"
 #include "core/config.hpp"
 #include "data/data_storage_version_helper.hpp"
@@ -177,12 +178,12 @@ int main(int argc, char** argv) {
           if (!view.AnswerPopup(reader)) road.AnswerQuestion(reader);
           std::this_thread::sleep_for(pause);
         };
-        // The road starts at the splash and ends when the main scene has loaded the player.
+        // The road starts at the splash and ends when the main scene's start-up prompts have ended.
         engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
         const auto deadline = std::chrono::steady_clock::now() + kStartupLimit;
         std::optional<std::chrono::steady_clock::time_point> stoppedSince;
         bool stopped = false;
-        while (!Lumaville::MainSceneStartup::Outcome() && !lv::engine::Application::IsQuitRequested() &&
+        while (!Lumaville::MainGameController::StartupOutcome() && !lv::engine::Application::IsQuitRequested() &&
                std::chrono::steady_clock::now() < deadline) {
           frame(std::chrono::milliseconds(1));
           // An alert without a button that stays is a stopping alert: the road ends there.
@@ -197,19 +198,20 @@ int main(int argc, char** argv) {
             stoppedSince.reset();
           }
         }
+        road.ShowMainScene();
         if (stopped) {
           PrintLine("Stopped at the alert");
           std::fflush(stdout);
           std::_Exit(1);
         }
-        if (!Lumaville::MainSceneStartup::Outcome()) {
+        if (!Lumaville::MainGameController::StartupOutcome()) {
           // The road's tasks still refer to the scenes and the world: leave without unwinding them.
           PrintLine(lv::engine::Application::IsQuitRequested()
                         ? std::string("Left during the start-up")
                         : "Start-up failed: no answer within " + std::to_string(kStartupLimit.count()) + " seconds");
           std::fflush(stdout);
           std::_Exit(1);
-        } else if (!*Lumaville::MainSceneStartup::Outcome()) {
+        } else if (!*Lumaville::MainGameController::StartupOutcome()) {
           exitCode = 1;
         } else if (reader.HasInput()) {
           // The player (or the script) goes on until quitting or the end of the answers.

@@ -14,11 +14,13 @@ void AddSocialFeature(World& world);  // social.cpp: popularity votes, another p
 void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds);
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
 void AddAccountsFeature(World& world);  // accounts.cpp: other players' accounts, the play session's start
-// settings.cpp: redeem codes, the players' reviews, the account deactivation
 void AddHudFeature(World& world);  // hud.cpp: floors of the own and the club room, the megaphone
+// settings.cpp: redeem codes, the players' reviews, the account deactivation
 void AddSettingsFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21 and 22
+// login_rewards.cpp: the daily login board's claim, the selfie spots active now
+void AddLoginRewardFeature(World& world);
 // matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
 // matches, the wedding and party-game lists.
 void AddMatchesFeature(World& world);

@@ -7,6 +7,8 @@
 #include "app/client_environment.hpp"
 #include "app/client_text_view.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/main_scene/check_prompt_game_start.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/splash_scene_manager.hpp"
 #include "app/title_scene_manager.hpp"
 #include "avatar/create_character.hpp"
@@ -15,24 +17,14 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "net/realtime/network_service.hpp"
-#include "player/player_hub.hpp"
+#include "social/community/friend_suggestion.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
 namespace {
-
-MainSceneStartup::Output& MainOutput() {
-  static MainSceneStartup::Output output;
-  return output;
-}
-std::optional<bool>& MainOutcome() {
-  static std::optional<bool> outcome;
-  return outcome;
-}
-void PrintMain(const std::string& line) {
-  if (MainOutput()) MainOutput()(line);
-}
 
 template <typename T>
 T* Find() {
@@ -41,55 +33,11 @@ T* Find() {
 
 }  // namespace
 
-void MainSceneStartup::SetOutput(Output output) { MainOutput() = std::move(output); }
-std::optional<bool> MainSceneStartup::Outcome() { return MainOutcome(); }
-void MainSceneStartup::ResetForTests() {
-  MainOutput() = nullptr;
-  MainOutcome().reset();
-}
-
-void MainSceneStartup::Start() {
-  MainOutcome().reset();
-  Run().Forget();
-}
-
-lv::engine::Task<void> MainSceneStartup::Run() {
-  GameDatabase& database = GameDatabase::Instance();
-  if (!database.isInitialized()) {
-    const bool loaded = co_await database.LoadAllGameData();
-    if (!loaded || !database.isInitialized()) {
-      PrintMain("Start-up failed at the game database: it did not load");
-      MainOutcome() = false;
-      co_return;
-    }
-  }
-  std::size_t containers = 0;
-  for (const auto& group : database.containerList()) containers += group.size();
-  bool playerLoaded = false;
-  std::string failure;
-  try {
-    playerLoaded = co_await PlayerHub::Init();
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
-  if (!playerLoaded) {
-    PrintMain("Start-up failed at the player: " + (failure.empty() ? std::string("it did not load") : failure));
-    MainOutcome() = false;
-    co_return;
-  }
-  PrintMain("Start-up complete: " + NetworkService::GetMainPlayerUserName() + " signed in, socket " +
-            (NetworkService::IsSocketConnected() ? "connected" : "not connected") + ", " +
-            std::to_string(containers) + " containers, player loaded");
-  MainOutcome() = true;
-}
-
 ClientRoad::ClientRoad(Output output)
     : output_(std::move(output)),
-      nameSeed_(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
-  MainSceneStartup::SetOutput(output_);
-}
+      nameSeed_(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
-ClientRoad::~ClientRoad() { MainSceneStartup::SetOutput(nullptr); }
+ClientRoad::~ClientRoad() = default;
 
 void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEnvironment& environment) {
   const std::string remoteConfigUrl = environment.remoteConfigUrl;
@@ -109,8 +57,9 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEn
     lv::engine::GameObject::Create("CreateCharacter")->AddComponent<CreateCharacter>();
   });
   scenes.RegisterScene("MainGame", [](lv::engine::Scene&) {
-    lv::engine::GameObject::Create("MainGame")->AddComponent<MainSceneStartup>();
+    lv::engine::GameObject::Create("MainGame")->AddComponent<MainGameController>();
   });
+  FriendSuggestion::RegisterScene(scenes);
 }
 
 std::string ClientRoad::GeneratedName(std::uint32_t seed) { return "Player" + std::to_string(100000 + seed % 900000); }
@@ -132,9 +81,69 @@ void ClientRoad::ShowTitleLabels(const TitleSceneManager& title) {
   }
 }
 
+void ClientRoad::ShowMainScene() {
+  MainGameController* controller = Find<MainGameController>();
+  if (controller == nullptr) {
+    mainLoadingLabel_.clear();
+    return;
+  }
+  const std::string label = MainGameController::LoadingLabelText();
+  if (label != mainLoadingLabel_ && CheckPromptGameStart::StartedSteps().empty()) {
+    mainLoadingLabel_ = label;
+    Print("Loading: " + label);
+  }
+  const auto& started = CheckPromptGameStart::StartedSteps();
+  for (; promptsShown_ < started.size(); ++promptsShown_) {
+    Print("Prompt: " + std::string(PromptStateName(started[promptsShown_])));
+  }
+  const std::optional<bool> outcome = MainGameController::StartupOutcome();
+  if (!outcome || outcomeShown_) return;
+  outcomeShown_ = true;
+  if (!*outcome) {
+    Print("Start-up failed at the main scene's step " +
+          std::string(MainGameController::StepName(controller->CurrentStep())));
+    return;
+  }
+  std::size_t containers = 0;
+  for (const auto& group : GameDatabase::Instance().containerList()) containers += group.size();
+  Print("Start-up complete: " + NetworkService::GetMainPlayerUserName() + " signed in, socket " +
+        (NetworkService::IsSocketConnected() ? "connected" : "not connected") + ", " + std::to_string(containers) +
+        " containers, player loaded");
+}
+
+bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr || navigator->IsStackEmpty()) return false;
+  NodeData& top = navigator->GetCurrentNode();
+  if (top.node == Node::NoticeBanner || top.node == Node::DailyTarot) {
+    if (top.nodeObject == nullptr) return false;
+    Print(std::string(top.node == Node::NoticeBanner ? "Notice banners" : "Daily tarot") + ": [close]");
+    if (reader.Next() == ScriptReader::Answer::Quit) {
+      lv::engine::Application::Quit();
+      return true;
+    }
+    Print("> close");
+    top.nodeObject->OnClose();
+    return true;
+  }
+  if (top.node == Node::FriendSuggestion) {
+    auto* suggestion = top.GetSceneRootComponent<FriendSuggestion>();
+    if (suggestion == nullptr) return false;
+    Print("Friend suggestion: [close] [skip today]");
+    const ScriptReader::Answer answer = reader.Next();
+    const bool skip = answer == ScriptReader::Answer::Cancel;
+    Print(skip ? "> skip today" : "> close");
+    suggestion->Close(skip);
+    return true;
+  }
+  return false;
+}
+
 bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
+  ShowMainScene();
   // The alert popup is the text view's to answer.
   if (NavigatorState::AlertPopup().IsShowing()) return false;
+  if (AnswerPromptScreen(reader)) return true;
   if (auto* splash = Find<SplashSceneManager>(); splash != nullptr && splash->languagePopup.IsActive()) {
     auto& configs = splash->languagePopup.languageButtonConfigs;
     if (configs.empty()) return false;

@@ -1,12 +1,15 @@
 #pragma once
 // ClientRoad: the client's scenes and the questions of its start-up road. It registers the splash
-// ("Splash"), the title ("StartGame"), character creation ("CreateCharacter") and the main scene
-// ("MainGame") with the engine's scene manager; polled once a frame, it shows each question the
-// road asks (the language, the terms, the sign-in panel, the start button, the character's name)
-// and answers it with the player's answer or its default. The main scene's least behaviour loads
-// the game database and the player and prints the "Start-up complete: ..." line. Main thread only.
+// ("Splash"), the title ("StartGame"), character creation ("CreateCharacter"), the main scene
+// ("MainGame", its MainGameController) and the additive friend suggestion with the engine's scene
+// manager; polled once a frame, it shows each question the road asks (the language, the terms, the
+// sign-in panel, the start button, the character's name, the screens of the start-up prompts) and
+// answers it with the player's answer or its default. It prints the main scene's loading label and
+// prompts as they change, and the "Start-up complete: ..." line when the prompts have ended.
+// Main thread only.
 #include <cstdint>
 #include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,27 +23,11 @@ struct ClientEnvironment;
 class ScriptReader;
 class TitleSceneManager;
 
-// The main scene's start until its controller takes the steps over: the game database (unless
-// character creation loaded it), then the player.
-class MainSceneStartup : public lv::engine::Behaviour {
- public:
-  using Output = std::function<void(const std::string& line)>;
-  static void SetOutput(Output output);
-  // The outcome of the last main scene's start: unset while it runs (or before one started).
-  static std::optional<bool> Outcome();
-  static void ResetForTests();
-
-  void Start() override;
-
- private:
-  lv::engine::Task<void> Run();
-};
-
 class ClientRoad {
  public:
   using Output = std::function<void(const std::string& line)>;
 
-  // The road prints through output (the main scene's start too).
+  // The road prints through output.
   explicit ClientRoad(Output output);
   ~ClientRoad();
   ClientRoad(const ClientRoad&) = delete;
@@ -52,6 +39,10 @@ class ClientRoad {
   // Shows and answers the question the road asks now, if any; true when one was answered.
   bool AnswerQuestion(ScriptReader& reader);
 
+  // Prints the main scene's loading label, its prompts and its outcome when they changed (every
+  // AnswerQuestion does it first).
+  void ShowMainScene();
+
   // A legal user name made of "Player" and a number.
   static std::string GeneratedName(std::uint32_t seed);
 
@@ -59,6 +50,8 @@ class ClientRoad {
   void Print(const std::string& line) const { output_(line); }
   // Prints the title's sign-in status and loading label when they changed.
   void ShowTitleLabels(const TitleSceneManager& title);
+  // Closes the screen a start-up prompt waits on, with the player's answer.
+  bool AnswerPromptScreen(ScriptReader& reader);
 
   Output output_;
   std::uint32_t nameSeed_;
@@ -68,6 +61,9 @@ class ClientRoad {
   bool startPressed_ = false;
   std::string status_;
   std::string loadingLabel_;
+  std::string mainLoadingLabel_;
+  std::size_t promptsShown_ = 0;
+  bool outcomeShown_ = false;
   std::optional<lv::engine::Task<bool>> nameSubmit_;
 };
 

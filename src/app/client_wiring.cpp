@@ -9,6 +9,7 @@
 #include "app/client_player_load_steps.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/radio/radio_panel.hpp"
 #include "app/remote_config_manager.hpp"
@@ -24,15 +25,20 @@
 #include "app/settings/setting_redeem_code.hpp"
 #include "app/settings/setting_sfx.hpp"
 #include "app/settings/setting_systems.hpp"
-#include "app/startup_sequence.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/effects/avatar_vfx_data.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
+#include "dialog/tutorial_controller.hpp"
+#include "event/daily_tarot.hpp"
+#include "mail/notice_banner_panel.hpp"
+#include "work/work_board.hpp"
+#include "world/camera_follow.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
 #include "core/content_hooks.hpp"
+#include "core/main_game_message.hpp"
 #include "core/ui_framework_hooks.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
@@ -108,6 +114,16 @@ lv::engine::Task<void> LoadAvatarVfx() {
     co_return;
   }
   co_await Avatar::Vfx::AvatarVfxConst::LoadData();
+}
+// The restart forgets the tutorial that was running.
+lv::engine::Task<void> ResetInitTutorial() {
+  TutorialController::ResetInitTutorial();
+  co_return;
+}
+bool MainGameControllerExists() { return MainGameController::Instance() != nullptr; }
+bool MainGameInitialized() {
+  const MainGameController* controller = MainGameController::Instance();
+  return controller != nullptr && controller->IsInitialized();
 }
 // Whether the bag holds items the player has not seen yet.
 bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty(); }
@@ -193,9 +209,18 @@ void WireClient(const ClientEnvironment& env) {
   NetworkCommunityParts::Install();                                    // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
-  StartupSequence::SetPlayerLoader(&PlayerHub::Init);                  // StartupSequence player loader
   NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
 
+  // The main scene: its messages, the navigator's questions and restart steps, its panels.
+  MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
+  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameControllerExists, &MainGameControllerExists);  // query
+  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, &MainGameInitialized);            // query
+  SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, &MainGameController::ForceLeaveAndDisconnect);
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, &ResetInitTutorial);  // restart step
+  NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
+  DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
+  WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
+  CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
 
@@ -218,6 +243,11 @@ void UnwireClient() {
   RemoteConfigManager::Instance().Reset();
   FirebasePlatform::Install(FirebasePlatform());
   MatchDispatchTables::Clear();
+  MainGameMessageState::SetForwarder(nullptr);
+  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameControllerExists, nullptr);
+  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, nullptr);
+  SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, nullptr);
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
   UiChannelSelectPopup::Unregister();
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/setting_manager.hpp"
 #include "base/format.hpp"
 #include "core/config.hpp"
@@ -283,7 +284,7 @@ void TitleSceneManager::FadeGoTo(Node node) {
 Task<void> TitleSceneManager::GoToMainGame() {
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
-  navigator->ShowLoading();
+  navigator->ShowLoading(&MainGameController::OnUpdateLoadingPercent);
   co_await lv::engine::NextFrame();
   navigator->GoTo(Node::MainGame);
 }

@@ -1,12 +1,14 @@
 #include "core/main_game_message.hpp"
 
+#include <utility>
+
 namespace Lumaville {
 
 namespace {
 
 struct State {
-  MainGameMessage current = MainGameMessage::Unknown;
-  lv::Event<MainGameMessage> changed;
+  MainGameMessage current = MainGameMessage::Playing;
+  MainGameMessageState::Forwarder forwarder;
 };
 
 State& Current() {
@@ -34,21 +36,31 @@ std::string_view MainGameMessageName(MainGameMessage message) {
   return "Unknown";
 }
 
+bool IsBlockProfile(MainGameMessage message) {
+  return message == MainGameMessage::Working || message == MainGameMessage::Minigame;
+}
+
 MainGameMessage MainGameMessageState::CurrentMessage() { return Current().current; }
 
 void MainGameMessageState::SendMainGameMessage(MainGameMessage message) {
   State& state = Current();
-  if (state.current == message) return;
+  if (state.forwarder) {
+    state.forwarder(message);
+    return;
+  }
   state.current = message;
-  state.changed.Invoke(message);
 }
 
-lv::Event<MainGameMessage>& MainGameMessageState::OnMessageChanged() { return Current().changed; }
+void MainGameMessageState::SetCurrentMessage(MainGameMessage message) { Current().current = message; }
+
+void MainGameMessageState::SetForwarder(Forwarder forwarder) { Current().forwarder = std::move(forwarder); }
+
+bool MainGameMessageState::HasForwarder() { return static_cast<bool>(Current().forwarder); }
 
 void MainGameMessageState::ResetForTests() {
   State& state = Current();
-  state.current = MainGameMessage::Unknown;
-  state.changed.Clear();
+  state.current = MainGameMessage::Playing;
+  state.forwarder = nullptr;
 }
 
 }  // namespace Lumaville

@@ -1,11 +1,10 @@
 #pragma once
-// MainGameMessage and the holder of the main game's current message: lower folders (the request
-// executor's error popups) read and send it, and the main scene's modules subscribe to its
-// changes.
+// MainGameMessage and the one holder of the main game's current message. Lower folders (the
+// request executor's error popups, the navigator) send and read it; the main scene fills the
+// forwarder, so that a message reaches its modules and changes nothing while no main scene runs.
 #include <cstdint>
+#include <functional>
 #include <string_view>
-
-#include "base/event.hpp"
 
 namespace Lumaville {
 
@@ -26,17 +25,26 @@ enum class MainGameMessage : std::int32_t {
 
 std::string_view MainGameMessageName(MainGameMessage message);
 
+// True for the messages during which actions started from another player's profile refuse to run.
+bool IsBlockProfile(MainGameMessage message);
+
 class MainGameMessageState {
  public:
-  // The current message (Unknown at start). Main thread.
-  static MainGameMessage CurrentMessage();
-  // Makes the message current and raises OnMessageChanged with it; a repeat of the current message
-  // is ignored. Main thread.
-  static void SendMainGameMessage(MainGameMessage message);
-  // Raised with each new current message (the main scene's modules subscribe).
-  static lv::Event<MainGameMessage>& OnMessageChanged();
+  // Where a sent message goes: the main scene's controller, which drops it while no main scene
+  // runs. Without one the message simply becomes current (a repeat is dropped).
+  using Forwarder = std::function<void(MainGameMessage message)>;
 
-  // Back to Unknown, no subscribers (tests; also a return to the title scene).
+  // The current message: Playing when the program starts. Main thread.
+  static MainGameMessage CurrentMessage();
+  // Passes the message to the forwarder. Main thread.
+  static void SendMainGameMessage(MainGameMessage message);
+  // Makes the message current (the receiver of the forwarded message). Main thread.
+  static void SetCurrentMessage(MainGameMessage message);
+
+  static void SetForwarder(Forwarder forwarder);
+  static bool HasForwarder();
+
+  // Back to Playing, no forwarder (tests).
   static void ResetForTests();
 };
 

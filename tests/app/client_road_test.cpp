@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/client_road.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/client_text_view.hpp"
 #include "app/client_wiring.hpp"
 #include "app/game_database_app_hooks.hpp"
@@ -46,74 +47,12 @@ namespace {
 
 namespace content = lv::services::content;
 
-class ClientRoadTest : public test::RoadFixture {
- protected:
-  // One start of the client: the wiring, the content over the world's host, the splash loaded.
-  void Start() {
-    lines.clear();
-    environment = EnvironmentOf(*world, &analytics);
-    WireClient(environment);
-    content::ContentSettings contentSettings;
-    contentSettings.remoteUrl = environment.contentUrl + "/";
-    contentSettings.cacheFolder = dataDir.Path() / "content-cache";
-    contentSystem = std::make_unique<content::ContentSystem>(contentSettings, Loop());
-    road = std::make_unique<ClientRoad>([this](const std::string& line) { lines.push_back(line); });
-    view = std::make_unique<ClientTextView>(Scenes(), [this](const std::string& line) { lines.push_back(line); });
-    Scenes().LoadScene(GameDatabaseAppHooks::kSplashScene);
-  }
-  // Runs the road with every default until the main scene's start ends or a stopping alert shows.
-  bool RunRoad() {
-    return WaitFor([this] {
-      const AlertPopupState& alert = NavigatorState::AlertPopup();
-      const bool stopped =
-          alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible();
-      return MainSceneStartup::Outcome().has_value() || stopped || lv::engine::Application::IsQuitRequested();
-    });
-  }
-  void Observe() override {
-    if (!view) return;
-    view->Poll();
-    if (!view->AnswerPopup(reader)) road->AnswerQuestion(reader);
-  }
-  void Stop() override {
-    if (!contentSystem) return;
-    // The scenes go, as when the client exits.
-    Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
-    Scenes().LoadScene("Exit");
-    Ticks(3);
-    view.reset();
-    road.reset();
-    contentSystem.reset();
-    UnwireClient();
-    ResetRoadState();
-    LocalSaveManager::ResetForTests();
-    lv::engine::Application::ResetForTests();
-    lv::engine::Application::SetVersion(kAppVersion);
-    LocalSaveSettings save;
-    save.iterations = 1000;
-    LocalSaveManager::SetSettings(save);
-  }
-  bool Printed(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-  bool PrintedStart(const std::string& start) const {
-    return std::any_of(lines.begin(), lines.end(), [&start](const std::string& l) { return l.rfind(start, 0) == 0; });
-  }
-  std::string Lines() const {
-    std::string all;
-    for (const auto& line : lines) all += line + "\n";
-    return all;
-  }
-
-  std::unique_ptr<content::ContentSystem> contentSystem;
-  std::unique_ptr<ClientRoad> road;
-  std::unique_ptr<ClientTextView> view;
-  ScriptReader reader;
-  std::vector<std::string> lines;
-};
+class ClientRoadTest : public test::ClientRunFixture {};
 
 TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSession) {
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
-  ASSERT_EQ(MainSceneStartup::Outcome(), true) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
   EXPECT_TRUE(PrintedStart("Choose the language:")) << Lines();
   EXPECT_TRUE(Printed("> English")) << Lines();
   EXPECT_TRUE(PrintedStart("Terms:")) << Lines();
@@ -129,7 +68,7 @@ TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSessi
   Stop();
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
-  ASSERT_EQ(MainSceneStartup::Outcome(), true) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
   EXPECT_FALSE(PrintedStart("Choose the language:")) << "the language is asked on the first run only";
   EXPECT_FALSE(PrintedStart("Terms:")) << "the terms are asked once";
   EXPECT_FALSE(Printed("Scene: CreateCharacter")) << Lines();
@@ -173,7 +112,7 @@ TEST_F(ClientRoadTest, TheWorldsFaultSwitchesStopTheRoadAtTheirAlert) {
     c.fault(*world);
     Start();
     ASSERT_TRUE(RunRoad()) << Lines();
-    EXPECT_FALSE(MainSceneStartup::Outcome().has_value()) << Lines();
+    EXPECT_FALSE(MainGameController::StartupOutcome().has_value()) << Lines();
     EXPECT_FALSE(Printed("Scene: StartGame")) << Lines();
     EXPECT_TRUE(PrintedStart("Popup: ")) << Lines();
     EXPECT_EQ(lv::engine::Application::IsQuitRequested(), c.quits) << Lines();

@@ -1,6 +1,10 @@
 // The client wired as the application wires it: every slot and registry of the layers is filled,
 // each by the filler the composition root names; a slot left at its default fails here.
 #include "app/client_wiring.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+#include "core/main_game_message.hpp"
+#include "ui/navigation/navigator_features.hpp"
+#include "world/camera_follow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +22,6 @@
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_panel.hpp"
-#include "app/startup_sequence.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
@@ -120,7 +123,9 @@ class ClientWiringTest : public lv::test::EngineFixture {
     PlayerSocial::ResetForTests();
     PlayerData::ResetForTests();
     Mail::ResetForTests();
-    StartupSequence::SetPlayerLoader(nullptr);
+    MainGameMessageState::ResetForTests();
+    NavigatorFeatures::ResetForTests();
+    MainGameController::ResetForTests();
     ClientPlayerLoadSteps::ResetForTests();
     SettingManager::ResetForTests();
     PlayerAssetHooks::ResetForTests();
@@ -291,7 +296,22 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   PlayerData::Metadata.IsGameMaster = true;
   PlayerData::PlayerInfo.IsGameMaster = true;
   EXPECT_TRUE(PlayerStateHooks::IsDeveloper()) << "PlayerStateHooks";
-  EXPECT_TRUE(StartupSequence::HasPlayerLoader());
+
+  // The main scene: its messages, the navigator's questions and restart steps, its templates.
+  EXPECT_TRUE(MainGameMessageState::HasForwarder()) << "MainGameMessageState forwarder";
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
+  EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Playing)
+      << "without a main scene a message changes nothing";
+  EXPECT_TRUE(NavigatorFeatures::HasQuery(NavigatorFeatures::kMainGameControllerExists));
+  EXPECT_TRUE(NavigatorFeatures::HasQuery(NavigatorFeatures::kMainGameInitialized));
+  EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
+  EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetInitTutorial));
+  for (Node node : {Node::NoticeBanner, Node::DailyTarot, Node::WorkBoard}) {
+    EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(node))) << "the panel " << NodeName(node);
+  }
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(CameraFollow::kTemplatePath)) << "the follow camera";
+  ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
+  EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
 }
 
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
@@ -301,6 +321,8 @@ TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   EXPECT_EQ(FirebasePlatform::Installed().identity, nullptr);
   EXPECT_EQ(FirebaseAnalyticsManager::Service(), nullptr);
   EXPECT_FALSE(MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash);
+  EXPECT_FALSE(MainGameMessageState::HasForwarder());
+  EXPECT_FALSE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The application's side of the database load: the start-up fraction, the alert shown by the
 // navigator, the restart at the splash scene and the load-time event.
 #include "app/game_database_app_hooks.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ class GameDatabaseAppHooksTest : public lv::test::EngineFixture {
   static void Reset() {
     GameDatabaseHooks::ResetForTests();
     SceneNavigator::ResetForTests();
-    StartupProgress::ResetForTests();
+    MainGameController::ResetForTests();
   }
 };
 
@@ -32,7 +33,7 @@ TEST_F(GameDatabaseAppHooksTest, ProgressIsTheStepAndItsFractionOverFifteenAfter
   GameDatabaseAppHooks::Install();
   auto task = GameDatabaseHooks::SetInitializePercent(2, 0.5f);
   EXPECT_FALSE(task.IsCompleted());
-  EXPECT_FLOAT_EQ(StartupProgress::Percent(), 2.0f / 15.0f + 0.5f / 15.0f);
+  EXPECT_FLOAT_EQ(MainGameController::initializePercent(), 2.0f / 15.0f + 0.5f / 15.0f);
   Tick();
   EXPECT_TRUE(task.IsCompleted());
 }

@@ -14,6 +14,7 @@
 
 #include "core/firebase_analytics_manager.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "base/json/json.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
@@ -85,7 +86,7 @@ class MasterdataLoadTest : public lv::test::EngineFixture {
     NavigationHooks::ResetForTests();
     LocalizationHooks::ResetForTests();
     lv::test::ResetTexts();
-    StartupProgress::ResetForTests();
+    MainGameController::ResetForTests();
     ConfigStorage::SetReader(nullptr);
     NetworkService::SetSession(std::nullopt);
     NakamaService::Reset();
@@ -174,7 +175,7 @@ void ExpectLoaded(const MasterdataLoadTest& test, const ConfigurationData& featu
   EXPECT_TRUE(GameDatabase::Instance().isInitialized());
   EXPECT_TRUE(GameDatabase::storageInit.empty());
   const float end = 2.0f / 15.0f + (31.0f / 34.0f) / 15.0f;
-  EXPECT_FLOAT_EQ(StartupProgress::Percent(), end);
+  EXPECT_FLOAT_EQ(MainGameController::initializePercent(), end);
   (void)test;
 }
 
@@ -320,7 +321,7 @@ TEST_F(MasterdataLoadTest, FailedInitialisationCountsTheContainersBeforeItInTheP
   ASSERT_TRUE(NavigatorState::IsPopupShowing());
   EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Data error 0020");
   // Progress went up to the failing container and stopped there.
-  EXPECT_FLOAT_EQ(StartupProgress::Percent(), 2.0f / 15.0f + (21.0f / 34.0f) / 15.0f);
+  EXPECT_FLOAT_EQ(MainGameController::initializePercent(), 2.0f / 15.0f + (21.0f / 34.0f) / 15.0f);
   ASSERT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(restarts, 1);
   EXPECT_TRUE(analytics.EventsNamed("GameDataBaseInitializeTime").empty());

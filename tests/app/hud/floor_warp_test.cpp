@@ -36,8 +36,10 @@ class FloorWarpTest : public lv::test::MatchFixture {
     Tick();
     hud = UiMainGame::Create();
     hud->InitializeModule();
-    // The main scene hands each new message to the HUD.
-    messages = MainGameMessageState::OnMessageChanged().Add([this](MainGameMessage m) {
+    // As the main scene does: a new message becomes current and reaches the HUD.
+    MainGameMessageState::SetForwarder([this](MainGameMessage m) {
+      if (m == MainGameMessageState::CurrentMessage()) return;
+      MainGameMessageState::SetCurrentMessage(m);
       if (UiMainGame::Current() != nullptr) hud->OnMessageReceived(m);
     });
     lv::engine::Task<void> start = manager.InitializeModule(characters);
@@ -45,7 +47,7 @@ class FloorWarpTest : public lv::test::MatchFixture {
     start.GetResult();
   }
   void TearDown() override {
-    messages.Disconnect();
+    MainGameMessageState::SetForwarder(nullptr);
     if (UiMainGame::Current() != nullptr) lv::engine::Object::DestroyImmediate(hud->gameObject());
     scenes.reset();
     MatchFixture::TearDown();
@@ -55,7 +57,6 @@ class FloorWarpTest : public lv::test::MatchFixture {
   MainGameMatchManager manager;
   std::optional<lv::engine::SceneManager> scenes;
   UiMainGame* hud = nullptr;
-  lv::Connection messages;
 };
 
 TEST_F(FloorWarpTest, AFloorButtonTakesThePlayerToThatFloorsRoom) {

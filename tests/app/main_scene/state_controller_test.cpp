@@ -1,4 +1,4 @@
-#include "app/state_controller.hpp"
+#include "app/main_scene/state_controller.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,71 @@
+#include "app/main_scene/module_controller.hpp"
+
+#include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+#include "app/match/main_game_match_manager.hpp"
+#include "content/addressable_helper.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "services/content/content_system.hpp"
+#include "world/camera_follow.hpp"
+#include "world/main_game_character_manager.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Task;
+using Step = MainGameController::eProcessStep;
+
+ModuleController::ModuleController() : characterManager_(std::make_unique<MainGameCharacterManager>()) {}
+
+ModuleController::~ModuleController() = default;
+
+void ModuleController::Initialize() { mainGameMatchManager_ = std::make_unique<MainGameMatchManager>(); }
+
+Task<void> ModuleController::CreateMainThreadExecutor(lv::engine::GameObject* parent) {
+  (void)parent;
+  co_return;
+}
+
+Task<void> ModuleController::CreateMainGameUi(lv::engine::GameObject* parent) {
+  if (UiMainGame::Current() == nullptr) UiMainGame::Create(parent != nullptr ? parent->transform() : nullptr);
+  co_return;
+}
+
+Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGameController) {
+  (void)mainGameController;
+  // The chat module comes first.
+  co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_2);
+  // The personal, server-wide and event achievements.
+  co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_3);
+  // The leaderboards, the dialogs, the quests and the cutscenes.
+  co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_4);
+  // The couple privileges.
+  co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_5);
+  // The HUD.
+  if (UiMainGame* hud = UiMainGame::Current()) hud->InitializeModule();
+  co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_6);
+  // The characters.
+  if (UiMainGame* hud = UiMainGame::Current()) hud->OnMessageReceived(MainGameMessageState::CurrentMessage());
+  co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_7);
+  // The level and the realtime match, whose initialisation makes the first travel.
+  if (mainGameMatchManager_) co_await mainGameMatchManager_->InitializeModule(*characterManager_);
+}
+
+void ModuleController::SetupCamera(lv::engine::GameObject* controllerObject, lv::engine::Transform* mainCharacter) {
+  if (cameraFollow_ == nullptr && controllerObject != nullptr) {
+    lv::engine::Transform* parent = controllerObject->transform();
+    lv::engine::GameObject* camera = lv::services::content::ContentSystem::Current() != nullptr
+                                         ? AddressableHelper::InstantiatePrefabSync(CameraFollow::kTemplatePath, parent)
+                                         : lv::engine::PrefabRegistry::Instantiate(CameraFollow::kTemplatePath, parent);
+    cameraFollow_ = camera != nullptr ? camera->GetComponent<CameraFollow>() : nullptr;
+  }
+  if (cameraFollow_ != nullptr) cameraFollow_->Init(mainCharacter);
+}
+
+void ModuleController::ReceiveMessage(MainGameMessage message) {
+  if (message == MainGameMessageState::CurrentMessage()) return;
+  MainGameMessageState::SetCurrentMessage(message);
+  if (UiMainGame* hud = UiMainGame::Current()) hud->OnMessageReceived(message);
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,56 @@
+#pragma once
+// ModuleController: creates, holds and initialises the main scene's modules in their fixed order,
+// and delivers each main-game message: a repeat of the current one is dropped, a new one becomes
+// current (core's MainGameMessageState keeps it) and reaches the modules that react to it.
+#include <memory>
+
+#include "core/main_game_message.hpp"
+#include "engine/tasks.hpp"
+
+namespace lv::engine {
+class GameObject;
+class Transform;
+}  // namespace lv::engine
+
+namespace Lumaville {
+
+class CameraFollow;
+class MainGameCharacterManager;
+class MainGameController;
+class MainGameMatchManager;
+
+class ModuleController {
+ public:
+  ModuleController();
+  ~ModuleController();
+  ModuleController(const ModuleController&) = delete;
+  ModuleController& operator=(const ModuleController&) = delete;
+
+  // Creates the match module (the modules made before the start-up steps). Called when the
+  // controller starts.
+  void Initialize();
+  // The main-thread dispatcher: the engine's frame loop runs the work posted to the main thread,
+  // so there is no object to make; completes at once.
+  lv::engine::Task<void> CreateMainThreadExecutor(lv::engine::GameObject* parent);
+  // The HUD under parent, when there is none yet; completes at once.
+  lv::engine::Task<void> CreateMainGameUi(lv::engine::GameObject* parent);
+  // The modules in their order, the loading steps 8 to 13 between them. An exception ends it and
+  // goes to the caller.
+  lv::engine::Task<void> InitializeAllMainModule(MainGameController* mainGameController);
+  // The follow camera under the controller's object (made once), bound to the character.
+  void SetupCamera(lv::engine::GameObject* controllerObject, lv::engine::Transform* mainCharacter);
+  CameraFollow* GetCameraFollow() const { return cameraFollow_; }
+  // The scene's characters (made with the controller) and the match module (null before Initialize).
+  MainGameCharacterManager& CharacterManager() { return *characterManager_; }
+  MainGameMatchManager* GetMainGameMatchManager() const { return mainGameMatchManager_.get(); }
+
+  // Drops a repeat; otherwise makes the message current and tells the modules.
+  void ReceiveMessage(MainGameMessage message);
+
+ private:
+  CameraFollow* cameraFollow_ = nullptr;
+  std::unique_ptr<MainGameCharacterManager> characterManager_;
+  std::unique_ptr<MainGameMatchManager> mainGameMatchManager_;
+};
+
+}  // namespace Lumaville

@@ -75,7 +75,7 @@ class SkeletonHolder {
 
  protected:
   SkeletonHolder() = default;
-  SkeletonHolder(const SkeletonHolder&) = default;
+  SkeletonHolder(const SkeletonHolder&) = delete;
 
  private:
   std::shared_ptr<const SkeletonData> data_;

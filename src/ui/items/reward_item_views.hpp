@@ -50,8 +50,8 @@ class MiniRewardItem : public lv::engine::Cloneable<MiniRewardItem, BaseImageAnd
  protected:
   void Awake() override;
   void OnDisable() override;
-  virtual void OnHoldFinish();
-  virtual void OnHoldCancel();
+  void OnHoldFinish() override;
+  void OnHoldCancel() override;
 
  private:
   void ShowIconSprite(const std::string& sprite);

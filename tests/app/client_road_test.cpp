@@ -63,7 +63,7 @@ class ClientRoadTest : public test::RoadFixture {
   }
   // Runs the road with every default until the main scene's start ends or a stopping alert shows.
   bool RunRoad() {
-    return WaitFor([this] {
+    return WaitFor([] {
       const AlertPopupState& alert = NavigatorState::AlertPopup();
       const bool stopped =
           alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible();

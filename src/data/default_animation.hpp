@@ -21,7 +21,7 @@
 
 namespace Lumaville {
 
-struct AvatarData;
+class AvatarData;
 class ItemDataContainer;
 
 // An item set with what the animation table derives from it.

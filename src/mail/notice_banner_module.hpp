@@ -4,6 +4,7 @@
 // active banner of the groups that this player may see. The banners come from the game database's
 // notice container. Main thread.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ class NoticeBannerModule {
   static bool CheckDisplayCondition(const RawBannerData& banner);
   // The pages follow the strip's size; the cards have no size of their own here.
   void RefreshPanelSize() {}
+
+ private:
+  // Gone with the module: a load that resumes after its owner was destroyed touches nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

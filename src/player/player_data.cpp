@@ -7,6 +7,17 @@
 
 namespace Lumaville {
 
+PlayerInventory PlayerData::Inventory;
+::Lumaville::LevelAndExp PlayerData::LevelAndExp;
+MarryData PlayerData::Marry;
+std::string PlayerData::Name;
+std::string PlayerData::UserId;
+lv::DateTimeOffset PlayerData::CreateTime;
+std::shared_ptr<::Lumaville::AvatarData> PlayerData::AvatarData;
+::Lumaville::PlayerInfo PlayerData::PlayerInfo;
+::Lumaville::Metadata PlayerData::Metadata;
+lv::Event<> PlayerData::OnFinishUpdatePlayerInfo;
+
 bool PlayerData::UpdatePlayerInfoData(::Lumaville::PlayerInfo record, const std::shared_ptr<RewardSetData>& rewardSet) {
   return Data::PlayerDataUpdater::UpdatePlayerInfoData(std::move(record), rewardSet);
 }

@@ -25,20 +25,21 @@ class PlayerData {
   static constexpr std::string_view playerInfoKeyId = "PlayerInfo";
 
   // Components owned here; the stamina model and the wallet are the hub's (PlayerHub), popularity
-  // and the other social components PlayerSocial's.
-  static inline PlayerInventory Inventory;
-  static inline ::Lumaville::LevelAndExp LevelAndExp;
-  static inline MarryData Marry;
+  // and the other social components PlayerSocial's. Defined in player_data.cpp, so that a source
+  // including this header does not compile their construction and destruction.
+  static PlayerInventory Inventory;
+  static ::Lumaville::LevelAndExp LevelAndExp;
+  static MarryData Marry;
 
-  static inline std::string Name;
-  static inline std::string UserId;
-  static inline lv::DateTimeOffset CreateTime;
-  static inline std::shared_ptr<::Lumaville::AvatarData> AvatarData;
-  static inline ::Lumaville::PlayerInfo PlayerInfo;
-  static inline ::Lumaville::Metadata Metadata;
+  static std::string Name;
+  static std::string UserId;
+  static lv::DateTimeOffset CreateTime;
+  static std::shared_ptr<::Lumaville::AvatarData> AvatarData;
+  static ::Lumaville::PlayerInfo PlayerInfo;
+  static ::Lumaville::Metadata Metadata;
   static inline bool IsInitialized = false;
   // Raised at the end of every accepted update.
-  static inline lv::Event<> OnFinishUpdatePlayerInfo;
+  static lv::Event<> OnFinishUpdatePlayerInfo;
 
   static bool IsGameMaster() { return PlayerInfo.IsGameMaster; }
   static bool IsCustomerService() { return PlayerInfo.IsCustomerService; }

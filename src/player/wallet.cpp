@@ -143,7 +143,7 @@ bool Wallet::IsEnoughWallet(const BaseReward& cost, CurrencyType& currency, bool
 bool Wallet::IsEnoughTicket(const lv::OrderedMap<std::string, std::int64_t>& ticketData, const PlayerInventory& inventory) {
   for (const auto& [itemId, amount] : ticketData) {
     if (inventory.GetItemAmount(itemId) < amount) {
-      ShowAfterShowingAlert([itemId] { ShowNotEnoughTicket(itemId); });
+      ShowAfterShowingAlert([id = itemId] { ShowNotEnoughTicket(id); });
       return false;
     }
   }

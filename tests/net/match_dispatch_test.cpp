@@ -502,7 +502,7 @@ TEST_F(MatchDispatchTest, CodesRouteByTypeAndPassOnOnlyWhatNoDomainTakes) {
   std::vector<std::string> steps;
   for (auto [type, code] : std::vector<std::pair<OpCodeType, std::int64_t>>{
            {OpCodeType::ServerPush, 10}, {OpCodeType::ServerResponse, 31}, {OpCodeType::ServerPush, 501}}) {
-    MatchDispatchTables::SetServerReceiver(type, code, [&steps, type, code](const ServerMessage&) {
+    MatchDispatchTables::SetServerReceiver(type, code, [&steps, type = type, code = code](const ServerMessage&) {
       steps.push_back(std::to_string(static_cast<int>(type)) + "/" + std::to_string(code));
     });
   }

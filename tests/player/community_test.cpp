@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "player/community.hpp"
+#include "player/player_data.hpp"
 #include "player_fixture.hpp"
 #include "social_fakes.hpp"
+#include "support/game/test_texts.hpp"
 #include "support/task_fixture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/time_utils.hpp"
 #include "player/player_data.hpp"
 #include "player_fixture.hpp"
 #include "support/log_capture.hpp"

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/game_database.hpp"
+#include "player/player_data.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville::test {

@@ -9,6 +9,7 @@
 
 #include "core/time_utils.hpp"
 #include "data/default_animation.hpp"
+#include "data/player_state_hooks.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"

@@ -3,14 +3,44 @@
 #include <optional>
 #include <utility>
 
+#include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
+#include "data/player_state_hooks.hpp"
 #include "data/source_tree.hpp"
 #include "data/records/level_records.hpp"
+#include "data/store_records.hpp"
 #include "engine/file_io.hpp"
+#include "player/player_data.hpp"
+#include "support/game/test_texts.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville::test {
+
+void PlayerFixture::SetUp() {
+  GameDatabase::ResetForTests();
+  PlayerData::ResetForTests();
+  PlayerStateHooks::ResetForTests();
+  TimeUtils::ResetForTests();
+  TimeUtils::SetServerTime(TestNow());
+  SceneNavigator::ResetForTests();
+  lv::test::UseTexts();
+  NavigatorState::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
+    if (shown) popups_.push_back(*shown);
+  });
+  LoadItems();
+}
+
+void PlayerFixture::TearDown() {
+  PlayerData::ResetForTests();
+  PlayerStateHooks::ResetForTests();
+  SceneNavigator::ResetForTests();
+  lv::test::ResetTexts();
+  TimeUtils::ResetForTests();
+  GameDatabase::ResetForTests();
+}
 
 void PlayerFixture::LoadItems() {
   ItemDataContainer& container = GameDatabase::Instance().ItemDataContainer();

@@ -13,18 +13,10 @@
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "base/time_span.hpp"
-#include "core/time_utils.hpp"
+#include "core/ui_alert_popup_data.hpp"
 #include "data/career_records.hpp"
-#include "data/game_database.hpp"
-#include "data/item_data_container.hpp"
-#include "data/store_records.hpp"
-#include "data/player_state_hooks.hpp"
 #include "engine/clock.hpp"
 #include "engine/player_loop.hpp"
-#include "player/player_data.hpp"
-#include "support/game/test_texts.hpp"
-#include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville::test {
 
@@ -39,28 +31,9 @@ inline lv::DateTimeOffset TestNow() { return Th(2025, 1, 15, 12, 0, 0); }
 
 class PlayerFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GameDatabase::ResetForTests();
-    PlayerData::ResetForTests();
-    PlayerStateHooks::ResetForTests();
-    TimeUtils::ResetForTests();
-    TimeUtils::SetServerTime(TestNow());
-    SceneNavigator::ResetForTests();
-    lv::test::UseTexts();
-    NavigatorState::AlertPopup().SetView([this](const UIAlertPopupData* shown) {
-      if (shown) popups_.push_back(*shown);
-    });
-    LoadItems();
-  }
-
-  void TearDown() override {
-    PlayerData::ResetForTests();
-    PlayerStateHooks::ResetForTests();
-    SceneNavigator::ResetForTests();
-    lv::test::ResetTexts();
-    TimeUtils::ResetForTests();
-    GameDatabase::ResetForTests();
-  }
+  // In player_fixture.cpp, which alone includes the game database and the navigator.
+  void SetUp() override;
+  void TearDown() override;
 
   // Items: costumes "cos00001__".."cos00003__", furniture "fur00001__", "fur00002__", a consumable
   // "csm00001__", a skin "skn00001__" (in no bag list).

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
 #include "player/setting_data.hpp"
 #include "player_fixture.hpp"

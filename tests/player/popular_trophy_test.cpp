@@ -15,6 +15,7 @@
 #include "data/text_asset_loader.hpp"
 #include "data/vip_data_container.hpp"
 #include "player/local_save_manager.hpp"
+#include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player_fixture.hpp"
 #include "social_fakes.hpp"

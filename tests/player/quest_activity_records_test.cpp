@@ -8,6 +8,7 @@
 #include "data/game_database.hpp"
 #include "player/activity_records.hpp"
 #include "player/quest_records.hpp"
+#include "player/reward_set_data.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville::test {

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/localization_hooks.hpp"
+#include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "player/player_data.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville::test {

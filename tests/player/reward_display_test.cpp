@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/localization_hooks.hpp"
+#include "core/time_utils.hpp"
 #include "player/reward_display.hpp"
 #include "player/wallet.hpp"
+#include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "player_fixture.hpp"

@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
+#include "data/item_utils.hpp"
 #include "items_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

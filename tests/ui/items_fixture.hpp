@@ -5,54 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
-#include "core/time_utils.hpp"
-#include "data/game_database.hpp"
-#include "data/item_data_container.hpp"
-#include "data/item_utils.hpp"
-#include "data/masterdata_bundle.hpp"
-#include "engine/file_io.hpp"
+#include "base/date_time.hpp"
+#include "base/time_span.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "player/player_data.hpp"
 #include "popup_fixture.hpp"
-#include "ui/navigation/navigator_features.hpp"
+
+namespace Lumaville {
+class BaseDataContainer;
+}  // namespace Lumaville
 
 namespace Lumaville::test {
 
 class ItemsFixture : public PopupFixture {
  protected:
-  ItemsFixture() {
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    Deliver(items, ItemDataContainer::CategoriesKey);
-    Deliver(items, ItemDataContainer::ItemPrototypesKey);
-    ItemUtils::InitValues();
-    TimeUtils::SetServerTime(kNow);
-  }
-  ~ItemsFixture() override {
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    items.ReadItemDataStorageData(ItemDataContainer::ItemDataMap());
-    items.ReadCategoryDataStorageData(ItemDataContainer::CategoryDataMap());
-    NavigatorFeatures::ResetForTests();
-    TimeUtils::ResetForTests();
-  }
+  // In items_fixture.cpp, which alone includes the game database and the master data.
+  ItemsFixture();
+  ~ItemsFixture() override;
 
-  static void Deliver(BaseDataContainer& container, std::string_view key) {
-    const std::string json = lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" /
-                                                            (std::string(key) + ".json"));
-    StorageRequestList requests;
-    container.AddStaticStorageObjects(requests);
-    for (const auto& request : requests) {
-      if (request->key() != key) continue;
-      request->SetValue(json, "v1");
-      ASSERT_TRUE(request->ConvertJson() && request->InitializeContainer()) << key;
-      return;
-    }
-    ADD_FAILURE() << "no request for " << key;
-  }
+  static void Deliver(BaseDataContainer& container, std::string_view key);
 
   lv::engine::GameObject* Child(const std::string& name, lv::engine::Transform* parent) {
     auto* go = lv::engine::GameObject::Create(name, parent ? parent : canvasRect);

@@ -12,6 +12,7 @@
 #include "items_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

@@ -23,7 +23,8 @@ class SettingMenuButton : public lv::engine::Cloneable<SettingMenuButton, MenuBu
   ::Lumaville::SettingPanelType SettingPanelType() const { return settingPanelType; }
 
   // Keeps the page, shows the button, sets and refreshes the label's key and registers onClick
-  // (which receives the button).
+  // (which receives the button). The menu button's own Init stays callable beside it.
+  using MenuButton::Init;
   void Init(std::function<void(MenuButton*)> onClick, ::Lumaville::SettingPanelType type);
   void Select() override;
   void Deselect() override;

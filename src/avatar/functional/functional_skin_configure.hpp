@@ -11,7 +11,7 @@
 #include "data/records/avatar_animation_records.hpp"
 
 namespace Lumaville::Function {
-struct ItemFunction;
+class ItemFunction;
 }
 
 namespace Orvenic::Hollowmere::Avatar {

@@ -50,8 +50,8 @@ class MiniRewardItem : public lv::engine::Cloneable<MiniRewardItem, BaseImageAnd
  protected:
   void Awake() override;
   void OnDisable() override;
-  virtual void OnHoldFinish();
-  virtual void OnHoldCancel();
+  void OnHoldFinish() override;
+  void OnHoldCancel() override;
 
  private:
   void ShowIconSprite(const std::string& sprite);
@@ -76,8 +76,8 @@ class WorkRewardItem : public lv::engine::Cloneable<WorkRewardItem, BaseImageAnd
 
  protected:
   void Awake() override;
-  virtual void OnHoldFinish();
-  virtual void OnHoldCancel();
+  void OnHoldFinish() override;
+  void OnHoldCancel() override;
 
  private:
   std::string rewardId;
@@ -111,6 +111,7 @@ class RewardItem : public lv::engine::Cloneable<RewardItem, BaseUsableItemButton
   // Shows the reward; an absent reward or the one already shown changes nothing and calls nothing.
   void Init(const std::shared_ptr<const BaseReward>& input, const std::function<void()>& onFinishInit);
   void InitInfiniteScrollView(const std::shared_ptr<const BaseReward>& input) override { Init(input, nullptr); }
+  using BaseUsableItemButton::SetItemImage;
   void SetItemImage(const std::string& sprite);
   void SetupScrollText(const std::string& key);
   virtual void SetOtherItemTier();
@@ -140,6 +141,7 @@ class RewardLoginItem : public lv::engine::Cloneable<RewardLoginItem, RewardItem
             const std::function<void()>& onFinishInit);
   void SetClaimStatus(eRewardClaimState status, bool animated, bool setNotiIfClaimable);
   void SetOnClick(std::function<void()> onClick);
+  using BaseUsableItemButton::SetItemName;
   void SetItemName(const std::string& message);
   void SetActiveItemAmount(bool active);
   void SetItemTier() override {}

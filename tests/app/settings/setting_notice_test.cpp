@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,17 @@ TEST_F(SettingNoticeTest, EachPageShowsTheActiveBannersOfItsGroups) {
 
   lv::engine::Object::DestroyImmediate(newsPage.Get());
   lv::engine::Object::DestroyImmediate(eventsPage.Get());
+}
+
+TEST_F(SettingNoticeTest, APageDestroyedWhileItsCardsLoadIsLeftAlone) {
+  // The settings panel goes (with its pages) in the frame the cards are being made.
+  auto news = std::make_unique<SettingNoticeGroupA>();
+  lv::engine::Ref<lv::engine::GameObject> newsPage = SettingNoticeGroupA::Build(*news, nullptr);
+  news->Initialize();
+  news->RefreshPanel();
+  lv::engine::Object::DestroyImmediate(newsPage.Get());
+  news.reset();
+  Ticks(3);  // the load resumes and touches nothing of the gone page
 }
 
 TEST_F(SettingNoticeTest, ABannerForTheOtherGenderIsNotShown) {

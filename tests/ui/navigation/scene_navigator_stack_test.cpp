@@ -233,7 +233,7 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
 TEST_F(SceneNavigatorStackTest, ThePanelsCallbackGetsThePanelAfterThePushAndBeforeItsOpen) {
   StartAt("MainGame");
   std::vector<std::string> seen;
-  Navigator().GoToNode(Node::Bag, [this, &seen](NavigationNode* panel) {
+  Navigator().GoToNode(Node::Bag, [&seen](NavigationNode* panel) {
     seen.push_back(panel ? panel->gameObject()->name() : "none");
     seen.push_back(Stack().back());
     seen.push_back(std::to_string(Events().size()));

@@ -1,6 +1,8 @@
 #pragma once
 // The client's environment over the embedded world: the world's platform services, as the
 // application hands them to the client (the tests assemble the client the same way).
+#include <string>
+
 #include "app/client_environment.hpp"
 #include "server/local_world.hpp"
 
@@ -16,7 +18,11 @@ inline ClientEnvironment EnvironmentOf(LocalWorld& world, lv::services::analytic
   environment.reachability = world.Reachability();
   environment.remoteConfig = &world.RemoteConfig();
   environment.contentUrl = world.ContentUrl();
-  environment.remoteConfigUrl = world.RemoteConfigUrl();
+  // The world serves the document on loopback beside its content.
+  const std::string base = world.ContentUrl();
+  const std::size_t scheme = base.find("://");
+  environment.remoteConfigScheme = base.substr(0, scheme);
+  environment.remoteConfigHost = scheme == std::string::npos ? base : base.substr(scheme + 3);
   environment.analytics = analytics;
   return environment;
 }

@@ -45,8 +45,10 @@ struct ClientEnvironment {
   lv::services::remoteconfig::RemoteConfigService* remoteConfig = nullptr;
   // The content host's root address without the closing "/" (the master data's download host).
   std::string contentUrl;
-  // The remote-configuration document's address (an HTTP GET).
-  std::string remoteConfigUrl;
+  // Where the remote-configuration document is served (an HTTP GET of
+  // NetworkService::RemoteConfigUrl): host[:port] and scheme. An empty host keeps the game's own.
+  std::string remoteConfigHost;
+  std::string remoteConfigScheme = "https";
   lv::services::analytics::AnalyticsService* analytics = nullptr;  // may be null: events go to the log
 };
 

@@ -40,12 +40,11 @@ ClientRoad::ClientRoad(Output output)
 ClientRoad::~ClientRoad() = default;
 
 void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEnvironment& environment) {
-  const std::string remoteConfigUrl = environment.remoteConfigUrl;
   lv::services::gameserver::GameServerApi* backend = environment.gameServer;
-  scenes.RegisterScene(GameDatabaseAppHooks::kSplashScene, [remoteConfigUrl](lv::engine::Scene&) {
+  scenes.RegisterScene(GameDatabaseAppHooks::kSplashScene, [](lv::engine::Scene&) {
     auto* splash = lv::engine::GameObject::Create("Splash")->AddComponent<SplashSceneManager>();
     splash->CreateSplash();
-    splash->StartSplash(remoteConfigUrl).Forget();
+    splash->StartSplash(NetworkService::RemoteConfigUrl()).Forget();
   });
   scenes.RegisterScene(std::string(SplashSceneManager::StartSceneName), [backend](lv::engine::Scene&) {
     auto* title = lv::engine::GameObject::Create("Title")->AddComponent<TitleSceneManager>();

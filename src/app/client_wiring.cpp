@@ -134,6 +134,12 @@ bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty();
 void WireClient(const ClientEnvironment& env) {
   // The process-wide JSON rules, the texts, the navigator and content: everything after uses them.
   InitializeJsonConverter();                                                 // the JSON conventions
+  if (!env.remoteConfigHost.empty()) {                                       // the remote configuration's host
+    NakamaSettings settings = NakamaService::Settings();
+    settings.remoteConfigHost = env.remoteConfigHost;
+    settings.remoteConfigScheme = env.remoteConfigScheme;
+    NakamaService::SetSettings(std::move(settings));
+  }
   SettingManager::InstallHooks();                                            // LocalizationHooks language
   LocalizationSystem::InstallHooks();                                        // LocalizationHooks text lookup
   SceneNavigator::InstallHooks();                                            // NavigationHooks
@@ -193,7 +199,7 @@ void WireClient(const ClientEnvironment& env) {
   settings.commonFileStorageUrl = env.contentUrl;
   Config::SetSettings(settings);  // Config content storage address
   RemoteConfigManager::Instance().SetDependencyService(env.remoteConfig);  // RemoteConfigManager device check
-  RemoteConfigManager::Instance().SetDocumentUrl(env.remoteConfigUrl);     // RemoteConfigManager document address
+  RemoteConfigManager::Instance().SetDocumentUrl(NetworkService::RemoteConfigUrl());  // RemoteConfigManager document address
   MasterdataChecker::SetVersionLookup(&PublishedMasterdataVersion);  // version lookup
   GameDatabaseStorage::InstallHooks();           // GameDatabaseHooks storage reader
   GameDatabaseAppHooks::Install();               // GameDatabaseHooks progress, restart
@@ -236,6 +242,7 @@ void UnwireClient() {
   nakama.ResetSession();
   NetworkService::SetSession(std::nullopt);
   NakamaService::Reset();
+  NakamaService::SetSettings(NakamaSettings());
   NetworkEnvironment::SetReachability(nullptr);
   NetworkEnvironment::SetCrashReporter(nullptr);
   FirebaseAnalyticsManager::SetService(nullptr);

@@ -36,8 +36,10 @@ class NakamaAuthentication;
 struct NakamaSettings {
   std::string host = "localhost";
   std::string serverKey;
-  // The host of the remote-configuration document (NetworkService::RemoteConfigUrl).
+  // The host of the remote-configuration document (NetworkService::RemoteConfigUrl) and its scheme:
+  // the game's https; a world on loopback serves it over http.
   std::string remoteConfigHost = "localhost";
+  std::string remoteConfigScheme = "https";
 };
 
 // A page of a public storage listing failed: the listing has no result.

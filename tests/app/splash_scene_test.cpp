@@ -24,6 +24,7 @@
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/nakama_service.hpp"
+#include "net/realtime/network_service.hpp"
 #include "player/local_save_manager.hpp"
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
@@ -62,7 +63,7 @@ class SplashSceneTest : public test::RoadFixture {
     lv::engine::Object::DontDestroyOnLoad(object);
     splash = object->AddComponent<SplashSceneManager>();
     splash->CreateSplash();
-    run.emplace(splash->StartSplash(environment.remoteConfigUrl));
+    run.emplace(splash->StartSplash(NetworkService::RemoteConfigUrl()));
   }
   // The client exits: the next start reads its save store and settings again.
   void Stop() override {

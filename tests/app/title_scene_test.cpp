@@ -64,7 +64,7 @@ class TitleSceneTest : public test::RoadFixture {
     if (language) SettingManager::Instance().SetLanguage(*language);
     if (restorer) NetworkService::SetSessionRestorer(restorer);
     // The splash fetched the remote configuration before the title loads.
-    auto fetch = RemoteConfigManager::Instance().FetchDataAsync(environment.remoteConfigUrl);
+    auto fetch = RemoteConfigManager::Instance().FetchDataAsync(NetworkService::RemoteConfigUrl());
     ASSERT_TRUE(WaitFor([&fetch] { return fetch.IsCompleted(); }));
     ASSERT_TRUE(fetch.GetResult());
     // Stand-ins for the scenes past the title: the test reads where the title went.

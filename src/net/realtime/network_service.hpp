@@ -262,7 +262,7 @@ class NetworkService {
   static constexpr int Port = 443;
   // The game server's host (NakamaSettings::host).
   static std::string Host();
-  // "https://" + NakamaSettings::remoteConfigHost + "/v2/rpc/game_configs".
+  // NakamaSettings::remoteConfigScheme ("https") + "://" + remoteConfigHost + "/v2/rpc/game_configs".
   static std::string RemoteConfigUrl();
   static constexpr std::string_view kRemoteConfigPath = "/v2/rpc/game_configs";
   // True once the signed-in account and its user record are loaded; never false again in a run.

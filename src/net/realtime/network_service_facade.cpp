@@ -124,7 +124,8 @@ lv::engine::Task<void> WatchAccountReady() {
 std::string NetworkService::Host() { return NakamaService::Settings().host; }
 
 std::string NetworkService::RemoteConfigUrl() {
-  return std::string(Scheme) + "://" + NakamaService::Settings().remoteConfigHost + std::string(kRemoteConfigPath);
+  const NakamaSettings settings = NakamaService::Settings();
+  return settings.remoteConfigScheme + "://" + settings.remoteConfigHost + std::string(kRemoteConfigPath);
 }
 
 bool NetworkService::IsReady() { return Relays().isReady; }

@@ -100,9 +100,13 @@ TEST_F(ReviewGameTest, FewerStarsAskForACommentThatTheWorldKeeps) {
     EXPECT_FALSE(panel->starWindow->activeSelf());
     ASSERT_TRUE(panel->reviewWindow->activeSelf()) << "the comment window";
     panel->reviewInput->SetText(c.comment);
+    // The world may answer before the click returns, so the overlay's showing is recorded.
+    int overlayShows = 0;
+    NavigatorState::SetAlphaOverlayPresenter([&overlayShows](bool shown) { overlayShows += shown ? 1 : 0; });
     panel->reviewButton->onClick.Invoke();
-    EXPECT_TRUE(NavigatorState::IsAlphaOverlayShown()) << "while the comment is sent";
     EXPECT_TRUE(Closed());
+    NavigatorState::SetAlphaOverlayPresenter(nullptr);
+    EXPECT_EQ(overlayShows, 1) << "the overlay is up while the comment is sent";
     EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown());
   }
   const boost::json::array reviews = Reviews();

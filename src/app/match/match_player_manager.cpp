@@ -1,6 +1,7 @@
 #include "app/match/match_player_manager.hpp"
 
 #include "net/realtime/match_message_receiver.hpp"
+#include "app/radio/radio_controller.hpp"
 #include "player/player_data.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
@@ -48,6 +49,8 @@ Task<void> MatchPlayerManager::InitMainCharacterOnJoinedNewMatch() {
 
 Task<void> MatchPlayerManager::OnMainCharacterLeaveMatch() {
   HandleJoinLeaveMatch::RemovePlayerPresenceIfExists(PlayerData::UserId);
+  // The room's radio plays only in its room.
+  RadioController::Instance().Stop();
   if (std::shared_ptr<PlayerCharacter> main = GetMainCharacter()) {
     if (const auto& control = main->Control()) control->SetCharacterPosition(TmpPosition, 0);
     main->Animator().ResetAnimationState();

@@ -165,7 +165,8 @@ void RadioController::Play() {
 
 void RadioController::Stop() {
   isPlaying = false;
-  if (auto* radio = player()) radio->Stop();
+  // Only a player that was made has anything to stop.
+  if (auto* radio = player_.Get()) radio->Stop();
 }
 
 lv::engine::Task<void> RadioController::NextStation() {

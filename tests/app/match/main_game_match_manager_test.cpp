@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/match/main_game_match_manager.hpp"
+#include "app/radio/radio_controller.hpp"
 #include "core/restart_event.hpp"
+#include "engine/scene_manager.hpp"
 #include "match_fixture.hpp"
 #include "net/realtime/match_message_receiver.hpp"
+#include "services/radio/radio_player.hpp"
 #include "support/log_capture.hpp"
 #include "world/player_character.hpp"
 
@@ -145,7 +149,13 @@ TEST_F(TwoClientsTest, PresencesThatComeAndGoReachTheWorldOnceAndTheLeaveCleansU
   // The local player leaves: the record keeps naming the room, the module holds no match.
   int leaveNotices = 0;
   lv::ScopedConnection left(MainGameMatchManager::OnLeaveMatchSuccess.Add([&leaveNotices] { ++leaveNotices; }));
+  std::optional<lv::engine::SceneManager> scenes(std::in_place, loop_);  // the radio's player is a scene object
+  RadioController::Instance().Play();
   EXPECT_TRUE(Await(manager.LeaveMatch()));
+  EXPECT_FALSE(RadioController::Instance().IsPlaying()) << "the room's radio stops with the leave";
+  EXPECT_FALSE(RadioController::Instance().player()->IsPlaying());
+  RadioController::ResetForTests();
+  scenes.reset();
   EXPECT_TRUE(manager.currentMatchId.empty());
   EXPECT_EQ(MainGameMatchManager::JoinMatchData.MatchId(), room);
   EXPECT_FALSE(MainGameMatchManager::JoinMatchData.IsInMatch());

@@ -43,6 +43,9 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEn
   const std::string remoteConfigUrl = environment.remoteConfigUrl;
   lv::services::gameserver::GameServerApi* backend = environment.gameServer;
   scenes.RegisterScene(GameDatabaseAppHooks::kSplashScene, [remoteConfigUrl](lv::engine::Scene&) {
+    // The navigator and its canvas live from the splash on: the splash's alerts (the download size,
+    // the stopping checks) are presented by the canvas's alert popup.
+    (void)SceneNavigator::Instance();
     auto* splash = lv::engine::GameObject::Create("Splash")->AddComponent<SplashSceneManager>();
     splash->CreateSplash();
     splash->StartSplash(remoteConfigUrl).Forget();

@@ -25,6 +25,8 @@
 #include "engine/scene_manager.hpp"
 #include "engine/screen.hpp"
 #include "services/content/content_system.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -39,6 +41,8 @@ using lv::engine::render::Picture;
 // Time between a screen opening and its picture, so that the fade between scenes (0.3 s each
 // way) is over and what the screen shows on opening (its texts, its lists) is in place.
 constexpr auto kSettle = std::chrono::milliseconds(700);
+// Below this alpha the navigator's cover still shows the screen under it.
+constexpr float kClearCover = 0.05f;
 // The window shows at most this many frames a second.
 constexpr auto kWindowFrame = std::chrono::milliseconds(16);
 
@@ -330,6 +334,7 @@ struct ClientView::Impl {
   std::uint64_t popupShows = 0;
   bool popupShowing = false;
   bool startupTaken = false;
+  bool coverFading = false;
   // The next picture: its file name and the frames until it is taken.
   int order = 0;
   std::optional<std::string> pending;
@@ -377,7 +382,19 @@ struct ClientView::Impl {
     due = std::chrono::steady_clock::now() + settle;
   }
 
+  // A fade to black starting from a clear screen (a screen is being left): the picture due of the
+  // screen is taken now, as the player last saw it.
+  void TakeBeforeCover() {
+    SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+    NavigatorCanvas* canvas = navigator ? navigator->GetNavigatorCanvas() : nullptr;
+    const ImageFader* fader = canvas ? canvas->SceneFader() : nullptr;
+    const bool fading = fader != nullptr && fader->IsFading();
+    if (fading && !coverFading && fader->Alpha() < kClearCover) TakePending();
+    coverFading = fading;
+  }
+
   void WatchScreens(bool facePopup) {
+    TakeBeforeCover();
     const lv::engine::Scene* active = scenes.GetActiveScene();
     const std::string nowScene = active ? active->name() : std::string();
     const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();

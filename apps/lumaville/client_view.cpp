@@ -1,5 +1,7 @@
 #include "client_view.hpp"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -7,6 +9,15 @@
 #include <system_error>
 #include <vector>
 
+#include "app/main_scene/main_game_controller.hpp"
+#include "app/splash_scene_manager.hpp"
+#include "app/title_scene_manager.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/file_io.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/view_window.hpp"
@@ -14,6 +25,8 @@
 #include "engine/scene_manager.hpp"
 #include "engine/screen.hpp"
 #include "services/content/content_system.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -28,6 +41,8 @@ using lv::engine::render::Picture;
 // Time between a screen opening and its picture, so that the fade between scenes (0.3 s each
 // way) is over and what the screen shows on opening (its texts, its lists) is in place.
 constexpr auto kSettle = std::chrono::milliseconds(700);
+// Below this alpha the navigator's cover still shows the screen under it.
+constexpr float kClearCover = 0.05f;
 // The window shows at most this many frames a second.
 constexpr auto kWindowFrame = std::chrono::milliseconds(16);
 
@@ -72,6 +87,220 @@ class ContentPictures {
   std::map<std::string, std::optional<Picture>, std::less<>> found_;
 };
 
+// The splash and the title keep what they show as texts and values: their scene objects carry no
+// widgets. Their face is a canvas the view puts in their scene, under the navigator's canvas, that
+// shows those texts and values each frame: the name of the game, the status line, the buttons, the
+// content update's step and progress, the build version, and the open popup with its choices.
+class SceneFace {
+ public:
+  using Color = lv::engine::Color;
+  using Vector2 = lv::engine::Vector2;
+  using TextAnchor = lv::engine::ui::TextAnchor;
+
+  static constexpr std::size_t kChoices = 3;
+  static constexpr float kChoiceStep = 310;
+
+  SceneFace() {
+    lv::engine::GameObject* root = lv::engine::GameObject::Create("ClientFace");
+    root_ = root;
+    root->AddComponent<lv::engine::RectTransform>();
+    auto* canvas = root->AddComponent<lv::engine::ui::Canvas>();
+    canvas->SetSortingOrder(-1);
+    Fill(Part("Backdrop", root->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, true), kBackdrop);
+    lv::engine::Transform* top = root->transform();
+    heading_ = Label(top, "Heading", {0.5f, 0.5f}, {0, 220}, {1400, 170}, 120, TextAnchor::MiddleCenter);
+    heading_->SetText("Lumaville");
+    status_ = Label(top, "Status", {0.5f, 0.5f}, {0, 60}, {1600, 70}, 38, TextAnchor::MiddleCenter);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+      buttons_[i] = MakeButton(top, "Button" + std::to_string(i), {0.5f, 0.5f}, {0, -130.0f - 140.0f * i}, {460, 110});
+    }
+    step_ = Label(top, "Step", {0.5f, 0}, {0, 230}, {1600, 50}, 32, TextAnchor::MiddleCenter);
+    barBack_ = Fill(Part("Progress", top, {0.5f, 0}, {0, 180}, {1200, 26}), kBarBack);
+    bar_ = Fill(Part("Fill", barBack_->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, true), kBar);
+    bar_->SetType(lv::engine::ui::Image::Type::Filled);
+    bar_->SetFillMethod(lv::engine::ui::Image::FillMethod::Horizontal);
+    progress_ = Label(top, "ProgressText", {0.5f, 0}, {0, 120}, {1200, 44}, 28, TextAnchor::MiddleCenter);
+    speed_ = Label(top, "Speed", {0.5f, 0}, {0, 72}, {1200, 40}, 26, TextAnchor::MiddleCenter);
+    version_ = Label(top, "Version", {1, 0}, {-30, 24}, {700, 40}, 24, TextAnchor::LowerRight);
+
+    dim_ = Part("Dim", top, {0.5f, 0.5f}, {0, 0}, {0, 0}, true)->gameObject();
+    Fill(dim_->GetComponent<lv::engine::RectTransform>(), kDim);
+    lv::engine::RectTransform* panel = Part("Panel", dim_->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 560});
+    Fill(panel, kPanel);
+    panelTitle_ = Label(panel, "Title", {0.5f, 1}, {0, -40}, {900, 70}, 44, TextAnchor::MiddleCenter);
+    panelBody_ = Label(panel, "Body", {0.5f, 0.5f}, {0, 40}, {900, 180}, 32, TextAnchor::MiddleCenter);
+    for (std::size_t i = 0; i < choices_.size(); ++i) {
+      choices_[i] = MakeButton(panel, "Choice" + std::to_string(i), {0.5f, 0}, {0, 60}, {280, 100});
+    }
+  }
+
+  // The face's objects are there (its scene was not unloaded).
+  bool Alive() const { return static_cast<bool>(root_); }
+
+  // What the splash or the title shows now; true when one of its popups has just opened.
+  bool Show(const SplashSceneManager* splash, const TitleSceneManager* title) {
+    if (!root_) return false;
+    Texts texts;
+    if (splash != nullptr) texts = Of(*splash);
+    if (title != nullptr) texts = Of(*title);
+    status_->SetText(texts.status);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) SetButton(buttons_[i], i < texts.buttons.size() ? &texts.buttons[i] : nullptr);
+    step_->SetText(texts.step);
+    SetShown(barBack_->gameObject(), texts.progress.has_value());
+    bar_->SetFillAmount(std::clamp(texts.progress.value_or(0.0f), 0.0f, 1.0f));
+    progress_->SetText(texts.progressText);
+    speed_->SetText(texts.speed);
+    version_->SetText(texts.version);
+    const bool opened = texts.popupTitle.has_value() && popup_ != texts.popupTitle;
+    popup_ = texts.popupTitle;
+    SetShown(dim_.Get(), popup_.has_value());
+    panelTitle_->SetText(texts.popupTitle.value_or(""));
+    panelBody_->SetText(texts.popupBody);
+    const float middle = (static_cast<float>(std::min(texts.choices.size(), kChoices)) - 1) / 2;
+    for (std::size_t i = 0; i < choices_.size(); ++i) {
+      SetButton(choices_[i], i < texts.choices.size() ? &texts.choices[i] : nullptr);
+      // The choices side by side, centred under the popup's text.
+      if (auto* button = choices_[i].button.Get()) {
+        button->GetComponent<lv::engine::RectTransform>()->SetAnchoredPosition({(static_cast<float>(i) - middle) * kChoiceStep, 60});
+      }
+    }
+    return opened;
+  }
+
+ private:
+  struct Widget {
+    lv::engine::Ref<lv::engine::ui::Button> button;
+    lv::engine::Ref<lv::engine::ui::Text> label;
+  };
+  struct Choice {
+    std::string label;
+    const TitleButton* button = nullptr;
+  };
+  struct Texts {
+    std::string status, step, progressText, speed, version, popupBody;
+    std::optional<float> progress;
+    std::vector<Choice> buttons;
+    std::optional<std::string> popupTitle;
+    std::vector<Choice> choices;
+  };
+
+  static constexpr Color kBackdrop{0.09f, 0.11f, 0.18f, 1};
+  static constexpr Color kBarBack{0.22f, 0.25f, 0.33f, 1};
+  static constexpr Color kBar{0.35f, 0.70f, 1.0f, 1};
+  static constexpr Color kDim{0, 0, 0, 0.55f};
+  static constexpr Color kPanel{0.13f, 0.15f, 0.22f, 1};
+  static constexpr Color kButton{0.22f, 0.45f, 0.80f, 1};
+
+  static Texts Of(const SplashSceneManager& splash) {
+    Texts texts;
+    texts.step = splash.stepLabel;
+    if (splash.progressVisible) texts.progress = splash.progressSlide;
+    texts.progressText = splash.progressVisible ? splash.progressText : std::string();
+    texts.speed = splash.downloadSpeedLabel;
+    texts.version = splash.versionText;
+    if (splash.languagePopup.IsActive()) {
+      texts.popupTitle = OrDefault(splash.languagePopup.titleLabel, "Choose the language");
+      for (const auto& config : splash.languagePopup.languageButtonConfigs) {
+        texts.choices.push_back({config.button.label, &config.button});
+      }
+    }
+    return texts;
+  }
+
+  static Texts Of(const TitleSceneManager& title) {
+    Texts texts;
+    texts.status = title.masterdataStatusVisible && !title.masterdataStatus.empty() ? title.masterdataStatus
+                                                                                    : title.signinStatusLog;
+    texts.version = title.versionText;
+    for (const TitleButton* button : {&title.loginButton, &title.startGameButton}) {
+      if (button->visible) texts.buttons.push_back({OrDefault(button->label, button == &title.loginButton ? "Login" : "Start"), button});
+    }
+    const ServiceAgreementPopup& terms = title.serviceAgreementPopup;
+    const TitleSceneLoginPopup& signIn = title.titleSceneLoginPopup;
+    if (terms.serviceAgreementPanel) {
+      texts.popupTitle = OrDefault(terms.tosButton1.label, "Terms of service");
+      texts.popupBody = OrDefault(terms.privacyButton1.label, "Accept the terms of service and the privacy policy");
+      texts.choices.push_back({OrDefault(terms.acceptServiceButton.label, "Accept"), &terms.acceptServiceButton});
+    } else if (signIn.signInOptionPopup) {
+      texts.popupTitle = "Sign in";
+      for (const TitleButton* button : {&signIn.guestSignInButton, &signIn.googleSignInButton,
+                                        &signIn.appleSignInButton, &signIn.facebookSignInButton}) {
+        if (button->visible && !button->label.empty() && texts.choices.size() < kChoices) {
+          texts.choices.push_back({button->label, button});
+        }
+      }
+      if (texts.choices.empty()) texts.choices.push_back({"Guest", &signIn.guestSignInButton});
+    }
+    return texts;
+  }
+
+  // A label, or the default while the label is not set.
+  static std::string OrDefault(const std::string& label, const char* fallback) {
+    return label.empty() ? std::string(fallback) : label;
+  }
+
+  static void SetShown(lv::engine::GameObject* object, bool shown) {
+    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
+  }
+
+  // The button shows the choice's label and presses its title button; no choice hides it.
+  static void SetButton(Widget& widget, const Choice* choice) {
+    lv::engine::ui::Button* button = widget.button.Get();
+    if (button == nullptr) return;
+    SetShown(button->gameObject(), choice != nullptr);
+    if (choice == nullptr) return;
+    widget.label->SetText(choice->label);
+    button->onClick.RemoveAllListeners();
+    if (const TitleButton* target = choice->button) button->onClick.AddListener([target] { target->Click(); });
+  }
+
+  // A rectangle at an anchor point of its parent (its pivot there), or stretched over it.
+  static lv::engine::RectTransform* Part(const std::string& name, lv::engine::Transform* parent, Vector2 anchor,
+                                         Vector2 offset, Vector2 size, bool stretched = false) {
+    auto* rect = lv::engine::GameObject::Create(name, parent)->AddComponent<lv::engine::RectTransform>();
+    rect->SetAnchorMin(stretched ? Vector2{0, 0} : anchor);
+    rect->SetAnchorMax(stretched ? Vector2{1, 1} : anchor);
+    rect->SetPivot(stretched ? Vector2{0.5f, 0.5f} : anchor);
+    rect->SetAnchoredPosition(offset);
+    rect->SetSizeDelta(size);
+    return rect;
+  }
+  static lv::engine::ui::Image* Fill(lv::engine::RectTransform* rect, Color color) {
+    auto* image = rect->gameObject()->AddComponent<lv::engine::ui::Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+    return image;
+  }
+  static lv::engine::ui::Text* Label(lv::engine::Transform* parent, const std::string& name, Vector2 anchor,
+                                     Vector2 offset, Vector2 size, float fontSize, TextAnchor alignment) {
+    auto* text = Part(name, parent, anchor, offset, size)->gameObject()->AddComponent<lv::engine::ui::Text>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(alignment);
+    text->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Wrap);
+    text->SetRaycastTarget(false);
+    return text;
+  }
+  static Widget MakeButton(lv::engine::Transform* parent, const std::string& name, Vector2 anchor, Vector2 offset,
+                           Vector2 size) {
+    lv::engine::RectTransform* rect = Part(name, parent, anchor, offset, size);
+    lv::engine::ui::Image* image = Fill(rect, kButton);
+    image->SetRaycastTarget(true);
+    auto* button = rect->gameObject()->AddComponent<lv::engine::ui::Button>();
+    button->SetTargetGraphic(image);
+    Widget widget{button, Label(rect, "Label", {0.5f, 0.5f}, {0, 0}, size, 40, TextAnchor::MiddleCenter)};
+    rect->gameObject()->SetActive(false);
+    return widget;
+  }
+
+  lv::engine::Ref<lv::engine::GameObject> root_;
+  lv::engine::Ref<lv::engine::ui::Text> heading_, status_, step_, progress_, speed_, version_, panelTitle_, panelBody_;
+  lv::engine::Ref<lv::engine::ui::Image> barBack_, bar_;
+  lv::engine::Ref<lv::engine::GameObject> dim_;
+  std::array<Widget, 2> buttons_;
+  std::array<Widget, kChoices> choices_;
+  std::optional<std::string> popup_;
+};
+
 }  // namespace
 
 ViewOptions ReadViewOptions(int argc, char** argv) {
@@ -104,12 +333,31 @@ struct ClientView::Impl {
   std::string topNode;
   std::uint64_t popupShows = 0;
   bool popupShowing = false;
+  bool startupTaken = false;
+  bool coverFading = false;
   // The next picture: its file name and the frames until it is taken.
   int order = 0;
   std::optional<std::string> pending;
   std::chrono::steady_clock::time_point due;
 
+  // The face of the splash or the title while one of them is the active scene.
+  std::unique_ptr<SceneFace> face;
+
   Impl(lv::engine::SceneManager& s, Output o) : scenes(s), output(std::move(o)) {}
+
+  // Gives the splash and the title their face and shows their values on it; true when one of their
+  // popups has just opened.
+  bool ShowFace() {
+    const auto* splash = lv::engine::Object::FindObjectOfType<SplashSceneManager>();
+    const auto* title = lv::engine::Object::FindObjectOfType<TitleSceneManager>();
+    if (splash == nullptr && title == nullptr) {
+      face.reset();
+      return false;
+    }
+    // A new scene destroys the old face with its objects: make it again there.
+    if (!face || !face->Alive()) face = std::make_unique<SceneFace>();
+    return face->Show(splash, title);
+  }
 
   void Draw() { renderer.Draw(std::max(1, lv::engine::Screen::width()), std::max(1, lv::engine::Screen::height())); }
 
@@ -126,20 +374,35 @@ struct ClientView::Impl {
     }
   }
 
-  void Schedule(const std::string& name) {
+  void Schedule(const std::string& name, std::chrono::milliseconds settle = kSettle) {
     TakePending();  // the screen before this one keeps its picture
     char number[16];
     std::snprintf(number, sizeof number, "%03d", ++order);
     pending = std::string(number) + "-" + FilePart(name) + ".png";
-    due = std::chrono::steady_clock::now() + kSettle;
+    due = std::chrono::steady_clock::now() + settle;
   }
 
-  void WatchScreens() {
+  // A fade to black starting from a clear screen (a screen is being left): the picture due of the
+  // screen is taken now, as the player last saw it.
+  void TakeBeforeCover() {
+    SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+    NavigatorCanvas* canvas = navigator ? navigator->GetNavigatorCanvas() : nullptr;
+    const ImageFader* fader = canvas ? canvas->SceneFader() : nullptr;
+    const bool fading = fader != nullptr && fader->IsFading();
+    if (fading && !coverFading && fader->Alpha() < kClearCover) TakePending();
+    coverFading = fading;
+  }
+
+  void WatchScreens(bool facePopup) {
+    TakeBeforeCover();
     const lv::engine::Scene* active = scenes.GetActiveScene();
     const std::string nowScene = active ? active->name() : std::string();
     const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
     const std::string nowTop =
         stack.empty() || stack.back() == nullptr ? std::string() : std::string(NodeName(stack.back()->node));
+    // What a popup opens over: the top panel, else the scene.
+    const bool panelOnTop = !stack.empty() && stack.back() != nullptr && stack.back()->nodeType != NodeType::Scene;
+    const std::string under = panelOnTop ? nowTop : nowScene;
     const bool sceneChanged = nowScene != scene;
     const bool topChanged = nowTop != topNode;
     scene = nowScene;
@@ -151,11 +414,18 @@ struct ClientView::Impl {
       Schedule(nowTop);
     }
     const AlertPopupState& popup = NavigatorState::AlertPopup();
+    if (facePopup) Schedule("popup-on-" + under, std::chrono::milliseconds(0));
     if (popup.IsShowing() && (!popupShowing || popup.ShowCount() != popupShows)) {
-      Schedule("popup-on-" + (nowTop.empty() ? nowScene : nowTop));
+      // A popup is in place as soon as it shows, and an answer may close it within the frame.
+      Schedule("popup-on-" + under, std::chrono::milliseconds(0));
     }
     popupShowing = popup.IsShowing();
     popupShows = popup.ShowCount();
+    // The end of the start-up road: the main scene with its HUD open.
+    if (!startupTaken && MainGameController::StartupOutcome().value_or(false)) {
+      startupTaken = true;
+      Schedule((nowScene.empty() ? std::string("Main") : nowScene) + "-HUD");
+    }
     if (pending && std::chrono::steady_clock::now() >= due) TakePending();
   }
 };
@@ -194,7 +464,8 @@ std::unique_ptr<ClientView> ClientView::Make(const ViewOptions& options, lv::eng
 
 void ClientView::AfterFrame() {
   Impl& view = *impl_;
-  if (view.folder) view.WatchScreens();
+  const bool facePopup = view.ShowFace();
+  if (view.folder) view.WatchScreens(facePopup);
   if (view.window && !view.window->closed()) {
     const auto now = std::chrono::steady_clock::now();
     if (now - view.lastShown >= kWindowFrame) {

@@ -1,7 +1,8 @@
 #pragma once
 // The client's pictures: with "--screenshots DIR" a PNG of each screen when it opens and of each
 // alert popup when it shows, named by their order and their scene (a new scene) or node (a new
-// screen within it): "001-Splash.png", "002-popup-on-Splash.png". With "--window" the frames
+// screen within it): "001-Splash.png", "002-popup-on-Splash.png", and one more when the start-up
+// has ended, the HUD open: "006-MainGame-HUD.png". With "--window" the frames
 // live in a window on the desktop, whose pointer and keys reach the widgets. Without either
 // nothing is made or drawn. Without a display "--window" says so and the client runs headless.
 #include <filesystem>

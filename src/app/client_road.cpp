@@ -42,6 +42,9 @@ ClientRoad::~ClientRoad() = default;
 void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEnvironment& environment) {
   lv::services::gameserver::GameServerApi* backend = environment.gameServer;
   scenes.RegisterScene(GameDatabaseAppHooks::kSplashScene, [](lv::engine::Scene&) {
+    // The navigator and its canvas live from the splash on: the splash's alerts (the download size,
+    // the stopping checks) are presented by the canvas's alert popup.
+    (void)SceneNavigator::Instance();
     auto* splash = lv::engine::GameObject::Create("Splash")->AddComponent<SplashSceneManager>();
     splash->CreateSplash();
     splash->StartSplash(NetworkService::RemoteConfigUrl()).Forget();

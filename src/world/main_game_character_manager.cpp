@@ -4,6 +4,7 @@
 
 #include "core/main_game_message.hpp"
 #include "player/player_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "world/player_character.hpp"
 
 namespace Lumaville {
@@ -34,7 +35,10 @@ lv::engine::Task<void> MainGameCharacterManager::OnCreateAndInitlocalCharater() 
     mainCharacter_ = PlayerCharacter::Create(PlayerCharacter::Kind::Local, PlayerData::UserId, PlayerData::Name);
   }
   mainCharacter_->Animator().ResetAnimationState();
-  mainCharacter_->Animator().ShowAvatarGraphic();
+  // The player's look goes on the character; once it is on, the loading screen that covered the
+  // start-up (or the travel) fades out and the HUD opens when the main scene is ready.
+  const AvatarData look = PlayerData::AvatarData ? PlayerData::AvatarData->Clone() : AvatarData{};
+  mainCharacter_->Animator().ApplyAvatarDataNewSkin(look, [] { SceneNavigator::FadeOutLoadingAndShowUI(); });
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
   co_return;
 }

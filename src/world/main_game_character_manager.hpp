@@ -20,7 +20,8 @@ class MainGameCharacterManager : public ICharacterManager {
   std::shared_ptr<PlayerCharacter> GetMainCharacter() const override { return mainCharacter_; }
   std::shared_ptr<PlayerCharacter> GetPlayerCharacter(const std::string& userId) const override;
   // The local character of PlayerData's user, made on the first call; each call puts it back to
-  // its normal state with its skin shown and tells the main game it is playing.
+  // its normal state, applies the player's look (its skin shown again, then the navigator's loading
+  // screen faded out and the HUD opened) and tells the main game it is playing.
   lv::engine::Task<void> OnCreateAndInitlocalCharater() override;
   lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateOnlineCharacter(std::string userId,
                                                                           std::string userName) override;

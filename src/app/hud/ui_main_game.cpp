@@ -1,6 +1,7 @@
 #include "app/hud/ui_main_game.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "app/hud/handle_navigator_button.hpp"
@@ -44,6 +45,116 @@ using lv::engine::GameObject;
 using lv::engine::Ref;
 
 namespace {
+
+// Where a part of the HUD sits: anchored at a point of its parent with its pivot there (or stretched
+// from anchor to anchorMax), offset and sized in canvas units, and its font size where it is a text.
+struct Placement {
+  const char* path;
+  lv::engine::Vector2 anchor;
+  lv::engine::Vector2 offset;
+  lv::engine::Vector2 size;
+  float fontSize = 0;
+  std::optional<lv::engine::Vector2> anchorMax = std::nullopt;
+};
+
+constexpr lv::engine::Vector2 kTopLeft{0, 1};
+constexpr lv::engine::Vector2 kTop{0.5f, 1};
+constexpr lv::engine::Vector2 kTopRight{1, 1};
+constexpr lv::engine::Vector2 kBottomLeft{0, 0};
+constexpr lv::engine::Vector2 kBottom{0.5f, 0};
+constexpr lv::engine::Vector2 kBottomRight{1, 0};
+constexpr lv::engine::Vector2 kFullMax{1, 1};
+constexpr float kMargin = 24;
+constexpr float kButton = 100;
+constexpr float kGap = 16;
+
+// The HUD's layout on its 1920 x 1080 canvas: the player's card at the top left, the place in the
+// middle of the top, the menu and side buttons at the top right, the megaphone and the quests at the
+// bottom. Full-screen parts (the safe area, the covers, the menu holder) stretch over their parent.
+const Placement kHudLayout[] = {
+    {"SafeArea", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"FadeBlack", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/TopLeftPanel", kTopLeft, {kMargin, -kMargin}, {640, 260}},
+    {"SafeArea/TopLeftPanel/CharacterInfo", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/TopLeftPanel/CharacterInfo/Profile", kTopLeft, {0, 0}, {140, 140}},
+    {"SafeArea/TopLeftPanel/CharacterInfo/Username", kTopLeft, {160, 0}, {460, 48}, 34},
+    {"SafeArea/TopLeftPanel/CharacterInfo/LevelAndExp", kTopLeft, {160, -52}, {460, 40}},
+    {"SafeArea/TopLeftPanel/CharacterInfo/LevelAndExp/Level", kTopLeft, {0, 0}, {70, 40}, 28},
+    {"SafeArea/TopLeftPanel/CharacterInfo/LevelAndExp/Exp", kTopLeft, {80, -12}, {380, 16}},
+    {"SafeArea/TopLeftPanel/CharacterInfo/LevelAndExp/LevelBg", kTopLeft, {80, -12}, {380, 16}},
+    {"SafeArea/TopLeftPanel/CharacterInfo/Mint", kTopLeft, {160, -100}, {220, 40}, 28},
+    {"SafeArea/TopLeftPanel/CharacterInfo/Moon", kTopLeft, {400, -100}, {220, 40}, 28},
+    {"SafeArea/TopLeftPanel/SkillDropdown", kTopLeft, {0, -160}, {640, 90}},
+    {"SafeArea/TopPanel", kTop, {0, -kMargin}, {560, 110}},
+    {"SafeArea/TopPanel/MapZone", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/TopPanel/MapZone/MapZoneUi", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/TopPanel/MapZone/MapZoneUi/Map", kTop, {0, 0}, {560, 50}, 32},
+    {"SafeArea/TopPanel/MapZone/MapZoneUi/Zone", kTop, {0, -56}, {560, 40}, 26},
+    {"SafeArea/TopPanel/MapZone/RoomFloorUi", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/TopPanel/MapZone/RoomFloorUi/RoomMap", kTop, {0, 0}, {560, 50}, 32},
+    {"SafeArea/TopPanel/MapZone/RoomFloorUi/Header", kTop, {0, -56}, {440, 40}, 26},
+    {"SafeArea/TopPanel/MapZone/RoomFloorUi/ToggleFloor", kTopRight, {0, -52}, {48, 48}},
+    {"SafeArea/TopPanel/MapZone/RoomFloorUi/FloorSelectGroup", kTop, {0, -110}, {560, 300}},
+    {"SafeArea/TopRightPanel", kTopRight, {-kMargin, -kMargin}, {600, 720}},
+    {"SafeArea/TopRightPanel/OpenMenu", kTopRight, {0, 0}, {kButton, kButton}},
+    {"SafeArea/TopRightPanel/RoomEditor", kTopRight, {-(kButton + kGap), 0}, {kButton, kButton}},
+    {"SafeArea/TopRightPanel/RoomEditor/Label", kBottom, {0, -34}, {180, 30}, 22},
+    {"SafeArea/TopRightPanel/WorkingButton", kTopRight, {-2 * (kButton + kGap), 0}, {kButton, kButton}},
+    {"SafeArea/TopRightPanel/WorkingButton/Button", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/TopRightPanel/SideButtons", kTopRight, {0, -(kButton + 2 * kGap)}, {kButton, 580}},
+    {"SafeArea/TopRightPanel/CheatDate", kTopRight, {-(kButton + kGap), -(kButton + 2 * kGap)}, {380, 36}, 22},
+    {"SafeArea/BottomPanel", kBottom, {0, kMargin}, {900, 120}},
+    {"SafeArea/BottomPanel/QuestFloatPanel", kBottomLeft, {0, 0}, {340, 120}},
+    {"SafeArea/BottomPanel/Megaphone", kBottomRight, {0, 0}, {600, 100}},
+    {"SafeArea/BottomPanel/Megaphone/InputRow", kBottomLeft, {0, 0}, {380, 100}},
+    {"SafeArea/BottomPanel/Megaphone/Send", kBottomRight, {-(kButton + kGap), 0}, {kButton, kButton}},
+    {"SafeArea/BottomPanel/Megaphone/Show", kBottomRight, {0, 0}, {kButton, kButton}},
+    {"SafeArea/BottomPanel/Megaphone/Hide", kBottomRight, {0, 0}, {kButton, kButton}},
+    {"SafeArea/CharacterControlPanel", kBottomLeft, {kMargin, kMargin}, {260, 260}},
+    {"SafeArea/CharacterSelect", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/MenuHolder", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/MenuHolder/MenuPanel", kBottomRight, {-240, 0}, {480, 0}, 0, kFullMax},
+    {"SafeArea/MenuHolder/MenuPanel/FeatureButtons", kBottomLeft, {0, 0}, {-2 * kGap, -2 * kGap}, 0, kFullMax},
+    {"SafeArea/CloseMenu", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/UIConfirmationController", kBottom, {0, 170}, {800, 100}},
+    {"SafeArea/GroupOverlay", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+};
+
+// The children of a column, each a button's size, one under the other from the top.
+constexpr const char* kHudColumns[] = {"SafeArea/TopRightPanel/SideButtons", "SafeArea/MenuHolder/MenuPanel/FeatureButtons"};
+
+void Place(lv::engine::RectTransform* rect, const Placement& where) {
+  rect->SetAnchorMin(where.anchor);
+  rect->SetAnchorMax(where.anchorMax.value_or(where.anchor));
+  // A stretched part is placed by its centre (its size is what it differs from the stretch by); a
+  // part at one point by that point.
+  rect->SetPivot(where.anchorMax ? lv::engine::Vector2{0.5f, 0.5f} : where.anchor);
+  rect->SetAnchoredPosition(where.offset);
+  rect->SetSizeDelta(where.size);
+}
+
+void LayOutHud(lv::engine::Transform* root) {
+  for (const Placement& where : kHudLayout) {
+    lv::engine::Transform* part = root->Find(where.path);
+    auto* rect = part ? dynamic_cast<lv::engine::RectTransform*>(part) : nullptr;
+    if (rect == nullptr) continue;
+    Place(rect, where);
+    if (where.fontSize > 0) {
+      if (auto* text = part->gameObject()->GetComponent<lv::engine::ui::Text>()) text->SetFontSize(where.fontSize);
+    }
+  }
+  for (const char* path : kHudColumns) {
+    lv::engine::Transform* column = root->Find(path);
+    if (column == nullptr) continue;
+    float y = 0;
+    for (lv::engine::Transform* child : column->children()) {
+      auto* rect = dynamic_cast<lv::engine::RectTransform*>(child);
+      if (rect == nullptr) continue;
+      Place(rect, {"", kTop, {0, y}, {kButton, kButton}});
+      y -= kButton + kGap;
+    }
+  }
+}
 
 Ref<UiMainGame>& CurrentHud() {
   static Ref<UiMainGame> hud;
@@ -204,6 +315,7 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   hud->sideButton->handleNavigatorButton = hud->handleNavigatorButton.get();
   hud->handleNavigatorButton->sideButton = hud->sideButton.get();
   hud->cheatUiButton->cheatDateLabel = setting_page::MakeText("CheatDate", hud->topRightPanel->transform());
+  LayOutHud(root->transform());
   return hud;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "ui/localization/text_target.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/loading_panel.hpp"
@@ -42,6 +43,11 @@ Registrations& Registered() {
 }
 
 // A box stretched over its parent.
+// The loading label's line, in canvas units from the bottom of the screen.
+constexpr float kLoadingLabelBottom = 60;
+constexpr float kLoadingLabelHeight = 60;
+constexpr float kLoadingLabelFontSize = 36;
+
 RectTransform* Stretched(const std::string& name, Transform* parent) {
   auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
   rect->SetAnchorMin({0, 0});
@@ -78,7 +84,16 @@ GameObject* BuildCanvasTemplate() {
   RectTransform* pictureRect = Stretched("LoadingImage", loadingRect);
   loading->loadingImage = pictureRect->gameObject()->AddComponent<lv::engine::ui::Image>();
   pictureRect->gameObject()->SetActive(false);
-  loading->loadingLabel = Stretched("LoadingLabel", loadingRect)->gameObject()->AddComponent<TextLabel>();
+  // The loading label: a line across the bottom of the screen, written through its text widget.
+  RectTransform* labelRect = Stretched("LoadingLabel", loadingRect);
+  labelRect->SetAnchorMax({1, 0});
+  labelRect->SetPivot({0.5f, 0});
+  labelRect->SetAnchoredPosition({0, kLoadingLabelBottom});
+  labelRect->SetSizeDelta({0, kLoadingLabelHeight});
+  auto* labelText = labelRect->gameObject()->AddComponent<lv::engine::ui::Text>();
+  labelText->SetFontSize(kLoadingLabelFontSize);
+  labelText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  loading->loadingLabel = ITextTarget::Find(labelRect->gameObject());
   loadingRect->gameObject()->SetActive(false);
   fader->loadingObject = loading;
   navigatorCanvas->sceneFader = fader;

@@ -69,6 +69,12 @@ Wiring& Wired() {
 
 bool HasContentSystem() { return lv::services::content::ContentSystem::Current() != nullptr; }
 
+bool CanvasInContent() {
+  const std::string address = std::string(AddressableHelper::DefaultResourcePath) +
+                              std::string(kCanvasPath) + std::string(AddressableHelper::PrefabExtension);
+  return lv::services::content::ContentSystem::Current()->CurrentCatalog().HasKey(address);
+}
+
 GameObject* InstantiatePanel(Node node, lv::engine::Transform* parent) {
   const std::string address = PanelAddress(node);
   if (HasContentSystem()) return AddressableHelper::InstantiatePrefabSync(address, parent);
@@ -222,7 +228,9 @@ void SceneNavigator::CreateNavigatorCanvas() {
   canvasObject_ = nullptr;
   navigatorCanvas_ = nullptr;
   GameObject* instance = nullptr;
-  if (HasContentSystem()) {
+  // The canvas comes from the content once its catalog has it; before the first download (the
+  // splash) the built-in template the content names stands in.
+  if (HasContentSystem() && CanvasInContent()) {
     instance = AddressableHelper::InstantiatePrefabSync(kCanvasPath, transform());
   } else {
     instance = lv::engine::PrefabRegistry::Instantiate(kCanvasPath, transform());

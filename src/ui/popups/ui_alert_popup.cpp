@@ -21,6 +21,17 @@ using lv::engine::Vector2;
 // The one widget that presents the alert state (the canvas's), or null.
 UIAlertPopup*& Presenter() { return CanvasInstance<UIAlertPopup>(); }
 
+// The popup's plain look, under the light texts: a dark panel, a lighter message area and blue
+// buttons.
+const lv::engine::Color kPanelColor{0.12f, 0.14f, 0.20f, 1.0f};
+const lv::engine::Color kMessageAreaColor{0.19f, 0.22f, 0.30f, 1.0f};
+const lv::engine::Color kButtonColor{0.22f, 0.45f, 0.80f, 1.0f};
+constexpr float kButtonFontSize = 30;
+
+void Tint(lv::engine::ui::Button* button, lv::engine::Color color) {
+  if (auto* image = button->gameObject()->GetComponent<lv::engine::ui::Image>()) image->SetColor(color);
+}
+
 void PlayChoiceSound(SfxEnum sfx) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
@@ -48,14 +59,14 @@ Vector2 UIAlertPopup::PanelSize(UIAlertPopupData::ePanelSize size) {
 void UIAlertPopup::Build(lv::engine::Transform* parent) {
   lv::engine::RectTransform* panel =
       PopupParts::PopupRoot("AlertPopup", parent, popupObject, PanelSize(UIAlertPopupData::ePanelSize::Small));
-  panel->gameObject()->AddComponent<lv::engine::ui::Image>();
+  panel->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(kPanelColor);
   rectPopup = panel;
   title = PopupParts::Label("Title", panel, {600, 70});
   PopupParts::Place(title->rectTransform(), {0, 190});
 
   // The message area: a clipping, scrolling viewport whose content is the message.
   lv::engine::RectTransform* area = PopupParts::Rect("MessageArea", panel, {620, 210});
-  area->gameObject()->AddComponent<lv::engine::ui::Image>();
+  area->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(kMessageAreaColor);
   messageArea_ = area;
   messageMask = area->gameObject()->AddComponent<lv::engine::ui::Mask>();
   messageScroll = area->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
@@ -84,6 +95,10 @@ void UIAlertPopup::Build(lv::engine::Transform* parent) {
   PopupParts::Place(cancelButton->gameObject()->GetComponent<lv::engine::RectTransform>(), {-150, -180});
   closeButton = PopupParts::PushButton("CloseButton", panel, nullptr, {80, 80});
   PopupParts::Place(closeButton->gameObject()->GetComponent<lv::engine::RectTransform>(), {320, 210});
+  for (lv::engine::ui::Button* button : {confirmButton.Get(), cancelButton.Get(), closeButton.Get()}) {
+    Tint(button, kButtonColor);
+  }
+  for (lv::engine::ui::Text* buttonLabel : {confirmText.Get(), cancelText.Get()}) buttonLabel->SetFontSize(kButtonFontSize);
   lv::engine::ui::Button* tip = PopupParts::PushButton("ToolTipButton", panel, nullptr, {70, 70});
   PopupParts::Place(tip->gameObject()->GetComponent<lv::engine::RectTransform>(), {-320, 210});
   toolTipButton = tip->gameObject()->AddComponent<ToolTipButton>();

@@ -18,6 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
 #include "ui/localization/localized_text_ui.hpp"
@@ -129,6 +130,70 @@ TEST_F(UiMainGameTest, OpeningThroughTheNavigatorShowsThePlayerAndASecondOpenCha
   EXPECT_NE(hud->CharacterInfo().usernameText->text(), "Someone else") << "the override waits for the next fill";
   hud->UpdateCharacterInfo();
   EXPECT_EQ(hud->CharacterInfo().usernameText->text(), "Someone else");
+}
+
+// A part's rectangle on the screen: left, bottom, right, top.
+struct ScreenBox {
+  float left, bottom, right, top;
+  bool Within(const ScreenBox& outer) const {
+    return left >= outer.left - 0.5f && bottom >= outer.bottom - 0.5f && right <= outer.right + 0.5f &&
+           top <= outer.top + 0.5f;
+  }
+  bool Overlaps(const ScreenBox& other) const {
+    return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+  }
+};
+
+ScreenBox BoxOf(const lv::engine::GameObject* object) {
+  const auto* rect = dynamic_cast<const lv::engine::RectTransform*>(object->transform());
+  lv::engine::Vector3 corners[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+  return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+TEST_F(UiMainGameTest, ThePartsSitInTheirPlacesOnTheScreenAndTheCardsTextsApart) {
+  const lv::engine::Vector2 screen = lv::engine::ui::Canvas::ScreenSize();
+  const ScreenBox whole{0, 0, screen.x, screen.y};
+  struct Part {
+    const char* name;
+    lv::engine::GameObject* object;
+    bool left, right, top, bottom;  // the screen edges it keeps to
+  };
+  const Part parts[] = {
+      {"TopLeftPanel", hud->topLeftPanel.Get(), true, false, true, false},
+      {"TopPanel", hud->topPanel.Get(), false, false, true, false},
+      {"TopRightPanel", hud->topRightPanel.Get(), false, true, true, false},
+      {"BottomPanel", hud->bottomPanel.Get(), false, false, false, true},
+      {"CharacterControlPanel", hud->characterControlPanelObject.Get(), true, false, false, true},
+  };
+  std::vector<ScreenBox> boxes;
+  for (const Part& part : parts) {
+    SCOPED_TRACE(part.name);
+    ASSERT_NE(part.object, nullptr);
+    const ScreenBox box = BoxOf(part.object);
+    EXPECT_TRUE(box.Within(whole));
+    EXPECT_GT(box.right - box.left, 100.0f);
+    EXPECT_EQ(box.left < screen.x / 4, part.left);
+    EXPECT_EQ(box.right > screen.x * 3 / 4, part.right);
+    EXPECT_EQ(box.top > screen.y * 3 / 4, part.top);
+    EXPECT_EQ(box.bottom < screen.y / 4, part.bottom);
+    for (const ScreenBox& other : boxes) EXPECT_FALSE(box.Overlaps(other));
+    boxes.push_back(box);
+  }
+  // The player's card: its name, level and currencies each in a place of their own on the card.
+  const ScreenBox card = BoxOf(hud->topLeftPanel.Get());
+  std::vector<ScreenBox> texts;
+  for (lv::engine::ui::Text* text :
+       {hud->CharacterInfo().usernameText.Get(), hud->CharacterInfo().moonCurrencyText.Get(),
+        hud->CharacterInfo().uILevelAndExp->levelText.Get()}) {
+    ASSERT_NE(text, nullptr);
+    SCOPED_TRACE(text->gameObject()->name());
+    const ScreenBox box = BoxOf(text->gameObject());
+    EXPECT_TRUE(box.Within(card));
+    EXPECT_GE(text->fontSize(), 24.0f);
+    for (const ScreenBox& other : texts) EXPECT_FALSE(box.Overlaps(other));
+    texts.push_back(box);
+  }
 }
 
 TEST_F(UiMainGameTest, TheMenuSlidesInBehindTheClearOverlayAndClosingAClosedMenuChangesNothing) {

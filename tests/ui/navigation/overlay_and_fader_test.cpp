@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "ui/localization/text_target.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
@@ -193,6 +196,22 @@ TEST_F(ImageFaderTest, TheLoadingScreenShowsOnceAndItsNetworkFormDrawsNothing) {
   EXPECT_EQ(fader->loadingObject->currentSpritePath(), "");
   Ticks(2);
   EXPECT_EQ(updates, 3);
+}
+
+TEST_F(ImageFaderTest, TheLoadingLabelWritesTheTextWidgetAtTheFootOfTheScreen) {
+  Navigator().ShowLoading([](ITextTarget* label) {
+    if (label != nullptr) label->SetText("Loading 40%");
+  });
+  Tick();
+  ASSERT_NE(fader->loadingObject->loadingLabel, nullptr);
+  const auto* text = fader->loadingObject->loadingLabel->gameObject()->GetComponent<lv::engine::ui::Text>();
+  ASSERT_NE(text, nullptr) << "the label is drawn by a text widget";
+  EXPECT_EQ(text->text(), "Loading 40%");
+  EXPECT_TRUE(text->IsActive());
+  const lv::engine::Rect box = text->rectTransform()->rect();
+  EXPECT_GT(box.height, 0.0f);
+  EXPECT_LT(text->transform()->position().y, lv::engine::ui::Canvas::ScreenSize().y / 4) << "at the foot";
+  Navigator().HideLoading();
 }
 
 TEST_F(ImageFaderTest, ThePicturesComeFromTheManualPagesTheManualShows) {

@@ -12,10 +12,12 @@
 
 #include "core/navigation_hooks.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "services/content/content_system.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/landing_script.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
+#include "ui/popups/ui_alert_popup.hpp"
 #include "ui/popups/ui_tool_tip_popup.hpp"
 
 namespace Lumaville::navigator_test {
@@ -81,6 +83,30 @@ TEST_F(SceneNavigatorStackTest, TheNavigatorIsMadeWithItsTableItsCanvasAndTheAct
   StartAt("Lobby");
   EXPECT_TRUE(Stack().empty()) << "a scene that names no node";
   EXPECT_EQ(Navigator().GetCurrentSceneNode(), Node::StartGame);
+}
+
+TEST_F(SceneNavigatorStackTest, BeforeTheFirstDownloadTheCanvasIsTheBuiltInTemplateAndShowsTheAlert) {
+  // A content system whose catalog is still empty, as at the splash before the content update.
+  lv::services::content::ContentSettings settings;
+  settings.remoteUrl = "http://127.0.0.1:9/content/";
+  settings.cacheFolder = dataDir.Path() / "content";
+  lv::services::content::ContentSystem content(settings, Loop());
+  lv::test::LogCapture log;
+  StartAt("Splash");
+  NavigatorCanvas* canvas = Navigator().GetNavigatorCanvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_FALSE(log.Contains("could not be made"));
+
+  UIAlertPopupData data;
+  data.message = "New content is ready";
+  data.confirm = "OK";
+  NavigatorState::ShowAlertPopup(std::move(data));
+  const UIAlertPopup* widget = canvas->AlertPopup();
+  ASSERT_NE(widget, nullptr);
+  ASSERT_NE(widget->popupObject, nullptr);
+  EXPECT_TRUE(widget->popupObject->activeInHierarchy());
+  EXPECT_EQ(widget->message->text(), "New content is ready");
+  NavigatorState::AlertPopup().HidePopup();
 }
 
 // Each road of the stack, from a given active scene: the stack after it and what the panels and

@@ -1,0 +1,93 @@
+// The local player's character: its look applied on each creation, and the loading screen that
+// covered the main scene's start-up faded out once the look is on, the HUD opened when the main
+// scene is ready.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/ui/image.hpp"
+#include "player/player_data.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigator_fixture.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
+
+namespace Lumaville::navigator_test {
+namespace {
+
+class LocalCharacterTest : public NavigatorFixture {
+ protected:
+  LocalCharacterTest() {
+    NavigatorFeatures::ResetForTests();
+    PlayerData::ResetForTests();
+    PlayerData::UserId = "me";
+    PlayerData::Name = "Me";
+    auto look = std::make_shared<AvatarData>();
+    look->skin = "skin_03";
+    PlayerData::AvatarData = look;
+  }
+  ~LocalCharacterTest() override {
+    NavigatorFeatures::ResetForTests();
+    PlayerData::ResetForTests();
+  }
+
+  ImageFader& Fader() { return *Navigator().GetNavigatorCanvas()->SceneFader(); }
+
+  // The navigator over a scene, the HUD's opener and the main scene's readiness in its features,
+  // and the screen covered, as the title leaves it when it loads the main scene.
+  void CoverTheScreen() {
+    StartAt("Lobby");
+    NavigatorFeatures::SetCall(NavigatorFeatures::kOpenMainGameUi, [this](const NavigatorFeatures::Arguments&) { ++hudOpened; });
+    NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, [this] { return mainSceneReady; });
+    auto fade = Navigator().FadeInAsync();
+    ASSERT_TRUE(RunUntilCompleted(fade));
+    ASSERT_EQ(Fader().Alpha(), 1.0f);
+  }
+
+  void CreateLocalCharacter() {
+    auto create = characters.OnCreateAndInitlocalCharater();
+    ASSERT_TRUE(RunUntilCompleted(create));
+  }
+
+  MainGameCharacterManager characters;
+  int hudOpened = 0;
+  bool mainSceneReady = false;
+};
+
+TEST_F(LocalCharacterTest, ThePlayersLookGoesOnAndTheLoadingScreenFadesOutThenTheHudOpensWhenTheSceneIsReady) {
+  CoverTheScreen();
+  CreateLocalCharacter();
+
+  const std::shared_ptr<PlayerCharacter> me = characters.GetMainCharacter();
+  ASSERT_NE(me, nullptr);
+  ASSERT_TRUE(me->Animator().CurrentAvatarData().has_value());
+  EXPECT_EQ(me->Animator().CurrentAvatarData()->skin, "skin_03");
+  EXPECT_TRUE(me->Animator().IsAvatarShown());
+
+  ASSERT_TRUE(TickUntil([this] { return !Fader().IsFading() && Fader().Alpha() == 0.0f; }));
+  EXPECT_FALSE(Fader().image->enabled()) << "a clear cover is switched off";
+  Ticks(5);
+  EXPECT_EQ(hudOpened, 0) << "the HUD waits for the main scene's start-up";
+  mainSceneReady = true;
+  ASSERT_TRUE(TickUntil([this] { return hudOpened == 1; }));
+}
+
+TEST_F(LocalCharacterTest, ALaterCreationOnAClearScreenOpensNothingAgain) {
+  mainSceneReady = true;
+  CoverTheScreen();
+  CreateLocalCharacter();
+  ASSERT_TRUE(TickUntil([this] { return hudOpened == 1; }));
+  const std::shared_ptr<PlayerCharacter> first = characters.GetMainCharacter();
+
+  // The next match's join: the same character, the player's new look, the screen already clear.
+  PlayerData::AvatarData->skin = "skin_07";
+  CreateLocalCharacter();
+  Ticks(40);
+  EXPECT_EQ(characters.GetMainCharacter(), first);
+  EXPECT_EQ(characters.GetMainCharacter()->Animator().CurrentAvatarData()->skin, "skin_07");
+  EXPECT_EQ(Fader().Alpha(), 0.0f);
+  EXPECT_EQ(hudOpened, 1);
+}
+
+}  // namespace
+}  // namespace Lumaville::navigator_test

@@ -64,6 +64,7 @@ class SettingPagesTest : public lv::test::ContentPartsFixture {
     lv::engine::QualitySettings::ResetForTests();
     RegisterNavigatorCanvasTemplate();
     SettingPanel::RegisterTemplate();
+    SettingPanel::ClearRegisteredPages();  // only this suite's pages, whatever ran before
     SettingPanel::RegisterPage(SettingPanelType::Display, &SettingPanel::BuildPage<SettingDisplay>);
     SettingPanel::RegisterPage(SettingPanelType::SFX, &SettingPanel::BuildPage<SettingSFX>);
     SettingPanel::RegisterPage(SettingPanelType::Systems, &SettingPanel::BuildPage<SettingSystems>);

@@ -10,18 +10,20 @@ namespace Lumaville {
 
 namespace identity = lv::services::identity;
 
-CustomFirebaseUser::CustomFirebaseUser() : firebaseAuth(&FirebasePlatform::Identity()) {}
+CustomFirebaseUser::CustomFirebaseUser() { (void)FirebaseAuth(); }
+
+identity::IdentityService& CustomFirebaseUser::FirebaseAuth() { return FirebasePlatform::Identity(); }
 
 std::shared_ptr<identity::IdentityUser> CustomFirebaseUser::GetCurrentUser() const {
-  return firebaseAuth->CurrentUser();
+  return FirebaseAuth().CurrentUser();
 }
 
 void CustomFirebaseUser::SignOut() {
-  if (firebaseAuth->CurrentUser()) firebaseAuth->SignOut();
+  if (FirebaseAuth().CurrentUser()) FirebaseAuth().SignOut();
 }
 
 lv::engine::Task<void> CustomFirebaseUser::DeleteFirebaseAccount() {
-  auto user = firebaseAuth->CurrentUser();
+  auto user = FirebaseAuth().CurrentUser();
   if (!user) co_return;
   co_await user->DeleteAsync();
 }
@@ -31,7 +33,7 @@ lv::engine::Task<std::pair<bool, ErrorResponse>> CustomFirebaseUser::IsAccountEx
   using Result = std::pair<bool, ErrorResponse>;
   lv::engine::Debug::Log("localSaveFirebaseUId : " +
                          identity::UserIdFingerprint(localSaveFirebaseUId));
-  auto user = firebaseAuth->CurrentUser();
+  auto user = FirebaseAuth().CurrentUser();
   if (!user) {
     if (auto* reporter = FirebasePlatform::Installed().crashReporter) {
       reporter->Log("firebaseAuth.CurrentUser : null");

@@ -43,7 +43,9 @@ class CustomFirebaseUser {
   static void SendLogException(const std::exception& exception);
 
  private:
-  lv::services::identity::IdentityService* firebaseAuth;
+  // The identity service installed now (read at each use: a later install replaces it). Throws
+  // std::logic_error while none is installed.
+  static lv::services::identity::IdentityService& FirebaseAuth();
 };
 
 }  // namespace Lumaville

@@ -234,6 +234,10 @@ lv::engine::Task<void> UiMaingameMapZone::OnConfirmPurchaseFloor(int price, bool
 
 lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self, std::shared_ptr<bool> alive,
                                                         int price, bool isMyRoom) {
+  // Run from the confirmation's button: the confirmation hides once the button's action returns,
+  // and would take a refusal shown before then with it. The request starts in the next frame.
+  co_await lv::engine::NextFrame();
+  if (!*alive) co_return;
   WalletData cost;
   cost[CurrencyType::currency02] = price;
   if (!PlayerHub::Wallet().IsEnoughWallet(cost, true)) co_return;

@@ -639,9 +639,14 @@ Task<void> SceneNavigator::SignOutAfterConfirm(Ref<SceneNavigator> self, bool ne
   co_await lv::engine::Delay(kSignOutPauseMilliseconds);
   Action signOut = [self, needRestart, onSignedOut] {
     ShowClearOverlay();
-    NetworkService::LogoutAllLinked();
-    NetworkService::FirebaseSignOutAndCleanLocalSave();
-    if (onSignedOut) onSignedOut();
+    // A step that fails is logged and the rest goes on: the overlay never stays over the screen.
+    try {
+      NetworkService::LogoutAllLinked();
+      NetworkService::FirebaseSignOutAndCleanLocalSave();
+      if (onSignedOut) onSignedOut();
+    } catch (...) {
+      Debug::LogError("[SceneNavigator] The sign-out failed: " + lv::DescribeException(std::current_exception()));
+    }
     if (needRestart) {
       if (self) self->RestartGame();
     } else {

@@ -280,7 +280,8 @@ TEST_F(HudWidgetsTest, AMegaphoneLineSentByOnePlayerIsShownToAnother) {
   Megaphone().sendTextButton->Click();
   ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsAlphaOverlayShown(); }));
   EXPECT_EQ(Megaphone().inputText->text(), "second");
-  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "the refusal ends with its popup";
+  // The request road posts its popup to the main thread: it may show a frame after the overlay goes.
+  EXPECT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); })) << "the refusal ends with its popup";
   EXPECT_EQ(otherSocket->Received().size(), 1u);
   lv::engine::Object::DestroyImmediate(banner);
 }

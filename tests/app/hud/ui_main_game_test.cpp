@@ -61,6 +61,7 @@ class UiMainGameTest : public HudFixture {
     }
     if (!NavigatorState::IsPopupShowing()) return false;
     NavigatorState::ConfirmPopup();
+    Ticks(2);  // the purchase starts in the frame after the confirmation
     return TickUntilReal([] { return !NavigatorState::IsAlphaOverlayShown(); });
   }
 };
@@ -368,7 +369,8 @@ TEST_F(UiMainGameTest, AFloorThePlayerCannotPayIsNotSentAndOneTheWorldRefusesCha
   EXPECT_EQ(WorldMoons(), 5000);
   EXPECT_EQ(FloorButtons(), (std::vector<std::string>{"1", "+", "", "", ""})) << "the buttons stay as they were";
   EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown()) << "the HUD stays usable";
-  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "the refusal ends with its popup";
+  // The request road posts its popup to the main thread: it may show a frame after the overlay goes.
+  EXPECT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); })) << "the refusal ends with its popup";
   EXPECT_FALSE(std::any_of(NavigatorState::Notices().begin(), NavigatorState::Notices().end(),
                            [](const NavigatorNotice& notice) { return notice.text == "A new floor!"; }));
 }

@@ -276,5 +276,20 @@ TEST_F(SceneNavigatorRestartTest, TheSignOutAsksOnceOrTwiceAndANoSignsNothingOut
   FirebasePlatform::ResetForTests();
 }
 
+TEST_F(SceneNavigatorRestartTest, ASignOutStepThatThrowsIsLoggedAndLeavesNoOverlay) {
+  StartAt("MainGame");
+  lv::test::LogCapture log;
+  Navigator().ShowSignOutConfirmationPopup(false, [] { throw std::runtime_error("the local save is locked"); });
+  ASSERT_TRUE(TickUntil([] { return NavigatorState::IsPopupShowing(); }));
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  Ticks(10);
+  if (NavigatorState::IsPopupShowing()) {  // the account is not linked: asked once more
+    ASSERT_TRUE(NavigatorState::ConfirmPopup());
+    Ticks(10);
+  }
+  EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
+  EXPECT_TRUE(log.Contains("The sign-out failed")) << "the failing step (the identity or the callback) is logged";
+}
+
 }  // namespace
 }  // namespace Lumaville::navigator_test

@@ -181,12 +181,7 @@ void RadioPanel::AskConfirmChangeStation() {
       nullptr);
 }
 
-void RadioPanel::OnConfirm() {
-  WalletData price;
-  price[CurrencyType::currency01] = radioCost();
-  if (!PlayerHub::Wallet().IsEnoughWallet(price, true)) return;
-  RequsetRadioConfirmChannelAsync().Forget();
-}
+void RadioPanel::OnConfirm() { RequsetRadioConfirmChannelAsync().Forget(); }
 
 namespace {
 
@@ -205,8 +200,15 @@ lv::engine::Task<void> KeepPaidStation(std::string furnitureId) {
 }  // namespace
 
 lv::engine::Task<void> RadioPanel::RequsetRadioConfirmChannelAsync() {
-  SceneNavigator::ShowAlphaOverlay();
+  // Run from the confirmation's button: the confirmation hides once the button's action returns,
+  // and would take a shortage or a refusal shown before then with it. The change starts in the
+  // next frame.
   std::string furnitureId = furnitureInteract;
+  WalletData price;
+  price[CurrencyType::currency01] = radioCost();
+  co_await lv::engine::NextFrame();
+  if (!PlayerHub::Wallet().IsEnoughWallet(price, true)) co_return;
+  SceneNavigator::ShowAlphaOverlay();
   std::exception_ptr error;
   try {
     RpcOutcome<CommonResponse> answer =

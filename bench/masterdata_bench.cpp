@@ -177,7 +177,7 @@ std::string ScaledJson(std::size_t factor) {
       const std::string master(copy.at("masterItemId").as_string());
       std::string fresh;
       for (int n = 1; n <= 9999; ++n) {
-        char number[8];
+        char number[12];  // room for any int the format could write
         std::snprintf(number, sizeof number, "%04d", n);
         fresh = master.substr(0, 4) + number;
         if (used.insert(fresh).second) break;

@@ -15,6 +15,7 @@
 #include "app/client_text_view.hpp"
 #include "app/client_wiring.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "core/config.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "engine/debug.hpp"
@@ -83,13 +84,13 @@ void BM_DrawMainSceneWithHud(benchmark::State& state) {
     Lumaville::ClientRoad road([](const std::string&) {});
     engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!Lumaville::MainSceneStartup::Outcome() && std::chrono::steady_clock::now() < deadline) {
+    while (!Lumaville::MainGameController::StartupOutcome() && std::chrono::steady_clock::now() < deadline) {
       engine.Tick();
       view.Poll();
       if (!view.AnswerPopup(defaults)) road.AnswerQuestion(defaults);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    reached = Lumaville::MainSceneStartup::Outcome().value_or(false);
+    reached = Lumaville::MainGameController::StartupOutcome().value_or(false);
     lv::engine::Screen::SetResolution(kWidth, kHeight);
     for (int i = 0; i < 30; ++i) engine.Tick();
 

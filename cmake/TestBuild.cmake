@@ -8,3 +8,5 @@ set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type of the test build" 
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g" CACHE STRING "Flags of the test build" FORCE)
 set(LV_SANITIZE ON CACHE BOOL "Build with address and undefined-behaviour sanitizers" FORCE)
 set(LV_BUILD_TESTS ON CACHE BOOL "Build the test suites" FORCE)
+# The benchmarks are built too (not run), so that a change that breaks one shows in the test build.
+set(LV_BUILD_BENCH ON CACHE BOOL "Build the benchmarks" FORCE)

@@ -121,20 +121,18 @@ std::string ProfanityChecker::Censoring(std::string text) {
   return self.badWordsFilter->CensorString(text, self.censoringCharacter);
 }
 
-bool ProfanityChecker::ContainsProfanity(std::string text) {
+bool ProfanityChecker::Contains(std::unique_ptr<Wordsift::Wordsift> ProfanityChecker::*filter, const std::string& text) {
   ProfanityChecker& self = Instance();
-  if (!self.badWordsFilter) Initialize();
-  if (!self.badWordsFilter) return false;
+  if (!(self.*filter)) Initialize();
+  if (!(self.*filter)) return false;
   std::vector<Wordsift::ProfanityFoundData> found;
-  return self.badWordsFilter->ContainsProfanity(text, true, found);
+  return (self.*filter)->ContainsProfanity(text, true, found);
 }
 
+bool ProfanityChecker::ContainsProfanity(std::string text) { return Contains(&ProfanityChecker::badWordsFilter, text); }
+
 bool ProfanityChecker::ContainsProhibitedWords(std::string text) {
-  ProfanityChecker& self = Instance();
-  if (!self.prohibitedFilter) Initialize();
-  if (!self.prohibitedFilter) return false;
-  std::vector<Wordsift::ProfanityFoundData> found;
-  return self.prohibitedFilter->ContainsProfanity(text, true, found);
+  return Contains(&ProfanityChecker::prohibitedFilter, text);
 }
 
 }  // namespace Lumaville

@@ -49,6 +49,8 @@ class ProfanityChecker : public Singleton<ProfanityChecker> {
  private:
   // The file's filter, or nothing when it cannot be read (logged); sets the mask character.
   std::unique_ptr<Wordsift::Wordsift> Load(std::string_view key);
+  // Whether the filter (loaded first when absent) finds a word in the text; false while unloaded.
+  static bool Contains(std::unique_ptr<Wordsift::Wordsift> ProfanityChecker::*filter, const std::string& text);
 
   char16_t censoringCharacter = kDefaultCensoringCharacter;
   std::unique_ptr<Wordsift::Wordsift> badWordsFilter;

@@ -291,6 +291,13 @@ std::shared_ptr<voice::IChannelSession> VoiceServiceManager::SessionOf(const std
   return nullptr;
 }
 
+const voice::IParticipant* VoiceServiceManager::ParticipantOf(const std::string& channel, const std::string& key) const {
+  const std::shared_ptr<voice::IChannelSession> session = SessionOf(channel);
+  const voice::IParticipant* participant = session ? session->Participant(key) : nullptr;
+  if (participant == nullptr) LogError(kMissingArgument);
+  return participant;
+}
+
 void VoiceServiceManager::Unsubscribe(const std::string& channel) {
   const auto it = channelWatches_.find(channel);
   if (it == channelWatches_.end()) return;
@@ -352,22 +359,14 @@ void VoiceServiceManager::OnChannelPropertyChanged(const std::string& channel, v
 }
 
 void VoiceServiceManager::OnParticipantAdded(const std::string& channel, const std::string& key) {
-  const std::shared_ptr<voice::IChannelSession> session = SessionOf(channel);
-  const voice::IParticipant* participant = session ? session->Participant(key) : nullptr;
-  if (participant == nullptr) {
-    LogError(kMissingArgument);
-    return;
-  }
+  const voice::IParticipant* participant = ParticipantOf(channel, key);
+  if (participant == nullptr) return;
   OnParticipantAddedEvent.Invoke(participant->Account().UniqueName(), channel, *participant);
 }
 
 void VoiceServiceManager::OnParticipantRemoved(const std::string& channel, const std::string& key) {
-  const std::shared_ptr<voice::IChannelSession> session = SessionOf(channel);
-  const voice::IParticipant* participant = session ? session->Participant(key) : nullptr;
-  if (participant == nullptr) {
-    LogError(kMissingArgument);
-    return;
-  }
+  const voice::IParticipant* participant = ParticipantOf(channel, key);
+  if (participant == nullptr) return;
   if (participant->IsSelf()) {
     Log("Unsubscribing from: " + channel);
     Unsubscribe(channel);
@@ -378,12 +377,8 @@ void VoiceServiceManager::OnParticipantRemoved(const std::string& channel, const
 
 void VoiceServiceManager::OnParticipantValueUpdated(const std::string& channel, const std::string& key,
                                                     voice::ParticipantProperty property) {
-  const std::shared_ptr<voice::IChannelSession> session = SessionOf(channel);
-  const voice::IParticipant* participant = session ? session->Participant(key) : nullptr;
-  if (participant == nullptr) {
-    LogError(kMissingArgument);
-    return;
-  }
+  const voice::IParticipant* participant = ParticipantOf(channel, key);
+  if (participant == nullptr) return;
   const std::string userName = participant->Account().UniqueName();
   if (property == voice::ParticipantProperty::SpeechDetected) {
     Log(lv::Format("OnSpeechDetectedEvent: {0} in {1}.", userName, channel));

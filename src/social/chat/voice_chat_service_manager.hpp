@@ -118,6 +118,8 @@ class VoiceServiceManager : public MonoSingleton<VoiceServiceManager> {
 
  private:
   std::shared_ptr<voice::IChannelSession> SessionOf(const std::string& channel) const;
+  // The reported participant of the channel; null (logged) when the report names none.
+  const voice::IParticipant* ParticipantOf(const std::string& channel, const std::string& key) const;
   void Unsubscribe(const std::string& channel);
   void DeleteConnection(const std::string& channel);
 

@@ -160,10 +160,13 @@ void Wordsift::WarnOnce(const std::string& pattern, const std::string& reason) {
   lv::engine::Debug::LogWarning("[Wordsift] The listed word \"" + pattern + "\" is skipped: " + reason);
 }
 
-const Wordsift::Compiled& Wordsift::CompiledFor(SystemLanguage language, const std::string& word) {
-  const auto key = std::make_pair(language, word);
-  if (const auto it = compiled_.find(key); it != compiled_.end()) return it->second;
+const Wordsift::Compiled& Wordsift::CompiledFor(SystemLanguage language, std::size_t index, const std::string& word) {
+  std::vector<Compiled>& cache = compiled_[language];
+  if (cache.size() <= index) cache.resize(index + 1);
+  if (cache[index].ready && cache[index].word == word) return cache[index];
   Compiled compiled;
+  compiled.ready = true;
+  compiled.word = word;
   if (language == SystemLanguage::English) {
     compiled.pattern = std::string(kEnglishBefore) + word + std::string(kEnglishAfter);
   } else {
@@ -177,7 +180,8 @@ const Wordsift::Compiled& Wordsift::CompiledFor(SystemLanguage language, const s
   } catch (const lv::RegexError& e) {
     WarnOnce(compiled.pattern, e.what());
   }
-  return compiled_.emplace(key, std::move(compiled)).first->second;
+  cache[index] = std::move(compiled);
+  return cache[index];
 }
 
 namespace {
@@ -219,8 +223,9 @@ void Wordsift::Find(Working& working, bool stopAtFirstMatch, std::vector<Profani
 
   if (const std::vector<std::string>* words = WordsOf(SystemLanguage::English);
       words != nullptr && HasEnglishCharacters(working.text)) {
-    for (const std::string& word : *words) {
-      const Compiled& compiled = CompiledFor(SystemLanguage::English, word);
+    for (std::size_t i = 0; i < words->size(); ++i) {
+      const std::string& word = (*words)[i];
+      const Compiled& compiled = CompiledFor(SystemLanguage::English, i, word);
       if (!compiled.regex) continue;
       try {
         Walk(working.text, word, false, *compiled.regex, [&](const Hit& hit) { return record(hit, compiled.pattern); });
@@ -234,8 +239,9 @@ void Wordsift::Find(Working& working, bool stopAtFirstMatch, std::vector<Profani
   if (const std::vector<std::string>* words = WordsOf(SystemLanguage::Thai);
       words != nullptr && HasThaiCharacters(working.text)) {
     std::vector<std::string> allowWords;
-    for (const std::string& word : *words) {
-      const Compiled& compiled = CompiledFor(SystemLanguage::Thai, word);
+    for (std::size_t i = 0; i < words->size(); ++i) {
+      const std::string& word = (*words)[i];
+      const Compiled& compiled = CompiledFor(SystemLanguage::Thai, i, word);
       if (!compiled.regex) continue;
       try {
         std::optional<std::string> first;

@@ -129,6 +129,8 @@ class Wordsift final : public ProfanityBase, public Interfaces::IWordsift {
  private:
   struct Working;
   struct Compiled {
+    bool ready = false;
+    std::string word;
     std::string pattern;
     std::optional<lv::Regex> regex;  // nothing: the word does not compile
     bool literal = false;            // a Thai word without pattern characters: a plain search
@@ -136,12 +138,14 @@ class Wordsift final : public ProfanityBase, public Interfaces::IWordsift {
 
   void Find(Working& working, bool stopAtFirstMatch, std::vector<ProfanityFoundData>& found,
             std::vector<std::int32_t>* maskedSource);
-  const Compiled& CompiledFor(SystemLanguage language, const std::string& word);
+  // The compiled pattern of the language's word at `index` (compiled again when the word there
+  // changed).
+  const Compiled& CompiledFor(SystemLanguage language, std::size_t index, const std::string& word);
   void WarnOnce(const std::string& pattern, const std::string& reason);
 
   std::unique_ptr<::Lumaville::Wordsift::AllowList> allowList_;
-  // Patterns are compiled at their first use and kept.
-  std::map<std::pair<SystemLanguage, std::string>, Compiled> compiled_;
+  // Patterns are compiled at their first use and kept, by language and position in its list.
+  std::map<SystemLanguage, std::vector<Compiled>> compiled_;
   std::set<std::string> warned_;
 };
 

@@ -11,6 +11,7 @@
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
+#include "services/voice/local_voice_server.hpp"
 
 namespace Lumaville {
 
@@ -79,11 +80,16 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   deviceInfo_ = std::make_unique<lv::services::device::LocalDeviceInfo>();
   crashReporter_ = std::make_shared<lv::services::crash::LocalCrashReporter>();
   reachability_ = std::make_shared<lv::services::device::LocalReachability>();
+  // The voice server starts with the world, as its settings name it.
+  voiceSettings_ = std::move(settings.voice);
+  voiceServer_ = std::make_unique<lv::services::voice::LocalVoiceServer>(voiceSettings_);
+  voiceClient_ = std::make_unique<lv::services::voice::LocalVoiceClient>(voiceServer_.get());
 }
 
 LocalWorld::~LocalWorld() {
   // The host first: its threads read the content folder.
   contentHost_.reset();
+  voiceClient_.reset();
   game_.reset();
   if (server_) server_->SetAutoSave(std::nullopt);
 }

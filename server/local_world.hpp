@@ -3,7 +3,7 @@
 // from the master-data folder (its state kept in the data folder between runs) and playing the
 // game's server side (Server::World: the procedures and the set-up of new accounts), the bundle
 // published on a loopback content host beside the game's content catalog and bundles, the remote configuration that names its hash, and the
-// local identity, cloud-functions, crash, device and reachability services.
+// local identity, cloud-functions, crash, device and reachability services, and the voice server.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -18,6 +18,12 @@
 #include "services/gameserver/local_server.hpp"
 #include "services/identity/local_identity_service.hpp"
 #include "services/remoteconfig/local_remote_config.hpp"
+#include "services/voice/voice_settings.hpp"
+
+namespace lv::services::voice {
+class LocalVoiceServer;
+class LocalVoiceClient;
+}  // namespace lv::services::voice
 
 namespace Lumaville {
 
@@ -43,6 +49,9 @@ struct LocalWorldSettings {
   // empty: the application version the bundle is published for).
   bool serverOpen = true;
   std::string minimumClientVersion;
+  // The voice-chat service's four settings: the local voice server answers as the address, domain
+  // and issuer they name and accepts tokens signed with their key (without a key, none).
+  lv::services::voice::VoiceOptions voice;
 };
 
 // The server status the remote-configuration document publishes.
@@ -81,6 +90,10 @@ class LocalWorld {
   lv::services::device::LocalDeviceInfo& DeviceInfo() { return *deviceInfo_; }
   const std::shared_ptr<lv::services::crash::LocalCrashReporter>& CrashReporter() const { return crashReporter_; }
   const std::shared_ptr<lv::services::device::LocalReachability>& Reachability() const { return reachability_; }
+  // The voice server that starts with the world, and the client of this device on it.
+  lv::services::voice::LocalVoiceServer& VoiceServer() { return *voiceServer_; }
+  lv::services::voice::LocalVoiceClient& VoiceClient() { return *voiceClient_; }
+  const lv::services::voice::VoiceOptions& VoiceSettings() const { return voiceSettings_; }
 
   // The content host's root address without the closing "/" (the client's content storage URL).
   std::string ContentUrl() const;
@@ -127,6 +140,9 @@ class LocalWorld {
   std::unique_ptr<lv::services::device::LocalDeviceInfo> deviceInfo_;
   std::shared_ptr<lv::services::crash::LocalCrashReporter> crashReporter_;
   std::shared_ptr<lv::services::device::LocalReachability> reachability_;
+  lv::services::voice::VoiceOptions voiceSettings_;
+  std::unique_ptr<lv::services::voice::LocalVoiceServer> voiceServer_;
+  std::unique_ptr<lv::services::voice::LocalVoiceClient> voiceClient_;  // after the server: it leaves first
 };
 
 }  // namespace Lumaville

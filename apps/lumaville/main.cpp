@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
       worldSettings.server = Lumaville::Config::ServerString();
       worldSettings.serverOpen = !cli.serverClosed;
       if (cli.clientTooOld) worldSettings.minimumClientVersion = kFutureVersion;
+      // The voice service's four settings name the world's voice server and the client's.
+      worldSettings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
       Lumaville::LocalWorld world(worldSettings);
       if (cli.noRemoteConfig) world.SetRemoteConfigUnreachable(true);
       if (cli.contentFailing) world.SetContentDownloadFailing(true);

@@ -5,6 +5,7 @@
 
 #include "app/client_environment.hpp"
 #include "server/local_world.hpp"
+#include "services/voice/local_voice_server.hpp"
 
 namespace Lumaville {
 
@@ -24,6 +25,8 @@ inline ClientEnvironment EnvironmentOf(LocalWorld& world, lv::services::analytic
   environment.remoteConfigScheme = base.substr(0, scheme);
   environment.remoteConfigHost = scheme == std::string::npos ? base : base.substr(scheme + 3);
   environment.analytics = analytics;
+  environment.voice = &world.VoiceClient();
+  environment.voiceSettings = world.VoiceSettings();
   return environment;
 }
 

@@ -85,6 +85,11 @@ constexpr bool HasFlag(StringSplitOptions value, StringSplitOptions flag) {
 // the original runtime's char.IsWhiteSpace: U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000..U+200A,
 // U+2028, U+2029, U+202F, U+205F, U+3000.
 bool IsWhiteSpace(char32_t c);
+// A word character as the original runtime's \w counts it: a letter (any of the five letter
+// categories), a nonspacing mark (Thai vowel and tone marks above and below the line), a decimal
+// digit of any script, or connector punctuation ('_' and its kin). Spacing marks, enclosing marks,
+// other digits and every other character are not.
+bool IsWordCharacter(char32_t c);
 
 // The optional forms take a text that may be absent (a template, so a plain text never converts).
 inline bool IsNullOrEmpty(std::string_view text) { return text.empty(); }

@@ -2,10 +2,12 @@
 // ClientEnvironment: the platform services the client runs on, handed to the composition root and
 // the start-up by whoever assembles the process (the game-server backend, identity, cloud
 // functions, crash reporting, device facts, reachability, remote configuration, the content host's
-// address and analytics). The client never names the world behind them. Every service must
+// address, analytics and voice chat with its settings). The client never names the world behind them. Every service must
 // outlive the wired client.
 #include <memory>
 #include <string>
+
+#include "services/voice/voice_settings.hpp"
 
 namespace lv::services {
 namespace analytics {
@@ -30,6 +32,9 @@ class IdentityService;
 namespace remoteconfig {
 class RemoteConfigService;
 }
+namespace voice {
+class VoiceService;
+}
 }  // namespace lv::services
 
 namespace Lumaville {
@@ -50,6 +55,9 @@ struct ClientEnvironment {
   std::string remoteConfigHost;
   std::string remoteConfigScheme = "https";
   lv::services::analytics::AnalyticsService* analytics = nullptr;  // may be null: events go to the log
+  // The voice-chat service and its four settings (the key among them: never logged or shown).
+  lv::services::voice::VoiceService* voice = nullptr;  // may be null: voice chat does not initialise
+  lv::services::voice::VoiceOptions voiceSettings;
 };
 
 }  // namespace Lumaville

@@ -45,6 +45,8 @@
 #include "data/json_conventions.hpp"
 #include "data/masterdata_checker.hpp"
 #include "mail/megaphone_handle.hpp"
+#include "social/chat/voice_chat_manager.hpp"
+#include "social/chat/voice_chat_service_manager.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/player_asset_hooks.hpp"
 #include "engine/debug.hpp"
@@ -182,6 +184,8 @@ void WireClient(const ClientEnvironment& env) {
   NetworkEnvironment::SetReachability(env.reachability);    // NetworkEnvironment reachability
   NetworkEnvironment::SetCrashReporter(env.crashReporter);  // NetworkEnvironment crash reporter
   FirebaseAnalyticsManager::SetService(env.analytics);      // FirebaseAnalyticsManager service
+  VoiceChat::VoiceServiceManager::SetService(env.voice);     // VoiceServiceManager voice service
+  VoiceChat::VoiceChatManager::SetSettings(env.voiceSettings);  // VoiceChatManager settings
 
   // The identity objects, the social sign-in helpers and the game server's client (its session
   // holder reads the saved tokens from the local store). The start-up never waits: a failure is
@@ -246,6 +250,8 @@ void UnwireClient() {
   NetworkEnvironment::SetReachability(nullptr);
   NetworkEnvironment::SetCrashReporter(nullptr);
   FirebaseAnalyticsManager::SetService(nullptr);
+  VoiceChat::VoiceServiceManager::SetService(nullptr);
+  VoiceChat::VoiceChatManager::SetSettings({});
   MasterdataChecker::SetVersionLookup(nullptr);
   RemoteConfigManager::Instance().Reset();
   FirebasePlatform::Install(FirebasePlatform());

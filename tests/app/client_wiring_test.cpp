@@ -52,6 +52,8 @@
 #include "player/social_services.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/remoteconfig/remote_config.hpp"
+#include "social/chat/voice_chat_manager.hpp"
+#include "social/chat/voice_chat_service_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -87,6 +89,8 @@ class ClientWiringTest : public lv::test::EngineFixture {
     LocalWorldSettings settings;
     settings.folder = dataDir.Path() / "world";
     settings.persist = false;
+    settings.voice.server = "https://voice.lumaville.test/api/wiring-issuer";
+    settings.voice.issuer = "wiring-issuer";
     world = std::make_unique<LocalWorld>(settings);
     environment = EnvironmentOf(*world, &analytics);
   }
@@ -285,6 +289,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(database.progressReporter);
   EXPECT_TRUE(database.gameRestarter);
   EXPECT_EQ(FirebaseAnalyticsManager::Service(), environment.analytics) << "FirebaseAnalyticsManager service";
+  EXPECT_NE(environment.voice, nullptr) << "the world's voice client";
+  EXPECT_EQ(VoiceChat::VoiceServiceManager::Service(), environment.voice) << "VoiceServiceManager voice service";
+  EXPECT_EQ(VoiceChat::VoiceChatManager::Server(), environment.voiceSettings.server) << "VoiceChatManager settings";
 
   // The player: its servers, its state for the data layer, its social parts and its load.
   EXPECT_NE(&PlayerServer::Get(), defaultPlayerServer) << "PlayerServer";
@@ -320,6 +327,7 @@ TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   EXPECT_EQ(NakamaService::client(), nullptr);
   EXPECT_EQ(FirebasePlatform::Installed().identity, nullptr);
   EXPECT_EQ(FirebaseAnalyticsManager::Service(), nullptr);
+  EXPECT_EQ(VoiceChat::VoiceServiceManager::Service(), nullptr);
   EXPECT_FALSE(MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash);
   EXPECT_FALSE(MainGameMessageState::HasForwarder());
   EXPECT_FALSE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));

@@ -2,6 +2,7 @@
 
 #include "base/culture.hpp"
 #include "base/errors.hpp"
+#include "base/regex.hpp"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,40 @@ TEST(TextBlank, NullOrEmptyAndWhiteSpace) {
   EXPECT_FALSE(IsNullOrWhiteSpace(std::optional<std::string>{"x"}));
   EXPECT_TRUE(IsWhiteSpace(U'\u2028'));
   EXPECT_FALSE(IsWhiteSpace(U'\u200B'));
+}
+
+TEST(TextWordCharacter, LettersMarksDigitsAndConnectors) {
+  struct Case {
+    char32_t c;
+    bool word;
+    const char* what;
+  };
+  const Case cases[] = {
+      {U'a', true, "Latin small letter"},       {U'Z', true, "Latin capital letter"},
+      {U'\u01C5', true, "title-case letter"},   {U'\u02B0', true, "modifier letter"},
+      {U'\u0E01', true, "Thai consonant (Lo)"}, {U'\u0E33', true, "Thai sara am (Lo)"},
+      {U'\u0E31', true, "Thai mai han-akat (Mn)"}, {U'\u0E48', true, "Thai tone mark (Mn)"},
+      {U'\u0301', true, "combining acute (Mn)"}, {U'7', true, "ASCII digit"},
+      {U'\u0E59', true, "Thai digit nine (Nd)"}, {U'_', true, "low line (Pc)"},
+      {U'\u203F', true, "undertie (Pc)"},        {U' ', false, "space"},
+      {U'.', false, "full stop"},                {U'-', false, "hyphen"},
+      {U'!', false, "exclamation mark"},         {U'\u0E4F', false, "Thai fongman (Po)"},
+      {U'\u0903', false, "spacing mark (Mc)"},   {U'\u20DD', false, "enclosing mark (Me)"},
+      {U'\u00B2', false, "superscript two (No)"}, {U'\u2160', false, "Roman numeral (Nl)"},
+      {U'\U0001F600', false, "emoji"},           {U'\u200B', false, "zero-width space (Cf)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsWordCharacter(c.c), c.word) << c.what;
+}
+
+TEST(TextWordCharacter, AgreesWithTheRegexWordClass) {
+  // The masking copy and the patterns must agree on what a word character is.
+  const Regex word("^\\w$");
+  const std::pair<char32_t, char32_t> ranges[] = {{0x20, 0x24F}, {0x300, 0x36F}, {0x0E00, 0x0E7F}, {0x2000, 0x206F}};
+  for (const auto& [first, last] : ranges) {
+    for (char32_t c = first; c <= last; ++c) {
+      EXPECT_EQ(IsWordCharacter(c), word.IsMatch(CodePointToUtf8(c))) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
 }
 
 TEST(TextPad, ByUtf16Width) {

@@ -23,6 +23,8 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_set_data.hpp"
+#include "social/chat/profanity_checker.hpp"
+#include "social/chat/voice_chat_manager.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/localization/text_target.hpp"
@@ -42,11 +44,36 @@ struct ControllerState {
   MainGameController* instance = nullptr;
   std::atomic<float> percent{0.0f};
   std::optional<bool> outcome;
+  // The voice-chat login's outcome, once it has ended (nothing waits for it).
+  std::optional<bool> voiceChatLoggedIn;
 };
 
 ControllerState& State() {
   static ControllerState state;
   return state;
+}
+
+// Step 1: an exception of the voice chat's initialisation is logged and the start-up goes on.
+Task<void> PrepareVoiceConnection() {
+  std::exception_ptr error;
+  try {
+    co_await VoiceChat::VoiceChatManager::Initialize();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) Debug::Log("[MainGameController] Voice chat did not initialise: " + lv::DescribeException(error, "unknown error"));
+}
+
+// Step 6, not awaited: the voice-chat login records its outcome.
+Task<void> LoginVoiceChatServer(std::string userName) {
+  std::exception_ptr error;
+  try {
+    co_await VoiceChat::VoiceChatManager::LoginServer(userName);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  State().voiceChatLoggedIn = !error;
+  if (error) Debug::Log("[MainGameController] The voice-chat login failed: " + lv::DescribeException(error, "unknown error"));
 }
 
 bool IsEmptyResponse(const CommonResponse& response) {
@@ -197,8 +224,10 @@ Task<bool> MainGameController::RunSteps(Ref<MainGameController> self) {
   co_await self->moduleController_.CreateMainThreadExecutor(self->gameObject());
   if (!self) co_return false;
 
-  // 1: voice chat has no service in the client: nothing to prepare.
+  // 1: voice chat's initialisation.
   co_await SetInitializePercent(Step::PrepareVoiceConnection);
+  if (!self) co_return false;
+  co_await PrepareVoiceConnection();
   if (!self) co_return false;
 
   // 2: the game database (it shows its own restart popup when it fails).
@@ -220,13 +249,16 @@ Task<bool> MainGameController::RunSteps(Ref<MainGameController> self) {
   Analytics::UpdateSendStatus(PlayerData::IsDeveloper());
   if (!self->CheckIfAccountValid()) co_return false;
 
-  // 4: the services (profanity checker, server notifications, effects) have no module yet.
+  // 4: the services: the word filter (server notifications and effects have no module yet).
   co_await SetInitializePercent(Step::InitializeServiceEtc);
   if (!self) co_return false;
+  ProfanityChecker::Initialize();
 
-  // 6: the voice-chat login, not awaited: there is no voice-chat service to log in to.
+  // 6: the voice-chat login, not awaited; it records its outcome.
   co_await SetInitializePercent(Step::SetupVoiceChat);
   if (!self) co_return false;
+  State().voiceChatLoggedIn.reset();
+  LoginVoiceChatServer(PlayerData::Name).Forget();
 
   // 7 to 13: the HUD, then the modules in their order.
   co_await SetInitializePercent(Step::InitializeModulesAndManagers_1);

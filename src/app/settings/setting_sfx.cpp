@@ -8,6 +8,7 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/slider.hpp"
+#include "social/chat/voice_chat_manager.hpp"
 #include "ui/sound/sound_manager.hpp"
 
 namespace Lumaville {
@@ -51,8 +52,10 @@ void SettingSFX::OnSfxValueChange(float value) {
 }
 
 void SettingSFX::OnVoicChatValueChange(float value) {
-  // Voice chat takes the whole number; the client has no voice chat, so it is only stored.
-  settingData->voiceChatVol = std::trunc(value);
+  // Voice chat takes the whole number (it ignores it until it can use the microphone); it is stored either way.
+  const float whole = std::trunc(value);
+  VoiceChat::VoiceChatManager::SetMicrophonVolume(static_cast<std::int32_t>(whole));
+  settingData->voiceChatVol = whole;
   settingManager->Save();
 }
 

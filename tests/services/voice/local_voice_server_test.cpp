@@ -1,0 +1,113 @@
+// The local voice server's tokens: only a token signed with its key, for the account, the request
+// and the channel it names, and not expired, is accepted; a server without a key accepts none.
+// Two clients in one channel hear each other join and leave.
+#include "services/voice/local_voice_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/task_fixture.hpp"
+
+namespace lv::services::voice {
+namespace {
+
+VoiceOptions Settings(std::string key) {
+  VoiceOptions options;
+  options.server = "https://voice.lumaville.test/api/issuer-1";
+  options.domain = "voice.lumaville";
+  options.issuer = "issuer-1";
+  options.key = std::move(key);
+  return options;
+}
+
+constexpr const char* kKey = "Zx81Pq27Lm90Rt45Vb63Nc12Hs78Jd04";
+
+TEST(LocalVoiceServerTokens, OnlyTokensSignedWithTheKeyForTheirRequest) {
+  LocalVoiceServer server(Settings(kKey));
+  const std::string alice = "issuer-1.alice.local@voice.lumaville";
+  const std::int64_t later = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch()).count() + 60;
+  struct Case {
+    const char* what;
+    std::string token;
+    const char* kind;
+    std::string account;
+    const char* channel;
+    std::optional<std::string> refusal;
+  };
+  const Case cases[] = {
+      {"a login token", SignToken("login", alice, "", later, kKey), "login", alice, "", std::nullopt},
+      {"a connect token", SignToken("join", alice, "lobby", later, kKey), "join", alice, "lobby", std::nullopt},
+      {"another key", SignToken("login", alice, "", later, "another"), "login", alice, "", "The token is not signed by this application"},
+      {"another account", SignToken("login", alice, "", later, kKey), "login", "issuer-1.bob.local@voice.lumaville", "",
+       "The token is for another request"},
+      {"a login token used to connect", SignToken("login", alice, "", later, kKey), "join", alice, "lobby",
+       "The token is for another request"},
+      {"another channel", SignToken("join", alice, "lobby", later, kKey), "join", alice, "hall",
+       "The token is for another request"},
+      {"expired", SignToken("login", alice, "", later - 120, kKey), "login", alice, "", "The token has expired"},
+      {"another issuer", SignToken("login", "issuer-2.alice.local@voice.lumaville", "", later, kKey), "login",
+       "issuer-2.alice.local@voice.lumaville", "", "The account's issuer is not this application"},
+      {"not a token", "garbage", "login", alice, "", "The token is not well formed"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(server.CheckToken(c.token, c.kind, c.account, c.channel), c.refusal) << c.what;
+
+  LocalVoiceServer keyless(Settings(""));
+  EXPECT_EQ(keyless.CheckToken(SignToken("login", alice, "", later, ""), "login", alice, ""),
+            "The voice server accepts no token");
+}
+
+class LocalVoiceServerTest : public lv::test::TaskFixture {
+ protected:
+  // Logs the client in as `name` and connects it to the channel; the answers come in the next tick.
+  std::shared_ptr<IChannelSession> Join(LocalVoiceClient& client, const std::string& name, const std::string& channel) {
+    EXPECT_TRUE(RunUntilCompleted(client.InitializeServicesAsync(Settings(kKey))));
+    client.InitializeVoice();
+    AccountId account{"issuer-1", name, "voice.lumaville", name, client.EnvironmentId()};
+    std::shared_ptr<ILoginSession> login = client.GetLoginSession(account);
+    bool answered = false;
+    login->BeginLogin(login->GetLoginToken(), SubscriptionMode::Accept, [&](const AsyncResult& r) {
+      login->EndLogin(r);
+      answered = true;
+    });
+    EXPECT_FALSE(answered) << "answered in the next tick";
+    Tick();
+    EXPECT_TRUE(answered);
+    ChannelId id{"issuer-1", channel, "voice.lumaville", ChannelType::NonPositional, std::nullopt, client.EnvironmentId()};
+    std::shared_ptr<IChannelSession> session = login->GetChannelSession(id);
+    bool connected = false;
+    session->BeginConnect(true, false, true, session->GetConnectToken(), [&](const AsyncResult& r) {
+      session->EndConnect(r);
+      connected = true;
+    });
+    Tick();
+    EXPECT_TRUE(connected);
+    return session;
+  }
+
+  LocalVoiceServer server{Settings(kKey)};
+};
+
+TEST_F(LocalVoiceServerTest, ClientsInOneChannelHearEachOther) {
+  LocalVoiceClient a(&server);
+  LocalVoiceClient b(&server);
+  std::shared_ptr<IChannelSession> alice = Join(a, "alice", "lobby");
+  std::vector<std::string> heard;
+  lv::ScopedConnection added = alice->ParticipantAdded.Add([&](const std::string& key) { heard.push_back("+" + key); });
+  lv::ScopedConnection removed =
+      alice->BeforeParticipantRemoved.Add([&](const std::string& key) { heard.push_back("-" + key); });
+  std::shared_ptr<IChannelSession> bob = Join(b, "bob", "lobby");
+  EXPECT_EQ(alice->AudioState(), ConnectionState::Connected);
+  EXPECT_TRUE(alice->IsTransmitting());
+  EXPECT_EQ(bob->Participants().size(), 2u);
+  bob->Disconnect();
+  const std::string bobKey = "issuer-1.bob.local@voice.lumaville";
+  EXPECT_EQ(heard, (std::vector<std::string>{"+" + bobKey, "-" + bobKey}));
+  EXPECT_EQ(server.ParticipantsOf("lobby"), (std::vector<std::string>{"issuer-1.alice.local@voice.lumaville"}));
+  for (const std::string& request : server.Requests()) EXPECT_EQ(request.find(kKey), std::string::npos) << request;
+}
+
+}  // namespace
+}  // namespace lv::services::voice

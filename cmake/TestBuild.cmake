@@ -10,3 +10,5 @@ set(LV_SANITIZE ON CACHE BOOL "Build with address and undefined-behaviour saniti
 set(LV_BUILD_TESTS ON CACHE BOOL "Build the test suites" FORCE)
 # The benchmarks are built too (not run), so that a change that breaks one shows in the test build.
 set(LV_BUILD_BENCH ON CACHE BOOL "Build the benchmarks" FORCE)
+# They only have to link: their programs carry no debug info or symbols, so the build stays small on disk.
+set(LV_BENCH_COMPILE_ONLY ON CACHE BOOL "Link the benchmarks without debug info" FORCE)

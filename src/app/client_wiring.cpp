@@ -8,6 +8,7 @@
 #include "app/client_environment.hpp"
 #include "app/client_player_load_steps.hpp"
 #include "app/client_road.hpp"
+#include "app/detail/common_detail_panel.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
@@ -156,6 +157,7 @@ void WireClient(const ClientEnvironment& env) {
   SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
   ReviewGame::RegisterTemplate();                                            // the review prompt's template
   RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
+  CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(

@@ -69,6 +69,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/items/item_display_panel.hpp"
+#include "ui/widgets/reward_notify.hpp"
 #include "ui/effects/vfx_templates.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -158,6 +159,8 @@ void WireClient(const ClientEnvironment& env) {
   ReviewGame::RegisterTemplate();                                            // the review prompt's template
   RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
+  RewardNotify::RegisterTemplate();                                          // the reward notice's template
+  RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(
@@ -237,6 +240,7 @@ void WireClient(const ClientEnvironment& env) {
 }
 
 void UnwireClient() {
+  RewardSetDisplay::SetDisplay(nullptr);
   NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, nullptr);
   HoldButtonBehaviour::ResetForTests();
   NotiPoint::ResetForTests();

@@ -327,6 +327,7 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/DailyTarot.prefab", "Prefabs/SceneNavigator/Panel/DailyTarot"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/WorkBoard.prefab", "Prefabs/SceneNavigator/Panel/WorkBoard"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/CommonDetail.prefab", "Prefabs/SceneNavigator/Panel/CommonDetail"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/RewardNotify.prefab", "Prefabs/SceneNavigator/Panel/RewardNotify"),
                   prefab(R + "Prefabs/CameraFollow.prefab", "Prefabs/CameraFollow"),
                   prefab(R + "Prefabs/UI/ItemDisplay/ItemDisplay.prefab", "Prefabs/UI/ItemDisplay/ItemDisplay"),
                   text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12})],

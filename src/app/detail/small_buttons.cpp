@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/hud/ui_main_game.hpp"
+#include "app/settings/setting_page_widgets.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "data/records/avatar_data.hpp"
 #include "engine/debug.hpp"
@@ -46,6 +47,16 @@ void GoToNavigationNodeButton::Init() {
     if (b == nullptr || navigator == nullptr) return;
     navigator->GoToNode(b->node, b->onNodeChange, false, false, {});
   });
+}
+
+bool GoToNavigationNodeButton::IsInteractable() const { return button && button->interactable(); }
+
+GoToNavigationNodeButton* GoToNavigationNodeButton::Build(Node node, lv::engine::Transform* parent) {
+  lv::engine::ui::Button* b = setting_page::MakeButton(std::string(NodeName(node)) + "Button", parent);
+  auto* goTo = b->gameObject()->AddComponent<GoToNavigationNodeButton>();
+  goTo->node = node;
+  goTo->button = b;
+  return goTo;
 }
 
 void GoToNavigationNodeButton::LockButton() {

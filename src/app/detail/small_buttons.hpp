@@ -38,6 +38,9 @@ class GoToNavigationNodeButton : public lv::engine::Cloneable<GoToNavigationNode
   lv::engine::Ref<lv::engine::GameObject> vfxObject;
 
   Node GetNode() const { return node; }
+  bool IsInteractable() const;
+  // A button of the HUD's feature row for the node, under parent.
+  static GoToNavigationNodeButton* Build(Node node, lv::engine::Transform* parent);
   // Once per button: remembers whether the button is interactable, then (except for RoomEditor and
   // Unknown, which get no tap action) the handlers of the opened panel and the tap that opens node.
   void Init();

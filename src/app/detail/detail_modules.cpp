@@ -98,6 +98,24 @@ void RestoreBox(const lv::engine::Ref<RewardBoxSubModule>& box) {
   PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
 }
 
+// An accepted claim: box k claimed, the box after it (when there is one) given its state anew.
+template <class StateOf>
+void MarkClaimed(const std::vector<lv::engine::Ref<RewardBoxSubModule>>& boxes, int index, StateOf stateOf) {
+  const std::size_t k = static_cast<std::size_t>(index);
+  if (k < boxes.size()) {
+    if (RewardBoxSubModule* box = boxes[k].Get()) box->SetClaimState(eRewardClaimState::alreadyClaimed);
+  }
+  if (k + 1 < boxes.size()) {
+    if (RewardBoxSubModule* next = boxes[k + 1].Get()) next->SetClaimState(stateOf(index + 1));
+  }
+}
+
+// A refused claim leaves box k as it was.
+void RefuseClaim(const std::vector<lv::engine::Ref<RewardBoxSubModule>>& boxes, int index) {
+  const std::size_t k = static_cast<std::size_t>(index);
+  if (k < boxes.size()) RestoreBox(boxes[k]);
+}
+
 void FinishClaimSheet(lv::engine::Ref<CommonDetailPanel> panel, int claimableIndex);
 
 lv::engine::Task<void> ShowAndFocus(lv::engine::Ref<CommonDetailPanel> panel, int claimableIndex) {
@@ -245,17 +263,11 @@ lv::engine::Task<void> VipDetailModule::ClaimAsync(std::shared_ptr<VipDetailModu
     auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, RequestClaimData>(
         eNetworkApi::RpcVipTierRewardClaim, std::move(request));
     std::optional<CommonResponse> response = Accepted(std::move(answer));
-    const std::size_t k = static_cast<std::size_t>(index);
     if (!response) {
-      if (k < self->rewardBoxList.size()) RestoreBox(self->rewardBoxList[k]);
+      RefuseClaim(self->rewardBoxList, index);
     } else {
       ApplyClaim(*response);
-      if (k < self->rewardBoxList.size()) {
-        if (RewardBoxSubModule* box = self->rewardBoxList[k].Get()) box->SetClaimState(eRewardClaimState::alreadyClaimed);
-      }
-      if (k + 1 < self->rewardBoxList.size()) {
-        if (RewardBoxSubModule* next = self->rewardBoxList[k + 1].Get()) next->SetClaimState(ClaimStateOf(index + 1));
-      }
+      MarkClaimed(self->rewardBoxList, index, &VipDetailModule::ClaimStateOf);
     }
   } catch (...) {
     failure = std::current_exception();
@@ -418,18 +430,13 @@ lv::engine::Task<void> RingBellDetailModule::ClaimAsync(std::shared_ptr<RingBell
   auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, RingRewardRequest>(
       self->ringBellInfo->RingRewardApi(), std::move(request));
   std::optional<CommonResponse> response = Accepted(std::move(answer));
-  const std::size_t k = static_cast<std::size_t>(index);
   if (!response) {
-    if (k < self->rewardBoxList.size()) RestoreBox(self->rewardBoxList[k]);
+    RefuseClaim(self->rewardBoxList, index);
     co_return;
   }
   ApplyClaim(*response);
-  if (k < self->rewardBoxList.size()) {
-    if (RewardBoxSubModule* box = self->rewardBoxList[k].Get()) box->SetClaimState(eRewardClaimState::alreadyClaimed);
-  }
-  if (k + 1 < self->rewardBoxList.size()) {
-    if (RewardBoxSubModule* next = self->rewardBoxList[k + 1].Get()) next->SetClaimState(self->ClaimStateOf(index + 1));
-  }
+  const RingBellDetailModule* module = self.get();
+  MarkClaimed(self->rewardBoxList, index, [module](int step) { return module->ClaimStateOf(step); });
 }
 
 }  // namespace Lumaville

@@ -14,6 +14,7 @@
 #include "social/community/base_ring_bell_info.hpp"
 #include "tests/app/detail/detail_fixture.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/widgets/reward_notify.hpp"
 
 namespace Lumaville {
 namespace {
@@ -129,8 +130,11 @@ TEST_F(CommonDetailPanelTest, AnotherPlayersVipSheetClaimsNothing) {
 }
 
 // The VIP claim through the sheet's buttons against the world: each accepted claim pays the tier
-// into the player's record and turns the next tier claimable once its points are reached.
+// into the player's record, shows its rewards on the reward notice over the sheet and turns the
+// next tier claimable once its points are reached.
 TEST_F(CommonDetailPanelTest, TheVipClaimIsAcceptedOnceAndTheNextTierFollows) {
+  RewardNotify::RegisterTemplate();
+  RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());
   SetVip(600, 0);
   CommonDetailPanel* panel = Open(Module::Vip);
   ASSERT_NE(panel, nullptr);
@@ -146,6 +150,14 @@ TEST_F(CommonDetailPanelTest, TheVipClaimIsAcceptedOnceAndTheNextTierFollows) {
   EXPECT_EQ(boxes[0]->ClaimState(), eRewardClaimState::alreadyClaimed);
   EXPECT_TRUE(boxes[0]->claimedLabel->activeSelf());
   EXPECT_EQ(boxes[1]->ClaimState(), eRewardClaimState::canClaim) << "600 points reach Silver's 500";
+  auto* notice = dynamic_cast<RewardNotify*>(SceneNavigator::Instance()->Record(Node::RewardNotify).nodeObject);
+  ASSERT_NE(notice, nullptr) << "the reward notice opens over the sheet";
+  ASSERT_EQ(notice->Entries().size(), 1u);
+  EXPECT_EQ(notice->Entries()[0]->itemId, "con00001__");
+  EXPECT_EQ(notice->Entries()[0]->amount, 5);
+  ASSERT_TRUE(notice->confirmButton->Click());
+  Ticks(2);
+  EXPECT_NE(SceneNavigator::Instance()->Record(Node::CommonDetail).nodeObject, nullptr) << "back on the sheet";
 
   ASSERT_TRUE(boxes[1]->claimRewardButton->Click());
   ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));

@@ -14,6 +14,7 @@
 #include "services/content/local_content_host.hpp"
 #include "content/sprite_loader.hpp"
 #include "support/temp_data_dir.hpp"
+#include "player/reward_display.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "tests/app/hud/hud_fixture.hpp"
 #include "ui/localization/localization_type.hpp"
@@ -46,6 +47,7 @@ class DetailFixture : public HudFixture {
     ASSERT_NE(SceneNavigator::Instance(), nullptr);
   }
   void TearDown() override {
+    RewardSetDisplay::ResetDisplayForTests();
     TargetProfileData::Clear();
     HudFixture::TearDown();
     SpriteLoader::ResetForTests();

@@ -211,19 +211,26 @@ void RewardNotifyDisplay::ShowRewardPopup(const std::shared_ptr<RewardSetData>& 
     if (onConfirm) onConfirm();
     return;
   }
-  bool opened = false;
+  // The caller's work runs once: through the panel when it opens now, else at once.
+  struct Opening {
+    bool opened = false;
+    bool ranAlready = false;
+  };
+  auto opening = std::make_shared<Opening>();
   navigator->GoToNode(
       Node::RewardNotify,
-      [set, onConfirm, &opened](NavigationNode* node) {
+      [set, onConfirm, opening](NavigationNode* node) {
         auto* panel = dynamic_cast<RewardNotify*>(node);
         if (panel == nullptr) return;
-        opened = true;
+        opening->opened = true;
         panel->SetData(*set, true);
-        panel->AppendOnConfirm(onConfirm);
+        if (!opening->ranAlready) panel->AppendOnConfirm(onConfirm);
       },
       false, isAdditive, OpenNodeParameters{showVfx});
-  // A panel that could not open still lets the caller's work go on.
-  if (!opened && onConfirm) onConfirm();
+  if (!opening->opened) {
+    opening->ranAlready = true;
+    if (onConfirm) onConfirm();
+  }
 }
 
 }  // namespace Lumaville

@@ -13,6 +13,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/detail/detail_fixture.hpp"
+#include "tests/avatar/avatar_fixture.hpp"
 
 namespace Lumaville {
 namespace {
@@ -106,6 +107,35 @@ TEST_F(SmallFeatureButtonsTest, ACharacterButtonShowsTheNameAndKeepsThePictureOf
   EXPECT_EQ(character->playerImage->texture(), "placeholder") << "no avatar data: the picture stays";
   character->Hide();
   EXPECT_FALSE(character->gameObject()->activeSelf());
+}
+
+// The picture comes from the avatar's static icons: a second initialisation returns the first
+// picture to the icon cache and clears the element before its own load shows the picture again.
+TEST_F(SmallFeatureButtonsTest, ACharacterButtonGivesBackItsPictureBeforeItLoadsTheNextOne) {
+  using namespace ::Orvenic::Hollowmere::Avatar;
+  auto images = std::make_shared<MapImages>();
+  auto skeleton = lv::engine::skeleton::SkeletonData::Parse(TemplateJson());
+  auto* loader = GameObject::Create("AvatarSkinBuilder")->AddComponent<AvatarSkinLoadController>();
+  loader->Initialize(skeleton, lv::engine::Material("Spine/Skeleton"),
+                     std::make_shared<lv::engine::Material>(std::string(MaskPartAvatar::kBlitShaderName)), {}, images);
+  ASSERT_EQ(AvatarSkinLoadController::Instance(), loader);
+  EditRecord([](boost::json::object& info) { info["avatar"] = boost::json::object{{"skin", "skin01"}}; });
+
+  auto* character = MakeButton<CharacterSelectButton>("Character");
+  character->playerImage =
+      GameObject::Create("Picture", character->transform())->AddComponent<lv::engine::ui::RawImage>();
+  const lv::engine::Color grey(0.5f, 0.5f, 0.5f, 1);
+  const lv::engine::Color white(1, 1, 1, 1);
+  character->playerImage->SetColor(grey);
+  character->Initialize(session.UserId, "Me", Metadata{});
+  ASSERT_TRUE(TickUntilReal([&] { return character->playerImage->color() == white; })) << "the picture shows opaque";
+  EXPECT_EQ(character->playerImage->color(), white);
+
+  character->Initialize(session.UserId, "Me", Metadata{});
+  EXPECT_EQ(character->playerImage->color(), lv::engine::Color(0, 0, 0, 0)) << "the first picture went back at once";
+  EXPECT_TRUE(character->playerImage->texture().empty());
+  ASSERT_TRUE(TickUntilReal([&] { return character->playerImage->color() == white; })) << "the next one shows";
+  lv::engine::Object::DestroyImmediate(loader->gameObject());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/client_environment.hpp"
 #include "app/client_player_load_steps.hpp"
 #include "app/client_road.hpp"
+#include "app/detail/common_detail_panel.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
@@ -70,6 +71,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/items/item_display_panel.hpp"
+#include "ui/widgets/reward_notify.hpp"
 #include "ui/effects/vfx_templates.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -158,6 +160,9 @@ void WireClient(const ClientEnvironment& env) {
   SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
   ReviewGame::RegisterTemplate();                                            // the review prompt's template
   RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
+  CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
+  RewardNotify::RegisterTemplate();                                          // the reward notice's template
+  RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(
@@ -239,6 +244,7 @@ void WireClient(const ClientEnvironment& env) {
 }
 
 void UnwireClient() {
+  RewardSetDisplay::SetDisplay(nullptr);
   NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, nullptr);
   HoldButtonBehaviour::ResetForTests();
   NotiPoint::ResetForTests();

@@ -19,6 +19,11 @@ namespace {
 // the navigator's notice carries the text.
 void ShowNotice(std::string text) { NavigatorState::ShowNotificationReward(std::move(text), nullptr); }
 
+std::shared_ptr<IRewardDisplay>& Display() {
+  static std::shared_ptr<IRewardDisplay> display;
+  return display;
+}
+
 void ShowAmountNotice(std::string_view key, std::int64_t amount) {
   ShowNotice(LocalizationSystem::GetText(key) + " x " + std::to_string(amount));
 }
@@ -77,13 +82,20 @@ void RewardSetDisplay::UpdateWallet(const RewardSetData& set, Wallet& wallet) {
 void RewardSetDisplay::ShowRewardPopup(const std::shared_ptr<RewardSetData>& set, Wallet& wallet,
                                        std::function<void()> onConfirm, bool isPurchaseTitle, bool isAdditive,
                                        bool showVfx) {
-  (void)isPurchaseTitle;
-  (void)isAdditive;
-  (void)showVfx;
   if (!set) return;
+  if (const std::shared_ptr<IRewardDisplay> display = Display()) {
+    display->ShowRewardPopup(set, std::move(onConfirm), isPurchaseTitle, isAdditive, showVfx);
+    if (set->IsBaseLevelUp) OnBaseLevelUp().Invoke();
+    if (set->UpdatedWallet) wallet.MergeWallet(Wallet::FromJson(*set->UpdatedWallet));
+    return;
+  }
   ShowRewardFromData(*set, wallet);
   if (onConfirm) onConfirm();
 }
+
+void RewardSetDisplay::SetDisplay(std::shared_ptr<IRewardDisplay> display) { Display() = std::move(display); }
+
+bool RewardSetDisplay::HasDisplay() { return Display() != nullptr; }
 
 bool RewardSetDisplay::ShouldDisplayPopup(const RewardSetData& set) {
   if (set.BaseExp != 0 || set.JobExp != 0) return true;

@@ -13,6 +13,15 @@ namespace Lumaville {
 
 class Wallet;
 
+// What shows a reward set on screen: the reward notice panel of the UI, which the composition root
+// sets. It opens with the set and runs onConfirm once, when it is confirmed or closed.
+class IRewardDisplay {
+ public:
+  virtual ~IRewardDisplay() = default;
+  virtual void ShowRewardPopup(const std::shared_ptr<RewardSetData>& set, std::function<void()> onConfirm,
+                               bool isPurchaseTitle, bool isAdditive, bool showVfx) = 0;
+};
+
 class RewardSetDisplay {
  public:
   // The level-up effect of the player's level and the "levelUp" sound; of the career level.
@@ -25,11 +34,17 @@ class RewardSetDisplay {
   // Gain notices for the currencies whose total rose, then the totals into the wallet: merged into
   // its amounts, so currencies the answer does not name keep theirs.
   static void UpdateWallet(const RewardSetData& set, Wallet& wallet);
-  // The reward popup: there is no reward panel in the client, so it closes at once:
-  // ShowRewardFromData runs, then onConfirm.
+  // The reward popup. With a display set: the display shows the set (it reads the wallet before the
+  // set's totals go in), then the wallet takes the totals and the base level-up is raised; onConfirm
+  // runs when the popup is confirmed or closed. Without one it closes at once: ShowRewardFromData
+  // runs, then onConfirm.
   static void ShowRewardPopup(const std::shared_ptr<RewardSetData>& set, Wallet& wallet,
                               std::function<void()> onConfirm = {}, bool isPurchaseTitle = false,
                               bool isAdditive = false, bool showVfx = true);
+  // The display of reward popups (none: they close at once). ResetDisplayForTests forgets it.
+  static void SetDisplay(std::shared_ptr<IRewardDisplay> display);
+  static bool HasDisplay();
+  static void ResetDisplayForTests() { SetDisplay(nullptr); }
   // Anything worth a popup: experience, a positive wallet change, or a gained item.
   static bool ShouldDisplayPopup(const RewardSetData& set);
   // Whether an item of the set went to the mailbox.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "player/reward_display.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -241,6 +243,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::ReviewGame))) << "the review prompt template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Radio))) << "the radio panel template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::CommonDetail))) << "the detail sheet template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::RewardNotify))) << "the reward notice template";
+  EXPECT_TRUE(RewardSetDisplay::HasDisplay()) << "the reward popups' display";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
       << "PrefabRegistry item display counter";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
@@ -324,6 +329,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   WireClient(environment);
   UnwireClient();
+  EXPECT_FALSE(RewardSetDisplay::HasDisplay()) << "the reward popups close at once again";
   EXPECT_EQ(NakamaService::client(), nullptr);
   EXPECT_EQ(FirebasePlatform::Installed().identity, nullptr);
   EXPECT_EQ(FirebaseAnalyticsManager::Service(), nullptr);

@@ -51,6 +51,10 @@ def loose(address, w=128, h=128, size=900):
                                                                    extra_bytes=size))
 
 
+# The icons of the detail sheets: the VIP, popularity and gacha headers and the popularity steps.
+DETAIL_ICONS = ["icon_vip", "icon_poppular_vote", "icon_gachapon"] + ["icon_pop_icon_%02d" % n for n in range(4)]
+
+
 def atlas(address, names, w=64, h=64):
     sprites = [sprite(n, w, h, x=(i % 8) * w, y=(i // 8) * h) for i, n in enumerate(names)]
     return {"address": address, "type": "SpriteAtlas", "name": address, "sprites": sprites}
@@ -61,7 +65,7 @@ def detail_pages():
     icon atlas of a hair gacha's scrolling page."""
     pages = [loose("gacha59moon%d" % n, 640, 360, 600) for n in (1, 2, 3)] + [loose("gacha19moon1", 640, 360, 600)]
     pages += [loose("gachaHairBoyB1Title", 640, 120, 300),
-              atlas("gachaHairBoyB1", ["chr00001__", "chr00002__", "cht00001__"])]
+              atlas("gachaHairBoyB1", ["chr00001__", "chr00002__", "cht00001__", "cht10001__", "cht20002_ff6699_"])]
     return pages
 
 
@@ -300,12 +304,13 @@ ASSETS = {
               {"categoryId": "con", "category": 4, "type": 5, "subtype": 40}]),
     ],
     "g_SpriteAtlas": [
-        atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"]),
+        atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS),
         atlas("Hat", ["cht00001__", "cht00002__", "cht10003__"]),
         atlas("Decor", ["fid00001__", "fid00002__"]),
         atlas("Consume", ["con00001__", "con00002__"]),
         atlas("Effect", ["icon_effect000", "icon_effect001"]),
         atlas("Wallpaper", ["fiw00001__", "cht00001__"]),
+        atlas("Career", ["icon_car_000%d" % n for n in range(1, 7)]),
     ],
     "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002"]),
                 atlas("FrameLevel", ["frame_level_001"])],
@@ -321,6 +326,8 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/NoticeBanner.prefab", "Prefabs/SceneNavigator/Panel/NoticeBanner"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/DailyTarot.prefab", "Prefabs/SceneNavigator/Panel/DailyTarot"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/WorkBoard.prefab", "Prefabs/SceneNavigator/Panel/WorkBoard"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/CommonDetail.prefab", "Prefabs/SceneNavigator/Panel/CommonDetail"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/RewardNotify.prefab", "Prefabs/SceneNavigator/Panel/RewardNotify"),
                   prefab(R + "Prefabs/CameraFollow.prefab", "Prefabs/CameraFollow"),
                   prefab(R + "Prefabs/UI/ItemDisplay/ItemDisplay.prefab", "Prefabs/UI/ItemDisplay/ItemDisplay"),
                   text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12})],
@@ -354,7 +361,8 @@ ASSETS = {
                  prefab(R + "Prefabs/Avatar/AvatarRoot.prefab", "Prefabs/Avatar/AvatarRoot"),
                  skeleton_data(R + "Graphic/avatar/skeleton/Avatar.json", avatar_skeleton())] + avatar_parts() +
                 avatar_templates(),
-    "g_Profile": [atlas("Profile", ["profile_badge_001"]), atlas("BackgroundProfile", ["bgp00001__"]),
+    "g_Profile": [atlas("Profile", ["profile_badge_001", "icon_vip001", "icon_vip002", "icon_vip003", "icon_lover_level",
+                             "trp00101", "trp00201", "trp00301", "trp00302"]), atlas("BackgroundProfile", ["bgp00001__"]),
                   atlas("FrameAvatarProfile", ["fap00001__"])],
 }
 

@@ -1,47 +1,11 @@
 #include "app/hud/handle_navigator_button.hpp"
 
 #include "app/hud/side_button_ui.hpp"
-#include "app/settings/setting_page_widgets.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
-
-void GoToNavigationNodeButton::Init() {
-  lv::engine::ui::Button* b = button.Get();
-  if (b == nullptr) return;
-  if (!initialized_) {
-    initialInteractable_ = b->interactable();
-    initialized_ = true;
-  }
-  b->onClick.RemoveAllListeners();
-  const Node target = node;
-  b->onClick.AddListener([target] {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(target);
-  });
-}
-
-void GoToNavigationNodeButton::LockButton() {
-  if (lv::engine::ui::Button* b = button.Get()) b->SetInteractable(false);
-}
-
-void GoToNavigationNodeButton::UnlockButton() {
-  if (lv::engine::ui::Button* b = button.Get()) b->SetInteractable(initialInteractable_);
-}
-
-bool GoToNavigationNodeButton::IsInteractable() const {
-  const lv::engine::ui::Button* b = button.Get();
-  return b != nullptr && b->interactable();
-}
-
-GoToNavigationNodeButton* GoToNavigationNodeButton::Build(Node node, lv::engine::Transform* parent) {
-  lv::engine::ui::Button* b = setting_page::MakeButton(std::string(NodeName(node)) + "Button", parent);
-  auto* goTo = b->gameObject()->AddComponent<GoToNavigationNodeButton>();
-  goTo->node = node;
-  goTo->button = b;
-  return goTo;
-}
 
 void HandleNavigatorButton::Initialize() {
   if (sideButton != nullptr) sideButton->Initialize();

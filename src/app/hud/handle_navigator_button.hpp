@@ -1,11 +1,12 @@
 #pragma once
-// The HUD's feature buttons: each GoToNavigationNodeButton opens its navigation node; the
+// The HUD's feature buttons: each GoToNavigationNodeButton (app/detail) opens its navigation node; the
 // HandleNavigatorButton registry finds them by node and locks them (while the player works, while
 // a furniture interaction locks the menu, and in the onsen: Costume, WorkBoard, PrivateGameBoard,
 // BoardGameCollection), remembering every lock until the next unlock. Main thread.
 #include <map>
 #include <vector>
 
+#include "app/detail/small_buttons.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "ui/navigation/node.hpp"
@@ -21,24 +22,6 @@ class Button;
 namespace Lumaville {
 
 class SideButtonUI;
-
-class GoToNavigationNodeButton final : public lv::engine::Behaviour {
- public:
-  Node node = Node::MainGame;
-  lv::engine::Ref<lv::engine::ui::Button> button;
-
-  // The click opens the node; the interactable state now is the one an unlock returns to.
-  void Init();
-  void LockButton();
-  void UnlockButton();
-  bool IsInteractable() const;
-
-  static GoToNavigationNodeButton* Build(Node node, lv::engine::Transform* parent);
-
- private:
-  bool initialInteractable_ = true;
-  bool initialized_ = false;
-};
 
 class HandleNavigatorButton {
  public:

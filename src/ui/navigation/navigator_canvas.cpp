@@ -23,6 +23,7 @@
 #include "ui/popups/value_popups.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "ui/state/popup_manager.hpp"
+#include "ui/widgets/overlay_object.hpp"
 
 namespace Lumaville {
 
@@ -123,6 +124,7 @@ GameObject* BuildCanvasTemplate() {
   navigatorCanvas->slideValuePopup->Build(rootRect);
   navigatorCanvas->moreInfoPopup->Build(rootRect, rootRect, navigatorCanvas->safeArea);
   navigatorCanvas->inputFieldPopup->Build(rootRect);
+  navigatorCanvas->overlayObject = Stretched("OverlayObject", rootRect)->gameObject()->AddComponent<OverlayObject>();
   for (GameObject* overlayObject : {navigatorCanvas->overlayClearObject, navigatorCanvas->overlayAlphaObject,
                                     navigatorCanvas->overlayClearNetworkObject}) {
     overlayObject->transform()->SetAsLastSibling();

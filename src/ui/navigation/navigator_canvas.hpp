@@ -39,6 +39,7 @@ class ITextTarget;
 class NotificationPopupController;
 class UIAlertPopup;
 class UiDetailImagePopup;
+class OverlayObject;
 class UIInputFieldPopup;
 class UISlideValuePopup;
 struct UIInputFieldPopupData;
@@ -92,6 +93,8 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   lv::engine::GameObject* overlayClearNetworkObject = nullptr;
   FpsCounter* fpsCounter = nullptr;
   NotificationPopupController* notificationGroup = nullptr;
+  // The full-screen overlay effects, over the popups.
+  OverlayObject* overlayObject = nullptr;
   // The common popups, each built in its place by the template.
   std::unique_ptr<UIAlertPopup> alertPopup;
   std::unique_ptr<UiToolTipPopup> toolTipPopup;
@@ -114,6 +117,7 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   lv::engine::RectTransform* SafeArea() const { return safeArea; }
   lv::engine::RectTransform* CanvasRect() const { return canvasRect; }
   ImageFader* SceneFader() const { return sceneFader; }
+  OverlayObject* OverlayEffects() const { return overlayObject; }
 
   // ---- the popups
   bool IsShowPopup() const;

@@ -1,0 +1,101 @@
+#pragma once
+// The small buttons that call features. GoToNavigationNodeButton opens its fixed navigator node,
+// closing the HUD's menu and hiding the HUD first when set to. CharacterSelectButton shows another
+// player's name and avatar picture (the avatar's static icon, one at a time) and opens that
+// player's profile. EmotionalButton forwards a tap of an emote button to the emote panel. Main thread.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/load_action.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+#include "engine/tasks.hpp"
+#include "player/player_records.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/widgets/base_hold_button.hpp"
+
+namespace lv::engine::ui {
+class Button;
+class RawImage;
+class Text;
+}  // namespace lv::engine::ui
+
+namespace Lumaville {
+
+class NavigationNode;
+struct RawItemData;
+
+class GoToNavigationNodeButton : public lv::engine::Cloneable<GoToNavigationNodeButton> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Button> button;
+  Node node = Node::Unknown;
+  bool hideMainUI = false;
+  bool hideExtraPanel = false;
+  std::function<void(NavigationNode*)> onNodeChange;
+  bool isReleased = false;
+  lv::engine::Ref<lv::engine::GameObject> vfxObject;
+
+  Node GetNode() const { return node; }
+  bool IsInteractable() const;
+  // A button of the HUD's feature row for the node, under parent.
+  static GoToNavigationNodeButton* Build(Node node, lv::engine::Transform* parent);
+  // Once per button: remembers whether the button is interactable, then (except for RoomEditor and
+  // Unknown, which get no tap action) the handlers of the opened panel and the tap that opens node.
+  void Init();
+  void LockButton();
+  // Interactable again only when it was at Init.
+  void UnlockButton();
+  // Shows a new effect from vfxPath on the button (the one shown before goes back to its pool), or
+  // takes the shown one back.
+  void SetVfx(const std::string& vfxPath, bool active);
+};
+
+class CharacterSelectButton : public lv::engine::Cloneable<CharacterSelectButton> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> username;
+  lv::engine::Ref<lv::engine::ui::RawImage> playerImage;
+  lv::engine::Ref<lv::engine::ui::Button> button;
+
+  CharacterSelectButton() = default;
+  CharacterSelectButton(const CharacterSelectButton& other);
+
+  // Shows the button with the name, a tap that opens the profile, and the picture loading behind.
+  void Initialize(std::string userId, std::string displayName, Metadata metadata);
+  void Show();
+  void Hide();
+  void SetDisplayName(const std::string& displayName);
+  // The picture of the player's avatar: the earlier load cancelled and its picture returned first;
+  // a player without avatar data leaves the picture as it is. Runs in the background.
+  void SetAvatarSelectedImage(std::string userId);
+  void OpenCharacterProfile(const std::string& userId, const std::string& userName, const Metadata& metadata);
+  bool HasLoadAction() const { return loadAction_.has_value(); }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  static lv::engine::Task<void> LoadPicture(lv::engine::Ref<CharacterSelectButton> self, std::string userId,
+                                            LoadAction& load, lv::engine::CancellationToken token);
+
+  std::optional<LoadAction> loadAction_;
+};
+
+class EmotionalButton : public lv::engine::Cloneable<EmotionalButton, BaseHoldButton> {
+ public:
+  using OnEmote = std::function<void(std::shared_ptr<const RawItemData>)>;
+  using OnFacing = std::function<void(const std::string& frontItemId, const std::string& backItemId)>;
+
+  lv::engine::Ref<lv::engine::ui::Button> button;
+
+  // A tap forwards the emote item's record.
+  void Init(std::shared_ptr<const RawItemData> emoteItem, OnEmote onTap);
+  // A tap forwards the two item ids of a facing action.
+  void Init(std::string frontItemId, std::string backItemId, OnFacing onTap);
+
+ private:
+  void SetTap(std::function<void()> tap);
+};
+
+}  // namespace Lumaville

@@ -31,8 +31,8 @@ class DataResource {
   template <class T>
   static std::optional<T> GetData(std::string_view key) {
     if (key.empty()) return std::nullopt;
-    std::optional<Kept> ahead = TakeReadAhead(key, typeid(T));
-    if (ahead) return Unpack<T>(std::move(*ahead));
+    std::optional<std::optional<T>> ahead = TakeAhead<std::optional<T>>(key);
+    if (ahead) return std::move(*ahead);
     return LoadNow<T>(key);
   }
 
@@ -40,8 +40,8 @@ class DataResource {
   template <class T>
   static lv::engine::Task<std::optional<T>> GetDataAsync(std::string key) {
     if (key.empty()) co_return std::nullopt;
-    std::optional<Kept> ahead = TakeReadAhead(key, typeid(T));
-    if (ahead) co_return Unpack<T>(std::move(*ahead));
+    std::optional<std::optional<T>> ahead = TakeAhead<std::optional<T>>(key);
+    if (ahead) co_return std::move(*ahead);
     const std::shared_ptr<ITextAssetLoader> loader = TextAssets::Loader();
     std::string address = AddressOf(key);
     std::optional<std::string> text = co_await loader->LoadTextAsync(address);
@@ -73,15 +73,31 @@ class DataResource {
     } catch (...) {
       kept.error = std::current_exception();
     }
-    KeepReadAhead(std::string(key), typeid(T), std::move(kept));
+    KeepReadAhead(std::string(key), typeid(std::optional<T>), std::move(kept));
   }
+  // Keeps any value read ahead under `key` (for a reader of its own, e.g. a task already started),
+  // for TakeAhead<V> of the same key and type; it replaces what the key held.
+  template <class V>
+  static void KeepAhead(std::string key, V value) {
+    KeepReadAhead(std::move(key), typeid(V), Kept{std::make_shared<V>(std::move(value)), nullptr});
+  }
+  // The value kept under key as a V, taken out of the store (a kept fault is thrown); nothing when
+  // the key holds none or holds another type.
+  template <class V>
+  static std::optional<V> TakeAhead(std::string_view key) {
+    std::optional<Kept> kept = TakeReadAhead(key, typeid(V));
+    if (!kept) return std::nullopt;
+    if (kept->error) std::rethrow_exception(kept->error);
+    return std::move(*static_cast<V*>(kept->value.get()));
+  }
+
   // Drops every result read ahead and not taken.
   static void DropReadAhead();
   // How many results read ahead are kept and not taken.
   static std::size_t ReadAheadCount();
 
  private:
-  // A result read ahead: a std::optional<T> of the type it was read as, or the load's fault.
+  // A value read ahead (a std::optional<T> of the type a file was read as), or the load's fault.
   struct Kept {
     std::shared_ptr<void> value;
     std::exception_ptr error;
@@ -93,12 +109,6 @@ class DataResource {
     const std::optional<std::string> text = loader->LoadText(AddressOf(key));
     if (!text) return std::nullopt;
     return GetDeseailizeObject<T>(*text);
-  }
-
-  template <class T>
-  static std::optional<T> Unpack(Kept kept) {
-    if (kept.error) std::rethrow_exception(kept.error);
-    return std::move(*static_cast<std::optional<T>*>(kept.value.get()));
   }
 
   static void KeepReadAhead(std::string key, std::type_index type, Kept kept);

@@ -8,6 +8,7 @@ namespace Lumaville {
 class AchievementDataContainer;
 class CharacterProfileDataContainer;
 class DialogueDataContainer;
+class InteractableObjectDataContainer;
 class NpcDataContainer;
 class PlayerDataContainer;
 class QuestDataContainer;
@@ -21,6 +22,8 @@ class WorkMasterDataContainer;
 void ReadLocalDataAhead(const AchievementDataContainer&);
 void ReadLocalDataAhead(const CharacterProfileDataContainer&);
 void ReadLocalDataAhead(const DialogueDataContainer&);
+// The interactions, animations and graphic boards: their read is started and kept as a task.
+void ReadLocalDataAhead(const InteractableObjectDataContainer&);
 void ReadLocalDataAhead(const NpcDataContainer&);
 // Also the avatar animation table that DefaultAnimation::InitDataAsync reads.
 void ReadLocalDataAhead(const PlayerDataContainer&);

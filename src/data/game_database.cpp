@@ -121,6 +121,7 @@ void ReadContainersLocalDataAhead(GameDatabase& db) {
   ReadLocalDataAhead(db.AchievementDataContainer());
   ReadLocalDataAhead(db.QuestDataContainer());
   ReadLocalDataAhead(db.PlayerDataContainer());
+  ReadLocalDataAhead(db.InteractableObjectDataContainer());
   ReadLocalDataAhead(db.WorkMasterDataContainer());
   ReadLocalDataAhead(db.DialogueDataContainer());
   ReadLocalDataAhead(db.SkillEffectDataContainer());

@@ -202,6 +202,20 @@ TEST_F(DataResourceTest, ReadAheadOfAnotherTypeIsNotTakenAndCanBeDropped) {
   TextAssets::SetLoader(nullptr);
 }
 
+// A reader's own value kept ahead: taken once as its own type, never as another.
+TEST_F(DataResourceTest, ValueKeptAheadIsTakenOnceAsItsOwnType) {
+  DataResource::KeepAhead(std::string("Reader/Tables"), Steps{{4, 5, "kept"}});
+  EXPECT_FALSE(DataResource::TakeAhead<std::string>("Reader/Tables").has_value());
+  EXPECT_FALSE(DataResource::TakeAhead<Steps>("Reader/Other").has_value());
+  EXPECT_EQ(DataResource::TakeAhead<Steps>("Reader/Tables"), (Steps{{4, 5, "kept"}}));
+  EXPECT_FALSE(DataResource::TakeAhead<Steps>("Reader/Tables").has_value());
+  // A file read ahead is kept as the read's result: nothing for a missing file, taken as such.
+  DataResource::ReadAhead<Steps>("Data/NoSuchData");
+  const std::optional<std::optional<Steps>> missing = DataResource::TakeAhead<std::optional<Steps>>("Data/NoSuchData");
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_FALSE(missing->has_value());
+}
+
 TEST(DataResource, GetDeseailizeObjectGivesNothingForTextThatIsNotTheRecord) {
   EXPECT_EQ(DataResource::GetDeseailizeObject<Steps>(R"([{"level":3}])"), (Steps{{3, 0, "unset"}}));
   for (const char* text : {"", "[", R"({"level":1})", R"([{"name":5}])"}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/data_resource.hpp"
+#include "data/interactable_object_data_container.hpp"
 #include "data/npc_data_container.hpp"
 
 #include "data/game_database.hpp"
@@ -408,6 +409,8 @@ TEST_F(GameDatabaseTest, LocalDataFilesAreReadOncePerLoadAndNothingReadAheadIsLe
   EXPECT_EQ(DataResource::ReadAheadCount(), 0u);
   // The NPC container initialises 27th; its file was read before the first container's turn.
   EXPECT_EQ(files->ProgressAt(DataResource::AddressOf(NpcDataContainer::NpcDataPath)), 0u);
+  // So were the interactable container's tables (6th), read through a task of its own.
+  EXPECT_EQ(files->ProgressAt(std::string(InteractableObjectDataContainer::GraphicBoardDataKey)), 0u);
 
   // A load that stops at the configuration container (the 21st) leaves nothing read ahead.
   GameDatabase::ResetForTests();

@@ -6,8 +6,12 @@
 // embedded world plus padding objects of a collection no container reads), beside the raw figures
 // of each stage over the same bytes. The ratios put the whole check and load beside the raw parse of
 // the decrypted bundle (Boost.JSON into a monotonic resource), both timed in the same iteration:
-// for the shipped world and for one scaled to 16 times its size by more item prototypes. The
-// dropping of the database the last iteration loaded is left out of the timings.
+// for the shipped world and for one scaled to 16 times its size by more item prototypes. The load
+// also reads the containers' local data files (assets/world/resources, not part of the bundle), so
+// the same iterations time the raw parse of exactly the files a load reads as well: `ratio` is the
+// load over the bundle's raw parse, `ratio_all_raw` the load over the raw parse of the bundle and
+// those files together. The dropping of the database the last iteration loaded is left out of the
+// timings.
 #include <benchmark/benchmark.h>
 
 #include <boost/json/parse.hpp>
@@ -20,7 +24,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -38,6 +44,7 @@
 #include "data/item_data_container.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
+#include "data/text_asset_loader.hpp"
 #include "server/masterdata_world.hpp"
 #include "engine/application.hpp"
 #include "engine/clock.hpp"
@@ -134,6 +141,28 @@ struct Bench {
     // A load that took nothing from the bundle would measure nothing.
     return task.GetResult() && GameDatabase::Instance().ConfigurationContainer().staticData() != nullptr;
   }
+};
+
+// The local data files through the folder loader, with the address of every load kept.
+class RecordingFiles final : public Lumaville::ITextAssetLoader {
+ public:
+  RecordingFiles() : files_(Lumaville::TextAssets::Folder()) {}
+  std::optional<std::string> LoadText(std::string_view address) override {
+    std::optional<std::string> text = files_.LoadText(address);
+    std::lock_guard lock(mutex_);
+    if (text) texts_.insert_or_assign(std::string(address), *text);
+    return text;
+  }
+  // The texts of the files loaded, by address.
+  std::map<std::string, std::string> Texts() const {
+    std::lock_guard lock(mutex_);
+    return texts_;
+  }
+
+ private:
+  Lumaville::FolderTextAssetLoader files_;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::string> texts_;
 };
 
 std::string EmbeddedJson() { return MasterdataBundle::ToJson(MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder())); }
@@ -248,11 +277,28 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
     return;
   }
   const std::string_view text(reinterpret_cast<const char*>(plain->data()), plain->size());
+  // One untimed load finds the local data files a load reads.
+  auto recording = std::make_shared<RecordingFiles>();
+  Lumaville::TextAssets::SetLoader(recording);
+  const bool found = bench.CheckAndLoad();
+  Lumaville::TextAssets::SetLoader(nullptr);
+  if (!found) {
+    state.SkipWithError("the load failed");
+    return;
+  }
+  const std::map<std::string, std::string> localFiles = recording->Texts();
+  double localBytes = 0;
+  for (const auto& [address, fileText] : localFiles) localBytes += static_cast<double>(fileText.size());
   std::vector<double> raw;
+  std::vector<double> rawLocal;
   std::vector<double> load;
   for (auto _ : state) {
     TimeInto(raw, [&text] {
       lv::bench::RawParse(text);
+      return true;
+    });
+    TimeInto(rawLocal, [&localFiles] {
+      for (const auto& [address, fileText] : localFiles) lv::bench::RawParse(fileText);
       return true;
     });
     bench.FreshDatabase();
@@ -262,7 +308,13 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
     }
   }
   state.counters["bundle_bytes"] = static_cast<double>(json.size());
+  state.counters["local_files"] = static_cast<double>(localFiles.size());
+  state.counters["local_bytes"] = localBytes;
   ReportAgainst(state, raw, "raw_ms", load, "load_ms");
+  std::vector<double> rawAll(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) rawAll[i] = raw[i] + rawLocal[i];
+  state.counters["raw_local_ms"] = lv::bench::Median(rawLocal) * 1e3;
+  state.counters["ratio_all_raw"] = lv::bench::Median(load) / lv::bench::Median(rawAll);
 }
 
 // The frames of a load of the shipped world in a loop of at least a millisecond per frame, over the

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -106,6 +107,11 @@ std::vector<AchievementPrototypeData> AchievementDataContainer::GetMasterdataByT
   }
   pool = std::move(rest);
   return selected;
+}
+
+void ReadLocalDataAhead(const AchievementDataContainer&) {
+  DataResource::ReadAhead<std::vector<AchievementExtraDetailData>>(AchievementDataContainer::ExtraDetailDataPath);
+  DataResource::ReadAhead<lv::OrderedMap<AchievementTag, AchievementExtra>>(AchievementDataContainer::ExtraDataPath);
 }
 
 lv::engine::Task<bool> AchievementDataContainer::InitAsync() {

@@ -3,11 +3,16 @@
 #include <utility>
 
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/master_data_error.hpp"
 
 namespace Lumaville {
 
 void CharacterProfileDataContainer::AddStaticStorageObjects(StorageRequestList& /*storageInitializeObjects*/) {}
+
+void ReadLocalDataAhead(const CharacterProfileDataContainer&) {
+  DataResource::ReadAhead<std::vector<std::optional<PopularData>>>(CharacterProfileDataContainer::PopularDataPath);
+}
 
 lv::engine::Task<bool> CharacterProfileDataContainer::InitAsync() {
   std::optional<std::vector<std::optional<PopularData>>> rows =

@@ -4,11 +4,16 @@
 #include <utility>
 
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/master_data_error.hpp"
 
 namespace Lumaville {
 
 void DialogueDataContainer::AddStaticStorageObjects(StorageRequestList& /*storageInitializeObjects*/) {}
+
+void ReadLocalDataAhead(const DialogueDataContainer&) {
+  DataResource::ReadAhead<std::vector<std::optional<RawDialogData>>>(DialogueDataContainer::DialogueDataPath);
+}
 
 lv::engine::Task<bool> DialogueDataContainer::InitAsync() {
   std::optional<std::vector<std::optional<RawDialogData>>> rows =

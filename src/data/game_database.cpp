@@ -15,6 +15,8 @@
 #include "base/errors.hpp"
 #include "base/exception_text.hpp"
 #include "base/format.hpp"
+#include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
 #include "engine/debug.hpp"
@@ -114,6 +116,23 @@ Task<bool> RunStep(std::shared_ptr<ParallelStep> step) {
   co_return step->success.load(std::memory_order_acquire);
 }
 
+// Reads the containers' local data files ahead of their initialisation, in load order.
+void ReadContainersLocalDataAhead(GameDatabase& db) {
+  ReadLocalDataAhead(db.AchievementDataContainer());
+  ReadLocalDataAhead(db.QuestDataContainer());
+  ReadLocalDataAhead(db.PlayerDataContainer());
+  ReadLocalDataAhead(db.InteractableObjectDataContainer());
+  ReadLocalDataAhead(db.WorkMasterDataContainer());
+  ReadLocalDataAhead(db.DialogueDataContainer());
+  ReadLocalDataAhead(db.SkillEffectDataContainer());
+  ReadLocalDataAhead(db.CharacterProfileDataContainer());
+  ReadLocalDataAhead(db.TarotDataContainer());
+  ReadLocalDataAhead(db.TutorialDataContainer());
+  ReadLocalDataAhead(db.WeddingDialogueDataContainer());
+  ReadLocalDataAhead(db.StorePurchaseContainer());
+  ReadLocalDataAhead(db.NpcDataContainer());
+}
+
 }  // namespace
 
 GameDatabase::GameDatabase() {
@@ -192,6 +211,8 @@ Task<bool> GameDatabase::LoadAllGameData() {
     error = std::current_exception();
   }
   loading_ = false;
+  // What was read ahead and not taken (a load that failed before some container's turn).
+  DataResource::DropReadAhead();
   if (error) std::rethrow_exception(error);
   co_return result;
 }
@@ -280,7 +301,11 @@ Task<bool> GameDatabase::InitStaticStorageObjects() {
     bool read = co_await ReadServerStorage(&results);
     if (!read) co_return false;
   }
-  bool converted = co_await ConvertJsonData(storageInit, std::move(results));
+  // The conversions start on the workers at once; while they run, this thread reads the
+  // containers' local data files ahead of their initialisation.
+  Task<bool> converting = ConvertJsonData(storageInit, std::move(results));
+  ReadContainersLocalDataAhead(*this);
+  bool converted = co_await std::move(converting);
   if (!converted) co_return false;
   bool handed = co_await InitializeContainers(storageInit);
   co_return handed;

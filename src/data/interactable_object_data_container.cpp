@@ -4,6 +4,8 @@
 
 #include "base/text.hpp"
 #include "core/time_utils.hpp"
+#include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/master_data_error.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
@@ -41,6 +43,45 @@ std::optional<std::vector<T>> ReadDatas(const std::optional<std::string>& text, 
     throw MasterDataError("InteractableObjectDataContainer: the content asset " + std::string(address) +
                           " cannot be read: " + error.what());
   }
+}
+
+// The container's local tables, read in this order: the interactions, the animations (each a
+// content data asset), then the graphic boards' file. A fault stops the read where it is found.
+struct LocalTables {
+  std::optional<std::vector<InteractableObjectData>> interactions;
+  std::optional<std::vector<InteractAnimationData>> animations;
+  std::vector<std::optional<GraphicBoardData>> boards;
+};
+
+// Where the tables read ahead are kept (DataResource::KeepAhead).
+constexpr std::string_view kLocalTablesAheadKey = "InteractableObjectDataContainer/LocalTables";
+
+lv::engine::Task<LocalTables> LoadLocalTables() {
+  LocalTables tables;
+  std::optional<std::string> interactionText =
+      co_await LoadDataAsset(std::string(InteractableObjectDataContainer::InteractableDataKey));
+  tables.interactions =
+      ReadDatas<InteractableObjectData>(interactionText, InteractableObjectDataContainer::InteractableDataKey);
+
+  std::optional<std::string> animationText =
+      co_await LoadDataAsset(std::string(InteractableObjectDataContainer::InteractAnimationDataKey));
+  tables.animations =
+      ReadDatas<InteractAnimationData>(animationText, InteractableObjectDataContainer::InteractAnimationDataKey);
+
+  std::shared_ptr<ITextAssetLoader> loader = TextAssets::Loader();
+  std::optional<std::string> boardText =
+      co_await loader->LoadTextAsync(std::string(InteractableObjectDataContainer::GraphicBoardDataKey));
+  if (!boardText) {
+    throw MasterDataError("InteractableObjectDataContainer: the board file " +
+                          std::string(InteractableObjectDataContainer::GraphicBoardDataKey) + " is missing");
+  }
+  try {
+    tables.boards = lv::json::Parse<std::vector<std::optional<GraphicBoardData>>>(*boardText);
+  } catch (const lv::json::JsonError& error) {
+    throw MasterDataError("InteractableObjectDataContainer: the board file is not an array of boards: " +
+                          std::string(error.what()));
+  }
+  co_return tables;
 }
 
 bool IsBlank(std::string_view text) {
@@ -97,30 +138,19 @@ InteractableObjectDataContainer::StorageTables InteractableObjectDataContainer::
   return storage_;
 }
 
+void ReadLocalDataAhead(const InteractableObjectDataContainer&) {
+  DataResource::KeepAhead(std::string(kLocalTablesAheadKey), LoadLocalTables());
+}
+
 lv::engine::Task<bool> InteractableObjectDataContainer::InitAsync() {
-  std::optional<std::string> interactionText =
-      co_await LoadDataAsset(std::string(InteractableDataKey));
-  std::optional<std::vector<InteractableObjectData>> interactions =
-      ReadDatas<InteractableObjectData>(interactionText, InteractableDataKey);
-
-  std::optional<std::string> animationText =
-      co_await LoadDataAsset(std::string(InteractAnimationDataKey));
-  std::optional<std::vector<InteractAnimationData>> animations =
-      ReadDatas<InteractAnimationData>(animationText, InteractAnimationDataKey);
-
-  std::shared_ptr<ITextAssetLoader> loader = TextAssets::Loader();
-  std::optional<std::string> boardText = co_await loader->LoadTextAsync(std::string(GraphicBoardDataKey));
-  if (!boardText) {
-    throw MasterDataError("InteractableObjectDataContainer: the board file " + std::string(GraphicBoardDataKey) +
-                          " is missing");
-  }
-  std::vector<std::optional<GraphicBoardData>> boards;
-  try {
-    boards = lv::json::Parse<std::vector<std::optional<GraphicBoardData>>>(*boardText);
-  } catch (const lv::json::JsonError& error) {
-    throw MasterDataError("InteractableObjectDataContainer: the board file is not an array of boards: " +
-                          std::string(error.what()));
-  }
+  // The tables' read started ahead, else one started now.
+  std::optional<lv::engine::Task<LocalTables>> loading =
+      DataResource::TakeAhead<lv::engine::Task<LocalTables>>(kLocalTablesAheadKey);
+  if (!loading) loading.emplace(LoadLocalTables());
+  LocalTables tables = co_await std::move(*loading);
+  std::optional<std::vector<InteractableObjectData>>& interactions = tables.interactions;
+  std::optional<std::vector<InteractAnimationData>>& animations = tables.animations;
+  std::vector<std::optional<GraphicBoardData>>& boards = tables.boards;
   lv::OrderedMap<std::string, GraphicBoardData> enabledBoards;
   // The boards' windows are judged by the server's clock: without it no board is shown and no
   // board's cached media is deleted.

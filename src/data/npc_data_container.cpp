@@ -5,6 +5,7 @@
 
 #include "base/text.hpp"
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/master_data_error.hpp"
@@ -66,6 +67,13 @@ bool NpcDataContainer::ReadItemDataStorageData(std::optional<lv::OrderedMap<std:
 std::shared_ptr<const lv::OrderedMap<std::string, RawNpcData>> NpcDataContainer::rawNpcDatas() const {
   std::lock_guard lock(mutex_);
   return rawNpcDatas_;
+}
+
+void ReadLocalDataAhead(const NpcDataContainer&) {
+  DataResource::ReadAhead<std::vector<std::optional<NpcData>>>(NpcDataContainer::NpcDataPath);
+  DataResource::ReadAhead<std::vector<std::optional<CharacterSpineData>>>(NpcDataContainer::NpcSpineDataPath);
+  DataResource::ReadAhead<std::vector<std::optional<SpineSkinConditionData>>>(NpcDataContainer::SkinConditionDataPath);
+  DataResource::ReadAhead<std::vector<std::optional<CharacterSpineData>>>(NpcDataContainer::CharacterSpineDataPath);
 }
 
 lv::engine::Task<bool> NpcDataContainer::InitAsync() {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/player_asset_hooks.hpp"
 #include "data/default_animation.hpp"
 #include "engine/debug.hpp"
@@ -25,6 +26,14 @@ bool MissingFile(std::string_view key) {
 }  // namespace
 
 void PlayerDataContainer::AddStaticStorageObjects(StorageRequestList&) {}
+
+void ReadLocalDataAhead(const PlayerDataContainer&) {
+  DataResource::ReadAhead<std::vector<PlayerStatData>>(PlayerDataContainer::PlayerStatDataPath);
+  DataResource::ReadAhead<lv::OrderedMap<Gender, AvatarData>>(PlayerDataContainer::OnsenAvatarDataPath);
+  DataResource::ReadAhead<std::vector<ColorPalettetData>>(PlayerDataContainer::ColorPalettetDataPath);
+  // The avatar animation table DefaultAnimation::InitDataAsync reads.
+  DataResource::ReadAhead<AvatarAnimationsScriptObject>(DefaultAnimation::AvatarAnimationsKey);
+}
 
 lv::engine::Task<bool> PlayerDataContainer::InitAsync() {
   auto stats = co_await DataResource::GetDataAsync<std::vector<PlayerStatData>>(std::string(PlayerStatDataPath));

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/master_data_error.hpp"
 #include "engine/debug.hpp"
 
@@ -30,6 +31,11 @@ bool QuestDataContainer::ReadStorageData(std::optional<PrototypeMap> prototypes)
   questPrototypes_ = std::move(prototypes);
   shouldAssignRewards_ = true;
   return true;
+}
+
+void ReadLocalDataAhead(const QuestDataContainer&) {
+  DataResource::ReadAhead<std::vector<std::optional<RawQuestItemRecieveData>>>(QuestDataContainer::QuestItemRecieveKey);
+  DataResource::ReadAhead<std::vector<std::optional<RawRequiredDialogKeyData>>>(QuestDataContainer::QuestDialogKeyRequirementKey);
 }
 
 lv::engine::Task<bool> QuestDataContainer::InitAsync() { co_return co_await CreateMasterData(); }

@@ -8,6 +8,7 @@
 
 #include "base/format.hpp"
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -62,6 +63,12 @@ struct SkillUpdate {
 };
 
 }  // namespace
+
+void ReadLocalDataAhead(const SkillEffectDataContainer&) {
+  DataResource::ReadAhead<std::vector<std::optional<SkillExtraMasterData>>>(SkillEffectDataContainer::SkillDataPath);
+  DataResource::ReadAhead<std::vector<std::optional<EffectMasterData>>>(SkillEffectDataContainer::EffectDataPath);
+  DataResource::ReadAhead<std::vector<std::optional<OnsenSoakDataMasterdata>>>(SkillEffectDataContainer::OnsenSoakDataPath);
+}
 
 lv::engine::Task<bool> SkillEffectDataContainer::InitAsync() {
   // A null entry of a local file reads as none and is refused below.

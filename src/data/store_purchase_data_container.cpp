@@ -4,6 +4,7 @@
 
 #include "core/time_utils.hpp"
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/master_data_error.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::IapShopsStorageRawData)
@@ -68,6 +69,11 @@ bool StorePurchaseDataContainer::InitMoonShopPacks(std::optional<ProductMap> pro
   if (!moonShopPackDict_) return false;
   for (const auto& [packId, product] : *moonShopPackDict_) moonProductDictByShopId_[product.shopId].push_back(&product);
   return true;
+}
+
+void ReadLocalDataAhead(const StorePurchaseDataContainer&) {
+  DataResource::ReadAhead<std::vector<std::optional<PackageConditionData>>>(StorePurchaseDataContainer::SpecialPackageConditionKey);
+  DataResource::ReadAhead<std::vector<std::optional<PackageDynamicDisplayData>>>(StorePurchaseDataContainer::PackageDynamicDisplayKey);
 }
 
 lv::engine::Task<bool> StorePurchaseDataContainer::InitAsync() {

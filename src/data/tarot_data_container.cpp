@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/master_data_error.hpp"
 
 namespace Lumaville {
 
 void TarotDataContainer::AddStaticStorageObjects(StorageRequestList& /*storageInitializeObjects*/) {}
+
+void ReadLocalDataAhead(const TarotDataContainer&) {
+  DataResource::ReadAhead<boost::json::value>(TarotDataContainer::TarotDataPath);
+}
 
 lv::engine::Task<bool> TarotDataContainer::InitAsync() {
   std::optional<boost::json::value> table =

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/master_data_error.hpp"
 
 namespace Lumaville {
@@ -23,6 +24,10 @@ LV_JSON_STRUCT(TutorialDataRow, (), (step, key, messageId, guideType, guideKey))
 }  // namespace
 
 void TutorialDataContainer::AddStaticStorageObjects(StorageRequestList& /*storageInitializeObjects*/) {}
+
+void ReadLocalDataAhead(const TutorialDataContainer&) {
+  DataResource::ReadAhead<std::vector<std::optional<TutorialDataRow>>>(TutorialDataContainer::TutorialDataPath);
+}
 
 lv::engine::Task<bool> TutorialDataContainer::InitAsync() {
   bool read = co_await SetTutorialDataGroup();

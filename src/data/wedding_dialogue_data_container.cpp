@@ -5,11 +5,16 @@
 #include <utility>
 
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "data/master_data_error.hpp"
 
 namespace Lumaville {
 
 void WeddingDialogueDataContainer::AddStaticStorageObjects(StorageRequestList& /*storageInitializeObjects*/) {}
+
+void ReadLocalDataAhead(const WeddingDialogueDataContainer&) {
+  DataResource::ReadAhead<std::vector<std::optional<DialogueWeddingData>>>(WeddingDialogueDataContainer::DialogueWeddingDataPath);
+}
 
 lv::engine::Task<bool> WeddingDialogueDataContainer::InitAsync() {
   std::optional<std::vector<std::optional<DialogueWeddingData>>> rows =

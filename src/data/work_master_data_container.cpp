@@ -6,6 +6,7 @@
 
 #include "base/format.hpp"
 #include "data/data_resource.hpp"
+#include "data/data_resource_read_ahead.hpp"
 #include "engine/debug.hpp"
 
 namespace Lumaville {
@@ -41,6 +42,10 @@ bool WorkMasterDataContainer::InitworkDataDict(std::optional<WorkMap> jobs) {
   workDataDictById = std::move(byId);
   workDataDictByCareer = std::move(byCareer);
   return true;
+}
+
+void ReadLocalDataAhead(const WorkMasterDataContainer&) {
+  DataResource::ReadAhead<std::vector<std::optional<WorkAnimationData>>>(WorkMasterDataContainer::WorkAnimationDataPath);
 }
 
 lv::engine::Task<bool> WorkMasterDataContainer::InitAsync() {

@@ -1,9 +1,11 @@
 // DataResource over the text-asset loader hook: local data files read blocking and awaited, the
-// answers for an empty key, a missing file and a text that is not the record, and the folder
-// loader's refusal of addresses that would leave its folder.
+// answers for an empty key, a missing file and a text that is not the record, the folder loader's
+// refusal of addresses that would leave its folder, and files read ahead and taken by a later read.
 #include "data/data_resource.hpp"
 
 #include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -50,7 +52,10 @@ class DataResourceTest : public lv::test::EngineFixture {
     lv::engine::File::WriteAllText(folder / "Data" / "Avatar" / "Broken.json", R"([{"level":"high"}])");
     lv::engine::File::WriteAllText(dataDir.Path() / "secret.json", R"([{"level":9}])");
   }
-  ~DataResourceTest() override { TextAssets::ResetForTests(); }
+  ~DataResourceTest() override {
+    DataResource::DropReadAhead();
+    TextAssets::ResetForTests();
+  }
 
   std::filesystem::path folder;
 };
@@ -114,6 +119,101 @@ TEST_F(DataResourceTest, DefaultFolderIsTheSourceTreesWorldResources) {
   EXPECT_EQ(expected.filename(), "resources");
   EXPECT_EQ(expected.parent_path().filename(), "world");
   EXPECT_TRUE(std::filesystem::exists(expected.parent_path().parent_path() / "localization"));
+}
+
+// A result read ahead is what the read would have given at that moment, taken once by a read of the
+// same key as the same type, blocking or awaited, without a load of its own.
+TEST_F(DataResourceTest, ReadAheadIsTakenOnceBySameKeyAndType) {
+  struct Case {
+    const char* name;
+    bool awaited;
+  };
+  for (const Case c : {Case{"blocking", false}, Case{"awaited", true}}) {
+    SCOPED_TRACE(c.name);
+    auto loader = std::make_shared<CountingLoader>();
+    loader->text = R"([{"level":7}])";
+    TextAssets::SetLoader(loader);
+    DataResource::ReadAhead<Steps>("Data/PopularData");
+    EXPECT_EQ(loader->addresses.size(), 1u);
+    EXPECT_EQ(DataResource::ReadAheadCount(), 1u);
+    loader->text = R"([{"level":8}])";
+    std::optional<Steps> first;
+    if (c.awaited) {
+      auto task = DataResource::GetDataAsync<Steps>("Data/PopularData");
+      ASSERT_TRUE(RunUntilCompleted(task));
+      first = task.GetResult();
+    } else {
+      first = DataResource::GetData<Steps>("Data/PopularData");
+    }
+    EXPECT_EQ(first, (Steps{{7, 0, "unset"}}));
+    EXPECT_EQ(loader->addresses.size(), 1u);
+    EXPECT_EQ(DataResource::ReadAheadCount(), 0u);
+    // Taken once: the next read loads the file as it is now.
+    EXPECT_EQ(DataResource::GetData<Steps>("Data/PopularData"), (Steps{{8, 0, "unset"}}));
+    EXPECT_EQ(loader->addresses.size(), 2u);
+  }
+  TextAssets::SetLoader(nullptr);
+}
+
+TEST_F(DataResourceTest, ReadAheadKeepsNothingFoundAndFaultsAsTheReadWouldGiveThem) {
+  // A missing file and a text that is not the record: nothing, taken without a load.
+  for (const char* key : {"Data/NoSuchData", "Data/Avatar/Broken"}) {
+    SCOPED_TRACE(key);
+    DataResource::ReadAhead<Steps>(key);
+    EXPECT_EQ(DataResource::ReadAheadCount(), 1u);
+    lv::engine::File::WriteAllText(folder / "Data" / "NoSuchData.json", "[]");
+    EXPECT_FALSE(DataResource::GetData<Steps>(key).has_value());
+    EXPECT_EQ(DataResource::ReadAheadCount(), 0u);
+    std::filesystem::remove(folder / "Data" / "NoSuchData.json");
+  }
+  // A refused address: the fault is kept and thrown by the read that takes it.
+  DataResource::ReadAhead<Steps>("../secret");
+  EXPECT_THROW((void)DataResource::GetData<Steps>("../secret"), std::invalid_argument);
+  DataResource::ReadAhead<Steps>("../secret");
+  auto task = DataResource::GetDataAsync<Steps>("../secret");
+  ASSERT_TRUE(RunUntilCompleted(task));
+  EXPECT_THROW((void)task.GetResult(), std::invalid_argument);
+  // An empty key keeps nothing.
+  DataResource::ReadAhead<Steps>("");
+  EXPECT_EQ(DataResource::ReadAheadCount(), 0u);
+}
+
+TEST_F(DataResourceTest, ReadAheadOfAnotherTypeIsNotTakenAndCanBeDropped) {
+  auto loader = std::make_shared<CountingLoader>();
+  loader->text = R"([{"level":7}])";
+  TextAssets::SetLoader(loader);
+  DataResource::ReadAhead<Steps>("Data/PopularData");
+  // Read as another record: loaded again, and what was read ahead stays.
+  EXPECT_EQ(DataResource::GetData<boost::json::value>("Data/PopularData"), boost::json::parse(R"([{"level":7}])"));
+  EXPECT_EQ(loader->addresses.size(), 2u);
+  EXPECT_EQ(DataResource::ReadAheadCount(), 1u);
+  // A second read ahead of the key replaces the first.
+  loader->text = R"([{"level":9}])";
+  DataResource::ReadAhead<Steps>("Data/PopularData");
+  EXPECT_EQ(DataResource::ReadAheadCount(), 1u);
+  EXPECT_EQ(DataResource::GetData<Steps>("Data/PopularData"), (Steps{{9, 0, "unset"}}));
+  // Dropped: the next read loads.
+  DataResource::ReadAhead<Steps>("Data/PopularData");
+  DataResource::DropReadAhead();
+  EXPECT_EQ(DataResource::ReadAheadCount(), 0u);
+  const std::size_t loads = loader->addresses.size();
+  EXPECT_TRUE(DataResource::GetData<Steps>("Data/PopularData").has_value());
+  EXPECT_EQ(loader->addresses.size(), loads + 1);
+  TextAssets::SetLoader(nullptr);
+}
+
+// A reader's own value kept ahead: taken once as its own type, never as another.
+TEST_F(DataResourceTest, ValueKeptAheadIsTakenOnceAsItsOwnType) {
+  DataResource::KeepAhead(std::string("Reader/Tables"), Steps{{4, 5, "kept"}});
+  EXPECT_FALSE(DataResource::TakeAhead<std::string>("Reader/Tables").has_value());
+  EXPECT_FALSE(DataResource::TakeAhead<Steps>("Reader/Other").has_value());
+  EXPECT_EQ(DataResource::TakeAhead<Steps>("Reader/Tables"), (Steps{{4, 5, "kept"}}));
+  EXPECT_FALSE(DataResource::TakeAhead<Steps>("Reader/Tables").has_value());
+  // A file read ahead is kept as the read's result: nothing for a missing file, taken as such.
+  DataResource::ReadAhead<Steps>("Data/NoSuchData");
+  const std::optional<std::optional<Steps>> missing = DataResource::TakeAhead<std::optional<Steps>>("Data/NoSuchData");
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_FALSE(missing->has_value());
 }
 
 TEST(DataResource, GetDeseailizeObjectGivesNothingForTextThatIsNotTheRecord) {

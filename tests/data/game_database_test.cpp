@@ -1,9 +1,17 @@
 // GameDatabase: the containers and load groups, a whole load against a fake server and against a
-// bundle, progress, the failure popups and their count, retries after failures, reloads.
+// bundle, progress, the failure popups and their count, retries after failures, reloads, and the
+// local data files read ahead while the conversions run.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include "data/data_resource.hpp"
+#include "data/interactable_object_data_container.hpp"
+#include "data/npc_data_container.hpp"
 
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -348,6 +356,71 @@ TEST_F(GameDatabaseTest, SecondLoadStartedDuringTheFirstWaitsForIt) {
   EXPECT_TRUE(first.GetResult());
   EXPECT_TRUE(second.GetResult());
   EXPECT_EQ(storage_.calls.size(), 7u);
+}
+
+// The game's local data files through the folder loader, with the loads of each address counted.
+class CountedFolderFiles final : public ITextAssetLoader {
+ public:
+  CountedFolderFiles(std::filesystem::path folder, const Recorded* recorded)
+      : files_(std::move(folder)), recorded_(recorded) {}
+  std::optional<std::string> LoadText(std::string_view address) override {
+    {
+      std::lock_guard lock(mutex_);
+      ++loads_[std::string(address)];
+      // Main thread: the progress is reported there.
+      progressAt_[std::string(address)] = recorded_->progress.size();
+    }
+    return files_.LoadText(address);
+  }
+  // How many containers had reported their progress when the file at address was last loaded.
+  std::size_t ProgressAt(const std::string& address) const {
+    std::lock_guard lock(mutex_);
+    auto found = progressAt_.find(address);
+    return found == progressAt_.end() ? 999 : found->second;
+  }
+  std::map<std::string, int> Loads() const {
+    std::lock_guard lock(mutex_);
+    return loads_;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    loads_.clear();
+  }
+
+ private:
+  FolderTextAssetLoader files_;
+  const Recorded* recorded_;
+  mutable std::mutex mutex_;
+  std::map<std::string, int> loads_;
+  std::map<std::string, std::size_t> progressAt_;
+};
+
+// Every file a container reads ahead is taken by its initialisation as the record it reads: a load
+// reads each local data file once, the files of later containers before the first container's
+// initialisation, and nothing read ahead outlives the load, also when the load stops before the
+// containers that would have taken it.
+TEST_F(GameDatabaseTest, LocalDataFilesAreReadOncePerLoadAndNothingReadAheadIsLeft) {
+  auto files = std::make_shared<CountedFolderFiles>(WorldAssetsFolder() / "resources", &recorded_);
+  TextAssets::SetLoader(files);
+  ASSERT_TRUE(Load());
+  const std::map<std::string, int> loads = files->Loads();
+  EXPECT_GE(loads.size(), 20u);
+  for (const auto& [address, count] : loads) EXPECT_EQ(count, 1) << address;
+  EXPECT_EQ(DataResource::ReadAheadCount(), 0u);
+  // The NPC container initialises 27th; its file was read before the first container's turn.
+  EXPECT_EQ(files->ProgressAt(DataResource::AddressOf(NpcDataContainer::NpcDataPath)), 0u);
+  // So were the interactable container's tables (6th), read through a task of its own.
+  EXPECT_EQ(files->ProgressAt(std::string(InteractableObjectDataContainer::GraphicBoardDataKey)), 0u);
+
+  // A load that stops at the configuration container (the 21st) leaves nothing read ahead.
+  GameDatabase::ResetForTests();
+  storage_ = FakeStorage{};
+  recorded_.syncThrows = true;
+  files->Clear();
+  EXPECT_FALSE(Load());
+  EXPECT_EQ(RecordedAlerts().back().message, "Data error 0020");
+  EXPECT_EQ(DataResource::ReadAheadCount(), 0u);
+  EXPECT_EQ(files->Loads(), loads);
 }
 
 }  // namespace

@@ -60,10 +60,23 @@ class AreaBgmTest : public lv::test::ContentPartsFixture {
 };
 
 TEST_F(AreaBgmTest, TheZonesClipElseTheMapsClip) {
-  Arrive("map_town01", "zone_town01");
-  EXPECT_EQ(Audible(), (std::vector<std::string>{"zone_town01"}));
-  Arrive("map_town01", "zone_town02");  // no clip of its own
-  EXPECT_EQ(Audible(), (std::vector<std::string>{"map_town01"}));
+  struct Case {
+    const char* map;
+    const char* zone;
+    const char* music;
+  };
+  const Case cases[] = {
+      {"map_town01", "zone_town01", "zone_town01"},
+      {"map_town01", "zone_town02", "map_town01"},  // no clip of its own
+      {"map_town01", "zone_onsen01", "zone_onsen01"},
+      {"map_myroom", "zone_myroom02", "map_myroom"},
+      {"map_myclub", "zone_myclub01", "map_myclub"},
+      {"map_coupleroom", "zone_coupleroom01", "map_coupleroom"},
+  };
+  for (const Case& c : cases) {
+    Arrive(c.map, c.zone);
+    EXPECT_EQ(Audible(), (std::vector<std::string>{c.music})) << c.zone;
+  }
 }
 
 TEST_F(AreaBgmTest, ThePubStopsTheMusicAndStartsTheRadioOfItsChannel) {

@@ -5,21 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/nav_test_surfaces.hpp"
 #include "support/scene_fixture.hpp"
 
 namespace lv::engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol) << a << " vs " << b;
-  EXPECT_NEAR(a.y, b.y, tol) << a << " vs " << b;
-  EXPECT_NEAR(a.z, b.z, tol) << a << " vs " << b;
-}
-
-// The L-shaped corridor of the surface tests: along x (z 0..2), then up z (x 8..10).
-std::shared_ptr<NavMeshData> LCorridor() {
-  return NavMeshData::FromRects({Rect(0, 0, 8, 2), Rect(8, 0, 2, 2), Rect(8, 2, 2, 8)});
-}
+using test::ExpectNear;
+using test::LCorridor;
 
 class NavMeshAgentTest : public test::SceneFixture {
  protected:

@@ -6,21 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav_test_surfaces.hpp"
 #include "support/log_capture.hpp"
 
 namespace lv::engine {
 namespace {
 
-// An L-shaped corridor two units wide: along x from 0 to 10 (z 0..2), then up z to 10 (x 8..10).
-std::shared_ptr<NavMeshData> LCorridor() {
-  return NavMeshData::FromRects({Rect(0, 0, 8, 2), Rect(8, 0, 2, 2), Rect(8, 2, 2, 8)});
-}
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol) << a << " vs " << b;
-  EXPECT_NEAR(a.y, b.y, tol) << a << " vs " << b;
-  EXPECT_NEAR(a.z, b.z, tol) << a << " vs " << b;
-}
+using test::ExpectNear;
+using test::LCorridor;
 
 class NavMeshQueries : public ::testing::Test {
  protected:

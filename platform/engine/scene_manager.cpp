@@ -51,6 +51,7 @@ SceneManager::SceneManager(PlayerLoop& loop) : loop_(loop), previous_(g_current)
   loaded_.push_back(first);
   activeScene_ = first;
 
+  connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::FixedUpdate, [this] { FixedUpdatePhase(); }));
   connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::Update, [this] { UpdatePhase(); }));
   connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::LateUpdate, [this] { LateUpdatePhase(); }));
   connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::Cleanup, [this] { CleanupPhase(); }));
@@ -815,6 +816,22 @@ void SceneManager::UnloadNow(Scene* scene) {
 // ---------------------------------------------------------------------------------------------
 // Frame phases
 
+namespace {
+
+// One pass over the update list as it stands when the pass begins: behaviours enabled during it
+// are appended and wait for the next pass; removed ones read null.
+template <class Visit>
+void VisitUpdateList(const std::vector<Behaviour*>& list, bool& iterating, Visit&& visit) {
+  iterating = true;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Behaviour* b = list[i]) visit(b);
+  }
+  iterating = false;
+}
+
+}  // namespace
+
 void SceneManager::UpdatePhase() {
   Scope scope(*this);
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
@@ -829,24 +846,24 @@ void SceneManager::UpdatePhase() {
   }
   pendingStart_.clear();
   CompactLists();
-  iterating_ = true;
-  const std::size_t n = updateList_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = updateList_[i];
-    if (b && b->started_) Call(b, [](Behaviour* x) { x->Update(); });
-  }
-  iterating_ = false;
+  VisitUpdateList(updateList_, iterating_, [this](Behaviour* b) {
+    if (b->started_) Call(b, [](Behaviour* x) { x->Update(); });
+  });
+}
+
+void SceneManager::FixedUpdatePhase() {
+  Scope scope(*this);
+  CompactLists();
+  VisitUpdateList(updateList_, iterating_, [this](Behaviour* b) {
+    if (b->started_) Call(b, [](Behaviour* x) { x->FixedUpdate(); });
+  });
 }
 
 void SceneManager::LateUpdatePhase() {
   Scope scope(*this);
-  iterating_ = true;
-  const std::size_t n = updateList_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = updateList_[i];
-    if (b && b->started_) Call(b, [](Behaviour* x) { x->LateUpdate(); });
-  }
-  iterating_ = false;
+  VisitUpdateList(updateList_, iterating_, [this](Behaviour* b) {
+    if (b->started_) Call(b, [](Behaviour* x) { x->LateUpdate(); });
+  });
   CompactLists();
 }
 

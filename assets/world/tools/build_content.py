@@ -234,7 +234,9 @@ def mixer(address, parameters, groups):
 # The music: the towns and the onsen by map and zone, the title, the party, board and arcade games.
 MUSIC = [("title", 96), ("map_town01", 120), ("map_town02", 110), ("map_onsen01", 100), ("zone_town01", 118),
          ("zone_town_event", 90), ("KKR_Lobby_BGM", 75), ("KKR_Playing_BGM", 80), ("ubutu_lobby", 70),
-         ("ubutu_gameplay", 85), ("SpyBGM", 95), ("Playtime-Loop", 60), ("funny-plays", 64)]
+         ("ubutu_gameplay", 85), ("SpyBGM", 95), ("Playtime-Loop", 60), ("funny-plays", 64),
+         # The private places' and the onsen's music (an area plays its zone's clip, else its map's).
+         ("map_myroom", 92), ("map_myclub", 98), ("map_coupleroom", 88), ("zone_onsen01", 104)]
 
 # Every clip the sound-effect table names (SfxData), once each, with its length in seconds.
 EFFECTS = [(n, 0.4 + (i % 7) * 0.2) for i, n in enumerate([
@@ -329,6 +331,10 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/CommonDetail.prefab", "Prefabs/SceneNavigator/Panel/CommonDetail"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/RewardNotify.prefab", "Prefabs/SceneNavigator/Panel/RewardNotify"),
                   prefab(R + "Prefabs/CameraFollow.prefab", "Prefabs/CameraFollow"),
+                  # The world's segment and character templates (factories the world registers).
+                  prefab(R + "DefaultSegment.prefab", "DefaultSegment"),
+                  prefab(R + "Prefabs/CharacterBase/PlayerV2.prefab", "Prefabs/CharacterBase/PlayerV2"),
+                  prefab(R + "Prefabs/CharacterBase/OnlinePlayerV2.prefab", "Prefabs/CharacterBase/OnlinePlayerV2"),
                   prefab(R + "Prefabs/UI/ItemDisplay/ItemDisplay.prefab", "Prefabs/UI/ItemDisplay/ItemDisplay"),
                   text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12})],
     "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, seconds) for name, seconds in MUSIC] +

@@ -120,13 +120,17 @@ void CharacterAnimationController::SetWorkAnimation(const std::optional<WorkAnim
 
 void CharacterAnimationController::SetFaceEmotion(const std::string& animationId) {
   if (animationId.empty() || !characterAnimator_) return;
-  const std::string itemId = ItemUtils::ConvertToNewItemId(animationId, "", "");
-  const std::shared_ptr<const RawItemData> item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
-  if (item && item->masterItem.ItemFunction().MainItemFunction == Function::MainItemFunction::trigger) {
+  if (IsTriggerItem(animationId)) {
     characterAnimator_->PlayLoopFaceEmotion(animationId, false, 0);
   } else {
     characterAnimator_->PlayLoopFaceEmotion(animationId, true, CharacterAnimator::emotionPlayTime);
   }
+}
+
+bool CharacterAnimationController::IsTriggerItem(const std::string& animationId) {
+  const std::string itemId = ItemUtils::ConvertToNewItemId(animationId, "", "");
+  const std::shared_ptr<const RawItemData> item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  return item && item->masterItem.ItemFunction().MainItemFunction == Function::MainItemFunction::trigger;
 }
 
 void CharacterAnimationController::SetAnimationStateToDefault() {

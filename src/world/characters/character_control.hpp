@@ -56,6 +56,8 @@ class CharacterAnimationController {
   void SetWorkAnimation(const std::optional<WorkAnimationData>& workAnimation, const std::string& idleAnimation);
   // A trigger item plays once; anything else loops as a face emotion for five seconds.
   void SetFaceEmotion(const std::string& animationId);
+  // The id names an item whose main function is trigger (played once, not looped).
+  static bool IsTriggerItem(const std::string& animationId);
   void SetAnimationStateToDefault();
   void SetAnimationStateToActionState();
   void SetExecuteAnimation(const std::string& animationName);

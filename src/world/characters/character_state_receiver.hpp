@@ -57,8 +57,10 @@ class ActionStateReceiver {
   void ActionStateHandle(const MatchData& data, const std::string& targetUserId);
   // The "Action" case.
   void ActionStateHandle(const std::string& animationFront, const std::string& animationIdBack, bool isOneShot);
+  void SetAlive(std::weak_ptr<bool> alive) { alive_ = std::move(alive); }
 
  private:
+  std::weak_ptr<bool> alive_;
   CharacterAnimationController* characterAnimationController_ = nullptr;
   std::function<void()> stopCharacter_;
 };
@@ -92,8 +94,10 @@ class ActionGameReceiver {
   void ActionGameHandle(MatchOperationCode operationCode, const MatchData& data);
   void ConfirmationHandler(const MatchData& data);
   void RpsStateHandler(const MatchData& data);
+  void SetAlive(std::weak_ptr<bool> alive) { alive_ = std::move(alive); }
 
  private:
+  std::weak_ptr<bool> alive_;
   Character* character_ = nullptr;
   lv::engine::Ref<ActionGameCharacterController> actionGameCharacterController_;
 };

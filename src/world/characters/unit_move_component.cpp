@@ -85,4 +85,15 @@ std::optional<UnitMoveComponent> UnitMoveComponent::FromJson(const std::string& 
   }
 }
 
+std::string WorkAnimationJson(const ::Lumaville::WorkAnimationData& work) { return lv::json::WriteText(work); }
+
+std::optional<::Lumaville::WorkAnimationData> ReadWorkAnimation(const std::string& json) {
+  try {
+    return lv::json::Parse<::Lumaville::WorkAnimationData>(json);
+  } catch (const lv::json::JsonError& error) {
+    lv::engine::Debug::LogWarning(std::string("A work record that does not read was dropped: ") + error.what());
+    return std::nullopt;
+  }
+}
+
 }  // namespace Lumaville

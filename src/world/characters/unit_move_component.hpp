@@ -50,4 +50,8 @@ struct UnitMoveComponent {
   friend bool operator==(const UnitMoveComponent&, const UnitMoveComponent&) = default;
 };
 
+// The JSON text of a work animation record (the Work message's Value1), and a record read from one.
+std::string WorkAnimationJson(const WorkAnimationData& work);
+std::optional<WorkAnimationData> ReadWorkAnimation(const std::string& json);
+
 }  // namespace Lumaville

@@ -4,7 +4,9 @@
 #include "content/sprite_loader.hpp"
 #include "core/color_utils.hpp"
 #include "core/ui_layout_group_utils.hpp"
+#include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -57,7 +59,13 @@ void Character::SetPopImage(const std::string& popSpriteName) {
     if (icon->activeSelf()) icon->SetActive(false);
     return;
   }
-  const SpriteLoader::Sprite sprite = SpriteLoader::LoadUIIconAndMainSprite(popSpriteName);
+  SpriteLoader::Sprite sprite;
+  try {
+    sprite = SpriteLoader::LoadUIIconAndMainSprite(popSpriteName);
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogWarning("The pop icon " + popSpriteName + " of " + UserId + " could not be loaded: " + error.what());
+    return;
+  }
   popImage->SetSprite(sprite ? sprite->name() : std::string());
   if (!icon->activeSelf()) icon->SetActive(true);
 }
@@ -91,7 +99,7 @@ lv::engine::Vector3 Character::NamePos() const {
 void Character::SetVisible(bool isVisible) {
   if (characterAnimator) characterAnimator->TrySetActive(isVisible);
   if (playerCanvasObject && playerCanvasObject->activeSelf() != isVisible) playerCanvasObject->SetActive(isVisible);
-  if (auto* collider = dynamic_cast<lv::engine::Behaviour*>(capsuleCollider.Get())) collider->SetEnabled(isVisible);
+  if (auto* collider = dynamic_cast<lv::engine::Collider*>(capsuleCollider.Get())) collider->SetEnabled(isVisible);
   if (isVisible) RefreshNameLayout();
 }
 

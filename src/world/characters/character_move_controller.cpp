@@ -3,6 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/player_loop.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
@@ -12,31 +15,77 @@ namespace Lumaville {
 namespace {
 
 // The fixed physics step the joystick steps at, in seconds.
-float FixedStep() { return 0.02f; }
+float FixedStep() { return lv::engine::Time::fixedDeltaTime(); }
 
 // The current room's active furniture action ends when the local player walks off.
 void EndRoomAction() {}
 
 }  // namespace
 
-// ---- NavAgentController (the world's navigation agent comes with the navigation surface)
+// ---- NavAgentController
 
 NavAgentController::NavAgentController() = default;
 NavAgentController::~NavAgentController() = default;
 
-void NavAgentController::Init() {}
-bool NavAgentController::IsOnNavMesh() const { return false; }
-float NavAgentController::Speed() const { return defaultMoveSpeed; }
-float NavAgentController::RemainingDistance() const { return 0; }
-lv::engine::Vector3 NavAgentController::Velocity() const { return {}; }
-void NavAgentController::Move(lv::engine::Vector3 offset) { static_cast<void>(offset); }
-void NavAgentController::SetDestination(lv::engine::Vector3 position) { static_cast<void>(position); }
-void NavAgentController::SetSpeedMultiplier(float speedMultiplier) { static_cast<void>(speedMultiplier); }
-void NavAgentController::SetPosition(lv::engine::Vector3 position) { static_cast<void>(position); }
-void NavAgentController::ResetPath() {}
+void NavAgentController::Init() {
+  lv::engine::NavMeshAgent* agent = navAgent.Get();
+  if (!agent) return;
+  navMeshPath_ = std::make_unique<lv::engine::NavMeshPath>();
+  agent->updateRotation = false;
+  agent->autoRepath = true;
+  agent->speed = defaultMoveSpeed;
+}
+
+bool NavAgentController::IsOnNavMesh() const {
+  lv::engine::NavMeshAgent* agent = navAgent.Get();
+  return agent && agent->isOnNavMesh();
+}
+
+float NavAgentController::Speed() const {
+  lv::engine::NavMeshAgent* agent = navAgent.Get();
+  return agent ? agent->speed : 0.0f;
+}
+
+float NavAgentController::RemainingDistance() const {
+  lv::engine::NavMeshAgent* agent = navAgent.Get();
+  return agent ? agent->remainingDistance() : 0.0f;
+}
+
+lv::engine::Vector3 NavAgentController::Velocity() const {
+  lv::engine::NavMeshAgent* agent = navAgent.Get();
+  if (!agent) return {};
+  const lv::engine::Vector3 velocity = agent->velocity();
+  const float length = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+  if (length > 0.00001f) return {velocity.x / length, velocity.y / length, velocity.z / length};
+  return {};
+}
+
+void NavAgentController::Move(lv::engine::Vector3 offset) {
+  if (lv::engine::NavMeshAgent* agent = navAgent.Get()) agent->Move(offset);
+}
+
+void NavAgentController::SetDestination(lv::engine::Vector3 position) {
+  if (lv::engine::NavMeshAgent* agent = navAgent.Get()) static_cast<void>(agent->SetDestination(position));
+}
+
+void NavAgentController::SetSpeedMultiplier(float speedMultiplier) {
+  if (lv::engine::NavMeshAgent* agent = navAgent.Get()) agent->speed = defaultMoveSpeed * speedMultiplier + defaultMoveSpeed;
+}
+
+void NavAgentController::SetPosition(lv::engine::Vector3 position) {
+  if (lv::engine::NavMeshAgent* agent = navAgent.Get()) static_cast<void>(agent->Warp(position));
+}
+
+void NavAgentController::ResetPath() {
+  if (lv::engine::NavMeshAgent* agent = navAgent.Get()) agent->ResetPath();
+}
+
 bool NavAgentController::SamplePosition(lv::engine::Vector3 position) {
-  static_cast<void>(position);
-  return false;
+  lv::engine::NavMeshAgent* agent = navAgent.Get();
+  lv::engine::NavMeshHit hit;
+  if (!agent || !lv::engine::NavMesh::SamplePosition(position, hit, 1.0f, lv::engine::NavMesh::AllAreas)) return false;
+  static_cast<void>(agent->Warp(hit.position));
+  return true;
 }
 
 float NavAgentController::DistanceXZ(lv::engine::Vector3 vector1, lv::engine::Vector3 vector2) {
@@ -48,14 +97,24 @@ float NavAgentController::DistanceXZ(lv::engine::Vector3 vector1, lv::engine::Ve
 bool NavAgentController::TryCalculateAndSetPath(lv::engine::Vector3 position, lv::engine::Vector3 targetPosition,
                                                 const std::function<void()>& onGetPath,
                                                 lv::engine::Vector3& destinationPosition) {
-  static_cast<void>(position);
-  static_cast<void>(targetPosition);
-  static_cast<void>(onGetPath);
-  static_cast<void>(destinationPosition);
-  return false;
+  if (!navAgent || !navMeshPath_) return false;
+  if (!SamplePosition(position)) return false;
+  if (!lv::engine::NavMesh::CalculatePath(position, targetPosition, lv::engine::NavMesh::AllAreas, *navMeshPath_) ||
+      navMeshPath_->status == lv::engine::NavMeshPathStatus::PathInvalid || navMeshPath_->corners.empty()) {
+    return false;
+  }
+  // A path that ends a unit or more beside the target does not reach it.
+  if (DistanceXZ(navMeshPath_->corners.back(), targetPosition) >= 1.0f) return false;
+  if (onGetPath) onGetPath();
+  destinationPosition = SetPath();
+  return true;
 }
 
-lv::engine::Vector3 NavAgentController::SetPath() { return {}; }
+lv::engine::Vector3 NavAgentController::SetPath() {
+  if (!navAgent || !navMeshPath_ || navMeshPath_->corners.empty()) return {};
+  static_cast<void>(navAgent->SetPath(*navMeshPath_));
+  return navMeshPath_->corners.back();
+}
 
 // ---- CharacterMoveController
 

@@ -12,6 +12,7 @@
 
 namespace lv::engine {
 class NavMeshAgent;
+class NavMeshPath;
 }  // namespace lv::engine
 
 namespace Lumaville {
@@ -57,6 +58,9 @@ class NavAgentController {
                               const std::function<void()>& onGetPath, lv::engine::Vector3& destinationPosition);
   // Gives the computed path to the agent; its last corner.
   lv::engine::Vector3 SetPath();
+
+ private:
+  std::unique_ptr<lv::engine::NavMeshPath> navMeshPath_;
 };
 
 class CharacterMoveController {

@@ -411,39 +411,35 @@ std::vector<Vector3> NavMeshData::FindCorners(Vector3 start, int startTri, Vecto
   // moves it, one that crosses the other side makes that side's point a corner and the new apex.
   std::vector<Vector3> corners{start};
   Vector3 apex = start, left = start, right = start;
-  std::size_t apexIndex = 0, leftIndex = 0, rightIndex = 0;
+  std::size_t leftIndex = 0, rightIndex = 0;
+  // A side crossed the other: that side's point becomes a corner and the apex, and the scan goes on
+  // from its portal.
+  auto restartFrom = [&](Vector3 point, std::size_t index) {
+    corners.push_back(point);
+    apex = left = right = point;
+    leftIndex = rightIndex = index;
+    return index;
+  };
   for (std::size_t i = 1; i < portals.size(); ++i) {
     const Vector3 pl = portals[i].first;
     const Vector3 pr = portals[i].second;
     // Right side.
     if (Cross2(apex, right, pr) >= 0) {
-      if (SameXZ(apex, right) || Cross2(apex, left, pr) < 0) {
-        right = pr;
-        rightIndex = i;
-      } else {
-        corners.push_back(left);
-        apex = left;
-        apexIndex = leftIndex;
-        left = right = apex;
-        leftIndex = rightIndex = apexIndex;
-        i = apexIndex;
+      if (!(SameXZ(apex, right) || Cross2(apex, left, pr) < 0)) {
+        i = restartFrom(left, leftIndex);
         continue;
       }
+      right = pr;
+      rightIndex = i;
     }
     // Left side.
     if (Cross2(apex, left, pl) <= 0) {
-      if (SameXZ(apex, left) || Cross2(apex, right, pl) > 0) {
-        left = pl;
-        leftIndex = i;
-      } else {
-        corners.push_back(right);
-        apex = right;
-        apexIndex = rightIndex;
-        left = right = apex;
-        leftIndex = rightIndex = apexIndex;
-        i = apexIndex;
+      if (!(SameXZ(apex, left) || Cross2(apex, right, pl) > 0)) {
+        i = restartFrom(right, rightIndex);
         continue;
       }
+      left = pl;
+      leftIndex = i;
     }
   }
   corners.push_back(end);

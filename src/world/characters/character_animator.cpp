@@ -23,15 +23,13 @@
 #include "world/characters/character_control.hpp"
 #include "world/characters/character_state_receiver.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
+#include "world/areas/area_data.hpp"
 
 namespace Lumaville {
 
 using ::Orvenic::Hollowmere::Avatar::AvatarPlayerController;
 
 namespace {
-
-// The area's onsen mode: its outfit replaces the costumes of every character.
-bool IsOnsenArea() { return false; }
 
 const char* SkinTypeName(::Orvenic::Hollowmere::Avatar::SkinType type) {
   using ::Orvenic::Hollowmere::Avatar::SkinType;
@@ -178,7 +176,7 @@ void CharacterAvatarSkinControl::Init(CharacterAnimator* mono, Character* player
 }
 
 void CharacterAvatarSkinControl::ApplyAvatar(bool ignoreOnsenMode) {
-  if (ignoreOnsenMode || !IsOnsenArea()) {
+  if (ignoreOnsenMode || !AreaConfig::IsOnsenMode) {
     GetAndApplyAvatarDataAsync().Forget();
   } else {
     ApplyOnsenSkin().Forget();

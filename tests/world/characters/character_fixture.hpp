@@ -46,7 +46,7 @@ inline const std::vector<std::string>& TestAnimationNames() {
   return names;
 }
 
-inline std::shared_ptr<const sk::SkeletonData> TestBody() {
+inline std::shared_ptr<const sk::SkeletonData> TestBodySkeleton() {
   std::string animations;
   for (const std::string& name : TestAnimationNames()) {
     animations += std::string(animations.empty() ? "" : ",") + R"({"name":")" + name + R"(","duration":1})";
@@ -58,7 +58,7 @@ inline std::shared_ptr<const sk::SkeletonData> TestBody() {
       R"("animations":[)" + animations + "]}");
 }
 
-inline std::shared_ptr<const sk::SkeletonData> TestFace() {
+inline std::shared_ptr<const sk::SkeletonData> TestFaceSkeleton() {
   return sk::SkeletonData::Parse(R"({"bones":[{"name":"root"}],"slots":[],"skins":[{"name":"default","attachments":[]}],)"
                                  R"("animations":[{"name":"emo_smile","duration":1},{"name":"emo_cry","duration":2},{"name":"emo00001__","duration":1}]})");
 }
@@ -111,7 +111,7 @@ template <class TControl>
 TestCharacter* BuildTestCharacter(const std::string& userId, Vector3 position) {
   lv::engine::GameObject* root = lv::engine::GameObject::Create("Character " + userId);
   root->transform()->SetPosition(position);
-  auto* character = CharacterTemplate::Build<TestCharacter, TControl>(root, TestBody(), TestFace());
+  auto* character = CharacterTemplate::Build<TestCharacter, TControl>(root, TestBodySkeleton(), TestFaceSkeleton());
   character->UserId = userId;
   character->CharacterName = userId;
   character->Control()->SetUserId(userId);

@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "support/log_capture.hpp"
+#include "world/areas/area_data.hpp"
 #include "world/characters/character_fixture.hpp"
 #include "world/characters/character_state_receiver.hpp"
 #include "world/characters/local_character_control.hpp"
@@ -202,8 +203,8 @@ TEST_F(CharacterTest, InTheOnsenAPlayerKeepsItsAppearanceButNoneOfItsOwnCostumes
   look->costumes[ItemSubtype::hat] = "cht00001__";
   bob->look = look;
 
-  lv::engine::Task<void> onsen = bob->Animator()->AvatarSkinControl().ApplyOnsenSkin();
-  ASSERT_TRUE(RunUntilCompleted(onsen));
+  AreaConfig::SetOnsenMode("zone_onsen01");
+  bob->Animator()->AvatarSkinControl().ApplyAvatar(false);
   Ticks(5);
   ASSERT_TRUE(bob->Animator()->CurrentAvatarData().has_value());
   const AvatarData& worn = *bob->Animator()->CurrentAvatarData();
@@ -212,9 +213,9 @@ TEST_F(CharacterTest, InTheOnsenAPlayerKeepsItsAppearanceButNoneOfItsOwnCostumes
   EXPECT_EQ(worn.costumes.Find(ItemSubtype::hat), nullptr) << "none of the player's own costumes";
   EXPECT_TRUE(bob->Animator()->AvatarSkinControl().IsOnsenSkin());
 
-  lv::engine::Task<void> normal = bob->Animator()->AvatarSkinControl().GetAndApplyAvatarDataAsync();
-  ASSERT_TRUE(RunUntilCompleted(normal));
+  bob->Animator()->AvatarSkinControl().ApplyAvatar(true);
   Ticks(5);
+  AreaConfig::SetOnsenMode("zone_market01");
   EXPECT_EQ(bob->Animator()->CurrentAvatarData()->costumes, look->costumes);
   EXPECT_FALSE(bob->Animator()->AvatarSkinControl().IsOnsenSkin());
 }

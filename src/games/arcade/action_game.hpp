@@ -10,20 +10,13 @@
 
 #include "engine/component.hpp"
 #include "engine/tasks/task.hpp"
+#include "games/arcade/feature_types.hpp"
 #include "net/realtime/match_message.hpp"
 
 namespace Lumaville {
 
 class Character;
 
-enum class FeatureType : std::int32_t { unknown = 0, engage = 1, marry = 2, wedding = 3, rps = 4, coupleBed = 5 };
-enum class ConfirmationType : std::int32_t {
-  unknown = 0,
-  SendInvitation = 1,
-  SendConfirmation = 2,
-  CoupleActivity = 3,
-  CancelInvitation = 4,
-};
 enum class RpsStateEnum : std::int32_t { none = 0, selectAnswer = 1, showAnswer = 2, battleResult = 3 };
 enum class RpsChoice : std::int32_t { none = 0, rock = 1, paper = 2, scissors = 3 };
 

@@ -5,6 +5,7 @@
 #include "data/career_records.hpp"
 #include "data/default_animation.hpp"
 #include "engine/object.hpp"
+#include "games/party/external_game_root.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
@@ -38,9 +39,14 @@ MatchData ActionData(const char* state, const std::string& value1) {
   return data;
 }
 
-// In an external game the main character plays emotions only when its game allows them; the
-// external games' character modules do not exist yet, so none allows them.
-bool MayPlayEmotion() { return MatchPlayerManager::gameMode != GameMode::ExternalGame; }
+// In an external game the main character plays emotions only when the running game's character
+// module allows them.
+bool MayPlayEmotion() {
+  if (MatchPlayerManager::gameMode != GameMode::ExternalGame) return true;
+  ExternalGameRoot* root = ExternalGameRoot::Instance();
+  ExternalCharacterModule* module = root ? root->GetCharacterModule() : nullptr;
+  return module && module->IsMainCharacterAbleEmotional();
+}
 
 }  // namespace
 
@@ -58,9 +64,12 @@ Character* MainCharacterControl::GetCharacter() {
     case GameMode::FeatureEventGame:
       character_ = MainGameCharacter();
       break;
-    case GameMode::ExternalGame:
-      character_.Reset();
+    case GameMode::ExternalGame: {
+      ExternalGameRoot* root = ExternalGameRoot::Instance();
+      ExternalCharacterModule* module = root ? root->GetCharacterModule() : nullptr;
+      character_ = module ? module->GetMainCharacter() : nullptr;
       break;
+    }
     case GameMode::PlayGroundGame:
       break;
   }

@@ -146,16 +146,7 @@ class CharacterFixture : public lv::test::EngineFixture {
     DefaultAnimation::ResetForTests();
   }
 
-  inline ::Orvenic::Hollowmere::Avatar::AvatarManager& Avatar(Character* character) {
-  return *character->Animator()->GetAvatarManager();
-}
-// The loop the avatar plays.
-inline std::string Playing(Character* character) { return Avatar(character).CurrentAnimationName(); }
-// The skeleton's horizontal scale: -1 for the right-facing views.
-inline float ScaleX(Character* character) { return Avatar(character).Skeleton()->scaleX; }
-inline Vector3 Where(Character* character) { return character->transform()->position(); }
-
-// A character of that user at the position, initialised as its manager initialises it.
+  // A character of that user at the position, initialised as its manager initialises it.
   template <class TControl>
   TestCharacter* Make(const std::string& userId, Vector3 position = {}) {
     TestCharacter* character = BuildTestCharacter<TControl>(userId, position);

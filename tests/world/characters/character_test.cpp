@@ -1,7 +1,7 @@
 // Characters and their animation: the name plate, pop icon and progress, visibility, facing and
 // mirroring, walk and idle, the action that waits for the end of a walk, the pose states that
-// movement respects, face emotions and the skin (the onsen outfit, the customizer kept for the
-// local player).
+// movement respects, face emotions, the skin in and out of the onsen, and the main character of
+// each game mode.
 #include <gtest/gtest.h>
 
 #include "content/in_game_color_const.hpp"
@@ -14,6 +14,8 @@
 #include "engine/ui/text.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "support/log_capture.hpp"
+#include "app/match/match_player_manager.hpp"
+#include "games/party/external_game_root.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/characters/character_fixture.hpp"
 #include "world/characters/character_state_receiver.hpp"
@@ -234,6 +236,53 @@ TEST_F(CharacterTest, MoveAndStopSubscribersAreCalledUntilDeregistered) {
   me->DeregisterEvent();
   me->TriggerOnStop();
   EXPECT_EQ(stops, 1);
+}
+
+}  // namespace
+}  // namespace Lumaville::test
+
+namespace Lumaville::test {
+namespace {
+
+class MainCharacterControlTest : public CharacterFixture {
+ protected:
+  ~MainCharacterControlTest() override { MatchPlayerManager::gameMode = GameMode::MainGame; }
+};
+
+class TestGameCharacters final : public ExternalCharacterModule {
+ public:
+  Character* GetMainCharacter() override { return main; }
+  bool IsMainCharacterAbleEmotional() override { return ableEmotional; }
+  Character* main = nullptr;
+  bool ableEmotional = false;
+};
+
+TEST_F(MainCharacterControlTest, TheMainCharacterIsTheGameModesOwnAndAnExternalGameMayForbidEmotions) {
+  TestCharacter* me = Make<LocalCharacterControl>("me");
+  Make<OnlineCharacterControl>("bob");
+  EXPECT_EQ(MainCharacterControl::GetCharacter(), me);
+
+  MatchPlayerManager::gameMode = GameMode::ExternalGame;
+  EXPECT_EQ(MainCharacterControl::GetCharacter(), nullptr) << "no external game runs";
+  MainCharacterControl::PlayerLoopAnimationAndSendMessage("wave", "", false);
+
+  lv::engine::GameObject* gameObject = lv::engine::GameObject::Create("Game");
+  auto* root = gameObject->AddComponent<ExternalGameRoot>();
+  TestGameCharacters characters;
+  TestCharacter* inGame = Make<LocalCharacterControl>("me");
+  characters.main = inGame;
+  root->characterModule = &characters;
+  EXPECT_EQ(MainCharacterControl::GetCharacter(), inGame);
+  MainCharacterControl::PlayerLoopAnimationAndSendMessage("wave", "", false);
+  EXPECT_NE(Playing(inGame), "wave") << "the game forbids emotions";
+  characters.ableEmotional = true;
+  MainCharacterControl::PlayerLoopAnimationAndSendMessage("wave", "", false);
+  EXPECT_EQ(Playing(inGame), "wave");
+  EXPECT_EQ(inGame->Animator()->GetCharacterAnimationState(), CharacterAnimationState::Action);
+  root->characterModule = nullptr;
+
+  MatchPlayerManager::gameMode = GameMode::PlayGroundGame;
+  EXPECT_EQ(MainCharacterControl::GetCharacter(), inGame) << "the playground keeps the one found last";
 }
 
 }  // namespace

@@ -66,10 +66,7 @@ void DummyCharacter::Flip(FacingDirection facingDirection) {
 void DummyCharacter::SetPose(const std::string& actions, int minRandomGap, int maxRandomGap) {
   ResetPose();
   if (actions.empty()) return;
-  std::vector<std::string> ids = SplitIds(actions);
-  playAnimation = lv::engine::Routines::Start(*this, [this, ids, minRandomGap, maxRandomGap](lv::engine::CancellationToken token) {
-    return LoopAnimation(this, ids, minRandomGap, maxRandomGap, token);
-  });
+  playAnimation = StartLoop(SplitIds(actions), minRandomGap, maxRandomGap, false);
 }
 
 void DummyCharacter::ResetPose() {
@@ -84,10 +81,7 @@ void DummyCharacter::ResetPose() {
 void DummyCharacter::SetEmotion(const std::string& emotions, int minRandomGap, int maxRandomGap) {
   ResetEmotion();
   if (emotions.empty()) return;
-  std::vector<std::string> ids = SplitIds(emotions);
-  playEmotion = lv::engine::Routines::Start(*this, [this, ids, minRandomGap, maxRandomGap](lv::engine::CancellationToken token) {
-    return LoopFace(this, ids, minRandomGap, maxRandomGap, token);
-  });
+  playEmotion = StartLoop(SplitIds(emotions), minRandomGap, maxRandomGap, true);
 }
 
 void DummyCharacter::ResetEmotion() {
@@ -115,28 +109,27 @@ void DummyCharacter::OnDisable() {
   ResetEmotion();
 }
 
-lv::engine::Task<void> DummyCharacter::LoopAnimation(DummyCharacter* self, std::vector<std::string> actions, int minRandomGap,
-                                                     int maxRandomGap, lv::engine::CancellationToken token) {
-  const int n = static_cast<int>(actions.size());
-  while (true) {
-    token.ThrowIfCancellationRequested();
-    const int r = lv::engine::Random::Range(minRandomGap, maxRandomGap);
-    const std::string& id = actions[static_cast<std::size_t>(((r % n) + n) % n)];
-    if (CharacterAnimator* animator = self->Animator()) {
-      animator->PlayLoopAnimation(id, true, eAnimationOffsetTarget::Skipped, true, false);
-    }
-    co_await WaitGap(r, token);
-  }
+lv::engine::Routine DummyCharacter::StartLoop(std::vector<std::string> ids, int minRandomGap, int maxRandomGap, bool isFace) {
+  return lv::engine::Routines::Start(*this, [this, ids, minRandomGap, maxRandomGap, isFace](lv::engine::CancellationToken token) {
+    return Loop(this, ids, minRandomGap, maxRandomGap, isFace, token);
+  });
 }
 
-lv::engine::Task<void> DummyCharacter::LoopFace(DummyCharacter* self, std::vector<std::string> emotions, int minRandomGap,
-                                                int maxRandomGap, lv::engine::CancellationToken token) {
-  const int n = static_cast<int>(emotions.size());
+lv::engine::Task<void> DummyCharacter::Loop(DummyCharacter* self, std::vector<std::string> ids, int minRandomGap, int maxRandomGap,
+                                            bool isFace, lv::engine::CancellationToken token) {
+  const int n = static_cast<int>(ids.size());
   while (true) {
     token.ThrowIfCancellationRequested();
+    // One draw picks the id and the gap, in milliseconds.
     const int r = lv::engine::Random::Range(minRandomGap, maxRandomGap);
-    const std::string& id = emotions[static_cast<std::size_t>(((r % n) + n) % n)];
-    if (CharacterAnimator* animator = self->Animator()) animator->PlayLoopFaceEmotion(id, true, CharacterAnimator::emotionPlayTime);
+    const std::string& id = ids[static_cast<std::size_t>(((r % n) + n) % n)];
+    if (CharacterAnimator* animator = self->Animator()) {
+      if (isFace) {
+        animator->PlayLoopFaceEmotion(id, true, CharacterAnimator::emotionPlayTime);
+      } else {
+        animator->PlayLoopAnimation(id, true, eAnimationOffsetTarget::Skipped, true, false);
+      }
+    }
     co_await WaitGap(r, token);
   }
 }

@@ -37,10 +37,10 @@ class DummyCharacter : public InteractableObjectByCondition {
   void OnDisable() override;
 
  private:
-  static lv::engine::Task<void> LoopAnimation(DummyCharacter* self, std::vector<std::string> actions, int minRandomGap,
-                                              int maxRandomGap, lv::engine::CancellationToken token);
-  static lv::engine::Task<void> LoopFace(DummyCharacter* self, std::vector<std::string> emotions, int minRandomGap,
-                                         int maxRandomGap, lv::engine::CancellationToken token);
+  // The pose routine, or with isFace the face routine, over the ids.
+  lv::engine::Routine StartLoop(std::vector<std::string> ids, int minRandomGap, int maxRandomGap, bool isFace);
+  static lv::engine::Task<void> Loop(DummyCharacter* self, std::vector<std::string> ids, int minRandomGap, int maxRandomGap,
+                                     bool isFace, lv::engine::CancellationToken token);
 
   lv::engine::Routine playAnimation;
   lv::engine::Routine playEmotion;

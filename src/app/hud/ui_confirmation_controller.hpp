@@ -13,6 +13,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "games/arcade/feature_types.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -26,15 +27,6 @@ class Text;
 }  // namespace lv::engine
 
 namespace Lumaville {
-
-enum class FeatureType : std::int32_t { unknown = 0, engage = 1, marry = 2, wedding = 3, rps = 4, coupleBed = 5 };
-enum class ConfirmationType : std::int32_t {
-  unknown = 0,
-  SendInvitation = 1,
-  SendConfirmation = 2,
-  CoupleActivity = 3,
-  CancelInvitation = 4
-};
 
 class UIConfirmationElement;
 

@@ -123,12 +123,12 @@ void BM_OneClientDecodeAndReplayPerFrame(benchmark::State& state) {
   MatchMessageReceiver receiver(
       MatchContext{[] { return std::string("me"); }, [](const std::string& id) { return id == "m"; }});
   std::vector<std::shared_ptr<PlayerCharacter>> others;
-  std::vector<std::shared_ptr<OnlineCharacterControl>> controls;
+  std::vector<std::shared_ptr<OnlinePlayerControl>> controls;
   for (int i = 1; i < kClients; ++i) {
     const std::string id = "walker-" + std::to_string(i);
     auto character = PlayerCharacter::Create(PlayerCharacter::Kind::Online, id, id);
     receiver.GetOpCodeClientExecute().AddReceiver(character->Control());
-    controls.push_back(std::static_pointer_cast<OnlineCharacterControl>(character->Control()));
+    controls.push_back(std::static_pointer_cast<OnlinePlayerControl>(character->Control()));
     others.push_back(std::move(character));
   }
   std::vector<Cadence> cadences(kClients - 1);

@@ -3,7 +3,9 @@
 #include <sstream>
 #include <utility>
 
+#include "content/in_game_color_const.hpp"
 #include "core/time_utils.hpp"
+#include "engine/transform.hpp"
 #include "data/character_spine_data.hpp"
 #include "data/game_database.hpp"
 #include "data/npc_data_container.hpp"
@@ -44,7 +46,7 @@ const std::map<QuestStatus, int>& NpcCharacter::QuestStatusPriority() {
 
 void NpcCharacter::InitFuniture(std::string id, std::vector<std::string> features) {
   currentFeatures_ = std::move(features);
-  functionId_ = std::string(NpcObjectId);
+  FunctionId = std::string(NpcObjectId);
   npcId_ = std::move(id);
   Init();
 }
@@ -58,6 +60,7 @@ void NpcCharacter::InitPropNpc(std::string id) {
 void NpcCharacter::Init() {
   // An NPC initialised again keeps one loop of each kind.
   StopLoops();
+  if (!FunctionId.empty()) SetInteractable();
   isRandomAnimation_ = true;
   isRandomEmotion_ = true;
   npcData_ = GameDatabase::Instance().NpcDataContainer().GetNpcDataById(npcId_);
@@ -67,7 +70,9 @@ void NpcCharacter::Init() {
     StartAnimationRoutine();
     StartEmotionRoutine();
   }
-  characterName_ = npcData_ ? LocalizationSystem::GetNpcName(npcData_->id) : std::string();
+  CharacterName = npcData_ ? LocalizationSystem::GetNpcName(npcData_->id) : std::string();
+  SetNameText();
+  SetNameTextColor(InGameColor::InGameColorConst::NpcName());
   StartBubbleRoutine();
 }
 
@@ -251,14 +256,30 @@ void NpcCharacter::StartBubble() {
   ++talkLinesShown_;
 }
 
-bool NpcCharacter::ExecuteInteraction() {
+bool NpcCharacter::ExecuteNpcInteraction() {
   if (IsLocationGuideMode) return false;
+  InitializeExecuteCharacterWithMainCharacter();
+  lv::engine::Ref<NpcCharacter> self(this);
+  std::function<void()> onReady = [self] {
+    if (NpcCharacter* npc = self.Get()) npc->OpenDialog();
+  };
+  // The executing character walks to a spot by the NPC.
+  std::function<std::optional<lv::engine::Vector3>()> spot = [self]() -> std::optional<lv::engine::Vector3> {
+    NpcCharacter* npc = self.Get();
+    if (npc == nullptr) return std::nullopt;
+    return npc->transform()->position();
+  };
+  return OnAutoExecute(std::move(onReady), InteractSetting::Default(), SpotType::Around, FacingDirection::ForwardRight,
+                       nullptr, std::move(spot));
+}
+
+void NpcCharacter::OpenDialog() {
   view_.dialogOpened = true;
   if (questStatus_ == QuestStatus::Locked) view_.bubbleSprite.clear();
-  return true;
 }
 
 void NpcCharacter::OnDestroy() {
+  InteractableObjectByCondition::OnDestroy();
   view_.flatSprite.clear();
   view_.flatShown = false;
   view_.look.reset();

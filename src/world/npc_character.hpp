@@ -15,16 +15,16 @@
 
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/avatar_data.hpp"
-#include "engine/component.hpp"
 #include "engine/routine.hpp"
 #include "engine/tasks.hpp"
 #include "quest/quest_manager.hpp"
+#include "world/characters/interactable_object_by_condition.hpp"
 
 namespace Lumaville {
 
 struct NpcData;
 
-class NpcCharacter : public lv::engine::Behaviour {
+class NpcCharacter : public InteractableObjectByCondition {
  public:
   static constexpr int MessageDelayDuration = 30;
   static constexpr float MessageStayDuration = 5.0f;
@@ -40,7 +40,7 @@ class NpcCharacter : public lv::engine::Behaviour {
   // A prop NPC whose loops others start.
   void InitPropNpc(std::string id);
   // Look, loops, name; stops the loops of an earlier Init first.
-  void Init();
+  void Init() override;
 
   void SetNpcTalkIds(std::vector<std::string> ids);
   // The look of the master data: an avatar (true), else the flat picture (false).
@@ -65,16 +65,17 @@ class NpcCharacter : public lv::engine::Behaviour {
   void ShowEventDialogMessage(std::string message, float stayDuration);
   // One talk line of the current 30-second window, shown for 5 seconds.
   void StartBubble();
-  // A tap on the NPC: nothing while the location guide runs (false); otherwise its dialog opens.
-  bool ExecuteInteraction();
+  // A tap on the NPC (or the interaction panel's main button): nothing while the location guide
+  // runs (false); otherwise the executing character (the main character unless one is set) walks
+  // to the NPC and its dialog opens there.
+  bool ExecuteNpcInteraction();
+  void ExecuteInteraction() override { static_cast<void>(ExecuteNpcInteraction()); }
 
   const std::string& npcId() const { return npcId_; }
-  const std::string& CutsceneRefId() const { return npcId_; }
+  std::string CutsceneRefId() const override { return npcId_; }
   const std::shared_ptr<const NpcData>& GetNpcData() const { return npcData_; }
   const std::vector<std::uint32_t>& QuestIds() const { return questIds_; }
   QuestStatus questStatus() const { return questStatus_; }
-  const std::string& CharacterName() const { return characterName_; }
-  const std::string& FunctionId() const { return functionId_; }
 
   // What is shown: the avatar or the flat picture, the bubble's text and image.
   struct View {
@@ -117,9 +118,9 @@ class NpcCharacter : public lv::engine::Behaviour {
   lv::engine::Task<void> BubbleLoop(lv::engine::CancellationToken token);
   void StopLoops();
 
+  void OpenDialog();
+
   std::string npcId_;
-  std::string functionId_;
-  std::string characterName_;
   std::shared_ptr<const NpcData> npcData_;
   std::vector<std::string> talkIds_;
   std::vector<std::uint32_t> questIds_;

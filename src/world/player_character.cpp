@@ -14,18 +14,18 @@
 
 namespace Lumaville {
 
-void CharacterControl::SetCharacterPosition(lv::engine::Vector3 position, std::int32_t flags) {
+void PlayerControl::SetCharacterPosition(lv::engine::Vector3 position, std::int32_t flags) {
   static_cast<void>(flags);
   if (auto character = Character()) character->SetPosition(position);
 }
 
-void LocalCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operationCode,
+void LocalPlayerControl::ReceiveMatchStateMessage(MatchOperationCode operationCode,
                                                      const MessageStateData& matchData) {
   static_cast<void>(operationCode);
   static_cast<void>(matchData);
 }
 
-void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operationCode,
+void OnlinePlayerControl::ReceiveMatchStateMessage(MatchOperationCode operationCode,
                                                       const MessageStateData& matchData) {
   if (!Character()) return;
   ++appliedCount_;
@@ -48,9 +48,9 @@ std::shared_ptr<PlayerCharacter> PlayerCharacter::Make(Kind kind, std::string us
   std::shared_ptr<PlayerCharacter> character(new PlayerCharacter(kind, std::move(userId), std::move(userName)));
   character->templateName_ = std::move(templateName);
   if (kind == Kind::Local) {
-    character->control_ = std::make_shared<LocalCharacterControl>(character);
+    character->control_ = std::make_shared<LocalPlayerControl>(character);
   } else {
-    character->control_ = std::make_shared<OnlineCharacterControl>(character);
+    character->control_ = std::make_shared<OnlinePlayerControl>(character);
   }
   character->control_->SetUserId(character->userId_);
   return character;

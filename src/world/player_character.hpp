@@ -21,7 +21,7 @@ class PlayerCharacter;
 
 // What the character's animator keeps: its state (Normal after a reset) and whether the avatar skin
 // is shown.
-class CharacterAnimator {
+class PlayerLook {
  public:
   enum class State : std::int32_t { Normal = 0 };
   State CurrentState() const { return state_; }
@@ -58,9 +58,9 @@ class CharacterAnimator {
 
 // The base of the local and the online control: the receiver of its character's client-to-client
 // messages. It reaches its character weakly: a despawned character leaves its control inert.
-class CharacterControl : public IMessageReceiver {
+class PlayerControl : public IMessageReceiver {
  public:
-  explicit CharacterControl(std::weak_ptr<PlayerCharacter> character) : character_(std::move(character)) {}
+  explicit PlayerControl(std::weak_ptr<PlayerCharacter> character) : character_(std::move(character)) {}
 
   const std::string& UserId() const override { return userId_; }
   void SetUserId(std::string userId) override { userId_ = std::move(userId); }
@@ -77,16 +77,16 @@ class CharacterControl : public IMessageReceiver {
 };
 
 // The local player's control: messages of other clients are never about it.
-class LocalCharacterControl final : public CharacterControl {
+class LocalPlayerControl final : public PlayerControl {
  public:
-  using CharacterControl::CharacterControl;
+  using PlayerControl::PlayerControl;
   void ReceiveMatchStateMessage(MatchOperationCode operationCode, const MessageStateData& matchData) override;
 };
 
 // Another player's control: keeps the last message of each code it applied and how many it applied.
-class OnlineCharacterControl final : public CharacterControl {
+class OnlinePlayerControl final : public PlayerControl {
  public:
-  using CharacterControl::CharacterControl;
+  using PlayerControl::PlayerControl;
   void ReceiveMatchStateMessage(MatchOperationCode operationCode, const MessageStateData& matchData) override;
 
   int AppliedCount() const { return appliedCount_; }
@@ -121,9 +121,9 @@ class PlayerCharacter {
   const std::string& CharacterName() const { return userName_; }
   void SetCharacterName(std::string name) { userName_ = std::move(name); }
 
-  const std::shared_ptr<CharacterControl>& Control() const { return control_; }
-  CharacterAnimator& Animator() { return animator_; }
-  const CharacterAnimator& Animator() const { return animator_; }
+  const std::shared_ptr<PlayerControl>& Control() const { return control_; }
+  PlayerLook& Animator() { return animator_; }
+  const PlayerLook& Animator() const { return animator_; }
   lv::engine::Vector3 Position() const { return position_; }
   void SetPosition(lv::engine::Vector3 position) { position_ = position; }
 
@@ -186,8 +186,8 @@ class PlayerCharacter {
   std::string userId_;
   std::string userName_;
   lv::engine::Vector3 position_;
-  CharacterAnimator animator_;
-  std::shared_ptr<CharacterControl> control_;
+  PlayerLook animator_;
+  std::shared_ptr<PlayerControl> control_;
   ::Lumaville::Metadata metadata_;
   std::shared_ptr<::Lumaville::AvatarData> avatarData_;
   std::string nameText_;

@@ -59,7 +59,7 @@ Task<void> MatchPlayerManager::OnMainCharacterLeaveMatch() {
   co_await handleJoinLeaveMatch_.HandlePlayerPresenceClearance();
 }
 
-void MatchPlayerManager::InitSenderRecieverForCharacter(const std::shared_ptr<CharacterControl>& control) {
+void MatchPlayerManager::InitSenderRecieverForCharacter(const std::shared_ptr<PlayerControl>& control) {
   if (!matchMessageManager_ || !control) return;
   std::shared_ptr<PlayerCharacter> character = control->Character();
   if (!character) return;

@@ -13,7 +13,7 @@
 
 namespace Lumaville {
 
-class CharacterControl;
+class PlayerControl;
 class ICharacterManager;
 class IMessageReceiver;
 class MainGameCharacterManager;
@@ -48,7 +48,7 @@ class MatchPlayerManager {
   lv::engine::Task<void> OnMainCharacterLeaveMatch();
   lv::engine::Task<void> OnCreateAndInitLocalCharacter();
 
-  void InitSenderRecieverForCharacter(const std::shared_ptr<CharacterControl>& control);
+  void InitSenderRecieverForCharacter(const std::shared_ptr<PlayerControl>& control);
   void InitSenderReciever(std::shared_ptr<IMessageReceiver> receiver);
   void RemoveSenderReciever(const std::string& userId);
 

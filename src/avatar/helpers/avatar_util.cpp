@@ -147,13 +147,13 @@ std::shared_ptr<Lumaville::PlayerCharacter> AvatarUtil::PlayerCharacter() {
   return manager ? manager->GetMainCharacter() : nullptr;
 }
 
-Lumaville::CharacterAnimator* AvatarUtil::CharacterAnimator() {
+Lumaville::PlayerLook* AvatarUtil::CharacterAnimator() {
   auto character = PlayerCharacter();
   return character ? &character->Animator() : nullptr;
 }
 
 void AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete) {
-  Lumaville::CharacterAnimator* animator = CharacterAnimator();
+  Lumaville::PlayerLook* animator = CharacterAnimator();
   if (!animator) {
     Lumaville::UIAlertPopupData alert;
     alert.message = "Can't apply data to player.";
@@ -165,7 +165,7 @@ void AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarDat
 }
 
 void AvatarUtil::HideMainAvatarGraphic() {
-  if (Lumaville::CharacterAnimator* animator = CharacterAnimator()) animator->HideAvatarGraphic();
+  if (Lumaville::PlayerLook* animator = CharacterAnimator()) animator->HideAvatarGraphic();
 }
 
 void SpineAnimationExtension::SetEmptyAnimation(sk::SkeletonHolder& renderer) {

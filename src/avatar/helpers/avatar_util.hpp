@@ -30,7 +30,7 @@ struct Slot;
 
 namespace Lumaville {
 struct AvatarData;
-class CharacterAnimator;
+class PlayerLook;
 class PlayerCharacter;
 }  // namespace Lumaville
 
@@ -84,7 +84,7 @@ class AvatarUtil {
   // The local player's character of the main game's character manager, and its animator; null
   // without either.
   static std::shared_ptr<Lumaville::PlayerCharacter> PlayerCharacter();
-  static Lumaville::CharacterAnimator* CharacterAnimator();
+  static Lumaville::PlayerLook* CharacterAnimator();
   // Re-skins the local player's character; without one the alert "Can't apply data to player."
   static void ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete);
   static void HideMainAvatarGraphic();

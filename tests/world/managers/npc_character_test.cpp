@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
 #include "data/character_spine_data.hpp"
 #include "data/game_database.hpp"
@@ -81,8 +82,9 @@ class NpcCharacterTest : public lv::test::EngineFixture {
 
 TEST_F(NpcCharacterTest, AnNpcWithALookWearsItAndOneWithoutShowsItsFlatPicture) {
   NpcCharacter* avatar = Place("npc002");
-  EXPECT_EQ(avatar->FunctionId(), "npc");
-  EXPECT_EQ(avatar->CharacterName(), LocalizationSystem::GetNpcName("npc002"));
+  EXPECT_EQ(avatar->FunctionId, "npc");
+  EXPECT_EQ(avatar->CutsceneRefId(), "npc002");
+  EXPECT_EQ(avatar->CharacterName, LocalizationSystem::GetNpcName("npc002"));
   ASSERT_TRUE(avatar->view().avatarActive);
   ASSERT_TRUE(avatar->view().look.has_value());
   ASSERT_NE(avatar->view().look->costumes.Find(ItemSubtype::hat), nullptr);
@@ -230,16 +232,17 @@ TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQues
   EXPECT_EQ(npc->questStatus(), QuestStatus::Completed);
 }
 
-TEST_F(NpcCharacterTest, ATapWhileTheLocationGuideRunsDoesNothing) {
+TEST_F(NpcCharacterTest, ATapWhileTheLocationGuideRunsOrOutsidePlayDoesNothing) {
   NpcCharacter* npc = Place("npc002");
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
   NpcCharacter::IsLocationGuideMode = true;
-  EXPECT_FALSE(npc->ExecuteInteraction());
-  EXPECT_FALSE(npc->view().dialogOpened);
+  EXPECT_FALSE(npc->ExecuteNpcInteraction());
   NpcCharacter::IsLocationGuideMode = false;
-  npc->CheckQuestStatus({});
-  EXPECT_TRUE(npc->ExecuteInteraction());
-  EXPECT_TRUE(npc->view().dialogOpened);
-  EXPECT_TRUE(npc->view().bubbleSprite.empty());
+  EXPECT_TRUE(npc->ExecuteNpcInteraction()) << "the walk to the NPC starts";
+  EXPECT_FALSE(npc->view().dialogOpened) << "nobody walks there without a main character";
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::LoadingSegment);
+  EXPECT_FALSE(npc->ExecuteNpcInteraction()) << "only while the main game plays";
+  MainGameMessageState::ResetForTests();
 }
 
 TEST_F(NpcCharacterTest, SetupActionAndEmotionSplitsCommasAndAnEmptyTextKeepsTheList) {

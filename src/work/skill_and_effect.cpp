@@ -1,0 +1,78 @@
+#include "work/skill_and_effect.hpp"
+
+#include "core/time_utils.hpp"
+#include "player/player_data.hpp"
+#include "player/player_records.hpp"
+#include "work/effect_manager.hpp"
+#include "world/characters/character.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+struct SkillState {
+  std::vector<std::string> localSkills;
+  bool localInitialized = false;
+  int localInitCount = 0;
+  std::map<std::string, std::vector<std::string>> remoteSkills;
+};
+
+SkillState& State() {
+  static SkillState state;
+  return state;
+}
+
+}  // namespace
+
+std::vector<std::string> ActiveSkillIds(const SharedTextMap<SkillRecieveLog>& log, const lv::DateTimeOffset& now) {
+  std::vector<std::string> ids;
+  if (!log) return ids;
+  for (const auto& [key, entry] : *log) {
+    if (entry.EffectEndAt != lv::DateTimeOffset() && entry.EffectEndAt <= now) continue;
+    ids.push_back(entry.SkillId.empty() ? key : entry.SkillId);
+  }
+  return ids;
+}
+
+void LocalSkillAndEffect::InitSelf(std::optional<SharedTextMap<SkillRecieveLog>> skillLog, bool forceInit) {
+  if (!PlayerData::IsInitialized) return;
+  SharedTextMap<SkillRecieveLog> log;
+  if (skillLog) {
+    log = *skillLog;
+  } else if (PlayerData::Metadata.Activity) {
+    log = PlayerData::Metadata.Activity->ActiveSkills;
+  }
+  std::vector<std::string> skills = ActiveSkillIds(log, TimeUtils::Now());
+  SkillState& state = State();
+  if (state.localInitialized && !forceInit && skills == state.localSkills) return;
+  state.localSkills = std::move(skills);
+  state.localInitialized = true;
+  ++state.localInitCount;
+  EffectManager::Instance().Refresh();
+}
+
+const std::vector<std::string>& LocalSkillAndEffect::Skills() { return State().localSkills; }
+
+int LocalSkillAndEffect::InitCount() { return State().localInitCount; }
+
+void LocalSkillAndEffect::ResetForTests() {
+  State().localSkills.clear();
+  State().localInitialized = false;
+  State().localInitCount = 0;
+}
+
+void RemoteSkillAndEffect::InitOtherPlayer(Character& character, const SharedTextMap<SkillRecieveLog>& activeSkillLog,
+                                           bool isGM, bool isCS) {
+  std::vector<std::string> skills;
+  if (!isGM && !isCS) skills = ActiveSkillIds(activeSkillLog, TimeUtils::Now());
+  State().remoteSkills[character.UserId] = std::move(skills);
+}
+
+std::vector<std::string> RemoteSkillAndEffect::SkillsOf(const std::string& userId) {
+  const auto it = State().remoteSkills.find(userId);
+  return it == State().remoteSkills.end() ? std::vector<std::string>{} : it->second;
+}
+
+void RemoteSkillAndEffect::ResetForTests() { State().remoteSkills.clear(); }
+
+}  // namespace Lumaville

@@ -1,0 +1,48 @@
+#pragma once
+// The skill and buff effects shown on characters: LocalSkillAndEffect for the local player (its
+// active skills from its activity log) and RemoteSkillAndEffect for another player's character (the
+// active skills of its server record). Main thread only.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/activity_records.hpp"
+#include "player/player_json.hpp"
+
+namespace Lumaville {
+
+class Character;
+
+class LocalSkillAndEffect {
+ public:
+  LocalSkillAndEffect() = delete;
+
+  // Nothing before the player data is loaded. Without a log the local player's active skills are
+  // taken; the effects are set up again unless they already show the same skills and forceInit is
+  // false.
+  static void InitSelf(std::optional<SharedTextMap<SkillRecieveLog>> skillLog, bool forceInit);
+  // The skill ids the local player's effects show.
+  static const std::vector<std::string>& Skills();
+  // How often the effects were set up (tests).
+  static int InitCount();
+  static void ResetForTests();
+};
+
+class RemoteSkillAndEffect {
+ public:
+  RemoteSkillAndEffect() = delete;
+
+  // Sets up the effects of the skills of the log still active now on the character (a game master's
+  // or customer-service character shows none).
+  static void InitOtherPlayer(Character& character, const SharedTextMap<SkillRecieveLog>& activeSkillLog, bool isGM,
+                              bool isCS);
+  // The skill ids shown on that user's character.
+  static std::vector<std::string> SkillsOf(const std::string& userId);
+  static void ResetForTests();
+};
+
+// The skill ids of the log whose effect has not ended at the time (an empty end never ends).
+std::vector<std::string> ActiveSkillIds(const SharedTextMap<SkillRecieveLog>& log, const lv::DateTimeOffset& now);
+
+}  // namespace Lumaville

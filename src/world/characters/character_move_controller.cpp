@@ -1,0 +1,203 @@
+#include "world/characters/character_move_controller.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include "world/characters/character.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+// The fixed physics step the joystick steps at, in seconds.
+float FixedStep() { return 0.02f; }
+
+// The current room's active furniture action ends when the local player walks off.
+void EndRoomAction() {}
+
+}  // namespace
+
+// ---- NavAgentController (the world's navigation agent comes with the navigation surface)
+
+NavAgentController::NavAgentController() = default;
+NavAgentController::~NavAgentController() = default;
+
+void NavAgentController::Init() {}
+bool NavAgentController::IsOnNavMesh() const { return false; }
+float NavAgentController::Speed() const { return defaultMoveSpeed; }
+float NavAgentController::RemainingDistance() const { return 0; }
+lv::engine::Vector3 NavAgentController::Velocity() const { return {}; }
+void NavAgentController::Move(lv::engine::Vector3 offset) { static_cast<void>(offset); }
+void NavAgentController::SetDestination(lv::engine::Vector3 position) { static_cast<void>(position); }
+void NavAgentController::SetSpeedMultiplier(float speedMultiplier) { static_cast<void>(speedMultiplier); }
+void NavAgentController::SetPosition(lv::engine::Vector3 position) { static_cast<void>(position); }
+void NavAgentController::ResetPath() {}
+bool NavAgentController::SamplePosition(lv::engine::Vector3 position) {
+  static_cast<void>(position);
+  return false;
+}
+
+float NavAgentController::DistanceXZ(lv::engine::Vector3 vector1, lv::engine::Vector3 vector2) {
+  const float dx = vector1.x - vector2.x;
+  const float dz = vector1.z - vector2.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+bool NavAgentController::TryCalculateAndSetPath(lv::engine::Vector3 position, lv::engine::Vector3 targetPosition,
+                                                const std::function<void()>& onGetPath,
+                                                lv::engine::Vector3& destinationPosition) {
+  static_cast<void>(position);
+  static_cast<void>(targetPosition);
+  static_cast<void>(onGetPath);
+  static_cast<void>(destinationPosition);
+  return false;
+}
+
+lv::engine::Vector3 NavAgentController::SetPath() { return {}; }
+
+// ---- CharacterMoveController
+
+void CharacterMoveController::Init(CharacterAnimationController* characterAnimationController,
+                                   std::function<void()> onLocalCharacterStop) {
+  characterAnimationController_ = characterAnimationController;
+  onLocalCharacterStop_ = std::move(onLocalCharacterStop);
+  navMeshAgentController.Init();
+}
+
+void CharacterMoveController::InitCharacter(Character* character) {
+  isActionMoveToPosition_ = false;
+  character_ = character;
+}
+
+float CharacterMoveController::MoveDistancePerFrame() const { return navMeshAgentController.Speed() * FixedStep(); }
+
+void CharacterMoveController::MoveToDirection(lv::engine::Vector3 direction, FacingDirection facingDirection,
+                                              const std::string& animationId) {
+  if (!IsOnNavMesh()) return;
+  if (characterAnimationController_) characterAnimationController_->SetAnimationStateToDefault();
+  StopMoveFromPath(false);
+  IsMoveToDirection = true;
+  CurrentFaceDirection = facingDirection;
+  navMeshAgentController.Move(direction * MoveDistancePerFrame());
+  if (character_) character_->TriggerOnMove(animationId, facingDirection);
+  ResetModelPosition();
+  EndRoomAction();
+}
+
+void CharacterMoveController::MoveToReceiveDirection(lv::engine::Vector3 position, FacingDirection facingDirection,
+                                                     const std::string& animationId) {
+  if (characterAnimationController_) characterAnimationController_->SetAnimationStateToDefault();
+  StopMoveFromPath(false);
+  CurrentFaceDirection = facingDirection;
+  navMeshAgentController.SetDestination(position);
+  if (character_) character_->TriggerOnMove(animationId, facingDirection);
+  ResetModelPosition();
+}
+
+void CharacterMoveController::MoveToPosition(lv::engine::Vector3 position, lv::engine::Vector3 targetPosition,
+                                             std::function<void(lv::engine::Vector3)> onPathValidate,
+                                             StopMoveCallback onStopMove, bool isManualStopMove) {
+  if (!IsOnNavMesh() || IsMoveToDirection) {
+    if (onStopMove) onStopMove(false);
+    return;
+  }
+  lv::engine::Vector3 destination;
+  const bool found = navMeshAgentController.TryCalculateAndSetPath(position, targetPosition,
+                                                                   [this] { StopMoveFromPath(false); }, destination);
+  if (!found) {
+    if (onStopMove) onStopMove(false);
+    return;
+  }
+  if (characterAnimationController_) characterAnimationController_->SetAnimationStateToDefault();
+  Position = destination;
+  if (onPathValidate) onPathValidate(destination);
+  isManualStopMove_ = isManualStopMove;
+  onStopMove_ = std::move(onStopMove);
+  IsMoveToPosition = true;
+  ResetModelPosition();
+  isActionMoveToPosition_ = true;
+}
+
+void CharacterMoveController::Update() {
+  if (isActionMoveToPosition_) GenerateFacingDirectionOnMoveToPosition();
+}
+
+void CharacterMoveController::GenerateFacingDirectionOnMoveToPosition() {
+  if (!IsNavMeshValid() || !IsOnNavMesh() || !IsMoveToPosition || IsMoveToDirection) {
+    isActionMoveToPosition_ = false;
+    return;
+  }
+  const lv::engine::Vector3 velocity = navMeshAgentController.Velocity();
+  if (velocity != lv::engine::Vector3()) {
+    const FacingDirection facing = GetFacingDirectionFromDirection(velocity);
+    CurrentFaceDirection = facing;
+    if (character_) {
+      CharacterControl* control = character_->Control();
+      const std::string animation = control ? control->GetMoveAnimationData().GetMoveAnimation(facing) : std::string();
+      character_->TriggerOnMove(animation, facing);
+    }
+    return;
+  }
+  if (navMeshAgentController.RemainingDistance() == 0) {
+    StopMoving(true);
+    IsMoveToPosition = false;
+  }
+}
+
+FacingDirection CharacterMoveController::GetFacingDirectionFromDirection(lv::engine::Vector3 direction) {
+  // Turned by +45 degrees about the vertical axis (undoing the joystick's -45 degrees).
+  constexpr float c = 0.70710678118654752f;
+  const float x = direction.x * c + direction.z * c;
+  const float z = -direction.x * c + direction.z * c;
+  if (x > 0 && z > 0) return FacingDirection::BackwardRight;
+  if (x < 0 && z > 0) return FacingDirection::BackwardLeft;
+  if (x < 0 && z < 0) return FacingDirection::ForwardLeft;
+  return FacingDirection::ForwardRight;
+}
+
+void CharacterMoveController::StopMoving(bool isPathComplete) {
+  TriggerLocalCharacterStop();
+  if (!characterAnimationController_ || characterAnimationController_->GetAnimationState() == AnimationState::Default) {
+    IsMoveToPosition = false;
+    if (!isManualStopMove_ && character_) character_->TriggerOnStop();
+    StopMoveFromPath(isPathComplete);
+  }
+  isManualStopMove_ = false;
+}
+
+void CharacterMoveController::TriggerLocalCharacterStop() {
+  if (!isManualStopMove_ && onLocalCharacterStop_) onLocalCharacterStop_();
+  if (characterAnimationController_) characterAnimationController_->SetAnimationStateToDefault();
+  ResetModelPosition();
+}
+
+void CharacterMoveController::StopMoveFromPath(bool isPathComplete) {
+  if (StopMoveCallback callback = std::exchange(onStopMove_, nullptr)) callback(isPathComplete);
+  if (IsOnNavMesh()) navMeshAgentController.ResetPath();
+}
+
+void CharacterMoveController::StopOnTravel() {
+  if (character_) character_->TriggerOnStop();
+  StopMoveFromPath(false);
+}
+
+void CharacterMoveController::ResetModelPosition() {
+  CharacterAnimator* animator = character_ ? character_->Animator() : nullptr;
+  if (!animator) return;
+  const lv::engine::Vector3 local = animator->GetLocalPosition();
+  if (local.x * local.x + local.y * local.y + local.z * local.z < 1e-10f) return;
+  animator->SetLocalPosition({});
+}
+
+void CharacterMoveController::SetCharacterPosition(lv::engine::Vector3 position) {
+  navMeshAgentController.SetPosition(position);
+  if (character_) {
+    if (CharacterAnimator* animator = character_->Animator()) animator->Flip(CurrentFaceDirection);
+    character_->TriggerOnStop();
+    if (CharacterAnimator* animator = character_->Animator()) animator->SetLocalPosition({});
+  }
+}
+
+}  // namespace Lumaville

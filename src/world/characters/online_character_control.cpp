@@ -1,0 +1,115 @@
+#include "world/characters/online_character_control.hpp"
+
+#include "data/sfx_data.hpp"
+#include "engine/debug.hpp"
+#include "games/arcade/action_game.hpp"
+#include "player/player_data.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "world/characters/character.hpp"
+#include "world/characters/character_state_receiver.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+void LogDropped(MatchOperationCode code, const std::string& userId) {
+  lv::engine::Debug::Log("The match message " + std::to_string(static_cast<int>(code)) + " of " + userId +
+                         " has no handler here and was dropped");
+}
+
+}  // namespace
+
+void OnlineCharacterControl::InitCharacter(Character* character) {
+  IsLockPosition = false;
+  CharacterControl::InitCharacter(character);
+  InitCharacterAction();
+}
+
+void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operationCode, const MessageStateData& matchData) {
+  Character* character = GetCharacter();
+  const std::string target = matchData.TargetToExecuteUserId.value_or(std::string());
+  if (!character || target.empty() || target != character->UserId) return;
+  const MatchData& data = matchData.data;
+  if (MatchOperationCodeExtensions::IsMinigame(operationCode)) {
+    StateReceiver().MinigameStateRecieve(operationCode, data, target);
+    return;
+  }
+  switch (operationCode) {
+    case MatchOperationCode::UnitMove:
+      if (!IsLockPosition) StateReceiver().UnitMoveReceiver(data);
+      return;
+    case MatchOperationCode::ActionEmotion:
+      StateReceiver().ActionStateRecieve(operationCode, data, target);
+      return;
+    case MatchOperationCode::Work:
+      StateReceiver().WorkStateRecieve(data).Forget();
+      return;
+    case MatchOperationCode::PartyGameMsg:
+      ReceivePartyGameMsg(operationCode, data, target);
+      return;
+    case MatchOperationCode::Invisible:
+      StateReceiver().OnGetSetVisibleMessage(data);
+      return;
+    case MatchOperationCode::SendInvitation: {
+      lv::engine::Ref<CharacterControl> self(this);
+      MatchData invitation = data;
+      InvitationControl::Instance().OnReceiveInviteRequest(data, [self, invitation] {
+        if (self) self->StateReceiver().ActionGameReceiver(MatchOperationCode::SendInvitation, invitation);
+      });
+      return;
+    }
+    case MatchOperationCode::ConfirmInvitation:
+      InvitationControl::Instance().OnAcceptInviteComplete(data, target);
+      StateReceiver().ActionGameReceiver(operationCode, data);
+      return;
+    case MatchOperationCode::RpsActionGame:
+      lv::engine::Debug::Log("Rps message of " + character->UserId + " to the local player " + PlayerData::UserId);
+      StateReceiver().ActionGameReceiver(operationCode, data);
+      return;
+    case MatchOperationCode::RejectConfirm:
+      if (data.count(OperationHashKey::State) == 0) return;
+      LogDropped(operationCode, target);
+      return;
+    case MatchOperationCode::MarryRegis:
+    case MatchOperationCode::Divorce:
+      if (data.count(OperationHashKey::Value1) == 0) return;
+      LogDropped(operationCode, target);
+      return;
+    case MatchOperationCode::RingBell:
+      if (auto* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
+      return;
+    case MatchOperationCode::FurnitureInteract:
+    case MatchOperationCode::FurnitureParticle:
+    case MatchOperationCode::EditRoom:
+    case MatchOperationCode::WeddingCeremony:
+    case MatchOperationCode::CoupleActivity:
+    case MatchOperationCode::RejectRequest:
+      LogDropped(operationCode, target);
+      return;
+    default:
+      return;
+  }
+}
+
+void OnlineCharacterControl::ReceivePartyGameMsg(MatchOperationCode code, const MatchData& data, const std::string& targetUserId) {
+  static_cast<void>(code);
+  static_cast<void>(data);
+  static_cast<void>(targetUserId);
+}
+
+void OnlineCharacterControl::MoveToDirection(lv::engine::Vector3 direction, FacingDirection facingDirection,
+                                             const std::string& animationId) {
+  characterMoveController.MoveToReceiveDirection(direction, facingDirection, animationId);
+}
+
+void OnlineCharacterControl::SetCharacterPosition(lv::engine::Vector3 position, std::optional<MoveAnimationData> moveAnimationData,
+                                                  FacingDirection facingDirection) {
+  CharacterControl::SetCharacterPosition(position, std::move(moveAnimationData), facingDirection);
+  tempDirection = {};
+}
+
+void OnlineCharacterControl::SetCharacterToLastSyncPosition() {
+  SetCharacterPosition(StateReceiver().LastSyncPosition(), std::nullopt, CurrentFaceDirection());
+}
+
+}  // namespace Lumaville

@@ -19,16 +19,19 @@ using lv::engine::Task;
 
 namespace {
 
-// A batch that failed ends quietly: a warning, no notification, and the queue goes on.
-void LogBatchFailure(const std::exception_ptr& failure, const char* what) {
-  std::string reason = "unknown failure";
+std::string ReasonOf(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& error) {
-    reason = error.what();
+    return error.what();
   } catch (...) {
   }
-  lv::engine::Debug::LogWarning(std::string("A batch of players ") + what + " the match failed: " + reason);
+  return "unknown failure";
+}
+
+// A batch that failed ends quietly: a warning, no notification, and the queue goes on.
+void LogBatchFailure(const std::exception_ptr& failure, const char* what) {
+  lv::engine::Debug::LogWarning(std::string("A batch of players ") + what + " the match failed: " + ReasonOf(failure));
 }
 
 }  // namespace
@@ -133,14 +136,8 @@ Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(Owner
   }
   if (failure) {
     // A newcomer whose set-up failed leaves no half-built character behind; the batch then fails.
-    std::string reason = "unknown failure";
-    try {
-      std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-      reason = error.what();
-    } catch (...) {
-    }
-    lv::engine::Debug::LogWarning("The character of player " + userId + " who joined could not be set up: " + reason);
+    lv::engine::Debug::LogWarning("The character of player " + userId + " who joined could not be set up: " +
+                                  ReasonOf(failure));
     if (ICharacterManager* current = *owner ? (*owner)->CharacterManager() : nullptr) {
       co_await current->DespawnCharacterAsync(userId);
     }

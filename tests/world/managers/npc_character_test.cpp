@@ -10,6 +10,7 @@
 #include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
 #include "data/character_spine_data.hpp"
+#include "data/container_fixture.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/npc_data_container.hpp"
@@ -27,17 +28,11 @@
 namespace Lumaville {
 namespace {
 
-// Hands the JSON text of "Static"/key to the container's request, as one database load does.
-bool Deliver(BaseDataContainer& container, std::string_view key, std::string json) {
-  StorageRequestList requests;
-  container.AddStaticStorageObjects(requests);
-  for (const auto& request : requests) {
-    if (request->key() != key) continue;
-    request->SetValue(std::move(json), "v1");
-    return request->ConvertJson() && request->InitializeContainer();
-  }
-  return false;
-}
+// The storage path of one request, as the container tests drive it.
+class Delivery : public test::ContainerFixture {
+ public:
+  using ContainerFixture::Deliver;
+};
 
 std::string Static(const std::string& key) {
   return lv::engine::File::ReadAllText(test::MasterdataFolder() / "Static" / (key + ".json"));
@@ -51,9 +46,9 @@ class NpcCharacterTest : public lv::test::EngineFixture {
     NpcCharacter::IsLocationGuideMode = false;
     TextAssets::SetFolder(test::ResourcesFolder());
     GameDatabase& db = GameDatabase::Instance();
-    EXPECT_TRUE(Deliver(db.ItemDataContainer(), "Categories", Static("Categories")));
+    EXPECT_TRUE(Delivery::Deliver(db.ItemDataContainer(), "Categories", Static("Categories")));
     db.NpcDataContainer().SetItemDataContainer(&db.ItemDataContainer());
-    EXPECT_TRUE(Deliver(db.NpcDataContainer(), "Npcs", Static("Npcs")));
+    EXPECT_TRUE(Delivery::Deliver(db.NpcDataContainer(), "Npcs", Static("Npcs")));
     auto loaded = db.NpcDataContainer().InitAsync();
     EXPECT_TRUE(RunUntilCompleted(loaded));
     EXPECT_TRUE(loaded.GetResult());

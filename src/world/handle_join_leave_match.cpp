@@ -144,9 +144,11 @@ Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(Owner
     std::rethrow_exception(failure);
   }
   if (!IsCurrentMatch(owner, match)) {
-    // The client left that match while the character was built: it does not stay.
-    if (*owner) {
-      if (ICharacterManager* current = (*owner)->CharacterManager()) co_await current->DespawnCharacterAsync(userId);
+    // The client left that match while the character was built: it does not stay (a newer
+    // character of the same player, of the next match, is left alone).
+    ICharacterManager* current = *owner ? (*owner)->CharacterManager() : nullptr;
+    if (current && character && current->GetPlayerCharacter(userId) == character) {
+      co_await current->DespawnCharacterAsync(userId);
     }
     co_return;
   }

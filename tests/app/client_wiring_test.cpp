@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "player/reward_display.hpp"
+#include "net/realtime/match_dispatch_tables.hpp"
 
 #include <memory>
 #include <string>
@@ -322,6 +323,12 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
     EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(node))) << "the panel " << NodeName(node);
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(CameraFollow::kTemplatePath)) << "the follow camera";
+  EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(OpCodeConst::OpCodeUpdateEquipment)),
+            nullptr)
+      << "the saved equipment's answer (response 2)";
+  EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeUpdateEquipment)),
+            nullptr)
+      << "another player's new look (push 2)";
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
 }

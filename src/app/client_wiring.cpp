@@ -34,6 +34,7 @@
 #include "mail/notice_banner_panel.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
+#include "world/level/area_links.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
@@ -227,6 +228,7 @@ void WireClient(const ClientEnvironment& env) {
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
+  AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
 

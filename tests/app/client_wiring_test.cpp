@@ -5,6 +5,7 @@
 #include "core/main_game_message.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "world/camera_follow.hpp"
+#include "world/level/area_links.hpp"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
     EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(node))) << "the panel " << NodeName(node);
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(CameraFollow::kTemplatePath)) << "the follow camera";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(AreaSpawner::kDefaultSegmentKey)) << "the world's segment";
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
 }

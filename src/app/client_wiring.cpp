@@ -35,6 +35,7 @@
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
 #include "world/level/area_links.hpp"
+#include "world/managers/avatar_op_code_execute.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
@@ -231,6 +232,11 @@ void WireClient(const ClientEnvironment& env) {
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
+  // The looks of the match: the local player's saved equipment and another player's new look.
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeUpdateEquipment,
+                                         &AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer);  // response 2
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeUpdateEquipment,
+                                         &AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer);  // push 2
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes

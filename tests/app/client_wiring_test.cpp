@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "net/realtime/match_dispatch_tables.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -312,6 +314,12 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(CameraFollow::kTemplatePath)) << "the follow camera";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(AreaSpawner::kDefaultSegmentKey)) << "the world's segment";
+  EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(OpCodeConst::OpCodeUpdateEquipment)),
+            nullptr)
+      << "the saved equipment's answer (response 2)";
+  EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeUpdateEquipment)),
+            nullptr)
+      << "another player's new look (push 2)";
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
 }

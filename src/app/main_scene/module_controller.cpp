@@ -47,7 +47,8 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   // The HUD.
   if (UiMainGame* hud = UiMainGame::Current()) hud->InitializeModule();
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_6);
-  // The characters.
+  // The characters: their templates and pools.
+  co_await characterManager_->InitializeModule();
   if (UiMainGame* hud = UiMainGame::Current()) hud->OnMessageReceived(MainGameMessageState::CurrentMessage());
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_7);
   // The level, then the realtime match, whose initialisation makes the first travel.

@@ -10,6 +10,7 @@
 #include "engine/debug.hpp"
 #include "social/club/club_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "world/main_game_character_manager.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/travel/travel_kinds.hpp"
 
@@ -183,6 +184,8 @@ Task<bool> RejoinTravel::Travel(TravelData travelData) {
     ClubManager::Instance().SetVisitingClub(AreaData::LastVisitedClubId, nullptr);
     ClubManager::Instance().ResetVisitOnNextLeave();
   }
+  // Outside the onsen a rejoin may keep the character where it stood.
+  MainGameCharacterManager::IsResetPosition = GetTravelData().IsResetPosition || AreaConfig::IsOnsenMode;
   co_await OnLoadSegmentComplete();
   co_return true;
 }

@@ -1,6 +1,7 @@
 // The channel, warp, wedding and rejoin travels: into the public world and back into the current
 // place's match.
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "social/club/club_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/travel/travel_kinds.hpp"
 
@@ -177,15 +179,25 @@ Task<bool> RejoinTravel::Travel(TravelData travelData) {
   SetMatchId();
   co_await ChangeMainGameState();
   if (Gone()) co_return false;
+  // Leaving parks the local character far from every room; a rejoin that keeps its place puts it
+  // back where it stood before the character is set up again.
+  const bool resetPosition = GetTravelData().IsResetPosition || AreaConfig::IsOnsenMode;
+  std::optional<lv::engine::Vector3> stood;
+  MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  if (!resetPosition && characters != nullptr && characters->GetMainCharacter()) {
+    stood = characters->GetMainCharacter()->Position();
+  }
   co_await mainGameMatchManager->OnLeaveMatch();
   if (Gone()) co_return false;
+  characters = MainGameCharacterManager::Current();
+  if (stood && characters != nullptr) characters->SetLocalCharacterPositionByPostion(*stood);
   if (levelController->CurrentSegment()->Type() == SegmentType::MyClub) {
     // The leave just raised has ended the visit: the club room is visited again.
     ClubManager::Instance().SetVisitingClub(AreaData::LastVisitedClubId, nullptr);
     ClubManager::Instance().ResetVisitOnNextLeave();
   }
   // Outside the onsen a rejoin may keep the character where it stood.
-  MainGameCharacterManager::IsResetPosition = GetTravelData().IsResetPosition || AreaConfig::IsOnsenMode;
+  MainGameCharacterManager::IsResetPosition = resetPosition;
   co_await OnLoadSegmentComplete();
   co_return true;
 }

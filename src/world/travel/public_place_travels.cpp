@@ -100,30 +100,26 @@ BaseTravel::SegmentLoad SelectChannelTravel::LoadOf() const {
 
 BaseTravel::Arrival SelectChannelTravel::ArrivalOf() const { return Arrival{1, nullptr, false}; }
 
-// ---- another zone of the current map
+// ---- another zone of the current map: a warp, a wedding hall
 
-std::string WarpTravel::MapId() const { return AreaData::CurrentMapId; }
-std::int32_t WarpTravel::Channel() const { return AreaData::CurrentChannel; }
+std::string ZoneOfCurrentMapTravel::MapId() const { return AreaData::CurrentMapId; }
+std::int32_t ZoneOfCurrentMapTravel::Channel() const { return AreaData::CurrentChannel; }
+void ZoneOfCurrentMapTravel::SetZoneId() { SetZone(GetTravelData().ZoneId); }
+void ZoneOfCurrentMapTravel::SetAreaId() { SetArea(std::string()); }
+
+BaseTravel::SegmentLoad ZoneOfCurrentMapTravel::LoadOf() const {
+  return SegmentLoad{ZoneId(), SystemOwner(), Channel(), std::string()};
+}
+
+BaseTravel::Arrival ZoneOfCurrentMapTravel::ArrivalOf() const {
+  return Arrival{GetTravelData().SpawnPointId, GetTravelData().OnFinish, false};
+}
+
 Task<bool> WarpTravel::Travel(TravelData travelData) { return StandardTravel(std::move(travelData)); }
-void WarpTravel::SetZoneId() { SetZone(GetTravelData().ZoneId); }
-void WarpTravel::SetAreaId() { SetArea(std::string()); }
 
 Task<bool> WarpTravel::TryInitMatch() {
   return GetAndCheckMatch(SegmentType::System, std::string(), std::string(), std::string(), Channel());
 }
-
-BaseTravel::SegmentLoad WarpTravel::LoadOf() const {
-  return SegmentLoad{ZoneId(), SystemOwner(), Channel(), std::string()};
-}
-
-BaseTravel::Arrival WarpTravel::ArrivalOf() const {
-  return Arrival{GetTravelData().SpawnPointId, GetTravelData().OnFinish, false};
-}
-
-// ---- a wedding hall
-
-std::string WeddingTravel::MapId() const { return AreaData::CurrentMapId; }
-std::int32_t WeddingTravel::Channel() const { return AreaData::CurrentChannel; }
 
 Task<bool> WeddingTravel::Travel(TravelData travelData) {
   StoreTravelData(std::move(travelData));
@@ -145,17 +141,6 @@ void WeddingTravel::InitLoadSegment() {
   CacheSpriteFromAtlas::ReleaseAllOperation();
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->ShowLoading();
   SetAreaId();
-}
-
-void WeddingTravel::SetZoneId() { SetZone(GetTravelData().ZoneId); }
-void WeddingTravel::SetAreaId() { SetArea(std::string()); }
-
-BaseTravel::SegmentLoad WeddingTravel::LoadOf() const {
-  return SegmentLoad{ZoneId(), SystemOwner(), Channel(), std::string()};
-}
-
-BaseTravel::Arrival WeddingTravel::ArrivalOf() const {
-  return Arrival{GetTravelData().SpawnPointId, GetTravelData().OnFinish, false};
 }
 
 // ---- back into the current place's match

@@ -86,26 +86,33 @@ class SelectChannelTravel final : public BaseTravel {
   std::unique_ptr<SystemChannelInfo> systemChannelInfo;
 };
 
-class WarpTravel final : public BaseTravel {
+// A zone of the current map in the current channel, named by the travel data, arrived at its spawn
+// point: the warp's and the wedding hall's common ground.
+class ZoneOfCurrentMapTravel : public BaseTravel {
  public:
   using BaseTravel::BaseTravel;
   std::string MapId() const override;
   std::int32_t Channel() const override;
-  lv::engine::Task<bool> Travel(TravelData travelData) override;
 
  protected:
-  lv::engine::Task<bool> TryInitMatch() override;
   void SetZoneId() override;
   void SetAreaId() override;
   SegmentLoad LoadOf() const override;
   Arrival ArrivalOf() const override;
 };
 
-class WeddingTravel final : public BaseTravel {
+class WarpTravel final : public ZoneOfCurrentMapTravel {
  public:
-  using BaseTravel::BaseTravel;
-  std::string MapId() const override;
-  std::int32_t Channel() const override;
+  using ZoneOfCurrentMapTravel::ZoneOfCurrentMapTravel;
+  lv::engine::Task<bool> Travel(TravelData travelData) override;
+
+ protected:
+  lv::engine::Task<bool> TryInitMatch() override;
+};
+
+class WeddingTravel final : public ZoneOfCurrentMapTravel {
+ public:
+  using ZoneOfCurrentMapTravel::ZoneOfCurrentMapTravel;
   lv::engine::Task<bool> Travel(TravelData travelData) override;
 
  protected:
@@ -113,10 +120,6 @@ class WeddingTravel final : public BaseTravel {
   lv::engine::Task<bool> TryInitMatch() override;
   // Neither a commit (the wedding's target stays) nor the current ids (they keep the place left).
   void InitLoadSegment() override;
-  void SetZoneId() override;
-  void SetAreaId() override;
-  SegmentLoad LoadOf() const override;
-  Arrival ArrivalOf() const override;
 };
 
 class RejoinTravel final : public BaseTravel {

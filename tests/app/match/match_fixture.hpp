@@ -13,6 +13,7 @@
 
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
+#include "core/config.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/scene_manager.hpp"
@@ -20,6 +21,7 @@
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/request_road_fixture.hpp"
+#include "net/storage_seed.hpp"
 #include "player/player_data.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
@@ -93,6 +95,15 @@ class MatchFixture : public RequestRoadFixture {
     Tick();
     others.push_back(std::move(player));
     return others.back();
+  }
+
+  // The server configuration with these match limits, read by the client.
+  void UseMatchLimits(const std::string& limits) {
+    WriteSystemObject(server, "Configs", "ServerConfigs",
+                      R"({"player":{"staminaRegenDuration":"6m","onsenStaminaRegenDuration":"2m",)"
+                      R"("onsenStaminaRegenDurationVip":"1m","bedStaminaRegenDuration":"3m"},)"
+                      R"("matchLimit":)" + limits + "}");
+    ASSERT_TRUE(Await(Lumaville::Config::SyncServerConfig()));
   }
 
   template <class Done>

@@ -10,7 +10,6 @@
 
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
-#include "net/storage_seed.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "support/log_capture.hpp"
@@ -27,13 +26,6 @@ using Strings = std::vector<std::string>;
 
 class TravelFailureTest : public lv::test::TravelFixture {
  protected:
-  void UseLimits(const std::string& limits) {
-    lv::test::WriteSystemObject(server, "Configs", "ServerConfigs",
-                                R"({"player":{"staminaRegenDuration":"6m","onsenStaminaRegenDuration":"2m",)"
-                                R"("onsenStaminaRegenDurationVip":"1m","bedStaminaRegenDuration":"3m"},)"
-                                R"("matchLimit":)" + limits + "}");
-    ASSERT_TRUE(Await(Config::SyncServerConfig()));
-  }
   // Declines the request road's retry questions until the alert shows that text.
   bool UntilAlert(const std::string& text) {
     return Until([&text] {
@@ -47,7 +39,7 @@ class TravelFailureTest : public lv::test::TravelFixture {
 };
 
 TEST_F(TravelFailureTest, ARefusedMatchChangesNothingAndSaysWhy) {
-  UseLimits(R"({"myRoom":1,"myClub":1,"system":1,"marry":1})");
+  UseMatchLimits(R"({"myRoom":1,"myClub":1,"system":1,"marry":1})");
   OtherPlayer& anna = AddOtherPlayer("annaplayer");
   const std::string annasRoom =
       MatchOfRpc("get_or_create_my_room_match", R"({"userId":")" + anna.session.UserId + R"(","areaId":"zone_myroom01"})",
@@ -197,7 +189,7 @@ TEST_F(TravelFailureTest, ARejoinWithoutAPlaceDoesNothingAndOneWithoutItsMatchGo
 
   EnterTheOwnRoom();
   const std::string room = manager.currentMatchId;
-  UseLimits(R"({"myRoom":1,"myClub":1,"system":1,"marry":1})");
+  UseMatchLimits(R"({"myRoom":1,"myClub":1,"system":1,"marry":1})");
   PlayerData::UserId = "someone-else";  // no longer the room's owner: the full room refuses
   ForgetRecords();
   int leaves = 0;
@@ -229,11 +221,15 @@ TEST_F(TravelFailureTest, AnArrivalOpensTheWorkBoardOnlyWhenAskedAndWorking) {
     if (c.working) PlayerData::PlayerInfo.Activity->WorkboardActions = std::make_shared<std::vector<WorkBoardAction>>();
     floor = floor == 1 ? 2 : 1;
     bool finishedBeforeBoard = false;
-    TravelController::GoToMyRoom(session.UserId, floor, true, [this, &finishedBeforeBoard] {
+    bool arrived = false;
+    TravelController::GoToMyRoom(session.UserId, floor, true, [this, &finishedBeforeBoard, &arrived] {
       finishedBeforeBoard = navigator->IsStackEmpty() || navigator->GetCurrentNode().node != Node::WorkBoard;
+      arrived = true;
     }, c.check);
-    ASSERT_TRUE(UntilPlayingAndClear());
-    Ticks(10);
+    const auto finishedBeforeBoardSet = [this, &arrived] { return arrived && !level->Turns().IsUnderWay(); };
+    // The board's own opening may change the message and the cover: the travel's end is enough.
+    ASSERT_TRUE(Until(finishedBeforeBoardSet));
+    Ticks(30);
     const bool opened = !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::WorkBoard;
     EXPECT_EQ(opened, c.opened);
     EXPECT_TRUE(finishedBeforeBoard) << "the callback runs before the board opens";

@@ -7,12 +7,14 @@ namespace Lumaville::Server {
 
 namespace gs = lv::services::gameserver;
 
+bool IsClubGroup(const gs::Group& group) { return group.Name.rfind(kClubMark, 0) == 0; }
+
 std::vector<gs::Group> CallersClubs(const Call& call) {
   std::vector<gs::Group> clubs;
   if (call.session == nullptr) return clubs;
   const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
   for (const gs::UserGroup& entry : groups.UserGroups) {
-    if (entry.State != gs::GroupUserState::JoinRequest) clubs.push_back(entry.Group);
+    if (entry.State != gs::GroupUserState::JoinRequest && IsClubGroup(entry.Group)) clubs.push_back(entry.Group);
   }
   return clubs;
 }

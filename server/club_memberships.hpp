@@ -10,7 +10,11 @@ namespace Lumaville::Server {
 
 struct Call;
 
-// None outside a request.
+// A club's group name begins with it; every other group is a couple's.
+inline constexpr const char* kClubMark = "Club:";
+bool IsClubGroup(const lv::services::gameserver::Group& group);
+
+// None outside a request; the caller's couple group is no club.
 std::vector<lv::services::gameserver::Group> CallersClubs(const Call& call);
 
 }  // namespace Lumaville::Server

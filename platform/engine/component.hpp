@@ -1,7 +1,7 @@
 #pragma once
 // Component, a part of a game object, and Behaviour, a component with an enabled flag and the
-// lifecycle messages the frame loop and the scenes send (Awake, OnEnable, Start, Update,
-// LateUpdate, OnDisable, OnDestroy and the application's pause, focus and quit).
+// lifecycle messages the frame loop and the scenes send (Awake, OnEnable, Start, FixedUpdate,
+// Update, LateUpdate, OnDisable, OnDestroy and the application's pause, focus and quit).
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +72,9 @@ class Behaviour : public Component {
   // Once, before the first Update of the behaviour (see SceneManager for the frame it runs in).
   virtual void Start() {}
   virtual void Update() {}
+  // Once per fixed step (see PlayerLoop), before the frame's Update, for started behaviours;
+  // Time::DeltaTime() reads the fixed step inside it.
+  virtual void FixedUpdate() {}
   virtual void LateUpdate() {}
   // Each time the behaviour stops being enabled on an active object, and before OnDestroy.
   virtual void OnDisable() {}

@@ -1,7 +1,9 @@
 #include "engine/player_loop.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
+#include <string>
 
 #include "engine/debug.hpp"
 
@@ -50,8 +52,47 @@ void PlayerLoop::Tick(double unscaledDelta) {
   unscaledTime_ += unscaledDelta;
   time_ += unscaledDelta * timeScale_;
   inTick_ = true;
-  for (auto& phase : phases_) phase.Invoke();
+  for (int i = 0; i < kLoopPhaseCount; ++i) {
+    if (i == static_cast<int>(LoopPhase::FixedUpdate)) {
+      RunFixedSteps(unscaledDelta * timeScale_);
+    } else {
+      phases_[i].Invoke();
+    }
+  }
   inTick_ = false;
+}
+
+void PlayerLoop::RunFixedSteps(double scaledDelta) {
+  fixedAccumulator_ += std::min(scaledDelta, static_cast<double>(maximumDeltaTime_));
+  // A step is due when the accumulator holds a whole step; the tolerance keeps steps of a delta
+  // that equals the fixed step from being lost to rounding.
+  const double step = fixedDeltaTime_;
+  while (fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+    fixedTime_ += step;
+    ++fixedStepCount_;
+    inFixedStep_ = true;
+    phases_[static_cast<int>(LoopPhase::FixedUpdate)].Invoke();
+    inFixedStep_ = false;
+  }
+}
+
+void PlayerLoop::SetFixedDeltaTime(float seconds) {
+  if (!(seconds > 0)) {
+    Debug::LogError("The fixed step must be positive; it stays " + std::to_string(fixedDeltaTime_));
+    return;
+  }
+  fixedDeltaTime_ = seconds;
+}
+
+void PlayerLoop::SetMaximumDeltaTime(float seconds) {
+  if (!(seconds > 0)) {
+    Debug::LogError("The maximum frame time must be positive; it stays " +
+                    std::to_string(maximumDeltaTime_));
+    return;
+  }
+  maximumDeltaTime_ = seconds;
 }
 
 void PlayerLoop::Tick() {
@@ -86,6 +127,12 @@ double Time::RealtimeSinceStartupAsDouble() {
   return g_current ? g_current->RealtimeSinceStartupAsDouble() : ProcessClock().Seconds();
 }
 std::int64_t Time::FrameCount() { return g_current ? g_current->FrameCount() : 0; }
+float Time::fixedDeltaTime() { return g_current ? g_current->FixedDeltaTime() : 0.02f; }
+void Time::SetFixedDeltaTime(float seconds) {
+  if (g_current) g_current->SetFixedDeltaTime(seconds);
+}
+float Time::FixedTime() { return g_current ? static_cast<float>(g_current->FixedTimeAsDouble()) : 0.f; }
+bool Time::InFixedTimeStep() { return g_current && g_current->InFixedTimeStep(); }
 
 bool PlayerLoop::IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 

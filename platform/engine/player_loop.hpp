@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. One Tick advances the frame count and the clocks, then runs the phases in order:
 //   EarlyUpdate  posted main-thread work, cancelled waits, due timers, next-frame waiters
+//   FixedUpdate  zero or more fixed steps (behaviours' FixedUpdate), see below
 //   Update       behaviours' Start (first frame) and Update
 //   PostUpdate   WaitUntil predicates
 //   LateUpdate   behaviours' LateUpdate
@@ -8,6 +9,11 @@
 //   Cleanup      destruction of objects destroyed during the frame
 // Layers register their handlers per phase; within a phase, handlers run in registration order.
 // A handler that throws is logged; nothing escapes Tick.
+//
+// The fixed step: each tick adds its scaled delta (at most MaximumDeltaTime) to an accumulator, and
+// the FixedUpdate handlers run once for every whole FixedDeltaTime it holds, so a frame may run no
+// step, one or several. Inside a step DeltaTime() reads the fixed step and FixedTime() the game
+// time at the end of that step; with the time scale at 0 no step runs.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,8 +24,8 @@
 
 namespace lv::engine {
 
-enum class LoopPhase { EarlyUpdate, Update, PostUpdate, LateUpdate, EndOfFrame, Cleanup };
-inline constexpr int kLoopPhaseCount = 6;
+enum class LoopPhase { EarlyUpdate, FixedUpdate, Update, PostUpdate, LateUpdate, EndOfFrame, Cleanup };
+inline constexpr int kLoopPhaseCount = 7;
 
 class PlayerLoop {
  public:
@@ -49,7 +55,8 @@ class PlayerLoop {
 
   // Time of the current frame (see Time for the static view).
   std::int64_t FrameCount() const { return frameCount_; }
-  float DeltaTime() const { return deltaTime_; }
+  // The frame's scaled delta; the fixed step while a fixed step runs.
+  float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
   float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
   double TimeAsDouble() const { return time_; }
   double UnscaledTimeAsDouble() const { return unscaledTime_; }
@@ -58,7 +65,22 @@ class PlayerLoop {
   double RealtimeSinceStartupAsDouble() const { return clock_->Seconds() - startup_; }
   bool InTick() const { return inTick_; }
 
+  // The fixed step in seconds of game time (0.02 by default; a value <= 0 is refused with an error).
+  float FixedDeltaTime() const { return fixedDeltaTime_; }
+  void SetFixedDeltaTime(float seconds);
+  // The most game time one frame adds to the fixed-step accumulator (1/3 s by default), so a long
+  // frame (a pause, a stall) does not run a burst of catch-up steps.
+  float MaximumDeltaTime() const { return maximumDeltaTime_; }
+  void SetMaximumDeltaTime(float seconds);
+  // Game time at the end of the last fixed step that ran.
+  double FixedTimeAsDouble() const { return fixedTime_; }
+  bool InFixedTimeStep() const { return inFixedStep_; }
+  // Fixed steps run since the loop started.
+  std::int64_t FixedStepCount() const { return fixedStepCount_; }
+
  private:
+  void RunFixedSteps(double scaledDelta);
+
   std::shared_ptr<Clock> clock_;
   PlayerLoop* previous_ = nullptr;
   std::thread::id mainThread_;
@@ -72,6 +94,12 @@ class PlayerLoop {
   double unscaledTime_ = 0;
   float timeScale_ = 1;
   bool inTick_ = false;
+  float fixedDeltaTime_ = 0.02f;
+  float maximumDeltaTime_ = 1.f / 3.f;
+  double fixedAccumulator_ = 0;
+  double fixedTime_ = 0;
+  std::int64_t fixedStepCount_ = 0;
+  bool inFixedStep_ = false;
 };
 
 // Static view of the current loop's time, as game code reads it.
@@ -88,6 +116,11 @@ class Time {
   static float RealtimeSinceStartup();
   static double RealtimeSinceStartupAsDouble();
   static std::int64_t FrameCount();
+  // The fixed step (see PlayerLoop); DeltaTime() reads it inside a fixed step.
+  static float fixedDeltaTime();
+  static void SetFixedDeltaTime(float seconds);
+  static float FixedTime();
+  static bool InFixedTimeStep();
 };
 
 }  // namespace lv::engine

@@ -51,6 +51,7 @@ SceneManager::SceneManager(PlayerLoop& loop) : loop_(loop), previous_(g_current)
   loaded_.push_back(first);
   activeScene_ = first;
 
+  connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::FixedUpdate, [this] { FixedUpdatePhase(); }));
   connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::Update, [this] { UpdatePhase(); }));
   connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::LateUpdate, [this] { LateUpdatePhase(); }));
   connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::Cleanup, [this] { CleanupPhase(); }));
@@ -834,6 +835,18 @@ void SceneManager::UpdatePhase() {
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = updateList_[i];
     if (b && b->started_) Call(b, [](Behaviour* x) { x->Update(); });
+  }
+  iterating_ = false;
+}
+
+void SceneManager::FixedUpdatePhase() {
+  Scope scope(*this);
+  CompactLists();
+  iterating_ = true;
+  const std::size_t n = updateList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = updateList_[i];
+    if (b && b->started_) Call(b, [](Behaviour* x) { x->FixedUpdate(); });
   }
   iterating_ = false;
 }

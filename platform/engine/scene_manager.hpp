@@ -10,7 +10,10 @@
 //   itself (an object created by another behaviour's Update) waits for the next frame's Update
 //   phase for its Start and first Update, and gets no LateUpdate before its Start. Behaviours
 //   enabled while the pending Starts run are started in the same pass.
-// - Update and LateUpdate visit behaviours in the order they were enabled.
+// - FixedUpdate, Update and LateUpdate visit behaviours in the order they were enabled. The
+//   FixedUpdate phase comes before Update and runs once per fixed step of the frame (none, one or
+//   several); only behaviours already started get it, so a new behaviour's first FixedUpdate comes
+//   in the frame after its Start.
 // - Destroy takes effect in the Cleanup phase (after its delay, in game time); scene loads and
 //   unloads queued before the Cleanup phase run after those destructions, in order.
 // - Destruction of an object sends OnDisable to every enabled behaviour of the object and its
@@ -176,6 +179,7 @@ class SceneManager {
   void Complete(const std::shared_ptr<AsyncOperation>& op, std::string error);
 
   // Frame phases and broadcasts.
+  void FixedUpdatePhase();
   void UpdatePhase();
   void LateUpdatePhase();
   void CleanupPhase();

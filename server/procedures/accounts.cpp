@@ -120,10 +120,22 @@ json::value TriggerGameStart(const Call& call) {
 struct SamplePlayer {
   const char* customId;
   const char* name;
+  const char* gender;
+  const char* hair;
 };
 
-constexpr SamplePlayer kSamplePlayers[] = {{"sample-player-somchai", "Somchai"}, {"sample-player-malee", "Malee"}};
+constexpr SamplePlayer kSamplePlayers[] = {{"sample-player-somchai", "Somchai", "male", "ahr10001__"},
+                                           {"sample-player-malee", "Malee", "female", "ahr20001__"}};
 constexpr const char* kSampleClubName = "Club:Lotus Garden";
+constexpr const char* kSampleCoupleName = "Couple:Somchai and Malee";
+
+// The look a sample player shows other players: the starting parts of character creation.
+json::object SampleLook(const SamplePlayer& player) {
+  return json::object{{"info", json::object{{"gender", player.gender}}},
+                      {"appearances", json::object{{"hair", player.hair}, {"eyes", "aey00001__"}}},
+                      {"costumes", json::object{{"shoes", "csh00001__"}, {"lower", "clw00001__"}}},
+                      {"skin", ""}};
+}
 
 }  // namespace
 
@@ -162,7 +174,22 @@ void SeedSampleWorld(World& world) {
                        {"point", json::object{{"decorate", 0}, {"fame", 0}, {"donate", 0}, {"fameTotal", 0}}},
                        {"groupType", 0}};
   server.AdminSetGroupMetadata(club.Id, json::serialize(summary));
+  // The two are married: their couple's group is their marital house's.
+  gs::GroupCreate coupleCreate;
+  coupleCreate.Name = kSampleCoupleName;
+  coupleCreate.Open = false;
+  const gs::Group couple = server.CreateGroup(sessions[0], coupleCreate);
+  server.AddGroupUsers(sessions[0], couple.Id, {sessions[1].UserId});
   for (const gs::Session& session : sessions) server.SessionLogout(session);
+  // Their records (after the sessions, which keep their own): looks and the marriage, which other
+  // players read as their metadata.
+  PlayerRecords records(server);
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    json::object info = records.Read(sessions[i].UserId);
+    info["avatar"] = SampleLook(kSamplePlayers[i]);
+    info["marry"] = json::object{{"State", 2}, {"marryUid", couple.Id}, {"partnerUid", sessions[1 - i].UserId}};
+    records.Write(sessions[i].UserId, info);
+  }
   // The seeding is the world's set-up, not traffic of a client.
   server.ClearRequestLog();
 }

@@ -9,6 +9,7 @@
 #include <boost/json.hpp>
 
 #include "server/area_data.hpp"
+#include "server/club_memberships.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
@@ -21,7 +22,6 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr const char* kClubMark = "Club:";
 // What the request road reads as a group that is not there.
 constexpr const char* kGroupNotFound = "group not found";
 
@@ -114,7 +114,7 @@ std::optional<gs::Group> FindGroup(const Call& call, const std::string& groupId)
   }
 }
 
-bool IsClub(const gs::Group& group) { return group.Name.rfind(kClubMark, 0) == 0; }
+bool IsClub(const gs::Group& group) { return IsClubGroup(group); }
 
 // The group of the payload when it is a club (club true) or a couple's (club false); otherwise the
 // call fails as a group that is not there.
@@ -125,19 +125,21 @@ gs::Group RequiredGroup(const Call& call, const std::string& groupId, bool club)
 }
 
 // "club_get_or_create_my_club" {groupId, areaId}: the club's room in that zone.
-json::value ClubGetOrCreateRoom(const Call& call) {
+json::value ClubGetOrCreateRoom(const Call& call, const AreaData& areas) {
   const json::object payload = call.PayloadObject();
   const gs::Group club = RequiredGroup(call, PayloadText(payload, "groupId"), true);
   const std::string zone = RequiredPayloadText(payload, "areaId");
+  if (!areas.IsClubZone(zone)) throw Refusal(ReplyCode::NotFound, "No club room stands in the zone " + zone);
   const FoundMatch match = MatchOfLabel(call, {{"segment", "MyClub"}, {"zoneId", zone}, {"groupId", club.Id}});
   return json::object{{"matchId", match.id}, {"size", match.size}};
 }
 
 // "marry_get_or_create_marry" {groupId, areaId}: the couple's marital house, with its owners.
-json::value MarryGetOrCreateMatch(const Call& call) {
+json::value MarryGetOrCreateMatch(const Call& call, const AreaData& areas) {
   const json::object payload = call.PayloadObject();
   const gs::Group couple = RequiredGroup(call, PayloadText(payload, "groupId"), false);
   const std::string zone = RequiredPayloadText(payload, "areaId");
+  if (!areas.IsMaritalZone(zone)) throw Refusal(ReplyCode::NotFound, "No marital house stands in the zone " + zone);
   const FoundMatch match =
       MatchOfLabel(call, {{"segment", "MaritalHouse"}, {"zoneId", zone}, {"groupId", couple.Id}});
   json::array owners;
@@ -166,8 +168,10 @@ void AddMatchesFeature(World& world) {
   world.AddMatchProcedure("query_system_match", [areas](const Call& call) { return QuerySystemMatch(call, *areas); });
   world.AddMatchProcedure("get_or_create_my_room_match",
                           [areas](const Call& call) { return GetOrCreateRoomMatch(call, *areas); });
-  world.AddMatchProcedure("club_get_or_create_my_club", &ClubGetOrCreateRoom);
-  world.AddMatchProcedure("marry_get_or_create_marry", &MarryGetOrCreateMatch);
+  world.AddMatchProcedure("club_get_or_create_my_club",
+                          [areas](const Call& call) { return ClubGetOrCreateRoom(call, *areas); });
+  world.AddMatchProcedure("marry_get_or_create_marry",
+                          [areas](const Call& call) { return MarryGetOrCreateMatch(call, *areas); });
   world.AddMatchProcedure("create_boardgame_match", &CreateBoardgameMatch);
   world.AddProcedure("query_wedding_match", [](const Call&) { return json::value(json::object{{"matchInfos", json::array()}}); });
   world.AddProcedure("party_game_query_match",

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/tasks.hpp"
 
@@ -16,6 +17,8 @@ struct TutorialKey {
   static constexpr std::string_view Costume_Guide = "Costume Guide";
   static constexpr std::string_view Build_Guide = "Build Guide";
   static constexpr std::string_view Mall_Travel_Guide = "Mall Travel Guide";
+  static constexpr std::string_view Onsen_System = "Onsen System";
+  static constexpr std::string_view Minigame_System_Selfie = "Selfie Minigame System";
 };
 
 // The objects a message tutorial focuses (the HUD carries one).
@@ -36,6 +39,28 @@ class TutorialController {
   static lv::engine::Task<bool> CallTutorialGuide(std::string tutorialKey, Action onTutorialSessionEnd);
   // Forgets the tutorial that was running (the restart).
   static void ResetInitTutorial();
+
+  // The zone guides: each starts its beginner guide when the guide's conditions hold; true when it
+  // started. No beginner guide exists in the game yet, so none starts.
+  static lv::engine::Task<bool> CheckMyPark02GuideTutorial();
+  static lv::engine::Task<bool> CheckFishingGuideTutorial();
+  static lv::engine::Task<bool> CheckMall01GuideTutorial();
+};
+
+// The tutorial panel of the navigator's canvas: shows the steps of a message tutorial.
+class TutorialPanel {
+ public:
+  using Action = std::function<void()>;
+
+  TutorialPanel() = delete;
+
+  // Shows the steps of `key` from the tutorial data. Nothing while a tutorial is running or when
+  // the key is recorded as seen in the local save store; an error line when the key has no steps.
+  // What was shown is kept for ShownKeys (no tutorial screen exists yet to show it on).
+  static void ShowTutorialMessage(std::string_view key, TutorialFocus* tutorialFocus, Action onTutorialSessionEnd);
+  // The keys shown so far, in order.
+  static const std::vector<std::string>& ShownKeys();
+  static void ResetForTests();
 };
 
 }  // namespace Lumaville

@@ -126,6 +126,37 @@ TEST_F(AccountsTest, TheSampleWorldIsMadeOnceWithTwoFriendsAndTheirClub) {
   EXPECT_EQ(members.GroupUsers.size(), 2u);
 }
 
+TEST_F(AccountsTest, TheSamplePlayersAreAMarriedCoupleWithTheirLooks) {
+  SeedSampleWorld(*world);
+  const auto somchai = server.AdminFindUserByCustomId("sample-player-somchai");
+  const auto malee = server.AdminFindUserByCustomId("sample-player-malee");
+  ASSERT_TRUE(somchai && malee);
+  PlayerRecords records(server);
+  const json::object his = records.Read(*somchai);
+  const json::object hers = records.Read(*malee);
+  const std::string marryUid(his.at("marry").at("marryUid").as_string());
+  EXPECT_EQ(hers.at("marry").at("marryUid").as_string(), marryUid);
+  EXPECT_EQ(his.at("marry").at("partnerUid").as_string(), *malee);
+  EXPECT_EQ(hers.at("marry").at("partnerUid").as_string(), *somchai);
+  EXPECT_EQ(his.at("avatar").at("info").at("gender").as_string(), "male");
+  EXPECT_EQ(hers.at("avatar").at("appearances").at("hair").as_string(), "ahr20001__");
+
+  // Other players read the looks, the names and the marriage from the accounts.
+  const gs::Account account = *server.AdminGetAccount(*malee);
+  EXPECT_EQ(account.User.DisplayName, "Malee");
+  const json::value metadata = json::parse(account.User.Metadata);
+  EXPECT_EQ(metadata.at("avatar").at("info").at("gender").as_string(), "female");
+  EXPECT_EQ(metadata.at("marry").at("marryUid").as_string(), marryUid);
+
+  // The couple's group holds the two, and it is no club.
+  const gs::Session reader = SignIn("custom-reader");
+  const gs::GroupUserList couple = server.ListGroupUsers(reader, marryUid, std::nullopt, 10, "");
+  EXPECT_EQ(couple.GroupUsers.size(), 2u);
+  gs::GroupQuery clubs;
+  clubs.Name = "Club:%";
+  EXPECT_EQ(server.ListGroups(reader, clubs).Groups.size(), 1u);
+}
+
 TEST_F(AccountsTest, FollowListsPageTheRelationBothWays) {
   const gs::Session third = SignIn("custom-third");
   SetFollowings(*world, mali.UserId, {niran.UserId, third.UserId});

@@ -1,7 +1,10 @@
 // The world's match look-ups: one real segment match per channel of a public map's zone, per owner
 // and zone of a room, per club and per couple, found again on the next ask with its players now;
 // board-game matches labelled with their meta; and each refusal.
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <boost/json.hpp>
@@ -31,6 +34,12 @@ class MatchesTest : public WorldFixture {
   void Enter(const gs::Session& session, const std::string& matchId) {
     gs::UserPresence self = server.SocketConnect(session, false, "en", std::make_shared<NoSink>());
     server.SocketJoinMatch(self.SessionId, matchId, {});
+  }
+  // A group of mine of that name (a club when it begins with "Club:", else a couple's).
+  gs::Group MakeGroup(const std::string& name) {
+    gs::GroupCreate create;
+    create.Name = name;
+    return server.CreateGroup(me, create);
   }
   std::string Label(const std::string& matchId) {
     for (const auto& match : server.ListMatches(me, std::nullopt, std::nullopt, 100, true, std::nullopt).Matches) {
@@ -82,12 +91,8 @@ TEST_F(MatchesTest, ARoomIsOneMatchPerOwnerAndZone) {
 }
 
 TEST_F(MatchesTest, AClubRoomAndAMaritalHouseNeedTheirGroup) {
-  gs::GroupCreate clubCreate;
-  clubCreate.Name = "Club:Lotus";
-  const gs::Group club = server.CreateGroup(me, clubCreate);
-  gs::GroupCreate coupleCreate;
-  coupleCreate.Name = "couple-of-me";
-  const gs::Group couple = server.CreateGroup(me, coupleCreate);
+  const gs::Group club = MakeGroup("Club:Lotus");
+  const gs::Group couple = MakeGroup("couple-of-me");
 
   const Reply clubRoom = Call(me, "club_get_or_create_my_club", R"({"groupId":")" + club.Id + R"(","areaId":"zone_myclub01"})");
   ASSERT_TRUE(clubRoom.ok) << clubRoom.message;
@@ -154,12 +159,98 @@ TEST_F(MatchesTest, EachRefusalMakesNoMatch) {
   EXPECT_TRUE(server.MatchIds().empty());
 }
 
-TEST(AreaDataTest, TheShippedAreasHaveTheOwnRoomAndAPublicMapOfTwoChannels) {
+TEST_F(MatchesTest, AClubRoomOrAMaritalHouseInAZoneOfAnotherKindIsRefused) {
+  const gs::Group club = MakeGroup("Club:Lotus");
+  const gs::Group couple = MakeGroup("couple-of-me");
+  struct Case {
+    const char* what;
+    const char* procedure;
+    std::string payload;
+  };
+  const Case cases[] = {
+      {"a club room in a public zone", "club_get_or_create_my_club",
+       R"({"groupId":")" + club.Id + R"(","areaId":"zone_town01"})"},
+      {"a club room in the marital house's zone", "club_get_or_create_my_club",
+       R"({"groupId":")" + club.Id + R"(","areaId":"zone_coupleroom01"})"},
+      {"a marital house in a club's zone", "marry_get_or_create_marry",
+       R"({"groupId":")" + couple.Id + R"(","areaId":"zone_myclub01"})"},
+      {"a marital house in no zone of the world", "marry_get_or_create_marry",
+       R"({"groupId":")" + couple.Id + R"(","areaId":"zone_coupleroom99"})"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Call(me, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.what;
+    EXPECT_EQ(reply.code, static_cast<std::int64_t>(ReplyCode::NotFound)) << c.what;
+  }
+  EXPECT_TRUE(server.MatchIds().empty());
+}
+
+TEST(AreaDataTest, TheShippedAreasHaveEveryKindOfPlaceWithItsLayout) {
   const AreaData areas = AreaData::Load(AreaData::SourceTreeFile());
   EXPECT_TRUE(areas.IsRoomZone("zone_myroom01"));
   ASSERT_NE(areas.MapOfZone("zone_town02"), nullptr);
   EXPECT_EQ(areas.MapOfZone("zone_town02")->channels, 2);
   EXPECT_EQ(areas.MapOfZone("zone_myroom01"), nullptr);
+  // The onsen is a zone of the public map; clubs and couples have their own zones.
+  ASSERT_NE(areas.MapOfZone("zone_onsen01"), nullptr);
+  EXPECT_GE(areas.MapOfZone("zone_onsen01")->zones.size(), 3u);
+  EXPECT_TRUE(areas.IsClubZone("zone_myclub01"));
+  EXPECT_TRUE(areas.IsMaritalZone("zone_coupleroom01"));
+  EXPECT_FALSE(areas.IsClubZone("zone_coupleroom01"));
+  for (const char* zone : {"zone_myroom01", "zone_town01", "zone_onsen01", "zone_myclub01", "zone_coupleroom01"}) {
+    const ZoneLayoutSummary* layout = areas.LayoutOf(zone);
+    ASSERT_NE(layout, nullptr) << zone;
+    EXPECT_GE(layout->walkableRects, 1) << zone;
+    EXPECT_GE(layout->spawnPoints, 2) << zone;
+  }
+}
+
+class AreaDataFiles : public ::testing::Test {
+ protected:
+  AreaDataFiles() {
+    dir = std::filesystem::temp_directory_path() /
+          ("lv-areas-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir / "server");
+    std::filesystem::create_directories(dir / "resources" / "Data" / "Room");
+  }
+  ~AreaDataFiles() override { std::filesystem::remove_all(dir); }
+  void Write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+  }
+  std::filesystem::path Areas() const { return dir / "server" / "areas.json"; }
+  std::filesystem::path Layouts() const { return dir / "resources" / "Data" / "Room" / "ZoneLayouts.json"; }
+  std::filesystem::path dir;
+};
+
+TEST_F(AreaDataFiles, AZoneWithoutASoundLayoutIsRefused) {
+  Write(Areas(), R"({"roomZones":["zone_a"],"clubZones":["zone_b"]})");
+  const std::string a = R"({"zoneId":"zone_a","walkable":[{"x":0,"z":0,"width":2,"depth":2}],"spawnPoints":[{"id":1}]})";
+  struct Case {
+    const char* what;
+    std::string layouts;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a zone without a layout", "[" + a + "]", "zone_b has no layout"},
+      {"a zone without a walkable floor", "[" + a + R"(,{"zoneId":"zone_b","spawnPoints":[{"id":1}]}])",
+       "zone_b has no layout"},
+      {"a zone without a spawn point", "[" + a + R"(,{"zoneId":"zone_b","walkable":[{}]}])", "zone_b has no layout"},
+      {"spawn points with a gap", "[" + a + R"(,{"zoneId":"zone_b","walkable":[{}],"spawnPoints":[{"id":1},{"id":3}]}])",
+       "not numbered"},
+      {"no layouts file that reads", "not json", "ZoneLayouts.json"},
+  };
+  for (const Case& c : cases) {
+    Write(Layouts(), c.layouts);
+    try {
+      AreaData::Load(Areas());
+      ADD_FAILURE() << c.what;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << c.what << ": " << error.what();
+    }
+  }
+  Write(Layouts(), "[" + a + R"(,{"zoneId":"zone_b","walkable":[{}],"spawnPoints":[{"id":2},{"id":1}]}])");
+  EXPECT_TRUE(AreaData::Load(Areas()).IsClubZone("zone_b"));
 }
 
 }  // namespace

@@ -322,6 +322,10 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/DailyTarot.prefab", "Prefabs/SceneNavigator/Panel/DailyTarot"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/WorkBoard.prefab", "Prefabs/SceneNavigator/Panel/WorkBoard"),
                   prefab(R + "Prefabs/CameraFollow.prefab", "Prefabs/CameraFollow"),
+                  # The world's segment and character templates (factories the world registers).
+                  prefab(R + "DefaultSegment.prefab", "DefaultSegment"),
+                  prefab(R + "Prefabs/CharacterBase/PlayerV2.prefab", "Prefabs/CharacterBase/PlayerV2"),
+                  prefab(R + "Prefabs/CharacterBase/OnlinePlayerV2.prefab", "Prefabs/CharacterBase/OnlinePlayerV2"),
                   prefab(R + "Prefabs/UI/ItemDisplay/ItemDisplay.prefab", "Prefabs/UI/ItemDisplay/ItemDisplay"),
                   text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12})],
     "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, seconds) for name, seconds in MUSIC] +

@@ -1,0 +1,48 @@
+#pragma once
+// Colliders: the volumes of an object that touches and rays meet, kept as records (shape, placement
+// relative to the object, enabled and trigger flags). A trigger volume reports what enters and
+// leaves it instead of blocking; a disabled collider takes part in nothing. The queries over them
+// (rays, trigger enter and exit) are built on these records.
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace lv::engine {
+
+class Collider : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value) { enabled_ = value; }
+  bool isTrigger = false;
+  // Centre of the volume in the object's local space.
+  Vector3 center;
+
+ protected:
+  Collider() = default;
+  Collider(const Collider&) = default;
+
+ private:
+  bool enabled_ = true;
+};
+
+// A box of `size` around `center`.
+class BoxCollider : public Cloneable<BoxCollider, Collider> {
+ public:
+  Vector3 size = Vector3::one();
+};
+
+// A capsule: a cylinder of `radius` along an axis (0 x, 1 y, 2 z) capped by half spheres, `height`
+// long from end to end (never shorter than two radii).
+class CapsuleCollider : public Cloneable<CapsuleCollider, Collider> {
+ public:
+  float radius = 0.5f;
+  float height = 2.f;
+  int direction = 1;
+};
+
+// A sphere of `radius` around `center`.
+class SphereCollider : public Cloneable<SphereCollider, Collider> {
+ public:
+  float radius = 0.5f;
+};
+
+}  // namespace lv::engine

@@ -1,0 +1,30 @@
+#include "world/areas/area_bgm.hpp"
+
+#include <utility>
+
+#include "app/radio/radio_controller.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "world/areas/area_data.hpp"
+
+namespace Lumaville {
+
+void AreaBgm::PlayBgmSound() {
+  SoundManager* sound = SoundManager::GetExitInstance();
+  if (sound == nullptr) return;
+  if (IsOverrideBgm) {
+    sound->StopBGM();
+    return;
+  }
+  if (!OverrideBgmOnLoadFinish.empty()) {
+    std::string once = std::exchange(OverrideBgmOnLoadFinish, std::string());
+    if (sound->TryPlayBGM(std::move(once))) return;
+  }
+  if (AreaData::CurrentMapId == AreaConfig::PoseidonpubMapId) {
+    sound->StopBGM();
+    RadioController::Instance().PlayRadioOnEnterRoom(AreaData::GetRadioKey());
+    return;
+  }
+  if (!sound->TryPlayBGM(AreaData::CurrentZoneId)) sound->PlayBGM(AreaData::CurrentMapId);
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,88 @@
+#include "world/areas/party_game_area.hpp"
+
+#include <string>
+#include <utility>
+
+#include "app/hud/ui_main_game.hpp"
+#include "app/match/main_game_match_manager.hpp"
+#include "app/match/match_player_manager.hpp"
+#include "content/additive_scene_handler.hpp"
+#include "content/sprite_loader.hpp"
+#include "core/main_game_message.hpp"
+#include "core/memory_utils.hpp"
+#include "core/pooling.hpp"
+#include "core/segment_type.hpp"
+#include "engine/game_object.hpp"
+#include "games/party/external_game_root.hpp"
+#include "games/vuduvadido/kkr_game_root.hpp"
+#include "player/player_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "world/travel_controller.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Task;
+
+PartyGameArea::PartyGameArea(MainGameController* mainGameController, MainGameMatchManager* mainGameMatchManager,
+                             lv::engine::GameObject* segmentArea, lv::engine::GameObject* playArea)
+    : mainGameController(mainGameController),
+      mainGameMatchManager(mainGameMatchManager),
+      segmentArea(segmentArea),
+      playArea(playArea) {}
+
+Task<void> PartyGameArea::LeavePartyGameBackToMainGame(ePartyGame partyGameType, Action onFinish) {
+  SetMaingameState();
+  if (ExternalGameRoot* root = ExternalGameRoot::Instance()) root->PrepareForLeave();
+  co_await ReleasePartyGame(partyGameType);
+  co_await GotoMyRoom(std::move(onFinish));
+  SetUIMaingame();
+}
+
+Task<void> PartyGameArea::LeavePartygameWhenMatchIstarted(ePartyGame partyGameType) {
+  if (partyGameType == ePartyGame::vuduvadidorun && KKRGameRoot::Root != nullptr) {
+    KKRGameRoot::Root->GameManager.ClearGameInfo();
+    KKRGameRoot::Root->AudioPlayer.StopAllLoopSFX();
+  }
+  SetMaingameState();
+  co_await ReleasePartyGame(partyGameType);
+  co_await GotoMyRoom(nullptr);
+  SetUIMaingame();
+}
+
+void PartyGameArea::SetMaingameState() {
+  MatchPlayerManager::gameMode = GameMode::MainGame;
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::LoadingSegment);
+}
+
+Task<void> PartyGameArea::ReleasePartyGame(ePartyGame partyGameType) {
+  std::string path = PartyGameSceneKey::GetPath(partyGameType);
+  co_await AdditiveSceneHandler::UnLoadAddressableScene(std::move(path));
+  co_await lv::engine::NextFrame();
+  if (Pooling* pools = Pooling::Instance()) pools->CleanAllPool();
+  SpriteLoader::Release();
+  co_await MemoryUtils::ReleaseAssets();
+}
+
+Task<void> PartyGameArea::GotoMyRoom(Action onFinish) {
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
+  const std::string userId = PlayerData::UserId;
+  if (mainGameMatchManager != nullptr) {
+    const bool found = co_await mainGameMatchManager->GetAndCheckMatch(SegmentType::MyRoom, std::string(), -1, userId,
+                                                                       std::string(), std::string());
+    (void)found;
+  }
+  if (segmentArea != nullptr) segmentArea->SetActive(true);
+  if (playArea != nullptr) playArea->SetActive(true);
+  TravelController::GoToMyRoom(userId, 1, true, std::move(onFinish), false);
+}
+
+void PartyGameArea::SetUIMaingame() {
+  UiMainGame* hud = UiMainGame::Current();
+  if (hud == nullptr) return;
+  hud->SetUIOnEnable = [] {
+    if (UiMainGame* current = UiMainGame::Current()) current->MigrateChatPanelToMainGameUiSlot();
+  };
+  hud->EnabledMainGameUi();
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,211 @@
+#include "engine/navigation/nav_mesh_agent.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "support/scene_fixture.hpp"
+
+namespace lv::engine {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tol) << a << " vs " << b;
+  EXPECT_NEAR(a.y, b.y, tol) << a << " vs " << b;
+  EXPECT_NEAR(a.z, b.z, tol) << a << " vs " << b;
+}
+
+// The L-shaped corridor of the surface tests: along x (z 0..2), then up z (x 8..10).
+std::shared_ptr<NavMeshData> LCorridor() {
+  return NavMeshData::FromRects({Rect(0, 0, 8, 2), Rect(8, 0, 2, 2), Rect(8, 2, 2, 8)});
+}
+
+class NavMeshAgentTest : public test::SceneFixture {
+ protected:
+  NavMeshAgentTest() {
+    NavMesh::RemoveAllNavMeshData();
+    surface = NavMesh::AddNavMeshData(LCorridor());
+  }
+  ~NavMeshAgentTest() override { NavMesh::RemoveAllNavMeshData(); }
+
+  NavMeshAgent* MakeAgent(Vector3 at) {
+    auto* go = GameObject::Create("Walker");
+    go->transform()->SetPosition(at);
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    agent->updateRotation = false;
+    return agent;
+  }
+
+  NavMeshDataInstance surface;
+};
+
+TEST_F(NavMeshAgentTest, StandsOnTheSurfaceOnlyNearIt) {
+  auto* near = MakeAgent({3, 0.4f, 1});
+  EXPECT_TRUE(near->isOnNavMesh());
+  ExpectNear(near->transform()->position(), {3, 0, 1});  // put on the surface
+  auto* parked = MakeAgent({1000, 1000, 1000});
+  EXPECT_FALSE(parked->isOnNavMesh());
+  EXPECT_FALSE(parked->SetDestination({3, 0, 1}));
+  parked->Move({1, 0, 0});
+  ExpectNear(parked->transform()->position(), {1000, 1000, 1000});
+  // Warped onto the surface it stands; warped away it does not.
+  EXPECT_TRUE(parked->Warp({2, 0, 1.5f}));
+  EXPECT_TRUE(parked->isOnNavMesh());
+  EXPECT_FALSE(parked->Warp({50, 0, 50}));
+  EXPECT_FALSE(parked->isOnNavMesh());
+  ExpectNear(parked->transform()->position(), {50, 0, 50});  // sent there all the same
+}
+
+TEST_F(NavMeshAgentTest, WalksAtItsSpeedAndArrivesWithExactlyZero) {
+  auto* agent = MakeAgent({1, 0, 1});
+  ASSERT_TRUE(agent->SetDestination({5, 0, 1}));
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+  EXPECT_FLOAT_EQ(agent->remainingDistance(), 4.f);
+  EXPECT_EQ(agent->velocity(), Vector3::zero());  // nothing walked yet
+  Tick(0.5);  // Start; the first Update walks too
+  ExpectNear(agent->transform()->position(), {1 + 3.5f * 0.5f, 0, 1});
+  ExpectNear(agent->velocity(), {3.5f, 0, 0});
+  EXPECT_NEAR(agent->remainingDistance(), 4.f - 1.75f, 1e-5f);
+  Tick(0.5);
+  Tick(0.5);  // would overshoot: stops on the destination
+  EXPECT_EQ(agent->transform()->position().x, 5.f);
+  EXPECT_EQ(agent->transform()->position().z, 1.f);
+  EXPECT_EQ(agent->velocity(), Vector3::zero());
+  EXPECT_EQ(agent->velocity().sqrMagnitude(), 0.f);
+  EXPECT_EQ(agent->remainingDistance(), 0.f);
+  EXPECT_FALSE(agent->hasPath());
+  Tick(0.5);  // stays put
+  EXPECT_EQ(agent->transform()->position().x, 5.f);
+}
+
+TEST_F(NavMeshAgentTest, FollowsTheCornersOfItsPath) {
+  auto* agent = MakeAgent({1, 0, 1});
+  agent->speed = 2.f;
+  ASSERT_TRUE(agent->SetDestination({9, 0, 9}));
+  const float total = agent->remainingDistance();
+  EXPECT_NEAR(total, 2 * std::sqrt(50.f), 1e-4f);
+  int frames = 0;
+  bool passedCorner = false;
+  while (agent->hasPath() && frames < 1000) {
+    Tick(0.1);
+    ++frames;
+    const Vector3 p = agent->transform()->position();
+    // Never leaves the corridor.
+    EXPECT_TRUE((p.z >= -1e-4f && p.z <= 2 + 1e-4f) || (p.x >= 8 - 1e-4f && p.x <= 10 + 1e-4f)) << p;
+    if (p.z > 2.01f) passedCorner = true;
+  }
+  EXPECT_TRUE(passedCorner);
+  EXPECT_EQ(frames, static_cast<int>(std::ceil(total / 2.f / 0.1f)));
+  ExpectNear(agent->transform()->position(), {9, 0, 9}, 0);
+  EXPECT_EQ(agent->remainingDistance(), 0.f);
+}
+
+TEST_F(NavMeshAgentTest, TwoAgentsWithTheSameOrdersWalkTheSame) {
+  auto* a = MakeAgent({0.5f, 0, 0.5f});
+  auto* b = MakeAgent({0.5f, 0, 0.5f});
+  a->SetDestination({9.5f, 0, 9.5f});
+  b->SetDestination({9.5f, 0, 9.5f});
+  for (int i = 0; i < 40; ++i) {
+    Tick(1.0 / 60);
+    const Vector3 pa = a->transform()->position();
+    const Vector3 pb = b->transform()->position();
+    ASSERT_EQ(pa.x, pb.x);
+    ASSERT_EQ(pa.z, pb.z);
+  }
+}
+
+TEST_F(NavMeshAgentTest, AnOffSurfaceTargetIsWalkedToTheNearestPoint) {
+  auto* agent = MakeAgent({1, 0, 1});
+  ASSERT_TRUE(agent->SetDestination({5, 0, -3}));
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
+  ExpectNear(agent->destination(), {5, 0, 0});
+  for (int i = 0; i < 20; ++i) Tick(0.1);
+  ExpectNear(agent->transform()->position(), {5, 0, 0}, 0);
+  EXPECT_EQ(agent->remainingDistance(), 0.f);
+}
+
+TEST_F(NavMeshAgentTest, SetPathAndResetPath) {
+  auto* agent = MakeAgent({1, 0, 1});
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({1, 0, 1}, {9, 0, 9}, NavMesh::AllAreas, path));
+  ASSERT_TRUE(agent->SetPath(path));
+  EXPECT_EQ(agent->path().corners.size(), 3u);
+  agent->ResetPath();
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->remainingDistance(), 0.f);
+  Tick(0.5);
+  ExpectNear(agent->transform()->position(), {1, 0, 1}, 0);
+  NavMeshPath invalid;
+  EXPECT_FALSE(agent->SetPath(invalid));
+}
+
+TEST_F(NavMeshAgentTest, MoveSlidesAlongTheOutlineAndKeepsThePath) {
+  auto* agent = MakeAgent({1, 0, 1});
+  agent->Move({0, 0, 5});
+  ExpectNear(agent->transform()->position(), {1, 0, 2});
+  agent->Move({1, 3, -0.5f});  // the vertical part does not count
+  ExpectNear(agent->transform()->position(), {2, 0, 1.5f});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 1.5f}));
+  agent->Move({1, 0, 0});
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_NEAR(agent->remainingDistance(), 3.f, 1e-5f);
+}
+
+TEST_F(NavMeshAgentTest, ATransformMovedFromOutsideIsFollowed) {
+  auto* agent = MakeAgent({1, 0, 1});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 1}));
+  agent->transform()->SetPosition({3, 0, 0.5f});
+  Tick(0.2);
+  ExpectNear(agent->transform()->position(), {3, 0, 0.5f}, 0.71f);  // walked on from there
+  EXPECT_TRUE(agent->hasPath());
+  agent->transform()->SetPosition({1000, 1000, 1000});
+  EXPECT_FALSE(agent->isOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, LosingTheSurfaceAndGettingItBackRepaths) {
+  auto* agent = MakeAgent({1, 0, 1});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 1}));
+  Tick(0.2);
+  surface.Remove();
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  Tick(0.2);
+  surface = NavMesh::AddNavMeshData(LCorridor());
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_TRUE(agent->hasPath());  // asked for again
+  for (int i = 0; i < 20; ++i) Tick(0.2);
+  ExpectNear(agent->transform()->position(), {6, 0, 1}, 0);
+
+  agent->autoRepath = false;
+  ASSERT_TRUE(agent->SetDestination({2, 0, 1}));
+  surface.Remove();
+  surface = NavMesh::AddNavMeshData(LCorridor());
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+}
+
+TEST_F(NavMeshAgentTest, ADisabledAgentIsOffTheSurface) {
+  auto* agent = MakeAgent({1, 0, 1});
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({5, 0, 1}));
+  EXPECT_FALSE(agent->Warp({2, 0, 1}));
+  agent->SetEnabled(true);
+  EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, TurnsOnlyWhenAskedTo) {
+  auto* still = MakeAgent({1, 0, 1});
+  still->SetDestination({5, 0, 1});
+  auto* turning = MakeAgent({1, 0, 1});
+  turning->updateRotation = true;
+  turning->SetDestination({5, 0, 1});
+  Tick(0.1);
+  EXPECT_EQ(still->transform()->rotation(), Quaternion::identity());
+  ExpectNear(turning->transform()->rotation() * Vector3::forward(), {1, 0, 0});
+}
+
+}  // namespace
+}  // namespace lv::engine

@@ -34,7 +34,7 @@
 #include "mail/notice_banner_panel.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
-#include "world/level/area_links.hpp"
+#include "world/level/area_spawner.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"

@@ -5,7 +5,7 @@
 #include "core/main_game_message.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "world/camera_follow.hpp"
-#include "world/level/area_links.hpp"
+#include "world/level/area_spawner.hpp"
 
 #include <gtest/gtest.h>
 

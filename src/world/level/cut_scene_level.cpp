@@ -45,6 +45,7 @@ Task<void> CutSceneLevel::LoadCutsceneSegment(std::string zoneId) {
   timelineSegment->SetZoneId(zoneId);
   co_await timelineRoomManager.LoadRoomCutscene(zoneId, std::string(AreaConfig::SystemOwnerId),
                                                 AreaConfig::DefaultChannel, std::string());
+  if (timelineSegment != nullptr) timelineSegment->TakeRoom(timelineRoomManager);
 }
 
 }  // namespace Lumaville

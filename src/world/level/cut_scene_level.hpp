@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/tasks.hpp"
-#include "world/level/area_links.hpp"
+#include "world/level/area_spawner.hpp"
 
 namespace lv::engine {
 class GameObject;

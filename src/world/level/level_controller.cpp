@@ -18,6 +18,7 @@
 #include "player/player_data.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "world/areas/party_game_area.hpp"
 #include "world/level/cut_scene_level.hpp"
 #include "world/travel/base_travel.hpp"
 #include "world/travel_controller.hpp"
@@ -87,6 +88,8 @@ void LevelController::InitializeModule(MainGameController* controller, MainGameM
   RoomManager.Initialize(this, false);
   AreaCutScene.Initialize(this, segmentArea);
   mainGameMatchManager = matchManager;
+  partyGameArea_ = std::make_unique<::Lumaville::PartyGameArea>(mainGameController, GetMainGameMatchManager(),
+                                                                 segmentArea, playArea);
 }
 
 MainGameMatchManager* LevelController::GetMainGameMatchManager() const {
@@ -169,6 +172,7 @@ Task<void> LevelController::LoadSegmentAsync(std::string zoneId, std::string own
   AreaBgm.OverrideBgmOnLoadFinish.clear();
   co_await RoomManager.LoadRoom(zoneId, std::move(ownerId), channel, std::move(customAreaKey));
   if (life.expired() || CurrentSegment() == nullptr) co_return;
+  CurrentSegment()->TakeRoom(RoomManager);
   LevelSpawnPoint.SpawnPointList = &CurrentSegment()->SpawnPointList();
   AreaConfig::SetOnsenMode(zoneId);
   AreaTutorial::TryShowTutorial();
@@ -207,8 +211,11 @@ Task<void> LevelController::LoadCurrentRoomSegment() {
   AreaBgm.OverrideBgmOnLoadFinish.clear();
   Segment* segment = CurrentSegment();
   if (segment == nullptr) co_return;
-  co_await RoomManager.LoadRoom(segment->ZoneId(), segment->SegmentOwnerId(),
-                                AreaConfig::DefaultChannel, std::string());
+  std::weak_ptr<void> life = life_;
+  co_await RoomManager.LoadRoom(segment->ZoneId(), segment->SegmentOwnerId(), AreaConfig::DefaultChannel,
+                                std::string());
+  if (life.expired() || CurrentSegment() == nullptr) co_return;
+  CurrentSegment()->TakeRoom(RoomManager);
 }
 
 void LevelController::ShowPopupRetryTravel(Action onFinish) {

@@ -15,7 +15,7 @@
 
 #include "core/main_game_message.hpp"
 #include "engine/tasks.hpp"
-#include "world/level/area_links.hpp"
+#include "world/level/area_spawner.hpp"
 #include "world/level/segment.hpp"
 #include "world/travel/travel_data.hpp"
 
@@ -29,6 +29,7 @@ namespace Lumaville {
 class BaseTravel;
 class MainGameController;
 class MainGameMatchManager;
+class PartyGameArea;
 
 // Travels one after another: a turn is taken before a travel's first step and given back when it
 // has ended (arrived, stopped or failed); the waiting ones run in the order they asked.
@@ -114,6 +115,9 @@ class LevelController {
   Segment* CurrentSegment() const { return currentSegment_.Get(); }
   void SetCurrentSegment(Segment* segment) { currentSegment_ = segment; }
 
+  // The way back from a party game (made by the module initialisation).
+  ::Lumaville::PartyGameArea* PartyGameArea() const { return partyGameArea_.get(); }
+
   ::Lumaville::RoomManager RoomManager;
   ::Lumaville::LevelSpawnPoint LevelSpawnPoint;
   ::Lumaville::AreaBgm AreaBgm;
@@ -131,6 +135,7 @@ class LevelController {
   MainGameController* mainGameController = nullptr;
   MainGameMatchManager* mainGameMatchManager = nullptr;
   std::shared_ptr<TravelTurns> turns_ = std::make_shared<TravelTurns>();
+  std::unique_ptr<::Lumaville::PartyGameArea> partyGameArea_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 

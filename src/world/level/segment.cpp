@@ -1,8 +1,11 @@
 #include "world/level/segment.hpp"
 
+#include <string>
+
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville {
 
@@ -14,6 +17,21 @@ SegmentType Segment::Type() const {
   if (zoneId.find(kMyClubZoneId) != std::string::npos) return SegmentType::MyClub;
   if (zoneId.find(kMarriageRoomZoneId) != std::string::npos) return SegmentType::MaritalHouse;
   return SegmentType::System;
+}
+
+void Segment::TakeRoom(const RoomManager& roomManager) {
+  for (const lv::engine::Ref<PlayerSpawnPoint>& point : spawnPointList) {
+    if (point) Object::Destroy(point->gameObject());
+  }
+  spawnPointList.clear();
+  for (const ZoneSpawnPoint& spawn : roomManager.SpawnPoints()) {
+    GameObject* object = GameObject::Create("SpawnPoint" + std::to_string(spawn.id), transform());
+    object->transform()->SetPosition(spawn.Position());
+    auto* point = object->AddComponent<PlayerSpawnPoint>();
+    point->pointId = spawn.id;
+    spawnPointList.emplace_back(point);
+  }
+  floorCount = roomManager.FloorCount();
 }
 
 void Segment::Awake() {

@@ -22,6 +22,7 @@ class VirtualCamera;
 namespace Lumaville {
 
 class CameraControl;
+class RoomManager;
 class WalkingArea;
 
 // Where the local character may be placed: spawn furniture adds one with its point id.
@@ -61,6 +62,10 @@ class Segment : public lv::engine::Behaviour {
   lv::engine::GameObject* FurnitureContainer() const { return furnitureContainer; }
   lv::engine::GameObject* GridContainer() const { return gridContainer; }
   const lv::engine::Color& SpaceColor() const { return spaceColor; }
+
+  // The room the manager has just built: its spawn points (one object each, under the segment,
+  // replacing the old room's) and its floors.
+  void TakeRoom(const RoomManager& roomManager);
 
   // Replaces the live camera with a fresh clone of the camera template (enabled), then makes this
   // segment's camera control the one taps are cast through. Without a template there is no camera.

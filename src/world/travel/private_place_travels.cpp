@@ -6,7 +6,7 @@
 #include "player/club_records.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
-#include "world/level/area_links.hpp"
+#include "world/level/area_spawner.hpp"
 #include "world/travel/travel_kinds.hpp"
 
 namespace Lumaville {

@@ -15,11 +15,12 @@
 #include "engine/transform.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "world/level/area_links.hpp"
+#include "world/level/area_spawner.hpp"
 #include "world/level/cut_scene_level.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
 #include "world/travel/base_travel.hpp"
+#include "world/travel_controller.hpp"
 
 namespace Lumaville {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(LevelTest, TheFirstLoadMakesTheSegmentUnderTheSegmentAreaAndLaterLoadsReb
   EXPECT_EQ(first->transform()->parent(), segmentArea->transform());
   EXPECT_EQ(first->FloorContainer()->transform()->parent(), first->transform());
   EXPECT_EQ(level->LevelSpawnPoint.SpawnPointList, &first->SpawnPointList()) << "the segment's own list";
-  AddSpawnPoint(1, Vector3(1, 0, 1));
+  const lv::engine::Ref<PlayerSpawnPoint> handMade(AddSpawnPoint(7, Vector3(1, 0, 1)));
   level->AreaBgm.IsOverrideBgm = true;
   level->AreaBgm.OverrideBgmOnLoadFinish = "festival";
 
@@ -112,7 +113,12 @@ TEST_F(LevelTest, TheFirstLoadMakesTheSegmentUnderTheSegmentAreaAndLaterLoadsReb
   EXPECT_EQ(level->CurrentSegment(), first) << "one segment for the whole run";
   EXPECT_EQ(first->ZoneId(), "zone_onsen01");
   EXPECT_EQ(first->SegmentOwnerId(), kSystem);
-  EXPECT_TRUE(first->SpawnPointList().empty()) << "the room manager cleared the old room's points";
+  Tick();
+  EXPECT_FALSE(handMade) << "the old room's points are gone";
+  ASSERT_EQ(first->SpawnPointList().size(), 2u) << "the onsen's own two";
+  EXPECT_EQ(first->SpawnPointList()[0]->pointId, 1);
+  EXPECT_EQ(first->SpawnPointList()[0]->transform()->position(), Vector3(0, 0, -5));
+  EXPECT_EQ(first->FloorCount(), 1);
   EXPECT_TRUE(AreaConfig::IsOnsenMode);
   EXPECT_FALSE(level->AreaBgm.IsOverrideBgm);
   EXPECT_EQ(level->AreaBgm.OverrideBgmOnLoadFinish, "");
@@ -144,7 +150,8 @@ TEST_F(LevelTest, TheSpawnPositionIsTheFirstPointOfTheIdOrTheOrigin) {
   EXPECT_EQ(unbound.GetCurrentSpawnPointPosition(), Vector3(0, 0, 0)) << "no list yet";
   EXPECT_EQ(unbound.GetSpawnPointPosition(0), Vector3(0, 0, 0));
 
-  Load("zone_myroom01", "user-1");
+  Load("zone_without_layout", "user-1");
+  ASSERT_TRUE(level->CurrentSegment()->SpawnPointList().empty());
   AddSpawnPoint(2, Vector3(5, 0, 5));
   AddSpawnPoint(1, Vector3(1, 0, 2));
   PlayerSpawnPoint* second = AddSpawnPoint(1, Vector3(9, 0, 9));
@@ -291,6 +298,17 @@ TEST_F(LevelTest, TravelTurnsPassInTheOrderTheyWereAskedFor) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(turns->IsUnderWay());
   EXPECT_TRUE(a.IsCompleted() && b.IsCompleted() && c.IsCompleted());
+}
+
+TEST(TravelNamingTest, ARoomsZoneCarriesTheFloorWithAtLeastTwoDigits) {
+  struct Case {
+    std::int32_t floor;
+    const char* zone;
+  };
+  for (const Case c : {Case{1, "zone_myroom01"}, Case{3, "zone_myroom03"}, Case{12, "zone_myroom12"},
+                       Case{100, "zone_myroom100"}}) {
+    EXPECT_EQ(TravelController::MyRoomZoneId(c.floor), c.zone);
+  }
 }
 
 TEST(TravelDataTest, ANewTravelLeavesTheCurrentMatchAndHasNothingElseSet) {

@@ -11,7 +11,8 @@
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
 #include "travel_fixture.hpp"
-#include "world/level/area_links.hpp"
+#include "world/level/area_spawner.hpp"
+#include "world/player_character.hpp"
 
 namespace Lumaville {
 namespace {
@@ -44,6 +45,21 @@ TEST_F(PrivatePlaceTravelTest, TheOwnRoomsSecondFloorIsFoundLeftForJoinedAndLogg
   EXPECT_EQ(AreaData::CurrentAreaId, "");
   EXPECT_EQ(AreaData::CurrentChannel, 1);
   EXPECT_EQ(TravelEvents(), Strings{"1 map_myroom zone_myroom02"});
+  EXPECT_EQ(characters.GetMainCharacter()->Position(), lv::engine::Vector3(0, 0, -3)) << "the room's spawn point 1";
+  EXPECT_EQ(level->CurrentSegment()->SpawnPointList().size(), 2u);
+}
+
+TEST_F(PrivatePlaceTravelTest, AZoneTheWorldDoesNotHaveIsRefusedBeforeAnythingChanges) {
+  EnterTheOwnRoom();
+  Task<bool> travel = TravelController::TravelToMyRoom(session.UserId, 12, true, nullptr, false);
+  while (!travel.IsCompleted()) {
+    if (DriveUntilPopup(travel) && !NavigatorState::CancelPopup()) NavigatorState::ConfirmPopup();
+  }
+  EXPECT_FALSE(travel.GetResult());
+  EXPECT_EQ(Procedures(), Strings{"get_or_create_my_room_match {\"userId\":\"" + session.UserId +
+                                  "\",\"areaId\":\"zone_myroom12\"}"});
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(Segment().ZoneId(), "zone_myroom01");
 }
 
 TEST_F(PrivatePlaceTravelTest, AnotherPlayersRoomIsOwnedByThatPlayer) {
@@ -99,11 +115,11 @@ TEST_F(PrivatePlaceTravelTest, AClubTravelWithoutMetadataLeavesTheNameEmpty) {
   create.Name = "Club:Fern";
   const gs::Group club = server.CreateGroup(session, create);
   EnterTheOwnRoom();
-  Task<bool> travel = TravelController::GoToMyClub(club.Id, 12, nullptr);
+  Task<bool> travel = TravelController::GoToMyClub(club.Id, 1, nullptr);
   ASSERT_TRUE(Drive(travel));
   EXPECT_TRUE(travel.GetResult());
   ASSERT_TRUE(UntilPlayingAndClear());
-  EXPECT_EQ(Segment().ZoneId(), "zone_myclub12") << "two digits and more are never cut";
+  EXPECT_EQ(Segment().ZoneId(), "zone_myclub01");
   EXPECT_EQ(AreaData::LastVisitedClubName, "");
   EXPECT_EQ(ClubManager::Instance().VisitingClubId(), club.Id);
   EXPECT_EQ(ClubManager::Instance().VisitingClubName(), "");

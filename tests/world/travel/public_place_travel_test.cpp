@@ -12,7 +12,7 @@
 #include "app/match/match_records.hpp"
 #include "travel_fixture.hpp"
 #include "ui/navigation/navigator_features.hpp"
-#include "world/level/area_links.hpp"
+#include "world/level/area_spawner.hpp"
 #include "world/player_character.hpp"
 
 namespace Lumaville {
@@ -167,7 +167,7 @@ TEST_F(PublicPlaceTravelTest, ARejoinFindsTheSameMatchAgainWithoutCoverOrLoadAnd
     lv::engine::Vector3 expected;
   };
   const lv::engine::Vector3 stood(3, 0, 4);
-  for (const Case c : {Case{false, stood}, Case{true, lv::engine::Vector3(0, 0, 0)}}) {
+  for (const Case c : {Case{false, stood}, Case{true, lv::engine::Vector3(-18, 0, 0)}}) {  // the zone's point 1
     SCOPED_TRACE(c.resetPos ? "reset" : "kept");
     characters.GetMainCharacter()->SetPosition(stood);
     ForgetRecords();
@@ -184,6 +184,19 @@ TEST_F(PublicPlaceTravelTest, ARejoinFindsTheSameMatchAgainWithoutCoverOrLoadAnd
     EXPECT_EQ(AreaData::CurrentZoneId, "zone_town01");
     EXPECT_EQ(TravelEvents(), Strings{"2 map_town01 zone_town01"});
   }
+}
+
+TEST_F(PublicPlaceTravelTest, ARejoinInTheOnsenAlwaysGoesBackToTheSpawnPoint) {
+  EnterTheTown();
+  TravelController::WarpToSegment("zone_onsen01", 2, nullptr);
+  ASSERT_TRUE(Until([this] { return !log.empty(); }));
+  ASSERT_TRUE(UntilPlayingAndClear());
+  ASSERT_TRUE(AreaConfig::IsOnsenMode);
+  EXPECT_EQ(characters.GetMainCharacter()->Position(), lv::engine::Vector3(0, 0, 5)) << "the warp's spawn point 2";
+  characters.GetMainCharacter()->SetPosition(lv::engine::Vector3(3, 0, 1));
+  Task<void> rejoin = TravelController::RejoinCurrentMap(false, nullptr);
+  ASSERT_TRUE(Drive(rejoin));
+  EXPECT_EQ(characters.GetMainCharacter()->Position(), lv::engine::Vector3(0, 0, -5)) << "the onsen's point 1";
 }
 
 TEST_F(PublicPlaceTravelTest, ARejoinInAClubRoomVisitsTheClubAgain) {

@@ -16,7 +16,7 @@
 #include "travel_fixture.hpp"
 #include "ui/navigation/node.hpp"
 #include "work/work_board.hpp"
-#include "world/level/area_links.hpp"
+#include "world/level/area_spawner.hpp"
 
 namespace Lumaville {
 namespace {

@@ -35,6 +35,7 @@
 #include "mail/notice_banner_panel.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
+#include "world/level/area_spawner.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
@@ -237,6 +238,7 @@ void WireClient(const ClientEnvironment& env) {
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
+  AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
   // The looks of the match: the local player's saved equipment and another player's new look.

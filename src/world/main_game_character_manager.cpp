@@ -4,6 +4,7 @@
 
 #include "core/main_game_message.hpp"
 #include "player/player_data.hpp"
+#include "world/level/level_controller.hpp"
 #include "world/player_character.hpp"
 
 namespace Lumaville {
@@ -56,6 +57,9 @@ void MainGameCharacterManager::SetLocalCharacterPositionByPostion(lv::engine::Ve
   if (const auto& control = localCharacter->Control()) control->SetCharacterPosition(positon, 0);
 }
 
-lv::engine::Vector3 MainGameCharacterManager::CurrentSpawnPointPosition() { return lv::engine::Vector3{}; }
+lv::engine::Vector3 MainGameCharacterManager::CurrentSpawnPointPosition() {
+  LevelController* level = LevelController::Current();
+  return level != nullptr ? level->LevelSpawnPoint.GetCurrentSpawnPointPosition() : lv::engine::Vector3{};
+}
 
 }  // namespace Lumaville

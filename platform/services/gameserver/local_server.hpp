@@ -149,6 +149,7 @@ struct SocketFaults {
   bool hangConnects = false;   // connects never answer (the socket times out)
   int duplicateMessages = 0;   // the next match messages are delivered twice to each receiver
   int reorderMessages = 0;     // the next match messages each swap with the one after them
+  int failLeaves = 0;          // the next match leaves fail with a server error (the presence stays)
 };
 
 // Accounts, sessions, storage, friends, groups and leaderboards; remote procedures answered by
@@ -379,6 +380,7 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // Closes the connections of the user from the server side (each socket raises Closed).
   void DropConnections(const std::string& userId);
   void RefuseConnects(int times);
+  void FailLeaves(int times);
   void SetConnectHangs(bool hangs);
   // While held, every push is kept back; releasing sends what was kept, in order.
   void HoldDelivery(bool hold);

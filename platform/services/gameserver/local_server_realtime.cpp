@@ -462,6 +462,13 @@ IMatch LocalServer::SocketJoinMatchByToken(const std::string& sessionId, const s
 
 void LocalServer::SocketLeaveMatch(const std::string& sessionId, const std::string& matchId) {
   Realtime& rt = Rt();
+  {
+    std::lock_guard lock(rt.m);
+    if (rt.faults.failLeaves > 0) {
+      --rt.faults.failLeaves;
+      Fail(GrpcCode::Internal, "Internal Server Error");
+    }
+  }
   Act(rt, [&](Outbox& out) { rt.LeaveMatch(rt.ConnOf(sessionId), matchId, out); });
 }
 
@@ -1078,6 +1085,11 @@ void LocalServer::DropConnections(const std::string& userId) {
 void LocalServer::RefuseConnects(int times) {
   std::lock_guard lock(Rt().m);
   Rt().faults.refuseConnects = std::max(times, 0);
+}
+
+void LocalServer::FailLeaves(int times) {
+  std::lock_guard lock(Rt().m);
+  Rt().faults.failLeaves = std::max(times, 0);
 }
 
 void LocalServer::SetConnectHangs(bool hangs) {

@@ -6,8 +6,10 @@
 #include "content/addressable_helper.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/transform.hpp"
 #include "services/content/content_system.hpp"
 #include "world/camera_follow.hpp"
+#include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
 
 namespace Lumaville {
@@ -15,7 +17,9 @@ namespace Lumaville {
 using lv::engine::Task;
 using Step = MainGameController::eProcessStep;
 
-ModuleController::ModuleController() : characterManager_(std::make_unique<MainGameCharacterManager>()) {}
+ModuleController::ModuleController()
+    : characterManager_(std::make_unique<MainGameCharacterManager>()),
+      levelController_(std::make_unique<::Lumaville::LevelController>()) {}
 
 ModuleController::~ModuleController() = default;
 
@@ -32,7 +36,6 @@ Task<void> ModuleController::CreateMainGameUi(lv::engine::GameObject* parent) {
 }
 
 Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGameController) {
-  (void)mainGameController;
   // The chat module comes first.
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_2);
   // The personal, server-wide and event achievements.
@@ -48,8 +51,21 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   co_await characterManager_->InitializeModule();
   if (UiMainGame* hud = UiMainGame::Current()) hud->OnMessageReceived(MainGameMessageState::CurrentMessage());
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_7);
-  // The level and the realtime match, whose initialisation makes the first travel.
+  // The level, then the realtime match, whose initialisation makes the first travel.
+  InitializeLevel(mainGameController);
   if (mainGameMatchManager_) co_await mainGameMatchManager_->InitializeModule(*characterManager_);
+}
+
+void ModuleController::InitializeLevel(MainGameController* mainGameController) {
+  // The characters' play area and the segment area, under the main scene's root.
+  lv::engine::Transform* root = mainGameController != nullptr ? mainGameController->transform() : nullptr;
+  auto area = [root](const char* name) {
+    lv::engine::Transform* found = root != nullptr ? root->Find(name) : nullptr;
+    return found != nullptr ? found->gameObject() : lv::engine::GameObject::Create(name, root);
+  };
+  levelController_->SetSceneAreas(area("PlayArea"), area("SegmentArea"));
+  levelController_->InitializeModule(mainGameController, mainGameMatchManager_.get());
+  levelController_->OnMessageReceived(MainGameMessageState::CurrentMessage());
 }
 
 void ModuleController::SetupCamera(lv::engine::GameObject* controllerObject, lv::engine::Transform* mainCharacter) {
@@ -66,6 +82,7 @@ void ModuleController::SetupCamera(lv::engine::GameObject* controllerObject, lv:
 void ModuleController::ReceiveMessage(MainGameMessage message) {
   if (message == MainGameMessageState::CurrentMessage()) return;
   MainGameMessageState::SetCurrentMessage(message);
+  levelController_->OnMessageReceived(message);
   if (UiMainGame* hud = UiMainGame::Current()) hud->OnMessageReceived(message);
 }
 

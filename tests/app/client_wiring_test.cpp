@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/state/notification_queue.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -217,6 +219,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   // The drop-down's items get the hold behaviour; the bag's badge reads the bag's new items.
   EXPECT_TRUE(HoldButtonBehaviour::IsDropdownHoldsInstalled()) << "TMP_DropdownCustom hold behaviour";
   EXPECT_TRUE(NotiPoint::HasCategoryStatus(NotiCategory::bag)) << "NotiPoint table: bag";
+  EXPECT_TRUE(NotificationQueue::HasSystemChatSink()) << "NotificationQueue system chat";
   EXPECT_FALSE(NotiPoint::HasNotification(NotiCategory::bag)) << "nothing new in the bag";
 
   // Content: the content system loads and releases the templates.

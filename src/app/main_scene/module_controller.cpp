@@ -1,12 +1,15 @@
 #include "app/main_scene/module_controller.hpp"
 
+#include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "app/setting_manager.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "services/content/content_system.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 #include "world/camera_follow.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -15,11 +18,16 @@ namespace Lumaville {
 using lv::engine::Task;
 using Step = MainGameController::eProcessStep;
 
-ModuleController::ModuleController() : characterManager_(std::make_unique<MainGameCharacterManager>()) {}
+ModuleController::ModuleController()
+    : characterManager_(std::make_unique<MainGameCharacterManager>()),
+      chatUiMainGame_(std::make_unique<ChatUiMainGame>()) {}
 
 ModuleController::~ModuleController() = default;
 
-void ModuleController::Initialize() { mainGameMatchManager_ = std::make_unique<MainGameMatchManager>(); }
+void ModuleController::Initialize() {
+  mainGameChatManager_ = std::make_unique<MainGameChatManager>();
+  mainGameMatchManager_ = std::make_unique<MainGameMatchManager>();
+}
 
 Task<void> ModuleController::CreateMainThreadExecutor(lv::engine::GameObject* parent) {
   (void)parent;
@@ -34,6 +42,10 @@ Task<void> ModuleController::CreateMainGameUi(lv::engine::GameObject* parent) {
 Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGameController) {
   (void)mainGameController;
   // The chat module comes first.
+  if (mainGameChatManager_) {
+    co_await mainGameChatManager_->InitializeModule(chatUiMainGame_.get(), chatUiMainGame_->ChatPanel(),
+                                                    SettingManager::Instance().SettingData().announcementNotices);
+  }
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_2);
   // The personal, server-wide and event achievements.
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_3);

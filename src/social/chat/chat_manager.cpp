@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/exception_text.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "mail/megaphone_handle.hpp"
@@ -124,8 +125,18 @@ void ChatMessageManager::ShowBubbleChat(MessageContent content) {
 // ---- event records
 
 Task<bool> ChatMessageManager::RefreshAndCheckStillInClub() {
-  const bool refreshed = co_await PlayerHub::RefreshPlayerInfo(true);
-  (void)refreshed;
+  std::exception_ptr error;
+  try {
+    const bool refreshed = co_await PlayerHub::RefreshPlayerInfo(true);
+    (void)refreshed;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) {
+    lv::engine::Debug::LogWarning("The player's record did not refresh, the club is kept: " +
+                                  lv::DescribeException(error, "unknown error"));
+    co_return true;
+  }
   const auto& club = PlayerData::ClubInfo();
   co_return club != nullptr && !club->ClubUid.empty();
 }
@@ -189,9 +200,16 @@ Task<void> ChatMessageManager::HandleMessageCode(MessageContent content) {
 
 Task<void> ChatMessageManager::RefreshDataOnLeave() {
   if (clubChatLeaver_) co_await clubChatLeaver_();
-  co_await PlayerSocial::Community().UnFollowAllClubMember();
-  ::Lumaville::Metadata metadata = PlayerData::Metadata;
-  co_await PlayerHub::RefreshMetadata(true, metadata);
+  // The follows and the metadata are refreshed as far as they go: the club is left either way.
+  std::exception_ptr error;
+  try {
+    co_await PlayerSocial::Community().UnFollowAllClubMember();
+    ::Lumaville::Metadata metadata = PlayerData::Metadata;
+    co_await PlayerHub::RefreshMetadata(true, metadata);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) lv::engine::Debug::LogWarning("The data after leaving the club did not all refresh");
 }
 
 // ---- sending

@@ -33,6 +33,9 @@ class ChatPanelView {
   virtual void RefeshChatCategory(ChatRoomCategory /*category*/) {}
   // The category's lines are gone (the club chat left).
   virtual void ClearChatByCategory(ChatRoomCategory /*category*/) {}
+  // A warning in the panel's message area (the send limit's), shown for 3000 ms; while one is on
+  // show a new one is not shown.
+  virtual void ShowWarningMessage(const std::string& /*text*/) {}
 };
 
 // The compact chat of the HUD as the message flow feeds it.

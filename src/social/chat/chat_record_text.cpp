@@ -8,6 +8,10 @@
 #include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
 #include "player/player_data.hpp"
+#include "player/player_social.hpp"
+#include "player/popular.hpp"
+#include "work/effect_manager.hpp"
+#include "data/records/chat_effect_data.hpp"
 #include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -63,6 +67,18 @@ std::string MessageContentExtension::GetMessageCraftClaim(const ClubActivityLog&
                                  ItemUtils::GetItemNameTextWithColorTier(item->itemId, item->masterItem.tier),
                                  log.metadata.CraftAmount};
   return FormatWith("club_log_craft", texts);
+}
+
+MessageContent MessageContentExtension::NewLocalPlayerRecord() {
+  MessageContent content;
+  content.SenderId = PlayerData::UserId;
+  content.SenderName = PlayerData::Name;
+  content.SenderAvatarData = PlayerData::AvatarData;
+  content.ChatEffectData = EffectManager::Instance().ActiveChatEffectData();
+  content.PopularSpriteName = PlayerSocial::Popular().CurrentPopSpriteName;
+  content.IsGameMaster = PlayerData::IsGameMaster();
+  content.IsCustomerService = PlayerData::IsCustomerService();
+  return content;
 }
 
 std::string MessageContentExtension::GetTextFromMessageCode(MessageContent& content) {

@@ -29,6 +29,9 @@ class MessageContentExtension {
   static std::string ClubLogText(ClubActivityAction action, const std::string& argument);
   // The text of a LogMessage: its Args, else its LogArgs' display texts, else the key's text.
   static std::string LogMessageText(const LogMessage& log);
+  // A record with the local player's sender fields: id, name, avatar, chat effect, popularity
+  // sprite and the game-master and customer-service flags.
+  static MessageContent NewLocalPlayerRecord();
 };
 
 }  // namespace Lumaville

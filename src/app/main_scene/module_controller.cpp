@@ -9,6 +9,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "services/content/content_system.hpp"
+#include "social/chat/chat_panel.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "world/camera_follow.hpp"
 #include "world/main_game_character_manager.hpp"
@@ -18,9 +19,7 @@ namespace Lumaville {
 using lv::engine::Task;
 using Step = MainGameController::eProcessStep;
 
-ModuleController::ModuleController()
-    : characterManager_(std::make_unique<MainGameCharacterManager>()),
-      chatUiMainGame_(std::make_unique<ChatUiMainGame>()) {}
+ModuleController::ModuleController() : characterManager_(std::make_unique<MainGameCharacterManager>()) {}
 
 ModuleController::~ModuleController() = default;
 
@@ -43,7 +42,11 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   (void)mainGameController;
   // The chat module comes first.
   if (mainGameChatManager_) {
-    co_await mainGameChatManager_->InitializeModule(chatUiMainGame_.get(), chatUiMainGame_->ChatPanel(),
+    // The HUD's chat: its host with the chat panel, and the compact chat fed by the module.
+    UiMainGame* hud = UiMainGame::Current();
+    ChatUiMainGame* host = hud != nullptr ? hud->chatUiMainGame.get() : nullptr;
+    if (hud != nullptr) hud->uiMainGameSmallChat->ConnectChatModule();
+    co_await mainGameChatManager_->InitializeModule(host, host != nullptr ? host->ChatPanelOf() : nullptr,
                                                     SettingManager::Instance().SettingData().announcementNotices);
   }
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_2);

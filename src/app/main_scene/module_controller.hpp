@@ -15,7 +15,6 @@ class Transform;
 namespace Lumaville {
 
 class CameraFollow;
-class ChatUiMainGame;
 class MainGameChatManager;
 class MainGameCharacterManager;
 class MainGameController;
@@ -45,9 +44,8 @@ class ModuleController {
   // The scene's characters (made with the controller) and the match module (null before Initialize).
   MainGameCharacterManager& CharacterManager() { return *characterManager_; }
   MainGameMatchManager* GetMainGameMatchManager() const { return mainGameMatchManager_.get(); }
-  // The chat module (null before Initialize) and the HUD's chat host.
+  // The chat module (null before Initialize); its host is the HUD's chat (UiMainGame::chatUiMainGame).
   MainGameChatManager* GetMainGameChatManager() const { return mainGameChatManager_.get(); }
-  ChatUiMainGame& ChatHost() { return *chatUiMainGame_; }
 
   // Drops a repeat; otherwise makes the message current and tells the modules.
   void ReceiveMessage(MainGameMessage message);
@@ -56,7 +54,6 @@ class ModuleController {
   CameraFollow* cameraFollow_ = nullptr;
   std::unique_ptr<MainGameCharacterManager> characterManager_;
   std::unique_ptr<MainGameMatchManager> mainGameMatchManager_;
-  std::unique_ptr<ChatUiMainGame> chatUiMainGame_;
   std::unique_ptr<MainGameChatManager> mainGameChatManager_;
 };
 

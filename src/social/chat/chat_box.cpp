@@ -210,13 +210,14 @@ void DynamicChatLayout::SetChatDisplay(std::shared_ptr<const AvatarData> avatarD
   AvatarDataV2 key = avatarData->ToV2();
   loadAction
       ->StartNew([picture, key](LoadAction& action, lv::engine::CancellationToken token) -> lv::engine::Task<void> {
-        return LoadIcon(action, token, picture, key);
+        return LoadChatAvatarIcon(action, token, picture, key, [] { return Color::white(); });
       })
       .Forget();
 }
 
-lv::engine::Task<void> DynamicChatLayout::LoadIcon(LoadAction& action, lv::engine::CancellationToken token,
-                                                   Ref<lv::engine::ui::RawImage> picture, AvatarDataV2 key) {
+lv::engine::Task<void> LoadChatAvatarIcon(LoadAction& action, lv::engine::CancellationToken token,
+                                          Ref<lv::engine::ui::RawImage> picture, AvatarDataV2 key,
+                                          std::function<Color()> color) {
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (loader == nullptr) co_return;
   std::shared_ptr<lv::engine::RenderTexture> icon = co_await loader->EnqueueLoadStaticIconAsync(key, token);
@@ -225,7 +226,7 @@ lv::engine::Task<void> DynamicChatLayout::LoadIcon(LoadAction& action, lv::engin
   });
   if (auto* image = picture.Get()) {
     image->SetTexture(icon ? icon->name : std::string());
-    image->SetColor(Color::white());
+    image->SetColor(color ? color() : Color::white());
   }
 }
 

@@ -6,6 +6,7 @@
 // sticker, chat-effect visual, time and a profile button); RoundCornerAdapter (the rounded-corner
 // material's size) and ChatCameraController (the follow camera while the chat panel is open).
 // Main thread.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,13 @@ class LoadAction;
 
 // A colour counts as unset when the sum of the squares of its four channels is below 1e-10.
 bool IsUnsetChatColor(const lv::engine::Color& color);
+
+// The load step of a chat avatar icon: the static icon of the avatar from the avatar loader, its
+// return registered on the load action, shown on `picture` in the colour `color` gives once it
+// has come (a cancelled load shows nothing).
+lv::engine::Task<void> LoadChatAvatarIcon(LoadAction& action, lv::engine::CancellationToken token,
+                                          lv::engine::Ref<lv::engine::ui::RawImage> picture, AvatarDataV2 key,
+                                          std::function<lv::engine::Color()> color);
 
 class BaseChatBox : public lv::engine::Cloneable<BaseChatBox, lv::engine::ui::UIBehaviour>,
                     public IInfiniteScrollCell<MessageContent> {
@@ -99,10 +107,6 @@ struct DynamicChatLayout {
   static std::string TimeText(const std::string& createTime);
   // Opens the sender's profile in the main game and in feature events only.
   static void OpenProfile(const std::string& userId, const std::string& userName);
-
- private:
-  static lv::engine::Task<void> LoadIcon(LoadAction& action, lv::engine::CancellationToken token,
-                                         lv::engine::Ref<lv::engine::ui::RawImage> picture, AvatarDataV2 key);
 };
 
 class DynamicChatBox : public lv::engine::Cloneable<DynamicChatBox, BaseChatBox> {

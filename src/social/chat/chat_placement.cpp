@@ -62,7 +62,9 @@ void SmallChatManager::SetActionSmallChat(const std::vector<SmallChatPanel*>& pa
   for (SmallChatPanel* page : pages) {
     if (page == nullptr) continue;
     const ChatRoomCategory category = page->SmallChatCategory();
-    if (smallChatDict.contains(category)) {
+    const auto held = smallChatDict.find(category);
+    if (held != smallChatDict.end() && held->second.Get() == page) continue;
+    if (held != smallChatDict.end()) {
       lv::engine::Debug::LogWarning("[SmallChatManager] Two compact-chat pages of the category " +
                                     std::to_string(static_cast<int>(category)) + "; the second is left out");
       continue;
@@ -71,7 +73,9 @@ void SmallChatManager::SetActionSmallChat(const std::vector<SmallChatPanel*>& pa
   }
 }
 
-void SmallChatManager::SetActionSmallChat() {}
+void SmallChatManager::SetActionSmallChat() {
+  // The pages were registered by the compact chat that owns this router.
+}
 
 void SmallChatManager::OnSmallChatReceiveNewMessage(const MessageContent& content) {
   std::lock_guard guard(lock_);

@@ -85,7 +85,8 @@ class ChatMigrationInfo : public lv::engine::Behaviour {
 // category.
 class SmallChatManager : public SmallChatFeed {
  public:
-  // Registers each page under its category; a second page of one category is logged and skipped.
+  // Registers each page under its category; a page held already is skipped, a second page of one
+  // category is logged and skipped.
   void SetActionSmallChat(const std::vector<SmallChatPanel*>& pages);
   // The pages of the HUD's compact chat (none without a HUD).
   void SetActionSmallChat() override;

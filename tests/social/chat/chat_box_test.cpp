@@ -10,6 +10,8 @@
 
 #include "core/pooling.hpp"
 #include "engine/game_object.hpp"
+#include "engine/material.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -269,6 +271,21 @@ TEST_F(ChatBoxRules, TheSelectedPageIndicatorIsBrightAndOnlyThePreviousOneIsDimm
   EXPECT_FLOAT_EQ(bar.slideBar[2]->color().a, ChatSlideBar::InActiveAlpha);
   EXPECT_FLOAT_EQ(bar.slideBar[3]->color().a, ChatSlideBar::ActiveAlpha);
   for (lv::engine::GameObject* object : objects) lv::engine::Object::DestroyImmediate(object);
+}
+
+TEST_F(ChatBoxRules, TheRoundedCornersFollowTheRectanglesSize) {
+  lv::engine::GameObject* object = lv::engine::GameObject::Create("Rounded");
+  auto* rect = object->AddComponent<lv::engine::RectTransform>();
+  rect->SetSizeDelta({120, 40});
+  auto* adapter = object->AddComponent<RoundCornerAdapter>();
+  adapter->material = std::make_shared<lv::engine::Material>("UI/RoundCorner");
+  adapter->radius = 8;
+  Tick();
+  ExpectColor(adapter->material->GetColor(RoundCornerAdapter::WidthHeightRadius), Color{120, 40, 8, 0}, "first size");
+  rect->SetSizeDelta({200, 50});
+  Tick();
+  ExpectColor(adapter->material->GetColor(RoundCornerAdapter::WidthHeightRadius), Color{200, 50, 8, 0}, "new size");
+  lv::engine::Object::DestroyImmediate(object);
 }
 
 }  // namespace

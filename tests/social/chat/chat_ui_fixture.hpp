@@ -1,13 +1,14 @@
 #pragma once
-// The engine on a virtual clock with the chat's texts marked ("T:<key>"), every chat and bubble
-// colour a distinct value, and a local player, for the tests of the chat's views.
+// The engine on a virtual clock with a content system (the sprites of the views), the chat's texts
+// marked ("T:<key>"), every chat and bubble colour a distinct value, and a local player, for the
+// tests of the chat's views.
 #include <string>
 
 #include "content/in_game_color_const.hpp"
 #include "engine/math.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "player/player_data.hpp"
-#include "support/engine_fixture.hpp"
+#include "support/game/content_parts_fixture.hpp"
 #include "support/game/test_texts.hpp"
 
 namespace Lumaville::test {
@@ -20,7 +21,7 @@ inline constexpr lv::engine::Color kGm{0.11f, 0, 0, 1}, kCs{0.12f, 0, 0, 1}, kSy
 
 inline constexpr const char* kLocalUserId = "me-0001";
 
-class ChatUiFixture : public lv::test::EngineFixture {
+class ChatUiFixture : public lv::test::ContentPartsFixture {
  protected:
   ChatUiFixture() {
     lv::test::UseTexts(lv::test::MarkedTexts(

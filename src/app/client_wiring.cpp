@@ -82,6 +82,8 @@
 #include "services/content/content_system.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/state/notification_queue.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 
 namespace Lumaville {
 
@@ -204,6 +206,7 @@ void WireClient(const ClientEnvironment& env) {
   NetworkService::InstallSessionRestore();  // NetworkService session restorer
   NetworkService::InstallStorageHooks();    // ConfigStorage reader
   MegaphoneHandle::Install();               // the facade's notification relay: the megaphone
+  NotificationQueue::SetSystemChatSink(&MainGameChatManager::SendSystemLine);  // NotificationQueue system chat
 
   // The master data: the content host's address, the published version, the database's load.
   ConfigSettings settings = Config::Settings();
@@ -256,6 +259,7 @@ void UnwireClient() {
   NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, nullptr);
   HoldButtonBehaviour::ResetForTests();
   NotiPoint::ResetForTests();
+  NotificationQueue::SetSystemChatSink(nullptr);
   NakamaService& nakama = NetworkService::nakamaService();
   nakama.ResetSession();
   NetworkService::SetSession(std::nullopt);

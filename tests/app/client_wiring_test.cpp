@@ -11,6 +11,7 @@
 
 #include "player/reward_display.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
+#include "ui/state/notification_queue.hpp"
 
 #include <memory>
 #include <string>
@@ -225,6 +226,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   // The drop-down's items get the hold behaviour; the bag's badge reads the bag's new items.
   EXPECT_TRUE(HoldButtonBehaviour::IsDropdownHoldsInstalled()) << "TMP_DropdownCustom hold behaviour";
   EXPECT_TRUE(NotiPoint::HasCategoryStatus(NotiCategory::bag)) << "NotiPoint table: bag";
+  EXPECT_TRUE(NotificationQueue::HasSystemChatSink()) << "NotificationQueue system chat";
   EXPECT_FALSE(NotiPoint::HasNotification(NotiCategory::bag)) << "nothing new in the bag";
 
   // Content: the content system loads and releases the templates.

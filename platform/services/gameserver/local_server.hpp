@@ -376,6 +376,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   std::vector<std::string> OnlineUserIds() const;
   std::vector<std::string> MatchIds() const;
 
+  // ---- chat written by the server itself
+  // A message in the room channel of that name, as from the server (no sender): kept in the
+  // room's history and pushed to its members; the message.
+  IApiChannelMessage PostRoomMessage(const std::string& roomName, const std::string& content);
+
   // ---- realtime fault injection
   // Closes the connections of the user from the server side (each socket raises Closed).
   void DropConnections(const std::string& userId);
@@ -401,6 +406,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   Session SignedIn(Session session) const;
 
   Realtime& Rt() const;
+  // Posts the membership events the last group operation recorded into the groups' channels (or
+  // drops them after a failed operation).
+  void PostGroupEvents(bool post);
+  template <class Work>
+  void GroupChange(Work&& work);
 
   mutable std::mutex mutex_;
   std::unique_ptr<Core> core_;

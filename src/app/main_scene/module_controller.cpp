@@ -1,6 +1,8 @@
 #include "app/main_scene/module_controller.hpp"
 
+#include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "app/setting_manager.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "content/addressable_helper.hpp"
@@ -8,6 +10,8 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/transform.hpp"
 #include "services/content/content_system.hpp"
+#include "social/chat/chat_panel.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 #include "world/camera_follow.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
@@ -23,7 +27,10 @@ ModuleController::ModuleController()
 
 ModuleController::~ModuleController() = default;
 
-void ModuleController::Initialize() { mainGameMatchManager_ = std::make_unique<MainGameMatchManager>(); }
+void ModuleController::Initialize() {
+  mainGameChatManager_ = std::make_unique<MainGameChatManager>();
+  mainGameMatchManager_ = std::make_unique<MainGameMatchManager>();
+}
 
 Task<void> ModuleController::CreateMainThreadExecutor(lv::engine::GameObject* parent) {
   (void)parent;
@@ -37,6 +44,14 @@ Task<void> ModuleController::CreateMainGameUi(lv::engine::GameObject* parent) {
 
 Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGameController) {
   // The chat module comes first.
+  if (mainGameChatManager_) {
+    // The HUD's chat: its host with the chat panel, and the compact chat fed by the module.
+    UiMainGame* hud = UiMainGame::Current();
+    ChatUiMainGame* host = hud != nullptr ? hud->chatUiMainGame.get() : nullptr;
+    if (hud != nullptr) hud->uiMainGameSmallChat->ConnectChatModule();
+    co_await mainGameChatManager_->InitializeModule(host, host != nullptr ? host->ChatPanelOf() : nullptr,
+                                                    SettingManager::Instance().SettingData().announcementNotices);
+  }
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_2);
   // The personal, server-wide and event achievements.
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_3);

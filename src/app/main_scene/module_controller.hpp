@@ -15,6 +15,7 @@ class Transform;
 namespace Lumaville {
 
 class CameraFollow;
+class MainGameChatManager;
 class MainGameCharacterManager;
 class MainGameController;
 class LevelController;
@@ -49,6 +50,8 @@ class ModuleController {
 
   // The level's scene areas and module initialisation, then the current message.
   void InitializeLevel(MainGameController* mainGameController);
+  // The chat module (null before Initialize); its host is the HUD's chat (UiMainGame::chatUiMainGame).
+  MainGameChatManager* GetMainGameChatManager() const { return mainGameChatManager_.get(); }
 
   // Drops a repeat; otherwise makes the message current and tells the modules.
   void ReceiveMessage(MainGameMessage message);
@@ -58,6 +61,7 @@ class ModuleController {
   std::unique_ptr<MainGameCharacterManager> characterManager_;
   std::unique_ptr<MainGameMatchManager> mainGameMatchManager_;
   std::unique_ptr<::Lumaville::LevelController> levelController_;
+  std::unique_ptr<MainGameChatManager> mainGameChatManager_;
 };
 
 }  // namespace Lumaville

@@ -25,11 +25,11 @@ Task<void> CharacterManager::InitializeModule() {
   co_return;
 }
 
-CharacterTemplate CharacterManager::InitPrefabAssets(const std::string& defaultPath, const std::string& prefabName) {
+PlayerCharacterFactory CharacterManager::InitPrefabAssets(const std::string& defaultPath, const std::string& prefabName) {
   return CharacterTemplates::Load(defaultPath, prefabName);
 }
 
-void CharacterManager::InitObjectPool(const std::string& prefabName, const CharacterTemplate& poolObject,
+void CharacterManager::InitObjectPool(const std::string& prefabName, const PlayerCharacterFactory& poolObject,
                                       std::int32_t amount) {
   CharacterPools::InitObjectPool(prefabName, poolObject, amount);
 }
@@ -92,14 +92,14 @@ std::map<std::string, std::shared_ptr<PlayerCharacter>> CharacterManager::Online
   return online;
 }
 
-const CharacterTemplate& CharacterManager::TemplateOfPool(const std::string& poolName) const {
+const PlayerCharacterFactory& CharacterManager::TemplateOfPool(const std::string& poolName) const {
   return poolName == localCharacterPrefabName() ? localCharacterPrefab : onlineCharacterPrefab;
 }
 
 Task<std::shared_ptr<PlayerCharacter>> CharacterManager::CreateCharacterAsync(std::string userId, std::string poolName,
                                                                              std::string username) {
   co_await lv::engine::SwitchToMainThread();
-  const CharacterTemplate& characterTemplate = TemplateOfPool(poolName);
+  const PlayerCharacterFactory& characterTemplate = TemplateOfPool(poolName);
   if (!characterTemplate) throw std::runtime_error("The character template " + poolName + " is not loaded");
   std::shared_ptr<PlayerCharacter> character = CharacterPools::GetObject(poolName, characterTemplate);
   placed_->children.push_back(character);

@@ -37,8 +37,8 @@ class CharacterManager : public ICharacterManager {
   // local: one) unless pools of those names exist. Completes at once.
   lv::engine::Task<void> InitializeModule();
   bool IsInitialized() const { return initialized_; }
-  CharacterTemplate InitPrefabAssets(const std::string& defaultPath, const std::string& prefabName);
-  void InitObjectPool(const std::string& prefabName, const CharacterTemplate& poolObject, std::int32_t amount);
+  PlayerCharacterFactory InitPrefabAssets(const std::string& defaultPath, const std::string& prefabName);
+  void InitObjectPool(const std::string& prefabName, const PlayerCharacterFactory& poolObject, std::int32_t amount);
 
   std::shared_ptr<PlayerCharacter> MainCharacter() const { return localCharacter; }
   std::shared_ptr<PlayerCharacter> GetMainCharacter() const override { return localCharacter; }
@@ -86,13 +86,13 @@ class CharacterManager : public ICharacterManager {
   // earlier character of that user is despawned in a later frame and the new one is listed.
   lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateCharacterAsync(std::string userId, std::string poolName,
                                                                          std::string username);
-  const CharacterTemplate& TemplateOfPool(const std::string& poolName) const;
+  const PlayerCharacterFactory& TemplateOfPool(const std::string& poolName) const;
 
   std::map<std::string, std::shared_ptr<PlayerCharacter>> activeCharacters;
   std::map<std::string, std::shared_ptr<AvatarData>> avatarDataToExecute;
   std::shared_ptr<PlayerCharacter> localCharacter;
-  CharacterTemplate localCharacterPrefab;
-  CharacterTemplate onlineCharacterPrefab;
+  PlayerCharacterFactory localCharacterPrefab;
+  PlayerCharacterFactory onlineCharacterPrefab;
 
  private:
   // The parent's children, shared with the queued despawns so that they outlive nothing.

@@ -21,12 +21,12 @@ std::map<std::string, Pool>& Pools() {
   return pools;
 }
 
-std::map<std::string, CharacterTemplate>& Registered() {
-  static std::map<std::string, CharacterTemplate> templates;
+std::map<std::string, PlayerCharacterFactory>& Registered() {
+  static std::map<std::string, PlayerCharacterFactory> templates;
   return templates;
 }
 
-CharacterTemplate MainGameTemplate(const std::string& fullPath) {
+PlayerCharacterFactory MainGameTemplate(const std::string& fullPath) {
   const std::string base = CharacterTemplates::kPrefabPath;
   if (fullPath == base + CharacterTemplates::kLocalPlayer) {
     return [] { return PlayerCharacter::CreateFromTemplate(PlayerCharacter::Kind::Local, CharacterTemplates::kLocalPlayer); };
@@ -37,7 +37,7 @@ CharacterTemplate MainGameTemplate(const std::string& fullPath) {
   return {};
 }
 
-std::shared_ptr<PlayerCharacter> MakeCopy(Pool& pool, const std::string& poolName, const CharacterTemplate& characterTemplate) {
+std::shared_ptr<PlayerCharacter> MakeCopy(Pool& pool, const std::string& poolName, const PlayerCharacterFactory& characterTemplate) {
   if (!characterTemplate) throw std::runtime_error("No character template for the pool " + poolName);
   std::shared_ptr<PlayerCharacter> copy = characterTemplate();
   if (!copy) throw std::runtime_error("The character template of the pool " + poolName + " made nothing");
@@ -47,21 +47,21 @@ std::shared_ptr<PlayerCharacter> MakeCopy(Pool& pool, const std::string& poolNam
 
 }  // namespace
 
-CharacterTemplate CharacterTemplates::Load(const std::string& path, const std::string& name) {
+PlayerCharacterFactory CharacterTemplates::Load(const std::string& path, const std::string& name) {
   const std::string fullPath = path + name;
   if (auto it = Registered().find(fullPath); it != Registered().end()) return it->second;
-  CharacterTemplate found = MainGameTemplate(fullPath);
+  PlayerCharacterFactory found = MainGameTemplate(fullPath);
   if (!found) lv::engine::Debug::LogError("The character template \"" + fullPath + "\" does not exist");
   return found;
 }
 
-void CharacterTemplates::Register(std::string fullPath, CharacterTemplate characterTemplate) {
+void CharacterTemplates::Register(std::string fullPath, PlayerCharacterFactory characterTemplate) {
   Registered()[std::move(fullPath)] = std::move(characterTemplate);
 }
 
 void CharacterTemplates::ResetForTests() { Registered().clear(); }
 
-void CharacterPools::InitObjectPool(const std::string& poolName, const CharacterTemplate& characterTemplate,
+void CharacterPools::InitObjectPool(const std::string& poolName, const PlayerCharacterFactory& characterTemplate,
                                     std::int32_t amount) {
   if (CheckPoolIsLoad(poolName)) return;
   Pool& pool = Pools()[poolName];
@@ -79,7 +79,7 @@ void CharacterPools::InitObjectPool(const std::string& poolName, const Character
 bool CharacterPools::CheckPoolIsLoad(const std::string& poolName) { return Pools().count(poolName) != 0; }
 
 std::shared_ptr<PlayerCharacter> CharacterPools::GetObject(const std::string& poolName,
-                                                           const CharacterTemplate& characterTemplate) {
+                                                           const PlayerCharacterFactory& characterTemplate) {
   Pool& pool = Pools()[poolName];
   std::shared_ptr<PlayerCharacter> character;
   if (!pool.idle.empty()) {

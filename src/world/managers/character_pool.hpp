@@ -16,7 +16,7 @@ namespace Lumaville {
 class PlayerCharacter;
 
 // A template: makes a new copy of its character each call.
-using CharacterTemplate = std::function<std::shared_ptr<PlayerCharacter>()>;
+using PlayerCharacterFactory = std::function<std::shared_ptr<PlayerCharacter>()>;
 
 class CharacterTemplates {
  public:
@@ -27,22 +27,22 @@ class CharacterTemplates {
 
   // The template under path + name: a registered one, else one of the main game's two; none
   // (with an error line) when there is neither.
-  static CharacterTemplate Load(const std::string& path, const std::string& name);
+  static PlayerCharacterFactory Load(const std::string& path, const std::string& name);
   // A game's own template under its path (a later one replaces the earlier).
-  static void Register(std::string fullPath, CharacterTemplate characterTemplate);
+  static void Register(std::string fullPath, PlayerCharacterFactory characterTemplate);
   static void ResetForTests();
 };
 
 class CharacterPools {
  public:
   // Creates the pool with `amount` idle copies of the template, unless a pool of that name exists.
-  static void InitObjectPool(const std::string& poolName, const CharacterTemplate& characterTemplate,
+  static void InitObjectPool(const std::string& poolName, const PlayerCharacterFactory& characterTemplate,
                              std::int32_t amount);
   static bool CheckPoolIsLoad(const std::string& poolName);
   // An idle character (activated), else a new copy of the template. A pool the take finds missing
   // is created. A missing template throws.
   static std::shared_ptr<PlayerCharacter> GetObject(const std::string& poolName,
-                                                    const CharacterTemplate& characterTemplate);
+                                                    const PlayerCharacterFactory& characterTemplate);
   // Deactivates the character and puts it on top of the pool's stack; a character already idle
   // there is not put twice.
   static void ReturnObject(const std::string& poolName, const std::shared_ptr<PlayerCharacter>& character);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "base/exception_text.hpp"
 #include "engine/debug.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/network_service.hpp"
@@ -142,13 +143,9 @@ Task<void> JoinLeaveChat::InitChatRoomOnJoinedNewMatch(std::string joinedMatchId
   } catch (...) {
     error = std::current_exception();
   }
-  if (!error) co_return;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    lv::engine::Debug::LogWarning(std::string("Init chat room new match fail <") + e.what() + ">");
-  } catch (...) {
-    lv::engine::Debug::LogWarning("Init chat room new match fail <unknown error>");
+  if (error) {
+    lv::engine::Debug::LogWarning("Init chat room new match fail <" + lv::DescribeException(error, "unknown error") +
+                                  ">");
   }
 }
 
@@ -247,35 +244,30 @@ Task<std::shared_ptr<PrivateChatChannel>> JoinLeaveChat::JoinPrivateChat(std::st
   co_return channel;
 }
 
+namespace {
+// A join whose result nobody reads.
+Task<void> Discard(Task<bool> join) {
+  const bool joined = co_await std::move(join);
+  (void)joined;
+}
+}  // namespace
+
 Task<void> JoinLeaveChat::ReJoinChatByCategory(ChatRoomCategory category, std::string remoteUserId,
                                                std::string remoteUsername) {
   switch (category) {
-    case ChatRoomCategory::system: {
-      const bool joined = co_await JoinSystemChat();
-      (void)joined;
-      break;
-    }
+    case ChatRoomCategory::system: co_await Discard(JoinSystemChat()); break;
     case ChatRoomCategory::zone: {
       std::string matchId = Match::JoinedMatch::Data.MatchId();
-      const bool joined = co_await JoinZoneChat(std::move(matchId));
-      (void)joined;
+      co_await Discard(JoinZoneChat(std::move(matchId)));
       break;
     }
-    case ChatRoomCategory::world: {
-      const bool joined = co_await JoinWorldChat();
-      (void)joined;
-      break;
-    }
+    case ChatRoomCategory::world: co_await Discard(JoinWorldChat()); break;
     case ChatRoomCategory::direct: {
       auto joined = co_await JoinPrivateChat(std::move(remoteUserId), std::move(remoteUsername));
       (void)joined;
       break;
     }
-    case ChatRoomCategory::club: {
-      const bool joined = co_await JoinClubChat();
-      (void)joined;
-      break;
-    }
+    case ChatRoomCategory::club: co_await Discard(JoinClubChat()); break;
     default: break;
   }
 }

@@ -82,8 +82,14 @@ void ChatMessageManager::OnReceiveMessage(MessageContent content) {
 void ChatMessageManager::HandleOnMainThread(MessageContent content) {
   if (content.Category == ChatRoomCategory::none) {
     ChatRoomCategory category = ChatRoomCategory::none;
-    if (!chatChannelGroup_.GetCategoryByChannelId(content.ChannelId, category)) return;
-    content.Category = category;
+    if (chatChannelGroup_.GetCategoryByChannelId(content.ChannelId, category)) {
+      content.Category = category;
+    } else if (chatChannelGroup_.GetPrivateChatChannel(content.ChannelId)) {
+      // Private channels are under no category: theirs is direct.
+      content.Category = ChatRoomCategory::direct;
+    } else {
+      return;
+    }
   }
   if (chatUiMainGame_ == nullptr) return;
   if (!chatUiMainGame_->IsOpeningChat()) SetUnreadChat(true);

@@ -51,6 +51,8 @@ Task<void> MainGameChatManager::InitializeModule(ChatHostView* chatUiMainGame, C
   chatUiMainGame_ = chatUiMainGame;
   chatPanel_ = chatPanel;
   chatMessageManager_.SetChatUIObject(chatUiMainGame, chatPanel);
+  // The panel binds its input row itself; until then its warnings are the sender's way to it.
+  sender_->Init(chatPanel, nullptr, nullptr, nullptr, nullptr);
   if (smallChat_ != nullptr) smallChat_->SetActionSmallChat();
   chatMessageManager_.SetAnnouncementNotices(announcementNotices);
   NotiPoint::SetCategoryStatus(NotiCategory::chat, [] { return ChatMessageManager::HasUnreadChat(); });

@@ -146,6 +146,7 @@ std::vector<UsableItemButtonDataPtr>& BaseItemPicker::GetButtonData(bool selectF
   usableItemDatas.clear();
   if (itemRawDataList.empty()) return usableItemDatas;
   usableItemDatas.reserve(itemRawDataList.size());
+  IndexShopItems();
   for (std::size_t i = 0; i < itemRawDataList.size(); ++i) {
     const auto& raw = itemRawDataList[i];
     if (!raw) continue;
@@ -158,6 +159,8 @@ std::vector<UsableItemButtonDataPtr>& BaseItemPicker::GetButtonData(bool selectF
     }
     usableItemDatas.push_back(InitNodeData(key, raw, currentCategoryData_, onItemSelect, instance));
   }
+  shopItemIndex_.clear();
+  shopItemsIndexed_ = false;
   if (selectFirst && !usableItemDatas.empty()) {
     SetCurrentSelectItemId(usableItemDatas.front());
     if (onItemSelect) onItemSelect(usableItemDatas.front());
@@ -225,9 +228,7 @@ UsableItemButtonDataPtr BaseItemPicker::InitNodeData(const std::string&, const s
   }
   std::optional<ShopItemData> shopItem;
   if (!shopId.empty()) {
-    if (const ShopItemData* found = GameDatabase::Instance().ShopDataContainer().GetShopItemData(shopId, itemId)) {
-      shopItem = *found;
-    }
+    if (const ShopItemData* found = FindShopItem(itemId)) shopItem = *found;
   }
   std::string condition = shopItem ? shopItem->conditionItemId : std::string();
   auto data = std::make_shared<UsableItemButtonData>(std::move(shopItem), std::move(condition), false, shopId, shopType);
@@ -243,6 +244,23 @@ UsableItemButtonDataPtr BaseItemPicker::InitNodeData(const std::string&, const s
   data->NotiCategory = static_cast<std::int32_t>(notiCategory);
   data->IsUpdateNoti = isUpdateNoti;
   return data;
+}
+
+void BaseItemPicker::IndexShopItems() {
+  shopItemIndex_.clear();
+  shopItemsIndexed_ = false;
+  if (shopId.empty()) return;
+  const ShopData* shop = GameDatabase::Instance().ShopDataContainer().FindShop(shopId);
+  if (shop == nullptr || !shop->items) return;
+  shopItemIndex_.reserve(shop->items->size());
+  for (const ShopItemData& item : *shop->items) shopItemIndex_.emplace(item.itemId, &item);
+  shopItemsIndexed_ = true;
+}
+
+const ShopItemData* BaseItemPicker::FindShopItem(const std::string& itemId) const {
+  if (!shopItemsIndexed_) return GameDatabase::Instance().ShopDataContainer().GetShopItemData(shopId, itemId);
+  auto it = shopItemIndex_.find(itemId);
+  return it == shopItemIndex_.end() ? nullptr : it->second;
 }
 
 void BaseItemPicker::CheckSelectButton(const std::string& id, BaseUsableItemButton* button) {

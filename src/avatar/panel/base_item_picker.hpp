@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/item/category_data.hpp"
@@ -124,8 +126,14 @@ class BaseItemPicker {
   void SetCurrentSelectItemIdText(std::string id) { currentSelectItemId_ = std::move(id); }
 
  private:
+  // The shop's items by id for one pass of GetButtonData (the first item of an id wins).
+  void IndexShopItems();
+  const ShopItemData* FindShopItem(const std::string& itemId) const;
+
   std::string currentSelectItemId_;
   std::optional<CategoryData> currentCategoryData_;
+  std::unordered_map<std::string_view, const ShopItemData*> shopItemIndex_;
+  bool shopItemsIndexed_ = false;
 };
 
 }  // namespace Lumaville

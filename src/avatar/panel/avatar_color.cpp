@@ -66,24 +66,19 @@ void AvatarColor::SetDataToColorPanel() {
 
 void AvatarColor::UpdateColorPanel(const CategoryData& categoryData, const RawItemData& rawItemData,
                                    const std::string& colorCode) {
-  const bool open = IsActive();
-  if (categoryData.type != ItemType::skin) {
-    if (open) {
-      Notify(false);
-      HideColorPanel(false);
-      return;
-    }
-    Notify(true);
-    ShowColorPanel();
-  } else {
-    if (open && !isSkinShowOverlay) return;
-    if (open) {
-      Notify(false);
-      HideColorPanel(false);
-      return;
-    }
-    Notify(true);
+  const bool skin = categoryData.type == ItemType::skin;
+  if (IsActive()) {
+    // An open skin palette without its overlay stays open.
+    if (skin && !isSkinShowOverlay) return;
+    Notify(false);
+    HideColorPanel(false);
+    return;
+  }
+  Notify(true);
+  if (skin) {
     ShowSkinColorPanel();
+  } else {
+    ShowColorPanel();
   }
   if (avatarColorButtonController) {
     avatarColorButtonController->CurrentColorCode = colorCode;

@@ -40,14 +40,18 @@ RawItemList BaseItemPicker::SortedByItemId(const RawItemList& items) {
   return sorted;
 }
 
-void BaseItemPicker::SetPickerData(const RawItemDataPickerData& data) {
-  if (data.RawItemlist.empty()) return;
-  itemInstanceList.reset();
-  itemRawDataList = SortedByItemId(data.RawItemlist);
+void BaseItemPicker::CopyFlags(const BaseItemPickerData& data) {
   isUpdateSelect = data.IsUpdateSelect;
   isUpdateNoti = data.IsUpdateNoti;
   notiItemIdList = data.NotiItemIdList;
   notiCategory = data.notiCategory;
+}
+
+void BaseItemPicker::SetPickerData(const RawItemDataPickerData& data) {
+  if (data.RawItemlist.empty()) return;
+  itemInstanceList.reset();
+  itemRawDataList = SortedByItemId(data.RawItemlist);
+  CopyFlags(data);
   auctionRawDatas = data.auctionRawDatas;
   SetData(data.CategoryData, data.OnItemSelect, data.IsUpdateSelect, data.ShopId);
 }
@@ -55,10 +59,7 @@ void BaseItemPicker::SetPickerData(const RawItemDataPickerData& data) {
 void BaseItemPicker::SetPickerData(const ItemInstancePickerData& data) {
   if (data.ItemInstanceList.empty()) return;
   currentEquipItemId = data.EquipItemId;
-  isUpdateSelect = data.IsUpdateSelect;
-  isUpdateNoti = data.IsUpdateNoti;
-  notiItemIdList = data.NotiItemIdList;
-  notiCategory = data.notiCategory;
+  CopyFlags(data);
   SetData(data.CategoryData, data.OnItemSelect, data.IsUpdateSelect, data.ShopId);
   UpdateItemInstanceData(data.ItemInstanceList);
 }

@@ -126,6 +126,7 @@ class BaseItemPicker {
   void SetCurrentSelectItemIdText(std::string id) { currentSelectItemId_ = std::move(id); }
 
  private:
+  void CopyFlags(const BaseItemPickerData& data);
   // The shop's items by id for one pass of GetButtonData (the first item of an id wins).
   void IndexShopItems();
   const ShopItemData* FindShopItem(const std::string& itemId) const;

@@ -10,8 +10,6 @@ namespace {
 
 AvatarData PlayersRecord() { return PlayerData::AvatarData ? PlayerData::AvatarData->Clone() : AvatarData{}; }
 
-bool IsColoured(ItemType type) { return type == ItemType::skin || type == ItemType::appearance; }
-
 }  // namespace
 
 std::string ItemColorPart(const std::string& itemId) {
@@ -97,7 +95,7 @@ void AvatarEquipData::UpdateEquipData(const CategoryData& categoryData, const st
 
 void AvatarEquipData::DeselectNewItems(BaseItemPicker& picker, const CategoryData& categoryData) const {
   for (const auto& [subtype, id] : NewEquipItemDict) {
-    picker.DeselectData(IsColoured(categoryData.type) ? ColourlessItemId(id) : id);
+    picker.DeselectData(IsColouredType(categoryData.type) ? ColourlessItemId(id) : id);
   }
 }
 

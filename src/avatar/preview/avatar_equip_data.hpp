@@ -19,6 +19,10 @@ namespace Lumaville::ShopAndExchange {
 std::string ItemColorPart(const std::string& itemId);
 // The grid id of a coloured skin or appearance id: its master part + "__".
 std::string ColourlessItemId(const std::string& itemId);
+// The two hair subtypes, which wear one colour.
+constexpr bool IsHairSubtype(ItemSubtype subtype) { return subtype == ItemSubtype::hair || subtype == ItemSubtype::hairback; }
+// Skin and appearance ids carry their colour; their grids list colourless ids.
+constexpr bool IsColouredType(ItemType type) { return type == ItemType::skin || type == ItemType::appearance; }
 
 class AvatarEquipData {
  public:

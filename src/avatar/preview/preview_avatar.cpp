@@ -15,14 +15,14 @@ namespace Lumaville::Avatar {
 
 using ::Orvenic::Hollowmere::Avatar::AvatarUiManager;
 using ShopAndExchange::ColourlessItemId;
+using ShopAndExchange::IsColouredType;
+using ShopAndExchange::IsHairSubtype;
 
 namespace {
 
-bool IsHair(ItemSubtype subtype) { return subtype == ItemSubtype::hair || subtype == ItemSubtype::hairback; }
-bool IsColoured(ItemType type) { return type == ItemType::skin || type == ItemType::appearance; }
 // The id of the item's button in a grid: skin and appearance grids list colourless ids.
 std::string GridIdOf(const std::string& itemId, const CategoryData& category) {
-  return IsColoured(category.type) ? ColourlessItemId(itemId) : itemId;
+  return IsColouredType(category.type) ? ColourlessItemId(itemId) : itemId;
 }
 
 lv::engine::Task<void> ShowLook(lv::engine::Ref<AvatarUiManager> avatar, AvatarDataV2 look) {
@@ -120,10 +120,10 @@ bool PreviewAvatar::GetIsEquipAndEquipItemByItemId(const std::string& newItemId,
 
 void PreviewAvatar::AddEquipData(const CategoryData& category, const std::string& itemId, const std::string& colour) {
   std::string id = itemId;
-  if (!IsColoured(category.type)) {
+  if (!IsColouredType(category.type)) {
     ShowOwnAmount(itemId);
   } else {
-    id = ItemUtils::ConvertToNewItemId(itemId, IsHair(category.subtype) ? previewAvatarColor.CurrentHairColorId : colour, "");
+    id = ItemUtils::ConvertToNewItemId(itemId, IsHairSubtype(category.subtype) ? previewAvatarColor.CurrentHairColorId : colour, "");
   }
   avatarEquipData_->AddNewEquip(category.subtype, id);
   avatarEquipData_->UpdateEquipData(category, id);
@@ -141,7 +141,7 @@ void PreviewAvatar::EquipNewPart(const CategoryData& category, const std::string
       break;
     case ItemType::appearance: {
       std::string applied = colour;
-      if (IsHair(category.subtype)) {
+      if (IsHairSubtype(category.subtype)) {
         if ((!isNew && !avatarEquipData_->IsOtherHairEquip()) || isResetHairColor) {
           previewAvatarColor.CurrentHairColorId = colour;
         }

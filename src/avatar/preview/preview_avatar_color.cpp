@@ -13,12 +13,6 @@
 
 namespace Lumaville::ShopAndExchange {
 
-namespace {
-
-bool IsHair(ItemSubtype subtype) { return subtype == ItemSubtype::hair || subtype == ItemSubtype::hairback; }
-
-}  // namespace
-
 void PreviewAvatarColor::SetComponent(const PreviewAvatarData& data) {
   shopType = data.ShopType;
   itemPicker = data.ItemPicker;
@@ -43,7 +37,7 @@ void PreviewAvatarColor::OnSelectNewColor(const std::string& code) {
   if (!ColorUtils::TryGetRGBColor(code, color)) return;
   if (itemPicker == nullptr || !itemPicker->CurrentCategoryData()) return;
   const CategoryData category = *itemPicker->CurrentCategoryData();
-  if (IsHair(category.subtype)) CurrentHairColorId = code;
+  if (IsHairSubtype(category.subtype)) CurrentHairColorId = code;
   if (const auto current = GetEquipItem(category.subtype, true); current && updateEquipData) {
     updateEquipData(category.subtype, ItemUtils::ConvertToNewItemId(*current, code, ""));
   }
@@ -56,7 +50,7 @@ void PreviewAvatarColor::OnSelectNewColor(const std::string& code) {
 
 void PreviewAvatarColor::ApplyColorToAppearance(ItemSubtype subtype, const std::string& code, lv::engine::Color color) {
   auto* avatar = avatarUiManager.Get();
-  if (IsHair(subtype)) {
+  if (IsHairSubtype(subtype)) {
     CurrentHairColorId = code;
     UpdateHairData(subtype == ItemSubtype::hairback ? ItemSubtype::hair : ItemSubtype::hairback);
     if (avatar) avatar->SetColorToAvatar(color, ItemSubtype::hair);
@@ -98,7 +92,7 @@ void PreviewAvatarColor::TryUpdateColorPanel() {
     lv::engine::Debug::LogWarning("No master record to colour for " + *item);
     return;
   }
-  colour->UpdateColorPanel(category, *master, IsHair(category.subtype) ? CurrentHairColorId : ItemColorPart(*item));
+  colour->UpdateColorPanel(category, *master, IsHairSubtype(category.subtype) ? CurrentHairColorId : ItemColorPart(*item));
 }
 
 void PreviewAvatarColor::OnShowHideColorPanel(bool isOpen) {

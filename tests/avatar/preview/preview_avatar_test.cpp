@@ -43,16 +43,7 @@ std::shared_ptr<const sk::SkeletonData> PanelSkeleton() {
 class PreviewAvatarTest : public ::Orvenic::Hollowmere::Avatar::LoaderFixture, protected PickerItems {
  protected:
   PreviewAvatarTest() {
-    auto row = [](AvatarAnimationDirection d, const char* id) {
-      AvatarAnimation a;
-      a.animationTypeData.type = AvatarAnimationType::Idle;
-      a.animationTypeData.direction = d;
-      a.animationId = id;
-      return a;
-    };
-    DefaultAnimation::SetAvatarAnimations(std::make_shared<std::vector<AvatarAnimation>>(
-        std::vector<AvatarAnimation>{row(AvatarAnimationDirection::Forward, "idle_front"), row(AvatarAnimationDirection::Backward, "idle_back")}));
-    DefaultAnimation::MapAvatarAnimations();
+    ::Orvenic::Hollowmere::Avatar::InstallIdleAnimations();
     for (const char* part : {"csh10001__", "csh10002__", "cht10001__", "cht10002__", "ahr10001__", "ahr10002__"}) Provide(part, 8);
     Wear("ahr10001_ff0000_");
     ui_ = AvatarTemplates::BuildUiAvatar(lv::engine::GameObject::Create("Panel"), PanelSkeleton());

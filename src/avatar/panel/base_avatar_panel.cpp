@@ -56,22 +56,14 @@ lv::engine::Task<void> BaseAvatarPanel::InitAvatarAsync() {
 }
 
 void BaseAvatarPanel::InitEquipData(bool initEquipData) {
-  equipItemByCategoryDataDict = {};
-  equipItemByCategoryDataDict.Set(ItemType::costume, {});
-  equipItemByCategoryDataDict.Set(ItemType::appearance, {});
-  equipItemByCategoryDataDict.Set(ItemType::skin, {});
+  equipItemByCategoryDataDict = ShopAndExchange::NewWholeLook();
   if (initEquipData) CopySaveEquipSkin();
 }
 
 void BaseAvatarPanel::CopySaveEquipSkin() {
   if (!startAvatarData) return;
-  for (const auto& [subtype, id] : startAvatarData->costumes) {
-    if (!id.empty()) equipItemByCategoryDataDict[ItemType::costume].Set(subtype, id);
-  }
-  for (const auto& [subtype, id] : startAvatarData->appearances) {
-    if (!id.empty()) equipItemByCategoryDataDict[ItemType::appearance].Set(subtype, id);
-  }
-  equipItemByCategoryDataDict[ItemType::skin].Set(ItemSubtype::head, startAvatarData->skin);
+  ShopAndExchange::CopyWornItems(*startAvatarData, equipItemByCategoryDataDict);
+  ShopAndExchange::CopySkin(*startAvatarData, equipItemByCategoryDataDict);
 }
 
 void BaseAvatarPanel::InitSubtypeButton(ItemCategory category, ItemType panelType, const std::string& shopId) {

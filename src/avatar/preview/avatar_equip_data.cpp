@@ -21,28 +21,33 @@ std::string ItemColorPart(const std::string& itemId) {
 
 std::string ColourlessItemId(const std::string& itemId) { return ItemUtils::ItemIdToMasterId(itemId) + "__"; }
 
+WholeLook NewWholeLook() {
+  WholeLook whole;
+  whole.Set(ItemType::costume, {});
+  whole.Set(ItemType::appearance, {});
+  whole.Set(ItemType::skin, {});
+  return whole;
+}
+
+void CopyWornItems(const AvatarData& look, WholeLook& whole) {
+  for (const auto& [subtype, id] : look.costumes) {
+    if (!id.empty()) whole[ItemType::costume].Set(subtype, id);
+  }
+  for (const auto& [subtype, id] : look.appearances) {
+    if (!id.empty()) whole[ItemType::appearance].Set(subtype, id);
+  }
+}
+
+void CopySkin(const AvatarData& look, WholeLook& whole) { whole[ItemType::skin].Set(ItemSubtype::head, look.skin); }
+
 void AvatarEquipData::InitEquipItems() {
-  equipItemByCategoryDataDict = {};
-  equipItemByCategoryDataDict.Set(ItemType::costume, {});
-  equipItemByCategoryDataDict.Set(ItemType::appearance, {});
-  equipItemByCategoryDataDict.Set(ItemType::skin, {});
-  CopyEquipData();
+  equipItemByCategoryDataDict = NewWholeLook();
+  if (StartAvatarData) CopyWornItems(*StartAvatarData, equipItemByCategoryDataDict);
   CopySaveEquipSkin();
 }
 
-void AvatarEquipData::CopyEquipData() {
-  if (!StartAvatarData) return;
-  for (const auto& [subtype, id] : StartAvatarData->costumes) {
-    if (!id.empty()) equipItemByCategoryDataDict[ItemType::costume].Set(subtype, id);
-  }
-  for (const auto& [subtype, id] : StartAvatarData->appearances) {
-    if (!id.empty()) equipItemByCategoryDataDict[ItemType::appearance].Set(subtype, id);
-  }
-}
-
 void AvatarEquipData::CopySaveEquipSkin() {
-  if (!StartAvatarData) return;
-  equipItemByCategoryDataDict[ItemType::skin].Set(ItemSubtype::head, StartAvatarData->skin);
+  if (StartAvatarData) CopySkin(*StartAvatarData, equipItemByCategoryDataDict);
 }
 
 void AvatarEquipData::InitStartAvatarData() {

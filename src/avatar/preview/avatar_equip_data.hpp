@@ -24,15 +24,25 @@ constexpr bool IsHairSubtype(ItemSubtype subtype) { return subtype == ItemSubtyp
 // Skin and appearance ids carry their colour; their grids list colourless ids.
 constexpr bool IsColouredType(ItemType type) { return type == ItemType::skin || type == ItemType::appearance; }
 
+using SubtypeItems = lv::OrderedMap<ItemSubtype, std::string>;
+using WholeLook = lv::OrderedMap<ItemType, SubtypeItems>;
+
+// A whole look with its three maps, in the order costume, appearance, skin.
+WholeLook NewWholeLook();
+// Every non-empty costume and appearance id of the record into the whole look.
+void CopyWornItems(const AvatarData& look, WholeLook& whole);
+// The record's skin into the whole look, under head.
+void CopySkin(const AvatarData& look, WholeLook& whole);
+
 class AvatarEquipData {
  public:
-  using SubtypeItems = lv::OrderedMap<ItemSubtype, std::string>;
+  using SubtypeItems = ShopAndExchange::SubtypeItems;
 
   std::optional<AvatarData> StartAvatarData;
   // The tries: skin and appearance ids carry their colour, costume ids stay as selected.
   SubtypeItems NewEquipItemDict;
   // costume, appearance and skin: the whole look being shown.
-  lv::OrderedMap<ItemType, SubtypeItems> equipItemByCategoryDataDict;
+  WholeLook equipItemByCategoryDataDict;
 
   void InitEquipItems();
   // The player's record when there is none yet.
@@ -59,9 +69,6 @@ class AvatarEquipData {
   void ClaerNewEquipItems() { NewEquipItemDict = {}; }
   // The colour part of the start look's hair; empty without one.
   std::string GetCurrentHairColor() const;
-
- private:
-  void CopyEquipData();
 };
 
 }  // namespace Lumaville::ShopAndExchange

@@ -18,6 +18,8 @@
 #include "engine/skeleton/animation_state.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/transform.hpp"
+#include "support/game/test_texts.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -214,6 +216,43 @@ TEST_F(PreviewAvatarTest, TheActionTabPutsTheDefaultIdleBackEvenWithoutClearingT
   EXPECT_EQ(Tries().size(), 1u) << "the tries stay";
   preview_.ClearOnChangeSybtupe(hats);
   EXPECT_EQ(Tries().size(), 1u);
+}
+
+TEST_F(PreviewAvatarTest, TheColourButtonWithNothingToColourShowsNoItemSelectedAndOpensNothing) {
+  lv::test::UseTexts({{"no_item_select", "No item selected"}});
+  auto* root = lv::engine::GameObject::Create("Colours");
+  auto* colour = root->AddComponent<AvatarColor>();
+  colour->colorButton = lv::engine::GameObject::Create("ColourButton", root->transform())->AddComponent<lv::engine::ui::Button>();
+  colour->colorPalettePanel = lv::engine::GameObject::Create("Palette", root->transform());
+  colour->colorPalettePanel->SetActive(false);
+  preview_.previewAvatarColor.avatarColor = colour;
+  PreviewAvatarData data;
+  data.ShopType = ShopType::AppearanceShop;
+  data.ItemPicker = &picker_;
+  data.ConfirmButtonObject = lv::engine::GameObject::Create("Buy");
+  preview_.SetComponent(data);
+  picker_.SetPickerData(Raws({"ahb10001__"}), hairback, [](const UsableItemButtonDataPtr&) {}, true, "", "", "");
+  const std::size_t before = NavigatorState::Notices().size();
+  colour->colorButton->Click();
+  ASSERT_EQ(NavigatorState::Notices().size(), before + 1);
+  EXPECT_EQ(NavigatorState::Notices().back().text, "No item selected");
+  EXPECT_FALSE(colour->IsActive());
+  lv::test::ResetTexts();
+}
+
+TEST_F(PreviewAvatarTest, AFaceEmoteShowsOverTheFaceUntilTheEmoteTabIsLeft) {
+  SetUp(ShopType::CostumeShop, true, false);
+  auto* face = lv::engine::GameObject::Create("FaceLayer")->transform();
+  auto* graphic = lv::engine::GameObject::Create("Face", face)->AddComponent<sk::SkeletonGraphic>();
+  graphic->Initialize(PanelSkeleton());
+  graphic->gameObject()->SetActive(false);
+  preview_.faceEmotionGraphic = graphic;
+  preview_.SetFaceEmotion(*Raw("eca00001__"));
+  EXPECT_TRUE(graphic->gameObject()->activeSelf());
+  ASSERT_NE(graphic->state()->GetCurrent(0), nullptr);
+  EXPECT_EQ(graphic->state()->GetCurrent(0)->animationName, "eca00001");
+  preview_.ClearOnChangeSybtupe(CategoryData(ItemCategory::avatar, ItemType::chat, ItemSubtype::emoticon));
+  EXPECT_FALSE(graphic->gameObject()->activeSelf());
 }
 
 TEST_F(PreviewAvatarTest, PressingTheSameSwatchTwiceSelectsItsColourOnce) {

@@ -35,6 +35,7 @@
 #include "mail/notice_banner_panel.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
+#include "avatar/preview/avatar_color_button_controller.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
 #include "content/addressable_helper.hpp"
@@ -179,6 +180,7 @@ void WireClient(const ClientEnvironment& env) {
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open
   ::Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
   ::Orvenic::Hollowmere::Avatar::AvatarTemplates::Register();  // PrefabRegistry avatar templates
+  Avatar::AvatarColorButtonController::RegisterTemplate();     // PrefabRegistry avatar colour swatch
   NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, [](const NavigatorFeatures::Arguments&) {
     ::Orvenic::Hollowmere::Avatar::SpineSkinManager::ReleaseAllItemIconSkin();
   });  // NavigatorFeatures item-icon skins

@@ -23,11 +23,9 @@ namespace {
 // The sum of the squares of the four channels below this: the colour counts as unset.
 constexpr float kUnsetColorLimit = 1e-10f;
 
-bool IsUnset(const lv::engine::Color& c) { return c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a < kUnsetColorLimit; }
-
 lv::engine::Color CachedColor(lv::engine::Color& cache, const std::optional<ChatEffectData>& effect,
                               const std::string ChatEffectData::*code) {
-  if (effect && IsUnset(cache)) {
+  if (effect && IsUnsetChatColor(cache)) {
     lv::engine::Color color;
     if (ColorUtils::TryGetRGBColor((*effect).*code, color)) cache = color;
   }
@@ -35,6 +33,10 @@ lv::engine::Color CachedColor(lv::engine::Color& cache, const std::optional<Chat
 }
 
 }  // namespace
+
+bool IsUnsetChatColor(const lv::engine::Color& c) {
+  return c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a < kUnsetColorLimit;
+}
 
 // ---- NullableTextConverter
 

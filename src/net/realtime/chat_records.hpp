@@ -72,6 +72,10 @@ LV_JSON_ENUM(NoticeType, Unknown, IAPGacha, Auction, Craft, Fusion, KkrSSS, Acti
              Online, VipGift)
 
 // One format argument of a LogMessage, localized by its type when shown.
+// A chat colour counts as unset (no chat effect colours it) when the sum of the squares of its four
+// channels is below 1e-10.
+bool IsUnsetChatColor(const lv::engine::Color& color);
+
 struct LogMessageArgs {
   LogMessageType logMessageType = LogMessageType::Default;
   boost::json::value value;

@@ -48,11 +48,6 @@ std::string SpriteName(const SpriteLoader::Sprite& sprite) { return sprite ? spr
 
 }  // namespace
 
-bool IsUnsetChatColor(const Color& color) {
-  const float sum = color.r * color.r + color.g * color.g + color.b * color.b + color.a * color.a;
-  return sum < 1e-10f;
-}
-
 // ---- the shared rules
 
 std::string BaseChatBox::GetRoomCategoryNameByChatRoomCategory(ChatRoomCategory roomCategory,

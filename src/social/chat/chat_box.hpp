@@ -37,9 +37,6 @@ namespace Lumaville {
 
 class LoadAction;
 
-// A colour counts as unset when the sum of the squares of its four channels is below 1e-10.
-bool IsUnsetChatColor(const lv::engine::Color& color);
-
 // The load step of a chat avatar icon: the static icon of the avatar from the avatar loader, its
 // return registered on the load action, shown on `picture` in the colour `color` gives once it
 // has come (a cancelled load shows nothing).

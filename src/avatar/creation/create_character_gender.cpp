@@ -1,5 +1,7 @@
 #include "avatar/creation/create_character_gender.hpp"
 
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "base/json/enum_names.hpp"
@@ -39,8 +41,15 @@ void CreateCharacterGender::SetAvatarAndUIByGender(Gender gender) {
 
 void CreateCharacterGender::ShowGender(Gender gender) {
   if (lv::engine::ui::Image* image = genderImage.Get()) {
-    const SpriteLoader::Sprite icon = SpriteLoader::LoadGenderIcon(gender);
-    image->SetSprite(icon ? icon->name() : std::string());
+    std::string name;
+    try {
+      const SpriteLoader::Sprite icon = SpriteLoader::LoadGenderIcon(gender);
+      if (icon) name = icon->name();
+    } catch (const std::exception& error) {
+      // Without the icon the button still shows the gender's name.
+      lv::engine::Debug::LogWarning(std::string("The gender icon did not load: ") + error.what());
+    }
+    image->SetSprite(name);
   }
   if (lv::engine::ui::Text* label = genderLabel.Get()) label->SetText(std::string(lv::EnumName(gender)));
 }

@@ -35,6 +35,7 @@
 #include "mail/notice_banner_panel.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
+#include "avatar/preview/avatar_color_button_controller.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
@@ -175,6 +176,7 @@ void WireClient(const ClientEnvironment& env) {
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open
   ::Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
   ::Orvenic::Hollowmere::Avatar::AvatarTemplates::Register();  // PrefabRegistry avatar templates
+  Avatar::AvatarColorButtonController::RegisterTemplate();     // PrefabRegistry avatar colour swatch
   NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, [](const NavigatorFeatures::Arguments&) {
     ::Orvenic::Hollowmere::Avatar::SpineSkinManager::ReleaseAllItemIconSkin();
   });  // NavigatorFeatures item-icon skins

@@ -24,6 +24,7 @@
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_panel.hpp"
+#include "avatar/preview/avatar_color_button_controller.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
@@ -252,6 +253,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/SpineIcon/Icon_cos_hat")) << "the avatar templates";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Avatar::AvatarColorButtonController::ColorPaletteButtonTemplate))
+      << "the avatar colour swatch template";
   EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kReleaseAllItemIconSkin)) << "NavigatorFeatures item-icon skins";
   EXPECT_TRUE(lv::engine::Graphics::HasShader(::Orvenic::Hollowmere::Avatar::MaskPartAvatar::kBlitShaderName))
       << "Graphics avatar part blit shader";

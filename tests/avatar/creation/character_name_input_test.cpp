@@ -7,7 +7,7 @@
 #include "avatar/creation/character_name_input.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/input_field.hpp"
-#include "tests/support/engine_fixture.hpp"
+#include "support/engine_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/state/navigator_state.hpp"
 
@@ -87,7 +87,9 @@ TEST_F(CharacterNameInputTest, TakesOnlyANameLongerThanThreeCharactersWithoutBad
     std::string name;
     EXPECT_EQ(input.TryGetNameText(name), c.taken);
     EXPECT_EQ(ShownMessage(), c.popupKey.empty() ? std::string() : LocalizationSystem::GetText(c.popupKey));
-    if (c.taken) EXPECT_EQ(name, c.typed);
+    if (c.taken) {
+      EXPECT_EQ(name, c.typed);
+    }
     EXPECT_EQ(field->text().empty(), c.emptied || std::string(c.typed).empty());
   }
 }

@@ -9,6 +9,7 @@ void AddFeatures(World& world) {
   AddMailFeature(world);
   AddAccountsFeature(world);
   AddSettingsFeature(world);
+  AddAvatarFeature(world);
   AddRadioFeature(world);
   AddVipFeature(world);
   AddFurnitureStateFeature(world);

@@ -105,6 +105,17 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
       loaded.selfieSpots.push_back(std::move(spot));
     }
   }
+  if (const json::value* parts = rules.if_contains("defaultAvatarParts")) {
+    if (!parts->is_object()) Bad(file, "\"defaultAvatarParts\" is not an object");
+    for (const auto& entry : parts->as_object()) {
+      if (!entry.value().is_array()) Bad(file, "the default parts of \"" + std::string(entry.key()) + "\" are not an array");
+      std::set<std::string>& masters = loaded.defaultAvatarParts[std::string(entry.key())];
+      for (const json::value& id : entry.value().as_array()) {
+        if (!id.is_string() || id.as_string().size() != 8) Bad(file, "a default part is not a master id of 8 characters");
+        masters.emplace(id.as_string());
+      }
+    }
+  }
   return loaded;
 }
 

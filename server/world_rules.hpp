@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct WorldRules {
   StartingMail welcomeMail;
   std::map<std::string, RedeemCode> redeemCodes;  // the code exactly as typed -> its rule
   std::vector<SelfieSpot> selfieSpots;
+  // The parts every avatar of a gender may wear without owning them ("male", "female" -> master ids,
+  // the three-letter code and five digits): the default avatars' parts and the parts character
+  // creation offers.
+  std::map<std::string, std::set<std::string>> defaultAvatarParts;
 
   // The rules of the shipped world (assets/world/server/rules.json of the tree).
   static std::filesystem::path SourceTreeFile();

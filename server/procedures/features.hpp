@@ -17,6 +17,8 @@ void AddAccountsFeature(World& world);  // accounts.cpp: other players' accounts
 void AddHudFeature(World& world);  // hud.cpp: floors of the own and the club room, the megaphone
 // settings.cpp: redeem codes, the players' reviews, the account deactivation
 void AddSettingsFeature(World& world);
+// avatar.cpp: the avatar a player wears ("update_equipment") and the profile fields ("update_profile")
+void AddAvatarFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddVipFeature(World& world);             // vip.cpp: the VIP tiers' reward claims
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21 and 22

@@ -1,5 +1,6 @@
 #include "app/client_road.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -11,7 +12,10 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/splash_scene_manager.hpp"
 #include "app/title_scene_manager.hpp"
-#include "avatar/create_character.hpp"
+#include "avatar/creation/create_character_panel.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
 #include "data/game_database.hpp"
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
@@ -56,7 +60,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEn
     title->StartTitle();
   });
   scenes.RegisterScene("CreateCharacter", [](lv::engine::Scene&) {
-    lv::engine::GameObject::Create("CreateCharacter")->AddComponent<CreateCharacter>();
+    lv::engine::GameObject::Create("CreateCharacter")->AddComponent<CreateCharacter::CreateCharacterPanel>();
   });
   scenes.RegisterScene("MainGame", [](lv::engine::Scene&) {
     lv::engine::GameObject::Create("MainGame")->AddComponent<MainGameController>();
@@ -141,6 +145,54 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
   return false;
 }
 
+bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation, ScriptReader& reader) {
+  const lv::engine::ui::Button* confirm = creation.confirmButton.Get();
+  if (!creation.IsReady() || creation.createCharacterSave.IsSaving() || confirm == nullptr || !confirm->interactable()) {
+    return false;
+  }
+  if (!creationGenderAsked_) {
+    creationGenderAsked_ = true;
+    Print("Character gender: [male] [female]");
+    const std::optional<std::string> answer = reader.NextText();
+    const bool female = answer && (*answer == "female" || *answer == "cancel" || *answer == "2");
+    Print(female ? "> female" : "> male");
+    if (female) creation.createCharacterGender.OnClickSwapGender();
+    return true;
+  }
+  if (!creationPartsAsked_) {
+    creationPartsAsked_ = true;
+    std::string offered;
+    for (const auto& item : creation.OfferedItems()) offered += " [" + item->itemId + "]";
+    Print("Character parts:" + offered);
+    const std::optional<std::string> answer = reader.NextText();
+    std::string chosen;
+    std::size_t start = 0;
+    const std::string line = answer.value_or("");
+    while (start < line.size()) {
+      const std::size_t end = std::min(line.find(' ', start), line.size());
+      const std::string id = line.substr(start, end - start);
+      start = end + 1;
+      if (id.empty()) continue;
+      if (creation.ChooseItem(id)) {
+        chosen += (chosen.empty() ? "" : " ") + id;
+      } else {
+        Print("Not offered: " + id);
+      }
+    }
+    Print("> " + (chosen.empty() ? std::string("default") : chosen));
+    return true;
+  }
+  lv::engine::ui::InputField* field = creation.createCharacterSave.characterNameInput.nameInputText.Get();
+  if (field == nullptr) return false;
+  Print("Character name:");
+  const std::optional<std::string> answer = reader.NextText();
+  const std::string name = answer && !answer->empty() ? *answer : GeneratedName(nameSeed_++);
+  Print("> " + name);
+  field->SetText(name);
+  creation.OnClickConfirm();
+  return true;
+}
+
 bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   ShowMainScene();
   // The alert popup is the text view's to answer.
@@ -199,17 +251,7 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   } else if (!title->loginButton.visible) {
     loginPressed_ = false;
   }
-  if (auto* creation = Find<CreateCharacter>(); creation != nullptr && !creation->nameSet) {
-    if (nameSubmit_ && !nameSubmit_->IsCompleted()) return false;
-    if (nameSubmit_ && !nameSubmit_->GetResult()) Print("Name refused: " + creation->errorText);
-    nameSubmit_.reset();
-    const std::string name = GeneratedName(nameSeed_++);
-    Print("Character name:");
-    reader.Next();
-    Print("> " + name);
-    nameSubmit_.emplace(creation->SubmitName(name));
-    return true;
-  }
+  if (auto* creation = Find<CreateCharacter::CreateCharacterPanel>()) return AnswerCreation(*creation, reader);
   return false;
 }
 

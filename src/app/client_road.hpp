@@ -22,6 +22,9 @@ namespace Lumaville {
 struct ClientEnvironment;
 class ScriptReader;
 class TitleSceneManager;
+namespace CreateCharacter {
+class CreateCharacterPanel;
+}
 
 class ClientRoad {
  public:
@@ -50,6 +53,9 @@ class ClientRoad {
   void Print(const std::string& line) const { output_(line); }
   // Prints the title's sign-in status and loading label when they changed.
   void ShowTitleLabels(const TitleSceneManager& title);
+  // Character creation's questions, one a poll while its confirm button is usable: the gender, the
+  // offered parts to choose, then the name (asked again after every unsuccessful save).
+  bool AnswerCreation(CreateCharacter::CreateCharacterPanel& creation, ScriptReader& reader);
   // Closes the screen a start-up prompt waits on, with the player's answer.
   bool AnswerPromptScreen(ScriptReader& reader);
 
@@ -64,7 +70,8 @@ class ClientRoad {
   std::string mainLoadingLabel_;
   std::size_t promptsShown_ = 0;
   bool outcomeShown_ = false;
-  std::optional<lv::engine::Task<bool>> nameSubmit_;
+  bool creationGenderAsked_ = false;
+  bool creationPartsAsked_ = false;
 };
 
 }  // namespace Lumaville

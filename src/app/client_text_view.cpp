@@ -147,4 +147,24 @@ ScriptReader::Answer ScriptReader::Next() {
   return Answer::Default;
 }
 
+std::optional<std::string> ScriptReader::NextText() {
+  if (!source_ || ended_) return std::nullopt;
+  std::string line;
+  while (source_(line)) {
+    const std::size_t comment = line.find('#');
+    const bool commented = comment != std::string::npos;
+    if (commented) line.resize(comment);
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+      if (commented) continue;  // a line of only a comment
+      return std::string();
+    }
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    std::string text = line.substr(first, last - first + 1);
+    return text == "default" ? std::string() : text;
+  }
+  ended_ = true;
+  return std::nullopt;
+}
+
 }  // namespace Lumaville

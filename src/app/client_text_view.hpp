@@ -69,6 +69,9 @@ class ScriptReader {
 
   // The next answer; Default once the input has ended (or without one).
   Answer Next();
+  // The next line as text (a choice or a name), its comment and outer blanks removed: "" for an
+  // empty line or "default"; nothing once the input has ended (or without one).
+  std::optional<std::string> NextText();
   bool Ended() const { return ended_ || !source_; }
   bool HasInput() const { return static_cast<bool>(source_); }
 

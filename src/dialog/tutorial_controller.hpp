@@ -2,6 +2,7 @@
 // TutorialController: the game's tutorials, by key. A message tutorial is focused on objects of a
 // screen; a guided tutorial leads the player through a feature. Neither is due while no tutorial
 // content exists in the game: every call answers false at once and the caller goes on.
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,14 @@ class TutorialPanel {
   // The keys shown so far, in order.
   static const std::vector<std::string>& ShownKeys();
   static void ResetForTests();
+
+  // Every tutorial's progress key, as the local save store keeps it.
+  static constexpr std::array<std::string_view, 4> kProgressKeys = {
+      TutorialKey::Player_Status, TutorialKey::Costume_Guide, TutorialKey::Build_Guide, TutorialKey::Mall_Travel_Guide};
+
+  // Deletes every tutorial progress key from the local save store: a new character forgets the
+  // progress of an earlier one on this device, so that its tutorials start from the beginning.
+  static void ResetTutorial();
 };
 
 }  // namespace Lumaville

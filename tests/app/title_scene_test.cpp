@@ -18,7 +18,12 @@
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "app/title_scene_manager.hpp"
-#include "avatar/create_character.hpp"
+#include "avatar/creation/create_character_panel.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
+#include "player/player_data.hpp"
+#include "server/player_records.hpp"
+#include <boost/json.hpp>
 #include "core/config.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/navigation_hooks.hpp"
@@ -102,6 +107,8 @@ class TitleSceneTest : public test::RoadFixture {
   }
 
   AlertPopupState& Popup() { return NavigatorState::AlertPopup(); }
+  // Signs a new guest in up to character creation and opens the creation screen on the world.
+  CreateCharacter::CreateCharacterPanel* OpenCreation();
 
   TitleSceneManager* title = nullptr;
   NetworkService::SessionRestorer restorer;
@@ -225,39 +232,127 @@ TEST_F(TitleSceneTest, AMasterDataDownloadThatFailsStopsTheStartWithItsPopupWhic
   EXPECT_TRUE(lv::engine::Application::IsQuitRequested());
 }
 
-TEST_F(TitleSceneTest, CharacterCreationTakesANameTheRuleAndTheWorldAccept) {
+TEST_F(TitleSceneTest, CharacterCreationChecksEachNameRuleAndSavesTheLookTheGenderAndTheName) {
   Start();
-  ASSERT_TRUE(WaitFor([this] { return title->loginButton.visible; }));
-  title->serviceAgreementPopup.AcceptService();
-  ASSERT_TRUE(title->loginButton.Click());
-  ASSERT_TRUE(WaitFor([this] { return title->titleSceneLoginPopup.signInOptionPopup; }));
-  ASSERT_TRUE(title->titleSceneLoginPopup.guestSignInButton.Click());
-  ASSERT_TRUE(WaitFor([this] { return title->nextNode.has_value(); }));
-  ASSERT_EQ(*title->nextNode, Node::CreateCharacter);
+  CreateCharacter::CreateCharacterPanel* creation = OpenCreation();
+  ASSERT_NE(creation, nullptr);
+  const std::string userId = NetworkService::GetMainPlayerUserId();
   const std::string first = NetworkService::GetMainPlayerUserName();
+  auto account = [&] { return world->Server().AdminGetAccount(userId).value(); };
+  lv::engine::ui::InputField* field = creation->createCharacterSave.characterNameInput.nameInputText.Get();
+  const lv::engine::ui::Button* confirm = creation->confirmButton.Get();
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(confirm, nullptr);
 
-  auto* creation = lv::engine::GameObject::Create("CreateCharacter")->AddComponent<CreateCharacter>();
+  // The player chooses the female look and her offered hair, then types names.
+  creation->createCharacterGender.OnClickSwapGender();
+  EXPECT_EQ(creation->CurrentGender(), Gender::female);
+  EXPECT_FALSE(creation->ChooseItem("ahr10001__")) << "the male hair is not offered to a female avatar";
+  EXPECT_TRUE(creation->ChooseItem("ahr20001__"));
+
   struct Case {
-    const char* name;
-    bool taken;
-    std::string error;
+    const char* typed;
+    const char* popupKey;  // the rule's message; null: the confirmation comes
+    bool emptied;          // the field is emptied by the refusal
+    bool worldTakesIt;     // confirmed, the world stores the name
   };
   const Case cases[] = {
-      {"abcd", false, "Name has to be longer than 4 letters"},
-      {"Mali 2026", false, "Name has to be a-z,0-9"},
-      {"Somchai", false, "This name is already taken. Please choose another one."},  // a sample player's
-      {"Mali2026", true, ""},
+      {"", "create_name_empty_popup", false, false},
+      {"abc", "create_name_short_popup", false, false},
+      {"ab cdef", "create_name_short_popup", false, false},  // only "ab" is kept as typed
+      {"shitty99", "create_name_bad_popup", true, false},
+      {"admin123", "create_name_prohibited_popup", true, false},
+      {"abcd", nullptr, false, false},     // long enough here, refused by the world's own rule
+      {"Somchai", nullptr, false, false},  // a sample player's name
+      {"Mali2026", nullptr, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto submit = creation->SubmitName(c.name);
-    ASSERT_TRUE(WaitFor([&submit] { return submit.IsCompleted(); }));
-    EXPECT_EQ(submit.GetResult(), c.taken);
-    EXPECT_EQ(creation->errorText, c.error);
-    const gs::Account account = world->Server().AdminGetAccount(NetworkService::GetMainPlayerUserId()).value();
-    EXPECT_EQ(account.User.Username, c.taken ? std::string(c.name) : first) << "a refused name leaves the account";
+    SCOPED_TRACE(c.typed);
+    ASSERT_FALSE(Popup().IsShowing());
+    field->SetText(c.typed);
+    creation->OnClickConfirm();
+    ASSERT_TRUE(Popup().IsShowing());
+    if (c.popupKey != nullptr) {
+      EXPECT_EQ(Popup().alertPopupData().message, LocalizationSystem::GetText(c.popupKey));
+      EXPECT_EQ(field->text().empty(), c.emptied || std::string(c.typed).empty());
+      ASSERT_TRUE(Popup().PressClose());
+      EXPECT_EQ(account().User.Username, first) << "nothing is sent";
+      continue;
+    }
+    EXPECT_EQ(Popup().alertPopupData().message,
+              LocalizationSystem::GetTextFormat("create_character_confirm_name", std::string(c.typed)));
+    ASSERT_TRUE(Popup().PressConfirm());
+    EXPECT_FALSE(confirm->interactable()) << "locked for the whole save";
+    // A successful save goes on to the main game, whose load ends the creation screen.
+    const lv::engine::Ref<CreateCharacter::CreateCharacterPanel> screen(creation);
+    ASSERT_TRUE(WaitFor([&] { return !screen || !screen->createCharacterSave.IsSaving(); }));
+    if (!c.worldTakesIt) {
+      // The request layer tells why in its error popup (whose button would go back to the title);
+      // the screen behind it is usable again with the choices intact.
+      ASSERT_TRUE(screen);
+      NavigatorState::HideAlertPopup();
+      EXPECT_TRUE(confirm->interactable());
+      EXPECT_EQ(account().User.Username, first);
+      EXPECT_EQ(creation->ChosenParts().Find(ItemSubtype::hair)->c_str(), std::string("ahr20001__"));
+    }
   }
-  EXPECT_TRUE(creation->nameSet);
+  EXPECT_EQ(account().User.Username, "Mali2026");
+  EXPECT_EQ(account().User.DisplayName, "Mali2026");
+  const boost::json::object record = Server::PlayerRecords(world->Server()).Read(userId);
+  EXPECT_EQ(record.at("avatar").at("info").at("gender"), "female");
+  EXPECT_EQ(record.at("avatar").at("appearances").at("hair"), "ahr20001__");
+  EXPECT_EQ(record.at("profile").at("gender"), 2);
+  EXPECT_EQ(PlayerData::Metadata.Profile.GenderInt, 2) << "the answer is the player's metadata";
+  EXPECT_TRUE(WaitFor([] {
+    SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+    return navigator != nullptr && navigator->GetCurrentSceneNode() == Node::MainGame;
+  })) << "the main game follows the save";
+}
+
+TEST_F(TitleSceneTest, ARefusedLookLeavesTheConfirmButtonUsableAndTheWorldUnchanged) {
+  Start();
+  CreateCharacter::CreateCharacterPanel* creation = OpenCreation();
+  ASSERT_NE(creation, nullptr);
+  const std::string userId = NetworkService::GetMainPlayerUserId();
+  const std::string before = boost::json::serialize(Server::PlayerRecords(world->Server()).Read(userId));
+  struct Case {
+    const char* what;
+    Gender gender;
+    const char* hat;
+  };
+  const Case cases[] = {
+      {"a costume the player does not own", Gender::male, "cht10001__"},
+      {"an avatar of no gender", Gender::all, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AvatarData look = creation->StartAvatarData();
+    look.info.gender = c.gender;
+    CreateCharacter::CreateCharacterSave::SubtypeItems parts = creation->ChosenParts();
+    if (c.hat != nullptr) {
+      look.costumes[ItemSubtype::hat] = "";
+      parts[ItemSubtype::hat] = c.hat;
+    }
+    auto save = creation->createCharacterSave.CreateCharacterRequest("Mali2026", look, parts);
+    ASSERT_TRUE(WaitFor([&save] { return save.IsCompleted(); }));
+    if (Popup().IsShowing() && !Popup().PressConfirm()) Popup().PressClose();
+    EXPECT_TRUE(creation->confirmButton->interactable());
+    EXPECT_EQ(boost::json::serialize(Server::PlayerRecords(world->Server()).Read(userId)), before);
+    EXPECT_EQ(world->Server().AdminGetAccount(userId)->User.DisplayName, "");
+  }
+}
+
+CreateCharacter::CreateCharacterPanel* TitleSceneTest::OpenCreation() {
+  EXPECT_TRUE(WaitFor([this] { return title->loginButton.visible; }));
+  title->serviceAgreementPopup.AcceptService();
+  EXPECT_TRUE(title->loginButton.Click());
+  EXPECT_TRUE(WaitFor([this] { return title->titleSceneLoginPopup.signInOptionPopup; }));
+  EXPECT_TRUE(title->titleSceneLoginPopup.guestSignInButton.Click());
+  EXPECT_TRUE(WaitFor([this] { return title->databaseLoaded.has_value(); }));
+  if (title->databaseLoaded != true) return nullptr;
+  auto* creation = lv::engine::GameObject::Create("CreateCharacter")->AddComponent<CreateCharacter::CreateCharacterPanel>();
+  EXPECT_TRUE(WaitFor([creation] { return creation->IsReady(); }));
+  return creation->IsReady() ? creation : nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// The player's look and profile: "update_equipment" stores the avatar a player wears when every
+// part is the player's own or a default part of the avatar's gender; "update_profile" merges the
+// profile fields a player may set into the player's profile.
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <boost/json.hpp>
+
+#include "server/avatar_rules.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+
+namespace {
+
+// The member as an object of texts (subtype -> item id); absent or null: empty. Anything else: 400.
+json::object PartsMember(const json::object& avatar, std::string_view name) {
+  const json::value* member = avatar.if_contains(name);
+  if (member == nullptr || member->is_null()) return {};
+  if (!member->is_object()) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" is not an object");
+  for (const auto& entry : member->as_object()) {
+    if (!entry.value().is_string()) {
+      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\"." + std::string(entry.key()) + " is not a text");
+    }
+  }
+  return member->as_object();
+}
+
+// "update_equipment" {AvatarData}: checked whole, then stored as the caller's avatar; answers the
+// common answer with the player record.
+json::value UpdateEquipment(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  json::object avatar;
+  avatar["costumes"] = PartsMember(payload, "costumes");
+  const json::value* info = payload.if_contains("info");
+  const json::value* gender = info != nullptr && info->is_object() ? info->as_object().if_contains("gender") : nullptr;
+  const std::string genderName = gender != nullptr ? AvatarGenderName(*gender) : std::string();
+  if (genderName.empty()) throw Refusal(ReplyCode::BadRequest, "The avatar's gender is neither male nor female");
+  avatar["info"] = json::object{{"gender", genderName}};
+  avatar["appearances"] = PartsMember(payload, "appearances");
+  const json::value* skin = payload.if_contains("skin");
+  if (skin != nullptr && !skin->is_null() && !skin->is_string()) {
+    throw Refusal(ReplyCode::BadRequest, "\"skin\" is not a text");
+  }
+  avatar["skin"] = skin != nullptr && skin->is_string() ? skin->as_string() : json::string();
+
+  PlayerRecords records(call.world.Server());
+  json::object record = records.Read(call.userId);
+  const std::string refused = FirstPartNotAllowed(record, avatar, call.world.Rules());
+  if (!refused.empty()) {
+    throw Refusal(ReplyCode::Forbidden, "The avatar wears an item the player may not wear: " + refused);
+  }
+  record["avatar"] = std::move(avatar);
+  records.Write(call.userId, record);
+  return json::object{{"playerInfo", std::move(record)}};
+}
+
+// The profile fields a player sets, by their JSON names and the kind of their value. The counts the
+// world keeps itself (followers, popularity, visits, compliments) are not among them.
+enum class FieldKind { Text, Texts, Whole, Gender };
+struct ProfileField {
+  std::string_view name;
+  FieldKind kind;
+};
+constexpr ProfileField kProfileFields[] = {
+    {"description", FieldKind::Text},     {"gender", FieldKind::Gender},        {"status", FieldKind::Text},
+    {"genderOrientation", FieldKind::Text}, {"like", FieldKind::Texts},          {"achievements", FieldKind::Texts},
+    {"friends", FieldKind::Texts},        {"birthDate", FieldKind::Text},       {"bloodType", FieldKind::Text},
+    {"mbti", FieldKind::Text},            {"pop", FieldKind::Text},             {"backgroud", FieldKind::Text},
+    {"frameLevel", FieldKind::Text},      {"frameAvatar", FieldKind::Text},     {"avatarBackgroud", FieldKind::Text},
+    {"avatarProfile", FieldKind::Text},   {"headerBarColor", FieldKind::Text},  {"headerBarFrontColor", FieldKind::Text},
+    {"subScribe", FieldKind::Text},       {"gift", FieldKind::Whole},           {"donate", FieldKind::Texts},
+};
+
+bool IsKind(const json::value& value, FieldKind kind) {
+  if (value.is_null()) return true;
+  switch (kind) {
+    case FieldKind::Text:
+      return value.is_string();
+    case FieldKind::Texts:
+      if (!value.is_array()) return false;
+      for (const json::value& entry : value.as_array()) {
+        if (!entry.is_string()) return false;
+      }
+      return true;
+    case FieldKind::Whole:
+      return value.is_int64() || value.is_uint64();
+    case FieldKind::Gender:
+      return value.is_int64() && value.as_int64() >= 0 && value.as_int64() <= 2;
+  }
+  return false;
+}
+
+// "update_profile" {profile fields}: the known fields merged into the caller's profile (unknown
+// members ignored); answers the caller's whole metadata. A field of the wrong kind refuses it all.
+json::value UpdateProfile(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  for (const ProfileField& field : kProfileFields) {
+    const json::value* value = payload.if_contains(field.name);
+    if (value != nullptr && !IsKind(*value, field.kind)) {
+      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(field.name) + "\" is not of its kind");
+    }
+  }
+  PlayerRecords records(call.world.Server());
+  json::object record = records.Read(call.userId);
+  json::object& profile = ObjectMember(record, "profile");
+  for (const ProfileField& field : kProfileFields) {
+    if (const json::value* value = payload.if_contains(field.name)) profile[field.name] = *value;
+  }
+  records.Write(call.userId, record);
+  return PlayerRecords::MetadataOf(record);
+}
+
+}  // namespace
+
+void AddAvatarFeature(World& world) {
+  world.AddProcedure("update_equipment", UpdateEquipment);
+  world.AddProcedure("update_profile", UpdateProfile);
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,165 @@
+// The world's side of the look and the profile: an avatar of owned and default parts is stored and
+// answered; every refusal leaves the player as he was; the profile takes the fields a player sets
+// and nothing else.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/text_asset_loader.hpp"
+#include "engine/file_io.hpp"
+#include "server/avatar_rules.hpp"
+#include "server/reply.hpp"
+#include "tests/server/world_fixture.hpp"
+
+namespace Lumaville::Server::test {
+namespace {
+
+namespace json = boost::json;
+
+class AvatarProcedures : public WorldFixture {
+ protected:
+  AvatarProcedures() : alice(SignIn("alice-000001")) {}
+
+  static std::string MaleAvatar(const std::string& hair = "ahr10001__") {
+    return R"({"costumes":{"upper":"csh00001__","lower":"clw00001__","shoes":"cse00001__"},)"
+           R"("info":{"gender":"male"},"appearances":{"hair":")" +
+           hair + R"(","eyes":"aey00001__"},"skin":"shd00001_fff6ed_"})";
+  }
+  void GiveItem(const gs::Session& player, const std::string& itemId, std::int64_t amount) {
+    json::object info = PlayerInfo(player.UserId);
+    ObjectMember(info, "items")[itemId] = json::object{{"amount", amount}};
+    PlayerRecords(server).Write(player.UserId, info);
+  }
+  gs::Session alice;
+};
+
+TEST_F(AvatarProcedures, StoresAnAvatarOfDefaultAndOwnedPartsAndAnswersIt) {
+  GiveItem(alice, "cht10001__", 1);
+  std::string avatar = MaleAvatar("ahr10001_ff0000_");  // a default part in another colour
+  avatar.replace(avatar.find(R"("upper")"), 0, R"("hat":"cht10001__",)");
+  const Reply saved = Call(alice, "update_equipment", avatar);
+  ASSERT_TRUE(saved.ok) << saved.message;
+  const json::value& answered = saved.data.at("playerInfo").at("avatar");
+  EXPECT_EQ(answered.at("info").at("gender"), "male");
+  EXPECT_EQ(answered.at("costumes").at("hat"), "cht10001__");
+  EXPECT_EQ(answered.at("appearances").at("hair"), "ahr10001_ff0000_");
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("avatar"), answered);
+  // Other players read the look from the account's metadata.
+  EXPECT_EQ(Metadata(alice.UserId).at("avatar"), answered);
+}
+
+TEST_F(AvatarProcedures, TakesTheGenderByNumberAndAnEmptySlotItem) {
+  const std::string avatar =
+      R"({"costumes":{"hat":"cht00000__","upper":""},"info":{"gender":2},"appearances":{"hair":"ahr20001__"},"skin":""})";
+  const Reply saved = Call(alice, "update_equipment", avatar);
+  ASSERT_TRUE(saved.ok) << saved.message;
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("avatar").at("info").at("gender"), "female");
+}
+
+TEST_F(AvatarProcedures, RefusesAnAvatarWithAPartThePlayerMayNotWear) {
+  GiveItem(alice, "cht20002_ff6699_", 0);  // listed, but none left
+  struct Case {
+    const char* what;
+    std::string payload;
+    ReplyCode code;
+  };
+  std::string notOwned = MaleAvatar();
+  notOwned.replace(notOwned.find(R"("upper")"), 0, R"("hat":"cht10001__",)");
+  std::string noneLeft = MaleAvatar();
+  noneLeft.replace(noneLeft.find(R"("upper")"), 0, R"("hat":"cht20002_ff6699_",)");
+  std::string otherGender = MaleAvatar("ahr20001__");  // a default of the female avatar only
+  std::string skin = MaleAvatar();
+  skin.replace(skin.find("shd00001_fff6ed_"), 16, "shd00002__");
+  const Case cases[] = {
+      {"a costume not owned", notOwned, ReplyCode::Forbidden},
+      {"a costume of which none is left", noneLeft, ReplyCode::Forbidden},
+      {"the other gender's default hair", otherGender, ReplyCode::Forbidden},
+      {"a skin not owned", skin, ReplyCode::Forbidden},
+      {"no gender", R"({"costumes":{},"appearances":{}})", ReplyCode::BadRequest},
+      {"the gender all", R"({"info":{"gender":"all"}})", ReplyCode::BadRequest},
+      {"costumes that are no object", R"({"costumes":[],"info":{"gender":1}})", ReplyCode::BadRequest},
+      {"an id that is no text", R"({"costumes":{"hat":7},"info":{"gender":1}})", ReplyCode::BadRequest},
+      {"a payload that does not parse", "{\"costumes\":", ReplyCode::BadRequest},
+  };
+  const Reply first = Call(alice, "update_equipment", MaleAvatar());
+  ASSERT_TRUE(first.ok) << first.message;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string state = Snapshot({alice.UserId});
+    const Reply refused = Call(alice, "update_equipment", c.payload);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.code, static_cast<int>(c.code)) << refused.message;
+    EXPECT_EQ(Snapshot({alice.UserId}), state);
+  }
+}
+
+TEST_F(AvatarProcedures, TheDefaultAvatarsAndTheCreationPartsAreAllowedToEveryNewPlayer) {
+  // The world's default parts and the client's default avatars and creation offer must agree, or a
+  // new player could not save the look the creation screen shows.
+  const auto file = TextAssets::SourceTreeFolder() / "Data/Avatar/DefaultAvatarData.json";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "the client's default avatars are not in this tree";
+  const json::object defaults = json::parse(lv::engine::File::ReadAllText(file)).as_object();
+  const json::object record = PlayerInfo(alice.UserId);
+  for (const auto& [gender, avatar] : defaults) {
+    SCOPED_TRACE(std::string(gender));
+    EXPECT_EQ(FirstPartNotAllowed(record, avatar.as_object(), world->Rules()), "");
+  }
+  const json::array offered =
+      json::parse(lv::engine::File::ReadAllText(TextAssets::SourceTreeFolder() / "Data/GameData/CreateCharacterData.json"))
+          .as_array();
+  for (const json::value& entry : offered) {
+    const std::string id(entry.at("itemId").as_string());
+    const bool male = FirstPartNotAllowed(record, json::object{{"info", json::object{{"gender", "male"}}}, {"skin", id}},
+                                          world->Rules())
+                          .empty();
+    const bool female = FirstPartNotAllowed(
+                            record, json::object{{"info", json::object{{"gender", "female"}}}, {"skin", id}}, world->Rules())
+                            .empty();
+    EXPECT_TRUE(male || female) << id;
+  }
+}
+
+TEST_F(AvatarProcedures, MergesTheProfileFieldsAPlayerSetsAndAnswersTheMetadata) {
+  json::object info = PlayerInfo(alice.UserId);
+  ObjectMember(info, "profile")["popularPoint"] = 12;
+  ObjectMember(info, "profile")["status"] = "old";
+  PlayerRecords(server).Write(alice.UserId, info);
+  const std::string payload =
+      R"({"description":"hi","gender":1,"status":null,"like":["cht10001__"],"birthDate":"2000-01-02T00:00:00+07:00",)"
+      R"("backgroud":"bgp00001__","gift":3,"popularPoint":999,"followerCount":5,"somethingElse":true})";
+  const Reply saved = Call(alice, "update_profile", payload);
+  ASSERT_TRUE(saved.ok) << saved.message;
+  const json::object stored = PlayerInfo(alice.UserId);
+  const json::object& profile = stored.at("profile").as_object();
+  EXPECT_EQ(profile.at("description"), "hi");
+  EXPECT_EQ(profile.at("gender"), 1);
+  EXPECT_TRUE(profile.at("status").is_null());
+  EXPECT_EQ(profile.at("like").as_array().size(), 1u);
+  EXPECT_EQ(profile.at("backgroud"), "bgp00001__");
+  EXPECT_EQ(profile.at("gift"), 3);
+  // What the world counts itself, and members it does not know, are not taken.
+  EXPECT_EQ(profile.at("popularPoint"), 12);
+  EXPECT_FALSE(profile.contains("followerCount"));
+  EXPECT_FALSE(profile.contains("somethingElse"));
+  EXPECT_EQ(saved.data.at("profile"), profile);
+  EXPECT_EQ(saved.data, json::value(Metadata(alice.UserId)));
+}
+
+TEST_F(AvatarProcedures, RefusesAProfileThatDoesNotParseOrHasAFieldOfTheWrongKind) {
+  const char* payloads[] = {
+      "not json", "[1,2]", R"({"gender":"male"})", R"({"gender":3})", R"({"description":5})",
+      R"({"like":["a",1]})", R"({"gift":"many"})",
+  };
+  for (const char* payload : payloads) {
+    SCOPED_TRACE(payload);
+    const std::string state = Snapshot({alice.UserId});
+    const Reply refused = Call(alice, "update_profile", payload);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::BadRequest));
+    EXPECT_EQ(Snapshot({alice.UserId}), state);
+  }
+}
+
+}  // namespace
+}  // namespace Lumaville::Server::test

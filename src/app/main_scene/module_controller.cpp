@@ -13,6 +13,7 @@
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "world/camera_follow.hpp"
+#include "world/characters/character_control.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -29,6 +30,8 @@ ModuleController::~ModuleController() = default;
 
 void ModuleController::Initialize() {
   mainGameChatManager_ = std::make_unique<MainGameChatManager>();
+  // Zone lines show in the bubble over their sender's character.
+  mainGameChatManager_->SetBubbleFinder(&CharacterControl::FindBubbleOfUser);
   mainGameMatchManager_ = std::make_unique<MainGameMatchManager>();
 }
 

@@ -189,6 +189,16 @@ void CharacterControl::InitCharacter(Character* character) {
   InitCharacterAction();
 }
 
+ChatBubbleView* CharacterControl::FindBubbleOfUser(const std::string& userId) {
+  if (userId.empty()) return nullptr;
+  for (Character* character : lv::engine::Object::FindObjectsOfType<Character>()) {
+    if (character->UserId != userId) continue;
+    CharacterControl* control = character->Control();
+    if (control != nullptr && control->GetBubbleChat() != nullptr) return control->GetBubbleChat();
+  }
+  return nullptr;
+}
+
 void CharacterControl::InitCharacterAction() {
   if (!actionGameController || !character_) return;
   if (character_->IsSelf()) {

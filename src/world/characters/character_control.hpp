@@ -19,6 +19,7 @@
 namespace Lumaville {
 
 class BubbleChat;
+class ChatBubbleView;
 class ActionGameCharacterController;
 class Character;
 class CharacterAnimator;
@@ -129,6 +130,9 @@ class CharacterControl : public lv::engine::Behaviour, public IMessageReceiver {
   BaseInteractableObject* CurrentTarget() const;
   AnimationState GetAnimationState() const { return characterAnimationController_.GetAnimationState(); }
   BubbleChat* GetBubbleChat() const { return bubbleChat.Get(); }
+  // The speech bubble of the active character of that user in the scene (the first one found);
+  // none for an empty id, without such a character or before its control was bound.
+  static ChatBubbleView* FindBubbleOfUser(const std::string& userId);
   ActionGameCharacterController* ActionGameController() const { return actionGameController.Get(); }
   Character* GetCharacter() const { return character_; }
   const MoveAnimationData& GetMoveAnimationData() const { return moveAnimationData_; }

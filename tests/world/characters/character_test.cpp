@@ -13,6 +13,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "minigame/gathering_spot.hpp"
+#include "social/chat/bubble_chat.hpp"
 #include "support/log_capture.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "games/party/external_game_root.hpp"
@@ -236,6 +237,24 @@ TEST_F(CharacterTest, MoveAndStopSubscribersAreCalledUntilDeregistered) {
   me->DeregisterEvent();
   me->TriggerOnStop();
   EXPECT_EQ(stops, 1);
+}
+
+// The chat's bubble lookup: the active character of the sender carries the line; an idle (pooled)
+// character, an unknown or empty id gets none.
+TEST_F(CharacterTest, TheBubbleOfAUserIsTheOneOfItsActiveCharacterInTheScene) {
+  TestCharacter* me = Make<LocalCharacterControl>("me");
+  TestCharacter* other = Make<OnlineCharacterControl>("other", {2, 0, 0});
+  TestCharacter* pooled = Make<OnlineCharacterControl>("pooled", {4, 0, 0});
+  pooled->gameObject()->SetActive(false);
+  ASSERT_NE(me->Control()->GetBubbleChat(), nullptr) << "binding the control gives every character a bubble";
+  EXPECT_EQ(CharacterControl::FindBubbleOfUser("me"), me->Control()->GetBubbleChat());
+  EXPECT_EQ(CharacterControl::FindBubbleOfUser("other"), other->Control()->GetBubbleChat());
+  EXPECT_NE(CharacterControl::FindBubbleOfUser("other"), CharacterControl::FindBubbleOfUser("me"));
+  for (const char* none : {"pooled", "nobody", ""}) {
+    EXPECT_EQ(CharacterControl::FindBubbleOfUser(none), nullptr) << "user '" << none << "'";
+  }
+  pooled->gameObject()->SetActive(true);
+  EXPECT_EQ(CharacterControl::FindBubbleOfUser("pooled"), pooled->Control()->GetBubbleChat());
 }
 
 }  // namespace

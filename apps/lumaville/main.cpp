@@ -31,6 +31,7 @@
 #include "engine/paths.hpp"
 #include "player/local_save_manager.hpp"
 #include "server/local_world.hpp"
+#include "server/world_notice.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/state/navigator_state.hpp"
@@ -60,11 +61,15 @@ struct Options {
   bool clientTooOld = false;
   bool noRemoteConfig = false;
   bool contentFailing = false;
+  // The world's notice on the world chat once the main scene is up (a player's name).
+  std::optional<std::string> worldNotice;
 };
 
 // "--frames N" / "--frames=N" (frames run after the start-up when nobody answers; a whole number
 // from 0), "--script FILE" (the answers, one a line), "--verbose" (the log on the console), and the
-// fault switches "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing".
+// fault switches "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing";
+// "--world-notice NAME" has the world post the online notice of NAME on the world chat once the
+// main scene is up.
 Options ReadOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -80,6 +85,11 @@ Options ReadOptions(int argc, char** argv) {
       options.script = argv[++i];
     } else if (arg.rfind("--script=", 0) == 0) {
       options.script = arg.substr(9);
+    } else if (arg == "--world-notice") {
+      if (i + 1 >= argc) throw std::invalid_argument("--world-notice needs a player name");
+      options.worldNotice = argv[++i];
+    } else if (arg.rfind("--world-notice=", 0) == 0) {
+      options.worldNotice = arg.substr(15);
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "--server-closed") {
@@ -215,7 +225,14 @@ int main(int argc, char** argv) {
           std::_Exit(1);
         } else if (!*Lumaville::MainGameController::StartupOutcome()) {
           exitCode = 1;
-        } else if (reader.HasInput()) {
+        }
+        const bool started = Lumaville::MainGameController::StartupOutcome().value_or(false);
+        if (started && cli.worldNotice) {
+          Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.worldNotice});
+          PrintLine("World notice posted on " + std::string(Lumaville::Server::kWorldChatRoom) + ": notice_Online " +
+                    *cli.worldNotice);
+        }
+        if (started && reader.HasInput()) {
           // The player (or the script) goes on until quitting or the end of the answers.
           while (!lv::engine::Application::IsQuitRequested() && !reader.Ended()) {
             frame(std::chrono::milliseconds(16));
@@ -224,7 +241,7 @@ int main(int argc, char** argv) {
             }
           }
           PrintLine("Leaving Lumaville");
-        } else {
+        } else if (started) {
           // An open window keeps the client running until it is closed.
           for (int i = 0; (i < cli.frames || (pictures && pictures->HasWindow())) &&
                           !lv::engine::Application::IsQuitRequested();

@@ -35,6 +35,9 @@
 #include "mail/notice_banner_panel.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
+#include "avatar/preview/avatar_color_button_controller.hpp"
+#include "world/level/area_spawner.hpp"
+#include "world/managers/avatar_op_code_execute.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
@@ -80,6 +83,8 @@
 #include "services/content/content_system.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/state/notification_queue.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 
 namespace Lumaville {
 
@@ -175,6 +180,7 @@ void WireClient(const ClientEnvironment& env) {
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open
   ::Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
   ::Orvenic::Hollowmere::Avatar::AvatarTemplates::Register();  // PrefabRegistry avatar templates
+  Avatar::AvatarColorButtonController::RegisterTemplate();     // PrefabRegistry avatar colour swatch
   NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, [](const NavigatorFeatures::Arguments&) {
     ::Orvenic::Hollowmere::Avatar::SpineSkinManager::ReleaseAllItemIconSkin();
   });  // NavigatorFeatures item-icon skins
@@ -202,6 +208,7 @@ void WireClient(const ClientEnvironment& env) {
   NetworkService::InstallSessionRestore();  // NetworkService session restorer
   NetworkService::InstallStorageHooks();    // ConfigStorage reader
   MegaphoneHandle::Install();               // the facade's notification relay: the megaphone
+  NotificationQueue::SetSystemChatSink(&MainGameChatManager::SendSystemLine);  // NotificationQueue system chat
 
   // The master data: the content host's address, the published version, the database's load.
   ConfigSettings settings = Config::Settings();
@@ -236,8 +243,14 @@ void WireClient(const ClientEnvironment& env) {
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
+  AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
+  // The looks of the match: the local player's saved equipment and another player's new look.
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeUpdateEquipment,
+                                         &AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer);  // response 2
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeUpdateEquipment,
+                                         &AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer);  // push 2
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes
@@ -248,6 +261,7 @@ void UnwireClient() {
   NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, nullptr);
   HoldButtonBehaviour::ResetForTests();
   NotiPoint::ResetForTests();
+  NotificationQueue::SetSystemChatSink(nullptr);
   NakamaService& nakama = NetworkService::nakamaService();
   nakama.ResetSession();
   NetworkService::SetSession(std::nullopt);

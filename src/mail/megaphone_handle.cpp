@@ -29,6 +29,10 @@ void MegaphoneHandle::AddOnReceiveMegaphone(Receiver receiver) { CurrentReceiver
 
 bool MegaphoneHandle::HasReceiver() { return static_cast<bool>(CurrentReceiver()); }
 
+void MegaphoneHandle::OnReceiveMegaphone(std::string senderName, std::string message, bool isRichText) {
+  if (Receiver& receiver = CurrentReceiver()) receiver(std::move(senderName), std::move(message), isRichText);
+}
+
 bool MegaphoneHandle::HandleNotification(std::int32_t code, std::string_view content) {
   if (code != ReceiveMegaphoneMessage) return false;
   MegaphoneNotification notification;
@@ -39,9 +43,7 @@ bool MegaphoneHandle::HandleNotification(std::int32_t code, std::string_view con
                                   e.what());
     return true;
   }
-  if (Receiver& receiver = CurrentReceiver()) {
-    receiver(std::move(notification.SenderUsername), std::move(notification.Message), false);
-  }
+  OnReceiveMegaphone(std::move(notification.SenderUsername), std::move(notification.Message), false);
   return true;
 }
 

@@ -21,6 +21,8 @@ class MegaphoneHandle {
   // Replaces the receiver (an empty function removes it).
   static void AddOnReceiveMegaphone(Receiver receiver);
   static bool HasReceiver();
+  // Shows a line on the announcement display (chat's notices, with an empty sender name).
+  static void OnReceiveMegaphone(std::string senderName, std::string message, bool isRichText);
   // One notification of the facade's relay; false when its code is not the megaphone's.
   static bool HandleNotification(std::int32_t code, std::string_view content);
   // Registers HandleNotification on the facade's notification relay.

@@ -195,6 +195,7 @@ LV_JSON_RENAME(Metadata, {"IsGameMaster", "isGameMaster"}, {"IsCustomerService",
 
 // One member of a club, as the club's member list holds it.
 enum class ClubMemberState : std::int32_t { Superadmin = 0, Admin = 1, Member = 2, JoinRequest = 3, None = 99 };
+LV_JSON_ENUM(ClubMemberState, Superadmin, Admin, Member, JoinRequest, None)
 
 struct ClubMemberData {
   lv::services::gameserver::User user;

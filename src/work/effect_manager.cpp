@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/time_utils.hpp"
+#include "data/records/chat_effect_data.hpp"
+#include "engine/debug.hpp"
 #include "data/game_database.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "data/skill_effect_records.hpp"
@@ -57,6 +59,22 @@ std::optional<lv::DateTimeOffset> EffectManager::GetExpireTimeOfSkill(std::strin
   const Active* active = Find(skillId);
   if (active == nullptr || active->endAt == lv::DateTimeOffset()) return std::nullopt;
   return active->endAt;
+}
+
+std::optional<ChatEffectData> EffectManager::ActiveChatEffectData() const {
+  for (const std::string& skillId : activeList_) {
+    const SkillMasterData* skill = nullptr;
+    const EffectMasterData* effect = nullptr;
+    if (!TryGetActiveSkillAndEffectData(skillId, skill, effect)) continue;
+    const boost::json::string* category = effect->category.if_string();
+    if (category == nullptr || *category != "chat" || !effect->value.is_object()) continue;
+    try {
+      return lv::json::Read<ChatEffectData>(effect->value);
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogWarning("The chat effect " + effect->id + " does not read: " + error.what());
+    }
+  }
+  return std::nullopt;
 }
 
 void EffectManager::ResetForTests() {

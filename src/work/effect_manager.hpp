@@ -13,6 +13,7 @@
 
 namespace Lumaville {
 
+struct ChatEffectData;
 struct SkillMasterData;
 struct EffectMasterData;
 
@@ -33,6 +34,10 @@ class EffectManager {
                                       const EffectMasterData*& effect) const;
   // The end of the active skill; none for a skill without an end (or one that is not active).
   std::optional<lv::DateTimeOffset> GetExpireTimeOfSkill(std::string_view skillId) const;
+
+  // The chat effect of the first active skill whose effect is of category "chat" (its value is the
+  // effect's record); none without one or when the value does not read.
+  std::optional<ChatEffectData> ActiveChatEffectData() const;
 
   void ResetForTests();
 

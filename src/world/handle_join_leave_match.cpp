@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "avatar/helpers/avatar_util.hpp"
 #include "engine/debug.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/match_message_receiver.hpp"
@@ -18,16 +19,19 @@ using lv::engine::Task;
 
 namespace {
 
-// A batch that failed ends quietly: a warning, no notification, and the queue goes on.
-void LogBatchFailure(const std::exception_ptr& failure, const char* what) {
-  std::string reason = "unknown failure";
+std::string ReasonOf(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& error) {
-    reason = error.what();
+    return error.what();
   } catch (...) {
   }
-  lv::engine::Debug::LogWarning(std::string("A batch of players ") + what + " the match failed: " + reason);
+  return "unknown failure";
+}
+
+// A batch that failed ends quietly: a warning, no notification, and the queue goes on.
+void LogBatchFailure(const std::exception_ptr& failure, const char* what) {
+  lv::engine::Debug::LogWarning(std::string("A batch of players ") + what + " the match failed: " + ReasonOf(failure));
 }
 
 }  // namespace
@@ -57,7 +61,8 @@ void HandleJoinLeaveMatch::RegisterMatchPresenceEventHandlers() {
 void HandleJoinLeaveMatch::EnqueueHandleUsersJoinMatch(Presences userPresences) {
   auto batch = std::make_shared<Presences>(std::move(userPresences));
   std::shared_ptr<HandleJoinLeaveMatch*> self = self_;
-  handleCharacterAsyncQueue_.EnqueueTask([self, batch] { return HandleUsersJoinMatch(self, *batch); });
+  const std::uint64_t match = matchesLeft_;
+  handleCharacterAsyncQueue_.EnqueueTask([self, batch, match] { return HandleUsersJoinMatch(self, *batch, match); });
 }
 
 void HandleJoinLeaveMatch::EnqueueHandleUsersLeaveMatch(std::vector<std::string> userPresencesLeaveIds) {
@@ -85,33 +90,70 @@ int HandleJoinLeaveMatch::PlayerCount() { return static_cast<int>(playerPresence
 
 void HandleJoinLeaveMatch::SyncPlayerCount() { Match::JoinedMatch::PlayerCount = PlayerCount(); }
 
-Task<void> HandleJoinLeaveMatch::HandleUsersJoinMatch(Owner owner, Presences userPresences) {
-  if (userPresences.empty() || !*owner) co_return;
+bool HandleJoinLeaveMatch::IsCurrentMatch(const Owner& owner, std::uint64_t match) {
+  return *owner != nullptr && (*owner)->matchesLeft_ == match;
+}
+
+Task<void> HandleJoinLeaveMatch::HandleUsersJoinMatch(Owner owner, Presences userPresences, std::uint64_t match) {
+  if (userPresences.empty() || !IsCurrentMatch(owner, match)) co_return;
   std::exception_ptr failure;
   try {
     std::vector<Task<void>> newcomers;
     for (const auto& [userId, username] : userPresences) {
       if (userId == PlayerData::UserId) continue;
       UpdatePlayerPresence(userId, username);
-      newcomers.push_back(HandleUserJoinMatchAndInitializeCharacter(owner, userId, username));
+      newcomers.push_back(HandleUserJoinMatchAndInitializeCharacter(owner, userId, username, match));
     }
     co_await lv::engine::WhenAll(std::move(newcomers));
-    if (HandleJoinLeaveMatch* self = *owner) self->OnUserJoin.Invoke(userPresences);
+    if (IsCurrentMatch(owner, match)) (*owner)->OnUserJoin.Invoke(userPresences);
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure) LogBatchFailure(failure, "joining");
 }
 
+bool HandleJoinLeaveMatch::TrySendMainCharacterStateToJoinedUser(HandleJoinLeaveMatch& self, const std::string& userId) {
+  ICharacterManager* manager = self.CharacterManager();
+  if (!manager) return false;
+  std::shared_ptr<PlayerCharacter> main = manager->GetMainCharacter();
+  if (!main || !main->Control()) return false;
+  main->Control()->SendCurrentStateDataToJoinedUser(userId);
+  return true;
+}
+
 Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(Owner owner, std::string userId,
-                                                                          std::string username) {
-  ICharacterManager* manager = (*owner)->CharacterManager();
+                                                                          std::string username, std::uint64_t match) {
   // Without the local character the player is only recorded: the full list of presences queued
   // once the local character exists brings the character later.
-  if (!manager || !manager->GetMainCharacter()) co_return;
-  std::shared_ptr<PlayerCharacter> character = co_await manager->CreateOnlineCharacter(userId, username);
+  if (!TrySendMainCharacterStateToJoinedUser(**owner, userId)) co_return;
+  ICharacterManager* manager = (*owner)->CharacterManager();
+  std::shared_ptr<PlayerCharacter> character;
+  std::exception_ptr failure;
+  try {
+    character = co_await manager->CreateOnlineCharacter(userId, username);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // A newcomer whose set-up failed leaves no half-built character behind; the batch then fails.
+    lv::engine::Debug::LogWarning("The character of player " + userId + " who joined could not be set up: " +
+                                  ReasonOf(failure));
+    if (ICharacterManager* current = *owner ? (*owner)->CharacterManager() : nullptr) {
+      co_await current->DespawnCharacterAsync(userId);
+    }
+    std::rethrow_exception(failure);
+  }
+  if (!IsCurrentMatch(owner, match)) {
+    // The client left that match while the character was built: it does not stay (a newer
+    // character of the same player, of the next match, is left alone).
+    ICharacterManager* current = *owner ? (*owner)->CharacterManager() : nullptr;
+    if (current && character && current->GetPlayerCharacter(userId) == character) {
+      co_await current->DespawnCharacterAsync(userId);
+    }
+    co_return;
+  }
   HandleJoinLeaveMatch* self = *owner;
-  if (!character || !self || !self->matchMessageManager_) co_return;
+  if (!character || !self->matchMessageManager_) co_return;
   self->matchMessageManager_->InitSenderAndRecieverForCharacter(character->Control(), character->UserId());
 }
 
@@ -140,6 +182,9 @@ Task<void> HandleJoinLeaveMatch::HandleUserLeaveMatch(Owner owner, std::string u
 }
 
 Task<void> HandleJoinLeaveMatch::HandlePlayerPresenceClearance() {
+  ++matchesLeft_;
+  // Other players' queued skin work is dropped.
+  if (auto* skins = ::Orvenic::Hollowmere::Avatar::AvatarPlayerController::GetExitInstance()) skins->ResetPlayerSkinQueue();
   std::vector<std::string> remaining;
   for (const auto& [userId, username] : playerPresences_) remaining.push_back(userId);
   co_await HandleUserPresenceLeavingMatch(self_, std::move(remaining));

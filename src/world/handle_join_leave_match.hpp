@@ -4,6 +4,7 @@
 // is recorded and gets an online character whose control receives that player's match messages; a
 // leaving player is forgotten, unregistered and despawned. The class-wide presence table (the local
 // player included while in a match) gives the player count that the match senders read.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,7 +39,9 @@ class HandleJoinLeaveMatch {
   void RegisterMatchPresenceEventHandlers();
 
   // One batch each on the serial queue; they return at once. The local player in a join batch is
-  // skipped; a batch that fails ends quietly without its notification.
+  // skipped; a batch that fails ends quietly without its notification. A newcomer whose set-up
+  // fails is logged and its half-built character removed; a join batch of a match the client has
+  // left since it was queued does nothing more (a character it was building is removed).
   void EnqueueHandleUsersJoinMatch(Presences userPresences);
   void EnqueueHandleUsersLeaveMatch(std::vector<std::string> userPresencesLeaveIds);
 
@@ -63,9 +66,14 @@ class HandleJoinLeaveMatch {
  private:
   // The batches' steps reach the handler through its token and stop once it is gone.
   using Owner = std::shared_ptr<HandleJoinLeaveMatch*>;
-  static lv::engine::Task<void> HandleUsersJoinMatch(Owner owner, Presences userPresences);
+  static lv::engine::Task<void> HandleUsersJoinMatch(Owner owner, Presences userPresences, std::uint64_t match);
   static lv::engine::Task<void> HandleUserJoinMatchAndInitializeCharacter(Owner owner, std::string userId,
-                                                                         std::string username);
+                                                                         std::string username, std::uint64_t match);
+  // The local character's control tells the newcomer where it stands; false (nothing sent) when
+  // there is no character manager or no main character.
+  static bool TrySendMainCharacterStateToJoinedUser(HandleJoinLeaveMatch& self, const std::string& userId);
+  // Whether the match a batch was queued in is still the client's.
+  static bool IsCurrentMatch(const Owner& owner, std::uint64_t match);
   static lv::engine::Task<void> HandleUserPresenceLeavingMatch(Owner owner,
                                                               std::vector<std::string> userPresencesLeaveIds);
   static lv::engine::Task<void> HandleUserLeaveMatch(Owner owner, std::string userId);
@@ -77,6 +85,9 @@ class HandleJoinLeaveMatch {
   CharacterManagerGetter getCharacterManager_;
   MatchMessageManager* matchMessageManager_ = nullptr;
   Tools::UnitaskQueueExecution handleCharacterAsyncQueue_;
+  // Counts the matches the local player left: a batch queued before a clearance belongs to a match
+  // the client has left and does nothing more.
+  std::uint64_t matchesLeft_ = 0;
   static inline Presences playerPresences_;
 };
 

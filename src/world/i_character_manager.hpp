@@ -24,9 +24,12 @@ class ICharacterManager {
   // A character of another player; an earlier one of the same user is replaced by it.
   virtual lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateOnlineCharacter(std::string userId,
                                                                                   std::string userName) = 0;
-  // Removes that user's online character; nothing when there is none.
+  // Takes the user out of the table at once; the character's reset and its return to the pool
+  // follow in a later frame.
+  virtual void DespawnCharacter(const std::string& userId) = 0;
+  // Removes that user's character; nothing when there is none.
   virtual lv::engine::Task<void> DespawnCharacterAsync(std::string userId) = 0;
-  // Removes every online character still there.
+  // Removes every character but the main one.
   virtual lv::engine::Task<void> ClearAllRemainCharacterAsync() = 0;
   // Keeps (adds or replaces) the look to apply to that user's character when it is created.
   virtual void AddAvatarDataToExecute(std::string userId, std::shared_ptr<AvatarData> avatarData) = 0;

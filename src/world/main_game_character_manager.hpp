@@ -1,43 +1,42 @@
 #pragma once
-// MainGameCharacterManager: the main scene's characters by user id: the local player's character
-// (made once, kept across matches) and the online characters of the other players of the match.
-#include <map>
+// MainGameCharacterManager: the main scene's characters by user id, over the templates "PlayerV2"
+// (the local player's) and "OnlinePlayerV2" (another player's) of "Prefabs/CharacterBase/", with
+// 19 idle online characters preloaded. The local player's character is made once and kept across
+// matches; each match's initialisation reads its record and look again, puts it at the segment's
+// spawn point (unless a rejoin keeps it where it stands) and tells the main game it is playing.
 #include <memory>
 #include <string>
 
-#include "world/i_character_manager.hpp"
+#include "engine/math.hpp"
+#include "world/managers/character_manager.hpp"
 
 namespace Lumaville {
 
-class MainGameCharacterManager : public ICharacterManager {
+class MainGameCharacterManager : public CharacterManager {
  public:
   MainGameCharacterManager();
   ~MainGameCharacterManager() override;
-  MainGameCharacterManager(const MainGameCharacterManager&) = delete;
-  MainGameCharacterManager& operator=(const MainGameCharacterManager&) = delete;
   // The main scene's manager now alive (the newest), or null.
   static MainGameCharacterManager* Current();
-  std::shared_ptr<PlayerCharacter> GetMainCharacter() const override { return mainCharacter_; }
-  std::shared_ptr<PlayerCharacter> GetPlayerCharacter(const std::string& userId) const override;
-  // The local character of PlayerData's user, made on the first call; each call puts it back to
-  // its normal state, applies the player's look (its skin shown again, then the navigator's loading
-  // screen faded out and the HUD opened) and tells the main game it is playing.
+
+  std::string onlineCharacterPrefabName() const override { return CharacterTemplates::kOnlinePlayer; }
+  std::string localCharacterPrefabName() const override { return CharacterTemplates::kLocalPlayer; }
+  std::string prefabPath() const override { return CharacterTemplates::kPrefabPath; }
+
+  // Whether the next main-character initialisation moves the character to the spawn point; a
+  // rejoin clears it for one initialisation, which sets it again.
+  static inline bool IsResetPosition = true;
+
+  // The local character of PlayerData's user, made on the first call (the templates are loaded
+  // first when the module was not initialised); each call initialises it again (its record and
+  // look: once the look is on, the navigator's loading screen fades out and the HUD opens), places
+  // it and sends Playing.
   lv::engine::Task<void> OnCreateAndInitlocalCharater() override;
-  lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateOnlineCharacter(std::string userId,
-                                                                          std::string userName) override;
-  lv::engine::Task<void> DespawnCharacterAsync(std::string userId) override;
-  lv::engine::Task<void> ClearAllRemainCharacterAsync() override;
-  void AddAvatarDataToExecute(std::string userId, std::shared_ptr<AvatarData> avatarData) override;
-
-  // The online characters by user id.
-  const std::map<std::string, std::shared_ptr<PlayerCharacter>>& OnlineCharacters() const { return online_; }
-  // The look kept for a user whose character comes later, or none.
-  std::shared_ptr<AvatarData> PendingAvatarData(const std::string& userId) const;
-
- private:
-  std::shared_ptr<PlayerCharacter> mainCharacter_;
-  std::map<std::string, std::shared_ptr<PlayerCharacter>> online_;
-  std::map<std::string, std::shared_ptr<AvatarData>> avatarDataToExecute_;
+  // At the current segment's spawn point (the zero vector without one), facing the viewer.
+  void SetLocalCharacterPosition();
+  void SetLocalCharacterPositionByPostion(lv::engine::Vector3 positon);
+  // Where the local character appears in the current segment.
+  static lv::engine::Vector3 CurrentSpawnPointPosition();
 };
 
 }  // namespace Lumaville

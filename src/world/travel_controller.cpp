@@ -2,45 +2,111 @@
 
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
 #include "base/format.hpp"
-#include "core/main_game_message.hpp"
-#include "core/segment_type.hpp"
-#include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"
-#include "player/activity_records.hpp"
-#include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "social/club/club_manager.hpp"
+#include "world/level/level_controller.hpp"
 
 namespace Lumaville {
 
 using lv::engine::Task;
 
 namespace {
-
-struct Arrival {
-  std::string zoneId;
-  std::string ownerId;
-};
-
-Arrival& LastArrival() {
-  static Arrival arrival;
-  return arrival;
+const std::string& Empty() {
+  static const std::string empty;
+  return empty;
 }
 
+const Segment* CurrentSegment() {
+  LevelController* level = LevelController::Current();
+  return level != nullptr ? level->CurrentSegment() : nullptr;
+}
 }  // namespace
+
+LevelController* TravelController::GetLevelController() { return LevelController::Current(); }
+
+Task<bool> TravelController::Start(TravelType travelType, TravelData travelData) {
+  LevelController* level = GetLevelController();
+  if (level == nullptr) {
+    lv::engine::Debug::LogError("A travel needs the main scene's level");
+    return lv::engine::FromResult(false);
+  }
+  return level->Travel(travelType, std::move(travelData));
+}
 
 std::string TravelController::MyRoomZoneId(std::int32_t floor) {
   return lv::Format("{0}{1:D2}", kMyRoomZonePrefix, floor);
 }
 
-const std::string& TravelController::CurrentZoneId() { return LastArrival().zoneId; }
-const std::string& TravelController::CurrentOwnerId() { return LastArrival().ownerId; }
+const std::string& TravelController::CurrentZoneId() {
+  const Segment* segment = CurrentSegment();
+  return segment != nullptr ? segment->ZoneId() : Empty();
+}
+
+const std::string& TravelController::CurrentOwnerId() {
+  const Segment* segment = CurrentSegment();
+  return segment != nullptr ? segment->SegmentOwnerId() : Empty();
+}
 
 void TravelController::GoToMyRoom(std::string targetUserId, std::int32_t floor, bool leaveMatch, Action onFinish,
                                   bool isCheckWorking) {
   TravelToMyRoom(std::move(targetUserId), floor, leaveMatch, std::move(onFinish), isCheckWorking).Forget();
+}
+
+Task<bool> TravelController::TravelToMyRoom(std::string targetUserId, std::int32_t floor, bool leaveMatch,
+                                            Action onFinish, bool isCheckWorking) {
+  TravelData data;
+  data.UserId = std::move(targetUserId);
+  data.OnFinish = std::move(onFinish);
+  data.Floor = floor;
+  data.IsCheckWorking = isCheckWorking;
+  data.IsLeaveMatch = leaveMatch;
+  return Start(TravelType::MyRoom, std::move(data));
+}
+
+Task<bool> TravelController::GoToMyClub(std::string clubId, std::int32_t floor,
+                                        std::shared_ptr<const ClubMetadata> clubMeta) {
+  TravelData data;
+  data.ClubId = std::move(clubId);
+  data.Floor = floor;
+  data.ClubMetadata = std::move(clubMeta);
+  return Start(TravelType::MyClub, std::move(data));
+}
+
+void TravelController::GoToMarriageRoom(std::string marriageUid) {
+  TravelData data;
+  data.MarriageUid = std::move(marriageUid);
+  Start(TravelType::MarriageRoom, std::move(data)).Forget();
+}
+
+void TravelController::WarpToSegment(std::string zoneId, std::int32_t spawnPointId, Action onFinish) {
+  TravelData data;
+  data.ZoneId = std::move(zoneId);
+  data.OnFinish = std::move(onFinish);
+  data.SpawnPointId = spawnPointId;
+  Start(TravelType::Warp, std::move(data)).Forget();
+}
+
+Task<void> TravelController::WarpToWedding(std::string zoneId, std::int32_t spawnPointId, Action onFinish) {
+  TravelData data;
+  data.ZoneId = std::move(zoneId);
+  data.SpawnPointId = spawnPointId;
+  data.OnFinish = std::move(onFinish);
+  co_await Start(TravelType::WarpWedding, std::move(data));
+}
+
+void TravelController::GoToSegmentByLocationId(std::string mapId, TravelData::ZoneCheck canChangeLocationByZoneId) {
+  TravelData data;
+  data.LocationId = std::move(mapId);
+  data.CanChangeLocationByZoneId = std::move(canChangeLocationByZoneId);
+  Start(TravelType::SelectChannel, std::move(data)).Forget();
+}
+
+Task<void> TravelController::RejoinCurrentMap(bool resetPos, Action onFinish) {
+  TravelData data;
+  data.OnFinish = std::move(onFinish);
+  data.IsResetPosition = resetPos;
+  co_await Start(TravelType::Rejoin, std::move(data));
 }
 
 void TravelController::WarpToFloor(std::string ownerId, std::int32_t floor) {
@@ -48,7 +114,7 @@ void TravelController::WarpToFloor(std::string ownerId, std::int32_t floor) {
 }
 
 std::int32_t TravelController::CurrentFloor() {
-  const std::string& zone = LastArrival().zoneId;
+  const std::string& zone = CurrentZoneId();
   if (!zone.starts_with(kMyRoomZonePrefix)) return 1;
   std::int32_t floor = 0;
   for (char c : zone.substr(kMyRoomZonePrefix.size())) {
@@ -58,52 +124,13 @@ std::int32_t TravelController::CurrentFloor() {
   return floor > 0 ? floor : 1;
 }
 
-Task<bool> TravelController::TravelToMyRoom(std::string targetUserId, std::int32_t floor, bool leaveMatch,
-                                            Action onFinish, bool isCheckWorking) {
-  MainGameMatchManager* match = MainGameMatchManager::Current();
-  if (!match) {
-    lv::engine::Debug::LogError("A travel needs the main scene's match module");
-    co_return false;
-  }
-  std::string zoneId = MyRoomZoneId(floor);
-  const bool found = co_await match->GetAndCheckMatch(SegmentType::MyRoom, zoneId, -1, targetUserId, std::string(),
-                                                      std::string());
-  // A main scene that ended meanwhile takes its travel with it.
-  if (!found || MainGameMatchManager::Current() != match) co_return false;
-  MainGameMessageState::SendMainGameMessage(MainGameMessage::LoadingSegment);
-  if (leaveMatch) {
-    const bool left = co_await match->LeaveMatch();
-    if (MainGameMatchManager::Current() != match) co_return false;
-    if (!left && !match->currentMatchId.empty()) co_return false;
-  }
-  match->NakamaMatchConnect().SetTmpToTargetMatchId();
-  LastArrival() = Arrival{zoneId, targetUserId};
-  MainGameMessageState::SendMainGameMessage(MainGameMessage::FinishLoadingSegment);
-  const bool joined = co_await match->JoinMatchAsync();
-  if (MainGameMatchManager::Current() != match) co_return false;
-  if (!joined) {
-    ShowPopupRetryTravel(std::move(onFinish));
-    co_return false;
-  }
-  co_await match->OnMatchJoinedSuccess();
-  if (MainGameMatchManager::Current() != match) co_return false;
-  if (onFinish) onFinish();
-  // A player who arrives while working is shown the work board.
-  if (isCheckWorking && PlayerActivityInfo::IsWorking()) {
-    if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->GoTo(Node::WorkBoard);
-  }
-  co_return true;
-}
-
 void TravelController::ShowPopupRetryTravel(Action onFinish) {
-  UIAlertPopupData record;
-  record.message = LocalizationSystem::GetText(kRejoinErrorKey);
-  record.confirm = LocalizationSystem::GetText("ok");
-  record.canClose = false;
-  record.OnConfirm = [onFinish] { GoToMyRoom(PlayerData::UserId, 1, false, onFinish, false); };
-  SceneNavigator::ShowMessagePopup(std::move(record));
+  if (LevelController* level = GetLevelController()) level->ShowPopupRetryTravel(std::move(onFinish));
 }
 
-void TravelController::ResetForTests() { LastArrival() = Arrival(); }
+void TravelController::ResetForTests() {
+  AreaData::ResetForTests();
+  ClubManager::ResetForTests();
+}
 
 }  // namespace Lumaville

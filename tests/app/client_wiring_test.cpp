@@ -5,10 +5,13 @@
 #include "core/main_game_message.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "world/camera_follow.hpp"
+#include "world/level/area_spawner.hpp"
 
 #include <gtest/gtest.h>
 
 #include "player/reward_display.hpp"
+#include "net/realtime/match_dispatch_tables.hpp"
+#include "ui/state/notification_queue.hpp"
 
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_panel.hpp"
+#include "avatar/preview/avatar_color_button_controller.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
@@ -223,6 +227,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   // The drop-down's items get the hold behaviour; the bag's badge reads the bag's new items.
   EXPECT_TRUE(HoldButtonBehaviour::IsDropdownHoldsInstalled()) << "TMP_DropdownCustom hold behaviour";
   EXPECT_TRUE(NotiPoint::HasCategoryStatus(NotiCategory::bag)) << "NotiPoint table: bag";
+  EXPECT_TRUE(NotificationQueue::HasSystemChatSink()) << "NotificationQueue system chat";
   EXPECT_FALSE(NotiPoint::HasNotification(NotiCategory::bag)) << "nothing new in the bag";
 
   // Content: the content system loads and releases the templates.
@@ -252,6 +257,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/SpineIcon/Icon_cos_hat")) << "the avatar templates";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Avatar::AvatarColorButtonController::ColorPaletteButtonTemplate))
+      << "the avatar colour swatch template";
   EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kReleaseAllItemIconSkin)) << "NavigatorFeatures item-icon skins";
   EXPECT_TRUE(lv::engine::Graphics::HasShader(::Orvenic::Hollowmere::Avatar::MaskPartAvatar::kBlitShaderName))
       << "Graphics avatar part blit shader";
@@ -322,6 +329,13 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
     EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(node))) << "the panel " << NodeName(node);
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(CameraFollow::kTemplatePath)) << "the follow camera";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(AreaSpawner::kDefaultSegmentKey)) << "the world's segment";
+  EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(OpCodeConst::OpCodeUpdateEquipment)),
+            nullptr)
+      << "the saved equipment's answer (response 2)";
+  EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeUpdateEquipment)),
+            nullptr)
+      << "another player's new look (push 2)";
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
 }

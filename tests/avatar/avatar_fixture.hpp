@@ -10,6 +10,7 @@
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "core/memory_utils.hpp"
+#include "data/default_animation.hpp"
 #include "data/item_id.hpp"
 #include "engine/game_object.hpp"
 #include "engine/material.hpp"
@@ -46,6 +47,21 @@ inline std::string TemplateJson() {
   add("shadow", {"shadow"});
   return R"({"bones":[{"name":"root"}],"slots":[)" + slots + R"(],"skins":[{"name":"default","attachments":[]},{"name":"template","attachments":[)" +
          attachments + R"(]}],"animations":[{"name":"idle","duration":1}]})";
+}
+
+// The default idle table: "idle_front" and "idle_back" (reset with DefaultAnimation::ResetForTests).
+inline void InstallIdleAnimations() {
+  using namespace Lumaville;
+  auto row = [](AvatarAnimationDirection d, const char* id) {
+    AvatarAnimation a;
+    a.animationTypeData.type = AvatarAnimationType::Idle;
+    a.animationTypeData.direction = d;
+    a.animationId = id;
+    return a;
+  };
+  DefaultAnimation::SetAvatarAnimations(std::make_shared<std::vector<AvatarAnimation>>(
+      std::vector<AvatarAnimation>{row(AvatarAnimationDirection::Forward, "idle_front"), row(AvatarAnimationDirection::Backward, "idle_back")}));
+  DefaultAnimation::MapAvatarAnimations();
 }
 
 inline std::shared_ptr<lv::engine::Texture2D> Picture(int w, int h, Color32 c) {

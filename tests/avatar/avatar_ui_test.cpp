@@ -33,17 +33,7 @@ std::shared_ptr<const sk::SkeletonData> PanelSkeleton() {
 class AvatarUiTest : public LoaderFixture {
  protected:
   AvatarUiTest() {
-    using namespace Lumaville;
-    auto row = [](AvatarAnimationDirection d, const char* id) {
-      AvatarAnimation a;
-      a.animationTypeData.type = AvatarAnimationType::Idle;
-      a.animationTypeData.direction = d;
-      a.animationId = id;
-      return a;
-    };
-    DefaultAnimation::SetAvatarAnimations(std::make_shared<std::vector<AvatarAnimation>>(
-        std::vector<AvatarAnimation>{row(AvatarAnimationDirection::Forward, "idle_front"), row(AvatarAnimationDirection::Backward, "idle_back")}));
-    DefaultAnimation::MapAvatarAnimations();
+    InstallIdleAnimations();
     ui_ = AvatarTemplates::BuildUiAvatar(lv::engine::GameObject::Create("Panel"), PanelSkeleton());
   }
   ~AvatarUiTest() override { Lumaville::DefaultAnimation::ResetForTests(); }

@@ -100,7 +100,7 @@ TEST_F(FacadeTest, ARelayIsSubscribedOnceClearedOnRestartAndMadeAgainOnANewSocke
 
   ASSERT_TRUE(Await(NetworkService::JoinChatRoomAsync("lobby", ChatRoomCategory::world, true, false)).has_value());
   gs::IChannel channel = Await(other->JoinChatAsync("lobby", gs::ChannelType::Room, true, false));
-  Await(other->WriteChatMessageAsync(channel.Id, R"({"Message":"hello"})"));
+  Await(other->WriteChatMessageAsync(channel.Id, R"({"message":"hello"})"));
   Until([&second] { return !second.empty(); });
   for (int i = 0; i < 5; ++i) Tick();
   EXPECT_TRUE(first.empty()) << "the replaced callback hears nothing";
@@ -109,7 +109,7 @@ TEST_F(FacadeTest, ARelayIsSubscribedOnceClearedOnRestartAndMadeAgainOnANewSocke
   // The restart unsubscribes; the slot keeps its callback but hears nothing.
   NetworkService::ClearActionCallBack();
   EXPECT_FALSE(NetworkService::IsRelaySubscribed(Relay::ChannelMessage));
-  Await(other->WriteChatMessageAsync(channel.Id, R"({"Message":"after restart"})"));
+  Await(other->WriteChatMessageAsync(channel.Id, R"({"message":"after restart"})"));
   for (int i = 0; i < 10; ++i) Tick();
   EXPECT_EQ(second.size(), 1u);
 
@@ -120,7 +120,7 @@ TEST_F(FacadeTest, ARelayIsSubscribedOnceClearedOnRestartAndMadeAgainOnANewSocke
   EXPECT_TRUE(NetworkService::IsRelaySubscribed(Relay::ChannelMessage));
   Connect();
   ASSERT_TRUE(Await(NetworkService::JoinChatRoomAsync("lobby", ChatRoomCategory::world, true, false)).has_value());
-  Await(other->WriteChatMessageAsync(channel.Id, R"({"Message":"new socket"})"));
+  Await(other->WriteChatMessageAsync(channel.Id, R"({"message":"new socket"})"));
   Until([&second] { return second.size() > 1; });
   EXPECT_EQ(second.back(), "new socket");
   EXPECT_EQ(second.size(), 2u);
@@ -135,9 +135,9 @@ TEST_F(FacadeTest, AReceivedChatMessageTakesTheServersFieldsWhereTheContentLeftT
     std::string expectedSender;
   };
   const std::vector<Case> cases = {
-      {"a code of its own is kept", R"({"Code":3,"SenderName":"Mali","SenderId":"u-mali"})", 3, "Mali", "u-mali"},
-      {"no code takes the server's", R"({"SenderName":"Mali","SenderId":"u-mali"})", 7, "Mali", "u-mali"},
-      {"an empty sender takes the server's", R"({"SenderName":"","SenderId":""})", 7, "server-name", "server-id"},
+      {"a code of its own is kept", R"({"code":3,"senderName":"Mali","senderId":"u-mali"})", 3, "Mali", "server-id"},
+      {"no code takes the server's", R"({"senderName":"Mali"})", 7, "Mali", "server-id"},
+      {"an empty sender takes the server's", R"({"senderName":null,"senderId":null})", 7, "server-name", "server-id"},
   };
   std::vector<MessageContent> received;
   NetworkService::AddEventOnReceiveChannelMessageUpdate([&received](const MessageContent& m) { received.push_back(m); });
@@ -153,7 +153,7 @@ TEST_F(FacadeTest, AReceivedChatMessageTakesTheServersFieldsWhereTheContentLeftT
     NetworkService::OnReceiveMessage(message);
     ASSERT_EQ(received.size(), 1u) << c.what;
     EXPECT_EQ(received[0].ChannelId, "channel-1") << c.what;
-    EXPECT_EQ(received[0].Code, c.expectedCode) << c.what;
+    EXPECT_EQ(static_cast<std::int32_t>(received[0].Code), c.expectedCode) << c.what;
     EXPECT_EQ(received[0].SenderName, c.expectedName) << c.what;
     EXPECT_EQ(received[0].SenderId, c.expectedSender) << c.what;
     EXPECT_EQ(received[0].CreateTime, "2026-12-27T05:00:00Z") << c.what;
@@ -202,9 +202,9 @@ TEST_F(FacadeTest, ChatChannelsOfEachKind) {
   Await(other->JoinChatAsync("plaza", gs::ChannelType::Room, true, false));
   auto room = Await(NetworkService::JoinChatRoomAsync("plaza", ChatRoomCategory::zone, true, false));
   ASSERT_TRUE(room.has_value());
-  EXPECT_EQ(room->RoomName, "plaza");
-  EXPECT_EQ(room->RoomCategory, ChatRoomCategory::zone);
-  EXPECT_TRUE(room->PresentUserIds.empty()) << "a room starts with no present users";
+  EXPECT_EQ(room->RoomName(), "plaza");
+  EXPECT_EQ(room->RoomCategory(), ChatRoomCategory::zone);
+  EXPECT_TRUE(room->userInChannelList.empty()) << "a room starts with no present users";
 
   gs::GroupCreate create;
   create.Name = "Club:Chat";
@@ -213,24 +213,24 @@ TEST_F(FacadeTest, ChatChannelsOfEachKind) {
   Await(other->JoinChatAsync(group.Id, gs::ChannelType::Group, true, false));
   auto groupChannel = Await(NetworkService::JoinChatGroupAsync(group.Id, ChatRoomCategory::club, true, false));
   ASSERT_TRUE(groupChannel.has_value());
-  EXPECT_EQ(groupChannel->RoomName, group.Id);
-  EXPECT_EQ(groupChannel->PresentUserIds, std::vector<std::string>{otherSession.UserId}) << "a group takes the server's list";
+  EXPECT_EQ(groupChannel->RoomName(), group.Id);
+  EXPECT_EQ(groupChannel->userInChannelList, std::vector<std::string>{otherSession.UserId}) << "a group takes the server's list";
 
   auto direct = Await(NetworkService::JoinDirectMessageAsync(otherSession.UserId, "niran", ChatRoomCategory::direct, true, false));
   ASSERT_TRUE(direct.has_value());
-  EXPECT_EQ(direct->RoomName, otherSession.UserId);
+  EXPECT_EQ(direct->RoomName(), otherSession.UserId);
   EXPECT_EQ(direct->RemoteUserId, otherSession.UserId);
   EXPECT_EQ(direct->RemoteUsername, "niran");
 
   // History: a first page has no previous-page cursor, so the "next" read gives none.
-  auto sent = Await(NetworkService::SendChatMessageAsync(room->ChannelId, R"({"Message":"hi"})"));
+  auto sent = Await(NetworkService::SendChatMessageAsync(room->ChannelId(), R"({"message":"hi"})"));
   EXPECT_TRUE(sent.Success);
-  auto page = Await(NetworkService::GetChatMessageHistory(room->ChannelId, 100, false, ""));
+  auto page = Await(NetworkService::GetChatMessageHistory(room->ChannelId(), 100, false, ""));
   ASSERT_TRUE(page.has_value());
   EXPECT_FALSE(page->Messages.empty());
-  EXPECT_FALSE(Await(NetworkService::GetNextChatMessageHistory(room->ChannelId, 100, "", false)).has_value());
+  EXPECT_FALSE(Await(NetworkService::GetNextChatMessageHistory(room->ChannelId(), 100, "", false)).has_value());
 
-  EXPECT_TRUE(Await(NetworkService::LeaveChatAsync(room->ChannelId)));
+  EXPECT_TRUE(Await(NetworkService::LeaveChatAsync(room->ChannelId())));
 }
 
 TEST_F(FacadeTest, AFailedChatSendNeverLogsTheMessageText) {
@@ -238,7 +238,7 @@ TEST_F(FacadeTest, AFailedChatSendNeverLogsTheMessageText) {
   auto reporter = std::make_shared<lv::services::crash::LocalCrashReporter>();
   NetworkEnvironment::SetCrashReporter(reporter);
   lv::test::LogCapture log;
-  auto task = NetworkService::SendChatMessageAsync("2.not-joined.", R"({"Message":"my secret words"})");
+  auto task = NetworkService::SendChatMessageAsync("2.not-joined.", R"({"message":"my secret words"})");
   // The row offers a retry; the player declines.
   if (DriveUntilPopup(task)) {
     ASSERT_TRUE(NavigatorState::CancelPopup());
@@ -254,7 +254,7 @@ TEST_F(FacadeTest, AFailedChatSendNeverLogsTheMessageText) {
 
   // A closed socket sends nothing and says so.
   Await(NetworkService::DisconnectSocket());
-  auto closed = Await(NetworkService::SendChatMessageAsync("2.not-joined.", R"({"Message":"x"})"));
+  auto closed = Await(NetworkService::SendChatMessageAsync("2.not-joined.", R"({"message":"x"})"));
   EXPECT_FALSE(closed.Success);
   EXPECT_FALSE(Await(NetworkService::LeaveChatAsync("2.not-joined.")));
 }

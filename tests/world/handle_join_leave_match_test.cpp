@@ -13,9 +13,11 @@
 #include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
 #include "world/handle_join_leave_match.hpp"
 #include "world/main_game_character_manager.hpp"
+#include "world/managers/character_pool.hpp"
 #include "world/player_character.hpp"
 
 namespace Lumaville {
@@ -33,10 +35,13 @@ class SlowCharacters final : public MainGameCharacterManager {
     }
     std::shared_ptr<PlayerCharacter> character =
         co_await MainGameCharacterManager::CreateOnlineCharacter(userId, std::move(userName));
+    // A set-up that fails after the character was placed and listed.
+    if (failingUsers.count(userId)) throw std::runtime_error("the look of " + userId + " failed");
     built.push_back(userId);
     co_return character;
   }
   std::map<std::string, bool> slowUsers;
+  std::map<std::string, bool> failingUsers;
   std::vector<std::string> started;
   std::vector<std::string> built;
 };
@@ -44,6 +49,7 @@ class SlowCharacters final : public MainGameCharacterManager {
 class HandleJoinLeaveMatchTest : public lv::test::TaskFixture {
  protected:
   HandleJoinLeaveMatchTest() {
+    CharacterPools::ResetForTests();
     NetworkService::ResetFacadeForTests();
     PlayerData::UserId = "me";
     PlayerData::Name = "Me";
@@ -58,6 +64,7 @@ class HandleJoinLeaveMatchTest : public lv::test::TaskFixture {
     HandleJoinLeaveMatch::SetPlayerPresences({});
     NetworkService::ResetFacadeForTests();
     PlayerData::ResetForTests();
+    CharacterPools::ResetForTests();
     TaskFixture::TearDown();
   }
 
@@ -194,6 +201,68 @@ TEST_F(HandleJoinLeaveMatchTest, AHandlerThatGoesLeavesItsRunningAndQueuedBatche
   Ticks(2);
   EXPECT_EQ(characters.GetPlayerCharacter("bo"), nullptr);
   Match::JoinedMatch::Data = Match::JoinMatchData();
+}
+
+TEST_F(HandleJoinLeaveMatchTest, ANewcomerWhoseSetUpFailsIsLoggedAndLeavesNoHalfBuiltCharacter) {
+  MainCharacterPresent();
+  lv::test::LogCapture logs;
+  characters.failingUsers["anna"] = true;
+  handler.EnqueueHandleUsersJoinMatch({{"anna", "Anna"}, {"bo", "Bo"}});
+  handler.EnqueueHandleUsersJoinMatch({{"cy", "Cy"}});
+  Ticks(6);
+  EXPECT_TRUE(logs.Contains("The character of player anna who joined could not be set up: the look of anna failed"));
+  EXPECT_EQ(characters.GetPlayerCharacter("anna"), nullptr) << "the half-built character is removed";
+  EXPECT_FALSE(HasReceiver("anna"));
+  EXPECT_EQ(characters.ParentChildren().size(), 3u) << "the local character, bo and cy";
+  EXPECT_NE(characters.GetPlayerCharacter("bo"), nullptr) << "the other newcomer of the batch is built";
+  EXPECT_TRUE(HasReceiver("bo"));
+  ASSERT_EQ(joinNotices.size(), 1u) << "the failed batch raises nothing; the next one does";
+  EXPECT_EQ(joinNotices[0], (HandleJoinLeaveMatch::Presences{{"cy", "Cy"}}));
+  EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 3) << "the presences recorded stay";
+}
+
+TEST_F(HandleJoinLeaveMatchTest, AJoinBatchOfAMatchTheClientHasLeftDoesNothingMore) {
+  MainCharacterPresent();
+  HandleJoinLeaveMatch::UpdatePlayerPresence("me", "Me");
+  characters.slowUsers["anna"] = true;
+  handler.EnqueueHandleUsersJoinMatch({{"anna", "Anna"}});
+  handler.EnqueueHandleUsersJoinMatch({{"bo", "Bo"}});  // queued behind, not started
+  Tick();
+  ASSERT_EQ(characters.started, std::vector<std::string>{"anna"});
+  // The local player leaves while anna's character is still being built.
+  HandleJoinLeaveMatch::RemovePlayerPresenceIfExists("me");
+  Task<void> cleared = handler.HandlePlayerPresenceClearance();
+  ASSERT_TRUE(RunUntilCompleted(cleared));
+  cleared.GetResult();
+  Ticks(8);
+  EXPECT_EQ(characters.built, std::vector<std::string>{"anna"});
+  EXPECT_EQ(characters.GetPlayerCharacter("anna"), nullptr) << "what the late batch made is removed";
+  EXPECT_FALSE(HasReceiver("anna"));
+  EXPECT_EQ(characters.started, std::vector<std::string>{"anna"}) << "the batch queued behind does nothing";
+  EXPECT_EQ(characters.GetPlayerCharacter("bo"), nullptr);
+  EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 0);
+  EXPECT_TRUE(joinNotices.empty());
+  EXPECT_EQ(characters.ParentChildren().size(), 1u) << "only the local character is placed";
+
+  // The next match's batches run as before.
+  handler.EnqueueHandleUsersJoinMatch({{"cy", "Cy"}});
+  Ticks(3);
+  EXPECT_NE(characters.GetPlayerCharacter("cy"), nullptr);
+  EXPECT_EQ(joinNotices.size(), 1u);
+}
+
+TEST_F(HandleJoinLeaveMatchTest, ALeaveBatchAlsoTakesTheLocalPlayersEntryAndAJoinAndLeaveInOneEventSpawnThenDespawn) {
+  MainCharacterPresent();
+  HandleJoinLeaveMatch::UpdatePlayerPresence("me", "Me");
+  handler.EnqueueHandleUsersJoinMatch({{"anna", "Anna"}});
+  handler.EnqueueHandleUsersLeaveMatch({"anna", "me", "nobody"});
+  Ticks(4);
+  EXPECT_EQ(characters.built, std::vector<std::string>{"anna"});
+  EXPECT_EQ(characters.GetPlayerCharacter("anna"), nullptr);
+  EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 0) << "a leave batch does not skip the local id";
+  EXPECT_EQ(CharacterPools::IdleCount("PlayerV2"), 1) << "the local character went back to its own pool";
+  ASSERT_EQ(leaveNotices.size(), 1u);
+  EXPECT_EQ(leaveNotices[0], (std::vector<std::string>{"anna", "me", "nobody"}));
 }
 
 }  // namespace

@@ -919,9 +919,22 @@ void LocalServer::UpdateGroup(const Session& session, const std::string& groupId
         [&](Call& call) { core_->UpdateGroup(call, groupId, update); });
 }
 
+template <class Work>
+void LocalServer::GroupChange(Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    PostGroupEvents(false);
+    throw;
+  }
+  PostGroupEvents(true);
+}
+
 void LocalServer::DeleteGroup(const Session& session, const std::string& groupId) {
-  Serve(operation::DeleteGroup, &session, Serialize({{"group_id", groupId}}),
-        [&](Call& call) { core_->DeleteGroup(call, groupId); });
+  GroupChange([&] {
+    Serve(operation::DeleteGroup, &session, Serialize({{"group_id", groupId}}),
+          [&](Call& call) { core_->DeleteGroup(call, groupId); });
+  });
 }
 
 GroupList LocalServer::ListGroups(const Session& session, const GroupQuery& query) {
@@ -955,34 +968,44 @@ GroupUserList LocalServer::ListGroupUsers(const Session& session, const std::str
 }
 
 void LocalServer::JoinGroup(const Session& session, const std::string& groupId) {
-  Serve(operation::JoinGroup, &session, Serialize({{"group_id", groupId}}),
-        [&](Call& call) { core_->JoinGroup(call, groupId); });
+  GroupChange([&] {
+    Serve(operation::JoinGroup, &session, Serialize({{"group_id", groupId}}),
+          [&](Call& call) { core_->JoinGroup(call, groupId); });
+  });
 }
 
 void LocalServer::LeaveGroup(const Session& session, const std::string& groupId) {
-  Serve(operation::LeaveGroup, &session, Serialize({{"group_id", groupId}}),
-        [&](Call& call) { core_->LeaveGroup(call, groupId); });
+  GroupChange([&] {
+    Serve(operation::LeaveGroup, &session, Serialize({{"group_id", groupId}}),
+          [&](Call& call) { core_->LeaveGroup(call, groupId); });
+  });
 }
 
 void LocalServer::AddGroupUsers(const Session& session, const std::string& groupId,
                                 const std::vector<std::string>& userIds) {
-  json::object p{{"group_id", groupId}, {"user_ids", Strings(userIds)}};
-  Serve(operation::AddGroupUsers, &session, Serialize(p),
-        [&](Call& call) { core_->AddGroupUsers(call, groupId, userIds); });
+  GroupChange([&] {
+    json::object p{{"group_id", groupId}, {"user_ids", Strings(userIds)}};
+    Serve(operation::AddGroupUsers, &session, Serialize(p),
+          [&](Call& call) { core_->AddGroupUsers(call, groupId, userIds); });
+  });
 }
 
 void LocalServer::KickGroupUsers(const Session& session, const std::string& groupId,
                                  const std::vector<std::string>& userIds) {
-  json::object p{{"group_id", groupId}, {"user_ids", Strings(userIds)}};
-  Serve(operation::KickGroupUsers, &session, Serialize(p),
-        [&](Call& call) { core_->KickGroupUsers(call, groupId, userIds); });
+  GroupChange([&] {
+    json::object p{{"group_id", groupId}, {"user_ids", Strings(userIds)}};
+    Serve(operation::KickGroupUsers, &session, Serialize(p),
+          [&](Call& call) { core_->KickGroupUsers(call, groupId, userIds); });
+  });
 }
 
 void LocalServer::PromoteGroupUsers(const Session& session, const std::string& groupId,
                                     const std::vector<std::string>& userIds) {
-  json::object p{{"group_id", groupId}, {"user_ids", Strings(userIds)}};
-  Serve(operation::PromoteGroupUsers, &session, Serialize(p),
-        [&](Call& call) { core_->PromoteGroupUsers(call, groupId, userIds); });
+  GroupChange([&] {
+    json::object p{{"group_id", groupId}, {"user_ids", Strings(userIds)}};
+    Serve(operation::PromoteGroupUsers, &session, Serialize(p),
+          [&](Call& call) { core_->PromoteGroupUsers(call, groupId, userIds); });
+  });
 }
 
 // ---- leaderboards

@@ -149,6 +149,7 @@ struct SocketFaults {
   bool hangConnects = false;   // connects never answer (the socket times out)
   int duplicateMessages = 0;   // the next match messages are delivered twice to each receiver
   int reorderMessages = 0;     // the next match messages each swap with the one after them
+  int failLeaves = 0;          // the next match leaves fail with a server error (the presence stays)
 };
 
 // Accounts, sessions, storage, friends, groups and leaderboards; remote procedures answered by
@@ -375,10 +376,16 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   std::vector<std::string> OnlineUserIds() const;
   std::vector<std::string> MatchIds() const;
 
+  // ---- chat written by the server itself
+  // A message in the room channel of that name, as from the server (no sender): kept in the
+  // room's history and pushed to its members; the message.
+  IApiChannelMessage PostRoomMessage(const std::string& roomName, const std::string& content);
+
   // ---- realtime fault injection
   // Closes the connections of the user from the server side (each socket raises Closed).
   void DropConnections(const std::string& userId);
   void RefuseConnects(int times);
+  void FailLeaves(int times);
   void SetConnectHangs(bool hangs);
   // While held, every push is kept back; releasing sends what was kept, in order.
   void HoldDelivery(bool hold);
@@ -399,6 +406,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   Session SignedIn(Session session) const;
 
   Realtime& Rt() const;
+  // Posts the membership events the last group operation recorded into the groups' channels (or
+  // drops them after a failed operation).
+  void PostGroupEvents(bool post);
+  template <class Work>
+  void GroupChange(Work&& work);
 
   mutable std::mutex mutex_;
   std::unique_ptr<Core> core_;

@@ -167,6 +167,15 @@ struct LocalServer::Core {
   UsernameRule usernameRule;  // empty: every well-formed name
   std::map<std::string, std::deque<Fault>> faults;
   bool offline = false;
+  // Membership events of the last group operation, posted into the group's channel once the
+  // operation succeeded.
+  struct GroupEvent {
+    std::string groupId;
+    std::int32_t code = 0;
+    std::string userId;
+    std::string content = "{}";
+  };
+  std::vector<GroupEvent> groupEvents;
   std::deque<std::pair<std::uint64_t, RequestLogEntry>> log;
   std::uint64_t logSeq = 0;
 

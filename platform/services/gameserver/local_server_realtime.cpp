@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::string_view kMatchNotFound = "Match not found";
 constexpr std::string_view kMustJoinChannel = "Must join channel before sending messages";
+// The fault-injection names of the socket's chat operations.
+constexpr std::string_view kSocketJoinChat = "socket_join_chat";
+constexpr std::string_view kSocketWriteChat = "socket_write_chat";
 constexpr std::size_t kMaxRoomName = 64;
 
 struct Conn {
@@ -462,6 +465,13 @@ IMatch LocalServer::SocketJoinMatchByToken(const std::string& sessionId, const s
 
 void LocalServer::SocketLeaveMatch(const std::string& sessionId, const std::string& matchId) {
   Realtime& rt = Rt();
+  {
+    std::lock_guard lock(rt.m);
+    if (rt.faults.failLeaves > 0) {
+      --rt.faults.failLeaves;
+      Fail(GrpcCode::Internal, "Internal Server Error");
+    }
+  }
   Act(rt, [&](Outbox& out) { rt.LeaveMatch(rt.ConnOf(sessionId), matchId, out); });
 }
 
@@ -562,6 +572,10 @@ std::vector<std::string> LocalServer::MatchIds() const {
 IChannel LocalServer::SocketJoinChat(const std::string& sessionId, const std::string& target,
                                      ChannelType type, bool persistence, bool hidden) {
   detail::RequireUtf8(target, "Channel target");
+  {
+    std::lock_guard lock(mutex_);
+    if (auto fault = core_->TakeFault(kSocketJoinChat)) core_->Raise(*fault);
+  }
   Realtime& rt = Rt();
   std::string userId;
   {
@@ -640,6 +654,33 @@ void LocalServer::SocketLeaveChat(const std::string& sessionId, const std::strin
 
 namespace {
 
+bool Blocks(const LocalServer::Core& core, const std::string& who, const std::string& whom) {
+  auto it = core.data.friends.find(who);
+  if (it == core.data.friends.end()) return false;
+  auto edge = it->second.find(whom);
+  return edge != it->second.end() && edge->second.state == FriendState::Blocked;
+}
+
+// A group's channel takes writes of its members only; a direct channel none between two players
+// when either has blocked the other.
+void RequireChatWriter(const LocalServer::Core& core, const std::string& channelId, const std::string& userId) {
+  if (channelId.rfind("3.", 0) == 0) {
+    auto g = core.data.groups.find(channelId.substr(2));
+    const bool member = g != core.data.groups.end() && g->second.members.count(userId) &&
+                        g->second.members.at(userId).state != GroupUserState::JoinRequest;
+    if (!member) Fail(GrpcCode::PermissionDenied, "User is not a member of the group.");
+  } else if (channelId.rfind("4.", 0) == 0) {
+    const std::string pair = channelId.substr(2);
+    const auto dot = pair.find('.');
+    if (dot == std::string::npos) return;
+    const std::string one = pair.substr(0, dot);
+    const std::string two = pair.substr(dot + 1);
+    if (Blocks(core, one, two) || Blocks(core, two, one)) {
+      Fail(GrpcCode::PermissionDenied, "Direct messages between these users are blocked.");
+    }
+  }
+}
+
 ChannelMember* MemberOf(ChannelRec& ch, const std::string& sid) {
   for (auto& m : ch.members) {
     if (m.presence.SessionId == sid) return &m;
@@ -659,6 +700,16 @@ IChannelMessageAck LocalServer::SocketWriteChatMessage(const std::string& sessio
                                                        const std::string& content) {
   RequireContent(content);
   Realtime& rt = Rt();
+  std::string userId;
+  {
+    std::lock_guard lock(rt.m);
+    userId = rt.ConnOf(sessionId).userId;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (auto fault = core_->TakeFault(kSocketWriteChat)) core_->Raise(*fault);
+    RequireChatWriter(*core_, channelId, userId);
+  }
   const std::string now = ToIsoTime(Now());
   return Act(rt, [&](Outbox& out) {
     Conn& c = rt.ConnOf(sessionId);
@@ -730,6 +781,66 @@ IChannelMessageAck LocalServer::SocketRemoveChatMessage(const std::string& sessi
   const std::string now = ToIsoTime(Now());
   return Act(rt, [&](Outbox& out) {
     return ChangeMessage(rt, out, sessionId, channelId, messageId, nullptr, now);
+  });
+}
+
+namespace {
+
+// A message the server writes into a channel as it stands: kept in history, pushed to members.
+IApiChannelMessage PostAsServer(LocalServer::Realtime& rt, Outbox& out, const std::string& channelId,
+                                IApiChannelMessage msg) {
+  msg.ChannelId = channelId;
+  msg.MessageId = detail::NewUuid();
+  msg.UpdateTime = msg.CreateTime;
+  msg.Persistent = true;
+  auto ch = rt.channels.find(channelId);
+  if (ch != rt.channels.end()) {
+    msg.RoomName = ch->second.roomName;
+    msg.GroupId = ch->second.groupId;
+  }
+  rt.history[channelId].push_back({++rt.seq, msg});
+  if (ch != rt.channels.end()) {
+    for (const auto& m : ch->second.members) rt.Push(out, m.presence.SessionId, msg);
+  }
+  return msg;
+}
+
+}  // namespace
+
+IApiChannelMessage LocalServer::PostRoomMessage(const std::string& roomName, const std::string& content) {
+  RequireContent(content);
+  Realtime& rt = Rt();
+  IApiChannelMessage msg;
+  msg.Content = content;
+  msg.CreateTime = ToIsoTime(Now());
+  return Act(rt, [&](Outbox& out) { return PostAsServer(rt, out, "2..." + roomName, msg); });
+}
+
+void LocalServer::PostGroupEvents(bool post) {
+  std::vector<Core::GroupEvent> events;
+  std::vector<std::string> usernames;
+  {
+    std::lock_guard lock(mutex_);
+    events.swap(core_->groupEvents);
+    if (!post) return;
+    for (const auto& e : events) {
+      auto account = core_->data.accounts.find(e.userId);
+      usernames.push_back(account == core_->data.accounts.end() ? std::string() : account->second.username);
+    }
+  }
+  if (events.empty()) return;
+  Realtime& rt = Rt();
+  const std::string now = ToIsoTime(Now());
+  Act(rt, [&](Outbox& out) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      IApiChannelMessage msg;
+      msg.Code = events[i].code;
+      msg.SenderId = events[i].userId;
+      msg.Username = usernames[i];
+      msg.Content = events[i].content;
+      msg.CreateTime = now;
+      PostAsServer(rt, out, "3." + events[i].groupId, msg);
+    }
   });
 }
 
@@ -1078,6 +1189,11 @@ void LocalServer::DropConnections(const std::string& userId) {
 void LocalServer::RefuseConnects(int times) {
   std::lock_guard lock(Rt().m);
   Rt().faults.refuseConnects = std::max(times, 0);
+}
+
+void LocalServer::FailLeaves(int times) {
+  std::lock_guard lock(Rt().m);
+  Rt().faults.failLeaves = std::max(times, 0);
 }
 
 void LocalServer::SetConnectHangs(bool hangs) {

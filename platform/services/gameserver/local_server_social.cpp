@@ -19,6 +19,15 @@ using detail::MemberRec;
 namespace {
 
 constexpr std::string_view kGroupFull = "Group is full.";
+// The codes of the membership events posted into a group's channel.
+constexpr std::int32_t kGroupJoined = 3;
+constexpr std::int32_t kGroupAdded = 4;
+constexpr std::int32_t kGroupLeft = 5;
+constexpr std::int32_t kGroupKicked = 6;
+constexpr std::int32_t kGroupPromoted = 7;
+constexpr std::int32_t kGroupDisbanded = 11;
+// The disband line: its localized line as the chat's log message.
+constexpr std::string_view kDisbandContent = R"({"code":11,"message":"{\"localizeKey\":\"club_log_disband\"}"})";
 constexpr std::string_view kNoPermission = "You do not have permission to do this in this group.";
 
 std::uint64_t Unsigned(const json::value& v) {
@@ -302,6 +311,7 @@ void LocalServer::Core::DeleteGroup(const Call& call, const std::string& groupId
   if (RoleOf(g, call.userId) != GroupUserState::Superadmin) {
     Fail(GrpcCode::PermissionDenied, std::string(kNoPermission));
   }
+  groupEvents.push_back({groupId, kGroupDisbanded, call.userId, std::string(kDisbandContent)});
   data.byGroupName.erase(g.name);
   data.groups.erase(groupId);
   Changed();
@@ -381,6 +391,7 @@ void LocalServer::Core::JoinGroup(const Call& call, const std::string& groupId) 
     Fail(GrpcCode::FailedPrecondition, std::string(kGroupFull));
   auto state = g.open ? GroupUserState::Member : GroupUserState::JoinRequest;
   g.members[call.userId] = MemberRec{state, Now(), NextSeq()};
+  if (state == GroupUserState::Member) groupEvents.push_back({groupId, kGroupJoined, call.userId});
   Changed();
 }
 
@@ -407,7 +418,9 @@ void LocalServer::Core::LeaveGroup(const Call& call, const std::string& groupId)
       return;
     }
   }
+  const bool wasMember = me->second.state != GroupUserState::JoinRequest;
   g.members.erase(me);
+  if (wasMember) groupEvents.push_back({groupId, kGroupLeft, call.userId});
   Changed();
 }
 
@@ -426,7 +439,10 @@ void LocalServer::Core::AddGroupUsers(const Call& call, const std::string& group
     Fail(GrpcCode::FailedPrecondition, std::string(kGroupFull));
   }
   std::int64_t now = Now();
-  for (auto& id : joining) g.members[id] = MemberRec{GroupUserState::Member, now, NextSeq()};
+  for (auto& id : joining) {
+    g.members[id] = MemberRec{GroupUserState::Member, now, NextSeq()};
+    groupEvents.push_back({groupId, kGroupAdded, id});
+  }
   if (!joining.empty()) Changed();
 }
 
@@ -448,7 +464,10 @@ void LocalServer::Core::KickGroupUsers(const Call& call, const std::string& grou
     }
     out.push_back(id);
   }
-  for (auto& id : out) g.members.erase(id);
+  for (auto& id : out) {
+    if (g.members.at(id).state != GroupUserState::JoinRequest) groupEvents.push_back({groupId, kGroupKicked, id});
+    g.members.erase(id);
+  }
   if (!out.empty()) Changed();
 }
 
@@ -480,7 +499,11 @@ void LocalServer::Core::PromoteGroupUsers(const Call& call, const std::string& g
     Fail(GrpcCode::FailedPrecondition, std::string(kGroupFull));
   }
   std::int64_t now = Now();
-  for (auto& [id, state] : changes) g.members[id] = MemberRec{state, now, NextSeq()};
+  for (auto& [id, state] : changes) {
+    const bool accepting = g.members.at(id).state == GroupUserState::JoinRequest;
+    g.members[id] = MemberRec{state, now, NextSeq()};
+    groupEvents.push_back({groupId, accepting ? kGroupAdded : kGroupPromoted, id});
+  }
   if (!changes.empty()) Changed();
 }
 

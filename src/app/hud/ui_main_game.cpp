@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/handle_navigator_button.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/hud/hud_widgets.hpp"
@@ -31,6 +32,8 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
+#include "social/chat/chat_panel.hpp"
+#include "social/chat/chat_placement.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -156,6 +159,38 @@ void LayOutHud(lv::engine::Transform* root) {
   }
 }
 
+// The chat's slot of the main game (the compact chat and the chat panel, each a group the
+// migration moves) and the empty slots of the full-screen games.
+void BuildChat(UiMainGame& hud, lv::engine::Transform* area) {
+  auto* info = area->gameObject()->AddComponent<ChatMigrationInfo>();
+  hud.chatMigrationInfo = info;
+  GameObject* mainSlot = setting_page::MakePage("ChatSlotMainGame", area);
+  info->slots.emplace_back(mainSlot);
+  for (const char* name : {"ChatSlotExternalGame", "ChatSlotExternalMain"}) {
+    info->slots.emplace_back(setting_page::MakePage(name, area));
+  }
+  hud.uiMainGameSmallChat->Build(mainSlot->transform());
+  hud.chatUiMainGame->Build(mainSlot->transform());
+  hud.uiMainGameSmallChat->ConnectChatModule();
+  struct Group {
+    UISlotMigrator& migrator;
+    lv::engine::Transform* group;
+  };
+  lv::engine::Transform* small = mainSlot->transform()->Find("SmallChat");
+  lv::engine::Transform* panel = mainSlot->transform()->Find("ChatUiMainGame");
+  for (const Group& each : {Group{info->SmallChatMigrator, small}, Group{info->ChatPanelMigrator, panel}}) {
+    auto* rect = each.group ? dynamic_cast<lv::engine::RectTransform*>(each.group) : nullptr;
+    each.migrator.groupTransform = rect;
+    each.migrator.canvas = each.group ? each.group->gameObject()->GetComponent<lv::engine::ui::Canvas>() : nullptr;
+    for (const Ref<GameObject>& slot : info->slots) {
+      MigrationTargetInfo target;
+      target.parent = slot ? slot->GetComponent<lv::engine::RectTransform>() : nullptr;
+      target.siblingIndex = rect ? rect->GetSiblingIndex() : 0;
+      each.migrator.targetInfos.push_back(target);
+    }
+  }
+}
+
 Ref<UiMainGame>& CurrentHud() {
   static Ref<UiMainGame> hud;
   return hud;
@@ -221,7 +256,9 @@ UiMainGame::UiMainGame()
       uIConfirmationController(std::make_unique<UIConfirmationController>()),
       cheatUiButton(std::make_unique<CheatUiButton>()),
       sideButton(std::make_unique<SideButtonUI>()),
-      handleNavigatorButton(std::make_unique<HandleNavigatorButton>()) {}
+      handleNavigatorButton(std::make_unique<HandleNavigatorButton>()),
+      chatUiMainGame(std::make_unique<ChatUiMainGame>()),
+      uiMainGameSmallChat(std::make_unique<UiMainGameSmallChat>()) {}
 
 UiMainGame::~UiMainGame() = default;
 
@@ -315,6 +352,7 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   hud->sideButton->handleNavigatorButton = hud->handleNavigatorButton.get();
   hud->handleNavigatorButton->sideButton = hud->sideButton.get();
   hud->cheatUiButton->cheatDateLabel = setting_page::MakeText("CheatDate", hud->topRightPanel->transform());
+  BuildChat(*hud, area);
   LayOutHud(root->transform());
   return hud;
 }
@@ -360,6 +398,14 @@ void UiMainGame::InitializeModule() {
     animation->onHideComplete.Add([] { SceneNavigator::HideClearOverlay(); });
   }
   uiMaingameMegaphone->Init();
+  uiMainGameSmallChat->Init(this);
+  chatUiMainGame->Init(
+      [self] {
+        if (self) self->OnOpenChatUi();
+      },
+      [self] {
+        if (self) self->OnCloseChatUi();
+      });
   restartHandler_ = RestartEvent::Add([self] {
     if (!self) return;
     self->uIConfirmationController->Clear();
@@ -482,6 +528,7 @@ void UiMainGame::DisabledMainGameUi() {
   SetShown(topLeftPanel.Get(), true);
   SetShown(topRightPanel.Get(), false);
   SetShown(menuPanel.Get(), false);
+  if (auto* chat = chatMigrationInfo.Get()) chat->SetActiveSlot(SlotMigrationIndex::MainGame, false);
 }
 
 void UiMainGame::EnabledMainGameUi() {
@@ -489,6 +536,7 @@ void UiMainGame::EnabledMainGameUi() {
   SetTopPanel(true);
   SetShown(topLeftPanel.Get(), true);
   SetShown(topRightPanel.Get(), true);
+  if (auto* chat = chatMigrationInfo.Get()) chat->SetActiveSlot(SlotMigrationIndex::MainGame, true);
 }
 
 void UiMainGame::OpenTopPanel() {
@@ -521,12 +569,15 @@ void UiMainGame::CloseMenuPanel() {
 void UiMainGame::UpdateCharacterInfo() { characterInfo->SetInfo(); }
 
 void UiMainGame::MigrateChatPanelToExternalUiSlot(int slotIndex) {
-  lv::engine::Debug::Log("[UiMainGame] The chat goes to the slot " + std::to_string(slotIndex));
+  if (auto* chat = chatMigrationInfo.Get()) chat->MigrateAll(static_cast<SlotMigrationIndex>(slotIndex));
   if (uiMaingameMegaphone->IsOpeningInput()) uiMaingameMegaphone->HideMegaphonePanel();
   uiMaingameMegaphone->HideItneractButton();
 }
 
-void UiMainGame::MigrateChatPanelToMainGameUiSlot() { uiMaingameMegaphone->ShowInteractButton(); }
+void UiMainGame::MigrateChatPanelToMainGameUiSlot() {
+  if (auto* chat = chatMigrationInfo.Get()) chat->MigrateAll(SlotMigrationIndex::MainGame);
+  uiMaingameMegaphone->ShowInteractButton();
+}
 
 void UiMainGame::OnOpenChatUi() {
   SetTopPanel(false);

@@ -32,6 +32,8 @@ class Text;
 
 namespace Lumaville {
 
+class ChatMigrationInfo;
+class ChatUiMainGame;
 class CheatUiButton;
 class HandleNavigatorButton;
 class RoomEditorUiButton;
@@ -40,6 +42,7 @@ class UIConfirmationController;
 class UILevelAndExp;
 class UiMainGameSkillDropdown;
 class UiMaingameMapZone;
+class UiMainGameSmallChat;
 class UiMaingameMegaphone;
 class WorkingButton;
 
@@ -112,6 +115,10 @@ class UiMainGame final : public lv::engine::Behaviour {
   std::unique_ptr<CheatUiButton> cheatUiButton;
   std::unique_ptr<SideButtonUI> sideButton;
   std::unique_ptr<HandleNavigatorButton> handleNavigatorButton;
+  // The chat: the host of the full chat panel, the compact chat, and the slots both move between.
+  std::unique_ptr<ChatUiMainGame> chatUiMainGame;
+  std::unique_ptr<UiMainGameSmallChat> uiMainGameSmallChat;
+  lv::engine::Ref<ChatMigrationInfo> chatMigrationInfo;
 
   World world;
   // Invoked each time OpenUiMainGame runs.
@@ -166,6 +173,8 @@ class UiMainGame final : public lv::engine::Behaviour {
   UiMainGameSkillDropdown& SkillDropdown() const { return *uiMainGameSkillDropdown; }
   UiMaingameCharacterInfo& CharacterInfo() const { return *characterInfo; }
   HandleNavigatorButton& HandleNavigatorButtons() const { return *handleNavigatorButton; }
+  ChatUiMainGame& ChatUiMainGameOf() const { return *chatUiMainGame; }
+  UiMainGameSmallChat& SmallChat() const { return *uiMainGameSmallChat; }
 
  protected:
   void OnEnable() override;

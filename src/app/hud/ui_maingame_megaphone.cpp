@@ -21,6 +21,7 @@
 #include "net/shared_request_records.hpp"
 #include "player/player_data.hpp"
 #include "player/wallet.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -152,6 +153,10 @@ lv::engine::Task<void> UiMaingameMegaphone::Send(UiMaingameMegaphone* self, std:
       if (auto* field = self->inputText.Get()) field->SetText("");
     }
     PlayerData::UpdatePlayerInfoData(std::move(answer.result.playerInfo), answer.result.rewardSet);
+    // The line also goes into the world chat (already censored).
+    if (MainGameChatManager* chat = MainGameChatManager::Current()) {
+      chat->ManualSendChatMessage(censored, ChatRoomCategory::world, MessageCode::Megaphone, false);
+    }
   }
   FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::Megaphone));
   SceneNavigator::HideAlphaOverlay();

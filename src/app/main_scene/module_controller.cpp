@@ -1,13 +1,19 @@
 #include "app/main_scene/module_controller.hpp"
 
+#include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "app/setting_manager.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/transform.hpp"
 #include "services/content/content_system.hpp"
+#include "social/chat/chat_panel.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 #include "world/camera_follow.hpp"
+#include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
 
 namespace Lumaville {
@@ -15,11 +21,16 @@ namespace Lumaville {
 using lv::engine::Task;
 using Step = MainGameController::eProcessStep;
 
-ModuleController::ModuleController() : characterManager_(std::make_unique<MainGameCharacterManager>()) {}
+ModuleController::ModuleController()
+    : characterManager_(std::make_unique<MainGameCharacterManager>()),
+      levelController_(std::make_unique<::Lumaville::LevelController>()) {}
 
 ModuleController::~ModuleController() = default;
 
-void ModuleController::Initialize() { mainGameMatchManager_ = std::make_unique<MainGameMatchManager>(); }
+void ModuleController::Initialize() {
+  mainGameChatManager_ = std::make_unique<MainGameChatManager>();
+  mainGameMatchManager_ = std::make_unique<MainGameMatchManager>();
+}
 
 Task<void> ModuleController::CreateMainThreadExecutor(lv::engine::GameObject* parent) {
   (void)parent;
@@ -32,8 +43,15 @@ Task<void> ModuleController::CreateMainGameUi(lv::engine::GameObject* parent) {
 }
 
 Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGameController) {
-  (void)mainGameController;
   // The chat module comes first.
+  if (mainGameChatManager_) {
+    // The HUD's chat: its host with the chat panel, and the compact chat fed by the module.
+    UiMainGame* hud = UiMainGame::Current();
+    ChatUiMainGame* host = hud != nullptr ? hud->chatUiMainGame.get() : nullptr;
+    if (hud != nullptr) hud->uiMainGameSmallChat->ConnectChatModule();
+    co_await mainGameChatManager_->InitializeModule(host, host != nullptr ? host->ChatPanelOf() : nullptr,
+                                                    SettingManager::Instance().SettingData().announcementNotices);
+  }
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_2);
   // The personal, server-wide and event achievements.
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_3);
@@ -44,11 +62,25 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   // The HUD.
   if (UiMainGame* hud = UiMainGame::Current()) hud->InitializeModule();
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_6);
-  // The characters.
+  // The characters: their templates and pools.
+  co_await characterManager_->InitializeModule();
   if (UiMainGame* hud = UiMainGame::Current()) hud->OnMessageReceived(MainGameMessageState::CurrentMessage());
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_7);
-  // The level and the realtime match, whose initialisation makes the first travel.
+  // The level, then the realtime match, whose initialisation makes the first travel.
+  InitializeLevel(mainGameController);
   if (mainGameMatchManager_) co_await mainGameMatchManager_->InitializeModule(*characterManager_);
+}
+
+void ModuleController::InitializeLevel(MainGameController* mainGameController) {
+  // The characters' play area and the segment area, under the main scene's root.
+  lv::engine::Transform* root = mainGameController != nullptr ? mainGameController->transform() : nullptr;
+  auto area = [root](const char* name) {
+    lv::engine::Transform* found = root != nullptr ? root->Find(name) : nullptr;
+    return found != nullptr ? found->gameObject() : lv::engine::GameObject::Create(name, root);
+  };
+  levelController_->SetSceneAreas(area("PlayArea"), area("SegmentArea"));
+  levelController_->InitializeModule(mainGameController, mainGameMatchManager_.get());
+  levelController_->OnMessageReceived(MainGameMessageState::CurrentMessage());
 }
 
 void ModuleController::SetupCamera(lv::engine::GameObject* controllerObject, lv::engine::Transform* mainCharacter) {
@@ -65,6 +97,7 @@ void ModuleController::SetupCamera(lv::engine::GameObject* controllerObject, lv:
 void ModuleController::ReceiveMessage(MainGameMessage message) {
   if (message == MainGameMessageState::CurrentMessage()) return;
   MainGameMessageState::SetCurrentMessage(message);
+  levelController_->OnMessageReceived(message);
   if (UiMainGame* hud = UiMainGame::Current()) hud->OnMessageReceived(message);
 }
 

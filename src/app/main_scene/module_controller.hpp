@@ -15,8 +15,10 @@ class Transform;
 namespace Lumaville {
 
 class CameraFollow;
+class MainGameChatManager;
 class MainGameCharacterManager;
 class MainGameController;
+class LevelController;
 class MainGameMatchManager;
 
 class ModuleController {
@@ -43,6 +45,13 @@ class ModuleController {
   // The scene's characters (made with the controller) and the match module (null before Initialize).
   MainGameCharacterManager& CharacterManager() { return *characterManager_; }
   MainGameMatchManager* GetMainGameMatchManager() const { return mainGameMatchManager_.get(); }
+  // The world's level (made with the controller).
+  ::Lumaville::LevelController& LevelController() { return *levelController_; }
+
+  // The level's scene areas and module initialisation, then the current message.
+  void InitializeLevel(MainGameController* mainGameController);
+  // The chat module (null before Initialize); its host is the HUD's chat (UiMainGame::chatUiMainGame).
+  MainGameChatManager* GetMainGameChatManager() const { return mainGameChatManager_.get(); }
 
   // Drops a repeat; otherwise makes the message current and tells the modules.
   void ReceiveMessage(MainGameMessage message);
@@ -51,6 +60,8 @@ class ModuleController {
   CameraFollow* cameraFollow_ = nullptr;
   std::unique_ptr<MainGameCharacterManager> characterManager_;
   std::unique_ptr<MainGameMatchManager> mainGameMatchManager_;
+  std::unique_ptr<::Lumaville::LevelController> levelController_;
+  std::unique_ptr<MainGameChatManager> mainGameChatManager_;
 };
 
 }  // namespace Lumaville

@@ -1,5 +1,7 @@
 #include "app/main_scene/resume_handle.hpp"
 
+#include "social/chat/main_game_chat_manager.hpp"
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -163,6 +165,8 @@ Task<void> ResumeHandle::Reconnect() {
     (void)reconnected;
     co_await NetworkService::SetStatusOnline();
     co_await PlayerSocial::Community().RefreshFollowOnlineStatus();
+    // The chat channels of the new socket.
+    if (MainGameChatManager* chat = MainGameChatManager::Current()) co_await chat->OnReconnectSocket();
   } catch (...) {
     error = std::current_exception();
   }

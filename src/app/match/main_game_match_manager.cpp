@@ -1,5 +1,7 @@
 #include "app/match/main_game_match_manager.hpp"
 
+#include "social/chat/main_game_chat_manager.hpp"
+
 #include <utility>
 
 #include <any>
@@ -68,6 +70,11 @@ Task<void> MainGameMatchManager::OnMatchJoinedSuccess() {
   if (currentMatchId.empty()) co_return;
   co_await matchPlayerManager_.InitMainCharacterOnJoinedNewMatch();
   UpdateUserPresence();
+  // The chat channels of the match (and, the first time, the system, world and club ones).
+  if (MainGameChatManager* chat = MainGameChatManager::Current()) {
+    std::string matchId = currentMatchId;
+    co_await chat->InitChatRoomOnJoinedMatch(std::move(matchId));
+  }
   OnJoinMatch.Invoke();
 }
 

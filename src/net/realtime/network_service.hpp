@@ -298,9 +298,9 @@ class NetworkService {
   static void ClearActionCallBack();
   // The handlers (called by the socket's events).
   static void OnReceiveNotification(const lv::services::gameserver::IApiNotification& notification);
-  // The content read as MessageContent; channel id and creation time from the server, code,
-  // sender name and id from the server where the content left them unset. Content that does not
-  // read is dropped with a warning.
+  // The content read as MessageContent and completed from the envelope
+  // (MessageContent::CompleteFromLiveMessage: the sender id is the server's whenever it gives one).
+  // Content that does not read is dropped with a warning.
   static void OnReceiveMessage(const lv::services::gameserver::IApiChannelMessage& message);
   static void OnReceiveChannelPresence(const lv::services::gameserver::IChannelPresenceEvent& presence);
   static void CallBackReceivedStatusPresence(const lv::services::gameserver::IStatusPresenceEvent& presence);

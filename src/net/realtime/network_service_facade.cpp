@@ -233,11 +233,7 @@ void NetworkService::OnReceiveMessage(const gs::IApiChannelMessage& message) {
     lv::engine::Debug::LogWarning(std::string("A chat message whose content does not read is dropped: ") + error.what());
     return;
   }
-  content.ChannelId = message.ChannelId;
-  if (content.Code == -1) content.Code = message.Code;
-  if (content.SenderName.empty()) content.SenderName = message.Username;
-  if (content.SenderId.empty()) content.SenderId = message.SenderId;
-  content.CreateTime = message.CreateTime;
+  content.CompleteFromLiveMessage(message);
   ChannelMessageCallback callback = Relays().OnReceiveChannelMessageUpdate;
   if (callback) callback(content);
 }

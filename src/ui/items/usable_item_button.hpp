@@ -107,6 +107,8 @@ class BaseUsableItemButton : public lv::engine::Cloneable<BaseUsableItemButton, 
   void InitInfiniteScrollView(const UsableItemButtonDataPtr& data) override;
 
   bool IsSelected() const { return selected; }
+  // The selected flag alone (a grid model restoring a tile's state calls UpdateSelect after it).
+  void SetSelected(bool isSelected) { selected = isSelected; }
   const UsableItemButtonDataPtr& ItemButtonData() const { return itemButtonData; }
   bool IsCountingDown() const { return rentTimeSource != nullptr; }
 

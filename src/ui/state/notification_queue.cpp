@@ -55,7 +55,22 @@ NotificationToast* NotificationQueue::FindVisible(std::uint64_t id) {
   return const_cast<NotificationToast*>(std::as_const(*this).Find(id));
 }
 
+namespace {
+NotificationQueue::SystemChatSink& SystemChat() {
+  static NotificationQueue::SystemChatSink sink;
+  return sink;
+}
+}  // namespace
+
+void NotificationQueue::SetSystemChatSink(SystemChatSink sink) { SystemChat() = std::move(sink); }
+
+bool NotificationQueue::HasSystemChatSink() { return static_cast<bool>(SystemChat()); }
+
 void NotificationQueue::SetDataNotification(std::string notificationText, bool sendChatSystem, bool canStackRepeat) {
+  if (sendChatSystem && SystemChat()) {
+    const SystemChatSink sink = SystemChat();
+    sink(notificationText);
+  }
   const auto found = currentShowNotificationDict_.find(notificationText);
   if (found != currentShowNotificationDict_.end()) {
     if (NotificationToast* toast = FindVisible(found->second)) {

@@ -70,6 +70,12 @@ class NotificationQueue {
 
   void SetView(View view) { view_ = std::move(view); }
 
+  // The system chat's line of a text toast raised with sendChatSystem (the chat module's local
+  // system line; filled by the composition root; empty: no echo).
+  using SystemChatSink = std::function<void(const std::string& text)>;
+  static void SetSystemChatSink(SystemChatSink sink);
+  static bool HasSystemChatSink();
+
   // No toast, no queue, no timer, no view (tests).
   void Reset();
 

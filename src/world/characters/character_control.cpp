@@ -12,6 +12,7 @@
 #include "engine/tasks.hpp"
 #include "engine/transform.hpp"
 #include "games/arcade/action_game.hpp"
+#include "social/chat/bubble_chat.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_state_receiver.hpp"
@@ -175,6 +176,7 @@ void CharacterControl::Update() { characterMoveController.Update(); }
 
 void CharacterControl::OnDestroy() {
   characterMoveController.CleanUp();
+  if (BubbleChat* bubble = bubbleChat.Get()) bubble->TryCancelShowMessage(true);
 }
 
 void CharacterControl::InitCharacter(Character* character) {
@@ -182,6 +184,8 @@ void CharacterControl::InitCharacter(Character* character) {
   characterAnimationController_.InitCharacter(character, &characterMoveController);
   characterControlReceiver_->InitCharacter(character, &characterAnimationController_, actionGameController.Get());
   character_ = character;
+  // Every character carries a speech bubble; a template without one gets it here.
+  if (!bubbleChat && character != nullptr) bubbleChat = BubbleChat::Build(character->transform());
   InitCharacterAction();
 }
 

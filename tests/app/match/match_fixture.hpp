@@ -1,27 +1,34 @@
 #pragma once
 // The match module against the embedded world: the client's request road and socket signed in as
 // the local player, the world's features installed, the player record's id and name set, and other
-// players on raw sockets of their own.
+// players on raw sockets of their own. The world's level (with a scene for its segment) takes the
+// travels.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
+#include "core/config.hpp"
 #include "core/main_game_message.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/scene_manager.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/request_road_fixture.hpp"
+#include "net/storage_seed.hpp"
 #include "player/player_data.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
 #include "services/gameserver/socket.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "world/handle_join_leave_match.hpp"
+#include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/travel_controller.hpp"
 
@@ -44,6 +51,9 @@ class MatchFixture : public RequestRoadFixture {
     Lumaville::NetworkService::nakamaService().SetSocketLogout(nullptr);
     Lumaville::PlayerData::UserId = session.UserId;
     Lumaville::PlayerData::Name = "road";
+    levelScenes.emplace(loop_);
+    Lumaville::AreaSpawner::RegisterTemplate();
+    level = std::make_unique<Lumaville::LevelController>();
   }
 
   void TearDown() override {
@@ -51,6 +61,9 @@ class MatchFixture : public RequestRoadFixture {
       if (player.socket) Await(player.socket->CloseAsync());
     }
     others.clear();
+    level.reset();
+    lv::engine::PrefabRegistry::Unregister(Lumaville::AreaSpawner::kDefaultSegmentKey);
+    levelScenes.reset();
     ResetMatchState();
     Lumaville::PlayerData::ResetForTests();
     world.reset();
@@ -84,12 +97,23 @@ class MatchFixture : public RequestRoadFixture {
     return others.back();
   }
 
+  // The server configuration with these match limits, read by the client.
+  void UseMatchLimits(const std::string& limits) {
+    WriteSystemObject(server, "Configs", "ServerConfigs",
+                      R"({"player":{"staminaRegenDuration":"6m","onsenStaminaRegenDuration":"2m",)"
+                      R"("onsenStaminaRegenDurationVip":"1m","bedStaminaRegenDuration":"3m"},)"
+                      R"("matchLimit":)" + limits + "}");
+    ASSERT_TRUE(Await(Lumaville::Config::SyncServerConfig()));
+  }
+
   template <class Done>
   bool Until(Done done) {
     return TickUntilReal(done);
   }
 
   std::unique_ptr<Lumaville::Server::World> world;
+  std::optional<lv::engine::SceneManager> levelScenes;
+  std::unique_ptr<Lumaville::LevelController> level;
   std::deque<OtherPlayer> others;  // stable references as players are added
 };
 

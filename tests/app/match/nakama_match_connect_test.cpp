@@ -27,14 +27,6 @@ class NakamaMatchConnectTest : public lv::test::MatchFixture {
     MatchFixture::TearDown();
   }
 
-  // The server configuration with these match limits, read by the client.
-  void UseLimits(const std::string& limits) {
-    lv::test::WriteSystemObject(server, "Configs", "ServerConfigs",
-                                R"({"player":{"staminaRegenDuration":"6m","onsenStaminaRegenDuration":"2m",)"
-                                R"("onsenStaminaRegenDurationVip":"1m","bedStaminaRegenDuration":"3m"},)"
-                                R"("matchLimit":)" + limits + "}");
-    ASSERT_TRUE(Await(Config::SyncServerConfig()));
-  }
   // What the procedure answers the caller: the match id member of its data.
   std::string MatchOf(const gs::Session& caller, const std::string& procedure, const std::string& payload,
                       const char* idMember) {
@@ -52,7 +44,7 @@ class NakamaMatchConnectTest : public lv::test::MatchFixture {
 };
 
 TEST_F(NakamaMatchConnectTest, EachSegmentKindIsSearchedAndCheckedAgainstItsLimit) {
-  UseLimits(R"({"myRoom":2,"myClub":1,"system":1,"marry":1})");
+  UseMatchLimits(R"({"myRoom":2,"myClub":1,"system":1,"marry":1})");
   OtherPlayer& anna = AddOtherPlayer("annaplayer");
   OtherPlayer& bo = AddOtherPlayer("boplayer");
   OtherPlayer& cara = AddOtherPlayer("caraplayer");

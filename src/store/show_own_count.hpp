@@ -1,0 +1,21 @@
+#pragma once
+// ShowOwnCount: a shop's label of how many of the chosen item the player owns.
+#include <string>
+
+#include "engine/object.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_behaviour.hpp"
+
+namespace Lumaville {
+
+class ShowOwnCount : public lv::engine::Cloneable<ShowOwnCount, lv::engine::ui::UIBehaviour> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> ownCountText;
+
+  // The owned amount of the item; an empty id, or a player not loaded yet, empties the label.
+  void ShowOwnItemCountByItemId(const std::string& itemId);
+  void Clear();
+  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override { ownCountText = remap(ownCountText); }
+};
+
+}  // namespace Lumaville

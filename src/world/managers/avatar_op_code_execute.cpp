@@ -1,0 +1,55 @@
+#include "world/managers/avatar_op_code_execute.hpp"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "avatar/helpers/avatar_util.hpp"
+#include "engine/debug.hpp"
+#include "engine/tasks/main_thread_dispatcher.hpp"
+#include "net/realtime/match_dispatch_tables.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "player/reward_set_data.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
+
+namespace Lumaville {
+
+void AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(const ServerMessage& response) {
+  std::string text = response.data;
+  lv::engine::MainThreadDispatcher::Enqueue([text] {
+    std::optional<BaseResponse> envelope = BaseResponse::Read(text);
+    if (!envelope || !envelope->Success || !envelope->Data) return;
+    CommonResponse record;
+    try {
+      record = lv::json::Parse<CommonResponse>(*envelope->Data);
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogWarning(std::string("The saved equipment does not read: ") + error.what());
+      return;
+    }
+    if (!record.PlayerInfo.AvatarData) return;
+    PlayerData::UpdateAvatarData(record.PlayerInfo.AvatarData);
+    ::Orvenic::Hollowmere::Avatar::AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(*record.PlayerInfo.AvatarData, {});
+  });
+}
+
+void AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(const ServerMessage& push) {
+  const std::string senderId = push.senderUserId.value_or("");
+  std::optional<Metadata> read = PlayerCharacter::ReadMetadataText(senderId, push.data);
+  if (!read) return;
+  const Metadata& metadata = *read;
+  MainGameCharacterManager* manager = MainGameCharacterManager::Current();
+  if (!manager || senderId.empty() || !metadata.AvatarData) return;
+  std::shared_ptr<PlayerCharacter> character = manager->GetPlayerCharacter(senderId);
+  if (!character) {
+    manager->AddAvatarDataToExecute(senderId, metadata.AvatarData);
+    lv::engine::Debug::LogError("Cant Find User " + senderId);
+    return;
+  }
+  character->SetAvatarData(metadata.AvatarData);
+  character->Animator().HideAvatarGraphic();
+  character->Animator().ApplyAvatarDataNewSkin(*metadata.AvatarData, {});
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,103 @@
+// The chat rules of the in-process server: membership events of group operations posted into the
+// group's channel, writes to a group channel by members only, direct messages refused between
+// players when one blocked the other, and lines the server posts into a room itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "realtime_fixture.hpp"
+
+namespace {
+
+using namespace lv::services::gameserver;
+using lv::test::Player;
+using lv::test::RealtimeTest;
+
+using ChatRulesTest = RealtimeTest;
+
+TEST_F(ChatRulesTest, GroupOperationsPostTheirMembershipEventsWithTheServersCodes) {
+  Player& a = AddPlayer("ann");
+  Player& b = AddPlayer("bob");
+  Player& c = AddPlayer("cid");
+  Group group = server.CreateGroup(a.session, GroupCreate{"Club:Events", "", "", "", true, 10});
+  IChannel channel = Await(a.socket->JoinChatAsync(group.Id, ChannelType::Group, true));
+
+  server.JoinGroup(b.session, group.Id);                   // 3 joined (open group)
+  server.PromoteGroupUsers(a.session, group.Id, {b.Id()});  // 7 promoted
+  server.AddGroupUsers(a.session, group.Id, {c.Id()});      // 4 added
+  server.KickGroupUsers(a.session, group.Id, {c.Id()});     // 6 kicked
+  server.LeaveGroup(b.session, group.Id);                   // 5 left
+  // A refused operation posts nothing.
+  EXPECT_THROW(server.KickGroupUsers(b.session, group.Id, {a.Id()}), ApiResponseException);
+  Tick();
+
+  struct Expected {
+    std::int32_t code;
+    std::string userId;
+    std::string username;
+  };
+  const std::vector<Expected> expected = {
+      {3, b.Id(), "bob"}, {7, b.Id(), "bob"}, {4, c.Id(), "cid"}, {6, c.Id(), "cid"}, {5, b.Id(), "bob"}};
+  ASSERT_EQ(a.messages.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(a.messages[i].ChannelId, channel.Id) << i;
+    EXPECT_EQ(a.messages[i].Code, expected[i].code) << i;
+    EXPECT_EQ(a.messages[i].SenderId, expected[i].userId) << i;
+    EXPECT_EQ(a.messages[i].Username, expected[i].username) << i;
+  }
+  // They are kept in the history, newest first.
+  auto history = Await(ListChannelMessagesAsync(client, a.session, channel.Id, 10, false));
+  ASSERT_EQ(history.Messages.size(), expected.size());
+  EXPECT_EQ(history.Messages.front().Code, 5);
+
+  // The disband line goes to the members still in the channel.
+  server.DeleteGroup(a.session, group.Id);
+  Tick();
+  ASSERT_EQ(a.messages.size(), expected.size() + 1);
+  EXPECT_EQ(a.messages.back().Code, 11);
+  EXPECT_NE(a.messages.back().Content.find("club_log_disband"), std::string::npos);
+}
+
+TEST_F(ChatRulesTest, AGroupChannelTakesWritesOfMembersOnly) {
+  Player& a = AddPlayer("ann");
+  Player& b = AddPlayer("bob");
+  Group group = server.CreateGroup(a.session, GroupCreate{"Club:Members", "", "", "", true, 10});
+  server.JoinGroup(b.session, group.Id);
+  IChannel channel = Await(b.socket->JoinChatAsync(group.Id, ChannelType::Group, true));
+  Await(b.socket->WriteChatMessageAsync(channel.Id, "{}"));
+  server.KickGroupUsers(a.session, group.Id, {b.Id()});
+  auto refused = FailureOf<ApiResponseException>(b.socket->WriteChatMessageAsync(channel.Id, "{}"));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->GrpcStatusCode(), static_cast<int>(GrpcCode::PermissionDenied));
+}
+
+TEST_F(ChatRulesTest, DirectMessagesBetweenABlockedPairAreRefusedBothWays) {
+  Player& a = AddPlayer("ann");
+  Player& b = AddPlayer("bob");
+  IChannel ab = Await(a.socket->JoinChatAsync(b.Id(), ChannelType::DirectMessage, true));
+  IChannel ba = Await(b.socket->JoinChatAsync(a.Id(), ChannelType::DirectMessage, true));
+  Await(a.socket->WriteChatMessageAsync(ab.Id, "{}"));
+  server.BlockFriends(b.session, {a.Id()}, {});
+  for (auto* writer : {&a, &b}) {
+    const std::string id = writer == &a ? ab.Id : ba.Id;
+    auto refused = FailureOf<ApiResponseException>(writer->socket->WriteChatMessageAsync(id, "{}"));
+    ASSERT_TRUE(refused) << writer->session.Username;
+    EXPECT_EQ(refused->GrpcStatusCode(), static_cast<int>(GrpcCode::PermissionDenied));
+  }
+}
+
+TEST_F(ChatRulesTest, TheServerPostsIntoARoomWithoutASender) {
+  Player& a = AddPlayer("ann");
+  IChannel room = Await(a.socket->JoinChatAsync("World Chat", ChannelType::Room, true));
+  const IApiChannelMessage posted = server.PostRoomMessage("World Chat", R"({"code":1015})");
+  Tick();
+  ASSERT_EQ(a.messages.size(), 1u);
+  EXPECT_EQ(a.messages[0].ChannelId, room.Id);
+  EXPECT_TRUE(a.messages[0].SenderId.empty());
+  EXPECT_EQ(a.messages[0].MessageId, posted.MessageId);
+  EXPECT_EQ(Await(ListChannelMessagesAsync(client, a.session, room.Id, 10, false)).Messages.size(), 1u);
+  EXPECT_THROW(server.PostRoomMessage("World Chat", "not json"), ApiResponseException);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The looks of the match: the local player's saved equipment (response 2) and another player's new
+// look (push 2), through the steps the composition root puts in the dispatch table.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "net/realtime/match_dispatch_tables.hpp"
+#include "player/player_data.hpp"
+#include "support/log_capture.hpp"
+#include "support/task_fixture.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/managers/avatar_op_code_execute.hpp"
+#include "world/managers/character_pool.hpp"
+#include "world/player_character.hpp"
+
+namespace Lumaville {
+namespace {
+
+class AvatarOpCodeExecuteTest : public lv::test::TaskFixture {
+ protected:
+  AvatarOpCodeExecuteTest() {
+    CharacterPools::ResetForTests();
+    PlayerData::UserId = "me";
+    PlayerData::Name = "Me";
+    auto look = std::make_shared<AvatarData>();
+    look->skin = "skin_old";
+    PlayerData::AvatarData = look;
+  }
+  void TearDown() override {
+    PlayerData::ResetForTests();
+    CharacterPools::ResetForTests();
+    TaskFixture::TearDown();
+  }
+  std::shared_ptr<PlayerCharacter> Online(const std::string& userId) {
+    auto made = characters.CreateOnlineCharacter(userId, userId);
+    EXPECT_TRUE(RunUntilCompleted(made));
+    return made.GetResult();
+  }
+  static ServerMessage Push(const std::string& sender, const std::string& data) {
+    ServerMessage push;
+    push.type = OpCodeType::ServerPush;
+    push.code = 2;
+    push.data = data;
+    push.senderUserId = sender;
+    return push;
+  }
+
+  MainGameCharacterManager characters;
+};
+
+TEST_F(AvatarOpCodeExecuteTest, AnotherPlayersNewLookGoesOnItsCharacterOrWaitsForIt) {
+  auto made = characters.OnCreateAndInitlocalCharater();
+  ASSERT_TRUE(RunUntilCompleted(made));
+  const std::shared_ptr<PlayerCharacter> anna = Online("anna");
+  lv::test::LogCapture logs;
+
+  AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(Push("anna", R"({"avatar":{"skin":"skin_new"}})"));
+  ASSERT_TRUE(anna->Animator().CurrentAvatarData().has_value());
+  EXPECT_EQ(anna->Animator().CurrentAvatarData()->skin, "skin_new");
+  EXPECT_EQ(anna->AvatarData()->skin, "skin_new");
+
+  // Not there yet: the look waits in the manager and is given to the character when it comes.
+  AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(Push("bo", R"({"avatar":{"skin":"skin_bo"}})"));
+  EXPECT_TRUE(logs.Contains("Cant Find User bo"));
+  ASSERT_NE(characters.PendingAvatarData("bo"), nullptr);
+  EXPECT_TRUE(characters.IsPlayerActiveOrInQueue("bo"));
+  const std::shared_ptr<PlayerCharacter> bo = Online("bo");
+  EXPECT_EQ(bo->Animator().CurrentAvatarData()->skin, "skin_bo") << "no server record: the waiting look is applied";
+
+  // A text that is no record changes nothing.
+  AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(Push("anna", "{broken"));
+  EXPECT_EQ(anna->AvatarData()->skin, "skin_new");
+}
+
+TEST_F(AvatarOpCodeExecuteTest, TheSavedEquipmentBecomesThePlayersLookOnTheNextDispatcherRun) {
+  auto made = characters.OnCreateAndInitlocalCharater();
+  ASSERT_TRUE(RunUntilCompleted(made));
+  ServerMessage refused;
+  refused.code = 2;
+  refused.data = R"({"ok":false,"code":3,"message":"no","data":{"playerInfo":{"avatar":{"skin":"skin_refused"}}}})";
+  AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(refused);
+  Tick();
+  EXPECT_EQ(PlayerData::AvatarData->skin, "skin_old");
+
+  ServerMessage saved;
+  saved.code = 2;
+  saved.data = R"({"ok":true,"code":0,"message":"","data":{"playerInfo":{"avatar":{"skin":"skin_saved"}}}})";
+  AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(saved);
+  EXPECT_EQ(PlayerData::AvatarData->skin, "skin_old") << "queued for the dispatcher";
+  Tick();
+  EXPECT_EQ(PlayerData::AvatarData->skin, "skin_saved");
+  EXPECT_EQ(characters.GetMainCharacter()->Animator().CurrentAvatarData()->skin, "skin_saved");
+}
+
+}  // namespace
+}  // namespace Lumaville

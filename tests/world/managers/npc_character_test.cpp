@@ -1,0 +1,253 @@
+// The NPCs of the shipped master data: their looks (an avatar, or the flat picture when the look
+// names nothing), the idle loops and talk lines over simulated minutes, an NPC initialised again,
+// the wedding's pause, and the quest icon of the most important quest.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/main_game_message.hpp"
+#include "core/time_utils.hpp"
+#include "data/character_spine_data.hpp"
+#include "data/container_fixture.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
+#include "data/npc_data_container.hpp"
+#include "data/records/npc_records.hpp"
+#include "data/source_tree.hpp"
+#include "engine/file_io.hpp"
+#include "engine/game_object.hpp"
+#include "engine/routine.hpp"
+#include "quest/quest_manager.hpp"
+#include "support/engine_fixture.hpp"
+#include "support/log_capture.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "world/npc_character.hpp"
+
+namespace Lumaville {
+namespace {
+
+// The storage path of one request, as the container tests drive it.
+class Delivery : public test::ContainerFixture {
+ public:
+  using ContainerFixture::Deliver;
+};
+
+std::string Static(const std::string& key) {
+  return lv::engine::File::ReadAllText(test::MasterdataFolder() / "Static" / (key + ".json"));
+}
+
+class NpcCharacterTest : public lv::test::EngineFixture {
+ protected:
+  NpcCharacterTest() {
+    GameDatabase::ResetForTests();
+    QuestManager::Instance().ResetForTests();
+    NpcCharacter::IsLocationGuideMode = false;
+    TextAssets::SetFolder(test::ResourcesFolder());
+    GameDatabase& db = GameDatabase::Instance();
+    EXPECT_TRUE(Delivery::Deliver(db.ItemDataContainer(), "Categories", Static("Categories")));
+    db.NpcDataContainer().SetItemDataContainer(&db.ItemDataContainer());
+    EXPECT_TRUE(Delivery::Deliver(db.NpcDataContainer(), "Npcs", Static("Npcs")));
+    auto loaded = db.NpcDataContainer().InitAsync();
+    EXPECT_TRUE(RunUntilCompleted(loaded));
+    EXPECT_TRUE(loaded.GetResult());
+    TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2024-06-15T12:00:00+07:00"));
+  }
+  ~NpcCharacterTest() override {
+    QuestManager::Instance().ResetForTests();
+    TimeUtils::ResetForTests();
+    TextAssets::ResetForTests();
+    GameDatabase::ResetForTests();
+  }
+
+  NpcCharacter* Place(const std::string& id, bool prop = false) {
+    auto* object = lv::engine::GameObject::Create("npc " + id);
+    auto* npc = object->AddComponent<NpcCharacter>();
+    if (prop) {
+      npc->InitPropNpc(id);
+    } else {
+      npc->InitFuniture(id, {});
+    }
+    return npc;
+  }
+  // Simulated minutes of frames at 10 per second.
+  void Minutes(double minutes) { Ticks(static_cast<int>(minutes * 600), 0.1); }
+};
+
+TEST_F(NpcCharacterTest, AnNpcWithALookWearsItAndOneWithoutShowsItsFlatPicture) {
+  NpcCharacter* avatar = Place("npc002");
+  EXPECT_EQ(avatar->FunctionId, "npc");
+  EXPECT_EQ(avatar->CutsceneRefId(), "npc002");
+  EXPECT_EQ(avatar->CharacterName, LocalizationSystem::GetNpcName("npc002"));
+  ASSERT_TRUE(avatar->view().avatarActive);
+  ASSERT_TRUE(avatar->view().look.has_value());
+  ASSERT_NE(avatar->view().look->costumes.Find(ItemSubtype::hat), nullptr);
+  EXPECT_EQ(*avatar->view().look->costumes.Find(ItemSubtype::hat), "cht10001__");
+  EXPECT_EQ(avatar->view().facing, FacingDirection::ForwardRight);
+  EXPECT_FALSE(avatar->view().flatShown);
+
+  // A look that names no item: the avatar is switched off and the flat picture of the skin shows.
+  auto hook = GameDatabase::Instance().NpcDataContainer().AddOverrideNpcSpineDataHook(
+      [](std::shared_ptr<const CharacterSpineData> spine) {
+        auto bare = spine ? spine->Clone() : std::make_shared<CharacterSpineData>();
+        bare->appearance.clear();
+        bare->costume.clear();
+        bare->scale = 0.5f;
+        return std::shared_ptr<const CharacterSpineData>(bare);
+      });
+  NpcCharacter* flat = Place("npc001");
+  EXPECT_FALSE(flat->view().avatarActive);
+  EXPECT_TRUE(flat->view().flatShown);
+  EXPECT_EQ(flat->view().flatSprite.rfind("npc/", 0), 0u);
+  EXPECT_NE(flat->view().flatSprite.find(".png"), std::string::npos);
+  EXPECT_FLOAT_EQ(flat->view().scale, 0.5f);
+  EXPECT_EQ(flat->RunningLoops(), 1) << "only the talk lines: a flat picture does not act";
+  flat->FlipNpc(FacingDirection::ForwardLeft);
+  EXPECT_FALSE(flat->view().flatMirrored);
+  flat->FlipNpc(FacingDirection::BackwardLeft);
+  EXPECT_FALSE(flat->view().flatMirrored) << "a back facing is ignored";
+  GameDatabase::Instance().NpcDataContainer().RemoveOverrideNpcSpineDataHook(hook);
+
+  // An id the master data does not know shows neither.
+  NpcCharacter* unknown = Place("npc_missing");
+  EXPECT_FALSE(unknown->view().avatarActive);
+  EXPECT_FALSE(unknown->view().flatShown);
+}
+
+TEST_F(NpcCharacterTest, ActionsAndEmotionsAndTalkLinesComeAtTheirPaceAndInitAgainKeepsOneLoopOfEach) {
+  NpcCharacter* npc = Place("npc002");
+  npc->SetupActionAndEmotion("wave,dance", "smile");
+  npc->StartPlayNpc();
+  npc->Init();  // an appearance change
+  npc->SetupActionAndEmotion("wave,dance", "smile");
+  npc->StartEmotionRoutine();
+  npc->Init();
+  npc->SetupActionAndEmotion("wave,dance", "smile");
+  npc->StartEmotionRoutine();
+  EXPECT_EQ(lv::engine::Routines::RunningCount(*npc), 3) << "one loop of each kind";
+
+  Minutes(10);
+  // Actions: a wait of 20-30 s then 5 s of action, so 17 to 24 in ten minutes; lines every 30-59 s.
+  EXPECT_GE(npc->actionsPlayed(), 17);
+  EXPECT_LE(npc->actionsPlayed(), 24);
+  EXPECT_GE(npc->emotionsPlayed(), 20);
+  EXPECT_LE(npc->emotionsPlayed(), 30);
+  EXPECT_GE(npc->talkLinesShown(), 10);
+  EXPECT_LE(npc->talkLinesShown(), 20);
+  EXPECT_FALSE(npc->view().bubbleText.empty());
+  EXPECT_FLOAT_EQ(npc->view().bubbleStay, NpcCharacter::MessageStayDuration);
+}
+
+TEST_F(NpcCharacterTest, AWeddingPausesTheLoopsAndTheFlagsOnlySkipActions) {
+  NpcCharacter* npc = Place("npc002");
+  npc->SetupActionAndEmotion("wave", "smile");
+  npc->StartPlayNpc();
+  npc->EnableNpcEventDialoge(true);
+  EXPECT_EQ(npc->RunningLoops(), 0);
+  Minutes(3);
+  EXPECT_EQ(npc->actionsPlayed(), 0);
+  EXPECT_EQ(npc->talkLinesShown(), 0);
+
+  npc->EnableNpcEventDialoge(false);
+  EXPECT_EQ(npc->RunningLoops(), 3);
+  npc->StopNpcAnimationAndEmotion();
+  Minutes(3);
+  EXPECT_EQ(npc->actionsPlayed(), 0) << "the loop waits for the flag";
+  EXPECT_EQ(npc->RunningLoops(), 3) << "and keeps running";
+  npc->StartNpcAnimationAndEmotion();
+  Ticks(2, 0.1);
+  EXPECT_EQ(npc->actionsPlayed(), 1);
+  EXPECT_EQ(npc->view().animation, "wave");
+}
+
+TEST_F(NpcCharacterTest, ATalkLineIsTheSameWithinA30SecondWindowAndTheNextOneAfterIt) {
+  LocalizationSystem::SetTable(lv::engine::SystemLanguage::English,
+                               {{"a", "line A"}, {"b", "line B"}, {"c", "line C"}});
+  NpcCharacter* npc = Place("npc002", true);
+  npc->SetNpcTalkIds({"a", "b", "c"});
+  const auto at = [](const char* iso) { TimeUtils::SetServerTime(lv::DateTimeOffset::Parse(iso)); };
+  // 2024-06-15T05:00:00Z is Unix second 1718427600: window 57280920, which is 0 mod 3.
+  at("2024-06-15T05:00:00Z");
+  npc->StartBubble();
+  const std::string first = npc->view().bubbleText;
+  at("2024-06-15T05:00:29Z");
+  npc->StartBubble();
+  EXPECT_EQ(npc->view().bubbleText, first) << "the same window";
+  std::vector<std::string> lines;
+  for (const char* iso : {"2024-06-15T05:00:30Z", "2024-06-15T05:01:00Z", "2024-06-15T05:01:30Z"}) {
+    at(iso);
+    npc->StartBubble();
+    lines.push_back(npc->view().bubbleText);
+  }
+  EXPECT_NE(lines[0], first);
+  EXPECT_NE(lines[1], lines[0]);
+  EXPECT_EQ(lines[2], first) << "wraps after the last line";
+  EXPECT_EQ(npc->RunningLoops(), 1) << "a prop NPC's loops are started by others";
+}
+
+TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQuests) {
+  QuestManager& quests = QuestManager::Instance();
+  quests.SetQuest({1, {"npc002"}}, QuestStatus::Active);
+  quests.SetQuest({2, {"npc002"}}, QuestStatus::Unlocked);
+  quests.SetQuest({3, {"npc002"}}, QuestStatus::Completed);
+  quests.SetQuest({4, {"npc002"}}, QuestStatus::Rewarded);
+  quests.SetQuest({5, {"npc001"}}, QuestStatus::Completed);
+  quests.SetQuest({6, {"npc002"}}, QuestStatus::Locked);
+  NpcCharacter* npc = Place("npc002");
+  struct Case {
+    std::vector<std::uint32_t> ids;
+    QuestStatus status;
+    const char* sprite;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, QuestStatus::Completed, "icon_Quest_Completed"},
+      {{3, 1}, QuestStatus::Completed, "icon_Quest_Completed"},
+      {{1, 2}, QuestStatus::Unlocked, "icon_Quest_Unlocked"},
+      {{1}, QuestStatus::Active, "icon_Quest_Active"},
+      {{4, 6}, QuestStatus::Locked, ""},
+      {{5}, QuestStatus::Locked, ""},  // another NPC's quest
+      {{}, QuestStatus::Locked, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.ids));
+    npc->CheckQuestStatus(c.ids);
+    EXPECT_EQ(npc->questStatus(), c.status);
+    EXPECT_EQ(npc->view().bubbleSprite, c.sprite);
+  }
+  lv::test::LogCapture logs;
+  npc->CheckQuestStatus({6, 2});
+  EXPECT_TRUE(logs.Contains("onQuestStatusUpdate: 2: 2 -> Unlocked"));
+
+  // The requirement check opens a locked quest.
+  quests.SetQuest({7, {"npc002"}}, QuestStatus::Locked, [] { return true; });
+  quests.UpdateAllQuestRequirements();
+  EXPECT_EQ(quests.GetQuestByNpcId("npc002"), (std::vector<std::uint32_t>{1, 2, 3, 4, 6, 7}));
+  npc->CheckQuestStatus(quests.GetQuestByNpcId("npc002"));
+  EXPECT_EQ(npc->questStatus(), QuestStatus::Completed);
+}
+
+TEST_F(NpcCharacterTest, ATapWhileTheLocationGuideRunsOrOutsidePlayDoesNothing) {
+  NpcCharacter* npc = Place("npc002");
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
+  NpcCharacter::IsLocationGuideMode = true;
+  EXPECT_FALSE(npc->ExecuteNpcInteraction());
+  NpcCharacter::IsLocationGuideMode = false;
+  EXPECT_TRUE(npc->ExecuteNpcInteraction()) << "the walk to the NPC starts";
+  EXPECT_FALSE(npc->view().dialogOpened) << "nobody walks there without a main character";
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::LoadingSegment);
+  EXPECT_FALSE(npc->ExecuteNpcInteraction()) << "only while the main game plays";
+  MainGameMessageState::ResetForTests();
+}
+
+TEST_F(NpcCharacterTest, SetupActionAndEmotionSplitsCommasAndAnEmptyTextKeepsTheList) {
+  NpcCharacter* npc = Place("npc002", true);
+  npc->SetupActionAndEmotion("a1,a2", "e1");
+  EXPECT_EQ(npc->possibleActions(), (std::vector<std::string>{"a1", "a2"}));
+  npc->SetupActionAndEmotion("", "");
+  EXPECT_EQ(npc->possibleActions(), (std::vector<std::string>{"a1", "a2"}));
+  EXPECT_EQ(npc->possibleEmotions(), (std::vector<std::string>{"e1"}));
+}
+
+}  // namespace
+}  // namespace Lumaville

@@ -9,6 +9,7 @@
 
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/rect_transform.hpp"
 
 namespace lv::engine {
@@ -39,7 +40,8 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-SceneManager::SceneManager(PlayerLoop& loop) : loop_(loop), previous_(g_current) {
+SceneManager::SceneManager(PlayerLoop& loop)
+    : loop_(loop), physics_(std::make_unique<PhysicsScene>(*this)), previous_(g_current) {
   g_current = this;
   ddol_ = NewScene("DontDestroyOnLoad");
   ddol_->loaded_ = true;
@@ -857,6 +859,7 @@ void SceneManager::FixedUpdatePhase() {
   VisitUpdateList(updateList_, iterating_, [this](Behaviour* b) {
     if (b->started_) Call(b, [](Behaviour* x) { x->FixedUpdate(); });
   });
+  physics_->EvaluateTriggers();
 }
 
 void SceneManager::LateUpdatePhase() {

@@ -37,6 +37,8 @@
 
 namespace lv::engine {
 
+class PhysicsScene;
+
 class SceneManager {
  public:
   // Builds a scene's objects: objects created without a parent while it runs go into the scene
@@ -54,6 +56,8 @@ class SceneManager {
   // The manager created most recently and still alive.
   static SceneManager* Current();
   PlayerLoop& loop() const { return loop_; }
+  // The trigger state, evaluated after the behaviours' FixedUpdate of every fixed step.
+  PhysicsScene& physics() const { return *physics_; }
 
   // Registering a name again replaces its builder (with a warning).
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -188,6 +192,7 @@ class SceneManager {
   void VisitComponents(bool includeInactive, Object::ComponentVisitor visit, void* context) const;
 
   PlayerLoop& loop_;
+  std::unique_ptr<PhysicsScene> physics_;
   SceneManager* previous_ = nullptr;
   std::vector<ScopedConnection> connections_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;

@@ -80,6 +80,7 @@
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "world/input/joy_stick_input.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -174,6 +175,7 @@ void WireClient(const ClientEnvironment& env) {
       [](lv::engine::GameObject* particle, float delay) { ParticleFactory::ReturnParticle(particle, delay); });  // returner
   VfxTemplates::Register();  // the effect templates the content names
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
+  JoyStickInput::RegisterTemplate();                                         // PrefabRegistry joystick template
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place

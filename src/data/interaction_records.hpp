@@ -11,6 +11,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "data/records/avatar_animation_records.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
@@ -29,17 +30,19 @@ struct MinigameData {
 LV_JSON_STRUCT(MinigameData, (),
                (MinigameId, Baits, Equipments, Rewards, RequireBait, RequireEquipment, StaminaRequest))
 
-// The character animations of one interaction; a new one names no animation.
+// The character animations of one interaction: each by its animation type, subtype and direction
+// (the avatar animation table gives its name), with the start and end durations as whole numbers.
+// A new one asks for no animation (`Unknown`).
 struct InteractAnimationData {
   std::string FunctionId;
-  std::string StartAnimation;
-  std::string IdleAnimation;
-  std::string EndAnimation;
-  float StartDuration = 0.0f;
-  float EndDuration = 0.0f;
+  AnimationTypeData StartAnimation;
+  std::int32_t StartAnimationDuration = 0;
+  AnimationTypeData IdleAnimation;
+  AnimationTypeData EndAnimation;
+  std::int32_t EndAnimationDuration = 0;
 };
 LV_JSON_STRUCT(InteractAnimationData, (),
-               (FunctionId, StartAnimation, IdleAnimation, EndAnimation, StartDuration, EndDuration))
+               (FunctionId, StartAnimation, StartAnimationDuration, IdleAnimation, EndAnimation, EndAnimationDuration))
 
 // One kind of interaction, by function id. MinigameData and InteractAnimationData are not read:
 // the interactable-object container fills them at each lookup.

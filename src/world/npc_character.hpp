@@ -69,7 +69,7 @@ class NpcCharacter : public InteractableObjectByCondition {
   // runs (false); otherwise the executing character (the main character unless one is set) walks
   // to the NPC and its dialog opens there.
   bool ExecuteNpcInteraction();
-  void ExecuteInteraction() override { static_cast<void>(ExecuteNpcInteraction()); }
+  bool ExecuteInteraction() override { return ExecuteNpcInteraction(); }
 
   const std::string& npcId() const { return npcId_; }
   std::string CutsceneRefId() const override { return npcId_; }

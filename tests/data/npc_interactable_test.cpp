@@ -299,7 +299,9 @@ class InteractableTest : public ContainerFixture {
     files_->SetData("Data/InteractableDatas", R"({"Datas": [
         {"Id": "fish", "OpCode": 301}, {"Id": "seat", "OpCode": 210, "IsSaveInteract": true}, {"Id": "fish", "OpCode": 999}]})");
     files_->SetData("Data/InteractAnimationDatas", R"({"Datas": [
-        {"FunctionId": "fish", "StartAnimation": "cast"}, {"FunctionId": "fish", "StartAnimation": "second"}]})");
+        {"FunctionId": "fish", "StartAnimation": {"type": "Fishing", "subtype": "Start", "direction": "Forward"},
+         "StartAnimationDuration": 700, "EndAnimation": {"type": 1, "subtype": 0, "direction": 1}, "EndAnimationDuration": 300},
+        {"FunctionId": "fish", "StartAnimation": {"type": "Idle"}}]})");
     files_->SetData("Data/GraphicBoardData", R"([
         {"id": "g1", "boardId": "B1", "type": 3, "startAt": "2024-06-01T00:00:00+07:00", "endAt": "2024-07-01T00:00:00+07:00", "url": "first"},
         {"id": "g2", "boardId": "B1", "type": 3, "startAt": "2024-06-01T00:00:00+07:00", "endAt": "2024-07-01T00:00:00+07:00", "url": "second"},
@@ -335,13 +337,20 @@ TEST_F(InteractableTest, InteractionLookupsShareOneRecordAndFillItAgain) {
   auto fish = container_.GetInteractableDataById("fish");
   ASSERT_NE(fish, nullptr);
   EXPECT_EQ(fish->OpCode, 301) << "the first entry of the id";
-  EXPECT_EQ(fish->InteractAnimationData->StartAnimation, "cast");
+  EXPECT_EQ(fish->InteractAnimationData->StartAnimation,
+            (AnimationTypeData{AvatarAnimationType::Fishing, AvatarAnimationSubtype::Start, AvatarAnimationDirection::Forward}));
+  EXPECT_EQ(fish->InteractAnimationData->StartAnimationDuration, 700);
+  EXPECT_EQ(fish->InteractAnimationData->EndAnimation,
+            (AnimationTypeData{AvatarAnimationType::Idle, AvatarAnimationSubtype::None, AvatarAnimationDirection::Backward}))
+      << "the end animation read from numbers";
+  EXPECT_EQ(fish->InteractAnimationData->EndAnimationDuration, 300);
+  EXPECT_EQ(fish->InteractAnimationData->IdleAnimation.type, AvatarAnimationType::Unknown) << "not given: none";
   EXPECT_EQ(fish->MinigameData->MinigameId, "mg_fish");
   EXPECT_EQ(container_.GetInteractableDataById("fish"), fish) << "the same record";
 
   auto seat = container_.GetInteractableDataById("seat");
   ASSERT_NE(seat, nullptr);
-  EXPECT_EQ(seat->InteractAnimationData->StartAnimation, "") << "no animation entry";
+  EXPECT_EQ(seat->InteractAnimationData->StartAnimation.type, AvatarAnimationType::Unknown) << "no animation entry";
   EXPECT_EQ(seat->MinigameData->MinigameId, "") << "no minigame entry";
   for (const char* id : {"", "   ", "\t", "unknown"}) EXPECT_EQ(container_.GetInteractableDataById(id), nullptr) << id;
 

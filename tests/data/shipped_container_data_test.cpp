@@ -183,7 +183,8 @@ TEST_F(ShippedContainerDataTest, InteractionsPlantsAndRecipes) {
   const auto fishing = container.GetInteractableDataById("minigame-fishing");
   ASSERT_NE(fishing, nullptr);
   EXPECT_EQ(fishing->MinigameData->MinigameId, "mng_fishing");
-  EXPECT_FALSE(fishing->InteractAnimationData->StartAnimation.empty());
+  EXPECT_NE(fishing->InteractAnimationData->StartAnimation.type, AvatarAnimationType::Unknown);
+  EXPECT_GT(fishing->InteractAnimationData->StartAnimationDuration, 0);
 
   const auto plants = boost::json::parse(Static("Plants"));
   for (const auto& [id, plant] : plants.as_object()) {

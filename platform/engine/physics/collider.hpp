@@ -3,6 +3,8 @@
 // relative to the object, enabled and trigger flags). A trigger volume reports what enters and
 // leaves it instead of blocking; a disabled collider takes part in nothing. The queries over them
 // (rays, trigger enter and exit) are built on these records.
+#include <vector>
+
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 
@@ -43,6 +45,16 @@ class CapsuleCollider : public Cloneable<CapsuleCollider, Collider> {
 class SphereCollider : public Cloneable<SphereCollider, Collider> {
  public:
   float radius = 0.5f;
+};
+
+// A triangle mesh in the object's local space: `triangles` holds three vertex indices per
+// triangle; `uv` (one per vertex, or empty) gives the texture coordinate of a ray hit. `center`
+// takes no part: the vertices are placed as they are.
+class MeshCollider : public Cloneable<MeshCollider, Collider> {
+ public:
+  std::vector<Vector3> vertices;
+  std::vector<int> triangles;
+  std::vector<Vector2> uv;
 };
 
 }  // namespace lv::engine

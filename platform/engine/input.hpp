@@ -1,0 +1,61 @@
+#pragma once
+// Touch and mouse input as game code reads it each frame: the touches with their finger id,
+// position, movement since the last frame and phase; the primary button pressed or released this
+// frame and the pointer position. Finger 0 is the primary pointer and doubles as mouse button 0.
+//
+// A frame's view: what is fed between two frames belongs to the next frame, what is fed during a
+// frame belongs to it. When a frame begins to be read, the previous frame's ended touches are gone,
+// the others are stationary with no movement, and the button's down and up flags are cleared.
+//
+// InputDriver feeds this state and the widget event system together (the same pointer id), so one
+// press is seen by the widgets and by the world.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.hpp"
+
+namespace lv::engine {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  Input() = delete;
+
+  static int touchCount();
+  // The touch at an index of this frame (0 .. touchCount() - 1); a default touch outside.
+  static Touch GetTouch(int index);
+  static std::vector<Touch> touches();
+
+  // Button 0 is the primary pointer; other buttons are never pressed by touches.
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static bool GetMouseButton(int button);
+  // The primary pointer's last position in screen pixels (z is 0).
+  static Vector3 mousePosition();
+
+  // Feeding (InputDriver calls these; a platform backend may too).
+  static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
+  static void FeedPointerPosition(Vector2 position);
+
+  static void ResetForTests();
+};
+
+// Drives the input of a headless client or a test: each call feeds Input and, when there is one,
+// the current widget event system with the same pointer id.
+class InputDriver {
+ public:
+  InputDriver() = delete;
+  static void Press(Vector2 screenPoint, int fingerId = 0);
+  static void Move(Vector2 screenPoint, int fingerId = 0);
+  static void Release(Vector2 screenPoint, int fingerId = 0);
+};
+
+}  // namespace lv::engine

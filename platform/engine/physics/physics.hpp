@@ -1,0 +1,85 @@
+#pragma once
+// 3D physics queries over the collider records of the loaded scenes.
+//
+// Rays: RaycastAll meets every enabled collider of an active object in a loaded scene whose layer
+// is in the mask (by default every layer but "Ignore Raycast"), triggers included, and gives the
+// hits nearest first (equal distances keep the colliders' scene order). A ray that starts inside
+// a volume meets it where it leaves.
+//
+// Triggers: after the behaviours' FixedUpdate of every fixed step, each pair of enabled colliders
+// on active objects of which at least one is a trigger is tested for overlap. A pair that begins
+// to overlap sends OnTriggerEnter, one that stops (also because one side was disabled or
+// deactivated) OnTriggerExit, to every enabled ITriggerHandler behaviour of both objects, each
+// told the other side's collider. A destroyed collider's pairs end without a message. Colliders
+// of one object never pair.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/object.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/ray.hpp"
+
+namespace lv::engine {
+
+class SceneManager;
+
+struct RaycastHit {
+  Vector3 point;
+  Vector3 normal;
+  float distance = 0;
+  // Barycentric texture coordinate on a mesh with texture coordinates; zero otherwise.
+  Vector2 textureCoord;
+  // The index of the triangle met on a mesh; -1 otherwise.
+  int triangleIndex = -1;
+  Ref<Collider> collider;
+
+  GameObject* gameObject() const;
+  Transform* transform() const;
+};
+
+// Implemented by behaviours that want the trigger messages of their object's colliders.
+class ITriggerHandler {
+ public:
+  virtual ~ITriggerHandler() = default;
+  virtual void OnTriggerEnter(Collider& other) = 0;
+  virtual void OnTriggerExit(Collider& other) = 0;
+};
+
+class Physics {
+ public:
+  static constexpr int IgnoreRaycastLayer = 2;
+  static constexpr std::uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycastLayer);
+  static constexpr std::uint32_t AllLayers = ~0u;
+
+  static std::vector<RaycastHit> RaycastAll(const Ray& ray,
+                                            float maxDistance = std::numeric_limits<float>::infinity(),
+                                            std::uint32_t layerMask = DefaultRaycastLayers);
+  // One collider against a ray; false when it misses (or is disabled).
+  static bool Raycast(const Collider& collider, const Ray& ray, RaycastHit& hit,
+                      float maxDistance = std::numeric_limits<float>::infinity());
+  // Whether two colliders' volumes overlap (flags and activity not considered).
+  static bool Overlaps(const Collider& a, const Collider& b);
+};
+
+// The trigger state of one scene manager; its manager evaluates it after each fixed step.
+class PhysicsScene {
+ public:
+  explicit PhysicsScene(SceneManager& manager) : manager_(manager) {}
+  void EvaluateTriggers();
+  // Pairs overlapping after the last evaluation.
+  std::size_t OverlapCount() const { return pairs_.size(); }
+
+ private:
+  struct Pair {
+    Ref<Collider> a;
+    Ref<Collider> b;
+    const Collider* rawA;
+    const Collider* rawB;
+  };
+  SceneManager& manager_;
+  std::vector<Pair> pairs_;
+};
+
+}  // namespace lv::engine

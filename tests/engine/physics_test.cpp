@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/transform.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace lv::engine {
+namespace {
+
+using PhysicsRays = test::SceneFixture;
+
+GameObject* At(const char* name, Vector3 position) {
+  auto* go = GameObject::Create(name);
+  go->transform()->SetPosition(position);
+  return go;
+}
+
+constexpr float kNear = 1e-3f;
+
+TEST_F(PhysicsRays, EveryShapeIsMetAtItsSurfaceWithItsNormal) {
+  struct Case {
+    const char* name;
+    float distance;
+    Vector3 normal;
+  };
+  auto* box = At("box", {0, 0, 10});
+  box->AddComponent<BoxCollider>()->size = Vector3{2, 2, 2};
+  auto* sphere = At("sphere", {5, 0, 10});
+  sphere->AddComponent<SphereCollider>()->radius = 1.5f;
+  auto* capsule = At("capsule", {10, 0, 10});
+  auto* c = capsule->AddComponent<CapsuleCollider>();
+  c->radius = 0.5f;
+  c->height = 4;
+  c->direction = 1;
+  auto* mesh = At("mesh", {15, 0, 10});
+  auto* m = mesh->AddComponent<MeshCollider>();
+  m->vertices = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}};
+  m->triangles = {0, 1, 2};
+  m->uv = {{0, 0}, {1, 0}, {0, 1}};
+
+  const Case cases[] = {{"box", 9, {0, 0, -1}}, {"sphere", 8.5f, {0, 0, -1}}, {"capsule", 9.5f, {0, 0, -1}}, {"mesh", 10, {0, 0, -1}}};
+  const float xs[] = {0, 5, 10, 14.5f};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    // From beside the capsule's upper cap, the ray runs along z at y 1.6: inside the cap's reach.
+    const float y = i == 2 ? 1.6f : 0.f;
+    const auto hits = Physics::RaycastAll(Ray({xs[i], y, 0}, {0, 0, 1}));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].gameObject()->name(), cases[i].name);
+    if (i == 2) {
+      // The cap's sphere of 0.5 around (10, 1.5, 10) met at height 0.1 above its centre.
+      EXPECT_NEAR(hits[0].distance, 10 - std::sqrt(0.25f - 0.01f), kNear);
+    } else {
+      EXPECT_NEAR(hits[0].distance, cases[i].distance, kNear);
+      EXPECT_NEAR(hits[0].normal.z, cases[i].normal.z, kNear);
+    }
+    EXPECT_NEAR(hits[0].point.z, hits[0].distance, kNear);
+  }
+}
+
+TEST_F(PhysicsRays, AllHitsComeNearestFirstAndSkipTheIgnoredLayerDisabledAndInactive) {
+  auto* far = At("far", {0, 0, 20});
+  far->AddComponent<BoxCollider>();
+  auto* nearTrigger = At("near", {0, 0, 5});
+  nearTrigger->AddComponent<SphereCollider>()->isTrigger = true;
+  auto* middle = At("middle", {0, 0, 10});
+  middle->AddComponent<BoxCollider>();
+  auto* ignored = At("ignored", {0, 0, 3});
+  ignored->AddComponent<BoxCollider>();
+  ignored->SetLayer(Physics::IgnoreRaycastLayer);
+  auto* disabled = At("disabled", {0, 0, 4});
+  disabled->AddComponent<BoxCollider>()->SetEnabled(false);
+  auto* inactive = At("inactive", {0, 0, 6});
+  inactive->AddComponent<BoxCollider>();
+  inactive->SetActive(false);
+  At("behind", {0, 0, -5})->AddComponent<BoxCollider>();
+
+  std::vector<std::string> names;
+  for (const RaycastHit& h : Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}))) names.push_back(h.gameObject()->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"near", "middle", "far"}));
+  EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), 12.f).size(), 2u);
+  EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), 100.f, Physics::AllLayers).size(), 4u);
+}
+
+TEST_F(PhysicsRays, BoxesFollowTheirObjectsRotationScaleAndCentre) {
+  auto* go = At("box", {0, 0, 10});
+  auto* box = go->AddComponent<BoxCollider>();
+  box->size = Vector3{1, 1, 1};
+  box->center = Vector3{0, 0, 1};
+  go->transform()->SetLocalScale({2, 2, 2});
+  auto hits = Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_NEAR(hits[0].distance, 11, kNear);  // centre at 12, half depth 1
+
+  go->transform()->SetEulerAngles({0, 45, 0});
+  hits = Physics::RaycastAll(Ray({0, 0, 10}, {1, 0, 0}));
+  ASSERT_EQ(hits.size(), 1u);
+  // The centre turns to (sqrt2, 0, 10 + sqrt2); the ray along x at z 10 meets the turned square.
+  EXPECT_GT(hits[0].distance, 0.f);
+  EXPECT_NEAR(std::fabs(hits[0].normal.x), std::sqrt(0.5f), kNear);
+}
+
+TEST_F(PhysicsRays, ARayFromInsideMeetsTheVolumeWhereItLeaves) {
+  At("box", {0, 0, 0})->AddComponent<BoxCollider>()->size = Vector3{4, 4, 4};
+  At("sphere", {0, 0, 0})->AddComponent<SphereCollider>()->radius = 3;
+  const auto hits = Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}));
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_NEAR(hits[0].distance, 2, kNear);
+  EXPECT_NEAR(hits[0].normal.z, 1, kNear);
+  EXPECT_NEAR(hits[1].distance, 3, kNear);
+}
+
+TEST_F(PhysicsRays, AMeshGivesTheTextureCoordinateAndTriangleOfItsHit) {
+  auto* go = At("floor", {0, 0, 0});
+  auto* m = go->AddComponent<MeshCollider>();
+  m->vertices = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+  m->triangles = {0, 1, 2, 0, 2, 3};
+  m->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const auto hits = Physics::RaycastAll(Ray({2, 5, 8}, {0, -1, 0}));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].triangleIndex, 1);
+  EXPECT_NEAR(hits[0].textureCoord.x, 0.2f, kNear);
+  EXPECT_NEAR(hits[0].textureCoord.y, 0.8f, kNear);
+  EXPECT_NEAR(hits[0].normal.y, 1, kNear);  // faces the ray, whichever way the triangle winds
+  EXPECT_NEAR(hits[0].distance, 5, kNear);
+  // Indices outside the vertices are skipped, not read.
+  m->triangles = {0, 1, 7};
+  EXPECT_TRUE(Physics::RaycastAll(Ray({2, 5, 1}, {0, -1, 0})).empty());
+}
+
+TEST_F(PhysicsRays, ShapesOverlapByTheirTrueVolumesNotTheirBounds) {
+  struct Case {
+    const char* what;
+    Vector3 spherePosition;
+    bool overlaps;
+  };
+  auto* boxObject = At("box", {0, 0, 0});
+  auto* box = boxObject->AddComponent<BoxCollider>();
+  box->size = Vector3{2, 2, 2};
+  boxObject->transform()->SetEulerAngles({0, 45, 0});
+  auto* capsuleObject = At("capsule", {0, 0, 0});
+  auto* capsule = capsuleObject->AddComponent<CapsuleCollider>();
+  capsule->radius = 0.5f;
+  capsule->height = 3;
+  auto* sphereObject = At("sphere", {0, 0, 0});
+  auto* sphere = sphereObject->AddComponent<SphereCollider>();
+  sphere->radius = 0.5f;
+  const Case cases[] = {
+      {"touching the turned box's corner", {1.414f + 0.45f, 0, 0}, true},
+      {"inside the bounds' corner but off the turned box", {1.2f, 0, 1.2f}, false},
+      {"beside the box's face", {0.7071f + 0.45f, 0, 0.7071f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sphereObject->transform()->SetPosition(c.spherePosition);
+    EXPECT_EQ(Physics::Overlaps(*sphere, *box), c.overlaps);
+  }
+  capsuleObject->transform()->SetPosition({0, 0, 5});
+  sphereObject->transform()->SetPosition({0, 1.9f, 5});  // beyond the cylinder, within the cap
+  EXPECT_TRUE(Physics::Overlaps(*sphere, *capsule));
+  sphereObject->transform()->SetPosition({0, 2.1f, 5});
+  EXPECT_FALSE(Physics::Overlaps(*sphere, *capsule));
+}
+
+// Records the trigger messages of its object.
+class TriggerLog : public Behaviour, public ITriggerHandler {
+ public:
+  explicit TriggerLog(std::vector<std::string>* out) : out_(out) {}
+  void OnTriggerEnter(Collider& other) override { out_->push_back(gameObject()->name() + "+" + other.gameObject()->name()); }
+  void OnTriggerExit(Collider& other) override { out_->push_back(gameObject()->name() + "-" + other.gameObject()->name()); }
+
+ private:
+  std::vector<std::string>* out_;
+};
+
+class PhysicsTriggers : public test::SceneFixture {
+ protected:
+  PhysicsTriggers() {
+    loop.SetFixedDeltaTime(0.02f);
+    radar = At("radar", {0, 0, 0});
+    auto* s = radar->AddComponent<SphereCollider>();
+    s->radius = 2;
+    s->isTrigger = true;
+    radar->AddComponent<TriggerLog>(&log);
+    spot = At("spot", {10, 0, 0});
+    spotCollider = spot->AddComponent<BoxCollider>();
+    spot->AddComponent<TriggerLog>(&log);
+  }
+  // One frame of exactly one fixed step.
+  void Step() { Tick(0.02); }
+
+  GameObject* radar = nullptr;
+  GameObject* spot = nullptr;
+  BoxCollider* spotCollider = nullptr;
+};
+
+TEST_F(PhysicsTriggers, EnterAndExitReachBothObjectsOncePerChange) {
+  Step();
+  EXPECT_TRUE(log.empty());
+  spot->transform()->SetPosition({2.4f, 0, 0});
+  Step();
+  Step();
+  EXPECT_EQ(log, (test::Lines{"radar+spot", "spot+radar"}));
+  log.clear();
+  spot->transform()->SetPosition({10, 0, 0});
+  Step();
+  EXPECT_EQ(log, (test::Lines{"radar-spot", "spot-radar"}));
+}
+
+TEST_F(PhysicsTriggers, DisablingEndsTheOverlapAndADestroyedColliderEndsSilently) {
+  spot->transform()->SetPosition({1, 0, 0});
+  Step();
+  log.clear();
+  spotCollider->SetEnabled(false);
+  Step();
+  EXPECT_EQ(log, (test::Lines{"radar-spot", "spot-radar"}));
+  log.clear();
+  spotCollider->SetEnabled(true);
+  Step();
+  EXPECT_EQ(log.size(), 2u);
+  log.clear();
+  Object::Destroy(spot);
+  Step();
+  Step();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PhysicsTriggers, TriggersAreEvaluatedOncePerFixedStepNotPerFrame) {
+  // A frame with no fixed step sees nothing; a long frame runs every step it holds.
+  spot->transform()->SetPosition({1, 0, 0});
+  Tick(0.01);
+  EXPECT_TRUE(log.empty());
+  Tick(0.01);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(scenes.physics().OverlapCount(), 1u);
+}
+
+TEST_F(PhysicsTriggers, CollidersOfOneObjectAndPairsWithoutATriggerNeverPair) {
+  radar->AddComponent<BoxCollider>();
+  auto* other = At("wall", {0, 0, 0});
+  other->AddComponent<BoxCollider>();
+  spot->transform()->SetPosition({0, 0, 0});
+  Step();
+  // radar's trigger meets spot and wall; spot and wall (no trigger) and radar's own box never pair.
+  EXPECT_EQ(scenes.physics().OverlapCount(), 2u);
+}
+
+}  // namespace
+}  // namespace lv::engine

@@ -10,6 +10,7 @@ void AddFeatures(World& world) {
   AddAccountsFeature(world);
   AddSettingsFeature(world);
   AddRadioFeature(world);
+  AddMultiverseFeature(world);
   AddVipFeature(world);
   AddFurnitureStateFeature(world);
   AddHudFeature(world);

@@ -8,6 +8,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/transform.hpp"
 #include "world/camera/camera_control.hpp"
+#include "world/camera/camera_shake.hpp"
 #include "world/characters/character.hpp"
 #include "world/level/segment.hpp"
 
@@ -23,6 +24,7 @@ lv::engine::GameObject* BuildTemplate() {
   main->AddComponent<lv::engine::CameraBrain>();
   auto* rig = lv::engine::GameObject::Create("FollowRig", root->transform());
   follow->virtualCamera = rig->AddComponent<lv::engine::VirtualCamera>();
+  rig->AddComponent<CameraShake>();
   auto* ui = lv::engine::GameObject::Create("UICamera", root->transform());
   follow->UICamera = ui->AddComponent<lv::engine::Camera>();
   return root;

@@ -17,6 +17,7 @@
 #include "engine/transform.hpp"
 #include "support/engine_fixture.hpp"
 #include "world/camera/camera_control.hpp"
+#include "world/camera/camera_shake.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character.hpp"
 #include "world/level/segment.hpp"
@@ -315,6 +316,24 @@ TEST_F(CameraControlTest, FollowCameraResetsAndUiCameraHelpers) {
   Character* other = GameObject::Create("Other")->AddComponent<TestCharacter>();
   follow->SetCameraTarget(other->transform());
   EXPECT_EQ(follow->Target(), other->transform());
+}
+
+TEST_F(CameraControlTest, TheShakeJittersTheCameraOnlyWhileToggled) {
+  lv::engine::VirtualCamera* own = follow->GetComponentInChildren<lv::engine::VirtualCamera>();
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(own->GetComponent<CameraShake>(), nullptr);
+  own->follow = player->transform();
+  own->UpdateCameraState(1.0f / 60);
+  EXPECT_FLOAT_EQ(own->State().positionCorrection.z, 0);
+
+  CameraShake::toggleShake = true;
+  own->UpdateCameraState(1.0f / 60);
+  const Vector3 jitter = own->State().positionCorrection;
+  CameraShake::toggleShake = false;
+  const float m = CameraShake::magnitude;
+  EXPECT_LE(jitter.x * jitter.x + jitter.y * jitter.y + (jitter.z + 10) * (jitter.z + 10), m * m + 1e-4f);
+  EXPECT_LT(jitter.z, -10 + m + 1e-4f);
+  EXPECT_GT(jitter.z, -10 - m - 1e-4f);
 }
 
 }  // namespace

@@ -25,14 +25,6 @@ constexpr std::array<std::string_view, 8> kDailyCounters = {
 constexpr std::array<std::string_view, 4> kDailyLists = {"selfieUid", "lastGiftUids", "lastVisitUids",
                                                          "eventSongkran2025Uids"};
 
-std::optional<std::int64_t> ParseTime(const json::object& object, std::string_view key) {
-  const json::value* member = object.if_contains(key);
-  if (!member || !member->is_string()) return std::nullopt;
-  const std::optional<lv::DateTimeOffset> time = lv::DateTimeOffset::TryParse(std::string(member->as_string()));
-  if (!time) return std::nullopt;
-  return time->ToUnixTimeSeconds();
-}
-
 json::object ParseObject(const std::string& text) {
   boost::system::error_code error;
   json::value value = json::parse(text, error);
@@ -41,6 +33,14 @@ json::object ParseObject(const std::string& text) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> ParseTime(const json::object& object, std::string_view key) {
+  const json::value* member = object.if_contains(key);
+  if (!member || !member->is_string()) return std::nullopt;
+  const std::optional<lv::DateTimeOffset> time = lv::DateTimeOffset::TryParse(std::string(member->as_string()));
+  if (!time) return std::nullopt;
+  return time->ToUnixTimeSeconds();
+}
 
 std::optional<json::object> PlayerRecords::Find(const std::string& userId) const {
   if (userId.empty() || !server_.AdminGetAccount(userId)) return std::nullopt;

@@ -54,6 +54,10 @@ boost::json::object& ObjectMember(boost::json::object& object, std::string_view 
 // The member as a whole number; 0 when absent or not a whole number.
 std::int64_t IntMember(const boost::json::object& object, std::string_view key);
 
+// A time member (an ISO 8601 text with its offset) in Unix seconds; nullopt when it is missing or
+// does not parse.
+std::optional<std::int64_t> ParseTime(const boost::json::object& object, std::string_view key);
+
 // The game's calendar runs on Thai time (+07:00): a day starts at midnight there.
 std::string IsoTime(std::int64_t unixSeconds);
 std::int64_t NextDailyReset(std::int64_t now);

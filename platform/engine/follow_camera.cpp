@@ -56,7 +56,17 @@ void VirtualCamera::OnDisable() {
 }
 
 Vector3 VirtualCamera::CameraPosition() const {
-  return transform()->position() + transform()->rotation() * cameraOffset;
+  return transform()->position() + transform()->rotation() * cameraOffset + state_.positionCorrection;
+}
+
+void VirtualCamera::RunExtensions(float deltaTime) {
+  state_ = CameraState{};
+  const std::vector<CameraRigExtension*> extensions = GetComponents<CameraRigExtension>();
+  for (CameraStage stage : {CameraStage::Body, CameraStage::Aim, CameraStage::Noise, CameraStage::Finalize}) {
+    for (CameraRigExtension* extension : extensions) {
+      if (extension->isActiveAndEnabled()) extension->PostPipelineStageCallback(*this, stage, state_, deltaTime);
+    }
+  }
 }
 
 void VirtualCamera::UpdateCameraState(float deltaTime) {
@@ -66,16 +76,19 @@ void VirtualCamera::UpdateCameraState(float deltaTime) {
     lastFrame_ = frame;
   }
   Transform* target = follow.Get();
-  if (!target) return;
-  const Vector3 desired = target->position() + followOffset;
-  if (snap_) {
-    transform()->SetPosition(desired);
-    snap_ = false;
-    return;
+  if (target) {
+    const Vector3 desired = target->position() + followOffset;
+    if (snap_) {
+      transform()->SetPosition(desired);
+      snap_ = false;
+    } else {
+      const Vector3 now = transform()->position();
+      transform()->SetPosition({Follow(now.x, desired.x, damping.x, deltaTime),
+                                Follow(now.y, desired.y, damping.y, deltaTime),
+                                Follow(now.z, desired.z, damping.z, deltaTime)});
+    }
   }
-  const Vector3 now = transform()->position();
-  transform()->SetPosition({Follow(now.x, desired.x, damping.x, deltaTime), Follow(now.y, desired.y, damping.y, deltaTime),
-                            Follow(now.z, desired.z, damping.z, deltaTime)});
+  RunExtensions(deltaTime);
 }
 
 void CameraBrain::LateUpdate() { ManualUpdate(ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }

@@ -13,7 +13,12 @@
 // camera's position plus cameraOffset (in the virtual camera's axes) with its rotation, and takes
 // the lens: orthographic size for an orthographic camera, field of view otherwise, and the clip
 // planes. lookAt and the noise settings are kept for the game to read; the headless rig does not
-// aim or shake the camera.
+// aim the camera.
+//
+// Extensions: CameraRigExtension behaviours on a virtual camera's object are called, while
+// enabled, after each stage of its update (Body, once the rig is placed; then Aim, Noise and
+// Finalize) with the update's state; the position correction they add (world axes, started at zero
+// each update) moves the camera on top of the rig's position and cameraOffset.
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +40,21 @@ struct NoiseSettings {
   float frequencyGain = 0;
 };
 
+enum class CameraStage { Body = 0, Aim = 1, Noise = 2, Finalize = 3 };
+
+// What one update of a rig made: the correction added to the camera position.
+struct CameraState {
+  Vector3 positionCorrection;
+};
+
+class VirtualCamera;
+
+class CameraRigExtension : public Behaviour {
+ public:
+  virtual void PostPipelineStageCallback(VirtualCamera& rig, CameraStage stage, CameraState& state,
+                                         float deltaTime) = 0;
+};
+
 class VirtualCamera : public Cloneable<VirtualCamera> {
  public:
   Ref<Transform> follow;
@@ -52,8 +72,11 @@ class VirtualCamera : public Cloneable<VirtualCamera> {
   // The live shot: highest priority, the one enabled last on a tie; null when none is enabled.
   static VirtualCamera* live();
 
-  // Where the camera goes for this shot: the rig's position plus cameraOffset.
+  // Where the camera goes for this shot: the rig's position plus cameraOffset plus the last
+  // update's position correction.
   Vector3 CameraPosition() const;
+  // The state of the last update (the extensions' corrections).
+  const CameraState& State() const { return state_; }
   // The follow target jumped: the next update places the rig without damping.
   void OnTargetObjectWarped() { snap_ = true; }
   // Moves the rig one step of deltaTime towards its target (once per frame; later calls within the
@@ -65,8 +88,11 @@ class VirtualCamera : public Cloneable<VirtualCamera> {
   void OnDisable() override;
 
  private:
+  void RunExtensions(float deltaTime);
+
   bool snap_ = true;
   std::int64_t lastFrame_ = -1;
+  CameraState state_;
 };
 
 class CameraBrain : public Cloneable<CameraBrain> {

@@ -65,6 +65,14 @@ float RandomGenerator::Value() {
   return static_cast<float>(NextUInt() >> 9) / 8388607.0f;
 }
 
+Vector3 RandomGenerator::InsideUnitSphere() {
+  // Rejection from the cube around the sphere: uniform inside, about two draws in three accepted.
+  while (true) {
+    const Vector3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+    if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+  }
+}
+
 float RandomGenerator::Range(float min, float maxInclusive) {
   const double t = Value();
   // Both products are exact in double, so the result is the same with or without fused
@@ -90,6 +98,11 @@ std::int32_t Random::Range(std::int32_t min, std::int32_t maxExclusive) {
 float Random::Range(float min, float maxInclusive) {
   std::lock_guard lock(TheGlobal().mutex);
   return TheGlobal().generator.Range(min, maxInclusive);
+}
+
+Vector3 Random::insideUnitSphere() {
+  std::lock_guard lock(TheGlobal().mutex);
+  return TheGlobal().generator.InsideUnitSphere();
 }
 
 float Random::Value() {

@@ -4,6 +4,8 @@
 // such as shuffles, agree between clients). Random is the engine-wide generator.
 #include <cstdint>
 
+#include "engine/math.hpp"
+
 namespace lv::engine {
 
 class RandomGenerator {
@@ -29,6 +31,8 @@ class RandomGenerator {
   float Range(float min, float maxInclusive);
   // Uniform in [0, 1], both ends included, in steps of 1 / (2^23 - 1).
   float Value();
+  // A point uniformly distributed inside the sphere of radius 1 (its length at most 1).
+  Vector3 InsideUnitSphere();
 
   State GetState() const { return state_; }
   // Throws std::invalid_argument for the all-zero state (the generator would give only zeros).
@@ -45,6 +49,7 @@ class Random {
   static std::int32_t Range(std::int32_t min, std::int32_t maxExclusive);
   static float Range(float min, float maxInclusive);
   static float Value();
+  static Vector3 insideUnitSphere();
   static RandomGenerator::State GetState();
   static void SetState(const RandomGenerator::State& state);
 };

@@ -20,6 +20,7 @@ void AddSettingsFeature(World& world);
 // avatar.cpp: the avatar a player wears ("update_equipment") and the profile fields ("update_profile")
 void AddAvatarFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
+void AddMultiverseFeature(World& world);  // multiverse.cpp: the paid warp to another zone
 void AddVipFeature(World& world);             // vip.cpp: the VIP tiers' reward claims
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21 and 22
 // login_rewards.cpp: the daily login board's claim, the selfie spots active now

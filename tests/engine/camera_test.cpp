@@ -291,5 +291,45 @@ TEST_F(CameraTest, FollowRigPlacesTheCameraOnTheLiveShot) {
   EXPECT_FLOAT_EQ(cam->orthographicSize(), 8.f);
 }
 
+// An extension that records the stages it is called at and shifts the camera in the body stage.
+class StageRecorder : public Cloneable<StageRecorder, CameraRigExtension> {
+ public:
+  std::vector<CameraStage> stages;
+  Vector3 shift{0, 0, 0};
+  void PostPipelineStageCallback(VirtualCamera& /*rig*/, CameraStage stage, CameraState& state,
+                                 float /*deltaTime*/) override {
+    stages.push_back(stage);
+    if (stage == CameraStage::Body) state.positionCorrection = state.positionCorrection + shift;
+  }
+};
+
+TEST_F(CameraTest, RigExtensionsCorrectTheCameraPositionAfterEachStage) {
+  Camera* cam = MakeCamera("Main", true);
+  cam->gameObject()->AddComponent<CameraBrain>();
+  auto* player = GameObject::Create("Player");
+  player->transform()->SetPosition({4, 2, 0});
+  auto* rigObject = GameObject::Create("Rig");
+  auto* rig = rigObject->AddComponent<VirtualCamera>();
+  rig->follow = player->transform();
+  rig->damping = {0, 0, 0};
+  rig->cameraOffset = {0, 1, 0};
+  auto* first = rigObject->AddComponent<StageRecorder>();
+  auto* second = rigObject->AddComponent<StageRecorder>();
+  first->shift = {1, 0, 0};
+  second->shift = {0, 0, 2};
+  Tick();
+  const std::vector<CameraStage> all{CameraStage::Body, CameraStage::Aim, CameraStage::Noise, CameraStage::Finalize};
+  EXPECT_EQ(first->stages, all);
+  EXPECT_EQ(second->stages, all);
+  ExpectNear(cam->transform()->position(), {5, 3, -8}, 1e-5f, "both corrections on the rig and its offset");
+
+  // The correction starts at zero on every update; a disabled extension is not called.
+  second->SetEnabled(false);
+  Tick();
+  EXPECT_EQ(second->stages.size(), 4u);
+  ExpectNear(cam->transform()->position(), {5, 3, -10}, 1e-5f, "only the enabled extension's correction");
+  ExpectNear(rig->State().positionCorrection, {1, 0, 0}, 1e-6f, "the last update's state");
+}
+
 }  // namespace
 }  // namespace lv::engine

@@ -135,5 +135,28 @@ TEST(Random, GlobalGeneratorIsReseedable) {
   EXPECT_EQ(Random::Range(9, 9), 9);
 }
 
+TEST(RandomGenerator, InsideUnitSphereFillsTheBallAndFollowsTheSeed) {
+  RandomGenerator g(7);
+  RandomGenerator same(7);
+  std::array<int, 8> octants{};
+  int outerShell = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const Vector3 p = g.InsideUnitSphere();
+    const float length2 = p.x * p.x + p.y * p.y + p.z * p.z;
+    ASSERT_LE(length2, 1.0f) << i;
+    if (length2 > 0.25f) ++outerShell;  // beyond radius 1/2: 7/8 of the volume
+    ++octants[(p.x < 0 ? 1 : 0) + (p.y < 0 ? 2 : 0) + (p.z < 0 ? 4 : 0)];
+    const Vector3 q = same.InsideUnitSphere();
+    ASSERT_EQ(p.x, q.x);
+    ASSERT_EQ(p.y, q.y);
+    ASSERT_EQ(p.z, q.z);
+  }
+  for (int count : octants) EXPECT_GT(count, 350);
+  // Uniform in volume, not in radius: most points lie in the outer half of the radius.
+  EXPECT_GT(outerShell, 3000);
+  const Vector3 global = Random::insideUnitSphere();
+  EXPECT_LE(global.x * global.x + global.y * global.y + global.z * global.z, 1.0f);
+}
+
 }  // namespace
 }  // namespace lv::engine

@@ -29,6 +29,8 @@ class MainGameChatManager {
 
   // The module of the main scene (none outside it).
   static MainGameChatManager* Current();
+  // The HUD's chat host (none before the module is initialised).
+  ChatHostView* ChatHost() const { return chatUiMainGame_; }
 
   // Registers the facade's receivers, takes the HUD's chat host and panel (either may be absent),
   // lets the compact chat set up and reads the announcement setting.

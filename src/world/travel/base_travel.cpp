@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/main_game_message.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "world/camera_follow.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/travel/travel_kinds.hpp"
 
@@ -83,7 +85,11 @@ void BaseTravel::InitLoadSegment() {
   SetMatchId();
   CacheSpriteFromAtlas::ReleaseAllOperation();
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->ShowLoading();
-  // The follow camera is bound anew when the character is placed at the destination.
+  // The camera leaves the old place centred at the normal size; it is bound anew when the
+  // character is placed at the destination.
+  if (MainGameController* controller = MainGameController::Instance()) {
+    if (CameraFollow* follow = controller->GetCameraFollow()) follow->ResetCamera();
+  }
   SetAreaId();
   SetCurrentIds();
 }

@@ -341,8 +341,6 @@ void RoundCornerAdapter::Update() { Refresh(); }
 namespace {
 
 struct ChatCameraState {
-  float previousOrthographicSize = 0;
-  bool saved = false;
   // The player the camera followed before the chat moved it.
   Ref<lv::engine::Transform> player;
 };
@@ -369,8 +367,8 @@ void ChatCameraController::SetOnOpenChatPanel() {
   lv::engine::Transform* zoom = player->Find("ZoomOffset");
   follow->virtualCamera->follow = Ref<lv::engine::Transform>(zoom != nullptr ? zoom : player);
   if (MatchPlayerManager::gameMode == GameMode::ExternalGame) return;
-  state.previousOrthographicSize = follow->virtualCamera->lens.orthographicSize;
-  state.saved = true;
+  // The follow camera keeps the lens size while the panel is open.
+  follow->PreviousOrthographicSize = follow->virtualCamera->lens.orthographicSize;
   follow->virtualCamera->lens.orthographicSize = lv::engine::LensSettings{}.orthographicSize;
 }
 
@@ -381,10 +379,9 @@ void ChatCameraController::SetOnCloseChatPanel() {
   if (state.player) follow->virtualCamera->follow = state.player;
   state.player = nullptr;
   if (MatchPlayerManager::gameMode == GameMode::ExternalGame) return;
-  if (!state.saved) return;
-  state.saved = false;
-  follow->virtualCamera->lens.orthographicSize = state.previousOrthographicSize;
-  if (follow->UICamera != nullptr) follow->UICamera->SetOrthographicSize(state.previousOrthographicSize);
+  if (follow->PreviousOrthographicSize < 0) return;
+  follow->SetOrthographicSize(follow->PreviousOrthographicSize);
+  follow->PreviousOrthographicSize = -1;
 }
 
 }  // namespace Lumaville

@@ -27,6 +27,7 @@
 #include "app/settings/setting_sfx.hpp"
 #include "app/settings/setting_systems.hpp"
 #include "avatar/avatar_templates.hpp"
+#include "avatar/emotes/emotional_panel.hpp"
 #include "avatar/effects/avatar_vfx_data.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
@@ -166,6 +167,7 @@ void WireClient(const ClientEnvironment& env) {
   SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
   ReviewGame::RegisterTemplate();                                            // the review prompt's template
   RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
+  EmotionalPanel::RegisterTemplate();                                        // the emote panel's template
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display

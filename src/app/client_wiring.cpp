@@ -31,6 +31,7 @@
 #include "avatar/effects/avatar_vfx_data.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
+#include "avatar/wardrobe/change_costume_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
 #include "mail/notice_banner_panel.hpp"
@@ -168,6 +169,7 @@ void WireClient(const ClientEnvironment& env) {
   ReviewGame::RegisterTemplate();                                            // the review prompt's template
   RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
   EmotionalPanel::RegisterTemplate();                                        // the emote panel's template
+  ChangeCostumePanel::RegisterTemplate();                                    // the wardrobe's template
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display

@@ -1,5 +1,6 @@
 #pragma once
-// The emote panel against the embedded world: the local player (its record and starting emotes
+// The avatar screens against the embedded world (its content served on loopback to a content
+// system, so that the screens' pictures load as in the client): the local player (its record and starting emotes
 // loaded from the world, the local save store in a test folder) with its character in a segment
 // match, and a second player's client on a socket of its own that records what reaches it. The
 // characters' skeleton has the emotes' animations, named by their master item ids.
@@ -31,6 +32,8 @@
 #include "server/masterdata_world.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
+#include "services/content/content_system.hpp"
+#include "services/content/local_content_host.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
 #include "world/characters/character_fixture.hpp"
@@ -63,6 +66,7 @@ class EmoteFixture : public lv::test::MatchFixture {
   void SetUp() override {
     save.emplace(data.Path());
     TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 12, 0, 0, lv::TimeSpan(7, 0, 0)));
+    StartContent();
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
     ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
@@ -92,7 +96,26 @@ class EmoteFixture : public lv::test::MatchFixture {
     MainGameMessageState::ResetForTests();
     TimeUtils::ResetForTests();
     MatchFixture::TearDown();
+    contentSystem.reset();
+    contentHost.reset();
     save.reset();
+  }
+
+  void StartContent() {
+    namespace content = lv::services::content;
+    const std::filesystem::path folder = data.Path() / "host-content";
+    std::filesystem::copy(content::LocalContentHost::DefaultFolder(), folder, std::filesystem::copy_options::recursive);
+    contentHost.emplace(folder);
+    content::ContentSettings settings;
+    settings.remoteUrl = contentHost->BaseUrl();
+    settings.connectTimeoutSeconds = 5;
+    settings.lowSpeedTimeSeconds = 10;
+    contentSystem.emplace(settings, loop_);
+    auto init = contentSystem->Initialize();
+    ASSERT_TRUE(Until([&init] { return init.IsDone(); }));
+    auto update = contentSystem->UpdateCatalogs();
+    ASSERT_TRUE(Until([&update] { return update.IsDone(); }));
+    ASSERT_TRUE(update.Succeeded()) << update.ErrorText();
   }
 
   // The animation table with the floor sit named as the floor sit's item id.
@@ -181,6 +204,8 @@ class EmoteFixture : public lv::test::MatchFixture {
 
   lv::test::TempDataDir data;
   std::optional<lv::test::ScopedLocalSaveStore> save;
+  std::optional<lv::services::content::LocalContentHost> contentHost;
+  std::optional<lv::services::content::ContentSystem> contentSystem;
   std::string matchId;
   TestCharacter* me = nullptr;
   std::shared_ptr<gs::ISocket> peerSocket;

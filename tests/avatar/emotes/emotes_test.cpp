@@ -12,6 +12,8 @@
 #include "data/item/raw_item_data.hpp"
 #include "emote_fixture.hpp"
 #include "engine/ui/toggle.hpp"
+#include "ui/navigation/navigator_features.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -164,6 +166,25 @@ TEST_F(EmotesTest, OnTheSaveAvatarScreensAvatarEmotesPlayThereAndNothingIsSent) 
   ASSERT_TRUE(panel.closeButton->Click());
   EXPECT_TRUE(closed) << "closing calls the screen's own close";
   EXPECT_TRUE(Shown().empty()) << "the buttons went back to their pool";
+}
+
+TEST_F(EmotesTest, HoldingAnEmoteShowsItsItemDetailAndPlaysNothing) {
+  std::vector<std::string> shown;
+  NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [&shown](const NavigatorFeatures::Arguments& a) {
+    shown.push_back(std::any_cast<std::string>(a.at(0)));
+  });
+  SceneNavigator::Instance();
+  EmotionalPanel& panel = OpenPanel();
+  panel.ShowItemByType(EmotionMenuType::FaceEmotion);
+  ASSERT_FALSE(panel.emotionalButtons->Buttons().empty());
+  Lumaville::EmotionalButton* button = panel.emotionalButtons->Buttons().front().Get();
+  lv::engine::ui::PointerEventData pointer;
+  button->OnPointerDown(pointer);
+  Ticks(35);
+  button->OnPointerUp(pointer);
+  EXPECT_EQ(shown, (Strings{"ece00001__"}));
+  EXPECT_TRUE(SavedFavourites().empty()) << "a hold is no use";
+  NavigatorFeatures::ResetForTests();
 }
 
 TEST_F(EmotesTest, LockedTabsLeaveTheFavouritesUntilThePanelCloses) {

@@ -303,7 +303,7 @@ void EmotionalButtons::OnClickPlayActionFacing(const std::string& front, const s
 }
 
 void EmotionalButtons::ClearEmotionButtons() {
-  Pooling* pooling = emotionalButtons.empty() ? nullptr : Pooling::Instance();
+  Pooling* pooling = emotionalButtons.empty() ? nullptr : Pooling::GetExitInstance();
   for (const Ref<Lumaville::EmotionalButton>& button : emotionalButtons) {
     if (!button || pooling == nullptr) continue;
     if (auto* icon = button->GetComponent<lv::engine::ui::Image>()) icon->SetSprite({});

@@ -58,6 +58,15 @@ class ChangeCostumePanelTest : public EmoteFixture {
     }
     return pushes;
   }
+  std::vector<std::string> GridIds() const {
+    std::vector<std::string> ids;
+    for (const auto& raw : wardrobe->itemPicker->itemRawDataList) ids.push_back(raw->itemId);
+    return ids;
+  }
+  std::string LocalUpper() const {
+    const std::string* upper = PlayerData::AvatarData ? PlayerData::AvatarData->costumes.Find(ItemSubtype::upper) : nullptr;
+    return upper != nullptr ? *upper : "";
+  }
   std::string LocalHat() const {
     const std::string* hat = PlayerData::AvatarData ? PlayerData::AvatarData->costumes.Find(ItemSubtype::hat) : nullptr;
     return hat != nullptr ? *hat : "(none)";
@@ -78,6 +87,19 @@ TEST_F(ChangeCostumePanelTest, TheGridOffersTheOwnedCostumesAndAnEmptyItemForEve
   EXPECT_NE(std::find(ids.begin(), ids.end(), "cht00000__"), ids.end()) << "the empty hat";
   EXPECT_EQ(std::count_if(ids.begin(), ids.end(), [](const std::string& id) { return id.compare(3, 5, "00000") == 0; }), 17);
   EXPECT_EQ(panel.uiData.count(ItemCategory::avatar), 1u) << "the wardrobe's tabs from its menu file";
+
+  // The grid of the first tab, then of the tops by the tab's button.
+  ASSERT_FALSE(panel.CurrentSubtypeButtonList().empty());
+  EXPECT_EQ(panel.CurrentCategoryData().subtype, ItemSubtype::hat);
+  EXPECT_EQ(GridIds(), (std::vector<std::string>{"cht00000__"})) << "no hat owned: only the empty hat";
+  for (const auto& tab : panel.CurrentSubtypeButtonList()) {
+    if (tab && tab->CategoryData().subtype == ItemSubtype::upper) {
+      ASSERT_TRUE(tab->button->Click());
+    }
+  }
+  EXPECT_EQ(panel.CurrentCategoryData().subtype, ItemSubtype::upper);
+  EXPECT_EQ(GridIds(), (std::vector<std::string>{"csh00000__", "csh00001__"}));
+  EXPECT_EQ(panel.itemPicker->CurrentSelectItemId(), LocalUpper()) << "the worn top is selected";
 }
 
 TEST_F(ChangeCostumePanelTest, ASavedCostumeIsStoredAndTheSecondClientSeesTheNewLook) {

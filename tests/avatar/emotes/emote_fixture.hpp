@@ -17,6 +17,7 @@
 #include "app/match/match_fixture.hpp"
 #include "avatar/emotes/emotional_panel.hpp"
 #include "base/json/json.hpp"
+#include "content/sprite_loader.hpp"
 #include "engine/ui/button.hpp"
 #include "core/time_utils.hpp"
 #include "data/default_animation.hpp"
@@ -32,10 +33,9 @@
 #include "server/masterdata_world.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
-#include "services/content/content_system.hpp"
-#include "services/content/local_content_host.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
+#include "support/world_content.hpp"
 #include "world/characters/character_fixture.hpp"
 #include "world/characters/local_character_control.hpp"
 
@@ -66,7 +66,7 @@ class EmoteFixture : public lv::test::MatchFixture {
   void SetUp() override {
     save.emplace(data.Path());
     TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 12, 0, 0, lv::TimeSpan(7, 0, 0)));
-    StartContent();
+    ASSERT_TRUE(content.Start(data.Path(), loop_, [this](const std::function<bool()>& done) { return Until(done); }));
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
     ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
@@ -96,26 +96,9 @@ class EmoteFixture : public lv::test::MatchFixture {
     MainGameMessageState::ResetForTests();
     TimeUtils::ResetForTests();
     MatchFixture::TearDown();
-    contentSystem.reset();
-    contentHost.reset();
+    SpriteLoader::ResetForTests();
+    content.Stop();
     save.reset();
-  }
-
-  void StartContent() {
-    namespace content = lv::services::content;
-    const std::filesystem::path folder = data.Path() / "host-content";
-    std::filesystem::copy(content::LocalContentHost::DefaultFolder(), folder, std::filesystem::copy_options::recursive);
-    contentHost.emplace(folder);
-    content::ContentSettings settings;
-    settings.remoteUrl = contentHost->BaseUrl();
-    settings.connectTimeoutSeconds = 5;
-    settings.lowSpeedTimeSeconds = 10;
-    contentSystem.emplace(settings, loop_);
-    auto init = contentSystem->Initialize();
-    ASSERT_TRUE(Until([&init] { return init.IsDone(); }));
-    auto update = contentSystem->UpdateCatalogs();
-    ASSERT_TRUE(Until([&update] { return update.IsDone(); }));
-    ASSERT_TRUE(update.Succeeded()) << update.ErrorText();
   }
 
   // The animation table with the floor sit named as the floor sit's item id.
@@ -204,8 +187,7 @@ class EmoteFixture : public lv::test::MatchFixture {
 
   lv::test::TempDataDir data;
   std::optional<lv::test::ScopedLocalSaveStore> save;
-  std::optional<lv::services::content::LocalContentHost> contentHost;
-  std::optional<lv::services::content::ContentSystem> contentSystem;
+  lv::test::WorldContent content;
   std::string matchId;
   TestCharacter* me = nullptr;
   std::shared_ptr<gs::ISocket> peerSocket;

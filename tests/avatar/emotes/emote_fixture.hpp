@@ -19,6 +19,7 @@
 #include "base/json/json.hpp"
 #include "content/sprite_loader.hpp"
 #include "engine/ui/button.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/default_animation.hpp"
 #include "data/game_database.hpp"
@@ -89,6 +90,7 @@ class EmoteFixture : public lv::test::MatchFixture {
   void TearDown() override {
     subscriptions.clear();
     if (panelObject) lv::engine::Object::DestroyImmediate(panelObject);
+    FirebaseAnalyticsManager::SetService(nullptr);
     MainCharacterControl::ResetForTests();
     DefaultAnimation::ResetForTests();
     GameDatabase::ResetForTests();

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "avatar/emotes/favorite_emotion.hpp"
+#include "core/firebase_analytics_manager.hpp"
+#include "services/analytics/local_analytics.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "emote_fixture.hpp"
 #include "engine/ui/toggle.hpp"
@@ -77,6 +79,8 @@ TEST_F(EmotesTest, AKindThePlayerOwnsNothingOfShowsNoButtonsAndLeavesTheTabsAlon
 }
 
 TEST_F(EmotesTest, UsedEmotesPlayOnTheCharacterReachTheOtherClientAndComeFirstInTheSavedFavourites) {
+  lv::services::analytics::LocalAnalytics analytics;
+  FirebaseAnalyticsManager::SetService(&analytics);
   EmotionalPanel& panel = OpenPanel();
   panel.ShowItemByType(EmotionMenuType::Action);
   Tap("eca00002__");
@@ -97,6 +101,9 @@ TEST_F(EmotesTest, UsedEmotesPlayOnTheCharacterReachTheOtherClientAndComeFirstIn
   EXPECT_EQ(emotes[2].data.at(OperationHashKey::Value1).Text(), "eca00003");
   EXPECT_EQ(emotes[2].data.at(OperationHashKey::Value3).AsBool(), std::optional<bool>(true)) << "a trigger plays once";
   for (const MessageStateData& body : emotes) EXPECT_EQ(body.TargetToExecuteUserId, session.UserId);
+  EXPECT_EQ(analytics.EventsNamed("Action").size(), 2u);
+  EXPECT_EQ(analytics.EventsNamed("Face_emote").size(), 1u);
+  FirebaseAnalyticsManager::SetService(nullptr);
 
   EXPECT_EQ(SavedFavourites(), (Strings{"eca00003__", "ece00001__", "eca00002__"}));
   panel.ShowItemByType(EmotionMenuType::Favorite);

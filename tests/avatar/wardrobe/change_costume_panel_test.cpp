@@ -8,7 +8,9 @@
 
 #include "avatar/emotes/emote_fixture.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
+#include "services/analytics/local_analytics.hpp"
 #include "net/realtime/op_code_const.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
@@ -28,6 +30,21 @@ class ChangeCostumePanelTest : public EmoteFixture {
         [receiver = localReceiver.get()](const MatchMessageData& message) { receiver->ReceiveMatchStateMessage(message); });
     MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeUpdateEquipment,
                                            &AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer);
+    FirebaseAnalyticsManager::SetService(&analytics);
+  }
+  // The player wears a hat the wardrobe will replace.
+  void WearHat(const std::string& hat) {
+    auto look = std::make_shared<AvatarData>(PlayerData::AvatarData ? PlayerData::AvatarData->Clone() : AvatarData{});
+    look->costumes.Set(ItemSubtype::hat, hat);
+    PlayerData::AvatarData = look;
+  }
+  // The values of the "ChangeCostume" events logged.
+  std::vector<std::string> CostumeChanges() const {
+    std::vector<std::string> values;
+    for (const auto& event : analytics.EventsNamed("ChangeCostume")) {
+      for (const auto& parameter : event.Parameters) values.push_back(std::get<std::string>(parameter.Value));
+    }
+    return values;
   }
   ChangeCostumePanel& Open() {
     wardrobeObject = ChangeCostumePanel::BuildTemplate();
@@ -39,6 +56,7 @@ class ChangeCostumePanelTest : public EmoteFixture {
     if (wardrobeObject) lv::engine::Object::DestroyImmediate(wardrobeObject);
     NavigatorState::ResetForTests();
     MatchDispatchTables::Clear();
+    FirebaseAnalyticsManager::SetService(nullptr);
     EmoteFixture::TearDown();
     localReceiver.reset();
   }
@@ -74,6 +92,7 @@ class ChangeCostumePanelTest : public EmoteFixture {
 
   const CategoryData hats{ItemCategory::avatar, ItemType::costume, ItemSubtype::hat};
   std::unique_ptr<MatchMessageReceiver> localReceiver;
+  lv::services::analytics::LocalAnalytics analytics;
   lv::engine::GameObject* wardrobeObject = nullptr;
   ChangeCostumePanel* wardrobe = nullptr;
 };
@@ -103,6 +122,7 @@ TEST_F(ChangeCostumePanelTest, TheGridOffersTheOwnedCostumesAndAnEmptyItemForEve
 }
 
 TEST_F(ChangeCostumePanelTest, ASavedCostumeIsStoredAndTheSecondClientSeesTheNewLook) {
+  WearHat("cht10001__");
   ChangeCostumePanel& panel = Open();
   panel.EquipItemByItemId("cht00000__", hats, false);
   panel.EquipItemByItemId("csh00001__", CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::upper), false);
@@ -116,6 +136,7 @@ TEST_F(ChangeCostumePanelTest, ASavedCostumeIsStoredAndTheSecondClientSeesTheNew
   EXPECT_EQ(Pushes().front().UserPresence->UserId, session.UserId);
   EXPECT_FALSE(NavigatorState::IsPopupShowing());
   ASSERT_TRUE(Until([this] { return LocalHat() == "cht00000__"; })) << "the accepted look becomes the player's";
+  EXPECT_EQ(CostumeChanges(), (std::vector<std::string>{"cht10001__"})) << "the replaced hat; the unchanged top logs nothing";
 }
 
 TEST_F(ChangeCostumePanelTest, ARefusedSaveStoresNothingShowsNothingAndLeavesThePlayersLook) {
@@ -134,6 +155,7 @@ TEST_F(ChangeCostumePanelTest, ARefusedSaveStoresNothingShowsNothingAndLeavesThe
 }
 
 TEST_F(ChangeCostumePanelTest, ASaveThatWasNotSentShowsTheRequestFailedMessageAndKeepsTheLook) {
+  WearHat("cht10001__");
   ChangeCostumePanel& panel = Open();
   const std::string localBefore = LocalHat();
   panel.EquipItemByItemId("cht00000__", hats, false);
@@ -148,6 +170,7 @@ TEST_F(ChangeCostumePanelTest, ASaveThatWasNotSentShowsTheRequestFailedMessageAn
   const std::string* tried = panel.equipItemByCategoryDataDict.Find(ItemType::costume)->Find(ItemSubtype::hat);
   ASSERT_NE(tried, nullptr);
   EXPECT_EQ(*tried, "cht00000__") << "with what was tried on, to save again";
+  EXPECT_TRUE(CostumeChanges().empty()) << "nothing was changed";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The player's look and profile: "update_equipment" stores the avatar a player wears when every
-// part is the player's own or a default part of the avatar's gender; "update_profile" merges the
-// profile fields a player may set into the player's profile.
+// part is the player's own or a default part of the avatar's gender; the segment match request 2
+// (the wardrobe's save) does the same for the costumes alone and shows the new look to the match;
+// "update_profile" merges the profile fields a player may set into the player's profile.
 #include <set>
 #include <string>
 #include <string_view>
@@ -8,10 +9,12 @@
 #include <boost/json.hpp>
 
 #include "server/avatar_rules.hpp"
+#include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
 
 namespace Lumaville::Server {
 
@@ -58,6 +61,36 @@ json::value UpdateEquipment(const Call& call) {
   }
   record["avatar"] = std::move(avatar);
   records.Write(call.userId, record);
+  return json::object{{"playerInfo", std::move(record)}};
+}
+
+// The match request of the wardrobe's save: the code of the update-equipment request.
+constexpr std::int64_t kSaveEquipmentCode = 2;
+
+// Segment match request 2 {AvatarData}: the wardrobe saves costumes only, so only the payload's
+// costume entries are read; they are checked as "update_equipment" checks them (against the
+// stored avatar's gender) and replace the stored costumes, the appearances, skin and gender
+// staying as stored. The sender gets the player record; the others of the match the sender's
+// metadata, whose avatar is the new look.
+json::value SaveEquipmentInMatch(const MatchCall& call) {
+  const json::object& payload = call.PayloadObject();
+  json::object costumes = PartsMember(payload, "costumes");
+  PlayerRecords records(call.world.Server());
+  json::object record = records.Read(call.sender.UserId);
+  json::object avatar;
+  if (const json::value* stored = record.if_contains("avatar"); stored != nullptr && stored->is_object()) {
+    avatar = stored->as_object();
+  }
+  json::object checked{{"costumes", costumes}};
+  if (const json::value* info = avatar.if_contains("info")) checked["info"] = *info;
+  const std::string refused = FirstPartNotAllowed(record, checked, call.world.Rules());
+  if (!refused.empty()) {
+    throw Refusal(ReplyCode::Forbidden, "The avatar wears an item the player may not wear: " + refused);
+  }
+  avatar["costumes"] = std::move(costumes);
+  record["avatar"] = std::move(avatar);
+  records.Write(call.sender.UserId, record);
+  call.PushToOthers(kSaveEquipmentCode, PlayerRecords::MetadataOf(record));
   return json::object{{"playerInfo", std::move(record)}};
 }
 
@@ -122,6 +155,7 @@ json::value UpdateProfile(const Call& call) {
 void AddAvatarFeature(World& world) {
   world.AddProcedure("update_equipment", UpdateEquipment);
   world.AddProcedure("update_profile", UpdateProfile);
+  world.AddMatchRequest(kSaveEquipmentCode, SaveEquipmentInMatch);
 }
 
 }  // namespace Lumaville::Server

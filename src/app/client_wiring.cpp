@@ -27,9 +27,11 @@
 #include "app/settings/setting_sfx.hpp"
 #include "app/settings/setting_systems.hpp"
 #include "avatar/avatar_templates.hpp"
+#include "avatar/emotes/emotional_panel.hpp"
 #include "avatar/effects/avatar_vfx_data.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
+#include "avatar/wardrobe/change_costume_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
 #include "mail/notice_banner_panel.hpp"
@@ -166,6 +168,8 @@ void WireClient(const ClientEnvironment& env) {
   SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
   ReviewGame::RegisterTemplate();                                            // the review prompt's template
   RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
+  EmotionalPanel::RegisterTemplate();                                        // the emote panel's template
+  ChangeCostumePanel::RegisterTemplate();                                    // the wardrobe's template
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display

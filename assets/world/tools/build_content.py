@@ -112,10 +112,11 @@ AVATAR_SLOTS = {
                 "cos_flag", "cos_spirit"],
 }
 AVATAR_POINTS = ["point_wing_m", "point_tail", "point_tool_r", "vfx_aura", "vfx_earring"]
-# The body's animations: the idles, walks and floor sits of the animation table, work, and the
-# actions that show hand tools.
-AVATAR_ANIMATIONS = ["idle_front", "idle_back", "walk_front", "walk_back", "sit_floor_front", "sit_floor_back", "work",
-                     "fishing", "eca00045", "eca00059", "eca00116", "eca00117"]
+# The body's animations: the idles, walks and floor sits of the animation table (the floor sit named
+# after its emote item, "eca00123"), work, the actions that show hand tools, and the action emotes
+# of the master data (named by their master item ids).
+AVATAR_ANIMATIONS = ["idle_front", "idle_back", "walk_front", "walk_back", "eca00123_front", "eca00123_back", "work",
+                     "fishing", "eca00045", "eca00059", "eca00116", "eca00117", "eca00001", "eca00002", "eca00003"]
 
 
 def face_skeleton():
@@ -124,7 +125,10 @@ def face_skeleton():
     attachments = [{"slot": n["name"], "name": n["name"], "width": 8, "height": 8} for n in slots]
     return {"name": "AvatarFace", "bones": [{"name": "root"}], "slots": slots,
             "skins": [{"name": "default", "attachments": attachments}],
-            "animations": [{"name": "emo_smile", "duration": 1.0}, {"name": "emo_cry", "duration": 2.0}]}
+            # The face emotes of the master data, named by their master item ids.
+            "animations": [{"name": "emo_smile", "duration": 1.0}, {"name": "emo_cry", "duration": 2.0},
+                           {"name": "ece00001", "duration": 1.0}, {"name": "ece00002", "duration": 1.0},
+                           {"name": "ece00003", "duration": 1.5}]}
 
 
 # Effect points of world avatars (skeleton slot and point) and the placements of interface effects.

@@ -6,6 +6,7 @@
 #include "app/hud/ui_main_game.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
+#include "data/item/raw_item_data.hpp"
 #include "data/records/avatar_data.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -166,15 +167,22 @@ void EmotionalButton::SetTap(std::function<void()> tap) {
 }
 
 void EmotionalButton::Init(std::shared_ptr<const RawItemData> emoteItem, OnEmote onTap) {
+  heldItemId_ = emoteItem ? emoteItem->itemId : std::string();
   SetTap([emoteItem = std::move(emoteItem), onTap = std::move(onTap)] {
     if (onTap) onTap(emoteItem);
   });
 }
 
 void EmotionalButton::Init(std::string frontItemId, std::string backItemId, OnFacing onTap) {
+  heldItemId_.clear();
   SetTap([front = std::move(frontItemId), back = std::move(backItemId), onTap = std::move(onTap)] {
     if (onTap) onTap(front, back);
   });
+}
+
+void EmotionalButton::OnHoldFinish() {
+  if (heldItemId_.empty()) return;
+  if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->ShowItemDetailPopup(heldItemId_);
 }
 
 }  // namespace Lumaville

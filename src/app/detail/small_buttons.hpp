@@ -2,7 +2,8 @@
 // The small buttons that call features. GoToNavigationNodeButton opens its fixed navigator node,
 // closing the HUD's menu and hiding the HUD first when set to. CharacterSelectButton shows another
 // player's name and avatar picture (the avatar's static icon, one at a time) and opens that
-// player's profile. EmotionalButton forwards a tap of an emote button to the emote panel. Main thread.
+// player's profile. EmotionalButton forwards a tap of an emote button to the emote panel; holding
+// it shows the emote item's detail popup. Main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,11 +92,15 @@ class EmotionalButton : public lv::engine::Cloneable<EmotionalButton, BaseHoldBu
 
   // A tap forwards the emote item's record.
   void Init(std::shared_ptr<const RawItemData> emoteItem, OnEmote onTap);
-  // A tap forwards the two item ids of a facing action.
+  // A tap forwards the two item ids of a facing action (a hold shows nothing).
   void Init(std::string frontItemId, std::string backItemId, OnFacing onTap);
+
+ protected:
+  void OnHoldFinish() override;
 
  private:
   void SetTap(std::function<void()> tap);
+  std::string heldItemId_;
 };
 
 }  // namespace Lumaville

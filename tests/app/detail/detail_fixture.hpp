@@ -10,10 +10,9 @@
 #include "app/detail/detail_modules.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
-#include "services/content/content_system.hpp"
-#include "services/content/local_content_host.hpp"
 #include "content/sprite_loader.hpp"
 #include "support/temp_data_dir.hpp"
+#include "support/world_content.hpp"
 #include "player/reward_display.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "tests/app/hud/hud_fixture.hpp"
@@ -51,25 +50,12 @@ class DetailFixture : public HudFixture {
     TargetProfileData::Clear();
     HudFixture::TearDown();
     SpriteLoader::ResetForTests();
-    contentSystem.reset();
-    contentHost.reset();
+    content.Stop();
   }
 
   // The world's content on a local host, its catalog read: the sheets' icons and reward views.
   void StartContent() {
-    namespace content = lv::services::content;
-    const std::filesystem::path folder = contentDir.Path() / "host-content";
-    std::filesystem::copy(content::LocalContentHost::DefaultFolder(), folder, std::filesystem::copy_options::recursive);
-    contentHost.emplace(folder);
-    content::ContentSettings settings;
-    settings.remoteUrl = contentHost->BaseUrl();
-    settings.cacheFolder = contentDir.Path() / "cache";
-    contentSystem.emplace(settings, loop_);
-    auto init = contentSystem->Initialize();
-    ASSERT_TRUE(TickUntilReal([&init] { return init.IsDone(); }));
-    auto update = contentSystem->UpdateCatalogs();
-    ASSERT_TRUE(TickUntilReal([&update] { return update.IsDone(); }));
-    ASSERT_TRUE(update.Succeeded()) << update.ErrorText();
+    ASSERT_TRUE(content.Start(contentDir.Path(), loop_, [this](const std::function<bool()>& done) { return TickUntilReal(done); }));
   }
 
   static LocalizationSystem::Table SheetTexts() {
@@ -142,8 +128,7 @@ class DetailFixture : public HudFixture {
   }
 
   lv::test::TempDataDir contentDir;
-  std::optional<lv::services::content::LocalContentHost> contentHost;
-  std::optional<lv::services::content::ContentSystem> contentSystem;
+  lv::test::WorldContent content;
 };
 
 }  // namespace Lumaville::test

@@ -1,6 +1,6 @@
 // Presence of a player who follows 300 users (friends, club members and followed players, some for
 // two reasons): one status event with 50 joins (each with its chat line in the main scene's chat
-// module) and 50 leaves, handled on the main thread. Time per event.
+// module, stored on the next frame) and 50 leaves, handled on the main thread. Time per event.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,7 +25,7 @@ constexpr int kFollowed = 300;
 constexpr int kJoins = 50;
 
 struct Host final : ChatHostView, ChatPanelView {
-  bool IsOpeningChat() const override { return false; }
+  bool IsOpeningChat() const override { return true; }
   void OpenChatPanel(ChatRoomCategory, std::string) override {}
   void OnReceiveNewMessage(const MessageContent&, const ChatMessageList*) override { ++shown; }
   std::int64_t shown = 0;
@@ -64,6 +64,8 @@ void BM_StatusEventOverFollowedUsers(benchmark::State& state) {
     }
     for (auto _ : state) {
       status.ApplyStatusPresence(event);
+      // The chat module stores the lines on the frame.
+      loop.Tick(1.0 / 60);
       benchmark::DoNotOptimize(data.IsUserOnline(UserId(0)));
     }
     state.SetItemsProcessed(state.iterations());

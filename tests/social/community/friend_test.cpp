@@ -8,6 +8,7 @@
 
 #include "community_fixture.hpp"
 #include "data/records/community_records.hpp"
+#include "support/log_capture.hpp"
 
 namespace lv::test {
 namespace {
@@ -104,6 +105,19 @@ TEST_F(FriendTest, AFailedReadLeavesTheListEmpty) {
   server.ClearFaults();
   EXPECT_TRUE(Friends().FriendsDataDict.empty()) << "the load clears first";
   EXPECT_EQ(Count(Sub::request), 0);
+}
+
+TEST_F(FriendTest, AFriendWhoseMetadataDoesNotReadIsListedWithoutIt) {
+  const Session bob = NewPlayer("bob");
+  BeFriends(session, bob);
+  server.AdminSetMetadata(bob.UserId, R"({"baseLevel":{"level":"high"}})");
+  LogCapture log;
+  Await(Community().UpdateFriendsData());
+  const auto entry = Friends().GetFriendDataByUserId(bob.UserId);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->Metadata.IsEmpty());
+  EXPECT_TRUE(Friends().IsFriend(bob.UserId));
+  EXPECT_TRUE(log.Contains("does not read"));
 }
 
 TEST_F(FriendTest, AFriendRequestNoticeCountsUntilTheNextLoad) {

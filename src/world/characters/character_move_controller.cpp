@@ -6,6 +6,7 @@
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/player_loop.hpp"
+#include "engine/transform.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
@@ -73,7 +74,15 @@ void NavAgentController::SetSpeedMultiplier(float speedMultiplier) {
 }
 
 void NavAgentController::SetPosition(lv::engine::Vector3 position) {
-  if (lv::engine::NavMeshAgent* agent = navAgent.Get()) static_cast<void>(agent->Warp(position));
+  lv::engine::NavMeshAgent* agent = navAgent.Get();
+  if (agent == nullptr) return;
+  // An agent that is not running (its character hidden in an inactive area) does not move its
+  // object: the object goes there itself, and the agent takes the place when it runs again.
+  if (!agent->isActiveAndEnabled()) {
+    agent->transform()->SetPosition(position);
+    return;
+  }
+  static_cast<void>(agent->Warp(position));
 }
 
 void NavAgentController::ResetPath() {

@@ -127,6 +127,7 @@ class CharacterSyncTest : public lv::test::MatchFixture {
   }
 
   std::optional<lv::engine::SceneManager> scenes;
+  TestMainCharacters mainCharacters;
   lv::engine::NavMeshDataInstance floor;
   std::string matchId;
   TestCharacter* me = nullptr;

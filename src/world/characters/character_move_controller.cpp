@@ -10,6 +10,7 @@
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/level/level_controller.hpp"
 
 namespace Lumaville {
 
@@ -18,8 +19,10 @@ namespace {
 // The fixed physics step the joystick steps at, in seconds.
 float FixedStep() { return lv::engine::Time::fixedDeltaTime(); }
 
-// The current room's active furniture action ends when the local player walks off.
-void EndRoomAction() {}
+// The current room's active furniture action ends when the joystick walks the character off.
+void EndRoomAction() {
+  if (LevelController* level = LevelController::Current()) level->RoomManager.EndActionCurrentObject();
+}
 
 }  // namespace
 

@@ -38,6 +38,7 @@
 #include "avatar/preview/avatar_color_button_controller.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
+#include "world/photo/camera_mode.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
@@ -244,6 +245,7 @@ void WireClient(const ClientEnvironment& env) {
   NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
+  CameraMode::RegisterTemplate();         // PrefabRegistry panel CameraMode, the photo mode
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.

@@ -8,16 +8,9 @@
 #include "engine/ui/button.hpp"
 #include "player/unlockable_manager.hpp"
 #include "services/content/content_system.hpp"
+#include "world/photo/photo_picker.hpp"
 
 namespace Lumaville {
-
-namespace {
-
-void SetActive(const lv::engine::Ref<lv::engine::GameObject>& object, bool active) {
-  if (lv::engine::GameObject* shown = object.Get()) shown->SetActive(active);
-}
-
-}  // namespace
 
 void CameraModeFrame::InitFrameSelect(OnSelectFrame select) {
   onSelectFrame = std::move(select);
@@ -28,14 +21,7 @@ void CameraModeFrame::InitFrameSelect(OnSelectFrame select) {
 }
 
 lv::engine::Task<void> CameraModeFrame::OpenFramePanel() {
-  SetActive(buttonPanelObject, false);
-  SetActive(bgPanelObject, true);
-  SetActive(panelObject, true);
-  if (lv::engine::ui::Button* close = closeFrameButton.Get()) {
-    close->gameObject()->SetActive(true);
-    close->onClick.RemoveAllListeners();
-    close->onClick.AddListener([this] { CloseFramePanel(); });
-  }
+  OpenPhotoPicker({buttonPanelObject, bgPanelObject, panelObject, closeFrameButton}, [this] { CloseFramePanel(); });
   if (isInit) co_return;
   // Set before the load: a second press while the first loads makes no second set of buttons.
   isInit = true;
@@ -91,10 +77,7 @@ lv::engine::Task<std::vector<PhotoSprite>> CameraModeFrame::LoadFromContent(std:
 }
 
 void CameraModeFrame::CloseFramePanel() {
-  SetActive(buttonPanelObject, true);
-  SetActive(bgPanelObject, false);
-  SetActive(panelObject, false);
-  if (lv::engine::ui::Button* close = closeFrameButton.Get()) close->gameObject()->SetActive(false);
+  ClosePhotoPicker({buttonPanelObject, bgPanelObject, panelObject, closeFrameButton}, true);
 }
 
 }  // namespace Lumaville

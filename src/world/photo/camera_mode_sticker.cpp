@@ -13,20 +13,13 @@
 #include "engine/ui/button.hpp"
 #include "player/player_data.hpp"
 #include "services/content/content_system.hpp"
+#include "world/photo/photo_picker.hpp"
 
 namespace Lumaville {
 
 namespace {
 
 constexpr int kStandInIconSize = 128;
-
-void SetActive(const lv::engine::Ref<lv::engine::GameObject>& object, bool active) {
-  if (lv::engine::GameObject* shown = object.Get()) shown->SetActive(active);
-}
-
-void SetButtonActive(const lv::engine::Ref<lv::engine::ui::Button>& button, bool active) {
-  if (lv::engine::ui::Button* shown = button.Get()) shown->gameObject()->SetActive(active);
-}
 
 }  // namespace
 
@@ -43,14 +36,7 @@ void CameraModeSticker::InitStickerSelect(std::function<void(bool)> setActiveClo
 }
 
 void CameraModeSticker::CraeteStickerNode() {
-  SetActive(buttonPanelObject, false);
-  SetActive(bgPanelObject, true);
-  SetActive(panelObject, true);
-  if (lv::engine::ui::Button* close = closeStickerButton.Get()) {
-    close->gameObject()->SetActive(true);
-    close->onClick.RemoveAllListeners();
-    close->onClick.AddListener([this] { CloseStickerPanel(); });
-  }
+  OpenPhotoPicker({buttonPanelObject, bgPanelObject, panelObject, closeStickerButton}, [this] { CloseStickerPanel(); });
   if (isInit) return;
   for (const std::string& itemId : OwnedStickerIds()) {
     ButtonImageNode* node = ButtonImageNode::Create(stickerNodeContainer.Get());
@@ -88,10 +74,7 @@ void CameraModeSticker::OnSelectSticker(StickerEditTransform* sticker) {
 }
 
 void CameraModeSticker::CloseStickerPanel() {
-  SetActive(buttonPanelObject, currentSelectSticker == nullptr);
-  SetActive(bgPanelObject, false);
-  SetActive(panelObject, false);
-  SetButtonActive(closeStickerButton, false);
+  ClosePhotoPicker({buttonPanelObject, bgPanelObject, panelObject, closeStickerButton}, currentSelectSticker == nullptr);
   if (setActiveCloseButton) setActiveCloseButton(false);
 }
 
@@ -103,7 +86,7 @@ void CameraModeSticker::EndEdit() {
   currentSelectSticker = nullptr;
   SetButtonActive(closeStickerButton, false);
   SetButtonActive(closeEditbutton, false);
-  SetActive(buttonPanelObject, true);
+  SetObjectActive(buttonPanelObject, true);
   if (setActiveCloseButton) setActiveCloseButton(true);
 }
 

@@ -25,7 +25,9 @@ TEST_F(NewAccount, SigningInMakesThePlayerRecordTheClientLoads) {
   EXPECT_EQ(info.Stamina.Capacity, 100);
   EXPECT_EQ(info.Stamina.Stamina, 100);
   ASSERT_TRUE(info.ItemInventoryDict);
-  EXPECT_EQ(info.ItemInventoryDict->size(), 2u);
+  EXPECT_EQ(info.ItemInventoryDict->size(), world->Rules().startingItems.size());
+  ASSERT_TRUE(info.Activity && info.Activity->Unlocked) << "the starting photo frames";
+  EXPECT_EQ(*info.Activity->Unlocked, world->Rules().startingUnlocked);
   ASSERT_TRUE(info.RewardCount);
   EXPECT_FALSE(info.RewardCount->HaveRecieveGivawayMoon());
   EXPECT_GT(info.ResetTimer.ToUnixTimeSeconds(), kNoon);

@@ -41,6 +41,7 @@
 #include "world/level/area_spawner.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
 #include "world/player_character.hpp"
+#include "world/photo/camera_mode.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
@@ -249,6 +250,7 @@ void WireClient(const ClientEnvironment& env) {
   NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
+  CameraMode::RegisterTemplate();         // PrefabRegistry panel CameraMode, the photo mode
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"

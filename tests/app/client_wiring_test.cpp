@@ -332,7 +332,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(NavigatorFeatures::HasQuery(NavigatorFeatures::kMainGameInitialized));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetInitTutorial));
-  for (Node node : {Node::NoticeBanner, Node::DailyTarot, Node::WorkBoard}) {
+  for (Node node : {Node::NoticeBanner, Node::DailyTarot, Node::WorkBoard, Node::CameraMode}) {
     EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(node))) << "the panel " << NodeName(node);
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(CameraFollow::kTemplatePath)) << "the follow camera";

@@ -317,9 +317,13 @@ ASSETS = {
         atlas("Effect", ["icon_effect000", "icon_effect001"]),
         atlas("Wallpaper", ["fiw00001__", "cht00001__"]),
         atlas("Career", ["icon_car_000%d" % n for n in range(1, 7)]),
+        # The chat stickers' icons: the sticker picker of the photo mode shows them.
+        atlas("Sticker", ["ecs00001__", "ecs00002__", "ecs00003__"], 128, 128),
     ],
     "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002"]),
-                atlas("FrameLevel", ["frame_level_001"])],
+                atlas("FrameLevel", ["frame_level_001"])] +
+               # The photo mode's frames, one picture each under "frame/" + the frame id + ".png".
+               [loose("frame/frame_photo_%02d.png" % n, 256, 144, 400) for n in (1, 2, 3)],
     "g_Scene": [scene("StartGame", "StartGame"), scene("MainGame", "MainGame"),
                 scene("SceneNavigator/Minigame.scene", "Minigame"),
                 scene("SceneNavigator/CreateCharacter.scene", "CreateCharacter"),

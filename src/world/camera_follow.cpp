@@ -1,12 +1,17 @@
 #include "world/camera_follow.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "engine/camera.hpp"
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
+#include "engine/tween.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "world/camera/camera_control.hpp"
 #include "world/camera/camera_shake.hpp"
 #include "world/characters/character.hpp"
@@ -97,6 +102,79 @@ void CameraFollow::SetStackCameraFacing2dCamera() {
 
 void CameraFollow::ResetStackCameraFacing() {
   if (UICamera != nullptr) UICamera->transform()->SetLocalEulerAngles(lv::engine::Vector3{});
+}
+
+void CameraFollow::CameraZoomIn() {
+  ResetCamera();
+  _minOrthographicSize = kNormalOrthographicSize;
+  SetCameraTarget(Player != nullptr ? Player->transform() : nullptr);
+  StartZoomRoutine(kNormalOrthographicSize, _minOrthographicSize);
+}
+
+void CameraFollow::CameraZoomOut(float targetOrthographic, lv::engine::Transform* target) {
+  _minOrthographicSize = targetOrthographic;
+  if (target == nullptr && Player != nullptr) target = Player->transform()->Find("ZoomOffset");
+  SetCameraTarget(target);
+  StartZoomRoutine(_minOrthographicSize, kNormalOrthographicSize);
+}
+
+void CameraFollow::StartZoomRoutine(float from, float to) {
+  zoomRoutine_.Stop();
+  if (!gameObject()->activeInHierarchy()) {
+    // No frames to spread the zoom over: it ends where it would end.
+    SetOrthographicSize(to);
+    return;
+  }
+  auto elapsed = std::make_shared<float>(0.0f);
+  zoomRoutine_ = lv::engine::Routines::StartLoop(*this, [this, elapsed, from, to] {
+    if (*elapsed >= kZoomSeconds) {
+      SetOrthographicSize(to);
+      return false;
+    }
+    SetOrthographicSize(from + std::clamp(*elapsed / kZoomSeconds, 0.0f, 1.0f) * (to - from));
+    *elapsed += lv::engine::Time::DeltaTime();
+    return true;
+  });
+}
+
+void CameraFollow::CameraZoomInLerp(float orthographicSize, float lerpTime) {
+  _minOrthographicSize = orthographicSize;
+  StartZoomTween(kNormalOrthographicSize, orthographicSize, lerpTime);
+}
+
+void CameraFollow::CameraZoomOutLerp(float lerpTime) {
+  StartZoomTween(_minOrthographicSize, kNormalOrthographicSize, lerpTime);
+}
+
+void CameraFollow::CameraZoomOutLerp(float orthographicSize, float lerpTime) {
+  StartZoomTween(_minOrthographicSize, orthographicSize, lerpTime);
+}
+
+void CameraFollow::StartZoomTween(float from, float to, float lerpTime) {
+  lv::engine::Ref<CameraFollow> self(this);
+  lv::engine::Tweens::Value(0.0f, 1.0f, lerpTime, [self, from, to](float value) {
+    CameraFollow* follow = self.Get();
+    if (follow == nullptr) return;
+    follow->SetOrthographicSize(from + std::clamp(value, 0.0f, 1.0f) * (to - from));
+  })->SetTarget(static_cast<const lv::engine::Object*>(this));
+}
+
+void CameraFollow::Noise(float amplitudeGain, float frequencyGain) {
+  static_cast<void>(amplitudeGain);
+  static_cast<void>(frequencyGain);
+}
+
+lv::engine::Camera* CameraFollow::GetCamera() {
+  if (_camera == nullptr) _camera = mainCamera != nullptr ? mainCamera : GetComponentInChildren<lv::engine::Camera>(true);
+  return _camera;
+}
+
+void CameraFollow::OnEnable() {
+  if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->SetCanvasCamera(UICamera);
+}
+
+void CameraFollow::OnDisable() {
+  if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->SetCanvasCamera(nullptr);
 }
 
 void CameraFollow::RegisterTemplate() { lv::engine::PrefabRegistry::Register(kTemplatePath, &BuildTemplate); }

@@ -40,6 +40,11 @@ lv::engine::GameObject* BuildTemplate() {
 void CameraFollow::Init(Character* player, Segment* segment) {
   _currentSegment = segment;
   if (segment != nullptr) {
+    if (segment->cameraControl == nullptr) {
+      // The control lives and dies with its segment; the fresh rig registers it with the taps.
+      segment->cameraControl = segment->gameObject()->AddComponent<CameraControl>();
+      segment->cameraControl->segment = segment;
+    }
     segment->RegisterNewCamera();
     if (segment->CurrentCamera() != nullptr) virtualCamera = segment->CurrentCamera();
   }
@@ -49,11 +54,6 @@ void CameraFollow::Init(Character* player, Segment* segment) {
   if (player != nullptr) SetCameraTarget(player->transform());
   if (virtualCamera != nullptr) virtualCamera->OnTargetObjectWarped();
   if (segment == nullptr) return;
-  if (segment->cameraControl == nullptr) {
-    // The control lives and dies with its segment.
-    segment->cameraControl = segment->gameObject()->AddComponent<CameraControl>();
-    segment->cameraControl->segment = segment;
-  }
   segment->cameraControl->Init(player, this);
 }
 

@@ -14,6 +14,7 @@
 #include "social/chat/main_game_chat_manager.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/input/raycast_controller.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -42,6 +43,11 @@ Task<void> ModuleController::CreateMainThreadExecutor(lv::engine::GameObject* pa
 
 Task<void> ModuleController::CreateMainGameUi(lv::engine::GameObject* parent) {
   if (UiMainGame::Current() == nullptr) UiMainGame::Create(parent != nullptr ? parent->transform() : nullptr);
+  // The main scene's one tap controller, measuring touches against the HUD's canvas.
+  if (parent != nullptr && parent->GetComponent<RaycastController>() == nullptr) {
+    auto* taps = parent->AddComponent<RaycastController>();
+    if (UiMainGame* hud = UiMainGame::Current()) taps->RootCanvas = hud->uiMainGameCanvas;
+  }
   co_return;
 }
 

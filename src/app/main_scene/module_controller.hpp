@@ -34,7 +34,8 @@ class ModuleController {
   // The main-thread dispatcher: the engine's frame loop runs the work posted to the main thread,
   // so there is no object to make; completes at once.
   lv::engine::Task<void> CreateMainThreadExecutor(lv::engine::GameObject* parent);
-  // The HUD under parent, when there is none yet; completes at once.
+  // The HUD under parent, when there is none yet, and the scene's tap controller on parent;
+  // completes at once.
   lv::engine::Task<void> CreateMainGameUi(lv::engine::GameObject* parent);
   // The modules in their order, the loading steps 8 to 13 between them. An exception ends it and
   // goes to the caller.

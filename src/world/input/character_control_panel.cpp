@@ -97,8 +97,10 @@ void SetSprite(lv::engine::ui::Image* image, Load load) {
   image->SetSprite(sprite ? sprite->name() : std::string());
 }
 
-SpriteLoader::Sprite EquipmentIcon(const std::string& itemId) {
-  return SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Equipment, itemId);
+// The equipment atlas's icon of the item, tinted (white: in colour; black: a silhouette).
+void ShowEquipmentIcon(lv::engine::ui::Image* image, const std::string& itemId, Color tint) {
+  SetSprite(image, [&itemId] { return SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Equipment, itemId); });
+  CharacterControlPanel::SetColor(image, tint);
 }
 
 BubbleChat* BubbleOf(InteractableObjectByCondition* target) {
@@ -381,23 +383,19 @@ void CharacterControlPanel::SetSubInteractionRightButton(InteractableObjectByCon
 }
 
 void CharacterControlPanel::SetSubInteractionLeftImage(const std::string& imgId) {
-  SetSprite(subInteractionLeftImage.Get(), [&imgId] { return EquipmentIcon(imgId); });
-  SetColor(subInteractionLeftImage.Get(), Color::white());
+  ShowEquipmentIcon(subInteractionLeftImage.Get(), imgId, Color::white());
 }
 
 void CharacterControlPanel::SetSubInteractionRightImage(const std::string& imgId) {
-  SetSprite(subInteractionRightImage.Get(), [&imgId] { return EquipmentIcon(imgId); });
-  SetColor(subInteractionRightImage.Get(), Color::white());
+  ShowEquipmentIcon(subInteractionRightImage.Get(), imgId, Color::white());
 }
 
 void CharacterControlPanel::SetSubInteractionLeftDefaultImage(const std::string& imgId) {
-  SetSprite(subInteractionLeftImage.Get(), [&imgId] { return EquipmentIcon(imgId); });
-  SetColor(subInteractionLeftImage.Get(), Color::black());
+  ShowEquipmentIcon(subInteractionLeftImage.Get(), imgId, Color::black());
 }
 
 void CharacterControlPanel::SetSubInteractionRightDefaultImage(const std::string& imgId) {
-  SetSprite(subInteractionRightImage.Get(), [&imgId] { return EquipmentIcon(imgId); });
-  SetColor(subInteractionRightImage.Get(), Color::black());
+  ShowEquipmentIcon(subInteractionRightImage.Get(), imgId, Color::black());
 }
 
 void CharacterControlPanel::SetStaminaConsumeImage(int amount) {

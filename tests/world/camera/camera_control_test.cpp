@@ -21,6 +21,7 @@
 #include "world/camera/camera_shake.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character.hpp"
+#include "world/input/raycast_controller.hpp"
 #include "world/level/segment.hpp"
 
 namespace Lumaville {
@@ -99,6 +100,7 @@ class CameraControlTest : public lv::test::EngineFixture {
     rig = follow->virtualCamera;
   }
   void TearDown() override {
+    RaycastController::ResetForTests();
     lv::engine::PrefabRegistry::ClearForTests();
     EngineFixture::TearDown();
   }
@@ -133,6 +135,7 @@ TEST_F(CameraControlTest, InitBindsTheSegmentToThePlayerAtTheNormalSize) {
   EXPECT_EQ(control->segment, segment);
   EXPECT_EQ(control->player, player);
   EXPECT_EQ(control->cameraFollow, follow);
+  EXPECT_EQ(RaycastController::GetCamera(), control) << "the segment hands its control to the taps";
   EXPECT_EQ(follow->Player, player);
   EXPECT_EQ(follow->CurrentSegment(), segment);
   EXPECT_EQ(rig->follow.Get(), player->transform());

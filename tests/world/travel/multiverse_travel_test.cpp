@@ -30,7 +30,7 @@
 #include "server/player_records.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
-#include "travel_fixture.hpp"
+#include "channel_popup_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/state/alert_popup_state.hpp"
@@ -53,15 +53,11 @@ std::string WorldStatic(const char* name) {
   return lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / name);
 }
 
-class MultiverseTravelTest : public lv::test::TravelFixture {
+class MultiverseTravelTest : public lv::test::ChannelPopupFixture {
  protected:
   MultiverseTravelTest() {
     // The screen plays its opening sound, which reads the settings.
     saveStore.emplace(saveFolder.Path());
-    NavigatorFeatures::SetCall(NavigatorFeatures::kShowChannelSelectPopup, [this](const NavigatorFeatures::Arguments& a) {
-      askedLocation = std::any_cast<std::string>(a.at(0));
-      pick = std::any_cast<std::function<void(const SystemChannelInfo&, const std::string&)>>(a.at(1));
-    });
     LocalizationSystem::SetTable(lv::engine::SystemLanguage::English,
                                  {{"no_marriage", "Marry first."}, {"multiverse_travel_fee", "Travel ({0} {1})"},
                                   {"currency01", "Mint"}});
@@ -75,11 +71,10 @@ class MultiverseTravelTest : public lv::test::TravelFixture {
     LoadTravels();
   }
   void TearDown() override {
-    NavigatorFeatures::ResetForTests();
     LocationGuide::ResetForTests();
     ChangeSegmentButton::LastNode.reset();
     LocalizationSystem::ResetForTests();
-    TravelFixture::TearDown();
+    ChannelPopupFixture::TearDown();
     saveStore.reset();
   }
 
@@ -120,27 +115,6 @@ class MultiverseTravelTest : public lv::test::TravelFixture {
     ADD_FAILURE() << "no button";
     return nullptr;
   }
-  SystemChannelInfo Channel(const std::string& zone, int number) {
-    SystemChannelInfo info;
-    info.Id = MatchOfChannel(zone, number);
-    info.Area = zone;
-    info.ChannelNumber = number;
-    return info;
-  }
-  std::string MatchOfChannel(const std::string& zone, int number) {
-    const boost::json::object envelope =
-        boost::json::parse(server.CallRpc(session, "query_system_match",
-                                          R"({"area":")" + zone + R"(","ChannelNumber":)" + std::to_string(number) + "}")
-                               .Payload)
-            .as_object();
-    return std::string(envelope.at("data").at("matchInfos").as_array()[0].at("Id").as_string());
-  }
-  void Choose(const SystemChannelInfo& channel, const std::string& mapId) {
-    ASSERT_TRUE(pick) << "the popup is open";
-    lv::engine::Task<void> cover = navigator->FadeInAsync();
-    ASSERT_TRUE(Drive(cover));
-    pick(channel, mapId);
-  }
   // Presses Wonderland on a fresh screen and picks the fee zone's first channel.
   void TravelToTheFeeZone() {
     const SystemChannelInfo channel = Channel(kFeeZone, 1);
@@ -165,8 +139,6 @@ class MultiverseTravelTest : public lv::test::TravelFixture {
     EXPECT_FALSE(level->Turns().IsUnderWay());
   }
 
-  std::string askedLocation;
-  std::function<void(const SystemChannelInfo&, const std::string&)> pick;
   lv::test::TempDataDir saveFolder;
   std::optional<lv::test::ScopedLocalSaveStore> saveStore;
 };

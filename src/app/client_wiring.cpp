@@ -38,6 +38,7 @@
 #include "avatar/preview/avatar_color_button_controller.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
+#include "world/player_character.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
@@ -248,6 +249,7 @@ void WireClient(const ClientEnvironment& env) {
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
+  PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
   // The looks of the match: the local player's saved equipment and another player's new look.

@@ -331,6 +331,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(CameraFollow::kTemplatePath)) << "the follow camera";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(AreaSpawner::kDefaultSegmentKey)) << "the world's segment";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterBase/PlayerV2")) << "the local player's character";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterBase/OnlinePlayerV2")) << "another player's character";
   EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(OpCodeConst::OpCodeUpdateEquipment)),
             nullptr)
       << "the saved equipment's answer (response 2)";

@@ -20,6 +20,10 @@
 #include "app/main_scene/state_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "world/travel_controller.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "data/reward_data_container.hpp"
 #include "engine/application.hpp"
@@ -136,6 +140,15 @@ TEST_F(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToThe
   EXPECT_EQ(TravelController::CurrentZoneId().rfind(TravelController::kMyRoomZonePrefix, 0), 0u)
       << TravelController::CurrentZoneId();
   EXPECT_EQ(TravelController::CurrentOwnerId(), PlayerData::UserId);
+  // The local player's character of the "PlayerV2" template stands at the room's spawn point 1 on
+  // its walking surface, wearing the player's look.
+  PlayerCharacter* me = controller->GetModuleController().CharacterManager().MainCharacter();
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(me->TemplateName(), "PlayerV2");
+  EXPECT_EQ(me->Position(), lv::engine::Vector3(0, 0, -3));
+  EXPECT_TRUE(me->Control()->characterMoveController.IsOnNavMesh());
+  ASSERT_TRUE(me->Animator()->CurrentAvatarData().has_value());
+  EXPECT_TRUE(me->Animator()->IsAvatarShown()) << "its skin was built";
 }
 
 TEST_F(MainSceneTest, TheDailyRewardIsClaimedOnceADayAndTheDoneScreensAreSkipped) {

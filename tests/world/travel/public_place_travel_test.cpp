@@ -131,7 +131,7 @@ TEST_F(PublicPlaceTravelTest, ARejoinFindsTheSameMatchAgainWithoutCoverOrLoadAnd
   const lv::engine::Vector3 stood(3, 0, 4);
   for (const Case c : {Case{false, stood}, Case{true, lv::engine::Vector3(-18, 0, 0)}}) {  // the zone's point 1
     SCOPED_TRACE(c.resetPos ? "reset" : "kept");
-    characters.GetMainCharacter()->SetPosition(stood);
+    characters.SetLocalCharacterPositionByPostion(stood);
     ForgetRecords();
     int finished = 0;
     Task<void> rejoin = TravelController::RejoinCurrentMap(c.resetPos, [&finished] { ++finished; });
@@ -155,7 +155,7 @@ TEST_F(PublicPlaceTravelTest, ARejoinInTheOnsenAlwaysGoesBackToTheSpawnPoint) {
   ASSERT_TRUE(UntilPlayingAndClear());
   ASSERT_TRUE(AreaConfig::IsOnsenMode);
   EXPECT_EQ(characters.GetMainCharacter()->Position(), lv::engine::Vector3(0, 0, 5)) << "the warp's spawn point 2";
-  characters.GetMainCharacter()->SetPosition(lv::engine::Vector3(3, 0, 1));
+  characters.SetLocalCharacterPositionByPostion(lv::engine::Vector3(3, 0, 1));
   Task<void> rejoin = TravelController::RejoinCurrentMap(false, nullptr);
   ASSERT_TRUE(Drive(rejoin));
   EXPECT_EQ(characters.GetMainCharacter()->Position(), lv::engine::Vector3(0, 0, -5)) << "the onsen's point 1";

@@ -8,6 +8,7 @@
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/tags.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
 #include "engine/tween.hpp"
@@ -24,14 +25,18 @@ namespace {
 lv::engine::GameObject* BuildTemplate() {
   auto* root = lv::engine::GameObject::Create("CameraFollow");
   auto* follow = root->AddComponent<CameraFollow>();
+  // The world is seen through the main camera, orthographic, which the taps cast their rays from.
   auto* main = lv::engine::GameObject::Create("MainCamera", root->transform());
+  main->SetTag(lv::engine::Tags::MainCamera);
   follow->mainCamera = main->AddComponent<lv::engine::Camera>();
+  follow->mainCamera->SetOrthographic(true);
   main->AddComponent<lv::engine::CameraBrain>();
   auto* rig = lv::engine::GameObject::Create("FollowRig", root->transform());
   follow->virtualCamera = rig->AddComponent<lv::engine::VirtualCamera>();
   rig->AddComponent<CameraShake>();
   auto* ui = lv::engine::GameObject::Create("UICamera", root->transform());
   follow->UICamera = ui->AddComponent<lv::engine::Camera>();
+  follow->UICamera->SetOrthographic(true);
   return root;
 }
 

@@ -16,7 +16,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "services/content/content_system.hpp"
 #include "social/chat/bubble_chat.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
@@ -202,9 +201,7 @@ void CharacterControlPanel::InitInteractPointer() {
   if (interactPointerPrefab) return;
   GameObject* area = playArea();
   lv::engine::Transform* parent = area != nullptr ? area->transform() : nullptr;
-  GameObject* pointer = lv::services::content::ContentSystem::Current() != nullptr
-                            ? AddressableHelper::InstantiatePrefabSync(InteractPointerPrefabPath, parent)
-                            : lv::engine::PrefabRegistry::Instantiate(std::string(InteractPointerPrefabPath), parent);
+  GameObject* pointer = AddressableHelper::InstantiateTemplate(InteractPointerPrefabPath, parent);
   if (pointer == nullptr) {
     lv::engine::Debug::LogError("The interaction pointer " + std::string(InteractPointerPrefabPath) +
                                 " could not be made");

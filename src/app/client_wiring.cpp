@@ -83,6 +83,7 @@
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "world/input/character_control_panel.hpp"
 #include "world/input/joy_stick_input.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/widgets/base_hold_button.hpp"
@@ -182,6 +183,7 @@ void WireClient(const ClientEnvironment& env) {
   VfxTemplates::Register();  // the effect templates the content names
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
   JoyStickInput::RegisterTemplate();                                         // PrefabRegistry joystick template
+  CharacterControlPanel::RegisterTemplate();                                 // PrefabRegistry interaction pointer
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place

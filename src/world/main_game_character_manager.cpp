@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "core/main_game_message.hpp"
 #include "player/player_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/input/character_control_panel.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/player_character.hpp"
 
@@ -42,6 +45,10 @@ lv::engine::Task<void> MainGameCharacterManager::OnCreateAndInitlocalCharater() 
     PlayerCharacter* made = co_await CreateLocalCharacter(std::move(userId), std::move(name));
     localCharacter = made;
     made->SetVisible(true);
+    // The HUD's joystick and interaction panel act for the main character.
+    if (UiMainGame* hud = UiMainGame::Current(); hud != nullptr && hud->characterControlPanel) {
+      hud->characterControlPanel->Initialize(made);
+    }
     if (CharacterAnimator* animator = made->Animator()) animator->Flip(FacingDirection::ForwardRight);
   } else if (localCharacter->UserId != PlayerData::UserId) {
     // Another account signed in: the kept character becomes that player's.
@@ -62,6 +69,12 @@ lv::engine::Task<void> MainGameCharacterManager::OnCreateAndInitlocalCharater() 
       control->SetCharacterPosition(character->Position(), std::nullopt, control->CurrentFaceDirection());
     }
     IsResetPosition = true;
+  }
+  // The follow camera on the main character in the current segment.
+  if (MainGameController* controller = MainGameController::Instance()) {
+    LevelController* level = LevelController::Current();
+    controller->GetModuleController().SetupCamera(controller->gameObject(), character.Get(),
+                                                  level != nullptr ? level->CurrentSegment() : nullptr);
   }
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
 }

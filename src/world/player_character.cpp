@@ -9,7 +9,9 @@
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/tags.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/text.hpp"
 #include "net/realtime/network_service.hpp"
@@ -21,6 +23,7 @@
 #include "world/characters/character_template.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/characters/online_character_control.hpp"
+#include "world/input/character_radar.hpp"
 #include "world/managers/character_pool.hpp"
 
 namespace Lumaville {
@@ -138,6 +141,24 @@ bool PlayerCharacter::ExecuteInteraction() {
 
 // ---- templates
 
+namespace {
+
+// The radar reach of the local player's character, in world units.
+constexpr float kRadarRadius = 1.5f;
+
+// The local player's character is the one warps and interactions look for: its object is tagged
+// "Player" and it carries the radar that collects the interactables in reach.
+void AddLocalPlayerReach(lv::engine::GameObject* root, PlayerCharacter& character) {
+  root->SetTag(lv::engine::Tags::Player);
+  lv::engine::GameObject* reach = lv::engine::GameObject::Create("Radar", root->transform());
+  auto* volume = reach->AddComponent<lv::engine::SphereCollider>();
+  volume->radius = kRadarRadius;
+  volume->isTrigger = true;
+  character.radar = lv::engine::Ref<CharacterRadar>(reach->AddComponent<CharacterRadar>());
+}
+
+}  // namespace
+
 void PlayerCharacterBuilder::Awake() {
   lv::engine::GameObject* root = gameObject();
   PlayerCharacter* character = nullptr;
@@ -146,6 +167,7 @@ void PlayerCharacterBuilder::Awake() {
       character = CharacterTemplate::Build<PlayerCharacter, OnlineCharacterControl>(root, body, face);
     } else {
       character = CharacterTemplate::Build<PlayerCharacter, LocalCharacterControl>(root, body, face);
+      AddLocalPlayerReach(root, *character);
     }
   } catch (const std::exception& error) {
     lv::engine::Debug::LogError("The player character template " + templateName + " could not be built: " + error.what());

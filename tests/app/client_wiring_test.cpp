@@ -5,6 +5,7 @@
 #include "core/main_game_message.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "world/camera_follow.hpp"
+#include "world/input/character_control_panel.hpp"
 #include "world/level/area_spawner.hpp"
 
 #include <gtest/gtest.h>
@@ -347,6 +348,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
       << "another player's new look (push 2)";
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
+  EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("MultiverseTravel")) << "the multiverse travel screen";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(std::string(CharacterControlPanel::InteractPointerPrefabPath)))
+      << "the interaction pointer";
 }
 
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {

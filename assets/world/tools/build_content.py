@@ -327,7 +327,8 @@ ASSETS = {
     "g_Scene": [scene("StartGame", "StartGame"), scene("MainGame", "MainGame"),
                 scene("SceneNavigator/Minigame.scene", "Minigame"),
                 scene("SceneNavigator/CreateCharacter.scene", "CreateCharacter"),
-                scene("SceneNavigator/FriendSuggestion.scene", "FriendSuggestion")],
+                scene("SceneNavigator/FriendSuggestion.scene", "FriendSuggestion"),
+                scene("SceneNavigator/MultiverseTravel.scene", "MultiverseTravel")],
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
                   mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),
@@ -339,6 +340,9 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/CommonDetail.prefab", "Prefabs/SceneNavigator/Panel/CommonDetail"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/RewardNotify.prefab", "Prefabs/SceneNavigator/Panel/RewardNotify"),
                   prefab(R + "Prefabs/CameraFollow.prefab", "Prefabs/CameraFollow"),
+                  # The main character's joystick and the pointer on an interaction's target.
+                  prefab(R + "Prefabs/UI/Floating Joystick.prefab", "Prefabs/UI/Floating Joystick"),
+                  prefab(R + "Prefabs/Furniture/InteractPointer.prefab", "Prefabs/Furniture/InteractPointer"),
                   # The world's segment and character templates (factories the world registers).
                   prefab(R + "DefaultSegment.prefab", "DefaultSegment"),
                   prefab(R + "Prefabs/CharacterBase/PlayerV2.prefab", "Prefabs/CharacterBase/PlayerV2"),

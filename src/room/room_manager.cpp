@@ -86,6 +86,8 @@ void FurnitureInteractionManager::EndActionCurrentObject() {}
 void RoomManager::Initialize(LevelController* levelController, bool isCutscene) {
   levelController_ = levelController;
   isCutscene_ = isCutscene;
+  RoomPlantState = std::make_unique<::Lumaville::RoomPlantState>(this, levelController);
+  RoomCraftState = std::make_unique<::Lumaville::RoomCraftState>(this);
 }
 
 lv::engine::Task<void> RoomManager::LoadRoom(std::string zoneId, std::string ownerId, std::int32_t channel,
@@ -97,6 +99,14 @@ lv::engine::Task<void> RoomManager::LoadRoom(std::string zoneId, std::string own
   const std::int32_t zoneFloors = floorCount_;
   co_await SetRoomData(std::move(ownerId), channel, zoneId, std::move(customAreaKey));
   if (!CurrentSegment()) floorCount_ = zoneFloors;
+  if (CurrentSegment() && NetworkService::CurrentSession() && RoomPlantState && RoomCraftState) {
+    if (!RoomPlantState->AreaPlantDict()) {
+      co_await RoomPlantState->LoadPlantStateDataFromStorage();
+    } else if (MainGameMessageState::CurrentMessage() == MainGameMessage::LoadingSegment) {
+      RoomPlantState->TrySetOrInitailizePlantAreaDatas(std::nullopt);
+    }
+    co_await RoomCraftState->LoadCraftMachineStateDataFromStorage();
+  }
   if (currentRoomData_) {
     shownRoomData_ = currentRoomData_->Clone();
     previousRoomData_ = currentRoomData_->Clone(previousRoomData_);

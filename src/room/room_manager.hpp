@@ -21,6 +21,7 @@
 #include "data/records/room_records.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/tasks.hpp"
+#include "room/function/room_states.hpp"
 #include "room/zone_layout.hpp"
 
 namespace Lumaville {
@@ -52,7 +53,8 @@ class RoomManager {
   lv::Event<> onStartEditRoom;
   lv::Event<> onEndEditRoom;
 
-  // Binds the manager to the level controller and sets its cutscene mode.
+  // Binds the manager to the level controller and sets its cutscene mode; makes the room's plant
+  // and craft-machine states.
   void Initialize(LevelController* levelController, bool isCutscene);
   LevelController* Level() const { return levelController_; }
   bool IsCutscene() const { return isCutscene_; }
@@ -133,6 +135,12 @@ class RoomManager {
   std::optional<lv::engine::Vector3> SpawnPointPosition(std::int32_t pointId) const;
   // The current room's walking surface (in force while the room stands), or none.
   const std::shared_ptr<lv::engine::NavMeshData>& Surface() const { return surface_; }
+
+  // The plant plots' and the craft machines' server records of the room (made by Initialize):
+  // the plants are read on the first load (and emptied by a later segment load), the machines on
+  // every load.
+  std::unique_ptr<::Lumaville::RoomPlantState> RoomPlantState;
+  std::unique_ptr<::Lumaville::RoomCraftState> RoomCraftState;
 
   // The NPCs of the current room.
   std::vector<NpcCharacter*> NpcList;

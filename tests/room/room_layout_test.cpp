@@ -214,6 +214,36 @@ TEST_F(RoomLayoutTest, AFailedReadFaultsTheLoadAndLeavesNoLayout) {
   EXPECT_FALSE(Room().CurrentRoomData());
 }
 
+TEST_F(RoomLayoutTest, ALoadReadsThePlantsOnceAndTheCraftMachinesEveryTime) {
+  AreaData::CurrentZoneId = "zone_myroom01";
+  Store("AreaActivities", "zone_myroom01-1", session.UserId,
+        json::object{{"areaPlants", json::object{{"plot-1", json::object{{"seedId", "sed00001__"}}}}}});
+  Store("AreaActivities", ":zone_myroom01-1", "",
+        json::object{{"areaAdvancedCrafts", json::object{{"machine-1", json::object{{"itemId", "mat00001__"}, {"amount", 2}}}}}});
+  Load("zone_myroom01", session.UserId);
+  ASSERT_TRUE(Room().RoomPlantState->AreaPlantDict().has_value());
+  EXPECT_EQ(Room().RoomPlantState->GetPlantStateData("plot-1")->seedId, "sed00001__");
+  EXPECT_EQ(Room().RoomCraftState->GetCraftMachineData("machine-1")->amount, 2);
+
+  // A later load reads the machines again but keeps the plants it has.
+  Store("AreaActivities", "zone_myroom01-1", session.UserId, json::object{{"areaPlants", json::object()}});
+  Store("AreaActivities", ":zone_myroom01-1", "", json::object());
+  Load("zone_myroom01", session.UserId);
+  EXPECT_TRUE(Room().RoomPlantState->GetPlantStateData("plot-1").has_value());
+  EXPECT_TRUE(Room().RoomCraftState->AreaCraftMachineDict()->empty()) << "a document without the member: no machines";
+}
+
+TEST_F(RoomLayoutTest, AMaritalHousesPlantsAreTheSystemsDocument) {
+  AreaData::CurrentZoneId = "zone_coupleroom01";
+  AreaData::LastJoinedCustomMatchUid = "wedding-7";
+  Store("AreaActivities", "wedding-7:zone_coupleroom01-1", "",
+        json::object{{"areaPlants", json::object{{"plot-9", json::object{{"seedId", "sed00002__"}}}}}});
+  Load("zone_coupleroom01", kSystemOwner, "couple-1:MarryArea");
+  EXPECT_EQ(Room().RoomPlantState->GetKeyId(), "wedding-7:zone_coupleroom01-1");
+  EXPECT_EQ(Room().RoomPlantState->GetUserId(), "");
+  EXPECT_EQ(Room().RoomPlantState->GetPlantStateData("plot-9")->seedId, "sed00002__");
+}
+
 TEST_F(RoomLayoutTest, AnOwnRoomSaveIsReadBackAndMergesThePlayersRecord) {
   GiveServerItem(session.UserId, kTable, 1);
   ASSERT_TRUE(PlayerData::PlayerInfo.IsEmpty());

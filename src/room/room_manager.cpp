@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/debug.hpp"
+#include "room/furniture/base_furniture_object.hpp"
 
 namespace Lumaville {
 
@@ -54,6 +55,12 @@ void RoomManager::ClearSegment(bool flag) {
   ownerId_.clear();
   customAreaKey_.clear();
   floorCount_ = 0;
+}
+
+void RoomManager::OnSelectFurnitureInEditMode(BaseFurnitureObject* furniture) {
+  BaseFurnitureObject* previous = CurrentObject.Get();
+  if (previous != nullptr && previous != furniture) previous->EndEditFuriniture();
+  CurrentObject = furniture;
 }
 
 void RoomManager::EndActionCurrentObject() { FurnitureInteractionManager.EndActionCurrentObject(); }

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "engine/navigation/nav_mesh.hpp"
+#include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "room/zone_layout.hpp"
 
 namespace Lumaville {
 
+class BaseFurnitureObject;
+class GridObject;
 class LevelController;
 class NpcCharacter;
 
@@ -71,6 +74,15 @@ class RoomManager {
   std::optional<lv::engine::Vector3> SpawnPointPosition(std::int32_t pointId) const;
   // The current room's walking surface (in force while the room stands), or none.
   const std::shared_ptr<lv::engine::NavMeshData>& Surface() const { return surface_; }
+
+  // Build mode's selection: the piece selected or in use, the editor's preview piece, and the cell
+  // under the local player where new pieces are placed from.
+  lv::engine::Ref<BaseFurnitureObject> CurrentObject;
+  lv::engine::Ref<BaseFurnitureObject> CurrentPreviewObject;
+  lv::engine::Ref<GridObject> OriginGrid;
+  // The editor selects the piece: the one selected before ends its editing.
+  void OnSelectFurnitureInEditMode(BaseFurnitureObject* furniture);
+  void DeselectCurrentPreviewRoomObject() { CurrentPreviewObject = nullptr; }
 
   // The NPCs of the current room.
   std::vector<NpcCharacter*> NpcList;

@@ -1,11 +1,9 @@
 #include "room/room_manager.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <utility>
 
-#include "base/crypto.hpp"
+#include "base/guid.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/debug.hpp"
 #include "net/realtime/join_match_data.hpp"
@@ -20,6 +18,7 @@
 #include "world/areas/area_data.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
+#include "room/furniture/base_furniture_object.hpp"
 
 namespace Lumaville {
 
@@ -31,22 +30,6 @@ constexpr const char* kMyRoomCollection = "Metadata";
 constexpr const char* kMyRoomKey = "MyroomAreas";
 constexpr const char* kClubCollection = "ClubMetadata";
 constexpr const char* kMarryCollection = "MarryMetadata";
-
-// A new piece id: 36-character lowercase GUID text (version 4) from the crypto random source.
-std::string NewGuidText() {
-  std::array<std::uint8_t, 16> bytes{};
-  lv::FillRandom(lv::MutableByteSpan(bytes.data(), bytes.size()));
-  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
-  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
-  std::string text;
-  char hex[3];
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
-    text += hex;
-  }
-  return text;
-}
 
 // Where a segment's floors are stored (the owner "" for a system object).
 struct RoomDocument {
@@ -121,7 +104,7 @@ bool RoomManager::IsOnlySelfInMatch() { return Match::JoinedMatch::PlayerCount <
 
 void RoomManager::SetDefaultRoomData(SegmentType type, const std::string& zoneId) {
   const bool isSystem = type == SegmentType::System;
-  currentRoomData_ = std::make_shared<RoomData>(zoneId, isSystem, isSystem ? std::string() : NewGuidText());
+  currentRoomData_ = std::make_shared<RoomData>(zoneId, isSystem, isSystem ? std::string() : lv::NewGuidText());
 }
 
 lv::engine::Task<void> RoomManager::SetRoomData(std::string ownerId, std::int32_t channel, std::string zoneId,
@@ -293,6 +276,12 @@ void RoomManager::ClearSegment(bool flag) {
   ownerId_.clear();
   customAreaKey_.clear();
   floorCount_ = 0;
+}
+
+void RoomManager::OnSelectFurnitureInEditMode(BaseFurnitureObject* furniture) {
+  BaseFurnitureObject* previous = CurrentObject.Get();
+  if (previous != nullptr && previous != furniture) previous->EndEditFuriniture();
+  CurrentObject = furniture;
 }
 
 void RoomManager::EndActionCurrentObject() { FurnitureInteractionManager.EndActionCurrentObject(); }

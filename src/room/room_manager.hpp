@@ -20,12 +20,15 @@
 #include "core/segment_type.hpp"
 #include "data/records/room_records.hpp"
 #include "engine/navigation/nav_mesh.hpp"
+#include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "room/function/room_states.hpp"
 #include "room/zone_layout.hpp"
 
 namespace Lumaville {
 
+class BaseFurnitureObject;
+class GridObject;
 class LevelController;
 class NpcCharacter;
 class Segment;
@@ -141,6 +144,14 @@ class RoomManager {
   // every load.
   std::unique_ptr<::Lumaville::RoomPlantState> RoomPlantState;
   std::unique_ptr<::Lumaville::RoomCraftState> RoomCraftState;
+  // Build mode's selection: the piece selected or in use, the editor's preview piece, and the cell
+  // under the local player where new pieces are placed from.
+  lv::engine::Ref<BaseFurnitureObject> CurrentObject;
+  lv::engine::Ref<BaseFurnitureObject> CurrentPreviewObject;
+  lv::engine::Ref<GridObject> OriginGrid;
+  // The editor selects the piece: the one selected before ends its editing.
+  void OnSelectFurnitureInEditMode(BaseFurnitureObject* furniture);
+  void DeselectCurrentPreviewRoomObject() { CurrentPreviewObject = nullptr; }
 
   // The NPCs of the current room.
   std::vector<NpcCharacter*> NpcList;

@@ -153,7 +153,7 @@ void RoomManager::StartEditMode() {
 void RoomManager::ExitEditMode() {
   onEndEditRoom.Invoke();
   IsEditing = false;
-  if (previousRoomData_) shownRoomData_ = previousRoomData_->Clone();
+  SyncOwnerEditMode();
   if (currentSegmentType_ == SegmentType::MyClub) {
     if (IsOnlySelfInMatch()) {
       ClubManager::Instance().EditorInfo().ResetInfo();
@@ -172,6 +172,10 @@ void RoomManager::ExitEditMode() {
     navigator->FadeOut();
     navigator->Back();
   }
+}
+
+void RoomManager::SyncOwnerEditMode() {
+  if (previousRoomData_) shownRoomData_ = previousRoomData_->Clone();
 }
 
 void RoomManager::SetRoomDataFromShop(const RoomData& roomData) {

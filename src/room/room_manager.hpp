@@ -115,6 +115,9 @@ class RoomManager {
   // editing record reset); the main-game message Playing and back one node.
   void ExitEditMode();
 
+  // On peers after a room reload: the shown layout becomes the last saved one.
+  void SyncOwnerEditMode();
+
   // The level's current segment (none without a level or a segment).
   Segment* CurrentSegment() const;
   // Fewer than 2 players in the current match.

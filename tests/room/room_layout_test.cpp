@@ -13,6 +13,7 @@
 
 #include "net/response_error_type.hpp"
 #include "player/player_data.hpp"
+#include "room/interaction/world_control.hpp"
 #include "room/room_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/masterdata_bundle.hpp"
@@ -341,6 +342,46 @@ TEST_F(RoomLayoutTest, AClubFloorIsSavedByItsLeaderAndRefusedToAPlainMember) {
   EXPECT_FALSE(refused.first);
   EXPECT_EQ(refused.second, ResponseErrorType::Other);
   EXPECT_TRUE(Stored("ClubMetadata", foreign + ":ClubArea", "").empty());
+}
+
+TEST_F(RoomLayoutTest, APeersSaveFollowedByEditRoomReloadsTheRoomHere) {
+  OtherPlayer& bob = AddOtherPlayer("bob");
+  GiveServerItem(bob.session.UserId, kTable, 1);
+  Load("zone_myroom01", bob.session.UserId);
+  ASSERT_EQ(Room().CurrentRoomData()->Furnitures.size(), 1u) << "bob's room as never saved";
+
+  const std::string layout = json::serialize(json::object{
+      {"areaInfo", Floor("zone_myroom01", "fiw00001__", {Piece("spawn", "foe00001__", 22, 0), Piece("t", kTable, 5, 5)})},
+      {"roomId", bob.session.UserId}});
+  const std::string reply = server.CallRpc(bob.session, "set_my_room_area", layout).Payload;
+  ASSERT_TRUE(json::parse(reply).at("ok").as_bool()) << reply;
+  server.ClearRequestLog();
+  WorldControl::EditRoomSendReceive({}, bob.session.UserId);
+  ASSERT_TRUE(Until([this] { return Room().ShownRoomData() && Room().ShownRoomData()->Furnitures.size() == 2u; }))
+      << "the shown layout becomes the reloaded one";
+  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.size(), 2u);
+  EXPECT_EQ(Room().PreviousRoomData()->Furnitures.size(), 2u);
+  EXPECT_EQ(level->CurrentSegment()->SegmentOwnerId(), bob.session.UserId);
+  EXPECT_FALSE(level->CurrentSegment()->SpawnPointList().empty()) << "the room keeps its spawn points";
+  bool readBob = false;
+  ASSERT_TRUE(Until([&] {
+    for (const auto& entry : server.RequestLog()) {
+      if (entry.payload.find(bob.session.UserId) != std::string::npos && entry.operation.rfind("rpc:", 0) != 0) readBob = true;
+    }
+    return readBob;
+  })) << "the sender's metadata is read again";
+}
+
+TEST_F(RoomLayoutTest, EditRoomInASystemAreaChangesNothing) {
+  Load("zone_town01", kSystemOwner);
+  Store("Configs", "SystemAreas", "",
+        json::object{{"zone_town01", Floor("zone_town01", "fiw00000__", {Piece("s-1", kTable, 9, 9)})}});
+  const std::shared_ptr<RoomData> before = Room().CurrentRoomData();
+  server.ClearRequestLog();
+  WorldControl::EditRoomSendReceive({}, "someone");
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(Room().CurrentRoomData(), before);
+  EXPECT_TRUE(server.RequestLog().empty()) << "nothing is read";
 }
 
 }  // namespace

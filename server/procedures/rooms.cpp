@@ -210,19 +210,33 @@ const json::object* StoredEntry(const json::object& areas, const std::string& zo
   return entry && entry->is_object() ? &entry->as_object() : nullptr;
 }
 
-// The caller's group of that id (a join request is no membership).
-std::optional<gs::UserGroup> Membership(const Call& call, const std::string& groupId) {
-  if (!call.session) return std::nullopt;
-  const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
-  for (const gs::UserGroup& entry : groups.UserGroups) {
-    if (entry.Group.Id == groupId && entry.State != gs::GroupUserState::JoinRequest) return entry;
-  }
-  return std::nullopt;
-}
-
 // The club roles that may arrange the club room: the leader and the admins.
 bool MayEditClubRoom(gs::GroupUserState state) {
   return state == gs::GroupUserState::Superadmin || state == gs::GroupUserState::Admin;
+}
+
+// One floor's save: the payload's layout checked against the cap, its difference with the stored
+// floor (a floor never saved counts as the default room) moved between the bag and the room (no
+// bag: nothing is booked), the floor written. The caller writes the bag's owner.
+struct FloorSave {
+  json::object layout;
+  json::object changedItems;
+};
+FloorSave SaveFloor(gs::LocalServer& server, const json::object& payload, const AreaDocument& document,
+                    std::size_t cap, json::object* bag) {
+  json::object areas = ReadAreas(server, document);
+  const FurnitureCatalog catalog(server);
+  const json::object* stored = StoredEntry(areas, RequestedZone(payload));
+  std::string zoneId;
+  FloorSave save;
+  save.layout = CheckedLayout(payload, catalog, cap, stored, zoneId);
+  if (bag) {
+    const json::object before = stored ? *stored : DefaultRoomLayout(zoneId);
+    save.changedItems = ExchangeWithBag(*bag, BookedItems(before), BookedItems(save.layout));
+  }
+  areas[zoneId] = save.layout;
+  WriteAreas(server, document, areas);
+  return save;
 }
 
 // A room save of the owner's own room, with the owner's bag: the layout written, the bag changed.
@@ -237,19 +251,10 @@ RoomSave SaveRoomLayout(const Call& call, const json::object& payload, const std
   RoomSave save;
   save.info = records.Read(call.userId);
   if (ownerId != call.userId) records.Read(ownerId);  // Refusal NotFound for no such player
-  const AreaDocument document{kRoomCollection, kRoomKey, ownerId};
-  json::object areas = ReadAreas(server, document);
-  const FurnitureCatalog catalog(server);
-  std::string zoneId;
-  const std::string requestedZone = RequestedZone(payload);
-  const json::object* stored = StoredEntry(areas, requestedZone);
-  save.layout = CheckedLayout(payload, catalog, kRoomCap, stored, zoneId);
-  if (checkBag) {
-    const json::object before = stored ? *stored : DefaultRoomLayout(zoneId);
-    save.changedItems = ExchangeWithBag(ObjectMember(save.info, "items"), BookedItems(before), BookedItems(save.layout));
-  }
-  areas[zoneId] = save.layout;
-  WriteAreas(server, document, areas);
+  FloorSave floor = SaveFloor(server, payload, AreaDocument{kRoomCollection, kRoomKey, ownerId}, kRoomCap,
+                              checkBag ? &ObjectMember(save.info, "items") : nullptr);
+  save.layout = std::move(floor.layout);
+  save.changedItems = std::move(floor.changedItems);
   if (checkBag) records.Write(call.userId, save.info);
   return save;
 }
@@ -275,7 +280,7 @@ json::value SetMyRoomArea(const Call& call) {
 json::value SetMyClubArea(const Call& call) {
   const json::object payload = call.PayloadObject();
   const std::string groupId = RequiredPayloadText(payload, "groupId");
-  const std::optional<gs::UserGroup> membership = Membership(call, groupId);
+  const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
   if (!MayEditClubRoom(membership->State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not arrange the room");
   gs::LocalServer& server = call.world.Server();
@@ -283,24 +288,15 @@ json::value SetMyClubArea(const Call& call) {
   json::value parsed =
       json::parse(membership->Group.Metadata.empty() ? std::string("{}") : membership->Group.Metadata, error);
   json::object summary = !error && parsed.is_object() ? parsed.as_object() : json::object();
-  const AreaDocument document{kClubCollection, groupId + kClubTag, ""};
-  json::object areas = ReadAreas(server, document);
-  const FurnitureCatalog catalog(server);
-  const std::string requestedZone = RequestedZone(payload);
-  const std::size_t cap = requestedZone == kClubFirstFloorZone ? kLargeCap : kRoomCap;
-  const json::object* stored = StoredEntry(areas, requestedZone);
-  std::string zoneId;
-  json::object layout = CheckedLayout(payload, catalog, cap, stored, zoneId);
-  const json::object before = stored ? *stored : DefaultRoomLayout(zoneId);
-  json::object changed = ExchangeWithBag(ObjectMember(summary, "items"), BookedItems(before), BookedItems(layout));
-  areas[zoneId] = layout;
-  WriteAreas(server, document, areas);
+  const std::size_t cap = RequestedZone(payload) == kClubFirstFloorZone ? kLargeCap : kRoomCap;
+  FloorSave floor =
+      SaveFloor(server, payload, AreaDocument{kClubCollection, groupId + kClubTag, ""}, cap, &ObjectMember(summary, "items"));
   server.AdminSetGroupMetadata(groupId, json::serialize(summary));
   json::object clubInfo = summary;
   clubInfo["name"] = membership->Group.Name;
-  return json::object{{"areaInfo", std::move(layout)},
+  return json::object{{"areaInfo", std::move(floor.layout)},
                       {"clubInfo", std::move(clubInfo)},
-                      {"clubRewardSet", json::object{{"items", std::move(changed)}}}};
+                      {"clubRewardSet", json::object{{"items", std::move(floor.changedItems)}}}};
 }
 
 // "set_marry_area" {areaInfo, groupId}: one of that couple; pieces from the caller's bag; 300
@@ -308,26 +304,17 @@ json::value SetMyClubArea(const Call& call) {
 json::value SetMarryArea(const Call& call) {
   const json::object payload = call.PayloadObject();
   const std::string groupId = RequiredPayloadText(payload, "groupId");
-  const std::optional<gs::UserGroup> membership = Membership(call, groupId);
+  const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  const AreaDocument document{kMarryCollection, groupId + kMarryTag, ""};
-  json::object areas = ReadAreas(server, document);
-  const FurnitureCatalog catalog(server);
-  const std::string requestedZone = RequestedZone(payload);
-  const json::object* stored = StoredEntry(areas, requestedZone);
-  std::string zoneId;
-  json::object layout = CheckedLayout(payload, catalog, kLargeCap, stored, zoneId);
-  const json::object before = stored ? *stored : DefaultRoomLayout(zoneId);
-  json::object changed = ExchangeWithBag(ObjectMember(info, "items"), BookedItems(before), BookedItems(layout));
-  areas[zoneId] = layout;
-  WriteAreas(server, document, areas);
+  FloorSave floor = SaveFloor(server, payload, AreaDocument{kMarryCollection, groupId + kMarryTag, ""}, kLargeCap,
+                              &ObjectMember(info, "items"));
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", json::object{{"finalItems", std::move(changed)}}},
-                      {"areaInfo", std::move(layout)}};
+                      {"rewardSet", json::object{{"finalItems", std::move(floor.changedItems)}}},
+                      {"areaInfo", std::move(floor.layout)}};
 }
 
 // "set_system_area" {areaInfo}: game masters only; no bag. Answers the stored RoomData.
@@ -337,15 +324,7 @@ json::value SetSystemArea(const Call& call) {
   if (!IsGameMaster(PlayerRecords(server).Read(call.userId))) {
     throw Refusal(ReplyCode::Forbidden, "Only a game master arranges a system area");
   }
-  const AreaDocument document{kSystemCollection, kSystemKey, ""};
-  json::object areas = ReadAreas(server, document);
-  const FurnitureCatalog catalog(server);
-  const std::string requestedZone = RequestedZone(payload);
-  std::string zoneId;
-  json::object layout = CheckedLayout(payload, catalog, kRoomCap, StoredEntry(areas, requestedZone), zoneId);
-  areas[zoneId] = layout;
-  WriteAreas(server, document, areas);
-  return layout;
+  return SaveFloor(server, payload, AreaDocument{kSystemCollection, kSystemKey, ""}, kRoomCap, nullptr).layout;
 }
 
 // The build-mode shop's lines: item id -> amount, each an item of the shop.
@@ -409,25 +388,17 @@ json::value PurchaseAndUpdateArea(const Call& call) {
     json::object& entry = ObjectMember(bag, itemId);
     entry["amount"] = IntMember(entry, "amount") + amount;
   }
-  const AreaDocument document{kRoomCollection, kRoomKey, call.userId};
-  json::object areas = ReadAreas(server, document);
-  const std::string requestedZone = RequestedZone(payload);
-  const json::object* stored = StoredEntry(areas, requestedZone);
-  std::string zoneId;
-  json::object layout = CheckedLayout(payload, catalog, kRoomCap, stored, zoneId);
-  const json::object before = stored ? *stored : DefaultRoomLayout(zoneId);
-  json::object changed = ExchangeWithBag(bag, BookedItems(before), BookedItems(layout));
+  FloorSave floor = SaveFloor(server, payload, AreaDocument{kRoomCollection, kRoomKey, call.userId}, kRoomCap, &bag);
+  json::object& changed = floor.changedItems;
   for (const auto& [itemId, amount] : order) {
     if (!changed.contains(itemId)) changed[itemId] = bag.at(itemId);
   }
-  areas[zoneId] = layout;
-  WriteAreas(server, document, areas);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   json::object change;
   for (const auto& [currency, amount] : price) change[currency] = -amount;
   json::object rewardSet{{"finalItems", std::move(changed)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"areaInfo", std::move(layout)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"areaInfo", std::move(floor.layout)}};
 }
 
 }  // namespace

@@ -35,6 +35,14 @@ void AddLoginRewardFeature(World& world);
 // matches, the wedding and party-game lists.
 void AddMatchesFeature(World& world);
 
+// rooms.cpp: the saves of room layouts ("set_my_room_area", "set_my_club_area", "set_marry_area",
+// "set_system_area") and the build-mode shop's purchase with its layout ("purchase_and_update_area").
+void AddRoomsFeature(World& world);
+// rooms.cpp: the default layout of every public map's zone that has none in ("Configs", "SystemAreas").
+void SeedSystemAreas(World& world);
+// rooms.cpp: the layouts of the sample club's first floor and the sample couple's house.
+void SeedRoomLayouts(World& world, const std::string& clubId, const std::string& coupleId);
+
 // accounts.cpp: two sample players (friends of each other) and one club they share, made once in
 // a world that has none; run after Install.
 void SeedSampleWorld(World& world);

@@ -35,6 +35,8 @@
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
 #include "mail/notice_banner_panel.hpp"
+#include "room/interaction/editing_room.hpp"
+#include "social/club/club_manager.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
 #include "avatar/preview/avatar_color_button_controller.hpp"
@@ -133,6 +135,12 @@ lv::engine::Task<void> LoadAvatarVfx() {
 // The restart forgets the tutorial that was running.
 lv::engine::Task<void> ResetInitTutorial() {
   TutorialController::ResetInitTutorial();
+  co_return;
+}
+
+// A restart forgets who was editing the club room.
+lv::engine::Task<void> ResetClubRoomEditorInfo() {
+  ClubManager::Instance().EditorInfo().ResetInfo();
   co_return;
 }
 bool MainGameControllerExists() { return MainGameController::Instance() != nullptr; }
@@ -249,6 +257,7 @@ void WireClient(const ClientEnvironment& env) {
   NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, &MainGameInitialized);            // query
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, &MainGameController::ForceLeaveAndDisconnect);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, &ResetInitTutorial);  // restart step
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, &ResetClubRoomEditorInfo);  // restart step
   NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
@@ -263,6 +272,8 @@ void WireClient(const ClientEnvironment& env) {
                                          &AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer);  // response 2
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeUpdateEquipment,
                                          &AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer);  // push 2
+  // The one editor of a club room or marital house.
+  MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);  // EditingRoom step
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes
@@ -293,6 +304,7 @@ void UnwireClient() {
   NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, nullptr);
   UiChannelSelectPopup::Unregister();
 }
 

@@ -378,8 +378,10 @@ TEST_F(ContentSystemTest, LocationsAndLoadsOfSeveralKeys) {
   BringUpCatalog();
   auto locations = system->LoadResourceLocations("g_Frame");
   ASSERT_TRUE(WaitFor(locations));
-  ASSERT_EQ(locations.Result().size(), 2u);
+  // The group's two atlases, then the photo mode's three frame pictures.
+  ASSERT_EQ(locations.Result().size(), 5u);
   EXPECT_EQ(locations.Result()[0].resourceType, AssetType::SpriteAtlas);
+  EXPECT_EQ(locations.Result()[1].resourceType, AssetType::SpriteAtlas);
   auto none = system->LoadResourceLocations("nothing/here");
   ASSERT_TRUE(WaitFor(none));
   EXPECT_TRUE(none.Succeeded());

@@ -12,6 +12,7 @@
 #include "engine/texture.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/raw_image.hpp"
+#include "engine/render/test_fonts.hpp"
 #include "support/ui_fixture.hpp"
 
 namespace lv::engine::render {
@@ -20,6 +21,7 @@ namespace {
 // The screen of UiFixture is 1000 x 500: a frame of that size has one pixel per unit.
 class RawImageTextureTest : public test::UiFixture {
  protected:
+  RawImageTextureTest() { test::UseTestFonts(); }
   ~RawImageTextureTest() override { RenderTexture::ResetForTests(); }
 
   ui::RawImage* Raw(float x, float y, float w, float h) {

@@ -171,6 +171,19 @@ class PlayerCharacter {
   // an empty text.
   static std::optional<::Lumaville::Metadata> ReadMetadataText(const std::string& userId, const std::string& text);
 
+  // The personality-matching effect over the character: its name, where it sits above the
+  // character and its scale; none while it wears no effect. A new effect replaces the old one.
+  struct MatchingEffect {
+    std::string effectId;
+    lv::engine::Vector3 offset;
+    lv::engine::Vector3 scale;
+  };
+  void SetMatchingEffect(std::string effectId, lv::engine::Vector3 offset, lv::engine::Vector3 scale) {
+    matchingEffect_ = MatchingEffect{std::move(effectId), offset, scale};
+  }
+  void RemoveMatchingEffect() { matchingEffect_.reset(); }
+  const std::optional<MatchingEffect>& CurrentMatchingEffect() const { return matchingEffect_; }
+
   // A tap on the character: the HUD's character button takes it. True.
   bool ExecuteInteraction();
   static constexpr std::string_view CutsceneRefId = "player";
@@ -196,6 +209,7 @@ class PlayerCharacter {
   bool isVisible_ = true;
   bool graphicShown_ = true;
   MoveEvents moveEvents_ = MoveEvents::None;
+  std::optional<MatchingEffect> matchingEffect_;
 };
 
 }  // namespace Lumaville

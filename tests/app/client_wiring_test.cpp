@@ -312,6 +312,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(&MailServer::Get(), defaultMailServer) << "MailServer";
   EXPECT_NO_THROW(PlayerSocial::Community()) << "the player's social components";
   EXPECT_TRUE(PlayerHub::HasLoadStep("SubscribeRestart")) << "PlayerHub load step";
+  EXPECT_TRUE(PlayerHub::HasLoadStep("InitMatching")) << "PlayerHub load step: the personality matching";
   PlayerData::Metadata.IsGameMaster = true;
   PlayerData::PlayerInfo.IsGameMaster = true;
   EXPECT_TRUE(PlayerStateHooks::IsDeveloper()) << "PlayerStateHooks";
@@ -336,6 +337,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeUpdateEquipment)),
             nullptr)
       << "another player's new look (push 2)";
+  EXPECT_NE(MatchDispatchTables::FindRejectionReceiver(MatchOperationCode::RejectConfirm), nullptr)
+      << "a request the other player rejected (20)";
+  EXPECT_NE(MatchDispatchTables::FindRejectionReceiver(MatchOperationCode::RejectRequest), nullptr)
+      << "a request the other player withdrew (28)";
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
 }

@@ -34,6 +34,7 @@
 #include "player/wallet.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/chat_placement.hpp"
+#include "social/community/confirmation_notification_manager.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -398,6 +399,7 @@ void UiMainGame::InitializeModule() {
     animation->onHideComplete.Add([] { SceneNavigator::HideClearOverlay(); });
   }
   uiMaingameMegaphone->Init();
+  ConfirmationNotificationManager::Instance().Init();
   uiMainGameSmallChat->Init(this);
   chatUiMainGame->Init(
       [self] {

@@ -3,6 +3,8 @@
 #include "net/realtime/match_message_receiver.hpp"
 #include "app/radio/radio_controller.hpp"
 #include "player/player_data.hpp"
+#include "social/community/confirmation_notification_manager.hpp"
+#include "social/community/psn_matching_manager.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -48,7 +50,10 @@ Task<void> MatchPlayerManager::InitMainCharacterOnJoinedNewMatch() {
 }
 
 Task<void> MatchPlayerManager::OnMainCharacterLeaveMatch() {
+  // The pending requests with players of this match end without a message.
+  ConfirmationNotificationManager::Instance().OnMainPlayerLeaveMatch();
   HandleJoinLeaveMatch::RemovePlayerPresenceIfExists(PlayerData::UserId);
+  Psn::PSNMatchingManager::Instance().ClearMatchingData(GetMainCharacter().get());
   // The room's radio plays only in its room.
   RadioController::Instance().Stop();
   if (std::shared_ptr<PlayerCharacter> main = GetMainCharacter()) {

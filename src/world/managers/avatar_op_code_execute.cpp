@@ -11,6 +11,7 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
+#include "social/community/psn_matching_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -31,6 +32,7 @@ void AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(const ServerMessage
     if (!record.PlayerInfo.AvatarData) return;
     PlayerData::UpdateAvatarData(record.PlayerInfo.AvatarData);
     ::Orvenic::Hollowmere::Avatar::AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(*record.PlayerInfo.AvatarData, {});
+    Psn::PSNMatchingManager::Instance().RefreshMyMatchingData(record.PlayerInfo.PersonalityData());
   });
 }
 
@@ -50,6 +52,7 @@ void AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(const ServerMessage
   character->SetAvatarData(metadata.AvatarData);
   character->Animator().HideAvatarGraphic();
   character->Animator().ApplyAvatarDataNewSkin(*metadata.AvatarData, {});
+  static_cast<void>(Psn::PSNMatchingManager::Instance().RegisterMatching(senderId, metadata.Personality.get(), true));
 }
 
 }  // namespace Lumaville

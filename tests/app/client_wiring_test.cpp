@@ -343,6 +343,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
       << "a request the other player withdrew (28)";
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
+  EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("UserProfile")) << "the profile screen";
 }
 
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {

@@ -35,6 +35,7 @@
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/chat_placement.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
+#include "social/profile/user_profile_navigator.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -234,7 +235,7 @@ void UiMaingameCharacterInfo::UpdateWallet() {
 }
 
 void UiMaingameCharacterInfo::OpenOwnUserProfilePanel() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::UserProfile);
+  UserProfileNavigator::ShowUserProfilePopup(PlayerData::UserId, PlayerData::Name, PlayerData::Metadata, nullptr, false);
 }
 
 void UiMaingameCharacterInfo::Build(lv::engine::Transform* parent) {

@@ -200,26 +200,24 @@ void ConfirmationNotificationManager::OnUserLeaveMatch(std::vector<std::string> 
 
 void ConfirmationNotificationManager::OnRejectConfirmMessage(std::optional<std::int64_t> featureType,
                                                              const std::string& senderId) {
-  std::optional<FeatureType> feature = ReadFeature(featureType);
-  if (!feature) {
-    lv::engine::Debug::LogWarning("A RejectConfirm whose State is no feature type was dropped");
-    return;
-  }
-  ConfirmationNotificationManager& manager = Instance();
-  manager.OnReceiveRejectConfirm(ConfirmationType::SendInvitation, *feature, senderId);
-  manager.OnReceiveAcceptComplete();
+  Instance().OnRejectionMessage(ConfirmationType::SendInvitation, featureType, senderId, "RejectConfirm");
 }
 
 void ConfirmationNotificationManager::OnRejectRequestMessage(std::optional<std::int64_t> featureType,
                                                              const std::string& senderId) {
+  Instance().OnRejectionMessage(ConfirmationType::SendConfirmation, featureType, senderId, "RejectRequest");
+}
+
+void ConfirmationNotificationManager::OnRejectionMessage(ConfirmationType keyword,
+                                                         std::optional<std::int64_t> featureType,
+                                                         const std::string& senderId, const char* what) {
   std::optional<FeatureType> feature = ReadFeature(featureType);
   if (!feature) {
-    lv::engine::Debug::LogWarning("A RejectRequest whose State is no feature type was dropped");
+    lv::engine::Debug::LogWarning(std::string("A ") + what + " whose State is no feature type was dropped");
     return;
   }
-  ConfirmationNotificationManager& manager = Instance();
-  manager.OnReceiveRejectConfirm(ConfirmationType::SendConfirmation, *feature, senderId);
-  manager.OnReceiveAcceptComplete();
+  OnReceiveRejectConfirm(keyword, *feature, senderId);
+  OnReceiveAcceptComplete();
 }
 
 }  // namespace Lumaville

@@ -98,6 +98,9 @@ class ConfirmationNotificationManager : public Singleton<ConfirmationNotificatio
   ConfirmationReceiver receiver;
 
  private:
+  void OnRejectionMessage(ConfirmationType keyword, std::optional<std::int64_t> featureType,
+                          const std::string& senderId, const char* what);
+
   lv::ScopedConnection userLeave_;
 };
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/exception_text.hpp"
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -27,14 +28,7 @@ lv::engine::Task<void> RunOpening(std::string userId, std::string name, ::Lumavi
   } catch (...) {
     fault = std::current_exception();
   }
-  if (!fault) co_return;
-  try {
-    std::rethrow_exception(fault);
-  } catch (const std::exception& error) {
-    lv::engine::Debug::LogError(std::string("The profile did not open: ") + error.what());
-  } catch (...) {
-    lv::engine::Debug::LogError("The profile did not open");
-  }
+  if (fault) lv::engine::Debug::LogError("The profile did not open: " + lv::DescribeException(fault));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/exception_text.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -19,15 +20,7 @@ namespace Lumaville::Profile {
 
 namespace {
 
-std::string FaultText(const std::exception_ptr& fault) {
-  try {
-    std::rethrow_exception(fault);
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "an unknown fault";
-  }
-}
+std::string FaultText(const std::exception_ptr& fault) { return lv::DescribeException(fault, "an unknown fault"); }
 
 void LogComponentFault(BaseProfileComponent& component, const char* step, const std::exception_ptr& fault) {
   lv::engine::Debug::LogError("The profile component " + std::string(ProfileComponentName(component.ProfileComponent())) +

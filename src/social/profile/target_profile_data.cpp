@@ -5,11 +5,11 @@
 
 #include "core/time_utils.hpp"
 #include "engine/debug.hpp"
-#include "net/realtime/network_service.hpp"
 #include "player/club_records.hpp"
 #include "player/community.hpp"
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
+#include "social/club/club_lookup.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "work/skill_and_effect.hpp"
@@ -26,25 +26,6 @@ std::vector<std::string> ActiveSkillsOf(const ::Lumaville::Metadata& metadata) {
 
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-// The club the user belongs to (as a member of any rank), from the user's club groups.
-lv::engine::Task<std::shared_ptr<const ClubMetadata>> ReadClubOf(std::string userId) {
-  NetworkService::UserClubs clubs = co_await NetworkService::GetUserClubsRawData(userId);
-  if (!clubs.first || !clubs.second) co_return nullptr;
-  std::string clubId;
-  for (ClubMemberState state : {ClubMemberState::Superadmin, ClubMemberState::Admin, ClubMemberState::Member}) {
-    auto groups = clubs.first->find(state);
-    if (groups != clubs.first->end() && !groups->second.empty()) {
-      clubId = groups->second.front().Id;
-      break;
-    }
-  }
-  if (clubId.empty()) co_return nullptr;
-  for (const ClubMetadata& club : *clubs.second) {
-    if (club.clubRawData && club.clubRawData->Id == clubId) co_return std::make_shared<const ClubMetadata>(club);
-  }
-  co_return nullptr;
 }
 
 }  // namespace
@@ -74,7 +55,7 @@ lv::engine::Task<void> TargetProfileData::InitOtherPlayerData() {
                          std::to_string(static_cast<std::int32_t>(FriendState)));
   SkillMeta = ActiveSkillsOf(Metadata);
   FollowState = GetFollowingState(UserId());
-  ClubData = co_await ReadClubOf(UserId());
+  ClubData = co_await ClubLookup::GetUserClub(UserId());
 }
 
 void TargetProfileData::TriggerOnClose() {

@@ -145,18 +145,26 @@ void AddAccountsFeature(World& world) {
   world.AddProcedure("trigger_game_start", TriggerGameStart);
 }
 
+gs::Session SignUpSamplePlayer(World& world, const std::string& customId, const std::string& name) {
+  gs::LocalServer& server = world.Server();
+  gs::Session session = server.AuthenticateCustom(customId, name, true, {});
+  world.SetUpAccount(session.UserId);
+  gs::AccountUpdate update;
+  update.DisplayName = name;
+  server.UpdateAccount(session, update);
+  return session;
+}
+
 void SeedSampleWorld(World& world) {
+  SeedSamplePair(world);
+  SeedSampleCommunity(world);
+}
+
+void SeedSamplePair(World& world) {
   gs::LocalServer& server = world.Server();
   if (server.AdminFindUserByCustomId(kSamplePlayers[0].customId)) return;
   std::vector<gs::Session> sessions;
-  for (const SamplePlayer& player : kSamplePlayers) {
-    gs::Session session = server.AuthenticateCustom(player.customId, std::string(player.name), true, {});
-    world.SetUpAccount(session.UserId);
-    gs::AccountUpdate update;
-    update.DisplayName = std::string(player.name);
-    server.UpdateAccount(session, update);
-    sessions.push_back(std::move(session));
-  }
+  for (const SamplePlayer& player : kSamplePlayers) sessions.push_back(SignUpSamplePlayer(world, player.customId, player.name));
   // The two are friends (a request and its acceptance) and follow each other.
   server.AddFriends(sessions[0], {sessions[1].UserId}, {});
   server.AddFriends(sessions[1], {sessions[0].UserId}, {});

@@ -62,7 +62,6 @@
 #include "net/network_mail_server.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
-#include "net/network_community_parts.hpp"
 #include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
@@ -88,6 +87,7 @@
 #include "ui/widgets/noti_point.hpp"
 #include "ui/state/notification_queue.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "social/community/community_parts.hpp"
 
 namespace Lumaville {
 
@@ -232,7 +232,7 @@ void WireClient(const ClientEnvironment& env) {
   SocialServerInstaller::Install();                                    // SocialServices::Server
   MailServer::Set(std::make_shared<NetworkMailServer>());              // MailServer
   PlayerData::InstallPlayerStateHooks();                               // PlayerStateHooks
-  NetworkCommunityParts::Install();                                    // SocialServices::CommunityParts
+  CommunityParts::Install();                                           // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   PlayerHub::SetLoadStep("InitMatching", &Psn::PSNMatchingManager::InitMatching);         // PlayerHub load step

@@ -60,6 +60,7 @@
 #include "services/remoteconfig/remote_config.hpp"
 #include "social/chat/voice_chat_manager.hpp"
 #include "social/chat/voice_chat_service_manager.hpp"
+#include "social/community/community_parts.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -311,6 +312,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(&SocialServices::CommunityParts(), defaultCommunityParts) << "SocialServices::CommunityParts";
   EXPECT_NE(&MailServer::Get(), defaultMailServer) << "MailServer";
   EXPECT_NO_THROW(PlayerSocial::Community()) << "the player's social components";
+  // The community made its friend list and presence through the community folder's parts.
+  EXPECT_NE(dynamic_cast<const CommunityParts*>(&SocialServices::CommunityParts()), nullptr) << "CommunityParts";
+  EXPECT_NO_THROW(CommunityParts::Friends()) << "the community's Friend";
+  EXPECT_NO_THROW(CommunityParts::Presence()) << "the community's OnlineStatus";
   EXPECT_TRUE(PlayerHub::HasLoadStep("SubscribeRestart")) << "PlayerHub load step";
   EXPECT_TRUE(PlayerHub::HasLoadStep("InitMatching")) << "PlayerHub load step: the personality matching";
   PlayerData::Metadata.IsGameMaster = true;

@@ -1,15 +1,16 @@
 #include "social/profile/target_profile_data.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/time_utils.hpp"
+#include "data/records/community_records.hpp"
 #include "engine/debug.hpp"
 #include "player/club_records.hpp"
-#include "player/community.hpp"
 #include "player/player_data.hpp"
-#include "player/player_social.hpp"
 #include "social/club/club_lookup.hpp"
+#include "social/community/community_parts.hpp"
+#include "social/community/follow.hpp"
+#include "social/community/friend.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "work/skill_and_effect.hpp"
@@ -24,8 +25,10 @@ std::vector<std::string> ActiveSkillsOf(const ::Lumaville::Metadata& metadata) {
   return ActiveSkillIds(metadata.Activity->ActiveSkills, TimeUtils::Now());
 }
 
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
+// The relation the local player's follow lists give the user (normal before they are loaded).
+CommunitySubtype FollowingStateOf(const std::string& userId) {
+  const Follow* follow = CommunityParts::Following();
+  return follow ? follow->GetFollowingState(userId) : CommunitySubtype::normal;
 }
 
 }  // namespace
@@ -46,15 +49,15 @@ void TargetProfileData::InitSelfData() {
   PlayerMarryInfo = Metadata.Marry;
   ClubData = ClubManager::Instance().MyClubMetadata;
   SkillMeta = ActiveSkillsOf(Metadata);
-  FollowState = GetFollowingState(UserId());
+  FollowState = FollowingStateOf(UserId());
 }
 
 lv::engine::Task<void> TargetProfileData::InitOtherPlayerData() {
-  FriendState = co_await UpdateFriendAndGetState(UserId());
+  FriendState = co_await CommunityParts::Friends().UpdateFriendAndGetState(UserId());
   lv::engine::Debug::Log("The shown player's friend state: " +
                          std::to_string(static_cast<std::int32_t>(FriendState)));
   SkillMeta = ActiveSkillsOf(Metadata);
-  FollowState = GetFollowingState(UserId());
+  FollowState = FollowingStateOf(UserId());
   ClubData = co_await ClubLookup::GetUserClub(UserId());
 }
 
@@ -81,24 +84,25 @@ lv::engine::Task<std::shared_ptr<MarryProfileInfo>> TargetProfileData::GetMarryI
   co_return info;
 }
 
-CommunitySubtype TargetProfileData::GetFollowingState(const std::string& userId) {
-  const IFollow* follow = PlayerSocial::Community().Follow();
-  if (!follow) return CommunitySubtype::normal;
-  if (Contains(follow->FollowingUserList(), userId)) return CommunitySubtype::following;
-  if (Contains(follow->FollowerUserList(), userId)) return CommunitySubtype::follower;
-  return CommunitySubtype::normal;
+void TargetProfileData::SetActionFriendData(CommunitySubtype newState) {
+  if (!actionData) {
+    actionData = std::make_shared<CommunityUI::CommunityActionData>();
+    actionData->UserId = UserId();
+  }
+  actionData->CurrentFriendState = FriendState;
+  actionData->ReplaceFriendState = newState;
+  actionData->IsUpdateFriendState = true;
+  FriendState = newState;
+  CommunityParts::Friends().UpdateState(actionData.get(), Account.User);
 }
 
-lv::engine::Task<CommunitySubtype> TargetProfileData::UpdateFriendAndGetState(std::string userId) {
-  IFriendLists& friends = PlayerSocial::Community().Friend();
-  co_await friends.RefreshFriendsData();
-  for (CommunitySubtype subtype : {CommunitySubtype::friend_, CommunitySubtype::pending, CommunitySubtype::request,
-                                   CommunitySubtype::block}) {
-    for (const CommunityMember& member : friends.GetFriendsBySubtype(subtype)) {
-      if (member.first == userId) co_return subtype;
-    }
+void TargetProfileData::SetFollowActionData(bool isAdd, bool isRemove) {
+  if (!actionData) {
+    actionData = std::make_shared<CommunityUI::CommunityActionData>();
+    actionData->UserId = UserId();
   }
-  co_return CommunitySubtype::normal;
+  actionData->IsAddFollowing = isAdd;
+  actionData->IsRemoveFollowing = isRemove;
 }
 
 void TargetProfileData::SetTargetUserId(std::string userId) {

@@ -83,11 +83,11 @@ class TargetProfileData {
   // kept until Reset.
   static lv::engine::Task<std::shared_ptr<MarryProfileInfo>> GetMarryInfo();
 
-  // The relation the local player's follow lists give the user: following, else follower, else
-  // normal.
-  static CommunitySubtype GetFollowingState(const std::string& userId);
-  // The friend list read again from the server, and the user's state in it (normal when absent).
-  static lv::engine::Task<CommunitySubtype> UpdateFriendAndGetState(std::string userId);
+  // A friend-state change made on the profile: recorded for the opener (the state before it and
+  // the new one) and applied to the local player's friend lists.
+  static void SetActionFriendData(CommunitySubtype newState);
+  // A follow change made on the profile, recorded for the opener beside any friend change.
+  static void SetFollowActionData(bool isAdd, bool isRemove);
 
   // A profile of that user shown with no other data (sheets and tests).
   static void SetTargetUserId(std::string userId);

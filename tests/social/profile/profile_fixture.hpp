@@ -21,6 +21,7 @@
 #include "player/social_services.hpp"
 #include "player/community.hpp"
 #include "server/world.hpp"
+#include "social/community/community_parts.hpp"
 #include "server/world_rules.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "ui/state/navigator_state.hpp"
@@ -47,7 +48,8 @@ class ProfileFixture : public lv::test::RequestRoadFixture {
     PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
     SocialServices::ResetForTests();
     PlayerSocial::ResetForTests();
-    PlayerSocial::Install();  // the community over in-memory friend and follow lists
+    CommunityParts::Install();  // the community's friend list, presence and follows, as the client's
+    PlayerSocial::Install();
     Await(PlayerHub::RefreshMetadata(true, Metadata()));
   }
   void TearDown() override {

@@ -19,6 +19,9 @@
 #include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_data_dir.hpp"
+#include "data/records/community_records.hpp"
+#include "social/community/community_parts.hpp"
+#include "social/community/friend.hpp"
 
 namespace Lumaville::profile_test {
 namespace {
@@ -98,7 +101,7 @@ class ProfileScene : public ProfileFixture {
 
 TEST_F(ProfileScene, PassesRunInOrderAndAFaultingComponentIsLeftOut) {
   const gs::Session anna = Other("anna");
-  PlayerSocial::Community().Friend().SetFriends(CommunitySubtype::pending, {{anna.UserId, "anna"}});
+  server.AddFriends(session, {anna.UserId}, {});
   Add(scene->preInitProfileComponents, "name", ProfileComponentValue::PlayerName);
   TestComponent* broken = Add(scene->profileComponents, "broken", ProfileComponentValue::Level);
   broken->faultInit = true;
@@ -163,6 +166,45 @@ TEST_F(ProfileScene, TheCloseRecordGoesToTheOpenerAndTheTargetDataIsReset) {
   EXPECT_TRUE(TargetProfileData::IsSelf()) << "none shows";
   EXPECT_EQ(TargetProfileData::UserId(), anna.UserId) << "the account stays until the next opening";
   EXPECT_EQ(TargetProfileData::FriendState, CommunitySubtype::normal);
+}
+
+TEST_F(ProfileScene, OneRecordCarriesTheLastFriendAndFollowChangeToTheOpener) {
+  const gs::Session anna = Other("anna");
+  std::shared_ptr<const CommunityUI::CommunityActionData> received;
+  auto* slot = &received;
+  ShowOther(anna, [slot](std::shared_ptr<const CommunityUI::CommunityActionData> record) { *slot = record; });
+  scene->PreInitailize();
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(TargetProfileData::FriendState, CommunitySubtype::normal);
+
+  TargetProfileData::SetActionFriendData(CommunitySubtype::pending);  // an invitation sent
+  TargetProfileData::SetFollowActionData(true, false);
+  TargetProfileData::SetActionFriendData(CommunitySubtype::normal);  // and withdrawn
+  EXPECT_EQ(TargetProfileData::FriendState, CommunitySubtype::normal);
+
+  lv::engine::Object::DestroyImmediate(root);
+  root = nullptr;
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->UserId, anna.UserId);
+  EXPECT_TRUE(received->IsUpdateFriendState);
+  EXPECT_EQ(received->CurrentFriendState, CommunitySubtype::pending) << "the state before the last change";
+  EXPECT_EQ(received->ReplaceFriendState, CommunitySubtype::normal);
+  EXPECT_TRUE(received->IsAddFollowing);
+  EXPECT_FALSE(received->IsRemoveFollowing);
+  EXPECT_FALSE(TargetProfileData::actionData) << "reset";
+}
+
+TEST_F(ProfileScene, AFriendChangeMovesTheUserInTheLocalFriendLists) {
+  const gs::Session anna = Other("anna");
+  server.AddFriends(session, {anna.UserId}, {});  // the local player's invitation
+  ShowOther(anna);
+  scene->PreInitailize();
+  ASSERT_TRUE(Settled());
+  ASSERT_EQ(TargetProfileData::FriendState, CommunitySubtype::pending);
+  TargetProfileData::SetActionFriendData(CommunitySubtype::friend_);  // as an accepted invitation
+  Friend& friends = CommunityParts::Friends();
+  EXPECT_EQ(friends.GetUserIdsBySubtype(CommunitySubtype::friend_), std::vector<std::string>{anna.UserId});
+  EXPECT_TRUE(friends.GetUserIdsBySubtype(CommunitySubtype::pending).empty());
 }
 
 TEST_F(ProfileScene, TheOwnProfileIsReadAgainAndKeepsTheFriendState) {

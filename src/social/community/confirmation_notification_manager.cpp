@@ -69,15 +69,21 @@ std::string ConfirmationHandler::GetId(ConfirmationType keyword, FeatureType fea
   return KeywordName(keyword) + FeatureName(featureType) + userId;
 }
 
-void ConfirmationSender::CreateWaittingUI(const UIConfirmProperty& property, std::vector<FeatureType> rejectFeature) {
+CreateElementRequest ConfirmationHandler::RowRequest(const UIConfirmProperty& property, const std::string& userId,
+                                                     std::vector<FeatureType> rejectFeature) {
   CreateElementRequest request;
-  request.id = GetId(property.keyword, property.featureType, property.targetId);
-  request.userId = property.targetId;
+  request.id = GetId(property.keyword, property.featureType, userId);
+  request.userId = userId;
   request.message = property.message;
   request.featureType = property.featureType;
   request.keyword = property.keyword;
   request.rejectFeature = std::move(rejectFeature);
   request.waitingDuration = property.duration;
+  return request;
+}
+
+void ConfirmationSender::CreateWaittingUI(const UIConfirmProperty& property, std::vector<FeatureType> rejectFeature) {
+  CreateElementRequest request = RowRequest(property, property.targetId, std::move(rejectFeature));
   request.onReject = &ConfirmationSender::OnReject;
   if (UIConfirmationController* bar = UiController()) {
     bar->CreateWaitingResponseElement(std::move(request));
@@ -99,17 +105,10 @@ void ConfirmationReceiver::OnReceiveRequest(const UIConfirmProperty& property, C
     SendRejection(MatchOperationCode::RejectConfirm, property.featureType, property.senderId);
     return;
   }
-  CreateElementRequest request;
-  request.id = GetId(property.keyword, property.featureType, property.senderId);
-  request.userId = property.senderId;
-  request.message = property.message;
-  request.featureType = property.featureType;
-  request.keyword = property.keyword;
-  request.rejectFeature = std::move(rejectFeature);
+  CreateElementRequest request = RowRequest(property, property.senderId, std::move(rejectFeature));
   request.onConfirm = std::move(onConfirm);
   request.onTimeout = &ConfirmationReceiver::OnTimeout;
   request.onReject = &ConfirmationReceiver::OnReject;
-  request.waitingDuration = property.duration;
   request.confirmValidator = property.validator;
   if (UIConfirmationController* bar = UiController()) {
     bar->CreateWaittingRequestElement(std::move(request));

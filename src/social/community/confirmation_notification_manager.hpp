@@ -22,6 +22,7 @@
 namespace Lumaville {
 
 class IConfirmValidator;
+struct CreateElementRequest;
 class UIConfirmationController;
 class UIConfirmationElement;
 struct MessageStateData;
@@ -46,6 +47,11 @@ class ConfirmationHandler {
   static std::string GetId(ConfirmationType keyword, FeatureType featureType, const std::string& userId);
   static std::string KeywordName(ConfirmationType keyword);
   static std::string FeatureName(FeatureType featureType);
+
+ protected:
+  // The row of the property with that other player: its id, texts, feature and duration.
+  static CreateElementRequest RowRequest(const UIConfirmProperty& property, const std::string& userId,
+                                         std::vector<FeatureType> rejectFeature);
 };
 
 class ConfirmationSender : public ConfirmationHandler {

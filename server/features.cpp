@@ -10,6 +10,7 @@ void AddFeatures(World& world) {
   AddAccountsFeature(world);
   AddSettingsFeature(world);
   AddAvatarFeature(world);
+  AddProfileFeature(world);
   AddRadioFeature(world);
   AddMultiverseFeature(world);
   AddVipFeature(world);

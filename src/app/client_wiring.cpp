@@ -57,6 +57,8 @@
 #include "mail/megaphone_handle.hpp"
 #include "social/chat/voice_chat_manager.hpp"
 #include "social/chat/voice_chat_service_manager.hpp"
+#include "social/community/confirmation_notification_manager.hpp"
+#include "social/community/psn_matching_manager.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/player_asset_hooks.hpp"
 #include "engine/debug.hpp"
@@ -249,6 +251,7 @@ void WireClient(const ClientEnvironment& env) {
   CommunityParts::Install();                                           // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
+  PlayerHub::SetLoadStep("InitMatching", &Psn::PSNMatchingManager::InitMatching);         // PlayerHub load step
   NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
 
   // The main scene: its messages, the navigator's questions and restart steps, its panels.
@@ -274,6 +277,11 @@ void WireClient(const ClientEnvironment& env) {
                                          &AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer);  // push 2
   // The one editor of a club room or marital house.
   MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);  // EditingRoom step
+  // The two rejections of player-to-player requests addressed to the local player.
+  MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectConfirm,
+                                            &ConfirmationNotificationManager::OnRejectConfirmMessage);  // 20
+  MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectRequest,
+                                            &ConfirmationNotificationManager::OnRejectRequestMessage);  // 28
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes

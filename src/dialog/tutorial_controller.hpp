@@ -20,6 +20,7 @@ struct TutorialKey {
   static constexpr std::string_view Mall_Travel_Guide = "Mall Travel Guide";
   static constexpr std::string_view Onsen_System = "Onsen System";
   static constexpr std::string_view Minigame_System_Selfie = "Selfie Minigame System";
+  static constexpr std::string_view Character_Info = "Character Information";
 };
 
 // The objects a message tutorial focuses (the HUD carries one).

@@ -82,6 +82,19 @@ class PlayerCharacter : public Character {
   // an empty text.
   static std::optional<::Lumaville::Metadata> ReadMetadataText(const std::string& userId, const std::string& text);
 
+  // The personality-matching effect over the character: its name, where it sits above the
+  // character and its scale; none while it wears no effect. A new effect replaces the old one.
+  struct MatchingEffect {
+    std::string effectId;
+    lv::engine::Vector3 offset;
+    lv::engine::Vector3 scale;
+  };
+  void SetMatchingEffect(std::string effectId, lv::engine::Vector3 offset, lv::engine::Vector3 scale) {
+    matchingEffect_ = MatchingEffect{std::move(effectId), offset, scale};
+  }
+  void RemoveMatchingEffect() { matchingEffect_.reset(); }
+  const std::optional<MatchingEffect>& CurrentMatchingEffect() const { return matchingEffect_; }
+
   // A tap on the character: the HUD's character button takes the player. True.
   bool ExecuteInteraction() override;
   std::string CutsceneRefId() const override { return "player"; }
@@ -92,6 +105,7 @@ class PlayerCharacter : public Character {
   std::shared_ptr<::Lumaville::AvatarData> avatarData_;
   std::string popImageName_;
   MoveEvents moveEvents_ = MoveEvents::None;
+  std::optional<MatchingEffect> matchingEffect_;
 };
 
 // The player character templates: a template is a root with a PlayerCharacterBuilder, so that

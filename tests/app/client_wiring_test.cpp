@@ -320,6 +320,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NO_THROW(CommunityParts::Friends()) << "the community's Friend";
   EXPECT_NO_THROW(CommunityParts::Presence()) << "the community's OnlineStatus";
   EXPECT_TRUE(PlayerHub::HasLoadStep("SubscribeRestart")) << "PlayerHub load step";
+  EXPECT_TRUE(PlayerHub::HasLoadStep("InitMatching")) << "PlayerHub load step: the personality matching";
   PlayerData::Metadata.IsGameMaster = true;
   PlayerData::PlayerInfo.IsGameMaster = true;
   EXPECT_TRUE(PlayerStateHooks::IsDeveloper()) << "PlayerStateHooks";
@@ -353,6 +354,11 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("MultiverseTravel")) << "the multiverse travel screen";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(std::string(CharacterControlPanel::InteractPointerPrefabPath)))
       << "the interaction pointer";
+  EXPECT_NE(MatchDispatchTables::FindRejectionReceiver(MatchOperationCode::RejectConfirm), nullptr)
+      << "a request the other player rejected (20)";
+  EXPECT_NE(MatchDispatchTables::FindRejectionReceiver(MatchOperationCode::RejectRequest), nullptr)
+      << "a request the other player withdrew (28)";
+  EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("UserProfile")) << "the profile screen";
 }
 
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {

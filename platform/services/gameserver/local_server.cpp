@@ -1133,6 +1133,16 @@ std::optional<Account> LocalServer::AdminGetAccount(const std::string& userId) c
   return core_->ToAccount(it->second);
 }
 
+std::optional<FriendState> LocalServer::AdminGetFriendState(const std::string& userId,
+                                                            const std::string& otherId) const {
+  std::lock_guard lock(mutex_);
+  auto list = core_->data.friends.find(userId);
+  if (list == core_->data.friends.end()) return std::nullopt;
+  auto edge = list->second.find(otherId);
+  if (edge == list->second.end()) return std::nullopt;
+  return edge->second.state;
+}
+
 std::optional<std::string> LocalServer::AdminFindUserByCustomId(const std::string& customId) const {
   std::lock_guard lock(mutex_);
   auto it = core_->data.byCustomId.find(customId);

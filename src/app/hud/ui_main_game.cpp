@@ -34,6 +34,8 @@
 #include "player/wallet.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/chat_placement.hpp"
+#include "social/community/confirmation_notification_manager.hpp"
+#include "social/profile/user_profile_navigator.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -234,7 +236,7 @@ void UiMaingameCharacterInfo::UpdateWallet() {
 }
 
 void UiMaingameCharacterInfo::OpenOwnUserProfilePanel() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::UserProfile);
+  UserProfileNavigator::ShowUserProfilePopup(PlayerData::UserId, PlayerData::Name, PlayerData::Metadata, nullptr, false);
 }
 
 void UiMaingameCharacterInfo::Build(lv::engine::Transform* parent) {
@@ -400,6 +402,7 @@ void UiMainGame::InitializeModule() {
     animation->onHideComplete.Add([] { SceneNavigator::HideClearOverlay(); });
   }
   uiMaingameMegaphone->Init();
+  ConfirmationNotificationManager::Instance().Init();
   uiMainGameSmallChat->Init(this);
   chatUiMainGame->Init(
       [self] {

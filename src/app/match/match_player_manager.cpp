@@ -6,6 +6,8 @@
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
+#include "social/community/confirmation_notification_manager.hpp"
+#include "social/community/psn_matching_manager.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -51,7 +53,10 @@ Task<void> MatchPlayerManager::InitMainCharacterOnJoinedNewMatch() {
 }
 
 Task<void> MatchPlayerManager::OnMainCharacterLeaveMatch() {
+  // The pending requests with players of this match end without a message.
+  ConfirmationNotificationManager::Instance().OnMainPlayerLeaveMatch();
   HandleJoinLeaveMatch::RemovePlayerPresenceIfExists(PlayerData::UserId);
+  Psn::PSNMatchingManager::Instance().ClearMatchingData(GetMainCharacter());
   // The room's radio plays only in its room.
   RadioController::Instance().Stop();
   if (PlayerCharacter* main = GetMainCharacter()) {

@@ -1,5 +1,10 @@
 #include "social/marriage/marriage_manager.hpp"
 
+#include <optional>
+#include <utility>
+
+#include "net/realtime/network_service.hpp"
+#include "player/marry_records.hpp"
 #include "player/player_data.hpp"
 #include "room/interaction/editing_room.hpp"
 
@@ -18,5 +23,14 @@ bool MaritalHouseManager::CheckPermissionEditMyRoom(const std::string& areaId) {
 void MaritalHouseManager::SendEditingMaritalHouse() { EditingRoom::SendEditingRoom(SegmentType::MaritalHouse, true); }
 
 void MaritalHouseManager::SendEndEditMaritalHouse() { EditingRoom::SendEditingRoom(SegmentType::MaritalHouse, false); }
+
+
+lv::engine::Task<std::shared_ptr<MarryProfileInfo>> MarriageManager::GetMarryInfoAsync(std::string marriageUid) {
+  std::string key = marriageUid + std::string(MarryInfoTag);
+  std::optional<MarryProfileInfo> record = co_await NetworkService::ReadStorageObjectAsync<MarryProfileInfo>(
+      std::string(MarryMetadataCollection), std::move(key), std::string());
+  if (!record) co_return nullptr;
+  co_return std::make_shared<MarryProfileInfo>(std::move(*record));
+}
 
 }  // namespace Lumaville

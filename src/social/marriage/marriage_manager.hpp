@@ -1,18 +1,30 @@
 #pragma once
-// MarriageManager: marriages and weddings. What the world asks of it so far: the tag of a marital
-// house's area key. MaritalHouseManager: who may arrange the marital house, and who is editing it
-// (one of the couple at a time, as their clients tell each other by the EditingRoom message).
+// MarriageManager: marriages and weddings. What the world and the profile ask of it so far: the tag
+// of a marital house's area key, and the couple's shared record. MaritalHouseManager: who may
+// arrange the marital house, and who is editing it (one of the couple at a time, as their clients
+// tell each other by the EditingRoom message).
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/tasks.hpp"
 #include "room/function/room_editor_info.hpp"
 
 namespace Lumaville {
+
+struct MarryProfileInfo;
 
 class MarriageManager {
  public:
   // Appended to a marriage uid, it names the marital house's stored layout.
   static constexpr std::string_view MarryAreaTag = ":MarryArea";
+  // Appended to a marriage uid, it names the couple's shared record in "MarryMetadata".
+  static constexpr std::string_view MarryInfoTag = ":MarryInfo";
+  static constexpr std::string_view MarryMetadataCollection = "MarryMetadata";
+
+  // The couple's record ("MarryMetadata", marriageUid + ":MarryInfo"); none when there is none. A
+  // failed read or a record that does not read faults the task.
+  static lv::engine::Task<std::shared_ptr<MarryProfileInfo>> GetMarryInfoAsync(std::string marriageUid);
 };
 
 class MaritalHouseManager {

@@ -12,6 +12,7 @@
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
 #include "world/characters/character_animator.hpp"
+#include "social/community/psn_matching_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -32,6 +33,7 @@ void AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(const ServerMessage
     if (!record.PlayerInfo.AvatarData) return;
     PlayerData::UpdateAvatarData(record.PlayerInfo.AvatarData);
     ::Orvenic::Hollowmere::Avatar::AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(*record.PlayerInfo.AvatarData, {});
+    Psn::PSNMatchingManager::Instance().RefreshMyMatchingData(record.PlayerInfo.PersonalityData());
   });
 }
 
@@ -53,6 +55,7 @@ void AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(const ServerMessage
     animator->HideAvatarGraphic();
     animator->ApplyAvatarDataNewSkin(*metadata.AvatarData, {});
   }
+  static_cast<void>(Psn::PSNMatchingManager::Instance().RegisterMatching(senderId, metadata.Personality.get(), true));
 }
 
 }  // namespace Lumaville

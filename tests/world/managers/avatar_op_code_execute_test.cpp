@@ -8,6 +8,7 @@
 
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "player/player_data.hpp"
+#include "social/community/psn_matching_manager.hpp"
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
 #include "world/main_game_character_manager.hpp"
@@ -31,10 +32,12 @@ class AvatarOpCodeExecuteTest : public lv::test::TaskFixture {
     auto look = std::make_shared<AvatarData>();
     look->skin = "skin_old";
     PlayerData::AvatarData = look;
+    Psn::PSNMatchingManager::ResetForTests();
   }
   void TearDown() override {
     templates.reset();
     scenes.reset();
+    Psn::PSNMatchingManager::ResetForTests();
     PlayerData::ResetForTests();
     TaskFixture::TearDown();
   }
@@ -99,6 +102,32 @@ TEST_F(AvatarOpCodeExecuteTest, TheSavedEquipmentBecomesThePlayersLookOnTheNextD
   Tick();
   EXPECT_EQ(PlayerData::AvatarData->skin, "skin_saved");
   EXPECT_EQ(characters.GetMainCharacter()->Animator()->CurrentAvatarData()->skin, "skin_saved");
+}
+
+TEST_F(AvatarOpCodeExecuteTest, LooksCarryThePersonalitiesThatMatchingCompares) {
+  auto made = characters.OnCreateAndInitlocalCharater();
+  ASSERT_TRUE(RunUntilCompleted(made));
+  PlayerCharacter* const anna = Online("anna");
+  Psn::PSNMatchingManager& matching = Psn::PSNMatchingManager::Instance();
+
+  // The local player's saved equipment brings the personality of the equipment and the room.
+  ServerMessage saved;
+  saved.code = 2;
+  saved.data = R"({"ok":true,"code":0,"message":"","data":{"playerInfo":{"avatar":{"skin":"skin_saved"},)"
+               R"("equipmentPersonality":{"realistic":300},"myRoomPersonality":{"social":200}}}})";
+  AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(saved);
+  Tick();
+  EXPECT_EQ(matching.MyPSN().summary(), 500);
+
+  // Another player's look: its personality is matched in the match, and both wear the effect.
+  AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(
+      Push("anna", R"({"avatar":{"skin":"skin_new"},"personality":{"realistic":300,"social":200}})"));
+  ASSERT_TRUE(matching.Find("anna"));
+  EXPECT_EQ(matching.Find("anna")->rank, Psn::eMatchingRank::Dating);
+  ASSERT_TRUE(anna->CurrentMatchingEffect());
+  EXPECT_EQ(anna->CurrentMatchingEffect()->effectId, "026_psn_02_03");
+  ASSERT_TRUE(characters.GetMainCharacter()->CurrentMatchingEffect());
+  EXPECT_EQ(characters.GetMainCharacter()->CurrentMatchingEffect()->effectId, "026_psn_02_03");
 }
 
 }  // namespace

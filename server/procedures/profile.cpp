@@ -1,0 +1,29 @@
+// The profile's server side: "is_ban_by" {"targetId"} -> {"isBanned"}, whether that player blocked
+// the caller (the profile opens only when not). The profile save ("update_profile") is the avatar
+// feature's.
+#include <boost/json.hpp>
+
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+json::value IsBanBy(const Call& call) {
+  const std::string target = RequiredPayloadText(call.PayloadObject(), "targetId");
+  if (!call.world.Server().AdminGetAccount(target)) throw Refusal(ReplyCode::NotFound, "No such player");
+  const std::optional<gs::FriendState> state = call.world.Server().AdminGetFriendState(target, call.userId);
+  return json::object{{"isBanned", state == gs::FriendState::Blocked}};
+}
+
+}  // namespace
+
+void AddProfileFeature(World& world) { world.AddProcedure("is_ban_by", IsBanBy); }
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,64 @@
+// The world's side of the profile: "is_ban_by" tells whether the target blocked the caller, and the
+// profile save takes every one of the 21 fields a player sets.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "server/reply.hpp"
+#include "tests/server/world_fixture.hpp"
+
+namespace Lumaville::Server::test {
+namespace {
+
+namespace json = boost::json;
+
+class ProfileProcedures : public WorldFixture {
+ protected:
+  ProfileProcedures() : alice(SignIn("alice-000001")), bo(SignIn("bo-0000000001")), cid(SignIn("cid-000000001")) {}
+  bool IsBanned(const gs::Session& caller, const gs::Session& target) {
+    const Reply reply = Call(caller, "is_ban_by", R"({"targetId":")" + target.UserId + R"("})");
+    EXPECT_TRUE(reply.ok) << reply.message;
+    return reply.ok && reply.data.at("isBanned").as_bool();
+  }
+  gs::Session alice, bo, cid;
+};
+
+TEST_F(ProfileProcedures, IsBanByTellsWhetherTheTargetBlockedTheCaller) {
+  EXPECT_FALSE(IsBanned(alice, bo)) << "strangers";
+  server.AddFriends(alice, {bo.UserId}, {});
+  server.AddFriends(bo, {alice.UserId}, {});
+  EXPECT_FALSE(IsBanned(alice, bo)) << "friends";
+
+  server.BlockFriends(bo, {alice.UserId}, {});
+  EXPECT_TRUE(IsBanned(alice, bo)) << "bo blocked alice";
+  EXPECT_FALSE(IsBanned(bo, alice)) << "blocking someone is not being blocked";
+  EXPECT_FALSE(IsBanned(cid, bo)) << "only the blocked player is banned";
+
+  server.DeleteFriends(bo, {alice.UserId}, {});
+  EXPECT_FALSE(IsBanned(alice, bo)) << "unblocked";
+
+  const Reply unknown = Call(alice, "is_ban_by", R"({"targetId":"nobody"})");
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_EQ(unknown.code, static_cast<int>(ReplyCode::NotFound));
+  EXPECT_FALSE(Call(alice, "is_ban_by", "{}").ok);
+}
+
+TEST_F(ProfileProcedures, TheProfileSaveTakesAllTwentyOneFieldsAndAnswersTheMetadata) {
+  // The request the client writes: every field, lists empty and texts empty where nothing is set.
+  const std::string payload =
+      R"({"description":"hello","gender":2,"status":"single","genderOrientation":"straight",)"
+      R"("like":["a","b"],"achievements":["t1"],"friends":[],"birthDate":"0004-02-29T00:00:00+07:00",)"
+      R"("bloodType":"A","mbti":"INTJ","pop":"pop_01","backgroud":"bg1","frameLevel":"fl1","frameAvatar":"fa1",)"
+      R"("avatarBackgroud":"ab1","avatarProfile":"ap1","headerBarColor":"c1","headerBarFrontColor":"c2",)"
+      R"("subScribe":"0001-01-01T00:00:00+00:00","gift":4,"donate":["d1"]})";
+  const Reply saved = Call(alice, "update_profile", payload);
+  ASSERT_TRUE(saved.ok) << saved.message;
+  const json::object sent = json::parse(payload).as_object();
+  const json::object& profile = saved.data.at("profile").as_object();
+  ASSERT_EQ(sent.size(), 21u);
+  for (const auto& [name, value] : sent) EXPECT_EQ(profile.at(name), value) << name;
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").as_object().at("mbti"), "INTJ") << "stored";
+}
+
+}  // namespace
+}  // namespace Lumaville::Server::test

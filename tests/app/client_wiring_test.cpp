@@ -5,6 +5,8 @@
 #include "core/main_game_message.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "world/camera_follow.hpp"
+#include "room/furniture/furniture_setup.hpp"
+#include "room/grid/grid_object.hpp"
 #include "world/level/area_spawner.hpp"
 
 #include <gtest/gtest.h>
@@ -330,6 +332,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(CameraFollow::kTemplatePath)) << "the follow camera";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(AreaSpawner::kDefaultSegmentKey)) << "the world's segment";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(GridObject::kTemplatePath)) << "the room grid's cell";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(
+      FurnitureSetup::TemplatePath(FurnitureSetup::FurniturePrefabType::FurnitureSeat3Prefab)))
+      << "the furniture templates";
   EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(OpCodeConst::OpCodeUpdateEquipment)),
             nullptr)
       << "the saved equipment's answer (response 2)";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "content/addressable_helper.hpp"
 #include "data/item_data_container.hpp"
 #include "engine/animator.hpp"
@@ -32,18 +33,6 @@ using lv::engine::Vector3;
 namespace {
 
 constexpr std::string_view kTemplateNames[] = {"FurniturePrefab", "FurnitureSeat2Prefab", "FurnitureSeat3Prefab"};
-
-std::vector<std::string> SplitNames(const std::string& text) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t at = text.find(',', start);
-    names.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return names;
-}
 
 FurnitureBoxSize BoxSizeOf(const FurnitureData& data) { return {data.sizeLong, data.sizeHeight, data.sizeWidth}; }
 
@@ -216,7 +205,7 @@ std::vector<lv::engine::Ref<GameObject>> FurnitureSetup::SetupFurnitureVFX(lv::e
                                                                           const std::string& key) {
   std::vector<lv::engine::Ref<GameObject>> effects;
   if (vfxId.empty()) return effects;
-  for (const std::string& name : SplitNames(vfxId)) {
+  for (const std::string& name : lv::Split(vfxId, ',')) {
     GameObject* effectTemplate = ResourcesHelper::LoadPrefabGameObject(std::string(VfxPath) + name, key);
     effects.emplace_back(effectTemplate ? lv::engine::Object::Instantiate(effectTemplate, parent) : nullptr);
   }

@@ -1,5 +1,6 @@
 #include "room/furniture/texture_and_material_setup.hpp"
 
+#include "base/text.hpp"
 #include "content/addressable_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
@@ -19,18 +20,6 @@ std::shared_ptr<lv::engine::Material> TextureAndMaterialSetup::DefaultMaterial;
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return parts;
-}
-
 std::shared_ptr<lv::engine::Material> LoadMaterial(const char* address) {
   auto asset = ResourcesHelper::LoadWithExtension<content::MaterialAsset>(address, AddressableHelper::MaterialExtension);
   return asset ? asset->material() : nullptr;
@@ -45,7 +34,7 @@ lv::engine::Renderer* ModelRenderer(lv::engine::GameObject* model) {
 }  // namespace
 
 FurnitureTexture::FurnitureTexture(const std::string& data, const std::string& key) {
-  const std::vector<std::string> fields = Split(data, ':');
+  const std::vector<std::string> fields = lv::Split(data, ':');
   if (!fields.empty() && !fields[0].empty()) texture1 = LoadTexture(fields[0], key);
   if (fields.size() > 1 && !fields[1].empty()) shader = lv::engine::Shader::Find(fields[1]);
   if (fields.size() > 2 && !fields[2].empty()) texture2 = LoadTexture(fields[2], key);
@@ -68,7 +57,7 @@ std::vector<FurnitureTexture> TextureAndMaterialSetup::GetShaderAndShaderFromDat
                                                                                   const std::string& key) {
   std::vector<FurnitureTexture> entries;
   if (textureData.empty()) return entries;
-  for (const std::string& entry : Split(textureData, ',')) entries.emplace_back(entry, key);
+  for (const std::string& entry : lv::Split(textureData, ',')) entries.emplace_back(entry, key);
   return entries;
 }
 

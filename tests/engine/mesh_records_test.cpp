@@ -98,6 +98,25 @@ TEST_F(MeshRecordsTest, RaycastGivesTheNearestHitOnTheMaskByItsTriggerRule) {
                                QueryTriggerInteraction::Ignore));
 }
 
+TEST_F(MeshRecordsTest, AMeshUnderATurnedScaledParentIsMetAtItsWorldPlace) {
+  GameObject* parent = GameObject::Create("Room");
+  parent->transform()->SetPosition(Vector3{5, 2, 0});
+  parent->transform()->SetEulerAngles(Vector3{0, 90, 0});
+  parent->transform()->SetLocalScale(Vector3{2, 3, 2});
+  GameObject* floor = Floor(0, 0, 1, 1);
+  floor->transform()->SetParent(parent->transform(), false);
+  floor->transform()->SetLocalPosition(Vector3{0, 1, 0});
+  const Vector3 corner = floor->transform()->TransformPoint(Vector3{0.5f, 0, 0.5f});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray(corner + Vector3{0, 4, 0}, Vector3{0, -1, 0}), hit, 10, 1u << 8,
+                               QueryTriggerInteraction::Ignore));
+  EXPECT_NEAR(hit.distance, 4, 1e-4f);
+  EXPECT_NEAR(hit.point.y, 5, 1e-4f) << "2 + 1 x 3";
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+  EXPECT_FALSE(Physics::Raycast(Ray(Vector3{5.5f, 10, -0.5f} + Vector3{3, 0, 3}, Vector3{0, -1, 0}), hit, 20, 1u << 8,
+                                QueryTriggerInteraction::Ignore));
+}
+
 TEST_F(MeshRecordsTest, TheBakedSurfaceLeavesOutObstaclesAndIgnoredMeshes) {
   GameObject* room = Floor(0, 0, 4, 2);
   GameObject* ledge = Floor(10, 10, 2, 2);

@@ -10,9 +10,7 @@
 #include "content/addressable_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
-#include "data/masterdata_bundle.hpp"
 #include "engine/animator.hpp"
-#include "engine/file_io.hpp"
 #include "engine/layer_mask.hpp"
 #include "engine/material.hpp"
 #include "engine/mesh.hpp"
@@ -30,6 +28,7 @@
 #include "room/room_manager.hpp"
 #include "support/game/content_parts_fixture.hpp"
 #include "support/game/test_texts.hpp"
+#include "support/game/world_master_data.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "world/level/segment.hpp"
 
@@ -49,7 +48,7 @@ class FurnitureSetupTest : public lv::test::ContentPartsFixture {
     ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
     for (std::string_view key :
          {ItemDataContainer::CategoriesKey, ItemDataContainer::ItemPrototypesKey, ItemDataContainer::Asset3DsKey}) {
-      Deliver(items, key);
+      lv::test::DeliverWorldMasterData(items, key);
     }
     lv::test::UseTexts({{"popup_cant_place", "Can't place"}});
     NavigatorState::ResetForTests();
@@ -79,17 +78,6 @@ class FurnitureSetupTest : public lv::test::ContentPartsFixture {
     lv::test::ResetTexts();
     NavigatorState::ResetForTests();
     ContentPartsFixture::TearDown();
-  }
-  static void Deliver(BaseDataContainer& container, std::string_view key) {
-    const std::string json = lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" /
-                                                            (std::string(key) + ".json"));
-    StorageRequestList requests;
-    container.AddStaticStorageObjects(requests);
-    for (const auto& request : requests) {
-      if (request->key() != key) continue;
-      request->SetValue(json, "v1");
-      ASSERT_TRUE(request->ConvertJson() && request->InitializeContainer()) << key;
-    }
   }
   static lv::engine::Renderer* ModelRenderer(BaseFurnitureObject* piece) {
     return piece->ModelTransform() ? piece->ModelTransform()->gameObject()->GetComponent<lv::engine::MeshRenderer>()

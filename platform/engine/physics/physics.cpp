@@ -262,6 +262,14 @@ bool RayMesh(Vector3 o, Vector3 d, const std::vector<Vector3>& vertices, const M
   return true;
 }
 
+void FillHit(RaycastHit& hit, const Ray& ray, float distance, Vector3 normal, Vector2 uv, int triangle) {
+  hit.point = ray.GetPoint(distance);
+  hit.normal = normal;
+  hit.distance = distance;
+  hit.textureCoord = uv;
+  hit.triangleIndex = triangle;
+}
+
 bool RayShape(const Shape& s, const Ray& ray, RaycastHit& hit) {
   float t = 0;
   Vector3 normal;
@@ -285,11 +293,7 @@ bool RayShape(const Shape& s, const Ray& ray, RaycastHit& hit) {
       break;
   }
   if (!met) return false;
-  hit.point = ray.GetPoint(t);
-  hit.normal = normal;
-  hit.distance = t;
-  hit.textureCoord = uv;
-  hit.triangleIndex = triangle;
+  FillHit(hit, ray, t, normal, uv, triangle);
   return true;
 }
 
@@ -467,11 +471,7 @@ bool RayMeshLocal(const MeshCollider& mesh, const Ray& ray, RaycastHit& hit) {
   const Vector3 c = t->TransformPoint(mesh.vertices[static_cast<std::size_t>(mesh.triangles[first + 2])]);
   Vector3 n = Vector3::Cross(b - a, c - a).normalized();
   if (Vector3::Dot(n, ray.direction) > 0) n = -n;
-  hit.point = ray.GetPoint(distance);
-  hit.normal = n;
-  hit.distance = distance;
-  hit.textureCoord = uv;
-  hit.triangleIndex = triangle;
+  FillHit(hit, ray, distance, n, uv, triangle);
   return true;
 }
 

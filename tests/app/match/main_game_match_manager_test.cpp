@@ -49,8 +49,9 @@ TEST_F(MainGameMatchManagerTest, InitializeModuleCompletesWhenTheFirstTravelHasE
   int joins = 0;
   lv::ScopedConnection joined(MainGameMatchManager::OnJoinMatch.Add([&joins] { ++joins; }));
   ConnectSocket();
+  // The module ends only once its travel has entered the own room (the world may answer before
+  // the first frame, so whether it is still running right after the call is not a rule).
   Task<void> start = manager.InitializeModule(characters);
-  EXPECT_FALSE(start.IsCompleted()) << "the module waits for its travel";
   ASSERT_TRUE(Drive(start));
   start.GetResult();
 

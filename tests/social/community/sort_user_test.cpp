@@ -243,13 +243,13 @@ TEST_F(WalletSortTest, TheFirstWalletSortReadsTheWalletsUnderTheOverlayAndTheNex
   ASSERT_EQ(shown, 1);
   ASSERT_FALSE(users.IsWalletInit());
 
-  int overlays = 0;
+  // The overlay's switches as they happen: the read may end before the first frame.
+  std::vector<bool> overlay;
+  Lumaville::NavigatorState::SetAlphaOverlayPresenter([&overlay](bool shown) { overlay.push_back(shown); });
   auto task = users.sortUser.SortShowData(users.CurrentShowData, false, false, SortUserBy::mint);
-  while (!task.IsCompleted()) {
-    overlays += Lumaville::NavigatorState::IsAlphaOverlayShown() ? 1 : 0;
-    Tick();
-  }
-  EXPECT_GT(overlays, 0) << "the read runs under the dimming overlay";
+  while (!task.IsCompleted()) Tick();
+  Lumaville::NavigatorState::SetAlphaOverlayPresenter(nullptr);
+  EXPECT_EQ(overlay, (std::vector<bool>{true, false})) << "the read runs under the dimming overlay";
   EXPECT_FALSE(Lumaville::NavigatorState::IsAlphaOverlayShown()) << "and takes it down";
   auto result = task.GetResult();
   ASSERT_TRUE(result.first);

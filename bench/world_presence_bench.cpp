@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/content_hooks.hpp"
 #include "engine/clock.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/tasks.hpp"
@@ -24,6 +25,10 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/managers/character_pool.hpp"
 #include "world/player_character.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/scene_manager.hpp"
+#include "world/characters/character_state_receiver.hpp"
+#include "world/characters/online_character_control.hpp"
 
 namespace {
 
@@ -45,8 +50,18 @@ std::string MoveRecord(const std::string& userId, int step) {
                                "\"moveType\":1,\"isVisible\":true,\"facingDirection\":2,\"workId\":null,"
                                "\"animationId\":null,\"state\":0,\"hasAnimationState\":false}";
   return NetworkService::MatchMessageBody(userId, "",
-                                          {{OperationHashKey::Value1, MatchValue::Of(unitMove)},
+                                          {{OperationHashKey::Value1, MatchValue::FromJson(unitMove)},
                                            {OperationHashKey::FacingDirection, MatchValue::Of(2)}});
+}
+
+// The main game's player templates, without avatars: the benchmarks build no skins.
+std::string OnlineTemplateAddress() { return std::string(CharacterTemplates::kPrefabPath) + CharacterTemplates::kOnlinePlayer; }
+void RegisterPlayerTemplates() {
+  CharacterPools::ResetForTests();
+  ContentHooks::ResetForTests();
+  PlayerCharacterBuilder::Register(std::string(CharacterTemplates::kPrefabPath) + CharacterTemplates::kLocalPlayer, false,
+                                   nullptr, nullptr, false);
+  PlayerCharacterBuilder::Register(OnlineTemplateAddress(), true, nullptr, nullptr, false);
 }
 
 // Each client's joystick cadence: a record when more than 0.05 s gathered since its last one.
@@ -119,17 +134,21 @@ BENCHMARK(BM_TwentyClientsJoystickHeld);
 void BM_OneClientDecodeAndReplayPerFrame(benchmark::State& state) {
   lv::engine::PlayerLoop loop(std::make_shared<lv::engine::VirtualClock>());
   lv::engine::Scheduler scheduler(loop);
-  CharacterPools::ResetForTests();
+  lv::engine::SceneManager scenes(loop);
+  RegisterPlayerTemplates();
   MatchMessageReceiver receiver(
       MatchContext{[] { return std::string("me"); }, [](const std::string& id) { return id == "m"; }});
-  std::vector<std::shared_ptr<PlayerCharacter>> others;
-  std::vector<std::shared_ptr<OnlinePlayerControl>> controls;
+  std::vector<PlayerCharacter*> others;
   for (int i = 1; i < kClients; ++i) {
     const std::string id = "walker-" + std::to_string(i);
-    auto character = PlayerCharacter::Create(PlayerCharacter::Kind::Online, id, id);
-    receiver.GetOpCodeClientExecute().AddReceiver(character->Control());
-    controls.push_back(std::static_pointer_cast<OnlinePlayerControl>(character->Control()));
-    others.push_back(std::move(character));
+    lv::engine::GameObject* root = lv::engine::PrefabRegistry::Instantiate(OnlineTemplateAddress());
+    auto* character = root->GetComponent<PlayerCharacter>();
+    character->UserId = id;
+    character->CharacterName = id;
+    character->Control()->SetUserId(id);
+    character->Control()->InitCharacter(character);
+    receiver.GetOpCodeClientExecute().AddReceiver(character->Control()->Receiver());
+    others.push_back(character);
   }
   std::vector<Cadence> cadences(kClients - 1);
   for (std::size_t i = 0; i < cadences.size(); ++i) cadences[i].gathered = kSendInterval * static_cast<double>(i) / kClients;
@@ -143,6 +162,7 @@ void BM_OneClientDecodeAndReplayPerFrame(benchmark::State& state) {
     records.push_back(std::move(move));
   }
   long replayed = 0;
+  std::vector<bool> reached(records.size(), false);
   double gathered = 0;
   for (auto _ : state) {
     // The senders' fixed steps that fell within this frame.
@@ -152,14 +172,18 @@ void BM_OneClientDecodeAndReplayPerFrame(benchmark::State& state) {
       for (std::size_t i = 0; i < records.size(); ++i) {
         if (!cadences[i].Due(kFixedStep)) continue;
         receiver.ReceiveMatchStateMessage(records[i]);
+        reached[i] = true;
         ++replayed;
       }
     }
     loop.Tick(kFrame);
   }
-  long applied = 0;
-  for (const auto& control : controls) applied += control->AppliedCount();
-  if (applied != replayed) state.SkipWithError("a record was not replayed");
+  // Every character sent a record took its position.
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    if (reached[i] && others[i]->Control()->StateReceiver().LastSyncPosition().z != 1.5f) {
+      state.SkipWithError("a record was not replayed");
+    }
+  }
   state.counters["records per frame"] = static_cast<double>(replayed) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OneClientDecodeAndReplayPerFrame);
@@ -187,7 +211,8 @@ void BM_JoinBatchOf19WithWarmPools(benchmark::State& state) {
     newcomers[other.UserId] = "newcomer" + std::to_string(i);
     leaving.push_back(other.UserId);
   }
-  CharacterPools::ResetForTests();
+  lv::engine::SceneManager scenes(loop);
+  RegisterPlayerTemplates();
   MainGameCharacterManager characters;
   MatchMessageManager messages(MatchContext{[&me] { return me.UserId; }, [](const std::string&) { return true; }});
   HandleJoinLeaveMatch presence;

@@ -9,6 +9,15 @@ namespace gs = lv::services::gameserver;
 
 bool IsClubGroup(const gs::Group& group) { return group.Name.rfind(kClubMark, 0) == 0; }
 
+std::optional<gs::UserGroup> CallersGroup(const Call& call, const std::string& groupId) {
+  if (call.session == nullptr) return std::nullopt;
+  const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
+  for (const gs::UserGroup& entry : groups.UserGroups) {
+    if (entry.Group.Id == groupId && entry.State != gs::GroupUserState::JoinRequest) return entry;
+  }
+  return std::nullopt;
+}
+
 std::vector<gs::Group> CallersClubs(const Call& call) {
   std::vector<gs::Group> clubs;
   if (call.session == nullptr) return clubs;

@@ -1,10 +1,10 @@
 #pragma once
 // The clubs the caller of a procedure is a member of (a join request is no membership).
+#include <optional>
+#include <string>
 #include <vector>
 
-namespace lv::services::gameserver {
-struct Group;
-}
+#include "services/gameserver/records.hpp"
 
 namespace Lumaville::Server {
 
@@ -13,6 +13,10 @@ struct Call;
 // A club's group name begins with it; every other group is a couple's.
 inline constexpr const char* kClubMark = "Club:";
 bool IsClubGroup(const lv::services::gameserver::Group& group);
+
+// The caller's membership of that group (a club or a couple's); none outside a request, for a
+// group the caller is not in and for a join request.
+std::optional<lv::services::gameserver::UserGroup> CallersGroup(const Call& call, const std::string& groupId);
 
 // None outside a request; the caller's couple group is no club.
 std::vector<lv::services::gameserver::Group> CallersClubs(const Call& call);

@@ -17,6 +17,7 @@ void AddFeatures(World& world) {
   AddHudFeature(world);
   AddLoginRewardFeature(world);
   AddMatchesFeature(world);
+  AddRoomsFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

@@ -95,6 +95,19 @@ json::object PlayerRecords::MetadataOf(const json::object& info) {
     }
   }
   metadata["quest"] = json::object{{"achievementFinishes", std::move(finishes)}};
+  // The public personality: the scores of the equipment and of the own room, added.
+  const json::value* equipment = info.if_contains("equipmentPersonality");
+  const json::value* room = info.if_contains("myRoomPersonality");
+  if ((equipment && equipment->is_object()) || (room && room->is_object())) {
+    json::object personality;
+    for (std::string_view key : {"realistic", "artistic", "enterprising", "social", "conventional", "investigative"}) {
+      std::int64_t score = 0;
+      if (equipment && equipment->is_object()) score += IntMember(equipment->as_object(), key);
+      if (room && room->is_object()) score += IntMember(room->as_object(), key);
+      personality[key] = score;
+    }
+    metadata["personality"] = std::move(personality);
+  }
   return metadata;
 }
 

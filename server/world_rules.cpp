@@ -60,6 +60,13 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
   WorldRules loaded;
   loaded.startingWallet = Amounts<std::int64_t>(rules, "startingWallet", file);
   loaded.startingItems = Amounts<std::int32_t>(rules, "startingItems", file);
+  if (const json::value* unlocked = rules.if_contains("startingUnlocked")) {
+    if (!unlocked->is_array()) Bad(file, "\"startingUnlocked\" is not an array");
+    for (const json::value& id : unlocked->as_array()) {
+      if (!id.is_string() || id.as_string().empty()) Bad(file, "an unlocked id is not a text");
+      loaded.startingUnlocked.emplace_back(id.as_string());
+    }
+  }
   loaded.accountBindingGift = Amounts<std::int64_t>(rules, "accountBindingGift", file);
   if (const json::value* mail = rules.if_contains("welcomeMail")) {
     if (!mail->is_object()) Bad(file, "\"welcomeMail\" is not an object");

@@ -34,6 +34,7 @@ struct SelfieSpot {
 struct WorldRules {
   std::map<std::string, std::int64_t> startingWallet;  // currency name -> amount
   std::map<std::string, std::int32_t> startingItems;   // item id -> amount
+  std::vector<std::string> startingUnlocked;           // unlocked ids (the photo frames), in order
   std::map<std::string, std::int64_t> accountBindingGift;  // currency name -> amount
   StartingMail welcomeMail;
   std::map<std::string, RedeemCode> redeemCodes;  // the code exactly as typed -> its rule

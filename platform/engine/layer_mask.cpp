@@ -21,6 +21,7 @@ Table ProjectTable() {
   t[9] = "ModelFurniture";
   t[10] = "NameText";
   t[11] = "RewardPopup";
+  t[12] = "FurnitureBlock";
   return t;
 }
 

@@ -34,7 +34,7 @@ struct LayerMask {
 
   // The project's table: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"
   // (the engine's), and the game's 8 "Ground", 9 "ModelFurniture", 10 "NameText",
-  // 11 "RewardPopup".
+  // 11 "RewardPopup", 12 "FurnitureBlock".
   static constexpr int Default = 0;
   static constexpr int UI = 5;
 };

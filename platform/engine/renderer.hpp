@@ -3,13 +3,19 @@
 // with which materials. Headless: nothing is drawn; what would be drawn stays readable as data.
 //
 // Materials: `sharedMaterials()` are the materials as assigned (shared with whoever else uses
-// them); `material()` gives the renderer's own copy of the first one, made on first use and kept.
+// them); `material()` gives the renderer's own copy of the first one, made on first use and kept;
+// `materials()` the renderer's own copies of every slot, likewise.
+//
+// Bounds: the world box around what the renderer draws: a MeshRenderer's mesh is its object's
+// MeshFilter's, a SkinnedMeshRenderer has its own, a SpriteRenderer's is its drawn size around
+// its object. Nothing to draw gives a box of size zero at the object's position.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+#include "engine/mesh.hpp"
 
 namespace lv::engine {
 
@@ -31,6 +37,13 @@ class Renderer : public Component {
   // assigned in place of the shared one.
   std::shared_ptr<Material> material();
   bool hasOwnMaterial() const { return ownMaterial_ != nullptr; }
+  // The renderer's own copies of every shared material, made once (for the slots not copied yet)
+  // and assigned in their place.
+  std::vector<std::shared_ptr<Material>> materials();
+  // The copies materials() and material() made so far, in slot order.
+  std::vector<std::shared_ptr<Material>> ownMaterials() const;
+
+  virtual Bounds bounds() const;
 
  protected:
   Renderer() = default;
@@ -39,6 +52,7 @@ class Renderer : public Component {
  private:
   std::vector<std::shared_ptr<Material>> sharedMaterials_;
   std::shared_ptr<Material> ownMaterial_;
+  std::vector<bool> ownSlots_;
 };
 
 enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
@@ -54,6 +68,7 @@ class SpriteRenderer final : public Cloneable<SpriteRenderer, Renderer> {
   // The drawn size in world units; in Simple mode it follows the sprite.
   Vector2 size() const;
   void SetSize(Vector2 size) { size_ = size; }
+  Bounds bounds() const override;
 
  private:
   Vector2 size_{0, 0};
@@ -62,6 +77,15 @@ class SpriteRenderer final : public Cloneable<SpriteRenderer, Renderer> {
 class MeshRenderer final : public Cloneable<MeshRenderer, Renderer> {
  public:
   MeshRenderer() = default;
+  Bounds bounds() const override;
+};
+
+// A renderer of a mesh that a skeleton deforms (headless: drawn as its mesh stands).
+class SkinnedMeshRenderer final : public Cloneable<SkinnedMeshRenderer, Renderer> {
+ public:
+  SkinnedMeshRenderer() = default;
+  std::shared_ptr<Mesh> sharedMesh;
+  Bounds bounds() const override;
 };
 
 }  // namespace lv::engine

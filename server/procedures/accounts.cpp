@@ -145,18 +145,27 @@ void AddAccountsFeature(World& world) {
   world.AddProcedure("trigger_game_start", TriggerGameStart);
 }
 
-void SeedSampleWorld(World& world) {
+gs::Session SignUpSamplePlayer(World& world, const std::string& customId, const std::string& name) {
   gs::LocalServer& server = world.Server();
+  gs::Session session = server.AuthenticateCustom(customId, name, true, {});
+  world.SetUpAccount(session.UserId);
+  gs::AccountUpdate update;
+  update.DisplayName = name;
+  server.UpdateAccount(session, update);
+  return session;
+}
+
+void SeedSampleWorld(World& world) {
+  SeedSamplePair(world);
+  SeedSampleCommunity(world);
+}
+
+void SeedSamplePair(World& world) {
+  gs::LocalServer& server = world.Server();
+  SeedSystemAreas(world);
   if (server.AdminFindUserByCustomId(kSamplePlayers[0].customId)) return;
   std::vector<gs::Session> sessions;
-  for (const SamplePlayer& player : kSamplePlayers) {
-    gs::Session session = server.AuthenticateCustom(player.customId, std::string(player.name), true, {});
-    world.SetUpAccount(session.UserId);
-    gs::AccountUpdate update;
-    update.DisplayName = std::string(player.name);
-    server.UpdateAccount(session, update);
-    sessions.push_back(std::move(session));
-  }
+  for (const SamplePlayer& player : kSamplePlayers) sessions.push_back(SignUpSamplePlayer(world, player.customId, player.name));
   // The two are friends (a request and its acceptance) and follow each other.
   server.AddFriends(sessions[0], {sessions[1].UserId}, {});
   server.AddFriends(sessions[1], {sessions[0].UserId}, {});
@@ -172,7 +181,11 @@ void SeedSampleWorld(World& world) {
   json::object summary{{"clubLevel", 1}, {"creatorName", kSamplePlayers[0].name}, {"purchasedFloor", 1},
                        {"memberCount", 2},
                        {"point", json::object{{"decorate", 0}, {"fame", 0}, {"donate", 0}, {"fameTotal", 0}}},
-                       {"groupType", 0}};
+                       {"groupType", 0},
+                       // The warehouse the members arrange the club room from.
+                       {"items", json::object{{"fit00001__", json::object{{"amount", 2}}},
+                                              {"fid00001__", json::object{{"amount", 3}}},
+                                              {"fip00001__", json::object{{"amount", 2}}}}}};
   server.AdminSetGroupMetadata(club.Id, json::serialize(summary));
   // The two are married: their couple's group is their marital house's.
   gs::GroupCreate coupleCreate;
@@ -181,6 +194,7 @@ void SeedSampleWorld(World& world) {
   const gs::Group couple = server.CreateGroup(sessions[0], coupleCreate);
   server.AddGroupUsers(sessions[0], couple.Id, {sessions[1].UserId});
   for (const gs::Session& session : sessions) server.SessionLogout(session);
+  SeedRoomLayouts(world, club.Id, couple.Id);
   // Their records (after the sessions, which keep their own): looks and the marriage, which other
   // players read as their metadata.
   PlayerRecords records(server);

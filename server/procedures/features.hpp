@@ -3,13 +3,19 @@
 #include <string>
 #include <vector>
 
+namespace lv::services::gameserver {
+struct Session;
+}
+
 namespace Lumaville::Server {
 
 class World;
 
 void AddTimeFeature(World& world);    // time.cpp: the server's clock
 void AddPlayerFeature(World& world);  // player.cpp: a new account's records, the account-binding gift
-void AddSocialFeature(World& world);  // social.cpp: popularity votes, another player's friend count, follow lists
+// social.cpp: popularity votes, another player's friend count, the cap of mutual friends, follow lists,
+// follows and unfollows
+void AddSocialFeature(World& world);
 // social.cpp: the users followerId follows (the world's set-up and its seeds).
 void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds);
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
@@ -29,8 +35,23 @@ void AddLoginRewardFeature(World& world);
 // matches, the wedding and party-game lists.
 void AddMatchesFeature(World& world);
 
+// rooms.cpp: the saves of room layouts ("set_my_room_area", "set_my_club_area", "set_marry_area",
+// "set_system_area") and the build-mode shop's purchase with its layout ("purchase_and_update_area").
+void AddRoomsFeature(World& world);
+// rooms.cpp: the default layout of every public map's zone that has none in ("Configs", "SystemAreas").
+void SeedSystemAreas(World& world);
+// rooms.cpp: the layouts of the sample club's first floor and the sample couple's house.
+void SeedRoomLayouts(World& world, const std::string& clubId, const std::string& coupleId);
+
 // accounts.cpp: two sample players (friends of each other) and one club they share, made once in
 // a world that has none; run after Install.
 void SeedSampleWorld(World& world);
+// A sample player's account, set up as a new one, with its display name; signed in (accounts.cpp).
+lv::services::gameserver::Session SignUpSamplePlayer(World& world, const std::string& customId, const std::string& name);
+// The two married sample players, their club and couple (accounts.cpp).
+void SeedSamplePair(World& world);
+// More sample players around them, with profiles, personality scores, friends and follows among
+// themselves (social.cpp); once per world.
+void SeedSampleCommunity(World& world);
 
 }  // namespace Lumaville::Server

@@ -5,6 +5,7 @@
 
 #include <boost/json.hpp>
 
+#include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -71,16 +72,6 @@ json::value PurchaseFloor(const Call& call) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(purchase.rewardSet)}};
 }
 
-// The caller's membership of the group; nullopt when the caller is no member (a join request is
-// none either).
-std::optional<gs::UserGroup> Membership(const Call& call, const std::string& groupId) {
-  if (!call.session) return std::nullopt;
-  const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
-  for (const gs::UserGroup& entry : groups.UserGroups) {
-    if (entry.Group.Id == groupId && entry.State != gs::GroupUserState::JoinRequest) return entry;
-  }
-  return std::nullopt;
-}
 
 // The club roles whose rights include buying a floor: the leader and the admins.
 bool MayPurchaseFloor(gs::GroupUserState state) {
@@ -91,7 +82,7 @@ bool MayPurchaseFloor(gs::GroupUserState state) {
 // purchasedFloor), paid by the caller, for a member whose role allows it.
 json::value ClubPurchaseFloor(const Call& call) {
   const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
-  const std::optional<gs::UserGroup> membership = Membership(call, groupId);
+  const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
   if (!MayPurchaseFloor(membership->State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not buy floors");
   gs::LocalServer& server = call.world.Server();

@@ -29,8 +29,8 @@ std::int64_t StartingStaminaCapacity(gs::LocalServer& server) {
   return 0;
 }
 
-// A new account: the player record (level 1, full stamina, the starting items, the binding gift
-// still to claim), its public metadata, and the starting wallet.
+// A new account: the player record (level 1, full stamina, the starting items and unlocked ids,
+// the binding gift still to claim), its public metadata, and the starting wallet.
 void SetUpNewPlayer(World& world, const std::string& userId, std::int64_t now) {
   PlayerRecords records(world.Server());
   const std::int64_t capacity = StartingStaminaCapacity(world.Server());
@@ -42,6 +42,11 @@ void SetUpNewPlayer(World& world, const std::string& userId, std::int64_t now) {
   json::object items;
   for (const auto& [itemId, amount] : world.Rules().startingItems) items[itemId] = json::object{{"amount", amount}};
   info["items"] = std::move(items);
+  if (!world.Rules().startingUnlocked.empty()) {
+    json::array unlocked;
+    for (const std::string& id : world.Rules().startingUnlocked) unlocked.emplace_back(id);
+    info["activities"] = json::object{{"unlocked", std::move(unlocked)}};
+  }
   info["itemCapacityBonus"] = 0;
   ApplyDailyReset(info, now);
   ObjectMember(info, "rewardCount")["bindAccount"] = 1;

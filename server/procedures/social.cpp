@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -55,7 +58,7 @@ json::value AddPopular(const Call& call) {
   return voter;
 }
 
-// "target_friend_count" {"targetId"}: how many friends a player has.
+// "target_friend_count" {"targetId"}: how many mutual friends (state 0) a player has.
 json::value TargetFriendCount(const Call& call) {
   const std::string target = RequiredPayloadText(call.PayloadObject(), "targetId");
   const std::optional<gs::Account> account = call.world.Server().AdminGetAccount(target);
@@ -67,6 +70,8 @@ json::value TargetFriendCount(const Call& call) {
 
 constexpr const char* kFollowsCollection = "Follows";
 constexpr std::int64_t kFollowPageLimit = 100;
+// The most mutual friends a player may have.
+constexpr std::int32_t kFriendLimit = 100;
 
 std::vector<std::string> IdsOf(const std::string& value) {
   std::vector<std::string> ids;
@@ -128,9 +133,51 @@ json::value ListFollowers(const Call& call) {
   return Page(followers, payload, "followers");
 }
 
-}  // namespace
+void WriteFollowings(gs::LocalServer& server, const std::string& followerId, const std::vector<std::string>& followedIds);
 
-void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds) {
+// The payload's "uid": another player with a player record (the one whose count changes).
+std::string FollowTarget(const Call& call, PlayerRecords& records, json::object& target) {
+  const std::string uid = RequiredPayloadText(call.PayloadObject(), "uid");
+  if (uid == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot follow itself");
+  std::optional<json::object> found = records.Find(uid);
+  if (!found) throw Refusal(ReplyCode::NotFound, "No such player");
+  target = std::move(*found);
+  return uid;
+}
+
+// "follow" {"uid"}: the caller follows the player (once); the player's follower count goes up.
+json::value FollowUser(const Call& call) {
+  PlayerRecords records(call.world.Server());
+  json::object target;
+  const std::string uid = FollowTarget(call, records, target);
+  std::vector<std::string> followings = FollowingsOf(call.world.Server(), call.userId);
+  if (std::find(followings.begin(), followings.end(), uid) != followings.end()) return json::object{};
+  followings.push_back(uid);
+  json::object& profile = ObjectMember(target, "profile");
+  profile["followerCount"] = IntMember(profile, "followerCount") + 1;
+  WriteFollowings(call.world.Server(), call.userId, followings);
+  records.Write(uid, target);
+  return json::object{};
+}
+
+// "unfollow" {"uid"}: the caller no longer follows the player; its follower count goes down when
+// the caller followed it, never below 0.
+json::value UnFollowUser(const Call& call) {
+  PlayerRecords records(call.world.Server());
+  json::object target;
+  const std::string uid = FollowTarget(call, records, target);
+  std::vector<std::string> followings = FollowingsOf(call.world.Server(), call.userId);
+  auto edge = std::find(followings.begin(), followings.end(), uid);
+  if (edge == followings.end()) return json::object{};
+  followings.erase(edge);
+  json::object& profile = ObjectMember(target, "profile");
+  profile["followerCount"] = std::max<std::int64_t>(IntMember(profile, "followerCount") - 1, 0);
+  WriteFollowings(call.world.Server(), call.userId, followings);
+  records.Write(uid, target);
+  return json::object{};
+}
+
+void WriteFollowings(gs::LocalServer& server, const std::string& followerId, const std::vector<std::string>& followedIds) {
   json::array ids;
   for (const std::string& id : followedIds) ids.emplace_back(id);
   std::vector<gs::StorageObjectWrite> writes(1);
@@ -139,11 +186,115 @@ void SetFollowings(World& world, const std::string& followerId, const std::vecto
   writes[0].Value = json::serialize(json::object{{"followings", std::move(ids)}});
   writes[0].PermissionRead = 0;
   writes[0].PermissionWrite = 0;
-  world.Server().AdminWriteStorage("", writes);
+  server.AdminWriteStorage("", writes);
+}
+
+}  // namespace
+
+void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds) {
+  WriteFollowings(world.Server(), followerId, followedIds);
+}
+
+namespace {
+
+// The sample players around the married pair: their profile, level and personality scores.
+struct SampleNeighbour {
+  const char* customId;
+  const char* name;
+  std::int64_t gender;  // 1 male, 2 female
+  const char* description;
+  const char* status;
+  double popularPoint;
+  std::int64_t level;
+  std::int64_t personality[6];  // realistic, artistic, enterprising, social, conventional, investigative
+};
+
+constexpr SampleNeighbour kSampleNeighbours[] = {
+    {"sample-player-kittipong", "Kittipong", 1, "I fish by the pond every evening", "single", 12, 24,
+     {30, 10, 20, 5, 15, 40}},
+    {"sample-player-siriporn", "Siriporn", 2, "Baker of the town's best buns", "seeingsomeone", 48, 37,
+     {5, 45, 10, 35, 0, 20}},
+    {"sample-player-wanida", "Wanida", 2, "Looking for people to sing with", "looking", 3, 9,
+     {10, 30, 30, 40, 10, 5}},
+    {"sample-player-prasert", "Prasert", 1, "Collector of old radios", "single", 27, 52,
+     {40, 5, 25, 10, 35, 15}},
+};
+
+constexpr const char* kSamplePairIds[] = {"sample-player-somchai", "sample-player-malee"};
+
+}  // namespace
+
+void SeedSampleCommunity(World& world) {
+  gs::LocalServer& server = world.Server();
+  if (server.AdminFindUserByCustomId(kSampleNeighbours[0].customId)) return;
+  std::vector<std::string> pair;
+  for (const char* customId : kSamplePairIds) {
+    if (std::optional<std::string> id = server.AdminFindUserByCustomId(customId)) pair.push_back(*id);
+  }
+  if (pair.size() != 2) return;
+  std::vector<gs::Session> sessions;
+  for (const SampleNeighbour& player : kSampleNeighbours) {
+    sessions.push_back(SignUpSamplePlayer(world, player.customId, player.name));
+  }
+  const std::string& somchai = pair[0];
+  const std::string& malee = pair[1];
+  const std::string& kittipong = sessions[0].UserId;
+  const std::string& siriporn = sessions[1].UserId;
+  const std::string& wanida = sessions[2].UserId;
+  const std::string& prasert = sessions[3].UserId;
+  // Kittipong and Siriporn are friends; Wanida has asked Kittipong; Prasert has blocked Wanida.
+  server.AddFriends(sessions[0], {siriporn}, {});
+  server.AddFriends(sessions[1], {kittipong}, {});
+  server.AddFriends(sessions[2], {kittipong}, {});
+  server.BlockFriends(sessions[3], {wanida}, {});
+  for (const gs::Session& session : sessions) server.SessionLogout(session);
+
+  // Who follows whom (the pair's own follows of each other are kept).
+  const std::map<std::string, std::vector<std::string>> follows{
+      {somchai, {malee, siriporn}},
+      {malee, {somchai}},
+      {kittipong, {somchai, siriporn}},
+      {siriporn, {somchai, kittipong, prasert}},
+      {wanida, {malee, siriporn}},
+      {prasert, {siriporn}},
+  };
+  std::map<std::string, std::int64_t> followers;
+  for (const auto& [follower, followed] : follows) {
+    WriteFollowings(server, follower, followed);
+    for (const std::string& id : followed) ++followers[id];
+  }
+
+  PlayerRecords records(server);
+  for (const std::string& id : pair) {
+    json::object info = records.Read(id);
+    ObjectMember(info, "profile")["followerCount"] = followers[id];
+    records.Write(id, info);
+  }
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    const SampleNeighbour& player = kSampleNeighbours[i];
+    json::object info = records.Read(sessions[i].UserId);
+    json::object& profile = ObjectMember(info, "profile");
+    profile["gender"] = player.gender;
+    profile["description"] = player.description;
+    profile["status"] = player.status;
+    profile["popularPoint"] = player.popularPoint;
+    profile["followerCount"] = followers[sessions[i].UserId];
+    info["baseLevel"] = json::object{{"level", player.level}, {"exp", 0}};
+    info["equipmentPersonality"] =
+        json::object{{"realistic", player.personality[0]}, {"artistic", player.personality[1]},
+                     {"enterprising", player.personality[2]}, {"social", player.personality[3]},
+                     {"conventional", player.personality[4]}, {"investigative", player.personality[5]}};
+    records.Write(sessions[i].UserId, info);
+  }
+  server.ClearRequestLog();
 }
 
 void AddSocialFeature(World& world) {
+  // Friends are the local server's own; an acceptance past the cap on either side is refused.
+  world.Server().SetFriendLimit(kFriendLimit);
   world.AddProcedure("add_popular", AddPopular);
+  world.AddProcedure("follow", FollowUser);
+  world.AddProcedure("unfollow", UnFollowUser);
   world.AddProcedure("target_friend_count", TargetFriendCount);
   world.AddProcedure("list_followers", ListFollowers);
   world.AddProcedure("list_followings", ListFollowings);

@@ -25,6 +25,7 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "world/travel/multiverse_travel.hpp"
 
 namespace Lumaville {
 
@@ -66,6 +67,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEn
     lv::engine::GameObject::Create("MainGame")->AddComponent<MainGameController>();
   });
   FriendSuggestion::RegisterScene(scenes);
+  Travel::MultiverseTravel::RegisterScene(scenes);
 }
 
 std::string ClientRoad::GeneratedName(std::uint32_t seed) { return "Player" + std::to_string(100000 + seed % 900000); }

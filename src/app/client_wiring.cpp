@@ -35,11 +35,15 @@
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
 #include "mail/notice_banner_panel.hpp"
+#include "room/interaction/editing_room.hpp"
+#include "social/club/club_manager.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
 #include "avatar/preview/avatar_color_button_controller.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
+#include "world/player_character.hpp"
+#include "world/photo/camera_mode.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
@@ -62,7 +66,6 @@
 #include "net/network_mail_server.hpp"
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
-#include "net/network_community_parts.hpp"
 #include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
@@ -82,12 +85,14 @@
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "world/input/character_control_panel.hpp"
 #include "world/input/joy_stick_input.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/state/notification_queue.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "social/community/community_parts.hpp"
 
 namespace Lumaville {
 
@@ -130,6 +135,12 @@ lv::engine::Task<void> LoadAvatarVfx() {
 // The restart forgets the tutorial that was running.
 lv::engine::Task<void> ResetInitTutorial() {
   TutorialController::ResetInitTutorial();
+  co_return;
+}
+
+// A restart forgets who was editing the club room.
+lv::engine::Task<void> ResetClubRoomEditorInfo() {
+  ClubManager::Instance().EditorInfo().ResetInfo();
   co_return;
 }
 bool MainGameControllerExists() { return MainGameController::Instance() != nullptr; }
@@ -180,6 +191,7 @@ void WireClient(const ClientEnvironment& env) {
   VfxTemplates::Register();  // the effect templates the content names
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
   JoyStickInput::RegisterTemplate();                                         // PrefabRegistry joystick template
+  CharacterControlPanel::RegisterTemplate();                                 // PrefabRegistry interaction pointer
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
@@ -234,7 +246,7 @@ void WireClient(const ClientEnvironment& env) {
   SocialServerInstaller::Install();                                    // SocialServices::Server
   MailServer::Set(std::make_shared<NetworkMailServer>());              // MailServer
   PlayerData::InstallPlayerStateHooks();                               // PlayerStateHooks
-  NetworkCommunityParts::Install();                                    // SocialServices::CommunityParts
+  CommunityParts::Install();                                           // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
@@ -245,11 +257,14 @@ void WireClient(const ClientEnvironment& env) {
   NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, &MainGameInitialized);            // query
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, &MainGameController::ForceLeaveAndDisconnect);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, &ResetInitTutorial);  // restart step
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, &ResetClubRoomEditorInfo);  // restart step
   NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
+  CameraMode::RegisterTemplate();         // PrefabRegistry panel CameraMode, the photo mode
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
+  PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
   // The looks of the match: the local player's saved equipment and another player's new look.
@@ -257,6 +272,8 @@ void WireClient(const ClientEnvironment& env) {
                                          &AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer);  // response 2
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeUpdateEquipment,
                                          &AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer);  // push 2
+  // The one editor of a club room or marital house.
+  MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);  // EditingRoom step
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes
@@ -287,6 +304,7 @@ void UnwireClient() {
   NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, nullptr);
   UiChannelSelectPopup::Unregister();
 }
 

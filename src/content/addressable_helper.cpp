@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "content/preload_bundle.hpp"
+#include "engine/prefab_registry.hpp"
 #include "engine/scene_manager.hpp"
 
 namespace Lumaville {
@@ -115,6 +116,11 @@ lv::engine::GameObject* AddressableHelper::InstantiatePrefabSync(std::string_vie
     handle.Release();
   }
   return instance;
+}
+
+lv::engine::GameObject* AddressableHelper::InstantiateTemplate(std::string_view key, lv::engine::Transform* parent) {
+  if (content::ContentSystem::Current() != nullptr) return InstantiatePrefabSync(key, parent);
+  return lv::engine::PrefabRegistry::Instantiate(std::string(key), parent);
 }
 
 lv::engine::GameObject* AddressableHelper::InstantiatePrefabSync(

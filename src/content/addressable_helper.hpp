@@ -83,6 +83,9 @@ class AddressableHelper {
   static lv::engine::GameObject* InstantiatePrefabSync(std::string_view key, lv::engine::Transform* parent);
   static lv::engine::GameObject* InstantiatePrefabSync(std::string_view key, lv::engine::Transform* parent,
                                                        const std::function<void(lv::engine::GameObject*)>& onFinish);
+  // The template at key: from the content while a content system runs, otherwise from the factory
+  // registered under key (PrefabRegistry); null when neither makes it.
+  static lv::engine::GameObject* InstantiateTemplate(std::string_view key, lv::engine::Transform* parent);
   template <class T>
   static T* InstantiateSync(std::string_view key, lv::engine::Transform* parent) {
     lv::engine::GameObject* instance = InstantiatePrefabSync(key, parent);

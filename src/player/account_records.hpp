@@ -1,15 +1,23 @@
 #pragma once
 // Another player's account as the account requests return it: the user record with its metadata
-// parsed, and its wallet. Profile screens, friend lists and visits show players through it.
+// parsed, and its wallet. Profile screens, friend lists and visits show players through it. Beside
+// it, the row data of one user in the community lists.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "data/records/community_records.hpp"
 #include "player/player_records.hpp"
 #include "player/wallet.hpp"
 #include "services/gameserver/records.hpp"
+
+namespace lv::engine {
+class Sprite;
+}
 
 namespace Lumaville {
 
@@ -71,5 +79,34 @@ struct AccountBulk {
 };
 LV_JSON_STRUCT(AccountBulk, (), (User, WalletString))
 LV_JSON_RENAME(AccountBulk, {"User", "user"}, {"WalletString", "wallet"})
+
+// Where a user of a search result came from.
+enum class SearchSource : std::int32_t { Name = 0, Facebook = 1, PSN = 2 };
+
+// One user row of the community lists, the searches and the profile's pickers. The lists hold the
+// rows shared (a wallet read sets the wallet of the row the list shows).
+struct UserButtonData {
+  using Callback = std::function<void(const UserButtonData&)>;
+  using Predicate = std::function<bool(const std::string& userId)>;
+
+  std::string userId;
+  std::string displayName;
+  CommunityCategoryData communityCategoryData;
+  ::Lumaville::Metadata metadata;
+  std::shared_ptr<::Lumaville::Wallet> wallet;
+  Callback onSelect;
+  Callback onAccept;
+  Callback onReject;
+  SearchSource searchSource = SearchSource::Name;
+  std::shared_ptr<lv::engine::Sprite> fbPic;
+  bool isShowOnlineStatus = false;
+  lv::DateTimeOffset lastUpdateTime;
+  bool isGiftMode = false;
+  Predicate canSelect;
+  Predicate isSelected;
+  bool isClearOnDisable = true;
+};
+
+using UserButtonList = std::vector<std::shared_ptr<UserButtonData>>;
 
 }  // namespace Lumaville

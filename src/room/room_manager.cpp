@@ -1,10 +1,66 @@
 #include "room/room_manager.hpp"
 
+#include <algorithm>
 #include <utility>
 
+#include "base/guid.hpp"
+#include "core/main_game_message.hpp"
 #include "engine/debug.hpp"
+#include "net/realtime/join_match_data.hpp"
+#include "net/realtime/network_service.hpp"
+#include "net/response_error_type.hpp"
+#include "player/club_records.hpp"
+#include "player/player_data.hpp"
+#include "room/layout/room_layout_records.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "world/areas/area_data.hpp"
+#include "world/level/level_controller.hpp"
+#include "world/level/segment.hpp"
+#include "room/furniture/base_furniture_object.hpp"
 
 namespace Lumaville {
+
+namespace {
+
+constexpr const char* kSystemAreasCollection = "Configs";
+constexpr const char* kSystemAreasKey = "SystemAreas";
+constexpr const char* kMyRoomCollection = "Metadata";
+constexpr const char* kMyRoomKey = "MyroomAreas";
+constexpr const char* kClubCollection = "ClubMetadata";
+constexpr const char* kMarryCollection = "MarryMetadata";
+
+// Where a segment's floors are stored (the owner "" for a system object).
+struct RoomDocument {
+  std::string collection;
+  std::string key;
+  std::string ownerId;
+};
+
+RoomDocument DocumentOf(SegmentType type, const std::string& ownerId, const std::string& customAreaKey) {
+  const std::string key = customAreaKey.empty() ? AreaData::CurrentAreaId : customAreaKey;
+  switch (type) {
+    case SegmentType::MyRoom: return {kMyRoomCollection, kMyRoomKey, ownerId};
+    case SegmentType::MyClub: return {kClubCollection, key, std::string()};
+    case SegmentType::MaritalHouse: return {kMarryCollection, key, std::string()};
+    case SegmentType::System: break;
+  }
+  return {kSystemAreasCollection, kSystemAreasKey, std::string()};
+}
+
+// The protection and the timed services of a layout: what a save sends as last read.
+void CopyProtection(const RoomData& from, RoomData& to) {
+  to.IsProtected = from.IsProtected;
+  to.ProtectedEndAt = from.ProtectedEndAt;
+  to.WaterEndAt = from.WaterEndAt;
+  to.HavestEndAt = from.HavestEndAt;
+  to.PlantEndAt = from.PlantEndAt;
+  to.ClearEndAt = from.ClearEndAt;
+  to.RecordEndAt = from.RecordEndAt;
+}
+
+}  // namespace
 
 lv::engine::Task<void> FurnitureInteractionManager::EndActionCurrentObjectAsync() { co_return; }
 
@@ -13,16 +69,185 @@ void FurnitureInteractionManager::EndActionCurrentObject() {}
 void RoomManager::Initialize(LevelController* levelController, bool isCutscene) {
   levelController_ = levelController;
   isCutscene_ = isCutscene;
+  RoomPlantState = std::make_unique<::Lumaville::RoomPlantState>(this, levelController);
+  RoomCraftState = std::make_unique<::Lumaville::RoomCraftState>(this);
 }
 
 lv::engine::Task<void> RoomManager::LoadRoom(std::string zoneId, std::string ownerId, std::int32_t channel,
                                              std::string customAreaKey) {
-  (void)channel;
   ClearSegment(false);
-  ownerId_ = std::move(ownerId);
-  customAreaKey_ = std::move(customAreaKey);
+  ownerId_ = ownerId;
+  customAreaKey_ = customAreaKey;
   Build(zoneId);
-  co_return;
+  const std::int32_t zoneFloors = floorCount_;
+  co_await SetRoomData(std::move(ownerId), channel, zoneId, std::move(customAreaKey));
+  if (!CurrentSegment()) floorCount_ = zoneFloors;
+  if (CurrentSegment() && NetworkService::CurrentSession() && RoomPlantState && RoomCraftState) {
+    if (!RoomPlantState->AreaPlantDict()) {
+      co_await RoomPlantState->LoadPlantStateDataFromStorage();
+    } else if (MainGameMessageState::CurrentMessage() == MainGameMessage::LoadingSegment) {
+      RoomPlantState->TrySetOrInitailizePlantAreaDatas(std::nullopt);
+    }
+    co_await RoomCraftState->LoadCraftMachineStateDataFromStorage();
+  }
+  if (currentRoomData_) {
+    shownRoomData_ = currentRoomData_->Clone();
+    previousRoomData_ = currentRoomData_->Clone(previousRoomData_);
+  }
+}
+
+Segment* RoomManager::CurrentSegment() const {
+  return levelController_ != nullptr ? levelController_->CurrentSegment() : nullptr;
+}
+
+bool RoomManager::IsOnlySelfInMatch() { return Match::JoinedMatch::PlayerCount < 2; }
+
+void RoomManager::SetDefaultRoomData(SegmentType type, const std::string& zoneId) {
+  const bool isSystem = type == SegmentType::System;
+  currentRoomData_ = std::make_shared<RoomData>(zoneId, isSystem, isSystem ? std::string() : lv::NewGuidText());
+}
+
+lv::engine::Task<void> RoomManager::SetRoomData(std::string ownerId, std::int32_t channel, std::string zoneId,
+                                                std::string customAreaKey) {
+  (void)channel;
+  currentRoomData_.reset();
+  Segment* segment = CurrentSegment();
+  if (segment == nullptr) co_return;
+  const SegmentType type = segment->Type();
+  if (!NetworkService::CurrentSession()) {
+    lv::engine::Debug::LogWarning("No game-server session: the room of " + zoneId + " shows its default layout");
+    if (type == SegmentType::MaritalHouse || type == SegmentType::MyRoom || type == SegmentType::MyClub) floorCount_ = 1;
+    SetDefaultRoomData(type, zoneId);
+    co_return;
+  }
+  const RoomDocument document = DocumentOf(type, ownerId, customAreaKey);
+  std::optional<std::string> text =
+      co_await NetworkService::ReadStorageObjectValueAsync(document.collection, document.key, document.ownerId);
+  RoomAreaMap areas;
+  if (text) areas = ParseRoomAreaMap(*text);
+  switch (type) {
+    case SegmentType::MyRoom:
+    case SegmentType::MyClub:
+      floorCount_ = std::max<std::int32_t>(1, static_cast<std::int32_t>(areas.size()));
+      break;
+    case SegmentType::MaritalHouse: floorCount_ = 1; break;
+    case SegmentType::System: floorCount_ = segment->FloorCount(); break;
+  }
+  if (const RoomData* entry = areas.Find(zoneId)) {
+    currentRoomData_ = std::make_shared<RoomData>(*entry);
+    // A floor is always the zone it is stored under.
+    currentRoomData_->AreaId = zoneId;
+    co_return;
+  }
+  SetDefaultRoomData(type, zoneId);
+}
+
+void RoomManager::StartEditMode() {
+  onStartEditRoom.Invoke();
+  if (Segment* segment = CurrentSegment()) currentSegmentType_ = segment->Type();
+  IsEditing = true;
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::RoomEditing);
+  if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->GoTo(Node::RoomEditor);
+}
+
+void RoomManager::ExitEditMode() {
+  onEndEditRoom.Invoke();
+  IsEditing = false;
+  SyncOwnerEditMode();
+  if (currentSegmentType_ == SegmentType::MyClub) {
+    if (IsOnlySelfInMatch()) {
+      ClubManager::Instance().EditorInfo().ResetInfo();
+    } else {
+      ClubManager::SendEndEditClub();
+    }
+  } else if (currentSegmentType_ == SegmentType::MaritalHouse) {
+    if (IsOnlySelfInMatch()) {
+      MaritalHouseManager::Instance().EditorInfo().ResetInfo();
+    } else {
+      MaritalHouseManager::SendEndEditMaritalHouse();
+    }
+  }
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
+  if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) {
+    navigator->FadeOut();
+    navigator->Back();
+  }
+}
+
+void RoomManager::SyncOwnerEditMode() {
+  if (previousRoomData_) shownRoomData_ = previousRoomData_->Clone();
+}
+
+void RoomManager::SetRoomDataFromShop(const RoomData& roomData) {
+  currentRoomData_ = std::make_shared<RoomData>(roomData);
+  previousRoomData_ = currentRoomData_->Clone(previousRoomData_);
+}
+
+lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoomDataAsync() {
+  using Result = std::pair<bool, ResponseErrorType>;
+  Segment* segment = CurrentSegment();
+  if (segment == nullptr || !shownRoomData_) co_return Result(false, ResponseErrorType::None);
+  shownRoomData_->AreaId = segment->ZoneId();
+  RoomData sent = *shownRoomData_;
+  if (currentRoomData_) CopyProtection(*currentRoomData_, sent);
+  const std::string ownerId = segment->SegmentOwnerId();
+  switch (currentSegmentType_) {
+    case SegmentType::System: {
+      RoomDataPayload payload;
+      payload.areaInfo = sent;
+      RpcOutcome<RoomData> outcome =
+          co_await NetworkService::_SendRpcAsyncCommon<RoomData, RoomDataPayload>(eNetworkApi::RpcSetSystemArea, payload, true);
+      if (!outcome.success) co_return Result(false, ResponseErrorType::None);
+      currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result));
+      break;
+    }
+    case SegmentType::MyRoom: {
+      RoomDataPayload payload;
+      payload.areaInfo = sent;
+      payload.roomId = ownerId;
+      RpcOutcome<SetMyRoomResponse> outcome =
+          co_await NetworkService::_SendRpcAsyncCommon<SetMyRoomResponse, RoomDataPayload>(eNetworkApi::RpcSetMyRoomArea,
+                                                                                           payload, true);
+      if (!outcome.success) co_return Result(false, ResponseErrorType::None);
+      currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result.areaInfo));
+      if (!(PlayerData::IsGameMaster() && ownerId != PlayerData::UserId)) {
+        PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
+      }
+      break;
+    }
+    case SegmentType::MyClub: {
+      ClubRoomDataPayload payload;
+      payload.areaInfo = sent;
+      payload.groupId = AreaData::LastVisitedClubId;
+      RpcOutcome<SetMyClubResponse> outcome =
+          co_await NetworkService::_SendRpcAsyncCommon<SetMyClubResponse, ClubRoomDataPayload>(
+              eNetworkApi::RpcSetMyClubArea, payload, true);
+      if (!outcome.success) co_return Result(false, outcome.error);
+      std::vector<std::string> values{PlayerData::Name};
+      ClubManager::SendClubChatActivity(ClubActivityAction::update_area, values);
+      currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result.areaInfo));
+      ClubManager::Instance().UpdateClubInfo(outcome.result.clubInfo, outcome.result.clubRewardSet);
+      break;
+    }
+    case SegmentType::MaritalHouse: {
+      MarryRoomDataPayload payload;
+      payload.areaInfo = sent;
+      payload.groupId = PlayerData::Marry.Info().MarryUid;
+      RpcOutcome<SetMyRoomResponse> outcome =
+          co_await NetworkService::_SendRpcAsyncCommon<SetMyRoomResponse, MarryRoomDataPayload>(
+              eNetworkApi::RpcSetMarryArea, payload, true);
+      if (!outcome.success) co_return Result(false, ResponseErrorType::None);
+      currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result.areaInfo));
+      if (MaritalHouseManager::CheckPermissionEditMyRoom(AreaData::CurrentAreaId)) {
+        PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
+      }
+      break;
+    }
+    default:
+      co_return Result(false, ResponseErrorType::None);
+  }
+  previousRoomData_ = sent.Clone(previousRoomData_);
+  co_return Result(true, ResponseErrorType::None);
 }
 
 lv::engine::Task<void> RoomManager::LoadRoomCutscene(std::string zoneId, std::string ownerId, std::int32_t channel,
@@ -46,6 +271,7 @@ void RoomManager::Build(const std::string& zoneId) {
 
 void RoomManager::ClearSegment(bool flag) {
   (void)flag;
+  currentRoomData_.reset();
   inForce_.Remove();
   surface_.reset();
   spawnPoints_.clear();
@@ -54,6 +280,12 @@ void RoomManager::ClearSegment(bool flag) {
   ownerId_.clear();
   customAreaKey_.clear();
   floorCount_ = 0;
+}
+
+void RoomManager::OnSelectFurnitureInEditMode(BaseFurnitureObject* furniture) {
+  BaseFurnitureObject* previous = CurrentObject.Get();
+  if (previous != nullptr && previous != furniture) previous->EndEditFuriniture();
+  CurrentObject = furniture;
 }
 
 void RoomManager::EndActionCurrentObject() { FurnitureInteractionManager.EndActionCurrentObject(); }

@@ -1,24 +1,38 @@
 #pragma once
-// RoomManager: builds the room of a zone into a segment and clears it again. Until rooms are built
-// from their stored furniture, a room is its zone's layout record (ZoneLayouts): the walkable
-// floor, put in force as the navigation surface characters stand and walk on, the numbered spawn
-// points and the number of floors. The level controller has one for its segment and the cutscene
-// level one in cutscene mode for its own; after a load the level adds the spawn points to its
-// segment's list and sets the segment's floor count from SpawnPoints() and FloorCount(). Main thread.
+// RoomManager: the layout of the room segment the world shows. A load reads the floor's stored
+// layout (RoomData) from the storage document of the segment's kind (system areas, an own room, a
+// club's floors, a marital house) into CurrentRoomData, or the default layout for a floor never
+// saved, and counts the floors; the walkable floor, put in force as the navigation surface
+// characters stand and walk on, and the numbered spawn points come from the zone's layout record
+// (ZoneLayouts) until the room is built from its furniture. A save sends the shown layout by the
+// remote procedure of the kind of room. The level controller has one for its segment and the
+// cutscene level one in cutscene mode for its own; after a load the level adds the spawn points to
+// its segment's list and sets the segment's floor count from SpawnPoints() and FloorCount(). Main
+// thread.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/event.hpp"
+#include "core/segment_type.hpp"
+#include "data/records/room_records.hpp"
 #include "engine/navigation/nav_mesh.hpp"
+#include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "room/function/room_states.hpp"
 #include "room/zone_layout.hpp"
 
 namespace Lumaville {
 
+class BaseFurnitureObject;
+class GridObject;
 class LevelController;
 class NpcCharacter;
+class Segment;
+enum class ResponseErrorType : std::int32_t;
 
 // The furniture the local player uses (a seat, a bed, a machine). No furniture exists yet, so no
 // interaction is ever in progress.
@@ -38,21 +52,77 @@ class RoomManager {
 
   // True while a room is being edited (the room editor is open).
   static inline bool IsEditing = false;
+  // Raised first thing on entering and on leaving build mode.
+  lv::Event<> onStartEditRoom;
+  lv::Event<> onEndEditRoom;
 
-  // Binds the manager to the level controller and sets its cutscene mode.
+  // Binds the manager to the level controller and sets its cutscene mode; makes the room's plant
+  // and craft-machine states.
   void Initialize(LevelController* levelController, bool isCutscene);
   LevelController* Level() const { return levelController_; }
   bool IsCutscene() const { return isCutscene_; }
 
   // Clears the current room, then builds the zone's room: its floor in force as the navigation
-  // surface, its spawn points and floor count. The owner, channel and custom area key name whose
-  // room it is (every owner's room of a zone has the zone's layout so far). A zone without a layout
-  // is logged and leaves the room empty (no surface, no spawn point, one floor).
+  // surface, its spawn points, then its stored layout (SetRoomData) and floor count. A zone without
+  // a layout record is logged and leaves the room without surface and spawn points. A failed
+  // storage read faults the task after the surface is built (the caller, the travel, reports it).
   lv::engine::Task<void> LoadRoom(std::string zoneId, std::string ownerId, std::int32_t channel,
                                   std::string customAreaKey);
   // The same for the cutscene room manager's segment.
   lv::engine::Task<void> LoadRoomCutscene(std::string zoneId, std::string ownerId, std::int32_t channel,
                                           std::string customAreaKey);
+  // Reads the floor's layout into CurrentRoomData by the type of the current segment: system areas
+  // ("Configs", "SystemAreas", public), an own room ("Metadata", "MyroomAreas" of the owner), a club
+  // (("ClubMetadata", key) of the system), a marital house (("MarryMetadata", key) of the system),
+  // the key being customAreaKey or, when empty, AreaData::CurrentAreaId. A document without the
+  // zone's entry, and no document at all (a room never saved), give the default layout; the floor
+  // count is the document's number of entries (at least 1) for a room or a club, 1 for a marital
+  // house, and stays as it was for a system area. A failed read faults the task, CurrentRoomData
+  // left empty. Without a current segment, or without a game-server session (nothing to read
+  // from), the default layout of the segment's kind.
+  lv::engine::Task<void> SetRoomData(std::string ownerId, std::int32_t channel, std::string zoneId,
+                                     std::string customAreaKey);
+  // The layout as last read from storage or returned by the server (none before a load).
+  const std::shared_ptr<RoomData>& CurrentRoomData() const { return currentRoomData_; }
+  // The layout shown (what editing changes) and the last saved one (the undo point, set by a load,
+  // a successful save and a build-mode purchase).
+  const std::shared_ptr<RoomData>& ShownRoomData() const { return shownRoomData_; }
+  const std::shared_ptr<RoomData>& PreviousRoomData() const { return previousRoomData_; }
+  // The room as the build-mode shop sends it with a purchase (the shown layout).
+  std::shared_ptr<RoomData> GetShopBuildRoomData() const { return shownRoomData_; }
+  // After a build-mode purchase: the server's layout becomes the current and the last saved one.
+  void SetRoomDataFromShop(const RoomData& roomData);
+
+  // Sends the shown layout, its area id forced to the segment's zone and its protection flag and
+  // end times those of CurrentRoomData, by the procedure of the segment type recorded when build
+  // mode was entered (1010 system, 1007 own room with the owner's id, 1008 club with
+  // AreaData::LastVisitedClubId, 1009 marital house with the player's own marriage uid). On an
+  // answer: CurrentRoomData = the answered layout, the player's record merged (not for a game
+  // master's save of another's room, nor for a marital house that is not the player's own), the
+  // club's activity line posted for a club floor; the sent layout becomes the last saved one;
+  // (true, None). A failed request: (false, its error type for a club, None otherwise), nothing
+  // changed.
+  lv::engine::Task<std::pair<bool, ResponseErrorType>> SaveCurrentRoomDataAsync();
+  // The segment type saves go by: recorded when build mode opens.
+  SegmentType EditSegmentType() const { return currentSegmentType_; }
+  void SetEditSegmentType(SegmentType type) { currentSegmentType_ = type; }
+
+  // Enters build mode: onStartEditRoom, the segment's type recorded for the save, IsEditing and
+  // the main-game message RoomEditing, then the room editor's node opens.
+  void StartEditMode();
+  // Leaves build mode: onEndEditRoom, IsEditing off, the shown layout back to the last saved one;
+  // in a club room or marital house the end of editing is told to the match (or, alone, the
+  // editing record reset); the main-game message Playing and back one node.
+  void ExitEditMode();
+
+  // On peers after a room reload: the shown layout becomes the last saved one.
+  void SyncOwnerEditMode();
+
+  // The level's current segment (none without a level or a segment).
+  Segment* CurrentSegment() const;
+  // Fewer than 2 players in the current match.
+  static bool IsOnlySelfInMatch();
+
   // Clears the room: the surface leaves force, the spawn points and the NPC list are emptied.
   void ClearSegment(bool flag);
   // Ends the furniture action the local player is performing.
@@ -72,12 +142,27 @@ class RoomManager {
   // The current room's walking surface (in force while the room stands), or none.
   const std::shared_ptr<lv::engine::NavMeshData>& Surface() const { return surface_; }
 
+  // The plant plots' and the craft machines' server records of the room (made by Initialize):
+  // the plants are read on the first load (and emptied by a later segment load), the machines on
+  // every load.
+  std::unique_ptr<::Lumaville::RoomPlantState> RoomPlantState;
+  std::unique_ptr<::Lumaville::RoomCraftState> RoomCraftState;
+  // Build mode's selection: the piece selected or in use, the editor's preview piece, and the cell
+  // under the local player where new pieces are placed from.
+  lv::engine::Ref<BaseFurnitureObject> CurrentObject;
+  lv::engine::Ref<BaseFurnitureObject> CurrentPreviewObject;
+  lv::engine::Ref<GridObject> OriginGrid;
+  // The editor selects the piece: the one selected before ends its editing.
+  void OnSelectFurnitureInEditMode(BaseFurnitureObject* furniture);
+  void DeselectCurrentPreviewRoomObject() { CurrentPreviewObject = nullptr; }
+
   // The NPCs of the current room.
   std::vector<NpcCharacter*> NpcList;
   ::Lumaville::FurnitureInteractionManager FurnitureInteractionManager;
 
  private:
   void Build(const std::string& zoneId);
+  void SetDefaultRoomData(SegmentType type, const std::string& zoneId);
 
   LevelController* levelController_ = nullptr;
   bool isCutscene_ = false;
@@ -87,6 +172,10 @@ class RoomManager {
   std::int32_t floorCount_ = 0;
   std::vector<ZoneSpawnPoint> spawnPoints_;
   std::shared_ptr<lv::engine::NavMeshData> surface_;
+  std::shared_ptr<RoomData> currentRoomData_;
+  std::shared_ptr<RoomData> shownRoomData_;
+  std::shared_ptr<RoomData> previousRoomData_;
+  SegmentType currentSegmentType_ = SegmentType::System;
   lv::engine::NavMeshDataInstance inForce_;
 };
 

@@ -1,12 +1,18 @@
 #include "world/camera_follow.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "engine/camera.hpp"
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/tags.hpp"
+#include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
+#include "engine/tween.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "world/camera/camera_control.hpp"
 #include "world/camera/camera_shake.hpp"
 #include "world/characters/character.hpp"
@@ -19,14 +25,18 @@ namespace {
 lv::engine::GameObject* BuildTemplate() {
   auto* root = lv::engine::GameObject::Create("CameraFollow");
   auto* follow = root->AddComponent<CameraFollow>();
+  // The world is seen through the main camera, orthographic, which the taps cast their rays from.
   auto* main = lv::engine::GameObject::Create("MainCamera", root->transform());
+  main->SetTag(lv::engine::Tags::MainCamera);
   follow->mainCamera = main->AddComponent<lv::engine::Camera>();
+  follow->mainCamera->SetOrthographic(true);
   main->AddComponent<lv::engine::CameraBrain>();
   auto* rig = lv::engine::GameObject::Create("FollowRig", root->transform());
   follow->virtualCamera = rig->AddComponent<lv::engine::VirtualCamera>();
   rig->AddComponent<CameraShake>();
   auto* ui = lv::engine::GameObject::Create("UICamera", root->transform());
   follow->UICamera = ui->AddComponent<lv::engine::Camera>();
+  follow->UICamera->SetOrthographic(true);
   return root;
 }
 
@@ -35,6 +45,11 @@ lv::engine::GameObject* BuildTemplate() {
 void CameraFollow::Init(Character* player, Segment* segment) {
   _currentSegment = segment;
   if (segment != nullptr) {
+    if (segment->cameraControl == nullptr) {
+      // The control lives and dies with its segment; the fresh rig registers it with the taps.
+      segment->cameraControl = segment->gameObject()->AddComponent<CameraControl>();
+      segment->cameraControl->segment = segment;
+    }
     segment->RegisterNewCamera();
     if (segment->CurrentCamera() != nullptr) virtualCamera = segment->CurrentCamera();
   }
@@ -44,11 +59,6 @@ void CameraFollow::Init(Character* player, Segment* segment) {
   if (player != nullptr) SetCameraTarget(player->transform());
   if (virtualCamera != nullptr) virtualCamera->OnTargetObjectWarped();
   if (segment == nullptr) return;
-  if (segment->cameraControl == nullptr) {
-    // The control lives and dies with its segment.
-    segment->cameraControl = segment->gameObject()->AddComponent<CameraControl>();
-    segment->cameraControl->segment = segment;
-  }
   segment->cameraControl->Init(player, this);
 }
 
@@ -97,6 +107,79 @@ void CameraFollow::SetStackCameraFacing2dCamera() {
 
 void CameraFollow::ResetStackCameraFacing() {
   if (UICamera != nullptr) UICamera->transform()->SetLocalEulerAngles(lv::engine::Vector3{});
+}
+
+void CameraFollow::CameraZoomIn() {
+  ResetCamera();
+  _minOrthographicSize = kNormalOrthographicSize;
+  SetCameraTarget(Player != nullptr ? Player->transform() : nullptr);
+  StartZoomRoutine(kNormalOrthographicSize, _minOrthographicSize);
+}
+
+void CameraFollow::CameraZoomOut(float targetOrthographic, lv::engine::Transform* target) {
+  _minOrthographicSize = targetOrthographic;
+  if (target == nullptr && Player != nullptr) target = Player->transform()->Find("ZoomOffset");
+  SetCameraTarget(target);
+  StartZoomRoutine(_minOrthographicSize, kNormalOrthographicSize);
+}
+
+void CameraFollow::StartZoomRoutine(float from, float to) {
+  zoomRoutine_.Stop();
+  if (!gameObject()->activeInHierarchy()) {
+    // No frames to spread the zoom over: it ends where it would end.
+    SetOrthographicSize(to);
+    return;
+  }
+  auto elapsed = std::make_shared<float>(0.0f);
+  zoomRoutine_ = lv::engine::Routines::StartLoop(*this, [this, elapsed, from, to] {
+    if (*elapsed >= kZoomSeconds) {
+      SetOrthographicSize(to);
+      return false;
+    }
+    SetOrthographicSize(from + std::clamp(*elapsed / kZoomSeconds, 0.0f, 1.0f) * (to - from));
+    *elapsed += lv::engine::Time::DeltaTime();
+    return true;
+  });
+}
+
+void CameraFollow::CameraZoomInLerp(float orthographicSize, float lerpTime) {
+  _minOrthographicSize = orthographicSize;
+  StartZoomTween(kNormalOrthographicSize, orthographicSize, lerpTime);
+}
+
+void CameraFollow::CameraZoomOutLerp(float lerpTime) {
+  StartZoomTween(_minOrthographicSize, kNormalOrthographicSize, lerpTime);
+}
+
+void CameraFollow::CameraZoomOutLerp(float orthographicSize, float lerpTime) {
+  StartZoomTween(_minOrthographicSize, orthographicSize, lerpTime);
+}
+
+void CameraFollow::StartZoomTween(float from, float to, float lerpTime) {
+  lv::engine::Ref<CameraFollow> self(this);
+  lv::engine::Tweens::Value(0.0f, 1.0f, lerpTime, [self, from, to](float value) {
+    CameraFollow* follow = self.Get();
+    if (follow == nullptr) return;
+    follow->SetOrthographicSize(from + std::clamp(value, 0.0f, 1.0f) * (to - from));
+  })->SetTarget(static_cast<const lv::engine::Object*>(this));
+}
+
+void CameraFollow::Noise(float amplitudeGain, float frequencyGain) {
+  static_cast<void>(amplitudeGain);
+  static_cast<void>(frequencyGain);
+}
+
+lv::engine::Camera* CameraFollow::GetCamera() {
+  if (_camera == nullptr) _camera = mainCamera != nullptr ? mainCamera : GetComponentInChildren<lv::engine::Camera>(true);
+  return _camera;
+}
+
+void CameraFollow::OnEnable() {
+  if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->SetCanvasCamera(UICamera);
+}
+
+void CameraFollow::OnDisable() {
+  if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->SetCanvasCamera(nullptr);
 }
 
 void CameraFollow::RegisterTemplate() { lv::engine::PrefabRegistry::Register(kTemplatePath, &BuildTemplate); }

@@ -10,6 +10,7 @@
 #include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "world/characters/local_character_control.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -115,9 +116,10 @@ Task<void> HandleJoinLeaveMatch::HandleUsersJoinMatch(Owner owner, Presences use
 bool HandleJoinLeaveMatch::TrySendMainCharacterStateToJoinedUser(HandleJoinLeaveMatch& self, const std::string& userId) {
   ICharacterManager* manager = self.CharacterManager();
   if (!manager) return false;
-  std::shared_ptr<PlayerCharacter> main = manager->GetMainCharacter();
-  if (!main || !main->Control()) return false;
-  main->Control()->SendCurrentStateDataToJoinedUser(userId);
+  PlayerCharacter* main = manager->GetMainCharacter();
+  auto* control = main != nullptr ? dynamic_cast<LocalCharacterControl*>(main->Control()) : nullptr;
+  if (control == nullptr) return false;
+  control->SendCurrentStateDataToJoinedUser(userId);
   return true;
 }
 
@@ -127,10 +129,11 @@ Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(Owner
   // once the local character exists brings the character later.
   if (!TrySendMainCharacterStateToJoinedUser(**owner, userId)) co_return;
   ICharacterManager* manager = (*owner)->CharacterManager();
-  std::shared_ptr<PlayerCharacter> character;
+  lv::engine::Ref<PlayerCharacter> character;
   std::exception_ptr failure;
   try {
-    character = co_await manager->CreateOnlineCharacter(userId, username);
+    PlayerCharacter* made = co_await manager->CreateOnlineCharacter(userId, username);
+    character = made;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -153,8 +156,8 @@ Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(Owner
     co_return;
   }
   HandleJoinLeaveMatch* self = *owner;
-  if (!character || !self->matchMessageManager_) co_return;
-  self->matchMessageManager_->InitSenderAndRecieverForCharacter(character->Control(), character->UserId());
+  if (!character || !character->Control() || !self->matchMessageManager_) co_return;
+  self->matchMessageManager_->InitSenderAndRecieverForCharacter(character->Control()->Receiver(), character->UserId);
 }
 
 Task<void> HandleJoinLeaveMatch::HandleUserPresenceLeavingMatch(Owner owner,

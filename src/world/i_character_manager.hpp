@@ -1,6 +1,7 @@
 #pragma once
 // ICharacterManager: the character manager of player characters that the match layer drives: the
-// main game's, or the running external game's character module.
+// main game's, or the running external game's character module. Characters are scene objects the
+// manager owns through its pools: a pointer it gives is good while the character is listed.
 #include <memory>
 #include <string>
 
@@ -16,14 +17,14 @@ class ICharacterManager {
   virtual ~ICharacterManager() = default;
 
   // The local player's character, or none.
-  virtual std::shared_ptr<PlayerCharacter> GetMainCharacter() const = 0;
+  virtual PlayerCharacter* GetMainCharacter() const = 0;
   // The active character of that user (the local one included), or none.
-  virtual std::shared_ptr<PlayerCharacter> GetPlayerCharacter(const std::string& userId) const = 0;
+  virtual PlayerCharacter* GetPlayerCharacter(const std::string& userId) const = 0;
   // Creates the local player's character when there is none and initialises it.
   virtual lv::engine::Task<void> OnCreateAndInitlocalCharater() = 0;
-  // A character of another player; an earlier one of the same user is replaced by it.
-  virtual lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateOnlineCharacter(std::string userId,
-                                                                                  std::string userName) = 0;
+  // A character of another player; an earlier one of the same user is replaced by it. None when
+  // the character was despawned while it was set up.
+  virtual lv::engine::Task<PlayerCharacter*> CreateOnlineCharacter(std::string userId, std::string userName) = 0;
   // Takes the user out of the table at once; the character's reset and its return to the pool
   // follow in a later frame.
   virtual void DespawnCharacter(const std::string& userId) = 0;

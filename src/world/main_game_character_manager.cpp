@@ -2,8 +2,15 @@
 
 #include <utility>
 
+#include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "core/main_game_message.hpp"
 #include "player/player_data.hpp"
+#include "engine/game_object.hpp"
+#include "engine/transform.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
+#include "world/input/character_control_panel.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/player_character.hpp"
 
@@ -24,28 +31,50 @@ MainGameCharacterManager::~MainGameCharacterManager() {
 
 MainGameCharacterManager* MainGameCharacterManager::Current() { return CurrentManager(); }
 
+lv::engine::Transform* MainGameCharacterManager::parent() const {
+  LevelController* level = LevelController::Current();
+  lv::engine::GameObject* area = level != nullptr ? level->PlayArea() : nullptr;
+  return area != nullptr ? area->transform() : nullptr;
+}
+
 lv::engine::Task<void> MainGameCharacterManager::OnCreateAndInitlocalCharater() {
   if (!IsInitialized()) co_await InitializeModule();
   if (!localCharacter) {
     std::string userId = PlayerData::UserId;
     std::string name = PlayerData::Name;
-    localCharacter = co_await CreateLocalCharacter(std::move(userId), std::move(name));
-    localCharacter->SetVisible(true);
-  } else if (localCharacter->UserId() != PlayerData::UserId) {
+    PlayerCharacter* made = co_await CreateLocalCharacter(std::move(userId), std::move(name));
+    localCharacter = made;
+    made->SetVisible(true);
+    // The HUD's joystick and interaction panel act for the main character.
+    if (UiMainGame* hud = UiMainGame::Current(); hud != nullptr && hud->characterControlPanel) {
+      hud->characterControlPanel->Initialize(made);
+    }
+    if (CharacterAnimator* animator = made->Animator()) animator->Flip(FacingDirection::ForwardRight);
+  } else if (localCharacter->UserId != PlayerData::UserId) {
     // Another account signed in: the kept character becomes that player's.
-    activeCharacters.erase(localCharacter->UserId());
-    localCharacter->SetUserId(PlayerData::UserId);
-    localCharacter->SetCharacterName(PlayerData::Name);
+    activeCharacters.erase(localCharacter->UserId);
+    localCharacter->UserId = PlayerData::UserId;
+    localCharacter->CharacterName = PlayerData::Name;
     activeCharacters[PlayerData::UserId] = localCharacter;
   }
-  std::shared_ptr<PlayerCharacter> character = localCharacter;
+  lv::engine::Ref<PlayerCharacter> character = localCharacter;
   co_await character->InitAsync();
+  if (!character) co_return;
   character->AddEventMove(false);
   if (IsResetPosition) {
     SetLocalCharacterPosition();
   } else {
-    if (const auto& control = character->Control()) control->SetCharacterPosition(character->Position(), 0);
+    // Set again where it stands, which also resets its move state.
+    if (CharacterControl* control = character->Control()) {
+      control->SetCharacterPosition(character->Position(), std::nullopt, control->CurrentFaceDirection());
+    }
     IsResetPosition = true;
+  }
+  // The follow camera on the main character in the current segment.
+  if (MainGameController* controller = MainGameController::Instance()) {
+    LevelController* level = LevelController::Current();
+    controller->GetModuleController().SetupCamera(controller->gameObject(), character.Get(),
+                                                  level != nullptr ? level->CurrentSegment() : nullptr);
   }
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
 }
@@ -53,8 +82,15 @@ lv::engine::Task<void> MainGameCharacterManager::OnCreateAndInitlocalCharater() 
 void MainGameCharacterManager::SetLocalCharacterPosition() { SetLocalCharacterPositionByPostion(CurrentSpawnPointPosition()); }
 
 void MainGameCharacterManager::SetLocalCharacterPositionByPostion(lv::engine::Vector3 positon) {
-  if (!localCharacter) return;
-  if (const auto& control = localCharacter->Control()) control->SetCharacterPosition(positon, 0);
+  PlayerCharacter* character = localCharacter.Get();
+  if (character == nullptr) return;
+  if (CharacterControl* control = character->Control()) {
+    control->SetFacingDirectionValue(FacingDirection::ForwardRight);
+    control->SetCharacterPosition(positon, std::nullopt, FacingDirection::ForwardRight);
+  } else {
+    character->transform()->SetPosition(positon);
+  }
+  character->transform()->SetLocalRotation(lv::engine::Quaternion::identity());
 }
 
 lv::engine::Vector3 MainGameCharacterManager::CurrentSpawnPointPosition() {

@@ -22,6 +22,8 @@ class MainGameCharacterManager : public CharacterManager {
   std::string onlineCharacterPrefabName() const override { return CharacterTemplates::kOnlinePlayer; }
   std::string localCharacterPrefabName() const override { return CharacterTemplates::kLocalPlayer; }
   std::string prefabPath() const override { return CharacterTemplates::kPrefabPath; }
+  // The current level's play area.
+  lv::engine::Transform* parent() const override;
 
   // Whether the next main-character initialisation moves the character to the spawn point; a
   // rejoin clears it for one initialisation, which sets it again.

@@ -15,6 +15,7 @@
 
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/avatar_data.hpp"
+#include "dialog/location_guide.hpp"
 #include "engine/routine.hpp"
 #include "engine/tasks.hpp"
 #include "quest/quest_manager.hpp"
@@ -105,7 +106,7 @@ class NpcCharacter : public InteractableObjectByCondition {
   int RunningLoops() const;
 
   // Whether the beginner guide's location mode is on (a tap then does nothing).
-  static inline bool IsLocationGuideMode = false;
+  static inline bool& IsLocationGuideMode = LocationGuide::IsLocationGuideMode;
   // The idle animation the action loop falls back to.
   static constexpr std::string_view IdleAnimation = "idle";
 

@@ -3,34 +3,30 @@
 #include <exception>
 #include <utility>
 
+#include "app/detail/small_buttons.hpp"
+#include "app/hud/ui_main_game.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/tags.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/text.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player/popular.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
+#include "world/characters/character_template.hpp"
+#include "world/characters/local_character_control.hpp"
+#include "world/characters/online_character_control.hpp"
+#include "world/input/character_radar.hpp"
+#include "world/managers/character_pool.hpp"
 
 namespace Lumaville {
-
-void PlayerControl::SetCharacterPosition(lv::engine::Vector3 position, std::int32_t flags) {
-  static_cast<void>(flags);
-  if (auto character = Character()) character->SetPosition(position);
-}
-
-void LocalPlayerControl::ReceiveMatchStateMessage(MatchOperationCode operationCode,
-                                                     const MessageStateData& matchData) {
-  static_cast<void>(operationCode);
-  static_cast<void>(matchData);
-}
-
-void OnlinePlayerControl::ReceiveMatchStateMessage(MatchOperationCode operationCode,
-                                                      const MessageStateData& matchData) {
-  if (!Character()) return;
-  ++appliedCount_;
-  lastApplied_[operationCode] = matchData;
-}
 
 std::optional<::Lumaville::Metadata> PlayerCharacter::ReadMetadataText(const std::string& userId,
                                                                       const std::string& text) {
@@ -43,57 +39,48 @@ std::optional<::Lumaville::Metadata> PlayerCharacter::ReadMetadataText(const std
   }
 }
 
-std::shared_ptr<PlayerCharacter> PlayerCharacter::Make(Kind kind, std::string userId, std::string userName,
-                                                       std::string templateName) {
-  std::shared_ptr<PlayerCharacter> character(new PlayerCharacter(kind, std::move(userId), std::move(userName)));
-  character->templateName_ = std::move(templateName);
-  if (kind == Kind::Local) {
-    character->control_ = std::make_shared<LocalPlayerControl>(character);
-  } else {
-    character->control_ = std::make_shared<OnlinePlayerControl>(character);
-  }
-  character->control_->SetUserId(character->userId_);
-  return character;
-}
+lv::engine::Vector3 PlayerCharacter::Position() const { return transform()->position(); }
 
-std::shared_ptr<PlayerCharacter> PlayerCharacter::Create(Kind kind, std::string userId, std::string userName) {
-  return Make(kind, std::move(userId), std::move(userName), "");
-}
-
-std::shared_ptr<PlayerCharacter> PlayerCharacter::CreateFromTemplate(Kind kind, std::string templateName) {
-  return Make(kind, "", "", std::move(templateName));
-}
+bool PlayerCharacter::IsActive() const { return gameObject()->activeSelf(); }
 
 lv::engine::Task<void> PlayerCharacter::InitAsync() {
+  DeregisterEvent();
   moveEvents_ = MoveEvents::None;
+  SetExecuteType(ExecuteType::OnMouseUpAsButton);
   co_await InitAvatarData();
-  control_->SetUserId(userId_);
-  animator_.ResetAnimationState();
-  // The look goes on; the local player's look ends the loading screen that covered the start-up
-  // or the travel.
-  const ::Lumaville::AvatarData look = avatarData_ ? avatarData_->Clone() : ::Lumaville::AvatarData{};
-  std::function<void()> onApplied;
-  if (!IsOnlinePlayer()) onApplied = [] { SceneNavigator::FadeOutLoadingAndShowUI(); };
-  animator_.ApplyAvatarDataNewSkin(look, onApplied);
-  SetNameText();
+  if (CharacterControl* control = Control()) {
+    control->SetUserId(UserId);
+    control->InitCharacter(this);
+  }
+  if (CharacterAnimator* animator = Animator()) {
+    animator->ResetAnimationState();
+    co_await animator->Init(this);
+  } else {
+    SetNameText();
+  }
+  co_await BaseInteractableObject::InitAsync();
 }
 
 lv::engine::Task<void> PlayerCharacter::InitAvatarData() {
-  if (!IsOnlinePlayer()) {
+  if (!isOnlinePlayer) {
     metadata_ = PlayerData::Metadata;
-    avatarData_ = PlayerData::AvatarData;
+    // A player without a look yet wears the empty one: its application is what uncovers the screen.
+    avatarData_ = PlayerData::AvatarData ? PlayerData::AvatarData : std::make_shared<::Lumaville::AvatarData>();
     co_return;
   }
-  const std::string userId = userId_;
+  const std::string userId = UserId;
+  lv::engine::Ref<PlayerCharacter> self(this);
   std::optional<lv::services::gameserver::User> user = co_await NetworkService::GetUserById(userId);
+  // The character went back to its pool (or to another player) while the record was on its way.
+  if (!self || UserId != userId) co_return;
   if (!user) {
     // No record: the name and the look handed over stay, the record is empty.
     lv::engine::Debug::LogWarning("No server record for player " + userId + "; the character keeps its name");
     metadata_ = ::Lumaville::Metadata();
     co_return;
   }
-  if (!user->DisplayName.empty() && user->DisplayName != userName_) {
-    userName_ = user->DisplayName;
+  if (!user->DisplayName.empty() && user->DisplayName != CharacterName) {
+    CharacterName = user->DisplayName;
     SetNameText();
   }
   metadata_ = ReadMetadataText(userId, user->Metadata).value_or(::Lumaville::Metadata());
@@ -101,7 +88,7 @@ lv::engine::Task<void> PlayerCharacter::InitAvatarData() {
 }
 
 std::string PlayerCharacter::PopularIconName() const {
-  if (!IsOnlinePlayer()) return PlayerSocial::Popular().CurrentPopSpriteName;
+  if (IsSelf()) return PlayerSocial::Popular().CurrentPopSpriteName;
   if (metadata_.IsGameMaster) return std::string(Popular::GameMasterPopSpriteName);
   if (metadata_.IsCustomerService) return std::string(Popular::CustomerServicePopSpriteName);
   if (!metadata_.Profile.Pop.empty()) return metadata_.Profile.Pop;
@@ -111,24 +98,110 @@ std::string PlayerCharacter::PopularIconName() const {
 }
 
 void PlayerCharacter::SetNameText() {
-  nameText_ = userName_;
-  popImage_ = PopularIconName();
+  Character::SetNameText();
+  popImageName_ = PopularIconName();
+  SetPopImage(popImageName_);
 }
 
+std::string PlayerCharacter::NameText() const { return nameText ? nameText->text() : std::string(); }
+
 void PlayerCharacter::UpdateAndSetNameText() {
-  userName_ = PlayerData::Name;
+  CharacterName = PlayerData::Name;
   SetNameText();
 }
 
 void PlayerCharacter::SetVisible(bool isVisible) {
-  if (isVisible_ == isVisible) return;
-  isVisible_ = isVisible;
-  if (!IsOnlinePlayer() && PlayerData::Metadata.IsGameMaster) return;
-  graphicShown_ = isVisible;
+  if (IsVisible == isVisible) return;
+  IsVisible = isVisible;
+  if (IsSelf() && PlayerData::Metadata.IsGameMaster) return;
+  Character::SetVisible(isVisible);
 }
 
-void PlayerCharacter::AddEventMove(bool isOnline) { moveEvents_ = isOnline ? MoveEvents::Online : MoveEvents::Local; }
+void PlayerCharacter::AddEventMove(bool isOnline) {
+  lv::engine::Ref<CharacterAnimator> animator(Animator());
+  AddEventOnMove([animator](const std::string& animationId, FacingDirection facing) {
+    if (animator) animator->SetAnimationDirection(animationId, facing);
+  });
+  if (!isOnline) {
+    AddEventOnStop([animator] {
+      if (animator) animator->Stop();
+    });
+  }
+  moveEvents_ = isOnline ? MoveEvents::Online : MoveEvents::Local;
+}
 
-bool PlayerCharacter::ExecuteInteraction() { return true; }
+bool PlayerCharacter::ExecuteInteraction() {
+  UiMainGame* hud = UiMainGame::Current();
+  lv::engine::GameObject* select = hud != nullptr ? hud->characterSelect.Get() : nullptr;
+  if (auto* button = select != nullptr ? select->GetComponent<CharacterSelectButton>() : nullptr) {
+    button->Initialize(UserId, CharacterName, metadata_);
+  }
+  return true;
+}
+
+// ---- templates
+
+namespace {
+
+// The radar reach of the local player's character, in world units.
+constexpr float kRadarRadius = 1.5f;
+
+// The local player's character is the one warps and interactions look for: its object is tagged
+// "Player" and it carries the radar that collects the interactables in reach.
+void AddLocalPlayerReach(lv::engine::GameObject* root, PlayerCharacter& character) {
+  root->SetTag(lv::engine::Tags::Player);
+  lv::engine::GameObject* reach = lv::engine::GameObject::Create("Radar", root->transform());
+  auto* volume = reach->AddComponent<lv::engine::SphereCollider>();
+  volume->radius = kRadarRadius;
+  volume->isTrigger = true;
+  character.radar = lv::engine::Ref<CharacterRadar>(reach->AddComponent<CharacterRadar>());
+}
+
+}  // namespace
+
+void PlayerCharacterBuilder::Awake() {
+  lv::engine::GameObject* root = gameObject();
+  PlayerCharacter* character = nullptr;
+  try {
+    if (isOnlinePlayer) {
+      character = CharacterTemplate::Build<PlayerCharacter, OnlineCharacterControl>(root, body, face);
+    } else {
+      character = CharacterTemplate::Build<PlayerCharacter, LocalCharacterControl>(root, body, face);
+      AddLocalPlayerReach(root, *character);
+    }
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogError("The player character template " + templateName + " could not be built: " + error.what());
+    return;
+  }
+  character->isOnlinePlayer = isOnlinePlayer;
+  character->SetTemplateName(templateName);
+  character->ZoomOffset = root;
+  if (!withAvatar) {
+    // A figure without an avatar: its looks are kept and count as applied at once.
+    if (CharacterAnimator* animator = character->Animator()) animator->avatarManager = nullptr;
+  }
+}
+
+void PlayerCharacterBuilder::Register(const std::string& address, bool isOnlinePlayer, SkeletonData body,
+                                      SkeletonData face, bool withAvatar) {
+  const std::size_t slash = address.rfind('/');
+  std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
+  lv::engine::PrefabRegistry::Register(address, [name, isOnlinePlayer, body, face, withAvatar] {
+    lv::engine::GameObject* root = lv::engine::GameObject::Create(name);
+    auto* builder = root->AddComponent<PlayerCharacterBuilder>();
+    builder->isOnlinePlayer = isOnlinePlayer;
+    builder->templateName = name;
+    builder->body = body;
+    builder->face = face;
+    builder->withAvatar = withAvatar;
+    return root;
+  });
+}
+
+void PlayerCharacterBuilder::RegisterMainGameTemplates() {
+  const std::string path = CharacterTemplates::kPrefabPath;
+  Register(path + CharacterTemplates::kLocalPlayer, false);
+  Register(path + CharacterTemplates::kOnlinePlayer, true);
+}
 
 }  // namespace Lumaville

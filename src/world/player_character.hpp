@@ -1,135 +1,41 @@
 #pragma once
-// A player's character in the world and the controls that drive it: the local player's own control,
-// which ignores what other clients send, and the online control of another player, which applies the
-// client-to-client messages of that player's presence.
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <map>
+// PlayerCharacter: a player's character in the world, the local player's own (the main character)
+// or another player's (an online character). It reads the player's record and look, shows the name
+// plate with the player's popularity icon and opens the player's quick-profile button when tapped.
+// Characters are copies of a template ("PlayerV2" with the local control, "OnlinePlayerV2" with
+// the online control), kept in that template's pool while idle and reused for other players; each
+// remembers the template it was made from so that it goes back to that pool. Main thread only.
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "data/records/avatar_data.hpp"
+#include "engine/component.hpp"
 #include "engine/math.hpp"
-#include "engine/tasks.hpp"
-#include "net/realtime/op_code_client_execute.hpp"
+#include "engine/object.hpp"
+#include "engine/tasks/task.hpp"
 #include "player/player_records.hpp"
+#include "world/characters/character.hpp"
+
+namespace lv::engine {
+class GameObject;
+namespace skeleton {
+class SkeletonData;
+}  // namespace skeleton
+}  // namespace lv::engine
 
 namespace Lumaville {
 
-class PlayerCharacter;
-
-// What the character's animator keeps: its state (Normal after a reset) and whether the avatar skin
-// is shown.
-class PlayerLook {
+class PlayerCharacter : public Character {
  public:
-  enum class State : std::int32_t { Normal = 0 };
-  State CurrentState() const { return state_; }
-  void SetState(State state) { state_ = state; }
-  // The state back to Normal.
-  void ResetAnimationState() { state_ = State::Normal; }
-  void HideAvatarGraphic() { avatarShown_ = false; }
-  void ShowAvatarGraphic() { avatarShown_ = true; }
-  bool IsAvatarShown() const { return avatarShown_; }
-  // Takes the new look, shows the avatar again and calls onComplete.
-  void ApplyAvatarDataNewSkin(const AvatarData& avatarData, const std::function<void()>& onComplete) {
-    avatarData_ = avatarData;
-    skinHeld_ = true;
-    ShowAvatarGraphic();
-    if (onComplete) onComplete();
-  }
-  // The look applied last (none before).
-  const std::optional<AvatarData>& CurrentAvatarData() const { return avatarData_; }
-  // Forgets everything of the avatar: the applied look and its skin.
-  void ClearAvatar() {
-    avatarData_.reset();
-    skinHeld_ = false;
-  }
-  // Forgets the current skin only; the applied look stays known.
-  void RemoveRefCurrentSkin() { skinHeld_ = false; }
-  bool HoldsSkin() const { return skinHeld_ && avatarData_.has_value(); }
+  // True for an online character; set by the template, never by code.
+  bool isOnlinePlayer = false;
+  // The point the camera zoom aims at (the character's root when the template has none).
+  lv::engine::Ref<lv::engine::GameObject> ZoomOffset;
 
- private:
-  std::optional<AvatarData> avatarData_;
-  State state_ = State::Normal;
-  bool avatarShown_ = true;
-  bool skinHeld_ = false;
-};
-
-// The base of the local and the online control: the receiver of its character's client-to-client
-// messages. It reaches its character weakly: a despawned character leaves its control inert.
-class PlayerControl : public IMessageReceiver {
- public:
-  explicit PlayerControl(std::weak_ptr<PlayerCharacter> character) : character_(std::move(character)) {}
-
-  const std::string& UserId() const override { return userId_; }
-  void SetUserId(std::string userId) override { userId_ = std::move(userId); }
-  // Puts the character at the position at once; flags as the movement gives them (0: none).
-  virtual void SetCharacterPosition(lv::engine::Vector3 position, std::int32_t flags);
-  std::shared_ptr<PlayerCharacter> Character() const { return character_.lock(); }
-  // Tells a player who just joined the match where this character stands; a control of another
-  // player sends nothing.
-  virtual void SendCurrentStateDataToJoinedUser(const std::string& userId) { static_cast<void>(userId); }
-
- private:
-  std::weak_ptr<PlayerCharacter> character_;
-  std::string userId_;
-};
-
-// The local player's control: messages of other clients are never about it.
-class LocalPlayerControl final : public PlayerControl {
- public:
-  using PlayerControl::PlayerControl;
-  void ReceiveMatchStateMessage(MatchOperationCode operationCode, const MessageStateData& matchData) override;
-};
-
-// Another player's control: keeps the last message of each code it applied and how many it applied.
-class OnlinePlayerControl final : public PlayerControl {
- public:
-  using PlayerControl::PlayerControl;
-  void ReceiveMatchStateMessage(MatchOperationCode operationCode, const MessageStateData& matchData) override;
-
-  int AppliedCount() const { return appliedCount_; }
-  const std::map<MatchOperationCode, MessageStateData>& LastApplied() const { return lastApplied_; }
-
- private:
-  int appliedCount_ = 0;
-  std::map<MatchOperationCode, MessageStateData> lastApplied_;
-};
-
-// A player's character: the local player's own (the main character) or another player's (an
-// online character). Characters are made from a template ("PlayerV2" or "OnlinePlayerV2"), kept in
-// that template's pool while idle and reused for other players; each remembers the template it was
-// made from so that it goes back to that pool.
-class PlayerCharacter {
- public:
-  enum class Kind { Local, Online };
-
-  // A character with its control (local or online) for that user, made from no template.
-  static std::shared_ptr<PlayerCharacter> Create(Kind kind, std::string userId, std::string userName);
-  // A copy of a template: a character of no user yet, whose pool is templateName's.
-  static std::shared_ptr<PlayerCharacter> CreateFromTemplate(Kind kind, std::string templateName);
-
-  Kind GetKind() const { return kind_; }
-  // True for a character of another player (set by its template).
-  bool IsOnlinePlayer() const { return kind_ == Kind::Online; }
+  bool IsOnlinePlayer() const { return isOnlinePlayer; }
+  // The pool this character was made for (the template's name; empty for one made by hand).
   const std::string& TemplateName() const { return templateName_; }
-
-  const std::string& UserId() const { return userId_; }
-  void SetUserId(std::string userId) { userId_ = std::move(userId); }
-  const std::string& UserName() const { return userName_; }
-  const std::string& CharacterName() const { return userName_; }
-  void SetCharacterName(std::string name) { userName_ = std::move(name); }
-
-  const std::shared_ptr<PlayerControl>& Control() const { return control_; }
-  PlayerLook& Animator() { return animator_; }
-  const PlayerLook& Animator() const { return animator_; }
-  lv::engine::Vector3 Position() const { return position_; }
-  void SetPosition(lv::engine::Vector3 position) { position_ = position; }
-
-  // Taken from its pool (active) or waiting in it (inactive).
-  bool IsActive() const { return active_; }
-  void SetActive(bool active) { active_ = active; }
+  void SetTemplateName(std::string name) { templateName_ = std::move(name); }
 
   // The player's server record and the look to apply (none when released).
   const ::Lumaville::Metadata& Metadata() const { return metadata_; }
@@ -137,31 +43,36 @@ class PlayerCharacter {
   const std::shared_ptr<::Lumaville::AvatarData>& AvatarData() const { return avatarData_; }
   void SetAvatarData(std::shared_ptr<::Lumaville::AvatarData> avatarData) { avatarData_ = std::move(avatarData); }
   void ClearAvatarData() { avatarData_ = nullptr; }
+  std::shared_ptr<const ::Lumaville::AvatarData> GetAvatarData() const override { return avatarData_; }
+  const ::Lumaville::Metadata* GetMetadata() const override { return &metadata_; }
 
-  // Reads the record and the look (the local player's from PlayerData, another player's from the
-  // server), binds the control and applies the look. The local character's applied look fades the
-  // loading screen out (and opens the HUD when the main scene is ready). A failed user read ends
-  // it with the error.
-  lv::engine::Task<void> InitAsync();
+  // Where the character stands (its root's world position).
+  lv::engine::Vector3 Position() const;
+  // Taken from its pool (active) or waiting in it (inactive).
+  bool IsActive() const;
+
+  // Drops the move and stop handlers, reads the record and the look (the local player's from
+  // PlayerData, another player's from the server), binds the control and has the animator apply
+  // the look; the local character's applied look fades the loading screen out. A failed user read
+  // ends it with the error.
+  lv::engine::Task<void> InitAsync() override;
   lv::engine::Task<void> InitAvatarData();
 
-  // The name plate: the name, and the popularity icon (the empty text hides it).
-  void SetNameText();
+  // The name plate: the censored name, and the popularity icon (the empty text hides it).
+  void SetNameText() override;
   // The local player's current name, then SetNameText (after a rename).
   void UpdateAndSetNameText();
-  const std::string& NameText() const { return nameText_; }
-  const std::string& PopImage() const { return popImage_; }
+  // The name the label shows and the icon name the plate was given last.
+  std::string NameText() const;
+  const std::string& PopImage() const { return popImageName_; }
   // The icon the name plate shows for this character's record; first match wins.
   std::string PopularIconName() const;
 
   // Shows or hides the graphics; the current value changes nothing. The local player's own
-  // character stays as it is when the local player is a game master.
-  void SetVisible(bool isVisible);
-  bool IsVisible() const { return isVisible_; }
-  // Whether the avatar graphics are drawn (the visibility applied to them).
-  bool IsGraphicShown() const { return graphicShown_; }
+  // character keeps its graphics as they are when the local player is a game master.
+  void SetVisible(bool isVisible) override;
 
-  // Hooks the move events: the animator follows the facing; the local player's also stops.
+  // Hooks the move events: the animator follows the walk; the local player's also stops.
   void AddEventMove(bool isOnline);
   // Which move events are hooked: none before AddEventMove (and after InitAsync drops them).
   enum class MoveEvents { None, Online, Local };
@@ -171,31 +82,42 @@ class PlayerCharacter {
   // an empty text.
   static std::optional<::Lumaville::Metadata> ReadMetadataText(const std::string& userId, const std::string& text);
 
-  // A tap on the character: the HUD's character button takes it. True.
-  bool ExecuteInteraction();
-  static constexpr std::string_view CutsceneRefId = "player";
+  // A tap on the character: the HUD's character button takes the player. True.
+  bool ExecuteInteraction() override;
+  std::string CutsceneRefId() const override { return "player"; }
 
  private:
-  PlayerCharacter(Kind kind, std::string userId, std::string userName)
-      : kind_(kind), userId_(std::move(userId)), userName_(std::move(userName)) {}
-  static std::shared_ptr<PlayerCharacter> Make(Kind kind, std::string userId, std::string userName,
-                                               std::string templateName);
-
-  Kind kind_;
   std::string templateName_;
-  std::string userId_;
-  std::string userName_;
-  lv::engine::Vector3 position_;
-  PlayerLook animator_;
-  std::shared_ptr<PlayerControl> control_;
   ::Lumaville::Metadata metadata_;
   std::shared_ptr<::Lumaville::AvatarData> avatarData_;
-  std::string nameText_;
-  std::string popImage_;
-  bool active_ = true;
-  bool isVisible_ = true;
-  bool graphicShown_ = true;
+  std::string popImageName_;
   MoveEvents moveEvents_ = MoveEvents::None;
+};
+
+// The player character templates: a template is a root with a PlayerCharacterBuilder, so that
+// every copy builds its own character hierarchy (character, control, avatar, overhead canvas) when
+// it wakes and each copy's parts point into the copy itself.
+class PlayerCharacterBuilder final : public lv::engine::Cloneable<PlayerCharacterBuilder> {
+ public:
+  using SkeletonData = std::shared_ptr<const lv::engine::skeleton::SkeletonData>;
+
+  // Another player's character (the online control) or the local player's (the local control).
+  bool isOnlinePlayer = false;
+  // The pool the copies belong to.
+  std::string templateName;
+  // Without skeletons the avatar is the content's; without an avatar the look applies at once.
+  SkeletonData body;
+  SkeletonData face;
+  bool withAvatar = true;
+
+  // Registers the template under the address (its name is the address's last part).
+  static void Register(const std::string& address, bool isOnlinePlayer, SkeletonData body = nullptr,
+                       SkeletonData face = nullptr, bool withAvatar = true);
+  // The main game's two templates, "Prefabs/CharacterBase/PlayerV2" and ".../OnlinePlayerV2".
+  static void RegisterMainGameTemplates();
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace Lumaville

@@ -5,6 +5,7 @@
 #include "core/main_game_message.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "world/camera_follow.hpp"
+#include "world/input/character_control_panel.hpp"
 #include "world/level/area_spawner.hpp"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@
 #include "services/remoteconfig/remote_config.hpp"
 #include "social/chat/voice_chat_manager.hpp"
 #include "social/chat/voice_chat_service_manager.hpp"
+#include "social/community/community_parts.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -313,6 +315,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(&SocialServices::CommunityParts(), defaultCommunityParts) << "SocialServices::CommunityParts";
   EXPECT_NE(&MailServer::Get(), defaultMailServer) << "MailServer";
   EXPECT_NO_THROW(PlayerSocial::Community()) << "the player's social components";
+  // The community made its friend list and presence through the community folder's parts.
+  EXPECT_NE(dynamic_cast<const CommunityParts*>(&SocialServices::CommunityParts()), nullptr) << "CommunityParts";
+  EXPECT_NO_THROW(CommunityParts::Friends()) << "the community's Friend";
+  EXPECT_NO_THROW(CommunityParts::Presence()) << "the community's OnlineStatus";
   EXPECT_TRUE(PlayerHub::HasLoadStep("SubscribeRestart")) << "PlayerHub load step";
   PlayerData::Metadata.IsGameMaster = true;
   PlayerData::PlayerInfo.IsGameMaster = true;
@@ -327,19 +333,26 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(NavigatorFeatures::HasQuery(NavigatorFeatures::kMainGameInitialized));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetInitTutorial));
-  for (Node node : {Node::NoticeBanner, Node::DailyTarot, Node::WorkBoard}) {
+  EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetClubRoomEditorInfo));
+  for (Node node : {Node::NoticeBanner, Node::DailyTarot, Node::WorkBoard, Node::CameraMode}) {
     EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(node))) << "the panel " << NodeName(node);
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(CameraFollow::kTemplatePath)) << "the follow camera";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(AreaSpawner::kDefaultSegmentKey)) << "the world's segment";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterBase/PlayerV2")) << "the local player's character";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterBase/OnlinePlayerV2")) << "another player's character";
   EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(OpCodeConst::OpCodeUpdateEquipment)),
             nullptr)
       << "the saved equipment's answer (response 2)";
   EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeUpdateEquipment)),
             nullptr)
       << "another player's new look (push 2)";
+  EXPECT_TRUE(static_cast<bool>(MatchDispatchTables::GetEditingRoomReceiver())) << "the EditingRoom step";
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
+  EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("MultiverseTravel")) << "the multiverse travel screen";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(std::string(CharacterControlPanel::InteractPointerPrefabPath)))
+      << "the interaction pointer";
 }
 
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
@@ -353,6 +366,8 @@ TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   EXPECT_FALSE(MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash);
   EXPECT_FALSE(MainGameMessageState::HasForwarder());
   EXPECT_FALSE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
+  EXPECT_FALSE(SceneNavigator::HasRestartStep(SceneNavigator::kResetClubRoomEditorInfo));
+  EXPECT_FALSE(static_cast<bool>(MatchDispatchTables::GetEditingRoomReceiver()));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "ui/state/navigator_state.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/managers/test_player_templates.hpp"
 
 namespace Orvenic::Hollowmere::Avatar {
 namespace {
@@ -137,6 +139,7 @@ TEST_F(AvatarHelpersTest, TheLocalPlayersCharacterTakesTheNewLookOrTheAlertSaysW
   EXPECT_EQ(Lumaville::NavigatorState::AlertPopup().alertPopupData().message, "Can't apply data to player.");
   Lumaville::NavigatorState::HideAlertPopup();
 
+  Lumaville::test::TestPlayerTemplates templates;
   Lumaville::MainGameCharacterManager characters;
   auto create = characters.OnCreateAndInitlocalCharater();
   ASSERT_TRUE(RunUntilCompleted(create));

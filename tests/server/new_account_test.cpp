@@ -27,6 +27,8 @@ TEST_F(NewAccount, SigningInMakesThePlayerRecordTheClientLoads) {
   ASSERT_TRUE(info.ItemInventoryDict);
   EXPECT_EQ(info.ItemInventoryDict->size(), world->Rules().startingItems.size()) << "the starting items";
   EXPECT_TRUE(info.ItemInventoryDict->Find("eca00001__")) << "an emote among them";
+  ASSERT_TRUE(info.Activity && info.Activity->Unlocked) << "the starting photo frames";
+  EXPECT_EQ(*info.Activity->Unlocked, world->Rules().startingUnlocked);
   ASSERT_TRUE(info.RewardCount);
   EXPECT_FALSE(info.RewardCount->HaveRecieveGivawayMoon());
   EXPECT_GT(info.ResetTimer.ToUnixTimeSeconds(), kNoon);

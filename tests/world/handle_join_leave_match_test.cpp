@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/managers/character_pool.hpp"
 #include "world/player_character.hpp"
+#include "engine/scene_manager.hpp"
+#include "world/managers/test_player_templates.hpp"
 
 namespace Lumaville {
 namespace {
@@ -28,13 +31,12 @@ using lv::engine::Task;
 // The main game's characters, where a character of the listed users takes frames to build.
 class SlowCharacters final : public MainGameCharacterManager {
  public:
-  Task<std::shared_ptr<PlayerCharacter>> CreateOnlineCharacter(std::string userId, std::string userName) override {
+  Task<PlayerCharacter*> CreateOnlineCharacter(std::string userId, std::string userName) override {
     started.push_back(userId);
     if (slowUsers.count(userId)) {
       for (int i = 0; i < 3; ++i) co_await lv::engine::NextFrame();
     }
-    std::shared_ptr<PlayerCharacter> character =
-        co_await MainGameCharacterManager::CreateOnlineCharacter(userId, std::move(userName));
+    PlayerCharacter* character = co_await MainGameCharacterManager::CreateOnlineCharacter(userId, std::move(userName));
     // A set-up that fails after the character was placed and listed.
     if (failingUsers.count(userId)) throw std::runtime_error("the look of " + userId + " failed");
     built.push_back(userId);
@@ -49,7 +51,8 @@ class SlowCharacters final : public MainGameCharacterManager {
 class HandleJoinLeaveMatchTest : public lv::test::TaskFixture {
  protected:
   HandleJoinLeaveMatchTest() {
-    CharacterPools::ResetForTests();
+    scenes.emplace(loop_);
+    templates.emplace();
     NetworkService::ResetFacadeForTests();
     PlayerData::UserId = "me";
     PlayerData::Name = "Me";
@@ -64,7 +67,8 @@ class HandleJoinLeaveMatchTest : public lv::test::TaskFixture {
     HandleJoinLeaveMatch::SetPlayerPresences({});
     NetworkService::ResetFacadeForTests();
     PlayerData::ResetForTests();
-    CharacterPools::ResetForTests();
+    templates.reset();
+    scenes.reset();
     TaskFixture::TearDown();
   }
 
@@ -76,6 +80,8 @@ class HandleJoinLeaveMatchTest : public lv::test::TaskFixture {
     return messages->Receiver().GetOpCodeClientExecute().HasReceiver(userId);
   }
 
+  std::optional<lv::engine::SceneManager> scenes;
+  std::optional<test::TestPlayerTemplates> templates;
   MatchContext context;
   std::unique_ptr<MatchMessageManager> messages;
   SlowCharacters characters;
@@ -117,7 +123,7 @@ TEST_F(HandleJoinLeaveMatchTest, NewcomersGetCharactersAndReceiversAndOneNoticeA
   EXPECT_EQ(joinNotices[0].size(), 2u);
   EXPECT_TRUE(HasReceiver("anna"));
   EXPECT_TRUE(HasReceiver("bo"));
-  EXPECT_EQ(characters.GetPlayerCharacter("anna")->UserName(), "Anna");
+  EXPECT_EQ(characters.GetPlayerCharacter("anna")->CharacterName, "Anna");
 }
 
 TEST_F(HandleJoinLeaveMatchTest, WithoutTheLocalCharacterANewcomerIsRecordedButNotBuilt) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/ui/image.hpp"
 #include "player/player_data.hpp"
@@ -11,6 +12,8 @@
 #include "ui/navigation/navigator_fixture.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/managers/test_player_templates.hpp"
 
 namespace Lumaville::navigator_test {
 namespace {
@@ -37,6 +40,7 @@ class LocalCharacterTest : public NavigatorFixture {
   // and the screen covered, as the title leaves it when it loads the main scene.
   void CoverTheScreen() {
     StartAt("Lobby");
+    templates.emplace();  // the start cleared the prefab registry
     NavigatorFeatures::SetCall(NavigatorFeatures::kOpenMainGameUi, [this](const NavigatorFeatures::Arguments&) { ++hudOpened; });
     NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, [this] { return mainSceneReady; });
     auto fade = Navigator().FadeInAsync();
@@ -47,8 +51,10 @@ class LocalCharacterTest : public NavigatorFixture {
   void CreateLocalCharacter() {
     auto create = characters.OnCreateAndInitlocalCharater();
     ASSERT_TRUE(RunUntilCompleted(create));
+    create.GetResult();
   }
 
+  std::optional<test::TestPlayerTemplates> templates;
   MainGameCharacterManager characters;
   int hudOpened = 0;
   bool mainSceneReady = false;
@@ -58,11 +64,11 @@ TEST_F(LocalCharacterTest, ThePlayersLookGoesOnAndTheLoadingScreenFadesOutThenTh
   CoverTheScreen();
   CreateLocalCharacter();
 
-  const std::shared_ptr<PlayerCharacter> me = characters.GetMainCharacter();
+  PlayerCharacter* me = characters.GetMainCharacter();
   ASSERT_NE(me, nullptr);
-  ASSERT_TRUE(me->Animator().CurrentAvatarData().has_value());
-  EXPECT_EQ(me->Animator().CurrentAvatarData()->skin, "skin_03");
-  EXPECT_TRUE(me->Animator().IsAvatarShown());
+  ASSERT_TRUE(me->Animator()->CurrentAvatarData().has_value());
+  EXPECT_EQ(me->Animator()->CurrentAvatarData()->skin, "skin_03");
+  EXPECT_TRUE(me->Animator()->IsAvatarShown());
 
   ASSERT_TRUE(TickUntil([this] { return !Fader().IsFading() && Fader().Alpha() == 0.0f; }));
   EXPECT_FALSE(Fader().image->enabled()) << "a clear cover is switched off";
@@ -77,14 +83,14 @@ TEST_F(LocalCharacterTest, ALaterCreationOnAClearScreenOpensNothingAgain) {
   CoverTheScreen();
   CreateLocalCharacter();
   ASSERT_TRUE(TickUntil([this] { return hudOpened == 1; }));
-  const std::shared_ptr<PlayerCharacter> first = characters.GetMainCharacter();
+  PlayerCharacter* first = characters.GetMainCharacter();
 
   // The next match's join: the same character, the player's new look, the screen already clear.
   PlayerData::AvatarData->skin = "skin_07";
   CreateLocalCharacter();
   Ticks(40);
   EXPECT_EQ(characters.GetMainCharacter(), first);
-  EXPECT_EQ(characters.GetMainCharacter()->Animator().CurrentAvatarData()->skin, "skin_07");
+  EXPECT_EQ(characters.GetMainCharacter()->Animator()->CurrentAvatarData()->skin, "skin_07");
   EXPECT_EQ(Fader().Alpha(), 0.0f);
   EXPECT_EQ(hudOpened, 1);
 }

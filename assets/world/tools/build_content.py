@@ -317,13 +317,18 @@ ASSETS = {
         atlas("Effect", ["icon_effect000", "icon_effect001"]),
         atlas("Wallpaper", ["fiw00001__", "cht00001__"]),
         atlas("Career", ["icon_car_000%d" % n for n in range(1, 7)]),
+        # The chat stickers' icons: the sticker picker of the photo mode shows them.
+        atlas("Sticker", ["ecs00001__", "ecs00002__", "ecs00003__"], 128, 128),
     ],
     "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002"]),
-                atlas("FrameLevel", ["frame_level_001"])],
+                atlas("FrameLevel", ["frame_level_001"])] +
+               # The photo mode's frames, one picture each under "frame/" + the frame id + ".png".
+               [loose("frame/frame_photo_%02d.png" % n, 256, 144, 400) for n in (1, 2, 3)],
     "g_Scene": [scene("StartGame", "StartGame"), scene("MainGame", "MainGame"),
                 scene("SceneNavigator/Minigame.scene", "Minigame"),
                 scene("SceneNavigator/CreateCharacter.scene", "CreateCharacter"),
-                scene("SceneNavigator/FriendSuggestion.scene", "FriendSuggestion")],
+                scene("SceneNavigator/FriendSuggestion.scene", "FriendSuggestion"),
+                scene("SceneNavigator/MultiverseTravel.scene", "MultiverseTravel")],
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
                   mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),
@@ -335,6 +340,9 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/CommonDetail.prefab", "Prefabs/SceneNavigator/Panel/CommonDetail"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/RewardNotify.prefab", "Prefabs/SceneNavigator/Panel/RewardNotify"),
                   prefab(R + "Prefabs/CameraFollow.prefab", "Prefabs/CameraFollow"),
+                  # The main character's joystick and the pointer on an interaction's target.
+                  prefab(R + "Prefabs/UI/Floating Joystick.prefab", "Prefabs/UI/Floating Joystick"),
+                  prefab(R + "Prefabs/Furniture/InteractPointer.prefab", "Prefabs/Furniture/InteractPointer"),
                   # The world's segment and character templates (factories the world registers).
                   prefab(R + "DefaultSegment.prefab", "DefaultSegment"),
                   prefab(R + "Prefabs/CharacterBase/PlayerV2.prefab", "Prefabs/CharacterBase/PlayerV2"),

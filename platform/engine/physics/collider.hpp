@@ -3,10 +3,15 @@
 // relative to the object, enabled and trigger flags). A trigger volume reports what enters and
 // leaves it instead of blocking; a disabled collider takes part in nothing. The queries over them
 // (rays, trigger enter and exit) are built on these records.
+#include <memory>
 #include <vector>
 
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+
+namespace lv::engine {
+class Mesh;
+}
 
 namespace lv::engine {
 
@@ -49,12 +54,22 @@ class SphereCollider : public Cloneable<SphereCollider, Collider> {
 
 // A triangle mesh in the object's local space: `triangles` holds three vertex indices per
 // triangle; `uv` (one per vertex, or empty) gives the texture coordinate of a ray hit. `center`
-// takes no part: the vertices are placed as they are.
+// takes no part: the vertices are placed as they are. `convex` marks a mesh used as a closed
+// volume (a trigger area); rays meet its triangles either way, and overlaps use its bounds.
 class MeshCollider : public Cloneable<MeshCollider, Collider> {
  public:
   std::vector<Vector3> vertices;
   std::vector<int> triangles;
   std::vector<Vector2> uv;
+  bool convex = false;
+
+  // Takes the mesh's geometry (vertices, triangles, texture coordinates) and keeps the mesh;
+  // null empties the collider.
+  void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
+  const std::shared_ptr<const Mesh>& sharedMesh() const { return sharedMesh_; }
+
+ private:
+  std::shared_ptr<const Mesh> sharedMesh_;
 };
 
 }  // namespace lv::engine

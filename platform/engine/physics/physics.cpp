@@ -8,6 +8,7 @@
 
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/mesh.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/transform.hpp"
 
@@ -234,11 +235,13 @@ bool RayMesh(Vector3 o, Vector3 d, const Shape& s, float& t, Vector3& normal, Ve
     if (std::fabs(det) < 1e-12f) continue;
     const float inv = 1.f / det;
     const Vector3 tv = o - v0;
+    // Edges count as inside, within rounding: a ray through a shared edge or a mesh's border meets it.
+    constexpr float kEdge = 1e-5f;
     const float u = Vector3::Dot(tv, p) * inv;
-    if (u < 0 || u > 1) continue;
+    if (u < -kEdge || u > 1 + kEdge) continue;
     const Vector3 q = Vector3::Cross(tv, e1);
     const float v = Vector3::Dot(d, q) * inv;
-    if (v < 0 || u + v > 1) continue;
+    if (v < -kEdge || u + v > 1 + kEdge) continue;
     const float candidate = Vector3::Dot(e2, q) * inv;
     if (candidate < 0 || candidate >= best) continue;
     best = candidate;
@@ -451,19 +454,63 @@ bool Physics::Raycast(const Collider& collider, const Ray& ray, RaycastHit& hit,
   return true;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
-  std::vector<RaycastHit> hits;
-  if (ray.direction.sqrMagnitude() <= 0) return hits;
+namespace {
+
+// The colliders a ray query considers, in scene order.
+std::vector<Collider*> QueryColliders(std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+  const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                           (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+  std::vector<Collider*> found;
   for (Collider* c : Object::FindObjectsOfType<Collider>()) {
     if (!Takes(c)) continue;
+    if (c->isTrigger && !hitTriggers) continue;
     const int layer = c->gameObject()->layer();
     if (layer < 0 || layer > 31 || ((layerMask >> layer) & 1u) == 0) continue;
+    found.push_back(c);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits;
+  if (ray.direction.sqrMagnitude() <= 0) return hits;
+  for (Collider* c : QueryColliders(layerMask, triggers)) {
     RaycastHit hit;
     if (Raycast(*c, ray, hit, maxDistance)) hits.push_back(std::move(hit));
   }
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return hits;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+  if (ray.direction.sqrMagnitude() <= 0) return false;
+  bool met = false;
+  for (Collider* c : QueryColliders(layerMask, triggers)) {
+    RaycastHit candidate;
+    if (!Raycast(*c, ray, candidate, maxDistance)) continue;
+    if (met && candidate.distance >= hit.distance) continue;
+    hit = std::move(candidate);
+    met = true;
+  }
+  return met;
+}
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
+  sharedMesh_ = std::move(mesh);
+  if (!sharedMesh_) {
+    vertices.clear();
+    triangles.clear();
+    uv.clear();
+    return;
+  }
+  vertices = sharedMesh_->vertices();
+  triangles = sharedMesh_->triangles();
+  uv = sharedMesh_->uv();
 }
 
 bool Physics::Overlaps(const Collider& a, const Collider& b) {

@@ -2,9 +2,10 @@
 // 3D physics queries over the collider records of the loaded scenes.
 //
 // Rays: RaycastAll meets every enabled collider of an active object in a loaded scene whose layer
-// is in the mask (by default every layer but "Ignore Raycast"), triggers included, and gives the
-// hits nearest first (equal distances keep the colliders' scene order). A ray that starts inside
-// a volume meets it where it leaves.
+// is in the mask (by default every layer but "Ignore Raycast"), and gives the hits nearest first
+// (equal distances keep the colliders' scene order). Trigger colliders are met by the rule of the
+// query: Collide, Ignore, or UseGlobal (queriesHitTriggers, true unless set). Raycast gives the
+// nearest hit only. A ray that starts inside a volume meets it where it leaves.
 //
 // Triggers: after the behaviours' FixedUpdate of every fixed step, each pair of enabled colliders
 // on active objects of which at least one is a trigger is tested for overlap. A pair that begins
@@ -47,15 +48,26 @@ class ITriggerHandler {
   virtual void OnTriggerExit(Collider& other) = 0;
 };
 
+// Whether a query meets trigger colliders.
+enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+
 class Physics {
  public:
   static constexpr int IgnoreRaycastLayer = 2;
   static constexpr std::uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycastLayer);
   static constexpr std::uint32_t AllLayers = ~0u;
 
+  // The rule of UseGlobal queries.
+  static inline bool queriesHitTriggers = true;
+
   static std::vector<RaycastHit> RaycastAll(const Ray& ray,
                                             float maxDistance = std::numeric_limits<float>::infinity(),
-                                            std::uint32_t layerMask = DefaultRaycastLayers);
+                                            std::uint32_t layerMask = DefaultRaycastLayers,
+                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The nearest hit of RaycastAll's colliders; false when the ray meets none.
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
+                      std::uint32_t layerMask = DefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // One collider against a ray; false when it misses (or is disabled).
   static bool Raycast(const Collider& collider, const Ray& ray, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity());

@@ -15,6 +15,7 @@
 #include "engine/png.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/render/text_drawing.hpp"
+#include "engine/texture.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
@@ -29,6 +30,22 @@ constexpr int kMaxSide = 16384;
 
 std::uint8_t Unpremultiply(std::uint8_t c, std::uint8_t a) {
   return a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
+}
+
+// The pixels of a render target or a readable picture; false when there are none to read.
+bool PictureOfTexture(Texture& texture, Picture& out) {
+  out.width = texture.width();
+  out.height = texture.height();
+  if (auto* target = dynamic_cast<RenderTexture*>(&texture)) {
+    if (!target->IsCreated()) return false;
+    out.rgba = target->pixels();
+    return true;
+  }
+  if (auto* picture = dynamic_cast<Texture2D*>(&texture); picture && picture->isReadable()) {
+    out.rgba = picture->GetPixels32();
+    return true;
+  }
+  return false;
 }
 
 // A picture as a drawing surface: premultiplied, the top row first.
@@ -414,6 +431,10 @@ struct CanvasRenderer::Impl {
   }
 
   void DrawRawImage(const ui::RawImage& raw, double w, double h, Color color) {
+    if (const std::shared_ptr<Texture>& object = raw.textureObject()) {
+      DrawTextureObject(*object, raw.uvRect(), w, h, color);
+      return;
+    }
     cairo_surface_t* picture = PictureFor(raw.texture());
     if (!picture) {
       DrawPlaceholder(raw.texture(), 0, 0, w, h, color);
@@ -422,6 +443,17 @@ struct CanvasRenderer::Impl {
     const Rect uv = raw.uvRect();
     if (!(uv.width > 0) || !(uv.height > 0)) return;
     PaintPicture(picture, 0, 0, w, h, color, uv);
+  }
+
+  // A texture object's pixels as they are now (a target nothing has drawn into shows nothing).
+  void DrawTextureObject(Texture& texture, Rect uv, double w, double h, Color color) {
+    if (!(uv.width > 0) || !(uv.height > 0)) return;
+    Picture pixels;
+    if (!PictureOfTexture(texture, pixels)) return;
+    cairo_surface_t* picture = SurfaceOf(pixels);
+    if (!picture) return;
+    PaintPicture(picture, 0, 0, w, h, color, uv);
+    cairo_surface_destroy(picture);
   }
 };
 

@@ -4,8 +4,8 @@
 // sees them reversed (canvases with a camera first, then by sorting layer, order and hierarchy),
 // each canvas's objects parent first, in hierarchy order. Images show their sprites' pixels (from
 // the picture source; a sprite without pixels is a tinted rectangle with its name), raw images
-// their textures, texts are shaped and broken into lines by Pango with their size, style, colour,
-// alignment, line spacing, rich text and overflow; masks and rect masks clip what lies below
+// their textures (by name, or a render target's or picture's pixels as they are now), texts are
+// shaped and broken into lines by Pango with their size, style, colour, alignment, line spacing, rich text and overflow; masks and rect masks clip what lies below
 // them, canvas groups fade it, and the renderer tint of the selectables (their interactable look)
 // and of the toggles' graphics is applied. Drawing reads the widgets and never changes them: it
 // runs no UI pass and builds no mesh, so the picture is what the last frame laid out.

@@ -91,28 +91,4 @@ void Image::OnPopulateMesh(VertexHelper& vertices) {
   vertices.AddUIVertexQuad(quad);
 }
 
-void RawImage::SetTexture(std::string name) {
-  if (texture_ == name) return;
-  texture_ = std::move(name);
-  SetAllDirty();
-}
-
-void RawImage::SetUvRect(Rect value) {
-  if (uvRect_ == value) return;
-  uvRect_ = value;
-  SetVerticesDirty();
-}
-
-void RawImage::OnPopulateMesh(VertexHelper& vertices) {
-  vertices.Clear();
-  const RectTransform* rect = rectTransform();
-  UIVertex quad[4];
-  QuadOver(rect ? rect->rect() : Rect::zero(), Color32(color()), quad);
-  quad[0].uv0 = {uvRect_.xMin(), uvRect_.yMin()};
-  quad[1].uv0 = {uvRect_.xMin(), uvRect_.yMax()};
-  quad[2].uv0 = {uvRect_.xMax(), uvRect_.yMax()};
-  quad[3].uv0 = {uvRect_.xMax(), uvRect_.yMin()};
-  vertices.AddUIVertexQuad(quad);
-}
-
 }  // namespace lv::engine::ui

@@ -1,10 +1,11 @@
 #pragma once
-// Image (a sprite by name, tinted, possibly filled) and RawImage (a texture by name): graphics as
-// data. A filled image trims its quad along the fill for the horizontal and vertical methods; the
-// radial methods keep the whole quad (only the fill amount is kept for them).
+// Image: a sprite by name, tinted, possibly filled; a graphic as data (RawImage is in raw_image.hpp).
+// A filled image trims its quad along the fill for the horizontal and vertical methods; the radial
+// methods keep the whole quad (only the fill amount is kept for them).
 #include <string>
 
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/raw_image.hpp"
 
 namespace lv::engine::ui {
 
@@ -52,23 +53,6 @@ class Image : public Cloneable<Image, Graphic> {
   bool fillClockwise_ = true;
   bool fillCenter_ = true;
   bool preserveAspect_ = false;
-};
-
-class RawImage : public Cloneable<RawImage, Graphic> {
- public:
-  // The texture's name; empty for none.
-  const std::string& texture() const { return texture_; }
-  void SetTexture(std::string name);
-  // The part of the texture shown, in texture coordinates.
-  Rect uvRect() const { return uvRect_; }
-  void SetUvRect(Rect value);
-
- protected:
-  void OnPopulateMesh(VertexHelper& vertices) override;
-
- private:
-  std::string texture_;
-  Rect uvRect_{0, 0, 1, 1};
 };
 
 }  // namespace lv::engine::ui

@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "base/base64.hpp"
+#include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/material.hpp"
+#include "engine/mesh.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/renderer.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/sprite.hpp"
@@ -87,6 +91,53 @@ lv::engine::Transform* TemplateHolder() {
   }
   return holder->transform();
 }
+
+std::vector<float> NumberList(const boost::json::object& o, std::string_view key) {
+  std::vector<float> out;
+  const boost::json::value* v = Member(o, key);
+  if (v == nullptr) return out;
+  if (!v->is_array()) throw FieldError(std::string(key) + ": expected an array");
+  for (const boost::json::value& n : v->as_array()) {
+    if (n.is_int64()) {
+      out.push_back(static_cast<float>(n.as_int64()));
+    } else if (n.is_uint64()) {
+      out.push_back(static_cast<float>(n.as_uint64()));
+    } else if (n.is_double()) {
+      out.push_back(static_cast<float>(n.as_double()));
+    } else {
+      throw FieldError(std::string(key) + ": expected numbers");
+    }
+  }
+  return out;
+}
+
+// The mesh of a Mesh or Model record; indices outside the vertices are refused.
+std::shared_ptr<lv::engine::Mesh> MakeMesh(const boost::json::object& o, std::string name) {
+  const std::vector<float> xyz = NumberList(o, "vertices");
+  const std::vector<float> indices = NumberList(o, "triangles");
+  const std::vector<float> uvs = NumberList(o, "uv");
+  if (xyz.size() % 3 != 0) throw FieldError("vertices: not a whole number of points");
+  if (indices.size() % 3 != 0) throw FieldError("triangles: not a whole number of triangles");
+  std::vector<lv::engine::Vector3> vertices;
+  for (std::size_t i = 0; i < xyz.size(); i += 3) vertices.push_back({xyz[i], xyz[i + 1], xyz[i + 2]});
+  std::vector<int> triangles;
+  for (float f : indices) {
+    const int index = static_cast<int>(f);
+    if (index < 0 || static_cast<std::size_t>(index) >= vertices.size() || static_cast<float>(index) != f) {
+      throw FieldError("triangles: an index outside the vertices");
+    }
+    triangles.push_back(index);
+  }
+  std::vector<lv::engine::Vector2> uv;
+  if (!uvs.empty()) {
+    if (uvs.size() != vertices.size() * 2) throw FieldError("uv: not one coordinate per vertex");
+    for (std::size_t i = 0; i < uvs.size(); i += 2) uv.push_back({uvs[i], uvs[i + 1]});
+  }
+  return std::make_shared<lv::engine::Mesh>(std::move(name), std::move(vertices), std::move(triangles),
+                                            std::move(uv));
+}
+
+constexpr std::string_view kDefaultShaderName = "Universal Render Pipeline/Lit";
 
 }  // namespace
 
@@ -169,6 +220,45 @@ lv::engine::GameObject* PrefabAsset::Template() const {
   }
   return template_.Get();
 }
+
+MeshAsset::MeshAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Mesh> mesh)
+    : Asset(kType, std::move(address), std::move(name)), mesh_(std::move(mesh)) {}
+
+ModelAsset::ModelAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Mesh> mesh,
+                       int materialSlots)
+    : Asset(kType, std::move(address), std::move(name)), mesh_(std::move(mesh)), materialSlots_(materialSlots) {}
+
+ModelAsset::~ModelAsset() {
+  if (template_ != nullptr) lv::engine::Object::Destroy(template_.Get());
+}
+
+lv::engine::GameObject* ModelAsset::Template() const {
+  if (template_ != nullptr) return template_.Get();
+  lv::engine::Transform* holder = TemplateHolder();
+  if (holder == nullptr) return nullptr;
+  lv::engine::GameObject* go = lv::engine::GameObject::Create(name(), holder);
+  go->AddComponent<lv::engine::MeshFilter>()->sharedMesh = mesh_;
+  auto* renderer = go->AddComponent<lv::engine::MeshRenderer>();
+  std::vector<std::shared_ptr<lv::engine::Material>> materials;
+  for (int i = 0; i < materialSlots_; ++i) {
+    auto material = std::make_shared<lv::engine::Material>(std::string(kDefaultShaderName));
+    material->name = name() + " " + std::to_string(i);
+    materials.push_back(std::move(material));
+  }
+  renderer->SetSharedMaterials(std::move(materials));
+  template_ = go;
+  return go;
+}
+
+TextureAsset::TextureAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Texture2D> texture)
+    : Asset(kType, std::move(address), std::move(name)), texture_(std::move(texture)) {}
+
+MaterialAsset::MaterialAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Material> material)
+    : Asset(kType, std::move(address), std::move(name)), material_(std::move(material)) {}
+
+AnimatorControllerAsset::AnimatorControllerAsset(std::string address, std::string name,
+                                                 std::shared_ptr<lv::engine::AnimatorController> controller)
+    : Asset(kType, std::move(address), std::move(name)), controller_(std::move(controller)) {}
 
 std::shared_ptr<const Bundle> Bundle::Parse(std::string name, std::string_view text) {
   boost::json::value doc;
@@ -315,6 +405,62 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
           throw FieldError(e.what());
         }
         return std::make_shared<const SkeletonDataAsset>(address, std::move(name), std::move(data));
+      }
+      case AssetType::Mesh: {
+        std::string meshName = StringMember(o, "name", AssetNameOf(address));
+        auto mesh = MakeMesh(o, meshName);
+        return std::make_shared<const MeshAsset>(address, std::move(meshName), std::move(mesh));
+      }
+      case AssetType::Model: {
+        std::string modelName = StringMember(o, "name", AssetNameOf(address));
+        const float slots = NumberMember(o, "materialSlots", 1);
+        if (!(slots >= 0 && slots <= 64)) throw FieldError("materialSlots: out of range");
+        auto mesh = MakeMesh(o, modelName);
+        return std::make_shared<const ModelAsset>(address, std::move(modelName), std::move(mesh),
+                                                  static_cast<int>(slots));
+      }
+      case AssetType::Texture: {
+        std::string textureName = StringMember(o, "name", AssetNameOf(address));
+        const float width = NumberMember(o, "width", 4);
+        const float height = NumberMember(o, "height", 4);
+        if (!(width >= 1 && width <= 16384 && height >= 1 && height <= 16384)) {
+          throw FieldError("the texture's size is out of range");
+        }
+        auto texture = std::make_shared<lv::engine::Texture2D>(static_cast<int>(width), static_cast<int>(height));
+        texture->name = textureName;
+        return std::make_shared<const TextureAsset>(address, std::move(textureName), std::move(texture));
+      }
+      case AssetType::Material: {
+        std::string materialName = StringMember(o, "name", AssetNameOf(address));
+        auto material = std::make_shared<lv::engine::Material>(StringMember(o, "shader", std::string(kDefaultShaderName)));
+        material->name = materialName;
+        for (std::string_view group : {std::string_view("floats"), std::string_view("ints")}) {
+          const boost::json::value* list = Member(o, group);
+          if (list == nullptr) continue;
+          if (!list->is_object()) throw FieldError(std::string(group) + ": expected an object");
+          for (const auto& entry : list->as_object()) {
+            const float value = NumberMember(list->as_object(), entry.key(), 0);
+            if (group == "floats") {
+              material->SetFloat(entry.key(), value);
+            } else {
+              material->SetInt(entry.key(), static_cast<int>(value));
+            }
+          }
+        }
+        return std::make_shared<const MaterialAsset>(address, std::move(materialName), std::move(material));
+      }
+      case AssetType::AnimatorController: {
+        std::string controllerName = StringMember(o, "name", AssetNameOf(address));
+        auto controller = std::make_shared<lv::engine::AnimatorController>(controllerName);
+        if (const boost::json::value* states = Member(o, "states")) {
+          if (!states->is_array()) throw FieldError("\"states\" is not an array");
+          for (const boost::json::value& state : states->as_array()) {
+            if (!state.is_string() || state.as_string().empty()) throw FieldError("a state is not a name");
+            controller->AddState(std::string(state.as_string()));
+          }
+        }
+        return std::make_shared<const AnimatorControllerAsset>(address, std::move(controllerName),
+                                                               std::move(controller));
       }
       case AssetType::Any:
         break;

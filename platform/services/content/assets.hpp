@@ -16,10 +16,14 @@
 #include "services/content/content_types.hpp"
 
 namespace lv::engine {
+class AnimatorController;
 class AudioClip;
 class AudioMixer;
 class GameObject;
+class Material;
+class Mesh;
 class Sprite;
+class Texture2D;
 }  // namespace lv::engine
 namespace lv::engine::skeleton {
 class SkeletonData;
@@ -168,6 +172,71 @@ class SkeletonDataAsset final : public Asset {
   std::shared_ptr<const lv::engine::skeleton::SkeletonData> data_;
 };
 
+// A triangle mesh (".mesh").
+class MeshAsset final : public Asset {
+ public:
+  static constexpr AssetType kType = AssetType::Mesh;
+  MeshAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Mesh> mesh);
+  // The one mesh every holder of this asset shares (not to be changed).
+  const std::shared_ptr<lv::engine::Mesh>& mesh() const { return mesh_; }
+
+ private:
+  std::shared_ptr<lv::engine::Mesh> mesh_;
+};
+
+// A 3D model (".fbx"): its mesh and an object template drawing it with a number of material slots.
+class ModelAsset final : public Asset {
+ public:
+  static constexpr AssetType kType = AssetType::Model;
+  ModelAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Mesh> mesh, int materialSlots);
+  ~ModelAsset() override;
+  const std::shared_ptr<lv::engine::Mesh>& mesh() const { return mesh_; }
+  int materialSlots() const { return materialSlots_; }
+  // The template object, named like the asset: a MeshFilter with the mesh and a MeshRenderer with
+  // one material per slot (named "<asset> <slot>"). Built once under an inactive holder and kept
+  // until the asset is unloaded; null without a scene manager. Main thread.
+  lv::engine::GameObject* Template() const;
+
+ private:
+  std::shared_ptr<lv::engine::Mesh> mesh_;
+  int materialSlots_;
+  mutable lv::engine::Ref<lv::engine::GameObject> template_;
+};
+
+// A picture (".png") as a texture of its size.
+class TextureAsset final : public Asset {
+ public:
+  static constexpr AssetType kType = AssetType::Texture;
+  TextureAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Texture2D> texture);
+  const std::shared_ptr<lv::engine::Texture2D>& texture() const { return texture_; }
+
+ private:
+  std::shared_ptr<lv::engine::Texture2D> texture_;
+};
+
+// A material: its shader and properties. Users copy it before they change it.
+class MaterialAsset final : public Asset {
+ public:
+  static constexpr AssetType kType = AssetType::Material;
+  MaterialAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Material> material);
+  const std::shared_ptr<lv::engine::Material>& material() const { return material_; }
+
+ private:
+  std::shared_ptr<lv::engine::Material> material_;
+};
+
+// An animation controller (".controller") with its states.
+class AnimatorControllerAsset final : public Asset {
+ public:
+  static constexpr AssetType kType = AssetType::AnimatorController;
+  AnimatorControllerAsset(std::string address, std::string name,
+                          std::shared_ptr<lv::engine::AnimatorController> controller);
+  const std::shared_ptr<lv::engine::AnimatorController>& controller() const { return controller_; }
+
+ private:
+  std::shared_ptr<lv::engine::AnimatorController> controller_;
+};
+
 // One bundle file: a JSON object {"bundle": name, "assets": [records]}. Each record has "address"
 // and "type" and, by type: TextAsset "text" (or "json", any value kept as its text); DataAsset
 // "value" (an object with "Datas"); Sprite "name", "x", "y", "width", "height", "pixelsPerUnit",
@@ -176,7 +245,11 @@ class SkeletonDataAsset final : public Asset {
 // without its ".scene" extension); AudioClip "length" (seconds), "channels" (2), "frequency"
 // (44100); AudioMixer "parameters" (exposed name -> default value in dB) and "groups" (paths such
 // as "Master/BGM"); SkeletonData "skeleton" (the skeleton document, see
-// engine/skeleton/skeleton_data.hpp).
+// engine/skeleton/skeleton_data.hpp); Mesh "vertices" (x, y, z numbers in turn), "triangles"
+// (vertex indices, three a triangle), "uv" (u, v in turn, optional); Model the same and
+// "materialSlots" (1); Texture "width", "height" (4 x 4); Material "shader" (the default
+// "Universal Render Pipeline/Lit"), "floats" and "ints" (property -> number); AnimatorController
+// "states" (state names, the first the default).
 class Bundle {
  public:
   // Throws ContentException for text that is not such a bundle.

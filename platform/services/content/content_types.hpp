@@ -10,8 +10,25 @@
 namespace lv::services::content {
 
 // What an address holds. Any matches every kind in lookups and loads.
-enum class AssetType { Any, TextAsset, DataAsset, Sprite, SpriteAtlas, Prefab, Scene, AudioClip, AudioMixer, SkeletonData };
-LV_JSON_ENUM_NAMES(AssetType, Any, TextAsset, DataAsset, Sprite, SpriteAtlas, Prefab, Scene, AudioClip, AudioMixer, SkeletonData)
+enum class AssetType {
+  Any,
+  TextAsset,
+  DataAsset,
+  Sprite,
+  SpriteAtlas,
+  Prefab,
+  Scene,
+  AudioClip,
+  AudioMixer,
+  SkeletonData,
+  Model,
+  Mesh,
+  Texture,
+  Material,
+  AnimatorController,
+};
+LV_JSON_ENUM_NAMES(AssetType, Any, TextAsset, DataAsset, Sprite, SpriteAtlas, Prefab, Scene, AudioClip, AudioMixer,
+                   SkeletonData, Model, Mesh, Texture, Material, AnimatorController)
 
 // One place an asset can be loaded from: the key it was found by, the catalog address, the kind,
 // the bundle holding it and, for a sprite of an atlas ("UI[icon]"), the sprite's name.

@@ -614,6 +614,11 @@ void LocalServer::SetUsernameRule(UsernameRule rule) {
   core_->usernameRule = std::move(rule);
 }
 
+void LocalServer::SetFriendLimit(std::int32_t limit) {
+  std::lock_guard lock(mutex_);
+  core_->friendLimit = limit;
+}
+
 void LocalServer::SetSignInHandler(SignInHandler handler) {
   std::lock_guard lock(mutex_);
   signIn_ = handler ? std::make_shared<const SignInHandler>(std::move(handler)) : nullptr;

@@ -252,6 +252,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   void SetSignInHandler(SignInHandler handler);
   // ---- the game's rule for names set by an account update (one; an empty function removes it)
   void SetUsernameRule(UsernameRule rule);
+  // ---- the game's cap on mutual friends: an accepted invite that would take either side past it
+  // fails as a failed precondition, nothing changed (0: no cap)
+  void SetFriendLimit(std::int32_t limit);
 
   // ---- fault injection. operation: a name of `operation`, RpcOperation(id), or "*" for any.
   // Faults of one operation fire in the order they were added; an operation's own faults come

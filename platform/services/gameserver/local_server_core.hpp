@@ -165,6 +165,7 @@ struct LocalServer::Core {
 
   std::map<std::string, std::shared_ptr<const RpcHandler>> rpcs;
   UsernameRule usernameRule;  // empty: every well-formed name
+  std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;
   bool offline = false;
   // Membership events of the last group operation, posted into the group's channel once the

@@ -178,6 +178,19 @@ void LocalServer::Core::AddFriends(const Call& call, const std::vector<std::stri
     return edge == it->second.end() ? nullptr : &edge->second;
   };
   const std::string& me = call.userId;
+  // The cap is checked for every acceptance before anything changes.
+  if (friendLimit > 0) {
+    std::int32_t accepted = 0;
+    for (auto& other : targets) {
+      auto* theirs = find(other, me);
+      auto* mine = find(me, other);
+      if ((theirs && theirs->state == FriendState::Blocked) || !mine || mine->state != FriendState::InviteReceived)
+        continue;
+      ++accepted;
+      if (FriendCount(me) + accepted > friendLimit || FriendCount(other) >= friendLimit)
+        Fail(GrpcCode::FailedPrecondition, "Friend limit reached.");
+    }
+  }
   for (auto& other : targets) {
     auto* theirs = find(other, me);
     // Someone who blocked the caller is not told: the invite quietly goes nowhere.

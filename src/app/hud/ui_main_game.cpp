@@ -38,6 +38,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "work/effect_manager.hpp"
+#include "world/input/character_control_panel.hpp"
 #include "world/travel_controller.hpp"
 
 namespace Lumaville {
@@ -313,6 +314,7 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   hud->bottomPanel->SetActive(false);
   hud->characterControlPanelObject = setting_page::MakePage("CharacterControlPanel", area);
   hud->questFloatPanel = setting_page::MakePage("QuestFloatPanel", hud->bottomPanel->transform());
+  hud->characterControlPanel = CharacterControlPanel::Build(hud->characterControlPanelObject->transform());
   hud->characterSelect = setting_page::MakePage("CharacterSelect", area);
   hud->characterSelect->SetActive(false);
   hud->fadeBlackObject = setting_page::MakePage("FadeBlack", root->transform());
@@ -340,7 +342,7 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   // The feature buttons: the menu's and the side column's.
   GameObject* features = setting_page::MakePage("FeatureButtons", hud->menuPanel->transform());
   for (Node node : {Node::Costume, Node::WorkBoard, Node::PrivateGameBoard, Node::BoardGameCollection, Node::Mails,
-                    Node::Community, Node::Setting}) {
+                    Node::Community, Node::Setting, Node::CameraMode}) {
     hud->handleNavigatorButton->featureButtons.emplace_back(GoToNavigationNodeButton::Build(node, features->transform()));
   }
   GameObject* side = setting_page::MakePage("SideButtons", hud->topRightPanel->transform());
@@ -417,6 +419,8 @@ void UiMainGame::StopCharacter() {
   if (world.stopCharacter) world.stopCharacter();
 }
 void UiMainGame::SetControlPanel(bool shown) { SetShown(characterControlPanelObject.Get(), shown); }
+void UiMainGame::HideQuestFloat() { SetShown(questFloatPanel.Get(), false); }
+void UiMainGame::RestoreQuestFloat() { SetShown(questFloatPanel.Get(), true); }
 void UiMainGame::SetTopPanel(bool shown) { SetShown(topPanel.Get(), shown); }
 void UiMainGame::SetHudObject(bool shown) { SetShown(gameObject(), shown); }
 
@@ -536,6 +540,7 @@ void UiMainGame::EnabledMainGameUi() {
   SetTopPanel(true);
   SetShown(topLeftPanel.Get(), true);
   SetShown(topRightPanel.Get(), true);
+  if (characterControlPanel) characterControlPanel->HideInteractionPanel();
   if (auto* chat = chatMigrationInfo.Get()) chat->SetActiveSlot(SlotMigrationIndex::MainGame, true);
 }
 

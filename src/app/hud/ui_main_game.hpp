@@ -32,6 +32,7 @@ class Text;
 
 namespace Lumaville {
 
+class CharacterControlPanel;
 class ChatMigrationInfo;
 class ChatUiMainGame;
 class CheatUiButton;
@@ -115,6 +116,8 @@ class UiMainGame final : public lv::engine::Behaviour {
   std::unique_ptr<CheatUiButton> cheatUiButton;
   std::unique_ptr<SideButtonUI> sideButton;
   std::unique_ptr<HandleNavigatorButton> handleNavigatorButton;
+  // The main character's joystick and interaction panel (in characterControlPanelObject).
+  std::unique_ptr<CharacterControlPanel> characterControlPanel;
   // The chat: the host of the full chat panel, the compact chat, and the slots both move between.
   std::unique_ptr<ChatUiMainGame> chatUiMainGame;
   std::unique_ptr<UiMainGameSmallChat> uiMainGameSmallChat;
@@ -152,6 +155,9 @@ class UiMainGame final : public lv::engine::Behaviour {
   void CloseMenuPanel();
   void TryCloseMenuPanel();
   void OpenTopPanel();
+  // The quest float panel hidden while an interaction's side panel is open, and shown again.
+  void HideQuestFloat();
+  void RestoreQuestFloat();
   void UpdateCharacterInfo();
 
   // A full-screen game takes the chat into its slot: the megaphone input closes and its buttons

@@ -6,14 +6,16 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "content/addressable_helper.hpp"
+#include "engine/camera.hpp"
 #include "engine/game_object.hpp"
-#include "engine/prefab_registry.hpp"
 #include "engine/transform.hpp"
-#include "services/content/content_system.hpp"
+#include "engine/ui/canvas.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "ui/navigation/node.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/input/raycast_controller.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -42,6 +44,11 @@ Task<void> ModuleController::CreateMainThreadExecutor(lv::engine::GameObject* pa
 
 Task<void> ModuleController::CreateMainGameUi(lv::engine::GameObject* parent) {
   if (UiMainGame::Current() == nullptr) UiMainGame::Create(parent != nullptr ? parent->transform() : nullptr);
+  // The main scene's one tap controller, measuring touches against the HUD's canvas.
+  if (parent != nullptr && parent->GetComponent<RaycastController>() == nullptr) {
+    auto* taps = parent->AddComponent<RaycastController>();
+    if (UiMainGame* hud = UiMainGame::Current()) taps->RootCanvas = hud->uiMainGameCanvas;
+  }
   co_return;
 }
 
@@ -86,15 +93,22 @@ void ModuleController::InitializeLevel(MainGameController* mainGameController) {
   levelController_->OnMessageReceived(MainGameMessageState::CurrentMessage());
 }
 
-void ModuleController::SetupCamera(lv::engine::GameObject* controllerObject, lv::engine::Transform* mainCharacter) {
+void ModuleController::SetupCamera(lv::engine::GameObject* controllerObject, Character* mainCharacter, Segment* segment) {
   if (cameraFollow_ == nullptr && controllerObject != nullptr) {
     lv::engine::Transform* parent = controllerObject->transform();
-    lv::engine::GameObject* camera = lv::services::content::ContentSystem::Current() != nullptr
-                                         ? AddressableHelper::InstantiatePrefabSync(CameraFollow::kTemplatePath, parent)
-                                         : lv::engine::PrefabRegistry::Instantiate(CameraFollow::kTemplatePath, parent);
+    lv::engine::GameObject* camera = AddressableHelper::InstantiateTemplate(CameraFollow::kTemplatePath, parent);
     cameraFollow_ = camera != nullptr ? camera->GetComponent<CameraFollow>() : nullptr;
   }
-  if (cameraFollow_ != nullptr) cameraFollow_->Init(mainCharacter);
+  if (cameraFollow_ == nullptr) return;
+  cameraFollow_->Init(mainCharacter, segment);
+  // The HUD renders with the follow camera's UI camera.
+  UiMainGame* hud = UiMainGame::Current();
+  lv::engine::ui::Canvas* canvas = hud != nullptr ? hud->uiMainGameCanvas.Get() : nullptr;
+  if (canvas == nullptr) return;
+  canvas->SetRenderMode(lv::engine::ui::RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(lv::engine::Ref<lv::engine::Camera>(cameraFollow_->UICamera));
+  canvas->SetPlaneDistance(kHudPlaneDistance);
+  canvas->SetSortingLayerName(std::string(kUiSortingLayer));
 }
 
 void ModuleController::ReceiveMessage(MainGameMessage message) {

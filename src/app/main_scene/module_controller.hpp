@@ -15,6 +15,8 @@ class Transform;
 namespace Lumaville {
 
 class CameraFollow;
+class Character;
+class Segment;
 class MainGameChatManager;
 class MainGameCharacterManager;
 class MainGameController;
@@ -34,13 +36,17 @@ class ModuleController {
   // The main-thread dispatcher: the engine's frame loop runs the work posted to the main thread,
   // so there is no object to make; completes at once.
   lv::engine::Task<void> CreateMainThreadExecutor(lv::engine::GameObject* parent);
-  // The HUD under parent, when there is none yet; completes at once.
+  // The HUD under parent, when there is none yet, and the scene's tap controller on parent;
+  // completes at once.
   lv::engine::Task<void> CreateMainGameUi(lv::engine::GameObject* parent);
   // The modules in their order, the loading steps 8 to 13 between them. An exception ends it and
   // goes to the caller.
   lv::engine::Task<void> InitializeAllMainModule(MainGameController* mainGameController);
-  // The follow camera under the controller's object (made once), bound to the character.
-  void SetupCamera(lv::engine::GameObject* controllerObject, lv::engine::Transform* mainCharacter);
+  // The HUD's canvas distance from the UI camera it renders with.
+  static constexpr float kHudPlaneDistance = 10;
+  // The follow camera under the controller's object (made once), bound to the main character on
+  // the segment; the HUD's canvas renders with its UI camera.
+  void SetupCamera(lv::engine::GameObject* controllerObject, Character* mainCharacter, Segment* segment);
   CameraFollow* GetCameraFollow() const { return cameraFollow_; }
   // The scene's characters (made with the controller) and the match module (null before Initialize).
   MainGameCharacterManager& CharacterManager() { return *characterManager_; }

@@ -3,6 +3,9 @@
 #include "net/realtime/match_message_receiver.hpp"
 #include "app/radio/radio_controller.hpp"
 #include "player/player_data.hpp"
+#include "world/characters/character.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -30,7 +33,7 @@ void MatchPlayerManager::SetupComponents() {
   handleJoinLeaveMatch_.SetupComponents([this] { return CharacterManager(); }, matchMessageManager_.get());
 }
 
-std::shared_ptr<PlayerCharacter> MatchPlayerManager::GetMainCharacter() const {
+PlayerCharacter* MatchPlayerManager::GetMainCharacter() const {
   ICharacterManager* manager = CharacterManager();
   return manager ? manager->GetMainCharacter() : nullptr;
 }
@@ -44,26 +47,28 @@ Task<void> MatchPlayerManager::OnCreateAndInitLocalCharacter() {
 Task<void> MatchPlayerManager::InitMainCharacterOnJoinedNewMatch() {
   co_await OnCreateAndInitLocalCharacter();
   HandleJoinLeaveMatch::UpdatePlayerPresence(PlayerData::UserId, PlayerData::Name);
-  if (std::shared_ptr<PlayerCharacter> main = GetMainCharacter()) InitSenderRecieverForCharacter(main->Control());
+  if (PlayerCharacter* main = GetMainCharacter()) InitSenderRecieverForCharacter(main->Control());
 }
 
 Task<void> MatchPlayerManager::OnMainCharacterLeaveMatch() {
   HandleJoinLeaveMatch::RemovePlayerPresenceIfExists(PlayerData::UserId);
   // The room's radio plays only in its room.
   RadioController::Instance().Stop();
-  if (std::shared_ptr<PlayerCharacter> main = GetMainCharacter()) {
-    if (const auto& control = main->Control()) control->SetCharacterPosition(TmpPosition, 0);
-    main->Animator().ResetAnimationState();
+  if (PlayerCharacter* main = GetMainCharacter()) {
+    if (CharacterControl* control = main->Control()) {
+      control->SetCharacterPosition(TmpPosition, std::nullopt, control->CurrentFaceDirection());
+    }
+    if (CharacterAnimator* animator = main->Animator()) animator->ResetAnimationState();
   }
   if (matchMessageManager_) matchMessageManager_->Receiver().GetOpCodeClientExecute().ClearRecieverClientAndData();
   co_await handleJoinLeaveMatch_.HandlePlayerPresenceClearance();
 }
 
-void MatchPlayerManager::InitSenderRecieverForCharacter(const std::shared_ptr<PlayerControl>& control) {
-  if (!matchMessageManager_ || !control) return;
-  std::shared_ptr<PlayerCharacter> character = control->Character();
-  if (!character) return;
-  matchMessageManager_->InitSenderAndRecieverForCharacter(control, character->UserId());
+void MatchPlayerManager::InitSenderRecieverForCharacter(CharacterControl* control) {
+  if (!matchMessageManager_ || control == nullptr) return;
+  Character* character = control->GetCharacter();
+  if (character == nullptr) return;
+  matchMessageManager_->InitSenderAndRecieverForCharacter(control->Receiver(), character->UserId);
 }
 
 void MatchPlayerManager::InitSenderReciever(std::shared_ptr<IMessageReceiver> receiver) {

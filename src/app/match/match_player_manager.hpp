@@ -13,7 +13,7 @@
 
 namespace Lumaville {
 
-class PlayerControl;
+class CharacterControl;
 class ICharacterManager;
 class IMessageReceiver;
 class MainGameCharacterManager;
@@ -42,13 +42,13 @@ class MatchPlayerManager {
 
   // Creates the match message manager and sets up the presence handling with it (once).
   void SetupComponents();
-  std::shared_ptr<PlayerCharacter> GetMainCharacter() const;
+  PlayerCharacter* GetMainCharacter() const;
 
   lv::engine::Task<void> InitMainCharacterOnJoinedNewMatch();
   lv::engine::Task<void> OnMainCharacterLeaveMatch();
   lv::engine::Task<void> OnCreateAndInitLocalCharacter();
 
-  void InitSenderRecieverForCharacter(const std::shared_ptr<PlayerControl>& control);
+  void InitSenderRecieverForCharacter(CharacterControl* control);
   void InitSenderReciever(std::shared_ptr<IMessageReceiver> receiver);
   void RemoveSenderReciever(const std::string& userId);
 

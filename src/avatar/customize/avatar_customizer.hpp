@@ -114,6 +114,8 @@ class AvatarCustomizer {
   void TurnSeparator();
 
   Lumaville::LoadAction currentAction_;
+  // Cleared when the customizer goes, for the passes that wait across frames.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   AvatarFunctionalSkinHandler* functionalSkinHandler_ = nullptr;
   lv::engine::skeleton::Skeleton* skeleton_ = nullptr;
   std::optional<AvatarSkin> currentAvatarSkin_;

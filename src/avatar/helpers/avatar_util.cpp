@@ -7,6 +7,7 @@
 #include "core/color_utils.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "world/characters/character_animator.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "engine/debug.hpp"
@@ -142,18 +143,18 @@ const std::vector<int>& AvatarUtil::slotIndexToHideWhenPlayEmotion() { return St
 
 void AvatarUtil::ResetForTests() { State() = {}; }
 
-std::shared_ptr<Lumaville::PlayerCharacter> AvatarUtil::PlayerCharacter() {
+Lumaville::PlayerCharacter* AvatarUtil::PlayerCharacter() {
   auto* manager = Lumaville::MainGameCharacterManager::Current();
   return manager ? manager->GetMainCharacter() : nullptr;
 }
 
-Lumaville::PlayerLook* AvatarUtil::CharacterAnimator() {
-  auto character = PlayerCharacter();
-  return character ? &character->Animator() : nullptr;
+Lumaville::CharacterAnimator* AvatarUtil::CharacterAnimator() {
+  Lumaville::PlayerCharacter* character = PlayerCharacter();
+  return character ? character->Animator() : nullptr;
 }
 
 void AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete) {
-  Lumaville::PlayerLook* animator = CharacterAnimator();
+  Lumaville::CharacterAnimator* animator = CharacterAnimator();
   if (!animator) {
     Lumaville::UIAlertPopupData alert;
     alert.message = "Can't apply data to player.";
@@ -165,7 +166,7 @@ void AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarDat
 }
 
 void AvatarUtil::HideMainAvatarGraphic() {
-  if (Lumaville::PlayerLook* animator = CharacterAnimator()) animator->HideAvatarGraphic();
+  if (Lumaville::CharacterAnimator* animator = CharacterAnimator()) animator->HideAvatarGraphic();
 }
 
 void SpineAnimationExtension::SetEmptyAnimation(sk::SkeletonHolder& renderer) {

@@ -30,7 +30,7 @@ struct Slot;
 
 namespace Lumaville {
 struct AvatarData;
-class PlayerLook;
+class CharacterAnimator;
 class PlayerCharacter;
 }  // namespace Lumaville
 
@@ -83,8 +83,8 @@ class AvatarUtil {
 
   // The local player's character of the main game's character manager, and its animator; null
   // without either.
-  static std::shared_ptr<Lumaville::PlayerCharacter> PlayerCharacter();
-  static Lumaville::PlayerLook* CharacterAnimator();
+  static Lumaville::PlayerCharacter* PlayerCharacter();
+  static Lumaville::CharacterAnimator* CharacterAnimator();
   // Re-skins the local player's character; without one the alert "Can't apply data to player."
   static void ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete);
   static void HideMainAvatarGraphic();

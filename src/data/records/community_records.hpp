@@ -1,6 +1,7 @@
 #pragma once
-// The community and profile records: a community list's category, a popularity step, a trophy and
-// a starting item of character creation.
+// The community and profile records: a community list's category, the change record of one
+// user's relationship and following, a popularity step, a trophy and a starting item of character
+// creation.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,24 @@ struct CommunityCategoryData {
   CommunitySubtype communitySubtype = CommunitySubtype::unidentified;
 };
 LV_JSON_STRUCT(CommunityCategoryData, (), (communityCategory, communitySubtype))
+
+namespace CommunityUI {
+
+// What a screen changed about one user: a relationship change (the two states are meaningful only
+// with IsUpdateFriendState) and a follow change, either or both. The community lists apply it so
+// that they stay current without a new server read.
+struct CommunityActionData {
+  CommunitySubtype CurrentFriendState = CommunitySubtype::friend_;
+  CommunitySubtype ReplaceFriendState = CommunitySubtype::friend_;
+  bool IsAddFollowing = false;
+  bool IsRemoveFollowing = false;
+  bool IsUpdateFriendState = false;
+  std::string UserId;
+
+  bool IsFollowListUpdate() const { return IsAddFollowing || IsRemoveFollowing; }
+};
+
+}  // namespace CommunityUI
 
 struct PopularData {
   std::string id;

@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "base/crypto.hpp"
 #include "base/exception_text.hpp"
+#include "base/guid.hpp"
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 
@@ -23,16 +23,6 @@ constexpr const char* kMissingArgument = "Specify a non-null/non-empty argument.
 voice::VoiceService*& InstalledService() {
   static voice::VoiceService* service = nullptr;
   return service;
-}
-
-// A new random GUID in its standard text form (8-4-4-4-12 lowercase hexadecimal, version 4).
-std::string NewGuidText() {
-  lv::Bytes bytes = lv::RandomBytes(16);
-  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
-  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
-  const std::string hex = lv::ToHexLower(bytes);
-  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-         hex.substr(20);
 }
 
 // Fails the login's source once the time-out has passed, unless the token stops it first.
@@ -130,7 +120,7 @@ Task<void> VoiceServiceManager::Login(std::string displayName, std::int32_t time
   if (service == nullptr) throw std::logic_error("No voice service is installed");
   std::string playerId = service->PlayerId();
   Log("Check exited player ID : " + playerId);
-  if (playerId.empty()) playerId = NewGuidText();
+  if (playerId.empty()) playerId = lv::NewGuidText();
   Log("Vlidate check player ID : " + playerId);
   voice::AccountId account;
   account.issuer = service->Issuer();

@@ -3,8 +3,13 @@
 #include <utility>
 
 #include "app/match/main_game_match_manager.hpp"
+#include "base/json/json.hpp"
+#include "net/realtime/chat_records.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
+#include "player/reward_set_data.hpp"
+#include "room/interaction/editing_room.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 
 namespace Lumaville {
 
@@ -39,12 +44,36 @@ void ClubManager::SetVisitingClub(std::string clubId, std::shared_ptr<const Club
 
 void ClubManager::OnLeaveMatchResetVisitingClub() {
   SetVisitingClub(std::string(), nullptr);
+  roomEditorInfo_.ResetInfo();
   leaveHandler_.Disconnect();
 }
 
 void ClubManager::ResetVisitOnNextLeave() {
   leaveHandler_.Disconnect();
   leaveHandler_ = MainGameMatchManager::OnLeaveMatchSuccess.Add([] { Instance().OnLeaveMatchResetVisitingClub(); });
+}
+
+void ClubManager::SendEditingClub() { EditingRoom::SendEditingRoom(SegmentType::MyClub, true); }
+
+void ClubManager::SendEndEditClub() { EditingRoom::SendEditingRoom(SegmentType::MyClub, false); }
+
+void ClubManager::SendClubChatActivity(ClubActivityAction action, const std::vector<std::string>& values) {
+  MainGameChatManager* chat = MainGameChatManager::Current();
+  if (chat == nullptr) return;
+  LogMessage line;
+  line.localizeKey = "club_log_" + std::string(lv::EnumName(action));
+  std::vector<boost::json::value> args;
+  for (const std::string& value : values) args.emplace_back(value);
+  line.args = std::move(args);
+  chat->ManualSendChatMessage(lv::json::WriteText(line), ChatRoomCategory::club, MessageCode::GroupActivity, true);
+}
+
+void ClubManager::UpdateClubInfo(std::shared_ptr<ClubInfo> clubInfo, const ClubRewardSetData& clubRewardSet) {
+  if (clubInfo && clubRewardSet.items) {
+    if (!clubInfo->items) clubInfo->items = std::make_shared<ItemInstanceMap>();
+    for (const auto& [itemId, item] : *clubRewardSet.items) (*clubInfo->items)[itemId] = item;
+  }
+  if (clubInfo) lastClubInfo_ = std::move(clubInfo);
 }
 
 void ClubManager::ResetForTests() {

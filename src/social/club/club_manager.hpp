@@ -1,17 +1,23 @@
 #pragma once
 // ClubManager: the clubs module. What the world asks of it so far: the tag of a club room's area
-// key, and the club whose room the local player visits (id, name, metadata), which ends when the
-// player leaves that room's match.
+// key, the club whose room the local player visits (id, name, metadata), which ends when the
+// player leaves that room's match; who is editing the club room and the EditingRoom senders; the
+// club's activity lines; the club record a room save answers.
 #include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/event.hpp"
+#include "room/function/room_editor_info.hpp"
 
 namespace Lumaville {
 
+class ClubInfo;
 class ClubMetadata;
+struct ClubRewardSetData;
+enum class ClubActivityAction : std::int32_t;
 
 class ClubManager {
  public:
@@ -34,6 +40,21 @@ class ClubManager {
   // Puts OnLeaveMatchResetVisitingClub on the match module's leave notification (once).
   void ResetVisitOnNextLeave();
 
+  // Who is editing the club room (kept for the whole run).
+  RoomEditorInfo& EditorInfo() { return roomEditorInfo_; }
+  // The system match message EditingRoom {MyClub, true/false, own id} (started, not awaited).
+  static void SendEditingClub();
+  static void SendEndEditClub();
+
+  // Posts a club activity line to the club chat: a LogMessage with the key "club_log_" + the
+  // action's name and the values as its arguments, sent as a rich GroupActivity line (nothing
+  // without a chat module).
+  static void SendClubChatActivity(ClubActivityAction action, const std::vector<std::string>& values);
+
+  // The club record and reward set a club request answered (the last one is kept).
+  void UpdateClubInfo(std::shared_ptr<ClubInfo> clubInfo, const ClubRewardSetData& clubRewardSet);
+  const std::shared_ptr<ClubInfo>& LastClubInfo() const { return lastClubInfo_; }
+
   static void ResetForTests();
 
  private:
@@ -41,6 +62,8 @@ class ClubManager {
   std::string visitingClubName_;
   std::shared_ptr<const ClubMetadata> visitingClubMetadata_;
   lv::Connection leaveHandler_;
+  RoomEditorInfo roomEditorInfo_;
+  std::shared_ptr<ClubInfo> lastClubInfo_;
 };
 
 }  // namespace Lumaville

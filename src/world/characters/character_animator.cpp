@@ -307,6 +307,20 @@ void CharacterAnimator::ApplyPlayerVfxFromSkill() {
 
 void CharacterAnimator::HideAvatarGraphic() { avatarSkinControl_->SetActiveAvatarGraphic(false); }
 
+void CharacterAnimator::ReleaseAvatar(bool fully) {
+  ResetSpinePose();
+  HideAvatarGraphic();
+  if (AvatarManager* manager = avatarManager.Get()) {
+    if (fully) {
+      manager->Clear();
+    } else {
+      manager->RemoveRefCurrentSkin();
+    }
+    manager->SetEmptyAnimation();
+  }
+  if (fully) appliedAvatarData_.reset();
+}
+
 void CharacterAnimator::ShowAvatarGraphic() { avatarSkinControl_->SetActiveAvatarGraphic(true); }
 
 void CharacterAnimator::ApplyAvatarDataNewSkin(const AvatarData& avatarData, std::function<void()> onComplete) {

@@ -137,6 +137,10 @@ class CharacterAnimator : public lv::engine::Behaviour {
   void ApplyAvatarDataNewSkin(const AvatarData& avatarData, std::function<void()> onComplete);
   void ApplyExistOrNewSkin(const AvatarData& avatarData, std::function<void()> onComplete);
   const std::optional<AvatarData>& CurrentAvatarData() const { return appliedAvatarData_; }
+  // Releases the avatar for the character's next player: the pose reset, the avatar hidden and on
+  // its empty animation; a full release also forgets the applied look and clears the avatar's skins
+  // and customizer data, otherwise only the current skin's id is forgotten.
+  void ReleaseAvatar(bool fully);
 
   void SetAnimationDirection(const std::string& animationId, FacingDirection facing);
   void SetDirection(FacingDirection facing);

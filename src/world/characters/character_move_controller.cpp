@@ -6,9 +6,11 @@
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/player_loop.hpp"
+#include "engine/transform.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/level/level_controller.hpp"
 
 namespace Lumaville {
 
@@ -17,8 +19,10 @@ namespace {
 // The fixed physics step the joystick steps at, in seconds.
 float FixedStep() { return lv::engine::Time::fixedDeltaTime(); }
 
-// The current room's active furniture action ends when the local player walks off.
-void EndRoomAction() {}
+// The current room's active furniture action ends when the joystick walks the character off.
+void EndRoomAction() {
+  if (LevelController* level = LevelController::Current()) level->RoomManager.EndActionCurrentObject();
+}
 
 }  // namespace
 
@@ -73,7 +77,15 @@ void NavAgentController::SetSpeedMultiplier(float speedMultiplier) {
 }
 
 void NavAgentController::SetPosition(lv::engine::Vector3 position) {
-  if (lv::engine::NavMeshAgent* agent = navAgent.Get()) static_cast<void>(agent->Warp(position));
+  lv::engine::NavMeshAgent* agent = navAgent.Get();
+  if (agent == nullptr) return;
+  // An agent that is not running (its character hidden in an inactive area) does not move its
+  // object: the object goes there itself, and the agent takes the place when it runs again.
+  if (!agent->isActiveAndEnabled()) {
+    agent->transform()->SetPosition(position);
+    return;
+  }
+  static_cast<void>(agent->Warp(position));
 }
 
 void NavAgentController::ResetPath() {

@@ -11,6 +11,8 @@
 #include "world/characters/character_control.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/characters/unit_move_component.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
 
 namespace Lumaville {
 
@@ -51,11 +53,8 @@ bool MayPlayEmotion() {
 }  // namespace
 
 Character* MainCharacterControl::MainGameCharacter() {
-  for (LocalCharacterControl* control : lv::engine::Object::FindObjectsOfType<LocalCharacterControl>(true)) {
-    Character* character = control->GetCharacter();
-    if (character && character->IsSelf()) return character;
-  }
-  return nullptr;
+  MainGameCharacterManager* manager = MainGameCharacterManager::Current();
+  return manager != nullptr ? manager->MainCharacter() : nullptr;
 }
 
 Character* MainCharacterControl::GetCharacter() {

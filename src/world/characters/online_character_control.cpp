@@ -4,6 +4,7 @@
 #include "engine/debug.hpp"
 #include "games/arcade/action_game.hpp"
 #include "player/player_data.hpp"
+#include "room/interaction/world_control.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_state_receiver.hpp"
@@ -78,9 +79,11 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
     case MatchOperationCode::RingBell:
       if (auto* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
       return;
+    case MatchOperationCode::EditRoom:
+      WorldControl::EditRoomSendReceive(data, target);
+      return;
     case MatchOperationCode::FurnitureInteract:
     case MatchOperationCode::FurnitureParticle:
-    case MatchOperationCode::EditRoom:
     case MatchOperationCode::WeddingCeremony:
     case MatchOperationCode::CoupleActivity:
     case MatchOperationCode::RejectRequest:

@@ -29,7 +29,7 @@ void JoyStickInput::RegisterTemplate() {
 }
 
 void JoyStickInput::LoadJoyStick() {
-  lv::engine::GameObject* made = AddressableHelper::InstantiatePrefabSync(JoyStickPath, transform());
+  lv::engine::GameObject* made = AddressableHelper::InstantiateTemplate(JoyStickPath, transform());
   if (!made) {
     lv::engine::Debug::LogError("The joystick template " + std::string(JoyStickPath) + " could not be made");
     return;

@@ -6,6 +6,7 @@
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "room/room_manager.hpp"
+#include "world/input/raycast_controller.hpp"
 
 namespace Lumaville {
 
@@ -55,8 +56,8 @@ void Segment::RegisterNewCamera() {
 }
 
 void Segment::SetRaycastCamera() {
-  // Taps are cast through the camera control of the segment on screen; with no tap controller
-  // in the scene there is nothing to point at it.
+  // Touches on the world that no interaction takes pan and pinch this segment's camera.
+  RaycastController::SetCamera(cameraControl);
 }
 
 Vector3 LevelSpawnPoint::GetCurrentSpawnPointPosition() const {

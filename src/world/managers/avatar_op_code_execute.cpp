@@ -11,6 +11,7 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
+#include "world/characters/character_animator.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -41,15 +42,17 @@ void AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(const ServerMessage
   const Metadata& metadata = *read;
   MainGameCharacterManager* manager = MainGameCharacterManager::Current();
   if (!manager || senderId.empty() || !metadata.AvatarData) return;
-  std::shared_ptr<PlayerCharacter> character = manager->GetPlayerCharacter(senderId);
+  PlayerCharacter* character = manager->GetPlayerCharacter(senderId);
   if (!character) {
     manager->AddAvatarDataToExecute(senderId, metadata.AvatarData);
     lv::engine::Debug::LogError("Cant Find User " + senderId);
     return;
   }
   character->SetAvatarData(metadata.AvatarData);
-  character->Animator().HideAvatarGraphic();
-  character->Animator().ApplyAvatarDataNewSkin(*metadata.AvatarData, {});
+  if (CharacterAnimator* animator = character->Animator()) {
+    animator->HideAvatarGraphic();
+    animator->ApplyAvatarDataNewSkin(*metadata.AvatarData, {});
+  }
 }
 
 }  // namespace Lumaville

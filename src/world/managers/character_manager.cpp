@@ -5,8 +5,12 @@
 #include <utility>
 
 #include "engine/debug.hpp"
+#include "engine/game_object.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
+#include "engine/transform.hpp"
 #include "player/player_data.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
 #include "world/player_character.hpp"
 
 namespace Lumaville {
@@ -19,43 +23,41 @@ CharacterManager::~CharacterManager() = default;
 Task<void> CharacterManager::InitializeModule() {
   onlineCharacterPrefab = InitPrefabAssets(prefabPath(), onlineCharacterPrefabName());
   localCharacterPrefab = InitPrefabAssets(prefabPath(), localCharacterPrefabName());
-  InitObjectPool(onlineCharacterPrefabName(), onlineCharacterPrefab, onlinePlayerPrefabPool());
-  InitObjectPool(localCharacterPrefabName(), localCharacterPrefab, 1);
+  InitObjectPool(onlineCharacterPrefabName(), onlineCharacterPrefab.Get(), onlinePlayerPrefabPool());
+  InitObjectPool(localCharacterPrefabName(), localCharacterPrefab.Get(), 1);
   initialized_ = true;
   co_return;
 }
 
-PlayerCharacterFactory CharacterManager::InitPrefabAssets(const std::string& defaultPath, const std::string& prefabName) {
+lv::engine::GameObject* CharacterManager::InitPrefabAssets(const std::string& defaultPath, const std::string& prefabName) {
   return CharacterTemplates::Load(defaultPath, prefabName);
 }
 
-void CharacterManager::InitObjectPool(const std::string& prefabName, const PlayerCharacterFactory& poolObject,
+void CharacterManager::InitObjectPool(const std::string& prefabName, const lv::engine::GameObject* poolObject,
                                       std::int32_t amount) {
   CharacterPools::InitObjectPool(prefabName, poolObject, amount);
 }
 
-bool CharacterManager::TryGetPlayerCharacter(const std::string& userId,
-                                             std::shared_ptr<PlayerCharacter>& character) const {
+bool CharacterManager::TryGetPlayerCharacter(const std::string& userId, PlayerCharacter*& character) const {
   character = nullptr;
   if (userId.empty()) return false;
   const auto it = activeCharacters.find(userId);
   if (it == activeCharacters.end()) return false;
-  character = it->second;
+  character = it->second.Get();
   return character != nullptr;
 }
 
-std::shared_ptr<PlayerCharacter> CharacterManager::GetPlayerCharacter(const std::string& userId) const {
-  std::shared_ptr<PlayerCharacter> character;
+PlayerCharacter* CharacterManager::GetPlayerCharacter(const std::string& userId) const {
+  PlayerCharacter* character = nullptr;
   TryGetPlayerCharacter(userId, character);
   return character;
 }
 
-bool CharacterManager::TryGetActiveCharacter(const std::string& userId,
-                                             std::shared_ptr<PlayerCharacter>& character) const {
+bool CharacterManager::TryGetActiveCharacter(const std::string& userId, PlayerCharacter*& character) const {
   character = nullptr;
   const auto it = activeCharacters.find(userId);
   if (it == activeCharacters.end() || !it->second) return false;
-  character = it->second;
+  character = it->second.Get();
   return true;
 }
 
@@ -79,73 +81,88 @@ std::map<std::string, std::string> CharacterManager::GetActiveUser(bool isInclud
     if (!character) continue;
     if (!isIncludeMainUser && userId == PlayerData::UserId) continue;
     // A name shown twice keeps both players: the later one's key carries its user id.
-    std::string key = character->CharacterName();
+    std::string key = character->CharacterName;
     if (users.count(key) != 0) key += " (" + userId + ")";
     users.emplace(std::move(key), userId);
   }
   return users;
 }
 
-std::map<std::string, std::shared_ptr<PlayerCharacter>> CharacterManager::OnlineCharacters() const {
-  std::map<std::string, std::shared_ptr<PlayerCharacter>> online = activeCharacters;
-  if (localCharacter) online.erase(localCharacter->UserId());
+std::map<std::string, PlayerCharacter*> CharacterManager::OnlineCharacters() const {
+  std::map<std::string, PlayerCharacter*> online;
+  for (const auto& [userId, character] : activeCharacters) {
+    if (character && character != localCharacter) online.emplace(userId, character.Get());
+  }
   return online;
 }
 
-const PlayerCharacterFactory& CharacterManager::TemplateOfPool(const std::string& poolName) const {
-  return poolName == localCharacterPrefabName() ? localCharacterPrefab : onlineCharacterPrefab;
+std::vector<PlayerCharacter*> CharacterManager::ParentChildren() const {
+  std::vector<PlayerCharacter*> children;
+  for (const lv::engine::Ref<PlayerCharacter>& character : placed_->children) {
+    if (character) children.push_back(character.Get());
+  }
+  return children;
 }
 
-Task<std::shared_ptr<PlayerCharacter>> CharacterManager::CreateCharacterAsync(std::string userId, std::string poolName,
-                                                                             std::string username) {
+const lv::engine::GameObject* CharacterManager::TemplateOfPool(const std::string& poolName) const {
+  return poolName == localCharacterPrefabName() ? localCharacterPrefab.Get() : onlineCharacterPrefab.Get();
+}
+
+Task<PlayerCharacter*> CharacterManager::CreateCharacterAsync(std::string userId, std::string poolName,
+                                                             std::string username) {
   co_await lv::engine::SwitchToMainThread();
-  const PlayerCharacterFactory& characterTemplate = TemplateOfPool(poolName);
-  if (!characterTemplate) throw std::runtime_error("The character template " + poolName + " is not loaded");
-  std::shared_ptr<PlayerCharacter> character = CharacterPools::GetObject(poolName, characterTemplate);
-  placed_->children.push_back(character);
-  character->SetUserId(userId);
-  character->SetCharacterName(std::move(username));
+  const lv::engine::GameObject* characterTemplate = TemplateOfPool(poolName);
+  if (characterTemplate == nullptr) throw std::runtime_error("The character template " + poolName + " is not loaded");
+  PlayerCharacter* character = CharacterPools::GetObject(poolName, characterTemplate, parent());
+  placed_->children.emplace_back(character);
+  character->UserId = userId;
+  character->CharacterName = std::move(username);
+  if (CharacterControl* control = character->Control()) control->SetUserId(userId);
   const auto listed = activeCharacters.find(userId);
   if (listed != activeCharacters.end() && listed->second && listed->second != character) {
-    DespawnCharacterEnqueue(listed->second);
+    DespawnCharacterEnqueue(listed->second.Get());
   }
   activeCharacters[userId] = character;
   co_return character;
 }
 
-Task<std::shared_ptr<PlayerCharacter>> CharacterManager::CreateLocalCharacter(std::string userId, std::string userName) {
+Task<PlayerCharacter*> CharacterManager::CreateLocalCharacter(std::string userId, std::string userName) {
   std::string pool = localCharacterPrefabName();
-  std::shared_ptr<PlayerCharacter> character = co_await CreateCharacterAsync(std::move(userId), std::move(pool),
-                                                                             std::move(userName));
+  PlayerCharacter* character = co_await CreateCharacterAsync(std::move(userId), std::move(pool), std::move(userName));
   co_return character;
 }
 
-Task<std::shared_ptr<PlayerCharacter>> CharacterManager::CreateOnlineCharacter(std::string userId, std::string username) {
+Task<PlayerCharacter*> CharacterManager::CreateOnlineCharacter(std::string userId, std::string username) {
   std::string pool = onlineCharacterPrefabName();
-  std::shared_ptr<PlayerCharacter> character = co_await CreateCharacterAsync(userId, std::move(pool),
-                                                                             std::move(username));
+  PlayerCharacter* character = co_await CreateCharacterAsync(userId, std::move(pool), std::move(username));
   if (const auto waiting = avatarDataToExecute.find(userId); waiting != avatarDataToExecute.end()) {
     character->SetAvatarData(waiting->second);
     avatarDataToExecute.erase(waiting);
   }
+  lv::engine::Ref<PlayerCharacter> made(character);
   co_await character->InitAsync();
-  character->AddEventMove(true);
-  co_return character;
+  // Given back (or taken for another player) while its record was read: it is not this player's.
+  if (!made || made->UserId != userId || !made->IsActive()) co_return nullptr;
+  made->AddEventMove(true);
+  co_return made.Get();
 }
 
 void CharacterManager::DespawnCharacter(const std::string& userId) {
   const auto it = activeCharacters.find(userId);
   if (it == activeCharacters.end()) return;
-  if (it->second) DespawnCharacterEnqueue(it->second);
+  if (it->second) DespawnCharacterEnqueue(it->second.Get());
   activeCharacters.erase(it);
 }
 
-void CharacterManager::Placed::Remove(const std::shared_ptr<PlayerCharacter>& character) {
-  children.erase(std::remove(children.begin(), children.end(), character), children.end());
+void CharacterManager::Placed::Remove(const PlayerCharacter* character) {
+  children.erase(std::remove_if(children.begin(), children.end(),
+                                [character](const lv::engine::Ref<PlayerCharacter>& entry) {
+                                  return !entry || entry.Get() == character;
+                                }),
+                 children.end());
 }
 
-void CharacterManager::ResetAndPool(const std::shared_ptr<Placed>& placed,
-                                    const std::shared_ptr<PlayerCharacter>& character,
+void CharacterManager::ResetAndPool(const std::shared_ptr<Placed>& placed, PlayerCharacter* character,
                                     const std::string& fallbackPool) {
   // Each character goes back to the pool of the template it was made from.
   const std::string pool = character->TemplateName().empty() ? fallbackPool : character->TemplateName();
@@ -154,74 +171,83 @@ void CharacterManager::ResetAndPool(const std::shared_ptr<Placed>& placed,
   character->SetVisible(false);
 }
 
-void CharacterManager::DespawnCharacterEnqueue(std::shared_ptr<PlayerCharacter> character) {
-  if (!character) return;
+void CharacterManager::DespawnCharacterEnqueue(PlayerCharacter* character) {
+  if (character == nullptr) return;
   std::weak_ptr<Placed> placed = placed_;
   std::string fallbackPool = onlineCharacterPrefabName();
-  std::string userId = character->UserId();
-  lv::engine::MainThreadDispatcher::Enqueue([placed, character, fallbackPool, userId] {
-    // Given back meanwhile (or taken again for another player): nothing more to do.
-    if (!character->IsActive() || character->UserId() != userId) return;
-    character->Animator().ResetAnimationState();
-    character->Animator().HideAvatarGraphic();
-    character->Animator().ClearAvatar();
-    character->ClearAvatarData();
-    ClearMatchingData(*character);
+  std::string userId = character->UserId;
+  lv::engine::Ref<PlayerCharacter> ref(character);
+  lv::engine::MainThreadDispatcher::Enqueue([placed, ref, fallbackPool, userId] {
+    // Destroyed, given back meanwhile or taken again for another player: nothing more to do.
+    PlayerCharacter* target = ref.Get();
+    if (target == nullptr || !target->IsActive() || target->UserId != userId) return;
+    if (CharacterControl* control = target->Control()) control->TryRemoveCharacterFromGatheringSpot();
+    if (CharacterAnimator* animator = target->Animator()) animator->ReleaseAvatar(true);
+    target->ClearAvatarData();
+    ClearMatchingData(*target);
     std::shared_ptr<Placed> group = placed.lock();
     if (!group) group = std::make_shared<Placed>();
-    ResetAndPool(group, character, fallbackPool);
+    ResetAndPool(group, target, fallbackPool);
   });
 }
 
 void CharacterManager::ResetCharacterAnimator(PlayerCharacter& character) {
-  character.Animator().ResetAnimationState();
-  character.Animator().HideAvatarGraphic();
-  character.Animator().RemoveRefCurrentSkin();
+  if (CharacterAnimator* animator = character.Animator()) {
+    animator->ReleaseAvatar(false);
+    animator->ResetAnimationState();
+  }
 }
 
 void CharacterManager::ClearMatchingData(PlayerCharacter& character) { static_cast<void>(character); }
 
-void CharacterManager::ReturnOnlineCharacterToPool(const std::shared_ptr<PlayerCharacter>& character) {
-  character->SetPosition(tmpPosition);
+void CharacterManager::ReturnOnlineCharacterToPool(PlayerCharacter* character) {
+  if (CharacterControl* control = character->Control()) {
+    control->characterMoveController.navMeshAgentController.SetPosition(tmpPosition);
+  } else {
+    character->transform()->SetPosition(tmpPosition);
+  }
   const std::string pool = character->TemplateName().empty() ? onlineCharacterPrefabName() : character->TemplateName();
   placed_->Remove(character);
   CharacterPools::ReturnObject(pool, character);
 }
 
-Task<void> CharacterManager::DespawnCharacterAsync(std::shared_ptr<PlayerCharacter> character) {
+Task<void> CharacterManager::DespawnCharacterAsync(PlayerCharacter* character) {
+  lv::engine::Ref<PlayerCharacter> ref(character);
   co_await lv::engine::SwitchToMainThread();
-  if (!character) co_return;
-  ResetCharacterAnimator(*character);
-  character->ClearAvatarData();
-  ClearMatchingData(*character);
-  ReturnOnlineCharacterToPool(character);
-  character->SetVisible(false);
+  PlayerCharacter* target = ref.Get();
+  if (target == nullptr) co_return;
+  if (CharacterControl* control = target->Control()) control->TryRemoveCharacterFromGatheringSpot();
+  ResetCharacterAnimator(*target);
+  target->ClearAvatarData();
+  ClearMatchingData(*target);
+  ReturnOnlineCharacterToPool(target);
+  target->SetVisible(false);
 }
 
 Task<void> CharacterManager::DespawnCharacterAsync(std::string userId) {
   const auto it = activeCharacters.find(userId);
   if (it == activeCharacters.end()) co_return;
-  std::shared_ptr<PlayerCharacter> character = it->second;
+  lv::engine::Ref<PlayerCharacter> character = it->second;
   if (!character) {
     activeCharacters.erase(it);
     co_return;
   }
-  co_await DespawnCharacterAsync(character);
+  co_await DespawnCharacterAsync(character.Get());
   // The table may have changed meanwhile: only the entry of this character goes.
   const auto still = activeCharacters.find(userId);
-  if (still != activeCharacters.end() && still->second == character) activeCharacters.erase(still);
+  if (still != activeCharacters.end() && (!still->second || still->second == character)) activeCharacters.erase(still);
 }
 
 Task<void> CharacterManager::ClearAllRemainCharacterAsync() {
   std::vector<std::string> removed;
-  std::vector<std::shared_ptr<PlayerCharacter>> despawn;
+  std::vector<lv::engine::Ref<PlayerCharacter>> despawn;
   for (const auto& [userId, character] : activeCharacters) {
     if (userId == PlayerData::UserId) continue;
     removed.push_back(userId);
     if (character) despawn.push_back(character);
   }
-  for (std::shared_ptr<PlayerCharacter>& character : despawn) {
-    co_await DespawnCharacterAsync(std::move(character));
+  for (const lv::engine::Ref<PlayerCharacter>& character : despawn) {
+    co_await DespawnCharacterAsync(character.Get());
   }
   for (const std::string& userId : removed) activeCharacters.erase(userId);
   co_await ClearCharacterObjectRemainAsync();
@@ -229,12 +255,12 @@ Task<void> CharacterManager::ClearAllRemainCharacterAsync() {
 
 Task<void> CharacterManager::ClearCharacterObjectRemainAsync() {
   if (placed_->children.size() <= 1) co_return;
-  std::vector<std::shared_ptr<PlayerCharacter>> remaining;
-  for (const std::shared_ptr<PlayerCharacter>& character : placed_->children) {
-    if (character && character->IsActive() && character->UserId() != PlayerData::UserId) remaining.push_back(character);
+  std::vector<lv::engine::Ref<PlayerCharacter>> remaining;
+  for (const lv::engine::Ref<PlayerCharacter>& character : placed_->children) {
+    if (character && character->IsActive() && character->UserId != PlayerData::UserId) remaining.push_back(character);
   }
-  for (std::shared_ptr<PlayerCharacter>& character : remaining) {
-    co_await DespawnCharacterAsync(std::move(character));
+  for (const lv::engine::Ref<PlayerCharacter>& character : remaining) {
+    co_await DespawnCharacterAsync(character.Get());
   }
 }
 

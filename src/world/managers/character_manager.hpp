@@ -12,9 +12,15 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/managers/character_pool.hpp"
+
+namespace lv::engine {
+class GameObject;
+class Transform;
+}  // namespace lv::engine
 
 namespace Lumaville {
 
@@ -32,21 +38,23 @@ class CharacterManager : public ICharacterManager {
   virtual std::string localCharacterPrefabName() const = 0;
   virtual std::string prefabPath() const = 0;
   virtual std::int32_t onlinePlayerPrefabPool() const { return 19; }
+  // Where characters are placed (the scene's root when none).
+  virtual lv::engine::Transform* parent() const { return nullptr; }
 
   // Loads the online, then the local template and preloads their pools (online: the pool amount,
   // local: one) unless pools of those names exist. Completes at once.
   lv::engine::Task<void> InitializeModule();
   bool IsInitialized() const { return initialized_; }
-  PlayerCharacterFactory InitPrefabAssets(const std::string& defaultPath, const std::string& prefabName);
-  void InitObjectPool(const std::string& prefabName, const PlayerCharacterFactory& poolObject, std::int32_t amount);
+  lv::engine::GameObject* InitPrefabAssets(const std::string& defaultPath, const std::string& prefabName);
+  void InitObjectPool(const std::string& prefabName, const lv::engine::GameObject* poolObject, std::int32_t amount);
 
-  std::shared_ptr<PlayerCharacter> MainCharacter() const { return localCharacter; }
-  std::shared_ptr<PlayerCharacter> GetMainCharacter() const override { return localCharacter; }
+  PlayerCharacter* MainCharacter() const { return localCharacter.Get(); }
+  PlayerCharacter* GetMainCharacter() const override { return localCharacter.Get(); }
   // False with none for an empty or missing user id.
-  bool TryGetPlayerCharacter(const std::string& userId, std::shared_ptr<PlayerCharacter>& character) const;
-  std::shared_ptr<PlayerCharacter> GetPlayerCharacter(const std::string& userId) const override;
+  bool TryGetPlayerCharacter(const std::string& userId, PlayerCharacter*& character) const;
+  PlayerCharacter* GetPlayerCharacter(const std::string& userId) const override;
   // True only when the table holds the id and its character still exists.
-  bool TryGetActiveCharacter(const std::string& userId, std::shared_ptr<PlayerCharacter>& character) const;
+  bool TryGetActiveCharacter(const std::string& userId, PlayerCharacter*& character) const;
   // An active character, or a look waiting for the user.
   bool IsPlayerActiveOrInQueue(const std::string& userId) const;
   void AddAvatarDataToExecute(std::string userId, std::shared_ptr<AvatarData> avatarData) override;
@@ -55,13 +63,12 @@ class CharacterManager : public ICharacterManager {
   // characters of one name both stay: the later one is keyed by its name and its user id.
   std::map<std::string, std::string> GetActiveUser(bool isIncludeMainUser) const;
 
-  lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateLocalCharacter(std::string userId, std::string userName);
-  lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateOnlineCharacter(std::string userId,
-                                                                          std::string username) override;
+  lv::engine::Task<PlayerCharacter*> CreateLocalCharacter(std::string userId, std::string userName);
+  lv::engine::Task<PlayerCharacter*> CreateOnlineCharacter(std::string userId, std::string username) override;
 
   void DespawnCharacter(const std::string& userId) override;
   lv::engine::Task<void> DespawnCharacterAsync(std::string userId) override;
-  lv::engine::Task<void> DespawnCharacterAsync(std::shared_ptr<PlayerCharacter> character);
+  lv::engine::Task<void> DespawnCharacterAsync(PlayerCharacter* character);
   lv::engine::Task<void> ClearAllRemainCharacterAsync() override;
   // Despawns the characters still placed under the parent that no table lists (the local one
   // stays); nothing when the parent holds one character or none.
@@ -69,38 +76,38 @@ class CharacterManager : public ICharacterManager {
 
   // Queues the full reset of the character and its return to the pool it was made from; it runs
   // on the main thread in a later frame.
-  void DespawnCharacterEnqueue(std::shared_ptr<PlayerCharacter> character);
+  void DespawnCharacterEnqueue(PlayerCharacter* character);
   static void ResetCharacterAnimator(PlayerCharacter& character);
   static void ClearMatchingData(PlayerCharacter& character);
-  void ReturnOnlineCharacterToPool(const std::shared_ptr<PlayerCharacter>& character);
+  void ReturnOnlineCharacterToPool(PlayerCharacter* character);
 
   // Every live character by user id, the main character included.
-  const std::map<std::string, std::shared_ptr<PlayerCharacter>>& ActiveCharacters() const { return activeCharacters; }
+  const std::map<std::string, lv::engine::Ref<PlayerCharacter>>& ActiveCharacters() const { return activeCharacters; }
   // The online characters by user id (the active table without the local player's entry).
-  std::map<std::string, std::shared_ptr<PlayerCharacter>> OnlineCharacters() const;
-  // The characters placed under the manager's parent and not yet given back.
-  const std::vector<std::shared_ptr<PlayerCharacter>>& ParentChildren() const { return placed_->children; }
+  std::map<std::string, PlayerCharacter*> OnlineCharacters() const;
+  // The characters the manager placed and has not given back yet.
+  std::vector<PlayerCharacter*> ParentChildren() const;
 
  protected:
   // A copy from the template's pool placed under the parent, with the user's id and name; an
   // earlier character of that user is despawned in a later frame and the new one is listed.
-  lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateCharacterAsync(std::string userId, std::string poolName,
-                                                                         std::string username);
-  const PlayerCharacterFactory& TemplateOfPool(const std::string& poolName) const;
+  lv::engine::Task<PlayerCharacter*> CreateCharacterAsync(std::string userId, std::string poolName, std::string username);
+  const lv::engine::GameObject* TemplateOfPool(const std::string& poolName) const;
 
-  std::map<std::string, std::shared_ptr<PlayerCharacter>> activeCharacters;
+  std::map<std::string, lv::engine::Ref<PlayerCharacter>> activeCharacters;
   std::map<std::string, std::shared_ptr<AvatarData>> avatarDataToExecute;
-  std::shared_ptr<PlayerCharacter> localCharacter;
-  PlayerCharacterFactory localCharacterPrefab;
-  PlayerCharacterFactory onlineCharacterPrefab;
+  lv::engine::Ref<PlayerCharacter> localCharacter;
+  lv::engine::Ref<lv::engine::GameObject> localCharacterPrefab;
+  lv::engine::Ref<lv::engine::GameObject> onlineCharacterPrefab;
 
  private:
-  // The parent's children, shared with the queued despawns so that they outlive nothing.
+  // The characters placed and not given back, shared with the queued despawns so that they outlive
+  // nothing.
   struct Placed {
-    std::vector<std::shared_ptr<PlayerCharacter>> children;
-    void Remove(const std::shared_ptr<PlayerCharacter>& character);
+    std::vector<lv::engine::Ref<PlayerCharacter>> children;
+    void Remove(const PlayerCharacter* character);
   };
-  static void ResetAndPool(const std::shared_ptr<Placed>& placed, const std::shared_ptr<PlayerCharacter>& character,
+  static void ResetAndPool(const std::shared_ptr<Placed>& placed, PlayerCharacter* character,
                            const std::string& fallbackPool);
   std::shared_ptr<Placed> placed_ = std::make_shared<Placed>();
   bool initialized_ = false;

@@ -4,6 +4,8 @@
 
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "player/player_data.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
 #include "world/player_character.hpp"
 
 namespace Lumaville {
@@ -15,23 +17,30 @@ Task<void> ExternalGameCharacterManager::Initialize() { co_await InitializeModul
 Task<void> ExternalGameCharacterManager::OnCreateAndInitlocalCharater() {
   std::string userId = PlayerData::UserId;
   std::string name = PlayerData::Name;
-  localCharacter = co_await CreateLocalCharacter(std::move(userId), std::move(name));
-  std::shared_ptr<PlayerCharacter> character = localCharacter;
+  PlayerCharacter* made = co_await CreateLocalCharacter(std::move(userId), std::move(name));
+  localCharacter = made;
+  if (CharacterAnimator* animator = made->Animator()) animator->Flip(FacingDirection::ForwardRight);
+  lv::engine::Ref<PlayerCharacter> character = localCharacter;
   co_await character->InitAsync();
+  if (!character) co_return;
   character->AddEventMove(false);
   SetLocalCharacterPosition();
 }
 
 void ExternalGameCharacterManager::SetLocalCharacterPosition() {
   if (!localCharacter) return;
-  if (const auto& control = localCharacter->Control()) control->SetCharacterPosition(spawnPoint, 0);
+  if (CharacterControl* control = localCharacter->Control()) {
+    control->SetCharacterPosition(spawnPoint, std::nullopt, control->CurrentFaceDirection());
+  }
 }
 
-Task<std::shared_ptr<PlayerCharacter>> ExternalGameCharacterManager::CreateOnlineCharacter(std::string userId,
-                                                                                          std::string username) {
-  std::shared_ptr<PlayerCharacter> character = co_await CharacterManager::CreateOnlineCharacter(userId, username);
-  character->SetPosition(spawnPoint);
-  onlineCharacters[character->UserId()] = character;
+Task<PlayerCharacter*> ExternalGameCharacterManager::CreateOnlineCharacter(std::string userId, std::string username) {
+  PlayerCharacter* character = co_await CharacterManager::CreateOnlineCharacter(userId, username);
+  if (character == nullptr) co_return nullptr;
+  if (CharacterControl* control = character->Control()) {
+    control->SetCharacterPosition(spawnPoint, std::nullopt, control->CurrentFaceDirection());
+  }
+  onlineCharacters[character->UserId] = character;
   co_return character;
 }
 
@@ -55,15 +64,15 @@ void ExternalGameCharacterManager::DespawnWithoutRemoveDict(const std::string& u
   CharacterManager::DespawnCharacter(userId);
 }
 
-std::shared_ptr<PlayerCharacter> ExternalGameCharacterManager::GetOnlineCharacter(const std::string& userId) const {
+PlayerCharacter* ExternalGameCharacterManager::GetOnlineCharacter(const std::string& userId) const {
   if (userId.empty()) return nullptr;
   const auto it = onlineCharacters.find(userId);
-  return it == onlineCharacters.end() ? nullptr : it->second;
+  return it == onlineCharacters.end() ? nullptr : it->second.Get();
 }
 
 void ExternalGameCharacterManager::DespawnMainCharacter() {
   if (!localCharacter) return;
-  DespawnCharacterEnqueue(localCharacter);
+  DespawnCharacterEnqueue(localCharacter.Get());
 }
 
 void ExternalGameCharacterManager::DespawnAllOnlineCharacter() {
@@ -75,7 +84,8 @@ void ExternalGameCharacterManager::DespawnAllOnlineCharacter() {
 
 void ExternalGameCharacterManager::SetOnlineCharacterPosition() {
   for (const auto& [userId, character] : onlineCharacters) {
-    if (character && character->Control()) character->Control()->SetCharacterPosition(spawnPoint, 0);
+    CharacterControl* control = character ? character->Control() : nullptr;
+    if (control) control->SetCharacterPosition(spawnPoint, std::nullopt, control->CurrentFaceDirection());
   }
 }
 

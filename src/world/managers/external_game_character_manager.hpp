@@ -21,8 +21,7 @@ class ExternalGameCharacterManager : public CharacterManager {
   // The local character, made anew on every call, at the spawn point.
   lv::engine::Task<void> OnCreateAndInitlocalCharater() override;
   void SetLocalCharacterPosition();
-  lv::engine::Task<std::shared_ptr<PlayerCharacter>> CreateOnlineCharacter(std::string userId,
-                                                                          std::string username) override;
+  lv::engine::Task<PlayerCharacter*> CreateOnlineCharacter(std::string userId, std::string username) override;
   void DespawnCharacter(const std::string& userId) override;
   lv::engine::Task<void> DespawnCharacterAsync(std::string userId) override;
   using CharacterManager::DespawnCharacterAsync;
@@ -30,17 +29,17 @@ class ExternalGameCharacterManager : public CharacterManager {
 
   // The base's despawn only: the game's own table keeps the user.
   void DespawnWithoutRemoveDict(const std::string& userId);
-  std::shared_ptr<PlayerCharacter> GetOnlineCharacter(const std::string& userId) const;
+  PlayerCharacter* GetOnlineCharacter(const std::string& userId) const;
   // Queues the main character's reset and its return to the local pool; the reference stays.
   void DespawnMainCharacter();
   void DespawnAllOnlineCharacter();
   void SetOnlineCharacterPosition();
 
   lv::engine::Vector3 spawnPoint;
-  const std::map<std::string, std::shared_ptr<PlayerCharacter>>& GameOnlineCharacters() const { return onlineCharacters; }
+  const std::map<std::string, lv::engine::Ref<PlayerCharacter>>& GameOnlineCharacters() const { return onlineCharacters; }
 
  protected:
-  std::map<std::string, std::shared_ptr<PlayerCharacter>> onlineCharacters;
+  std::map<std::string, lv::engine::Ref<PlayerCharacter>> onlineCharacters;
 };
 
 }  // namespace Lumaville

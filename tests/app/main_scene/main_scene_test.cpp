@@ -19,7 +19,23 @@
 #include "app/main_scene/resume_handle.hpp"
 #include "app/main_scene/state_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
+#include "app/hud/ui_main_game.hpp"
+#include "engine/camera.hpp"
+#include "engine/tags.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/joystick.hpp"
+#include "world/camera_follow.hpp"
+#include "world/input/character_control_panel.hpp"
+#include "world/input/character_radar.hpp"
+#include "world/input/joy_stick_input.hpp"
+#include "world/input/raycast_controller.hpp"
+#include "world/level/level_controller.hpp"
+#include "world/level/segment.hpp"
 #include "world/travel_controller.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "data/reward_data_container.hpp"
 #include "engine/application.hpp"
@@ -136,6 +152,37 @@ TEST_F(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToThe
   EXPECT_EQ(TravelController::CurrentZoneId().rfind(TravelController::kMyRoomZonePrefix, 0), 0u)
       << TravelController::CurrentZoneId();
   EXPECT_EQ(TravelController::CurrentOwnerId(), PlayerData::UserId);
+  // The local player's character of the "PlayerV2" template stands at the room's spawn point 1 on
+  // its walking surface, wearing the player's look.
+  PlayerCharacter* me = controller->GetModuleController().CharacterManager().MainCharacter();
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(me->TemplateName(), "PlayerV2");
+  EXPECT_EQ(me->Position(), lv::engine::Vector3(0, 0, -3));
+  EXPECT_TRUE(me->Control()->characterMoveController.IsOnNavMesh());
+  ASSERT_TRUE(me->Animator()->CurrentAvatarData().has_value());
+  EXPECT_TRUE(me->Animator()->IsAvatarShown()) << "its skin was built";
+  // Touch and camera on the placed character: the scene's tap controller casts from the follow
+  // camera, which follows the character in the segment whose camera control takes the world's
+  // touches; the HUD's joystick walks the character and its radar feeds the interaction panel.
+  ASSERT_NE(RaycastController::Instance(), nullptr);
+  CameraFollow* follow = controller->GetCameraFollow();
+  ASSERT_NE(follow, nullptr);
+  EXPECT_EQ(follow->Player, me);
+  EXPECT_EQ(follow->Target(), me->transform());
+  EXPECT_EQ(lv::engine::Camera::main(), follow->mainCamera);
+  Segment* segment = controller->GetModuleController().LevelController().CurrentSegment();
+  ASSERT_NE(segment, nullptr);
+  EXPECT_EQ(follow->CurrentSegment(), segment);
+  EXPECT_EQ(RaycastController::GetCamera(), segment->cameraControl);
+  UiMainGame* hud = UiMainGame::Current();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->characterControlPanel);
+  EXPECT_EQ(hud->characterControlPanel->character.Get(), me);
+  EXPECT_EQ(hud->characterControlPanel->joyStickInput->characterControl.Get(), me->Control());
+  EXPECT_NE(hud->characterControlPanel->joyStickInput->joyStick.Get(), nullptr) << "the joystick from its template";
+  EXPECT_TRUE(static_cast<bool>(me->radar->OnRadarUpdate)) << "the panel hears the radar";
+  EXPECT_TRUE(me->gameObject()->CompareTag(lv::engine::Tags::Player));
+  EXPECT_EQ(hud->uiMainGameCanvas->worldCamera(), follow->UICamera);
 }
 
 TEST_F(MainSceneTest, TheDailyRewardIsClaimedOnceADayAndTheDoneScreensAreSkipped) {

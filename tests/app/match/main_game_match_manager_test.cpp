@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@
 #include "services/radio/radio_player.hpp"
 #include "support/log_capture.hpp"
 #include "world/player_character.hpp"
+#include "social/chat/bubble_chat.hpp"
+#include "world/characters/character_control.hpp"
+#include "world/characters/character_state_receiver.hpp"
+#include "world/characters/local_character_control.hpp"
+#include "world/characters/online_character_control.hpp"
+#include "world/characters/unit_move_component.hpp"
 
 namespace Lumaville {
 namespace {
@@ -53,7 +60,7 @@ TEST_F(MainGameMatchManagerTest, InitializeModuleCompletesWhenTheFirstTravelHasE
   EXPECT_EQ(TravelController::CurrentZoneId(), "zone_myroom01");
   EXPECT_EQ(TravelController::CurrentOwnerId(), session.UserId);
   ASSERT_NE(characters.GetMainCharacter(), nullptr);
-  EXPECT_EQ(characters.GetMainCharacter()->UserId(), session.UserId);
+  EXPECT_EQ(characters.GetMainCharacter()->UserId, session.UserId);
   EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 1) << "alone in the own room";
   EXPECT_EQ(Match::JoinedMatch::PlayerCount, 1) << "the senders read the same count";
   EXPECT_EQ(joins, 1);
@@ -161,7 +168,7 @@ TEST_F(TwoClientsTest, PresencesThatComeAndGoReachTheWorldOnceAndTheLeaveCleansU
   EXPECT_FALSE(MainGameMatchManager::JoinMatchData.IsInMatch());
   EXPECT_EQ(HandleJoinLeaveMatch::PlayerCount(), 0);
   EXPECT_EQ(leaveNotices, 1);
-  const std::shared_ptr<PlayerCharacter> main = characters.GetMainCharacter();
+  PlayerCharacter* main = characters.GetMainCharacter();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->Position(), MatchPlayerManager::TmpPosition);
   EXPECT_FALSE(HasReceiver(session.UserId)) << "no message of the old match reaches a character";
@@ -227,6 +234,73 @@ TEST_F(TwoClientsTest, AFailedJoinOffersTheTravelToTheOwnRoomAgain) {
   ASSERT_TRUE(NavigatorState::ConfirmPopup());
   ASSERT_TRUE(Until([this] { return !manager.currentMatchId.empty(); }));
   EXPECT_EQ(TravelController::CurrentZoneId(), "zone_myroom01");
+}
+
+// The characters of the match are the world's: the local player's stands on the own room's walking
+// surface at its spawn point and its walks reach the other players; another player's records walk
+// that player's character over the same surface; a chat bubble is found on the character.
+TEST_F(TwoClientsTest, TheLocalCharacterWalksTheRoomsSurfaceAndAnotherPlayersRecordsWalkTheirCharacter) {
+  Initialize();
+  ASSERT_TRUE(Await(NetworkService::nakamaService().LoadAccoutAsync())) << "the sender names the signed-in account";
+  const std::string room = manager.currentMatchId;
+  PlayerCharacter* me = characters.GetMainCharacter();
+  ASSERT_NE(me, nullptr);
+  auto* local = dynamic_cast<LocalCharacterControl*>(me->Control());
+  ASSERT_NE(local, nullptr) << "the local template's control";
+  EXPECT_EQ(me->Position(), lv::engine::Vector3(0, 0, -3)) << "the room's spawn point 1";
+  EXPECT_TRUE(local->characterMoveController.IsOnNavMesh()) << "on the room's walking surface";
+
+  OtherPlayer& anna = AddOtherPlayer("anna");
+  std::vector<UnitMoveComponent> toAnna;
+  lv::ScopedConnection heard(anna.socket->ReceivedMatchState().Add([&toAnna](const lv::services::gameserver::IMatchState& e) {
+    const MatchMessageData message = NetworkService::ToMatchMessageData(e);
+    if (message.Opcode != static_cast<std::int64_t>(MatchOperationCode::UnitMove)) return;
+    const MessageStateData body = MessageStateData::Parse(message.Data);
+    if (auto record = UnitMoveComponent::FromJson(body.data.at(OperationHashKey::Value1).Json())) toAnna.push_back(*record);
+  }));
+  Await(anna.socket->JoinMatchAsync(room));
+  ASSERT_TRUE(Until([this] { return characters.OnlineCharacters().size() == 1; }));
+  ASSERT_TRUE(Until([&toAnna] { return !toAnna.empty(); })) << "the newcomer hears where the local character stands";
+  EXPECT_EQ(toAnna.front().MoveType, UnitMoveType::MovePosition);
+  EXPECT_FLOAT_EQ(toAnna.front().PosZ, -3.0f);
+
+  // The joystick walks the local character along the surface and tells the match.
+  for (int i = 0; i < 12; ++i) {
+    Tick(0.02);
+    local->MoveToDirection({1, 0, 0}, FacingDirection::ForwardRight, "");
+  }
+  EXPECT_GT(me->Position().x, 0.5f);
+  ASSERT_TRUE(Until([&toAnna] {
+    return std::any_of(toAnna.begin(), toAnna.end(), [](const UnitMoveComponent& r) { return r.MoveType == UnitMoveType::MoveDirection; });
+  })) << "a joystick record";
+  // Walking into the wall keeps it on the surface (the room is 10 wide).
+  for (int i = 0; i < 200; ++i) {
+    Tick(0.02);
+    local->MoveToDirection({1, 0, 0}, FacingDirection::ForwardRight, "");
+  }
+  EXPECT_LE(me->Position().x, 5.0f + 1e-3f);
+  Tick(0.02);
+  local->MoveToDirection({}, FacingDirection::ForwardRight, "");
+  ASSERT_TRUE(Until([&toAnna] { return toAnna.back().MoveType == UnitMoveType::MovePosition; })) << "the stop";
+
+  // Anna's own walk: her record walks her character here through its online control.
+  PlayerCharacter* annaThere = characters.GetPlayerCharacter(anna.session.UserId);
+  ASSERT_NE(annaThere, nullptr);
+  ASSERT_NE(dynamic_cast<OnlineCharacterControl*>(annaThere->Control()), nullptr);
+  const std::string record = R"({"posX":2,"posY":0,"posZ":1,"animationData":null,"moveType":2,"isVisible":true,)"
+                             R"("facingDirection":1,"workId":null,"animationId":null,"state":0,"hasAnimationState":false})";
+  const std::string body = NetworkService::MatchMessageBody(anna.session.UserId, "", {{OperationHashKey::Value1, MatchValue::FromJson(record)}});
+  Await(anna.socket->SendMatchStateAsync(room, static_cast<std::int64_t>(MatchOperationCode::UnitMove), body));
+  ASSERT_TRUE(Until([annaThere] { return annaThere->Control()->StateReceiver().LastSyncPosition() == lv::engine::Vector3(2, 0, 1); }));
+  ASSERT_TRUE(Until([annaThere] {
+    const lv::engine::Vector3 at = annaThere->Position();
+    return std::abs(at.x - 2) < 1e-3f && std::abs(at.z - 1) < 1e-3f;
+  })) << "she walks there at her own speed";
+
+  // A chat line of hers shows in the bubble over her character.
+  ASSERT_NE(annaThere->Control()->GetBubbleChat(), nullptr);
+  EXPECT_EQ(CharacterControl::FindBubbleOfUser(anna.session.UserId), annaThere->Control()->GetBubbleChat());
+  EXPECT_EQ(CharacterControl::FindBubbleOfUser(""), nullptr);
 }
 
 }  // namespace

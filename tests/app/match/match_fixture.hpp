@@ -30,6 +30,7 @@
 #include "world/handle_join_leave_match.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
+#include "world/managers/test_player_templates.hpp"
 #include "world/travel_controller.hpp"
 
 namespace lv::test {
@@ -52,6 +53,7 @@ class MatchFixture : public RequestRoadFixture {
     Lumaville::PlayerData::UserId = session.UserId;
     Lumaville::PlayerData::Name = "road";
     levelScenes.emplace(loop_);
+    playerTemplates.emplace();
     Lumaville::AreaSpawner::RegisterTemplate();
     level = std::make_unique<Lumaville::LevelController>();
   }
@@ -63,6 +65,7 @@ class MatchFixture : public RequestRoadFixture {
     others.clear();
     level.reset();
     lv::engine::PrefabRegistry::Unregister(Lumaville::AreaSpawner::kDefaultSegmentKey);
+    playerTemplates.reset();
     levelScenes.reset();
     ResetMatchState();
     Lumaville::PlayerData::ResetForTests();
@@ -113,6 +116,8 @@ class MatchFixture : public RequestRoadFixture {
 
   std::unique_ptr<Lumaville::Server::World> world;
   std::optional<lv::engine::SceneManager> levelScenes;
+  // The player characters' templates (characters are scene objects of the level's scene).
+  std::optional<Lumaville::test::TestPlayerTemplates> playerTemplates;
   std::unique_ptr<Lumaville::LevelController> level;
   std::deque<OtherPlayer> others;  // stable references as players are added
 };

@@ -77,7 +77,9 @@ class EmoteFixture : public lv::test::MatchFixture {
     ASSERT_TRUE(Await(NetworkService::nakamaService().LoadAccoutAsync()));
     matchId = server.CreateAuthoritativeMatch(Server::kSegmentMatchHandler, R"({"segment":1})");
     ASSERT_TRUE(Await(NetworkService::JoinMatchAsync(matchId)));
+    mainCharacters.emplace();
     me = Build<LocalCharacterControl>(session.UserId);
+    mainCharacters->Adopt(me);
     OtherPlayer& bob = AddOtherPlayer("bob");
     peerSocket = bob.socket;
     subscriptions.emplace_back(peerSocket->ReceivedMatchState().Add([this](const gs::IMatchState& e) { received.push_back(e); }));
@@ -92,6 +94,7 @@ class EmoteFixture : public lv::test::MatchFixture {
     if (panelObject) lv::engine::Object::DestroyImmediate(panelObject);
     FirebaseAnalyticsManager::SetService(nullptr);
     MainCharacterControl::ResetForTests();
+    mainCharacters.reset();
     DefaultAnimation::ResetForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
@@ -191,6 +194,8 @@ class EmoteFixture : public lv::test::MatchFixture {
   std::optional<lv::test::ScopedLocalSaveStore> save;
   lv::test::WorldContent content;
   std::string matchId;
+  // The main game's manager whose main character `me` is, as MainCharacterControl finds it.
+  std::optional<TestMainCharacters> mainCharacters;
   TestCharacter* me = nullptr;
   std::shared_ptr<gs::ISocket> peerSocket;
   std::vector<gs::IMatchState> received;

@@ -3,6 +3,7 @@
 // camera's binding to a segment and its resets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "world/camera/camera_shake.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character.hpp"
+#include "world/input/raycast_controller.hpp"
 #include "world/level/segment.hpp"
 
 namespace Lumaville {
@@ -98,6 +100,7 @@ class CameraControlTest : public lv::test::EngineFixture {
     rig = follow->virtualCamera;
   }
   void TearDown() override {
+    RaycastController::ResetForTests();
     lv::engine::PrefabRegistry::ClearForTests();
     EngineFixture::TearDown();
   }
@@ -132,6 +135,7 @@ TEST_F(CameraControlTest, InitBindsTheSegmentToThePlayerAtTheNormalSize) {
   EXPECT_EQ(control->segment, segment);
   EXPECT_EQ(control->player, player);
   EXPECT_EQ(control->cameraFollow, follow);
+  EXPECT_EQ(RaycastController::GetCamera(), control) << "the segment hands its control to the taps";
   EXPECT_EQ(follow->Player, player);
   EXPECT_EQ(follow->CurrentSegment(), segment);
   EXPECT_EQ(rig->follow.Get(), player->transform());
@@ -334,6 +338,68 @@ TEST_F(CameraControlTest, TheShakeJittersTheCameraOnlyWhileToggled) {
   EXPECT_LE(jitter.x * jitter.x + jitter.y * jitter.y + (jitter.z + 10) * (jitter.z + 10), m * m + 1e-4f);
   EXPECT_LT(jitter.z, -10 + m + 1e-4f);
   EXPECT_GT(jitter.z, -10 - m - 1e-4f);
+}
+
+// The zoom routines: a tenth of a second from one size to the other on the lens and the UI camera
+// alike, one step a frame, and the target they leave the rig on.
+TEST_F(CameraControlTest, ZoomOutRoutineReturnsToTheNormalSizeFollowingTheZoomOffset) {
+  follow->CameraZoomOut(2.4f);
+  EXPECT_EQ(rig->follow.Get(), player->transform()->Find("ZoomOffset"));
+  EXPECT_FLOAT_EQ(rig->lens.orthographicSize, 2.4f) << "the first step runs at once";
+  // Frames of 25 ms: a few steps between the sizes, never back, then the normal size.
+  std::vector<float> sizes;
+  for (int i = 0; i < 7; ++i) {
+    Tick(0.025);
+    sizes.push_back(rig->lens.orthographicSize);
+    EXPECT_FLOAT_EQ(follow->UICamera->orthographicSize(), sizes.back());
+  }
+  EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
+  EXPECT_GE(std::count_if(sizes.begin(), sizes.end(), [](float s) { return s > 2.5f && s < 4.3f; }), 2);
+  EXPECT_NEAR(sizes.back(), 4.4f, 1e-4);
+  control->ForceZoom(7);
+  Ticks(3, 0.025);
+  EXPECT_FLOAT_EQ(rig->lens.orthographicSize, 7) << "the routine has ended";
+
+  GameObject* roomOffset = GameObject::Create("RoomCameraOffset");
+  follow->CameraZoomOut(4.4f, roomOffset->transform());
+  EXPECT_EQ(rig->follow.Get(), roomOffset->transform());
+  Ticks(6, 0.025);
+  EXPECT_FLOAT_EQ(rig->lens.orthographicSize, 4.4f);
+}
+
+TEST_F(CameraControlTest, ZoomInResetsTheOffsetAndFollowsThePlayerAtTheNormalSize) {
+  follow->CameraZoomOut(3.0f);
+  rig->cameraOffset = Vector3{3, 2, 0};
+  Tick(0.025);
+  follow->CameraZoomIn();
+  EXPECT_EQ(rig->follow.Get(), player->transform());
+  EXPECT_FLOAT_EQ(rig->cameraOffset.x, 0);
+  for (int i = 0; i < 6; ++i) {
+    Tick(0.025);
+    EXPECT_FLOAT_EQ(rig->lens.orthographicSize, 4.4f) << "the zoom-in replaced the zoom-out, frame " << i;
+    EXPECT_FLOAT_EQ(follow->UICamera->orthographicSize(), 4.4f);
+  }
+  EXPECT_EQ(follow->GetCamera(), follow->mainCamera);
+}
+
+TEST_F(CameraControlTest, ZoomTweensMoveBothCamerasAndTheCameraFollowsTheLens) {
+  follow->CameraZoomInLerp(6, 1);
+  Tick(0.5);
+  const float halfway = rig->lens.orthographicSize;
+  EXPECT_GT(halfway, 4.4f);
+  EXPECT_LT(halfway, 6.0f);
+  Ticks(6, 0.2);
+  EXPECT_NEAR(rig->lens.orthographicSize, 6, 1e-4);
+  EXPECT_NEAR(follow->UICamera->orthographicSize(), 6, 1e-4);
+  EXPECT_NEAR(follow->mainCamera->orthographicSize(), 6, 1e-4) << "the rig gives the camera its lens";
+
+  follow->CameraZoomOutLerp(4.5f, 1);  // from the zoom size, as the wedding ceremony asks
+  Ticks(6, 0.2);
+  EXPECT_NEAR(rig->lens.orthographicSize, 4.5f, 1e-4);
+  follow->CameraZoomOutLerp(1);  // from the zoom size back to the normal size
+  Ticks(6, 0.2);
+  EXPECT_NEAR(rig->lens.orthographicSize, 4.4f, 1e-4);
+  EXPECT_NEAR(follow->UICamera->orthographicSize(), 4.4f, 1e-4);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "avatar/view/avatar_manager.hpp"
@@ -24,18 +25,33 @@
 #include "world/characters/character_control.hpp"
 #include "world/characters/character_template.hpp"
 #include "world/characters/main_character_control.hpp"
+#include "world/characters/local_character_control.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
 
 namespace Lumaville::test {
 
 namespace sk = lv::engine::skeleton;
 using lv::engine::Vector3;
 
-// A character of a player whose look is given by the test.
-class TestCharacter final : public Character {
+// A player's character whose look is given by the test, with the plain name label and visibility
+// of every character.
+class TestCharacter final : public PlayerCharacter {
  public:
   std::string CutsceneRefId() const override { return UserId; }
-  std::shared_ptr<const AvatarData> GetAvatarData() const override { return look; }
-  std::shared_ptr<const AvatarData> look = std::make_shared<AvatarData>();
+  std::shared_ptr<const ::Lumaville::AvatarData> GetAvatarData() const override { return look; }
+  void SetNameText() override { Character::SetNameText(); }
+  void SetVisible(bool isVisible) override { Character::SetVisible(isVisible); }
+  std::shared_ptr<const ::Lumaville::AvatarData> look = std::make_shared<::Lumaville::AvatarData>();
+};
+
+// The main game's character manager of the tests: the first local player's character a test
+// builds is its main character, the one MainCharacterControl finds.
+class TestMainCharacters final : public MainGameCharacterManager {
+ public:
+  void Adopt(PlayerCharacter* character) {
+    if (!localCharacter) localCharacter = character;
+  }
 };
 
 inline const std::vector<std::string>& TestAnimationNames() {
@@ -128,6 +144,9 @@ TestCharacter* BuildTestCharacter(const std::string& userId, Vector3 position) {
     character->AddEventOnStop([animator] {
       if (animator) animator->Stop();
     });
+    if (std::is_base_of_v<LocalCharacterControl, TControl>) {
+      if (auto* manager = dynamic_cast<TestMainCharacters*>(MainGameCharacterManager::Current())) manager->Adopt(character);
+    }
   }
   return character;
 }
@@ -155,6 +174,7 @@ class CharacterFixture : public lv::test::EngineFixture {
   }
 
   lv::engine::NavMeshDataInstance floor_;
+  TestMainCharacters mainCharacters;
 };
 
 }  // namespace Lumaville::test

@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <boost/json.hpp>
+
 #include "app/match/match_fixture.hpp"
+#include "core/segment_type.hpp"
+#include "room/room_manager.hpp"
+#include "social/club/club_manager.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/realtime/match_message_receiver.hpp"
 #include "server/match_requests.hpp"
@@ -127,6 +132,7 @@ class CharacterSyncTest : public lv::test::MatchFixture {
   }
 
   std::optional<lv::engine::SceneManager> scenes;
+  TestMainCharacters mainCharacters;
   lv::engine::NavMeshDataInstance floor;
   std::string matchId;
   TestCharacter* me = nullptr;
@@ -261,6 +267,29 @@ TEST_F(CharacterSyncTest, ANewcomerAloneGetsTheStandingStateAndNothingWhileTheJo
   Settle();
   Settle();
   EXPECT_EQ(cid.Records().size(), cidBefore) << "nothing while the joystick walks";
+}
+
+// While the club room is edited, a newcomer is also told who edits it; outside editing nothing more.
+TEST_F(CharacterSyncTest, ANewcomerToAClubRoomBeingEditedHearsWhoEditsIt) {
+  StartMatch(1);
+  ClubManager::Instance().SetVisitingClub("club-1", nullptr);
+  auto claims = [this] { return Peer(0).Bodies(MatchOperationCode::EditingRoom); };
+  Local().SendCurrentStateDataToJoinedUser(Peer(0).id);
+  ASSERT_TRUE(UntilRecords(Peer(0), 1));
+  Settle();
+  EXPECT_TRUE(claims().empty()) << "nobody edits";
+
+  RoomManager::IsEditing = true;
+  Local().SendCurrentStateDataToJoinedUser(Peer(0).id);
+  const bool heard = Until([&claims] { return !claims().empty(); });
+  RoomManager::IsEditing = false;
+  ClubManager::ResetForTests();
+  ASSERT_TRUE(heard);
+  const MessageStateData claim = claims().front();
+  const boost::json::object value = boost::json::parse(claim.data.at(OperationHashKey::Value1).Json()).as_object();
+  EXPECT_EQ(value.at("Item1").as_int64(), static_cast<std::int64_t>(SegmentType::MyClub));
+  EXPECT_TRUE(value.at("Item2").as_bool());
+  EXPECT_EQ(value.at("Item3").as_string(), session.UserId) << "the local player edits";
 }
 
 TEST_F(CharacterSyncTest, ActionsPosesEmotionsAndWorkAreReplayedOnEveryOtherClient) {

@@ -124,7 +124,7 @@ TEST_F(OnlineReplayTest, ARecordNamesOnlyItsOwnPlayerAsTheClubRoomsEditor) {
   MatchData own{{OperationHashKey::Value4, MatchValue::FromJson(R"({"Item1":true,"Item2":"bob"})")}};
   Move(Record({1, 0, 1}, UnitMoveType::SetPositiom), own);
   EXPECT_TRUE(ClubRoomEditorInfo::Instance().IsEditing());
-  EXPECT_EQ(ClubRoomEditorInfo::Instance().EditorUserId(), "bob");
+  EXPECT_EQ(ClubRoomEditorInfo::Instance().UserId(), "bob");
 }
 
 TEST_F(OnlineReplayTest, AMessageAboutAnotherCharacterOrLockedMovementIsNotApplied) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "net/realtime/match_dispatch_tables.hpp"
@@ -13,6 +14,9 @@
 #include "world/managers/avatar_op_code_execute.hpp"
 #include "world/managers/character_pool.hpp"
 #include "world/player_character.hpp"
+#include "engine/scene_manager.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/managers/test_player_templates.hpp"
 
 namespace Lumaville {
 namespace {
@@ -20,7 +24,8 @@ namespace {
 class AvatarOpCodeExecuteTest : public lv::test::TaskFixture {
  protected:
   AvatarOpCodeExecuteTest() {
-    CharacterPools::ResetForTests();
+    scenes.emplace(loop_);
+    templates.emplace();
     PlayerData::UserId = "me";
     PlayerData::Name = "Me";
     auto look = std::make_shared<AvatarData>();
@@ -28,11 +33,12 @@ class AvatarOpCodeExecuteTest : public lv::test::TaskFixture {
     PlayerData::AvatarData = look;
   }
   void TearDown() override {
+    templates.reset();
+    scenes.reset();
     PlayerData::ResetForTests();
-    CharacterPools::ResetForTests();
     TaskFixture::TearDown();
   }
-  std::shared_ptr<PlayerCharacter> Online(const std::string& userId) {
+  PlayerCharacter* Online(const std::string& userId) {
     auto made = characters.CreateOnlineCharacter(userId, userId);
     EXPECT_TRUE(RunUntilCompleted(made));
     return made.GetResult();
@@ -46,18 +52,20 @@ class AvatarOpCodeExecuteTest : public lv::test::TaskFixture {
     return push;
   }
 
+  std::optional<lv::engine::SceneManager> scenes;
+  std::optional<test::TestPlayerTemplates> templates;
   MainGameCharacterManager characters;
 };
 
 TEST_F(AvatarOpCodeExecuteTest, AnotherPlayersNewLookGoesOnItsCharacterOrWaitsForIt) {
   auto made = characters.OnCreateAndInitlocalCharater();
   ASSERT_TRUE(RunUntilCompleted(made));
-  const std::shared_ptr<PlayerCharacter> anna = Online("anna");
+  PlayerCharacter* anna = Online("anna");
   lv::test::LogCapture logs;
 
   AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(Push("anna", R"({"avatar":{"skin":"skin_new"}})"));
-  ASSERT_TRUE(anna->Animator().CurrentAvatarData().has_value());
-  EXPECT_EQ(anna->Animator().CurrentAvatarData()->skin, "skin_new");
+  ASSERT_TRUE(anna->Animator()->CurrentAvatarData().has_value());
+  EXPECT_EQ(anna->Animator()->CurrentAvatarData()->skin, "skin_new");
   EXPECT_EQ(anna->AvatarData()->skin, "skin_new");
 
   // Not there yet: the look waits in the manager and is given to the character when it comes.
@@ -65,8 +73,8 @@ TEST_F(AvatarOpCodeExecuteTest, AnotherPlayersNewLookGoesOnItsCharacterOrWaitsFo
   EXPECT_TRUE(logs.Contains("Cant Find User bo"));
   ASSERT_NE(characters.PendingAvatarData("bo"), nullptr);
   EXPECT_TRUE(characters.IsPlayerActiveOrInQueue("bo"));
-  const std::shared_ptr<PlayerCharacter> bo = Online("bo");
-  EXPECT_EQ(bo->Animator().CurrentAvatarData()->skin, "skin_bo") << "no server record: the waiting look is applied";
+  PlayerCharacter* bo = Online("bo");
+  EXPECT_EQ(bo->Animator()->CurrentAvatarData()->skin, "skin_bo") << "no server record: the waiting look is applied";
 
   // A text that is no record changes nothing.
   AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(Push("anna", "{broken"));
@@ -90,7 +98,7 @@ TEST_F(AvatarOpCodeExecuteTest, TheSavedEquipmentBecomesThePlayersLookOnTheNextD
   EXPECT_EQ(PlayerData::AvatarData->skin, "skin_old") << "queued for the dispatcher";
   Tick();
   EXPECT_EQ(PlayerData::AvatarData->skin, "skin_saved");
-  EXPECT_EQ(characters.GetMainCharacter()->Animator().CurrentAvatarData()->skin, "skin_saved");
+  EXPECT_EQ(characters.GetMainCharacter()->Animator()->CurrentAvatarData()->skin, "skin_saved");
 }
 
 }  // namespace

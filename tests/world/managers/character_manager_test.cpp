@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,7 +17,12 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/managers/character_pool.hpp"
 #include "world/managers/external_game_character_manager.hpp"
+#include "world/managers/test_player_templates.hpp"
 #include "world/player_character.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/transform.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
 
 namespace Lumaville {
 namespace {
@@ -35,19 +41,23 @@ std::shared_ptr<AvatarData> Look(const std::string& skin) {
 class CharacterManagerFixture : public lv::test::RequestRoadFixture {
  protected:
   CharacterManagerFixture() {
-    CharacterPools::ResetForTests();
-    CharacterTemplates::ResetForTests();
+    scenes.emplace(loop_);
+    templates.emplace();
     MainGameCharacterManager::IsResetPosition = true;
     PlayerData::UserId = session.UserId;
     PlayerData::Name = "road";
     PlayerData::AvatarData = Look("skin_me");
   }
   void TearDown() override {
-    CharacterPools::ResetForTests();
-    CharacterTemplates::ResetForTests();
+    templates.reset();
+    scenes.reset();
     PlayerData::ResetForTests();
     RequestRoadFixture::TearDown();
   }
+
+  // The characters are scene objects: the scene manager goes before the task scheduler.
+  std::optional<lv::engine::SceneManager> scenes;
+  std::optional<test::TestPlayerTemplates> templates;
 
   // Another account of the world, with a display name and a record holding its look.
   std::string AddPlayer(const std::string& name, const std::string& recordJson) {
@@ -68,8 +78,7 @@ class CharacterManagerFixture : public lv::test::RequestRoadFixture {
     EXPECT_TRUE(RunUntilCompleted(task));
     task.GetResult();
   }
-  std::shared_ptr<PlayerCharacter> Online(CharacterManager& manager, const std::string& userId,
-                                          const std::string& name) {
+  PlayerCharacter* Online(CharacterManager& manager, const std::string& userId, const std::string& name) {
     return Run(manager.CreateOnlineCharacter(userId, name));
   }
 };
@@ -93,7 +102,7 @@ TEST_F(CharacterManagerTest, TheModuleLoadsBothTemplatesAndPreloadsTheirPoolsOnc
   // Twenty players take the nineteen idle copies and one new one: the pool never refuses.
   std::set<PlayerCharacter*> distinct;
   for (int i = 0; i < 20; ++i) {
-    distinct.insert(Online(characters, "user-" + std::to_string(i), "P" + std::to_string(i)).get());
+    distinct.insert(Online(characters, "user-" + std::to_string(i), "P" + std::to_string(i)));
   }
   EXPECT_EQ(distinct.size(), 20u);
   EXPECT_EQ(CharacterPools::IdleCount(kOnline), 0);
@@ -113,7 +122,7 @@ TEST_F(CharacterManagerTest, AMissingTemplateLeavesTheManagerUnableToMakeCharact
     Task<void> OnCreateAndInitlocalCharater() override { co_return; }
   } unknown;
   Run(unknown.InitializeModule());
-  Task<std::shared_ptr<PlayerCharacter>> made = unknown.CreateOnlineCharacter("anna", "Anna");
+  Task<PlayerCharacter*> made = unknown.CreateOnlineCharacter("anna", "Anna");
   ASSERT_TRUE(RunUntilCompleted(made));
   EXPECT_THROW(made.GetResult(), std::runtime_error);
   EXPECT_TRUE(unknown.ActiveCharacters().empty());
@@ -121,15 +130,15 @@ TEST_F(CharacterManagerTest, AMissingTemplateLeavesTheManagerUnableToMakeCharact
 
 TEST_F(CharacterManagerTest, AnOnlineCharacterReadsItsPlayersRecordNameAndLook) {
   const std::string anna = AddPlayer("Anna", R"({"avatar":{"skin":"skin_anna"},"profile":{"pop":"icon_pop_star"}})");
-  const std::shared_ptr<PlayerCharacter> character = Online(characters, anna, "old name");
-  EXPECT_EQ(character->UserId(), anna);
-  EXPECT_EQ(character->CharacterName(), "Anna") << "the server's display name replaces the announced one";
+  PlayerCharacter* character = Online(characters, anna, "old name");
+  EXPECT_EQ(character->UserId, anna);
+  EXPECT_EQ(character->CharacterName, "Anna") << "the server's display name replaces the announced one";
   EXPECT_EQ(character->NameText(), "Anna");
   EXPECT_EQ(character->PopImage(), "icon_pop_star");
   ASSERT_NE(character->AvatarData(), nullptr);
   EXPECT_EQ(character->AvatarData()->skin, "skin_anna");
-  ASSERT_TRUE(character->Animator().CurrentAvatarData().has_value());
-  EXPECT_EQ(character->Animator().CurrentAvatarData()->skin, "skin_anna");
+  ASSERT_TRUE(character->Animator()->CurrentAvatarData().has_value());
+  EXPECT_EQ(character->Animator()->CurrentAvatarData()->skin, "skin_anna");
   EXPECT_EQ(character->HookedMoveEvents(), PlayerCharacter::MoveEvents::Online);
   EXPECT_EQ(character->Control()->UserId(), anna);
 }
@@ -141,7 +150,7 @@ TEST_F(CharacterManagerTest, ALookThatCameEarlyWaitsForTheCharacterAndTheRecordT
   EXPECT_TRUE(characters.IsPlayerActiveOrInQueue(anna)) << "waiting in the queue";
   EXPECT_EQ(characters.PendingAvatarData(anna)->skin, "skin_newer") << "a later look replaces the waiting one";
 
-  const std::shared_ptr<PlayerCharacter> character = Online(characters, anna, "Anna");
+  PlayerCharacter* character = Online(characters, anna, "Anna");
   EXPECT_EQ(characters.PendingAvatarData(anna), nullptr) << "consumed at creation";
   EXPECT_TRUE(characters.IsPlayerActiveOrInQueue(anna)) << "now active";
   EXPECT_EQ(character->AvatarData()->skin, "skin_from_record") << "the server record's look replaces it";
@@ -149,8 +158,8 @@ TEST_F(CharacterManagerTest, ALookThatCameEarlyWaitsForTheCharacterAndTheRecordT
 
 TEST_F(CharacterManagerTest, AnOnlineCharacterWithoutAServerRecordKeepsItsNameAndTheLookHandedOver) {
   characters.AddAvatarDataToExecute("ghost", Look("skin_early"));
-  const std::shared_ptr<PlayerCharacter> character = Online(characters, "ghost", "Ghost");
-  EXPECT_EQ(character->CharacterName(), "Ghost");
+  PlayerCharacter* character = Online(characters, "ghost", "Ghost");
+  EXPECT_EQ(character->CharacterName, "Ghost");
   EXPECT_TRUE(character->Metadata().Profile.Pop.empty());
   EXPECT_FALSE(character->Metadata().IsGameMaster);
   ASSERT_NE(character->AvatarData(), nullptr);
@@ -159,14 +168,14 @@ TEST_F(CharacterManagerTest, AnOnlineCharacterWithoutAServerRecordKeepsItsNameAn
 }
 
 TEST_F(CharacterManagerTest, ASecondCharacterOfAUserReplacesTheFirstWhichIsPooledInALaterFrame) {
-  const std::shared_ptr<PlayerCharacter> first = Online(characters, "anna", "Anna");
-  const std::shared_ptr<PlayerCharacter> second = Online(characters, "anna", "Anna");
+  PlayerCharacter* first = Online(characters, "anna", "Anna");
+  PlayerCharacter* second = Online(characters, "anna", "Anna");
   ASSERT_NE(first, second);
   EXPECT_EQ(characters.ActiveCharacters().size(), 1u);
   EXPECT_EQ(characters.GetPlayerCharacter("anna"), second);
   Tick();
   EXPECT_FALSE(first->IsActive());
-  EXPECT_FALSE(first->IsVisible());
+  EXPECT_FALSE(first->IsVisible);
   EXPECT_EQ(first->AvatarData(), nullptr);
   EXPECT_TRUE(second->IsActive()) << "the new character of the same user is untouched";
   EXPECT_EQ(characters.ParentChildren().size(), 1u);
@@ -174,7 +183,7 @@ TEST_F(CharacterManagerTest, ASecondCharacterOfAUserReplacesTheFirstWhichIsPoole
 
 TEST_F(CharacterManagerTest, ADespawnedCharacterGoesBackToThePoolOfItsOwnTemplate) {
   // A local-template character left listed under the local user id is replaced by an online one.
-  const std::shared_ptr<PlayerCharacter> local = Run(characters.CreateLocalCharacter(PlayerData::UserId, "road"));
+  PlayerCharacter* local = Run(characters.CreateLocalCharacter(PlayerData::UserId, "road"));
   ASSERT_EQ(local->TemplateName(), kLocal);
   Online(characters, PlayerData::UserId, "road");
   Tick();
@@ -204,8 +213,8 @@ TEST_F(CharacterManagerTest, TheThreeDespawnFormsDifferInTimingAndInWhatTheyRele
     SCOPED_TRACE(c.name);
     const std::string id = std::string("user-") + c.name;
     characters.AddAvatarDataToExecute(id, Look("skin_x"));
-    const std::shared_ptr<PlayerCharacter> character = Online(characters, id, "P");
-    character->SetPosition({5, 0, 5});
+    PlayerCharacter* character = Online(characters, id, "P");
+    character->transform()->SetPosition({5, 0, 5});
     const int idleBefore = CharacterPools::IdleCount(kOnline);
     if (std::string(c.name) == "DespawnCharacter(userId)") {
       characters.DespawnCharacter(id);
@@ -218,14 +227,13 @@ TEST_F(CharacterManagerTest, TheThreeDespawnFormsDifferInTimingAndInWhatTheyRele
       Run(characters.DespawnCharacterAsync(character));
     }
     EXPECT_FALSE(character->IsActive());
-    EXPECT_FALSE(character->IsVisible());
-    EXPECT_FALSE(character->Animator().IsAvatarShown());
-    EXPECT_FALSE(character->Animator().HoldsSkin());
+    EXPECT_FALSE(character->IsVisible);
+    EXPECT_FALSE(character->Animator()->IsAvatarShown());
     EXPECT_EQ(character->AvatarData(), nullptr);
     EXPECT_EQ(CharacterPools::IdleCount(kOnline), idleBefore + 1);
     EXPECT_EQ(characters.GetPlayerCharacter(id) == nullptr, c.entryRemoved);
     EXPECT_EQ(character->Position() == CharacterManager::tmpPosition, c.parked);
-    EXPECT_EQ(!character->Animator().CurrentAvatarData().has_value(), c.lookForgotten);
+    EXPECT_EQ(!character->Animator()->CurrentAvatarData().has_value(), c.lookForgotten);
     if (!c.entryRemoved) characters.DespawnCharacter(id);
     Tick();
   }
@@ -235,7 +243,7 @@ TEST_F(CharacterManagerTest, DespawnsOfUnknownOrEmptyIdsDoNothingAndLookupsFindN
   Online(characters, "anna", "Anna");
   for (const std::string id : {"", "nobody"}) {
     SCOPED_TRACE(id);
-    std::shared_ptr<PlayerCharacter> found;
+    PlayerCharacter* found = nullptr;
     EXPECT_FALSE(characters.TryGetPlayerCharacter(id, found));
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(characters.GetPlayerCharacter(id), nullptr);
@@ -252,9 +260,9 @@ TEST_F(CharacterManagerTest, ActiveUsersKeepEveryUserIdAlsoWhenTwoPlayersShareAN
   Run(characters.OnCreateAndInitlocalCharater());
   const std::string one = AddPlayer("Twin", "{}");
   const std::string two = AddPlayer("Twin2", "{}");
-  std::shared_ptr<PlayerCharacter> first = Online(characters, one, "Twin");
-  std::shared_ptr<PlayerCharacter> second = Online(characters, two, "Twin2");
-  second->SetCharacterName("Twin");  // both show the same display name
+  Online(characters, one, "Twin");
+  PlayerCharacter* second = Online(characters, two, "Twin2");
+  second->CharacterName = "Twin";  // both show the same display name
 
   auto values = [](const std::map<std::string, std::string>& users) {
     std::set<std::string> ids;
@@ -271,22 +279,22 @@ TEST_F(CharacterManagerTest, ActiveUsersKeepEveryUserIdAlsoWhenTwoPlayersShareAN
 
 TEST_F(CharacterManagerTest, TheClearKeepsTheMainCharacterAndCatchesPlacedCharactersNoTableLists) {
   Run(characters.OnCreateAndInitlocalCharater());
-  const std::shared_ptr<PlayerCharacter> me = characters.GetMainCharacter();
+  PlayerCharacter* me = characters.GetMainCharacter();
   // With only the main character under the parent the object sweep does nothing.
   Run(characters.ClearCharacterObjectRemainAsync());
   EXPECT_TRUE(me->IsActive());
 
-  const std::shared_ptr<PlayerCharacter> anna = Online(characters, "anna", "Anna");
-  const std::shared_ptr<PlayerCharacter> bo = Online(characters, "bo", "Bo");
+  PlayerCharacter* anna = Online(characters, "anna", "Anna");
+  PlayerCharacter* bo = Online(characters, "bo", "Bo");
   // Placed under the parent but in no table (its entry was dropped by hand).
-  const std::shared_ptr<PlayerCharacter> stray = Online(characters, "stray", "Stray");
+  PlayerCharacter* stray = Online(characters, "stray", "Stray");
   characters.DespawnCharacter("stray");
   ASSERT_TRUE(stray->IsActive());
   Run(characters.ClearAllRemainCharacterAsync());
   EXPECT_EQ(characters.ActiveCharacters().size(), 1u);
   EXPECT_EQ(characters.GetPlayerCharacter(PlayerData::UserId), me);
   EXPECT_TRUE(me->IsActive());
-  for (const auto& gone : {anna, bo, stray}) EXPECT_FALSE(gone->IsActive()) << gone->UserId();
+  for (PlayerCharacter* gone : {anna, bo, stray}) EXPECT_FALSE(gone->IsActive()) << gone->UserId;
   EXPECT_EQ(characters.ParentChildren().size(), 1u);
   Tick();
   EXPECT_EQ(CharacterPools::IdleCount(kOnline), 19) << "every copy is back, none twice";
@@ -295,23 +303,23 @@ TEST_F(CharacterManagerTest, TheClearKeepsTheMainCharacterAndCatchesPlacedCharac
 TEST_F(CharacterManagerTest, TheMainCharacterIsKeptAcrossMatchesAndARejoinKeepsItWhereItStood) {
   std::vector<MainGameMessage> sent;
   Run(characters.OnCreateAndInitlocalCharater());
-  const std::shared_ptr<PlayerCharacter> me = characters.GetMainCharacter();
+  PlayerCharacter* me = characters.GetMainCharacter();
   ASSERT_NE(me, nullptr);
   EXPECT_FALSE(me->IsOnlinePlayer());
   EXPECT_EQ(me->TemplateName(), kLocal);
-  EXPECT_EQ(me->Animator().CurrentAvatarData()->skin, "skin_me");
+  EXPECT_EQ(me->Animator()->CurrentAvatarData()->skin, "skin_me");
   EXPECT_EQ(me->HookedMoveEvents(), PlayerCharacter::MoveEvents::Local);
   EXPECT_EQ(me->Position(), MainGameCharacterManager::CurrentSpawnPointPosition());
   EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Playing);
 
   // A rejoin clears the reset for one initialisation: the character stays where it stood.
-  me->SetPosition({3, 0, 4});
+  me->transform()->SetPosition({3, 0, 4});
   PlayerData::AvatarData = Look("skin_changed");
   MainGameCharacterManager::IsResetPosition = false;
   Run(characters.OnCreateAndInitlocalCharater());
   EXPECT_EQ(characters.GetMainCharacter(), me) << "the same object";
   EXPECT_EQ(me->Position(), (lv::engine::Vector3{3, 0, 4}));
-  EXPECT_EQ(me->Animator().CurrentAvatarData()->skin, "skin_changed") << "its look is read again";
+  EXPECT_EQ(me->Animator()->CurrentAvatarData()->skin, "skin_changed") << "its look is read again";
   EXPECT_TRUE(MainGameCharacterManager::IsResetPosition);
   // The next travel puts it at the spawn point again.
   Run(characters.OnCreateAndInitlocalCharater());
@@ -330,12 +338,8 @@ class PartyGameManager final : public ExternalGameCharacterManager {
 class ExternalGameCharacterManagerTest : public CharacterManagerFixture {
  protected:
   ExternalGameCharacterManagerTest() {
-    CharacterTemplates::Register("Partygames/Test/Prefabs/Characters/Party_OnlinePlayer", [] {
-      return PlayerCharacter::CreateFromTemplate(PlayerCharacter::Kind::Online, "Party_OnlinePlayer");
-    });
-    CharacterTemplates::Register("Partygames/Test/Prefabs/Characters/Party_LocalPlayer", [] {
-      return PlayerCharacter::CreateFromTemplate(PlayerCharacter::Kind::Local, "Party_LocalPlayer");
-    });
+    PlayerCharacterBuilder::Register("Partygames/Test/Prefabs/Characters/Party_OnlinePlayer", true, nullptr, nullptr, false);
+    PlayerCharacterBuilder::Register("Partygames/Test/Prefabs/Characters/Party_LocalPlayer", false, nullptr, nullptr, false);
     game.spawnPoint = {7, 0, 7};
     Run(game.Initialize());
   }
@@ -349,7 +353,7 @@ TEST_F(ExternalGameCharacterManagerTest, ItsCharactersAppearAtTheSpawnPointAndIt
   ASSERT_NE(game.GetMainCharacter(), nullptr);
   EXPECT_EQ(game.GetMainCharacter()->Position(), game.spawnPoint);
 
-  const std::shared_ptr<PlayerCharacter> anna = Online(game, "anna", "Anna");
+  PlayerCharacter* anna = Online(game, "anna", "Anna");
   Online(game, "bo", "Bo");
   EXPECT_EQ(anna->Position(), game.spawnPoint);
   EXPECT_EQ(game.GetOnlineCharacter("anna"), anna);
@@ -370,7 +374,7 @@ TEST_F(ExternalGameCharacterManagerTest, ItsCharactersAppearAtTheSpawnPointAndIt
 
 TEST_F(ExternalGameCharacterManagerTest, TheClearAlsoReturnsTheMainCharacterToTheLocalPoolKeepingItsReference) {
   Run(game.OnCreateAndInitlocalCharater());
-  const std::shared_ptr<PlayerCharacter> me = game.GetMainCharacter();
+  PlayerCharacter* me = game.GetMainCharacter();
   Online(game, "anna", "Anna");
   Run(game.ClearAllRemainCharacterAsync());
   Tick();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/match/match_records.hpp"
-#include "travel_fixture.hpp"
+#include "channel_popup_fixture.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/player_character.hpp"
@@ -21,43 +21,8 @@ namespace {
 using lv::engine::Task;
 using Strings = std::vector<std::string>;
 
-class PublicPlaceTravelTest : public lv::test::TravelFixture {
+class PublicPlaceTravelTest : public lv::test::ChannelPopupFixture {
  protected:
-  PublicPlaceTravelTest() {
-    // The channel popup: asked for a location, it keeps the finish; the test picks for the player.
-    NavigatorFeatures::SetCall(NavigatorFeatures::kShowChannelSelectPopup, [this](const NavigatorFeatures::Arguments& a) {
-      askedLocation = std::any_cast<std::string>(a.at(0));
-      pick = std::any_cast<std::function<void(const SystemChannelInfo&, const std::string&)>>(a.at(1));
-    });
-  }
-  void TearDown() override {
-    NavigatorFeatures::ResetForTests();
-    TravelFixture::TearDown();
-  }
-
-  // A channel of the world's public map as the popup lists it.
-  SystemChannelInfo Channel(const std::string& zone, int number) {
-    SystemChannelInfo info;
-    info.Id = ChannelMatch(zone, number);
-    info.Area = zone;
-    info.ChannelNumber = number;
-    return info;
-  }
-  std::string ChannelMatch(const std::string& zone, int number) {
-    const boost::json::object envelope =
-        boost::json::parse(server.CallRpc(session, "query_system_match",
-                                          R"({"area":")" + zone + R"(","ChannelNumber":)" + std::to_string(number) + "}")
-                               .Payload)
-            .as_object();
-    return std::string(envelope.at("data").at("matchInfos").as_array()[0].at("Id").as_string());
-  }
-  // The player picks the channel: the popup covers the screen, then hands the choice on.
-  void Choose(const SystemChannelInfo& channel, const std::string& mapId) {
-    ASSERT_TRUE(pick) << "the popup is open";
-    Task<void> cover = navigator->FadeInAsync();
-    ASSERT_TRUE(Drive(cover));
-    pick(channel, mapId);
-  }
   // Into channel 2 of the town's first zone, as a player gets there.
   void EnterTheTown() {
     EnterTheOwnRoom();
@@ -66,9 +31,6 @@ class PublicPlaceTravelTest : public lv::test::TravelFixture {
     ASSERT_TRUE(UntilPlayingAndClear());
     ForgetRecords();
   }
-
-  std::string askedLocation;
-  std::function<void(const SystemChannelInfo&, const std::string&)> pick;
 };
 
 TEST_F(PublicPlaceTravelTest, AChosenChannelIsJoinedByTheIdThePopupListedAndNamesTheReportedMap) {
@@ -169,7 +131,7 @@ TEST_F(PublicPlaceTravelTest, ARejoinFindsTheSameMatchAgainWithoutCoverOrLoadAnd
   const lv::engine::Vector3 stood(3, 0, 4);
   for (const Case c : {Case{false, stood}, Case{true, lv::engine::Vector3(-18, 0, 0)}}) {  // the zone's point 1
     SCOPED_TRACE(c.resetPos ? "reset" : "kept");
-    characters.GetMainCharacter()->SetPosition(stood);
+    characters.SetLocalCharacterPositionByPostion(stood);
     ForgetRecords();
     int finished = 0;
     Task<void> rejoin = TravelController::RejoinCurrentMap(c.resetPos, [&finished] { ++finished; });
@@ -193,7 +155,7 @@ TEST_F(PublicPlaceTravelTest, ARejoinInTheOnsenAlwaysGoesBackToTheSpawnPoint) {
   ASSERT_TRUE(UntilPlayingAndClear());
   ASSERT_TRUE(AreaConfig::IsOnsenMode);
   EXPECT_EQ(characters.GetMainCharacter()->Position(), lv::engine::Vector3(0, 0, 5)) << "the warp's spawn point 2";
-  characters.GetMainCharacter()->SetPosition(lv::engine::Vector3(3, 0, 1));
+  characters.SetLocalCharacterPositionByPostion(lv::engine::Vector3(3, 0, 1));
   Task<void> rejoin = TravelController::RejoinCurrentMap(false, nullptr);
   ASSERT_TRUE(Drive(rejoin));
   EXPECT_EQ(characters.GetMainCharacter()->Position(), lv::engine::Vector3(0, 0, -5)) << "the onsen's point 1";

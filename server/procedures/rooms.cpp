@@ -1,0 +1,454 @@
+// Room layouts: the saves of an own room, a club floor, a marital house and a system area, and the
+// build-mode shop's purchase with its layout. Every save writes one zone entry of the room's
+// document (a JSON object zone id -> RoomData), keeps the stored protection flag and end times
+// whatever the payload says, and checks everything before it writes.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/area_data.hpp"
+#include "server/club_memberships.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kSystemCollection = "Configs";
+constexpr const char* kSystemKey = "SystemAreas";
+constexpr const char* kRoomCollection = "Metadata";
+constexpr const char* kRoomKey = "MyroomAreas";
+constexpr const char* kClubCollection = "ClubMetadata";
+constexpr const char* kClubTag = ":ClubArea";
+constexpr const char* kMarryCollection = "MarryMetadata";
+constexpr const char* kMarryTag = ":MarryArea";
+constexpr const char* kBuildModeShop = "shop_fur_00";
+// Furniture caps: a room, a club's upper floors; a club's first floor and a marital house.
+constexpr std::size_t kRoomCap = 100;
+constexpr std::size_t kLargeCap = 300;
+constexpr const char* kClubFirstFloorZone = "zone_myclub01";
+// The members a save never takes from the payload: the paid protection and the timed services.
+constexpr std::string_view kKeptMembers[] = {"isProtected", "protectedEndAt", "waterEndAt",
+                                             "havestEndAt", "plantEndAt",     "clearEndAt",
+                                             "recordEndAt"};
+
+std::string TextOf(const json::object& object, std::string_view key) {
+  const json::value* member = object.if_contains(key);
+  return member && member->is_string() ? std::string(member->as_string()) : std::string();
+}
+
+// Where a room's floors are stored.
+struct AreaDocument {
+  std::string collection;
+  std::string key;
+  std::string ownerId;  // "" for a system object
+};
+
+json::object ReadAreas(gs::LocalServer& server, const AreaDocument& document) {
+  const std::vector<gs::StorageObject> objects =
+      server.AdminReadStorage({gs::StorageObjectId{document.collection, document.key, document.ownerId, ""}});
+  if (objects.empty()) return {};
+  boost::system::error_code error;
+  json::value parsed = json::parse(objects.front().Value, error);
+  return !error && parsed.is_object() ? parsed.as_object() : json::object();
+}
+
+// Public read (visitors load the room), written by the world only.
+void WriteAreas(gs::LocalServer& server, const AreaDocument& document, const json::object& areas) {
+  std::vector<gs::StorageObjectWrite> writes(1);
+  writes[0].Collection = document.collection;
+  writes[0].Key = document.key;
+  writes[0].Value = json::serialize(areas);
+  writes[0].PermissionRead = gs::kStoragePublicRead;
+  writes[0].PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage(document.ownerId, writes);
+}
+
+// The layout a floor has before its first save: the client's default room.
+json::object DefaultRoomLayout(const std::string& zoneId) {
+  json::object spawn{{"id", "00000000-0000-0000-0000-000000000001"},
+                     {"itemId", "foe00001__"},
+                     {"position", json::object{{"x", 22}, {"y", 0}}},
+                     {"rotation", 0},
+                     {"height", 0}};
+  return json::object{{"areaId", zoneId},        {"backgroundId", "fob00001__"}, {"walkingAreaId", "fow00001__"},
+                      {"wallId", "fiw00001__"},  {"floorId", "fif00001__"},      {"isProtected", false},
+                      {"furnitures", json::array{std::move(spawn)}}};
+}
+
+json::object DefaultSystemLayout(const std::string& zoneId) {
+  return json::object{{"areaId", zoneId},       {"backgroundId", "fob00001__"}, {"walkingAreaId", "fow00001__"},
+                      {"wallId", "fiw00000__"}, {"floorId", "fif00000__"},      {"isProtected", false},
+                      {"furnitures", json::array()}};
+}
+
+// The master data a save checks its pieces against.
+class FurnitureCatalog {
+ public:
+  explicit FurnitureCatalog(gs::LocalServer& server)
+      : items_(SystemObject(server, "Static", "ItemPrototypes")),
+        categories_(SystemObject(server, "Static", "Categories")) {}
+
+  // Its master record when the item is furniture, else null.
+  const json::object* Master(const std::string& itemId) const {
+    const json::value* item = items_.if_contains(itemId);
+    if (!item || !item->is_object()) return nullptr;
+    const json::value* master = item->as_object().if_contains("masterItem");
+    if (!master || !master->is_object()) return nullptr;
+    const json::value* category = categories_.if_contains(TextOf(master->as_object(), "categoryId"));
+    if (!category || !category->is_object() || TextOf(category->as_object(), "category") != "furniture") return nullptr;
+    return &master->as_object();
+  }
+
+ private:
+  json::object items_;
+  json::object categories_;
+};
+
+// The payload's layout, checked: an object for the zone, every piece a furniture item with a cell
+// and an id; the area id forced to the zone, and the stored protection and end times kept.
+json::object CheckedLayout(const json::object& payload, const FurnitureCatalog& catalog, std::size_t cap,
+                           const json::object* stored, std::string& zoneId) {
+  const json::value* area = payload.if_contains("areaInfo");
+  if (!area || !area->is_object()) throw Refusal(ReplyCode::BadRequest, "The save has no areaInfo");
+  json::object layout = area->as_object();
+  zoneId = TextOf(layout, "areaId");
+  if (zoneId.empty()) throw Refusal(ReplyCode::BadRequest, "The layout names no zone");
+  const json::value* pieces = layout.if_contains("furnitures");
+  if (pieces && !pieces->is_array() && !pieces->is_null()) throw Refusal(ReplyCode::BadRequest, "furnitures is not a list");
+  if (!pieces || pieces->is_null()) layout["furnitures"] = json::array();
+  const json::array& list = layout.at("furnitures").as_array();
+  if (list.size() > cap) {
+    throw Refusal(ReplyCode::Forbidden, "The layout holds " + std::to_string(list.size()) + " pieces; the cap is " +
+                                            std::to_string(cap));
+  }
+  for (const json::value& piece : list) {
+    if (!piece.is_object()) throw Refusal(ReplyCode::BadRequest, "A piece is not an object");
+    const std::string itemId = TextOf(piece.as_object(), "itemId");
+    if (!catalog.Master(itemId)) throw Refusal(ReplyCode::BadRequest, "Not a furniture item: " + itemId);
+    if (TextOf(piece.as_object(), "id").empty()) throw Refusal(ReplyCode::BadRequest, "A piece has no id");
+  }
+  for (std::string_view component : {"backgroundId", "walkingAreaId", "wallId", "floorId"}) {
+    const std::string itemId = TextOf(layout, component);
+    if (!itemId.empty() && !catalog.Master(itemId)) throw Refusal(ReplyCode::BadRequest, "Not a furniture item: " + itemId);
+  }
+  for (std::string_view kept : kKeptMembers) {
+    layout.erase(kept);
+    if (stored) {
+      if (const json::value* value = stored->if_contains(kept)) layout[kept] = *value;
+    }
+  }
+  return layout;
+}
+
+// The items a layout takes from its owner's bag: every piece, the wallpaper and the floor (the
+// walking area and the background are never booked).
+Amounts BookedItems(const json::object& layout) {
+  Amounts counts;
+  if (const json::value* pieces = layout.if_contains("furnitures"); pieces && pieces->is_array()) {
+    for (const json::value& piece : pieces->as_array()) {
+      if (piece.is_object()) ++counts[TextOf(piece.as_object(), "itemId")];
+    }
+  }
+  for (std::string_view component : {"wallId", "floorId"}) {
+    const std::string itemId = TextOf(layout, component);
+    if (!itemId.empty()) ++counts[itemId];
+  }
+  return counts;
+}
+
+// Moves the difference between the stored and the new layout between the bag and the room: what
+// the new layout adds must be in the bag (Refusal Forbidden otherwise, the bag unchanged), what it
+// drops goes back. Answers the changed entries with their new totals.
+json::object ExchangeWithBag(json::object& bag, const Amounts& before, const Amounts& after) {
+  std::map<std::string, std::int64_t> delta;
+  for (const auto& [itemId, count] : after) delta[itemId] += count;
+  for (const auto& [itemId, count] : before) delta[itemId] -= count;
+  for (const auto& [itemId, change] : delta) {
+    if (change <= 0) continue;
+    const json::value* entry = bag.if_contains(itemId);
+    const std::int64_t held = entry && entry->is_object() ? IntMember(entry->as_object(), "amount") : 0;
+    if (held < change) throw Refusal(ReplyCode::Forbidden, "The owner does not hold " + itemId);
+  }
+  json::object changed;
+  for (const auto& [itemId, change] : delta) {
+    if (change == 0) continue;
+    json::object& entry = ObjectMember(bag, itemId);
+    entry["amount"] = IntMember(entry, "amount") - change;
+    changed[itemId] = entry;
+  }
+  return changed;
+}
+
+bool IsGameMaster(const json::object& info) {
+  const json::value* flag = info.if_contains("isGameMaster");
+  return flag && flag->is_bool() && flag->as_bool();
+}
+
+// The zone the payload's layout names ("" when it names none: CheckedLayout refuses it).
+std::string RequestedZone(const json::object& payload) {
+  const json::value* area = payload.if_contains("areaInfo");
+  return area && area->is_object() ? TextOf(area->as_object(), "areaId") : std::string();
+}
+
+const json::object* StoredEntry(const json::object& areas, const std::string& zoneId) {
+  const json::value* entry = areas.if_contains(zoneId);
+  return entry && entry->is_object() ? &entry->as_object() : nullptr;
+}
+
+// The club roles that may arrange the club room: the leader and the admins.
+bool MayEditClubRoom(gs::GroupUserState state) {
+  return state == gs::GroupUserState::Superadmin || state == gs::GroupUserState::Admin;
+}
+
+// One floor's save: the payload's layout checked against the cap, its difference with the stored
+// floor (a floor never saved counts as the default room) moved between the bag and the room (no
+// bag: nothing is booked), the floor written. The caller writes the bag's owner.
+struct FloorSave {
+  json::object layout;
+  json::object changedItems;
+};
+FloorSave SaveFloor(gs::LocalServer& server, const json::object& payload, const AreaDocument& document,
+                    std::size_t cap, json::object* bag) {
+  json::object areas = ReadAreas(server, document);
+  const FurnitureCatalog catalog(server);
+  const json::object* stored = StoredEntry(areas, RequestedZone(payload));
+  std::string zoneId;
+  FloorSave save;
+  save.layout = CheckedLayout(payload, catalog, cap, stored, zoneId);
+  if (bag) {
+    const json::object before = stored ? *stored : DefaultRoomLayout(zoneId);
+    save.changedItems = ExchangeWithBag(*bag, BookedItems(before), BookedItems(save.layout));
+  }
+  areas[zoneId] = save.layout;
+  WriteAreas(server, document, areas);
+  return save;
+}
+
+// A room save of the owner's own room, with the owner's bag: the layout written, the bag changed.
+struct RoomSave {
+  json::object info;
+  json::object layout;
+  json::object changedItems;
+};
+RoomSave SaveRoomLayout(const Call& call, const json::object& payload, const std::string& ownerId, bool checkBag) {
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  RoomSave save;
+  save.info = records.Read(call.userId);
+  if (ownerId != call.userId) records.Read(ownerId);  // Refusal NotFound for no such player
+  FloorSave floor = SaveFloor(server, payload, AreaDocument{kRoomCollection, kRoomKey, ownerId}, kRoomCap,
+                              checkBag ? &ObjectMember(save.info, "items") : nullptr);
+  save.layout = std::move(floor.layout);
+  save.changedItems = std::move(floor.changedItems);
+  if (checkBag) records.Write(call.userId, save.info);
+  return save;
+}
+
+// "set_my_room_area" {areaInfo, roomId}: the caller's own room (a game master may save another's);
+// every piece the room gains comes from the owner's bag, every piece it loses goes back; at most
+// 100 pieces. Answers {playerInfo, rewardSet, areaInfo}.
+json::value SetMyRoomArea(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  std::string roomId = PayloadText(payload, "roomId");
+  if (roomId.empty()) roomId = call.userId;
+  const bool gameMaster = IsGameMaster(PlayerRecords(call.world.Server()).Read(call.userId));
+  if (roomId != call.userId && !gameMaster) throw Refusal(ReplyCode::Forbidden, "The room is not the caller's");
+  RoomSave save = SaveRoomLayout(call, payload, roomId, !gameMaster);
+  return json::object{{"playerInfo", std::move(save.info)},
+                      {"rewardSet", json::object{{"finalItems", std::move(save.changedItems)}}},
+                      {"areaInfo", std::move(save.layout)}};
+}
+
+// "set_my_club_area" {areaInfo, groupId}: a member of that club whose role may arrange the room;
+// pieces come from and go back to the club's warehouse (the club summary's "items"); 300 pieces on
+// the first floor, else 100. Answers {areaInfo, clubInfo, clubRewardSet}.
+json::value SetMyClubArea(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string groupId = RequiredPayloadText(payload, "groupId");
+  const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
+  if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
+  if (!MayEditClubRoom(membership->State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not arrange the room");
+  gs::LocalServer& server = call.world.Server();
+  boost::system::error_code error;
+  json::value parsed =
+      json::parse(membership->Group.Metadata.empty() ? std::string("{}") : membership->Group.Metadata, error);
+  json::object summary = !error && parsed.is_object() ? parsed.as_object() : json::object();
+  const std::size_t cap = RequestedZone(payload) == kClubFirstFloorZone ? kLargeCap : kRoomCap;
+  FloorSave floor =
+      SaveFloor(server, payload, AreaDocument{kClubCollection, groupId + kClubTag, ""}, cap, &ObjectMember(summary, "items"));
+  server.AdminSetGroupMetadata(groupId, json::serialize(summary));
+  json::object clubInfo = summary;
+  clubInfo["name"] = membership->Group.Name;
+  return json::object{{"areaInfo", std::move(floor.layout)},
+                      {"clubInfo", std::move(clubInfo)},
+                      {"clubRewardSet", json::object{{"items", std::move(floor.changedItems)}}}};
+}
+
+// "set_marry_area" {areaInfo, groupId}: one of that couple; pieces from the caller's bag; 300
+// pieces. Answers {playerInfo, rewardSet, areaInfo}.
+json::value SetMarryArea(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string groupId = RequiredPayloadText(payload, "groupId");
+  const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
+  if (!membership || IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  FloorSave floor = SaveFloor(server, payload, AreaDocument{kMarryCollection, groupId + kMarryTag, ""}, kLargeCap,
+                              &ObjectMember(info, "items"));
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)},
+                      {"rewardSet", json::object{{"finalItems", std::move(floor.changedItems)}}},
+                      {"areaInfo", std::move(floor.layout)}};
+}
+
+// "set_system_area" {areaInfo}: game masters only; no bag. Answers the stored RoomData.
+json::value SetSystemArea(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  gs::LocalServer& server = call.world.Server();
+  if (!IsGameMaster(PlayerRecords(server).Read(call.userId))) {
+    throw Refusal(ReplyCode::Forbidden, "Only a game master arranges a system area");
+  }
+  return SaveFloor(server, payload, AreaDocument{kSystemCollection, kSystemKey, ""}, kRoomCap, nullptr).layout;
+}
+
+// The build-mode shop's lines: item id -> amount, each an item of the shop.
+Amounts ShopOrder(const json::object& payload, gs::LocalServer& server) {
+  if (PayloadText(payload, "shopId") != kBuildModeShop) throw Refusal(ReplyCode::BadRequest, "Not the build-mode shop");
+  const json::object shops = SystemObject(server, "Static", "Shops");
+  const json::value* shop = shops.if_contains(kBuildModeShop);
+  std::vector<std::string> sold;
+  if (shop && shop->is_object()) {
+    if (const json::value* items = shop->as_object().if_contains("items"); items && items->is_array()) {
+      for (const json::value& item : items->as_array()) {
+        if (item.is_object()) sold.push_back(TextOf(item.as_object(), "itemId"));
+      }
+    }
+  }
+  const json::value* lines = payload.if_contains("items");
+  if (!lines || !lines->is_array()) throw Refusal(ReplyCode::BadRequest, "The order has no items");
+  Amounts order;
+  for (const json::value& line : lines->as_array()) {
+    if (line.is_null()) continue;  // the client leaves the slots of skipped lines empty
+    if (!line.is_object()) throw Refusal(ReplyCode::BadRequest, "An order line is not an object");
+    const std::string itemId = TextOf(line.as_object(), "itemId");
+    const std::int64_t amount = IntMember(line.as_object(), "amount");
+    if (itemId.empty() && amount == 0) continue;
+    if (amount <= 0) throw Refusal(ReplyCode::BadRequest, "An order line has no amount");
+    if (std::find(sold.begin(), sold.end(), itemId) == sold.end()) {
+      throw Refusal(ReplyCode::BadRequest, "The build-mode shop does not sell " + itemId);
+    }
+    order[itemId] += amount;
+  }
+  if (order.empty()) throw Refusal(ReplyCode::BadRequest, "The order is empty");
+  return order;
+}
+
+// "purchase_and_update_area" {shopId, items [{itemId, amount}], areaInfo}: the build-mode shop's
+// order for the caller's own room: the items' buy prices taken from the wallet, the items added to
+// the bag and the layout saved, in one step. Answers {playerInfo, rewardSet, areaInfo}.
+json::value PurchaseAndUpdateArea(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  gs::LocalServer& server = call.world.Server();
+  const Amounts order = ShopOrder(payload, server);
+  const FurnitureCatalog catalog(server);
+  Amounts price;
+  for (const auto& [itemId, amount] : order) {
+    const json::object* master = catalog.Master(itemId);
+    if (!master) throw Refusal(ReplyCode::BadRequest, "Not a furniture item: " + itemId);
+    const json::value* buy = master->if_contains("buy");
+    const json::object cost = buy && buy->is_object() ? buy->as_object() : json::object();
+    const std::int64_t each = std::max<std::int64_t>(IntMember(cost, "amount"), 0);
+    char currency[16];
+    std::snprintf(currency, sizeof currency, "currency%02d", static_cast<int>(IntMember(cost, "currency")));
+    if (each > 0) price[currency] += each * amount;
+  }
+  PlayerRecords records(server);
+  json::object wallet = records.Wallet(call.userId);
+  TakeFromWallet(wallet, price);  // Refusal NotEnough, nothing written yet
+
+  json::object info = records.Read(call.userId);
+  json::object& bag = ObjectMember(info, "items");
+  for (const auto& [itemId, amount] : order) {
+    json::object& entry = ObjectMember(bag, itemId);
+    entry["amount"] = IntMember(entry, "amount") + amount;
+  }
+  FloorSave floor = SaveFloor(server, payload, AreaDocument{kRoomCollection, kRoomKey, call.userId}, kRoomCap, &bag);
+  json::object& changed = floor.changedItems;
+  for (const auto& [itemId, amount] : order) {
+    if (!changed.contains(itemId)) changed[itemId] = bag.at(itemId);
+  }
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  json::object change;
+  for (const auto& [currency, amount] : price) change[currency] = -amount;
+  json::object rewardSet{{"finalItems", std::move(changed)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"areaInfo", std::move(floor.layout)}};
+}
+
+}  // namespace
+
+void AddRoomsFeature(World& world) {
+  world.AddProcedure("set_my_room_area", SetMyRoomArea);
+  world.AddProcedure("set_my_club_area", SetMyClubArea);
+  world.AddProcedure("set_marry_area", SetMarryArea);
+  world.AddProcedure("set_system_area", SetSystemArea);
+  world.AddProcedure("purchase_and_update_area", PurchaseAndUpdateArea);
+}
+
+void SeedSystemAreas(World& world) {
+  gs::LocalServer& server = world.Server();
+  const AreaDocument document{kSystemCollection, kSystemKey, ""};
+  json::object areas = ReadAreas(server, document);
+  bool changed = false;
+  for (const AreaMap& map : AreaData::Load(AreaData::SourceTreeFile()).maps) {
+    for (const std::string& zoneId : map.zones) {
+      if (areas.contains(zoneId)) continue;
+      areas[zoneId] = DefaultSystemLayout(zoneId);
+      changed = true;
+    }
+  }
+  if (changed) WriteAreas(server, document, areas);
+}
+
+void SeedRoomLayouts(World& world, const std::string& clubId, const std::string& coupleId) {
+  gs::LocalServer& server = world.Server();
+
+  auto piece = [](const char* id, const char* itemId, int x, int y, int rotation) {
+    return json::object{{"id", id},         {"itemId", itemId}, {"position", json::object{{"x", x}, {"y", y}}},
+                        {"rotation", rotation}, {"height", 0}};
+  };
+  if (!clubId.empty()) {
+    json::object floor = DefaultRoomLayout("zone_myclub01");
+    json::array& pieces = floor.at("furnitures").as_array();
+    pieces.push_back(piece("5a1c0de0-0000-4000-8000-000000000001", "fit00001__", 10, 10, 0));
+    pieces.push_back(piece("5a1c0de0-0000-4000-8000-000000000002", "fis00001__", 12, 10, 1));
+    pieces.push_back(piece("5a1c0de0-0000-4000-8000-000000000003", "fip00001__", 4, 18, 0));
+    WriteAreas(server, AreaDocument{kClubCollection, clubId + kClubTag, ""}, json::object{{"zone_myclub01", floor}});
+  }
+  if (!coupleId.empty()) {
+    json::object house = DefaultRoomLayout("zone_coupleroom01");
+    json::array& pieces = house.at("furnitures").as_array();
+    pieces.push_back(piece("c0091e00-0000-4000-8000-000000000001", "fid00001__", 8, 14, 0));
+    pieces.push_back(piece("c0091e00-0000-4000-8000-000000000002", "fis00001__", 9, 12, 2));
+    WriteAreas(server, AreaDocument{kMarryCollection, coupleId + kMarryTag, ""},
+               json::object{{"zone_coupleroom01", house}});
+  }
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,51 @@
+#include "dialog/dialog_feature.hpp"
+
+#include "engine/debug.hpp"
+#include "world/travel/multiverse_travel_feature.hpp"
+
+namespace Lumaville {
+
+std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_view featureId) {
+  if (featureId == Travel::MultiverseTravelFeature::kFeatureId) return std::make_unique<Travel::MultiverseTravelFeature>();
+  return nullptr;
+}
+
+void DialogFeatureManager::Init(const std::vector<std::string>& features) {
+  order_.clear();
+  features_.clear();
+  for (const std::string& id : features) {
+    if (features_.contains(id)) continue;
+    std::unique_ptr<IDialogFeature> feature = MakeFeature(id);
+    if (feature == nullptr) {
+      lv::engine::Debug::LogWarning("[DialogFeatureManager] No dialog feature " + id);
+      continue;
+    }
+    order_.push_back(id);
+    features_.emplace(id, std::move(feature));
+  }
+}
+
+std::vector<std::string> DialogFeatureManager::GetAvailableFeature() const {
+  std::vector<std::string> available;
+  for (const std::string& id : order_) {
+    IDialogFeature& feature = *features_.find(id)->second;
+    if (feature.IsRelease() && feature.CheckAvailable().available) available.push_back(id);
+  }
+  return available;
+}
+
+DialogFeatureCheck DialogFeatureManager::CheckFeatureAvailable(std::string_view feature) const {
+  const auto found = features_.find(feature);
+  if (found == features_.end()) return {};
+  const DialogFeatureAvailability availability = found->second->CheckAvailable();
+  return DialogFeatureCheck{availability.available, availability.label, found->second->LabelColor()};
+}
+
+bool DialogFeatureManager::ProcessFeature(std::string_view feature, NpcDialog* npcDialog) const {
+  const auto found = features_.find(feature);
+  if (found == features_.end()) return false;
+  found->second->Process(npcDialog);
+  return true;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,56 @@
+#include "room/interaction/editing_room.hpp"
+
+#include <map>
+#include <string>
+
+#include <boost/json.hpp>
+
+#include "engine/debug.hpp"
+#include "net/realtime/match_dispatch_tables.hpp"
+#include "net/realtime/match_message.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "room/function/room_editor_info.hpp"
+#include "room/room_manager.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "world/level/level_controller.hpp"
+
+namespace Lumaville {
+
+RoomEditorInfo& EditingRoom::InfoOf(SegmentType type) {
+  if (type == SegmentType::MyClub) return ClubManager::Instance().EditorInfo();
+  return MaritalHouseManager::Instance().EditorInfo();
+}
+
+void EditingRoom::SendEditingRoom(SegmentType type, bool isEditing) {
+  const boost::json::object value{{"Item1", static_cast<std::int32_t>(type)},
+                                  {"Item2", isEditing},
+                                  {"Item3", PlayerData::UserId}};
+  std::map<OperationHashKey, MatchValue> data;
+  data.emplace(OperationHashKey::Value1, MatchValue::FromJson(boost::json::serialize(value)));
+  NetworkService::SendSystemMatchMessageStateData(MatchOperationCode::EditingRoom, std::move(data), std::string())
+      .Forget();
+}
+
+void EditingRoom::Receive(const EditingRoomMessage& message) {
+  const bool isClub = message.segmentType == static_cast<std::int32_t>(SegmentType::MyClub);
+  RoomEditorInfo& info = InfoOf(isClub ? SegmentType::MyClub : SegmentType::MaritalHouse);
+  const char* key = isClub ? "club_editing" : "marital_editing";
+  if (message.editing) {
+    if (info.IsEditing()) {
+      if (message.editorUserId != info.UserId() && !RoomManager::IsEditing) {
+        SceneNavigator::HideAlphaOverlay();
+        SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText(key));
+      }
+    } else if (message.editorUserId == PlayerData::UserId) {
+      SceneNavigator::HideAlphaOverlay();
+      if (LevelController* level = LevelController::Current()) level->RoomManager.StartEditMode();
+    }
+  }
+  info.SetInfo(message.editing, message.editorUserId);
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,119 @@
+#include "world/travel/multiverse_travel.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+#include "base/json/json.hpp"
+#include "core/config.hpp"
+#include "data/reward_type.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
+#include "engine/ui/image.hpp"
+#include "net/network_api.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/inventory.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/reward_display.hpp"
+#include "player/reward_set_data.hpp"
+#include "player/wallet.hpp"
+#include "ui/navigation/node.hpp"
+#include "world/change_segment_button.hpp"
+
+namespace Lumaville::Travel {
+
+LV_JSON_STRUCT(MultiverseWarpRequest, (), (ZoneId))
+
+namespace {
+
+// The buttons of the screen, in order.
+constexpr LocationType kLocations[] = {LocationType::Downtown, LocationType::Onsen,  LocationType::Wonderland,
+                                       LocationType::MyRoom,   LocationType::MyClub, LocationType::CouplesRoom};
+
+}  // namespace
+
+MultiverseTravel::MultiverseTravel() {
+  std::vector<BaseReward> costs;
+  if (const std::optional<BaseReward>& fee = Config::MultiverseTravelCost()) costs.push_back(*fee);
+  changeLocationCosts.emplace(std::string(kFeeZoneId), ZoneCost{std::move(costs), &MultiverseTravel::MultiverseWarp});
+}
+
+void MultiverseTravel::Awake() {
+  auto* root = gameObject();
+  if (root->GetComponent<lv::engine::RectTransform>() == nullptr) root->AddComponent<lv::engine::RectTransform>();
+  canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  root->AddComponent<lv::engine::ui::GraphicRaycaster>();
+  auto* close = lv::engine::GameObject::Create("Close", root->transform());
+  close->AddComponent<lv::engine::RectTransform>()->SetSizeDelta(lv::engine::Vector2{96, 96});
+  close->AddComponent<lv::engine::ui::Image>();
+  closeButton = close->AddComponent<lv::engine::ui::Button>();
+  auto* list = lv::engine::GameObject::Create("Locations", root->transform());
+  list->AddComponent<lv::engine::RectTransform>();
+  for (LocationType type : kLocations) changeSegmentButtons.push_back(ChangeSegmentButton::Create(type, list->transform()));
+}
+
+void MultiverseTravel::Initialize() {
+  auto table = std::make_shared<const CostTable>(changeLocationCosts);
+  for (ChangeSegmentButton* button : changeSegmentButtons) {
+    if (button == nullptr) continue;
+    button->CanChangeLocationByZoneId = [table](std::string zoneId) { return CheckZone(table, std::move(zoneId)); };
+  }
+}
+
+lv::engine::Task<bool> MultiverseTravel::CanChangeLocationByZoneId(std::string zoneId) const {
+  return CheckZone(std::make_shared<const CostTable>(changeLocationCosts), std::move(zoneId));
+}
+
+lv::engine::Task<bool> MultiverseTravel::CheckZone(std::shared_ptr<const CostTable> table, std::string zoneId) {
+  const auto entry = table->find(zoneId);
+  if (entry == table->end()) co_return true;
+  if (!CheckCost(entry->second.first)) co_return false;
+  const ZoneAction& action = entry->second.second;
+  if (!action) co_return true;
+  const bool taken = co_await action(std::move(zoneId));
+  co_return taken;
+}
+
+bool MultiverseTravel::CheckCost(const std::vector<BaseReward>& costs) {
+  for (const BaseReward& cost : costs) {
+    const std::uint32_t kind = cost.RewardClassType();
+    if (kind == RewardType::Currency) {
+      CurrencyType currency{};
+      if (!PlayerHub::Wallet().IsEnoughWallet(cost, currency, true)) return false;
+    } else if (kind == RewardType::Item) {
+      std::int32_t amount = 0;
+      bool isLock = false;
+      if (!PlayerData::Inventory.IsItemAvailable(cost.itemId, amount, isLock, true, true)) return false;
+    }
+  }
+  return true;
+}
+
+lv::engine::Task<bool> MultiverseTravel::MultiverseWarp(std::string zoneId) {
+  MultiverseWarpRequest request{std::move(zoneId)};
+  RpcOutcome<CommonResponse> answer =
+      co_await NetworkService::_SendRpcAsyncCommon<CommonResponse>(eNetworkApi::RpcMultiverseWarp, request, true);
+  if (!answer.success) co_return false;
+  // The world took the fee: the travel goes on whatever happens to the answer here.
+  try {
+    PlayerData::UpdatePlayerInfoData(answer.result.PlayerInfo, answer.result.RewardSetData);
+    if (answer.result.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.result.RewardSetData, PlayerHub::Wallet());
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError(std::string("[MultiverseTravel] The answer of the warp could not be applied: ") + e.what());
+  }
+  co_return true;
+}
+
+void MultiverseTravel::RegisterScene(lv::engine::SceneManager& scenes) {
+  scenes.RegisterScene(std::string(NodeName(Node::MultiverseTravel)), [](lv::engine::Scene&) {
+    lv::engine::GameObject::Create("MultiverseTravel")->AddComponent<MultiverseTravel>();
+  });
+}
+
+}  // namespace Lumaville::Travel

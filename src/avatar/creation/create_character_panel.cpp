@@ -11,6 +11,7 @@
 #include "base/json/enum_names.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/item_id.hpp"
 #include "data/ui_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -360,12 +361,21 @@ std::vector<std::shared_ptr<const RawItemData>> CreateCharacterPanel::OfferedIte
   return ordered;
 }
 
-bool CreateCharacterPanel::ChooseItem(const std::string& itemId) {
+bool CreateCharacterPanel::ChooseItem(const std::string& requestedId) {
+  // A coloured skin or appearance id names its offered part and a swatch of the part's palette.
+  std::string itemId = requestedId;
+  std::string colour;
+  ItemId parsed;
+  if (ItemId::TryParse(requestedId, parsed) && parsed.ColorId && !parsed.ColorId->empty()) {
+    itemId = parsed.MasterId + "__";
+    colour = *parsed.ColorId;
+  }
   std::shared_ptr<const RawItemData> chosen;
   for (const auto& item : OfferedItems()) {
     if (item->itemId == itemId) chosen = item;
   }
   if (!chosen) return false;
+  if (!colour.empty() && chosen->CategoryData().type == ItemType::costume) return false;
   const CategoryData category = chosen->CategoryData();
   // The kind's tabs: costumes behind the swap button, appearance and skin in front.
   const ItemType kind = category.type == ItemType::costume ? ItemType::costume : ItemType::appearance;
@@ -389,7 +399,15 @@ bool CreateCharacterPanel::ChooseItem(const std::string& itemId) {
     }
   }
   ShowChosenParts();
-  return true;
+  if (colour.empty()) return true;
+  AvatarColor* palette = previewAvatar.previewAvatarColor.avatarColor.Get();
+  if (palette == nullptr) return false;
+  // The skin tab's palette is open already; a part's opens from the colour button.
+  const bool part = category.type != ItemType::skin;
+  if (part && !palette->IsActive() && palette->colorButton) palette->colorButton->Click();
+  const bool coloured = ChooseColor(colour);
+  if (part && palette->IsActive()) palette->HideColorPanel(true);
+  return coloured;
 }
 
 bool CreateCharacterPanel::ChooseColor(const std::string& colorCode) {

@@ -61,8 +61,9 @@ class CreateCharacterPanel : public NavigationScene {
   // The parts creation offers for the current gender, in file order.
   std::vector<std::shared_ptr<const RawItemData>> OfferedItems() const;
   // Chooses an offered part as a player does: its kind's tabs, its tab, then its button in the
-  // grid (a skin item opens the skin tab and its palette). False (nothing changed) for an id not
-  // offered now.
+  // grid (a skin item opens the skin tab and its palette). A coloured skin or appearance id
+  // ("ahr10001_aa3300_") also picks that swatch of the part's palette. False for an id not offered
+  // now (nothing changed) or a colour its palette does not hold (the part is chosen).
   bool ChooseItem(const std::string& itemId);
   // Chooses a swatch of the palette now open; false when none is open or none has the code.
   bool ChooseColor(const std::string& colorCode);

@@ -270,6 +270,16 @@ TEST_F(ShowStartingItemTest, TheSkinTabOpensItsPaletteAtOnceAndLeavesTheNameAndG
   EXPECT_TRUE(ConfirmShown());
   Tap("ahr10002__");
   EXPECT_EQ(Chosen(ItemSubtype::hair), "ahr10002_aa3300_") << "a new hair keeps the chosen colour";
+
+  // The script's road names a colour with the part: the part, then its swatch.
+  EXPECT_TRUE(panel_->ChooseItem("ahr00003_222222_"));
+  EXPECT_EQ(Chosen(ItemSubtype::hair), "ahr00003_222222_");
+  EXPECT_FALSE(Palette().IsActive()) << "the part's palette closes again";
+  EXPECT_TRUE(NameFieldUsable());
+  EXPECT_TRUE(panel_->ChooseItem("shd00001_fff6ed_"));
+  EXPECT_EQ(Chosen(ItemSubtype::head), "shd00001_fff6ed_");
+  EXPECT_FALSE(panel_->ChooseItem("ahr10001_123456_")) << "no such swatch";
+  EXPECT_FALSE(panel_->ChooseItem("csh00001_222222_")) << "a costume has no colour here";
 }
 
 TEST_F(ShowStartingItemTest, ChangingTheGenderDiscardsTheChoicesAndShowsTheOtherDefaultAvatar) {

@@ -26,6 +26,7 @@
 #include "engine/screen.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
@@ -132,6 +133,12 @@ class SceneFace {
     for (std::size_t i = 0; i < choices_.size(); ++i) {
       choices_[i] = MakeButton(panel, "Choice" + std::to_string(i), {0.5f, 0}, {0, 60}, {280, 100});
     }
+  }
+
+  SceneFace(const SceneFace&) = delete;
+  SceneFace& operator=(const SceneFace&) = delete;
+  ~SceneFace() {
+    if (root_) lv::engine::Object::Destroy(root_.Get());
   }
 
   // The face's objects are there (its scene was not unloaded).
@@ -350,7 +357,10 @@ struct ClientView::Impl {
   bool ShowFace() {
     const auto* splash = lv::engine::Object::FindObjectOfType<SplashSceneManager>();
     const auto* title = lv::engine::Object::FindObjectOfType<TitleSceneManager>();
-    if (splash == nullptr && title == nullptr) {
+    // A navigation scene opened over the title (character creation) is the screen: the face steps
+    // aside while it lives.
+    const bool sceneOver = lv::engine::Object::FindObjectOfType<NavigationScene>() != nullptr;
+    if ((splash == nullptr && title == nullptr) || sceneOver) {
       face.reset();
       return false;
     }

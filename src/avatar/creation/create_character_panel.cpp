@@ -1,83 +1,245 @@
 #include "avatar/creation/create_character_panel.hpp"
 
+#include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "app/main_scene/main_game_controller.hpp"
+#include "avatar/avatar_templates.hpp"
+#include "avatar/panel/color_palette_button.hpp"
+#include "avatar/ui/avatar_ui_manager.hpp"
 #include "base/json/enum_names.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
-#include "data/item_data_container.hpp"
+#include "data/item_id.hpp"
 #include "data/ui_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
+#include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville::CreateCharacter {
 
 namespace {
 
-bool IsOfferedType(ItemType type) {
-  return type == ItemType::costume || type == ItemType::appearance || type == ItemType::skin;
+using lv::engine::GameObject;
+using lv::engine::RectTransform;
+
+RectTransform* PlacedRect(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 size,
+                          lv::engine::Vector2 at) {
+  RectTransform* rect = PopupParts::Rect(name, parent, size);
+  PopupParts::Place(rect, at);
+  return rect;
+}
+
+lv::engine::ui::Image* Backdrop(RectTransform* rect, lv::engine::Color color) {
+  auto* image = rect->gameObject()->AddComponent<lv::engine::ui::Image>();
+  image->SetColor(color);
+  return image;
+}
+
+// A push button in the screen's colour, its label white on it.
+lv::engine::ui::Button* Tinted(lv::engine::ui::Button* button) {
+  if (auto* image = button->GetComponent<lv::engine::ui::Image>()) image->SetColor({0.23f, 0.45f, 0.8f, 1});
+  return button;
+}
+
+// The grid's tile: the item's name on its tier colours, a frame while it is chosen.
+GameObject* BuildItemCell(lv::engine::Transform* parent) {
+  RectTransform* rect = PopupParts::Rect("StartingItemButton", parent, {ShowStartingItem::kItemButtonWidthSize, 188});
+  GameObject* cell = rect->gameObject();
+  auto* tile = cell->AddComponent<BaseUsableItemButton>();
+  tile->tierBgImage = Backdrop(rect, {0.22f, 0.27f, 0.38f, 1});
+  tile->itemButton = cell->AddComponent<lv::engine::ui::Button>();
+  tile->tierBorderImage = PopupParts::Picture("Border", rect, {180, 180});
+  tile->tierBorderImage->SetRaycastTarget(false);
+  RectTransform* highlight = PopupParts::Fill("Selected", rect);
+  Backdrop(highlight, {1.0f, 0.8f, 0.25f, 0.45f})->SetRaycastTarget(false);
+  highlight->gameObject()->SetActive(false);
+  tile->selectionHighlightObject = highlight->gameObject();
+  tile->iconContainer = PopupParts::Rect("Icon", rect, {150, 110});
+  tile->itemImage = PopupParts::Picture("ItemImage", rect, {110, 110});
+  tile->itemImage->SetRaycastTarget(false);
+  tile->loadingImage = PopupParts::Picture("Loading", rect, {40, 40});
+  tile->loadingImage->SetRaycastTarget(false);
+  lv::engine::ui::Text* name = PopupParts::Label("Name", rect, {180, 60});
+  name->SetFontSize(22);
+  PopupParts::Place(name->GetComponent<RectTransform>(), {0, -60});
+  tile->textScroll.textUI = name;
+  tile->amountText = PopupParts::Label("Amount", rect, {80, 30});
+  tile->amountText->gameObject()->SetActive(false);
+  cell->SetActive(false);
+  return cell;
+}
+
+SubtypeMenuButton* BuildSubtypeTab(lv::engine::Transform* parent) {
+  RectTransform* rect = PopupParts::Rect("SubtypeButton", parent, {220, 84});
+  GameObject* tab = rect->gameObject();
+  auto* button = tab->AddComponent<SubtypeMenuButton>();
+  button->buttonImg = Backdrop(rect, {0.25f, 0.32f, 0.48f, 1});
+  button->button = tab->AddComponent<lv::engine::ui::Button>();
+  lv::engine::ui::Text* label = PopupParts::Label("Label", rect, {210, 70});
+  label->SetFontSize(28);
+  button->subtypeText = label;
+  tab->SetActive(false);
+  return button;
 }
 
 }  // namespace
 
+CreateCharacterPanel::CreateCharacterPanel() = default;
+
+CreateCharacterPanel::~CreateCharacterPanel() = default;
+
 void CreateCharacterPanel::Awake() { BuildWidgets(); }
 
 void CreateCharacterPanel::BuildWidgets() {
-  lv::engine::GameObject* root = gameObject();
-  auto* rect = root->GetComponent<lv::engine::RectTransform>();
-  if (rect == nullptr) rect = root->AddComponent<lv::engine::RectTransform>();
+  GameObject* root = gameObject();
+  auto* rect = root->GetComponent<RectTransform>();
+  if (rect == nullptr) rect = root->AddComponent<RectTransform>();
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});
   canvas = root->AddComponent<lv::engine::ui::Canvas>();
-  auto* backdrop = PopupParts::Fill("Backdrop", rect)->gameObject()->AddComponent<lv::engine::ui::Image>();
-  backdrop->SetColor({0.12f, 0.16f, 0.24f, 1});
-  backdrop->SetRaycastTarget(false);
+  Backdrop(PopupParts::Fill("Backdrop", rect), {0.12f, 0.16f, 0.24f, 1})->SetRaycastTarget(false);
 
   lv::engine::ui::Text* title = PopupParts::Label("Title", rect, {1400, 110});
-  title->SetFontSize(72);
+  title->SetFontSize(64);
   title->SetText(LocalizationSystem::GetText(kTitleKey));
-  PopupParts::Place(title->GetComponent<lv::engine::RectTransform>(), {0, 400});
+  PopupParts::Place(title->GetComponent<RectTransform>(), {0, 470});
 
+  // The preview: the interface avatar in its frame, the look listed under it, the turn buttons.
+  RectTransform* frame = PlacedRect("PreviewFrame", rect, {620, 760}, {-560, -20});
+  Backdrop(frame, {0.2f, 0.25f, 0.36f, 1})->SetRaycastTarget(false);
+  previewAvatar.panelObject = frame->gameObject();
+  RectTransform* stage = PlacedRect("AvatarStage", frame, {600, 600}, {0, 60});
+  if (lv::engine::PrefabRegistry::Contains(::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress)) {
+    if (GameObject* avatar = lv::engine::PrefabRegistry::Instantiate(
+            ::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress, stage)) {
+      previewAvatar.avatarUiManager = avatar->GetComponent<::Orvenic::Hollowmere::Avatar::AvatarUiManager>();
+    }
+  }
+  lv::engine::ui::Text* parts = PopupParts::Label("Parts", frame, {580, 170});
+  parts->SetFontSize(22);
+  PopupParts::Place(parts->GetComponent<RectTransform>(), {0, -250});
+  partsLabel = parts;
+  lv::engine::ui::Text* turnLabel = nullptr;
+  previewAvatar.rotateLButton = Tinted(PopupParts::PushButton("RotateLeft", frame, &turnLabel, {90, 90}));
+  turnLabel->SetText("<");
+  PopupParts::Place(previewAvatar.rotateLButton->GetComponent<RectTransform>(), {-250, 330});
+  previewAvatar.rotateRButton = Tinted(PopupParts::PushButton("RotateRight", frame, &turnLabel, {90, 90}));
+  turnLabel->SetText(">");
+  PopupParts::Place(previewAvatar.rotateRButton->GetComponent<RectTransform>(), {250, 330});
+
+  // The gender button and its icon over the preview.
   lv::engine::ui::Text* genderLabel = nullptr;
-  lv::engine::ui::Button* gender = PopupParts::PushButton("GenderButton", rect, &genderLabel, {360, 100});
-  PopupParts::Place(gender->GetComponent<lv::engine::RectTransform>(), {-420, 220});
+  lv::engine::ui::Button* gender = Tinted(PopupParts::PushButton("GenderButton", rect, &genderLabel, {300, 90}));
+  PopupParts::Place(gender->GetComponent<RectTransform>(), {-700, 400});
   createCharacterGender.genderButton = gender;
   createCharacterGender.genderLabel = genderLabel;
-  lv::engine::ui::Image* icon = PopupParts::Picture("GenderImage", rect, {100, 100});
-  PopupParts::Place(icon->GetComponent<lv::engine::RectTransform>(), {-180, 220});
+  lv::engine::ui::Image* icon = PopupParts::Picture("GenderImage", rect, {90, 90});
+  PopupParts::Place(icon->GetComponent<RectTransform>(), {-480, 400});
   createCharacterGender.genderImage = icon;
 
-  lv::engine::ui::Text* parts = PopupParts::Label("Parts", rect, {1400, 220});
-  parts->SetFontSize(30);
-  PopupParts::Place(parts->GetComponent<lv::engine::RectTransform>(), {0, 20});
-  partsLabel = parts;
+  // The kind swap and the colour button above the item list.
+  lv::engine::ui::Text* swapLabel = nullptr;
+  lv::engine::ui::Button* swap = Tinted(PopupParts::PushButton("SwapButton", rect, &swapLabel, {300, 90}));
+  PopupParts::Place(swap->GetComponent<RectTransform>(), {-60, 380});
+  auto* swapper = swap->gameObject()->AddComponent<SwapButton>();
+  swapper->button = swap;
+  swapper->text = swapLabel;
+  swapButton = swapper;
 
-  lv::engine::ui::Image* box = PopupParts::Picture("NameInput", rect, {700, 90});
+  // The subtype column and the grid of offered parts.
+  RectTransform* column = PlacedRect("Subtypes", rect, {230, 600}, {-100, 0});
+  auto* columnScroll = column->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
+  RectTransform* columnContent = PopupParts::Fill("Content", column);
+  auto* tabs = columnContent->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
+  tabs->SetSpacing(8);
+  tabs->SetChildForceExpandHeight(false);
+  columnScroll->SetContent(columnContent);
+  columnScroll->SetViewport(column);
+  columnScroll->SetVertical(true);
+  columnScroll->SetHorizontal(false);
+  showStartingItem.subtypeButtonScrollRect = columnScroll;
+  showStartingItem.subtypeButtonPrefab = BuildSubtypeTab(rect);
+
+  RectTransform* gridView = PlacedRect("Items", rect, {980, 600}, {440, 0});
+  Backdrop(gridView, {0.16f, 0.2f, 0.3f, 1})->SetRaycastTarget(false);
+  auto* grid = gridView->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
+  RectTransform* gridContent = PopupParts::Fill("Content", gridView);
+  auto* cells = gridContent->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
+  cells->SetCellSize({ShowStartingItem::kItemButtonWidthSize, 188});
+  cells->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
+  cells->SetConstraintCount(ShowStartingItem::kItemPerRow);
+  grid->SetViewport(gridView);
+  grid->SetContent(gridContent);
+  grid->SetVertical(true);
+  grid->SetHorizontal(false);
+  showStartingItem.verticalScrollController.loopVerticalScrollRect = grid;
+  showStartingItem.verticalScrollController.prefabGameObject = BuildItemCell(rect);
+  // Shown over the empty grid of a tab that offers nothing.
+  showStartingItem.noItemImage = PopupParts::Picture("NoItem", gridView, {400, 120});
+  showStartingItem.noItemImage->SetColor({0.3f, 0.36f, 0.5f, 1});
+  showStartingItem.noItemImage->SetRaycastTarget(false);
+  showStartingItem.noItemImage->SetEnabled(false);
+  showStartingItem.panelObject = gridView->gameObject();
+
+  // The colour palette: its button, the overlay behind it that closes it, the swatches.
+  RectTransform* palette = PlacedRect("ColorPalette", rect, {980, 120}, {440, -370});
+  auto* colour = palette->gameObject()->AddComponent<AvatarColor>();
+  lv::engine::ui::Text* colourLabel = nullptr;
+  colour->colorButton = Tinted(PopupParts::PushButton("ColorButton", rect, &colourLabel, {300, 90}));
+  colourLabel->SetText(LocalizationSystem::GetText(kColorKey));
+  PopupParts::Place(colour->colorButton->GetComponent<RectTransform>(), {800, 380});
+  RectTransform* overlay = PopupParts::Fill("ColorOverlay", palette);
+  overlay->SetAnchorMin({0, 0});
+  overlay->SetAnchorMax({1, 1});
+  Backdrop(overlay, {0, 0, 0, 0});
+  colour->overlayButton = overlay->gameObject()->AddComponent<lv::engine::ui::Button>();
+  overlay->gameObject()->SetActive(false);
+  RectTransform* swatchPanel = PopupParts::Fill("Palette", palette);
+  Backdrop(swatchPanel, {0.2f, 0.25f, 0.36f, 1})->SetRaycastTarget(false);
+  RectTransform* swatches = PopupParts::Fill("Swatches", swatchPanel, 10);
+  auto* row = swatches->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
+  row->SetCellSize({90, 90});
+  row->SetSpacing({12, 12});
+  colour->colorPalettePanel = swatchPanel->gameObject();
+  colour->colorPaletteParent = swatches;
+  swatchPanel->gameObject()->SetActive(false);
+  previewAvatar.previewAvatarColor.avatarColor = colour;
+
+  // The name field and the confirm button.
+  lv::engine::ui::Image* box = PopupParts::Picture("NameInput", rect, {560, 86});
   box->SetColor({1, 1, 1, 1});
-  PopupParts::Place(box->GetComponent<lv::engine::RectTransform>(), {0, -200});
+  PopupParts::Place(box->GetComponent<RectTransform>(), {-560, -460});
   auto* field = box->gameObject()->AddComponent<lv::engine::ui::InputField>();
-  lv::engine::ui::Text* typed = PopupParts::Label("Text", box->transform(), {660, 80});
+  lv::engine::ui::Text* typed = PopupParts::Label("Text", box->transform(), {530, 76});
   typed->SetColor({0.1f, 0.1f, 0.1f, 1});
   field->SetTextComponent(typed);
-  lv::engine::ui::Text* hint = PopupParts::Label("Hint", rect, {700, 50});
+  lv::engine::ui::Text* hint = PopupParts::Label("Hint", rect, {560, 40});
+  hint->SetFontSize(24);
   hint->SetText(LocalizationSystem::GetText(kNameHintKey));
-  PopupParts::Place(hint->GetComponent<lv::engine::RectTransform>(), {0, -130});
+  PopupParts::Place(hint->GetComponent<RectTransform>(), {-560, -400});
   createCharacterSave.characterNameInput.nameInputText = field;
 
   lv::engine::ui::Text* confirmLabel = nullptr;
-  lv::engine::ui::Button* confirm = PopupParts::PushButton("ConfirmButton", rect, &confirmLabel, {360, 110});
+  lv::engine::ui::Button* confirm = Tinted(PopupParts::PushButton("ConfirmButton", rect, &confirmLabel, {320, 100}));
   confirmLabel->SetText(LocalizationSystem::GetText(kConfirmKey));
-  PopupParts::Place(confirm->GetComponent<lv::engine::RectTransform>(), {0, -360});
+  PopupParts::Place(confirm->GetComponent<RectTransform>(), {780, -480});
   confirmButton = confirm;
 }
 
@@ -90,54 +252,173 @@ lv::engine::Task<void> CreateCharacterPanel::OpenAsync(lv::engine::Ref<CreateCha
   if (SceneNavigator* navigator = SceneNavigator::Instance()) co_await navigator->FadeOutLoading();
   if (!self) co_return;
   self->InitComponent();
-  self->RefreshAvatarData(self->CurrentGender());
-  self->ready_ = true;
+  co_await RefreshAvatarData(self, self->CurrentGender());
 }
 
 void CreateCharacterPanel::InitComponent() {
+  showStartingItem.SetComponents(&createCharacterGender, &previewAvatar, confirmButton.Get(),
+                                 [this](bool isOpen) { OnShowHideColorPanel(isOpen); });
+  showStartingItem.Init();
   createCharacterGender.Init([this](Gender gender) { OnSwapGender(gender); });
   createCharacterSave.Init(confirmButton.Get(), [this] { GoToMainGame(lv::engine::Ref<CreateCharacterPanel>(this)).Forget(); });
+  if (SwapButton* swap = swapButton.Get()) {
+    swap->InitSwapButton(ItemType::appearance, ItemType::costume, [this](ItemType type) { OnSwapType(type); });
+  }
   if (lv::engine::ui::Button* button = confirmButton.Get()) button->onClick.AddListener([this] { OnClickConfirm(); });
 }
 
-void CreateCharacterPanel::OnSwapGender(Gender gender) { RefreshAvatarData(gender); }
+void CreateCharacterPanel::Initialize() { OnSwapType(ItemType::appearance); }
 
-void CreateCharacterPanel::RefreshAvatarData(Gender gender) {
-  createCharacterGender.SetCurrentGender(gender);
-  startAvatarData_ = createCharacterGender.GetCurrentGenderAvatarData().value_or(AvatarData());
-  startAvatarData_.info.gender = gender;
-  chosenParts_ = SubtypeItems();
-  for (const auto& [subtype, id] : startAvatarData_.costumes) chosenParts_[subtype] = id;
-  for (const auto& [subtype, id] : startAvatarData_.appearances) chosenParts_[subtype] = id;
-  if (!startAvatarData_.skin.empty()) chosenParts_[ItemSubtype::head] = startAvatarData_.skin;
-  ShowChosenParts();
+const AvatarData& CreateCharacterPanel::StartAvatarData() const {
+  static const AvatarData kNone;
+  const std::optional<AvatarData>& start = previewAvatar.AvatarEquipData().StartAvatarData;
+  return start ? *start : kNone;
+}
+
+void CreateCharacterPanel::OnSwapGender(Gender gender) {
+  SwapGenderAsync(lv::engine::Ref<CreateCharacterPanel>(this), gender).Forget();
+}
+
+lv::engine::Task<void> CreateCharacterPanel::SwapGenderAsync(lv::engine::Ref<CreateCharacterPanel> self, Gender gender) {
+  co_await RefreshAvatarData(self, gender);
+  if (!self) co_return;
+  const SwapButton* swap = self->swapButton.Get();
+  self->OnSwapType(swap != nullptr ? swap->CurrentType() : ItemType::appearance);
+}
+
+lv::engine::Task<void> CreateCharacterPanel::RefreshAvatarData(lv::engine::Ref<CreateCharacterPanel> self, Gender gender) {
+  if (!self) co_return;
+  self->createCharacterGender.SetCurrentGender(gender);
+  co_await WaitForInit(self);
+  co_await InitAndRefreshAvatar(self);
+}
+
+lv::engine::Task<void> CreateCharacterPanel::InitAndRefreshAvatar(lv::engine::Ref<CreateCharacterPanel> self) {
+  if (!self) co_return;
+  ShopAndExchange::AvatarEquipData& equip = self->previewAvatar.AvatarEquipData();
+  AvatarData start = self->createCharacterGender.GetCurrentGenderAvatarData().value_or(AvatarData());
+  start.info.gender = self->CurrentGender();
+  equip.StartAvatarData = std::move(start);
+  equip.InitEquipItems();
+  // The refresh empties the tries and takes the start look before its first wait; every slot of
+  // the default avatar is part of the choice from then on, while the avatar is rebuilt.
+  lv::engine::Task<void> refresh = self->previewAvatar.RefreshPreviewAvatarAsync();
+  equip.AddStartToNewDatas();
+  self->ShowChosenParts();
+  self->ready_ = true;
+  co_await std::move(refresh);
+}
+
+lv::engine::Task<void> CreateCharacterPanel::WaitForInit(lv::engine::Ref<CreateCharacterPanel> self) {
+  while (self && !self->showStartingItem.IsInitData()) co_await lv::engine::NextFrame();
+}
+
+void CreateCharacterPanel::OnSwapType(ItemType type) {
+  SwapTypeAsync(lv::engine::Ref<CreateCharacterPanel>(this), type).Forget();
+}
+
+lv::engine::Task<void> CreateCharacterPanel::SwapTypeAsync(lv::engine::Ref<CreateCharacterPanel> self, ItemType type) {
+  co_await WaitForInit(self);
+  if (!self) co_return;
+  self->showStartingItem.SetupType(type, self->CurrentGender());
+}
+
+void CreateCharacterPanel::OnShowHideColorPanel(bool isOpen) {
+  if (showStartingItem.CurrentShowCategoryData().type == ItemType::skin) {
+    SetActiveCraeteCharacterComponent(false);
+    return;
+  }
+  SetActiveCraeteCharacterComponent(isOpen);
+  if (lv::engine::ui::Button* confirm = confirmButton.Get()) confirm->gameObject()->SetActive(!isOpen);
+}
+
+void CreateCharacterPanel::SetActiveCraeteCharacterComponent(bool isActive) {
+  createCharacterSave.SetNameInputInteractable(isActive);
+  createCharacterGender.SetActiveGenderButton(isActive);
 }
 
 std::vector<std::shared_ptr<const RawItemData>> CreateCharacterPanel::OfferedItems() const {
   std::vector<std::shared_ptr<const RawItemData>> offered;
-  const GameDatabase& database = GameDatabase::Instance();
-  for (const std::string& id : database.UiDataContainer().GetCreateCharacterStartPartItems()) {
-    std::shared_ptr<const RawItemData> item = database.ItemDataContainer().GetItemDataByItemId(id);
-    if (!item || !IsOfferedType(item->CategoryData().type)) continue;
-    const Gender gender = item->masterItem.gender;
-    if (gender == Gender::all || gender == CurrentGender()) offered.push_back(std::move(item));
+  for (const auto& [type, items] : showStartingItem.itemTypeToRawDataDict) {
+    for (const auto& item : items) {
+      const Gender gender = item->masterItem.gender;
+      if (gender == Gender::all || gender == CurrentGender()) offered.push_back(item);
+    }
   }
-  return offered;
+  // In file order across the kinds: the lists keep the file's order within each kind.
+  std::vector<std::shared_ptr<const RawItemData>> ordered;
+  std::vector<std::string> ids;
+  try {
+    ids = GameDatabase::Instance().UiDataContainer().GetCreateCharacterStartPartItems();
+  } catch (const std::exception&) {
+    return offered;
+  }
+  for (const std::string& id : ids) {
+    for (const auto& item : offered) {
+      if (item->itemId == id && std::find(ordered.begin(), ordered.end(), item) == ordered.end()) ordered.push_back(item);
+    }
+  }
+  return ordered;
 }
 
-bool CreateCharacterPanel::ChooseItem(const std::string& itemId) {
-  for (const std::shared_ptr<const RawItemData>& item : OfferedItems()) {
-    if (item->itemId != itemId) continue;
-    const CategoryData& category = item->CategoryData();
-    chosenParts_[category.subtype] = itemId;
-    // A slot the default avatar leaves out is part of the look from now on (the skin is the head).
-    if (category.type == ItemType::costume && !startAvatarData_.costumes.ContainsKey(category.subtype)) {
-      startAvatarData_.costumes[category.subtype] = "";
-    } else if (category.type == ItemType::appearance && !startAvatarData_.appearances.ContainsKey(category.subtype)) {
-      startAvatarData_.appearances[category.subtype] = "";
+bool CreateCharacterPanel::ChooseItem(const std::string& requestedId) {
+  // A coloured skin or appearance id names its offered part and a swatch of the part's palette.
+  std::string itemId = requestedId;
+  std::string colour;
+  ItemId parsed;
+  if (ItemId::TryParse(requestedId, parsed) && parsed.ColorId && !parsed.ColorId->empty()) {
+    itemId = parsed.MasterId + "__";
+    colour = *parsed.ColorId;
+  }
+  std::shared_ptr<const RawItemData> chosen;
+  for (const auto& item : OfferedItems()) {
+    if (item->itemId == itemId) chosen = item;
+  }
+  if (!chosen) return false;
+  if (!colour.empty() && chosen->CategoryData().type == ItemType::costume) return false;
+  const CategoryData category = chosen->CategoryData();
+  // The kind's tabs: costumes behind the swap button, appearance and skin in front.
+  const ItemType kind = category.type == ItemType::costume ? ItemType::costume : ItemType::appearance;
+  SwapButton* swap = swapButton.Get();
+  if (swap != nullptr && swap->CurrentType() != kind) swap->SwapType();
+  if (showStartingItem.ShownKind() != kind || showStartingItem.ShownGender() != CurrentGender()) {
+    showStartingItem.SetupType(kind, CurrentGender());
+  }
+  // Its tab, then its button in the grid.
+  for (const auto& tab : showStartingItem.CurrentSubtypeButtonList()) {
+    if (tab && tab->CategoryData().subtype == category.subtype && tab->CategoryData().type == category.type) {
+      showStartingItem.ShowItemBySubtype(tab->CategoryData());
     }
-    ShowChosenParts();
-    return true;
+  }
+  if (category.type != ItemType::skin) {
+    for (const UsableItemButtonDataPtr& data : showStartingItem.itemPicker.usableItemDatas) {
+      if (data && data->ItemId == itemId && data->OnSelect) {
+        data->OnSelect(data);
+        break;
+      }
+    }
+  }
+  ShowChosenParts();
+  if (colour.empty()) return true;
+  AvatarColor* palette = previewAvatar.previewAvatarColor.avatarColor.Get();
+  if (palette == nullptr) return false;
+  // The skin tab's palette is open already; a part's opens from the colour button.
+  const bool part = category.type != ItemType::skin;
+  if (part && !palette->IsActive() && palette->colorButton) palette->colorButton->Click();
+  const bool coloured = ChooseColor(colour);
+  if (part && palette->IsActive()) palette->HideColorPanel(true);
+  return coloured;
+}
+
+bool CreateCharacterPanel::ChooseColor(const std::string& colorCode) {
+  AvatarColor* colour = previewAvatar.previewAvatarColor.avatarColor.Get();
+  if (colour == nullptr || !colour->IsActive() || !colour->avatarColorButtonController) return false;
+  for (const auto& swatch : colour->avatarColorButtonController->colorPaletteButtons) {
+    if (swatch && swatch->ColorCode == colorCode && swatch->button) {
+      swatch->button->Click();
+      ShowChosenParts();
+      return true;
+    }
   }
   return false;
 }
@@ -146,14 +427,15 @@ void CreateCharacterPanel::ShowChosenParts() {
   lv::engine::ui::Text* label = partsLabel.Get();
   if (label == nullptr) return;
   std::string text;
-  for (const auto& [subtype, id] : chosenParts_) {
+  for (const auto& [subtype, id] : ChosenParts()) {
+    if (id.empty()) continue;
     if (!text.empty()) text += "  ";
     text += std::string(lv::EnumName(subtype)) + ": " + id;
   }
   label->SetText(text);
 }
 
-void CreateCharacterPanel::OnClickConfirm() { createCharacterSave.OnClickConfirm(startAvatarData_, chosenParts_); }
+void CreateCharacterPanel::OnClickConfirm() { createCharacterSave.OnClickConfirm(previewAvatar.AvatarEquipData()); }
 
 lv::engine::Task<void> CreateCharacterPanel::GoToMainGame(lv::engine::Ref<CreateCharacterPanel> self) {
   SceneNavigator* navigator = SceneNavigator::Instance();
@@ -167,6 +449,10 @@ lv::engine::Task<void> CreateCharacterPanel::GoToMainGame(lv::engine::Ref<Create
   if (SceneNavigator* next = SceneNavigator::Instance()) next->GoTo(Node::MainGame);
 }
 
-void CreateCharacterPanel::OnDestroy() { ready_ = false; }
+void CreateCharacterPanel::OnDestroy() {
+  ready_ = false;
+  showStartingItem.Dispose();
+  previewAvatar.Dispose();
+}
 
 }  // namespace Lumaville::CreateCharacter

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "avatar/preview/avatar_equip_data.hpp"
 #include "base/exception_text.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "engine/debug.hpp"
@@ -29,6 +30,10 @@ void CreateCharacterSave::SetNameInputInteractable(bool isOpen) { characterNameI
 
 void CreateCharacterSave::SetConfirmInteractable(bool interactable) {
   if (lv::engine::ui::Button* button = confirmButton.Get()) button->SetInteractable(interactable);
+}
+
+void CreateCharacterSave::OnClickConfirm(const ShopAndExchange::AvatarEquipData& avatarEquipData) {
+  OnClickConfirm(avatarEquipData.StartAvatarData.value_or(AvatarData()), avatarEquipData.NewEquipItemDict);
 }
 
 void CreateCharacterSave::OnClickConfirm(AvatarData startAvatarData, SubtypeItems newItemIds) {

@@ -24,6 +24,10 @@ namespace Lumaville {
 struct PlayerProfileInfo;
 }
 
+namespace Lumaville::ShopAndExchange {
+class AvatarEquipData;
+}
+
 namespace Lumaville::CreateCharacter {
 
 class CreateCharacterSave {
@@ -37,7 +41,9 @@ class CreateCharacterSave {
   void Init(lv::engine::ui::Button* confirmButton, std::function<void()> onSaveSuccess);
   // The name field accepts input when isOpen is false (no colour palette is open).
   void SetNameInputInteractable(bool isOpen);
-  // With a name that passes the checks, the confirmation popup for it.
+  // With a name that passes the checks, the confirmation popup for it: the preview's start look
+  // with its chosen parts.
+  void OnClickConfirm(const ShopAndExchange::AvatarEquipData& avatarEquipData);
   void OnClickConfirm(AvatarData startAvatarData, SubtypeItems newItemIds);
   void ShowPopupConfirmName(std::string nameText, AvatarData startAvatarData, SubtypeItems newItemIds);
   // The save after the confirmation.

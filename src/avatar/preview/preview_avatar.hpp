@@ -55,6 +55,7 @@ class PreviewAvatar : public BaseSubModuleUI {
   bool isResetHairColor = false;
 
   ShopAndExchange::AvatarEquipData& AvatarEquipData() { return *avatarEquipData_; }
+  const ShopAndExchange::AvatarEquipData& AvatarEquipData() const { return *avatarEquipData_; }
   bool IsShowing() const { return panelObject && panelObject->activeSelf(); }
 
   void SetComponent(const PreviewAvatarData& data);

@@ -1,11 +1,15 @@
 #include "ui/items/sub_menu_buttons.hpp"
 
+#include <exception>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "base/json/enum_names.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/color_utils.hpp"
 #include "core/pooling.hpp"
+#include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "ui/localization/localization_system.hpp"
 
@@ -14,7 +18,17 @@ namespace Lumaville {
 namespace {
 const lv::engine::Color kWhite{1, 1, 1, 1};
 
-std::string SpriteAddress(const SpriteLoader::Sprite& sprite) { return sprite ? sprite->name() : std::string(); }
+// The name of the sprite the load gives; empty (logged) when the load fails, so that a tab without
+// its picture still shows its label and works.
+std::string SpriteAddress(const std::function<SpriteLoader::Sprite()>& load) {
+  try {
+    const SpriteLoader::Sprite sprite = load();
+    return sprite ? sprite->name() : std::string();
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogWarning(std::string("A menu button's picture did not load: ") + error.what());
+    return {};
+  }
+}
 }  // namespace
 
 void BaseSubMenuButton::Start() {
@@ -31,7 +45,7 @@ void BaseSubMenuButton::Deselect() {
 }
 
 void BaseSubMenuButton::UpdateActiveButton() {
-  buttonImg->SetSprite(SpriteAddress(SpriteLoader::LoadUIIconAndMainSprite(ActiveBackground)));
+  buttonImg->SetSprite(SpriteAddress([] { return SpriteLoader::LoadUIIconAndMainSprite(ActiveBackground); }));
   if (!iconImg) return;
   lv::engine::Color color;
   if (!ColorUtils::TryGetRGBColor(ActiveColorCode, color)) return;
@@ -40,7 +54,7 @@ void BaseSubMenuButton::UpdateActiveButton() {
 }
 
 void BaseSubMenuButton::UpdateInactiveButton() {
-  buttonImg->SetSprite(SpriteAddress(SpriteLoader::LoadUIIconAndMainSprite(InactiveBackground)));
+  buttonImg->SetSprite(SpriteAddress([] { return SpriteLoader::LoadUIIconAndMainSprite(InactiveBackground); }));
   if (!iconImg) return;
   iconImg->SetColor(kWhite);
   if (subtypeText) subtypeText->SetColor(kWhite);
@@ -115,8 +129,10 @@ void SubtypeMenuButton::Init(std::function<void(const ::Lumaville::CategoryData&
       });
     }
   }
-  SetIcon(SpriteAddress(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Subtype, IconName(categoryData),
-                                                                SpriteLoader::LoadSpriteType::Panel)));
+  SetIcon(SpriteAddress([this] {
+    return SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Subtype, IconName(categoryData),
+                                                   SpriteLoader::LoadSpriteType::Panel);
+  }));
   Deselect();
   SetNotiStatus(isNoti);
   if (subtypeText) SetSubtypeText(LocalizationSystem::GetText(lv::EnumToString(categoryData.subtype)));

@@ -17,6 +17,8 @@ void AddFeatures(World& world) {
   AddHudFeature(world);
   AddLoginRewardFeature(world);
   AddMatchesFeature(world);
+  AddGiftFeature(world);
+  AddRingBellFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

@@ -34,6 +34,10 @@ void AddLoginRewardFeature(World& world);
 // matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
 // matches, the wedding and party-game lists.
 void AddMatchesFeature(World& world);
+// gifts.cpp: friend gifts by mail, an NPC's relationship gifts, the event exchange
+void AddGiftFeature(World& world);
+// ring_bell.cpp: ringing the bell of another player's room and complimenting it
+void AddRingBellFeature(World& world);
 
 // accounts.cpp: two sample players (friends of each other) and one club they share, made once in
 // a world that has none; run after Install.

@@ -235,9 +235,7 @@ json::value EventExchange(const Call& call) {
   json::object info = records.Read(call.userId);
   json::object wallet = records.Wallet(call.userId);
   Amounts price;
-  Amounts gainedCurrencies;
   json::object finalItems;
-  json::object gainedItems;
   const auto entries = [&](std::string_view member) {
     const json::value* list = exchange.if_contains(member);
     return list && list->is_array() ? list->as_array() : json::array();
@@ -254,31 +252,12 @@ json::value EventExchange(const Call& call) {
     }
   }
   TakeFromWallet(wallet, price);
-  json::object& items = ObjectMember(info, "items");
-  for (const json::value& entry : entries("Rewards")) {
-    if (!entry.is_object()) continue;
-    const std::string itemId = TextOf(entry.as_object(), "itemId");
-    const std::int64_t gain = IntMember(entry.as_object(), "amount") * amount;
-    if (itemId.empty() || gain <= 0) continue;
-    if (TextOf(entry.as_object(), "rewardClass") == "currency") {
-      gainedCurrencies[itemId] += gain;
-    } else {
-      json::object& owned = ObjectMember(items, itemId);
-      owned["amount"] = IntMember(owned, "amount") + gain;
-      json::object& gained = ObjectMember(gainedItems, itemId);
-      gained["amount"] = IntMember(gained, "amount") + gain;
-    }
-  }
-  AddToWallet(wallet, gainedCurrencies);
-  json::object change;
-  for (const auto& [currency, cost] : price) change[currency] = -cost;
-  for (const auto& [currency, gain] : gainedCurrencies) change[currency] = IntMember(change, currency) + gain;
+  json::object rewardSet = GiveRewards(info, wallet, entries("Rewards"), amount);
+  json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+  for (const auto& [currency, cost] : price) change[currency] = IntMember(change, currency) - cost;
+  rewardSet["finalItems"] = std::move(finalItems);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object rewardSet{{"items", std::move(gainedItems)},
-                         {"finalItems", std::move(finalItems)},
-                         {"updatedWallet", wallet},
-                         {"walletChangeSet", std::move(change)}};
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 

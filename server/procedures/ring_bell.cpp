@@ -1,7 +1,9 @@
 // The ring bell of a player's room: a visitor rings it once a period ("social_ring_visit_player")
 // and compliments one room a period ("social_ring_compliment_player"). Each raises the room
 // owner's visit or compliment points and adds an entry to the room's log, the system object
-// "ZoneActivities"/<owner id> {"psn", "ringLogs"}. Every refusal leaves the records as they were.
+// "ZoneActivities"/<owner id> {"psn", "ringLogs"}. The owner claims the room's fame steps
+// ("player_ring_reward_player") as its compliment points reach them. Every refusal leaves the
+// records as they were.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -130,9 +132,65 @@ json::value ComplimentPlayer(const Call& call) {
   return json::object{{"playerInfo", std::move(room.visitor)}, {"rewardSet", json::object()}};
 }
 
+// A member of a fame table of "Static"/"RingABells", read in either spelling ("PlayerFame" as the
+// shipped data spells it, "playerFame" as the client's records name it).
+json::array FameSteps(gs::LocalServer& server, std::string_view name, std::string_view camelName) {
+  const json::object fame = SystemObject(server, "Static", "RingABells");
+  for (std::string_view key : {name, camelName}) {
+    const json::value* steps = fame.if_contains(key);
+    if (steps && steps->is_array()) return steps->as_array();
+  }
+  return json::array();
+}
+
+const json::value* EitherMember(const json::object& object, std::string_view name, std::string_view camelName) {
+  const json::value* value = object.if_contains(name);
+  return value ? value : object.if_contains(camelName);
+}
+
+// "player_ring_reward_player" {RewardId, GroupId}: the fame step of the caller's own room named by
+// RewardId (the first step has none), the next unclaimed one (rewardCount.complimentPlayerRank
+// counts the claimed steps) and reached by the room's compliment points. Pays its rewards and
+// counts it as claimed. Answers {playerInfo, rewardSet}.
+json::value ClaimPlayerRingReward(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string rewardId = PayloadText(payload, "RewardId");
+  const json::array steps = FameSteps(call.world.Server(), "PlayerFame", "playerFame");
+  std::size_t index = steps.size();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (!steps[i].is_object()) continue;
+    const json::value* id = EitherMember(steps[i].as_object(), "RewardId", "rewardId");
+    if ((id && id->is_string() ? std::string(id->as_string()) : std::string()) == rewardId) {
+      index = i;
+      break;
+    }
+  }
+  if (index == steps.size()) throw Refusal(ReplyCode::NotFound, "No fame step " + rewardId);
+  const json::object& step = steps[index].as_object();
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  const std::int64_t claimed = IntMember(ObjectMember(info, "rewardCount"), "complimentPlayerRank");
+  if (static_cast<std::int64_t>(index) < claimed) throw Refusal(ReplyCode::AlreadyDone, "The fame step is claimed");
+  if (static_cast<std::int64_t>(index) > claimed) throw Refusal(ReplyCode::Forbidden, "An earlier fame step is unclaimed");
+  const json::value* point = EitherMember(step, "Point", "point");
+  const double needed = point && point->is_number() ? point->to_number<double>() : 0;
+  if (NumberOf(ObjectMember(info, "profile"), "complimentPoint") < needed) {
+    throw Refusal(ReplyCode::Forbidden, "Too few compliment points for the fame step");
+  }
+  ObjectMember(info, "rewardCount")["complimentPlayerRank"] = claimed + 1;
+  json::object wallet = records.Wallet(call.userId);
+  const json::value* rewards = EitherMember(step, "Rewards", "rewards");
+  json::object rewardSet = GiveRewards(info, wallet, rewards && rewards->is_array() ? rewards->as_array() : json::array());
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
 }  // namespace
 
 void AddRingBellFeature(World& world) {
+  world.AddProcedure("player_ring_reward_player", &ClaimPlayerRingReward);
   world.AddProcedure("social_ring_visit_player", &VisitPlayer);
   world.AddProcedure("social_ring_compliment_player", &ComplimentPlayer);
 }

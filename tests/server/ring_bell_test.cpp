@@ -110,5 +110,58 @@ TEST_F(RingBell, RefusedRingsAndComplimentsChangeNothing) {
   EXPECT_TRUE(Call(carol, "social_ring_visit_player", Target(bob)).ok);
 }
 
+TEST_F(RingBell, TheOwnerClaimsEachReachedFameStepInOrder) {
+  // The player's fame steps: "" at 0 (nothing), rrb00003 at 100 (300 currency01), rrb00004 at 1000
+  // (one cht10001__).
+  const auto setPoints = [this](double points) {
+    PlayerRecords records(server);
+    boost::json::object info = records.Read(bob.UserId);
+    ObjectMember(info, "profile")["complimentPoint"] = points;
+    records.Write(bob.UserId, info);
+  };
+  const auto claim = [this](const char* rewardId) {
+    return Call(bob, "player_ring_reward_player", std::string(R"({"RewardId":")") + rewardId + R"(","GroupId":""})");
+  };
+  setPoints(99);
+  ASSERT_TRUE(claim("").ok);
+  const std::string before = Snapshot({bob.UserId});
+  const Reply early = claim("rrb00003");
+  EXPECT_FALSE(early.ok);
+  EXPECT_EQ(early.code, static_cast<int>(ReplyCode::Forbidden));
+  EXPECT_EQ(Snapshot({bob.UserId}), before);
+
+  setPoints(100);
+  const std::int64_t coins = IntMember(Wallet(bob.UserId), "currency01");
+  const Reply reached = claim("rrb00003");
+  ASSERT_TRUE(reached.ok) << reached.message;
+  EXPECT_EQ(IntMember(Wallet(bob.UserId), "currency01"), coins + 300);
+  EXPECT_EQ(reached.data.at("playerInfo").at("rewardCount").at("complimentPlayerRank").as_int64(), 2);
+  EXPECT_EQ(reached.data.at("rewardSet").at("walletChangeSet").at("currency01").as_int64(), 300);
+
+  struct Case {
+    const char* name;
+    const char* rewardId;
+    ReplyCode code;
+  };
+  const Case cases[] = {
+      {"a claimed step", "rrb00003", ReplyCode::AlreadyDone},
+      {"a step not reached", "rrb00004", ReplyCode::Forbidden},
+      {"no such step", "rrb09999", ReplyCode::NotFound},
+  };
+  for (const Case& c : cases) {
+    const std::string unchanged = Snapshot({bob.UserId});
+    const Reply reply = claim(c.rewardId);
+    EXPECT_FALSE(reply.ok) << c.name;
+    EXPECT_EQ(reply.code, static_cast<int>(c.code)) << c.name;
+    EXPECT_EQ(Snapshot({bob.UserId}), unchanged) << c.name;
+  }
+  // Compliments raise the points to the last step.
+  setPoints(999);
+  ASSERT_TRUE(Call(alice, "social_ring_compliment_player", Target(bob)).ok);
+  const Reply last = claim("rrb00004");
+  ASSERT_TRUE(last.ok) << last.message;
+  EXPECT_EQ(last.data.at("rewardSet").at("items").at("cht10001__").at("amount").as_int64(), 1);
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

@@ -167,6 +167,34 @@ void AddToWallet(json::object& wallet, const Amounts& amounts) {
   for (const auto& [currency, amount] : amounts) wallet[currency] = IntMember(wallet, currency) + amount;
 }
 
+json::object GiveRewards(json::object& info, json::object& wallet, const json::array& rewards, std::int64_t times) {
+  Amounts currencies;
+  json::object gainedItems;
+  json::object& items = ObjectMember(info, "items");
+  for (const json::value& entry : rewards) {
+    if (!entry.is_object()) continue;
+    const json::object& reward = entry.as_object();
+    const json::value* kind = reward.if_contains("rewardClass");
+    const json::value* id = reward.if_contains("itemId");
+    if (!kind || !kind->is_string() || !id || !id->is_string() || id->as_string().empty()) continue;
+    const std::string itemId(id->as_string());
+    const std::int64_t amount = IntMember(reward, "amount") * times;
+    if (amount <= 0) continue;
+    if (kind->as_string() == "currency") {
+      currencies[itemId] += amount;
+    } else if (kind->as_string() == "item") {
+      json::object& owned = ObjectMember(items, itemId);
+      owned["amount"] = IntMember(owned, "amount") + amount;
+      json::object& gained = ObjectMember(gainedItems, itemId);
+      gained["amount"] = IntMember(gained, "amount") + amount;
+    }
+  }
+  AddToWallet(wallet, currencies);
+  json::object change;
+  for (const auto& [currency, amount] : currencies) change[currency] = amount;
+  return json::object{{"items", std::move(gainedItems)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
+}
+
 void TakeFromWallet(json::object& wallet, const Amounts& price) {
   for (const auto& [currency, amount] : price) {
     if (amount < 0) throw Refusal(ReplyCode::BadRequest, "A price cannot be below 0");

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 namespace lv::services::gameserver {
@@ -67,6 +68,11 @@ std::int64_t NextDailyReset(std::int64_t now);
 bool ApplyDailyReset(boost::json::object& info, std::int64_t now);
 
 void AddToWallet(boost::json::object& wallet, const Amounts& amounts);
+// Gives `times` times each reward of the list ({"rewardClass", "itemId", "amount"}: currencies into
+// the wallet, items into the record's "items"; other classes and bad entries are skipped) and
+// answers the reward set the client reads: {"items", "updatedWallet", "walletChangeSet"}.
+boost::json::object GiveRewards(boost::json::object& info, boost::json::object& wallet, const boost::json::array& rewards,
+                                std::int64_t times = 1);
 // Refusal NotEnough, with the wallet unchanged, when any currency falls short of the price.
 void TakeFromWallet(boost::json::object& wallet, const Amounts& price);
 

@@ -36,6 +36,10 @@ void AddLoginRewardFeature(World& world);
 // matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
 // matches, the wedding and party-game lists.
 void AddMatchesFeature(World& world);
+// gifts.cpp: friend gifts by mail, an NPC's relationship gifts, the event exchange
+void AddGiftFeature(World& world);
+// ring_bell.cpp: ringing the bell of another player's room and complimenting it
+void AddRingBellFeature(World& world);
 
 // rooms.cpp: the saves of room layouts ("set_my_room_area", "set_my_club_area", "set_marry_area",
 // "set_system_area") and the build-mode shop's purchase with its layout ("purchase_and_update_area").

@@ -57,36 +57,13 @@ json::value ClaimVipRankReward(const Call& call) {
     throw Refusal(ReplyCode::Forbidden, "Too few VIP points for " + vipId);
   }
 
-  Amounts currencies;
-  json::object gainedItems;
-  json::object& items = ObjectMember(info, "items");
-  if (const json::value* rewards = tier.if_contains("rewards"); rewards && rewards->is_array()) {
-    for (const json::value& entry : rewards->as_array()) {
-      if (!entry.is_object()) continue;
-      const json::object& reward = entry.as_object();
-      const std::string kind = TextMember(reward, "rewardClass");
-      const std::string itemId = TextMember(reward, "itemId");
-      const std::int64_t amount = IntMember(reward, "amount");
-      if (itemId.empty() || amount <= 0) continue;
-      if (kind == "currency") {
-        currencies[itemId] += amount;
-      } else if (kind == "item") {
-        json::object& owned = ObjectMember(items, itemId);
-        owned["amount"] = IntMember(owned, "amount") + amount;
-        json::object& gained = ObjectMember(gainedItems, itemId);
-        gained["amount"] = IntMember(gained, "amount") + amount;
-      }
-    }
-  }
   rewardCount["vipRank"] = claimed + 1;
 
   json::object wallet = records.Wallet(call.userId);
-  AddToWallet(wallet, currencies);
-  json::object change;
-  for (const auto& [currency, amount] : currencies) change[currency] = amount;
+  const json::value* rewards = tier.if_contains("rewards");
+  json::object rewardSet = GiveRewards(info, wallet, rewards && rewards->is_array() ? rewards->as_array() : json::array());
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object rewardSet{{"items", std::move(gainedItems)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 

@@ -146,6 +146,8 @@ LV_CONFIG_READER(std::int32_t, DailyMissionSubmitLimit, player.dailyMission.subm
 LV_CONFIG_READER(std::int32_t, DailyMissionRerollCost, player.dailyMission.rerollCost)
 LV_CONFIG_READER(const std::string&, MegaPhoneItem, social.megaphoneItem)
 LV_CONFIG_READER(std::int32_t, PopularDailyLimit, social.popularDailyLimit)
+LV_CONFIG_READER(std::int32_t, RingVisitMinLevel, social.ringVisitMinLevel)
+LV_CONFIG_READER(std::int32_t, RingComplimentMinLevel, social.ringComplimentMinLevel)
 LV_CONFIG_READER(std::int32_t, PartyGameTicketPerDay, partyGame.ticketPerDay)
 LV_CONFIG_READER(const std::string&, PartyGameTicketId, partyGame.ticketItem)
 LV_CONFIG_READER(std::int32_t, StardustCost, shop.stardustCost)

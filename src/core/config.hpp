@@ -116,6 +116,9 @@ class Config {
   static std::int32_t DailyMissionRerollCost();
   static const std::string& MegaPhoneItem();
   static std::int32_t PopularDailyLimit();
+  // The lowest levels at which a player rings another's bell and compliments another's house.
+  static std::int32_t RingVisitMinLevel();
+  static std::int32_t RingComplimentMinLevel();
   static std::int32_t PartyGameTicketPerDay();
   static const std::string& PartyGameTicketId();
   static std::int32_t StardustCost();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "core/any_case_json.hpp"
 #include "core/segment_type.hpp"
 #include "data/base_data_container.hpp"
 #include "data/base_reward.hpp"
@@ -28,7 +29,9 @@ struct FameReward {
 };
 LV_JSON_STRUCT(FameReward, (), (Point, Rewards, RewardId, TrophyId, Name))
 
-// The value of "Static"/"RingABells": the ranks of each kind of house, in rank order.
+// The value of "Static"/"RingABells": the ranks of each kind of house, in rank order. Both records
+// read their members in any letter case ("PlayerFame" as the shipped data spells it, "playerFame"
+// as the server may).
 struct FameData {
   std::vector<FameReward> ClubFame;
   std::vector<FameReward> CoupleFame;
@@ -71,3 +74,6 @@ class RingBellDataContainer : public BaseDataContainer {
 };
 
 }  // namespace Lumaville
+
+LV_PLAYER_JSON_ANY_CASE(Lumaville::FameReward)
+LV_PLAYER_JSON_ANY_CASE(Lumaville::FameData)

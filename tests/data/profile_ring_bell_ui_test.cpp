@@ -115,6 +115,26 @@ TEST_F(RingBellTest, AbsentOrMalformedValueFailsAndKeepsTheTables) {
   EXPECT_EQ(ringBell.GetFameReward(SegmentType::MyRoom, 1)->Point, 100);
 }
 
+TEST_F(RingBellTest, FameTablesReadInEitherSpelling) {
+  RingBellDataContainer ringBell;
+  ASSERT_TRUE(Deliver(ringBell, "RingABells", R"({
+    "playerFame": [{"point": 0, "name": "p0"}, {"point": 100, "rewardId": "rrb1", "trophyId": "trp1", "name": "p1",
+                    "rewards": [{"rewardClass": "currency", "itemId": "currency01", "amount": 5}]}],
+    "clubFame": [{"Point": 0, "Name": "c0"}],
+    "CoupleFame": [{"point": 20, "Name": "m0"}]
+  })"));
+  const FameReward* reached = ringBell.GetFameReward(SegmentType::MyRoom, 1);
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(reached->Point, 100);
+  EXPECT_EQ(reached->RewardId, "rrb1");
+  EXPECT_EQ(reached->TrophyId, "trp1");
+  EXPECT_EQ(reached->Name, "p1");
+  ASSERT_EQ(reached->Rewards.size(), 1u);
+  EXPECT_EQ(reached->Rewards[0].amount, 5);
+  EXPECT_EQ(ringBell.GetFameReward(SegmentType::MyClub, 0)->Name, "c0");
+  EXPECT_EQ(ringBell.GetFameReward(SegmentType::MaritalHouse, 0)->Point, 20);
+}
+
 using UiDataTest = ContainerFixture;
 
 TEST_F(UiDataTest, StartItemsAreReadAgainAtEveryCall) {

@@ -1,0 +1,272 @@
+// Gifts: items sent to friends by mail ("gift_by_recivers"), materials given to an NPC for its
+// relationship points ("relationship_gift"), and items handed in at an event's exchange
+// ("event_exchange"). Every refusal leaves the records as they were.
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+// The most receivers of one friend gift.
+constexpr std::size_t kMaxGiftReceivers = 100;
+// The most times one exchange is made at once.
+constexpr std::int64_t kMaxExchangeAmount = 1000;
+// The mail types as the client numbers them: 1 friend, 2 system, 3 announce.
+constexpr std::int32_t kFriendMail = 1;
+constexpr std::int64_t kGiftMailLifetimeDays = 30;
+// The material that no NPC takes.
+constexpr std::string_view kNpcRefusedItem = "mat00071__";
+// Relationship points of one given material per tier of the item (a tier-0 item counts as tier 1);
+// twice that for an item the NPC likes.
+constexpr std::int64_t kRelationshipPointsPerTier = 10;
+
+std::string TextOf(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+// The master record ("masterItem") of an item of the catalogue ("Static"/"ItemPrototypes");
+// Refusal NotFound for an item the catalogue lacks.
+json::object MasterItem(gs::LocalServer& server, const std::string& itemId) {
+  const json::object catalogue = SystemObject(server, "Static", "ItemPrototypes");
+  const json::value* item = catalogue.if_contains(itemId);
+  const json::value* master = item && item->is_object() ? item->as_object().if_contains("masterItem") : nullptr;
+  if (!master || !master->is_object()) throw Refusal(ReplyCode::NotFound, "No item " + itemId);
+  return master->as_object();
+}
+
+bool BoolOf(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_bool() && value->as_bool();
+}
+
+// The caller's mutual friends (state 0), all pages.
+std::set<std::string> FriendsOf(const Call& call) {
+  if (call.session == nullptr) throw Refusal(ReplyCode::Internal, "No session to read the friends of");
+  std::set<std::string> friends;
+  std::string cursor;
+  do {
+    const gs::FriendList page = call.world.Server().ListFriends(*call.session, gs::FriendState::Friend, 100, cursor);
+    for (const gs::Friend& entry : page.Friends) friends.insert(entry.User.Id);
+    cursor = page.Cursor;
+  } while (!cursor.empty());
+  return friends;
+}
+
+std::vector<std::string> ReceiversOf(const json::object& payload) {
+  const json::value* list = payload.if_contains("recivers");
+  if (!list || !list->is_array() || list->as_array().empty()) {
+    throw Refusal(ReplyCode::BadRequest, "The payload names no receiver (\"recivers\")");
+  }
+  if (list->as_array().size() > kMaxGiftReceivers) {
+    throw Refusal(ReplyCode::BadRequest, "A gift goes to at most " + std::to_string(kMaxGiftReceivers) + " receivers");
+  }
+  std::vector<std::string> receivers;
+  for (const json::value& id : list->as_array()) {
+    if (!id.is_string() || id.as_string().empty()) throw Refusal(ReplyCode::BadRequest, "A receiver is not a text");
+    const std::string receiver(id.as_string());
+    if (std::find(receivers.begin(), receivers.end(), receiver) != receivers.end()) {
+      throw Refusal(ReplyCode::BadRequest, "A receiver is named twice");
+    }
+    receivers.push_back(receiver);
+  }
+  return receivers;
+}
+
+// "gift_by_recivers" {itemId, recivers}: a giftable item of the catalogue for each receiver, a
+// friend of the caller not gifted since the daily reset. Each receiver finds it in a friend mail;
+// the caller's rewardCount.lastGiftUids lists them. Answers {playerInfo, rewardSet}.
+json::value GiftByReceivers(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string itemId = RequiredPayloadText(payload, "itemId");
+  const std::vector<std::string> receivers = ReceiversOf(payload);
+  const json::object master = MasterItem(call.world.Server(), itemId);
+  if (!BoolOf(master, "giftable")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no gift");
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  ApplyDailyReset(info, call.now);
+  json::object& counts = ObjectMember(info, "rewardCount");
+  json::value& giftedValue = counts["lastGiftUids"];
+  if (!giftedValue.is_array()) giftedValue = json::array();
+  json::array& gifted = giftedValue.as_array();
+  const std::set<std::string> friends = FriendsOf(call);
+  for (const std::string& receiver : receivers) {
+    if (!friends.contains(receiver)) throw Refusal(ReplyCode::Forbidden, "A receiver is not a friend");
+    if (std::find(gifted.begin(), gifted.end(), json::value(receiver)) != gifted.end()) {
+      throw Refusal(ReplyCode::AlreadyDone, "A receiver has had a gift today");
+    }
+  }
+
+  const std::string senderName = call.world.Server().AdminGetAccount(call.userId)->User.Username;
+  const std::string key = "gift-" + call.userId + "-" + std::to_string(call.now);
+  for (const std::string& receiver : receivers) {
+    json::object mail{{"category", kFriendMail},
+                      {"isReaded", false},
+                      {"sendedAt", IsoTime(call.now)},
+                      {"expiredAt", IsoTime(call.now + kGiftMailLifetimeDays * 24 * 3600)},
+                      {"title", "mail_friendGift_title"},
+                      {"message", "mail_friendGift_message"},
+                      {"senderId", call.userId},
+                      {"senderName", senderName},
+                      {"rewards", json::array{json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", 1}}}}};
+    gs::StorageObjectWrite write;
+    write.Collection = "Mails";
+    write.Key = key;
+    write.Value = json::serialize(mail);
+    write.PermissionRead = gs::kStorageOwnerRead;
+    write.PermissionWrite = gs::kStorageNoWrite;
+    call.world.Server().AdminWriteStorage(receiver, {write});
+    gifted.emplace_back(receiver);
+  }
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
+}
+
+// The owned record of an item that can be given away now: held in at least `count`, not locked
+// and not rented (a rent end before 1970 is the empty date). Refusal NotEnough otherwise.
+json::object& GivableItem(json::object& info, const std::string& itemId, std::int64_t count) {
+  json::object& items = ObjectMember(info, "items");
+  json::value* owned = items.if_contains(itemId);
+  if (!owned || !owned->is_object() || IntMember(owned->as_object(), "amount") < count) {
+    throw Refusal(ReplyCode::NotEnough, "Too few " + itemId + " held");
+  }
+  json::object& item = owned->as_object();
+  if (BoolOf(item, "isLocked")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is locked");
+  const std::optional<std::int64_t> rentEnd = ParseTime(item, "rentEndAt");
+  if (rentEnd && *rentEnd > 0) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is rented");
+  return item;
+}
+
+// Takes `count` of an item, leaving a record of amount 0 when none is left; the item's final
+// amount goes into `finalItems`.
+void TakeItem(json::object& item, const std::string& itemId, std::int64_t count, json::object& finalItems) {
+  item["amount"] = IntMember(item, "amount") - count;
+  finalItems[itemId] = item;
+}
+
+std::int64_t RequiredCount(const json::object& payload, std::string_view key, std::int64_t most) {
+  const json::value* value = payload.if_contains(key);
+  if (!value || !(value->is_int64() || value->is_uint64())) {
+    throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is not a whole number");
+  }
+  const std::int64_t count = IntMember(payload, key);
+  if (count < 1 || count > most) {
+    throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is out of 1.." + std::to_string(most));
+  }
+  return count;
+}
+
+// "relationship_gift" {itemId, npcId, count}: takes `count` of a held, unlocked material the NPC
+// takes (any material but the one no NPC takes) and adds its relationship points to the NPC's
+// relationship (activities.npcRelationships.<relationId>.count), up to the NPC's last step.
+// Answers {playerInfo, rewardSet}.
+json::value RelationshipGift(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string itemId = RequiredPayloadText(payload, "itemId");
+  const std::string npcId = RequiredPayloadText(payload, "npcId");
+  const std::int64_t count = RequiredCount(payload, "count", 10000);
+
+  const json::object npcs = SystemObject(call.world.Server(), "Static", "Npcs");
+  const json::value* npcValue = npcs.if_contains(npcId);
+  if (!npcValue || !npcValue->is_object()) throw Refusal(ReplyCode::NotFound, "No NPC " + npcId);
+  const json::object& npc = npcValue->as_object();
+  const std::string relationId = TextOf(npc, "relationId");
+  if (relationId.empty()) throw Refusal(ReplyCode::Forbidden, "The NPC " + npcId + " has no relationship");
+  std::int64_t maxPoint = 0;
+  if (const json::value* steps = npc.if_contains("npcRelations"); steps && steps->is_array()) {
+    for (const json::value& step : steps->as_array()) {
+      if (step.is_object()) maxPoint = std::max(maxPoint, IntMember(step.as_object(), "relationPoint"));
+    }
+  }
+  if (itemId == kNpcRefusedItem) throw Refusal(ReplyCode::Forbidden, "No NPC takes " + itemId);
+  const json::object master = MasterItem(call.world.Server(), itemId);
+  if (TextOf(master, "categoryId") != "mat") {
+    throw Refusal(ReplyCode::Forbidden, "The NPC does not take " + itemId);
+  }
+  bool liked = false;
+  if (const json::value* likes = npc.if_contains("likeItems"); likes && likes->is_array()) {
+    liked = std::find(likes->as_array().begin(), likes->as_array().end(), json::value(itemId)) != likes->as_array().end();
+  }
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object finalItems;
+  TakeItem(GivableItem(info, itemId, count), itemId, count, finalItems);
+  json::object& relations = ObjectMember(ObjectMember(info, "activities"), "npcRelationships");
+  json::object& relation = ObjectMember(relations, relationId);
+  const std::int64_t gained = count * std::max<std::int64_t>(IntMember(master, "tier"), 1) * kRelationshipPointsPerTier * (liked ? 2 : 1);
+  relation["count"] = std::min(IntMember(relation, "count") + gained, maxPoint);
+  if (!relation.contains("claimLevel")) relation["claimLevel"] = 0;
+  records.Write(call.userId, info);
+  json::object rewardSet{{"items", json::object()}, {"finalItems", std::move(finalItems)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// "event_exchange" {ExchangeId, Amount}: an exchange of the event shop ("Static"/"EventExchanges")
+// that belongs to an event category; takes Amount times its costs and gives Amount times its
+// rewards. Answers {playerInfo, rewardSet}.
+json::value EventExchange(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string exchangeId = RequiredPayloadText(payload, "ExchangeId");
+  const std::int64_t amount = RequiredCount(payload, "Amount", kMaxExchangeAmount);
+  const json::object exchanges = SystemObject(call.world.Server(), "Static", "EventExchanges");
+  const json::value* exchangeValue = exchanges.if_contains(exchangeId);
+  if (!exchangeValue || !exchangeValue->is_object()) throw Refusal(ReplyCode::NotFound, "No exchange " + exchangeId);
+  const json::object& exchange = exchangeValue->as_object();
+  if (TextOf(exchange, "CategoryId").empty()) throw Refusal(ReplyCode::Forbidden, "The exchange is not offered");
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object wallet = records.Wallet(call.userId);
+  Amounts price;
+  json::object finalItems;
+  const auto entries = [&](std::string_view member) {
+    const json::value* list = exchange.if_contains(member);
+    return list && list->is_array() ? list->as_array() : json::array();
+  };
+  for (const json::value& entry : entries("Costs")) {
+    if (!entry.is_object()) continue;
+    const std::string itemId = TextOf(entry.as_object(), "itemId");
+    const std::int64_t cost = IntMember(entry.as_object(), "amount") * amount;
+    if (itemId.empty() || cost <= 0) continue;
+    if (TextOf(entry.as_object(), "rewardClass") == "currency") {
+      price[itemId] += cost;
+    } else {
+      TakeItem(GivableItem(info, itemId, cost), itemId, cost, finalItems);
+    }
+  }
+  TakeFromWallet(wallet, price);
+  json::object rewardSet = GiveRewards(info, wallet, entries("Rewards"), amount);
+  json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+  for (const auto& [currency, cost] : price) change[currency] = IntMember(change, currency) - cost;
+  rewardSet["finalItems"] = std::move(finalItems);
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+}  // namespace
+
+void AddGiftFeature(World& world) {
+  world.AddProcedure("gift_by_recivers", &GiftByReceivers);
+  world.AddProcedure("relationship_gift", &RelationshipGift);
+  world.AddProcedure("event_exchange", &EventExchange);
+}
+
+}  // namespace Lumaville::Server

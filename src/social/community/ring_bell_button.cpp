@@ -1,0 +1,80 @@
+#include "social/community/ring_bell_button.hpp"
+
+#include <map>
+#include <utility>
+
+#include "core/config.hpp"
+#include "core/firebase_analytics_manager.hpp"
+#include "data/sfx_data.hpp"
+#include "engine/debug.hpp"
+#include "net/realtime/match_message.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "player/reward_set_data.hpp"
+#include "social/community/base_ring_bell_info.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "ui/state/navigator_state.hpp"
+
+LV_JSON_INSTANTIATE(Lumaville::RingBell::RingBellRequest)
+
+namespace Lumaville::RingBell {
+
+namespace {
+
+std::string_view SegmentName(SegmentType type) {
+  switch (type) {
+    case SegmentType::MyRoom: return "MyRoom";
+    case SegmentType::MyClub: return "MyClub";
+    case SegmentType::MaritalHouse: return "MaritalHouse";
+    case SegmentType::System: break;
+  }
+  return "System";
+}
+
+// The request of a house's action: the server's answer when it accepted it, none otherwise.
+lv::engine::Task<std::optional<CommonResponse>> SendAction(eNetworkApi api, std::string targetId) {
+  RingBellRequest request{std::move(targetId)};
+  std::pair<CommonResponse, ResponseErrorType> answer =
+      co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse>(api, std::move(request));
+  if (answer.second != ResponseErrorType::None) co_return std::nullopt;
+  co_return std::move(answer.first);
+}
+
+}  // namespace
+
+bool IsPassLevelCondition(std::int32_t levelCondition) {
+  if (static_cast<std::int32_t>(PlayerData::LevelAndExp.Level()) >= levelCondition) return true;
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("ring_level_notpassed", levelCondition), nullptr);
+  return false;
+}
+
+std::int32_t RingBellButton::LevelCondition() { return Config::RingVisitMinLevel(); }
+std::int32_t ComplimentButton::LevelCondition() { return Config::RingComplimentMinLevel(); }
+
+lv::engine::Task<bool> RingBellButton::RingBell(std::shared_ptr<BaseRingBellInfo> info) {
+  std::string targetId;
+  if (!info || !IsPassLevelCondition(LevelCondition()) || !info->TryGetRequestTargetId(targetId)) co_return false;
+  std::optional<CommonResponse> answer = co_await SendAction(info->RingBellApi(), targetId);
+  // A refused bell is not heard, played or counted.
+  if (!answer) co_return false;
+  std::map<OperationHashKey, MatchValue> noData;
+  co_await NetworkService::SendMatchMessageStateData(MatchOperationCode::RingBell, std::move(noData), std::string(),
+                                                     std::string());
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
+  PlayerData::UpdatePlayerInfoData(std::move(answer->PlayerInfo), answer->RewardSetData);
+  FirebaseAnalyticsManager::LogEvent(AnalyticsEvent, SegmentName(info->GetSegmentType()));
+  co_return true;
+}
+
+lv::engine::Task<bool> ComplimentButton::Compliment(std::shared_ptr<BaseRingBellInfo> info) {
+  std::string targetId;
+  if (!info || !IsPassLevelCondition(LevelCondition()) || !info->TryGetRequestTargetId(targetId)) co_return false;
+  std::optional<CommonResponse> answer = co_await SendAction(info->ComplimentApi(), targetId);
+  if (!answer) co_return false;
+  PlayerData::UpdatePlayerInfoData(std::move(answer->PlayerInfo), answer->RewardSetData);
+  FirebaseAnalyticsManager::LogEvent(AnalyticsEvent, SegmentName(info->GetSegmentType()));
+  co_return true;
+}
+
+}  // namespace Lumaville::RingBell

@@ -1,0 +1,167 @@
+// The ring bell of a player's room against the world: one ring per room and one room compliment a
+// period, each raising the owner's points and logging in order; refusals change nothing.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "server/player_records.hpp"
+#include "server/reply.hpp"
+#include "tests/server/world_fixture.hpp"
+
+namespace Lumaville::Server::test {
+namespace {
+
+class RingBell : public WorldFixture {
+ protected:
+  RingBell() : alice(SignIn("alice-000001")), bob(SignIn("bob-0000001")), carol(SignIn("carol-000001")) {
+    for (const gs::Session* session : {&alice, &bob, &carol}) SetLevel(*session, 2);
+  }
+  void SetLevel(const gs::Session& session, std::int64_t level) {
+    PlayerRecords records(server);
+    boost::json::object info = records.Read(session.UserId);
+    ObjectMember(info, "baseLevel")["level"] = level;
+    records.Write(session.UserId, info);
+  }
+  static std::string Target(const gs::Session& session) { return R"({"targetId":")" + session.UserId + R"("})"; }
+  double Point(const gs::Session& owner, const char* name) {
+    boost::json::object info = PlayerInfo(owner.UserId);
+    const boost::json::object& profile = ObjectMember(info, "profile");
+    const boost::json::value& value = profile.at(name);
+    return value.is_double() ? value.as_double() : static_cast<double>(value.to_number<std::int64_t>());
+  }
+  boost::json::array Logs(const gs::Session& owner) {
+    const auto objects = server.AdminReadStorage({{"ZoneActivities", owner.UserId, "", ""}});
+    if (objects.empty()) return {};
+    return boost::json::parse(objects.front().Value).at("ringLogs").as_array();
+  }
+  gs::Session alice;
+  gs::Session bob;
+  gs::Session carol;
+};
+
+TEST_F(RingBell, OneRingPerRoomAPeriodRaisesTheVisitPointsAndLogsInOrder) {
+  const Reply rung = Call(alice, "social_ring_visit_player", Target(bob));
+  ASSERT_TRUE(rung.ok) << rung.message;
+  EXPECT_EQ(rung.data.at("playerInfo").at("rewardCount").at("lastVisitUids").at(0).as_string(), bob.UserId);
+  EXPECT_DOUBLE_EQ(Point(bob, "visitPoint"), 1);
+  ASSERT_TRUE(Call(carol, "social_ring_visit_player", Target(bob)).ok);
+  EXPECT_DOUBLE_EQ(Point(bob, "visitPoint"), 2);
+
+  const Reply again = Call(alice, "social_ring_visit_player", Target(bob));
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.code, static_cast<int>(ReplyCode::AlreadyDone));
+  // Another room is another bell.
+  EXPECT_TRUE(Call(alice, "social_ring_visit_player", Target(carol)).ok);
+
+  const boost::json::array logs = Logs(bob);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[0].at("userId").as_string(), alice.UserId);
+  EXPECT_EQ(logs[1].at("userId").as_string(), carol.UserId);
+  EXPECT_EQ(logs[0].at("type").as_int64(), 1);
+  EXPECT_EQ(logs[0].at("username").as_string(), server.AdminGetAccount(alice.UserId)->User.Username);
+
+  clock += 24 * 3600;
+  alice = SignIn("alice-000001");  // the day's sessions have run out
+  EXPECT_TRUE(Call(alice, "social_ring_visit_player", Target(bob)).ok);
+}
+
+TEST_F(RingBell, OneRoomComplimentAPeriodWhicheverRoomItWas) {
+  ASSERT_TRUE(Call(alice, "social_ring_visit_player", Target(bob)).ok);
+  // A rung bell leaves the compliment open.
+  const Reply complimented = Call(alice, "social_ring_compliment_player", Target(bob));
+  ASSERT_TRUE(complimented.ok) << complimented.message;
+  EXPECT_EQ(complimented.data.at("playerInfo").at("rewardCount").at("complimentPlayer").as_int64(), 1);
+  EXPECT_DOUBLE_EQ(Point(bob, "complimentPoint"), 1);
+  EXPECT_EQ(Logs(bob).back().at("type").as_int64(), 2);
+
+  const std::string before = Snapshot({alice.UserId, carol.UserId});
+  const Reply other = Call(alice, "social_ring_compliment_player", Target(carol));
+  EXPECT_FALSE(other.ok);
+  EXPECT_EQ(other.code, static_cast<int>(ReplyCode::LimitReached));
+  EXPECT_EQ(Snapshot({alice.UserId, carol.UserId}), before);
+  EXPECT_TRUE(Logs(carol).empty());
+}
+
+TEST_F(RingBell, RefusedRingsAndComplimentsChangeNothing) {
+  // The compliment asks for level 2, the ring for level 1.
+  SetLevel(carol, 1);
+  struct Case {
+    const char* name;
+    const gs::Session* caller;
+    const char* procedure;
+    std::string payload;
+    ReplyCode code;
+  };
+  const Case cases[] = {
+      {"the own room", &alice, "social_ring_visit_player", Target(alice), ReplyCode::Forbidden},
+      {"the own room's compliment", &alice, "social_ring_compliment_player", Target(alice), ReplyCode::Forbidden},
+      {"no such player", &alice, "social_ring_visit_player", R"({"targetId":"nobody"})", ReplyCode::NotFound},
+      {"no target", &alice, "social_ring_compliment_player", "{}", ReplyCode::BadRequest},
+      {"too low a level", &carol, "social_ring_compliment_player", Target(bob), ReplyCode::Forbidden},
+  };
+  for (const Case& c : cases) {
+    const std::string before = Snapshot({alice.UserId, bob.UserId, carol.UserId});
+    const Reply reply = Call(*c.caller, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.name;
+    EXPECT_EQ(reply.code, static_cast<int>(c.code)) << c.name;
+    EXPECT_EQ(Snapshot({alice.UserId, bob.UserId, carol.UserId}), before) << c.name;
+    EXPECT_TRUE(Logs(bob).empty()) << c.name;
+  }
+  EXPECT_TRUE(Call(carol, "social_ring_visit_player", Target(bob)).ok);
+}
+
+TEST_F(RingBell, TheOwnerClaimsEachReachedFameStepInOrder) {
+  // The player's fame steps: "" at 0 (nothing), rrb00003 at 100 (300 currency01), rrb00004 at 1000
+  // (one cht10001__).
+  const auto setPoints = [this](double points) {
+    PlayerRecords records(server);
+    boost::json::object info = records.Read(bob.UserId);
+    ObjectMember(info, "profile")["complimentPoint"] = points;
+    records.Write(bob.UserId, info);
+  };
+  const auto claim = [this](const char* rewardId) {
+    return Call(bob, "player_ring_reward_player", std::string(R"({"RewardId":")") + rewardId + R"(","GroupId":""})");
+  };
+  setPoints(99);
+  ASSERT_TRUE(claim("").ok);
+  const std::string before = Snapshot({bob.UserId});
+  const Reply early = claim("rrb00003");
+  EXPECT_FALSE(early.ok);
+  EXPECT_EQ(early.code, static_cast<int>(ReplyCode::Forbidden));
+  EXPECT_EQ(Snapshot({bob.UserId}), before);
+
+  setPoints(100);
+  const std::int64_t coins = IntMember(Wallet(bob.UserId), "currency01");
+  const Reply reached = claim("rrb00003");
+  ASSERT_TRUE(reached.ok) << reached.message;
+  EXPECT_EQ(IntMember(Wallet(bob.UserId), "currency01"), coins + 300);
+  EXPECT_EQ(reached.data.at("playerInfo").at("rewardCount").at("complimentPlayerRank").as_int64(), 2);
+  EXPECT_EQ(reached.data.at("rewardSet").at("walletChangeSet").at("currency01").as_int64(), 300);
+
+  struct Case {
+    const char* name;
+    const char* rewardId;
+    ReplyCode code;
+  };
+  const Case cases[] = {
+      {"a claimed step", "rrb00003", ReplyCode::AlreadyDone},
+      {"a step not reached", "rrb00004", ReplyCode::Forbidden},
+      {"no such step", "rrb09999", ReplyCode::NotFound},
+  };
+  for (const Case& c : cases) {
+    const std::string unchanged = Snapshot({bob.UserId});
+    const Reply reply = claim(c.rewardId);
+    EXPECT_FALSE(reply.ok) << c.name;
+    EXPECT_EQ(reply.code, static_cast<int>(c.code)) << c.name;
+    EXPECT_EQ(Snapshot({bob.UserId}), unchanged) << c.name;
+  }
+  // Compliments raise the points to the last step.
+  setPoints(999);
+  ASSERT_TRUE(Call(alice, "social_ring_compliment_player", Target(bob)).ok);
+  const Reply last = claim("rrb00004");
+  ASSERT_TRUE(last.ok) << last.message;
+  EXPECT_EQ(last.data.at("rewardSet").at("items").at("cht10001__").at("amount").as_int64(), 1);
+}
+
+}  // namespace
+}  // namespace Lumaville::Server::test

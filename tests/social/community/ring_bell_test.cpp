@@ -1,0 +1,241 @@
+// The ring bell with two clients in one room of the embedded world: the visitor's bell reaches
+// the owner in the match, the period rules close the buttons, fame ranks at their edges, the log
+// in its order, and the texts of the log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "app/match/match_fixture.hpp"
+#include "base/json/json.hpp"
+#include "core/config.hpp"
+#include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/game_database_hooks.hpp"
+#include "data/masterdata_bundle.hpp"
+#include "net/realtime/game_database_storage.hpp"
+#include "net/realtime/match_message.hpp"
+#include "net/realtime/network_service.hpp"
+#include "net/realtime/op_code_type.hpp"
+#include "player/player_data.hpp"
+#include "server/masterdata_world.hpp"
+#include "server/match_requests.hpp"
+#include "server/player_records.hpp"
+#include "social/community/base_ring_bell_info.hpp"
+#include "social/community/house_log.hpp"
+#include "social/community/ring_bell_button.hpp"
+#include "support/game/local_save_store.hpp"
+#include "support/game/test_texts.hpp"
+#include "support/temp_data_dir.hpp"
+#include "ui/state/navigator_state.hpp"
+
+namespace Lumaville::test {
+namespace {
+
+namespace gs = lv::services::gameserver;
+
+class RingBellScene : public lv::test::MatchFixture {
+ protected:
+  RingBellScene() { MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder()); }
+
+  void SetUp() override {
+    save.emplace(data.Path());
+    TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 12, 0, 0, lv::TimeSpan(7, 0, 0)));
+    NetworkService::InstallStorageHooks();
+    GameDatabaseStorage::InstallHooks();
+    ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
+    ASSERT_TRUE(Await(Config::SyncServerConfig()));
+    SetLevel(session.UserId, 2);
+    LoadPlayer();
+    ConnectSocket();
+    ASSERT_TRUE(Await(NetworkService::nakamaService().LoadAccoutAsync()));
+    OtherPlayer& owner = AddOtherPlayer("owner");
+    ownerId = owner.session.UserId;
+    ownerSocket = owner.socket;
+    subscriptions.emplace_back(
+        ownerSocket->ReceivedMatchState().Add([this](const gs::IMatchState& e) { ownerReceived.push_back(e); }));
+    matchId = server.CreateAuthoritativeMatch(Server::kSegmentMatchHandler, R"({"segment":1})");
+    ASSERT_TRUE(Await(NetworkService::JoinMatchAsync(matchId)));
+    Await(ownerSocket->JoinMatchAsync(matchId));
+    Match::JoinedMatch::PlayerCount = 2;
+    Ticks(5, 0.02);
+  }
+
+  void TearDown() override {
+    subscriptions.clear();
+    NavigatorState::HideAlertPopup();
+    GameDatabase::ResetForTests();
+    GameDatabaseHooks::ResetForTests();
+    TimeUtils::ResetForTests();
+    MatchFixture::TearDown();
+    save.reset();
+  }
+
+  void SetLevel(const std::string& userId, std::int64_t level) {
+    Server::PlayerRecords records(server);
+    boost::json::object info = records.Read(userId);
+    info["baseLevel"] = boost::json::object{{"level", level}, {"exp", 0}};
+    records.Write(userId, info);
+  }
+  void LoadPlayer() {
+    const boost::json::object info = Server::PlayerRecords(server).Read(session.UserId);
+    PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(boost::json::serialize(info)));
+  }
+  std::shared_ptr<BaseRingBellInfo> Room(const std::string& owner, float points = 0) {
+    return std::make_shared<Community::RoomInfo>(owner, points);
+  }
+  int BellsHeard() {
+    Ticks(5, 0.02);
+    int bells = 0;
+    for (const gs::IMatchState& state : ownerReceived) {
+      if (MatchOpCode::CodeOf(state.OpCode) == static_cast<std::int64_t>(MatchOperationCode::RingBell)) ++bells;
+    }
+    return bells;
+  }
+  double OwnerPoint(const char* name) {
+    boost::json::object info = Server::PlayerRecords(server).Read(ownerId);
+    const boost::json::value* value = Server::ObjectMember(info, "profile").if_contains(name);
+    return value ? value->to_number<double>() : 0;
+  }
+
+  lv::test::TempDataDir data;
+  std::optional<lv::test::ScopedLocalSaveStore> save;
+  std::string matchId;
+  std::string ownerId;
+  std::shared_ptr<gs::ISocket> ownerSocket;
+  std::vector<gs::IMatchState> ownerReceived;
+  std::vector<lv::ScopedConnection> subscriptions;
+};
+
+TEST_F(RingBellScene, ARingReachesTheOwnerInTheMatchOncePerPeriod) {
+  const std::shared_ptr<BaseRingBellInfo> room = Room(ownerId);
+  EXPECT_TRUE(room->IsPassRingBellCondition());
+  EXPECT_TRUE(room->CanGiveRingOrCompliment());
+  ASSERT_TRUE(Await(RingBell::RingBellButton::RingBell(room)));
+  EXPECT_EQ(BellsHeard(), 1);
+  EXPECT_DOUBLE_EQ(OwnerPoint("visitPoint"), 1);
+  // The answer's player info closes the bell of this room for the period; the compliment stays open.
+  EXPECT_FALSE(room->IsPassRingBellCondition());
+  EXPECT_TRUE(room->IsPassComplimentCondition());
+  EXPECT_TRUE(room->CanGiveRingOrCompliment());
+
+  // A refused ring (the server's period rule) is not heard.
+  EXPECT_FALSE(Await(RingBell::RingBellButton::RingBell(room)));
+  EXPECT_EQ(BellsHeard(), 1);
+  EXPECT_DOUBLE_EQ(OwnerPoint("visitPoint"), 1);
+
+  ASSERT_TRUE(Await(RingBell::ComplimentButton::Compliment(room)));
+  EXPECT_DOUBLE_EQ(OwnerPoint("complimentPoint"), 1);
+  EXPECT_FALSE(room->IsPassComplimentCondition());
+  EXPECT_FALSE(room->CanGiveRingOrCompliment());
+  // The room compliment of the period is used up in every room.
+  EXPECT_FALSE(Room("another-owner")->IsPassComplimentCondition());
+  EXPECT_TRUE(Room("another-owner")->IsPassRingBellCondition());
+}
+
+TEST_F(RingBellScene, TheHouseLogListsTheVisitsAndComplimentsLastFirst) {
+  const std::shared_ptr<BaseRingBellInfo> room = Room(ownerId);
+  ASSERT_TRUE(Await(RingBell::RingBellButton::RingBell(room)));
+  ASSERT_TRUE(Await(RingBell::ComplimentButton::Compliment(room)));
+  ASSERT_TRUE(Await(room->TryLoadActivityDatasAsync()));
+  EXPECT_TRUE(room->IsInitZoneActivity());
+  const std::vector<HouseLog::RingBellLog> logs = room->Logs();
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[0].Type, HouseLog::LogType::visit);
+  EXPECT_EQ(logs[1].Type, HouseLog::LogType::compliment);
+  EXPECT_EQ(logs[0].UserId, session.UserId);
+  const std::vector<HouseLog::RingBellLog> shown = HouseLog::ShownOrder(logs);
+  EXPECT_EQ(shown.front().Type, HouseLog::LogType::compliment);
+
+  // A house without a record reads as an empty one: no chart, no personality.
+  const std::shared_ptr<BaseRingBellInfo> quiet = Room("nobody-here");
+  ASSERT_TRUE(Await(quiet->TryLoadActivityDatasAsync()));
+  EXPECT_FALSE(quiet->IsInitZoneActivity());
+  EXPECT_TRUE(quiet->Logs().empty());
+  EXPECT_FALSE(quiet->GetChartValues());
+  EXPECT_EQ(quiet->GetPersonalityPoint(), 0);
+}
+
+TEST_F(RingBellScene, TooLowALevelSendsNothing) {
+  SetLevel(session.UserId, 1);
+  LoadPlayer();
+  const std::size_t requests = server.RequestLog().size();
+  // The compliment asks for level 2.
+  EXPECT_FALSE(Await(RingBell::ComplimentButton::Compliment(Room(ownerId))));
+  EXPECT_EQ(server.RequestLog().size(), requests);
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
+  NavigatorState::HideAlertPopup();
+  // No target: nothing either.
+  EXPECT_FALSE(Await(RingBell::RingBellButton::RingBell(Room(""))));
+  EXPECT_EQ(server.RequestLog().size(), requests);
+  EXPECT_EQ(BellsHeard(), 0);
+}
+
+TEST_F(RingBellScene, FameRanksAtTheirEdges) {
+  // The player's fame steps: 0, 100, 1000.
+  struct Case {
+    float points;
+    std::int32_t rank;
+  };
+  const Case cases[] = {{0, 0}, {99.9f, 0}, {100, 1}, {999, 1}, {1000, 2}, {50000, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Room(ownerId, c.points)->GetCurrentRank(), c.rank) << c.points;
+    // In another's room nothing is claimable.
+    EXPECT_FALSE(Room(ownerId, c.points)->HasUnClaimReward()) << c.points;
+  }
+  // The own room: a rank above the claimed ones is a reward to claim, and the only interaction.
+  const auto own = Room(session.UserId, 100);
+  EXPECT_FALSE(own->CanGiveRingOrCompliment());
+  EXPECT_TRUE(own->HasUnClaimReward());
+  EXPECT_TRUE(own->CanInteract());
+  EXPECT_FALSE(Room(session.UserId, 0)->CanInteract());
+}
+
+TEST_F(RingBellScene, ChartValuesOfSixScores) {
+  const auto room = Room(ownerId);
+  BaseRingBellInfo::ZoneAreaActivity activity =
+      lv::json::Parse<BaseRingBellInfo::ZoneAreaActivity>(
+          R"({"psn":{"realistic":4,"artistic":2,"enterprising":0,"social":1,"conventional":0,"investigative":3}})");
+  room->SetActivity(activity);
+  const std::optional<std::vector<float>> values = room->GetChartValues();
+  ASSERT_TRUE(values);
+  ASSERT_EQ(values->size(), 6u);
+  EXPECT_EQ(room->GetPersonalityPoint(), 10);
+  EXPECT_FLOAT_EQ(*std::max_element(values->begin(), values->end()), 1.0f);
+
+  room->SetActivity(lv::json::Parse<BaseRingBellInfo::ZoneAreaActivity>(
+      R"({"psn":{"realistic":0,"artistic":0,"enterprising":0,"social":0,"conventional":0,"investigative":0}})"));
+  EXPECT_EQ(room->GetChartValues(), std::vector<float>(6, 0.0f));
+  EXPECT_EQ(room->GetPersonalityPoint(), 0);
+}
+
+TEST(HouseLogTexts, EachKindOfEntryHasItsText) {
+  lv::test::UseTexts({{"log_ringbell", "{0} rang the bell"}, {"log_receivePoint", "+{0} from {1}"}});
+  struct Case {
+    HouseLog::LogType type;
+    const char* text;
+  };
+  const Case cases[] = {{HouseLog::LogType::visit, "Malee rang the bell"},
+                        {HouseLog::LogType::compliment, "+1 from Malee"},
+                        {HouseLog::LogType::unknown, ""}};
+  for (const Case& c : cases) {
+    HouseLog::RingBellLog log;
+    log.Type = c.type;
+    log.Username = "Malee";
+    EXPECT_EQ(HouseLog::GetLogText(log), c.text);
+  }
+  const HouseLog::RingBellLog read = lv::json::Parse<HouseLog::RingBellLog>(
+      R"({"type":2,"userId":"u1","username":"Somchai","at":"2026-12-27T12:00:00+07:00"})");
+  EXPECT_EQ(read.Type, HouseLog::LogType::compliment);
+  EXPECT_EQ(read.Username, "Somchai");
+  EXPECT_EQ(HouseLog::GetRowText(read).substr(HouseLog::GetRowText(read).find("<br>")), "<br>+1 from Somchai");
+  lv::test::ResetTexts();
+}
+
+}  // namespace
+}  // namespace Lumaville::test

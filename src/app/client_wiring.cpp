@@ -40,6 +40,8 @@
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
 #include "avatar/preview/avatar_color_button_controller.hpp"
+#include "room/furniture/furniture_setup.hpp"
+#include "room/grid/grid_object.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
 #include "world/player_character.hpp"
@@ -265,6 +267,8 @@ void WireClient(const ClientEnvironment& env) {
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"
+  GridObject::RegisterTemplate();         // PrefabRegistry "Prefabs/Furniture/Grid", the room grid's cell
+  FurnitureSetup::RegisterTemplates();    // PrefabRegistry "Prefabs/Furniture/Furniture*Prefab"
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
   // The looks of the match: the local player's saved equipment and another player's new look.

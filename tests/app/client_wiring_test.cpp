@@ -6,6 +6,8 @@
 #include "ui/navigation/navigator_features.hpp"
 #include "world/camera_follow.hpp"
 #include "world/input/character_control_panel.hpp"
+#include "room/furniture/furniture_setup.hpp"
+#include "room/grid/grid_object.hpp"
 #include "world/level/area_spawner.hpp"
 
 #include <gtest/gtest.h>
@@ -341,6 +343,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(AreaSpawner::kDefaultSegmentKey)) << "the world's segment";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterBase/PlayerV2")) << "the local player's character";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterBase/OnlinePlayerV2")) << "another player's character";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(GridObject::kTemplatePath)) << "the room grid's cell";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(
+      FurnitureSetup::TemplatePath(FurnitureSetup::FurniturePrefabType::FurnitureSeat3Prefab)))
+      << "the furniture templates";
   EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(OpCodeConst::OpCodeUpdateEquipment)),
             nullptr)
       << "the saved equipment's answer (response 2)";

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/renderer.hpp"
+#include "engine/physics/physics.hpp"
 #include "room/furniture/furniture_moves.hpp"
+#include "room/grid/furniture_object_area_extension.hpp"
 #include "room/grid/grid_object.hpp"
 #include "room/grid/grid_system.hpp"
 #include "room_fixture.hpp"
@@ -216,6 +218,37 @@ TEST_F(GridObjectTest, TheNewPieceTestDependsOnTheOrderOfTheCells) {
   EXPECT_FALSE(withIgnore->CanPlaceOnGrid(baseHeight)) << "two pieces";
   empty->playerGrid = true;
   EXPECT_FALSE(empty->CanPlaceOnGrid(baseHeight));
+}
+
+TEST_F(GridObjectTest, SlotCentresAndWorkCellsFollowTheFacingAndFallBackToTheAnchor) {
+  grid.Init(MakeWalkingArea({{-12, -12, 12, 12}}), gridContainer->transform());  // cells (0..11, 0..11)
+  BaseFurnitureObject* bench = PlacePiece("fit00001__", 5, 11);
+  lv::engine::GameObject* slot = lv::engine::GameObject::Create("1", bench->transform());
+  auto* collider = slot->AddComponent<lv::engine::BoxCollider>();
+  using Ext = FurnitureObjectAreaExtension;
+  // Facing 0: slot 1 is (5, 12), which does not exist: the anchor's top.
+  EXPECT_EQ(Ext::GetCenterArea(*bench, collider), (Vector3{-6.5f, 1, -0.5f}));
+  bench->FacingDirection = FacingDirection::BackwardLeft;  // slot 1 at (5, 10)
+  EXPECT_EQ(Ext::GetCenterArea(*bench, collider), (Vector3{-6.5f, 0, -1.5f}));
+  slot->SetName("seat");
+  EXPECT_EQ(Ext::SlotIndexOf(collider), 0);
+  lv::engine::RaycastHit hit;
+  hit.collider = collider;
+  slot->SetName("2");
+  EXPECT_EQ(Ext::GetActiveAreaIndex(*bench, &hit), 2);
+  EXPECT_EQ(Ext::GetActiveAreaIndex(*bench, nullptr), 0);
+
+  // Work cells: facing 2 + target 0 is direction 2, the cell (4, 11), empty like the bench's base.
+  Vector3 at;
+  ASSERT_TRUE(Ext::TryGetWorkArea(*bench, at));
+  EXPECT_EQ(at, (Vector3{-7.5f, 0, -0.5f}));
+  PlacePiece("fit00001__", 4, 11);
+  EXPECT_FALSE(Ext::TryGetWorkArea(*bench, at)) << "a stack higher than the base";
+  EXPECT_EQ(at, (Vector3{0, 0, 0}));
+  ASSERT_TRUE(Ext::TryGetWorkArea(*bench, at, FacingDirection::BackwardRight)) << "direction 1: the cell (5, 10)";
+  EXPECT_EQ(at, (Vector3{-6.5f, 0, -1.5f}));
+  EXPECT_EQ(Ext::GetFurnitureDirection(FacingDirection::BackwardRight, FacingDirection::BackwardLeft),
+            FacingDirection::ForwardLeft);
 }
 
 TEST(FootprintTest, AThreeByOnePieceCoversItsCellsByFacing) {

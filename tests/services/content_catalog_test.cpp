@@ -7,7 +7,10 @@
 
 #include "base/crypto.hpp"
 #include "base/json/json.hpp"
+#include "engine/animator.hpp"
 #include "engine/file_io.hpp"
+#include "engine/material.hpp"
+#include "engine/mesh.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skin.hpp"
 #include "engine/sprite.hpp"
@@ -193,6 +196,52 @@ TEST(ContentBundle, MakesEachKindOfAsset) {
   EXPECT_THROW((void)content::Bundle::Parse("bad", R"({"assets":[{"address":"x","type":"Martian"}]})"),
                content::ContentException);
   EXPECT_THROW((void)content::Bundle::Parse("bad", "[1,2]"), content::ContentException);
+}
+
+// Models, meshes, textures, materials and animation controllers as bundle records.
+TEST(ContentBundle, RenderRecordsReadTheirGeometryMaterialsAndStates) {
+  const std::string text = R"({"bundle":"r","assets":[
+    {"address":"m/Box.fbx","type":"Model","vertices":[0,0,0, 1,0,0, 0,1,0],"triangles":[0,1,2],"materialSlots":3},
+    {"address":"m/Floor.mesh","type":"Mesh","vertices":[0,0,0, 2,0,0, 0,0,2],"triangles":[0,2,1],"uv":[0,0, 1,0, 0,1]},
+    {"address":"t/Wood.png","type":"Texture","width":8,"height":2},
+    {"address":"Board.mat","type":"Material","shader":"VertexColorAlpha","ints":{"_Cull":2},"floats":{"_Alpha":0.5}},
+    {"address":"a/AnimState.controller","type":"AnimatorController","states":["idle","use"]},
+    {"address":"bad.fbx","type":"Model","vertices":[0,0,0],"triangles":[0,0,7]}]})";
+  auto bundle = content::Bundle::Parse("r", text);
+  content::ResourceLocation loc;
+  loc.internalId = "m/Box.fbx";
+  loc.resourceType = AssetType::Model;
+  auto model = std::dynamic_pointer_cast<const content::ModelAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->mesh()->triangleCount(), 1);
+  EXPECT_EQ(model->materialSlots(), 3);
+  loc.internalId = "m/Floor.mesh";
+  loc.resourceType = AssetType::Mesh;
+  auto mesh = std::dynamic_pointer_cast<const content::MeshAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->mesh()->bounds().size(), lv::engine::Vector3(2, 0, 2));
+  EXPECT_EQ(mesh->mesh()->uv().size(), 3u);
+  loc.internalId = "t/Wood.png";
+  loc.resourceType = AssetType::Texture;
+  auto texture = std::dynamic_pointer_cast<const content::TextureAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->texture()->width(), 8);
+  EXPECT_EQ(texture->texture()->name, "Wood");
+  loc.internalId = "Board.mat";
+  loc.resourceType = AssetType::Material;
+  auto material = std::dynamic_pointer_cast<const content::MaterialAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->material()->shaderName(), "VertexColorAlpha");
+  EXPECT_EQ(material->material()->GetInt("_Cull"), 2);
+  EXPECT_FLOAT_EQ(material->material()->GetFloat("_Alpha"), 0.5f);
+  loc.internalId = "a/AnimState.controller";
+  loc.resourceType = AssetType::AnimatorController;
+  auto controller = std::dynamic_pointer_cast<const content::AnimatorControllerAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->controller()->name(), "AnimState");
+  loc.internalId = "bad.fbx";
+  loc.resourceType = AssetType::Model;
+  EXPECT_THROW((void)bundle->CreateAsset(loc), content::ContentException) << "an index outside the vertices";
 }
 
 // The world's avatar skeleton and part pictures are real: the skin builder reads their slots and pixels.

@@ -4,8 +4,7 @@
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
-#include "data/masterdata_bundle.hpp"
-#include "engine/file_io.hpp"
+#include "support/game/world_master_data.hpp"
 #include "ui/navigation/navigator_features.hpp"
 
 namespace Lumaville::test {
@@ -27,17 +26,7 @@ ItemsFixture::~ItemsFixture() {
 }
 
 void ItemsFixture::Deliver(BaseDataContainer& container, std::string_view key) {
-  const std::string json = lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" /
-                                                          (std::string(key) + ".json"));
-  StorageRequestList requests;
-  container.AddStaticStorageObjects(requests);
-  for (const auto& request : requests) {
-    if (request->key() != key) continue;
-    request->SetValue(json, "v1");
-    ASSERT_TRUE(request->ConvertJson() && request->InitializeContainer()) << key;
-    return;
-  }
-  ADD_FAILURE() << "no request for " << key;
+  lv::test::DeliverWorldMasterData(container, key);
 }
 
 }  // namespace Lumaville::test

@@ -235,6 +235,73 @@ def mixer(address, parameters, groups):
     return {"address": address, "type": "AudioMixer", "parameters": parameters, "groups": groups}
 
 
+def box_mesh(long_, width, height):
+    """A box over a footprint of long_ x width cells, height half units tall, in the model's frame
+    (x from 0 to long_, z from -width to 0): eight corners and twelve triangles."""
+    h = max(height, 1) * 0.5
+    xs, zs = (0, long_), (-width, 0)
+    vertices = [c for x in xs for y in (0, h) for z in zs for c in (x, y, z)]
+    quads = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+    triangles = [i for a, b, c, d in quads for i in (a, b, c, a, c, d)]
+    return vertices, triangles
+
+
+def model(address, long_, width, height, slots):
+    vertices, triangles = box_mesh(long_, width, height)
+    return {"address": address, "type": "Model", "vertices": vertices, "triangles": triangles, "materialSlots": slots}
+
+
+def texture(address, w=64, h=64):
+    return {"address": address, "type": "Texture", "width": w, "height": h}
+
+
+def material(address, shader, ints=None):
+    record = {"address": address, "type": "Material", "shader": shader}
+    if ints:
+        record["ints"] = ints
+    return record
+
+
+def controller(address, states):
+    return {"address": address, "type": "AnimatorController", "states": states}
+
+
+def furniture_assets():
+    """The models, textures and animation controllers of the furniture with a 3D asset record
+    (masterdata Static/Asset3Ds), at Graphic/furniture/<type>/<subtype>/model|texture/<id> by the
+    category of each id's three-letter code, sized by the item's furniture data."""
+    static = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "masterdata", "Static")
+    with open(os.path.join(static, "Categories.json")) as f:
+        categories = json.load(f)
+    with open(os.path.join(static, "Asset3Ds.json")) as f:
+        assets = json.load(f)
+    with open(os.path.join(static, "ItemPrototypes.json")) as f:
+        items = json.load(f)
+    slots = {"fid00001_model": 4, "fii00001_model": 2}
+
+    def folder(asset_id, kind):
+        c = categories[asset_id[:3]]
+        return R + "Graphic/furniture/%s/%s/%s/%s" % (c["type"], c["subtype"], kind, asset_id)
+
+    models, textures, controllers = [], [], []
+    for item_id, record in assets.items():
+        size = items[item_id]["masterItem"].get("furniture") or {}
+        models.append(model(folder(record["model"], "model") + ".fbx", size.get("sizeLong", 1),
+                            size.get("sizeWidth", 1), size.get("sizeHeight", 1), slots.get(record["model"], 1)))
+        for entry in record["texture"].split(","):
+            fields = entry.split(":")
+            for texture_id in (fields[0], fields[2] if len(fields) > 2 else ""):
+                address = folder(texture_id, "texture") + ".png" if texture_id else ""
+                if address and all(t["address"] != address for t in textures):
+                    textures.append(texture(address))
+        family = record["model"].split("_")[0]
+        controllers.append(controller(R + "Furniture/Animation/%s/AnimState.controller" % family, ["idle", "use"]))
+    return models, textures, controllers
+
+
+FURNITURE_MODELS, FURNITURE_TEXTURES, FURNITURE_CONTROLLERS = furniture_assets()
+
+
 # The music: the towns and the onsen by map and zone, the title, the party, board and arcade games.
 MUSIC = [("title", 96), ("map_town01", 120), ("map_town02", 110), ("map_onsen01", 100), ("zone_town01", 118),
          ("zone_town_event", 90), ("KKR_Lobby_BGM", 75), ("KKR_Playing_BGM", 80), ("ubutu_lobby", 70),
@@ -348,14 +415,22 @@ ASSETS = {
                   prefab(R + "Prefabs/CharacterBase/PlayerV2.prefab", "Prefabs/CharacterBase/PlayerV2"),
                   prefab(R + "Prefabs/CharacterBase/OnlinePlayerV2.prefab", "Prefabs/CharacterBase/OnlinePlayerV2"),
                   prefab(R + "Prefabs/UI/ItemDisplay/ItemDisplay.prefab", "Prefabs/UI/ItemDisplay/ItemDisplay"),
-                  text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12})],
+                  text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12}),
+                  # The room's templates: the grid cell and the furniture objects by seat count.
+                  prefab(R + "Prefabs/Furniture/Grid.prefab", "Prefabs/Furniture/Grid"),
+                  prefab(R + "Prefabs/Furniture/FurniturePrefab.prefab", "Prefabs/Furniture/FurniturePrefab"),
+                  prefab(R + "Prefabs/Furniture/FurnitureSeat2Prefab.prefab", "Prefabs/Furniture/FurnitureSeat2Prefab"),
+                  prefab(R + "Prefabs/Furniture/FurnitureSeat3Prefab.prefab", "Prefabs/Furniture/FurnitureSeat3Prefab"),
+                  material(R + "FurnitureDefaultMaterial.mat", "Shader Graphs/FurnitureDefault"),
+                  material(R + "FurnitureShadowMaterial.mat", "Shader Graphs/Shadow")],
     "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, seconds) for name, seconds in MUSIC] +
                [clip(R + "Audio/sfx/%s.mp3" % name, seconds) for name, seconds in EFFECTS],
     "g_BuildModel": [prefab(R + "Furniture/Model/fid00001__.prefab", "Furniture/Model/fid00001__"),
-                     prefab(R + "Furniture/Model/fit00001__.prefab", "Furniture/Model/fit00001__")],
+                     prefab(R + "Furniture/Model/fit00001__.prefab", "Furniture/Model/fit00001__")] + FURNITURE_MODELS,
     "g_BuildTexture": [loose(R + "Furniture/Texture/fiw00001__.png"),
-                       loose(R + "Furniture/Texture/fif00001__.png")],
-    "g_FurnitureAniamtion": [text(R + "Furniture/Animation/fii00001__.controller", {"states": ["idle", "use"]})],
+                       loose(R + "Furniture/Texture/fif00001__.png")] + FURNITURE_TEXTURES,
+    "g_FurnitureAniamtion": [text(R + "Furniture/Animation/fii00001__.controller", {"states": ["idle", "use"]})] +
+                            FURNITURE_CONTROLLERS,
     "g_Workboard": [atlas("Workboard", ["work_fishing", "work_mining", "work_farming"])],
     "g_Npc": [prefab(R + "Prefabs/Npc/npc_mayor.prefab", "Prefabs/Npc/npc_mayor")],
     "g_Map": [loose("map/zone_town01.png", 256, 256, 1400), loose("map/zone_beach01.png", 256, 256, 1400)],

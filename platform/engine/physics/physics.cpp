@@ -222,14 +222,15 @@ bool RayBox(Vector3 o, Vector3 d, const Shape& s, float& t, Vector3& normal) {
   return true;
 }
 
-bool RayMesh(Vector3 o, Vector3 d, const Shape& s, float& t, Vector3& normal, Vector2& uv, int& triangle) {
-  const std::vector<int>& idx = s.mesh->triangles;
-  const int vertexCount = static_cast<int>(s.vertices.size());
+bool RayMesh(Vector3 o, Vector3 d, const std::vector<Vector3>& vertices, const MeshCollider& mesh, float& t,
+             Vector3& normal, Vector2& uv, int& triangle) {
+  const std::vector<int>& idx = mesh.triangles;
+  const int vertexCount = static_cast<int>(vertices.size());
   float best = std::numeric_limits<float>::infinity();
   for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
     const int i0 = idx[i], i1 = idx[i + 1], i2 = idx[i + 2];
     if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
-    const Vector3 v0 = s.vertices[i0], e1 = s.vertices[i1] - v0, e2 = s.vertices[i2] - v0;
+    const Vector3 v0 = vertices[i0], e1 = vertices[i1] - v0, e2 = vertices[i2] - v0;
     const Vector3 p = Vector3::Cross(d, e2);
     const float det = Vector3::Dot(e1, p);
     if (std::fabs(det) < 1e-12f) continue;
@@ -249,7 +250,7 @@ bool RayMesh(Vector3 o, Vector3 d, const Shape& s, float& t, Vector3& normal, Ve
     Vector3 n = Vector3::Cross(e1, e2).normalized();
     if (Vector3::Dot(n, d) > 0) n = -n;
     normal = n;
-    const std::vector<Vector2>& uvs = s.mesh->uv;
+    const std::vector<Vector2>& uvs = mesh.uv;
     if (static_cast<int>(uvs.size()) == vertexCount) {
       uv = uvs[i0] * (1 - u - v) + uvs[i1] * u + uvs[i2] * v;
     } else {
@@ -259,6 +260,14 @@ bool RayMesh(Vector3 o, Vector3 d, const Shape& s, float& t, Vector3& normal, Ve
   if (!std::isfinite(best)) return false;
   t = best;
   return true;
+}
+
+void FillHit(RaycastHit& hit, const Ray& ray, float distance, Vector3 normal, Vector2 uv, int triangle) {
+  hit.point = ray.GetPoint(distance);
+  hit.normal = normal;
+  hit.distance = distance;
+  hit.textureCoord = uv;
+  hit.triangleIndex = triangle;
 }
 
 bool RayShape(const Shape& s, const Ray& ray, RaycastHit& hit) {
@@ -280,15 +289,11 @@ bool RayShape(const Shape& s, const Ray& ray, RaycastHit& hit) {
       met = RayBox(ray.origin, ray.direction, s, t, normal);
       break;
     case Shape::Kind::Mesh:
-      met = RayMesh(ray.origin, ray.direction, s, t, normal, uv, triangle);
+      met = RayMesh(ray.origin, ray.direction, s.vertices, *s.mesh, t, normal, uv, triangle);
       break;
   }
   if (!met) return false;
-  hit.point = ray.GetPoint(t);
-  hit.normal = normal;
-  hit.distance = t;
-  hit.textureCoord = uv;
-  hit.triangleIndex = triangle;
+  FillHit(hit, ray, t, normal, uv, triangle);
   return true;
 }
 
@@ -445,8 +450,40 @@ Transform* RaycastHit::transform() const {
   return c ? c->transform() : nullptr;
 }
 
+namespace {
+
+// A ray against a mesh in the mesh's own space: the ray's origin and direction are taken there
+// (the direction keeps the world length, so distances stay world distances) and only the met
+// triangle is placed in the world, for its normal.
+bool RayMeshLocal(const MeshCollider& mesh, const Ray& ray, RaycastHit& hit) {
+  const Transform* t = mesh.transform();
+  if (t == nullptr || mesh.vertices.empty()) return false;
+  const Vector3 o = t->InverseTransformPoint(ray.origin);
+  const Vector3 d = t->InverseTransformPoint(ray.origin + ray.direction) - o;
+  float distance = 0;
+  Vector3 normal;
+  Vector2 uv;
+  int triangle = -1;
+  if (!RayMesh(o, d, mesh.vertices, mesh, distance, normal, uv, triangle)) return false;
+  const std::size_t first = static_cast<std::size_t>(triangle) * 3;
+  const Vector3 a = t->TransformPoint(mesh.vertices[static_cast<std::size_t>(mesh.triangles[first])]);
+  const Vector3 b = t->TransformPoint(mesh.vertices[static_cast<std::size_t>(mesh.triangles[first + 1])]);
+  const Vector3 c = t->TransformPoint(mesh.vertices[static_cast<std::size_t>(mesh.triangles[first + 2])]);
+  Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+  if (Vector3::Dot(n, ray.direction) > 0) n = -n;
+  FillHit(hit, ray, distance, n, uv, triangle);
+  return true;
+}
+
+}  // namespace
+
 bool Physics::Raycast(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance) {
   if (!collider.enabled()) return false;
+  if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+    if (!RayMeshLocal(*mesh, ray, hit) || hit.distance > maxDistance) return false;
+    hit.collider = Ref<Collider>(const_cast<Collider*>(&collider));
+    return true;
+  }
   Shape shape;
   if (!MakeShape(collider, shape)) return false;
   if (!RayShape(shape, ray, hit) || hit.distance > maxDistance) return false;

@@ -92,6 +92,9 @@ lv::engine::Task<void> SegmentSpawner::ApplyRoomData(std::shared_ptr<RoomData> r
   co_await SpawnRoomObjectsRoutine(list);
   if (WalkingArea* area = Walking()) area->BakeWalkingArea();
   ClonePreviousRoomData(*roomData);
+  lv::engine::Debug::Log("The room " + roomData->AreaId.value_or(std::string()) + " is built: " +
+                         std::to_string(furnitureManager->Count()) + " pieces, " +
+                         std::to_string(gridSystem->CellCount()) + " cells");
 }
 
 void SegmentSpawner::KeepUnshownComponentIds(const RoomData& roomData) {

@@ -19,6 +19,11 @@
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
 #include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/furniture_manager.hpp"
+#include "room/layout/segment_spawner.hpp"
+#include "room/layout/walking_area.hpp"
+#include "engine/mesh.hpp"
+#include "engine/navigation/nav_mesh_surface.hpp"
 
 namespace Lumaville {
 
@@ -62,6 +67,9 @@ void CopyProtection(const RoomData& from, RoomData& to) {
 
 }  // namespace
 
+RoomManager::RoomManager() = default;
+RoomManager::~RoomManager() = default;
+
 lv::engine::Task<void> FurnitureInteractionManager::EndActionCurrentObjectAsync() { co_return; }
 
 void FurnitureInteractionManager::EndActionCurrentObject() {}
@@ -81,18 +89,27 @@ lv::engine::Task<void> RoomManager::LoadRoom(std::string zoneId, std::string own
   Build(zoneId);
   const std::int32_t zoneFloors = floorCount_;
   co_await SetRoomData(std::move(ownerId), channel, zoneId, std::move(customAreaKey));
-  if (!CurrentSegment()) floorCount_ = zoneFloors;
-  if (CurrentSegment() && NetworkService::CurrentSession() && RoomPlantState && RoomCraftState) {
-    if (!RoomPlantState->AreaPlantDict()) {
-      co_await RoomPlantState->LoadPlantStateDataFromStorage();
-    } else if (MainGameMessageState::CurrentMessage() == MainGameMessage::LoadingSegment) {
-      RoomPlantState->TrySetOrInitailizePlantAreaDatas(std::nullopt);
+  Segment* segment = CurrentSegment();
+  if (segment == nullptr) {
+    floorCount_ = zoneFloors;
+    if (currentRoomData_) {
+      shownRoomData_ = currentRoomData_->Clone();
+      previousRoomData_ = currentRoomData_->Clone(previousRoomData_);
     }
-    co_await RoomCraftState->LoadCraftMachineStateDataFromStorage();
+    co_return;
   }
-  if (currentRoomData_) {
-    shownRoomData_ = currentRoomData_->Clone();
-    previousRoomData_ = currentRoomData_->Clone(previousRoomData_);
+  if (!segmentSpawner_ || segmentSpawner_->BoundSegment() != segment) {
+    segmentSpawner_ = std::make_unique<::Lumaville::SegmentSpawner>();
+    segmentSpawner_->SetupComponent(this, segment);
+  }
+  if (!currentRoomData_) co_return;
+  co_await segmentSpawner_->ApplyRoomData(currentRoomData_);
+  // In a room (not a public map) a walking area with its floor mesh bakes the room's own surface
+  // (the floor less the furniture), which takes the place of the zone's floor.
+  WalkingArea* walking = segment->WakingArea();
+  if (!segment->IsSystemSegment() && walking != nullptr && walking->MeshFilter() != nullptr &&
+      walking->MeshFilter()->sharedMesh) {
+    inForce_.Remove();
   }
 }
 
@@ -189,6 +206,13 @@ lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoo
   if (segment == nullptr || !shownRoomData_) co_return Result(false, ResponseErrorType::None);
   shownRoomData_->AreaId = segment->ZoneId();
   RoomData sent = *shownRoomData_;
+  // The pieces the room holds now, each as it was last committed, after those of the shown list
+  // that have no object.
+  if (segmentSpawner_) {
+    for (BaseFurnitureObject* piece : segmentSpawner_->FurnitureManager().GetAllTrackedObjects()) {
+      sent.Furnitures.push_back(std::make_shared<FurnitureInstanceData>(piece->ToFurnitureData()));
+    }
+  }
   if (currentRoomData_) CopyProtection(*currentRoomData_, sent);
   const std::string ownerId = segment->SegmentOwnerId();
   switch (currentSegmentType_) {
@@ -273,6 +297,10 @@ void RoomManager::ClearSegment(bool flag) {
   (void)flag;
   currentRoomData_.reset();
   inForce_.Remove();
+  if (segmentSpawner_) segmentSpawner_->FurnitureManager().DiscardAllObjects(true);
+  if (Segment* segment = CurrentSegment(); segment != nullptr && segment->WakingArea() != nullptr) {
+    if (lv::engine::NavMeshSurface* surface = segment->WakingArea()->Surface()) surface->RemoveData();
+  }
   surface_.reset();
   spawnPoints_.clear();
   NpcList.clear();

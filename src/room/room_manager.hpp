@@ -4,11 +4,11 @@
 // club's floors, a marital house) into CurrentRoomData, or the default layout for a floor never
 // saved, and counts the floors; the walkable floor, put in force as the navigation surface
 // characters stand and walk on, and the numbered spawn points come from the zone's layout record
-// (ZoneLayouts) until the room is built from its furniture. A save sends the shown layout by the
-// remote procedure of the kind of room. The level controller has one for its segment and the
-// cutscene level one in cutscene mode for its own; after a load the level adds the spawn points to
-// its segment's list and sets the segment's floor count from SpawnPoints() and FloorCount(). Main
-// thread.
+// (ZoneLayouts); the segment spawner builds the layout into the segment. A save sends the shown
+// layout with the room's pieces by the remote procedure of the kind of room. The level controller
+// has one for its segment and the cutscene level one in cutscene mode for its own; after a load the
+// level adds the spawn points to its segment's list and sets the segment's floor count from
+// SpawnPoints() and FloorCount(). Main thread.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,6 +32,7 @@ class GridObject;
 class LevelController;
 class NpcCharacter;
 class Segment;
+class SegmentSpawner;
 enum class ResponseErrorType : std::int32_t;
 
 // The furniture the local player uses (a seat, a bed, a machine). No furniture exists yet, so no
@@ -46,7 +47,8 @@ class FurnitureInteractionManager {
 
 class RoomManager {
  public:
-  RoomManager() = default;
+  RoomManager();
+  ~RoomManager();
   RoomManager(const RoomManager&) = delete;
   RoomManager& operator=(const RoomManager&) = delete;
 
@@ -62,8 +64,10 @@ class RoomManager {
   LevelController* Level() const { return levelController_; }
   bool IsCutscene() const { return isCutscene_; }
 
-  // Clears the current room, then builds the zone's room: its floor in force as the navigation
-  // surface, its spawn points, then its stored layout (SetRoomData) and floor count. A zone without
+  // Clears the current room (its furniture discarded), then builds the zone's room: its floor in
+  // force as the navigation surface, its spawn points, then its stored layout (SetRoomData) and
+  // floor count, then, with a segment, the layout built into it by the segment spawner (in a room
+  // the walking area's baked surface then replaces the zone's floor). A zone without
   // a layout record is logged and leaves the room without surface and spawn points. A failed
   // storage read faults the task after the surface is built (the caller, the travel, reports it).
   lv::engine::Task<void> LoadRoom(std::string zoneId, std::string ownerId, std::int32_t channel,
@@ -88,6 +92,10 @@ class RoomManager {
   // a successful save and a build-mode purchase).
   const std::shared_ptr<RoomData>& ShownRoomData() const { return shownRoomData_; }
   const std::shared_ptr<RoomData>& PreviousRoomData() const { return previousRoomData_; }
+  void SetShownRoomData(std::shared_ptr<RoomData> roomData) { shownRoomData_ = std::move(roomData); }
+  void SetPreviousRoomData(std::shared_ptr<RoomData> roomData) { previousRoomData_ = std::move(roomData); }
+  // The builder of the room segment (made on the first load with a segment), or null.
+  ::Lumaville::SegmentSpawner* SegmentSpawner() const { return segmentSpawner_.get(); }
   // The room as the build-mode shop sends it with a purchase (the shown layout).
   std::shared_ptr<RoomData> GetShopBuildRoomData() const { return shownRoomData_; }
   // After a build-mode purchase: the server's layout becomes the current and the last saved one.
@@ -177,6 +185,7 @@ class RoomManager {
   std::shared_ptr<RoomData> previousRoomData_;
   SegmentType currentSegmentType_ = SegmentType::System;
   lv::engine::NavMeshDataInstance inForce_;
+  std::unique_ptr<::Lumaville::SegmentSpawner> segmentSpawner_;
 };
 
 }  // namespace Lumaville

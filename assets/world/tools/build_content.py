@@ -266,6 +266,10 @@ def controller(address, states):
     return {"address": address, "type": "AnimatorController", "states": states}
 
 
+# The walking areas' floors (x0, z0, x1, z1 in world units): the room floor of the own rooms.
+WALKING_AREAS = {"fow00001_model": (-5, -4, 5, 4)}
+
+
 def furniture_assets():
     """The models, textures and animation controllers of the furniture with a 3D asset record
     (masterdata Static/Asset3Ds), at Graphic/furniture/<type>/<subtype>/model|texture/<id> by the
@@ -285,6 +289,14 @@ def furniture_assets():
 
     models, textures, controllers = [], [], []
     for item_id, record in assets.items():
+        if categories[item_id[:3]]["subtype"] == "walkingarea":
+            # A walking area is a flat floor, at the outdoor walking-area folder the room loads it from.
+            x0, z0, x1, z1 = WALKING_AREAS[record["model"]]
+            vertices = [x0, 0, z0, x0, 0, z1, x1, 0, z1, x1, 0, z0]
+            models.append({"address": R + "Graphic/furniture/outdoor/walkingarea/model/%s.fbx" % record["model"],
+                           "type": "Model", "vertices": vertices, "triangles": [0, 1, 2, 0, 2, 3],
+                           "materialSlots": 1})
+            continue
         size = items[item_id]["masterItem"].get("furniture") or {}
         models.append(model(folder(record["model"], "model") + ".fbx", size.get("sizeLong", 1),
                             size.get("sizeWidth", 1), size.get("sizeHeight", 1), slots.get(record["model"], 1)))

@@ -36,14 +36,14 @@ constexpr std::string_view kTemplateNames[] = {"FurniturePrefab", "FurnitureSeat
 
 FurnitureBoxSize BoxSizeOf(const FurnitureData& data) { return {data.sizeLong, data.sizeHeight, data.sizeWidth}; }
 
-void SetLayerRecursively(GameObject* go, int layer) {
+}  // namespace
+
+void FurnitureSetup::SetLayerRecursively(GameObject* go, int layer) {
   if (go == nullptr || layer < 0) return;
   go->SetLayer(layer);
   lv::engine::Transform* t = go->transform();
   for (int i = 0; i < t->childCount(); ++i) SetLayerRecursively(t->GetChild(i)->gameObject(), layer);
 }
-
-}  // namespace
 
 FurnitureSetup::FurnitureSetup(ItemDataContainer& itemDataContainer_, FurnitureManager& furnitureManager_,
                                Segment* segment_, GridSystem& gridSystem_, RoomManager* roomManager_,

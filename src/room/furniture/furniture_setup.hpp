@@ -63,6 +63,8 @@ class FurnitureSetup {
   std::vector<lv::engine::Ref<lv::engine::GameObject>> SetupFurnitureVFX(lv::engine::Transform* parent,
                                                                          const std::string& vfxId,
                                                                          const std::string& key);
+  // The object and every descendant on the layer (nothing for a negative layer).
+  static void SetLayerRecursively(lv::engine::GameObject* object, int layer);
   void AddAvoidUnderObject(BaseFurnitureObject* furnitureObject);
   void RemoveFurniture(BaseFurnitureObject* roomObject);
   // A new piece from the bag or the shop, placed near the room's origin cell; false (nothing left

@@ -6,6 +6,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/transform.hpp"
+#include "room/layout/walking_area.hpp"
 #include "services/content/content_system.hpp"
 #include "world/level/cut_scene_level.hpp"
 #include "world/level/level_controller.hpp"
@@ -35,6 +36,7 @@ void AreaSpawner::RegisterTemplate() {
     segment->bgContainer = GameObject::Create("Background", root->transform());
     segment->furnitureContainer = GameObject::Create("Furniture", root->transform());
     segment->gridContainer = GameObject::Create("Grid", root->transform());
+    segment->wakingArea = WalkingArea::AddTo(GameObject::Create("WalkingArea", root->transform()));
     return root;
   });
 }

@@ -1,0 +1,194 @@
+// A stored layout built into the world's segment from the world's items and content: the walking
+// area's floor from its model with the grid over it and its baked surface, the furniture one piece
+// a frame lowest first, the furniture-setup event, and the reset to the last saved layout within the
+// frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
+#include "data/records/room_records.hpp"
+#include "engine/game_object.hpp"
+#include "engine/mesh.hpp"
+#include "engine/navigation/nav_mesh_surface.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/renderer.hpp"
+#include "engine/transform.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/furniture_manager.hpp"
+#include "room/furniture/furniture_setup.hpp"
+#include "room/grid/grid_object.hpp"
+#include "room/grid/grid_system.hpp"
+#include "room/layout/segment_spawner.hpp"
+#include "room/layout/walking_area.hpp"
+#include "room/room_manager.hpp"
+#include "support/game/content_parts_fixture.hpp"
+#include "support/game/world_master_data.hpp"
+#include "world/level/area_spawner.hpp"
+#include "world/level/segment.hpp"
+
+namespace Lumaville::test {
+namespace {
+
+std::shared_ptr<FurnitureInstanceData> Piece(const std::string& id, const std::string& itemId, int x, int y, int height) {
+  auto piece = std::make_shared<FurnitureInstanceData>();
+  piece->id = id;
+  piece->itemId = itemId;
+  piece->position = CellPosition{x, y};
+  piece->height = height;
+  return piece;
+}
+
+class SegmentSpawnerTest : public lv::test::ContentPartsFixture {
+ protected:
+  SegmentSpawnerTest() {
+    BringUpCatalog();
+    for (const char* tag : {"g_Prefabs", "g_BuildModel", "g_BuildTexture", "g_FurnitureAniamtion"}) Download(tag);
+    GridObject::RegisterTemplate();
+    FurnitureSetup::RegisterTemplates();
+    AreaSpawner::RegisterTemplate();
+    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+    for (std::string_view key :
+         {ItemDataContainer::CategoriesKey, ItemDataContainer::ItemPrototypesKey, ItemDataContainer::Asset3DsKey}) {
+      lv::test::DeliverWorldMasterData(items, key);
+    }
+    RoomManager::IsEditing = false;
+    segment = lv::engine::PrefabRegistry::Instantiate(AreaSpawner::kDefaultSegmentKey)->GetComponent<Segment>();
+    segment->SetZoneId("zone_myroom01");
+    spawner = std::make_unique<SegmentSpawner>();
+    spawner->SetupComponent(&roomManager, segment);
+    SegmentSpawner::OnCompleteFurnituresSetup.Clear();
+    SegmentSpawner::OnCompleteFurnituresSetup.Add([this] { ++completedLists; });
+  }
+  void TearDown() override {
+    SegmentSpawner::OnCompleteFurnituresSetup.Clear();
+    spawner.reset();
+    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+    items.ReadItemDataStorageData(ItemDataContainer::ItemDataMap());
+    items.ReadCategoryDataStorageData(ItemDataContainer::CategoryDataMap());
+    items.ReadAsset3DDataStorageData(ItemDataContainer::Asset3DDataMap());
+    ContentPartsFixture::TearDown();
+  }
+
+  // The own room's default layout with the pieces in place of its spawn point.
+  static std::shared_ptr<RoomData> Layout(std::vector<std::shared_ptr<FurnitureInstanceData>> pieces) {
+    auto layout = std::make_shared<RoomData>("zone_myroom01", false, "spawn");
+    layout->Furnitures = std::move(pieces);
+    return layout;
+  }
+
+  // Applies the layout; the number of tracked pieces after each frame until it is built.
+  std::vector<std::size_t> Apply(std::shared_ptr<RoomData> layout) {
+    lv::engine::Task<void> task = spawner->ApplyRoomData(std::move(layout));
+    std::vector<std::size_t> counts;
+    while (!task.IsCompleted() && counts.size() < 100) {
+      Tick();
+      counts.push_back(spawner->FurnitureManager().Count());
+    }
+    EXPECT_TRUE(task.IsCompleted());
+    Tick();  // the end-of-frame bake
+    return counts;
+  }
+
+  std::vector<std::string> TrackedIds() {
+    std::vector<std::string> ids;
+    for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) ids.push_back(piece->UniqueId);
+    return ids;
+  }
+
+  Segment* segment = nullptr;
+  RoomManager roomManager;
+  std::unique_ptr<SegmentSpawner> spawner;
+  int completedLists = 0;
+};
+
+TEST_F(SegmentSpawnerTest, FurnitureIsBuiltOnePieceAFrameLowestFirstInStoredOrder) {
+  const std::vector<std::size_t> counts =
+      Apply(Layout({Piece("a", "fit00001__", 9, 10, 0), Piece("b", "fis00001__", 14, 10, 2), Piece("c", "fip00001__", 12, 12, 0)}));
+  ASSERT_GE(counts.size(), 3u);
+  for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_LE(counts[i] - counts[i - 1], 1u) << "frame " << i;
+  EXPECT_EQ(TrackedIds(), (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_EQ(completedLists, 1);
+  BaseFurnitureObject* table = spawner->FurnitureManager().GetObjectById("a");
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(table->IsNew);
+  EXPECT_EQ(table->ToFurnitureData().position, (CellPosition{9, 10}));
+  BaseFurnitureObject* seat = spawner->FurnitureManager().GetObjectById("b");
+  ASSERT_NE(seat, nullptr);
+  EXPECT_EQ(seat->ToFurnitureData().height, 2) << "a stored height comes back as stored";
+  // The loaded layout is the last saved one; the shown one holds its components.
+  ASSERT_NE(roomManager.PreviousRoomData(), nullptr);
+  EXPECT_EQ(roomManager.PreviousRoomData()->Furnitures.size(), 3u);
+  ASSERT_NE(roomManager.ShownRoomData(), nullptr);
+  EXPECT_EQ(roomManager.ShownRoomData()->WalkingAreaId, std::optional<std::string>("fow00001__"));
+}
+
+TEST_F(SegmentSpawnerTest, PiecesThatCannotBeBuiltAreSkippedAndTheRestStands) {
+  Apply(Layout({Piece("a", "fit00001__", 9, 10, 0), Piece("x", "zzz00001__", 10, 10, 0), Piece("c", "fip00001__", 12, 12, 0)}));
+  EXPECT_EQ(TrackedIds(), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(completedLists, 1);
+  // The unbuilt piece stays in the shown layout, so that a save writes it back as stored.
+  ASSERT_EQ(roomManager.ShownRoomData()->Furnitures.size(), 1u);
+  EXPECT_EQ(roomManager.ShownRoomData()->Furnitures[0]->id, "x");
+}
+
+TEST_F(SegmentSpawnerTest, AnEmptyListRaisesTheSetupEventOnceAndANullListNever) {
+  Apply(Layout({}));
+  EXPECT_EQ(completedLists, 1);
+  lv::engine::Task<void> none = spawner->SpawnRoomObjectsRoutine(nullptr);
+  EXPECT_TRUE(RunUntilCompleted(none));
+  spawner->SpawnRoomObjects(nullptr);
+  EXPECT_EQ(completedLists, 1);
+}
+
+TEST_F(SegmentSpawnerTest, TheWalkingAreaGivesTheGridAndABakedSurfaceWithItsRendererOff) {
+  Apply(Layout({Piece("a", "fit00001__", 9, 10, 0)}));
+  WalkingArea* area = segment->WakingArea();
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(area->MeshFilter()->sharedMesh, nullptr);
+  // The floor of x -5..5, z -4..4: cells x 7..16, y 8..15.
+  EXPECT_EQ(spawner->GridSystem().CellCount(), 80);
+  EXPECT_NE(spawner->GridSystem().GetGridByIndex(7, 8), nullptr);
+  EXPECT_EQ(spawner->GridSystem().GetGridByIndex(6, 8), nullptr);
+  EXPECT_GE(area->BakeCount(), 1);
+  EXPECT_TRUE(area->Surface()->HasData());
+  EXPECT_FALSE(area->MeshRenderer()->enabled) << "the floor is drawn only while it bakes";
+  EXPECT_EQ(segment->FurnitureContainer()->transform()->position().y, 0.0f);
+}
+
+TEST_F(SegmentSpawnerTest, AStoredPieceOutsideTheWalkingAreaStaysTrackedAndKeepsItsRecord) {
+  Apply(Layout({Piece("out", "fit00001__", 22, 0, 0)}));
+  BaseFurnitureObject* piece = spawner->FurnitureManager().GetObjectById("out");
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(spawner->FurnitureManager().GetFurnitureOutSideWalkingArea().size(), 1u);
+  EXPECT_EQ(piece->ToFurnitureData().position, (CellPosition{22, 0}));
+}
+
+TEST_F(SegmentSpawnerTest, AResetRebuildsTheLastSavedLayoutWithinTheFrame) {
+  Apply(Layout({Piece("a", "fit00001__", 9, 10, 0), Piece("c", "fip00001__", 12, 12, 0)}));
+  spawner->FurnitureManager().DiscardObject(spawner->FurnitureManager().GetObjectById("a"));
+  roomManager.ShownRoomData()->WalkingAreaId = "fow00009__";
+  completedLists = 0;
+  spawner->ResetAllRoomObject();
+  EXPECT_EQ(TrackedIds(), (std::vector<std::string>{"a", "c"})) << "no frame passed";
+  EXPECT_EQ(completedLists, 1);
+  EXPECT_EQ(roomManager.ShownRoomData()->WalkingAreaId, std::optional<std::string>("fow00001__"))
+      << "a component that differs from the saved one is applied again";
+}
+
+TEST_F(SegmentSpawnerTest, AnUnknownWalkingAreaLeavesTheFloorWithoutMeshAndTheLoadGoesOn) {
+  std::shared_ptr<RoomData> layout = Layout({Piece("a", "fit00001__", 9, 10, 0)});
+  layout->WalkingAreaId = "fow00099__";
+  Apply(layout);
+  EXPECT_EQ(segment->WakingArea()->MeshFilter()->sharedMesh, nullptr);
+  EXPECT_FALSE(spawner->GridSystem().HasGrid());
+  EXPECT_TRUE(TrackedIds().empty()) << "no grid, no furniture";
+  EXPECT_EQ(completedLists, 0);
+}
+
+}  // namespace
+}  // namespace Lumaville::test

@@ -24,6 +24,7 @@
 namespace Lumaville::test {
 namespace {
 
+using ActionEmotion::EmotionMenuType;
 using lv::engine::Vector2;
 using lv::engine::Vector3;
 
@@ -183,10 +184,19 @@ TEST_F(SaveAvatarPanelTest, TheEmotePanelInsideTheScreenPosesTheCaptureAvatarAnd
   EXPECT_FALSE(emotes->gameObject()->activeSelf());
   panel.emotionButton->onClick.Invoke();
   EXPECT_TRUE(emotes->gameObject()->activeSelf());
+  this->panel = emotes;
+  emotes->ShowItemByType(EmotionMenuType::Action);
+  Tap("eca00002__");
+  Settle();
+  EXPECT_EQ(panel.characterAnimator->GetAvatarManager()->CurrentAnimationName(), "eca00002")
+      << "the action plays on the capture avatar";
+  EXPECT_TRUE(Emotes().empty()) << "nothing is sent to the other players";
+  EXPECT_NE(Playing(me), "eca00002");
   ASSERT_NE(emotes->closeButton, nullptr);
   ASSERT_TRUE(emotes->closeButton->Click());
   EXPECT_FALSE(emotes->gameObject()->activeSelf()) << "its close hides it inside the screen";
   EXPECT_EQ(saveObject->GetComponent<SaveAvatarPanel>(), &panel) << "the screen stays";
+  this->panel = nullptr;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
+#include "avatar/wardrobe/save_avatar_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
 #include "mail/notice_banner_panel.hpp"
@@ -185,6 +186,7 @@ void WireClient(const ClientEnvironment& env) {
   RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
   EmotionalPanel::RegisterTemplate();                                        // the emote panel's template
   ChangeCostumePanel::RegisterTemplate();                                    // the wardrobe's template
+  SaveAvatarPanel::RegisterTemplate();  // the save-avatar panel's and its capture avatar's templates
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display

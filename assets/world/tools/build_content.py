@@ -402,7 +402,9 @@ ASSETS = {
     "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002"]),
                 atlas("FrameLevel", ["frame_level_001"])] +
                # The photo mode's frames, one picture each under "frame/" + the frame id + ".png".
-               [loose("frame/frame_photo_%02d.png" % n, 256, 144, 400) for n in (1, 2, 3)],
+               [loose("frame/frame_photo_%02d.png" % n, 256, 144, 400) for n in (1, 2, 3)] +
+               # The save-avatar panel's four frames, drawn over the whole 1080 x 1920 picture.
+               [loose("frame_avatar/frame_avatar_%02d.png" % n, 108, 192, 400) for n in (1, 2, 3, 4)],
     "g_Scene": [scene("StartGame", "StartGame"), scene("MainGame", "MainGame"),
                 scene("SceneNavigator/Minigame.scene", "Minigame"),
                 scene("SceneNavigator/CreateCharacter.scene", "CreateCharacter"),
@@ -418,6 +420,10 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/WorkBoard.prefab", "Prefabs/SceneNavigator/Panel/WorkBoard"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/CommonDetail.prefab", "Prefabs/SceneNavigator/Panel/CommonDetail"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/RewardNotify.prefab", "Prefabs/SceneNavigator/Panel/RewardNotify"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/SaveAvatar.prefab", "Prefabs/SceneNavigator/Panel/SaveAvatar"),
+                  # The save-avatar panel's capture avatar: the world avatar with its animator alone.
+                  prefab(R + "Prefabs/CharacterAnimator/CustomSkeletonCapture.prefab",
+                         "Prefabs/CharacterAnimator/CustomSkeletonCapture"),
                   prefab(R + "Prefabs/CameraFollow.prefab", "Prefabs/CameraFollow"),
                   # The main character's joystick and the pointer on an interaction's target.
                   prefab(R + "Prefabs/UI/Floating Joystick.prefab", "Prefabs/UI/Floating Joystick"),

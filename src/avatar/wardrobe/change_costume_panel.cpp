@@ -52,6 +52,10 @@ void ChangeCostumePanel::WhenOpen() {
     opened_ = true;
     maxSubtypeButtonInsideMask = MaxSubtype;
     BaseAvatarPanel::WhenOpen();
+    if (lv::engine::ui::Button* share = shareAvatarButton.Get()) {
+      share->onClick.RemoveAllListeners();
+      share->onClick.AddListener([this] { OpenShareAvatarPopup(); });
+    }
   } else {
     ShowItemNode::WhenOpen();
   }
@@ -136,6 +140,10 @@ lv::engine::Task<void> ChangeCostumePanel::SaveAndExit(lv::engine::Ref<ChangeCos
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->Back();
 }
 
+void ChangeCostumePanel::OpenShareAvatarPopup() {
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::SaveAvatar);
+}
+
 void ChangeCostumePanel::WhenClose() {
   BaseAvatarPanel::WhenClose();
   SceneNavigator::LastShopId.clear();
@@ -162,6 +170,7 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   panel->confirmButton = setting_page::MakeButton("Confirm", at);
   panel->rotateLButton = setting_page::MakeButton("RotateLeft", at);
   panel->rotateRButton = setting_page::MakeButton("RotateRight", at);
+  panel->shareAvatarButton = setting_page::MakeButton("ShareAvatar", at);
   if (lv::engine::PrefabRegistry::Contains(::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress)) {
     if (GameObject* avatar = lv::engine::PrefabRegistry::Instantiate(::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress, at)) {
       panel->avatarUiManager = avatar->GetComponent<AvatarUiManager>();

@@ -3,7 +3,8 @@
 // costumes and the empty item of every costume slot; tries show on the avatar, and the confirm
 // button saves the costumes in the match (request 2). The saved look becomes the player's when the
 // match accepts it (response 2); a save that could not be sent keeps the wardrobe open with the
-// request-failed message. Main thread.
+// request-failed message. The share button opens the save-avatar panel (node SaveAvatar). Main
+// thread.
 #include <array>
 #include <string_view>
 
@@ -12,7 +13,10 @@
 
 namespace lv::engine {
 class GameObject;
-}
+namespace ui {
+class Button;
+}  // namespace ui
+}  // namespace lv::engine
 
 namespace Lumaville {
 
@@ -27,6 +31,7 @@ class ChangeCostumePanel : public BaseAvatarPanel {
       "crr00000__"};
 
   CategoryMenu chaneCostumeUiData;
+  lv::engine::Ref<lv::engine::ui::Button> shareAvatarButton;
 
   void WhenOpen() override;
   void OnUiAnimationComplete() override;
@@ -41,6 +46,8 @@ class ChangeCostumePanel : public BaseAvatarPanel {
   // Sends the costumes tried on over the player's look; true when the save was sent. The
   // "ChangeCostume" event of each replaced costume is logged only then.
   static lv::engine::Task<bool> SaveAvatarDataAsync(lv::engine::Ref<ChangeCostumePanel> self);
+  // The save-avatar panel on top of the wardrobe.
+  void OpenShareAvatarPopup();
   // The look the save sends: the start look with the costume slots tried on.
   AvatarData SavedLook() const;
 

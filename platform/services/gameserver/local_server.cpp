@@ -1140,6 +1140,23 @@ std::optional<std::string> LocalServer::AdminFindUserByCustomId(const std::strin
   return it->second;
 }
 
+std::vector<std::string> LocalServer::AdminListUserIds() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> ids;
+  ids.reserve(core_->data.accounts.size());
+  for (const auto& entry : core_->data.accounts) ids.push_back(entry.first);
+  return ids;
+}
+
+std::optional<FriendState> LocalServer::AdminFriendState(const std::string& userId, const std::string& otherId) const {
+  std::lock_guard lock(mutex_);
+  auto edges = core_->data.friends.find(userId);
+  if (edges == core_->data.friends.end()) return std::nullopt;
+  auto edge = edges->second.find(otherId);
+  if (edge == edges->second.end()) return std::nullopt;
+  return edge->second.state;
+}
+
 void LocalServer::AdminSetWallet(const std::string& userId, const std::string& walletJson) {
   std::lock_guard lock(mutex_);
   detail::RequireJsonObject(walletJson, "Wallet");

@@ -276,6 +276,10 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // ApiResponseException as the client calls.
   std::optional<Account> AdminGetAccount(const std::string& userId) const;
   std::optional<std::string> AdminFindUserByCustomId(const std::string& customId) const;
+  // Every account's id, in id order.
+  std::vector<std::string> AdminListUserIds() const;
+  // The state of userId's edge towards otherId (Blocked: userId blocked otherId); nullopt for none.
+  std::optional<FriendState> AdminFriendState(const std::string& userId, const std::string& otherId) const;
   void AdminSetWallet(const std::string& userId, const std::string& walletJson);
   void AdminSetMetadata(const std::string& userId, const std::string& metadataJson);
   // A banned account cannot sign in ("User account banned."); its tokens stop working.

@@ -73,6 +73,8 @@ json::value TargetFriendCount(const Call& call) {
 
 // The most players one personality search answers.
 constexpr std::size_t kPersonalitySearchLimit = 50;
+// The most players suggested as friends at a game start.
+constexpr std::size_t kSuggestedFriendCount = 5;
 constexpr std::string_view kPersonalityScores[] = {"realistic", "artistic",       "enterprising",
                                                    "social",    "conventional",  "investigative"};
 
@@ -97,22 +99,23 @@ bool BlocksEitherWay(gs::LocalServer& server, const std::string& a, const std::s
          server.AdminFriendState(b, a) == gs::FriendState::Blocked;
 }
 
-// "query_psn" {}: other players wearing avatar costumes, closest personality first (the sum of the
-// six score differences, "diff"; ties by user id), without players who block the caller or whom
-// the caller blocks. [{userId, user {metadata, displayName}, diff}].
-json::value QueryPersonality(const Call& call) {
-  gs::LocalServer& server = call.world.Server();
+struct PersonalityHit {
+  std::int64_t diff;
+  std::string userId;
+  json::object metadata;
+};
+
+// Other dressed players, closest personality first (the sum of the six score differences; ties by
+// user id), without blocks either way and, with withoutRelations, without anyone the player has a
+// friend relation with in either direction (friends, invitations, blocks).
+std::vector<PersonalityHit> PersonalityNeighbours(gs::LocalServer& server, const std::string& userId,
+                                                  bool withoutRelations) {
   PlayerRecords records(server);
-  const std::array<std::int64_t, 6> own = PersonalityScores(PlayerRecords::MetadataOf(records.Read(call.userId)));
-  struct Hit {
-    std::int64_t diff;
-    std::string userId;
-    json::object metadata;
-    std::string displayName;
-  };
-  std::vector<Hit> hits;
+  const std::array<std::int64_t, 6> own = PersonalityScores(PlayerRecords::MetadataOf(records.Read(userId)));
+  std::vector<PersonalityHit> hits;
   for (const std::string& id : server.AdminListUserIds()) {
-    if (id == call.userId || BlocksEitherWay(server, call.userId, id)) continue;
+    if (id == userId || BlocksEitherWay(server, userId, id)) continue;
+    if (withoutRelations && (server.AdminFriendState(userId, id) || server.AdminFriendState(id, userId))) continue;
     const std::optional<json::object> info = records.Find(id);
     if (!info) continue;
     json::object metadata = PlayerRecords::MetadataOf(*info);
@@ -120,17 +123,27 @@ json::value QueryPersonality(const Call& call) {
     const std::array<std::int64_t, 6> scores = PersonalityScores(metadata);
     std::int64_t diff = 0;
     for (std::size_t i = 0; i < scores.size(); ++i) diff += std::abs(scores[i] - own[i]);
-    const std::optional<gs::Account> account = server.AdminGetAccount(id);
-    hits.push_back({diff, id, std::move(metadata), account ? account->User.DisplayName : std::string()});
+    hits.push_back({diff, id, std::move(metadata)});
   }
-  std::sort(hits.begin(), hits.end(),
-            [](const Hit& a, const Hit& b) { return a.diff != b.diff ? a.diff < b.diff : a.userId < b.userId; });
+  std::sort(hits.begin(), hits.end(), [](const PersonalityHit& a, const PersonalityHit& b) {
+    return a.diff != b.diff ? a.diff < b.diff : a.userId < b.userId;
+  });
+  return hits;
+}
+
+// "query_psn" {}: other players wearing avatar costumes, closest personality first, without
+// players who block the caller or whom the caller blocks. [{userId, user {metadata, displayName}, diff}].
+json::value QueryPersonality(const Call& call) {
+  gs::LocalServer& server = call.world.Server();
+  std::vector<PersonalityHit> hits = PersonalityNeighbours(server, call.userId, false);
   if (hits.size() > kPersonalitySearchLimit) hits.resize(kPersonalitySearchLimit);
   json::array answer;
-  for (Hit& hit : hits) {
+  for (PersonalityHit& hit : hits) {
+    const std::optional<gs::Account> account = server.AdminGetAccount(hit.userId);
+    const std::string displayName = account ? account->User.DisplayName : std::string();
     answer.emplace_back(json::object{
         {"userId", hit.userId},
-        {"user", json::object{{"metadata", std::move(hit.metadata)}, {"displayName", hit.displayName}}},
+        {"user", json::object{{"metadata", std::move(hit.metadata)}, {"displayName", displayName}}},
         {"diff", hit.diff}});
   }
   return answer;
@@ -357,6 +370,15 @@ void SeedSampleCommunity(World& world) {
     records.Write(sessions[i].UserId, info);
   }
   server.ClearRequestLog();
+}
+
+std::vector<std::string> SuggestedFriends(World& world, const std::string& userId) {
+  std::vector<std::string> ids;
+  for (const PersonalityHit& hit : PersonalityNeighbours(world.Server(), userId, true)) {
+    if (ids.size() == kSuggestedFriendCount) break;
+    ids.push_back(hit.userId);
+  }
+  return ids;
 }
 
 void AddSocialFeature(World& world) {

@@ -154,7 +154,7 @@ class PersonalitySearchWorld : public CommunityWorld {
   void Dress(const std::string& userId, bool costumes, std::int64_t realistic, std::int64_t social) {
     json::object info = PlayerInfo(userId);
     info["avatar"] = json::object{
-        {"costumes", costumes ? json::object{{"top", "item-top-1"}} : json::object()}};
+        {"costumes", costumes ? json::object{{"upper", "item-upper-1"}} : json::object()}};
     info["equipmentPersonality"] = json::object{{"realistic", realistic}, {"social", social}};
     PlayerRecords(server).Write(userId, info);
   }
@@ -204,6 +204,37 @@ TEST_F(PersonalitySearchWorld, AWorldWithoutOtherDressedPlayersAnswersAnEmptyLis
   const Reply reply = Call(alice, "query_psn", "{}");
   ASSERT_TRUE(reply.ok);
   EXPECT_TRUE(reply.data.as_array().empty());
+}
+
+
+TEST_F(PersonalitySearchWorld, AGameStartSuggestsDressedPlayersWithoutAnyRelationClosestFirst) {
+  Dress(alice.UserId, true, 10, 10);
+  Dress(bob.UserId, true, 10, 10);  // a friend
+  server.AddFriends(alice, {bob.UserId}, {});
+  server.AddFriends(bob, {alice.UserId}, {});
+  const gs::Session carol = Player("custom-carol");
+  Dress(carol.UserId, true, 10, 12);  // asked alice: an invitation counts as a relation
+  server.AddFriends(carol, {alice.UserId}, {});
+  const gs::Session dave = Player("custom-dave");
+  Dress(dave.UserId, true, 20, 10);
+  const gs::Session erin = Player("custom-erin");
+  Dress(erin.UserId, true, 11, 10);
+  const gs::Session frank = Player("custom-frank");
+  Dress(frank.UserId, false, 10, 10);  // never dressed
+
+  const Reply reply = Call(alice, "trigger_game_start", "{}");
+  ASSERT_TRUE(reply.ok);
+  const json::value& suggested = reply.data.at("playerInfo").at("activities").at("suggestFriends");
+  EXPECT_EQ(suggested, (json::array{json::string(erin.UserId), json::string(dave.UserId)}));
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("activities").at("suggestFriends"), suggested) << "kept with the record";
+
+  // At most five, and a new friend leaves the list at the next start.
+  for (int i = 0; i < 6; ++i) Dress(Player("custom-extra" + std::to_string(i)).UserId, true, 50, 50);
+  server.AddFriends(alice, {erin.UserId}, {});
+  const json::array next =
+      Call(alice, "trigger_game_start", "{}").data.at("playerInfo").at("activities").at("suggestFriends").as_array();
+  ASSERT_EQ(next.size(), 5u);
+  EXPECT_EQ(next.front(), json::string(dave.UserId));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ class FriendSuggestion : public lv::engine::Behaviour {
 
  protected:
   void Start() override;
+  void OnDestroy() override { *alive_ = false; }
 
  private:
   struct Suggested {
@@ -78,6 +80,8 @@ class FriendSuggestion : public lv::engine::Behaviour {
   std::vector<Suggested> users_;
   std::map<std::string, CommunitySubtype> userIdFriendStatus_;
   bool closed_ = false;
+  // False once the screen is gone: a read still running then changes nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

@@ -3,12 +3,11 @@
 #include <exception>
 #include <string>
 
-#include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/social_services.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "social/community/search_community.hpp"
 #include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -42,6 +41,7 @@ void QuickAddFriendRow::Select() const {
 lv::engine::Task<void> QuickAddFriendRow::RequestAddFriend() {
   if (!data_) co_return;
   const std::shared_ptr<UserButtonData> data = data_;
+  const std::shared_ptr<bool> alive = alive_;
   NavigatorState::ShowClearOverlay();
   bool added = false;
   try {
@@ -49,18 +49,16 @@ lv::engine::Task<void> QuickAddFriendRow::RequestAddFriend() {
   } catch (const std::exception& error) {
     lv::engine::Debug::LogError(std::string("The friend request failed: ") + error.what());
   }
+  if (!*alive) {
+    NavigatorState::HideClearOverlay();
+    co_return;
+  }
   addFriendShown_ = false;
   if (!added) {
     NavigatorState::HideClearOverlay();
     co_return;
   }
-  std::string text = LocalizationSystem::GetText("noti_send_friend");
-  try {
-    text = lv::Format(text, data->displayName);
-  } catch (const std::exception& error) {
-    lv::engine::Debug::LogWarning(std::string("The text of noti_send_friend does not format: ") + error.what());
-  }
-  SocialEvents::OnToast.Invoke(text);
+  SocialEvents::OnToast.Invoke(CommunityUI::TextWithName("noti_send_friend", data->displayName));
   if (!onAddedFriend_) {
     NavigatorState::HideClearOverlay();
     co_return;

@@ -16,6 +16,12 @@ class QuickAddFriendRow {
  public:
   using AddedFriend = std::function<void(const CommunityUI::CommunityActionData&)>;
 
+  QuickAddFriendRow() = default;
+  QuickAddFriendRow(const QuickAddFriendRow&) = delete;
+  QuickAddFriendRow& operator=(const QuickAddFriendRow&) = delete;
+  // A request still running then leaves the row alone (and takes the overlay down).
+  ~QuickAddFriendRow() { *alive_ = false; }
+
   // Shows the row with the data and decides the add button.
   void InitButton(std::shared_ptr<UserButtonData> data);
   // The row without a user.
@@ -40,6 +46,7 @@ class QuickAddFriendRow {
   std::shared_ptr<UserButtonData> data_;
   bool addFriendShown_ = false;
   AddedFriend onAddedFriend_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

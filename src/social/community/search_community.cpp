@@ -17,8 +17,6 @@
 
 namespace Lumaville::CommunityUI {
 
-namespace {
-
 std::string TextWithName(std::string_view key, const std::string& name) {
   const std::string text = LocalizationSystem::GetText(key);
   try {
@@ -28,8 +26,6 @@ std::string TextWithName(std::string_view key, const std::string& name) {
     return text;
   }
 }
-
-}  // namespace
 
 // ---- the personality search
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json/json.hpp"
@@ -37,6 +38,10 @@ struct UserSearchData {
 LV_JSON_STRUCT(UserSearchData, (), (userId, user, diff))
 
 using SearchRows = std::vector<std::shared_ptr<UserButtonData>>;
+
+// The localized text of the key with the player's name for "{0}"; the text as it is (with a
+// warning) when it does not format.
+std::string TextWithName(std::string_view key, const std::string& name);
 
 // The personality search: at most 10 rows of players wearing avatar costumes.
 class PSNSearchCommunity {

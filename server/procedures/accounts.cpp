@@ -108,6 +108,11 @@ json::value TriggerGameStart(const Call& call) {
       throw Refusal(ReplyCode::Forbidden, "The marriage is not the caller's");
     }
   }
+  // The friend suggestion of this start.
+  json::array suggested;
+  for (const std::string& id : SuggestedFriends(call.world, call.userId)) suggested.emplace_back(id);
+  ObjectMember(info, "activities")["suggestFriends"] = std::move(suggested);
+  records.Write(call.userId, info);
   json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
   if (club) {
     json::value summary = json::parse(club->Metadata.empty() ? std::string("{}") : club->Metadata);

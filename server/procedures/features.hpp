@@ -14,8 +14,11 @@ class World;
 void AddTimeFeature(World& world);    // time.cpp: the server's clock
 void AddPlayerFeature(World& world);  // player.cpp: a new account's records, the account-binding gift
 // social.cpp: popularity votes, another player's friend count, the cap of mutual friends, follow lists,
-// follows and unfollows
+// follows and unfollows, the personality search
 void AddSocialFeature(World& world);
+// social.cpp: the players suggested to befriend at a game start: dressed players the player has no
+// friend relation with (in either direction), closest personality first, at most five.
+std::vector<std::string> SuggestedFriends(World& world, const std::string& userId);
 // social.cpp: the users followerId follows (the world's set-up and its seeds).
 void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds);
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails

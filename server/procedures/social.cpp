@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -64,6 +67,86 @@ json::value TargetFriendCount(const Call& call) {
   const std::optional<gs::Account> account = call.world.Server().AdminGetAccount(target);
   if (!account) throw Refusal(ReplyCode::NotFound, "No such player");
   return json::object{{"count", account->User.EdgeCount}};
+}
+
+// ---- the personality search
+
+// The most players one personality search answers.
+constexpr std::size_t kPersonalitySearchLimit = 50;
+// The most players suggested as friends at a game start.
+constexpr std::size_t kSuggestedFriendCount = 5;
+constexpr std::string_view kPersonalityScores[] = {"realistic", "artistic",       "enterprising",
+                                                   "social",    "conventional",  "investigative"};
+
+// The public personality scores of a player record (equipment and own room added); zeros for none.
+std::array<std::int64_t, 6> PersonalityScores(const json::object& metadata) {
+  std::array<std::int64_t, 6> scores{};
+  const json::value* personality = metadata.if_contains("personality");
+  if (!personality || !personality->is_object()) return scores;
+  for (std::size_t i = 0; i < scores.size(); ++i) scores[i] = IntMember(personality->as_object(), kPersonalityScores[i]);
+  return scores;
+}
+
+bool WearsCostumes(const json::object& metadata) {
+  const json::value* avatar = metadata.if_contains("avatar");
+  if (!avatar || !avatar->is_object()) return false;
+  const json::value* costumes = avatar->as_object().if_contains("costumes");
+  return costumes && costumes->is_object() && !costumes->as_object().empty();
+}
+
+bool BlocksEitherWay(gs::LocalServer& server, const std::string& a, const std::string& b) {
+  return server.AdminGetFriendState(a, b) == gs::FriendState::Blocked ||
+         server.AdminGetFriendState(b, a) == gs::FriendState::Blocked;
+}
+
+struct PersonalityHit {
+  std::int64_t diff;
+  std::string userId;
+  json::object metadata;
+};
+
+// Other dressed players, closest personality first (the sum of the six score differences; ties by
+// user id), without blocks either way and, with withoutRelations, without anyone the player has a
+// friend relation with in either direction (friends, invitations, blocks).
+std::vector<PersonalityHit> PersonalityNeighbours(gs::LocalServer& server, const std::string& userId,
+                                                  bool withoutRelations) {
+  PlayerRecords records(server);
+  const std::array<std::int64_t, 6> own = PersonalityScores(PlayerRecords::MetadataOf(records.Read(userId)));
+  std::vector<PersonalityHit> hits;
+  for (const std::string& id : server.AdminListUserIds()) {
+    if (id == userId || BlocksEitherWay(server, userId, id)) continue;
+    if (withoutRelations && (server.AdminGetFriendState(userId, id) || server.AdminGetFriendState(id, userId))) continue;
+    const std::optional<json::object> info = records.Find(id);
+    if (!info) continue;
+    json::object metadata = PlayerRecords::MetadataOf(*info);
+    if (!WearsCostumes(metadata)) continue;
+    const std::array<std::int64_t, 6> scores = PersonalityScores(metadata);
+    std::int64_t diff = 0;
+    for (std::size_t i = 0; i < scores.size(); ++i) diff += std::abs(scores[i] - own[i]);
+    hits.push_back({diff, id, std::move(metadata)});
+  }
+  std::sort(hits.begin(), hits.end(), [](const PersonalityHit& a, const PersonalityHit& b) {
+    return a.diff != b.diff ? a.diff < b.diff : a.userId < b.userId;
+  });
+  return hits;
+}
+
+// "query_psn" {}: other players wearing avatar costumes, closest personality first, without
+// players who block the caller or whom the caller blocks. [{userId, user {metadata, displayName}, diff}].
+json::value QueryPersonality(const Call& call) {
+  gs::LocalServer& server = call.world.Server();
+  std::vector<PersonalityHit> hits = PersonalityNeighbours(server, call.userId, false);
+  if (hits.size() > kPersonalitySearchLimit) hits.resize(kPersonalitySearchLimit);
+  json::array answer;
+  for (PersonalityHit& hit : hits) {
+    const std::optional<gs::Account> account = server.AdminGetAccount(hit.userId);
+    const std::string displayName = account ? account->User.DisplayName : std::string();
+    answer.emplace_back(json::object{
+        {"userId", hit.userId},
+        {"user", json::object{{"metadata", std::move(hit.metadata)}, {"displayName", displayName}}},
+        {"diff", hit.diff}});
+  }
+  return answer;
 }
 
 // ---- the follow relation: the server's own object "Follows"/<follower id> {"followings": [ids]}
@@ -289,6 +372,15 @@ void SeedSampleCommunity(World& world) {
   server.ClearRequestLog();
 }
 
+std::vector<std::string> SuggestedFriends(World& world, const std::string& userId) {
+  std::vector<std::string> ids;
+  for (const PersonalityHit& hit : PersonalityNeighbours(world.Server(), userId, true)) {
+    if (ids.size() == kSuggestedFriendCount) break;
+    ids.push_back(hit.userId);
+  }
+  return ids;
+}
+
 void AddSocialFeature(World& world) {
   // Friends are the local server's own; an acceptance past the cap on either side is refused.
   world.Server().SetFriendLimit(kFriendLimit);
@@ -298,6 +390,7 @@ void AddSocialFeature(World& world) {
   world.AddProcedure("target_friend_count", TargetFriendCount);
   world.AddProcedure("list_followers", ListFollowers);
   world.AddProcedure("list_followings", ListFollowings);
+  world.AddProcedure("query_psn", QueryPersonality);
 }
 
 }  // namespace Lumaville::Server

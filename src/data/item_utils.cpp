@@ -5,13 +5,16 @@
 
 #include <mutex>
 
+#include "base/json/enum_names.hpp"
 #include "base/regex.hpp"
+#include "base/text.hpp"
 #include "core/color_utils.hpp"
 #include "core/enum_utils.hpp"
 #include "core/operation_errors.hpp"
 #include "data/data_resource.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/text_asset_loader.hpp"
+#include "engine/debug.hpp"
 #include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -115,6 +118,39 @@ std::optional<ItemUtils::CategoryMenu> ReadCategoryMenu(const boost::json::value
     std::optional<ItemUtils::TypeMenu> types = ReadTypeMenu(member.value());
     if (!category || !types) return std::nullopt;
     Put(menu, *category, std::move(*types));
+  }
+  return menu;
+}
+
+// The community enumerations are written by their JSON names ("friend" for friend_) or numbers.
+template <class E>
+std::optional<E> ReadCommunityEnum(const boost::json::value& value) {
+  if (value.is_string()) return lv::TryParseEnum<E>(lv::Trim(std::string_view(value.get_string())));
+  return ReadEnum<E>(value);
+}
+
+std::optional<ItemUtils::CommunityMenu> ReadCommunityMenu(const boost::json::value& value) {
+  if (!value.is_object()) return std::nullopt;
+  ItemUtils::CommunityMenu menu;
+  for (const auto& member : value.get_object()) {
+    const std::optional<CommunityCategory> category =
+        ReadCommunityEnum<CommunityCategory>(boost::json::value(member.key()));
+    std::optional<std::vector<CommunitySubtype>> subtypes;
+    if (member.value().is_null()) {
+      subtypes.emplace();
+    } else if (member.value().is_array()) {
+      subtypes.emplace();
+      for (const boost::json::value& element : member.value().get_array()) {
+        const std::optional<CommunitySubtype> subtype = ReadCommunityEnum<CommunitySubtype>(element);
+        if (!subtype) {
+          subtypes.reset();
+          break;
+        }
+        subtypes->push_back(*subtype);
+      }
+    }
+    if (!category || !subtypes) return std::nullopt;
+    Put(menu, *category, std::move(*subtypes));
   }
   return menu;
 }
@@ -310,6 +346,23 @@ std::optional<ItemUtils::TypeMenu> ItemUtils::ParseTypeMenu(std::string_view jso
   const std::optional<boost::json::value> value = ParseJson(json);
   if (!value || !value->is_object()) return std::nullopt;
   return ReadTypeMenu(*value);
+}
+
+std::optional<ItemUtils::CommunityMenu> ItemUtils::GetCommunityUIData() {
+  const std::optional<std::string> text = ReadDataFile(CommunityCategoryDataPath);
+  if (!text) {
+    lv::engine::Debug::LogError("ItemUtils: the community menu file " + std::string(CommunityCategoryDataPath) + " is missing");
+    return std::nullopt;
+  }
+  std::optional<CommunityMenu> menu = ParseCommunityMenu(*text);
+  if (!menu) lv::engine::Debug::LogError("ItemUtils: the community menu file " + std::string(CommunityCategoryDataPath) + " does not read");
+  return menu;
+}
+
+std::optional<ItemUtils::CommunityMenu> ItemUtils::ParseCommunityMenu(std::string_view json) {
+  const std::optional<boost::json::value> value = ParseJson(json);
+  if (!value) return std::nullopt;
+  return ReadCommunityMenu(*value);
 }
 
 void ItemUtils::ResetForTests() {

@@ -14,6 +14,7 @@
 #include <boost/describe/class.hpp>
 
 #include "data/item_enums.hpp"
+#include "data/records/shared_enums.hpp"
 #include "engine/math.hpp"
 
 namespace Lumaville {
@@ -49,6 +50,8 @@ class ItemUtils {
   // The menus: item types with their subtypes per category, in the order of the data file.
   using TypeMenu = std::vector<std::pair<ItemType, std::vector<ItemSubtype>>>;
   using CategoryMenu = std::vector<std::pair<ItemCategory, TypeMenu>>;
+  // The community panel's tabs: its categories with their subtype tabs, in the order of the file.
+  using CommunityMenu = std::vector<std::pair<CommunityCategory, std::vector<CommunitySubtype>>>;
 
   // ---- tier colours ----
   // Builds the tier colour maps anew: tiers 0 to 8 from their codes (through
@@ -114,6 +117,11 @@ class ItemUtils {
 
   // Reads a menu file's JSON text: an object of member names (or numbers) of the enumerations.
   // Nothing for a text that is not valid JSON or not of that shape.
+  // The community menu file (CommunityCategoryDataPath): {category: [subtype, ...]} with the JSON
+  // names of the enumerations ("friend") or their numbers. Nothing, logged, when it is missing or
+  // does not read.
+  static std::optional<CommunityMenu> GetCommunityUIData();
+  static std::optional<CommunityMenu> ParseCommunityMenu(std::string_view json);
   static std::optional<CategoryMenu> ParseCategoryMenu(std::string_view json);
   static std::optional<TypeMenu> ParseTypeMenu(std::string_view json);
 

@@ -3,6 +3,7 @@
 // club group's metadata, their common base, activity-log entries, and the club parts of the local
 // player's record and of any account's metadata.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -230,6 +231,28 @@ LV_JSON_RENAME(PlayerClubInfo, {"ClubUid", "clubUid"}, {"donatePoint", "DonatePo
                {"DecorateTotalPoint", "decorateTotalPoint"}, {"MintDonate", "mintDonate"},
                {"MoonDonate", "moonDonate"}, {"Checkin", "checkin"}, {"CheckinCount", "checkinCount"},
                {"AvailableAt", "availableAt"})
+
+struct Metadata;
+
+// A player asking to join the club: the game server's user record (with the display name) and the
+// account's metadata (null when it did not read).
+struct ClubMemberRequest {
+  lv::services::gameserver::User user;
+  std::shared_ptr<const Metadata> metadata;
+};
+
+// One row of the club's join requests, as the approve list binds it.
+struct ClubRequestNodeData {
+  using Callback = std::function<void(const ClubRequestNodeData&)>;
+
+  ClubMemberRequest clubMemberData;
+  std::int32_t index = 0;
+  Callback onApprove;
+  Callback onReject;
+  Callback onSelect;
+  // The local player may approve and reject join requests (an admin of the club).
+  static inline bool hasPermission = false;
+};
 
 }  // namespace Lumaville
 

@@ -295,5 +295,26 @@ TEST_F(ItemUtilsTest, PlayerBagMenuAndMenusReadOnEveryCall) {
   EXPECT_FALSE(ItemUtils::GetFurnitureUIDataByCategory().has_value());
 }
 
+
+TEST_F(ItemUtilsTest, CommunityMenuReadsTheRenamedFriendEntriesInFileOrder) {
+  InstallFiles();
+  using Cat = CommunityCategory;
+  using Sub = CommunitySubtype;
+  EXPECT_FALSE(ItemUtils::GetCommunityUIData().has_value()) << "no file";
+
+  files["Data/Item/Category/CommunityUIData"] =
+      R"({"add_friend": ["personality", 7], "friend": ["request", "friend"], "2": null})";
+  EXPECT_EQ(ItemUtils::GetCommunityUIData(),
+            (ItemUtils::CommunityMenu{{Cat::add_friend, {Sub::personality, Sub::search}},
+                                      {Cat::friend_, {Sub::request, Sub::friend_}},
+                                      {Cat::social, {}}}));
+
+  for (const char* broken : {R"({"friend": ["no-such-tab"]})", R"({"nowhere": []})", R"({"friend": "friend"})",
+                             R"(["friend"])", "{broken"}) {
+    files["Data/Item/Category/CommunityUIData"] = broken;
+    EXPECT_FALSE(ItemUtils::GetCommunityUIData().has_value()) << broken;
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
 #include "world_fixture.hpp"
@@ -144,6 +145,96 @@ TEST_F(CommunityWorld, TheSamplePlayersHaveProfilesPersonalitiesAndFollowsThatAd
   // Kittipong and Siriporn are friends; Wanida's invitation waits for Kittipong.
   EXPECT_EQ(Call(reader, "target_friend_count", Target(ids[2])).data.at("count").as_int64(), 1);
   EXPECT_EQ(Call(reader, "target_friend_count", Target(ids[4])).data.at("count").as_int64(), 0);
+}
+
+
+// Players with a look and personality scores for the personality search.
+class PersonalitySearchWorld : public CommunityWorld {
+ protected:
+  void Dress(const std::string& userId, bool costumes, std::int64_t realistic, std::int64_t social) {
+    json::object info = PlayerInfo(userId);
+    info["avatar"] = json::object{
+        {"costumes", costumes ? json::object{{"upper", "item-upper-1"}} : json::object()}};
+    info["equipmentPersonality"] = json::object{{"realistic", realistic}, {"social", social}};
+    PlayerRecords(server).Write(userId, info);
+  }
+  gs::Session Player(const std::string& customId) {
+    gs::Session session = SignIn(customId);
+    world->SetUpAccount(session.UserId);
+    return session;
+  }
+  std::vector<std::string> HitIds(const Reply& reply) {
+    std::vector<std::string> ids;
+    for (const json::value& hit : reply.data.as_array()) ids.emplace_back(hit.at("userId").as_string());
+    return ids;
+  }
+};
+
+TEST_F(PersonalitySearchWorld, ClosestDressedPlayersComeFirstWithoutTheCallerOrBlocks) {
+  Dress(alice.UserId, true, 10, 10);
+  Dress(bob.UserId, true, 30, 10);  // diff 20
+  const gs::Session carol = Player("custom-carol");
+  Dress(carol.UserId, true, 12, 9);  // diff 3
+  const gs::Session dave = Player("custom-dave");
+  Dress(dave.UserId, false, 10, 10);  // no costumes: never listed
+  const gs::Session erin = Player("custom-erin");
+  Dress(erin.UserId, true, 10, 10);  // diff 0, but blocks alice
+  const gs::Session frank = Player("custom-frank");
+  Dress(frank.UserId, true, 10, 11);  // diff 1, blocked by alice
+  server.BlockFriends(erin, {alice.UserId}, {});
+  server.BlockFriends(alice, {frank.UserId}, {});
+
+  const Reply reply = Call(alice, "query_psn", "{}");
+  ASSERT_TRUE(reply.ok);
+  EXPECT_EQ(HitIds(reply), (std::vector<std::string>{carol.UserId, bob.UserId}));
+  const json::object& first = reply.data.as_array().front().as_object();
+  EXPECT_EQ(first.at("diff").as_int64(), 3);
+  EXPECT_EQ(first.at("user").at("displayName").as_string(), server.AdminGetAccount(carol.UserId)->User.DisplayName);
+  EXPECT_TRUE(first.at("user").at("metadata").as_object().contains("avatar")) << "the public metadata";
+
+  // Bob is blocked by nobody: carol (diff 19) first, then alice, erin (20) and frank (21).
+  const std::vector<std::string> bobs = HitIds(Call(bob, "query_psn", "{}"));
+  ASSERT_EQ(bobs.size(), 4u);
+  EXPECT_EQ(bobs.front(), carol.UserId);
+  EXPECT_EQ(bobs.back(), frank.UserId);
+}
+
+TEST_F(PersonalitySearchWorld, AWorldWithoutOtherDressedPlayersAnswersAnEmptyList) {
+  Dress(alice.UserId, true, 1, 1);
+  const Reply reply = Call(alice, "query_psn", "{}");
+  ASSERT_TRUE(reply.ok);
+  EXPECT_TRUE(reply.data.as_array().empty());
+}
+
+
+TEST_F(PersonalitySearchWorld, AGameStartSuggestsDressedPlayersWithoutAnyRelationClosestFirst) {
+  Dress(alice.UserId, true, 10, 10);
+  Dress(bob.UserId, true, 10, 10);  // a friend
+  server.AddFriends(alice, {bob.UserId}, {});
+  server.AddFriends(bob, {alice.UserId}, {});
+  const gs::Session carol = Player("custom-carol");
+  Dress(carol.UserId, true, 10, 12);  // asked alice: an invitation counts as a relation
+  server.AddFriends(carol, {alice.UserId}, {});
+  const gs::Session dave = Player("custom-dave");
+  Dress(dave.UserId, true, 20, 10);
+  const gs::Session erin = Player("custom-erin");
+  Dress(erin.UserId, true, 11, 10);
+  const gs::Session frank = Player("custom-frank");
+  Dress(frank.UserId, false, 10, 10);  // never dressed
+
+  const Reply reply = Call(alice, "trigger_game_start", "{}");
+  ASSERT_TRUE(reply.ok);
+  const json::value& suggested = reply.data.at("playerInfo").at("activities").at("suggestFriends");
+  EXPECT_EQ(suggested, (json::array{json::string(erin.UserId), json::string(dave.UserId)}));
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("activities").at("suggestFriends"), suggested) << "kept with the record";
+
+  // At most five, and a new friend leaves the list at the next start.
+  for (int i = 0; i < 6; ++i) Dress(Player("custom-extra" + std::to_string(i)).UserId, true, 50, 50);
+  server.AddFriends(alice, {erin.UserId}, {});
+  const json::array next =
+      Call(alice, "trigger_game_start", "{}").data.at("playerInfo").at("activities").at("suggestFriends").as_array();
+  ASSERT_EQ(next.size(), 5u);
+  EXPECT_EQ(next.front(), json::string(dave.UserId));
 }
 
 }  // namespace

@@ -1150,6 +1150,14 @@ std::optional<std::string> LocalServer::AdminFindUserByCustomId(const std::strin
   return it->second;
 }
 
+std::vector<std::string> LocalServer::AdminListUserIds() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> ids;
+  ids.reserve(core_->data.accounts.size());
+  for (const auto& entry : core_->data.accounts) ids.push_back(entry.first);
+  return ids;
+}
+
 void LocalServer::AdminSetWallet(const std::string& userId, const std::string& walletJson) {
   std::lock_guard lock(mutex_);
   detail::RequireJsonObject(walletJson, "Wallet");

@@ -279,6 +279,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // The state of userId's friend relation with otherId as userId's list holds it (3: userId
   // blocked otherId); none when userId's list has no such entry.
   std::optional<FriendState> AdminGetFriendState(const std::string& userId, const std::string& otherId) const;
+  // Every account's id, in id order.
+  std::vector<std::string> AdminListUserIds() const;
   void AdminSetWallet(const std::string& userId, const std::string& walletJson);
   void AdminSetMetadata(const std::string& userId, const std::string& metadataJson);
   // A banned account cannot sign in ("User account banned."); its tokens stop working.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/system_ids.hpp"
+
 namespace Lumaville {
 
 class AreaData {
@@ -35,7 +37,7 @@ class AreaConfig {
  public:
   AreaConfig() = delete;
 
-  static constexpr std::string_view SystemOwnerId = "00000000-0000-0000-0000-000000000000";
+  static constexpr std::string_view SystemOwnerId = SystemIds::SystemOwnerId;
   static constexpr std::int32_t DefaultChannel = 1;
   static constexpr std::string_view MyRoomMapId = "map_myroom";
   // The own room's zone prefix; the floor follows with at least two digits.

@@ -378,8 +378,9 @@ TEST_F(ContentSystemTest, LocationsAndLoadsOfSeveralKeys) {
   BringUpCatalog();
   auto locations = system->LoadResourceLocations("g_Frame");
   ASSERT_TRUE(WaitFor(locations));
-  // The group's two atlases, then the photo mode's three frame pictures.
-  ASSERT_EQ(locations.Result().size(), 5u);
+  // The group's two atlases, then the photo mode's three frame pictures and the save-avatar
+  // screen's four.
+  ASSERT_EQ(locations.Result().size(), 9u);
   EXPECT_EQ(locations.Result()[0].resourceType, AssetType::SpriteAtlas);
   EXPECT_EQ(locations.Result()[1].resourceType, AssetType::SpriteAtlas);
   auto none = system->LoadResourceLocations("nothing/here");

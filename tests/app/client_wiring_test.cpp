@@ -16,7 +16,13 @@
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "ui/state/notification_queue.hpp"
 
+#include <boost/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +47,7 @@
 #include "core/ui_framework_hooks.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
 #include "data/player_asset_hooks.hpp"
 #include "data/player_state_hooks.hpp"
@@ -368,6 +375,29 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(MatchDispatchTables::FindRejectionReceiver(MatchOperationCode::RejectRequest), nullptr)
       << "a request the other player withdrew (28)";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("UserProfile")) << "the profile screen";
+}
+
+// The client loads its templates through the content: a template registered in code but built by
+// no prefab of the shipped bundles never loads in the running client, only in tests that bypass
+// the content.
+TEST_F(ClientWiringTest, EveryRegisteredTemplateIsBuiltByAShippedPrefab) {
+  WireClient(environment);
+  const std::filesystem::path bundles = MasterdataBundle::SourceTreeFolder().parent_path() / "content" / "bundles";
+  std::set<std::string> shipped;
+  for (const auto& file : std::filesystem::directory_iterator(bundles)) {
+    std::ifstream in(file.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const boost::json::value bundle = boost::json::parse(text);
+    for (const auto& asset : bundle.at("assets").as_array()) {
+      if (const auto* factory = asset.as_object().if_contains("prefab"); factory && factory->is_string()) {
+        shipped.emplace(factory->as_string());
+      }
+    }
+  }
+  ASSERT_FALSE(shipped.empty()) << bundles;
+  for (const std::string& address : lv::engine::PrefabRegistry::Addresses()) {
+    EXPECT_TRUE(shipped.contains(address)) << address << " is registered but no shipped prefab builds it";
+  }
 }
 
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {

@@ -421,6 +421,13 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/CommonDetail.prefab", "Prefabs/SceneNavigator/Panel/CommonDetail"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/RewardNotify.prefab", "Prefabs/SceneNavigator/Panel/RewardNotify"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/SaveAvatar.prefab", "Prefabs/SceneNavigator/Panel/SaveAvatar"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/Costume.prefab", "Prefabs/SceneNavigator/Panel/Costume"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/Emotional.prefab", "Prefabs/SceneNavigator/Panel/Emotional"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/CameraMode.prefab", "Prefabs/SceneNavigator/Panel/CameraMode"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/Radio.prefab", "Prefabs/SceneNavigator/Panel/Radio"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/ReviewGame.prefab", "Prefabs/SceneNavigator/Panel/ReviewGame"),
+                  # The avatar colour palette's swatch.
+                  prefab(R + "Prefabs/Avatar/AvatarColorButton.prefab", "Prefabs/Avatar/AvatarColorButton"),
                   # The save-avatar panel's capture avatar: the world avatar with its animator alone.
                   prefab(R + "Prefabs/CharacterAnimator/CustomSkeletonCapture.prefab",
                          "Prefabs/CharacterAnimator/CustomSkeletonCapture"),

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/widgets/button_binding.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "base/json/json.hpp"
 #include "core/config.hpp"
@@ -29,12 +30,6 @@ struct ReviewRequest {
 };
 LV_JSON_STRUCT(ReviewRequest, (), (rating, comment))
 
-void Rebind(lv::engine::ui::Button* button, std::function<void()> action) {
-  if (button == nullptr) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(std::move(action));
-}
-
 }  // namespace
 
 void ReviewGame::WhenOpen() {
@@ -42,17 +37,17 @@ void ReviewGame::WhenOpen() {
   ShowStarWindow();
   SetupDefault();
   const lv::engine::Ref<ReviewGame> self(this);
-  Rebind(cancelButton.Get(), [self] {
+  BindOnlyClick(cancelButton.Get(), [self] {
     if (ReviewGame* panel = self.Get()) panel->OnClose();
   });
-  Rebind(sendStarButton.Get(), [self] {
+  BindOnlyClick(sendStarButton.Get(), [self] {
     if (ReviewGame* panel = self.Get()) panel->SendToStoreReview();
   });
-  Rebind(reviewButton.Get(), [self] {
+  BindOnlyClick(reviewButton.Get(), [self] {
     if (ReviewGame* panel = self.Get()) panel->SendReviewAsync().Forget();
   });
   for (int star = 1; star <= static_cast<int>(starButtons.size()); ++star) {
-    Rebind(starButtons[static_cast<std::size_t>(star - 1)].Get(), [self, star] {
+    BindOnlyClick(starButtons[static_cast<std::size_t>(star - 1)].Get(), [self, star] {
       if (ReviewGame* panel = self.Get()) panel->SelectStar(star);
     });
   }

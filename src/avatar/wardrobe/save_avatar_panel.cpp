@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "ui/widgets/button_binding.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/emotes/emotional_panel.hpp"
@@ -39,12 +40,6 @@ namespace {
 using lv::engine::GameObject;
 using ::Orvenic::Hollowmere::Avatar::AvatarManager;
 using ::Orvenic::Hollowmere::Avatar::AvatarTemplates;
-
-void Rebind(lv::engine::ui::Button* button, std::function<void()> action) {
-  if (button == nullptr) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(std::move(action));
-}
 
 void PlayForwardIdle(CharacterAnimator& animator) {
   const std::string idle = DefaultAnimation::GetDefaultForwardAnimationId(AvatarAnimationType::Idle, AvatarAnimationSubtype::None);
@@ -83,20 +78,20 @@ lv::engine::Task<std::vector<PhotoSprite>> LoadFrames(lv::engine::Ref<SaveAvatar
 void SaveAvatarPanel::WhenOpen() {
   NavigationNode::WhenOpen();
   const lv::engine::Ref<SaveAvatarPanel> self(this);
-  Rebind(leftFrameButton.Get(), [self] {
+  BindOnlyClick(leftFrameButton.Get(), [self] {
     if (SaveAvatarPanel* panel = self.Get()) panel->CalculateFrame(-1);
   });
-  Rebind(rightFrameButton.Get(), [self] {
+  BindOnlyClick(rightFrameButton.Get(), [self] {
     if (SaveAvatarPanel* panel = self.Get()) panel->CalculateFrame(1);
   });
-  Rebind(closeButton, [self] {
+  BindOnlyClick(closeButton, [self] {
     if (SaveAvatarPanel* panel = self.Get()) panel->CloseShareAvatar();
   });
-  Rebind(cameraButton.Get(), [self] {
+  BindOnlyClick(cameraButton.Get(), [self] {
     if (SaveAvatarPanel* panel = self.Get()) panel->ShowCaptuerImage();
   });
-  Rebind(saveButton.Get(), [self] { SaveIamge(self).Forget(); });
-  Rebind(emotionButton.Get(), [self] {
+  BindOnlyClick(saveButton.Get(), [self] { SaveIamge(self).Forget(); });
+  BindOnlyClick(emotionButton.Get(), [self] {
     if (SaveAvatarPanel* panel = self.Get()) panel->OpenEmotePanel();
   });
   OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self] { return InitFrameAvatar(self); });

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/widgets/button_binding.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/settings/setting_page_widgets.hpp"
@@ -32,12 +33,6 @@ namespace {
 
 using lv::engine::GameObject;
 using lv::engine::RectTransform;
-
-void Rebind(lv::engine::ui::Button* button, std::function<void()> action) {
-  if (button == nullptr) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(std::move(action));
-}
 
 lv::engine::Task<void> ClaimSelfie(lv::engine::Ref<CameraMode> self) {
   if (!self) co_return;
@@ -74,17 +69,17 @@ void CameraMode::WhenOpen() {
     if (CameraFollow* follow = controller->GetCameraFollow()) uiCamera = follow->UICamera;
   }
   const lv::engine::Ref<CameraMode> self(this);
-  Rebind(closePhotoFrameUIButton.Get(), [self] {
+  BindOnlyClick(closePhotoFrameUIButton.Get(), [self] {
     if (CameraMode* panel = self.Get()) panel->OnClose();
   });
-  Rebind(captureScreenButton.Get(), [self] {
+  BindOnlyClick(captureScreenButton.Get(), [self] {
     if (CameraMode* panel = self.Get()) panel->OnClickCapture();
   });
-  Rebind(saveImageButton.Get(), [self] { OnClickSaveImage(self).Forget(); });
-  Rebind(emotionalButton.Get(), [self] {
+  BindOnlyClick(saveImageButton.Get(), [self] { OnClickSaveImage(self).Forget(); });
+  BindOnlyClick(emotionalButton.Get(), [self] {
     if (CameraMode* panel = self.Get()) panel->OpenEmotePanel();
   });
-  Rebind(hideNameButton.Get(), [self] {
+  BindOnlyClick(hideNameButton.Get(), [self] {
     if (CameraMode* panel = self.Get()) panel->ToggleVisibilityNameText();
   });
   selfieController.Setup();

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -377,26 +378,53 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("UserProfile")) << "the profile screen";
 }
 
-// The client loads its templates through the content: a template registered in code but built by
-// no prefab of the shipped bundles never loads in the running client, only in tests that bypass
-// the content.
-TEST_F(ClientWiringTest, EveryRegisteredTemplateIsBuiltByAShippedPrefab) {
-  WireClient(environment);
+// What the shipped bundles build: the factory of every prefab and the address of every scene, by
+// name.
+struct ShippedContent {
+  std::set<std::string> prefabs;
+  std::map<std::string, std::string> sceneAddresses;
+};
+
+ShippedContent ReadShippedContent() {
+  ShippedContent shipped;
   const std::filesystem::path bundles = MasterdataBundle::SourceTreeFolder().parent_path() / "content" / "bundles";
-  std::set<std::string> shipped;
   for (const auto& file : std::filesystem::directory_iterator(bundles)) {
     std::ifstream in(file.path());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const boost::json::value bundle = boost::json::parse(text);
     for (const auto& asset : bundle.at("assets").as_array()) {
-      if (const auto* factory = asset.as_object().if_contains("prefab"); factory && factory->is_string()) {
-        shipped.emplace(factory->as_string());
+      const auto& entry = asset.as_object();
+      if (const auto* factory = entry.if_contains("prefab"); factory && factory->is_string()) {
+        shipped.prefabs.emplace(factory->as_string());
+      }
+      if (const auto* scene = entry.if_contains("scene"); scene && scene->is_string()) {
+        shipped.sceneAddresses.emplace(scene->as_string(), entry.at("address").as_string());
       }
     }
   }
-  ASSERT_FALSE(shipped.empty()) << bundles;
+  return shipped;
+}
+
+// The client loads its templates and its navigator scenes through the content: one registered in
+// code but built by nothing in the shipped bundles never opens in the running client, only in tests
+// that bypass the content.
+TEST_F(ClientWiringTest, EveryRegisteredTemplateAndSceneIsShipped) {
+  WireClient(environment);
+  const ShippedContent shipped = ReadShippedContent();
+  ASSERT_FALSE(shipped.prefabs.empty());
   for (const std::string& address : lv::engine::PrefabRegistry::Addresses()) {
-    EXPECT_TRUE(shipped.contains(address)) << address << " is registered but no shipped prefab builds it";
+    EXPECT_TRUE(shipped.prefabs.contains(address)) << address << " is registered but no shipped prefab builds it";
+  }
+  ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
+  for (const NodeEntry& entry : NodeTable()) {
+    if (entry.type != NodeType::AdditiveScene) continue;
+    if (!lv::engine::SceneManager::Current()->IsSceneRegistered(entry.name)) continue;
+    const auto scene = shipped.sceneAddresses.find(std::string(entry.name));
+    if (scene == shipped.sceneAddresses.end()) {
+      ADD_FAILURE() << entry.name << " is registered but no shipped scene builds it";
+      continue;
+    }
+    EXPECT_EQ(scene->second, AdditiveSceneAddress(entry.node)) << entry.name;
   }
 }
 

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/client_road.hpp"
+#include "app/detail/small_buttons.hpp"
+#include "app/hud/handle_navigator_button.hpp"
+#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/client_text_view.hpp"
 #include "app/client_wiring.hpp"
@@ -30,6 +33,12 @@
 #include "data/masterdata_checker.hpp"
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
+#include "engine/prefab_registry.hpp"
+#include "social/profile/user_profile_scene.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/ui/button.hpp"
+#include "ui/navigation/node.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
@@ -74,6 +83,50 @@ TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSessi
   EXPECT_FALSE(Printed("Scene: CreateCharacter")) << Lines();
   EXPECT_TRUE(Printed("> Start")) << Lines();
   EXPECT_TRUE(PrintedStart("Start-up complete: " + name + " signed in")) << Lines();
+}
+
+// In the main scene the HUD's feature buttons open their screens through the shipped content, as a
+// player's taps do: each screen the client builds (a registered template or scene) becomes the top
+// node and closes again; the profile button opens the own profile.
+TEST_F(ClientRoadTest, TheHudsButtonsOpenTheirScreensInTheRunningClient) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  UiMainGame* hud = UiMainGame::Current();
+  ASSERT_NE(navigator, nullptr);
+  ASSERT_NE(hud, nullptr);
+  const auto topIs = [navigator](Node node) {
+    if (navigator->IsStackEmpty() || navigator->GetCurrentNode().node != node) return false;
+    const NodeData& top = navigator->GetCurrentNode();
+    return top.nodeObject != nullptr || top.navigationScene != nullptr;
+  };
+  const Node start = navigator->GetCurrentNode().node;
+  const auto built = [](Node node) {
+    const auto entry = std::find_if(NodeTable().begin(), NodeTable().end(), [node](const NodeEntry& e) { return e.node == node; });
+    if (entry == NodeTable().end()) return false;
+    if (entry->type == NodeType::Panel) return lv::engine::PrefabRegistry::Contains(PanelAddress(node));
+    return lv::engine::SceneManager::Current()->IsSceneRegistered(entry->name);
+  };
+  std::size_t opened = 0;
+  for (const auto& ref : hud->HandleNavigatorButtons().featureButtons) {
+    GoToNavigationNodeButton* feature = ref.Get();
+    if (feature == nullptr || !built(feature->node) || feature->button == nullptr) continue;
+    SCOPED_TRACE(std::string(NodeName(feature->node)));
+    // The menu's buttons show once the player opens the menu.
+    if (!feature->button->IsActive() && hud->openMenuPanelButton) hud->openMenuPanelButton->Click();
+    ASSERT_TRUE(feature->button->Click()) << "the button is shown and usable";
+    ASSERT_TRUE(WaitFor([&] { return topIs(feature->node); })) << Lines();
+    ++opened;
+    navigator->Back();
+    ASSERT_TRUE(WaitFor([&] { return !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == start; }));
+  }
+  EXPECT_GE(opened, 3u) << "the wardrobe, the settings and the photo mode at least";
+  lv::engine::ui::Button* profile = hud->CharacterInfo().openUserProfilePanelButton.Get();
+  ASSERT_NE(profile, nullptr);
+  profile->Click();
+  EXPECT_TRUE(WaitFor([&] { return topIs(Node::UserProfile); })) << Lines();
+  EXPECT_NE(navigator->GetCurrentNode().GetSceneRootComponent<Profile::UserProfileScene>(), nullptr);
 }
 
 TEST_F(ClientRoadTest, GeneratedNamesFollowTheGamesRule) {

@@ -97,6 +97,7 @@
 #include "ui/widgets/noti_point.hpp"
 #include "ui/state/notification_queue.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "social/community/community_panel.hpp"
 #include "social/community/community_parts.hpp"
 
 namespace Lumaville {
@@ -184,6 +185,7 @@ void WireClient(const ClientEnvironment& env) {
   SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);  // page
   ReviewGame::RegisterTemplate();                                            // the review prompt's template
   RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
+  CommunityUI::CommunityPanel::RegisterTemplate();                           // the community panel's template
   EmotionalPanel::RegisterTemplate();                                        // the emote panel's template
   ChangeCostumePanel::RegisterTemplate();                                    // the wardrobe's template
   SaveAvatarPanel::RegisterTemplate();  // the save-avatar panel's and its capture avatar's templates

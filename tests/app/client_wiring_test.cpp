@@ -260,6 +260,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   }
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::ReviewGame))) << "the review prompt template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Radio))) << "the radio panel template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Community))) << "the community panel template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Emotional))) << "the emote panel template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Costume))) << "the wardrobe template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::SaveAvatar))) << "the save-avatar template";

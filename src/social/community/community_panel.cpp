@@ -1,0 +1,355 @@
+#include "social/community/community_panel.hpp"
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/json/enum_names.hpp"
+#include "data/item_utils.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "social/community/node_user_button.hpp"
+#include "social/profile/target_profile_data.hpp"
+#include "social/profile/user_profile_navigator.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/popups/base_popup.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/small_widgets.hpp"
+
+namespace Lumaville::CommunityUI {
+
+using lv::engine::GameObject;
+using lv::engine::RectTransform;
+
+bool CommunityPanel::ShowsOnlineStatus(CommunitySubtype subtype) {
+  return subtype == CommunitySubtype::following || subtype == CommunitySubtype::friend_;
+}
+
+std::string CommunityPanel::HeaderText(CommunitySubtype subtype, std::int32_t friendCount) {
+  std::string text = LocalizationSystem::GetText(std::string(lv::EnumName(subtype)));
+  if (subtype == CommunitySubtype::friend_) {
+    text += "(" + std::to_string(friendCount) + "/" + std::to_string(LimitFriend) + ")";
+  }
+  return text;
+}
+
+void CommunityPanel::SetShown(const lv::engine::Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+void CommunityPanel::WhenOpen() {
+  if (isInitData_ || initializing_) return;
+  initializing_ = true;
+  Initialize(lv::engine::Ref<CommunityPanel>(this)).Forget();
+}
+
+lv::engine::Task<void> CommunityPanel::Initialize(lv::engine::Ref<CommunityPanel> self) {
+  NavigatorState::ShowAlphaOverlay();
+  self->maxSubtypeButtonInsideMask = MaxSubtype;
+  self->ShowItemNode::WhenOpen();
+  self->friendScrollController.SetupScroll();
+  self->friendScrollController.SetPrefab(self->friendNodePrefab.Get());
+  CommunityUsersData::Refresh refresh = [self] {
+    if (CommunityPanel* panel = self.Get()) panel->ShowUserList(false);
+  };
+  std::exception_ptr failure;
+  try {
+    co_await self->communityUsersData.SetDataAndComponent(refresh);
+  } catch (const lv::engine::OperationCanceled&) {
+    NavigatorState::HideAlphaOverlay();
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  CommunityPanel* panel = self.Get();
+  if (panel == nullptr) {
+    NavigatorState::HideAlphaOverlay();
+    co_return;
+  }
+  if (failure) {
+    // The lists stay as they are (empty at first); the panel still opens with its menu.
+    lv::engine::Debug::LogException(failure);
+    CommunityUsersData& users = panel->communityUsersData;
+    users.InitSort(refresh, [&users] { return users.IsWalletInit(); },
+                   [&users] { return users.InitAndSetWalletDataToCurrentShow(); });
+  }
+  lv::engine::Transform* subtypeContent =
+      panel->subtypeButtonScrollRect && panel->subtypeButtonScrollRect->content()
+          ? panel->subtypeButtonScrollRect->content()
+          : nullptr;
+  panel->friendRequest.SetDataAndComponent(
+      [self] {
+        CommunityPanel* p = self.Get();
+        return p ? p->CurrentCommunityData().communitySubtype : CommunitySubtype::unidentified;
+      },
+      [self](const CommunityActionData& action, const ::Lumaville::User& user) {
+        if (CommunityPanel* p = self.Get()) p->OnActionFriend(action, user);
+      });
+  ItemUtils::CommunityMenu menu = ItemUtils::GetCommunityUIData().value_or(ItemUtils::CommunityMenu{});
+  panel->communityMenuAndSubtype.Initialize(
+      std::move(menu), panel->menuButtonContainer.Get(), subtypeContent,
+      [self](bool isFriend) {
+        if (CommunityPanel* p = self.Get()) p->SwapUIOnChangeMenu(isFriend);
+      },
+      [self](const CommunityCategoryData& pair, bool isRefresh) {
+        if (CommunityPanel* p = self.Get()) p->ShowItemOnChangeSubtype(pair, isRefresh);
+      });
+  panel->isInitData_ = true;
+  panel->initializing_ = false;
+}
+
+void CommunityPanel::WhenClose() {
+  friendScrollController.Dispose();
+  friendRequest.Dispose();
+  communityMenuAndSubtype.Dispose();
+  ShowItemNode::WhenClose();
+}
+
+void CommunityPanel::OnDestroy() { communityMenuAndSubtype.Dispose(); }
+
+void CommunityPanel::SwapUIOnChangeMenu(bool isFriend) {
+  SetShown(friendPanel, isFriend);
+  SetShown(addFriendPanel, !isFriend);
+}
+
+void CommunityPanel::ShowItemOnChangeSubtype(const CommunityCategoryData& pair, bool isRefresh) {
+  if (pair.communityCategory == CommunityCategory::friend_) ShowUserFriendPanel(pair, isRefresh);
+  SetShown(giftButton, pair.communitySubtype == CommunitySubtype::friend_);
+}
+
+void CommunityPanel::ShowUserFriendPanel(const CommunityCategoryData& pair, bool isRefresh) {
+  const CommunitySubtype subtype = pair.communitySubtype;
+  if (headerText) headerText->SetText(HeaderText(subtype, RawData().GetFriendCountBySubtype(CommunitySubtype::friend_)));
+  const FriendDict* table = RawData().GetDataOrDefault(subtype);
+  UpdateUIScroll(subtype);
+  if (table == nullptr || table->empty()) {
+    communityUsersData.CurrentShowData.clear();
+    friendScrollController.ClearCells();
+    friendRequest.ClearNodes(subtype);
+    return;
+  }
+  const bool isShowOnlineStatus = ShowsOnlineStatus(subtype);
+  const lv::engine::Ref<CommunityPanel> self(this);
+  communityPicker.SetPickerData(
+      *table, pair,
+      [self](const UserButtonData& row) {
+        if (CommunityPanel* p = self.Get()) p->OnClickFriend(row);
+      },
+      [self](const UserButtonData& row) {
+        if (CommunityPanel* p = self.Get()) p->friendRequest.OnClickAccept(row);
+      },
+      [self](const UserButtonData& row) {
+        if (CommunityPanel* p = self.Get()) p->friendRequest.OnClickReject(row);
+      },
+      isShowOnlineStatus);
+  communityUsersData.SortDatasByCurrnetSort(communityPicker.GetButtonData(), true, isShowOnlineStatus,
+                                            [self, isRefresh] {
+                                              if (CommunityPanel* p = self.Get()) p->ShowUserList(isRefresh);
+                                            });
+}
+
+void CommunityPanel::UpdateUIScroll(CommunitySubtype subtype) {
+  const bool isRequest = subtype == CommunitySubtype::request;
+  SetShown(friendScrollParent, !isRequest);
+  friendRequest.SetActiveApproveScrollParent(isRequest);
+}
+
+void CommunityPanel::ShowUserList(bool isRefresh) {
+  if (CurrentCommunityData().communitySubtype == CommunitySubtype::request) {
+    friendRequest.ShowRequestNode(communityUsersData.CurrentShowData);
+    return;
+  }
+  ShowUserNode(isRefresh);
+}
+
+void CommunityPanel::ShowUserNode(bool isRefresh) {
+  friendRequest.SetActiveApproveScrollParent(false);
+  SetShown(friendScrollParent, true);
+  if (isRefresh) {
+    friendScrollController.SetAndRefreshScrollByData(communityUsersData.CurrentShowData);
+  } else {
+    friendScrollController.SetAndFillScrollByData(communityUsersData.CurrentShowData);
+  }
+}
+
+void CommunityPanel::RefreshCurrentSubtype() {
+  const CommunityCategoryData current = CurrentCommunityData();
+  communityMenuAndSubtype.ShowItemBySubtype(current, true);
+}
+
+void CommunityPanel::OnClickFriend(const UserButtonData& row) {
+  const lv::engine::Ref<CommunityPanel> self(this);
+  UserProfileNavigator::ShowUserProfilePopup(
+      row.userId, row.displayName, row.metadata,
+      [self](std::shared_ptr<const CommunityActionData> action) {
+        CommunityPanel* panel = self.Get();
+        if (panel == nullptr || !action) return;
+        panel->OnActionFriend(*action, TargetProfileData::Account.User);
+      },
+      true);
+}
+
+void CommunityPanel::OnActionFriend(const CommunityActionData& action, const ::Lumaville::User& user) {
+  NavigatorState::ShowClearOverlay();
+  const CommunityCategoryData current = CurrentCommunityData();
+  if (RawData().TryUpdateDataByActionData(&action, current.communitySubtype, user)) {
+    ShowItemOnChangeSubtype(current, true);
+  }
+  NavigatorState::HideClearOverlay();
+  FriendRequest::UpdateRequestNotificationStatus();
+}
+
+// ---- the panel's template
+
+namespace {
+
+GameObject* Holder(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 size) {
+  return PopupParts::Rect(name, parent, size)->gameObject();
+}
+
+lv::engine::ui::LoopScrollRect* MakeList(const std::string& name, lv::engine::Transform* parent,
+                                         lv::engine::ui::LoopScrollRect::Direction direction, lv::engine::Vector2 size) {
+  RectTransform* view = PopupParts::Rect(name, parent, size);
+  RectTransform* content = PopupParts::Rect("Content", view, size);
+  auto* list = view->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
+  list->SetDirection(direction);
+  list->SetViewport(view);
+  list->SetContent(content);
+  list->SetMovementType(lv::engine::ui::ScrollRect::MovementType::Clamped);
+  return list;
+}
+
+NotiPoint* MakeBadge(lv::engine::Transform* parent) {
+  GameObject* dot = Holder("NotiPoint", parent, {24, 24});
+  auto* badge = dot->AddComponent<NotiPoint>();
+  dot->SetActive(false);
+  return badge;
+}
+
+GameObject* BuildUserRow(lv::engine::Transform* parent) {
+  GameObject* row = Holder("NodeUserButton", parent, {260, 360});
+  auto* node = row->AddComponent<NodeUserButton>();
+  node->button = row->AddComponent<lv::engine::ui::Button>();
+  node->textName = PopupParts::Label("Name", row->transform(), {240, 40});
+  node->levelText = PopupParts::Label("Level", row->transform(), {80, 40});
+  RectTransform* picture = PopupParts::Rect("Avatar", row->transform(), {240, 240});
+  node->rawImage = picture->gameObject()->AddComponent<lv::engine::ui::RawImage>();
+  node->genderImage = PopupParts::Picture("Gender", row->transform(), {40, 40});
+  node->psn = Holder("Personality", row->transform(), {240, 60});
+  node->psn->SetActive(false);
+  node->fbUserIconObject = Holder("SocialPicture", row->transform(), {60, 60});
+  node->fbUserIcon = PopupParts::Picture("Icon", node->fbUserIconObject->transform(), {60, 60});
+  node->fbUserIconObject->SetActive(false);
+  node->overlayObject = Holder("Offline", row->transform(), {260, 360});
+  node->overlayObject->SetActive(false);
+  node->onlineTimeText = PopupParts::Label("LastOnline", row->transform(), {240, 40});
+  node->onlineTimeText->gameObject()->SetActive(false);
+  node->selectGraphicObject = Holder("Select", row->transform(), {60, 60});
+  node->checkedGraphicObject = Holder("Checked", node->selectGraphicObject->transform(), {60, 60});
+  node->selectGraphicObject->SetActive(false);
+  row->SetActive(false);
+  return row;
+}
+
+GameObject* BuildRequestRow(lv::engine::Transform* parent) {
+  GameObject* row = Holder("NodeApproveDetail", parent, {1000, 160});
+  auto* node = row->AddComponent<NodeApproveDetail>();
+  lv::engine::Transform* at = row->transform();
+  node->genderIcon = PopupParts::Picture("Gender", at, {40, 40});
+  node->titleLabel = PopupParts::Label("Name", at);
+  node->subtitleLabel = PopupParts::Label("Career", at);
+  node->levelLabel = PopupParts::Label("Level", at, {80, 40});
+  node->vipIcon = PopupParts::Picture("Vip", at, {48, 48});
+  node->vipLabel = PopupParts::Label("VipName", at, {160, 40});
+  node->popIcon = PopupParts::Picture("Pop", at, {48, 48});
+  node->popLabel = PopupParts::Label("PopName", at, {160, 40});
+  node->followerLabel = PopupParts::Label("Followers", at, {120, 40});
+  node->acceptButton = PopupParts::PushButton("Accept", at, nullptr, {140, 70});
+  node->rejectButton = PopupParts::PushButton("Reject", at, nullptr, {140, 70});
+  node->selectButton = PopupParts::PushButton("Select", at, nullptr, {600, 140});
+  row->SetActive(false);
+  return row;
+}
+
+CommunityMenuButton* BuildMenuButton(lv::engine::Transform* parent) {
+  GameObject* tab = Holder("CommunityMenuButton", parent, {240, 90});
+  auto* button = tab->AddComponent<CommunityMenuButton>();
+  button->button = tab->AddComponent<lv::engine::ui::Button>();
+  button->buttonImage = tab->AddComponent<lv::engine::ui::Image>();
+  button->menuText = PopupParts::Label("Label", tab->transform(), {220, 60});
+  button->notiPoint = MakeBadge(tab->transform());
+  tab->SetActive(false);
+  return button;
+}
+
+CommunitySubButton* BuildSubButton(lv::engine::Transform* parent) {
+  GameObject* tab = Holder("CommunitySubButton", parent, {120, 120});
+  auto* button = tab->AddComponent<CommunitySubButton>();
+  button->button = tab->AddComponent<lv::engine::ui::Button>();
+  button->buttonImg = tab->AddComponent<lv::engine::ui::Image>();
+  button->iconImg = PopupParts::Picture("Icon", tab->transform(), {80, 80});
+  button->subtypeText = PopupParts::Label("Label", tab->transform(), {120, 30});
+  button->notiPoint = MakeBadge(tab->transform());
+  tab->SetActive(false);
+  return button;
+}
+
+}  // namespace
+
+GameObject* CommunityPanel::BuildTemplate() {
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::Community)));
+  auto* rootRect = root->AddComponent<RectTransform>();
+  auto* panel = root->AddComponent<CommunityPanel>();
+  RectTransform* frame = PopupParts::Rect("Popup", rootRect, {1600, 900});
+  panel->popup = frame;
+  panel->closeButton = PopupParts::PushButton("Close", frame, nullptr, {80, 80});
+  panel->menuButtonContainer = PopupParts::Rect("MenuButtons", frame, {1400, 100});
+  RectTransform* subtypeView = PopupParts::Rect("SubtypeButtons", frame, {140, 800});
+  auto* subtypeScroll = subtypeView->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
+  subtypeScroll->SetContent(PopupParts::Rect("Content", subtypeView, {140, 800}));
+  panel->subtypeButtonScrollRect = subtypeScroll;
+  GameObject* tooltip = Holder("ToolTip", frame, {60, 60});
+  tooltip->AddComponent<lv::engine::ui::Button>();
+  panel->communityMenuAndSubtype.toolTipButton = tooltip->AddComponent<ToolTipButton>();
+  panel->giftButton = PopupParts::PushButton("Gift", frame, nullptr, {200, 80})->gameObject();
+  panel->giftButton->SetActive(false);
+
+  panel->friendPanel = Holder("FriendPanel", frame, {1400, 760});
+  lv::engine::Transform* friends = panel->friendPanel->transform();
+  panel->headerText = PopupParts::Label("Header", friends, {800, 60});
+  lv::engine::ui::LoopScrollRect* friendList =
+      MakeList("FriendScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Horizontal, {1400, 400});
+  panel->friendScrollParent = friendList->gameObject();
+  panel->friendScrollController.loopHorizontalScrollRect = friendList;
+  lv::engine::ui::LoopScrollRect* requestList =
+      MakeList("ApproveScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1100, 640});
+  panel->friendRequest.approveScrollParent = requestList->gameObject();
+  panel->friendRequest.requestScrollController.loopVerticalScrollRect = requestList;
+  requestList->gameObject()->SetActive(false);
+  panel->addFriendPanel = Holder("AddFriendPanel", frame, {1400, 760});
+  panel->addFriendPanel->SetActive(false);
+
+  GameObject* templates = Holder("Templates", rootRect, {0, 0});
+  panel->friendNodePrefab = BuildUserRow(templates->transform());
+  panel->friendRequest.friendRequestPrefab = BuildRequestRow(templates->transform());
+  panel->communityMenuAndSubtype.menuCommunityButtonPrefab = BuildMenuButton(templates->transform());
+  panel->communityMenuAndSubtype.subtypeCommunityButtonPrefab = BuildSubButton(templates->transform());
+  return root;
+}
+
+void CommunityPanel::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::Community), &CommunityPanel::BuildTemplate);
+}
+
+}  // namespace Lumaville::CommunityUI

@@ -1,0 +1,89 @@
+#pragma once
+// CommunityPanel: the panel of Node::Community, opened by the HUD's community button. A category
+// tab row and a subtype column from the community menu file; the friend category lists the six
+// community lists (friends with the count against the cap, invitations sent, requests received
+// with accept and reject, blocked users, followed users and followers, online marks on friends and
+// followed users), sorted by the sort control; a tapped row opens that player's profile, and the
+// change record it hands back when it closes updates the lists. The gift button shows only on the
+// friend tab. Main thread.
+#include <memory>
+#include <string>
+
+#include "data/records/community_records.hpp"
+#include "engine/object.hpp"
+#include "engine/tasks.hpp"
+#include "player/account_records.hpp"
+#include "social/community/community_menu.hpp"
+#include "social/community/community_users_data.hpp"
+#include "social/community/friend_request.hpp"
+#include "ui/items/show_item_node.hpp"
+#include "ui/lists/base_loop_scroll_controller.hpp"
+
+namespace lv::engine {
+class GameObject;
+namespace ui {
+class Text;
+}
+}  // namespace lv::engine
+
+namespace Lumaville::CommunityUI {
+
+class CommunityPanel : public ShowItemNode {
+ public:
+  static constexpr float MaxSubtype = 7;
+  static constexpr std::int32_t LimitFriend = CommunityRawData::FriendCap;
+
+  lv::engine::Ref<lv::engine::GameObject> friendNodePrefab;
+  lv::engine::Ref<lv::engine::GameObject> friendPanel;
+  lv::engine::Ref<lv::engine::GameObject> addFriendPanel;
+  lv::engine::Ref<lv::engine::GameObject> friendScrollParent;
+  lv::engine::Ref<lv::engine::ui::Text> headerText;
+  lv::engine::Ref<lv::engine::GameObject> giftButton;
+  HorizontalScrollController friendScrollController;
+  CommunityMenuAndSubtype communityMenuAndSubtype;
+  FriendRequest friendRequest;
+
+  // The lists that show who is online.
+  static bool ShowsOnlineStatus(CommunitySubtype subtype);
+  // The friend header: the localized name of the subtype, with "(count/100)" on the friend tab.
+  static std::string HeaderText(CommunitySubtype subtype, std::int32_t friendCount);
+
+  void WhenOpen() override;
+  void WhenClose() override;
+  // The opening, once per panel: the lists read, the menu built, the first friend tab shown. The
+  // dimming overlay is up until then, and comes down however the opening ends.
+  static lv::engine::Task<void> Initialize(lv::engine::Ref<CommunityPanel> self);
+  bool IsInitData() const { return isInitData_; }
+
+  void ShowUserList(bool isRefresh);
+  void RefreshCurrentSubtype();
+  // The close callback of the profiles opened here and the refresh of the request list.
+  void OnActionFriend(const CommunityActionData& action, const ::Lumaville::User& user);
+  void OnClickFriend(const UserButtonData& row);
+
+  CommunityRawData& RawData() { return communityUsersData.CommunityRawDataOf(); }
+  const UserButtonList& CurrentShowData() const { return communityUsersData.CurrentShowData; }
+  const CommunityCategoryData& CurrentCommunityData() const { return communityMenuAndSubtype.CurrentCommunityData(); }
+  CommunityUsersData& UsersData() { return communityUsersData; }
+
+  static lv::engine::GameObject* BuildTemplate();
+  static void RegisterTemplate();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void SwapUIOnChangeMenu(bool isFriend);
+  void ShowItemOnChangeSubtype(const CommunityCategoryData& pair, bool isRefresh);
+  void ShowUserFriendPanel(const CommunityCategoryData& pair, bool isRefresh);
+  void UpdateUIScroll(CommunitySubtype subtype);
+  void ShowUserNode(bool isRefresh);
+  static void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown);
+
+  CommunityPicker communityPicker;
+  CommunityUsersData communityUsersData;
+  bool isInitData_ = false;
+  bool initializing_ = false;
+};
+
+}  // namespace Lumaville::CommunityUI

@@ -33,6 +33,8 @@
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "avatar/wardrobe/save_avatar_panel.hpp"
+#include "room/buildmode/room_editor.hpp"
+#include "store/confirm_shop.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
 #include "mail/notice_banner_panel.hpp"
@@ -188,6 +190,8 @@ void WireClient(const ClientEnvironment& env) {
   CommunityUI::CommunityPanel::RegisterTemplate();                           // the community panel's template
   EmotionalPanel::RegisterTemplate();                                        // the emote panel's template
   ChangeCostumePanel::RegisterTemplate();                                    // the wardrobe's template
+  RoomEditor::RegisterTemplate();                                            // the build-mode panel's template
+  ConfirmShop::RegisterTemplate();                                           // the confirm-purchase node's template
   SaveAvatarPanel::RegisterTemplate();  // the save-avatar panel's and its capture avatar's templates
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   RewardNotify::RegisterTemplate();                                          // the reward notice's template

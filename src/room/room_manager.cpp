@@ -18,6 +18,7 @@
 #include "world/areas/area_data.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
+#include "room/buildmode/room_editor.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_manager.hpp"
 #include "room/layout/segment_spawner.hpp"
@@ -200,12 +201,10 @@ void RoomManager::SetRoomDataFromShop(const RoomData& roomData) {
   previousRoomData_ = currentRoomData_->Clone(previousRoomData_);
 }
 
-lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoomDataAsync() {
-  using Result = std::pair<bool, ResponseErrorType>;
-  Segment* segment = CurrentSegment();
-  if (segment == nullptr || !shownRoomData_) co_return Result(false, ResponseErrorType::None);
-  shownRoomData_->AreaId = segment->ZoneId();
+RoomData RoomManager::LayoutToSend() const {
+  if (!shownRoomData_) return RoomData();
   RoomData sent = *shownRoomData_;
+  if (Segment* segment = CurrentSegment()) sent.AreaId = segment->ZoneId();
   // The pieces the room holds now, each as it was last committed, after those of the shown list
   // that have no object.
   if (segmentSpawner_) {
@@ -214,6 +213,15 @@ lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoo
     }
   }
   if (currentRoomData_) CopyProtection(*currentRoomData_, sent);
+  return sent;
+}
+
+lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoomDataAsync() {
+  using Result = std::pair<bool, ResponseErrorType>;
+  Segment* segment = CurrentSegment();
+  if (segment == nullptr || !shownRoomData_) co_return Result(false, ResponseErrorType::None);
+  shownRoomData_->AreaId = segment->ZoneId();
+  RoomData sent = LayoutToSend();
   const std::string ownerId = segment->SegmentOwnerId();
   switch (currentSegmentType_) {
     case SegmentType::System: {
@@ -314,6 +322,7 @@ void RoomManager::OnSelectFurnitureInEditMode(BaseFurnitureObject* furniture) {
   BaseFurnitureObject* previous = CurrentObject.Get();
   if (previous != nullptr && previous != furniture) previous->EndEditFuriniture();
   CurrentObject = furniture;
+  if (RoomEditor* editor = RoomEditor::Current.Get()) editor->OnSelectFurniture(furniture, true);
 }
 
 void RoomManager::EndActionCurrentObject() { FurnitureInteractionManager.EndActionCurrentObject(); }

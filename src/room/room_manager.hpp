@@ -96,8 +96,13 @@ class RoomManager {
   void SetPreviousRoomData(std::shared_ptr<RoomData> roomData) { previousRoomData_ = std::move(roomData); }
   // The builder of the room segment (made on the first load with a segment), or null.
   ::Lumaville::SegmentSpawner* SegmentSpawner() const { return segmentSpawner_.get(); }
-  // The room as the build-mode shop sends it with a purchase (the shown layout).
-  std::shared_ptr<RoomData> GetShopBuildRoomData() const { return shownRoomData_; }
+  // The layout a save or a purchase sends: the shown layout, its area id the segment's zone, its
+  // list the stored pieces no object was built for followed by every tracked piece as last
+  // committed, and its protection flag and end times those of CurrentRoomData. Empty without a
+  // shown layout.
+  RoomData LayoutToSend() const;
+  // The room as the build-mode shop sends it with a purchase: the layout a save sends.
+  RoomData GetShopBuildRoomData() const { return LayoutToSend(); }
   // After a build-mode purchase: the server's layout becomes the current and the last saved one.
   void SetRoomDataFromShop(const RoomData& roomData);
 

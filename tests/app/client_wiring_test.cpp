@@ -263,6 +263,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Community))) << "the community panel template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Emotional))) << "the emote panel template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Costume))) << "the wardrobe template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::RoomEditor))) << "the build-mode panel template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::ConfirmShop))) << "the confirm-purchase template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::SaveAvatar))) << "the save-avatar template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterAnimator/CustomSkeletonCapture"))
       << "the capture avatar template";

@@ -20,6 +20,13 @@
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
 #include "player/wallet.hpp"
+#include "net/realtime/join_match_data.hpp"
+#include "room/function/room_editor_info.hpp"
+#include "room/interaction/editing_room.hpp"
+#include "room/room_manager.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "world/level/level_controller.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/localization/localized_text_ui.hpp"
 #include "ui/localization/text_target.hpp"
@@ -300,7 +307,43 @@ void UiMaingameMapZone::Build(lv::engine::Transform* parent) {
 // ---- the room-editor button
 
 void RoomEditorUiButton::Initialize() {
+  if (!startEditMode) startEditMode = &RoomEditorUiButton::StartLevelEditMode;
   if (auto* b = roomEditorButton.Get()) b->onClick.AddListener([this] { OpenRoomEditor(); });
+}
+
+void RoomEditorUiButton::StartLevelEditMode() {
+  if (LevelController* level = LevelController::Current()) level->RoomManager.StartEditMode();
+}
+
+bool RoomEditorUiButton::IsAlone() { return Match::JoinedMatch::PlayerCount <= 1; }
+
+bool RoomEditorUiButton::IsOtherEditing() const {
+  if (location_.segmentType == SegmentType::MaritalHouse && EditingRoom::InfoOf(SegmentType::MaritalHouse).IsEditing()) {
+    PopupManager::ShowMessagePopup(PopupMessageType::MaritalEditing);
+    return true;
+  }
+  if (location_.segmentType == SegmentType::MyClub && EditingRoom::InfoOf(SegmentType::MyClub).IsEditing()) {
+    PopupManager::ShowMessagePopup(PopupMessageType::ClubEditing);
+    return true;
+  }
+  return false;
+}
+
+void RoomEditorUiButton::SetLocalSharedRoomEditor() const {
+  if (location_.segmentType == SegmentType::MaritalHouse || location_.segmentType == SegmentType::MyClub) {
+    EditingRoom::InfoOf(location_.segmentType).SetInfo(true, PlayerData::UserId);
+  }
+}
+
+void RoomEditorUiButton::SendEditRoom() const {
+  if (location_.segmentType == SegmentType::MaritalHouse) {
+    MaritalHouseManager::SendEditingMaritalHouse();
+  } else if (location_.segmentType == SegmentType::MyClub) {
+    ClubManager::SendEditingClub();
+  } else {
+    return;
+  }
+  SceneNavigator::ShowAlphaOverlay();
 }
 
 bool RoomEditorUiButton::IsShown() const {
@@ -359,7 +402,14 @@ bool RoomEditorUiButton::CheckPermission(bool isShowPopup) const {
 
 bool RoomEditorUiButton::CanOpenSharedroomEditor() {
   if (PlayerData::IsGameMaster()) return true;
-  return CheckPermission(true);
+  if (!CheckPermission(true)) return false;
+  if (IsOtherEditing()) return false;
+  if (IsAlone()) {
+    SetLocalSharedRoomEditor();
+    return true;
+  }
+  SendEditRoom();
+  return false;
 }
 
 void RoomEditorUiButton::OpenRoomEditor() {

@@ -113,15 +113,28 @@ class RoomEditorUiButton {
  public:
   lv::engine::Ref<lv::engine::ui::Button> roomEditorButton;
   lv::engine::Ref<LocalizedTextUI> roomEditorLocalizedText;
-  // Starts the room's edit mode (the room editor's).
+  // Starts the room's edit mode: unless set otherwise, the current level's room manager opens
+  // the room editor.
   std::function<void()> startEditMode;
 
   void Initialize();
   void EnableRoomEditingButton(const HudLocation& location);
   void OpenRoomEditor();
+  // In a shared room: a game master at once; otherwise the permission, nobody else editing, and
+  // alone the player records themself as the editor (true); with others present the claim is
+  // sent and the editor opens when it comes back (false).
   bool CanOpenSharedroomEditor();
   bool CheckPermission(bool isShowPopup) const;
+  // Another member edits this shared room: the stock popup ClubEditing or MaritalEditing.
+  bool IsOtherEditing() const;
+  void SetLocalSharedRoomEditor() const;
+  // The EditingRoom claim to the match, the dimming overlay until it comes back.
+  void SendEditRoom() const;
   bool IsShown() const;
+  // The current room match holds only the local player.
+  static bool IsAlone();
+  // The current level's room manager enters build mode (nothing without a level).
+  static void StartLevelEditMode();
 
   void Build(lv::engine::Transform* parent);
 

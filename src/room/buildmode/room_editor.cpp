@@ -1,0 +1,845 @@
+#include "room/buildmode/room_editor.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "app/settings/setting_page_widgets.hpp"
+#include "data/json_conventions.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
+#include "data/item_utils.hpp"
+#include "data/sfx_data.hpp"
+#include "data/shop_data_container.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/tasks/awaiters.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "room/interaction/world_control.hpp"
+#include "world/level/level_controller.hpp"
+#include "net/realtime/network_service.hpp"
+#include "net/response_error_type.hpp"
+#include "player/club_records.hpp"
+#include "player/inventory.hpp"
+#include "player/player_data.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/furniture_manager.hpp"
+#include "room/furniture/furniture_setup.hpp"
+#include "room/grid/grid_object.hpp"
+#include "room/grid/grid_system.hpp"
+#include "room/layout/segment_spawner.hpp"
+#include "room/room_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "store/confirm_shop.hpp"
+#include "store/purchase_item_data.hpp"
+#include "store/show_currency.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "ui/state/popup_manager.hpp"
+#include "ui/widgets/small_widgets.hpp"
+#include "world/areas/area_data.hpp"
+#include "world/camera_follow.hpp"
+#include "world/characters/character.hpp"
+#include "world/characters/main_character_control.hpp"
+#include "world/level/segment.hpp"
+#include "app/hud/ui_maingame_map_zone.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+void PlaySfx(SfxEnum sfx) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+}
+
+SegmentSpawner* SpawnerOf(RoomManager* roomManager) {
+  return roomManager != nullptr ? roomManager->SegmentSpawner() : nullptr;
+}
+
+bool SameTab(const CategoryData* category, const CategoryData& tab) {
+  return category != nullptr && category->type == tab.type && category->subtype == tab.subtype;
+}
+
+// The warehouse of the club the player edits: the club's summary read afresh from its group.
+lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> ReadClubWarehouse(std::string clubId) {
+  NetworkService::UserClubs clubs = co_await NetworkService::GetUserClubsRawData(PlayerData::UserId);
+  if (!clubs.first) throw std::runtime_error("The club's warehouse could not be read");
+  std::vector<std::shared_ptr<ItemInstance>> list;
+  for (const auto& [state, groups] : *clubs.first) {
+    for (const lv::services::gameserver::Group& group : groups) {
+      if (!clubId.empty() && group.Id != clubId) continue;
+      std::vector<ClubInfo> read = JsonConvertExtension::DeserializeObjects<ClubInfo>({group.Metadata});
+      if (read.empty() || !read.front().items) co_return list;
+      for (const auto& [itemId, entry] : *read.front().items) {
+        if (!entry || entry->amount <= 0) continue;
+        auto copy = std::make_shared<ItemInstance>(*entry);
+        copy->ItemId = itemId;
+        if (copy->CategoryData() == nullptr || copy->CategoryData()->category != ItemCategory::furniture) continue;
+        list.push_back(std::move(copy));
+      }
+      co_return list;
+    }
+  }
+  co_return list;
+}
+
+}  // namespace
+
+// ---- the overlay
+
+void RoomObjectOverlay::Awake() { startPos = transform()->position(); }
+
+void RoomObjectOverlay::Init(RoomManager* manager) {
+  roomManager = manager;
+  if (wired_) return;
+  wired_ = true;
+  if (auto* b = removeButton.Get()) b->onClick.AddListener([this] { DeSelectObject(); });
+  if (auto* b = returnToInventoryButton.Get()) b->onClick.AddListener([this] { ReturnSelectingObject(); });
+  if (auto* b = rotateButton.Get()) b->onClick.AddListener([this] { RotateSelectingObject(); });
+}
+
+void RoomObjectOverlay::InitUi(RoomEditor* editor) { roomEditor = editor; }
+
+void RoomObjectOverlay::SetObject(BaseFurnitureObject* furniture) {
+  if (furniture == nullptr) return;
+  currentFurniture = furniture;
+  if (auto* p = panel.Get()) p->SetActive(true);
+  furniture->EnableEdiFurniture();
+}
+
+void RoomObjectOverlay::HideOverlay() {
+  if (auto* p = panel.Get()) p->SetActive(false);
+}
+
+void RoomObjectOverlay::RotateSelectingObject() {
+  BaseFurnitureObject* furniture = currentFurniture.Get();
+  if (furniture == nullptr) return;
+  furniture->RotateFurniture();
+  PlaySfx(SfxEnum::rotateItem);
+}
+
+void RoomObjectOverlay::DeSelectObject() {
+  BaseFurnitureObject* furniture = currentFurniture.Get();
+  if (furniture == nullptr) return;
+  furniture->EndEditFuriniture();
+  if (roomManager != nullptr && roomManager->CurrentObject.Get() == furniture) roomManager->CurrentObject = nullptr;
+  currentFurniture = nullptr;
+  HideOverlay();
+  PlaySfx(SfxEnum::selectItem);
+}
+
+void RoomObjectOverlay::RemoveSelectingObject() {
+  BaseFurnitureObject* furniture = currentFurniture.Get();
+  if (furniture != nullptr) {
+    furniture->EndEditFuriniture();
+    if (roomManager != nullptr && roomManager->CurrentObject.Get() == furniture) roomManager->CurrentObject = nullptr;
+    currentFurniture = nullptr;
+    RoomEditor* editor = roomEditor.Get();
+    if (editor != nullptr && editor->RemoveFurniture(furniture->ItemId, furniture->IsNew, false)) {
+      if (SegmentSpawner* spawner = SpawnerOf(roomManager)) spawner->FurnitureManager().DiscardObject(furniture);
+    }
+  }
+  HideOverlay();
+}
+
+void RoomObjectOverlay::ReturnSelectingObject() {
+  RemoveSelectingObject();
+  PlaySfx(SfxEnum::deleteItem);
+}
+
+void RoomObjectOverlay::Update() {
+  BaseFurnitureObject* furniture = currentFurniture.Get();
+  if (furniture == nullptr) return;
+  const lv::engine::Vector3 piece = furniture->transform()->position();
+  transform()->SetPosition({startPos.x + piece.x - 1, startPos.y, startPos.z + piece.z + 1});
+}
+
+// ---- initialising
+
+void RoomEditor::Initialize(RoomManager* manager, GridObject*& originGrid) {
+  roomManager = manager;
+  isGameMaster = PlayerData::IsGameMaster();
+  currentSegmentType = manager != nullptr ? manager->EditSegmentType() : SegmentType::MyRoom;
+  const std::int32_t cap = RoomEditBookkeeping::MaxFurniture(currentSegmentType, UiMaingameMapZone::CurrentFloor());
+  isSystemSegment = currentSegmentType == SegmentType::System;
+  isShop = false;
+  SegmentSpawner* spawner = SpawnerOf(manager);
+  const auto count = static_cast<std::int32_t>(spawner != nullptr ? spawner->FurnitureManager().Count() : 0);
+  book.Begin(currentSegmentType, isGameMaster, count, cap);
+  InitData();
+
+  // The cell under the local character is where new pieces are placed from.
+  originGrid = nullptr;
+  if (spawner != nullptr && spawner->GridSystem().HasGrid()) {
+    GridSystem& grid = spawner->GridSystem();
+    if (Character* character = MainCharacterControl::GetCharacter()) {
+      originGrid = grid.GetGridByWorldSpace(character->transform()->position());
+    }
+    if (originGrid == nullptr) originGrid = grid.GetAvailableGrid(GridSystem::MaxIndexAvailable, GridSystem::MaxIndexAvailable, true);
+  }
+  if (originGrid != nullptr) {
+    SetCamera(originGrid->transform()->position());
+  } else {
+    SetCamera({0, 0, 0});
+  }
+  if (auto* currency = showCurrency.Get()) {
+    lv::engine::Ref<Store::ShowCurrency> bar(currency);
+    currency->Init(Store::TopupMode::Additive, [bar] {
+      if (Store::ShowCurrency* shown = bar.Get()) shown->ShowLastestPlayerCurrency(false);
+    });
+  }
+  SetFurnitureCount();
+}
+
+void RoomEditor::InitData() {
+  GetFurnitureShopItemInstanceData();
+  SetUiData();
+  isInitData = false;
+  SetInventoryData(lv::engine::Ref<RoomEditor>(this)).Forget();
+}
+
+void RoomEditor::GetFurnitureShopItemInstanceData() {
+  shopRawItemDataList.clear();
+  shopUiData.clear();
+  const std::optional<ShopData> shop =
+      GameDatabase::Instance().ShopDataContainer().GetShopData(FurnitureShopId, true);
+  if (!shop || !shop->items) return;
+  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  for (const ShopItemData& item : *shop->items) {
+    std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(item.itemId);
+    if (!raw) continue;
+    const std::optional<CategoryData> category = items.TryGetCategoryFromItemId(item.itemId);
+    if (!category) continue;
+    shopRawItemDataList.push_back(raw);
+    auto type = std::find_if(shopUiData.begin(), shopUiData.end(),
+                             [&category](const auto& entry) { return entry.first == category->type; });
+    if (type == shopUiData.end()) {
+      shopUiData.emplace_back(category->type, std::vector<ItemSubtype>{});
+      type = std::prev(shopUiData.end());
+    }
+    if (std::find(type->second.begin(), type->second.end(), category->subtype) == type->second.end()) {
+      type->second.push_back(category->subtype);
+    }
+  }
+}
+
+void RoomEditor::SetUiData() {
+  std::optional<ItemUtils::TypeMenu> menu = isGameMaster ? ItemUtils::GetFurnitureUIDataByCategory()
+                                              : ItemUtils::GetCategoryUIDataByCategory(ItemCategory::furniture);
+  itemUiData = menu.value_or(ItemUtils::TypeMenu{});
+}
+
+std::vector<std::shared_ptr<ItemInstance>> RoomEditor::GetAdminAvailableItem() {
+  std::vector<std::shared_ptr<ItemInstance>> list;
+  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  const std::shared_ptr<const ItemDataContainer::ItemDataMap> all = items.ItemDataDict();
+  if (!all) return list;
+  for (const auto& [itemId, raw] : *all) {
+    if (items.GetItemCategoryByItemId(itemId) != ItemCategory::furniture) continue;
+    auto entry = std::make_shared<ItemInstance>(itemId);
+    entry->amount = 999;
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+lv::engine::Task<void> RoomEditor::SetInventoryData(lv::engine::Ref<RoomEditor> self) {
+  RoomEditor* editor = self.Get();
+  if (editor == nullptr) co_return;
+  editor->book.inventoryItemInstanceList.clear();
+  const bool gameMaster = editor->isGameMaster;
+  switch (editor->currentSegmentType) {
+    case SegmentType::System:
+      if (gameMaster) editor->book.inventoryItemInstanceList = GetAdminAvailableItem();
+      break;
+    case SegmentType::MyRoom: {
+      editor->SetHeaderKey("main_build");
+      RoomManager* room = editor->roomManager;
+      const bool ownRoom = room == nullptr || room->CurrentOwnerId().empty() || room->CurrentOwnerId() == PlayerData::UserId;
+      if (gameMaster && !ownRoom) {
+        editor->book.inventoryItemInstanceList = GetAdminAvailableItem();
+      } else if (gameMaster) {
+        editor->book.inventoryItemInstanceList = PlayerData::Inventory.GetAdminFurnitureItemInstanceList();
+      } else {
+        editor->book.inventoryItemInstanceList = PlayerData::Inventory.GetItemInstanceListByItemCategory(ItemCategory::furniture);
+      }
+      break;
+    }
+    case SegmentType::MyClub: {
+      editor->SetHeaderKey("main_build_club");
+      std::vector<std::shared_ptr<ItemInstance>> warehouse = co_await ReadClubWarehouse(AreaData::LastVisitedClubId);
+      editor = self.Get();
+      if (editor == nullptr) co_return;
+      editor->book.inventoryItemInstanceList = std::move(warehouse);
+      break;
+    }
+    case SegmentType::MaritalHouse:
+      editor->SetHeaderKey("main_build");
+      editor->book.inventoryItemInstanceList = PlayerData::Inventory.GetItemInstanceListByItemCategory(ItemCategory::furniture);
+      break;
+  }
+  editor->isInitData = true;
+}
+
+// ---- the panel
+
+void RoomEditor::WhenOpen() {
+  Current = this;
+  if (LevelController* level = LevelController::Current()) {
+    GridObject* origin = nullptr;
+    Initialize(&level->RoomManager, origin);
+    level->RoomManager.OriginGrid = origin;
+  }
+  if (auto* overlay = roomObjectOverlay.Get()) overlay->Init(roomManager);
+  if (!isBuilt) {
+    isBuilt = true;
+    maxSubtypeButtonInsideMask = MaxSubtype;
+    ShowItemNode::WhenOpen();
+    if (auto* overlay = roomObjectOverlay.Get()) overlay->InitUi(this);
+    if (SwapButton* swap = swapButton.Get()) {
+      switch (currentSegmentType) {
+        case SegmentType::System:
+          swap->SetButtonText("indoor");
+          if (auto* b = swap->button.Get()) b->SetInteractable(false);
+          break;
+        case SegmentType::MyRoom: {
+          const bool otherRoom = roomManager != nullptr && !roomManager->CurrentOwnerId().empty() &&
+                                 roomManager->CurrentOwnerId() != PlayerData::UserId;
+          if (!(isGameMaster && otherRoom)) {
+            swap->InitSwapButton(ItemType::indoor, ItemType::shop, [this](ItemType type) { OnSwap(type); });
+          }
+          break;
+        }
+        case SegmentType::MyClub:
+        case SegmentType::MaritalHouse:
+          if (lv::engine::Transform* parent = swap->transform()->parent()) parent->gameObject()->SetActive(false);
+          if (auto* content = contentPanel.Get()) {
+            lv::engine::Vector2 max = content->offsetMax();
+            max.y += YOffsetContentPanelClub;
+            content->SetOffsetMax(max);
+          }
+          break;
+      }
+    }
+    if (auto* hide = hidePopupButton.Get()) hide->onClick.AddListener([this] { HidePanel(); });
+    if (auto* show = showPopupButton.Get()) show->onClick.AddListener([this] { ShowPanel(); });
+  } else {
+    NavigationNode::WhenOpenSilent();
+  }
+  SetUiMenu(itemUiData);
+  SetConfirmAction([this] { SaveAndExit(lv::engine::Ref<RoomEditor>(this)).Forget(); });
+  if (auto* category = categoryButtonPanel.Get()) category->SetActive(false);
+  if (auto* currency = showCurrency.Get()) currency->gameObject()->SetActive(false);
+  if (SegmentSpawner* spawner = SpawnerOf(roomManager)) spawner->GridSystem().ShowGrid();
+  StartSubtypeButtons();
+}
+
+void RoomEditor::WhenClose() {
+  if (Current.Get() == this) Current = nullptr;
+  if (tabsToken) tabsToken->Cancel();
+  if (auto* overlay = roomObjectOverlay.Get()) overlay->HideOverlay();
+  if (SegmentSpawner* spawner = SpawnerOf(roomManager)) spawner->GridSystem().HideGrid();
+  ShowItemNode::WhenClose();
+}
+
+void RoomEditor::StartSubtypeButtons() {
+  if (tabsToken) tabsToken->Cancel();
+  tabsToken = std::make_unique<lv::engine::CancellationTokenSource>();
+  InitSubtypeButton(lv::engine::Ref<RoomEditor>(this), tabsToken->Token()).Forget();
+}
+
+lv::engine::Task<void> RoomEditor::InitSubtypeButton(lv::engine::Ref<RoomEditor> self, lv::engine::CancellationToken token) {
+  RoomEditor* editor = self.Get();
+  if (editor == nullptr) co_return;
+  editor->ClearSubtypeButton();
+  std::optional<CategoryData> first;
+  const ItemUtils::TypeMenu& types = editor->isShop ? editor->shopUiData : editor->itemUiData;
+  for (const auto& [type, subtypes] : types) {
+    for (ItemSubtype subtype : subtypes) {
+      CategoryData tab{ItemCategory::furniture, type, subtype};
+      if (!first) first = tab;
+      editor->CreateSubtypeButton(tab, [editor](const CategoryData& data) { editor->ShowItemBySubtype(data); }, false);
+    }
+  }
+  if (auto* scroll = editor->subtypeButtonScrollRect.Get()) scroll->SetNormalizedPosition({0, 1});
+  bool* loaded = &editor->isInitData;
+  co_await lv::engine::WaitUntil([loaded] { return *loaded; }, token);
+  editor = self.Get();
+  if (editor == nullptr || !first) co_return;
+  editor->isUpdateData = true;
+  editor->ShowItemBySubtype(*first);
+}
+
+void RoomEditor::ShowItemBySubtype(const CategoryData& categoryData) {
+  const CategoryData& current = CurrentCategoryData();
+  if (current.type == categoryData.type && current.subtype == categoryData.subtype && !isUpdateData) return;
+  isUpdateData = false;
+  ShowItemBySubtypeBase(categoryData);
+  UpdateSubtypeButton(categoryData);
+}
+
+void RoomEditor::SetCurrentShowItemInstance(const CategoryData& categoryData) {
+  currnetShowItemInstanceList.clear();
+  for (const auto& entry : book.inventoryItemInstanceList) {
+    if (entry && SameTab(entry->CategoryData(), categoryData)) currnetShowItemInstanceList.push_back(entry);
+  }
+}
+
+void RoomEditor::ShowItemBySubtypeBase(const CategoryData& categoryData) {
+  SetCurrentCategoryData(categoryData);
+  currnetShowShopItem.clear();
+  currnetShowItemInstanceList.clear();
+  if (isShop) {
+    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+    for (const auto& raw : shopRawItemDataList) {
+      const std::optional<CategoryData> category = items.TryGetCategoryFromItemId(raw->itemId);
+      if (category && SameTab(&*category, categoryData)) currnetShowShopItem.push_back(raw);
+    }
+  } else {
+    SetCurrentShowItemInstance(categoryData);
+  }
+  const bool empty = isShop ? currnetShowShopItem.empty() : currnetShowItemInstanceList.empty();
+  if (empty) {
+    ShowNoItem();
+  } else {
+    HideNoItem();
+  }
+  FillGrid();
+}
+
+void RoomEditor::RefreshItemUI(bool playSound) {
+  isUpdateData = true;
+  if (!isShop) SetCurrentShowItemInstance(CurrentCategoryData());
+  FillGrid();
+  if (playSound) PlaySfx(SfxEnum::placeItem);
+}
+
+void RoomEditor::FillGrid() {
+  lv::engine::Transform* grid = itemGrid.Get();
+  if (grid == nullptr) return;
+  for (int i = grid->childCount() - 1; i >= 0; --i) lv::engine::Object::Destroy(grid->GetChild(i)->gameObject());
+  if (furniturePanel && !furniturePanel->activeSelf()) return;
+  if (isShop) {
+    for (const auto& raw : currnetShowShopItem) {
+      lv::engine::ui::Button* button = setting_page::MakeButton(raw->itemId, grid);
+      const std::string itemId = raw->itemId;
+      button->onClick.AddListener([this, itemId] { SpawnFurnitureById(itemId); });
+    }
+    return;
+  }
+  for (const auto& entry : currnetShowItemInstanceList) {
+    lv::engine::ui::Button* button = setting_page::MakeButton(entry->ItemId, grid);
+    setting_page::MakeText("Amount", button->transform())->SetText(std::to_string(entry->amount));
+    std::shared_ptr<ItemInstance> tapped = entry;
+    button->onClick.AddListener([this, tapped] { SpawnFurniture(tapped); });
+  }
+}
+
+void RoomEditor::SetUiMenu(const ItemUtils::TypeMenu& types) {
+  uiData.clear();
+  TypeMenu& furniture = uiData[ItemCategory::furniture];
+  for (const auto& [type, subtypes] : types) {
+    std::vector<ItemSubtype>& into = furniture[type];
+    into.insert(into.end(), subtypes.begin(), subtypes.end());
+  }
+}
+
+void RoomEditor::SetHeaderKey(std::string key) {
+  headerKey = std::move(key);
+  if (auto* text = headerText.Get()) text->SetText(LocalizationSystem::GetText(headerKey));
+}
+
+void RoomEditor::SetConfirmAction(std::function<void()> action) {
+  if (auto* confirm = confirmButton.Get()) {
+    confirm->onClick.RemoveAllListeners();
+    confirm->onClick.AddListener(std::move(action));
+  }
+}
+
+// ---- camera and panel
+
+void RoomEditor::SetCamera(const lv::engine::Vector3& position) {
+  if (cameraFollow == nullptr) {
+    if (MainGameController* main = MainGameController::Instance()) cameraFollow = main->GetCameraFollow();
+  }
+  openCameraTarget = {position.x - 1.75F, position.y, position.z - 1.75F};
+  closeCameraTarget = position;
+  if (cameraFollow != nullptr) cameraFollow->CameraZoomOut(CameraSize);
+}
+
+void RoomEditor::HidePanel() {
+  if (furniturePanel && furniturePanel->activeSelf() && cameraFollow != nullptr) cameraFollow->CameraZoomOut(CameraSize);
+  if (auto* panel = furniturePanel.Get()) panel->SetActive(false);
+  FillGrid();
+  if (auto* show = showPopupButton.Get()) show->gameObject()->SetActive(true);
+  if (auto* hide = hidePopupButton.Get()) hide->gameObject()->SetActive(false);
+  PlaySfx(SfxEnum::tabSlide);
+}
+
+void RoomEditor::ShowPanel() {
+  if (cameraFollow != nullptr) cameraFollow->CameraZoomOut(CameraSize);
+  if (auto* panel = furniturePanel.Get()) panel->SetActive(true);
+  FillGrid();
+  if (auto* show = showPopupButton.Get()) show->gameObject()->SetActive(false);
+  if (auto* hide = hidePopupButton.Get()) hide->gameObject()->SetActive(true);
+  PlaySfx(SfxEnum::tabSlide);
+}
+
+// ---- inventory and shop
+
+void RoomEditor::OnSwap(ItemType type) {
+  isUpdateData = true;
+  isShop = type == ItemType::shop;
+  book.SetShop(false);  // the give-back below is the inventory's
+  if (auto* category = categoryButtonPanel.Get()) category->SetActive(isShop);
+  if (auto* currency = showCurrency.Get()) currency->gameObject()->SetActive(isShop);
+  SetUiMenu(isShop ? shopUiData : itemUiData);
+  if (SegmentSpawner* spawner = SpawnerOf(roomManager)) spawner->ResetAllRoomObject();
+  SetHeaderKey(isShop ? "main_shop" : "main_build");
+  if (isShop) {
+    InitShopFurniture();
+    return;
+  }
+  SceneNavigator::LastShopId.clear();
+  SegmentSpawner* spawner = SpawnerOf(roomManager);
+  book.currentFurnitureCount = static_cast<std::int32_t>(spawner != nullptr ? spawner->FurnitureManager().Count() : 0);
+  SetFurnitureCount();
+  book.Clear();
+  SetConfirmAction([this] { SaveAndExit(lv::engine::Ref<RoomEditor>(this)).Forget(); });
+  StartSubtypeButtons();
+}
+
+void RoomEditor::InitShopFurniture() {
+  SceneNavigator::LastShopId = std::string(FurnitureShopId);
+  ReturnItemToInstance();
+  book.componentAddDict.clear();
+  book.SetShop(true);
+  SetConfirmAction([this] { OpenConfirmShop(); });
+  StartSubtypeButtons();
+}
+
+void RoomEditor::OpenConfirmShop() {
+  bool anything = false;
+  for (const auto& [itemId, n] : book.furniturePlaceDict) anything = anything || n > 0;
+  if (!anything) {
+    SaveAndExit(lv::engine::Ref<RoomEditor>(this)).Forget();
+    return;
+  }
+  lv::engine::Ref<RoomEditor> self(this);
+  PurchaseItemData data(ShopIdType, std::string(FurnitureShopId), book.furniturePlaceDict,
+                        [self](const PurchaseCallbackParam& result) {
+                          if (RoomEditor* editor = self.Get()) editor->OnShopSuccess(result);
+                        },
+                        TooltipType::BuildMode_Confirm, DetailImageType::Unknown);
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) return;
+  navigator->GoToNode(Node::ConfirmShop, [data](NavigationNode* node) {
+    if (auto* confirm = dynamic_cast<ConfirmShop*>(node)) confirm->SetShopData(data);
+  });
+}
+
+void RoomEditor::OnShopSuccess(const PurchaseCallbackParam& result) {
+  if (!result.IsSuccess) return;
+  book.tmpItemInstance.clear();
+  if (auto* currency = showCurrency.Get()) currency->ShowLastestPlayerCurrency(true);
+  book.Clear();
+  if (SegmentSpawner* spawner = SpawnerOf(roomManager)) spawner->FurnitureManager().RemoveIsNewAllFurniture();
+}
+
+// ---- closing
+
+lv::engine::Task<void> RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor> self) {
+  RoomEditor* editor = self.Get();
+  if (editor == nullptr || editor->roomManager == nullptr) co_return;
+  if (editor->currentSegmentType == SegmentType::MaritalHouse &&
+      !MaritalHouseManager::CheckPermissionEditMyRoom(AreaData::CurrentAreaId)) {
+    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("club_permission_build"));
+    co_return;
+  }
+  if (auto* confirm = editor->confirmButton.Get()) confirm->gameObject()->SetActive(false);
+  PlaySfx(SfxEnum::confirm);
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator != nullptr) {
+    co_await navigator->FadeInAsync();
+    navigator = SceneNavigator::Instance();
+    if (navigator != nullptr) navigator->ShowLoading();
+  }
+  editor = self.Get();
+  if (editor == nullptr || editor->roomManager == nullptr) co_return;
+  RoomManager* room = editor->roomManager;
+  const std::pair<bool, ResponseErrorType> saved = co_await room->SaveCurrentRoomDataAsync();
+  editor = self.Get();
+  if (editor == nullptr) co_return;
+  if (saved.first) {
+    editor->book.furniturePlaceDict.clear();
+    editor->EditRoomSendReceive();
+    co_return;
+  }
+  // The edit stays open on the last saved layout with the list as it was.
+  if (SegmentSpawner* spawner = SpawnerOf(editor->roomManager)) spawner->ResetAllRoomObject();
+  editor->ReturnItemToInstance();
+  if (saved.second == ResponseErrorType::Inventory) {
+    editor->isInitData = false;
+    SetInventoryData(self).Forget();
+    editor = self.Get();
+    if (editor == nullptr) co_return;
+    editor->RefreshItemUI(true);
+  }
+  if (SceneNavigator* shown = SceneNavigator::Instance()) shown->FadeOutLoadingAndShowUI();
+  if (auto* confirm = editor->confirmButton.Get()) confirm->gameObject()->SetActive(true);
+}
+
+void RoomEditor::EditRoomSendReceive() {
+  if (roomManager != nullptr) roomManager->ExitEditMode();
+  LocalWorldControl::SendMessage(MatchOperationCode::EditRoom, RoomMatchData(), std::string());
+}
+
+void RoomEditor::OnClose() {
+  SceneNavigator::LastShopId.clear();
+  PlaySfx(SfxEnum::cancel);
+  if (!isShop) ReturnItemToInstance();
+  Exit();
+}
+
+void RoomEditor::ManualCloseRoomEditor() {
+  if (!isShop) ReturnItemToInstance();
+  Exit();
+}
+
+void RoomEditor::Exit() {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  RoomManager* room = roomManager;
+  if (navigator == nullptr) {
+    if (room != nullptr) room->ExitEditMode();
+    return;
+  }
+  navigator->FadeIn([room] {
+    if (SceneNavigator* shown = SceneNavigator::Instance()) shown->ShowLoading();
+    if (room != nullptr) room->ExitEditMode();
+  });
+}
+
+// ---- placement
+
+void RoomEditor::SpawnFurniture(const std::shared_ptr<ItemInstance>& entry) {
+  if (!entry) return;
+  SpawnFurnitureById(entry->ItemId, entry->isLocked);
+}
+
+void RoomEditor::SpawnFurnitureById(const std::string& itemId, bool isLocked) {
+  if (isLocked) {
+    PopupManager::ShowMessagePopup(PopupMessageType::ItemLocked);
+    return;
+  }
+  const std::optional<CategoryData> category = GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(itemId);
+  if (!category) return;
+  switch (category->subtype) {
+    case ItemSubtype::table:
+    case ItemSubtype::seat:
+    case ItemSubtype::decor:
+    case ItemSubtype::interactive:
+    case ItemSubtype::plant:
+    case ItemSubtype::etc:
+      SpawnNormalFurniture(lv::engine::Ref<RoomEditor>(this), itemId).Forget();
+      break;
+    case ItemSubtype::wallpaper:
+    case ItemSubtype::floor:
+      OnSpawnNewRoomComponent(category->subtype, itemId);
+      break;
+    case ItemSubtype::walkingarea:
+    case ItemSubtype::background:
+      if (SegmentSpawner* spawner = SpawnerOf(roomManager)) spawner->SpawnRoomMainComponent(itemId, category->subtype);
+      break;
+    default:
+      break;
+  }
+}
+
+lv::engine::Task<void> RoomEditor::SpawnNormalFurniture(lv::engine::Ref<RoomEditor> self, std::string itemId) {
+  RoomEditor* editor = self.Get();
+  if (editor == nullptr) co_return;
+  bool* spawning = &editor->isSpawningFurniture;
+  if (*spawning) {
+    co_await lv::engine::WaitUntil([spawning] { return !*spawning; });
+    editor = self.Get();
+    if (editor == nullptr) co_return;
+  }
+  if (editor->book.IsFull()) {
+    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("popup_fur_full"));
+    co_return;
+  }
+  SegmentSpawner* spawner = SpawnerOf(editor->roomManager);
+  ::Lumaville::FurnitureSetup* setup = spawner != nullptr ? spawner->FurnitureSetup() : nullptr;
+  if (setup == nullptr) co_return;
+  editor->isSpawningFurniture = true;
+  std::exception_ptr failure;
+  bool placed = false;
+  try {
+    placed = co_await setup->InstantiateNewFurniture(itemId);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  editor = self.Get();
+  if (editor == nullptr) co_return;
+  editor->isSpawningFurniture = false;
+  if (failure) {
+    lv::engine::detail::ReportUnobserved(failure);
+    co_return;
+  }
+  if (placed) editor->FurnitureOnSpawnNewItem(itemId);
+}
+
+void RoomEditor::FurnitureOnSpawnNewItem(const std::string& itemId) {
+  const std::int32_t before = book.currentFurnitureCount;
+  book.FurnitureOnSpawnNewItem(itemId);
+  if (book.currentFurnitureCount != before) SetFurnitureCount();
+  if (isShop || (isGameMaster && isSystemSegment)) return;
+  RefreshItemUI(true);
+}
+
+bool RoomEditor::CanTakeBack(const std::string& itemId) const {
+  if (currentSegmentType == SegmentType::MyClub) {
+    // The warehouse takes back any furniture item.
+    return GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId) != nullptr;
+  }
+  std::shared_ptr<const RawItemData> raw;
+  return PlayerData::Inventory.CanAddItem(itemId, raw);
+}
+
+void RoomEditor::OnSpawnNewRoomComponent(ItemSubtype subtype, const std::string& itemId) {
+  SegmentSpawner* spawner = SpawnerOf(roomManager);
+  std::string saved;
+  if (roomManager != nullptr && roomManager->ShownRoomData()) {
+    const RoomData& shown = *roomManager->ShownRoomData();
+    saved = (subtype == ItemSubtype::wallpaper ? shown.WallId : shown.FloorId).value_or(std::string());
+  }
+  const bool apply = book.OnSpawnNewRoomComponent(subtype, itemId, saved,
+                                                  [this](const std::string& id) { return CanTakeBack(id); });
+  if (!apply) return;
+  if (spawner != nullptr) spawner->SpawnRoomMainComponent(itemId, subtype);
+  if (!isShop && !(isGameMaster && isSystemSegment)) RefreshItemUI(true);
+}
+
+bool RoomEditor::RemoveFurniture(const std::string& itemId, bool isNew, bool isComponent) {
+  std::string failure;
+  const std::int32_t before = book.currentFurnitureCount;
+  const bool taken = book.RemoveFurniture(itemId, isNew, isComponent,
+                                          [this](const std::string& id) { return CanTakeBack(id); }, &failure);
+  if (!taken) {
+    if (failure == "noti_cap_max") {
+      const std::string label = LocalizationSystem::GetText("furniture");
+      SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("noti_cap_max", label));
+    } else if (!failure.empty()) {
+      SceneNavigator::ShowNotification(LocalizationSystem::GetText(failure));
+    }
+    return false;
+  }
+  if (!isShop && !isSystemSegment) RefreshItemUI(false);
+  if (book.currentFurnitureCount != before) SetFurnitureCount();
+  return true;
+}
+
+void RoomEditor::RemoveItemInstanceAndRefreshUI(const std::string& itemId) {
+  book.RemoveInventoryInstance(itemId);
+  RefreshItemUI(true);
+}
+
+void RoomEditor::ReturnItemToInstance() {
+  book.ReturnItemToInstance();
+  SetFurnitureCount();
+}
+
+void RoomEditor::SetFurnitureCount() {
+  if (auto* text = furnitureCountText.Get()) text->SetText(book.FurnitureCountText());
+}
+
+void RoomEditor::OnSelectFurniture(BaseFurnitureObject* furniture, bool isHidePanel) {
+  if (auto* overlay = roomObjectOverlay.Get()) overlay->SetObject(furniture);
+  if (!isHidePanel) HidePanel();
+}
+
+// ---- the template
+
+lv::engine::GameObject* RoomEditor::BuildTemplate() {
+  using lv::engine::GameObject;
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::RoomEditor)));
+  auto* rect = root->AddComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  auto* editor = root->AddComponent<RoomEditor>();
+  editor->popup = rect;
+  lv::engine::Transform* at = root->transform();
+  editor->closeButton = setting_page::MakeButton("Close", at);
+  editor->confirmButton = setting_page::MakeButton("Confirm", at);
+  editor->hidePopupButton = setting_page::MakeButton("HidePanel", at);
+  editor->showPopupButton = setting_page::MakeButton("ShowPanel", at);
+  editor->showPopupButton->gameObject()->SetActive(false);
+  editor->headerText = setting_page::MakeText("Header", at);
+  editor->furnitureCountText = setting_page::MakeText("FurnitureCount", at);
+
+  GameObject* swapHolder = setting_page::MakePage("SwapHolder", at);
+  GameObject* swapObject = GameObject::Create("Swap", swapHolder->transform());
+  swapObject->AddComponent<lv::engine::RectTransform>();
+  auto* swap = swapObject->AddComponent<SwapButton>();
+  swap->button = swapObject->AddComponent<lv::engine::ui::Button>();
+  swap->text = setting_page::MakeText("Label", swapObject->transform());
+  editor->swapButton = swap;
+
+  GameObject* content = setting_page::MakePage("ContentPanel", at);
+  editor->contentPanel = content->GetComponent<lv::engine::RectTransform>();
+  GameObject* panel = setting_page::MakePage("FurniturePanel", content->transform());
+  editor->furniturePanel = panel;
+  editor->itemGrid = setting_page::MakePage("ItemGrid", panel->transform())->transform();
+  GameObject* category = setting_page::MakePage("CategoryButtonPanel", content->transform());
+  category->SetActive(false);
+  editor->categoryButtonPanel = category;
+  GameObject* currencyObject = setting_page::MakePage("Currency", at);
+  auto* currency = currencyObject->AddComponent<Store::ShowCurrency>();
+  currency->mintText = setting_page::MakeText("Mint", currencyObject->transform());
+  currency->moonText = setting_page::MakeText("Moon", currencyObject->transform());
+  currencyObject->SetActive(false);
+  editor->showCurrency = currency;
+
+  // The subtype tabs and their pooled button.
+  GameObject* column = GameObject::Create("Subtypes", content->transform());
+  column->AddComponent<lv::engine::RectTransform>();
+  auto* scroll = column->AddComponent<lv::engine::ui::ScrollRect>();
+  GameObject* tabs = GameObject::Create("Content", column->transform());
+  scroll->SetContent(tabs->AddComponent<lv::engine::RectTransform>());
+  scroll->SetVertical(false);
+  scroll->SetHorizontal(true);
+  editor->subtypeButtonScrollRect = scroll;
+  GameObject* subtype = GameObject::Create("SubtypeButton", at);
+  subtype->AddComponent<lv::engine::RectTransform>();
+  auto* subtypeButton = subtype->AddComponent<SubtypeMenuButton>();
+  subtypeButton->button = subtype->AddComponent<lv::engine::ui::Button>();
+  subtypeButton->buttonImg = subtype->AddComponent<lv::engine::ui::Image>();
+  subtype->SetActive(false);
+  editor->subtypeButtonPrefab = subtypeButton;
+
+  // The overlay of the selected piece.
+  GameObject* overlayObject = GameObject::Create("RoomObjectOverlay", at);
+  overlayObject->AddComponent<lv::engine::RectTransform>();
+  GameObject* overlayPanel = setting_page::MakePage("Panel", overlayObject->transform());
+  auto* overlay = overlayObject->AddComponent<RoomObjectOverlay>();
+  overlay->panel = overlayPanel;
+  overlay->removeButton = setting_page::MakeButton("Done", overlayPanel->transform());
+  overlay->returnToInventoryButton = setting_page::MakeButton("ReturnToInventory", overlayPanel->transform());
+  overlay->rotateButton = setting_page::MakeButton("Rotate", overlayPanel->transform());
+  overlayPanel->SetActive(false);
+  editor->roomObjectOverlay = overlay;
+  return root;
+}
+
+void RoomEditor::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::RoomEditor), &RoomEditor::BuildTemplate);
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,3 @@
+#include "store/build_mode_purchase_records.hpp"
+
+LV_JSON_INSTANTIATE(Lumaville::ShopOrderLine, Lumaville::PurchaseAndUpdateAreaPayload)

@@ -1,0 +1,128 @@
+#include "store/confirm_shop.hpp"
+
+#include <utility>
+
+#include "app/settings/setting_page_widgets.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/reward_display.hpp"
+#include "room/layout/room_layout_records.hpp"
+#include "room/room_manager.hpp"
+#include "store/build_mode_purchase_records.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "world/level/level_controller.hpp"
+
+namespace Lumaville {
+
+void ConfirmShop::SetShopData(PurchaseItemData purchaseItemData) {
+  purchaseItemData_ = std::move(purchaseItemData);
+  purchasing_ = false;
+  std::int32_t count = 0;
+  for (const auto& [itemId, amount] : purchaseItemData_.ShopItemIdDict) count += amount;
+  if (auto* text = itemCountText.Get()) text->SetText(std::to_string(count));
+  if (auto* confirm = confirmButton.Get()) {
+    confirm->onClick.RemoveAllListeners();
+    confirm->onClick.AddListener([this] { OnConfirm(); });
+    confirm->SetInteractable(true);
+  }
+}
+
+void ConfirmShop::OnConfirm() {
+  if (purchasing_) return;
+  purchasing_ = true;
+  if (auto* confirm = confirmButton.Get()) confirm->SetInteractable(false);
+  if (purchaseItemData_.OnConfirmPurchase) purchaseItemData_.OnConfirmPurchase();
+  ConfirmAndClose(lv::engine::Ref<ConfirmShop>(this)).Forget();
+}
+
+lv::engine::Task<void> ConfirmShop::ConfirmAndClose(lv::engine::Ref<ConfirmShop> self) {
+  PurchaseItemData data = self.Get() != nullptr ? self.Get()->purchaseItemData_ : PurchaseItemData();
+  SceneNavigator::ShowClearOverlay();
+  const PurchaseCallbackParam result = co_await Purchase(data);
+  SceneNavigator::HideClearOverlay();
+  // The completion hears the outcome once the node is gone, whatever became of the node.
+  if (ConfirmShop* node = self.Get()) {
+    node->purchaseItemData_.OnCancelPurchase = nullptr;
+    node->OnCloseSilent();
+  }
+  if (data.OnBuyComplete) data.OnBuyComplete(result);
+}
+
+void ConfirmShop::OnClose() {
+  std::function<void()> cancel = std::move(purchaseItemData_.OnCancelPurchase);
+  purchaseItemData_.OnCancelPurchase = nullptr;
+  NavigationNode::OnClose();
+  if (cancel && !purchasing_) cancel();
+}
+
+lv::engine::Task<PurchaseCallbackParam> ConfirmShop::Purchase(PurchaseItemData purchaseItemData) {
+  if (purchaseItemData.ShopType == ShopType::BuildModeShop) {
+    LevelController* level = LevelController::Current();
+    RoomManager* room = level != nullptr ? &level->RoomManager : nullptr;
+    PurchaseCallbackParam result =
+        co_await PurchaseFurnitureItem(purchaseItemData.ShopId, purchaseItemData.ShopItemIdDict, room);
+    co_return result;
+  }
+  lv::engine::Debug::LogWarning("No purchase for the shop " + purchaseItemData.ShopId);
+  co_return PurchaseCallbackParam{};
+}
+
+lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseFurnitureItem(std::string shopId,
+                                                                          PurchaseItemData::ItemCounts items,
+                                                                          RoomManager* roomManager) {
+  PurchaseCallbackParam result;
+  if (roomManager == nullptr) {
+    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"));
+    co_return result;
+  }
+  PurchaseAndUpdateAreaPayload payload;
+  payload.shopId = std::move(shopId);
+  for (const auto& [itemId, amount] : items) {
+    if (amount > 0) payload.items.push_back(ShopOrderLine{itemId, amount});
+  }
+  payload.areaInfo = roomManager->GetShopBuildRoomData();
+  RpcOutcome<SetMyRoomResponse> outcome =
+      co_await NetworkService::_SendRpcAsyncCommon<SetMyRoomResponse, PurchaseAndUpdateAreaPayload>(
+          eNetworkApi::RpcPurchaseAddUpdateArea, payload, true);
+  if (!outcome.success) {
+    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"));
+    co_return result;
+  }
+  SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_buy_suc"));
+  std::shared_ptr<RewardSetData> rewardSet = outcome.result.rewardSet;
+  PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), rewardSet);
+  if (rewardSet) RewardSetDisplay::UpdateWallet(*rewardSet, PlayerHub::Wallet());
+  roomManager->SetRoomDataFromShop(outcome.result.areaInfo);
+  result.IsSuccess = true;
+  co_return result;
+}
+
+lv::engine::GameObject* ConfirmShop::BuildTemplate() {
+  using lv::engine::GameObject;
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::ConfirmShop)));
+  auto* rect = root->AddComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  auto* node = root->AddComponent<ConfirmShop>();
+  node->popup = rect;
+  lv::engine::Transform* at = root->transform();
+  node->closeButton = setting_page::MakeButton("Close", at);
+  node->confirmButton = setting_page::MakeButton("Confirm", at);
+  node->itemCountText = setting_page::MakeText("ItemCount", at);
+  return root;
+}
+
+void ConfirmShop::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::ConfirmShop), &ConfirmShop::BuildTemplate);
+}
+
+}  // namespace Lumaville

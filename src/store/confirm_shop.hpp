@@ -1,0 +1,56 @@
+#pragma once
+// ConfirmShop (node ConfirmShop): the confirm-purchase node. It takes the purchase (SetShopData)
+// and, when the player confirms, buys it by the shop's kind: the build-mode shop sends the order
+// with the room's shown layout by "purchase_and_update_area", and the server's layout becomes the
+// room's current and last saved one. The node closes either way and reports the outcome to the
+// purchase's completion; closing it without confirming calls the purchase's cancel. Main thread.
+#include <string>
+
+#include "engine/object.hpp"
+#include "engine/tasks.hpp"
+#include "store/purchase_item_data.hpp"
+#include "ui/navigation/navigation_node.hpp"
+
+namespace lv::engine {
+class GameObject;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+}  // namespace lv::engine
+
+namespace Lumaville {
+
+class RoomManager;
+
+class ConfirmShop : public NavigationNode {
+ public:
+  lv::engine::Ref<lv::engine::ui::Button> confirmButton;
+  lv::engine::Ref<lv::engine::ui::Text> itemCountText;
+
+  void SetShopData(PurchaseItemData purchaseItemData);
+  const PurchaseItemData& Data() const { return purchaseItemData_; }
+  // The player confirmed: the purchase runs, the node closes, the completion hears the outcome.
+  void OnConfirm();
+  void OnClose() override;
+
+  // The build-mode order: the shop, the items and the layout the room manager shows, in one step.
+  // "noti_buy_suc" and the player's record, wallet and the room's layout taken over on success;
+  // "noti_buy_failed" otherwise.
+  static lv::engine::Task<PurchaseCallbackParam> PurchaseFurnitureItem(std::string shopId,
+                                                                       PurchaseItemData::ItemCounts items,
+                                                                       RoomManager* roomManager);
+  // Runs the purchase of the node's data by its shop type (unknown kinds fail).
+  static lv::engine::Task<PurchaseCallbackParam> Purchase(PurchaseItemData purchaseItemData);
+
+  static lv::engine::GameObject* BuildTemplate();
+  static void RegisterTemplate();
+
+ private:
+  static lv::engine::Task<void> ConfirmAndClose(lv::engine::Ref<ConfirmShop> self);
+
+  PurchaseItemData purchaseItemData_;
+  bool purchasing_ = false;
+};
+
+}  // namespace Lumaville

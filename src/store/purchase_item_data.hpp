@@ -1,0 +1,49 @@
+#pragma once
+// The purchase handed to the confirm-purchase node (ConfirmShop): the shop, the items and counts
+// asked for, and what to call once the player confirmed, once the purchase ended and when the
+// player cancelled.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "core/tooltip_type.hpp"
+#include "data/records/detail_image_type.hpp"
+#include "data/records/shared_enums.hpp"
+
+namespace Lumaville {
+
+// How a purchase ended: IsSuccess, and a text some shops answer with.
+struct PurchaseCallbackParam {
+  bool IsSuccess = false;
+  std::string ResultText;
+};
+
+struct PurchaseItemData {
+  using ItemCounts = std::map<std::string, std::int32_t>;
+
+  ::Lumaville::ShopType ShopType = ::Lumaville::ShopType::None;
+  std::string ShopId;
+  ItemCounts ShopItemIdDict;
+  std::function<void()> OnConfirmPurchase;
+  std::function<void(const PurchaseCallbackParam&)> OnBuyComplete;
+  std::function<void()> OnCancelPurchase;
+  ::Lumaville::TooltipType TooltipType = ::Lumaville::TooltipType::Unknown;
+  ::Lumaville::DetailImageType DetailImageType = ::Lumaville::DetailImageType::Unknown;
+  std::string TargetItemData;
+  bool ShowShopPrice = true;
+
+  PurchaseItemData() = default;
+  PurchaseItemData(::Lumaville::ShopType shopType, std::string shopId, ItemCounts items,
+                   std::function<void(const PurchaseCallbackParam&)> onBuyComplete, ::Lumaville::TooltipType tooltip,
+                   ::Lumaville::DetailImageType detailImage)
+      : ShopType(shopType),
+        ShopId(std::move(shopId)),
+        ShopItemIdDict(std::move(items)),
+        OnBuyComplete(std::move(onBuyComplete)),
+        TooltipType(tooltip),
+        DetailImageType(detailImage) {}
+};
+
+}  // namespace Lumaville

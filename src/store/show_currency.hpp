@@ -1,0 +1,41 @@
+#pragma once
+// ShowCurrency: the currency bar of the shop screens: the player's mint and moon, shown again
+// after a purchase (with the change effect when asked) and when a top-up panel closes.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/object.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_behaviour.hpp"
+
+namespace Lumaville::Store {
+
+enum class TopupMode : std::int32_t { None = 0, Replace = 1, Close = 2, Additive = 3 };
+
+class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::UIBehaviour> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> mintText;
+  lv::engine::Ref<lv::engine::ui::Text> moonText;
+
+  // The top-up mode and what to do when a top-up panel closes; shows the latest currency.
+  void Init(TopupMode topupMode, std::function<void()> onTopupPanelClosed);
+  // The wallet shown again; with the flag, the change effect plays (the amounts flagged changed).
+  void ShowLastestPlayerCurrency(bool isShowEffect);
+  // A top-up panel closed.
+  void OnTopupPanelClosed();
+
+  TopupMode Mode() const { return topupMode_; }
+  bool LastShownWithEffect() const { return lastShownWithEffect_; }
+  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override {
+    mintText = remap(mintText);
+    moonText = remap(moonText);
+  }
+
+ private:
+  TopupMode topupMode_ = TopupMode::None;
+  std::function<void()> onTopupPanelClosed_;
+  bool lastShownWithEffect_ = false;
+};
+
+}  // namespace Lumaville::Store

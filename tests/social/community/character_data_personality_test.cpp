@@ -136,7 +136,7 @@ TEST_F(PersonalityViews, TheLabelsShowTheScoresWithSeparatorsOnlyWhileTheDetails
   EXPECT_TRUE(hidden->radarChart->Parameters()) << "the chart is drawn all the same";
 }
 
-TEST_F(PersonalityViews, TheOwnViewShowsTheLocalPersonalityAndAnotherIsReadFromTheWorldOnce) {
+TEST_F(PersonalityViews, TheOwnViewShowsTheLocalPersonalityAndAnotherIsReadFromTheWorld) {
   Psn::PSNMatchingManager::Instance().RefreshMyMatchingData(Scores(30, 0, 0, 0, 0, 0));
   Personality* own = View("Own");
   own->gameObject()->SetActive(false);
@@ -150,7 +150,7 @@ TEST_F(PersonalityViews, TheOwnViewShowsTheLocalPersonalityAndAnotherIsReadFromT
   Personality* target = View("Target");
   target->ShowData(anna.UserId);
   target->ShowData(anna.UserId);
-  Ticks(20, 0.02);
+  EXPECT_TRUE(TickUntilReal([target] { return target->Data().has_value(); }));
   ASSERT_TRUE(target->Data());
   EXPECT_EQ(target->Data()->realistic, 60);
   EXPECT_FLOAT_EQ(Chart(*own)[0], 0.5f) << "the target's larger score rescales the own view";
@@ -159,7 +159,9 @@ TEST_F(PersonalityViews, TheOwnViewShowsTheLocalPersonalityAndAnotherIsReadFromT
   const gs::Session bob = Other("bob");
   Personality* empty = View("Empty");
   empty->ShowData(bob.UserId);
-  Ticks(20, 0.02);
+  // A second read of the same user ends after the page's own.
+  EXPECT_FALSE(Await(Psn::PSNMatchingManager::Instance().GetMatchingDataWith(bob.UserId, true)));
+  Ticks(5, 0.02);
   EXPECT_FALSE(empty->Data());
 }
 

@@ -35,6 +35,12 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/text.hpp"
 #include "world/areas/area_data.hpp"
+#include "world/level/level_controller.hpp"
+#include "world/level/segment.hpp"
+#include "social/community/ring_bell_panel.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/noti_point.hpp"
+#include "engine/ui/button.hpp"
 #include "social/community/base_ring_bell_info.hpp"
 #include "social/community/house_log.hpp"
 #include "social/community/ring_bell_button.hpp"
@@ -386,6 +392,98 @@ TEST_F(RingBellScene, TheHouseInfoShowsTheFrameOfTheRankThePointsAndTheChart) {
   // A log without a personality: six zero values, each drawn as a sliver.
   ASSERT_TRUE(view->radarChart->Parameters());
   EXPECT_EQ(*view->radarChart->Parameters(), std::vector<float>(6, RadarChart::MinimumVisibleValue));
+}
+
+// The ring-bell scene opened through the navigator in the room the player stands in.
+class RingBellPanelScene : public RingBellScene {
+ protected:
+  void SetUp() override {
+    RingBellScene::SetUp();
+    RingBellPanel::RegisterScene(*levelScenes);
+    lv::test::UseTexts({{"log_ringbell", "{0} rang the bell"}, {"log_receivePoint", "+{0} from {1}"}});
+  }
+  void TearDown() override {
+    SceneNavigator::ResetForTests();
+    lv::test::ResetTexts();
+    RingBellScene::TearDown();
+  }
+  // Stands in the room of ownerId and opens the scene; null when it did not set up.
+  RingBellPanel* Open(const std::string& roomOwner) {
+    auto* segment = lv::engine::GameObject::Create("Segment")->AddComponent<Segment>();
+    segment->SetZoneId("zone_myroom01");
+    segment->SetSegmentOwnerId(roomOwner);
+    level->SetCurrentSegment(segment);
+    SceneNavigator::Instance()->GoTo(Node::RingBell);
+    NodeData& record = SceneNavigator::Instance()->Record(Node::RingBell);
+    TickUntilReal([&record] {
+      auto* panel = dynamic_cast<RingBellPanel*>(record.navigationScene);
+      return panel && panel->IsInitialized();
+    });
+    auto* panel = dynamic_cast<RingBellPanel*>(record.navigationScene);
+    return panel && panel->IsInitialized() ? panel : nullptr;
+  }
+  // Taps the button and waits for its action to end (the overlay comes down).
+  bool Tap(lv::engine::ui::Button& button) {
+    if (!button.Click()) return false;
+    return TickUntilReal([] { return !NavigatorState::IsAlphaOverlayShown(); });
+  }
+  static std::vector<HouseLog::LogType> Shown(const RingBellPanel& panel) {
+    std::vector<HouseLog::LogType> types;
+    for (const HouseLog::RingBellLog& log : panel.houseLog->Shown()) types.push_back(log.Type);
+    return types;
+  }
+};
+
+TEST_F(RingBellPanelScene, AVisitorRingsAndComplimentsFromTheSceneAndTheOwnerHearsTheBell) {
+  RingBellPanel* panel = Open(ownerId);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->currentSegmentType, SegmentType::MyRoom);
+  EXPECT_EQ(panel->houseInfo->nameText->text(), "owner");
+  lv::engine::ui::Button& ring = *panel->ringBellButton->button;
+  lv::engine::ui::Button& compliment = *panel->complimentButton->button;
+  ASSERT_TRUE(ring.interactable());
+  ASSERT_TRUE(compliment.interactable());
+  EXPECT_TRUE(panel->ringBellButton->notiPoint->IsShown());
+
+  ASSERT_TRUE(Tap(ring));
+  EXPECT_EQ(BellsHeard(), 1);
+  EXPECT_FALSE(ring.interactable()) << "one bell a period";
+  EXPECT_FALSE(panel->ringBellButton->notiPoint->IsShown());
+  EXPECT_TRUE(compliment.interactable());
+  EXPECT_EQ(panel->houseInfo->visitorPointText->text(), "1");
+  EXPECT_EQ(Shown(*panel), std::vector<HouseLog::LogType>{HouseLog::LogType::visit});
+
+  ASSERT_TRUE(Tap(compliment));
+  EXPECT_FALSE(compliment.interactable());
+  EXPECT_EQ(panel->houseInfo->houseFramePointText->text(), "1");
+  // The last entry at the top.
+  EXPECT_EQ(Shown(*panel), (std::vector<HouseLog::LogType>{HouseLog::LogType::compliment, HouseLog::LogType::visit}));
+  EXPECT_EQ(BellsHeard(), 1) << "a compliment is not broadcast";
+  EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown()) << "the overlay is down after each action";
+}
+
+TEST_F(RingBellPanelScene, InTheOwnRoomOnlyTheFameFrameIsUsable) {
+  RingBellPanel* panel = Open(session.UserId);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->ringBellButton->button->interactable());
+  EXPECT_FALSE(panel->complimentButton->button->interactable());
+  EXPECT_TRUE(panel->houseFrameButton->button->interactable());
+  // Rank 0 reached and nothing claimed yet counts as nothing to claim (the rank must pass the count).
+  EXPECT_FALSE(panel->houseFrameButton->notiPoint->IsShown());
+}
+
+TEST_F(RingBellPanelScene, ALevelBelowTheMinimumStopsTheComplimentAndSendsNothing) {
+  SetLevel(session.UserId, 1);
+  LoadPlayer();
+  RingBellPanel* panel = Open(ownerId);
+  ASSERT_NE(panel, nullptr);
+  const std::size_t requests = server.RequestLog().size();
+  ASSERT_TRUE(Tap(*panel->complimentButton->button));
+  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "ring_level_notpassed";
+  NavigatorState::HideAlertPopup();
+  EXPECT_EQ(server.RequestLog().size(), requests);
+  EXPECT_FALSE(panel->complimentButton->button->interactable()) << "until the scene opens again";
+  EXPECT_TRUE(panel->houseLog->Shown().empty());
 }
 
 TEST(HouseLogTexts, EachKindOfEntryHasItsText) {

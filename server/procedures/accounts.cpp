@@ -165,6 +165,38 @@ void SeedSampleWorld(World& world) {
   SeedSampleCommunity(world);
 }
 
+namespace {
+
+// The club's and the couple's shared records, with the points their houses' bells and compliments
+// raise ("ClubMetadata"/<id>:ClubInfo, "MarryMetadata"/<id>:MarryInfo).
+void SeedHouseRecords(World& world, const gs::Group& club, const gs::Group& couple, const std::vector<std::string>& owners) {
+  const json::object noPoints{{"visitPoint", 0}, {"complimentPoint", 0}};
+  json::object clubInfo{{"name", club.Name.substr(std::string_view(kClubMark).size())},
+                        {"clubLevel", 1},
+                        {"creatorName", kSamplePlayers[0].name},
+                        {"purchasedFloor", 1},
+                        {"memberCount", 2},
+                        {"profile", json::object{{"notice", ""}, {"announcement", ""}, {"avatar", ""},
+                                                 {"visitPoint", 0}, {"complimentPoint", 0}}}};
+  json::array coupleOwners;
+  for (const std::string& owner : owners) coupleOwners.emplace_back(owner);
+  json::object marryInfo{{"profile", noPoints}, {"owners", std::move(coupleOwners)}, {"level", 1}, {"state", 2}};
+  std::vector<gs::StorageObjectWrite> writes(2);
+  writes[0].Collection = "ClubMetadata";
+  writes[0].Key = club.Id + ":ClubInfo";
+  writes[0].Value = json::serialize(clubInfo);
+  writes[1].Collection = "MarryMetadata";
+  writes[1].Key = couple.Id + ":MarryInfo";
+  writes[1].Value = json::serialize(marryInfo);
+  for (gs::StorageObjectWrite& write : writes) {
+    write.PermissionRead = gs::kStoragePublicRead;
+    write.PermissionWrite = gs::kStorageNoWrite;
+  }
+  world.Server().AdminWriteStorage("", writes);
+}
+
+}  // namespace
+
 void SeedSamplePair(World& world) {
   gs::LocalServer& server = world.Server();
   SeedSystemAreas(world);
@@ -200,6 +232,7 @@ void SeedSamplePair(World& world) {
   server.AddGroupUsers(sessions[0], couple.Id, {sessions[1].UserId});
   for (const gs::Session& session : sessions) server.SessionLogout(session);
   SeedRoomLayouts(world, club.Id, couple.Id);
+  SeedHouseRecords(world, club, couple, {sessions[0].UserId, sessions[1].UserId});
   // Their records (after the sessions, which keep their own): looks and the marriage, which other
   // players read as their metadata.
   PlayerRecords records(server);

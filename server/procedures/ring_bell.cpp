@@ -1,8 +1,11 @@
-// The ring bell of a player's room: a visitor rings it once a period ("social_ring_visit_player")
-// and compliments one room a period ("social_ring_compliment_player"). Each raises the room
-// owner's visit or compliment points and adds an entry to the room's log, the system object
-// "ZoneActivities"/<owner id> {"psn", "ringLogs"}. The owner claims the room's fame steps
-// ("player_ring_reward_player") as its compliment points reach them. Every refusal leaves the
+// The ring bell of a house: a player's room, a club's house or a couple's marital house. A visitor
+// rings a house's bell once a period ("social_ring_visit_player|club|marry") and compliments one
+// house of each kind a period ("social_ring_compliment_player|club|marry"). Each raises the house's
+// visit or compliment points and adds an entry to the house's log, the system object
+// "ZoneActivities"/<house id> {"psn", "ringLogs"}. The owner (a member, for a club or a couple)
+// claims the house's fame steps ("player_ring_reward_player|club|marry") as its compliment points
+// reach them. A room's points are in its owner's profile; a club's in "ClubMetadata"/<id>:ClubInfo
+// and a couple's in "MarryMetadata"/<id>:MarryInfo, each under "profile". Every refusal leaves the
 // records as they were.
 #include <algorithm>
 #include <optional>
@@ -10,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -73,63 +77,137 @@ void AppendLog(gs::LocalServer& server, const std::string& targetId, std::int32_
   server.AdminWriteStorage("", {write});
 }
 
-struct RoomCall {
-  std::string targetId;
-  json::object visitor;
-  json::object owner;
+// One kind of house: its requests, the caller's counters and its fame table.
+struct HouseKind {
+  const char* visitProcedure;
+  const char* complimentProcedure;
+  const char* rewardProcedure;
+  const char* complimentCounter;  // rewardCount member: the houses of the kind complimented this period
+  const char* rankCounter;        // rewardCount member: the fame steps claimed
+  const char* fameTable;          // "Static"/"RingABells" member, as the shipped data spells it
+  const char* fameTableCamel;     // the same in lower camel case
+  const char* infoCollection;     // where a club's or couple's record is kept; "" for a room
+  const char* infoTag;
 };
 
-// The payload's room: another player's, the caller's level at least the configured minimum.
-RoomCall ReadRoomCall(const Call& call, PlayerRecords& records, std::string_view minLevelKey) {
-  RoomCall room;
-  room.targetId = RequiredPayloadText(call.PayloadObject(), "targetId");
-  if (room.targetId == call.userId) throw Refusal(ReplyCode::Forbidden, "The room is the caller's own");
-  std::optional<json::object> owner = records.Find(room.targetId);
-  if (!owner) throw Refusal(ReplyCode::NotFound, "No such player");
-  room.owner = std::move(*owner);
-  room.visitor = records.Read(call.userId);
-  ApplyDailyReset(room.visitor, call.now);
-  if (LevelOf(room.visitor) < SocialConfig(call.world.Server(), minLevelKey)) {
+constexpr HouseKind kRoom{"social_ring_visit_player", "social_ring_compliment_player", "player_ring_reward_player",
+                          "complimentPlayer", "complimentPlayerRank", "PlayerFame", "playerFame", "", ""};
+constexpr HouseKind kClub{"social_ring_visit_club", "social_ring_compliment_club", "player_ring_reward_club",
+                          "complimentClub", "complimentClubRank", "ClubFame", "clubFame", "ClubMetadata", ":ClubInfo"};
+constexpr HouseKind kMarry{"social_ring_visit_marry", "social_ring_compliment_marry", "player_ring_reward_marry",
+                           "complimentMarry", "complimentMarryRank", "CoupleFame", "coupleFame", "MarryMetadata",
+                           ":MarryInfo"};
+
+// A house's record with its points: the owner's player record for a room, the club's or couple's
+// record otherwise.
+class House {
+ public:
+  House(const Call& call, const HouseKind& kind, std::string targetId)
+      : call_(call), kind_(kind), records_(call.world.Server()), targetId_(std::move(targetId)) {}
+
+  // False when there is no such house.
+  bool Read() {
+    if (IsRoom()) {
+      std::optional<json::object> owner = records_.Find(targetId_);
+      if (!owner) return false;
+      record_ = std::move(*owner);
+      return true;
+    }
+    const auto objects = call_.world.Server().AdminReadStorage({{kind_.infoCollection, InfoKey(), "", ""}});
+    if (objects.empty()) return false;
+    json::error_code error;
+    json::value parsed = json::parse(objects.front().Value, error);
+    if (error || !parsed.is_object()) return false;
+    record_ = std::move(parsed.as_object());
+    return true;
+  }
+  // The caller's own house: the own room, or a club or couple the caller is a member of.
+  bool IsCallersOwn() const {
+    if (IsRoom()) return targetId_ == call_.userId;
+    return CallersGroup(call_, targetId_).has_value();
+  }
+  double Points(std::string_view member) { return NumberOf(ObjectMember(record_, "profile"), member); }
+  void AddPoints(std::string_view member, double points) {
+    ObjectMember(record_, "profile")[member] = Points(member) + points;
+  }
+  void Write() {
+    if (IsRoom()) {
+      records_.Write(targetId_, record_);
+      return;
+    }
+    gs::StorageObjectWrite write;
+    write.Collection = kind_.infoCollection;
+    write.Key = InfoKey();
+    write.Value = json::serialize(record_);
+    write.PermissionRead = gs::kStoragePublicRead;
+    write.PermissionWrite = gs::kStorageNoWrite;
+    call_.world.Server().AdminWriteStorage("", {write});
+  }
+  PlayerRecords& Records() { return records_; }
+  const std::string& TargetId() const { return targetId_; }
+
+ private:
+  bool IsRoom() const { return kind_.infoCollection[0] == '\0'; }
+  std::string InfoKey() const { return targetId_ + kind_.infoTag; }
+
+  const Call& call_;
+  const HouseKind& kind_;
+  PlayerRecords records_;
+  std::string targetId_;
+  json::object record_;
+};
+
+struct VisitCall {
+  House house;
+  json::object visitor;
+};
+
+// The payload's house: another's, the caller's level at least the configured minimum.
+VisitCall ReadVisitCall(const Call& call, const HouseKind& kind, std::string_view minLevelKey) {
+  VisitCall visit{House(call, kind, RequiredPayloadText(call.PayloadObject(), "targetId")), json::object()};
+  if (!visit.house.Read()) throw Refusal(ReplyCode::NotFound, "No such house");
+  if (visit.house.IsCallersOwn()) throw Refusal(ReplyCode::Forbidden, "The house is the caller's own");
+  visit.visitor = visit.house.Records().Read(call.userId);
+  ApplyDailyReset(visit.visitor, call.now);
+  if (LevelOf(visit.visitor) < SocialConfig(call.world.Server(), minLevelKey)) {
     throw Refusal(ReplyCode::Forbidden, "The caller's level is too low");
   }
-  return room;
+  return visit;
 }
 
 std::string UsernameOf(const Call& call) { return call.world.Server().AdminGetAccount(call.userId)->User.Username; }
 
-// "social_ring_visit_player" {targetId}: once a period per room (rewardCount.lastVisitUids).
-json::value VisitPlayer(const Call& call) {
-  PlayerRecords records(call.world.Server());
-  RoomCall room = ReadRoomCall(call, records, "ringVisitMinLevel");
-  json::object& counts = ObjectMember(room.visitor, "rewardCount");
+// The bell: once a period per house (rewardCount.lastVisitUids).
+json::value Visit(const Call& call, const HouseKind& kind) {
+  VisitCall visit = ReadVisitCall(call, kind, "ringVisitMinLevel");
+  const std::string& targetId = visit.house.TargetId();
+  json::object& counts = ObjectMember(visit.visitor, "rewardCount");
   json::value& visitedValue = counts["lastVisitUids"];
   if (!visitedValue.is_array()) visitedValue = json::array();
   json::array& visited = visitedValue.as_array();
-  if (std::find(visited.begin(), visited.end(), json::value(room.targetId)) != visited.end()) {
+  if (std::find(visited.begin(), visited.end(), json::value(targetId)) != visited.end()) {
     throw Refusal(ReplyCode::AlreadyDone, "The bell was rung this period");
   }
-  visited.emplace_back(room.targetId);
-  json::object& profile = ObjectMember(room.owner, "profile");
-  profile["visitPoint"] = NumberOf(profile, "visitPoint") + 1;
-  records.Write(room.targetId, room.owner);
-  records.Write(call.userId, room.visitor);
-  AppendLog(call.world.Server(), room.targetId, kVisitLog, call.userId, UsernameOf(call), call.now);
-  return json::object{{"playerInfo", std::move(room.visitor)}, {"rewardSet", json::object()}};
+  visited.emplace_back(targetId);
+  visit.house.AddPoints("visitPoint", 1);
+  visit.house.Write();
+  visit.house.Records().Write(call.userId, visit.visitor);
+  AppendLog(call.world.Server(), targetId, kVisitLog, call.userId, UsernameOf(call), call.now);
+  return json::object{{"playerInfo", std::move(visit.visitor)}, {"rewardSet", json::object()}};
 }
 
-// "social_ring_compliment_player" {targetId}: one room a period (rewardCount.complimentPlayer).
-json::value ComplimentPlayer(const Call& call) {
-  PlayerRecords records(call.world.Server());
-  RoomCall room = ReadRoomCall(call, records, "ringComplimentMinLevel");
-  json::object& counts = ObjectMember(room.visitor, "rewardCount");
-  if (IntMember(counts, "complimentPlayer") >= 1) throw Refusal(ReplyCode::LimitReached, "A room was complimented this period");
-  counts["complimentPlayer"] = IntMember(counts, "complimentPlayer") + 1;
-  json::object& profile = ObjectMember(room.owner, "profile");
-  profile["complimentPoint"] = NumberOf(profile, "complimentPoint") + static_cast<double>(kComplimentPoints);
-  records.Write(room.targetId, room.owner);
-  records.Write(call.userId, room.visitor);
-  AppendLog(call.world.Server(), room.targetId, kComplimentLog, call.userId, UsernameOf(call), call.now);
-  return json::object{{"playerInfo", std::move(room.visitor)}, {"rewardSet", json::object()}};
+// The compliment: one house of the kind a period (its rewardCount counter).
+json::value Compliment(const Call& call, const HouseKind& kind) {
+  VisitCall visit = ReadVisitCall(call, kind, "ringComplimentMinLevel");
+  json::object& counts = ObjectMember(visit.visitor, "rewardCount");
+  const std::int64_t given = IntMember(counts, kind.complimentCounter);
+  if (given >= 1) throw Refusal(ReplyCode::LimitReached, "A house of this kind was complimented this period");
+  counts[kind.complimentCounter] = given + 1;
+  visit.house.AddPoints("complimentPoint", static_cast<double>(kComplimentPoints));
+  visit.house.Write();
+  visit.house.Records().Write(call.userId, visit.visitor);
+  AppendLog(call.world.Server(), visit.house.TargetId(), kComplimentLog, call.userId, UsernameOf(call), call.now);
+  return json::object{{"playerInfo", std::move(visit.visitor)}, {"rewardSet", json::object()}};
 }
 
 // A member of a fame table of "Static"/"RingABells", read in either spelling ("PlayerFame" as the
@@ -148,14 +226,15 @@ const json::value* EitherMember(const json::object& object, std::string_view nam
   return value ? value : object.if_contains(camelName);
 }
 
-// "player_ring_reward_player" {RewardId, GroupId}: the fame step of the caller's own room named by
-// RewardId (the first step has none), the next unclaimed one (rewardCount.complimentPlayerRank
-// counts the claimed steps) and reached by the room's compliment points. Pays its rewards and
-// counts it as claimed. Answers {playerInfo, rewardSet}.
-json::value ClaimPlayerRingReward(const Call& call) {
+// The fame claim {RewardId, GroupId}: the step named by RewardId (the first step has none) of the
+// caller's own house (the own room; the club or couple GroupId names, which the caller belongs
+// to), the next unclaimed one (the caller's rank counter counts the claimed steps) and reached by
+// the house's compliment points. Pays its rewards and counts it as claimed. Answers {playerInfo,
+// rewardSet}.
+json::value ClaimRingReward(const Call& call, const HouseKind& kind) {
   const json::object payload = call.PayloadObject();
   const std::string rewardId = PayloadText(payload, "RewardId");
-  const json::array steps = FameSteps(call.world.Server(), "PlayerFame", "playerFame");
+  const json::array steps = FameSteps(call.world.Server(), kind.fameTable, kind.fameTableCamel);
   std::size_t index = steps.size();
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (!steps[i].is_object()) continue;
@@ -168,17 +247,20 @@ json::value ClaimPlayerRingReward(const Call& call) {
   if (index == steps.size()) throw Refusal(ReplyCode::NotFound, "No fame step " + rewardId);
   const json::object& step = steps[index].as_object();
 
-  PlayerRecords records(call.world.Server());
+  const bool isRoom = kind.infoCollection[0] == '\0';
+  House house(call, kind, isRoom ? call.userId : RequiredPayloadText(payload, "GroupId"));
+  if (!house.Read()) throw Refusal(ReplyCode::NotFound, "No such house");
+  if (!house.IsCallersOwn()) throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
+  PlayerRecords& records = house.Records();
   json::object info = records.Read(call.userId);
-  const std::int64_t claimed = IntMember(ObjectMember(info, "rewardCount"), "complimentPlayerRank");
+  const std::int64_t claimed = IntMember(ObjectMember(info, "rewardCount"), kind.rankCounter);
   if (static_cast<std::int64_t>(index) < claimed) throw Refusal(ReplyCode::AlreadyDone, "The fame step is claimed");
   if (static_cast<std::int64_t>(index) > claimed) throw Refusal(ReplyCode::Forbidden, "An earlier fame step is unclaimed");
   const json::value* point = EitherMember(step, "Point", "point");
   const double needed = point && point->is_number() ? point->to_number<double>() : 0;
-  if (NumberOf(ObjectMember(info, "profile"), "complimentPoint") < needed) {
-    throw Refusal(ReplyCode::Forbidden, "Too few compliment points for the fame step");
-  }
-  ObjectMember(info, "rewardCount")["complimentPlayerRank"] = claimed + 1;
+  const double reached = isRoom ? NumberOf(ObjectMember(info, "profile"), "complimentPoint") : house.Points("complimentPoint");
+  if (reached < needed) throw Refusal(ReplyCode::Forbidden, "Too few compliment points for the fame step");
+  ObjectMember(info, "rewardCount")[kind.rankCounter] = claimed + 1;
   json::object wallet = records.Wallet(call.userId);
   const json::value* rewards = EitherMember(step, "Rewards", "rewards");
   json::object rewardSet = GiveRewards(info, wallet, rewards && rewards->is_array() ? rewards->as_array() : json::array());
@@ -187,12 +269,32 @@ json::value ClaimPlayerRingReward(const Call& call) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 
+template <const HouseKind& Kind>
+json::value VisitOf(const Call& call) {
+  return Visit(call, Kind);
+}
+template <const HouseKind& Kind>
+json::value ComplimentOf(const Call& call) {
+  return Compliment(call, Kind);
+}
+template <const HouseKind& Kind>
+json::value ClaimOf(const Call& call) {
+  return ClaimRingReward(call, Kind);
+}
+
+template <const HouseKind& Kind>
+void AddKind(World& world) {
+  world.AddProcedure(Kind.rewardProcedure, &ClaimOf<Kind>);
+  world.AddProcedure(Kind.visitProcedure, &VisitOf<Kind>);
+  world.AddProcedure(Kind.complimentProcedure, &ComplimentOf<Kind>);
+}
+
 }  // namespace
 
 void AddRingBellFeature(World& world) {
-  world.AddProcedure("player_ring_reward_player", &ClaimPlayerRingReward);
-  world.AddProcedure("social_ring_visit_player", &VisitPlayer);
-  world.AddProcedure("social_ring_compliment_player", &ComplimentPlayer);
+  AddKind<kRoom>(world);
+  AddKind<kClub>(world);
+  AddKind<kMarry>(world);
 }
 
 }  // namespace Lumaville::Server

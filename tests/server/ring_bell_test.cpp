@@ -1,10 +1,12 @@
-// The ring bell of a player's room against the world: one ring per room and one room compliment a
-// period, each raising the owner's points and logging in order; refusals change nothing.
+// The ring bell against the world: one ring per house and one compliment per kind of house a
+// period, each raising the house's points and logging in order; the fame claims of the house's
+// owners; refusals change nothing.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
 
@@ -161,6 +163,82 @@ TEST_F(RingBell, TheOwnerClaimsEachReachedFameStepInOrder) {
   const Reply last = claim("rrb00004");
   ASSERT_TRUE(last.ok) << last.message;
   EXPECT_EQ(last.data.at("rewardSet").at("items").at("cht10001__").at("amount").as_int64(), 1);
+}
+
+TEST_F(RingBell, TheSampleClubAndCoupleHousesTakeVisitorsAndTheirMembersClaim) {
+  SeedSamplePair(*world);
+  const gs::Session member = SignIn("sample-player-somchai");
+  struct Kind {
+    const char* name;
+    const char* collection;
+    const char* tag;
+    const char* visit;
+    const char* compliment;
+    const char* reward;
+    const char* rankCounter;
+  };
+  const Kind kinds[] = {
+      {"club", "ClubMetadata", ":ClubInfo", "social_ring_visit_club", "social_ring_compliment_club",
+       "player_ring_reward_club", "complimentClubRank"},
+      {"couple", "MarryMetadata", ":MarryInfo", "social_ring_visit_marry", "social_ring_compliment_marry",
+       "player_ring_reward_marry", "complimentMarryRank"},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    std::string houseId;
+    for (const gs::StorageObject& object : server.AdminListStorage(kind.collection, "", 100, "").Objects) {
+      if (object.Key.ends_with(kind.tag)) houseId = object.Key.substr(0, object.Key.size() - std::string(kind.tag).size());
+    }
+    ASSERT_FALSE(houseId.empty());
+    const std::string target = R"({"targetId":")" + houseId + R"("})";
+    const auto points = [&](const char* name) {
+      const auto objects = server.AdminReadStorage({{kind.collection, houseId + kind.tag, "", ""}});
+      return boost::json::parse(objects.front().Value).at("profile").at(name).to_number<double>();
+    };
+    const auto logs = [&]() {
+      const auto objects = server.AdminReadStorage({{"ZoneActivities", houseId, "", ""}});
+      return objects.empty() ? boost::json::array() : boost::json::parse(objects.front().Value).at("ringLogs").as_array();
+    };
+
+    const Reply rung = Call(alice, kind.visit, target);
+    ASSERT_TRUE(rung.ok) << rung.message;
+    EXPECT_DOUBLE_EQ(points("visitPoint"), 1);
+    EXPECT_EQ(Call(alice, kind.visit, target).code, static_cast<int>(ReplyCode::AlreadyDone));
+    ASSERT_TRUE(Call(alice, kind.compliment, target).ok);
+    EXPECT_DOUBLE_EQ(points("complimentPoint"), 1);
+    ASSERT_EQ(logs().size(), 2u);
+    EXPECT_EQ(logs()[1].at("type").as_int64(), 2);
+
+    // Refusals: the member's own house, an unknown house, a claim by a visitor, a step not reached.
+    struct Refused {
+      const char* what;
+      const gs::Session* caller;
+      const char* procedure;
+      std::string payload;
+      ReplyCode code;
+    };
+    const std::string claimFirst = R"({"RewardId":"","GroupId":")" + houseId + R"("})";
+    const Refused refusals[] = {
+        {"the member's own house", &member, kind.visit, target, ReplyCode::Forbidden},
+        {"an unknown house", &alice, kind.visit, R"({"targetId":"no-such-house"})", ReplyCode::NotFound},
+        {"a visitor's claim", &alice, kind.reward, claimFirst, ReplyCode::Forbidden},
+        {"a claim without a house", &member, kind.reward, R"({"RewardId":""})", ReplyCode::BadRequest},
+    };
+    for (const Refused& r : refusals) {
+      const std::string before = Snapshot({alice.UserId, member.UserId});
+      const std::size_t logCount = logs().size();
+      const Reply reply = Call(*r.caller, r.procedure, r.payload);
+      EXPECT_FALSE(reply.ok) << r.what;
+      EXPECT_EQ(reply.code, static_cast<int>(r.code)) << r.what;
+      EXPECT_EQ(Snapshot({alice.UserId, member.UserId}), before) << r.what;
+      EXPECT_EQ(logs().size(), logCount) << r.what;
+    }
+
+    const Reply claimed = Call(member, kind.reward, claimFirst);
+    ASSERT_TRUE(claimed.ok) << claimed.message;
+    EXPECT_EQ(claimed.data.at("playerInfo").at("rewardCount").at(kind.rankCounter).as_int64(), 1);
+    EXPECT_EQ(Call(member, kind.reward, claimFirst).code, static_cast<int>(ReplyCode::AlreadyDone));
+  }
 }
 
 }  // namespace

@@ -69,12 +69,19 @@ void CommonDetailPanel::BaseDetailModule::SetFocusAt(CommonDetailPanel& panel, i
 // ---- opening and closing
 
 void CommonDetailPanel::Display(eDetailModule module, OpenNodeParameters parameters) {
+  Display(module, std::move(parameters), nullptr);
+}
+
+void CommonDetailPanel::Display(eDetailModule module, OpenNodeParameters parameters, std::function<void()> onClosed) {
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) return;
   navigator->GoToNode(
       Node::CommonDetail,
-      [module, parameters = std::move(parameters)](NavigationNode* node) {
-        if (auto* panel = dynamic_cast<CommonDetailPanel*>(node)) panel->Init(module, parameters);
+      [module, parameters = std::move(parameters), onClosed = std::move(onClosed)](NavigationNode* node) {
+        if (auto* panel = dynamic_cast<CommonDetailPanel*>(node)) {
+          panel->Init(module, parameters);
+          panel->onClosed_ = onClosed;
+        }
       },
       false, true);
 }
@@ -110,7 +117,10 @@ void CommonDetailPanel::OnClose() {
       if (prefab != nullptr) pooling->CleanPool(prefab->name());
     }
   }
+  std::function<void()> closed = std::move(onClosed_);
+  onClosed_ = nullptr;
   NavigationNode::OnClose();
+  if (closed) closed();
 }
 
 // ---- the frame and the content modes

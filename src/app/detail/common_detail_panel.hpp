@@ -84,6 +84,8 @@ class CommonDetailPanel : public NavigationNode {
 
   // Opens the node (additive, not clearing the stack) and builds the module's sheet in it.
   static void Display(eDetailModule module, OpenNodeParameters parameters = {});
+  // The same; onClosed runs once when this sheet closes.
+  static void Display(eDetailModule module, OpenNodeParameters parameters, std::function<void()> onClosed);
   // Builds the sheet of that module (nothing for an unknown member).
   void Init(eDetailModule displayModule, OpenNodeParameters parameters);
   void WhenOpen() override;
@@ -145,6 +147,8 @@ class CommonDetailPanel : public NavigationNode {
   bool useInfiniteLoop = false;
   ItemDataList infiniteLoopItemDataList;
   std::shared_ptr<BaseDetailModule> module_;
+  // Run once when the sheet closes (the opener's follow-up).
+  std::function<void()> onClosed_;
 };
 
 }  // namespace Lumaville

@@ -1,10 +1,12 @@
 #include "social/club/club_manager.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "app/match/main_game_match_manager.hpp"
 #include "base/json/json.hpp"
 #include "net/realtime/chat_records.hpp"
+#include "net/realtime/network_service.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
@@ -12,6 +14,14 @@
 #include "social/chat/main_game_chat_manager.hpp"
 
 namespace Lumaville {
+
+lv::engine::Task<std::shared_ptr<BaseClubInfo>> ClubManager::GetClubInfo(std::string clubId) {
+  std::string key = clubId + std::string(ClubInfoTag);
+  std::optional<BaseClubInfo> record = co_await NetworkService::ReadStorageObjectAsync<BaseClubInfo>(
+      std::string(ClubMetadataCollection), std::move(key), std::string());
+  if (!record) co_return nullptr;
+  co_return std::make_shared<BaseClubInfo>(std::move(*record));
+}
 
 namespace {
 ClubManager*& Slot() {

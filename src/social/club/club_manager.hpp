@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "base/event.hpp"
+#include "engine/tasks.hpp"
 #include "room/function/room_editor_info.hpp"
 
 namespace Lumaville {
 
+class BaseClubInfo;
 class ClubInfo;
 class ClubMetadata;
 struct ClubRewardSetData;
@@ -23,6 +25,13 @@ class ClubManager {
  public:
   // Appended to a club id, it names the club room's stored layout.
   static constexpr std::string_view ClubAreaTag = ":ClubArea";
+  // Appended to a club id, it names the club's shared record in "ClubMetadata".
+  static constexpr std::string_view ClubInfoTag = ":ClubInfo";
+  static constexpr std::string_view ClubMetadataCollection = "ClubMetadata";
+
+  // The club's shared record ("ClubMetadata", clubId + ":ClubInfo") as its common part (the
+  // profile with the house's points); none when there is none. A failed read faults the task.
+  static lv::engine::Task<std::shared_ptr<BaseClubInfo>> GetClubInfo(std::string clubId);
 
   static ClubManager& Instance();
 

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "data/game_database.hpp"
-#include "engine/debug.hpp"
 #include "data/ring_bell_data_container.hpp"
+#include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
+#include "player/club_records.hpp"
+#include "player/marry_records.hpp"
 #include "player/player_data.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "world/areas/area_data.hpp"
+#include "world/level/level_controller.hpp"
+#include "world/level/segment.hpp"
+#include "world/travel_controller.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::BaseRingBellInfo::ZoneAreaActivity)
 
@@ -28,7 +40,68 @@ bool ComplimentOpen(Count count) {
   return !counts || count(*counts) < 1;
 }
 
+// The segment the player stands in; null outside a level.
+const Segment* CurrentSegment() {
+  const LevelController* level = LevelController::Current();
+  return level ? level->CurrentSegment() : nullptr;
+}
+
+// The reads of a house's data fault on a failed request; the house then counts as not found.
+template <class T>
+lv::engine::Task<T> Guarded(lv::engine::Task<T> read, std::string what) {
+  std::exception_ptr failure;
+  T value{};
+  try {
+    value = co_await std::move(read);
+  } catch (const lv::engine::OperationCanceled&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogWarning(what + " does not read: " + error.what());
+    }
+  }
+  co_return value;
+}
+
+lv::engine::Task<bool> RefreshAllDataOf(std::shared_ptr<BaseRingBellInfo> info, bool isRefreshUIData) {
+  (void)co_await info->TryLoadActivityDatasAsync();
+  const bool found = co_await info->RefreshData(isRefreshUIData);
+  if (found) co_return true;
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("request_failed"), [] { SceneNavigator::CloseCurrentNode(); });
+  co_return false;
+}
+
 }  // namespace
+
+std::shared_ptr<BaseRingBellInfo> BaseRingBellInfo::GetInfo(SegmentType segmentType) {
+  switch (segmentType) {
+    case SegmentType::MaritalHouse: return std::make_shared<Community::MaritalInfo>(AreaData::LastVisitedMaritalHouseId);
+    case SegmentType::MyClub: return std::make_shared<Community::ClubInfo>(ClubManager::Instance().VisitingClubId());
+    case SegmentType::MyRoom: {
+      const Segment* segment = CurrentSegment();
+      std::string owner = segment ? segment->SegmentOwnerId() : TravelController::CurrentOwnerId();
+      return std::make_shared<Community::RoomInfo>(std::move(owner));
+    }
+    case SegmentType::System: break;
+  }
+  return nullptr;
+}
+
+SegmentType BaseRingBellInfo::CurrentSegmentType() {
+  const Segment* segment = CurrentSegment();
+  return segment ? segment->Type() : SegmentType::System;
+}
+
+lv::engine::Task<bool> BaseRingBellInfo::RefreshAllData(bool isRefreshUIData) {
+  std::shared_ptr<BaseRingBellInfo> self = weak_from_this().lock();
+  if (!self) throw std::logic_error("A house's model is refreshed only while a shared pointer holds it");
+  return RefreshAllDataOf(std::move(self), isRefreshUIData);
+}
 
 bool BaseRingBellInfo::TryGetRequestTargetId(std::string& targetId) const {
   targetId = GetRequestTargetId();
@@ -111,6 +184,57 @@ std::optional<std::vector<float>> BaseRingBellInfo::GetChartValues() const {
 }
 
 namespace Community {
+
+lv::engine::Task<bool> RoomInfo::RefreshData(bool isRefreshUIData) {
+  (void)isRefreshUIData;
+  if (IsOwnRoom()) {
+    account_ = AccountBulk::GetSelfAccount();
+  } else {
+    std::optional<AccountBulk> read = co_await Guarded(NetworkService::GetAccount(ownerId_), "The room owner's account");
+    if (read) {
+      try {
+        read->User.InitializeMetadata();
+      } catch (const std::exception& error) {
+        lv::engine::Debug::LogWarning(std::string("The room owner's metadata does not read: ") + error.what());
+        read.reset();
+      }
+    }
+    account_ = std::move(read);
+  }
+  if (!account_) co_return false;
+  visitorPoint = account_->User.Metadata.Profile.VisitPoint;
+  complimentPoint = account_->User.Metadata.Profile.ComplimentPoint;
+  co_return true;
+}
+
+std::string RoomInfo::GetNameText() const { return account_ ? account_->User.Username : std::string(); }
+
+lv::engine::Task<bool> ClubInfo::RefreshData(bool isRefreshUIData) {
+  (void)isRefreshUIData;
+  clubInfo_ = co_await Guarded(ClubManager::GetClubInfo(clubId_), "The club's record");
+  if (!clubInfo_) co_return false;
+  visitorPoint = clubInfo_->profile.visitPoint;
+  complimentPoint = clubInfo_->profile.complimentPoint;
+  co_return true;
+}
+
+std::string ClubInfo::GetNameText() const {
+  const std::string& visiting = ClubManager::Instance().VisitingClubName();
+  if (!visiting.empty() || !clubInfo_) return visiting;
+  return clubInfo_->Name();
+}
+
+lv::engine::Task<bool> MaritalInfo::RefreshData(bool isRefreshUIData) {
+  marryProfileInfo_ = co_await Guarded(MarriageManager::GetMarryInfoAsync(marryId_), "The couple's record");
+  if (!marryProfileInfo_) co_return false;
+  visitorPoint = marryProfileInfo_->Profile.VisitPoint;
+  complimentPoint = marryProfileInfo_->Profile.ComplimentPoint;
+  const std::vector<std::string>& owners = marryProfileInfo_->Owners;
+  if (isRefreshUIData && owners.size() >= 2) {
+    nameText_ = co_await MarriageManager::GetCoupleNameAsync(owners[0], owners[1]);
+  }
+  co_return true;
+}
 
 bool RoomInfo::IsPassComplimentCondition() const {
   return ComplimentOpen([](const PlayerRewardCount& c) { return c.ComplimentPlayer; });

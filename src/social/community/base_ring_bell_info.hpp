@@ -1,10 +1,13 @@
 #pragma once
-// BaseRingBellInfo: what the fame sheet reads of the house whose bell is rung: its kind, whether it
-// is the local player's own, its compliment points, the fame steps the player has claimed for that
-// kind of house, its group and the request that claims a fame step. Community::RoomInfo (a
-// player's room), Community::ClubInfo (a club house) and Community::MaritalInfo (a marital house)
-// are the three kinds.
+// BaseRingBellInfo: the social model of one house, read afresh from the server at each opening of
+// the ring-bell scene (and at each badge check): its kind, its name, whether it is the local
+// player's own, its visitor and compliment points, its activity record (personality and log), the
+// fame steps the player has claimed for that kind of house, its group and its bell, compliment and
+// fame-claim requests, with the period rules. Community::RoomInfo (a player's room),
+// Community::ClubInfo (a club house) and Community::MaritalInfo (a marital house) are the three
+// kinds.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,11 +18,15 @@
 #include "data/records/personality_data.hpp"
 #include "engine/tasks.hpp"
 #include "net/network_api.hpp"
+#include "player/account_records.hpp"
 #include "social/community/house_log.hpp"
 
 namespace Lumaville {
 
-class BaseRingBellInfo {
+class BaseClubInfo;
+struct MarryProfileInfo;
+
+class BaseRingBellInfo : public std::enable_shared_from_this<BaseRingBellInfo> {
  public:
   // The storage collection of the houses' activity (system objects keyed by the house's id).
   static constexpr std::string_view DataCollection = "ZoneActivities";
@@ -34,6 +41,22 @@ class BaseRingBellInfo {
   };
 
   virtual ~BaseRingBellInfo() = default;
+
+  // The model of the house of that kind the player stands in: the current room's owner, the
+  // visited club or the last visited marital house; none for any other segment (public maps).
+  static std::shared_ptr<BaseRingBellInfo> GetInfo(SegmentType segmentType);
+  // The kind of the segment the player stands in (System outside a level).
+  static SegmentType CurrentSegmentType();
+
+  // Reads the activity record, then the house's own data. When the house's data does not read:
+  // the "request_failed" message, whose closing closes the navigator's current node, and false.
+  // The model must be held by a shared pointer.
+  lv::engine::Task<bool> RefreshAllData(bool isRefreshUIData);
+  // The house's own data (the owner's account, the club's or the couple's record); true when it
+  // was found.
+  virtual lv::engine::Task<bool> RefreshData(bool isRefreshUIData) = 0;
+  virtual std::string GetNameText() const = 0;
+
   virtual SegmentType GetSegmentType() const = 0;
   virtual bool IsOwnRoom() const = 0;
   float GetComplimentPoint() const { return complimentPoint; }
@@ -93,7 +116,11 @@ namespace Community {
 // A player's room, owned by ownerId.
 class RoomInfo : public BaseRingBellInfo {
  public:
-  RoomInfo(std::string ownerId, float points) : ownerId_(std::move(ownerId)) { complimentPoint = points; }
+  explicit RoomInfo(std::string ownerId, float points = 0) : ownerId_(std::move(ownerId)) { complimentPoint = points; }
+  // The own room's account is made here; another's is fetched and its metadata read.
+  lv::engine::Task<bool> RefreshData(bool isRefreshUIData) override;
+  // The owner account's user name.
+  std::string GetNameText() const override;
   SegmentType GetSegmentType() const override { return SegmentType::MyRoom; }
   bool IsOwnRoom() const override;
   std::int32_t GetClaimedComplimentRank() const override;
@@ -106,12 +133,17 @@ class RoomInfo : public BaseRingBellInfo {
 
  private:
   std::string ownerId_;
+  std::optional<AccountBulk> account_;
 };
 
 // A club's house: the player's own when it is the player's club.
 class ClubInfo : public BaseRingBellInfo {
  public:
-  ClubInfo(std::string clubId, float points) : clubId_(std::move(clubId)) { complimentPoint = points; }
+  explicit ClubInfo(std::string clubId, float points = 0) : clubId_(std::move(clubId)) { complimentPoint = points; }
+  // The club's record ("ClubMetadata"/<id>:ClubInfo).
+  lv::engine::Task<bool> RefreshData(bool isRefreshUIData) override;
+  // The visited club's name (the record's while no visit names one).
+  std::string GetNameText() const override;
   SegmentType GetSegmentType() const override { return SegmentType::MyClub; }
   bool IsOwnRoom() const override;
   std::int32_t GetClaimedComplimentRank() const override;
@@ -124,12 +156,16 @@ class ClubInfo : public BaseRingBellInfo {
 
  private:
   std::string clubId_;
+  std::shared_ptr<BaseClubInfo> clubInfo_;
 };
 
 // A marital house: the player's own when it is the player's marriage.
 class MaritalInfo : public BaseRingBellInfo {
  public:
-  MaritalInfo(std::string marryId, float points) : marryId_(std::move(marryId)) { complimentPoint = points; }
+  explicit MaritalInfo(std::string marryId, float points = 0) : marryId_(std::move(marryId)) { complimentPoint = points; }
+  // The couple's record; with isRefreshUIData also the couple's name from its first two owners.
+  lv::engine::Task<bool> RefreshData(bool isRefreshUIData) override;
+  std::string GetNameText() const override { return nameText_; }
   SegmentType GetSegmentType() const override { return SegmentType::MaritalHouse; }
   bool IsOwnRoom() const override;
   std::int32_t GetClaimedComplimentRank() const override;
@@ -142,6 +178,8 @@ class MaritalInfo : public BaseRingBellInfo {
 
  private:
   std::string marryId_;
+  std::shared_ptr<MarryProfileInfo> marryProfileInfo_;
+  std::string nameText_;
 };
 
 }  // namespace Community

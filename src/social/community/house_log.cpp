@@ -1,6 +1,11 @@
 #include "social/community/house_log.hpp"
 
 #include "core/time_utils.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "social/community/base_ring_bell_info.hpp"
+#include "ui/popups/base_popup.hpp"
 #include "ui/localization/localization_system.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::HouseLog::RingBellLog)
@@ -25,4 +30,34 @@ std::vector<HouseLog::RingBellLog> HouseLog::ShownOrder(const std::vector<RingBe
   return std::vector<RingBellLog>(logs.rbegin(), logs.rend());
 }
 
+void HouseLog::Setup(const BaseRingBellInfo& info) {
+  list_.SetLoopScrollRect(verticalScrollController.Get());
+  if (verticalScrollController && logPrefab) verticalScrollController->SetPrefabSource(logPrefab.Get());
+  RefreshLog(info.Logs());
+}
+
+void HouseLog::RefreshLog(const std::vector<RingBellLog>& logs) {
+  if (logs.empty()) return;
+  shown_ = ShownOrder(logs);
+  if (!verticalScrollController) return;
+  // A refill starts from the first row: the list is back at the top.
+  list_.Init(shown_);
+}
+
+void HouseLog::Dispose() {
+  list_.SetLoopScrollRect(nullptr);
+  shown_.clear();
+}
+
+namespace RingBell {
+
+void Log::InitInfiniteScrollView(const HouseLog::RingBellLog& data) {
+  // A row copied from the template still names the template's label.
+  PopupParts::OwnWidget(this, text, "Text");
+  if (!text) return;
+  text->SetText(HouseLog::GetRowText(data));
+  if (const auto color = logTextColors.find(data.Type); color != logTextColors.end()) text->SetColor(color->second);
+}
+
+}  // namespace RingBell
 }  // namespace Lumaville

@@ -7,14 +7,17 @@
 #include "core/firebase_analytics_manager.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
+#include "engine/ui/button.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
 #include "social/community/base_ring_bell_info.hpp"
 #include "ui/localization/localization_system.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/widgets/noti_point.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::RingBell::RingBellRequest)
 
@@ -75,6 +78,75 @@ lv::engine::Task<bool> ComplimentButton::Compliment(std::shared_ptr<BaseRingBell
   PlayerData::UpdatePlayerInfoData(std::move(answer->PlayerInfo), answer->RewardSetData);
   FirebaseAnalyticsManager::LogEvent(AnalyticsEvent, SegmentName(info->GetSegmentType()));
   co_return true;
+}
+
+void BaseRingBellButton::OnClick() {
+  if (button) button->SetInteractable(false);
+}
+
+void BaseRingBellButton::Initialize(std::shared_ptr<BaseRingBellInfo> houseInfo, std::function<void()> refresh) {
+  if (houseInfo) info = std::move(houseInfo);
+  if (refresh) refreshUI = std::move(refresh);
+  SetButton();
+}
+
+void BaseRingBellButton::SetButton() {
+  if (!TrySetInteractableButton()) return;
+  if (button) {
+    button->onClick.RemoveAllListeners();
+    const lv::engine::Ref<BaseRingBellButton> self(this);
+    button->onClick.AddListener([self] {
+      if (self) self->OnClick();
+    });
+  }
+  if (notiPoint) notiPoint->SetNotiStatus(true);
+}
+
+lv::engine::Task<void> BaseRingBellButton::RefreshUI(lv::engine::Ref<BaseRingBellButton> self) {
+  if (!self || !self->info) co_return;
+  std::shared_ptr<BaseRingBellInfo> house = self->info;
+  const bool read = co_await house->RefreshAllData(false);
+  if (!read || !self) co_return;
+  if (self->notiPoint) self->notiPoint->SetNotiStatus(false);
+  self->SetButton();
+  if (self->refreshUI) self->refreshUI();
+}
+
+template <class Action>
+lv::engine::Task<void> BaseRingBellButton::RunAction(lv::engine::Ref<BaseRingBellButton> self, Action action) {
+  if (!self || !self->info) co_return;
+  std::shared_ptr<BaseRingBellInfo> house = self->info;
+  std::string targetId;
+  // Stopped: the button stays not interactable until the scene opens again.
+  if (!IsPassLevelCondition(self->GetLevelCondition()) || !house->TryGetRequestTargetId(targetId)) co_return;
+  (void)co_await action(house);
+  if (!self) co_return;
+  co_await RefreshUI(self);
+}
+
+bool RingBellButton::TrySetInteractableButton() {
+  const bool usable = info && info->IsPassRingBellCondition() && !info->IsOwnRoom();
+  if (button) button->SetInteractable(usable);
+  return usable;
+}
+
+void RingBellButton::OnClick() {
+  BaseRingBellButton::OnClick();
+  const lv::engine::Ref<BaseRingBellButton> self(this);
+  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self] { return RunAction(self, &RingBellButton::RingBell); });
+}
+
+bool ComplimentButton::TrySetInteractableButton() {
+  const bool usable = info && info->IsPassComplimentCondition() && !info->IsOwnRoom();
+  if (button) button->SetInteractable(usable);
+  return usable;
+}
+
+void ComplimentButton::OnClick() {
+  BaseRingBellButton::OnClick();
+  const lv::engine::Ref<BaseRingBellButton> self(this);
+  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(
+      [self] { return RunAction(self, &ComplimentButton::Compliment); });
 }
 
 }  // namespace Lumaville::RingBell

@@ -7,6 +7,7 @@
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
 #include "room/interaction/editing_room.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 
@@ -31,6 +32,12 @@ lv::engine::Task<std::shared_ptr<MarryProfileInfo>> MarriageManager::GetMarryInf
       std::string(MarryMetadataCollection), std::move(key), std::string());
   if (!record) co_return nullptr;
   co_return std::make_shared<MarryProfileInfo>(std::move(*record));
+}
+
+lv::engine::Task<std::string> MarriageManager::GetCoupleNameAsync(std::string ownerId1, std::string ownerId2) {
+  std::string first = co_await NetworkService::GetUserDisplayNameFromUserId(std::move(ownerId1));
+  std::string second = co_await NetworkService::GetUserDisplayNameFromUserId(std::move(ownerId2));
+  co_return first + " " + LocalizationSystem::GetText("and") + " " + second;
 }
 
 }  // namespace Lumaville

@@ -25,6 +25,9 @@ class MarriageManager {
   // The couple's record ("MarryMetadata", marriageUid + ":MarryInfo"); none when there is none. A
   // failed read or a record that does not read faults the task.
   static lv::engine::Task<std::shared_ptr<MarryProfileInfo>> GetMarryInfoAsync(std::string marriageUid);
+  // The couple's name: the first user's display name, the localized "and" and the second's,
+  // joined by spaces.
+  static lv::engine::Task<std::string> GetCoupleNameAsync(std::string ownerId1, std::string ownerId2);
 };
 
 class MaritalHouseManager {

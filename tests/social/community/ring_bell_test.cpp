@@ -26,6 +26,21 @@
 #include "server/masterdata_world.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/community/house_info.hpp"
+#include "net/network_api.hpp"
+#include "player/reward_set_data.hpp"
+#include "ui/widgets/radar_chart.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/text.hpp"
+#include "world/areas/area_data.hpp"
+#include "world/level/level_controller.hpp"
+#include "world/level/segment.hpp"
+#include "social/community/ring_bell_panel.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/noti_point.hpp"
+#include "engine/ui/button.hpp"
 #include "social/community/base_ring_bell_info.hpp"
 #include "social/community/house_log.hpp"
 #include "social/community/ring_bell_button.hpp"
@@ -212,6 +227,263 @@ TEST_F(RingBellScene, ChartValuesOfSixScores) {
       R"({"psn":{"realistic":0,"artistic":0,"enterprising":0,"social":0,"conventional":0,"investigative":0}})"));
   EXPECT_EQ(room->GetChartValues(), std::vector<float>(6, 0.0f));
   EXPECT_EQ(room->GetPersonalityPoint(), 0);
+}
+
+// A fame claim's payload, as the fame sheet sends it.
+struct ClaimPayload {
+  std::string RewardId;
+  std::string GroupId;
+};
+LV_JSON_STRUCT(ClaimPayload, (), (RewardId, GroupId))
+
+// The sample club and couple of the world, which the local player visits.
+class SharedHouses : public RingBellScene {
+ protected:
+  void SetUp() override {
+    RingBellScene::SetUp();
+    Server::SeedSamplePair(*world);
+    for (const gs::StorageObject& object : server.AdminListStorage("ClubMetadata", "", 100, "").Objects) {
+      if (object.Key.ends_with(":ClubInfo")) clubId = object.Key.substr(0, object.Key.size() - 9);
+    }
+    for (const gs::StorageObject& object : server.AdminListStorage("MarryMetadata", "", 100, "").Objects) {
+      if (object.Key.ends_with(":MarryInfo")) coupleId = object.Key.substr(0, object.Key.size() - 10);
+    }
+    ASSERT_FALSE(clubId.empty());
+    ASSERT_FALSE(coupleId.empty());
+    lv::test::UseTexts({{"and", "and"}, {"request_failed", "Request failed"}});
+  }
+  void TearDown() override {
+    lv::test::ResetTexts();
+    ClubManager::ResetForTests();
+    AreaData::ResetForTests();
+    RingBellScene::TearDown();
+  }
+  std::shared_ptr<BaseRingBellInfo> House(SegmentType kind) {
+    if (kind == SegmentType::MyClub) return std::make_shared<Community::ClubInfo>(clubId);
+    return std::make_shared<Community::MaritalInfo>(coupleId);
+  }
+  // A fame claim as the fame sheet sends it.
+  bool Claim(eNetworkApi api, const std::string& rewardId, const std::string& groupId) {
+    const auto answer = Await(NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse>(
+        api, ClaimPayload{rewardId, groupId}));
+    NavigatorState::HideAlertPopup();
+    if (answer.second != ResponseErrorType::None) return false;
+    PlayerData::UpdatePlayerInfoData(answer.first.PlayerInfo, answer.first.RewardSetData);
+    return true;
+  }
+
+  static std::string AlertMessage() {
+    return NavigatorState::IsPopupShowing() ? NavigatorState::AlertPopup().alertPopupData().message : std::string();
+  }
+
+  std::string clubId;
+  std::string coupleId;
+};
+
+TEST_F(SharedHouses, TheClubAndTheCoupleHouseTakeBellsAndComplimentsOncePerPeriod) {
+  for (SegmentType kind : {SegmentType::MyClub, SegmentType::MaritalHouse}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const std::shared_ptr<BaseRingBellInfo> house = House(kind);
+    ASSERT_TRUE(Await(house->RefreshAllData(true)));
+    EXPECT_FALSE(house->IsOwnRoom());
+    EXPECT_FLOAT_EQ(house->GetVisitorPoint(), 0);
+    ASSERT_TRUE(Await(RingBell::RingBellButton::RingBell(house)));
+    ASSERT_TRUE(Await(RingBell::ComplimentButton::Compliment(house)));
+    EXPECT_FALSE(Await(RingBell::RingBellButton::RingBell(house))) << "one bell a period";
+    EXPECT_FALSE(Await(RingBell::ComplimentButton::Compliment(house))) << "one compliment a period";
+    NavigatorState::HideAlertPopup();
+    ASSERT_TRUE(Await(house->RefreshAllData(false)));
+    EXPECT_FLOAT_EQ(house->GetVisitorPoint(), 1);
+    EXPECT_FLOAT_EQ(house->GetComplimentPoint(), 1);
+    EXPECT_FALSE(house->CanGiveRingOrCompliment());
+    ASSERT_EQ(house->Logs().size(), 2u);
+    EXPECT_EQ(house->Logs().back().Type, HouseLog::LogType::compliment);
+  }
+  // The room compliment of the period is still open: the kinds count apart.
+  EXPECT_TRUE(Room(ownerId)->IsPassComplimentCondition());
+  EXPECT_EQ(BellsHeard(), 2);
+  // The couple's name from its two owners.
+  const std::shared_ptr<BaseRingBellInfo> couple = House(SegmentType::MaritalHouse);
+  ASSERT_TRUE(Await(couple->RefreshAllData(true)));
+  EXPECT_EQ(couple->GetNameText(), "Somchai and Malee");
+}
+
+TEST_F(SharedHouses, AnUnknownHouseShowsTheFailureAndClosesItsScene) {
+  for (SegmentType kind : {SegmentType::MyClub, SegmentType::MaritalHouse}) {
+    const std::shared_ptr<BaseRingBellInfo> unknown = kind == SegmentType::MyClub
+                                                          ? std::shared_ptr<BaseRingBellInfo>(std::make_shared<Community::ClubInfo>("no-club"))
+                                                          : std::make_shared<Community::MaritalInfo>("no-couple");
+    EXPECT_FALSE(Await(unknown->RefreshAllData(true)));
+    EXPECT_EQ(AlertMessage(), "Request failed");
+    NavigatorState::HideAlertPopup();
+    const std::size_t before = server.RequestLog().size();
+    EXPECT_FALSE(Await(RingBell::RingBellButton::RingBell(unknown)));
+    NavigatorState::HideAlertPopup();
+    EXPECT_GT(server.RequestLog().size(), before) << "the world refuses it";
+  }
+  EXPECT_EQ(BellsHeard(), 0) << "a refused ring is not broadcast";
+}
+
+TEST_F(SharedHouses, AMemberClaimsTheFameStepsOfItsOwnClubInOrder) {
+  const std::shared_ptr<BaseRingBellInfo> club = House(SegmentType::MyClub);
+  // Not a member: no claim.
+  EXPECT_FALSE(Claim(eNetworkApi::RpcRingRewardClub, "", clubId));
+  server.JoinGroup(session, clubId);
+  EXPECT_TRUE(Claim(eNetworkApi::RpcRingRewardClub, "", clubId)) << "the first step at 0 points";
+  EXPECT_FALSE(Claim(eNetworkApi::RpcRingRewardClub, "", clubId)) << "claimed";
+  EXPECT_FALSE(Claim(eNetworkApi::RpcRingRewardClub, "rrb00001", clubId)) << "500 points not reached";
+  EXPECT_EQ(club->GetClaimedComplimentRank(), 1);
+  // A member rings no bell of its own club.
+  const std::size_t bells = static_cast<std::size_t>(BellsHeard());
+  PlayerData::PlayerInfo.Club = std::make_shared<PlayerClubInfo>();
+  PlayerData::PlayerInfo.Club->ClubUid = clubId;
+  EXPECT_TRUE(club->IsOwnRoom());
+  EXPECT_FALSE(club->CanGiveRingOrCompliment());
+  EXPECT_EQ(static_cast<std::size_t>(BellsHeard()), bells);
+}
+
+TEST_F(SharedHouses, TheModelOfEachKindOfSegment) {
+  EXPECT_EQ(BaseRingBellInfo::GetInfo(SegmentType::System), nullptr) << "a public map has none";
+  AreaData::LastVisitedMaritalHouseId = coupleId;
+  const auto marital = BaseRingBellInfo::GetInfo(SegmentType::MaritalHouse);
+  ASSERT_TRUE(marital);
+  EXPECT_EQ(marital->GetRequestTargetId(), coupleId);
+  EXPECT_EQ(marital->GetGroupId(), coupleId);
+  EXPECT_EQ(marital->RingBellApi(), eNetworkApi::RpcVisitMarry);
+  ClubManager::Instance().SetVisitingClub(clubId, nullptr);
+  const auto club = BaseRingBellInfo::GetInfo(SegmentType::MyClub);
+  ASSERT_TRUE(club);
+  EXPECT_EQ(club->GetRequestTargetId(), clubId);
+  EXPECT_EQ(club->ComplimentApi(), eNetworkApi::RpcComplimentClub);
+  const auto room = BaseRingBellInfo::GetInfo(SegmentType::MyRoom);
+  ASSERT_TRUE(room);
+  EXPECT_EQ(room->GetGroupId(), "");
+}
+
+TEST_F(RingBellScene, TheHouseInfoShowsTheFrameOfTheRankThePointsAndTheChart) {
+  struct Case {
+    float points;
+    const char* frame;
+  };
+  // The player's fame steps: 0 (no trophy), 100, 1000.
+  const Case cases[] = {{0, "icon_pop_00"}, {99, "icon_pop_00"}, {100, "trp00301"}, {1000, "trp00302"}};
+  for (const Case& c : cases) EXPECT_EQ(HouseInfo::FrameIconKey(*Room(ownerId, c.points)), c.frame) << c.points;
+
+  lv::engine::GameObject* object = lv::engine::GameObject::Create("HouseInfo");
+  auto* view = object->AddComponent<HouseInfo>();
+  auto text = [object](const char* name) {
+    return lv::engine::GameObject::Create(name, object->transform())->AddComponent<lv::engine::ui::Text>();
+  };
+  view->nameText = text("Name");
+  view->personalPointText = text("Personality");
+  view->visitorPointText = text("Visitors");
+  view->houseFramePointText = text("Fame");
+  view->radarChart = lv::engine::GameObject::Create("Chart", object->transform())->AddComponent<RadarChart>();
+
+  const std::shared_ptr<BaseRingBellInfo> room = Room(ownerId);
+  ASSERT_TRUE(Await(RingBell::RingBellButton::RingBell(room)));
+  ASSERT_TRUE(Await(room->RefreshAllData(true)));
+  view->Setup(*room);
+  EXPECT_EQ(view->nameText->text(), "owner");
+  EXPECT_EQ(view->visitorPointText->text(), "1");
+  EXPECT_EQ(view->houseFramePointText->text(), "0");
+  EXPECT_EQ(view->personalPointText->text(), "0");
+  EXPECT_EQ(view->ShownFrameIconKey(), "icon_pop_00");
+  // A log without a personality: six zero values, each drawn as a sliver.
+  ASSERT_TRUE(view->radarChart->Parameters());
+  EXPECT_EQ(*view->radarChart->Parameters(), std::vector<float>(6, RadarChart::MinimumVisibleValue));
+}
+
+// The ring-bell scene opened through the navigator in the room the player stands in.
+class RingBellPanelScene : public RingBellScene {
+ protected:
+  void SetUp() override {
+    RingBellScene::SetUp();
+    RingBellPanel::RegisterScene(*levelScenes);
+    lv::test::UseTexts({{"log_ringbell", "{0} rang the bell"}, {"log_receivePoint", "+{0} from {1}"}});
+  }
+  void TearDown() override {
+    SceneNavigator::ResetForTests();
+    lv::test::ResetTexts();
+    RingBellScene::TearDown();
+  }
+  // Stands in the room of ownerId and opens the scene; null when it did not set up.
+  RingBellPanel* Open(const std::string& roomOwner) {
+    auto* segment = lv::engine::GameObject::Create("Segment")->AddComponent<Segment>();
+    segment->SetZoneId("zone_myroom01");
+    segment->SetSegmentOwnerId(roomOwner);
+    level->SetCurrentSegment(segment);
+    SceneNavigator::Instance()->GoTo(Node::RingBell);
+    NodeData& record = SceneNavigator::Instance()->Record(Node::RingBell);
+    TickUntilReal([&record] {
+      auto* panel = dynamic_cast<RingBellPanel*>(record.navigationScene);
+      return panel && panel->IsInitialized();
+    });
+    auto* panel = dynamic_cast<RingBellPanel*>(record.navigationScene);
+    return panel && panel->IsInitialized() ? panel : nullptr;
+  }
+  // Taps the button and waits for its action to end (the overlay comes down).
+  bool Tap(lv::engine::ui::Button& button) {
+    if (!button.Click()) return false;
+    return TickUntilReal([] { return !NavigatorState::IsAlphaOverlayShown(); });
+  }
+  static std::vector<HouseLog::LogType> Shown(const RingBellPanel& panel) {
+    std::vector<HouseLog::LogType> types;
+    for (const HouseLog::RingBellLog& log : panel.houseLog->Shown()) types.push_back(log.Type);
+    return types;
+  }
+};
+
+TEST_F(RingBellPanelScene, AVisitorRingsAndComplimentsFromTheSceneAndTheOwnerHearsTheBell) {
+  RingBellPanel* panel = Open(ownerId);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->currentSegmentType, SegmentType::MyRoom);
+  EXPECT_EQ(panel->houseInfo->nameText->text(), "owner");
+  lv::engine::ui::Button& ring = *panel->ringBellButton->button;
+  lv::engine::ui::Button& compliment = *panel->complimentButton->button;
+  ASSERT_TRUE(ring.interactable());
+  ASSERT_TRUE(compliment.interactable());
+  EXPECT_TRUE(panel->ringBellButton->notiPoint->IsShown());
+
+  ASSERT_TRUE(Tap(ring));
+  EXPECT_EQ(BellsHeard(), 1);
+  EXPECT_FALSE(ring.interactable()) << "one bell a period";
+  EXPECT_FALSE(panel->ringBellButton->notiPoint->IsShown());
+  EXPECT_TRUE(compliment.interactable());
+  EXPECT_EQ(panel->houseInfo->visitorPointText->text(), "1");
+  EXPECT_EQ(Shown(*panel), std::vector<HouseLog::LogType>{HouseLog::LogType::visit});
+
+  ASSERT_TRUE(Tap(compliment));
+  EXPECT_FALSE(compliment.interactable());
+  EXPECT_EQ(panel->houseInfo->houseFramePointText->text(), "1");
+  // The last entry at the top.
+  EXPECT_EQ(Shown(*panel), (std::vector<HouseLog::LogType>{HouseLog::LogType::compliment, HouseLog::LogType::visit}));
+  EXPECT_EQ(BellsHeard(), 1) << "a compliment is not broadcast";
+  EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown()) << "the overlay is down after each action";
+}
+
+TEST_F(RingBellPanelScene, InTheOwnRoomOnlyTheFameFrameIsUsable) {
+  RingBellPanel* panel = Open(session.UserId);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->ringBellButton->button->interactable());
+  EXPECT_FALSE(panel->complimentButton->button->interactable());
+  EXPECT_TRUE(panel->houseFrameButton->button->interactable());
+  // Rank 0 reached and nothing claimed yet counts as nothing to claim (the rank must pass the count).
+  EXPECT_FALSE(panel->houseFrameButton->notiPoint->IsShown());
+}
+
+TEST_F(RingBellPanelScene, ALevelBelowTheMinimumStopsTheComplimentAndSendsNothing) {
+  SetLevel(session.UserId, 1);
+  LoadPlayer();
+  RingBellPanel* panel = Open(ownerId);
+  ASSERT_NE(panel, nullptr);
+  const std::size_t requests = server.RequestLog().size();
+  ASSERT_TRUE(Tap(*panel->complimentButton->button));
+  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "ring_level_notpassed";
+  NavigatorState::HideAlertPopup();
+  EXPECT_EQ(server.RequestLog().size(), requests);
+  EXPECT_FALSE(panel->complimentButton->button->interactable()) << "until the scene opens again";
+  EXPECT_TRUE(panel->houseLog->Shown().empty());
 }
 
 TEST(HouseLogTexts, EachKindOfEntryHasItsText) {

@@ -20,6 +20,7 @@ void AddFeatures(World& world) {
   AddMatchesFeature(world);
   AddRoomsFeature(world);
   AddProtectionFeature(world);
+  AddOnsenFeature(world);
   AddGiftFeature(world);
   AddRingBellFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.

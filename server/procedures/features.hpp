@@ -51,6 +51,8 @@ void AddRoomsFeature(World& world);
 void SeedSystemAreas(World& world);
 // protection.cpp: a week of protection for a floor of the own room or marital house ("area_purchase_protect").
 void AddProtectionFeature(World& world);
+// onsen.cpp: the soak pings of an onsen zone's match (requests 301 and, with the VIP onsen skill, 305).
+void AddOnsenFeature(World& world);
 // rooms.cpp: the layouts of the sample club's first floor and the sample couple's house.
 void SeedRoomLayouts(World& world, const std::string& clubId, const std::string& coupleId);
 

@@ -22,6 +22,7 @@
 #include "engine/game_object.hpp"
 #include "net/realtime/network_service.hpp"
 #include "social/community/friend_suggestion.hpp"
+#include "room/protection/tarn_security_house_panel.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -70,6 +71,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEn
   FriendSuggestion::RegisterScene(scenes);
   Travel::MultiverseTravel::RegisterScene(scenes);
   Profile::UserProfileScene::RegisterScene(scenes);
+  TarnSecurity::TarnSecurityHousePanel::RegisterScene(scenes);
 }
 
 std::string ClientRoad::GeneratedName(std::uint32_t seed) { return "Player" + std::to_string(100000 + seed % 900000); }

@@ -19,6 +19,8 @@ void AddFeatures(World& world) {
   AddLoginRewardFeature(world);
   AddMatchesFeature(world);
   AddRoomsFeature(world);
+  AddProtectionFeature(world);
+  AddOnsenFeature(world);
   AddGiftFeature(world);
   AddRingBellFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.

@@ -26,6 +26,7 @@ struct MatchCall {
   const boost::json::value& payload;                      // the request's JSON (null for none)
   lv::services::gameserver::MatchDispatcher& match;
   World& world;
+  const std::string& zoneId;  // the zone the match was made for ("" when it names none)
 
   // The payload as an object; Refusal BadRequest when it is not one.
   const boost::json::object& PayloadObject() const;
@@ -44,6 +45,8 @@ class MatchRequestError : public std::runtime_error {
 
 // The name of the match handler every segment match runs on.
 inline constexpr const char* kSegmentMatchHandler = "segment";
+// The creation parameter naming the zone of a segment match.
+inline constexpr const char* kMatchZoneParam = "zoneId";
 
 // The opcode parts as the world reads them: type x 1000 + code.
 inline constexpr std::int64_t kRequestType = 1;

@@ -2,6 +2,7 @@
 // (type 0) are the local server's own relay; requests (type 1) are answered here by code.
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <boost/json.hpp>
@@ -32,17 +33,19 @@ std::vector<gs::UserPresence> OthersThan(const gs::MatchDispatcher& match, const
 
 class SegmentMatch final : public gs::MatchHandler {
  public:
-  explicit SegmentMatch(std::shared_ptr<World::MatchLink> link) : link_(std::move(link)) {}
+  SegmentMatch(std::shared_ptr<World::MatchLink> link, std::string zoneId)
+      : link_(std::move(link)), zoneId_(std::move(zoneId)) {}
 
   void Received(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
                 const std::string& state) override {
     std::lock_guard lock(link_->mutex);
     if (!link_->world) return;
-    link_->world->AnswerMatchRequest(match, sender, opCode, state);
+    link_->world->AnswerMatchRequest(match, sender, opCode, state, zoneId_);
   }
 
  private:
   std::shared_ptr<World::MatchLink> link_;
+  std::string zoneId_;
 };
 
 }  // namespace
@@ -65,7 +68,7 @@ void World::AddMatchRequest(std::int64_t code, MatchRequest request) {
 }
 
 void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
-                               const std::string& payload) {
+                               const std::string& payload, const std::string& zoneId) {
   const std::int64_t code = opCode % 1000;
   const std::vector<gs::UserPresence> toSender{sender};
   auto error = [&](const std::string& message) {
@@ -85,7 +88,7 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
   std::lock_guard lock(mutex_);
   std::string answer;
   try {
-    const MatchCall call{sender, code, body, match, *this};
+    const MatchCall call{sender, code, body, match, *this, zoneId};
     answer = OkReply(it->second(call));
   } catch (const MatchRequestError& bad) {
     error(bad.what());
@@ -103,8 +106,10 @@ void World::InstallMatches() {
   matchLink_ = std::make_shared<MatchLink>();
   matchLink_->world = this;
   std::shared_ptr<MatchLink> link = matchLink_;
-  server_.RegisterMatchHandler(kSegmentMatchHandler, [link](const std::map<std::string, std::string>&) {
-    return std::unique_ptr<gs::MatchHandler>(std::make_unique<SegmentMatch>(link));
+  server_.RegisterMatchHandler(kSegmentMatchHandler, [link](const std::map<std::string, std::string>& params) {
+    const auto zone = params.find(kMatchZoneParam);
+    std::string zoneId = zone == params.end() ? std::string() : zone->second;
+    return std::unique_ptr<gs::MatchHandler>(std::make_unique<SegmentMatch>(link, std::move(zoneId)));
   });
 }
 

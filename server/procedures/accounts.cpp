@@ -240,6 +240,8 @@ void SeedSamplePair(World& world) {
     json::object info = records.Read(sessions[i].UserId);
     info["avatar"] = SampleLook(kSamplePlayers[i]);
     info["marry"] = json::object{{"State", 2}, {"marryUid", couple.Id}, {"partnerUid", sessions[1 - i].UserId}};
+    // The licence of the house protection service, so that their floors can be protected.
+    ObjectMember(ObjectMember(info, "items"), "eis00096__")["amount"] = 1;
     records.Write(sessions[i].UserId, info);
   }
   // The seeding is the world's set-up, not traffic of a client.

@@ -49,6 +49,10 @@ void AddRingBellFeature(World& world);
 void AddRoomsFeature(World& world);
 // rooms.cpp: the default layout of every public map's zone that has none in ("Configs", "SystemAreas").
 void SeedSystemAreas(World& world);
+// protection.cpp: a week of protection for a floor of the own room or marital house ("area_purchase_protect").
+void AddProtectionFeature(World& world);
+// onsen.cpp: the soak pings of an onsen zone's match (requests 301 and, with the VIP onsen skill, 305).
+void AddOnsenFeature(World& world);
 // rooms.cpp: the layouts of the sample club's first floor and the sample couple's house.
 void SeedRoomLayouts(World& world, const std::string& clubId, const std::string& coupleId);
 

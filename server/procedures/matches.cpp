@@ -2,6 +2,7 @@
 // found by its label and made on the first ask. One match per channel of a public map's zone, per
 // owner and zone of a player's room, per club and zone, per couple and zone; board-game matches
 // labelled with their meta; the wedding and party-game lists stay empty until those games exist.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,11 @@ FoundMatch MatchOfLabel(const Call& call, const json::object& labelObject) {
   gs::LocalServer& server = call.world.Server();
   const gs::IApiMatchList list = server.ListMatches(*call.session, std::nullopt, std::nullopt, 1, true, label);
   if (!list.Matches.empty()) return FoundMatch{list.Matches.front().MatchId, list.Matches.front().Size};
-  return FoundMatch{server.CreateAuthoritativeMatch(kSegmentMatchHandler, label), 0};
+  std::map<std::string, std::string> params;
+  if (const json::value* zone = labelObject.if_contains("zoneId"); zone && zone->is_string()) {
+    params[kMatchZoneParam] = std::string(zone->as_string());
+  }
+  return FoundMatch{server.CreateAuthoritativeMatch(kSegmentMatchHandler, label, params), 0};
 }
 
 std::int32_t IntPayload(const json::object& payload, std::string_view key) {

@@ -23,6 +23,7 @@
 #include "net/realtime/network_service.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "social/community/ring_bell_panel.hpp"
+#include "room/protection/tarn_security_house_panel.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -72,6 +73,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEn
   Travel::MultiverseTravel::RegisterScene(scenes);
   Profile::UserProfileScene::RegisterScene(scenes);
   RingBellPanel::RegisterScene(scenes);
+  TarnSecurity::TarnSecurityHousePanel::RegisterScene(scenes);
 }
 
 std::string ClientRoad::GeneratedName(std::uint32_t seed) { return "Player" + std::to_string(100000 + seed % 900000); }

@@ -1,12 +1,14 @@
 #include "dialog/dialog_feature.hpp"
 
 #include "engine/debug.hpp"
+#include "room/protection/security_house_feature.hpp"
 #include "world/travel/multiverse_travel_feature.hpp"
 
 namespace Lumaville {
 
 std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_view featureId) {
   if (featureId == Travel::MultiverseTravelFeature::kFeatureId) return std::make_unique<Travel::MultiverseTravelFeature>();
+  if (featureId == TarnSecurity::SecurityHouseFeature::kFeatureId) return std::make_unique<TarnSecurity::SecurityHouseFeature>();
   return nullptr;
 }
 

@@ -1,0 +1,110 @@
+// The onsen: the soak pings of the players in an onsen zone's match (requests 301, and 305 for the
+// holders of the VIP onsen skill). The first ping starts a stay, which ends a fixed time after its
+// start; pings within the ping window of the last one continue it; a ping after a longer pause
+// starts a new stay, and the soak time of the day's earlier stays is answered with it.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <boost/json.hpp>
+
+#include "server/match_requests.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+
+namespace {
+
+constexpr std::int64_t kOnsenCode = 301;
+constexpr std::int64_t kOnsenVipCode = 305;
+constexpr const char* kVipSkill = "skill0254";
+constexpr const char* kOnsenZonePrefix = "zone_onsen";
+constexpr std::int64_t kStaySeconds = 1800;        // a stay's length from its first ping
+constexpr std::int64_t kPingWindowSeconds = 30;    // three missed pings end the stay
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+struct Stay {
+  std::int64_t startedAt = 0;
+  std::int64_t expiredAt = 0;
+  std::int64_t lastPingAt = 0;
+  std::int64_t day = 0;            // the daily reset after which the stay's day ends
+  std::int64_t earlierSeconds = 0; // soak time of the day's earlier stays
+};
+
+// Every player's last stay; the world's own memory (a restarted world starts the day afresh).
+class OnsenStays {
+ public:
+  json::value Ping(const MatchCall& call) {
+    if (call.zoneId.rfind(kOnsenZonePrefix, 0) != 0) throw Refusal(ReplyCode::Forbidden, "The match is no onsen");
+    const std::int64_t now = call.world.Server().Now();
+    const std::string& userId = call.sender.UserId;
+    if (call.code == kOnsenVipCode && !HasActiveSkill(PlayerRecords(call.world.Server()).Read(userId), kVipSkill, now)) {
+      throw Refusal(ReplyCode::Forbidden, "The VIP onsen needs the skill " + std::string(kVipSkill));
+    }
+    const std::int64_t day = NextDailyReset(now);
+    Stay& stay = stays_[userId];
+    if (stay.startedAt == 0 || now - stay.lastPingAt > kPingWindowSeconds) {
+      // A new stay; the one before it counts for its day.
+      std::int64_t earlier = stay.day == day ? stay.earlierSeconds + Soaked(stay) : 0;
+      stay = Stay{now, now + kStaySeconds, now, day, earlier};
+    } else if (now >= stay.expiredAt) {
+      // Still in the water after the stay ended: refused, and the pause that would start a new
+      // stay counts from this ping.
+      stay.lastPingAt = now;
+      throw Refusal(ReplyCode::AlreadyDone, "The onsen stay has expired");
+    } else {
+      stay.lastPingAt = now;
+    }
+    return json::object{{"startedAt", IsoTime(stay.startedAt)},
+                        {"expiredAt", IsoTime(stay.expiredAt)},
+                        {"lastDuration", stay.earlierSeconds * kNanosecondsPerSecond}};
+  }
+
+ private:
+  static std::int64_t Soaked(const Stay& stay) {
+    if (stay.startedAt == 0) return 0;
+    const std::int64_t end = stay.lastPingAt < stay.expiredAt ? stay.lastPingAt : stay.expiredAt;
+    return end > stay.startedAt ? end - stay.startedAt : 0;
+  }
+
+  // The activity record's active skill of that id, started and not ended (an entry without an end
+  // lasts).
+  static bool HasActiveSkill(const json::object& info, const std::string& skillId, std::int64_t now) {
+    const json::value* activity = info.if_contains("activity");
+    const json::value* skills =
+        activity && activity->is_object() ? activity->as_object().if_contains("activeSkills") : nullptr;
+    if (skills == nullptr || !skills->is_object()) return false;
+    for (const auto& [key, entry] : skills->as_object()) {
+      if (!entry.is_object()) continue;
+      const json::object& log = entry.as_object();
+      const json::value* id = log.if_contains("skillId");
+      const std::string named = id && id->is_string() && !id->as_string().empty() ? std::string(id->as_string()) : std::string(key);
+      if (named != skillId) continue;
+      const std::optional<std::int64_t> startAt = ParseTime(log, "effectStartAt");
+      const std::optional<std::int64_t> endAt = ParseTime(log, "effectEndAt");
+      if (startAt && *startAt > now) continue;
+      if (!endAt || *endAt > now) return true;
+    }
+    return false;
+  }
+
+  std::map<std::string, Stay> stays_;
+};
+
+}  // namespace
+
+void AddOnsenFeature(World& world) {
+  auto stays = std::make_shared<OnsenStays>();
+  world.AddMatchRequest(kOnsenCode, [stays](const MatchCall& call) { return stays->Ping(call); });
+  world.AddMatchRequest(kOnsenVipCode, [stays](const MatchCall& call) { return stays->Ping(call); });
+}
+
+}  // namespace Lumaville::Server

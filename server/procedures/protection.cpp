@@ -1,0 +1,139 @@
+// The house protection service: "area_purchase_protect" rents a week of protection for one floor of
+// the caller's own room or of the caller's marital house, for the floor price of the feature costs
+// ("protect-myroom", "protect-marry"), to a holder of the protection licence.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/area_data.hpp"
+#include "server/club_memberships.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kConditionItem = "eis00096__";
+constexpr std::int64_t kProtectSeconds = 604'800;  // 7 days
+
+// Where the floors of the protected house are stored, and what its floor costs.
+struct ProtectedHouse {
+  std::string collection;
+  std::string key;
+  std::string ownerId;  // "" for the system's object
+  std::string feature;
+  bool roomZones = true;  // own-room zones, else the marital house's
+};
+
+// The caller's own room (roomId is the caller) or the marital house of a couple the caller is one
+// of (roomId is the couple's group); anything else is not the caller's to protect.
+ProtectedHouse HouseOf(const Call& call, const std::string& roomId) {
+  if (roomId == call.userId) return {"Metadata", "MyroomAreas", call.userId, "protect-myroom", true};
+  const std::optional<gs::UserGroup> membership = CallersGroup(call, roomId);
+  if (!membership || IsClubGroup(membership->Group)) {
+    throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
+  }
+  return {"MarryMetadata", roomId + ":MarryArea", "", "protect-marry", false};
+}
+
+// The floor's price: one currency amount of the feature costs; a feature without an active positive
+// currency price cannot be bought.
+Amounts FloorPrice(gs::LocalServer& server, const std::string& feature) {
+  const json::object costs = SystemObject(server, "Static", "TicketFeatures");
+  const json::value* features = costs.if_contains("features");
+  const json::value* entry = features && features->is_object() ? features->as_object().if_contains(feature) : nullptr;
+  if (entry == nullptr || !entry->is_object()) throw Refusal(ReplyCode::NotFound, "The floor has no price");
+  const json::value* active = entry->as_object().if_contains("costActive");
+  const json::value* cost = entry->as_object().if_contains("cost");
+  if (active == nullptr || !active->is_bool() || !active->as_bool() || cost == nullptr || !cost->is_object()) {
+    throw Refusal(ReplyCode::NotFound, "The floor has no price");
+  }
+  const json::object& reward = cost->as_object();
+  const json::value* rewardClass = reward.if_contains("rewardClass");
+  const json::value* itemId = reward.if_contains("itemId");
+  const std::int64_t amount = IntMember(reward, "amount");
+  if (rewardClass == nullptr || !rewardClass->is_string() || rewardClass->as_string() != "currency" ||
+      itemId == nullptr || !itemId->is_string() || itemId->as_string().empty() || amount <= 0) {
+    throw Refusal(ReplyCode::NotFound, "The floor has no price");
+  }
+  return Amounts{{std::string(itemId->as_string()), amount}};
+}
+
+json::object ReadFloors(gs::LocalServer& server, const ProtectedHouse& house) {
+  const std::vector<gs::StorageObject> objects =
+      server.AdminReadStorage({gs::StorageObjectId{house.collection, house.key, house.ownerId, ""}});
+  if (objects.empty()) return {};
+  boost::system::error_code error;
+  json::value parsed = json::parse(objects.front().Value, error);
+  return !error && parsed.is_object() ? parsed.as_object() : json::object();
+}
+
+void WriteFloors(gs::LocalServer& server, const ProtectedHouse& house, const json::object& floors) {
+  std::vector<gs::StorageObjectWrite> writes(1);
+  writes[0].Collection = house.collection;
+  writes[0].Key = house.key;
+  writes[0].Value = json::serialize(floors);
+  writes[0].PermissionRead = gs::kStoragePublicRead;
+  writes[0].PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage(house.ownerId, writes);
+}
+
+bool HoldsItem(const json::object& info, const std::string& itemId) {
+  const json::value* items = info.if_contains("items");
+  if (items == nullptr || !items->is_object()) return false;
+  const json::value* entry = items->as_object().if_contains(itemId);
+  return entry != nullptr && entry->is_object() && IntMember(entry->as_object(), "amount") > 0;
+}
+
+// "area_purchase_protect" {roomId, zoneId}: a stored floor of the caller's own room or marital
+// house, the licence held and the floor's price paid; the floor's protection then ends 7 days after
+// the later of now and its current end. Answers {areaInfo, playerInfo, rewardSet}. Every refusal
+// leaves the floors and the wallet as they were.
+json::value AreaPurchaseProtect(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string roomId = RequiredPayloadText(payload, "roomId");
+  const std::string zoneId = RequiredPayloadText(payload, "zoneId");
+  gs::LocalServer& server = call.world.Server();
+  const ProtectedHouse house = HouseOf(call, roomId);
+
+  json::object floors = ReadFloors(server, house);
+  json::value* stored = floors.if_contains(zoneId);
+  if (stored == nullptr || !stored->is_object()) throw Refusal(ReplyCode::NotFound, "No such floor: " + zoneId);
+  json::object& floor = stored->as_object();
+
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  if (!HoldsItem(info, kConditionItem)) throw Refusal(ReplyCode::Forbidden, "The caller has no protection licence");
+  const Amounts price = FloorPrice(server, house.feature);
+  json::object wallet = records.Wallet(call.userId);
+  TakeFromWallet(wallet, price);  // Refusal NotEnough, nothing written yet
+
+  const std::int64_t currentEnd = ParseTime(floor, "protectedEndAt").value_or(0);
+  floor["protectedEndAt"] = IsoTime(std::max(call.now, currentEnd) + kProtectSeconds);
+  floor["isProtected"] = true;
+  json::object areaInfo = floor;
+  WriteFloors(server, house, floors);
+  records.WriteWallet(call.userId, wallet);
+
+  json::object change;
+  for (const auto& [currency, amount] : price) change[currency] = -amount;
+  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
+  return json::object{{"areaInfo", std::move(areaInfo)}, {"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+}  // namespace
+
+void AddProtectionFeature(World& world) { world.AddProcedure("area_purchase_protect", AreaPurchaseProtect); }
+
+}  // namespace Lumaville::Server

@@ -19,6 +19,7 @@ void AddFeatures(World& world) {
   AddLoginRewardFeature(world);
   AddMatchesFeature(world);
   AddRoomsFeature(world);
+  AddMachinesFeature(world);
   AddGiftFeature(world);
   AddRingBellFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.

@@ -11,6 +11,7 @@
 #include <boost/json/fwd.hpp>
 
 namespace lv::services::gameserver {
+class LocalServer;
 class MatchDispatcher;
 struct UserPresence;
 }  // namespace lv::services::gameserver
@@ -26,6 +27,7 @@ struct MatchCall {
   const boost::json::value& payload;                      // the request's JSON (null for none)
   lv::services::gameserver::MatchDispatcher& match;
   World& world;
+  const std::string& label;  // the label the match was made with (CreateSegmentMatch); "" when unknown
 
   // The payload as an object; Refusal BadRequest when it is not one.
   const boost::json::object& PayloadObject() const;
@@ -44,6 +46,9 @@ class MatchRequestError : public std::runtime_error {
 
 // The name of the match handler every segment match runs on.
 inline constexpr const char* kSegmentMatchHandler = "segment";
+
+// A new segment match with that label, which its requests read (MatchCall::label); its id.
+std::string CreateSegmentMatch(lv::services::gameserver::LocalServer& server, const std::string& label);
 
 // The opcode parts as the world reads them: type x 1000 + code.
 inline constexpr std::int64_t kRequestType = 1;

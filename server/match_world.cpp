@@ -32,17 +32,19 @@ std::vector<gs::UserPresence> OthersThan(const gs::MatchDispatcher& match, const
 
 class SegmentMatch final : public gs::MatchHandler {
  public:
-  explicit SegmentMatch(std::shared_ptr<World::MatchLink> link) : link_(std::move(link)) {}
+  SegmentMatch(std::shared_ptr<World::MatchLink> link, std::string label)
+      : link_(std::move(link)), label_(std::move(label)) {}
 
   void Received(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
                 const std::string& state) override {
     std::lock_guard lock(link_->mutex);
     if (!link_->world) return;
-    link_->world->AnswerMatchRequest(match, sender, opCode, state);
+    link_->world->AnswerMatchRequest(match, sender, opCode, state, label_);
   }
 
  private:
   std::shared_ptr<World::MatchLink> link_;
+  std::string label_;
 };
 
 }  // namespace
@@ -64,8 +66,12 @@ void World::AddMatchRequest(std::int64_t code, MatchRequest request) {
   }
 }
 
+std::string CreateSegmentMatch(gs::LocalServer& server, const std::string& label) {
+  return server.CreateAuthoritativeMatch(kSegmentMatchHandler, label, {{"label", label}});
+}
+
 void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
-                               const std::string& payload) {
+                               const std::string& payload, const std::string& label) {
   const std::int64_t code = opCode % 1000;
   const std::vector<gs::UserPresence> toSender{sender};
   auto error = [&](const std::string& message) {
@@ -85,7 +91,7 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
   std::lock_guard lock(mutex_);
   std::string answer;
   try {
-    const MatchCall call{sender, code, body, match, *this};
+    const MatchCall call{sender, code, body, match, *this, label};
     answer = OkReply(it->second(call));
   } catch (const MatchRequestError& bad) {
     error(bad.what());
@@ -103,8 +109,10 @@ void World::InstallMatches() {
   matchLink_ = std::make_shared<MatchLink>();
   matchLink_->world = this;
   std::shared_ptr<MatchLink> link = matchLink_;
-  server_.RegisterMatchHandler(kSegmentMatchHandler, [link](const std::map<std::string, std::string>&) {
-    return std::unique_ptr<gs::MatchHandler>(std::make_unique<SegmentMatch>(link));
+  server_.RegisterMatchHandler(kSegmentMatchHandler, [link](const std::map<std::string, std::string>& params) {
+    const auto label = params.find("label");
+    return std::unique_ptr<gs::MatchHandler>(
+        std::make_unique<SegmentMatch>(link, label != params.end() ? label->second : std::string()));
   });
 }
 

@@ -77,7 +77,7 @@ class World {
   // (type 3) of the same code for an unknown code or a payload that is not JSON.
   void AnswerMatchRequest(lv::services::gameserver::MatchDispatcher& match,
                           const lv::services::gameserver::UserPresence& sender, std::int64_t opCode,
-                          const std::string& payload);
+                          const std::string& payload, const std::string& label);
 
   std::vector<std::string> ProcedureNames() const;
   lv::services::gameserver::LocalServer& Server() { return server_; }

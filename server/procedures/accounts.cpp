@@ -200,6 +200,7 @@ void SeedSamplePair(World& world) {
   server.AddGroupUsers(sessions[0], couple.Id, {sessions[1].UserId});
   for (const gs::Session& session : sessions) server.SessionLogout(session);
   SeedRoomLayouts(world, club.Id, couple.Id);
+  SeedMachineActivities(world, club.Id, {sessions[0].UserId, sessions[1].UserId}, kSamplePlayers[0].name);
   // Their records (after the sessions, which keep their own): looks and the marriage, which other
   // players read as their metadata.
   PlayerRecords records(server);

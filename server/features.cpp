@@ -21,6 +21,7 @@ void AddFeatures(World& world) {
   AddRoomsFeature(world);
   AddProtectionFeature(world);
   AddOnsenFeature(world);
+  AddMachinesFeature(world);
   AddGiftFeature(world);
   AddRingBellFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.

@@ -11,6 +11,7 @@
 #include <boost/json/fwd.hpp>
 
 namespace lv::services::gameserver {
+class LocalServer;
 class MatchDispatcher;
 struct UserPresence;
 }  // namespace lv::services::gameserver
@@ -27,6 +28,7 @@ struct MatchCall {
   lv::services::gameserver::MatchDispatcher& match;
   World& world;
   const std::string& zoneId;  // the zone the match was made for ("" when it names none)
+  const std::string& label;  // the label the match was made with (CreateSegmentMatch); "" when unknown
 
   // The payload as an object; Refusal BadRequest when it is not one.
   const boost::json::object& PayloadObject() const;
@@ -47,6 +49,9 @@ class MatchRequestError : public std::runtime_error {
 inline constexpr const char* kSegmentMatchHandler = "segment";
 // The creation parameter naming the zone of a segment match.
 inline constexpr const char* kMatchZoneParam = "zoneId";
+
+// A new segment match with that label, which its requests read (MatchCall::label); its id.
+std::string CreateSegmentMatch(lv::services::gameserver::LocalServer& server, const std::string& label);
 
 // The opcode parts as the world reads them: type x 1000 + code.
 inline constexpr std::int64_t kRequestType = 1;

@@ -33,14 +33,14 @@ std::vector<gs::UserPresence> OthersThan(const gs::MatchDispatcher& match, const
 
 class SegmentMatch final : public gs::MatchHandler {
  public:
-  SegmentMatch(std::shared_ptr<World::MatchLink> link, std::string zoneId)
-      : link_(std::move(link)), zoneId_(std::move(zoneId)) {}
+  SegmentMatch(std::shared_ptr<World::MatchLink> link, std::string zoneId, std::string label)
+      : link_(std::move(link)), zoneId_(std::move(zoneId)), label_(std::move(label)) {}
 
   void Received(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
                 const std::string& state) override {
     std::lock_guard lock(link_->mutex);
     if (!link_->world) return;
-    link_->world->AnswerMatchRequest(match, sender, opCode, state, zoneId_);
+    link_->world->AnswerMatchRequest(match, sender, opCode, state, zoneId_, label_);
   }
 
   void Left(gs::MatchDispatcher& match, const gs::UserPresence& presence) override {
@@ -52,6 +52,7 @@ class SegmentMatch final : public gs::MatchHandler {
  private:
   std::shared_ptr<World::MatchLink> link_;
   std::string zoneId_;
+  std::string label_;
 };
 
 }  // namespace
@@ -82,8 +83,21 @@ void World::LeaveMatch(const std::string& matchId, const std::string& userId) {
   for (const auto& listener : matchLeaveListeners_) listener(matchId, userId);
 }
 
+std::string CreateSegmentMatch(gs::LocalServer& server, const std::string& label) {
+  std::map<std::string, std::string> params{{"label", label}};
+  // A label naming a zone makes a match of that zone.
+  boost::system::error_code error;
+  const boost::json::value parsed = boost::json::parse(label, error);
+  if (!error && parsed.is_object()) {
+    if (const boost::json::value* zone = parsed.get_object().if_contains("zoneId"); zone && zone->is_string()) {
+      params[kMatchZoneParam] = std::string(zone->as_string());
+    }
+  }
+  return server.CreateAuthoritativeMatch(kSegmentMatchHandler, label, params);
+}
+
 void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
-                               const std::string& payload, const std::string& zoneId) {
+                               const std::string& payload, const std::string& zoneId, const std::string& label) {
   const std::int64_t code = opCode % 1000;
   const std::vector<gs::UserPresence> toSender{sender};
   auto error = [&](const std::string& message) {
@@ -103,7 +117,7 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
   std::lock_guard lock(mutex_);
   std::string answer;
   try {
-    const MatchCall call{sender, code, body, match, *this, zoneId};
+    const MatchCall call{sender, code, body, match, *this, zoneId, label};
     answer = OkReply(it->second(call));
   } catch (const MatchRequestError& bad) {
     error(bad.what());
@@ -123,8 +137,9 @@ void World::InstallMatches() {
   std::shared_ptr<MatchLink> link = matchLink_;
   server_.RegisterMatchHandler(kSegmentMatchHandler, [link](const std::map<std::string, std::string>& params) {
     const auto zone = params.find(kMatchZoneParam);
-    std::string zoneId = zone == params.end() ? std::string() : zone->second;
-    return std::unique_ptr<gs::MatchHandler>(std::make_unique<SegmentMatch>(link, std::move(zoneId)));
+    const auto label = params.find("label");
+    return std::unique_ptr<gs::MatchHandler>(std::make_unique<SegmentMatch>(
+        link, zone == params.end() ? std::string() : zone->second, label == params.end() ? std::string() : label->second));
   });
 }
 

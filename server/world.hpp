@@ -80,7 +80,8 @@ class World {
   // (type 3) of the same code for an unknown code or a payload that is not JSON.
   void AnswerMatchRequest(lv::services::gameserver::MatchDispatcher& match,
                           const lv::services::gameserver::UserPresence& sender, std::int64_t opCode,
-                          const std::string& payload, const std::string& zoneId = std::string());
+                          const std::string& payload, const std::string& zoneId = std::string(),
+                          const std::string& label = std::string());
   // Tells the leave listeners.
   void LeaveMatch(const std::string& matchId, const std::string& userId);
 

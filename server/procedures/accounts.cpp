@@ -233,6 +233,7 @@ void SeedSamplePair(World& world) {
   for (const gs::Session& session : sessions) server.SessionLogout(session);
   SeedRoomLayouts(world, club.Id, couple.Id);
   SeedHouseRecords(world, club, couple, {sessions[0].UserId, sessions[1].UserId});
+  SeedMachineActivities(world, club.Id, {sessions[0].UserId, sessions[1].UserId}, kSamplePlayers[0].name);
   // Their records (after the sessions, which keep their own): looks and the marriage, which other
   // players read as their metadata.
   PlayerRecords records(server);

@@ -44,6 +44,19 @@ void AddGiftFeature(World& world);
 // ring_bell.cpp: ringing the bell of another player's room and complimenting it
 void AddRingBellFeature(World& world);
 
+// machines.cpp: the room's water-all and harvest-all requests (15, 17) over its plots, the club's
+// advanced craft machines ("club_advanced_craft_claim", "club_advanced_craft_clean").
+void AddMachinesFeature(World& world);
+// The pieces of the sample club's first floor that the machines' seeds name: two plots and a craft machine.
+inline constexpr const char* kSampleClubPlots[2] = {"5a1c0de0-0000-4000-8000-000000000003",
+                                                    "5a1c0de0-0000-4000-8000-000000000004"};
+inline constexpr const char* kSampleClubCraftMachine = "5a1c0de0-0000-4000-8000-000000000005";
+// machines.cpp: each member's plots of the sample club room, its craft machine with a finished item,
+// the leader statues' ("Configs", "TopLeaderboards", the first member leading "rank_level") and the
+// Christmas tree's ("SystemActivities", "EventChismasActivity") documents.
+void SeedMachineActivities(World& world, const std::string& clubId, const std::vector<std::string>& members,
+                           const std::string& leaderName);
+
 // rooms.cpp: the saves of room layouts ("set_my_room_area", "set_my_club_area", "set_marry_area",
 // "set_system_area") and the build-mode shop's purchase with its layout ("purchase_and_update_area").
 void AddRoomsFeature(World& world);

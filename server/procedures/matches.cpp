@@ -37,11 +37,7 @@ FoundMatch MatchOfLabel(const Call& call, const json::object& labelObject) {
   gs::LocalServer& server = call.world.Server();
   const gs::IApiMatchList list = server.ListMatches(*call.session, std::nullopt, std::nullopt, 1, true, label);
   if (!list.Matches.empty()) return FoundMatch{list.Matches.front().MatchId, list.Matches.front().Size};
-  std::map<std::string, std::string> params;
-  if (const json::value* zone = labelObject.if_contains("zoneId"); zone && zone->is_string()) {
-    params[kMatchZoneParam] = std::string(zone->as_string());
-  }
-  return FoundMatch{server.CreateAuthoritativeMatch(kSegmentMatchHandler, label, params), 0};
+  return FoundMatch{CreateSegmentMatch(server, label), 0};
 }
 
 std::int32_t IntPayload(const json::object& payload, std::string_view key) {

@@ -438,7 +438,9 @@ void SeedRoomLayouts(World& world, const std::string& clubId, const std::string&
     json::array& pieces = floor.at("furnitures").as_array();
     pieces.push_back(piece("5a1c0de0-0000-4000-8000-000000000001", "fit00001__", 10, 10, 0));
     pieces.push_back(piece("5a1c0de0-0000-4000-8000-000000000002", "fis00001__", 12, 10, 1));
-    pieces.push_back(piece("5a1c0de0-0000-4000-8000-000000000003", "fip00001__", 4, 18, 0));
+    pieces.push_back(piece(kSampleClubPlots[0], "fip00001__", 4, 18, 0));
+    pieces.push_back(piece(kSampleClubPlots[1], "fip00001__", 6, 18, 0));
+    pieces.push_back(piece(kSampleClubCraftMachine, "fii00003__", 16, 6, 0));
     WriteAreas(server, AreaDocument{kClubCollection, clubId + kClubTag, ""}, json::object{{"zone_myclub01", floor}});
   }
   if (!coupleId.empty()) {

@@ -1214,6 +1214,11 @@ StorageObjectList LocalServer::AdminListStorage(const std::string& collection,
   return core_->ListStorage(nullptr, collection, userId, limit, cursor);
 }
 
+UserGroupList LocalServer::AdminListUserGroups(const std::string& userId) const {
+  std::lock_guard lock(mutex_);
+  return core_->ListUserGroups(userId, std::nullopt, 100, "");
+}
+
 void LocalServer::AdminSetGroupMetadata(const std::string& groupId,
                                         const std::string& metadataJson) {
   std::lock_guard lock(mutex_);

@@ -295,6 +295,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   StorageObjectList AdminListStorage(const std::string& collection, const std::string& userId,
                                      int limit, const std::string& cursor) const;
   void AdminSetGroupMetadata(const std::string& groupId, const std::string& metadataJson);
+  // The groups the user is in (join requests too, by their state), as the server side reads them.
+  UserGroupList AdminListUserGroups(const std::string& userId) const;
   // Creates a board; false (and nothing changed) when the id exists. An authoritative board takes
   // writes from the server side only.
   bool CreateLeaderboard(const std::string& id,

@@ -1,0 +1,343 @@
+// The room machines: the water-all (15) and harvest-all (17) requests of a room's match over the
+// plots of its "AreaActivities" document, with the push 15 of the new plot states to the others, and
+// the club room's advanced craft machines: "club_advanced_craft_claim" takes a finished machine's
+// item, "club_advanced_craft_clean" makes a claimed machine usable again. Also the seeds of the
+// documents the room's function furniture reads: the sample club's plots and craft machine, the
+// leader statues' ("Configs", "TopLeaderboards") and the Christmas tree's ("SystemActivities",
+// "EventChismasActivity").
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/match_requests.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+constexpr std::int64_t kWaterAllCode = 15;
+constexpr std::int64_t kHarvestAllCode = 17;
+constexpr std::int64_t kPlotsPushCode = 15;
+constexpr const char* kActivities = "AreaActivities";
+constexpr const char* kZeroDate = "0001-01-01T00:00:00+00:00";
+// Every room, club room and marital house is a single channel.
+constexpr std::int64_t kRoomChannel = 1;
+
+// PlantActionType of the answered entries.
+constexpr std::int64_t kActionHarvest = 3;
+constexpr std::int64_t kActionWaterAll = 5;
+
+std::string Text(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+// A date member that is set: missing, unreadable and the zero date (before 1970) count as unset.
+std::optional<std::int64_t> SetTime(const json::object& object, std::string_view key) {
+  std::optional<std::int64_t> time = ParseTime(object, key);
+  if (time && *time < 0) return std::nullopt;
+  return time;
+}
+
+bool IsMemberOf(World& world, const std::string& userId, const std::string& groupId) {
+  if (groupId.empty()) return false;
+  for (const gs::UserGroup& entry : world.Server().AdminListUserGroups(userId).UserGroups) {
+    if (entry.Group.Id == groupId && entry.State != gs::GroupUserState::JoinRequest) return true;
+  }
+  return false;
+}
+
+// ---- plots
+
+enum class PlotKind { Empty, Growing, Ready, Dead };
+
+// What a plot's record says at `now`: the farming spots' own reading of the times (hunger counts
+// only before ripeness; a collected plot is dead).
+PlotKind KindOf(const json::object& plot, std::int64_t now) {
+  const std::optional<std::int64_t> begin = SetTime(plot, "plantBeginAt");
+  const std::optional<std::int64_t> ripe = SetTime(plot, "plantRipeAt");
+  if (Text(plot, "seedId").empty() || !begin || !ripe) return PlotKind::Empty;
+  const std::optional<std::int64_t> hungryEnd = SetTime(plot, "hungryEndAt");
+  if (hungryEnd && *hungryEnd < *ripe && now >= *hungryEnd) return PlotKind::Dead;
+  if (now < *ripe) return PlotKind::Growing;
+  if (SetTime(plot, "collectedAt")) return PlotKind::Dead;
+  return PlotKind::Ready;
+}
+
+// The plots' document of the room whose match this is, for a sender who may tend them.
+struct PlotsDocument {
+  std::string key;
+  std::string ownerId;  // "" for the system's
+};
+
+PlotsDocument PlotsOf(const MatchCall& call) {
+  boost::system::error_code error;
+  const json::value label = json::parse(call.label, error);
+  if (error || !label.is_object()) throw Refusal(ReplyCode::Forbidden, "This match is no room");
+  const json::object& room = label.as_object();
+  const std::string segment = Text(room, "segment");
+  const std::string zone = Text(room, "zoneId");
+  const std::string& sender = call.sender.UserId;
+  const std::string channel = std::to_string(kRoomChannel);
+  if (segment == "MyRoom") {
+    if (Text(room, "ownerId") != sender) throw Refusal(ReplyCode::Forbidden, "The plots are the owner's");
+    return {zone + "-" + channel, sender};
+  }
+  if (segment == "MyClub") {
+    // In a club room each member tends plots of their own.
+    if (!IsMemberOf(call.world, sender, Text(room, "groupId"))) {
+      throw Refusal(ReplyCode::Forbidden, "Only the club's members tend its plots");
+    }
+    return {zone + "-" + channel, sender};
+  }
+  if (segment == "MaritalHouse") {
+    const std::string couple = Text(room, "groupId");
+    if (!IsMemberOf(call.world, sender, couple)) throw Refusal(ReplyCode::Forbidden, "The plots are the couple's");
+    return {couple + ":" + zone + "-" + channel, ""};
+  }
+  throw Refusal(ReplyCode::Forbidden, "This match is no room");
+}
+
+json::object ReadDocument(World& world, const std::string& key, const std::string& ownerId) {
+  const std::vector<gs::StorageObject> found = world.Server().AdminReadStorage({{kActivities, key, ownerId}});
+  if (found.empty()) return {};
+  boost::system::error_code error;
+  json::value parsed = json::parse(found.front().Value, error);
+  if (error || !parsed.is_object()) return {};
+  return std::move(parsed.as_object());
+}
+
+void WriteDocument(World& world, const std::string& key, const std::string& ownerId, const json::object& document) {
+  std::vector<gs::StorageObjectWrite> writes(1);
+  writes[0].Collection = kActivities;
+  writes[0].Key = key;
+  writes[0].Value = json::serialize(document);
+  writes[0].PermissionRead = gs::kStoragePublicRead;
+  writes[0].PermissionWrite = gs::kStorageNoWrite;
+  world.Server().AdminWriteStorage(ownerId, writes);
+}
+
+std::int64_t Now(const MatchCall& call) { return call.world.Server().Now(); }
+
+// 15 / 17 {userId, furnitureId, groupId, areaId, channelId}: every growing plot watered (its hunger
+// starts again from now, as long as before) or every ready plot harvested (collected now, its
+// result into the sender's bag). The room is the match's own, whatever the payload names. Answers
+// {playerInfo, rewardSet, responses} and pushes 15 with the answered plots to the others.
+json::value TendAll(const MatchCall& call, bool harvest) {
+  const PlotsDocument where = PlotsOf(call);
+  const std::int64_t now = Now(call);
+  json::object document = ReadDocument(call.world, where.key, where.ownerId);
+  json::object& plots = ObjectMember(document, "areaPlants");
+
+  json::array responses;
+  json::array rewards;
+  for (auto& [plotId, value] : plots) {
+    if (!value.is_object()) continue;
+    json::object& plot = value.as_object();
+    const PlotKind kind = KindOf(plot, now);
+    if (harvest && kind == PlotKind::Ready) {
+      plot["collectedAt"] = IsoTime(now);
+      const std::string result = Text(plot, "resultId");
+      const std::int64_t amount = std::max<std::int64_t>(1, IntMember(plot, "resultAmount"));
+      if (!result.empty()) rewards.push_back(json::object{{"rewardClass", "item"}, {"itemId", result}, {"amount", amount}});
+    } else if (!harvest && kind == PlotKind::Growing) {
+      const std::int64_t hungry = SetTime(plot, "hungryEndAt").value_or(now) - SetTime(plot, "hungryBeginAt").value_or(now);
+      plot["hungryBeginAt"] = IsoTime(now);
+      plot["hungryEndAt"] = IsoTime(now + std::max<std::int64_t>(0, hungry));
+    } else {
+      continue;
+    }
+    responses.push_back(json::object{{"furnitureId", plotId},
+                                     {"action", harvest ? kActionHarvest : kActionWaterAll},
+                                     {"areaPlant", plot}});
+  }
+  if (responses.empty()) {
+    throw Refusal(ReplyCode::NotFound, harvest ? "No plot is ready to harvest" : "No plot is growing");
+  }
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.sender.UserId);
+  json::object wallet = records.Wallet(call.sender.UserId);
+  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  WriteDocument(call.world, where.key, where.ownerId, document);
+  if (!rewards.empty()) records.Write(call.sender.UserId, info);
+
+  call.PushToOthers(kPlotsPushCode, responses);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"responses", std::move(responses)}};
+}
+
+// ---- advanced craft machines
+
+struct CraftRequest {
+  std::string groupId;
+  std::string areaId;
+  std::string furnitureUid;
+  std::string key;  // of the club's document
+};
+
+CraftRequest ReadCraftRequest(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  CraftRequest request{RequiredPayloadText(payload, "groupId"), RequiredPayloadText(payload, "areaId"),
+                       RequiredPayloadText(payload, "furnitureUid"), ""};
+  request.key = request.groupId + ":" + request.areaId + "-" + std::to_string(kRoomChannel);
+  return request;
+}
+
+// The machine's stored state in the club's document; NotFound when there is none.
+json::object& MachineOf(json::object& document, const CraftRequest& request) {
+  json::object& machines = ObjectMember(document, "areaAdvancedCrafts");
+  json::value* machine = machines.if_contains(request.furnitureUid);
+  if (machine == nullptr || !machine->is_object()) throw Refusal(ReplyCode::NotFound, "No such machine");
+  return machine->as_object();
+}
+
+bool IsFloorProtected(gs::LocalServer& server, const CraftRequest& request) {
+  const json::object floors = SystemObject(server, "ClubMetadata", request.groupId + ":ClubArea");
+  const json::value* floor = floors.if_contains(request.areaId);
+  if (floor == nullptr || !floor->is_object()) return false;
+  const json::value* flag = floor->as_object().if_contains("isProtected");
+  return flag != nullptr && flag->is_bool() && flag->get_bool();
+}
+
+json::value CraftAnswer(json::object info, json::object rewardSet, const json::object& machine) {
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"areaAdvancedCraft", machine}};
+}
+
+// "club_advanced_craft_claim" {groupId, areaId, furnitureUid}: a finished machine that holds an item
+// gives it to the caller and becomes dirty (no item, its craft end kept). A member may claim at any
+// time; anybody else only once the machine's protection has ended on a floor that is not protected.
+json::value ClaimCraft(const Call& call) {
+  const CraftRequest request = ReadCraftRequest(call);
+  json::object document = ReadDocument(call.world, request.key, "");
+  json::object& machine = MachineOf(document, request);
+  const std::string itemId = Text(machine, "itemId");
+  const std::optional<std::int64_t> end = SetTime(machine, "craftEndAt");
+  if (itemId.empty()) throw Refusal(ReplyCode::AlreadyDone, "The machine holds no item");
+  if (!end || *end > call.now) throw Refusal(ReplyCode::Forbidden, "The craft has not finished");
+  if (!IsMemberOf(call.world, call.userId, request.groupId)) {
+    const std::optional<std::int64_t> protectedEnd = SetTime(machine, "protectedEndAt");
+    if ((protectedEnd && *protectedEnd > call.now) || IsFloorProtected(call.world.Server(), request)) {
+      throw Refusal(ReplyCode::Forbidden, "The item is still protected for the club");
+    }
+  }
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object wallet = records.Wallet(call.userId);
+  const std::int64_t amount = std::max<std::int64_t>(1, IntMember(machine, "amount"));
+  json::object rewardSet =
+      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", amount}}});
+  machine["itemId"] = "";
+  machine["collectedAt"] = IsoTime(call.now);
+  const json::object claimed = machine;
+  WriteDocument(call.world, request.key, "", document);
+  records.Write(call.userId, info);
+  return CraftAnswer(std::move(info), std::move(rewardSet), claimed);
+}
+
+// "club_advanced_craft_clean" {groupId, areaId, furnitureUid}: a member makes a dirty machine (a
+// finished craft whose item was claimed) idle again.
+json::value CleanCraft(const Call& call) {
+  const CraftRequest request = ReadCraftRequest(call);
+  if (!IsMemberOf(call.world, call.userId, request.groupId)) {
+    throw Refusal(ReplyCode::Forbidden, "Only the club's members clean its machines");
+  }
+  json::object document = ReadDocument(call.world, request.key, "");
+  json::object& machine = MachineOf(document, request);
+  const std::optional<std::int64_t> end = SetTime(machine, "craftEndAt");
+  if (!Text(machine, "itemId").empty() || !end || *end > call.now) {
+    throw Refusal(ReplyCode::Forbidden, "Only a claimed machine is cleaned");
+  }
+  machine["itemId"] = "";
+  machine["amount"] = 0;
+  machine["clubPoint"] = 0;
+  machine["craftBeginAt"] = kZeroDate;
+  machine["craftEndAt"] = kZeroDate;
+  machine["protectedEndAt"] = kZeroDate;
+  machine["storageItems"] = json::object();
+  const json::object cleaned = machine;
+  WriteDocument(call.world, request.key, "", document);
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  return CraftAnswer(std::move(info), json::object{{"items", json::object()}}, cleaned);
+}
+
+void WriteSystemObject(gs::LocalServer& server, const std::string& collection, const std::string& key,
+                       const json::object& value) {
+  std::vector<gs::StorageObjectWrite> writes(1);
+  writes[0].Collection = collection;
+  writes[0].Key = key;
+  writes[0].Value = json::serialize(value);
+  writes[0].PermissionRead = gs::kStoragePublicRead;
+  writes[0].PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage("", writes);
+}
+
+json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd, std::int64_t protectedEnd,
+                  const std::string& resultId) {
+  return json::object{{"plantBeginAt", IsoTime(begin)},     {"plantRipeAt", IsoTime(ripe)},
+                      {"hungryBeginAt", IsoTime(begin)},    {"hungryEndAt", IsoTime(hungryEnd)},
+                      {"protectedEndAt", IsoTime(protectedEnd)}, {"collectedAt", kZeroDate},
+                      {"resultId", resultId},               {"seedId", "fip00001__"},
+                      {"animationId", 1},                   {"resultAmount", 2}};
+}
+
+}  // namespace
+
+void AddMachinesFeature(World& world) {
+  world.AddMatchRequest(kWaterAllCode, [](const MatchCall& call) { return TendAll(call, false); });
+  world.AddMatchRequest(kHarvestAllCode, [](const MatchCall& call) { return TendAll(call, true); });
+  world.AddProcedure("club_advanced_craft_claim", &ClaimCraft);
+  world.AddProcedure("club_advanced_craft_clean", &CleanCraft);
+}
+
+void SeedMachineActivities(World& world, const std::string& clubId, const std::vector<std::string>& members,
+                           const std::string& leaderName) {
+  gs::LocalServer& server = world.Server();
+  const std::int64_t now = server.Now();
+  const std::string zone = "zone_myclub01";
+  const std::string channel = std::to_string(kRoomChannel);
+  // Each member's plots of the club room: one ready to harvest, one still growing.
+  for (const std::string& member : members) {
+    json::object plots{{kSampleClubPlots[0], Plot(now - 7200, now - 3600, now + 3600, now - 1800, "mat00003__")},
+                       {kSampleClubPlots[1], Plot(now - 600, now + 3000, now + 1800, now + 4800, "mat00001__")}};
+    WriteDocument(world, zone + "-" + channel, member, json::object{{"areaPlants", std::move(plots)}});
+  }
+  // The club's craft machine has finished a table that waits to be claimed.
+  json::object machine{{"itemId", "fit00001__"},          {"amount", 1},
+                       {"clubPoint", 5},                   {"craftBeginAt", IsoTime(now - 7200)},
+                       {"craftEndAt", IsoTime(now - 3600)}, {"protectedEndAt", IsoTime(now - 3000)},
+                       {"collectedAt", kZeroDate},         {"storageItems", json::object{{"mat00001__", 3}, {"mat00002__", 2}}}};
+  WriteDocument(world, clubId + ":" + zone + "-" + channel, "",
+                json::object{{"areaAdvancedCrafts", json::object{{kSampleClubCraftMachine, std::move(machine)}}}});
+
+  // The level board's leader, whom the leader statues show.
+  if (!members.empty()) {
+    const std::optional<gs::Account> leader = server.AdminGetAccount(members.front());
+    json::value metadata = json::object();
+    if (leader && !leader->User.Metadata.empty()) {
+      boost::system::error_code error;
+      json::value parsed = json::parse(leader->User.Metadata, error);
+      if (!error && parsed.is_object()) metadata = std::move(parsed);
+    }
+    WriteSystemObject(server, "Configs", "TopLeaderboards",
+                      json::object{{"rank_level", json::object{{"score", 12},
+                                                               {"userId", members.front()},
+                                                               {"username", leaderName},
+                                                               {"playerMetadata", std::move(metadata)}}}});
+  }
+  // The town's Christmas tree has grown to its second level.
+  WriteSystemObject(server, "SystemActivities", "EventChismasActivity", json::object{{"count", 160000}});
+}
+
+}  // namespace Lumaville::Server

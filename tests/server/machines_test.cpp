@@ -1,0 +1,348 @@
+// The room machines against the world: water-all and harvest-all over the plots of the room the
+// match is (own room, club room, marital house), with the push of the new states to the others; the
+// club's craft machine claimed and cleaned; every refusal leaves the plots, the machine and the bag
+// as they were.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/match_requests.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/world.hpp"
+#include "services/realtime_fixture.hpp"
+
+namespace Lumaville::Server {
+namespace {
+
+namespace json = boost::json;
+namespace gs = lv::services::gameserver;
+using lv::test::Player;
+
+constexpr std::int64_t kWaterAll = 15;
+constexpr std::int64_t kHarvestAll = 17;
+constexpr const char* kZero = "0001-01-01T00:00:00+00:00";
+
+class MachinesTest : public lv::test::RealtimeTest {
+ protected:
+  MachinesTest() : world(std::make_unique<World>(server, WorldRules::Load(WorldRules::SourceTreeFile()))) {
+    AddFeatures(*world);
+    world->Install();
+    now = server.Now();
+  }
+
+  Player& NewPlayer(const std::string& name) {
+    Player& p = AddPlayer(name);
+    world->SetUpAccount(p.Id());
+    return p;
+  }
+  void Join(Player& p, const std::string& match) {
+    Await(p.socket->JoinMatchAsync(match));
+    Ticks(3);
+    p.states.clear();
+  }
+
+  // A plot's record: planted `begin` seconds from now, ripe at `ripe`, hungry until `hungryEnd`.
+  json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd, bool collected = false) {
+    return json::object{{"plantBeginAt", IsoTime(now + begin)}, {"plantRipeAt", IsoTime(now + ripe)},
+                        {"hungryBeginAt", IsoTime(now + begin)}, {"hungryEndAt", IsoTime(now + hungryEnd)},
+                        {"protectedEndAt", IsoTime(now + ripe + 60)},
+                        {"collectedAt", collected ? IsoTime(now - 1) : std::string(kZero)},
+                        {"resultId", "mat00003__"},             {"seedId", "fip00001__"},
+                        {"animationId", 1},                     {"resultAmount", 2}};
+  }
+  // A room with a plot of each kind: growing, ready, empty, starved, collected.
+  json::object MixedPlots() {
+    return json::object{{"growing", Plot(-100, 500, 300)},   {"ready", Plot(-900, -100, 600)},
+                        {"empty", json::object{{"seedId", ""}}}, {"starved", Plot(-900, 500, -10)},
+                        {"collected", Plot(-900, -100, 600, true)}};
+  }
+  void WritePlots(const std::string& key, const std::string& owner, const json::object& plots) {
+    std::vector<gs::StorageObjectWrite> writes(1);
+    writes[0].Collection = "AreaActivities";
+    writes[0].Key = key;
+    writes[0].Value = json::serialize(json::object{{"areaPlants", plots}});
+    writes[0].PermissionRead = gs::kStoragePublicRead;
+    server.AdminWriteStorage(owner, writes);
+  }
+  std::string Document(const std::string& key, const std::string& owner) {
+    const auto found = server.AdminReadStorage({{"AreaActivities", key, owner}});
+    return found.empty() ? std::string() : found.front().Value;
+  }
+  json::object Plots(const std::string& key, const std::string& owner) {
+    return json::parse(Document(key, owner)).at("areaPlants").as_object();
+  }
+  std::int64_t Held(Player& p, const std::string& itemId) {
+    const json::object info = PlayerRecords(server).Read(p.Id());
+    const json::value* items = info.if_contains("items");
+    if (!items || !items->is_object() || !items->as_object().contains(itemId)) return 0;
+    return IntMember(items->as_object().at(itemId).as_object(), "amount");
+  }
+
+  // The sender's reply envelope to a request of the match.
+  json::object Request(Player& p, const std::string& match, std::int64_t code) {
+    p.states.clear();
+    Await(p.socket->SendMatchStateAsync(match, 1000 + code, R"({"userId":"","furnitureId":"","channelId":1})"));
+    Ticks(3);
+    EXPECT_EQ(p.states.size(), 1u);
+    if (p.states.empty()) return {};
+    EXPECT_EQ(p.states.back().OpCode, 2000 + code);
+    return json::parse(p.states.back().State).as_object();
+  }
+  json::object Procedure(Player& p, const std::string& name, const std::string& payload) {
+    return json::parse(server.CallRpc(p.session, name, payload).Payload).as_object();
+  }
+
+  std::string RoomLabel(Player& owner) {
+    return json::serialize(json::object{{"segment", "MyRoom"}, {"zoneId", "zone_myroom01"}, {"ownerId", owner.Id()}});
+  }
+  std::string GroupLabel(const char* segment, const char* zone, const std::string& groupId) {
+    return json::serialize(json::object{{"segment", segment}, {"zoneId", zone}, {"groupId", groupId}});
+  }
+  std::string MakeGroup(Player& head, const std::vector<Player*>& members, const std::string& name) {
+    gs::GroupCreate create;
+    create.Name = name;
+    const gs::Group group = server.CreateGroup(head.session, create);
+    for (Player* member : members) server.JoinGroup(member->session, group.Id);
+    return group.Id;
+  }
+
+  std::unique_ptr<World> world;
+  std::int64_t now = 0;
+};
+
+TEST_F(MachinesTest, WaterAllTendsTheGrowingPlotsOfTheOwnRoomAndShowsThemToTheOthers) {
+  Player& ann = NewPlayer("ann");
+  Player& bob = NewPlayer("bob");
+  WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
+  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+  Join(ann, room);
+  Join(bob, room);
+
+  const json::object reply = Request(ann, room, kWaterAll);
+  ASSERT_TRUE(reply.at("ok").as_bool()) << json::serialize(reply);
+  const json::array& answered = reply.at("data").at("responses").as_array();
+  ASSERT_EQ(answered.size(), 1u) << "only the growing plot is watered";
+  EXPECT_EQ(answered[0].at("furnitureId"), "growing");
+  EXPECT_EQ(answered[0].at("action").as_int64(), 5);
+  const json::object& watered = answered[0].at("areaPlant").as_object();
+  EXPECT_EQ(ParseTime(watered, "hungryBeginAt"), now);
+  EXPECT_EQ(ParseTime(watered, "hungryEndAt"), now + 400) << "hunger starts again, as long as before";
+  EXPECT_EQ(json::value(watered), Plots("zone_myroom01-1", ann.Id()).at("growing")) << "stored";
+  EXPECT_TRUE(reply.at("data").at("rewardSet").at("items").as_object().empty()) << "watering gives nothing";
+
+  ASSERT_EQ(bob.states.size(), 1u);
+  EXPECT_EQ(bob.states[0].OpCode, 5015);
+  EXPECT_EQ(json::parse(bob.states[0].State), json::value(answered));
+}
+
+TEST_F(MachinesTest, HarvestAllCollectsTheReadyPlotsIntoTheOwnersBag) {
+  Player& ann = NewPlayer("ann");
+  Player& bob = NewPlayer("bob");
+  WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
+  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+  Join(ann, room);
+  Join(bob, room);
+
+  const json::object reply = Request(ann, room, kHarvestAll);
+  ASSERT_TRUE(reply.at("ok").as_bool()) << json::serialize(reply);
+  const json::array& answered = reply.at("data").at("responses").as_array();
+  ASSERT_EQ(answered.size(), 1u) << "the collected and starved plots are not ready";
+  EXPECT_EQ(answered[0].at("furnitureId"), "ready");
+  EXPECT_EQ(answered[0].at("action").as_int64(), 3);
+  EXPECT_EQ(ParseTime(answered[0].at("areaPlant").as_object(), "collectedAt"), now);
+  EXPECT_EQ(Held(ann, "mat00003__"), 2);
+  EXPECT_EQ(reply.at("data").at("rewardSet").at("items").at("mat00003__").at("amount").as_int64(), 2);
+  EXPECT_EQ(reply.at("data").at("playerInfo").at("items").at("mat00003__").at("amount").as_int64(), 2);
+  ASSERT_EQ(bob.states.size(), 1u);
+  EXPECT_EQ(bob.states[0].OpCode, 5015);
+
+  // Nothing is ready any more: a second harvest is refused and gives nothing.
+  const std::string before = Document("zone_myroom01-1", ann.Id());
+  bob.states.clear();
+  const json::object again = Request(ann, room, kHarvestAll);
+  EXPECT_FALSE(again.at("ok").as_bool());
+  EXPECT_EQ(again.at("code").as_int64(), 404);
+  EXPECT_EQ(Document("zone_myroom01-1", ann.Id()), before);
+  EXPECT_EQ(Held(ann, "mat00003__"), 2);
+  EXPECT_TRUE(bob.states.empty()) << "no push for a refusal";
+}
+
+TEST_F(MachinesTest, TheClubAndTheMaritalHouseTendTheirOwnDocuments) {
+  Player& ann = NewPlayer("ann");
+  Player& bob = NewPlayer("bob");
+  const std::string club = MakeGroup(ann, {&bob}, "Club:Pond");
+  const std::string couple = MakeGroup(ann, {&bob}, "Couple:Ann and Bob");
+  // In the club each member has plots of their own; the couple's house has one shared document.
+  WritePlots("zone_myclub01-1", bob.Id(), MixedPlots());
+  WritePlots(couple + ":zone_coupleroom01-1", "", MixedPlots());
+
+  const std::string clubRoom = CreateSegmentMatch(server, GroupLabel("MyClub", "zone_myclub01", club));
+  Join(bob, clubRoom);
+  ASSERT_TRUE(Request(bob, clubRoom, kHarvestAll).at("ok").as_bool());
+  EXPECT_EQ(Held(bob, "mat00003__"), 2);
+  EXPECT_TRUE(ParseTime(Plots("zone_myclub01-1", bob.Id()).at("ready").as_object(), "collectedAt") == now);
+
+  const std::string house = CreateSegmentMatch(server, GroupLabel("MaritalHouse", "zone_coupleroom01", couple));
+  Join(ann, house);
+  ASSERT_TRUE(Request(ann, house, kWaterAll).at("ok").as_bool());
+  EXPECT_EQ(ParseTime(Plots(couple + ":zone_coupleroom01-1", "").at("growing").as_object(), "hungryBeginAt"), now);
+}
+
+TEST_F(MachinesTest, PlotsOfARoomTheSenderMayNotTendAreRefusedUnchanged) {
+  Player& ann = NewPlayer("ann");
+  Player& bob = NewPlayer("bob");
+  Player& cid = NewPlayer("cid");
+  const std::string club = MakeGroup(ann, {&bob}, "Club:Pond");
+  const std::string couple = MakeGroup(ann, {&bob}, "Couple:Ann and Bob");
+  WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
+  WritePlots("zone_myclub01-1", cid.Id(), MixedPlots());
+  WritePlots(couple + ":zone_coupleroom01-1", "", MixedPlots());
+  struct Case {
+    const char* name;
+    std::string label;
+    std::string document;
+    std::string owner;
+  };
+  const std::vector<Case> cases = {
+      {"a visitor of another's room", RoomLabel(ann), "zone_myroom01-1", ann.Id()},
+      {"a stranger in a club room", GroupLabel("MyClub", "zone_myclub01", club), "zone_myclub01-1", cid.Id()},
+      {"a stranger in a marital house", GroupLabel("MaritalHouse", "zone_coupleroom01", couple),
+       couple + ":zone_coupleroom01-1", ""},
+      {"a match that is no room", "{}", "zone_myroom01-1", ann.Id()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string match = CreateSegmentMatch(server, c.label);
+    Join(cid, match);
+    const std::string before = Document(c.document, c.owner);
+    for (std::int64_t code : {kWaterAll, kHarvestAll}) {
+      const json::object reply = Request(cid, match, code);
+      EXPECT_FALSE(reply.at("ok").as_bool());
+      EXPECT_EQ(reply.at("code").as_int64(), 403);
+    }
+    EXPECT_EQ(Document(c.document, c.owner), before);
+    EXPECT_EQ(Held(cid, "mat00003__"), 0);
+  }
+}
+
+class CraftMachineTest : public MachinesTest {
+ protected:
+  CraftMachineTest()
+      : ann(NewPlayer("ann")), bob(NewPlayer("bob")), cid(NewPlayer("cid")), club(MakeGroup(ann, {&bob}, "Club:Pond")) {}
+
+  std::string Key() const { return club + ":zone_myclub01-1"; }
+  // The machine "m1" with that item, its craft ending and its protection ending so many seconds from now.
+  void WriteMachine(const std::string& itemId, std::optional<std::int64_t> end, std::int64_t protectedEnd = -60) {
+    json::object machine{{"itemId", itemId},
+                         {"amount", 2},
+                         {"clubPoint", 5},
+                         {"craftBeginAt", end ? IsoTime(now + *end - 600) : std::string(kZero)},
+                         {"craftEndAt", end ? IsoTime(now + *end) : std::string(kZero)},
+                         {"protectedEndAt", IsoTime(now + protectedEnd)},
+                         {"collectedAt", kZero},
+                         {"storageItems", json::object{{"mat00001__", 3}}}};
+    std::vector<gs::StorageObjectWrite> writes(1);
+    writes[0].Collection = "AreaActivities";
+    writes[0].Key = Key();
+    writes[0].Value = json::serialize(json::object{{"areaAdvancedCrafts", json::object{{"m1", machine}}}});
+    writes[0].PermissionRead = gs::kStoragePublicRead;
+    server.AdminWriteStorage("", writes);
+  }
+  void ProtectFloor() {
+    std::vector<gs::StorageObjectWrite> writes(1);
+    writes[0].Collection = "ClubMetadata";
+    writes[0].Key = club + ":ClubArea";
+    writes[0].Value = R"({"zone_myclub01":{"areaId":"zone_myclub01","isProtected":true,"furnitures":[]}})";
+    writes[0].PermissionRead = gs::kStoragePublicRead;
+    server.AdminWriteStorage("", writes);
+  }
+  std::string Payload(const std::string& machine = "m1") const {
+    return json::serialize(json::object{{"groupId", club}, {"areaId", "zone_myclub01"}, {"furnitureUid", machine}});
+  }
+  json::object Machine() { return json::parse(Document(Key(), "")).at("areaAdvancedCrafts").at("m1").as_object(); }
+
+  Player& ann;
+  Player& bob;
+  Player& cid;
+  std::string club;
+};
+
+TEST_F(CraftMachineTest, AClaimedMachineIsDirtyUntilAMemberCleansIt) {
+  WriteMachine("fit00001__", -10);
+  const json::object claim = Procedure(bob, "club_advanced_craft_claim", Payload());
+  ASSERT_TRUE(claim.at("ok").as_bool()) << json::serialize(claim);
+  EXPECT_EQ(Held(bob, "fit00001__"), 2);
+  EXPECT_EQ(claim.at("data").at("rewardSet").at("items").at("fit00001__").at("amount").as_int64(), 2);
+  const json::object& dirty = claim.at("data").at("areaAdvancedCraft").as_object();
+  EXPECT_EQ(dirty.at("itemId"), "");
+  EXPECT_EQ(ParseTime(dirty, "craftEndAt"), now - 10) << "a finished craft without its item reads as dirty";
+  EXPECT_EQ(json::value(Machine()), json::value(dirty)) << "what every other member reads now";
+
+  const json::object twice = Procedure(ann, "club_advanced_craft_claim", Payload());
+  EXPECT_EQ(twice.at("code").as_int64(), 409);
+  EXPECT_EQ(Held(ann, "fit00001__"), 0);
+
+  const json::object clean = Procedure(ann, "club_advanced_craft_clean", Payload());
+  ASSERT_TRUE(clean.at("ok").as_bool()) << json::serialize(clean);
+  const json::object idle = Machine();
+  EXPECT_EQ(idle.at("itemId"), "");
+  EXPECT_EQ(idle.at("craftEndAt"), kZero) << "not started: idle";
+  EXPECT_TRUE(idle.at("storageItems").as_object().empty());
+  EXPECT_EQ(json::value(idle), clean.at("data").at("areaAdvancedCraft"));
+  EXPECT_EQ(Procedure(ann, "club_advanced_craft_clean", Payload()).at("code").as_int64(), 403) << "idle already";
+}
+
+TEST_F(CraftMachineTest, AClaimOrCleanTheMachineDoesNotAllowChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string itemId;
+    std::optional<std::int64_t> end;
+    std::int64_t protectedEnd;
+    bool protectedFloor;
+    Player* caller;
+    const char* procedure;
+    std::string payload;
+    std::int64_t code;
+  };
+  const std::vector<Case> cases = {
+      {"a running craft", "fit00001__", 100, -60, false, &bob, "club_advanced_craft_claim", Payload(), 403},
+      {"a machine filling its materials", "fit00001__", std::nullopt, -60, false, &bob, "club_advanced_craft_claim",
+       Payload(), 403},
+      {"a stranger before the protection ends", "fit00001__", -10, 60, false, &cid, "club_advanced_craft_claim",
+       Payload(), 403},
+      {"a stranger on a protected floor", "fit00001__", -10, -60, true, &cid, "club_advanced_craft_claim", Payload(),
+       403},
+      {"an unknown machine", "fit00001__", -10, -60, false, &bob, "club_advanced_craft_claim", Payload("m2"), 404},
+      {"no machine named", "fit00001__", -10, -60, false, &bob, "club_advanced_craft_claim",
+       R"({"groupId":"x","areaId":"zone_myclub01"})", 400},
+      {"a stranger cleaning", "", -10, -60, false, &cid, "club_advanced_craft_clean", Payload(), 403},
+      {"cleaning a machine that holds its item", "fit00001__", -10, -60, false, &bob, "club_advanced_craft_clean",
+       Payload(), 403},
+      {"cleaning a running craft", "", 100, -60, false, &bob, "club_advanced_craft_clean", Payload(), 403},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteMachine(c.itemId, c.end, c.protectedEnd);
+    if (c.protectedFloor) ProtectFloor();
+    const std::string before = Document(Key(), "");
+    const json::object reply = Procedure(*c.caller, c.procedure, c.payload);
+    EXPECT_FALSE(reply.at("ok").as_bool());
+    EXPECT_EQ(reply.at("code").as_int64(), c.code);
+    EXPECT_EQ(Document(Key(), ""), before);
+    EXPECT_EQ(Held(*c.caller, "fit00001__"), 0);
+  }
+}
+
+TEST_F(CraftMachineTest, AStrangerMayClaimOnceTheProtectionHasEnded) {
+  WriteMachine("fit00001__", -10, -1);
+  ASSERT_TRUE(Procedure(cid, "club_advanced_craft_claim", Payload()).at("ok").as_bool());
+  EXPECT_EQ(Held(cid, "fit00001__"), 2);
+}
+
+}  // namespace
+}  // namespace Lumaville::Server

@@ -227,10 +227,10 @@ EFFECT_TEMPLATES = ["Graphic/vfx/vfx_prefabs/" + name for name in [
     "001_bomb_01", "001_bomb_02", "002_charge_01", "003_firefly_01", "004_move_cursor", "004_move_finish",
     "006_light_tail", "007_emeraldl_tail", "009_level_up", "010_warp01", "011_sakura", "012_steam",
     "086_play_song", "43_tap_screen_overUI", "UpdateCurrency"]] + ["Prefabs/Particles/UIClick"]
-# The profile's value fields: the icons of the careers, orientations and relationship states in the
-# Profile atlas, the twelve zodiac signs of the birth date, and the selection popup's templates
-# (factories the profile registers).
-PROFILE_VALUE_ICONS = (["icon_car_%04d" % n for n in range(1, 7)] +
+# The profile's value fields and buttons: the icons of the careers, orientations and relationship
+# states in the Profile atlas, the twelve zodiac signs of the birth date, the follow button's two
+# faces, and the selection popup's templates (factories the profile registers).
+PROFILE_VALUE_ICONS = (["icon_infor_following", "icon_infor_unfollow"] +["icon_car_%04d" % n for n in range(1, 7)] +
                        ["icon_gender_" + v for v in ["female", "male", "asexual", "bisexual_1", "bisexual_2", "gay",
                                                      "hetero", "lasbian", "transgender"]] +
                        ["icon_status_" + v for v in ["single", "looking", "seeingsomeone", "inrelationship", "engaged",

@@ -28,7 +28,7 @@ void AddHudFeature(World& world);  // hud.cpp: floors of the own and the club ro
 void AddSettingsFeature(World& world);
 // avatar.cpp: the avatar a player wears ("update_equipment") and the profile fields ("update_profile")
 void AddAvatarFeature(World& world);
-// profile.cpp: whether another player blocked the caller ("is_ban_by")
+// profile.cpp: whether another player blocked the caller ("is_ban_by"), the active career ("activate_career")
 void AddProfileFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddMultiverseFeature(World& world);  // multiverse.cpp: the paid warp to another zone

@@ -197,7 +197,13 @@ json::value ListFollowings(const Call& call) {
   return Page(FollowingsOf(call.world.Server(), source), payload, "followings");
 }
 
-// "list_followers" {offset, limit, destinationId}: who follows the player.
+// Whether blockerId blocked userId (friend state 3 on the blocker's side).
+bool HasBlocked(gs::LocalServer& server, const std::string& blockerId, const std::string& userId) {
+  return server.AdminGetFriendState(blockerId, userId) == gs::FriendState::Blocked;
+}
+
+// "list_followers" {offset, limit, destinationId}: who follows the player; a player the destination
+// blocked is no follower of it.
 json::value ListFollowers(const Call& call) {
   const json::object payload = call.PayloadObject();
   const std::string destination = RequiredAccount(call, payload, "destinationId");
@@ -207,7 +213,8 @@ json::value ListFollowers(const Call& call) {
     const gs::StorageObjectList list = call.world.Server().AdminListStorage(kFollowsCollection, "", 100, cursor);
     for (const gs::StorageObject& object : list.Objects) {
       const std::vector<std::string> followings = IdsOf(object.Value);
-      if (std::find(followings.begin(), followings.end(), destination) != followings.end()) {
+      if (std::find(followings.begin(), followings.end(), destination) != followings.end() &&
+          !HasBlocked(call.world.Server(), destination, object.Key)) {
         followers.push_back(object.Key);
       }
     }
@@ -228,11 +235,13 @@ std::string FollowTarget(const Call& call, PlayerRecords& records, json::object&
   return uid;
 }
 
-// "follow" {"uid"}: the caller follows the player (once); the player's follower count goes up.
+// "follow" {"uid"}: the caller follows the player (once); the player's follower count goes up. A
+// player who blocked the caller is not followed.
 json::value FollowUser(const Call& call) {
   PlayerRecords records(call.world.Server());
   json::object target;
   const std::string uid = FollowTarget(call, records, target);
+  if (HasBlocked(call.world.Server(), uid, call.userId)) throw Refusal(ReplyCode::Forbidden, "The player blocked the caller");
   std::vector<std::string> followings = FollowingsOf(call.world.Server(), call.userId);
   if (std::find(followings.begin(), followings.end(), uid) != followings.end()) return json::object{};
   followings.push_back(uid);

@@ -40,6 +40,10 @@
 #include "mail/notice_banner_panel.hpp"
 #include "room/interaction/editing_room.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/profile/relationship_actions.hpp"
+#include "social/profile/selection_popup.hpp"
+#include "social/profile/selection_value_components.hpp"
+#include "social/profile/user_profile_scene.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
 #include "avatar/preview/avatar_color_button_controller.hpp"
@@ -205,6 +209,9 @@ void WireClient(const ClientEnvironment& env) {
   JoyStickInput::RegisterTemplate();                                         // PrefabRegistry joystick template
   CharacterControlPanel::RegisterTemplate();                                 // PrefabRegistry interaction pointer
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
+  Profile::SelectionPopup::RegisterTemplates();                              // PrefabRegistry profile selection popup
+  Profile::SelectionPopupComponent::RegisterFields();                        // UserProfileScene value fields
+  Profile::RegisterRelationshipActions();  // UserProfileScene follow, follower, block and chat
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open
@@ -326,6 +333,7 @@ void UnwireClient() {
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, nullptr);
   UiChannelSelectPopup::Unregister();
+  Profile::UserProfileScene::ClearRegisteredComponents();
 }
 
 }  // namespace Lumaville

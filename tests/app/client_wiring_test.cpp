@@ -72,6 +72,9 @@
 #include "social/chat/voice_chat_manager.hpp"
 #include "social/chat/voice_chat_service_manager.hpp"
 #include "social/community/community_parts.hpp"
+#include "social/profile/selection_popup.hpp"
+#include "social/profile/selection_value_components.hpp"
+#include "social/profile/user_profile_scene.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -273,6 +276,11 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(RewardSetDisplay::HasDisplay()) << "the reward popups' display";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
       << "PrefabRegistry item display counter";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::SelectionValue::SelectionNodeKey) &&
+              lv::engine::PrefabRegistry::Contains(Profile::SelectionPopupComponent::ProfileSelectionPopupPath))
+      << "PrefabRegistry profile selection popup";
+  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 10u)
+      << "UserProfileScene value fields; follow, follower, block and chat";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";
@@ -444,6 +452,7 @@ TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   EXPECT_FALSE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
   EXPECT_FALSE(SceneNavigator::HasRestartStep(SceneNavigator::kResetClubRoomEditorInfo));
   EXPECT_FALSE(static_cast<bool>(MatchDispatchTables::GetEditingRoomReceiver()));
+  EXPECT_EQ(Profile::UserProfileScene::RegisteredComponentCount(), 0u) << "the profile's fields";
 }
 
 }  // namespace

@@ -60,5 +60,49 @@ TEST_F(ProfileProcedures, TheProfileSaveTakesAllTwentyOneFieldsAndAnswersTheMeta
   EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").as_object().at("mbti"), "INTJ") << "stored";
 }
 
+TEST_F(ProfileProcedures, TheActiveCareerChangesOnlyToAKnownCareerTheCallersLevelMeets) {
+  struct Case {
+    const char* payload;
+    bool ok;
+    const char* career;  // stored afterwards
+  };
+  const Case cases[] = {
+      {R"({"careerId":"car_0001"})", true, "car_0001"},    // no condition
+      {R"({"careerId":"car_0003"})", false, "car_0001"},   // "level>=10" at level 1
+      {R"({"careerId":"car_9999"})", false, "car_0001"},   // unknown
+      {R"({})", false, "car_0001"},                        // no career named
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Call(alice, "activate_career", c.payload);
+    EXPECT_EQ(reply.ok, c.ok) << c.payload << " " << reply.message;
+    EXPECT_EQ(PlayerInfo(alice.UserId).at("career"), c.career) << c.payload;
+  }
+  json::object info = PlayerInfo(alice.UserId);
+  info["baseLevel"] = json::object{{"level", 10}, {"exp", 0}};
+  PlayerRecords(server).Write(alice.UserId, info);
+  EXPECT_TRUE(Call(alice, "activate_career", R"({"careerId":"car_0003"})").ok) << "level 10 meets it";
+  EXPECT_EQ(Metadata(alice.UserId).at("career"), "car_0003") << "the public metadata follows";
+}
+
+TEST_F(ProfileProcedures, APlayerWhoBlockedTheCallerIsNotFollowedAndDropsItsFollowers) {
+  const std::string followAlice = R"({"uid":")" + alice.UserId + R"("})";
+  ASSERT_TRUE(Call(bo, "follow", followAlice).ok);
+  const auto followers = [this] {
+    const Reply reply = Call(cid, "list_followers", R"({"offset":0,"limit":100,"destinationId":")" + alice.UserId + R"("})");
+    EXPECT_TRUE(reply.ok) << reply.message;
+    return reply.data.at("followers").as_array().size();
+  };
+  EXPECT_EQ(followers(), 1u);
+  server.BlockFriends(alice, {bo.UserId}, {});
+  EXPECT_EQ(followers(), 0u) << "bo's follow of alice is dropped";
+  ASSERT_TRUE(Call(bo, "unfollow", followAlice).ok);
+  const Reply refused = Call(bo, "follow", followAlice);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::Forbidden));
+  EXPECT_TRUE(Call(cid, "follow", followAlice).ok) << "others still follow";
+  server.DeleteFriends(alice, {bo.UserId}, {});
+  EXPECT_TRUE(Call(bo, "follow", followAlice).ok) << "unblocked";
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

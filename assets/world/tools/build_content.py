@@ -227,6 +227,21 @@ EFFECT_TEMPLATES = ["Graphic/vfx/vfx_prefabs/" + name for name in [
     "001_bomb_01", "001_bomb_02", "002_charge_01", "003_firefly_01", "004_move_cursor", "004_move_finish",
     "006_light_tail", "007_emeraldl_tail", "009_level_up", "010_warp01", "011_sakura", "012_steam",
     "086_play_song", "43_tap_screen_overUI", "UpdateCurrency"]] + ["Prefabs/Particles/UIClick"]
+# The profile's value fields and buttons: the icons of the careers, orientations and relationship
+# states in the Profile atlas, the twelve zodiac signs of the birth date, the follow button's two
+# faces, and the selection popup's templates (factories the profile registers).
+PROFILE_VALUE_ICONS = (["icon_infor_following", "icon_infor_unfollow"] +["icon_car_%04d" % n for n in range(1, 7)] +
+                       ["icon_gender_" + v for v in ["female", "male", "asexual", "bisexual_1", "bisexual_2", "gay",
+                                                     "hetero", "lasbian", "transgender"]] +
+                       ["icon_status_" + v for v in ["single", "looking", "seeingsomeone", "inrelationship", "engaged",
+                                                     "married", "thirdparty"]] +
+                       ["icon_" + v for v in ["capricorn", "aquarius", "pisces", "aries", "taurus", "gemini", "cancer",
+                                              "leo", "virgo", "libra", "scorpio", "sagittarius"]])
+PROFILE_SELECTION_TEMPLATES = ["Profile_SelectionPopup", "Profile_SelectionValue", "Profile_SelectionValueNode",
+                               "Profile_SelectionSnap", "Profile_SelectionScrollSnap", "Profile_SelectionSnapNode",
+                               "Profile_SelectionNode"]
+
+
 def clip(address, seconds):
     return {"address": address, "type": "AudioClip", "length": seconds, "channels": 2, "frequency": 44100}
 
@@ -481,8 +496,9 @@ ASSETS = {
                  skeleton_data(R + "Graphic/avatar/skeleton/Avatar.json", avatar_skeleton())] + avatar_parts() +
                 avatar_templates(),
     "g_Profile": [atlas("Profile", ["profile_badge_001", "icon_vip001", "icon_vip002", "icon_vip003", "icon_lover_level",
-                             "trp00101", "trp00201", "trp00301", "trp00302"]), atlas("BackgroundProfile", ["bgp00001__"]),
-                  atlas("FrameAvatarProfile", ["fap00001__"])],
+                             "trp00101", "trp00201", "trp00301", "trp00302"] + PROFILE_VALUE_ICONS),
+                  atlas("BackgroundProfile", ["bgp00001__"]), atlas("FrameAvatarProfile", ["fap00001__"])] +
+                 [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES],
 }
 
 

@@ -188,6 +188,23 @@ void UserProfileScene::OnDestroy() {
   TargetProfileData::Reset();
 }
 
+namespace {
+
+std::vector<std::pair<UserProfileScene::Pass, UserProfileScene::ComponentBuilder>>& RegisteredComponents() {
+  static std::vector<std::pair<UserProfileScene::Pass, UserProfileScene::ComponentBuilder>> builders;
+  return builders;
+}
+
+}  // namespace
+
+void UserProfileScene::RegisterComponent(Pass pass, ComponentBuilder builder) {
+  RegisteredComponents().emplace_back(pass, std::move(builder));
+}
+
+std::size_t UserProfileScene::RegisteredComponentCount() { return RegisteredComponents().size(); }
+
+void UserProfileScene::ClearRegisteredComponents() { RegisteredComponents().clear(); }
+
 void UserProfileScene::RegisterScene(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(std::string(NodeName(Node::UserProfile)), [](lv::engine::Scene&) {
     lv::engine::GameObject* root = lv::engine::GameObject::Create("UserProfile");
@@ -195,6 +212,14 @@ void UserProfileScene::RegisterScene(lv::engine::SceneManager& scenes) {
     scene->mainPanel = lv::engine::GameObject::Create("MainPanel", root->transform());
     scene->overlayPopupObject = lv::engine::GameObject::Create("OverlayPopup", root->transform());
     scene->overlayPopupObject->SetActive(false);
+    for (const auto& [pass, builder] : RegisteredComponents()) {
+      BaseProfileComponent* component = builder(scene->mainPanel->transform(), root->transform());
+      if (component == nullptr) continue;
+      Components& components = pass == Pass::PreInit ? scene->preInitProfileComponents
+                               : pass == Pass::Main  ? scene->profileComponents
+                                                     : scene->postInitProfileComponents;
+      components.emplace_back(component);
+    }
   });
 }
 

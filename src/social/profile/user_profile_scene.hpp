@@ -8,6 +8,8 @@
 // for values to be filled again (under the clear overlay); the scene fills every registered
 // component of each value in registration order. When the scene goes, its components are disposed,
 // the opener's close callback gets the change record and the target data is reset.
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +22,7 @@
 namespace lv::engine {
 class GameObject;
 class SceneManager;
+class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville::Profile {
@@ -53,8 +56,20 @@ class UserProfileScene : public NavigationScene {
   bool IsPreInitialized() const { return preInitialized_; }
   bool IsInitialized() const { return initialized_; }
 
-  // The scene "UserProfile": its root with the screen's panels (composition root).
+  // The scene "UserProfile": its root with the screen's panels and the registered components
+  // (composition root).
   static void RegisterScene(lv::engine::SceneManager& scenes);
+
+  // The pass a registered component is filled in.
+  enum class Pass { PreInit, Main, PostInit };
+  // Makes one component of the screen under the main panel; the popups it opens go under the
+  // popup layer (the screen's root).
+  using ComponentBuilder =
+      std::function<BaseProfileComponent*(lv::engine::Transform* panel, lv::engine::Transform* popupLayer)>;
+  // Each new screen makes the registered components, in registration order within each pass.
+  static void RegisterComponent(Pass pass, ComponentBuilder builder);
+  static std::size_t RegisteredComponentCount();
+  static void ClearRegisteredComponents();
 
  protected:
   void Initialize() override;

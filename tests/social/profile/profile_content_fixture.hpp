@@ -1,0 +1,70 @@
+#pragma once
+// The profile against the embedded world with the world's content as well: a content host over the
+// world's content folder, a content system caching into the test's folder with the profile's
+// bundles (its atlas, its templates) brought in, the profile's templates registered and a local
+// save store.
+#include <optional>
+#include <string>
+
+#include "content/sprite_loader.hpp"
+#include "engine/prefab_registry.hpp"
+#include "profile_fixture.hpp"
+#include "services/content/content_system.hpp"
+#include "services/content/local_content_host.hpp"
+#include "social/profile/selection_popup.hpp"
+#include "support/game/local_save_store.hpp"
+#include "support/temp_data_dir.hpp"
+#include "ui/localization/localization_system.hpp"
+
+namespace Lumaville::profile_test {
+
+class ProfileContentFixture : public ProfileFixture {
+ protected:
+  void SetUp() override {
+    ProfileFixture::SetUp();
+    namespace content = lv::services::content;
+    host.emplace(content::LocalContentHost::DefaultFolder());
+    content::ContentSettings settings;
+    settings.remoteUrl = host->BaseUrl();
+    settings.cacheFolder = cacheDir.Path() / "content";
+    system.emplace(settings, loop_);
+    ASSERT_TRUE(Done(system->Initialize()));
+    auto update = system->UpdateCatalogs();
+    ASSERT_TRUE(Done(update));
+    ASSERT_TRUE(update.Succeeded()) << update.ErrorText();
+    update.Release();
+    for (const char* tag : {"g_Profile", "g_Prefabs"}) {
+      auto download = system->DownloadDependencies(tag);
+      ASSERT_TRUE(Done(download));
+      ASSERT_TRUE(download.Succeeded()) << download.ErrorText();
+      download.Release();
+    }
+    lv::engine::PrefabRegistry::ClearForTests();
+    Profile::SelectionPopup::RegisterTemplates();
+    saveStore.emplace(cacheDir.Path());  // a tap's sound reads the sound settings
+  }
+  void TearDown() override {
+    lv::engine::PrefabRegistry::ClearForTests();
+    SpriteLoader::ResetForTests();
+    saveStore.reset();
+    ProfileFixture::TearDown();
+    system.reset();
+    host.reset();
+  }
+
+  template <class Handle>
+  bool Done(const Handle& handle) {
+    return TickUntilReal([&handle] { return handle.IsDone(); });
+  }
+  template <class T>
+  bool Completed(const lv::engine::Task<T>& task) {
+    return TickUntilReal([&task] { return task.IsCompleted(); });
+  }
+
+  lv::test::TempDataDir cacheDir;
+  std::optional<lv::services::content::LocalContentHost> host;
+  std::optional<lv::services::content::ContentSystem> system;
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
+};
+
+}  // namespace Lumaville::profile_test

@@ -30,6 +30,13 @@ class CommunityRawData {
   static constexpr std::int32_t FriendCap = 100;
 
   CommunityRawData();
+  CommunityRawData(const CommunityRawData&) = delete;
+  CommunityRawData& operator=(const CommunityRawData&) = delete;
+  ~CommunityRawData() { *alive_ = false; }
+
+  // False once these lists are gone: a read that was waiting for the server when the panel
+  // holding them closed touches nothing when it ends.
+  std::shared_ptr<const bool> Alive() const { return alive_; }
 
   // Reloads the follow lists and the friend list, then rebuilds the six lists, the friends' last
   // played times and the followed users and followers; the wallets are to be read again.
@@ -80,6 +87,9 @@ class CommunityRawData {
   // Exactly the keys friend, pending, request, block, following and follower, in that order.
   std::map<CommunitySubtype, FriendDict> FriendDataDict;
   bool IsWalletInit = false;
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville::CommunityUI

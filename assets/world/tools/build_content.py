@@ -229,8 +229,9 @@ EFFECT_TEMPLATES = ["Graphic/vfx/vfx_prefabs/" + name for name in [
     "086_play_song", "43_tap_screen_overUI", "UpdateCurrency"]] + ["Prefabs/Particles/UIClick"]
 # The profile's value fields and buttons: the icons of the careers, orientations and relationship
 # states in the Profile atlas, the twelve zodiac signs of the birth date, the follow button's two
-# faces, and the selection popup's templates (factories the profile registers).
-PROFILE_VALUE_ICONS = (["icon_infor_following", "icon_infor_unfollow"] +["icon_car_%04d" % n for n in range(1, 7)] +
+# faces, the popularity badges, and the selection popup's templates (factories the profile registers).
+PROFILE_VALUE_ICONS = (["icon_infor_following", "icon_infor_unfollow", "icon_pop_gm", "icon_pop_cs", "icon_pop_00"] +
+                       ["icon_pop_icon_%02d" % n for n in range(4)] +["icon_car_%04d" % n for n in range(1, 7)] +
                        ["icon_gender_" + v for v in ["female", "male", "asexual", "bisexual_1", "bisexual_2", "gay",
                                                      "hetero", "lasbian", "transgender"]] +
                        ["icon_status_" + v for v in ["single", "looking", "seeingsomeone", "inrelationship", "engaged",

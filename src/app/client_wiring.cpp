@@ -39,6 +39,7 @@
 #include "room/interaction/editing_room.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/profile/profile_identity.hpp"
+#include "social/profile/profile_look.hpp"
 #include "social/profile/relationship_actions.hpp"
 #include "social/profile/selection_popup.hpp"
 #include "social/profile/selection_value_components.hpp"
@@ -208,6 +209,7 @@ void WireClient(const ClientEnvironment& env) {
   Profile::SelectionPopupComponent::RegisterFields();                        // UserProfileScene value fields
   Profile::RegisterRelationshipActions();  // UserProfileScene follow, follower, block and chat
   Profile::RegisterIdentityComponents();   // UserProfileScene name, gender, badge and introduction
+  Profile::RegisterLookComponents();       // UserProfileScene backgrounds, frames and header colours
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open

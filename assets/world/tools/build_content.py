@@ -238,6 +238,12 @@ PROFILE_VALUE_ICONS = (["icon_infor_following", "icon_infor_unfollow", "icon_pop
                                                      "married", "thirdparty"]] +
                        ["icon_" + v for v in ["capricorn", "aquarius", "pisces", "aries", "taurus", "gemini", "cancer",
                                               "leo", "virgo", "libra", "scorpio", "sagittarius"]])
+# The profile's look: the default avatar background and a level frame in the Profile atlas, an avatar
+# frame, and the front and back layers of the default background and of two skinned ones.
+PROFILE_LOOK_SPRITES = ["eba00000__BackgroundAvatar", "efl00001__FrameLevel"]
+PROFILE_LOOK_IMAGES = ([loose("FrameAvatar/efa00001__FrameAvatar.png", 64, 64, 300)] +
+                       [loose("BackgroundProfile/%s%s_backgroundprofile.png" % (bg, layer), 108, 192, 400)
+                        for bg in ["ebf00000__", "skin_default", "skin_sakura"] for layer in "fb"])
 PROFILE_SELECTION_TEMPLATES = ["Profile_SelectionPopup", "Profile_SelectionValue", "Profile_SelectionValueNode",
                                "Profile_SelectionSnap", "Profile_SelectionScrollSnap", "Profile_SelectionSnapNode",
                                "Profile_SelectionNode"]
@@ -489,9 +495,10 @@ ASSETS = {
                  skeleton_data(R + "Graphic/avatar/skeleton/Avatar.json", avatar_skeleton())] + avatar_parts() +
                 avatar_templates(),
     "g_Profile": [atlas("Profile", ["profile_badge_001", "icon_vip001", "icon_vip002", "icon_vip003", "icon_lover_level",
-                             "trp00101", "trp00201", "trp00301", "trp00302"] + PROFILE_VALUE_ICONS),
+                             "trp00101", "trp00201", "trp00301", "trp00302"] + PROFILE_VALUE_ICONS +
+                             PROFILE_LOOK_SPRITES),
                   atlas("BackgroundProfile", ["bgp00001__"]), atlas("FrameAvatarProfile", ["fap00001__"])] +
-                 [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES],
+                 [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES] + PROFILE_LOOK_IMAGES,
 }
 
 

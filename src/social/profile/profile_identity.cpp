@@ -19,6 +19,7 @@
 #include "player/player_social.hpp"
 #include "player/popular.hpp"
 #include "social/chat/profanity_checker.hpp"
+#include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/update_profile.hpp"
 #include "social/profile/user_profile_scene.hpp"
@@ -153,40 +154,30 @@ void SelfIntroduction::SetIntroductionText(const std::string& text) {
 
 // ---- the screen's parts
 
-namespace {
-
-lv::engine::GameObject* Part(const char* name, lv::engine::Transform* parent, float width, float height) {
-  auto* object = lv::engine::GameObject::Create(name, parent);
-  object->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({width, height});
-  return object;
-}
-
-}  // namespace
-
 void RegisterIdentityComponents() {
   using Pass = UserProfileScene::Pass;
   UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
-    lv::engine::GameObject* object = Part("PlayerName", panel, 400, 64);
+    lv::engine::GameObject* object = CreateUiPart("PlayerName", panel, 400, 64);
     auto* name = object->AddComponent<PlayerName>();
     name->image = object->AddComponent<lv::engine::ui::Image>();
-    name->text = Part("Name", object->transform(), 380, 56)->AddComponent<lv::engine::ui::Text>();
+    name->text = CreateUiPart("Name", object->transform(), 380, 56)->AddComponent<lv::engine::ui::Text>();
     return name;
   });
   UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
-    lv::engine::GameObject* object = Part("Gender", panel, 200, 64);
+    lv::engine::GameObject* object = CreateUiPart("Gender", panel, 200, 64);
     auto* gender = object->AddComponent<Gender>();
-    gender->image = Part("Icon", object->transform(), 48, 48)->AddComponent<lv::engine::ui::Image>();
-    gender->text = Part("Label", object->transform(), 140, 56)->AddComponent<lv::engine::ui::Text>();
+    gender->image = CreateUiPart("Icon", object->transform(), 48, 48)->AddComponent<lv::engine::ui::Image>();
+    gender->text = CreateUiPart("Label", object->transform(), 140, 56)->AddComponent<lv::engine::ui::Text>();
     return gender;
   });
   UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
-    lv::engine::GameObject* object = Part("Popular", panel, 72, 72);
+    lv::engine::GameObject* object = CreateUiPart("Popular", panel, 72, 72);
     auto* popular = object->AddComponent<Popular>();
     popular->image = object->AddComponent<lv::engine::ui::Image>();
     return popular;
   });
   UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
-    lv::engine::GameObject* object = Part("SelfIntroduction", panel, 600, 160);
+    lv::engine::GameObject* object = CreateUiPart("SelfIntroduction", panel, 600, 160);
     auto* introduction = object->AddComponent<SelfIntroduction>();
     introduction->introductionTextInput = object->AddComponent<lv::engine::ui::InputField>();
     return introduction;

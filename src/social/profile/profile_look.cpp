@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
 
@@ -235,18 +236,13 @@ lv::engine::Task<void> HeaderFontColor::SetValueAsync() {
 
 namespace {
 
-lv::engine::GameObject* Part(const char* name, lv::engine::Transform* parent, float width, float height) {
-  auto* object = lv::engine::GameObject::Create(name, parent);
-  object->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({width, height});
-  return object;
-}
 
 template <class T>
 T* BuildFrame(const char* name, lv::engine::Transform* panel) {
-  lv::engine::GameObject* object = Part(name, panel, 320, 320);
+  lv::engine::GameObject* object = CreateUiPart(name, panel, 320, 320);
   T* frame = object->AddComponent<T>();
-  frame->defaultFrameImage = Part("DefaultFrame", object->transform(), 320, 320)->AddComponent<lv::engine::ui::Image>();
-  frame->image = Part("Frame", object->transform(), 320, 320)->AddComponent<lv::engine::ui::Image>();
+  frame->defaultFrameImage = CreateUiPart("DefaultFrame", object->transform(), 320, 320)->AddComponent<lv::engine::ui::Image>();
+  frame->image = CreateUiPart("Frame", object->transform(), 320, 320)->AddComponent<lv::engine::ui::Image>();
   frame->image->SetEnabled(false);
   return frame;
 }
@@ -256,17 +252,17 @@ T* BuildFrame(const char* name, lv::engine::Transform* panel) {
 void RegisterLookComponents() {
   using Pass = UserProfileScene::Pass;
   UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
-    lv::engine::GameObject* object = Part("BgProfile", panel, 1080, 1920);
+    lv::engine::GameObject* object = CreateUiPart("BgProfile", panel, 1080, 1920);
     auto* background = object->AddComponent<BgProfile>();
-    background->backBgImage = Part("Back", object->transform(), 1080, 1920)->AddComponent<lv::engine::ui::Image>();
-    background->frontBgImage = Part("Front", object->transform(), 1080, 1920)->AddComponent<lv::engine::ui::Image>();
-    background->frameInfoImage = Part("InfoFrame", object->transform(), 1000, 600)->AddComponent<lv::engine::ui::Image>();
+    background->backBgImage = CreateUiPart("Back", object->transform(), 1080, 1920)->AddComponent<lv::engine::ui::Image>();
+    background->frontBgImage = CreateUiPart("Front", object->transform(), 1080, 1920)->AddComponent<lv::engine::ui::Image>();
+    background->frameInfoImage = CreateUiPart("InfoFrame", object->transform(), 1000, 600)->AddComponent<lv::engine::ui::Image>();
     background->introductionBgImage =
-        Part("IntroductionBg", object->transform(), 1000, 200)->AddComponent<lv::engine::ui::Image>();
+        CreateUiPart("IntroductionBg", object->transform(), 1000, 200)->AddComponent<lv::engine::ui::Image>();
     return background;
   });
   UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
-    lv::engine::GameObject* object = Part("BgAvatar", panel, 320, 320);
+    lv::engine::GameObject* object = CreateUiPart("BgAvatar", panel, 320, 320);
     auto* background = object->AddComponent<BgAvatar>();
     background->image = object->AddComponent<lv::engine::ui::Image>();
     return background;
@@ -278,16 +274,16 @@ void RegisterLookComponents() {
     return BuildFrame<FrameLevel>("FrameLevel", panel);
   });
   UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
-    lv::engine::GameObject* object = Part("HeaderBarColor", panel, 1080, 96);
+    lv::engine::GameObject* object = CreateUiPart("HeaderBarColor", panel, 1080, 96);
     auto* header = object->AddComponent<HeaderBarColor>();
-    header->bar01.emplace_back(Part("Bar01", object->transform(), 1080, 48)->AddComponent<lv::engine::ui::Image>());
-    header->bar02.emplace_back(Part("Bar02", object->transform(), 1080, 48)->AddComponent<lv::engine::ui::Image>());
+    header->bar01.emplace_back(CreateUiPart("Bar01", object->transform(), 1080, 48)->AddComponent<lv::engine::ui::Image>());
+    header->bar02.emplace_back(CreateUiPart("Bar02", object->transform(), 1080, 48)->AddComponent<lv::engine::ui::Image>());
     return header;
   });
   UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
-    lv::engine::GameObject* object = Part("HeaderFontColor", panel, 1080, 48);
+    lv::engine::GameObject* object = CreateUiPart("HeaderFontColor", panel, 1080, 48);
     auto* header = object->AddComponent<HeaderFontColor>();
-    header->texts.emplace_back(Part("Title", object->transform(), 600, 48)->AddComponent<lv::engine::ui::Text>());
+    header->texts.emplace_back(CreateUiPart("Title", object->transform(), 600, 48)->AddComponent<lv::engine::ui::Text>());
     return header;
   });
 }

@@ -46,30 +46,11 @@ class ProfileIdentity : public ProfileContentFixture {
     InGameColor::InGameColorConst::ResetForTests();
     ProfileContentFixture::TearDown();
   }
-  void Show(const std::string& userId) {
-    std::optional<AccountBulk> account = Await(NetworkService::GetAccount(userId));
-    ASSERT_TRUE(account);
-    account->Initialize();
-    TargetProfileData::SetData(std::move(*account), nullptr);
-    if (TargetProfileData::IsSelf()) TargetProfileData::InitSelfData();
-  }
   template <class T>
   T* Make(const char* name) {
     auto* object = lv::engine::GameObject::Create(name, root->transform());
     object->AddComponent<lv::engine::RectTransform>();
     return object->AddComponent<T>();
-  }
-  template <class T>
-  void Fill(T* component) {
-    auto init = component->InitializeAsync();
-    ASSERT_TRUE(Completed(init));
-    auto set = component->SetValueAsync();
-    ASSERT_TRUE(Completed(set));
-    set.GetResult();
-  }
-  boost::json::object StoredProfile(const std::string& userId) {
-    const boost::json::object metadata = boost::json::parse(server.AdminGetAccount(userId)->User.Metadata).as_object();
-    return metadata.at("profile").as_object();
   }
 
   lv::engine::GameObject* root = nullptr;
@@ -112,7 +93,7 @@ TEST_F(ProfileIdentity, AnotherPlayersNameGenderAndBadgeShowWhatTheirAccountHold
   colors.nameColor.GameMaster = lv::engine::Color{0.25f, 0, 0, 1};
   colors.nameColor.Other = lv::engine::Color{0.5f, 0, 0, 1};
   InGameColor::InGameColorConst::SetInGameColorData(colors);
-  Show(anna.UserId);
+  ShowProfile(anna.UserId);
 
   auto* name = Make<P::PlayerName>("PlayerName");
   name->text = Make<lv::engine::ui::Text>("Name");
@@ -144,7 +125,7 @@ TEST_F(ProfileIdentity, AnotherPlayersNameGenderAndBadgeShowWhatTheirAccountHold
 
 TEST_F(ProfileIdentity, TheOwnIntroductionIsCensoredSentAndShownAsStoredAndAnotherCannotBeEdited) {
   ProfanityChecker::Initialize();  // the shipped word lists
-  Show(session.UserId);
+  ShowProfile(session.UserId);
   auto* intro = Make<P::SelfIntroduction>("SelfIntroduction");
   intro->introductionTextInput = intro->gameObject()->AddComponent<lv::engine::ui::InputField>();
   Fill(intro);
@@ -166,7 +147,7 @@ TEST_F(ProfileIdentity, TheOwnIntroductionIsCensoredSentAndShownAsStoredAndAnoth
 
   const gs::Session anna = Other("anna");
   SetMetadataMember(anna.UserId, "profile", boost::json::object{{"description", "hi from anna"}});
-  Show(anna.UserId);
+  ShowProfile(anna.UserId);
   auto* other = Make<P::SelfIntroduction>("Other");
   other->introductionTextInput = other->gameObject()->AddComponent<lv::engine::ui::InputField>();
   Fill(other);

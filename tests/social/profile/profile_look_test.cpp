@@ -34,10 +34,7 @@ class ProfileLook : public ProfileContentFixture {
     Await(InGameColor::InGameColorConst::InitProfileColorData());
     root = lv::engine::GameObject::Create("UserProfile");
     root->AddComponent<lv::engine::RectTransform>();
-    std::optional<AccountBulk> account = Await(NetworkService::GetAccount(session.UserId));
-    ASSERT_TRUE(account);
-    TargetProfileData::SetData(std::move(*account), nullptr);
-    TargetProfileData::InitSelfData();
+    ShowProfile(session.UserId);
   }
   void TearDown() override {
     if (root) lv::engine::Object::DestroyImmediate(root);
@@ -68,13 +65,6 @@ class ProfileLook : public ProfileContentFixture {
     background->SetActionUpdateComponent([this](std::vector<ProfileComponentValue> values) { refreshes.push_back(values); },
                                          nullptr);
     return background;
-  }
-  void Fill(P::BaseProfileComponent* component) {
-    auto init = component->InitializeAsync();
-    ASSERT_TRUE(Completed(init));
-    auto set = component->SetValueAsync();
-    ASSERT_TRUE(Completed(set));
-    set.GetResult();
   }
   std::size_t Loads() const { return system->Stats().assetLoads; }
 

@@ -123,6 +123,20 @@ TEST_F(ProfileIdentity, AnotherPlayersNameGenderAndBadgeShowWhatTheirAccountHold
   EXPECT_EQ(name->text->color(), (lv::engine::Color{0.5f, 0, 0, 1})) << "another player's colour";
 }
 
+TEST_F(ProfileIdentity, AChosenBadgeIsStoredShownAndWornByTheLocalCharacter) {
+  ShowProfile(session.UserId);
+  auto* badge = Make<P::Popular>("Popular");
+  badge->image = Make<lv::engine::ui::Image>("Badge");
+  Fill(badge);
+  EXPECT_EQ(badge->image->sprite(), "icon_pop_icon_00") << "the first step, no badge chosen";
+  auto choose = badge->OnSelectPopular("icon_pop_gm");
+  ASSERT_TRUE(Completed(choose));
+  choose.GetResult();
+  EXPECT_EQ(StoredProfile(session.UserId).at("pop").as_string(), "icon_pop_gm");
+  EXPECT_EQ(badge->image->sprite(), "icon_pop_gm") << "the stored choice as it is";
+  EXPECT_EQ(PlayerSocial::Popular().CurrentPopSpriteName, "icon_pop_gm") << "the local character's badge";
+}
+
 TEST_F(ProfileIdentity, TheOwnIntroductionIsCensoredSentAndShownAsStoredAndAnotherCannotBeEdited) {
   ProfanityChecker::Initialize();  // the shipped word lists
   ShowProfile(session.UserId);

@@ -40,6 +40,8 @@
 #include "mail/notice_banner_panel.hpp"
 #include "room/interaction/editing_room.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/profile/profile_identity.hpp"
+#include "social/profile/profile_look.hpp"
 #include "social/profile/relationship_actions.hpp"
 #include "social/profile/selection_popup.hpp"
 #include "social/profile/selection_value_components.hpp"
@@ -212,6 +214,8 @@ void WireClient(const ClientEnvironment& env) {
   Profile::SelectionPopup::RegisterTemplates();                              // PrefabRegistry profile selection popup
   Profile::SelectionPopupComponent::RegisterFields();                        // UserProfileScene value fields
   Profile::RegisterRelationshipActions();  // UserProfileScene follow, follower, block and chat
+  Profile::RegisterIdentityComponents();   // UserProfileScene name, gender, badge and introduction
+  Profile::RegisterLookComponents();       // UserProfileScene backgrounds, frames and header colours
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open

@@ -279,8 +279,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::SelectionValue::SelectionNodeKey) &&
               lv::engine::PrefabRegistry::Contains(Profile::SelectionPopupComponent::ProfileSelectionPopupPath))
       << "PrefabRegistry profile selection popup";
-  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 10u)
-      << "UserProfileScene value fields; follow, follower, block and chat";
+  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 20u)
+      << "UserProfileScene value fields; follow, follower, block and chat; name, gender, badge and introduction; "
+         "backgrounds, frames and header colours";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";

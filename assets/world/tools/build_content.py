@@ -229,14 +229,21 @@ EFFECT_TEMPLATES = ["Graphic/vfx/vfx_prefabs/" + name for name in [
     "086_play_song", "43_tap_screen_overUI", "UpdateCurrency"]] + ["Prefabs/Particles/UIClick"]
 # The profile's value fields and buttons: the icons of the careers, orientations and relationship
 # states in the Profile atlas, the twelve zodiac signs of the birth date, the follow button's two
-# faces, and the selection popup's templates (factories the profile registers).
-PROFILE_VALUE_ICONS = (["icon_infor_following", "icon_infor_unfollow"] +["icon_car_%04d" % n for n in range(1, 7)] +
+# faces, the popularity badges, and the selection popup's templates (factories the profile registers).
+PROFILE_VALUE_ICONS = (["icon_infor_following", "icon_infor_unfollow", "icon_pop_gm", "icon_pop_cs", "icon_pop_00"] +
+                       ["icon_pop_icon_%02d" % n for n in range(4)] +["icon_car_%04d" % n for n in range(1, 7)] +
                        ["icon_gender_" + v for v in ["female", "male", "asexual", "bisexual_1", "bisexual_2", "gay",
                                                      "hetero", "lasbian", "transgender"]] +
                        ["icon_status_" + v for v in ["single", "looking", "seeingsomeone", "inrelationship", "engaged",
                                                      "married", "thirdparty"]] +
                        ["icon_" + v for v in ["capricorn", "aquarius", "pisces", "aries", "taurus", "gemini", "cancer",
                                               "leo", "virgo", "libra", "scorpio", "sagittarius"]])
+# The profile's look: the default avatar background and a level frame in the Profile atlas, an avatar
+# frame, and the front and back layers of the default background and of two skinned ones.
+PROFILE_LOOK_SPRITES = ["eba00000__BackgroundAvatar", "efl00001__FrameLevel"]
+PROFILE_LOOK_IMAGES = ([loose("FrameAvatar/efa00001__FrameAvatar.png", 64, 64, 300)] +
+                       [loose("BackgroundProfile/%s%s_backgroundprofile.png" % (bg, layer), 108, 192, 400)
+                        for bg in ["ebf00000__", "skin_default", "skin_sakura"] for layer in "fb"])
 PROFILE_SELECTION_TEMPLATES = ["Profile_SelectionPopup", "Profile_SelectionValue", "Profile_SelectionValueNode",
                                "Profile_SelectionSnap", "Profile_SelectionScrollSnap", "Profile_SelectionSnapNode",
                                "Profile_SelectionNode"]
@@ -501,9 +508,10 @@ ASSETS = {
                  skeleton_data(R + "Graphic/avatar/skeleton/Avatar.json", avatar_skeleton())] + avatar_parts() +
                 avatar_templates(),
     "g_Profile": [atlas("Profile", ["profile_badge_001", "icon_vip001", "icon_vip002", "icon_vip003", "icon_lover_level",
-                             "trp00101", "trp00201", "trp00301", "trp00302"] + PROFILE_VALUE_ICONS),
+                             "trp00101", "trp00201", "trp00301", "trp00302"] + PROFILE_VALUE_ICONS +
+                             PROFILE_LOOK_SPRITES),
                   atlas("BackgroundProfile", ["bgp00001__"]), atlas("FrameAvatarProfile", ["fap00001__"])] +
-                 [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES],
+                 [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES] + PROFILE_LOOK_IMAGES,
 }
 
 

@@ -21,6 +21,7 @@
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/community_parts.hpp"
 #include "social/community/follow.hpp"
+#include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "ui/localization/localization_system.hpp"
@@ -55,24 +56,19 @@ void Rebind(lv::engine::ui::Button* button, std::function<void()> onClick) {
 
 bool IsBlocked() { return TargetProfileData::FriendState == CommunitySubtype::block; }
 
-lv::engine::GameObject* Part(const char* name, lv::engine::Transform* parent, float width, float height) {
-  auto* object = lv::engine::GameObject::Create(name, parent);
-  object->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({width, height});
-  return object;
-}
 
 // A button of the screen: its background, its label and, when asked, its icon.
 template <class T>
 T* BuildButton(const char* name, lv::engine::Transform* panel, bool withIcon) {
-  lv::engine::GameObject* object = Part(name, panel, 200, 72);
+  lv::engine::GameObject* object = CreateUiPart(name, panel, 200, 72);
   T* component = object->AddComponent<T>();
   component->bgImage = object->AddComponent<lv::engine::ui::Image>();
   component->button = object->AddComponent<lv::engine::ui::Button>();
   if constexpr (requires { component->text; }) {
-    component->text = Part("Label", object->transform(), 140, 60)->AddComponent<lv::engine::ui::Text>();
+    component->text = CreateUiPart("Label", object->transform(), 140, 60)->AddComponent<lv::engine::ui::Text>();
   }
   if constexpr (requires { component->image; }) {
-    if (withIcon) component->image = Part("Icon", object->transform(), 48, 48)->AddComponent<lv::engine::ui::Image>();
+    if (withIcon) component->image = CreateUiPart("Icon", object->transform(), 48, 48)->AddComponent<lv::engine::ui::Image>();
   }
   return component;
 }
@@ -350,8 +346,8 @@ void RegisterRelationshipActions() {
     return BuildButton<Follow>("Follow", panel, true);
   });
   UserProfileScene::RegisterComponent(Pass::Main, [](lv::engine::Transform* panel, lv::engine::Transform*) {
-    auto* follower = Part("Follower", panel, 200, 72)->AddComponent<Follower>();
-    follower->text = Part("Count", follower->transform(), 180, 60)->AddComponent<lv::engine::ui::Text>();
+    auto* follower = CreateUiPart("Follower", panel, 200, 72)->AddComponent<Follower>();
+    follower->text = CreateUiPart("Count", follower->transform(), 180, 60)->AddComponent<lv::engine::ui::Text>();
     return follower;
   });
   UserProfileScene::RegisterComponent(Pass::Main, [](lv::engine::Transform* panel, lv::engine::Transform*) {

@@ -9,6 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
+#include "social/profile/profile_ui_parts.hpp"
 #include "ui/localization/localization_system.hpp"
 
 namespace Lumaville::Profile {
@@ -43,18 +44,12 @@ bool SelectionNode::IsSelected() const {
 }
 
 lv::engine::GameObject* SelectionNode::BuildTemplate() {
-  auto* root = lv::engine::GameObject::Create("SelectionNode");
-  root->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({120, 120});
+  auto* root = CreateUiPart("SelectionNode", nullptr, 120, 120);
   auto* node = root->AddComponent<SelectionNode>();
   node->Button = root->AddComponent<lv::engine::ui::Button>();
-  auto* icon = lv::engine::GameObject::Create("Icon", root->transform());
-  icon->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({80, 80});
-  node->iconImage = icon->AddComponent<lv::engine::ui::Image>();
-  auto* value = lv::engine::GameObject::Create("Value", root->transform());
-  value->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({120, 32});
-  node->valueText = value->AddComponent<lv::engine::ui::Text>();
-  auto* mark = lv::engine::GameObject::Create("Selected", root->transform());
-  mark->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({120, 120});
+  node->iconImage = CreateUiPart("Icon", root->transform(), 80, 80)->AddComponent<lv::engine::ui::Image>();
+  node->valueText = CreateUiPart("Value", root->transform(), 120, 32)->AddComponent<lv::engine::ui::Text>();
+  auto* mark = CreateUiPart("Selected", root->transform(), 120, 120);
   mark->AddComponent<lv::engine::ui::Image>();
   mark->SetActive(false);
   node->selectGraphic = mark;

@@ -17,6 +17,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/selection_node.hpp"
 #include "ui/localization/localization_system.hpp"
 
@@ -44,41 +45,32 @@ T* Required(T* instance, const char* address) {
   return instance;
 }
 
-lv::engine::RectTransform* Rect(lv::engine::GameObject* object, float width, float height) {
-  auto* rect = object->AddComponent<lv::engine::RectTransform>();
-  rect->SetSizeDelta({width, height});
-  return rect;
-}
+lv::engine::RectTransform* Rect(lv::engine::GameObject* object) { return object->GetComponent<lv::engine::RectTransform>(); }
 
 lv::engine::ui::Button* MakeButton(const char* name, lv::engine::Transform* parent) {
-  auto* object = lv::engine::GameObject::Create(name, parent);
-  Rect(object, 160, 60);
+  auto* object = CreateUiPart(name, parent, 160, 60);
   return object->AddComponent<lv::engine::ui::Button>();
 }
 
 lv::engine::GameObject* BuildPopupTemplate() {
-  auto* root = lv::engine::GameObject::Create("SelectionPopup");
-  Rect(root, 900, 700);
+  auto* root = CreateUiPart("SelectionPopup", nullptr, 900, 700);
   auto* popup = root->AddComponent<SelectionPopup>();
-  auto* header = lv::engine::GameObject::Create("Header", root->transform());
-  Rect(header, 800, 60);
+  auto* header = CreateUiPart("Header", root->transform(), 800, 60);
   popup->headerText = header->AddComponent<lv::engine::ui::Text>();
   popup->confirmButton = MakeButton("Confirm", root->transform());
   popup->cancelButton = MakeButton("Cancel", root->transform());
   popup->closeButton = MakeButton("Close", root->transform());
-  auto* container = lv::engine::GameObject::Create("Container", root->transform());
-  Rect(container, 800, 500);
+  auto* container = CreateUiPart("Container", root->transform(), 800, 500);
   popup->container = container->transform();
   return root;
 }
 
 lv::engine::GameObject* BuildValueTemplate() {
-  auto* root = lv::engine::GameObject::Create("SelectionValue");
-  Rect(root, 800, 500);
+  auto* root = CreateUiPart("SelectionValue", nullptr, 800, 500);
   auto* value = root->AddComponent<SelectionValue>();
   value->scrollRect = root->AddComponent<lv::engine::ui::ScrollRect>();
-  auto* content = lv::engine::GameObject::Create("Content", root->transform());
-  lv::engine::RectTransform* contentRect = Rect(content, 800, 500);
+  auto* content = CreateUiPart("Content", root->transform(), 800, 500);
+  lv::engine::RectTransform* contentRect = Rect(content);
   contentRect->SetAnchorMin({0, 1});
   contentRect->SetAnchorMax({0, 1});
   contentRect->SetPivot({0, 1});
@@ -90,8 +82,7 @@ lv::engine::GameObject* BuildValueTemplate() {
 }
 
 lv::engine::GameObject* BuildSnapTemplate() {
-  auto* root = lv::engine::GameObject::Create("SelectionSnap");
-  Rect(root, 800, 300);
+  auto* root = CreateUiPart("SelectionSnap", nullptr, 800, 300);
   auto* snap = root->AddComponent<SelectionSnap>();
   auto* row = root->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
   row->SetSpacing(10);
@@ -101,12 +92,11 @@ lv::engine::GameObject* BuildSnapTemplate() {
 
 // One wheel: a scroll view one cell wide over a column of cells, each one value tall.
 lv::engine::GameObject* BuildScrollSnapTemplate() {
-  auto* root = lv::engine::GameObject::Create("SelectionScrollSnap");
-  Rect(root, 240, 80);
+  auto* root = CreateUiPart("SelectionScrollSnap", nullptr, 240, 80);
   auto* view = root->AddComponent<lv::engine::ui::ScrollRect>();
   auto* group = root->AddComponent<lv::engine::ui::CanvasGroup>();
-  auto* content = lv::engine::GameObject::Create("Content", root->transform());
-  lv::engine::RectTransform* contentRect = Rect(content, 240, 80);
+  auto* content = CreateUiPart("Content", root->transform(), 240, 80);
+  lv::engine::RectTransform* contentRect = Rect(content);
   contentRect->SetAnchorMin({0, 1});
   contentRect->SetAnchorMax({0, 1});
   contentRect->SetPivot({0, 1});
@@ -126,8 +116,7 @@ lv::engine::GameObject* BuildScrollSnapTemplate() {
 }
 
 lv::engine::GameObject* BuildSnapNodeTemplate() {
-  auto* root = lv::engine::GameObject::Create("SelectionSnapNode");
-  Rect(root, 240, 80);
+  auto* root = CreateUiPart("SelectionSnapNode", nullptr, 240, 80);
   root->AddComponent<lv::engine::ui::LayoutElement>();
   root->AddComponent<lv::engine::ui::Text>();
   return root;

@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "player/level_and_exp.hpp"
 #include "player/player_data.hpp"
+#include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/update_profile.hpp"
 #include "social/profile/user_profile_scene.hpp"
@@ -183,18 +184,13 @@ void SelectionPopupComponent::SetText(const std::string& value) {
 
 template <class T>
 T* SelectionPopupComponent::BuildField(lv::engine::Transform* panel, lv::engine::Transform* popupLayer) {
-  auto* object = lv::engine::GameObject::Create("Field", panel);
-  object->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({300, 80});
+  lv::engine::GameObject* object = CreateUiPart("Field", panel, 300, 80);
   T* field = object->AddComponent<T>();
   object->SetName(std::string(ProfileComponentName(field->ProfileComponent())));
   field->bgImage = object->AddComponent<lv::engine::ui::Image>();
   field->button = object->AddComponent<lv::engine::ui::Button>();
-  auto* icon = lv::engine::GameObject::Create("Icon", object->transform());
-  icon->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({64, 64});
-  field->image = icon->AddComponent<lv::engine::ui::Image>();
-  auto* label = lv::engine::GameObject::Create("Label", object->transform());
-  label->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({220, 64});
-  field->text = label->AddComponent<lv::engine::ui::Text>();
+  field->image = CreateUiPart("Icon", object->transform(), 64, 64)->AddComponent<lv::engine::ui::Image>();
+  field->text = CreateUiPart("Label", object->transform(), 220, 64)->AddComponent<lv::engine::ui::Text>();
   field->popupContainer = popupLayer;
   return field;
 }

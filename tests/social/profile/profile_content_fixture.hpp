@@ -11,6 +11,7 @@
 #include "profile_fixture.hpp"
 #include "services/content/content_system.hpp"
 #include "services/content/local_content_host.hpp"
+#include "social/profile/base_profile_component.hpp"
 #include "social/profile/selection_popup.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
@@ -50,6 +51,31 @@ class ProfileContentFixture : public ProfileFixture {
     ProfileFixture::TearDown();
     system.reset();
     host.reset();
+  }
+
+  // The account shown as the profile on screen (the own data read as the player state holds it).
+  void ShowProfile(const std::string& userId) {
+    std::optional<AccountBulk> account = Await(NetworkService::GetAccount(userId));
+    ASSERT_TRUE(account);
+    account->Initialize();
+    TargetProfileData::SetData(std::move(*account), nullptr);
+    TargetProfileData::Initialize();
+    if (TargetProfileData::IsSelf()) TargetProfileData::InitSelfData();
+  }
+  // The component initialised and filled, as the profile scene does.
+  void Fill(Profile::BaseProfileComponent* component) {
+    auto init = component->InitializeAsync();
+    ASSERT_TRUE(Completed(init));
+    init.GetResult();
+    auto set = component->SetValueAsync();
+    ASSERT_TRUE(Completed(set));
+    set.GetResult();
+  }
+  // The profile the world holds for the account.
+  boost::json::object StoredProfile(const std::string& userId) {
+    const boost::json::object metadata = boost::json::parse(server.AdminGetAccount(userId)->User.Metadata).as_object();
+    const boost::json::value* profile = metadata.if_contains("profile");
+    return profile && profile->is_object() ? profile->as_object() : boost::json::object();
   }
 
   template <class Handle>

@@ -76,22 +76,6 @@ class SelectionValueComponents : public ProfileContentFixture {
   }
 
  protected:
-  void Show(const std::string& userId) {
-    std::optional<AccountBulk> account = Await(NetworkService::GetAccount(userId));
-    ASSERT_TRUE(account);
-    account->Initialize();
-    TargetProfileData::SetData(std::move(*account), nullptr);
-    TargetProfileData::Initialize();
-    if (TargetProfileData::IsSelf()) TargetProfileData::InitSelfData();
-  }
-  void Fill() {
-    auto init = component->InitializeAsync();
-    ASSERT_TRUE(Completed(init));
-    init.GetResult();
-    auto set = component->SetValueAsync();
-    ASSERT_TRUE(Completed(set));
-    set.GetResult();
-  }
   // The tap: the popup opened and filled.
   P::SelectionPopup* Tap() {
     component->OnInteract();
@@ -120,11 +104,6 @@ class SelectionValueComponents : public ProfileContentFixture {
       if (values[i] == value) grid->OnSelectNode(grid->Nodes()[i].Get(), value);
     }
   }
-  boost::json::object StoredProfile(const std::string& userId) {
-    const boost::json::object metadata = boost::json::parse(server.AdminGetAccount(userId)->User.Metadata).as_object();
-    const boost::json::value* profile = metadata.if_contains("profile");
-    return profile && profile->is_object() ? profile->as_object() : boost::json::object();
-  }
   std::string Label() const { return component->text->text(); }
   std::string Icon() const { return component->image->sprite(); }
   bool PopupOpen() const { return root->transform()->Find("SelectionPopup") != nullptr; }
@@ -151,8 +130,8 @@ class GridFields : public SelectionValueComponents, public ::testing::WithParamI
 TEST_P(GridFields, OnTheOwnProfileTheSameValueSendsNothingAndAnotherIsStoredAndShown) {
   const GridCase& c = GetParam();
   c.make(*this);
-  Show(session.UserId);
-  Fill();
+  ShowProfile(session.UserId);
+  Fill(component);
   EXPECT_TRUE(component->HasPopupTemplate());
   EXPECT_TRUE(component->button->interactable());
   EXPECT_EQ(Label(), c.defaultLabel);
@@ -203,8 +182,8 @@ class WheelFields : public SelectionValueComponents, public ::testing::WithParam
 TEST_P(WheelFields, OnTheOwnProfileTheWheelsChoiceIsStoredAndTheAnswerShown) {
   const WheelCase& c = GetParam();
   c.make(*this);
-  Show(session.UserId);
-  Fill();
+  ShowProfile(session.UserId);
+  Fill(component);
   EXPECT_EQ(Label(), "P:Undisclosed");
   EXPECT_EQ(Icon(), "") << "no icon";
 
@@ -250,11 +229,11 @@ TEST_F(SelectionValueComponents, OnAnotherPlayersProfileTheirValuesShowAndNothin
       {[this] { return Make<P::DateBirth>(); }, "25 P:December", "icon_capricorn"},
       {[this] { return Make<P::Career>(); }, "", ""},
   };
-  Show(anna.UserId);
+  ShowProfile(anna.UserId);
   ASSERT_FALSE(TargetProfileData::IsSelf());
   for (const Shown& field : fields) {
     field.make();
-    Fill();
+    Fill(component);
     Ticks(3);  // the zodiac's load
     EXPECT_FALSE(component->HasPopupTemplate()) << Label();
     EXPECT_FALSE(component->button->interactable());
@@ -303,8 +282,8 @@ TEST(DateBirthRules, ValidityAndZodiacOfEachDay) {
 
 TEST_F(SelectionValueComponents, TheBirthDateKeepsAnImpossibleDayOpenAndStoresTheTwentyNinthOfFebruary) {
   auto* birth = Make<P::DateBirth>();
-  Show(session.UserId);
-  Fill();
+  ShowProfile(session.UserId);
+  Fill(component);
   ASSERT_TRUE(TickUntilReal([this] { return !Icon().empty(); }));
   EXPECT_EQ(Label(), "1 P:January") << "an unset date";
   EXPECT_EQ(Icon(), "icon_capricorn");
@@ -346,8 +325,8 @@ TEST_F(SelectionValueComponents, TheCareerOffersTheLocalPlayersCareersAndARefuse
   jobs->Set("car_0003", ExpData{});  // needs level 10
   PlayerData::LevelAndExp.Init(ExpData{}, jobs);
   Make<P::Career>();
-  Show(session.UserId);
-  Fill();
+  ShowProfile(session.UserId);
+  Fill(component);
   EXPECT_EQ(Label(), "") << "no career yet";
 
   P::SelectionPopup* popup = Tap();

@@ -123,20 +123,24 @@ void ClientRoad::ShowMainScene() {
         " containers, player loaded");
 }
 
+bool ClientRoad::AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader) {
+  Print(label + ": [close]");
+  if (reader.Next() == ScriptReader::Answer::Quit) {
+    lv::engine::Application::Quit();
+    return true;
+  }
+  Print("> close");
+  panel.OnClose();
+  return true;
+}
+
 bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
   if (navigator == nullptr || navigator->IsStackEmpty()) return false;
   NodeData& top = navigator->GetCurrentNode();
   if (top.node == Node::NoticeBanner || top.node == Node::DailyTarot) {
     if (top.nodeObject == nullptr) return false;
-    Print(std::string(top.node == Node::NoticeBanner ? "Notice banners" : "Daily tarot") + ": [close]");
-    if (reader.Next() == ScriptReader::Answer::Quit) {
-      lv::engine::Application::Quit();
-      return true;
-    }
-    Print("> close");
-    top.nodeObject->OnClose();
-    return true;
+    return AskToClose(top.node == Node::NoticeBanner ? "Notice banners" : "Daily tarot", *top.nodeObject, reader);
   }
   if (top.node == Node::FriendSuggestion) {
     auto* suggestion = top.GetSceneRootComponent<FriendSuggestion>();
@@ -163,14 +167,7 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     if (top.node != hudNode_ || top.nodeObject == nullptr) return false;
     // The panel's opening runs behind the dimming overlay.
     if (NavigatorState::IsAlphaOverlayShown()) return false;
-    Print(std::string(NodeName(top.node)) + ": [close]");
-    if (reader.Next() == ScriptReader::Answer::Quit) {
-      lv::engine::Application::Quit();
-      return true;
-    }
-    Print("> close");
-    top.nodeObject->OnClose();
-    return true;
+    return AskToClose(std::string(NodeName(top.node)), *top.nodeObject, reader);
   }
   if (hudWaitPolls_ > 0) {
     // The pressed button's node opens over the next frames.

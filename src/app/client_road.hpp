@@ -21,6 +21,7 @@
 namespace Lumaville {
 
 struct ClientEnvironment;
+class NavigationNode;
 class ScriptReader;
 class TitleSceneManager;
 namespace CreateCharacter {
@@ -60,6 +61,8 @@ class ClientRoad {
   // Character creation's questions, one a poll while its confirm button is usable: the gender, the
   // offered parts to choose, then the name (asked again after every unsuccessful save).
   bool AnswerCreation(CreateCharacter::CreateCharacterPanel& creation, ScriptReader& reader);
+  // Offers the panel's close ("<label>: [close]") and closes it, unless the answer is to quit.
+  bool AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader);
   // Closes the screen a start-up prompt waits on, with the player's answer.
   bool AnswerPromptScreen(ScriptReader& reader);
   // After the start-up, with input: the HUD's feature buttons offered by node name ("" or the end

@@ -236,7 +236,9 @@ int main(int argc, char** argv) {
           // The player (or the script) goes on until quitting or the end of the answers.
           while (!lv::engine::Application::IsQuitRequested() && !reader.Ended()) {
             frame(std::chrono::milliseconds(16));
-            if (!lv::engine::Application::IsQuitRequested() && !Lumaville::NavigatorState::AlertPopup().IsShowing()) {
+            // While the road offers the HUD, its questions take the answers.
+            if (!lv::engine::Application::IsQuitRequested() && !Lumaville::NavigatorState::AlertPopup().IsShowing() &&
+                !road.DrivesHud()) {
               if (reader.Next() == Lumaville::ScriptReader::Answer::Quit) lv::engine::Application::Quit();
             }
           }

@@ -8,6 +8,8 @@
 #include "app/client_environment.hpp"
 #include "app/client_text_view.hpp"
 #include "app/game_database_app_hooks.hpp"
+#include "app/hud/handle_navigator_button.hpp"
+#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/check_prompt_game_start.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/splash_scene_manager.hpp"
@@ -125,20 +127,24 @@ void ClientRoad::ShowMainScene() {
         " containers, player loaded");
 }
 
+bool ClientRoad::AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader) {
+  Print(label + ": [close]");
+  if (reader.Next() == ScriptReader::Answer::Quit) {
+    lv::engine::Application::Quit();
+    return true;
+  }
+  Print("> close");
+  panel.OnClose();
+  return true;
+}
+
 bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
   if (navigator == nullptr || navigator->IsStackEmpty()) return false;
   NodeData& top = navigator->GetCurrentNode();
   if (top.node == Node::NoticeBanner || top.node == Node::DailyTarot) {
     if (top.nodeObject == nullptr) return false;
-    Print(std::string(top.node == Node::NoticeBanner ? "Notice banners" : "Daily tarot") + ": [close]");
-    if (reader.Next() == ScriptReader::Answer::Quit) {
-      lv::engine::Application::Quit();
-      return true;
-    }
-    Print("> close");
-    top.nodeObject->OnClose();
-    return true;
+    return AskToClose(top.node == Node::NoticeBanner ? "Notice banners" : "Daily tarot", *top.nodeObject, reader);
   }
   if (top.node == Node::FriendSuggestion) {
     auto* suggestion = top.GetSceneRootComponent<FriendSuggestion>();
@@ -151,6 +157,50 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
     return true;
   }
   return false;
+}
+
+bool ClientRoad::AnswerHud(ScriptReader& reader) {
+  // Only a script (or a terminal) drives the HUD, once the start-up is complete; its end stops it.
+  if (!outcomeShown_ || hudEnded_ || !reader.HasInput() || reader.Ended()) return false;
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  auto* hud = Find<UiMainGame>();
+  if (navigator == nullptr || hud == nullptr || navigator->IsStackEmpty()) return false;
+  if (navigator->GetCurrentNode().node != Node::MainGame) {
+    hudWaitPolls_ = 0;
+    NodeData& top = navigator->GetCurrentNode();
+    if (top.node != hudNode_ || top.nodeObject == nullptr) return false;
+    // The panel's opening runs behind the dimming overlay.
+    if (NavigatorState::IsAlphaOverlayShown()) return false;
+    return AskToClose(std::string(NodeName(top.node)), *top.nodeObject, reader);
+  }
+  if (hudWaitPolls_ > 0) {
+    // The pressed button's node opens over the next frames.
+    if (--hudWaitPolls_ > 0) return false;
+    Print(std::string(NodeName(hudNode_)) + " did not open");
+    return true;
+  }
+  std::string offered;
+  for (const auto& button : hud->HandleNavigatorButtons().featureButtons) {
+    if (button && button->IsInteractable()) offered += " [" + std::string(NodeName(button->GetNode())) + "]";
+  }
+  Print("HUD:" + offered);
+  const std::optional<std::string> answer = reader.NextText();
+  if (!answer || answer->empty() || *answer == "quit") {
+    hudEnded_ = true;
+    Print("> default");
+    if (answer && *answer == "quit") lv::engine::Application::Quit();
+    return true;
+  }
+  for (const auto& button : hud->HandleNavigatorButtons().featureButtons) {
+    if (!button || !button->IsInteractable() || NodeName(button->GetNode()) != *answer || !button->button) continue;
+    Print("> " + *answer);
+    hudNode_ = button->GetNode();
+    hudWaitPolls_ = kHudWaitPolls;
+    button->button->onClick.Invoke();
+    return true;
+  }
+  Print("Not on the HUD: " + *answer);
+  return true;
 }
 
 bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation, ScriptReader& reader) {
@@ -206,6 +256,7 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   // The alert popup is the text view's to answer.
   if (NavigatorState::AlertPopup().IsShowing()) return false;
   if (AnswerPromptScreen(reader)) return true;
+  if (AnswerHud(reader)) return true;
   if (auto* splash = Find<SplashSceneManager>(); splash != nullptr && splash->languagePopup.IsActive()) {
     auto& configs = splash->languagePopup.languageButtonConfigs;
     if (configs.empty()) return false;

@@ -16,10 +16,12 @@
 #include "engine/component.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/tasks.hpp"
+#include "ui/navigation/node.hpp"
 
 namespace Lumaville {
 
 struct ClientEnvironment;
+class NavigationNode;
 class ScriptReader;
 class TitleSceneManager;
 namespace CreateCharacter {
@@ -46,6 +48,9 @@ class ClientRoad {
   // AnswerQuestion does it first).
   void ShowMainScene();
 
+  // After the start-up, until an empty answer: the road offers the HUD's buttons and reads the answers.
+  bool DrivesHud() const { return outcomeShown_ && !hudEnded_; }
+
   // A legal user name made of "Player" and a number.
   static std::string GeneratedName(std::uint32_t seed);
 
@@ -56,8 +61,13 @@ class ClientRoad {
   // Character creation's questions, one a poll while its confirm button is usable: the gender, the
   // offered parts to choose, then the name (asked again after every unsuccessful save).
   bool AnswerCreation(CreateCharacter::CreateCharacterPanel& creation, ScriptReader& reader);
+  // Offers the panel's close ("<label>: [close]") and closes it, unless the answer is to quit.
+  bool AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader);
   // Closes the screen a start-up prompt waits on, with the player's answer.
   bool AnswerPromptScreen(ScriptReader& reader);
+  // After the start-up, with input: the HUD's feature buttons offered by node name ("" or the end
+  // of the input stops asking); a panel opened so is offered to close.
+  bool AnswerHud(ScriptReader& reader);
 
   Output output_;
   std::uint32_t nameSeed_;
@@ -72,6 +82,11 @@ class ClientRoad {
   bool outcomeShown_ = false;
   bool creationGenderAsked_ = false;
   bool creationPartsAsked_ = false;
+  bool hudEnded_ = false;
+  Node hudNode_ = Node::Unknown;
+  // Polls left for the pressed HUD button's node to open.
+  static constexpr int kHudWaitPolls = 600;
+  int hudWaitPolls_ = 0;
 };
 
 }  // namespace Lumaville

@@ -175,3 +175,34 @@ TEST_F(ClientRoadTest, TheWorldsFaultSwitchesStopTheRoadAtTheirAlert) {
 
 }  // namespace
 }  // namespace Lumaville::client_road_test
+
+namespace Lumaville::client_road_test {
+namespace {
+
+class ClientRoadHudTest : public test::ClientRunFixture {};
+
+TEST_F(ClientRoadHudTest, AfterTheStartUpTheHudsButtonsOpenTheirPanelsAndAnEmptyAnswerEndsIt) {
+  // Every start-up question takes its default; then the community button, its panel closed, the end.
+  std::vector<std::string> after = {"Community", "close", "Nowhere", ""};
+  reader = ScriptReader([this, after, next = std::size_t{0}](std::string& line) mutable {
+    line.clear();
+    if (!PrintedStart("Start-up complete: ")) return true;
+    if (next >= after.size()) return false;
+    line = after[next++];
+    return true;
+  });
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  ASSERT_TRUE(WaitFor([this] { return !road->DrivesHud(); })) << Lines();
+  EXPECT_TRUE(PrintedStart("HUD: ")) << Lines();
+  EXPECT_NE(Lines().find("[Community]"), std::string::npos) << Lines();
+  EXPECT_TRUE(Printed("> Community")) << Lines();
+  EXPECT_TRUE(Printed("Community: [close]")) << "the panel opened and ended its opening\n" << Lines();
+  EXPECT_TRUE(Printed("> close")) << Lines();
+  EXPECT_TRUE(Printed("Not on the HUD: Nowhere")) << Lines();
+  EXPECT_TRUE(Printed("> default")) << Lines();
+}
+
+}  // namespace
+}  // namespace Lumaville::client_road_test

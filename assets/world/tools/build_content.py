@@ -418,6 +418,9 @@ ASSETS = {
         atlas("Effect", ["icon_effect000", "icon_effect001"]),
         atlas("Wallpaper", ["fiw00001__", "cht00001__"]),
         atlas("Career", ["icon_car_000%d" % n for n in range(1, 7)]),
+        # The community panel's subtype tabs.
+        atlas("Community", ["icon_social_" + s for s in ("friend", "pending", "request", "block", "following",
+                                                         "follower", "search", "personality", "facebook")]),
         # The chat stickers' icons: the sticker picker of the photo mode shows them.
         atlas("Sticker", ["ecs00001__", "ecs00002__", "ecs00003__"], 128, 128),
     ],

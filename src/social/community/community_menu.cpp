@@ -86,15 +86,13 @@ void CommunitySubButton::Init(std::function<void(const CommunityCategoryData&)> 
       });
     }
   }
-  std::string icon;
-  try {
-    const SpriteLoader::Sprite sprite = SpriteLoader::LoadSpritesFromAtlasGroup(
-        SpriteAtlasGroup::Community, IconName(categoryData.communitySubtype), SpriteLoader::LoadSpriteType::Panel);
-    if (sprite) icon = sprite->name();
-  } catch (const std::exception& error) {
-    lv::engine::Debug::LogWarning(std::string("A community tab's icon did not load: ") + error.what());
-  }
-  SetIcon(icon);
+  const std::string iconName = IconName(categoryData.communitySubtype);
+  SetIcon(LoadedSpriteName(
+      [&iconName] {
+        return SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Community, iconName,
+                                                       SpriteLoader::LoadSpriteType::Panel);
+      },
+      "A community tab's icon"));
   SetSubtypeText(LocalizationSystem::GetText(LabelKey(categoryData.communitySubtype)));
   SetDataNoti(isNoti, std::move(notiCategories));
   Deselect();

@@ -11,8 +11,10 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "app/settings/setting_page_widgets.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -96,6 +98,9 @@ lv::engine::Task<void> CommunityPanel::Initialize(lv::engine::Ref<CommunityPanel
       [self](const CommunityActionData& action, const ::Lumaville::User& user) {
         if (CommunityPanel* p = self.Get()) p->OnActionFriend(action, user);
       });
+  panel->searchFriendPanel.SetData([self](const UserButtonData& row) {
+    if (CommunityPanel* p = self.Get()) p->OnClickFriend(row);
+  });
   ItemUtils::CommunityMenu menu = ItemUtils::GetCommunityUIData().value_or(ItemUtils::CommunityMenu{});
   panel->communityMenuAndSubtype.Initialize(
       std::move(menu), panel->menuButtonContainer.Get(), subtypeContent,
@@ -112,6 +117,7 @@ lv::engine::Task<void> CommunityPanel::Initialize(lv::engine::Ref<CommunityPanel
 void CommunityPanel::WhenClose() {
   friendScrollController.Dispose();
   friendRequest.Dispose();
+  searchFriendPanel.Dispose();
   communityMenuAndSubtype.Dispose();
   ShowItemNode::WhenClose();
 }
@@ -124,6 +130,7 @@ void CommunityPanel::SwapUIOnChangeMenu(bool isFriend) {
 }
 
 void CommunityPanel::ShowItemOnChangeSubtype(const CommunityCategoryData& pair, bool isRefresh) {
+  if (pair.communityCategory == CommunityCategory::add_friend) searchFriendPanel.Show(pair.communitySubtype);
   if (pair.communityCategory == CommunityCategory::friend_) ShowUserFriendPanel(pair, isRefresh);
   SetShown(giftButton, pair.communitySubtype == CommunitySubtype::friend_);
 }
@@ -338,10 +345,20 @@ GameObject* CommunityPanel::BuildTemplate() {
   panel->friendRequest.requestScrollController.loopVerticalScrollRect = requestList;
   requestList->gameObject()->SetActive(false);
   panel->addFriendPanel = Holder("AddFriendPanel", frame, {1400, 760});
+  lv::engine::Transform* search = panel->addFriendPanel->transform();
+  panel->searchFriendPanel.nameSearchBox = Holder("NameSearch", search, {1000, 100});
+  panel->searchFriendPanel.nameInput =
+      setting_page::MakeInput("NameInput", panel->searchFriendPanel.nameSearchBox->transform());
+  panel->searchFriendPanel.nameSearchButton =
+      PopupParts::PushButton("Search", panel->searchFriendPanel.nameSearchBox->transform(), nullptr, {200, 90});
+  lv::engine::ui::LoopScrollRect* searchList =
+      MakeList("SearchScroll", search, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1300, 620});
+  panel->searchFriendPanel.searchScrollController.loopVerticalScrollRect = searchList;
   panel->addFriendPanel->SetActive(false);
 
   GameObject* templates = Holder("Templates", rootRect, {0, 0});
   panel->friendNodePrefab = BuildUserRow(templates->transform());
+  panel->searchFriendPanel.userRowPrefab = panel->friendNodePrefab;
   panel->friendRequest.friendRequestPrefab = BuildRequestRow(templates->transform());
   panel->communityMenuAndSubtype.menuCommunityButtonPrefab = BuildMenuButton(templates->transform());
   panel->communityMenuAndSubtype.subtypeCommunityButtonPrefab = BuildSubButton(templates->transform());

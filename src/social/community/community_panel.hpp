@@ -16,6 +16,7 @@
 #include "social/community/community_menu.hpp"
 #include "social/community/community_users_data.hpp"
 #include "social/community/friend_request.hpp"
+#include "social/community/search_friend_panel.hpp"
 #include "ui/items/show_item_node.hpp"
 #include "ui/lists/base_loop_scroll_controller.hpp"
 
@@ -42,6 +43,7 @@ class CommunityPanel : public ShowItemNode {
   HorizontalScrollController friendScrollController;
   CommunityMenuAndSubtype communityMenuAndSubtype;
   FriendRequest friendRequest;
+  SearchFriendPanel searchFriendPanel;
 
   // The lists that show who is online.
   static bool ShowsOnlineStatus(CommunitySubtype subtype);

@@ -22,6 +22,7 @@
 #include "player/community.hpp"
 #include "player/player_records.hpp"
 #include "player/player_social.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
 #include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -40,16 +41,8 @@ void SetShown(const lv::engine::Ref<T>& widget, bool shown) {
   if (T* w = widget.Get(); w && w->gameObject()->activeSelf() != shown) w->gameObject()->SetActive(shown);
 }
 
-// The sprite's name, or empty (logged) when the content does not have it: a row without its icon
-// still shows its texts and works.
 std::string SpriteName(const std::function<SpriteLoader::Sprite()>& load) {
-  try {
-    const SpriteLoader::Sprite sprite = load();
-    return sprite ? sprite->name() : std::string();
-  } catch (const std::exception& error) {
-    lv::engine::Debug::LogWarning(std::string("A player row's icon did not load: ") + error.what());
-    return {};
-  }
+  return LoadedSpriteName(load, "A player row's icon");
 }
 
 void SetSprite(const lv::engine::Ref<lv::engine::ui::Image>& image, std::string name) {

@@ -15,19 +15,22 @@
 
 namespace Lumaville {
 
-namespace {
-const lv::engine::Color kWhite{1, 1, 1, 1};
-
-// The name of the sprite the load gives; empty (logged) when the load fails, so that a tab without
-// its picture still shows its label and works.
-std::string SpriteAddress(const std::function<SpriteLoader::Sprite()>& load) {
+std::string LoadedSpriteName(const std::function<std::shared_ptr<const lv::services::content::Sprite>()>& load,
+                             const std::string& what) {
   try {
     const SpriteLoader::Sprite sprite = load();
     return sprite ? sprite->name() : std::string();
   } catch (const std::exception& error) {
-    lv::engine::Debug::LogWarning(std::string("A menu button's picture did not load: ") + error.what());
+    lv::engine::Debug::LogWarning(what + " did not load: " + error.what());
     return {};
   }
+}
+
+namespace {
+const lv::engine::Color kWhite{1, 1, 1, 1};
+
+std::string SpriteAddress(const std::function<SpriteLoader::Sprite()>& load) {
+  return LoadedSpriteName(load, "A menu button's picture");
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 // only. SubtypeMenuButton: the pooled item-subtype tab of the item screens, one per CategoryData,
 // whose icon is "icon_{category}_{type}_{subtype}" of the Subtype atlas. Main thread.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,16 @@
 #include "engine/ui/ui_behaviour.hpp"
 #include "ui/widgets/noti_point.hpp"
 
+namespace lv::services::content {
+class Sprite;
+}
+
 namespace Lumaville {
+
+// The name of the sprite the load gives; empty (logged with `what`) when the load fails, so that a
+// button without its picture still shows its label and works.
+std::string LoadedSpriteName(const std::function<std::shared_ptr<const lv::services::content::Sprite>()>& load,
+                             const std::string& what);
 
 class BaseSubMenuButton : public lv::engine::Cloneable<BaseSubMenuButton, lv::engine::ui::UIBehaviour> {
  public:

@@ -15,8 +15,11 @@
 #include "data/text_asset_loader.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
+#include "net/realtime/network_service.hpp"
 #include "net/social_server_installer.hpp"
+#include "server/player_records.hpp"
 #include "player/local_save_manager.hpp"
 #include "social/community/community_panel.hpp"
 #include "social/community/node_user_button.hpp"
@@ -365,6 +368,46 @@ TEST_F(CommunityPanelTest, AProfileClosedWithAChangeRedrawsTheShownList) {
   EXPECT_EQ(ShownIds(panel), std::vector<std::string>{"carol"});
   EXPECT_EQ(Header(panel), "Friends(1/100)");
   EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
+}
+
+TEST_F(CommunityPanelTest, TheAddFriendTabsSearchByNameAndPersonality) {
+  Lumaville::CommunityUI::PSNSearchCommunity::ResetForTests();
+  UseTexts({{"community_search_not_found", "Nobody is {0}"}});
+  const Session bob = NewPlayer("bob");
+  {
+    Lumaville::Server::PlayerRecords records(server);
+    boost::json::object info = records.Read(bob.UserId);
+    info["avatar"] = boost::json::object{{"costumes", boost::json::object{{"upper", "clo00001"}}}};
+    records.Write(bob.UserId, info);
+  }
+  CommunityPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Await(Lumaville::NetworkService::UpdateLocalAccount()));  // the own name is never searched
+  Lumaville::CommunityUI::SearchFriendPanel& search = panel->searchFriendPanel;
+  panel->communityMenuAndSubtype.MenuButtonOf(Cat::add_friend)->button->onClick.Invoke();
+  EXPECT_EQ(search.ShownSubtype(), Sub::search);
+  EXPECT_TRUE(search.nameSearchBox->activeSelf());
+  EXPECT_TRUE(search.ShownRows().empty());
+
+  search.nameInput->SetText("zed");
+  Await(search.SearchByName());
+  EXPECT_EQ(TakePopups(), std::vector<std::string>{"Nobody is zed"});
+  EXPECT_TRUE(search.ShownRows().empty());
+  search.nameInput->SetText("bob");
+  Await(search.SearchByName());
+  ASSERT_EQ(search.ShownRows().size(), 1u);
+  EXPECT_EQ(search.ShownRows()[0]->userId, bob.UserId);
+
+  ShowSubtype(panel, Sub::personality);
+  EXPECT_FALSE(search.nameSearchBox->activeSelf());
+  ASSERT_TRUE(Until([&search] { return !search.ShownRows().empty(); }));
+  EXPECT_EQ(search.ShownRows()[0]->displayName, "bob");
+  EXPECT_EQ(search.ShownRows()[0]->searchSource, Lumaville::SearchSource::PSN);
+  ShowSubtype(panel, Sub::facebook);
+  EXPECT_TRUE(search.ShownRows().empty()) << "the social network's list stays empty";
+  ShowSubtype(panel, Sub::search);
+  EXPECT_EQ(search.ShownRows().size(), 1u) << "the found row is kept";
+  Lumaville::CommunityUI::PSNSearchCommunity::ResetForTests();
 }
 
 class CommunityPanelMenuFileTest : public CommunityPanelTest, public ::testing::WithParamInterface<const char*> {};

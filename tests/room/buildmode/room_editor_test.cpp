@@ -194,6 +194,48 @@ TEST_F(RoomEditorTest, PlaceRemoveAndCloseKeepTheListAndTheCounterExact) {
   EXPECT_TRUE(editor->book.furniturePlaceDict.empty());
 }
 
+TEST_F(RoomEditorTest, TheShopPlacesPreviewsWithoutTouchingTheListAndOnlyPreviewsComeOut) {
+  Begin(SegmentType::MyRoom);
+  const std::shared_ptr<ItemInstance> entry = GiveEntry(kTable, 2);
+  const std::size_t saved = Pieces();
+  const std::int32_t start = editor->CurrentFurnitureCount();
+  Place(kTable);
+  ASSERT_EQ(entry->amount, 1);
+
+  // Into the shop: the room goes back to its saved layout and the list gets its piece back.
+  editor->OnSwap(ItemType::shop);
+  Tick();
+  EXPECT_TRUE(editor->IsShop());
+  EXPECT_EQ(editor->HeaderKey(), "main_shop");
+  EXPECT_EQ(Pieces(), saved);
+  EXPECT_EQ(entry->amount, 2);
+  EXPECT_EQ(editor->CurrentFurnitureCount(), start);
+  EXPECT_TRUE(editor->book.furniturePlaceDict.empty());
+
+  Place(kTable);
+  EXPECT_EQ(entry->amount, 2) << "a preview is not taken from the list";
+  EXPECT_EQ(editor->book.furniturePlaceDict.at(kTable), 1) << "the order";
+  EXPECT_EQ(editor->CurrentFurnitureCount(), start + 1);
+  BaseFurnitureObject* savedPiece = nullptr;
+  for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
+    if (!piece->IsNew) savedPiece = piece;
+  }
+  ASSERT_NE(savedPiece, nullptr);
+  EXPECT_FALSE(editor->RemoveFurniture(savedPiece->ItemId, false, false)) << "a piece of the saved room stays";
+  EXPECT_TRUE(editor->RemoveFurniture(kTable, true, false));
+  EXPECT_EQ(editor->book.furniturePlaceDict.at(kTable), 0);
+  EXPECT_EQ(editor->CurrentFurnitureCount(), start);
+
+  // Back to the list: nothing of the shop's edit is left.
+  editor->OnSwap(ItemType::indoor);
+  Tick();
+  EXPECT_FALSE(editor->IsShop());
+  EXPECT_EQ(editor->HeaderKey(), "main_build");
+  EXPECT_TRUE(editor->book.furniturePlaceDict.empty());
+  EXPECT_EQ(editor->CurrentFurnitureCount(), static_cast<std::int32_t>(Pieces()));
+  EXPECT_EQ(entry->amount, 2);
+}
+
 TEST_F(RoomEditorTest, AFailedCreationBooksNothingAndDoesNotHoldUpTheNextPiece) {
   Begin(SegmentType::MyRoom);
   const std::shared_ptr<ItemInstance> entry = GiveEntry(kTable, 2);

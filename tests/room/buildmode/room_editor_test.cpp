@@ -24,10 +24,9 @@
 #include "room/grid/grid_object.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
-#include "support/game/content_parts_fixture.hpp"
+#include "room/room_content_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
-#include "support/game/world_master_data.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "core/main_game_message.hpp"
 #include "world/level/area_spawner.hpp"
@@ -39,20 +38,9 @@ namespace {
 constexpr const char* kTable = "fit00001__";
 constexpr const char* kUnknown = "fit09999__";
 
-class RoomEditorTest : public lv::test::ContentPartsFixture {
+class RoomEditorTest : public RoomContentFixture {
  protected:
   RoomEditorTest() {
-    BringUpCatalog();
-    for (const char* tag : {"g_Prefabs", "g_BuildModel", "g_BuildTexture", "g_FurnitureAniamtion"}) Download(tag);
-    GridObject::RegisterTemplate();
-    FurnitureSetup::RegisterTemplates();
-    AreaSpawner::RegisterTemplate();
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    for (std::string_view key :
-         {ItemDataContainer::CategoriesKey, ItemDataContainer::ItemPrototypesKey, ItemDataContainer::Asset3DsKey}) {
-      lv::test::DeliverWorldMasterData(items, key);
-    }
-    RoomManager::IsEditing = false;
     save.emplace(data.Path());
     segment = lv::engine::PrefabRegistry::Instantiate(AreaSpawner::kDefaultSegmentKey)->GetComponent<Segment>();
     segment->SetZoneId("zone_myroom01");
@@ -72,11 +60,7 @@ class RoomEditorTest : public lv::test::ContentPartsFixture {
     UiMaingameMapZone::SetCurrentFloor(1);
     lv::engine::Object::DestroyImmediate(root);
     roomManager.SetSegmentSpawner(nullptr);
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    items.ReadItemDataStorageData(ItemDataContainer::ItemDataMap());
-    items.ReadCategoryDataStorageData(ItemDataContainer::CategoryDataMap());
-    items.ReadAsset3DDataStorageData(ItemDataContainer::Asset3DDataMap());
-    ContentPartsFixture::TearDown();
+    RoomContentFixture::TearDown();
     save.reset();
   }
 

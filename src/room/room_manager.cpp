@@ -110,6 +110,10 @@ lv::engine::Task<void> RoomManager::LoadRoom(std::string zoneId, std::string own
   }
 }
 
+void RoomManager::SetSegmentSpawner(std::unique_ptr<::Lumaville::SegmentSpawner> spawner) {
+  segmentSpawner_ = std::move(spawner);
+}
+
 Segment* RoomManager::CurrentSegment() const {
   return levelController_ != nullptr ? levelController_->CurrentSegment() : nullptr;
 }

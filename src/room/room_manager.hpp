@@ -87,6 +87,8 @@ class RoomManager {
   void SetPreviousRoomData(std::shared_ptr<RoomData> roomData) { previousRoomData_ = std::move(roomData); }
   // The builder of the room segment (made on the first load with a segment), or null.
   ::Lumaville::SegmentSpawner* SegmentSpawner() const { return segmentSpawner_.get(); }
+  // Takes a builder already bound to its segment (a load with a segment makes its own).
+  void SetSegmentSpawner(std::unique_ptr<::Lumaville::SegmentSpawner> spawner);
   // The layout a save or a purchase sends: the shown layout, its area id the segment's zone, its
   // list the stored pieces no object was built for followed by every tracked piece as last
   // committed, and its protection flag and end times those of CurrentRoomData. Empty without a

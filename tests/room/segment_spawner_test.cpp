@@ -26,7 +26,7 @@
 #include "room/layout/segment_spawner.hpp"
 #include "room/layout/walking_area.hpp"
 #include "room/room_manager.hpp"
-#include "support/game/content_parts_fixture.hpp"
+#include "room/room_content_fixture.hpp"
 #include "support/game/world_master_data.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/level/segment.hpp"
@@ -43,20 +43,9 @@ std::shared_ptr<FurnitureInstanceData> Piece(const std::string& id, const std::s
   return piece;
 }
 
-class SegmentSpawnerTest : public lv::test::ContentPartsFixture {
+class SegmentSpawnerTest : public RoomContentFixture {
  protected:
   SegmentSpawnerTest() {
-    BringUpCatalog();
-    for (const char* tag : {"g_Prefabs", "g_BuildModel", "g_BuildTexture", "g_FurnitureAniamtion"}) Download(tag);
-    GridObject::RegisterTemplate();
-    FurnitureSetup::RegisterTemplates();
-    AreaSpawner::RegisterTemplate();
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    for (std::string_view key :
-         {ItemDataContainer::CategoriesKey, ItemDataContainer::ItemPrototypesKey, ItemDataContainer::Asset3DsKey}) {
-      lv::test::DeliverWorldMasterData(items, key);
-    }
-    RoomManager::IsEditing = false;
     segment = lv::engine::PrefabRegistry::Instantiate(AreaSpawner::kDefaultSegmentKey)->GetComponent<Segment>();
     segment->SetZoneId("zone_myroom01");
     spawner = std::make_unique<SegmentSpawner>();
@@ -67,11 +56,7 @@ class SegmentSpawnerTest : public lv::test::ContentPartsFixture {
   void TearDown() override {
     SegmentSpawner::OnCompleteFurnituresSetup.Clear();
     spawner.reset();
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    items.ReadItemDataStorageData(ItemDataContainer::ItemDataMap());
-    items.ReadCategoryDataStorageData(ItemDataContainer::CategoryDataMap());
-    items.ReadAsset3DDataStorageData(ItemDataContainer::Asset3DDataMap());
-    ContentPartsFixture::TearDown();
+    RoomContentFixture::TearDown();
   }
 
   // The own room's default layout with the pieces in place of its spawn point.

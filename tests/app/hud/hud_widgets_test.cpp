@@ -17,6 +17,10 @@
 #include "app/hud/ui_maingame_map_zone.hpp"
 #include "app/hud/working_button.hpp"
 #include "engine/tags.hpp"
+#include "net/realtime/join_match_data.hpp"
+#include "room/function/room_editor_info.hpp"
+#include "room/interaction/editing_room.hpp"
+#include "ui/state/navigator_state.hpp"
 #include "ui/localization/localized_text_ui.hpp"
 #include "app/settings/setting_page_widgets.hpp"
 #include "support/notification_sink.hpp"
@@ -330,6 +334,52 @@ TEST_F(HudWidgetsTest, TheRoomEditorButtonShowsWhereThePlayerMayEdit) {
     }
   }
   PlayerData::PlayerInfo.IsGameMaster = false;
+}
+
+TEST_F(HudWidgetsTest, TheRoomEditorButtonClaimsASharedRoomBeforeItOpensTheEditor) {
+  RoomEditorUiButton& editor = *hud->roomEditorUiButton;
+  ASSERT_TRUE(editor.startEditMode) << "the button opens the level's editor unless told otherwise";
+  int edits = 0;
+  editor.startEditMode = [&edits] { ++edits; };
+  struct Case {
+    const char* name;
+    int players;
+    const char* otherEditor;  // who the club's record names as editing, "" for nobody
+    bool opens;
+    bool recordedSelf;
+    bool overlay;
+    bool popup;
+  };
+  const Case cases[] = {
+      {"alone in the club room", 1, "", true, true, false, false},
+      {"with others present", 3, "", false, false, true, false},
+      {"another member already editing", 3, "someone-else", false, false, false, true},
+  };
+  HudLocation where = Town();
+  where.segmentType = SegmentType::MyClub;
+  where.ownClubMemberState = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoomEditorInfo& info = EditingRoom::InfoOf(SegmentType::MyClub);
+    if (*c.otherEditor) {
+      info.SetInfo(true, c.otherEditor);
+    } else {
+      info.ResetInfo();
+    }
+    Match::JoinedMatch::PlayerCount = c.players;
+    Arrive(where);
+    ASSERT_TRUE(editor.IsShown());
+    const int before = edits;
+    editor.roomEditorButton->Click();
+    EXPECT_EQ(edits, before + (c.opens ? 1 : 0));
+    EXPECT_EQ(info.IsEditing() && info.UserId() == PlayerData::UserId, c.recordedSelf);
+    EXPECT_EQ(NavigatorState::IsAlphaOverlayShown(), c.overlay) << "dimmed until the claim comes back";
+    EXPECT_EQ(NavigatorState::IsPopupShowing(), c.popup);
+    SceneNavigator::HideAlphaOverlay();
+    NavigatorState::HideAlertPopup();
+  }
+  EditingRoom::InfoOf(SegmentType::MyClub).ResetInfo();
+  Match::JoinedMatch::PlayerCount = 0;
 }
 
 TEST_F(HudWidgetsTest, TheDeveloperStripKeepsTheAurasItFoundUntilItShowsThemAgain) {

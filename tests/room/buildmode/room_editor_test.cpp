@@ -1,0 +1,250 @@
+// The room editor over a room built from the world's items and content: the cap by kind of room
+// and floor, placing at and below the cap (the test is equality), the list taken from and given
+// back through place, remove and close, a failed creation that books nothing, and the tabs' wait
+// for the item list ending when the editor closes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/hud/ui_maingame_map_zone.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
+#include "data/records/room_records.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/tasks/cancellation.hpp"
+#include "engine/ui/text.hpp"
+#include "room/buildmode/room_editor.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/furniture_manager.hpp"
+#include "room/furniture/furniture_setup.hpp"
+#include "room/grid/grid_object.hpp"
+#include "room/layout/segment_spawner.hpp"
+#include "room/room_manager.hpp"
+#include "room/room_content_fixture.hpp"
+#include "support/game/local_save_store.hpp"
+#include "support/temp_data_dir.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "core/main_game_message.hpp"
+#include "world/level/area_spawner.hpp"
+#include "world/level/segment.hpp"
+
+namespace Lumaville::test {
+namespace {
+
+constexpr const char* kTable = "fit00001__";
+constexpr const char* kUnknown = "fit09999__";
+
+class RoomEditorTest : public RoomContentFixture {
+ protected:
+  RoomEditorTest() {
+    save.emplace(data.Path());
+    segment = lv::engine::PrefabRegistry::Instantiate(AreaSpawner::kDefaultSegmentKey)->GetComponent<Segment>();
+    segment->SetZoneId("zone_myroom01");
+    auto made = std::make_unique<SegmentSpawner>();
+    made->SetupComponent(&roomManager, segment);
+    spawner = made.get();
+    roomManager.SetSegmentSpawner(std::move(made));
+    lv::engine::Task<void> apply = spawner->ApplyRoomData(std::make_shared<RoomData>("zone_myroom01", false, "spawn"));
+    for (int i = 0; i < 100 && !apply.IsCompleted(); ++i) Tick();
+    Tick();
+    root = RoomEditor::BuildTemplate();
+    editor = root->GetComponent<RoomEditor>();
+  }
+  void TearDown() override {
+    NavigatorState::HideAlertPopup();
+    MainGameMessageState::ResetForTests();
+    UiMaingameMapZone::SetCurrentFloor(1);
+    lv::engine::Object::DestroyImmediate(root);
+    roomManager.SetSegmentSpawner(nullptr);
+    RoomContentFixture::TearDown();
+    save.reset();
+  }
+
+  void Begin(SegmentType type) {
+    roomManager.SetEditSegmentType(type);
+    GridObject* origin = nullptr;
+    editor->Initialize(&roomManager, origin);
+    roomManager.OriginGrid = origin;
+  }
+  std::shared_ptr<ItemInstance> GiveEntry(const std::string& itemId, int amount) {
+    auto entry = std::make_shared<ItemInstance>(itemId);
+    entry->amount = amount;
+    editor->book.inventoryItemInstanceList = {entry};
+    return entry;
+  }
+  // Places a piece through the editor and waits for its creation to end.
+  void Place(const std::string& itemId) {
+    lv::engine::Task<void> place = RoomEditor::SpawnNormalFurniture(lv::engine::Ref<RoomEditor>(editor), itemId);
+    for (int i = 0; i < 20 && !place.IsCompleted(); ++i) Tick();
+    ASSERT_TRUE(place.IsCompleted());
+    place.GetResult();
+  }
+  std::size_t Pieces() { return spawner->FurnitureManager().Count(); }
+  std::string Counter() { return editor->furnitureCountText->text(); }
+
+  lv::test::TempDataDir data;
+  std::optional<lv::test::ScopedLocalSaveStore> save;
+  Segment* segment = nullptr;
+  RoomManager roomManager;
+  SegmentSpawner* spawner = nullptr;
+  lv::engine::GameObject* root = nullptr;
+  RoomEditor* editor = nullptr;
+};
+
+TEST_F(RoomEditorTest, TheCapFollowsTheKindOfRoomAndTheFloor) {
+  struct Case {
+    const char* name;
+    SegmentType type;
+    int floor;
+    std::int32_t cap;
+  };
+  const Case cases[] = {
+      {"an own room", SegmentType::MyRoom, 1, 100},
+      {"a club's first floor", SegmentType::MyClub, 1, 300},
+      {"a club's second floor", SegmentType::MyClub, 2, 100},
+      {"a marital house", SegmentType::MaritalHouse, 1, 300},
+      {"a marital house on another floor number", SegmentType::MaritalHouse, 2, 300},
+      {"a system area", SegmentType::System, 1, 100},
+  };
+  const std::string count = std::to_string(Pieces());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiMaingameMapZone::SetCurrentFloor(c.floor);
+    Begin(c.type);
+    EXPECT_EQ(editor->MaxFurniture(), c.cap);
+    EXPECT_EQ(Counter(), count + "/" + std::to_string(c.cap));
+  }
+}
+
+TEST_F(RoomEditorTest, AtExactlyTheCapNothingIsPlacedAndOneBelowItTheLastPieceIs) {
+  Begin(SegmentType::MyRoom);
+  const std::shared_ptr<ItemInstance> entry = GiveEntry(kTable, 3);
+  editor->book.currentFurnitureCount = 100;
+  const std::size_t before = Pieces();
+  Place(kTable);
+  EXPECT_EQ(Pieces(), before) << "full";
+  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "popup_fur_full";
+  EXPECT_EQ(entry->amount, 3);
+  EXPECT_TRUE(editor->book.furniturePlaceDict.empty());
+  NavigatorState::HideAlertPopup();
+
+  editor->book.currentFurnitureCount = 99;
+  Place(kTable);
+  EXPECT_EQ(Pieces(), before + 1);
+  EXPECT_EQ(Counter(), "100/100");
+  EXPECT_EQ(entry->amount, 2);
+  EXPECT_EQ(editor->book.furniturePlaceDict.at(kTable), 1);
+}
+
+TEST_F(RoomEditorTest, PlaceRemoveAndCloseKeepTheListAndTheCounterExact) {
+  Begin(SegmentType::MyRoom);
+  const std::shared_ptr<ItemInstance> entry = GiveEntry(kTable, 1);
+  const std::int32_t start = editor->CurrentFurnitureCount();
+  Place(kTable);
+  ASSERT_EQ(editor->book.furniturePlaceDict.at(kTable), 1);
+  EXPECT_TRUE(editor->book.inventoryItemInstanceList.empty()) << "the last one leaves the list";
+  EXPECT_EQ(editor->CurrentFurnitureCount(), start + 1);
+
+  // The overlay gives the new piece back and removes it from the room.
+  BaseFurnitureObject* placed = nullptr;
+  for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
+    if (piece->IsNew) placed = piece;
+  }
+  ASSERT_NE(placed, nullptr);
+  RoomObjectOverlay* overlay = editor->roomObjectOverlay.Get();
+  overlay->Init(&roomManager);
+  overlay->InitUi(editor);
+  overlay->SetObject(placed);
+  const std::size_t withPiece = Pieces();
+  overlay->ReturnSelectingObject();
+  Tick();
+  EXPECT_EQ(Pieces(), withPiece - 1);
+  ASSERT_EQ(editor->book.inventoryItemInstanceList.size(), 1u);
+  EXPECT_EQ(editor->book.inventoryItemInstanceList.front(), entry) << "the same entry comes back";
+  EXPECT_EQ(entry->amount, 1);
+  EXPECT_EQ(editor->CurrentFurnitureCount(), start);
+
+  // Placed again and the edit discarded: the entry is whole again.
+  Place(kTable);
+  EXPECT_EQ(entry->amount, 0);
+  editor->ReturnItemToInstance();
+  EXPECT_EQ(entry->amount, 1);
+  EXPECT_EQ(editor->book.inventoryItemInstanceList.size(), 1u);
+  EXPECT_EQ(editor->CurrentFurnitureCount(), start);
+  EXPECT_TRUE(editor->book.furniturePlaceDict.empty());
+}
+
+TEST_F(RoomEditorTest, TheShopPlacesPreviewsWithoutTouchingTheListAndOnlyPreviewsComeOut) {
+  Begin(SegmentType::MyRoom);
+  const std::shared_ptr<ItemInstance> entry = GiveEntry(kTable, 2);
+  const std::size_t saved = Pieces();
+  const std::int32_t start = editor->CurrentFurnitureCount();
+  Place(kTable);
+  ASSERT_EQ(entry->amount, 1);
+
+  // Into the shop: the room goes back to its saved layout and the list gets its piece back.
+  editor->OnSwap(ItemType::shop);
+  Tick();
+  EXPECT_TRUE(editor->IsShop());
+  EXPECT_EQ(editor->HeaderKey(), "main_shop");
+  EXPECT_EQ(Pieces(), saved);
+  EXPECT_EQ(entry->amount, 2);
+  EXPECT_EQ(editor->CurrentFurnitureCount(), start);
+  EXPECT_TRUE(editor->book.furniturePlaceDict.empty());
+
+  Place(kTable);
+  EXPECT_EQ(entry->amount, 2) << "a preview is not taken from the list";
+  EXPECT_EQ(editor->book.furniturePlaceDict.at(kTable), 1) << "the order";
+  EXPECT_EQ(editor->CurrentFurnitureCount(), start + 1);
+  BaseFurnitureObject* savedPiece = nullptr;
+  for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
+    if (!piece->IsNew) savedPiece = piece;
+  }
+  ASSERT_NE(savedPiece, nullptr);
+  EXPECT_FALSE(editor->RemoveFurniture(savedPiece->ItemId, false, false)) << "a piece of the saved room stays";
+  EXPECT_TRUE(editor->RemoveFurniture(kTable, true, false));
+  EXPECT_EQ(editor->book.furniturePlaceDict.at(kTable), 0);
+  EXPECT_EQ(editor->CurrentFurnitureCount(), start);
+
+  // Back to the list: nothing of the shop's edit is left.
+  editor->OnSwap(ItemType::indoor);
+  Tick();
+  EXPECT_FALSE(editor->IsShop());
+  EXPECT_EQ(editor->HeaderKey(), "main_build");
+  EXPECT_TRUE(editor->book.furniturePlaceDict.empty());
+  EXPECT_EQ(editor->CurrentFurnitureCount(), static_cast<std::int32_t>(Pieces()));
+  EXPECT_EQ(entry->amount, 2);
+}
+
+TEST_F(RoomEditorTest, AFailedCreationBooksNothingAndDoesNotHoldUpTheNextPiece) {
+  Begin(SegmentType::MyRoom);
+  const std::shared_ptr<ItemInstance> entry = GiveEntry(kTable, 2);
+  const std::size_t before = Pieces();
+  Place(kUnknown);
+  EXPECT_FALSE(editor->IsSpawningFurniture());
+  EXPECT_EQ(Pieces(), before);
+  EXPECT_TRUE(editor->book.furniturePlaceDict.empty());
+  Place(kTable);
+  EXPECT_EQ(Pieces(), before + 1);
+  EXPECT_EQ(entry->amount, 1);
+}
+
+TEST_F(RoomEditorTest, TheTabsWaitForTheListAndTheWaitEndsWhenTheEditorCloses) {
+  ASSERT_FALSE(editor->IsInitData());
+  lv::engine::CancellationTokenSource closing;
+  lv::engine::Task<void> tabs = RoomEditor::InitSubtypeButton(lv::engine::Ref<RoomEditor>(editor), closing.Token());
+  Tick();
+  Tick();
+  EXPECT_FALSE(tabs.IsCompleted()) << "waiting for the item list";
+  closing.Cancel();
+  Tick();
+  Tick();
+  EXPECT_TRUE(tabs.IsCompleted()) << "the wait ends with the editor";
+}
+
+}  // namespace
+}  // namespace Lumaville::test

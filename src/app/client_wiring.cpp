@@ -38,6 +38,7 @@
 #include "mail/notice_banner_panel.hpp"
 #include "room/interaction/editing_room.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/profile/character_data.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
 #include "avatar/preview/avatar_color_button_controller.hpp"
@@ -188,6 +189,7 @@ void WireClient(const ClientEnvironment& env) {
   ChangeCostumePanel::RegisterTemplate();                                    // the wardrobe's template
   SaveAvatarPanel::RegisterTemplate();  // the save-avatar panel's and its capture avatar's templates
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
+  CharacterData::RegisterTemplate();                                         // the character-data screen's template
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader

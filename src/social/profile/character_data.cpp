@@ -131,7 +131,7 @@ void ShowAvatarPanel::ClearRefSkin() {
 
 namespace {
 
-using Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
+using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
 
 // A cancelled icon load leaves its widget empty and opaque white.
 std::unique_ptr<LoadAction> IconLoad(lv::engine::Ref<lv::engine::ui::RawImage> icon) {

@@ -126,7 +126,7 @@ class Trophy : public lv::engine::Cloneable<Trophy, BaseShowDataCharacterData> {
 
 class ShowAvatar : public lv::engine::Cloneable<ShowAvatar, BaseShowDataCharacterData> {
  public:
-  lv::engine::Ref<Orvenic::Hollowmere::Avatar::AvatarUiManager> avatarUiManager;
+  lv::engine::Ref<::Orvenic::Hollowmere::Avatar::AvatarUiManager> avatarUiManager;
   lv::engine::Ref<lv::engine::ui::Text> nameText;
   lv::engine::Ref<lv::engine::ui::Button> rotateLeftButton;
   lv::engine::Ref<lv::engine::ui::Button> rotateRightButton;

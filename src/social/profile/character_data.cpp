@@ -324,9 +324,16 @@ lv::engine::ui::Text* Label(const std::string& name, lv::engine::Transform* pare
   return PopupParts::Label(name, parent);
 }
 
+// A page's rectangle with its page component.
+template <class T>
+T* Page(const std::string& name, lv::engine::Transform* parent, RectTransform*& rect) {
+  rect = PopupParts::Rect(name, parent, {600, 900});
+  return rect->gameObject()->AddComponent<T>();
+}
+
 CharaterData::CharacterDataList* DataListPage(const std::string& name, lv::engine::Transform* parent) {
-  RectTransform* rect = PopupParts::Rect(name, parent, {600, 900});
-  auto* page = rect->gameObject()->AddComponent<CharaterData::CharacterDataList>();
+  RectTransform* rect = nullptr;
+  auto* page = Page<CharaterData::CharacterDataList>(name, parent, rect);
   page->spouseElement = PopupParts::Rect("SpouseElement", rect, {600, 60})->gameObject();
   page->nameText = Label("NameText", rect);
   page->idText = Label("IdText", rect);
@@ -348,8 +355,8 @@ CharaterData::CharacterDataList* DataListPage(const std::string& name, lv::engin
 }
 
 CharaterData::Personality* PersonalityPage(const std::string& name, lv::engine::Transform* parent) {
-  RectTransform* rect = PopupParts::Rect(name, parent, {600, 900});
-  auto* page = rect->gameObject()->AddComponent<CharaterData::Personality>();
+  RectTransform* rect = nullptr;
+  auto* page = Page<CharaterData::Personality>(name, parent, rect);
   page->radarChart = PopupParts::Picture("RadarChart", rect, {400, 400})->gameObject()->AddComponent<RadarChart>();
   RectTransform* details = PopupParts::Rect("Details", rect, {600, 400});
   page->details = details->gameObject();
@@ -378,8 +385,8 @@ GameObject* TrophyCellTemplate(lv::engine::Transform* parent) {
 }
 
 CharaterData::Trophy* TrophyPage(const std::string& name, lv::engine::Transform* parent) {
-  RectTransform* rect = PopupParts::Rect(name, parent, {600, 900});
-  auto* page = rect->gameObject()->AddComponent<CharaterData::Trophy>();
+  RectTransform* rect = nullptr;
+  auto* page = Page<CharaterData::Trophy>(name, parent, rect);
   auto* scroll = rect->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
   RectTransform* content = PopupParts::Rect("Content", rect, {600, 900});
   scroll->SetViewport(rect);
@@ -390,8 +397,8 @@ CharaterData::Trophy* TrophyPage(const std::string& name, lv::engine::Transform*
 }
 
 CharaterData::ShowAvatar* AvatarPage(const std::string& name, lv::engine::Transform* parent) {
-  RectTransform* rect = PopupParts::Rect(name, parent, {600, 900});
-  auto* page = rect->gameObject()->AddComponent<CharaterData::ShowAvatar>();
+  RectTransform* rect = nullptr;
+  auto* page = Page<CharaterData::ShowAvatar>(name, parent, rect);
   page->nameText = Label("NameText", rect);
   page->rotateLeftButton = PopupParts::PushButton("RotateLeftButton", rect, nullptr, {80, 80});
   page->rotateRightButton = PopupParts::PushButton("RotateRightButton", rect, nullptr, {80, 80});

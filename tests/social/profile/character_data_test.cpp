@@ -23,6 +23,7 @@
 #include "support/temp_data_dir.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/radar_chart.hpp"
 
 namespace Lumaville::profile_test {
@@ -197,6 +198,46 @@ TEST_F(CharacterDataScreen, TheOwnProfileFillsBothColumnsWithTheLocalPlayer) {
   EXPECT_EQ(screen->personalityPanel.ownShowData->radarChart->Parameters(),
             screen->personalityPanel.targetShowData->radarChart->Parameters())
       << "both columns draw the same chart";
+}
+
+}  // namespace
+}  // namespace Lumaville::profile_test
+
+namespace Lumaville::profile_test {
+namespace {
+
+// A trophy cell as the trophy list makes it: the texts, the new badge and the record's own tap.
+TEST_F(CharacterDataScreen, ATrophyCellShowsItsRecordAndTapsOnlyWithAnAction) {
+  lv::engine::GameObject* row = lv::engine::GameObject::Create("TrophyRow");
+  auto* cell = row->AddComponent<TrophyButton>();
+  cell->titleText = lv::engine::GameObject::Create("Title", row->transform())->AddComponent<lv::engine::ui::Text>();
+  cell->descText = lv::engine::GameObject::Create("Desc", row->transform())->AddComponent<lv::engine::ui::Text>();
+  cell->itemButton = lv::engine::GameObject::Create("ItemButton", row->transform())->AddComponent<lv::engine::ui::Button>();
+  cell->noti = lv::engine::GameObject::Create("Noti", cell->itemButton->transform())->AddComponent<NotiPoint>();
+  cell->loadingImage = lv::engine::GameObject::Create("Loading", row->transform());
+
+  TrophyData record;
+  record.id = "trp00301";
+  record.name = "Famous room";
+  record.desc = "100 compliments";
+  record.isNew = true;
+  cell->InitInfiniteScrollView(record);
+  EXPECT_EQ(cell->titleText->text(), "Famous room");
+  EXPECT_EQ(cell->descText->text(), "100 compliments");
+  EXPECT_TRUE(cell->noti->IsShown());
+  EXPECT_TRUE(cell->loadingImage->activeSelf()) << "no picture without the content";
+  EXPECT_EQ(cell->itemButton->onClick.GetListenerCount(), 0u) << "the page's records have no tap";
+
+  int tapped = 0;
+  record.isNew = false;
+  record.onClick = [&tapped](TrophyData& tapRecord) {
+    EXPECT_EQ(tapRecord.id, "trp00301");
+    ++tapped;
+  };
+  cell->InitInfiniteScrollView(record);
+  EXPECT_FALSE(cell->noti->IsShown());
+  ASSERT_TRUE(cell->itemButton->Click());
+  EXPECT_EQ(tapped, 1);
 }
 
 }  // namespace

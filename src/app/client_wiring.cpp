@@ -46,6 +46,7 @@
 #include "social/profile/selection_popup.hpp"
 #include "social/profile/selection_value_components.hpp"
 #include "social/profile/user_profile_scene.hpp"
+#include "social/profile/character_data.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
 #include "avatar/preview/avatar_color_button_controller.hpp"
@@ -200,6 +201,7 @@ void WireClient(const ClientEnvironment& env) {
   ConfirmShop::RegisterTemplate();                                           // the confirm-purchase node's template
   SaveAvatarPanel::RegisterTemplate();  // the save-avatar panel's and its capture avatar's templates
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
+  CharacterData::RegisterTemplate();                                         // the character-data screen's template
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader

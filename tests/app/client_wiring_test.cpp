@@ -272,6 +272,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterAnimator/CustomSkeletonCapture"))
       << "the capture avatar template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::CommonDetail))) << "the detail sheet template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::CharacterData)))
+      << "the character-data screen's template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::RewardNotify))) << "the reward notice template";
   EXPECT_TRUE(RewardSetDisplay::HasDisplay()) << "the reward popups' display";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
@@ -388,6 +390,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(MatchDispatchTables::FindRejectionReceiver(MatchOperationCode::RejectRequest), nullptr)
       << "a request the other player withdrew (28)";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("UserProfile")) << "the profile screen";
+  EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("RingBell")) << "the ring-bell scene";
 }
 
 // What the shipped bundles build: the factory of every prefab and the address of every scene, by

@@ -314,15 +314,12 @@ TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts)
   }
   std::size_t clubFloors = 0;
   std::size_t houses = 0;
-  // The layouts beside the houses' other records (their info and fame).
-  const auto endsWith = [](const std::string& key, std::string_view suffix) {
-    return key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0;
-  };
+  // The layouts; the club's and the couple's shared records sit beside them.
   for (const gs::StorageObject& object : server.AdminListStorage("ClubMetadata", "", 100, "").Objects) {
-    if (endsWith(object.Key, ":ClubArea")) clubFloors += json::parse(object.Value).as_object().size();
+    if (object.Key.ends_with(":ClubArea")) clubFloors += json::parse(object.Value).as_object().size();
   }
   for (const gs::StorageObject& object : server.AdminListStorage("MarryMetadata", "", 100, "").Objects) {
-    if (endsWith(object.Key, ":MarryArea")) houses += json::parse(object.Value).as_object().size();
+    if (object.Key.ends_with(":MarryArea")) houses += json::parse(object.Value).as_object().size();
   }
   EXPECT_EQ(clubFloors, 1u);
   EXPECT_EQ(houses, 1u);

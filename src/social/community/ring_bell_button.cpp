@@ -112,8 +112,7 @@ lv::engine::Task<void> BaseRingBellButton::RefreshUI(lv::engine::Ref<BaseRingBel
   if (self->refreshUI) self->refreshUI();
 }
 
-template <class Action>
-lv::engine::Task<void> BaseRingBellButton::RunAction(lv::engine::Ref<BaseRingBellButton> self, Action action) {
+lv::engine::Task<void> BaseRingBellButton::RunAction(lv::engine::Ref<BaseRingBellButton> self, ActionRequest action) {
   if (!self || !self->info) co_return;
   std::shared_ptr<BaseRingBellInfo> house = self->info;
   std::string targetId;
@@ -124,29 +123,27 @@ lv::engine::Task<void> BaseRingBellButton::RunAction(lv::engine::Ref<BaseRingBel
   co_await RefreshUI(self);
 }
 
-bool RingBellButton::TrySetInteractableButton() {
-  const bool usable = info && info->IsPassRingBellCondition() && !info->IsOwnRoom();
+bool BaseRingBellButton::SetUsable(bool usable) {
   if (button) button->SetInteractable(usable);
   return usable;
 }
 
-void RingBellButton::OnClick() {
+void BaseRingBellButton::StartAction(ActionRequest action) {
   BaseRingBellButton::OnClick();
   const lv::engine::Ref<BaseRingBellButton> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self] { return RunAction(self, &RingBellButton::RingBell); });
+  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, action] { return RunAction(self, action); });
 }
+
+bool RingBellButton::TrySetInteractableButton() {
+  return SetUsable(info && info->IsPassRingBellCondition() && !info->IsOwnRoom());
+}
+
+void RingBellButton::OnClick() { StartAction(&RingBellButton::RingBell); }
 
 bool ComplimentButton::TrySetInteractableButton() {
-  const bool usable = info && info->IsPassComplimentCondition() && !info->IsOwnRoom();
-  if (button) button->SetInteractable(usable);
-  return usable;
+  return SetUsable(info && info->IsPassComplimentCondition() && !info->IsOwnRoom());
 }
 
-void ComplimentButton::OnClick() {
-  BaseRingBellButton::OnClick();
-  const lv::engine::Ref<BaseRingBellButton> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(
-      [self] { return RunAction(self, &ComplimentButton::Compliment); });
-}
+void ComplimentButton::OnClick() { StartAction(&ComplimentButton::Compliment); }
 
 }  // namespace Lumaville::RingBell

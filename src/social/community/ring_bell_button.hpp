@@ -52,10 +52,14 @@ class BaseRingBellButton : public lv::engine::Behaviour {
  protected:
   BaseRingBellButton() = default;
   BaseRingBellButton(const BaseRingBellButton& other) : Behaviour(other) {}
-  // The action after the tap, under the alpha overlay: stopped (level, no target) it leaves the
-  // button not interactable; sent, the refresh follows whatever the answer.
-  template <class Action>
-  static lv::engine::Task<void> RunAction(lv::engine::Ref<BaseRingBellButton> self, Action action);
+  using ActionRequest = lv::engine::Task<bool> (*)(std::shared_ptr<BaseRingBellInfo>);
+  // Sets the button's interactable state; returns it.
+  bool SetUsable(bool usable);
+  // The tap's base step, then the action under the alpha overlay.
+  void StartAction(ActionRequest action);
+  // Stopped (level, no target), the action leaves the button not interactable; sent, the refresh
+  // follows whatever the answer.
+  static lv::engine::Task<void> RunAction(lv::engine::Ref<BaseRingBellButton> self, ActionRequest action);
 };
 
 // The payload of the bell and compliment requests.

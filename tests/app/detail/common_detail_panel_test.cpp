@@ -11,7 +11,10 @@
 
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/button.hpp"
 #include "social/community/base_ring_bell_info.hpp"
+#include "social/community/ring_bell_panel.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "tests/app/detail/detail_fixture.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "ui/widgets/reward_notify.hpp"
@@ -243,6 +246,33 @@ TEST_F(CommonDetailPanelTest, FameStepsAreClaimableOnlyInTheOwnHouseInRankOrder)
     panel->OnClose();
     Ticks(2);
   }
+}
+
+TEST_F(CommonDetailPanelTest, TheFameFramesRedDotIsReadAgainWhenTheFameSheetCloses) {
+  lv::engine::GameObject* object = lv::engine::GameObject::Create("HouseFrameButton");
+  auto* frame = object->AddComponent<HouseFrameButton>();
+  frame->button = object->AddComponent<lv::engine::ui::Button>();
+  lv::engine::GameObject* dot = lv::engine::GameObject::Create("NotiPoint", object->transform());
+  frame->notiPoint = dot->AddComponent<NotiPoint>();
+  // The own room at 1000 points: every step reached, not all claimed.
+  auto info = std::make_shared<Community::RoomInfo>(session.UserId, 1000);
+  frame->Initialize(info);
+  ASSERT_TRUE(info->HasUnClaimReward());
+  EXPECT_TRUE(frame->notiPoint->IsShown());
+
+  ASSERT_TRUE(frame->button->Click());
+  NodeData& sheet = SceneNavigator::Instance()->Record(Node::CommonDetail);
+  ASSERT_TRUE(TickUntilReal([&sheet] {
+    auto* opened = dynamic_cast<CommonDetailPanel*>(sheet.nodeObject);
+    return opened && opened->Module();
+  }));
+  // The claims on the sheet bring the claimed steps up to the reached one.
+  ASSERT_TRUE(PlayerData::RewardCount());
+  PlayerData::RewardCount()->ComplimentPlayerRank = 2;
+  EXPECT_TRUE(frame->notiPoint->IsShown()) << "read again only when the sheet closes";
+  dynamic_cast<CommonDetailPanel*>(sheet.nodeObject)->OnClose();
+  Ticks(2);
+  EXPECT_FALSE(frame->notiPoint->IsShown());
 }
 
 TEST_F(CommonDetailPanelTest, PaddingGrowsWithEachCallAndTheConfirmButtonMovesTheContent) {

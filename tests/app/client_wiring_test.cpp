@@ -16,7 +16,9 @@
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "ui/state/notification_queue.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +26,8 @@
 #include "app/client_player_load_steps.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/hud/megaphone_message_display.hpp"
+#include "inventory/item_detail.hpp"
+#include "social/profile/user_profile_scene.hpp"
 #include "engine/ui/text.hpp"
 #include "mail/megaphone_handle.hpp"
 #include "app/remote_config_manager.hpp"
@@ -187,6 +191,11 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
     ASSERT_NE(popup, nullptr) << key;
     EXPECT_EQ(canvas->GetPopupObjectByKey(key), popup->popupObject.Get()) << "the template's popup in its place " << key;
   }
+  lv::engine::GameObject* detailPlace = canvas->GetPopupObjectByKey(NavigatorCanvas::kItemDetail);
+  ASSERT_NE(detailPlace, nullptr);
+  EXPECT_NE(detailPlace->GetComponent<ItemDetail>(), nullptr) << "NavigatorCanvas \"ItemDetail\" place";
+  EXPECT_EQ(ItemDetail::Current(), detailPlace->GetComponent<ItemDetail>());
+  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowItemDetailPopup)) << "NavigatorFeatures item detail";
   ASSERT_NE(UiChannelSelectPopup::Canvas(), nullptr) << "NavigatorCanvas \"MatchSelect\" place";
   EXPECT_EQ(canvas->GetPopupObjectByKey(NavigatorCanvas::kMatchSelect), UiChannelSelectPopup::Canvas()->popupObject.Get())
       << "the channel popup in its place";
@@ -258,6 +267,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterAnimator/CustomSkeletonCapture"))
       << "the capture avatar template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::CommonDetail))) << "the detail sheet template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Gift))) << "the gift screen's template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::RewardNotify))) << "the reward notice template";
   EXPECT_TRUE(RewardSetDisplay::HasDisplay()) << "the reward popups' display";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
@@ -368,6 +378,19 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(MatchDispatchTables::FindRejectionReceiver(MatchOperationCode::RejectRequest), nullptr)
       << "a request the other player withdrew (28)";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("UserProfile")) << "the profile screen";
+  {
+    // The profile screen's registered components: the gift, popularity and splash actions.
+    lv::engine::GameObject* root = lv::engine::GameObject::Create("UserProfile");
+    auto* profile = root->AddComponent<Profile::UserProfileScene>();
+    profile->BuildRegisteredComponents();
+    std::vector<Profile::ProfileComponentValue> values;
+    for (const auto& component : profile->profileComponents) values.push_back(component->ProfileComponent());
+    for (Profile::ProfileComponentValue wanted : {Profile::ProfileComponentValue::GiveGift, Profile::ProfileComponentValue::GivePop,
+                                                  Profile::ProfileComponentValue::SplashWater}) {
+      EXPECT_EQ(std::count(values.begin(), values.end(), wanted), 1) << Profile::ProfileComponentName(wanted);
+    }
+    lv::engine::Object::DestroyImmediate(root);
+  }
 }
 
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {

@@ -27,7 +27,43 @@ void LogComponentFault(BaseProfileComponent& component, const char* step, const 
                               " failed in " + step + ": " + FaultText(fault));
 }
 
+struct RegisteredComponent {
+  std::string name;
+  UserProfileScene::Pass pass;
+  UserProfileScene::ComponentFactory factory;
+};
+
+std::vector<RegisteredComponent>& Registered() {
+  static std::vector<RegisteredComponent> registered;
+  return registered;
+}
+
 }  // namespace
+
+void UserProfileScene::RegisterComponent(std::string name, Pass pass, ComponentFactory factory) {
+  if (!factory) return;
+  for (RegisteredComponent& entry : Registered()) {
+    if (entry.name != name) continue;
+    entry.pass = pass;
+    entry.factory = std::move(factory);
+    return;
+  }
+  Registered().push_back({std::move(name), pass, std::move(factory)});
+}
+
+void UserProfileScene::ResetComponentsForTests() { Registered().clear(); }
+
+void UserProfileScene::BuildRegisteredComponents() {
+  lv::engine::Transform* parent = mainPanel ? mainPanel->transform() : transform();
+  for (const RegisteredComponent& entry : Registered()) {
+    BaseProfileComponent* component = entry.factory(parent);
+    if (!component) continue;
+    Components& pass = entry.pass == Pass::PreInit ? preInitProfileComponents
+                       : entry.pass == Pass::Main  ? profileComponents
+                                                   : postInitProfileComponents;
+    pass.emplace_back(component);
+  }
+}
 
 void UserProfileScene::PreInitailize() {
   mapProfileComponent.clear();
@@ -195,6 +231,7 @@ void UserProfileScene::RegisterScene(lv::engine::SceneManager& scenes) {
     scene->mainPanel = lv::engine::GameObject::Create("MainPanel", root->transform());
     scene->overlayPopupObject = lv::engine::GameObject::Create("OverlayPopup", root->transform());
     scene->overlayPopupObject->SetActive(false);
+    scene->BuildRegisteredComponents();
   });
 }
 

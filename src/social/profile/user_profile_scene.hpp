@@ -8,8 +8,10 @@
 // for values to be filled again (under the clear overlay); the scene fills every registered
 // component of each value in registration order. When the scene goes, its components are disposed,
 // the opener's close callback gets the change record and the target data is reset.
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/object.hpp"
@@ -20,6 +22,7 @@
 namespace lv::engine {
 class GameObject;
 class SceneManager;
+class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville::Profile {
@@ -27,6 +30,17 @@ namespace Lumaville::Profile {
 class UserProfileScene : public NavigationScene {
  public:
   using Components = std::vector<lv::engine::Ref<BaseProfileComponent>>;
+  // The pass a component is filled in.
+  enum class Pass { PreInit, Main, PostInit };
+  // Builds one component under the screen's main panel.
+  using ComponentFactory = std::function<BaseProfileComponent*(lv::engine::Transform* parent)>;
+
+  // A component of every profile screen made from now on, by name, after the ones registered
+  // before it in its pass; a name registered again replaces its factory in place (composition root).
+  static void RegisterComponent(std::string name, Pass pass, ComponentFactory factory);
+  static void ResetComponentsForTests();
+  // Builds the registered components under the main panel into their passes.
+  void BuildRegisteredComponents();
 
   Components preInitProfileComponents;
   Components profileComponents;

@@ -14,6 +14,7 @@
 #include "social/community/friend_gift_controller.hpp"
 #include "social/community/gift_const.hpp"
 #include "social/community/gift_panel.hpp"
+#include "social/profile/profile_action_button.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "ui/localization/localization_system.hpp"
@@ -100,12 +101,7 @@ lv::engine::Task<void> GiveGift::SendGiftToFriendAndHandleResponseAsync(lv::engi
 }
 
 BaseProfileComponent* GiveGift::Build(lv::engine::Transform* parent) {
-  lv::engine::GameObject* object = lv::engine::GameObject::Create("GiveGift", parent);
-  object->AddComponent<lv::engine::RectTransform>();
-  auto* component = object->AddComponent<GiveGift>();
-  component->button = object->AddComponent<lv::engine::ui::Button>();
-  component->bgImage = object->AddComponent<lv::engine::ui::Image>();
-  return component;
+  return BuildProfileActionButton<GiveGift>("GiveGift", parent);
 }
 
 void GiveGift::Register() { UserProfileScene::RegisterComponent("GiveGift", UserProfileScene::Pass::Main, &GiveGift::Build); }

@@ -7,6 +7,7 @@
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player/popular.hpp"
+#include "social/profile/profile_action_button.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "ui/localization/localization_system.hpp"
@@ -80,12 +81,7 @@ bool GivePop::IsLevelPassedCondition() {
 }
 
 BaseProfileComponent* GivePop::Build(lv::engine::Transform* parent) {
-  lv::engine::GameObject* object = lv::engine::GameObject::Create("GivePop", parent);
-  object->AddComponent<lv::engine::RectTransform>();
-  auto* component = object->AddComponent<GivePop>();
-  component->button = object->AddComponent<lv::engine::ui::Button>();
-  component->bgImage = object->AddComponent<lv::engine::ui::Image>();
-  return component;
+  return BuildProfileActionButton<GivePop>("GivePop", parent);
 }
 
 void GivePop::Register() { UserProfileScene::RegisterComponent("GivePop", UserProfileScene::Pass::Main, &GivePop::Build); }

@@ -34,6 +34,15 @@
 
 namespace Lumaville::test {
 
+// The player's items as the world keeps them: id -> {amount, isLocked, rentEndAt}.
+inline void WriteHeldItems(lv::services::gameserver::LocalServer& server, const std::string& userId,
+                           const boost::json::object& items) {
+  Server::PlayerRecords records(server);
+  boost::json::object info = records.Read(userId);
+  info["items"] = items;
+  records.Write(userId, info);
+}
+
 class GiftFixture : public lv::test::CommunityFixture {
  protected:
   GiftFixture() {

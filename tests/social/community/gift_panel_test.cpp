@@ -4,6 +4,7 @@
 // with its points bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "player/community.hpp"
 #include "social/community/friend_gift_controller.hpp"
 #include "social/community/gift_fixture.hpp"
+#include "support/log_capture.hpp"
 #include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville::test {
@@ -188,10 +190,7 @@ TEST_F(FriendGifts, NoSelectionAndARefusedSendGiveNothingAndLeaveGiftMode) {
 class NpcGifts : public GiftFixture {
  protected:
   void Hold(const boost::json::object& items) {
-    Server::PlayerRecords records(server);
-    boost::json::object info = records.Read(session.UserId);
-    info["items"] = items;
-    records.Write(session.UserId, info);
+    WriteHeldItems(server, session.UserId, items);
     LoadPlayer();
   }
   GiftPanel& Open(GiftConst::eGiftTarget target, std::vector<std::string> payload) {
@@ -234,6 +233,47 @@ TEST_F(NpcGifts, TheNpcScreenStaysOpenAndShowsEveryGainOnItsPointsBar) {
   EXPECT_TRUE(ShownIds(panel).empty());
   EXPECT_FALSE(panel.confirmButton->gameObject()->activeSelf());
   EXPECT_EQ(Top(), Node::Gift);
+}
+
+TEST_F(NpcGifts, TheExchangeScreenTradesAndKeepsThePreviousExchangeForAnUnreadablePayload) {
+  lv::test::UseTexts({{"send_pineapple", "Hand in"}});
+  Server::PlayerRecords records(server);
+  boost::json::object info = records.Read(session.UserId);
+  Server::ObjectMember(Server::ObjectMember(info, "quest"), "achievementStats")["currency02"] = 40;
+  records.Write(session.UserId, info);
+  Hold({{"mat00002__", boost::json::object{{"amount", 7}, {"isLocked", false}}},
+        {"mat00001__", boost::json::object{{"amount", 2}, {"isLocked", false}}}});
+  const std::vector<std::string> payload{"EventRefill0107", "1", "event00003", "1", "confirm_send_pineapple",
+                                         "send_pineapple_success", "send_pineapple", "Event"};
+  GiftPanel& panel = Open(GiftConst::eGiftTarget::EventExchange, payload);
+  EXPECT_EQ(panel.headerText->text(), "Hand in");
+  EXPECT_EQ(panel.buttonText->text(), "Hand in");
+  EXPECT_FALSE(panel.toolTipButton->gameObject()->activeSelf()) << "no help for the exchange";
+  ASSERT_TRUE(TickUntilReal([&panel] { return panel.relationshipPointText->text() == "40/100"; }));
+  std::vector<std::string> offered = ShownIds(panel);
+  std::sort(offered.begin(), offered.end());
+  EXPECT_EQ(offered, (std::vector<std::string>{"mat00001__", "mat00002__"}));
+
+  lv::engine::Ref<GiftPanel> self(&panel);
+  Await(GiftConst::OnConfirm("mat00002__", [self] {
+    if (self) self->RefreshPanel();
+  }, 2));
+  Frames();
+  EXPECT_EQ(Top(), Node::Gift) << "the exchange screen stays open";
+  EXPECT_EQ(ShownIds(panel), std::vector<std::string>{"mat00002__"}) << "the spent wood is no longer offered";
+  ASSERT_TRUE(panel.closeButton->Click());
+  ASSERT_TRUE(TickUntilReal([] { return ShownGiftPanel() == nullptr; }));
+
+  // A payload whose group count does not read: the previous exchange stays, with a log line.
+  lv::test::LogCapture logs;
+  std::vector<std::string> unreadable = payload;
+  unreadable[1] = "one";
+  unreadable[6] = "other_header";
+  GiftPanel& again = Open(GiftConst::eGiftTarget::EventExchange, unreadable);
+  EXPECT_EQ(again.headerText->text(), "Hand in");
+  EXPECT_EQ(GiftConst::Exchange().GroupCount(), 1);
+  EXPECT_TRUE(logs.Contains("one"));
+  EXPECT_EQ(ShownIds(again), std::vector<std::string>{"mat00002__"});
 }
 
 TEST_F(NpcGifts, TheSortButtonCyclesTheOrdersAndKeepsTheSelection) {

@@ -24,7 +24,9 @@
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_navigator.hpp"
 #include "social/profile/user_profile_scene.hpp"
+#include "data/records/avatar_data.hpp"
 #include "world/areas/area_data.hpp"
+#include "world/main_game_character_manager.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -257,6 +259,28 @@ TEST_F(ProfileActions, TheSplashRefusesOffItsMapAndAwayFromTheTargetAndGreysForA
   ASSERT_TRUE(splash.button->Click());
   EXPECT_EQ(Alert(), LocalizationSystem::GetEventMenuLocalized("already_splash"));
   EXPECT_EQ(Calls("event_songkran_2504_splashwater"), 0u);
+}
+
+TEST_F(ProfileActions, ASplashOnTheFestivalsMapOfAPlayerInTheAreaIsKeptAndGreysTheButton) {
+  const Session anna = NewPlayer("anna");
+  MainGameCharacterManager characters;
+  characters.AddAvatarDataToExecute(anna.UserId, std::make_shared<AvatarData>());  // anna is arriving here
+  AreaData::CurrentMapId = std::string(Profile::SplashWater::ConditionMapId);
+  UserProfileScene& profile = OpenProfile(anna);
+  Profile::SplashWater& splash = Find<Profile::SplashWater>(profile);
+  ASSERT_FALSE(splash.IsGrey());
+  ASSERT_TRUE(splash.button->Click());
+  ASSERT_TRUE(TickUntilReal([&splash] { return splash.IsGrey(); }));
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(Calls("event_songkran_2504_splashwater"), 1u);
+  const std::shared_ptr<PlayerRewardCount>& counts = PlayerData::RewardCount();
+  ASSERT_TRUE(counts && counts->EventSongkran2025Uids);
+  EXPECT_EQ(*counts->EventSongkran2025Uids, std::vector<std::string>{anna.UserId}) << "the answer's counters";
+
+  ASSERT_TRUE(splash.button->Click());
+  Frames();
+  EXPECT_EQ(Alert(), LocalizationSystem::GetEventMenuLocalized("already_splash"));
+  EXPECT_EQ(Calls("event_songkran_2504_splashwater"), 1u) << "once a day";
 }
 
 TEST_F(ProfileActions, TheSplashIsHiddenOutsideTheFestivalAndDeadOnTheOwnProfile) {

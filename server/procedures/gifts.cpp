@@ -1,6 +1,7 @@
 // Gifts: items sent to friends by mail ("gift_by_recivers"), materials given to an NPC for its
-// relationship points ("relationship_gift"), and items handed in at an event's exchange
-// ("event_exchange"). Every refusal leaves the records as they were.
+// relationship points ("relationship_gift"), items handed in at an event's exchange
+// ("event_exchange"), and the water festival's splash of another player
+// ("event_songkran_2504_splashwater"). Every refusal leaves the records as they were.
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -261,12 +262,58 @@ json::value EventExchange(const Call& call) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 
+
+// The event section of the water festival.
+constexpr std::int64_t kSplashSection = 39;
+
+// Whether the event section is shown and running at `now` ("Static"/"EventDatas").
+bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_t now) {
+  const json::object events = SystemObject(server, "Static", "EventDatas");
+  const json::value* datas = events.if_contains("datas");
+  if (!datas || !datas->is_array()) return false;
+  for (const json::value& entry : datas->as_array()) {
+    if (!entry.is_object()) continue;
+    const json::object& event = entry.as_object();
+    if (IntMember(event, "sectionId") != section || !BoolOf(event, "showUI")) continue;
+    const std::optional<std::int64_t> start = ParseTime(event, "startAt");
+    const std::optional<std::int64_t> end = ParseTime(event, "endAt");
+    if (start && end && *start <= now && now < *end) return true;
+  }
+  return false;
+}
+
+// "event_songkran_2504_splashwater" {IsWin, OtherPlayerId}: while the festival's section runs,
+// another player online in the world, once per target and day; the caller's
+// rewardCount.eventSongkran2025Uids lists the target. Answers {playerInfo, rewardSet}.
+json::value SplashWater(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string target = RequiredPayloadText(payload, "OtherPlayerId");
+  if (!IsSectionRunning(call.world.Server(), kSplashSection, call.now)) {
+    throw Refusal(ReplyCode::Forbidden, "The water festival is not running");
+  }
+  if (target == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot splash itself");
+  PlayerRecords records(call.world.Server());
+  if (!records.Find(target)) throw Refusal(ReplyCode::NotFound, "No such player");
+  json::object info = records.Read(call.userId);
+  ApplyDailyReset(info, call.now);
+  json::object& counts = ObjectMember(info, "rewardCount");
+  json::value& splashedValue = counts["eventSongkran2025Uids"];
+  if (!splashedValue.is_array()) splashedValue = json::array();
+  json::array& splashed = splashedValue.as_array();
+  if (std::find(splashed.begin(), splashed.end(), json::value(target)) != splashed.end()) {
+    throw Refusal(ReplyCode::AlreadyDone, "The player was splashed today");
+  }
+  splashed.push_back(json::value(target));
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
+}
 }  // namespace
 
 void AddGiftFeature(World& world) {
   world.AddProcedure("gift_by_recivers", &GiftByReceivers);
   world.AddProcedure("relationship_gift", &RelationshipGift);
   world.AddProcedure("event_exchange", &EventExchange);
+  world.AddProcedure("event_songkran_2504_splashwater", &SplashWater);
 }
 
 }  // namespace Lumaville::Server

@@ -108,6 +108,11 @@
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/community_panel.hpp"
 #include "social/community/community_parts.hpp"
+#include "social/community/gift_panel.hpp"
+#include "inventory/item_detail.hpp"
+#include "social/profile/give_gift.hpp"
+#include "social/profile/give_pop.hpp"
+#include "social/profile/splash_water.hpp"
 
 namespace Lumaville {
 
@@ -202,6 +207,11 @@ void WireClient(const ClientEnvironment& env) {
   SaveAvatarPanel::RegisterTemplate();  // the save-avatar panel's and its capture avatar's templates
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   CharacterData::RegisterTemplate();                                         // the character-data screen's template
+  GiftPanel::RegisterTemplate();                                             // the gift screen's template
+  ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, NavigatorFeatures item detail popup
+  Profile::GiveGift::Register();                                             // the profile's gift button
+  Profile::GivePop::Register();                                              // the profile's popularity vote
+  Profile::SplashWater::Register();                                          // the profile's water splash
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader

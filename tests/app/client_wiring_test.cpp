@@ -24,6 +24,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <algorithm>
+#include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +34,8 @@
 #include "app/client_player_load_steps.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/hud/megaphone_message_display.hpp"
+#include "inventory/item_detail.hpp"
+#include "social/profile/user_profile_scene.hpp"
 #include "engine/ui/text.hpp"
 #include "mail/megaphone_handle.hpp"
 #include "app/remote_config_manager.hpp"
@@ -198,6 +203,11 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
     ASSERT_NE(popup, nullptr) << key;
     EXPECT_EQ(canvas->GetPopupObjectByKey(key), popup->popupObject.Get()) << "the template's popup in its place " << key;
   }
+  lv::engine::GameObject* detailPlace = canvas->GetPopupObjectByKey(NavigatorCanvas::kItemDetail);
+  ASSERT_NE(detailPlace, nullptr);
+  EXPECT_NE(detailPlace->GetComponent<ItemDetail>(), nullptr) << "NavigatorCanvas \"ItemDetail\" place";
+  EXPECT_EQ(ItemDetail::Current(), detailPlace->GetComponent<ItemDetail>());
+  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowItemDetailPopup)) << "NavigatorFeatures item detail";
   ASSERT_NE(UiChannelSelectPopup::Canvas(), nullptr) << "NavigatorCanvas \"MatchSelect\" place";
   EXPECT_EQ(canvas->GetPopupObjectByKey(NavigatorCanvas::kMatchSelect), UiChannelSelectPopup::Canvas()->popupObject.Get())
       << "the channel popup in its place";
@@ -274,6 +284,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::CommonDetail))) << "the detail sheet template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::CharacterData)))
       << "the character-data screen's template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Gift))) << "the gift screen's template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::RewardNotify))) << "the reward notice template";
   EXPECT_TRUE(RewardSetDisplay::HasDisplay()) << "the reward popups' display";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(ItemDisplayPanel::ItemDisplayTemplate))
@@ -281,9 +292,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::SelectionValue::SelectionNodeKey) &&
               lv::engine::PrefabRegistry::Contains(Profile::SelectionPopupComponent::ProfileSelectionPopupPath))
       << "PrefabRegistry profile selection popup";
-  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 20u)
+  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 23u)
       << "UserProfileScene value fields; follow, follower, block and chat; name, gender, badge and introduction; "
-         "backgrounds, frames and header colours";
+         "backgrounds, frames and header colours; gift, popularity and splash";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";

@@ -99,7 +99,10 @@ TEST_F(NavigatorCanvasPopupsTest, EveryPlaceByKeyHoldsItsWidgetAndTheChannelPlac
   GameObject* megaphone = canvas.GetPopupObjectByKey(NavigatorCanvas::kMegaphone);
   ASSERT_NE(megaphone, nullptr) << "the megaphone's place waits for its feature too";
   EXPECT_FALSE(megaphone->activeSelf());
-  EXPECT_EQ(canvas.popupObjectDict().size(), 8u);
+  GameObject* detail = canvas.GetPopupObjectByKey(NavigatorCanvas::kItemDetail);
+  ASSERT_NE(detail, nullptr) << "the item detail's place waits for its feature too";
+  EXPECT_FALSE(detail->activeSelf());
+  EXPECT_EQ(canvas.popupObjectDict().size(), 9u);
   ASSERT_NE(canvas.notificationGroup, nullptr);
 }
 

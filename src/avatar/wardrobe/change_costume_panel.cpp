@@ -177,25 +177,7 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
     }
   }
 
-  // The subtype column and its pooled button.
-  GameObject* column = GameObject::Create("Subtypes", at);
-  column->AddComponent<lv::engine::RectTransform>();
-  auto* scroll = column->AddComponent<lv::engine::ui::ScrollRect>();
-  GameObject* content = GameObject::Create("Content", column->transform());
-  scroll->SetContent(content->AddComponent<lv::engine::RectTransform>());
-  scroll->SetVertical(true);
-  scroll->SetHorizontal(false);
-  panel->subtypeButtonScrollRect = scroll;
-  GameObject* subtype = GameObject::Create("SubtypeButton", at);
-  subtype->AddComponent<lv::engine::RectTransform>();
-  auto* subtypeButton = subtype->AddComponent<SubtypeMenuButton>();
-  subtypeButton->button = subtype->AddComponent<lv::engine::ui::Button>();
-  subtypeButton->buttonImg = subtype->AddComponent<lv::engine::ui::Image>();
-  GameObject* noti = GameObject::Create("Noti", subtype->transform());
-  noti->AddComponent<lv::engine::RectTransform>();
-  subtypeButton->notiPoint = noti->AddComponent<NotiPoint>();
-  subtype->SetActive(false);
-  panel->subtypeButtonPrefab = subtypeButton;
+  panel->BuildSubtypeColumn(at);
   return root;
 }
 

@@ -4,7 +4,10 @@
 
 #include "base/json/enum_names.hpp"
 #include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "ui/items/base_show_item.hpp"
+#include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
 
@@ -114,6 +117,28 @@ void ShowItemNode::RefreshNoti() {
       b->SetNotiStatus(GetNotiStatusByCategoryData(b->CategoryData().category, b->CategoryData().subtype));
     }
   }
+}
+
+void ShowItemNode::BuildSubtypeColumn(lv::engine::Transform* at) {
+  using lv::engine::GameObject;
+  GameObject* column = GameObject::Create("Subtypes", at);
+  column->AddComponent<lv::engine::RectTransform>();
+  auto* scroll = column->AddComponent<lv::engine::ui::ScrollRect>();
+  GameObject* content = GameObject::Create("Content", column->transform());
+  scroll->SetContent(content->AddComponent<lv::engine::RectTransform>());
+  scroll->SetVertical(true);
+  scroll->SetHorizontal(false);
+  subtypeButtonScrollRect = scroll;
+  GameObject* subtype = GameObject::Create("SubtypeButton", at);
+  subtype->AddComponent<lv::engine::RectTransform>();
+  auto* subtypeButton = subtype->AddComponent<SubtypeMenuButton>();
+  subtypeButton->button = subtype->AddComponent<lv::engine::ui::Button>();
+  subtypeButton->buttonImg = subtype->AddComponent<lv::engine::ui::Image>();
+  GameObject* noti = GameObject::Create("Noti", subtype->transform());
+  noti->AddComponent<lv::engine::RectTransform>();
+  subtypeButton->notiPoint = noti->AddComponent<NotiPoint>();
+  subtype->SetActive(false);
+  subtypeButtonPrefab = subtypeButton;
 }
 
 void ShowItemNode::ShowNoItem() { ItemMenuParts::SetNoItemShown(noItemImage.Get(), true); }

@@ -72,6 +72,9 @@ class ShowItemNode : public NavigationNode {
   void RefreshNoti();
   void ShowNoItem();
   void HideNoItem();
+  // The subtype column (a vertical scroll list) and its pooled button template under `at`, set as
+  // this node's (the item screens' templates call it).
+  void BuildSubtypeColumn(lv::engine::Transform* at);
 
  private:
   ItemMenuParts::SubtypeButtons currentSubtypeButtonList;

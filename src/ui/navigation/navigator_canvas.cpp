@@ -147,7 +147,7 @@ void FpsCounter::Update() { Step(lv::engine::Time::UnscaledDeltaTime()); }
 // ---- registrations
 
 bool NavigatorCanvas::RegisterPopupPlace(std::string_view key, PopupFactory factory) {
-  if (key != kMatchSelect && key != kMegaphone) {
+  if (key != kMatchSelect && key != kMegaphone && key != kItemDetail) {
     lv::engine::Debug::LogError("[NavigatorCanvas] The popup place " + std::string(key) +
                                 " is not a feature's: the canvas fills it itself or has none");
     return false;
@@ -200,6 +200,7 @@ void NavigatorCanvas::Init() {
   popupObjects_.insert_or_assign(std::string(kDetailImage), detailImagePopup->popupObject.Get());
   popupObjects_.insert_or_assign(std::string(kMatchSelect), FeaturePlace(kMatchSelect, parent));
   popupObjects_.insert_or_assign(std::string(kMegaphone), FeaturePlace(kMegaphone, parent));
+  popupObjects_.insert_or_assign(std::string(kItemDetail), FeaturePlace(kItemDetail, parent));
   popupObjects_.insert_or_assign(std::string(kSlideValue), slideValuePopup->popupObject.Get());
   popupObjects_.insert_or_assign(std::string(kMoreInfo), moreInfoPopup->popupObject.Get());
   popupObjects_.insert_or_assign(std::string(kInputField), inputFieldPopup->popupObject.Get());

@@ -73,8 +73,10 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   static constexpr std::string_view kRoomObjectOverlay = "RoomObjectOverlay";
   // The megaphone's banner: its feature fills the place, as the channel popup's.
   static constexpr std::string_view kMegaphone = "Megaphone";
+  // The common detail popup of an item or NPC id: the inventory's.
+  static constexpr std::string_view kItemDetail = "ItemDetail";
 
-  // The object of a place the template leaves to a feature ("MatchSelect", "Megaphone"), made under the canvas
+  // The object of a place the template leaves to a feature ("MatchSelect", "Megaphone", "ItemDetail"), made under the canvas
   // by Init; an empty factory removes it. False, with a log line, for a key the canvas fills with
   // its own widget, or no popup key. Main thread.
   static bool RegisterPopupPlace(std::string_view key, PopupFactory factory);

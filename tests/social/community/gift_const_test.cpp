@@ -21,6 +21,7 @@
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
 #include "social/community/gift_const.hpp"
+#include "social/community/gift_fixture.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville::test {
@@ -63,10 +64,7 @@ class GiftDefinitions : public lv::test::MatchFixture {
   }
   // The player's items as the world keeps them (then loaded): id -> {amount, isLocked, rentEndAt}.
   void Hold(const boost::json::object& items) {
-    Server::PlayerRecords records(server);
-    boost::json::object info = records.Read(session.UserId);
-    info["items"] = items;
-    records.Write(session.UserId, info);
+    WriteHeldItems(server, session.UserId, items);
     LoadPlayer();
   }
   static boost::json::object Item(std::int64_t amount, bool locked = false, const char* rentEnd = nullptr) {

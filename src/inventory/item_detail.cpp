@@ -1,0 +1,113 @@
+#include "inventory/item_detail.hpp"
+
+#include <any>
+
+#include "app/settings/setting_page_widgets.hpp"
+#include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "data/item_utils.hpp"
+#include "data/npc_data_container.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/navigator_features.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+lv::engine::Ref<ItemDetail>& CurrentRef() {
+  static lv::engine::Ref<ItemDetail> current;
+  return current;
+}
+
+}  // namespace
+
+ItemDetail* ItemDetail::Current() { return CurrentRef().Get(); }
+
+void ItemDetail::Awake() { CurrentRef() = lv::engine::Ref<ItemDetail>(this); }
+
+void ItemDetail::OnDestroy() {
+  if (CurrentRef().Get() == this) CurrentRef() = lv::engine::Ref<ItemDetail>();
+}
+
+ItemDetail::Shown ItemDetail::Describe(const std::string& id) {
+  Shown shown;
+  shown.id = id;
+  GameDatabase& database = GameDatabase::Instance();
+  if (const std::shared_ptr<const RawItemData> item = database.ItemDataContainer().GetItemDataByItemId(id)) {
+    shown.title = ItemUtils::GetItemNameTextWithColorTier(*item);
+    shown.description = LocalizationSystem::GetItemDescription(item->itemId);
+    return shown;
+  }
+  if (const std::shared_ptr<const NpcData> npc = database.NpcDataContainer().GetNpcDataById(id)) {
+    shown.title = LocalizationSystem::GetNpcName(npc->id);
+    return shown;
+  }
+  lv::engine::Debug::LogWarning("The detail popup knows no item or NPC " + id + ": the id is shown as it is");
+  shown.title = id;
+  return shown;
+}
+
+void ItemDetail::ShowCommonItemDetailPopup(const std::string& itemId, const lv::engine::GameObject* holdingObject) {
+  if (itemId.empty()) {
+    lv::engine::Debug::LogWarning("The detail popup was asked for an empty id");
+    return;
+  }
+  ItemDetail* detail = Current();
+  if (!detail) {
+    lv::engine::Debug::LogError("The detail popup of " + itemId + " has no place: the canvas is not made");
+    return;
+  }
+  Shown shown = Describe(itemId);
+  shown.holdingObject = holdingObject;
+  detail->Show(std::move(shown));
+}
+
+void ItemDetail::Show(Shown shown) {
+  shown_ = std::move(shown);
+  if (titleText) titleText->SetText(shown_.title);
+  if (descriptionText) descriptionText->SetText(shown_.description);
+  if (popup) popup->SetActive(true);
+}
+
+void ItemDetail::Hide() {
+  shown_ = Shown{};
+  if (popup) popup->SetActive(false);
+}
+
+bool ItemDetail::IsShowing() const { return popup && popup->activeSelf(); }
+
+lv::engine::GameObject* ItemDetail::Build(lv::engine::Transform* parent) {
+  using lv::engine::GameObject;
+  GameObject* root = GameObject::Create("ItemDetail", parent);
+  root->AddComponent<lv::engine::RectTransform>();
+  GameObject* box = GameObject::Create("Popup", root->transform());
+  box->AddComponent<lv::engine::RectTransform>();
+  auto* detail = root->AddComponent<ItemDetail>();
+  detail->popup = box;
+  detail->titleText = setting_page::MakeText("Title", box->transform());
+  detail->descriptionText = setting_page::MakeText("Description", box->transform());
+  detail->closeButton = setting_page::MakeButton("Close", box->transform());
+  lv::engine::Ref<ItemDetail> self(detail);
+  detail->closeButton->onClick.AddListener([self] {
+    if (self) self->Hide();
+  });
+  box->SetActive(false);
+  return root;
+}
+
+void ItemDetail::Register() {
+  NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kItemDetail, &ItemDetail::Build);
+  NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [](const NavigatorFeatures::Arguments& arguments) {
+    const std::string* id = arguments.empty() ? nullptr : std::any_cast<std::string>(&arguments.front());
+    ShowCommonItemDetailPopup(id ? *id : std::string(), nullptr);
+  });
+}
+
+}  // namespace Lumaville

@@ -15,6 +15,7 @@
 #include "app/match/main_game_match_manager.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
+#include "room/furniture/furniture_select_and_action.hpp"
 #include "room/interaction/furniture_interaction.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "room/interaction/resting_furniture.hpp"
@@ -181,6 +182,24 @@ TEST_F(RestingFurnitureTest, AnArcadeMachineWhoseGameDoesNotStartLetsThePlayerGo
   // A manual-leave interaction is never ended by the manager.
   roomManager.FurnitureInteractionManager.EndActionCurrentObject();
   EXPECT_EQ(roomManager.FurnitureInteractionManager.CurrentObject.Get(), arcade);
+}
+
+TEST_F(RestingFurnitureTest, BuildModeSelectsAPieceOnlyWhileNobodyElseUsesIt) {
+  FurnitureInteraction* bed = Use("fib00001__", "bed-9");
+  BaseFurnitureObject* piece = bed->Furniture();
+  OtherHolds("UsingState_bed-9_0");
+  RoomManager::IsEditing = true;
+  auto asked = piece->SelectAndAction().CheckEditableFurniture();
+  Settle();
+  EXPECT_EQ(roomManager.CurrentObject.Get(), nullptr) << "the other player lies on it";
+  // A late answer about another piece neither selects nor refuses.
+  FeatureOpCodeExecute::OnReceieveLoadFurnitureInteractMessage(R"({"ok":true,"data":{"key":"UsingState_x_0","value":false}})");
+  EXPECT_EQ(roomManager.CurrentObject.Get(), nullptr);
+  OthersRequest(21, R"({"key":"UsingState_bed-9_0","value":null,"nx":true,"persist":false})");
+  auto again = piece->SelectAndAction().CheckEditableFurniture();
+  Settle();
+  EXPECT_EQ(roomManager.CurrentObject.Get(), piece) << "free again: selected for editing";
+  RoomManager::IsEditing = false;
 }
 
 // The player lies on slot 0 of a couple bed while the other player, the spouse or not, lies on slot 1.

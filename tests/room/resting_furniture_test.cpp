@@ -5,6 +5,7 @@
 // start, and the attachment of interactions by the item's function.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "app/match/main_game_match_manager.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
+#include "room/furniture/furniture_select_and_action.hpp"
 #include "room/interaction/furniture_interaction.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "server/player_records.hpp"
+#include "social/marriage/couple_manager.hpp"
+#include "ui/state/alert_popup_state.hpp"
 #include "tests/room/room_match_fixture.hpp"
 
 namespace Lumaville {
@@ -33,9 +37,13 @@ class RestingFurnitureTest : public test::RoomMatchFixture {
     AddItem("fis00001__", ItemSubtype::seat, 1, 1, "");
     AddItem("fia00001__", ItemSubtype::interactive, 1, 1, "interact-arcade-space_dash");
     AddItem("fid00001__", ItemSubtype::decor, 1, 1, "");
+    AddItem("fiw00001__", ItemSubtype::interactive, 3, 2, "interact-couplebed");
+    Texts({{"couple_bed_activity_request", "Rest together?"}, {"you_are_not_on_bed", "Your partner left the bed"},
+           {"ok", "OK"}, {"cancel", "Cancel"}});
   }
   void TearDown() override {
     PlayerHub::Stamina().EndSimulateStaminaRegenBonus();
+    CoupleManager::Instance().ResetForTests();
     RoomMatchFixture::TearDown();
   }
   // The interaction of a placed piece of the item.
@@ -67,6 +75,8 @@ class RestingFurnitureTest : public test::RoomMatchFixture {
   std::int64_t Capacity() {
     return Server::PlayerRecords(server).Read(session.UserId).at("stamina").at("capacity").as_int64();
   }
+  // A second of frames with short real pauses, so that the world's answers arrive.
+  void Settle() { lv::test::TickUntil(loop_, [] { return false; }, 1.0 / 60, 60, std::chrono::microseconds(2000)); }
   // Seconds of the virtual clock, a second a tick, with the world's answers delivered.
   void Seconds(int seconds) {
     for (int i = 0; i < seconds; ++i) {
@@ -172,6 +182,91 @@ TEST_F(RestingFurnitureTest, AnArcadeMachineWhoseGameDoesNotStartLetsThePlayerGo
   // A manual-leave interaction is never ended by the manager.
   roomManager.FurnitureInteractionManager.EndActionCurrentObject();
   EXPECT_EQ(roomManager.FurnitureInteractionManager.CurrentObject.Get(), arcade);
+}
+
+TEST_F(RestingFurnitureTest, BuildModeSelectsAPieceOnlyWhileNobodyElseUsesIt) {
+  FurnitureInteraction* bed = Use("fib00001__", "bed-9");
+  BaseFurnitureObject* piece = bed->Furniture();
+  OtherHolds("UsingState_bed-9_0");
+  RoomManager::IsEditing = true;
+  auto asked = piece->SelectAndAction().CheckEditableFurniture();
+  Settle();
+  EXPECT_EQ(roomManager.CurrentObject.Get(), nullptr) << "the other player lies on it";
+  // A late answer about another piece neither selects nor refuses.
+  FeatureOpCodeExecute::OnReceieveLoadFurnitureInteractMessage(R"({"ok":true,"data":{"key":"UsingState_x_0","value":false}})");
+  EXPECT_EQ(roomManager.CurrentObject.Get(), nullptr);
+  OthersRequest(21, R"({"key":"UsingState_bed-9_0","value":null,"nx":true,"persist":false})");
+  auto again = piece->SelectAndAction().CheckEditableFurniture();
+  Settle();
+  EXPECT_EQ(roomManager.CurrentObject.Get(), piece) << "free again: selected for editing";
+  RoomManager::IsEditing = false;
+}
+
+// The player lies on slot 0 of a couple bed while the other player, the spouse or not, lies on slot 1.
+TEST_F(RestingFurnitureTest, TheCoupleBedOffersTheActivityToTheSpouseAtFullStamina) {
+  BaseFurnitureObject* piece = PlacePiece("fiw00001__", "couple-1", 6, 6, 2);
+  FurnitureInteraction* bed = RestingFurniture::TryAttach(*piece, &roomManager.FurnitureInteractionManager);
+  ASSERT_NE(bed, nullptr);
+  ASSERT_EQ(bed->FurnitureUsingState->SlotCount(), 2);
+  auto* couple = dynamic_cast<Couplebed*>(bed);
+  ASSERT_NE(couple, nullptr);
+  EXPECT_EQ(couple->OtherSlotKey(), "UsingState_couple-1_1");
+  OtherHolds("UsingState_couple-1_1");
+  Stamina& stamina = PlayerHub::Stamina();
+  struct Case {
+    int missing;  // stamina below the capacity
+    MarryState state;
+    bool spouse;  // the other player is the spouse
+    bool offered;
+  };
+  const Case cases[] = {{0, MarryState::Married, true, true},
+                        {1, MarryState::Married, true, false},
+                        {0, MarryState::Engaged, true, false},
+                        {0, MarryState::Married, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.missing << " " << static_cast<int>(c.state) << " " << c.spouse);
+    NavigatorState::ResetForTests();
+    stamina.StaminaCapacity = 20;
+    stamina.CurrentStaminaAmount = 20 - c.missing;
+    PlayerData::PlayerInfo.Marry.State = static_cast<std::int32_t>(c.state);
+    PlayerData::PlayerInfo.Marry.PartnerUid = c.spouse ? otherSession.UserId : "someone-else";
+    SitDown(bed);
+    EXPECT_EQ(bed->FurnitureUsingState->CurrentInteractIndex, 0);
+    Seconds(2);
+    Settle();
+    EXPECT_EQ(NavigatorState::IsPopupShowing(), c.offered);
+    if (c.offered) {
+      EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Rest together?");
+    }
+    othersStates.clear();
+    ASSERT_TRUE(RunUntilCompleted(bed->EndExecuteAsync()));
+    Settle();
+    EXPECT_TRUE(InteractMessages().empty()) << "leaving a couple bed sends no notice";
+  }
+
+  // Accepted after the spouse got up: the player is told so and nothing is asked.
+  NavigatorState::ResetForTests();
+  stamina.CurrentStaminaAmount = 20;
+  PlayerData::PlayerInfo.Marry.State = static_cast<std::int32_t>(MarryState::Married);
+  PlayerData::PlayerInfo.Marry.PartnerUid = otherSession.UserId;
+  SitDown(bed);
+  Seconds(2);
+  Settle();
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  OthersRequest(21, R"({"key":"UsingState_couple-1_1","value":null,"nx":true,"persist":false})");
+  ASSERT_TRUE(NavigatorState::AlertPopup().PressConfirm());
+  Settle();
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Your partner left the bed");
+  EXPECT_EQ(CoupleManager::Instance().RequestCount(), 0);
+
+  // An answer for another key (a late read of another piece) opens nothing.
+  NavigatorState::ResetForTests();
+  couple->ShowCoupleActivityPopup(R"({"ok":true,"data":{"key":"UsingState_other_1","value":true,"owner":")" +
+                                  otherSession.UserId + R"("}})");
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
+  ASSERT_TRUE(RunUntilCompleted(bed->EndExecuteAsync()));
+  PlayerData::PlayerInfo.Marry = PlayerMarryInfo();
 }
 
 }  // namespace

@@ -30,6 +30,29 @@ struct FloorRect {
   float x, z, width, depth;
 };
 
+// Registers a furniture item of a category (the category made once per code) into the map and the
+// game database's item container.
+inline void AddFurnitureItem(ItemDataContainer::ItemDataMap& itemMap, const std::string& itemId, ItemSubtype subtype,
+                             int sizeLong, int sizeWidth, int sizeHeight, bool under, bool top,
+                             const std::string& functionId) {
+  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  const std::string code = itemId.substr(0, 3);
+  CategoryData category(ItemCategory::furniture, ItemType::indoor, subtype);
+  category.categoryId = code;
+  category.furniture = CategoryFurnitureData{under, top};
+  items.SetCategory(code, category);
+  RawItemData raw;
+  raw.itemId = itemId;
+  raw.masterItemId = itemId.substr(0, 8);
+  raw.masterItem.categoryId = code;
+  raw.masterItem.functionId = functionId;
+  raw.masterItem.furniture.sizeLong = sizeLong;
+  raw.masterItem.furniture.sizeWidth = sizeWidth;
+  raw.masterItem.furniture.sizeHeight = sizeHeight;
+  itemMap.Set(itemId, raw);
+  items.ReadItemDataStorageData(itemMap);
+}
+
 class RoomFixture : public lv::test::EngineFixture {
  protected:
   RoomFixture() {
@@ -76,22 +99,7 @@ class RoomFixture : public lv::test::EngineFixture {
   // Registers an item of a category (the category is made once per code).
   void AddItem(const std::string& itemId, ItemSubtype subtype, int sizeLong, int sizeWidth, int sizeHeight,
                bool under = false, bool top = false, const std::string& functionId = "") {
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    const std::string code = itemId.substr(0, 3);
-    CategoryData category(ItemCategory::furniture, ItemType::indoor, subtype);
-    category.categoryId = code;
-    category.furniture = CategoryFurnitureData{under, top};
-    items.SetCategory(code, category);
-    RawItemData raw;
-    raw.itemId = itemId;
-    raw.masterItemId = itemId.substr(0, 8);
-    raw.masterItem.categoryId = code;
-    raw.masterItem.functionId = functionId;
-    raw.masterItem.furniture.sizeLong = sizeLong;
-    raw.masterItem.furniture.sizeWidth = sizeWidth;
-    raw.masterItem.furniture.sizeHeight = sizeHeight;
-    itemMap.Set(itemId, raw);
-    items.ReadItemDataStorageData(itemMap);
+    AddFurnitureItem(itemMap, itemId, subtype, sizeLong, sizeWidth, sizeHeight, under, top, functionId);
   }
 
   // A piece of the item on the grid, not yet placed: a root with its main box collider.

@@ -35,6 +35,7 @@
 #include "services/gameserver/socket.hpp"
 #include "support/log_capture.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
+#include "tests/room/room_fixture.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -94,24 +95,9 @@ class RoomMatchFixture : public ClientWorldFixture {
     grid.Init(area->AddComponent<lv::engine::MeshRenderer>(), gridContainer->transform());
   }
 
-  // An item of a furniture category (the category made once per code) with its function text.
+  // An item of a furniture category with its function text.
   void AddItem(const std::string& itemId, ItemSubtype subtype, int sizeLong, int sizeWidth, const std::string& functionId) {
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    const std::string code = itemId.substr(0, 3);
-    CategoryData category(ItemCategory::furniture, ItemType::indoor, subtype);
-    category.categoryId = code;
-    category.furniture = CategoryFurnitureData{false, false};
-    items.SetCategory(code, category);
-    RawItemData raw;
-    raw.itemId = itemId;
-    raw.masterItemId = itemId.substr(0, 8);
-    raw.masterItem.categoryId = code;
-    raw.masterItem.functionId = functionId;
-    raw.masterItem.furniture.sizeLong = sizeLong;
-    raw.masterItem.furniture.sizeWidth = sizeWidth;
-    raw.masterItem.furniture.sizeHeight = 2;
-    itemMap.Set(itemId, raw);
-    items.ReadItemDataStorageData(itemMap);
+    AddFurnitureItem(itemMap, itemId, subtype, sizeLong, sizeWidth, 2, false, false, functionId);
   }
 
   // A placed piece of the item with slot colliders named "0" .. slots-1 (none for one slot: the

@@ -1,12 +1,19 @@
 #include "room/furniture/furniture_select_and_action.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "base/json/document.hpp"
 #include "net/realtime/network_service.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_moves.hpp"
 #include "room/grid/grid_system.hpp"
+#include "room/interaction/furniture_interaction.hpp"
+#include "room/interaction/furniture_using_state.hpp"
+#include "room/interaction/interaction_state.hpp"
+#include "room/interaction/resting_furniture.hpp"
 #include "room/room_manager.hpp"
 
 namespace Lumaville {
@@ -55,9 +62,28 @@ void FurnitureSelectAndAction::SetTopFurnitureByGridRequire() {
 }
 
 lv::engine::Task<void> FurnitureSelectAndAction::CheckEditableFurniture() {
-  // Pieces carry no furniture interaction, so no using state is asked: the piece is free to edit.
-  SelectEditFurniture(std::nullopt);
-  co_return;
+  FurnitureInteraction* interaction = furnitureObject ? RestingFurniture::InteractionOf(*furnitureObject) : nullptr;
+  if (interaction == nullptr || !interaction->FurnitureUsingState) {
+    SelectEditFurniture(std::nullopt);
+    co_return;
+  }
+  // Every slot is asked; an answer that reports no other player's use selects the piece.
+  const std::vector<std::string> keys = interaction->FurnitureUsingState->GetInteractKeyListFromAllBoxCollider();
+  lv::engine::Ref<BaseFurnitureObject> owner(furnitureObject);
+  for (const std::string& key : keys) {
+    std::function<void(const std::string&)> onAnswer = [owner, keys](const std::string& answer) {
+      BaseFurnitureObject* piece = owner.Get();
+      if (piece == nullptr) return;
+      // The load slot is shared: an answer for a key this piece did not ask for is ignored.
+      const std::optional<BaseResponse> envelope = FurnitureInteractResponse::TryGetBaseResponse(answer);
+      const std::optional<FurnitureInteractResponse> record =
+          envelope ? FurnitureInteractResponse::TryGetFurnitureInteractResponse(*envelope) : std::nullopt;
+      if (record && std::find(keys.begin(), keys.end(), record->key) == keys.end()) return;
+      piece->SelectAndAction().SelectEditFurniture(answer);
+    };
+    const bool sent = co_await InteractionState::LoadFurnitureUsingState(key, std::move(onAnswer), false);
+    if (!sent) co_return;
+  }
 }
 
 void FurnitureSelectAndAction::SelectEditFurniture(std::optional<std::string> value) {

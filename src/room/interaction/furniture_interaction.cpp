@@ -236,6 +236,8 @@ void FurnitureInteraction::ForceLocalCharacterLeave() {
   if (IsManualLeave()) return;
   Character* executor = CurrentExecuteChatacter.Get();
   if (executor == nullptr || !executor->IsSelf()) return;
+  // Only a piece the local character is on (or about to be on) is left.
+  if (!isStayOnFurniture && !(FurnitureUsingState && FurnitureUsingState->IsInteracted(false))) return;
   executor->TriggerOnStop();
   if (CharacterControl* control = executor->Control()) control->StopMoving(false);
   OnLeaveInteraction().Forget();

@@ -5,7 +5,10 @@
 
 #include "app/match/main_game_match_manager.hpp"
 #include "app/hud/handle_navigator_button.hpp"
+#include "app/hud/ui_confirmation_controller.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "base/format.hpp"
+#include "core/ui_alert_popup_data.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/default_animation.hpp"
 #include "data/item_data_container.hpp"
@@ -17,10 +20,17 @@
 #include "games/arcade/arcade_game_launcher.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/realtime/op_code_const.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/interaction/furniture_interaction_manager.hpp"
+#include "room/interaction/furniture_using_state.hpp"
+#include "room/interaction/interaction_state.hpp"
+#include "social/marriage/couple_manager.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/state/navigator_state.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -179,6 +189,129 @@ void MassageChair::SetFurnitureLeaveAnimation() {
   ClaerParticle();
 }
 
+// ---- Couplebed
+
+void Couplebed::AutoExecute(std::function<void()> excuteAction) {
+  WalkTo(std::move(excuteAction), SpotType::Seat, Raised());
+}
+
+void Couplebed::ActionAnimation() { SleepThenOffer(lv::engine::Ref<Couplebed>(this), NewStayToken()).Forget(); }
+
+lv::engine::Task<void> Couplebed::SleepThenOffer(lv::engine::Ref<Couplebed> self, lv::engine::CancellationToken token) {
+  lv::engine::Ref<FurnitureInteraction> base = self.Get();
+  const bool posed = co_await PoseAndWait(base, AvatarAnimationType::Sleep, AvatarAnimationSubtype::None, token);
+  if (!posed || !self || token.IsCancellationRequested()) co_return;
+  self->CoupleBedAction();
+}
+
+void Couplebed::CoupleBedAction() {
+  lv::engine::Ref<Couplebed> self(this);
+  CoupleManager::Instance().SetEventOnCoupleBedActivity(
+      this, [self] { if (Couplebed* bed = self.Get()) bed->OnActionBed(); },
+      [self] { if (Couplebed* bed = self.Get()) bed->OnStopBed(); });
+  std::function<void()> earlier = std::move(onLeaveInteract);
+  onLeaveInteract = [self, earlier] {
+    if (earlier) earlier();
+    if (Couplebed* bed = self.Get()) bed->OnLeaveInteract();
+  };
+  const Stamina& stamina = PlayerHub::Stamina();
+  if (stamina.CurrentStaminaAmount < stamina.StaminaCapacity || !PlayerData::Marry.IsMarried()) return;
+  LoadFurnitureStateOtherSlot([self](const std::string& answer) {
+    if (Couplebed* bed = self.Get()) bed->ShowCoupleActivityPopup(answer);
+  });
+}
+
+std::string Couplebed::OtherSlotKey() const {
+  const int mine = FurnitureUsingState ? FurnitureUsingState->CurrentInteractIndex : 0;
+  const BaseFurnitureObject* furniture = Furniture();
+  return FurnitureUsingState::GetInteractKey(furniture ? furniture->UniqueId : std::string(), mine == 0 ? 1 : 0);
+}
+
+void Couplebed::LoadFurnitureStateOtherSlot(std::function<void(const std::string&)> onReceiveState) {
+  // A read that cannot be sent ends the offer without a message.
+  InteractionState::LoadFurnitureUsingState(OtherSlotKey(), std::move(onReceiveState), false).Forget();
+}
+
+bool Couplebed::IsOtherPlayerInteract(const std::string& answer, std::string& owner) const {
+  const std::optional<BaseResponse> envelope = FurnitureInteractResponse::TryGetBaseResponse(answer);
+  if (!envelope || !envelope->Success) return false;
+  const std::optional<FurnitureInteractResponse> record = FurnitureInteractResponse::TryGetFurnitureInteractResponse(*envelope);
+  if (!record || record->key != OtherSlotKey() || record->value != true) return false;
+  owner = record->owner;
+  return true;
+}
+
+void Couplebed::ShowCoupleActivityPopup(const std::string& answer) {
+  const std::optional<BaseResponse> envelope = FurnitureInteractResponse::TryGetBaseResponse(answer);
+  const std::optional<FurnitureInteractResponse> record =
+      envelope ? FurnitureInteractResponse::TryGetFurnitureInteractResponse(*envelope) : std::nullopt;
+  // The load slot is shared: an answer of another key is no answer to this bed.
+  if (record && record->key != OtherSlotKey()) return;
+  std::string owner;
+  if (!IsOtherPlayerInteract(answer, owner) || owner != PlayerData::Marry.Info().PartnerUid) return;
+  lv::engine::Ref<Couplebed> self(this);
+  UIAlertPopupData popup;
+  popup.message = LocalizationSystem::GetText("couple_bed_activity_request", true);
+  popup.confirm = LocalizationSystem::GetText("ok", true);
+  popup.cancel = LocalizationSystem::GetText("cancel", true);
+  popup.OnConfirm = [self] {
+    if (Couplebed* bed = self.Get()) {
+      bed->LoadFurnitureStateOtherSlot([self](const std::string& again) {
+        if (Couplebed* current = self.Get()) current->CheckPartnerInteractingCoupleBed(again);
+      });
+    }
+  };
+  NavigatorState::ShowAlertPopup(std::move(popup));
+}
+
+void Couplebed::CheckPartnerInteractingCoupleBed(const std::string& answer) {
+  const std::optional<BaseResponse> envelope = FurnitureInteractResponse::TryGetBaseResponse(answer);
+  const std::optional<FurnitureInteractResponse> record =
+      envelope ? FurnitureInteractResponse::TryGetFurnitureInteractResponse(*envelope) : std::nullopt;
+  if (record && record->key != OtherSlotKey()) return;
+  std::string owner;
+  if (!IsOtherPlayerInteract(answer, owner) || owner != PlayerData::Marry.Info().PartnerUid) {
+    UIAlertPopupData popup;
+    popup.message = LocalizationSystem::GetText("you_are_not_on_bed", true);
+    popup.confirm = LocalizationSystem::GetText("ok", true);
+    NavigatorState::ShowAlertPopup(std::move(popup));
+    return;
+  }
+  CoupleManager::Instance()
+      .SendMessageRequestCoupleActivity(CoupleActivityType::CoupleBed, FeatureType::coupleBed,
+                                        LocalizationSystem::GetText("couple_bed_activity_request", true))
+      .Forget();
+}
+
+void Couplebed::OnActionBed() {
+  FurnitureInteractAnimationSendMessage(Furniture(), ACTION_KEY);
+  const CoupleBedParticle particle = CoupleManager::GetParticleCoupleBed();
+  FurnitureInteractParticleSendMessage(Furniture(), particle.effectName, particle.offset, particle.scale, "", 5);
+}
+
+void Couplebed::OnStopBed() { FurnitureInteractAnimationSendMessage(Furniture(), IDLE_KEY); }
+
+void Couplebed::OnLeaveInteract() {
+  const std::string partner = PlayerData::Marry.Info().PartnerUid;
+  bool rejected = false;
+  if (UiMainGame* hud = UiMainGame::Current()) {
+    // The waiting rows of the offer: ConfirmationType and FeatureType names, then the spouse.
+    for (const char* type : {"SendConfirmation", "SendInvitation"}) {
+      const std::string id = lv::Format("{0}{1}{2}", std::string(type), std::string("coupleBed"), partner);
+      rejected = hud->UiConfirmationController().RejectTargetElement(id) || rejected;
+    }
+  }
+  if (rejected) {
+    SceneNavigator::ClearAllPanel();
+    UIAlertPopupData popup;
+    popup.message = LocalizationSystem::GetText("invitation_cancel_not_area", true);
+    popup.confirm = LocalizationSystem::GetText("ok", true);
+    NavigatorState::ShowAlertPopup(std::move(popup));
+  }
+  CoupleManager::Instance().SetEventOnCoupleBedActivity(nullptr, nullptr, nullptr);
+  CoupleManager::Instance().OnLeaveInteract();
+}
+
 // ---- Seat
 
 void Seat::AutoExecute(std::function<void()> excuteAction) {
@@ -280,6 +413,7 @@ FurnitureInteraction* RestingFurniture::TryAttach(BaseFurnitureObject& furniture
   };
   switch (function.SubItemFunction) {
     case Sub::bed: make.template operator()<Bed>(); break;
+    case Sub::couplebed: make.template operator()<Couplebed>(); break;
     case Sub::massagechair: make.template operator()<MassageChair>(); break;
     case Sub::treadmill: make.template operator()<Treadmil>(); break;
     case Sub::arcade: make.template operator()<ArcadeMachine>(); break;

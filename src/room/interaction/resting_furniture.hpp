@@ -60,6 +60,38 @@ class MassageChair : public Bed {
   void MassageChairInteract();
 };
 
+// Lies down on one side; a married player at full stamina whose spouse lies on the other side is
+// offered the couple activity. Leaving sends no notice.
+class Couplebed : public FurnitureInteraction {
+ public:
+  bool IsLockMenuOnAction() const override { return true; }
+  bool IsExecuteOnWorkArea() const override { return false; }
+  void AutoExecute(std::function<void()> excuteAction) override;
+  void ActivateFurnitureAction() override {}
+  void ActionAnimation() override;
+  void SetFurnitureLeaveAnimation() override {}
+
+  // Registers the bed with the couple manager and, for a married player at full stamina, reads
+  // the other side.
+  void CoupleBedAction();
+  // The key of the other side (1 when the player lies on 0, else 0).
+  std::string OtherSlotKey() const;
+  void LoadFurnitureStateOtherSlot(std::function<void(const std::string&)> onReceiveState);
+  // The offer when the spouse holds the other side; an answer for another key is ignored.
+  void ShowCoupleActivityPopup(const std::string& answer);
+  // A successful answer for the other side whose value is true; its holder in owner.
+  bool IsOtherPlayerInteract(const std::string& answer, std::string& owner) const;
+  // After the player accepted: "you_are_not_on_bed" unless the spouse still lies there, else the
+  // activity request.
+  void CheckPartnerInteractingCoupleBed(const std::string& answer);
+  void OnActionBed();
+  void OnStopBed();
+  void OnLeaveInteract();
+
+ private:
+  static lv::engine::Task<void> SleepThenOffer(lv::engine::Ref<Couplebed> self, lv::engine::CancellationToken token);
+};
+
 class Seat : public FurnitureInteraction {
  public:
   bool IsExecuteOnWorkArea() const override { return false; }

@@ -117,10 +117,11 @@ bool InteractableObjectByCondition::TrySetActiveArea(
     return true;
   }
   BaseFurnitureObject* furniture = RefFurniture.Get();
-  if (furniture == nullptr || furniture->RawData == nullptr || !furniture->RawData->masterItem.isActiveAreaCenter) {
+  // An object of no piece (an NPC of the map) stands where its caller says.
+  if (furniture != nullptr && (furniture->RawData == nullptr || !furniture->RawData->masterItem.isActiveAreaCenter)) {
     return false;
   }
-  if (HitCollider.collider) {
+  if (furniture != nullptr && HitCollider.collider) {
     activeAreaPosition = FurnitureObjectAreaExtension::GetCenterArea(*furniture, HitCollider.collider.Get());
   } else {
     std::optional<lv::engine::Vector3> area = getActiveAreaPosition ? getActiveAreaPosition() : std::nullopt;

@@ -89,8 +89,9 @@ class InteractableObjectByCondition : public Character {
   bool OnAutoExecute(std::function<void()> onReadyToExecute, InteractSetting setting, SpotType spotType,
                      FacingDirection facingDirection, std::function<void()> clearAction,
                      std::function<std::optional<lv::engine::Vector3>()> getActiveAreaPosition);
-  // An override set by SetActiveAreaPosition is used once as it stands; otherwise only for a piece
-  // whose item centres its active area: the centre of the tapped slot, else getActiveAreaPosition.
+  // An override set by SetActiveAreaPosition is used once as it stands; otherwise, for an object of
+  // a piece, only when its item centres its active area: the centre of the tapped slot, else
+  // getActiveAreaPosition (an object of no piece: getActiveAreaPosition).
   bool TrySetActiveArea(const std::function<std::optional<lv::engine::Vector3>()>& getActiveAreaPosition);
   void SetActiveAreaPosition(lv::engine::Vector3 position, bool isOverride);
   static bool IsManualStopMove(SpotType spotType) { return spotType == SpotType::Around; }

@@ -42,6 +42,12 @@ class SegmentMatch final : public gs::MatchHandler {
     link_->world->AnswerMatchRequest(match, sender, opCode, state, label_);
   }
 
+  void Left(gs::MatchDispatcher& match, const gs::UserPresence& presence) override {
+    std::lock_guard lock(link_->mutex);
+    if (!link_->world) return;
+    link_->world->LeaveMatch(match.MatchId(), presence.UserId);
+  }
+
  private:
   std::shared_ptr<World::MatchLink> link_;
   std::string label_;
@@ -68,6 +74,15 @@ void World::AddMatchRequest(std::int64_t code, MatchRequest request) {
 
 std::string CreateSegmentMatch(gs::LocalServer& server, const std::string& label) {
   return server.CreateAuthoritativeMatch(kSegmentMatchHandler, label, {{"label", label}});
+}
+
+void World::AddMatchLeaveListener(std::function<void(const std::string&, const std::string&)> listener) {
+  matchLeaveListeners_.push_back(std::move(listener));
+}
+
+void World::LeaveMatch(const std::string& matchId, const std::string& userId) {
+  std::lock_guard lock(mutex_);
+  for (const auto& listener : matchLeaveListeners_) listener(matchId, userId);
 }
 
 void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,

@@ -63,6 +63,9 @@ class World {
   // The answer of a request of that code inside a segment match; std::logic_error for a code
   // added twice.
   void AddMatchRequest(std::int64_t code, MatchRequest request);
+  // Told, under the world's lock, of every presence that leaves a segment match (the match and the
+  // leaving presence's user id).
+  void AddMatchLeaveListener(std::function<void(const std::string& matchId, const std::string& userId)> listener);
   // Registers every procedure and the segment match base with the server and sets accounts up as
   // they sign in.
   void Install();
@@ -78,6 +81,8 @@ class World {
   void AnswerMatchRequest(lv::services::gameserver::MatchDispatcher& match,
                           const lv::services::gameserver::UserPresence& sender, std::int64_t opCode,
                           const std::string& payload, const std::string& label);
+  // Tells the leave listeners.
+  void LeaveMatch(const std::string& matchId, const std::string& userId);
 
   std::vector<std::string> ProcedureNames() const;
   lv::services::gameserver::LocalServer& Server() { return server_; }
@@ -93,6 +98,7 @@ class World {
   void UninstallMatches();
 
   std::map<std::int64_t, MatchRequest> matchRequests_;
+  std::vector<std::function<void(const std::string&, const std::string&)>> matchLeaveListeners_;
   // What the segment matches' handlers reach the world through; cut when the world goes.
  public:
   struct MatchLink;

@@ -33,7 +33,7 @@ void AddProfileFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddMultiverseFeature(World& world);  // multiverse.cpp: the paid warp to another zone
 void AddVipFeature(World& world);             // vip.cpp: the VIP tiers' reward claims
-void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21 and 22
+void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21, 22, 302 and 303
 // login_rewards.cpp: the daily login board's claim, the selfie spots active now
 void AddLoginRewardFeature(World& world);
 // matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game

@@ -1,16 +1,27 @@
-// The state furniture keeps in a segment match (the pub's radio station, ...): one value per key,
-// saved (request 21) and loaded (request 22) by the players in the match. A persisted value is the
-// world's (the server's own object "FurnitureState"/<key>) and outlives the match; any other lives
-// with the match that holds it.
+// The state furniture keeps in a segment match (the pub's radio station, the using state of a
+// furniture slot, ...): one value per key, saved (request 21) and loaded (request 22) by the players
+// in the match. A persisted value is the world's (the server's own object "FurnitureState"/<key>)
+// and outlives the match; any other lives with the match that holds it, and goes with its owner
+// when the owner leaves the match, so that no stale hold blocks a slot. A save with the value null
+// releases the match's value (with nx only its owner may). A slot's using state ("UsingState_" +
+// furniture id + "_" + slot) that nobody holds loads as {key, value: false}.
+//
+// Resting (requests 302 and 303): a player who holds a slot's using state in the match rests on it;
+// each 302 (the client's ping every 10 s) adds "player"."restStaminaPerPing" of the server
+// configuration (1 when it gives none) to the player's stamina, up to its capacity; 303 ends the
+// stay. A player who holds no slot gets nothing.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
 
 #include "server/match_requests.hpp"
+#include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
@@ -25,7 +36,10 @@ namespace {
 
 constexpr std::int64_t kSaveCode = 21;
 constexpr std::int64_t kLoadCode = 22;
+constexpr std::int64_t kRestPingCode = 302;
+constexpr std::int64_t kRestEndCode = 303;
 constexpr const char* kStateCollection = "FurnitureState";
+constexpr std::string_view kUsingStatePrefix = "UsingState_";
 
 // A stored value: {key, value, owner, persist}.
 using StateRecord = json::object;
@@ -60,6 +74,36 @@ class FurnitureStates {
     inMatch_[call.match.MatchId()][key] = std::move(record);
   }
 
+  void Release(const MatchCall& call, const std::string& key) {
+    if (auto match = inMatch_.find(call.match.MatchId()); match != inMatch_.end()) match->second.erase(key);
+  }
+
+  // Whether the player holds a slot's using state in the match.
+  bool HoldsSlot(const std::string& matchId, const std::string& userId) const {
+    const auto match = inMatch_.find(matchId);
+    if (match == inMatch_.end()) return false;
+    for (const auto& [key, record] : match->second) {
+      const json::value* owner = record.if_contains("owner");
+      const json::value* value = record.if_contains("value");
+      if (key.starts_with(kUsingStatePrefix) && owner && owner->is_string() && owner->get_string() == userId &&
+          value && value->is_bool() && value->get_bool()) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The values the player holds in the match go with the player.
+  void Leave(const std::string& matchId, const std::string& userId) {
+    auto match = inMatch_.find(matchId);
+    if (match == inMatch_.end()) return;
+    std::erase_if(match->second, [&userId](const auto& entry) {
+      const json::value* owner = entry.second.if_contains("owner");
+      return owner != nullptr && owner->is_string() && owner->get_string() == userId;
+    });
+    if (match->second.empty()) inMatch_.erase(match);
+  }
+
  private:
   std::map<std::string, std::map<std::string, StateRecord>> inMatch_;  // match id -> key -> record
 };
@@ -82,12 +126,13 @@ bool BoolMember(const json::object& payload, std::string_view name) {
 
 // 21 {key, value, owner, nx, persist}: stores the value under the key, owned by the sender. With
 // nx it is stored only while the key is free or held by the sender. Answers {key, value} with the
-// value only when it was stored.
+// value only when it was stored. A value of null releases the key: {key, value: null} when it was
+// released, {key} when another player holds it under nx.
 json::value Save(FurnitureStates& states, const MatchCall& call) {
   const std::string key = KeyOf(call);
   const json::object& payload = call.PayloadObject();
   const json::value* value = payload.if_contains("value");
-  if (value == nullptr || value->is_null()) throw Refusal(ReplyCode::BadRequest, "The request has no value");
+  if (value == nullptr) throw Refusal(ReplyCode::BadRequest, "The request has no value");
   // The owner is the sender: a request cannot hold a key for another player.
   const std::string owner = PayloadText(payload, "owner");
   if (!owner.empty() && owner != call.sender.UserId) {
@@ -103,17 +148,57 @@ json::value Save(FurnitureStates& states, const MatchCall& call) {
       }
     }
   }
+  if (value->is_null()) {
+    states.Release(call, key);
+    return json::object{{"key", key}, {"value", nullptr}};
+  }
   StateRecord record{{"key", key}, {"value", *value}, {"owner", call.sender.UserId}, {"persist", persist}};
   states.Store(call, key, std::move(record), persist);
   return json::object{{"key", key}, {"value", *value}};
 }
 
-// 22 {key}: the stored record, or none.
+// 22 {key}: the stored record; for a slot's using state nobody holds {key, value: false}; else none.
 json::value Load(const FurnitureStates& states, const MatchCall& call) {
   const std::string key = KeyOf(call);
   std::optional<StateRecord> held = states.Find(call, key);
-  if (!held) return nullptr;
+  if (!held) {
+    if (key.starts_with(kUsingStatePrefix)) return json::object{{"key", key}, {"value", false}};
+    return nullptr;
+  }
   return std::move(*held);
+}
+
+std::int64_t RestStaminaPerPing(lv::services::gameserver::LocalServer& server) {
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::value* player = config.if_contains("player");
+  if (player == nullptr || !player->is_object() || !player->as_object().contains("restStaminaPerPing")) return 1;
+  return IntMember(player->as_object(), "restStaminaPerPing");
+}
+
+// 302 {}: the resting stamina of one ping, while the sender holds a slot; {stamina} answers.
+json::value RestPing(const FurnitureStates& states, const MatchCall& call) {
+  if (!states.HoldsSlot(call.match.MatchId(), call.sender.UserId)) {
+    throw Refusal(ReplyCode::Forbidden, "The player rests on no furniture");
+  }
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.sender.UserId);
+  json::object stamina = info.contains("stamina") && info.at("stamina").is_object() ? info.at("stamina").as_object()
+                                                                                     : json::object{};
+  const std::int64_t capacity = IntMember(stamina, "capacity");
+  const std::int64_t current = IntMember(stamina, "stamina");
+  const std::int64_t added = std::clamp<std::int64_t>(RestStaminaPerPing(call.world.Server()), 0, std::max<std::int64_t>(0, capacity - current));
+  if (added > 0) {
+    stamina["stamina"] = current + added;
+    info["stamina"] = stamina;
+    records.Write(call.sender.UserId, info);
+  }
+  return json::object{{"stamina", stamina}};
+}
+
+// 303 {}: the stay ends; nothing is kept for it.
+json::value RestEnd(const MatchCall& call) {
+  static_cast<void>(call);
+  return json::object{};
 }
 
 }  // namespace
@@ -122,6 +207,10 @@ void AddFurnitureStateFeature(World& world) {
   auto states = std::make_shared<FurnitureStates>();
   world.AddMatchRequest(kSaveCode, [states](const MatchCall& call) { return Save(*states, call); });
   world.AddMatchRequest(kLoadCode, [states](const MatchCall& call) { return Load(*states, call); });
+  world.AddMatchRequest(kRestPingCode, [states](const MatchCall& call) { return RestPing(*states, call); });
+  world.AddMatchRequest(kRestEndCode, RestEnd);
+  world.AddMatchLeaveListener(
+      [states](const std::string& matchId, const std::string& userId) { states->Leave(matchId, userId); });
 }
 
 }  // namespace Lumaville::Server

@@ -70,10 +70,6 @@ void CopyProtection(const RoomData& from, RoomData& to) {
 RoomManager::RoomManager() = default;
 RoomManager::~RoomManager() = default;
 
-lv::engine::Task<void> FurnitureInteractionManager::EndActionCurrentObjectAsync() { co_return; }
-
-void FurnitureInteractionManager::EndActionCurrentObject() {}
-
 void RoomManager::Initialize(LevelController* levelController, bool isCutscene) {
   levelController_ = levelController;
   isCutscene_ = isCutscene;

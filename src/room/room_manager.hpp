@@ -23,6 +23,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "room/function/room_states.hpp"
+#include "room/interaction/furniture_interaction_manager.hpp"
 #include "room/zone_layout.hpp"
 
 namespace Lumaville {
@@ -34,16 +35,6 @@ class NpcCharacter;
 class Segment;
 class SegmentSpawner;
 enum class ResponseErrorType : std::int32_t;
-
-// The furniture the local player uses (a seat, a bed, a machine). No furniture exists yet, so no
-// interaction is ever in progress.
-class FurnitureInteractionManager {
- public:
-  // Ends the local player's current furniture interaction, if any.
-  lv::engine::Task<void> EndActionCurrentObjectAsync();
-  void EndActionCurrentObject();
-  bool HasCurrentObject() const { return false; }
-};
 
 class RoomManager {
  public:

@@ -1,5 +1,7 @@
 // The furniture state of segment matches (requests 21 and 22): one value per key, the owner's hold
-// with nx, the persisted value outliving its match, and the requests the world cannot serve.
+// with nx, the persisted value outliving its match, the requests the world cannot serve, and the
+// furniture slots: free until claimed, released by their holder or by its leaving the match, and
+// the resting stamina of their holders.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include <boost/json.hpp>
 
+#include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
 #include "services/realtime_fixture.hpp"
@@ -129,6 +132,90 @@ TEST_F(FurnitureStateTest, RequestsTheWorldCannotServeChangeNothing) {
   const boost::json::value kept = Data(ann, match, 22, R"({"key":"k"})");
   EXPECT_EQ(kept.at("value").as_int64(), 1);
   EXPECT_EQ(kept.at("owner").as_string(), ann.Id());
+}
+
+}  // namespace
+}  // namespace Lumaville::Server
+
+namespace Lumaville::Server {
+namespace {
+
+class FurnitureSlotTest : public FurnitureStateTest {
+ protected:
+  static std::string Claim(const std::string& key) {
+    return R"({"key":")" + key + R"(","value":true,"nx":true,"persist":false})";
+  }
+  static std::string Release(const std::string& key) {
+    return R"({"key":")" + key + R"(","value":null,"nx":true,"persist":false})";
+  }
+  static std::string Load(const std::string& key) { return R"({"key":")" + key + R"("})"; }
+};
+
+TEST_F(FurnitureSlotTest, ASlotIsFreeUntilClaimedAndAgainOnceReleasedByItsHolder) {
+  const std::string match = NewMatch();
+  Player& ann = Join("ann", match);
+  Player& bob = Join("bob", match);
+  const std::string key = "UsingState_bed-1_0";
+  const boost::json::value free = Data(bob, match, 22, Load(key));
+  EXPECT_EQ(free.at("key").as_string(), key);
+  EXPECT_EQ(free.at("value"), false) << "a slot nobody holds reads as free";
+  EXPECT_TRUE(Data(bob, match, 22, Load("box")).is_null()) << "other keys keep their empty answer";
+
+  EXPECT_EQ(Data(ann, match, 21, Claim(key)).at("value"), true);
+  EXPECT_FALSE(Data(bob, match, 21, Release(key)).as_object().contains("value")) << "only the holder releases";
+  EXPECT_EQ(Data(bob, match, 22, Load(key)).at("owner").as_string(), ann.Id());
+  const boost::json::value released = Data(ann, match, 21, Release(key));
+  EXPECT_TRUE(released.at("value").is_null());
+  EXPECT_EQ(Data(bob, match, 22, Load(key)).at("value"), false);
+  EXPECT_EQ(Data(bob, match, 21, Claim(key)).at("value"), true);
+}
+
+TEST_F(FurnitureSlotTest, TheHoldsOfAPlayerWhoLeavesTheMatchAreFreed) {
+  const std::string match = NewMatch();
+  const std::string elsewhere = NewMatch();
+  Player& ann = Join("ann", match);
+  Player& bob = Join("bob", match);
+  Player& cid = Join("cid", elsewhere);
+  Data(ann, match, 21, Claim("UsingState_seat-2_0"));
+  Data(ann, match, 21, Claim("UsingState_seat-2_1"));
+  Data(bob, match, 21, Claim("UsingState_bed-1_0"));
+  Data(cid, elsewhere, 21, Claim("UsingState_seat-2_0"));
+  Await(ann.socket->LeaveMatchAsync(match));
+  Ticks(3);
+  for (const char* key : {"UsingState_seat-2_0", "UsingState_seat-2_1"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(Data(bob, match, 22, Load(key)).at("value"), false);
+  }
+  EXPECT_EQ(Data(bob, match, 22, Load("UsingState_bed-1_0")).at("owner").as_string(), bob.Id()) << "others keep theirs";
+  EXPECT_EQ(Data(cid, elsewhere, 22, Load("UsingState_seat-2_0")).at("owner").as_string(), cid.Id())
+      << "another match keeps its own";
+}
+
+TEST_F(FurnitureSlotTest, RestingGivesStaminaOnlyToAHolderAndOnlyUpToTheCapacity) {
+  const std::string match = NewMatch();
+  Player& ann = Join("ann", match);
+  PlayerRecords records(server);
+  const std::int64_t capacity = 10;
+  boost::json::object info{{"stamina", boost::json::object{{"capacity", capacity}, {"stamina", capacity - 2}}}};
+  records.Write(ann.Id(), info);
+  auto stamina = [&] { return PlayerRecords(server).Read(ann.Id()).at("stamina").at("stamina").as_int64(); };
+
+  auto [opCode, text] = Request(ann, match, 302, "{}");
+  EXPECT_EQ(opCode, 2302);
+  EXPECT_FALSE(boost::json::parse(text).at("ok").as_bool()) << "no slot held: no stay";
+  EXPECT_EQ(stamina(), capacity - 2);
+
+  Data(ann, match, 21, Claim("UsingState_bed-1_0"));
+  for (int ping = 0; ping < 4; ++ping) Data(ann, match, 302, "{}");
+  EXPECT_EQ(stamina(), capacity) << "one point a ping, never past the capacity";
+  EXPECT_TRUE(Data(ann, match, 303, "{}").is_object());
+  Data(ann, match, 21, Release("UsingState_bed-1_0"));
+  info = records.Read(ann.Id());
+  info["stamina"].as_object()["stamina"] = capacity - 2;
+  records.Write(ann.Id(), info);
+  std::tie(opCode, text) = Request(ann, match, 302, "{}");
+  EXPECT_FALSE(boost::json::parse(text).at("ok").as_bool()) << "released: the stay is over";
+  EXPECT_EQ(stamina(), capacity - 2);
 }
 
 }  // namespace

@@ -2,11 +2,22 @@
 
 #include <utility>
 
+#include <climits>
+#include <stdexcept>
+#include <vector>
+
+#include "app/radio/radio_controller.hpp"
+#include "base/culture.hpp"
+#include "base/text.hpp"
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/player_records.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/furniture_manager.hpp"
+#include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
+#include "world/characters/interactable_object_by_condition.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
 
@@ -41,8 +52,154 @@ void LocalWorldControl::CollectCurrectMessage(MatchOperationCode code, RoomMatch
   Collected().data = std::move(data);
 }
 
+void LocalWorldControl::FurnitureInteractSendReceive(MatchOperationCode code, RoomMatchData data,
+                                                     const std::string& targetUserId, bool saveMessage) {
+  static_cast<void>(saveMessage);
+  SendMessage(code, std::move(data), targetUserId);
+}
+
 std::optional<MatchOperationCode> LocalWorldControl::CurrentCode() { return Collected().code; }
 const RoomMatchData& LocalWorldControl::CurrentData() { return Collected().data; }
+
+namespace {
+
+BaseFurnitureObject* FurnitureOfCurrentRoom(const std::string& furnitureId) {
+  LevelController* level = LevelController::Current();
+  SegmentSpawner* spawner = level ? level->RoomManager.SegmentSpawner() : nullptr;
+  return spawner ? spawner->FurnitureManager().GetObjectById(furnitureId) : nullptr;
+}
+
+std::optional<ExecuteType> ExecuteTypeFromName(const std::string& name) {
+  static constexpr std::string_view kNames[] = {"OnMouseUp", "OnMouseDown", "OnMouseUpAsButton", "OnAutoInteract",
+                                                "OnCamera",  "OnCollide",   "OnRemoteInteraction", "Ignore"};
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    if (kNames[i] == name) return static_cast<ExecuteType>(i);
+  }
+  return std::nullopt;
+}
+
+std::string TextOf(const RoomMatchData& data, OperationHashKey key) {
+  return MessageStateData::TryGetText(data, key).value_or(std::string());
+}
+
+}  // namespace
+
+FurnitureInteractStateData WorldControl::ReadFurnitureInteract(const RoomMatchData& data) {
+  FurnitureInteractStateData read;
+  read.FurnitureId = TextOf(data, OperationHashKey::Value1);
+  read.AnimationName = TextOf(data, OperationHashKey::Value2);
+  read.Value1 = TextOf(data, OperationHashKey::Value3);
+  read.Value2 = TextOf(data, OperationHashKey::Value4);
+  if (const auto state = data.find(OperationHashKey::State); state != data.end()) {
+    const std::string name = state->second.Text();
+    const std::optional<FurnitureInteractState> member = FurnitureInteractStateFromName(name);
+    if (!member) throw std::invalid_argument("No furniture interact state is named \"" + name + "\"");
+    read.State = static_cast<int>(*member);
+  }
+  return read;
+}
+
+void WorldControl::FurnitureInteractSendReceive(const RoomMatchData& data, const std::string& targetUserId) {
+  FurnitureInteractStateData read;
+  try {
+    read = ReadFurnitureInteract(data);
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError(std::string("FurnitureInteract from ") + targetUserId + ": " + e.what());
+    return;
+  }
+  BaseFurnitureObject* furniture = FurnitureOfCurrentRoom(read.FurnitureId);
+  if (furniture == nullptr) return;
+  switch (static_cast<FurnitureInteractState>(read.State)) {
+    case FurnitureInteractState::SetRadioStation: {
+      int index = 0;
+      if (const std::optional<std::int64_t> number = MatchValue::Of(read.Value1).AsInt64();
+          number && *number >= 0 && *number <= INT32_MAX) {
+        index = static_cast<int>(*number);
+      }
+      RadioController::Instance().PlayByStationIndex(index, true).Forget();
+      break;
+    }
+    case FurnitureInteractState::Animation: furniture->PlayAnimation(read.AnimationName); break;
+    case FurnitureInteractState::ChangeExecuteType: {
+      const std::optional<ExecuteType> type = ExecuteTypeFromName(read.Value1);
+      if (!type) {
+        lv::engine::Debug::LogError("FurnitureInteract names no execute type: " + read.Value1);
+        return;
+      }
+      furniture->SetExecuteType(*type);
+      furniture->SetExecutionType(*type);
+      break;
+    }
+    case FurnitureInteractState::MachineRewardClaim:
+    case FurnitureInteractState::MachineCraft:
+      lv::engine::Debug::Log("FurnitureInteract " + std::string(FurnitureInteractStateName(static_cast<FurnitureInteractState>(read.State))) +
+                             " of " + read.FurnitureId + " has no craft machine to reach");
+      break;
+    case FurnitureInteractState::Enter:
+    case FurnitureInteractState::Leave: break;
+  }
+  furniture->PlayAnimation(read.AnimationName);
+}
+
+lv::engine::Vector3 WorldControl::ReadVector(const std::string& text) {
+  std::string inner;
+  for (char c : text) {
+    if (c != '(' && c != ')') inner.push_back(c);
+  }
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : inner) {
+    if (c == ',') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part.push_back(c);
+    }
+  }
+  parts.push_back(part);
+  if (parts.size() != 3) {
+    lv::engine::Debug::LogError("Could not convert string to Vector3: Input string must contain 3 values separated by commas.");
+    return {};
+  }
+  float values[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::optional<double> number = lv::TryParseDouble(lv::Trim(parts[i]));
+    if (!number) {
+      lv::engine::Debug::LogError("Could not convert string to Vector3: \"" + parts[i] + "\" is not a number.");
+      return {};
+    }
+    values[i] = static_cast<float>(*number);
+  }
+  return {values[0], values[1], values[2]};
+}
+
+FurnitureParticleData WorldControl::ReadFurnitureParticle(const RoomMatchData& data) {
+  FurnitureParticleData read;
+  read.FurnitureId = TextOf(data, OperationHashKey::Value1);
+  read.EffectName = TextOf(data, OperationHashKey::Value2);
+  read.OffsetPos = ReadVector(TextOf(data, OperationHashKey::Value3));
+  read.Scale = ReadVector(TextOf(data, OperationHashKey::Value4));
+  if (const auto sprite = data.find(OperationHashKey::Value5); sprite != data.end() && sprite->second.Json() != "null") {
+    read.SpriteName = sprite->second.Text();
+  }
+  const std::optional<double> delay =
+      lv::TryParseDouble(lv::Trim(TextOf(data, OperationHashKey::Value6)));
+  read.SecDelay = delay ? static_cast<float>(*delay) : 0.0f;
+  if (const auto state = data.find(OperationHashKey::State); state != data.end() && state->second.Text() != "GenerateParticle") {
+    read.FurnitureParticleState = -1;
+  }
+  return read;
+}
+
+void WorldControl::FurnitureParticleSendReceive(const RoomMatchData& data, const std::string& targetUserId) {
+  static_cast<void>(targetUserId);
+  const FurnitureParticleData read = ReadFurnitureParticle(data);
+  if (read.FurnitureParticleState != 0) return;
+  BaseFurnitureObject* furniture = FurnitureOfCurrentRoom(read.FurnitureId);
+  if (furniture == nullptr) return;
+  furniture->ShowParticleEffect(read.EffectName, read.OffsetPos, read.Scale, read.SecDelay);
+  if (!read.SpriteName.empty()) furniture->SetParticleEffectSprite(read.SpriteName, 0);
+}
 
 void WorldControl::EditRoomSendReceive(const RoomMatchData& data, const std::string& targetUserId) {
   static_cast<void>(data);

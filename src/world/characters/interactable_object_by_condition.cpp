@@ -1,11 +1,24 @@
 #include "world/characters/interactable_object_by_condition.hpp"
 
+#include "app/radio/radio_controller.hpp"
+#include "base/culture.hpp"
+#include "base/format.hpp"
+#include "base/json/document.hpp"
 #include "core/main_game_message.hpp"
+#include "data/item_data_container.hpp"
+#include "data/records/craft_machine_records.hpp"
+#include "dialog/location_guide.hpp"
 #include "data/game_database.hpp"
 #include "data/interactable_object_data_container.hpp"
 #include "data/interaction_records.hpp"
 #include "engine/transform.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/grid/furniture_object_area_extension.hpp"
+#include "room/interaction/world_control.hpp"
+#include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/characters/character_state_receiver.hpp"
+#include "world/characters/local_character_control.hpp"
 
 namespace Lumaville {
 
@@ -38,34 +51,241 @@ InteractableObjectByCondition* InteractableObjectByCondition::Find(const std::st
 void InteractableObjectByCondition::Init() { SetInteractable(); }
 
 void InteractableObjectByCondition::SetInteractable() {
-  if (FunctionId.empty()) return;
+  if (FunctionId.empty()) {
+    BaseFurnitureObject* furniture = RefFurniture.Get();
+    if (furniture != nullptr) {
+      const std::optional<CategoryData> category =
+          GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(furniture->ItemId);
+      if (category && category->subtype == ItemSubtype::seat) FunctionId = "seat";
+    }
+  }
+  if (FunctionId.empty()) {
+    InteractableObjectData = nullptr;
+    return;
+  }
   InteractableObjectData = GameDatabase::Instance().InteractableObjectDataContainer().GetInteractableDataById(FunctionId);
+}
+
+namespace {
+constexpr std::string_view kInteractStateNames[] = {"Enter", "Leave", "SetRadioStation", "Animation",
+                                                    "ChangeExecuteType", "MachineRewardClaim", "MachineCraft"};
+}  // namespace
+
+std::string_view FurnitureInteractStateName(FurnitureInteractState state) {
+  const auto index = static_cast<std::size_t>(state);
+  return index < std::size(kInteractStateNames) ? kInteractStateNames[index] : std::string_view();
+}
+
+std::optional<FurnitureInteractState> FurnitureInteractStateFromName(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kInteractStateNames); ++i) {
+    if (kInteractStateNames[i] == name) return static_cast<FurnitureInteractState>(i);
+  }
+  return std::nullopt;
 }
 
 FacingDirection InteractableObjectByCondition::GetDirectionToSpot(lv::engine::Vector3 targetPos, lv::engine::Vector3 selfPos) {
   return (targetPos.x - selfPos.x) >= -(targetPos.z - selfPos.z) ? FacingDirection::ForwardLeft : FacingDirection::ForwardRight;
 }
 
+FacingDirection InteractableObjectByCondition::GetDirectionOutSpot(lv::engine::Vector3 targetPos, lv::engine::Vector3 selfPos) {
+  const bool behind = targetPos.z > selfPos.z;
+  if ((targetPos.x - selfPos.x) >= -(targetPos.z - selfPos.z)) {
+    return behind ? FacingDirection::BackwardRight : FacingDirection::ForwardRight;
+  }
+  return behind ? FacingDirection::BackwardLeft : FacingDirection::ForwardLeft;
+}
+
+FacingDirection InteractableObjectByCondition::Mirror(FacingDirection facing) {
+  switch (facing) {
+    case FacingDirection::ForwardRight: return FacingDirection::ForwardLeft;
+    case FacingDirection::ForwardLeft: return FacingDirection::ForwardRight;
+    case FacingDirection::BackwardLeft: return FacingDirection::BackwardRight;
+    case FacingDirection::BackwardRight: return FacingDirection::BackwardLeft;
+  }
+  return facing;
+}
+
+void InteractableObjectByCondition::SetActiveAreaPosition(lv::engine::Vector3 position, bool isOverride) {
+  activeAreaPosition = position;
+  isOverrideActiveArea = isOverride;
+}
+
+bool InteractableObjectByCondition::TrySetActiveArea(
+    const std::function<std::optional<lv::engine::Vector3>()>& getActiveAreaPosition) {
+  if (isOverrideActiveArea) {
+    isOverrideActiveArea = false;
+    return true;
+  }
+  BaseFurnitureObject* furniture = RefFurniture.Get();
+  if (furniture == nullptr || furniture->RawData == nullptr || !furniture->RawData->masterItem.isActiveAreaCenter) {
+    return false;
+  }
+  if (HitCollider.collider) {
+    activeAreaPosition = FurnitureObjectAreaExtension::GetCenterArea(*furniture, HitCollider.collider.Get());
+  } else {
+    std::optional<lv::engine::Vector3> area = getActiveAreaPosition ? getActiveAreaPosition() : std::nullopt;
+    if (!area) return false;
+    activeAreaPosition = *area;
+  }
+  isOverrideActiveArea = false;
+  return true;
+}
+
 bool InteractableObjectByCondition::OnAutoExecute(std::function<void()> onReadyToExecute, InteractSetting setting,
                                                   SpotType spotType, FacingDirection facingDirection,
                                                   std::function<void()> clearAction,
                                                   std::function<std::optional<lv::engine::Vector3>()> getActiveAreaPosition) {
-  static_cast<void>(setting);
-  static_cast<void>(spotType);
-  static_cast<void>(facingDirection);
   if (MainGameMessageState::CurrentMessage() != MainGameMessage::Playing) return false;
-  std::optional<lv::engine::Vector3> area = getActiveAreaPosition ? getActiveAreaPosition() : std::nullopt;
+  if (LocationGuide::IsLocationGuideMode) return false;
+  bool found = TrySetActiveArea(getActiveAreaPosition);
+  if (!found) {
+    BaseFurnitureObject* furniture = RefFurniture.Get();
+    lv::engine::Vector3 workArea{};
+    if (furniture != nullptr && FurnitureObjectAreaExtension::TryGetWorkArea(*furniture, workArea, facingDirection)) {
+      activeAreaPosition = workArea;
+      found = true;
+    }
+  }
   Character* executor = CurrentExecuteChatacter.Get();
   CharacterControl* control = executor ? executor->Control() : nullptr;
-  if (!area || !control) {
+  if (!found || control == nullptr) {
     if (clearAction) clearAction();
     return true;
   }
-  std::function<void(bool)> onStop = [onReadyToExecute = std::move(onReadyToExecute)](bool isPathComplete) {
-    if (isPathComplete && onReadyToExecute) onReadyToExecute();
+  control->StateReceiver().SetCurrentTargetCharacter(this);
+  lv::engine::Ref<InteractableObjectByCondition> self(this);
+  std::function<void(bool)> onStop = [self, spotType, setting, onReadyToExecute = std::move(onReadyToExecute)](bool isPathComplete) {
+    if (InteractableObjectByCondition* object = self.Get()) object->OnStopMove(isPathComplete, spotType, setting, onReadyToExecute);
   };
-  control->MoveToPosition(*area, nullptr, std::move(onStop), std::nullopt, false);
+  control->MoveToPosition(activeAreaPosition, nullptr, std::move(onStop), std::nullopt, IsManualStopMove(spotType));
   return true;
+}
+
+void InteractableObjectByCondition::OnStopMove(bool isPathComplete, SpotType spotType, InteractSetting setting,
+                                               std::function<void()> onReadyToExecute) {
+  if (!isPathComplete) return;
+  Character* executor = CurrentExecuteChatacter.Get();
+  CharacterControl* control = executor ? executor->Control() : nullptr;
+  switch (spotType) {
+    case SpotType::Seat:
+      activeAreaPosition = activeAreaPosition + setting.offset;
+      [[fallthrough]];
+    case SpotType::Center:
+      if (control != nullptr) control->SetCharacterPosition(activeAreaPosition, std::nullopt, control->CurrentFaceDirection());
+      SetDirectionOutSpot(setting.isInvertDirection);
+      break;
+    case SpotType::Around:
+      SetDirectionToSpot(setting.isInvertDirection);
+      break;
+  }
+  if (onReadyToExecute) onReadyToExecute();
+}
+
+void InteractableObjectByCondition::SetDirectionToSpot(bool invert) {
+  Character* executor = CurrentExecuteChatacter.Get();
+  const lv::engine::Vector3 self = transform()->position();
+  const lv::engine::Vector3 spot = executor ? executor->transform()->position() : activeAreaPosition;
+  FacingDirection facing = GetDirectionToSpot(spot, self);
+  if (invert) facing = Mirror(facing);
+  LookDirection = facing;
+  if (executor == nullptr) return;
+  if (CharacterControl* control = executor->Control()) control->SetFacingDirectionValue(facing);
+  if (CharacterAnimator* animator = executor->Animator()) animator->Flip(facing);
+  executor->TriggerOnStop();
+  if (auto* local = dynamic_cast<LocalCharacterControl*>(executor->Control())) local->SendCurrentPosition();
+}
+
+void InteractableObjectByCondition::SetDirectionOutSpot(bool invert) {
+  BaseFurnitureObject* furniture = RefFurniture.Get();
+  FacingDirection facing = furniture ? furniture->FacingDirection : LookDirection;
+  if (invert) facing = Mirror(facing);
+  LookDirection = facing;
+  Character* executor = CurrentExecuteChatacter.Get();
+  if (CharacterAnimator* animator = executor ? executor->Animator() : nullptr) animator->Flip(facing);
+}
+
+bool InteractableObjectByCondition::HasReachedMaxExecuteCount() const {
+  if (InteractableObjectData == nullptr || !InteractableObjectData->IsSaveInteract) return false;
+  const BaseFurnitureObject* furniture = RefFurniture.Get();
+  return furniture != nullptr && furniture->ExecuteCount >= BaseFurnitureObject::MaxExecuteCount;
+}
+
+std::string InteractableObjectByCondition::VectorText(lv::engine::Vector3 value) {
+  return lv::Format(lv::CultureInfo::InvariantCulture(), "({0:F2}, {1:F2}, {2:F2})", value.x, value.y, value.z);
+}
+
+void InteractableObjectByCondition::SendFurnitureInteract(BaseFurnitureObject* baseFurniture, FurnitureInteractState state,
+                                                          const std::string& animationName) {
+  if (baseFurniture == nullptr) return;
+  baseFurniture->PlayAnimation(animationName);
+  RoomMatchData data;
+  data[OperationHashKey::State] = MatchValue::Of(std::string(FurnitureInteractStateName(state)));
+  data[OperationHashKey::Value1] = MatchValue::Of(baseFurniture->UniqueId);
+  data[OperationHashKey::Value2] = MatchValue::Of(animationName);
+  LocalWorldControl::FurnitureInteractSendReceive(MatchOperationCode::FurnitureInteract, std::move(data), "", false);
+}
+
+void InteractableObjectByCondition::FurnitureInteractEnterSendMessage(BaseFurnitureObject* baseFurniture,
+                                                                      const std::string& animationName) {
+  SendFurnitureInteract(baseFurniture, FurnitureInteractState::Enter, animationName);
+}
+
+void InteractableObjectByCondition::FurnitureInteractLeaveSendMessage(BaseFurnitureObject* baseFurniture,
+                                                                      const std::string& animationName) {
+  SendFurnitureInteract(baseFurniture, FurnitureInteractState::Leave, animationName);
+}
+
+void InteractableObjectByCondition::FurnitureInteractAnimationSendMessage(BaseFurnitureObject* baseFurniture,
+                                                                          const std::string& animationName) {
+  SendFurnitureInteract(baseFurniture, FurnitureInteractState::Animation, animationName);
+}
+
+void InteractableObjectByCondition::ConfirmRadioStationSendMessage(BaseFurnitureObject* baseFurniture, int index) {
+  if (baseFurniture == nullptr) return;
+  RadioController::Instance().ConfirmRadioStationSendMessage(baseFurniture->UniqueId, index).Forget();
+}
+
+void InteractableObjectByCondition::MachineCraftSendMessage(BaseFurnitureObject* baseFurniture,
+                                                            const AdvanceCraftStateData& advanceCraftStateData) {
+  if (baseFurniture == nullptr) return;
+  RoomMatchData data;
+  data[OperationHashKey::State] = MatchValue::Of(std::string(FurnitureInteractStateName(FurnitureInteractState::MachineCraft)));
+  data[OperationHashKey::Value1] = MatchValue::Of(baseFurniture->UniqueId);
+  data[OperationHashKey::Value4] = MatchValue::FromJson(lv::json::WriteText(advanceCraftStateData));
+  LocalWorldControl::FurnitureInteractSendReceive(MatchOperationCode::FurnitureInteract, std::move(data), "", false);
+}
+
+void InteractableObjectByCondition::MachineRewardClaimSendMessage(BaseFurnitureObject* baseFurniture,
+                                                                  const std::string& rewardId,
+                                                                  const AdvanceCraftStateData& advanceCraftStateData,
+                                                                  const std::string& animationName) {
+  if (baseFurniture == nullptr) return;
+  baseFurniture->PlayAnimation(animationName);
+  RoomMatchData data;
+  data[OperationHashKey::State] = MatchValue::Of(std::string(FurnitureInteractStateName(FurnitureInteractState::MachineRewardClaim)));
+  data[OperationHashKey::Value1] = MatchValue::Of(baseFurniture->UniqueId);
+  data[OperationHashKey::Value3] = MatchValue::Of(rewardId);
+  data[OperationHashKey::Value4] = MatchValue::FromJson(lv::json::WriteText(advanceCraftStateData));
+  LocalWorldControl::FurnitureInteractSendReceive(MatchOperationCode::FurnitureInteract, std::move(data), "", false);
+}
+
+void InteractableObjectByCondition::FurnitureInteractParticleSendMessage(BaseFurnitureObject* baseFurniture,
+                                                                         const std::string& effectName,
+                                                                         lv::engine::Vector3 offsetPos,
+                                                                         lv::engine::Vector3 scale,
+                                                                         const std::string& spriteName, float secDelay) {
+  if (baseFurniture == nullptr) return;
+  baseFurniture->ShowParticleEffect(effectName, offsetPos, scale, secDelay);
+  if (!spriteName.empty()) baseFurniture->SetParticleEffectSprite(spriteName, 0);
+  RoomMatchData data;
+  data[OperationHashKey::State] = MatchValue::Of(std::string("GenerateParticle"));
+  data[OperationHashKey::Value1] = MatchValue::Of(baseFurniture->UniqueId);
+  data[OperationHashKey::Value2] = MatchValue::Of(effectName);
+  data[OperationHashKey::Value3] = MatchValue::Of(VectorText(offsetPos));
+  data[OperationHashKey::Value4] = MatchValue::Of(VectorText(scale));
+  data[OperationHashKey::Value5] = spriteName.empty() ? MatchValue() : MatchValue::Of(spriteName);
+  data[OperationHashKey::Value6] = MatchValue::Of(lv::Format(lv::CultureInfo::InvariantCulture(), "{0}", static_cast<double>(secDelay)));
+  LocalWorldControl::FurnitureInteractSendReceive(MatchOperationCode::FurnitureParticle, std::move(data), "", false);
 }
 
 void InteractableObjectByCondition::ExecuteSubInteractionLeft(CharacterControlPanel* panel) { static_cast<void>(panel); }

@@ -83,7 +83,11 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       WorldControl::EditRoomSendReceive(data, target);
       return;
     case MatchOperationCode::FurnitureInteract:
+      WorldControl::FurnitureInteractSendReceive(data, target);
+      return;
     case MatchOperationCode::FurnitureParticle:
+      WorldControl::FurnitureParticleSendReceive(data, target);
+      return;
     case MatchOperationCode::WeddingCeremony:
     case MatchOperationCode::CoupleActivity:
     case MatchOperationCode::RejectRequest:

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -112,17 +113,23 @@ class MachinesTest : public lv::test::RealtimeTest {
     return group.Id;
   }
 
+  // ann's own room with mixed plots, ann and her visitor bob in its match.
+  std::tuple<Player&, Player&, std::string> OwnRoomWithVisitor() {
+    Player& ann = NewPlayer("ann");
+    Player& bob = NewPlayer("bob");
+    WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
+    const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+    Join(ann, room);
+    Join(bob, room);
+    return {ann, bob, room};
+  }
+
   std::unique_ptr<World> world;
   std::int64_t now = 0;
 };
 
 TEST_F(MachinesTest, WaterAllTendsTheGrowingPlotsOfTheOwnRoomAndShowsThemToTheOthers) {
-  Player& ann = NewPlayer("ann");
-  Player& bob = NewPlayer("bob");
-  WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
-  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
-  Join(ann, room);
-  Join(bob, room);
+  auto [ann, bob, room] = OwnRoomWithVisitor();
 
   const json::object reply = Request(ann, room, kWaterAll);
   ASSERT_TRUE(reply.at("ok").as_bool()) << json::serialize(reply);
@@ -142,12 +149,7 @@ TEST_F(MachinesTest, WaterAllTendsTheGrowingPlotsOfTheOwnRoomAndShowsThemToTheOt
 }
 
 TEST_F(MachinesTest, HarvestAllCollectsTheReadyPlotsIntoTheOwnersBag) {
-  Player& ann = NewPlayer("ann");
-  Player& bob = NewPlayer("bob");
-  WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
-  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
-  Join(ann, room);
-  Join(bob, room);
+  auto [ann, bob, room] = OwnRoomWithVisitor();
 
   const json::object reply = Request(ann, room, kHarvestAll);
   ASSERT_TRUE(reply.at("ok").as_bool()) << json::serialize(reply);

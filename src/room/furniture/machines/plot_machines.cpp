@@ -111,7 +111,11 @@ lv::engine::Task<void> PlotMachine::SendAsync(lv::engine::Ref<PlotMachine> self,
   std::string currentMatch;
   const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, body, currentMatch);
   PlotMachine* machine = self.Get();
-  if (machine == nullptr) co_return;
+  if (machine == nullptr) {
+    // The piece went while the request was sent: nothing waits for the answer any more.
+    NavigatorState::HideAlphaOverlay();
+    co_return;
+  }
   if (!sent) {
     machine->HandleResponse(false, std::nullopt);
     co_return;

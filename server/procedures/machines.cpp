@@ -117,14 +117,20 @@ json::object ReadDocument(World& world, const std::string& key, const std::strin
   return std::move(parsed.as_object());
 }
 
-void WriteDocument(World& world, const std::string& key, const std::string& ownerId, const json::object& document) {
+// A document every player may read and only the world writes.
+void WritePublicObject(gs::LocalServer& server, const std::string& collection, const std::string& key,
+                       const std::string& ownerId, const json::object& value) {
   std::vector<gs::StorageObjectWrite> writes(1);
-  writes[0].Collection = kActivities;
+  writes[0].Collection = collection;
   writes[0].Key = key;
-  writes[0].Value = json::serialize(document);
+  writes[0].Value = json::serialize(value);
   writes[0].PermissionRead = gs::kStoragePublicRead;
   writes[0].PermissionWrite = gs::kStorageNoWrite;
-  world.Server().AdminWriteStorage(ownerId, writes);
+  server.AdminWriteStorage(ownerId, writes);
+}
+
+void WriteDocument(World& world, const std::string& key, const std::string& ownerId, const json::object& document) {
+  WritePublicObject(world.Server(), kActivities, key, ownerId, document);
 }
 
 std::int64_t Now(const MatchCall& call) { return call.world.Server().Now(); }
@@ -272,17 +278,6 @@ json::value CleanCraft(const Call& call) {
   return CraftAnswer(std::move(info), json::object{{"items", json::object()}}, cleaned);
 }
 
-void WriteSystemObject(gs::LocalServer& server, const std::string& collection, const std::string& key,
-                       const json::object& value) {
-  std::vector<gs::StorageObjectWrite> writes(1);
-  writes[0].Collection = collection;
-  writes[0].Key = key;
-  writes[0].Value = json::serialize(value);
-  writes[0].PermissionRead = gs::kStoragePublicRead;
-  writes[0].PermissionWrite = gs::kStorageNoWrite;
-  server.AdminWriteStorage("", writes);
-}
-
 json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd, std::int64_t protectedEnd,
                   const std::string& resultId) {
   return json::object{{"plantBeginAt", IsoTime(begin)},     {"plantRipeAt", IsoTime(ripe)},
@@ -330,14 +325,14 @@ void SeedMachineActivities(World& world, const std::string& clubId, const std::v
       json::value parsed = json::parse(leader->User.Metadata, error);
       if (!error && parsed.is_object()) metadata = std::move(parsed);
     }
-    WriteSystemObject(server, "Configs", "TopLeaderboards",
+    WritePublicObject(server, "Configs", "TopLeaderboards", "",
                       json::object{{"rank_level", json::object{{"score", 12},
                                                                {"userId", members.front()},
                                                                {"username", leaderName},
                                                                {"playerMetadata", std::move(metadata)}}}});
   }
   // The town's Christmas tree has grown to its second level.
-  WriteSystemObject(server, "SystemActivities", "EventChismasActivity", json::object{{"count", 160000}});
+  WritePublicObject(server, "SystemActivities", "EventChismasActivity", "", json::object{{"count", 160000}});
 }
 
 }  // namespace Lumaville::Server

@@ -75,6 +75,7 @@
 #include "data/player_asset_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/scene_manager.hpp"
+#include "minigame/farming/plant_execute.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_mail_server.hpp"
@@ -310,6 +311,9 @@ void WireClient(const ClientEnvironment& env) {
                                          &AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer);  // response 2
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeUpdateEquipment,
                                          &AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer);  // push 2
+  // Another player's water or harvest machine: each plot of push 15 replaces the shown room's.
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodePlantWaterAll,
+                                         &PlantExecute::ExecutePlotPush);  // push 15
   // The one editor of a club room or marital house.
   MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);  // EditingRoom step
   // The two rejections of player-to-player requests addressed to the local player.

@@ -390,6 +390,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeUpdateEquipment)),
             nullptr)
       << "another player's new look (push 2)";
+  EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerPush, Code(OpCodeConst::OpCodePlantWaterAll)),
+            nullptr)
+      << "push 15: another player's water or harvest machine";
   EXPECT_TRUE(static_cast<bool>(MatchDispatchTables::GetEditingRoomReceiver())) << "the EditingRoom step";
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";

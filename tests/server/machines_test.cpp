@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -15,6 +16,7 @@
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
 #include "services/realtime_fixture.hpp"
+#include "tests/server/world_fixture.hpp"
 
 namespace Lumaville::Server {
 namespace {
@@ -111,17 +113,23 @@ class MachinesTest : public lv::test::RealtimeTest {
     return group.Id;
   }
 
+  // ann's own room with mixed plots, ann and her visitor bob in its match.
+  std::tuple<Player&, Player&, std::string> OwnRoomWithVisitor() {
+    Player& ann = NewPlayer("ann");
+    Player& bob = NewPlayer("bob");
+    WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
+    const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+    Join(ann, room);
+    Join(bob, room);
+    return {ann, bob, room};
+  }
+
   std::unique_ptr<World> world;
   std::int64_t now = 0;
 };
 
 TEST_F(MachinesTest, WaterAllTendsTheGrowingPlotsOfTheOwnRoomAndShowsThemToTheOthers) {
-  Player& ann = NewPlayer("ann");
-  Player& bob = NewPlayer("bob");
-  WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
-  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
-  Join(ann, room);
-  Join(bob, room);
+  auto [ann, bob, room] = OwnRoomWithVisitor();
 
   const json::object reply = Request(ann, room, kWaterAll);
   ASSERT_TRUE(reply.at("ok").as_bool()) << json::serialize(reply);
@@ -141,12 +149,7 @@ TEST_F(MachinesTest, WaterAllTendsTheGrowingPlotsOfTheOwnRoomAndShowsThemToTheOt
 }
 
 TEST_F(MachinesTest, HarvestAllCollectsTheReadyPlotsIntoTheOwnersBag) {
-  Player& ann = NewPlayer("ann");
-  Player& bob = NewPlayer("bob");
-  WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
-  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
-  Join(ann, room);
-  Join(bob, room);
+  auto [ann, bob, room] = OwnRoomWithVisitor();
 
   const json::object reply = Request(ann, room, kHarvestAll);
   ASSERT_TRUE(reply.at("ok").as_bool()) << json::serialize(reply);
@@ -346,3 +349,52 @@ TEST_F(CraftMachineTest, AStrangerMayClaimOnceTheProtectionHasEnded) {
 
 }  // namespace
 }  // namespace Lumaville::Server
+
+namespace Lumaville::Server::test {
+namespace {
+
+namespace json = boost::json;
+
+class SampleMachinesTest : public WorldFixture {};
+
+// The sample club's room holds the seeded machine and plots, and the seeds are what the machines act on.
+TEST_F(SampleMachinesTest, TheSampleClubHasAFinishedCraftAndEachMemberPlots) {
+  SeedSampleWorld(*world);
+  const auto somchai = server.AdminFindUserByCustomId("sample-player-somchai");
+  const auto malee = server.AdminFindUserByCustomId("sample-player-malee");
+  ASSERT_TRUE(somchai && malee);
+  const gs::Session reader = SignIn("custom-reader");
+  gs::GroupQuery query;
+  query.Name = "Club:%";
+  const std::string club = server.ListGroups(reader, query).Groups.at(0).Id;
+
+  const auto layout = server.AdminReadStorage({{"ClubMetadata", club + ":ClubArea", ""}});
+  ASSERT_EQ(layout.size(), 1u);
+  const std::string floor = layout[0].Value;
+  for (const char* piece : {kSampleClubPlots[0], kSampleClubPlots[1], kSampleClubCraftMachine}) {
+    EXPECT_NE(floor.find(piece), std::string::npos) << piece << " is placed in the club room";
+  }
+  for (const std::string& member : {*somchai, *malee}) {
+    const auto plots = server.AdminReadStorage({{"AreaActivities", "zone_myclub01-1", member}});
+    ASSERT_EQ(plots.size(), 1u);
+    EXPECT_EQ(json::parse(plots[0].Value).at("areaPlants").as_object().size(), 2u);
+  }
+
+  const gs::Session malees = server.AuthenticateCustom("sample-player-malee", std::nullopt, false, {});
+  const std::string payload = json::serialize(
+      json::object{{"groupId", club}, {"areaId", "zone_myclub01"}, {"furnitureUid", kSampleClubCraftMachine}});
+  const Reply claim = Call(malees, "club_advanced_craft_claim", payload);
+  ASSERT_TRUE(claim.ok) << claim.message;
+  EXPECT_TRUE(claim.data.at("rewardSet").at("items").as_object().contains("fit00001__"));
+  EXPECT_TRUE(Call(malees, "club_advanced_craft_clean", payload).ok);
+
+  const auto leaders = server.AdminReadStorage({{"Configs", "TopLeaderboards", ""}});
+  ASSERT_EQ(leaders.size(), 1u);
+  EXPECT_EQ(json::parse(leaders[0].Value).at("rank_level").at("userId").as_string(), *somchai);
+  const auto tree = server.AdminReadStorage({{"SystemActivities", "EventChismasActivity", ""}});
+  ASSERT_EQ(tree.size(), 1u);
+  EXPECT_EQ(json::parse(tree[0].Value).at("count").as_int64(), 160000);
+}
+
+}  // namespace
+}  // namespace Lumaville::Server::test

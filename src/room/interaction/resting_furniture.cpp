@@ -424,9 +424,14 @@ FurnitureInteraction* RestingFurniture::TryAttach(BaseFurnitureObject& furniture
     default: break;
   }
   if (interaction == nullptr) return nullptr;
-  holder->SetLayer(furniture.gameObject()->layer());
+  return Bind(furniture, manager, *holder, interaction);
+}
+
+FurnitureInteraction* RestingFurniture::Bind(BaseFurnitureObject& furniture, FurnitureInteractionManager* manager,
+                                             lv::engine::GameObject& holder, FurnitureInteraction* interaction) {
+  holder.SetLayer(furniture.gameObject()->layer());
   if (interaction->IsSetColliderSize()) {
-    auto* box = holder->AddComponent<lv::engine::BoxCollider>();
+    auto* box = holder.AddComponent<lv::engine::BoxCollider>();
     if (const lv::engine::BoxCollider* main = furniture.MainBoxCollider()) {
       box->size = main->size;
       box->center = main->center;

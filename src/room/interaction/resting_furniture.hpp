@@ -142,6 +142,9 @@ class RestingFurniture {
   // items. A piece that has one keeps it.
   static FurnitureInteraction* TryAttach(BaseFurnitureObject& furniture, FurnitureInteractionManager* manager);
   static FurnitureInteraction* InteractionOf(const BaseFurnitureObject& furniture);
+  // The interaction made on holder (a child of the piece) set up as TryAttach sets its own up.
+  static FurnitureInteraction* Bind(BaseFurnitureObject& furniture, FurnitureInteractionManager* manager,
+                                    lv::engine::GameObject& holder, FurnitureInteraction* interaction);
 };
 
 }  // namespace Lumaville

@@ -25,6 +25,7 @@
 #include "room/furniture/texture_and_material_setup.hpp"
 #include "room/grid/grid_system.hpp"
 #include "room/layout/walking_area.hpp"
+#include "room/furniture/machines/machine_furniture.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/room_manager.hpp"
 #include "services/content/assets.hpp"
@@ -297,7 +298,9 @@ void SegmentSpawner::InitPiece(BaseFurnitureObject* furniture, const FurnitureIn
   furniture->IsNew = false;
   furnitureManager->AddNewTrackObject(furniture, data.id);
   furniture->InitFurniture(roomManager, data);
-  if (roomManager != nullptr) RestingFurniture::TryAttach(*furniture, &roomManager->FurnitureInteractionManager);
+  if (roomManager != nullptr && RestingFurniture::TryAttach(*furniture, &roomManager->FurnitureInteractionManager) == nullptr) {
+    MachineFurniture::TryAttach(*furniture, &roomManager->FurnitureInteractionManager);
+  }
 }
 
 lv::engine::Task<void> SegmentSpawner::SpawnRoomObjectsRoutine(std::shared_ptr<const FurnitureList> list) {

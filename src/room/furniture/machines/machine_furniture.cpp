@@ -1,0 +1,30 @@
+#include "room/furniture/machines/machine_furniture.hpp"
+
+#include "engine/game_object.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/machines/plot_machines.hpp"
+#include "room/interaction/resting_furniture.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+template <class T>
+FurnitureInteraction* Attach(BaseFurnitureObject& furniture, FurnitureInteractionManager* manager) {
+  lv::engine::GameObject* holder = lv::engine::GameObject::Create("Interaction", furniture.transform());
+  return RestingFurniture::Bind(furniture, manager, *holder, holder->AddComponent<T>());
+}
+
+}  // namespace
+
+FurnitureInteraction* MachineFurniture::TryAttach(BaseFurnitureObject& furniture, FurnitureInteractionManager* manager) {
+  if (FurnitureInteraction* existing = RestingFurniture::InteractionOf(furniture)) return existing;
+  if (furniture.RawData == nullptr) return nullptr;
+  switch (furniture.RawData->masterItem.ItemFunction().SubItemFunction) {
+    case Function::SubItemFunction::harvestmachine: return Attach<HarvestMachine>(furniture, manager);
+    case Function::SubItemFunction::watermachine: return Attach<WaterMachine>(furniture, manager);
+    default: return nullptr;
+  }
+}
+
+}  // namespace Lumaville

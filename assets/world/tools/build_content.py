@@ -450,6 +450,8 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/RewardNotify.prefab", "Prefabs/SceneNavigator/Panel/RewardNotify"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/SaveAvatar.prefab", "Prefabs/SceneNavigator/Panel/SaveAvatar"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/Community.prefab", "Prefabs/SceneNavigator/Panel/Community"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/Gift.prefab", "Prefabs/SceneNavigator/Panel/Gift"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/CharacterData.prefab", "Prefabs/SceneNavigator/Panel/CharacterData"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/RoomEditor.prefab", "Prefabs/SceneNavigator/Panel/RoomEditor"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/ConfirmShop.prefab", "Prefabs/SceneNavigator/Panel/ConfirmShop"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/Costume.prefab", "Prefabs/SceneNavigator/Panel/Costume"),

@@ -1,5 +1,7 @@
 #include "social/community/community_panel.hpp"
 
+#include "engine/ui/canvas.hpp"
+
 #include <exception>
 #include <optional>
 #include <string>
@@ -98,6 +100,7 @@ lv::engine::Task<void> CommunityPanel::Initialize(lv::engine::Ref<CommunityPanel
       [self](const CommunityActionData& action, const ::Lumaville::User& user) {
         if (CommunityPanel* p = self.Get()) p->OnActionFriend(action, user);
       });
+  panel->communitySendGift.SetComponents(panel);
   panel->searchFriendPanel.SetData([self](const UserButtonData& row) {
     if (CommunityPanel* p = self.Get()) p->OnClickFriend(row);
   });
@@ -132,7 +135,7 @@ void CommunityPanel::SwapUIOnChangeMenu(bool isFriend) {
 void CommunityPanel::ShowItemOnChangeSubtype(const CommunityCategoryData& pair, bool isRefresh) {
   if (pair.communityCategory == CommunityCategory::add_friend) searchFriendPanel.Show(pair.communitySubtype);
   if (pair.communityCategory == CommunityCategory::friend_) ShowUserFriendPanel(pair, isRefresh);
-  SetShown(giftButton, pair.communitySubtype == CommunitySubtype::friend_);
+  communitySendGift.GetGiftButtonController().SetGiftButtonVisibility(pair.communitySubtype == CommunitySubtype::friend_);
 }
 
 void CommunityPanel::ShowUserFriendPanel(const CommunityCategoryData& pair, bool isRefresh) {
@@ -172,22 +175,50 @@ void CommunityPanel::UpdateUIScroll(CommunitySubtype subtype) {
   friendRequest.SetActiveApproveScrollParent(isRequest);
 }
 
-void CommunityPanel::ShowUserList(bool isRefresh) {
+void CommunityPanel::ShowUserList(bool isGiftMode, bool isRefresh) {
   if (CurrentCommunityData().communitySubtype == CommunitySubtype::request) {
     friendRequest.ShowRequestNode(communityUsersData.CurrentShowData);
     return;
   }
-  ShowUserNode(isRefresh);
+  ShowUserNode(isGiftMode, isRefresh);
 }
 
-void CommunityPanel::ShowUserNode(bool isRefresh) {
+void CommunityPanel::ShowUserNode(bool isGiftMode, bool isRefresh) {
   friendRequest.SetActiveApproveScrollParent(false);
   SetShown(friendScrollParent, true);
+  if (isGiftMode) {
+    const lv::engine::Ref<CommunityPanel> self(this);
+    communityUsersData.SwitchDatasToGiftMode(
+        [self](const UserButtonData& row) {
+          if (CommunityPanel* p = self.Get()) p->communitySendGift.UpdateUserToSendGift(row.userId);
+        },
+        [self](const std::string& userId) {
+          CommunityPanel* p = self.Get();
+          return p != nullptr && p->communitySendGift.IsSelected(userId);
+        },
+        [self](const std::string& userId) {
+          CommunityPanel* p = self.Get();
+          return p != nullptr && p->communitySendGift.CanSelect(userId);
+        });
+  }
   if (isRefresh) {
     friendScrollController.SetAndRefreshScrollByData(communityUsersData.CurrentShowData);
   } else {
     friendScrollController.SetAndFillScrollByData(communityUsersData.CurrentShowData);
   }
+}
+
+std::vector<std::string> CommunityPanel::ShownUserIds() const {
+  std::vector<std::string> ids;
+  ids.reserve(communityUsersData.CurrentShowData.size());
+  for (const auto& row : communityUsersData.CurrentShowData) {
+    if (row) ids.push_back(row->userId);
+  }
+  return ids;
+}
+
+bool CommunityPanel::HasFriend() const {
+  return communityUsersData.CommunityRawDataOf().GetFriendCountBySubtype(CommunitySubtype::friend_) > 0;
 }
 
 void CommunityPanel::RefreshCurrentSubtype() {
@@ -329,8 +360,20 @@ GameObject* CommunityPanel::BuildTemplate() {
   GameObject* tooltip = Holder("ToolTip", frame, {60, 60});
   tooltip->AddComponent<lv::engine::ui::Button>();
   panel->communityMenuAndSubtype.toolTipButton = tooltip->AddComponent<ToolTipButton>();
-  panel->giftButton = PopupParts::PushButton("Gift", frame, nullptr, {200, 80})->gameObject();
+  lv::engine::ui::Button* gift = PopupParts::PushButton("Gift", frame, nullptr, {200, 80});
+  panel->giftButton = gift->gameObject();
   panel->giftButton->SetActive(false);
+  GiftButtonController& giftButtons = panel->communitySendGift.GetGiftButtonController();
+  giftButtons.giftButton = gift;
+  giftButtons.giftButtonGrey = gift->gameObject()->AddComponent<lv::engine::ui::CanvasGroup>();
+  giftButtons.giftButtonGrey->SetEnabled(false);
+  // The gift mode's buttons: select all, cancel and send.
+  GameObject* giftMode = Holder("GiftMode", frame, {600, 80});
+  giftButtons.giftButtonsGroupObject = giftMode;
+  panel->communitySendGift.selectAllButton = PopupParts::PushButton("SelectAll", giftMode->transform(), nullptr, {180, 80});
+  panel->communitySendGift.cancelButton = PopupParts::PushButton("Cancel", giftMode->transform(), nullptr, {180, 80});
+  panel->communitySendGift.sendGiftButton = PopupParts::PushButton("Send", giftMode->transform(), nullptr, {180, 80});
+  giftMode->SetActive(false);
 
   panel->friendPanel = Holder("FriendPanel", frame, {1400, 760});
   lv::engine::Transform* friends = panel->friendPanel->transform();

@@ -8,6 +8,7 @@
 // friend tab. Main thread.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/records/community_records.hpp"
 #include "engine/object.hpp"
@@ -15,6 +16,7 @@
 #include "player/account_records.hpp"
 #include "social/community/community_menu.hpp"
 #include "social/community/community_users_data.hpp"
+#include "social/community/friend_gift_controller.hpp"
 #include "social/community/friend_request.hpp"
 #include "social/community/search_friend_panel.hpp"
 #include "ui/items/show_item_node.hpp"
@@ -29,7 +31,7 @@ class Text;
 
 namespace Lumaville::CommunityUI {
 
-class CommunityPanel : public ShowItemNode {
+class CommunityPanel : public ShowItemNode, public ICommunityGiftHost {
  public:
   static constexpr float MaxSubtype = 7;
   static constexpr std::int32_t LimitFriend = CommunityRawData::FriendCap;
@@ -44,6 +46,8 @@ class CommunityPanel : public ShowItemNode {
   CommunityMenuAndSubtype communityMenuAndSubtype;
   FriendRequest friendRequest;
   SearchFriendPanel searchFriendPanel;
+  // The friend gifts: the gift button, the gift mode's select-all, cancel and send buttons.
+  FriendGiftController communitySendGift;
 
   // The lists that show who is online.
   static bool ShowsOnlineStatus(CommunitySubtype subtype);
@@ -57,8 +61,12 @@ class CommunityPanel : public ShowItemNode {
   static lv::engine::Task<void> Initialize(lv::engine::Ref<CommunityPanel> self);
   bool IsInitData() const { return isInitData_; }
 
-  void ShowUserList(bool isRefresh);
-  void RefreshCurrentSubtype();
+  void ShowUserList(bool isRefresh) { ShowUserList(false, isRefresh); }
+  // The request rows on the request tab; otherwise the player rows, in gift mode when asked.
+  void ShowUserList(bool isGiftMode, bool isRefresh) override;
+  void RefreshCurrentSubtype() override;
+  std::vector<std::string> ShownUserIds() const override;
+  bool HasFriend() const override;
   // The close callback of the profiles opened here and the refresh of the request list.
   void OnActionFriend(const CommunityActionData& action, const ::Lumaville::User& user);
   void OnClickFriend(const UserButtonData& row);
@@ -79,7 +87,7 @@ class CommunityPanel : public ShowItemNode {
   void ShowItemOnChangeSubtype(const CommunityCategoryData& pair, bool isRefresh);
   void ShowUserFriendPanel(const CommunityCategoryData& pair, bool isRefresh);
   void UpdateUIScroll(CommunitySubtype subtype);
-  void ShowUserNode(bool isRefresh);
+  void ShowUserNode(bool isGiftMode, bool isRefresh);
   static void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown);
 
   CommunityPicker communityPicker;

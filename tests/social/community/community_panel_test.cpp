@@ -370,6 +370,41 @@ TEST_F(CommunityPanelTest, AProfileClosedWithAChangeRedrawsTheShownList) {
   EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
 }
 
+// The panel hosts the friend gifts: its gift button is the controller's, gift mode turns the friend
+// rows into selectable rows whose tap selects for the controller, and select-all takes the shown
+// list in its order.
+TEST_F(CommunityPanelTest, GiftModeRowsSelectForTheGiftController) {
+  const Session bob = NewPlayer("bob"), carol = NewPlayer("carol");
+  BeFriends(session, bob);
+  BeFriends(session, carol);
+  CommunityPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  Lumaville::GiftButtonController& gift = panel->communitySendGift.GetGiftButtonController();
+  ASSERT_NE(gift.giftButton.Get(), nullptr);
+  EXPECT_TRUE(gift.giftButton->gameObject()->activeSelf()) << "the friend tab, with friends";
+  EXPECT_TRUE(panel->HasFriend());
+  const std::vector<std::string> shown = panel->ShownUserIds();
+  ASSERT_EQ(shown.size(), 2u);
+
+  panel->ShowUserList(true, false);
+  Settle();
+  ASSERT_EQ(panel->CurrentShowData().size(), 2u);
+  for (const auto& row : panel->CurrentShowData()) EXPECT_TRUE(row->isGiftMode) << row->displayName;
+  Lumaville::NodeUserButton* carolsRow = nullptr;
+  for (Lumaville::NodeUserButton* row : Rows(panel)) {
+    if (row->Data()->displayName == "carol") carolsRow = row;
+  }
+  ASSERT_NE(carolsRow, nullptr);
+  carolsRow->button->onClick.Invoke();
+  EXPECT_EQ(panel->communitySendGift.UserIdsToSendGift(), std::vector<std::string>{carol.UserId});
+  EXPECT_TRUE(panel->communitySendGift.IsSelected(carol.UserId));
+  carolsRow->button->onClick.Invoke();
+  EXPECT_TRUE(panel->communitySendGift.UserIdsToSendGift().empty()) << "a second tap takes the row back";
+
+  panel->communitySendGift.HandleAutoSelectHundredUsers();
+  EXPECT_EQ(panel->communitySendGift.UserIdsToSendGift(), panel->ShownUserIds()) << "the shown list, in order";
+}
+
 TEST_F(CommunityPanelTest, TheAddFriendTabsSearchByNameAndPersonality) {
   Lumaville::CommunityUI::PSNSearchCommunity::ResetForTests();
   UseTexts({{"community_search_not_found", "Nobody is {0}"}});

@@ -20,6 +20,8 @@
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 #include "player/community.hpp"
+#include "social/community/character_data_personality.hpp"
+#include "ui/widgets/radar_chart.hpp"
 #include "player/player_records.hpp"
 #include "player/player_social.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
@@ -198,7 +200,19 @@ void NodeUserButton::SetSearchSource() {
   }
 }
 
-void NodeUserButton::ShowPersonality(const std::string& userId) { personalityUserId_ = userId; }
+void NodeUserButton::ShowPersonality(const std::string& userId) {
+  personalityUserId_ = userId;
+  lv::engine::GameObject* holder = psn.Get();
+  if (holder == nullptr) return;
+  // The row's personality chart, made on the row's first personality (pooled copies of the row
+  // template each get their own), drawn against the run's shared scale.
+  auto* view = holder->GetComponent<CharaterData::Personality>();
+  if (view == nullptr) {
+    view = holder->AddComponent<CharaterData::Personality>();
+    view->radarChart = lv::engine::GameObject::Create("Chart", holder->transform())->AddComponent<RadarChart>();
+  }
+  view->ShowData(userId);
+}
 
 void NodeUserButton::SetGiftMode() {
   if (!userButtonData->isGiftMode) {

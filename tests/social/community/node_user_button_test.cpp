@@ -2,6 +2,7 @@
 // source's personality and social-network parts, what a hidden row keeps, and the request rows of a
 // friend request and of a club join request with and without the right to answer it.
 #include "social/community/node_user_button.hpp"
+#include "social/community/character_data_personality.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,12 @@ TEST_F(NodeUserButtonTest, TheSearchSourceDecidesThePersonalityAndSocialPictures
     EXPECT_EQ(row->psn->activeSelf(), c.psnShown);
     EXPECT_EQ(row->fbUserIconObject->activeSelf(), c.socialShown);
     EXPECT_EQ(row->PersonalityUserId(), c.personalityOf);
+    // A personality row draws the community's personality view, its chart its own.
+    auto* view = row->psn->GetComponent<Lumaville::CharaterData::Personality>();
+    EXPECT_EQ(view != nullptr, !c.personalityOf.empty());
+    if (view != nullptr) {
+      EXPECT_NE(view->radarChart.Get(), nullptr);
+    }
   }
 
   // Hidden: a row that clears on disable drops the personality view; the name-search row keeps it.

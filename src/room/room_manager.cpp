@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/main_scene/main_game_controller.hpp"
 #include "base/guid.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/debug.hpp"
@@ -10,6 +11,7 @@
 #include "net/realtime/network_service.hpp"
 #include "net/response_error_type.hpp"
 #include "player/club_records.hpp"
+#include "world/camera_follow.hpp"
 #include "player/player_data.hpp"
 #include "room/layout/room_layout_records.hpp"
 #include "social/club/club_manager.hpp"
@@ -184,6 +186,10 @@ void RoomManager::ExitEditMode() {
     } else {
       MaritalHouseManager::SendEndEditMaritalHouse();
     }
+  }
+  // The camera follows the player again, at its normal size.
+  if (MainGameController* main = MainGameController::Instance()) {
+    if (CameraFollow* camera = main->GetCameraFollow()) camera->CameraZoomIn();
   }
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) {

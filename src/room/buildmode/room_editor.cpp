@@ -346,6 +346,10 @@ void RoomEditor::WhenClose() {
   if (tabsToken) tabsToken->Cancel();
   if (auto* overlay = roomObjectOverlay.Get()) overlay->HideOverlay();
   if (SegmentSpawner* spawner = SpawnerOf(roomManager)) spawner->GridSystem().HideGrid();
+  for (lv::engine::Ref<lv::engine::GameObject>* target : {&openCameraObject, &closeCameraObject}) {
+    if (*target) lv::engine::Object::Destroy(target->Get());
+    *target = nullptr;
+  }
   ShowItemNode::WhenClose();
 }
 
@@ -471,11 +475,20 @@ void RoomEditor::SetCamera(const lv::engine::Vector3& position) {
   }
   openCameraTarget = {position.x - 1.75F, position.y, position.z - 1.75F};
   closeCameraTarget = position;
-  if (cameraFollow != nullptr) cameraFollow->CameraZoomOut(CameraSize);
+  if (cameraFollow != nullptr) cameraFollow->CameraZoomOut(CameraSize, CameraTargetAt(openCameraObject, "OpenCameraTarget", openCameraTarget));
+}
+
+lv::engine::Transform* RoomEditor::CameraTargetAt(lv::engine::Ref<lv::engine::GameObject>& holder, const char* name,
+                                                  const lv::engine::Vector3& position) {
+  if (!holder) holder = lv::engine::GameObject::Create(name);
+  holder->transform()->SetPosition(position);
+  return holder->transform();
 }
 
 void RoomEditor::HidePanel() {
-  if (furniturePanel && furniturePanel->activeSelf() && cameraFollow != nullptr) cameraFollow->CameraZoomOut(CameraSize);
+  if (furniturePanel && furniturePanel->activeSelf() && cameraFollow != nullptr) {
+    cameraFollow->CameraZoomOut(CameraSize, CameraTargetAt(closeCameraObject, "CloseCameraTarget", closeCameraTarget));
+  }
   if (auto* panel = furniturePanel.Get()) panel->SetActive(false);
   FillGrid();
   if (auto* show = showPopupButton.Get()) show->gameObject()->SetActive(true);
@@ -484,7 +497,7 @@ void RoomEditor::HidePanel() {
 }
 
 void RoomEditor::ShowPanel() {
-  if (cameraFollow != nullptr) cameraFollow->CameraZoomOut(CameraSize);
+  if (cameraFollow != nullptr) cameraFollow->CameraZoomOut(CameraSize, CameraTargetAt(openCameraObject, "OpenCameraTarget", openCameraTarget));
   if (auto* panel = furniturePanel.Get()) panel->SetActive(true);
   FillGrid();
   if (auto* show = showPopupButton.Get()) show->gameObject()->SetActive(false);

@@ -212,6 +212,12 @@ class RoomEditor : public ShowItemNode {
   std::string headerKey;
   lv::engine::Vector3 openCameraTarget{};
   lv::engine::Vector3 closeCameraTarget{};
+  // The points the camera looks at with the list open and closed (made on first use, gone with the
+  // editor).
+  lv::engine::Ref<lv::engine::GameObject> openCameraObject;
+  lv::engine::Ref<lv::engine::GameObject> closeCameraObject;
+  static lv::engine::Transform* CameraTargetAt(lv::engine::Ref<lv::engine::GameObject>& holder, const char* name,
+                                               const lv::engine::Vector3& position);
   std::unique_ptr<lv::engine::CancellationTokenSource> tabsToken;
 };
 

@@ -37,6 +37,7 @@
 #include "event/daily_tarot.hpp"
 #include "mail/notice_banner_panel.hpp"
 #include "room/interaction/editing_room.hpp"
+#include "room/onsen/onsen_area.hpp"
 #include "social/club/club_manager.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
@@ -281,6 +282,11 @@ void WireClient(const ClientEnvironment& env) {
                                          &AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer);  // response 2
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeUpdateEquipment,
                                          &AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer);  // push 2
+  // The onsen's stay answers, normal and VIP.
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeOnsen,
+                                         &OnsenArea::ReceiveStayAnswer);  // response 301
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeOnsenVip,
+                                         &OnsenArea::ReceiveStayAnswer);  // response 305
   // The one editor of a club room or marital house.
   MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);  // EditingRoom step
   // The two rejections of player-to-player requests addressed to the local player.

@@ -358,6 +358,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
             nullptr)
       << "another player's new look (push 2)";
   EXPECT_TRUE(static_cast<bool>(MatchDispatchTables::GetEditingRoomReceiver())) << "the EditingRoom step";
+  for (OpCodeConst onsen : {OpCodeConst::OpCodeOnsen, OpCodeConst::OpCodeOnsenVip}) {
+    EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(onsen)), nullptr)
+        << "the onsen's stay answer " << Code(onsen);
+  }
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("MultiverseTravel")) << "the multiverse travel screen";
@@ -368,6 +372,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(MatchDispatchTables::FindRejectionReceiver(MatchOperationCode::RejectRequest), nullptr)
       << "a request the other player withdrew (28)";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("UserProfile")) << "the profile screen";
+  EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("TarnSecurityHouse")) << "the house protection panel";
 }
 
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {

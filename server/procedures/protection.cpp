@@ -13,6 +13,7 @@
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/room_documents.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -29,22 +30,19 @@ constexpr std::int64_t kProtectSeconds = 604'800;  // 7 days
 
 // Where the floors of the protected house are stored, and what its floor costs.
 struct ProtectedHouse {
-  std::string collection;
-  std::string key;
-  std::string ownerId;  // "" for the system's object
+  AreaDocument document;
   std::string feature;
-  bool roomZones = true;  // own-room zones, else the marital house's
 };
 
 // The caller's own room (roomId is the caller) or the marital house of a couple the caller is one
 // of (roomId is the couple's group); anything else is not the caller's to protect.
 ProtectedHouse HouseOf(const Call& call, const std::string& roomId) {
-  if (roomId == call.userId) return {"Metadata", "MyroomAreas", call.userId, "protect-myroom", true};
+  if (roomId == call.userId) return {AreaDocument{"Metadata", "MyroomAreas", call.userId}, "protect-myroom"};
   const std::optional<gs::UserGroup> membership = CallersGroup(call, roomId);
   if (!membership || IsClubGroup(membership->Group)) {
     throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
   }
-  return {"MarryMetadata", roomId + ":MarryArea", "", "protect-marry", false};
+  return {AreaDocument{"MarryMetadata", roomId + ":MarryArea", ""}, "protect-marry"};
 }
 
 // The floor's price: one currency amount of the feature costs; a feature without an active positive
@@ -70,25 +68,6 @@ Amounts FloorPrice(gs::LocalServer& server, const std::string& feature) {
   return Amounts{{std::string(itemId->as_string()), amount}};
 }
 
-json::object ReadFloors(gs::LocalServer& server, const ProtectedHouse& house) {
-  const std::vector<gs::StorageObject> objects =
-      server.AdminReadStorage({gs::StorageObjectId{house.collection, house.key, house.ownerId, ""}});
-  if (objects.empty()) return {};
-  boost::system::error_code error;
-  json::value parsed = json::parse(objects.front().Value, error);
-  return !error && parsed.is_object() ? parsed.as_object() : json::object();
-}
-
-void WriteFloors(gs::LocalServer& server, const ProtectedHouse& house, const json::object& floors) {
-  std::vector<gs::StorageObjectWrite> writes(1);
-  writes[0].Collection = house.collection;
-  writes[0].Key = house.key;
-  writes[0].Value = json::serialize(floors);
-  writes[0].PermissionRead = gs::kStoragePublicRead;
-  writes[0].PermissionWrite = gs::kStorageNoWrite;
-  server.AdminWriteStorage(house.ownerId, writes);
-}
-
 bool HoldsItem(const json::object& info, const std::string& itemId) {
   const json::value* items = info.if_contains("items");
   if (items == nullptr || !items->is_object()) return false;
@@ -107,7 +86,7 @@ json::value AreaPurchaseProtect(const Call& call) {
   gs::LocalServer& server = call.world.Server();
   const ProtectedHouse house = HouseOf(call, roomId);
 
-  json::object floors = ReadFloors(server, house);
+  json::object floors = ReadAreas(server, house.document);
   json::value* stored = floors.if_contains(zoneId);
   if (stored == nullptr || !stored->is_object()) throw Refusal(ReplyCode::NotFound, "No such floor: " + zoneId);
   json::object& floor = stored->as_object();
@@ -123,7 +102,7 @@ json::value AreaPurchaseProtect(const Call& call) {
   floor["protectedEndAt"] = IsoTime(std::max(call.now, currentEnd) + kProtectSeconds);
   floor["isProtected"] = true;
   json::object areaInfo = floor;
-  WriteFloors(server, house, floors);
+  WriteAreas(server, house.document, floors);
   records.WriteWallet(call.userId, wallet);
 
   json::object change;

@@ -17,6 +17,7 @@
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/room_documents.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -25,6 +26,25 @@ namespace Lumaville::Server {
 
 namespace gs = lv::services::gameserver;
 namespace json = boost::json;
+
+json::object ReadAreas(gs::LocalServer& server, const AreaDocument& document) {
+  const std::vector<gs::StorageObject> objects =
+      server.AdminReadStorage({gs::StorageObjectId{document.collection, document.key, document.ownerId, ""}});
+  if (objects.empty()) return {};
+  boost::system::error_code error;
+  json::value parsed = json::parse(objects.front().Value, error);
+  return !error && parsed.is_object() ? parsed.as_object() : json::object();
+}
+
+void WriteAreas(gs::LocalServer& server, const AreaDocument& document, const json::object& areas) {
+  std::vector<gs::StorageObjectWrite> writes(1);
+  writes[0].Collection = document.collection;
+  writes[0].Key = document.key;
+  writes[0].Value = json::serialize(areas);
+  writes[0].PermissionRead = gs::kStoragePublicRead;
+  writes[0].PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage(document.ownerId, writes);
+}
 
 namespace {
 
@@ -49,33 +69,6 @@ constexpr std::string_view kKeptMembers[] = {"isProtected", "protectedEndAt", "w
 std::string TextOf(const json::object& object, std::string_view key) {
   const json::value* member = object.if_contains(key);
   return member && member->is_string() ? std::string(member->as_string()) : std::string();
-}
-
-// Where a room's floors are stored.
-struct AreaDocument {
-  std::string collection;
-  std::string key;
-  std::string ownerId;  // "" for a system object
-};
-
-json::object ReadAreas(gs::LocalServer& server, const AreaDocument& document) {
-  const std::vector<gs::StorageObject> objects =
-      server.AdminReadStorage({gs::StorageObjectId{document.collection, document.key, document.ownerId, ""}});
-  if (objects.empty()) return {};
-  boost::system::error_code error;
-  json::value parsed = json::parse(objects.front().Value, error);
-  return !error && parsed.is_object() ? parsed.as_object() : json::object();
-}
-
-// Public read (visitors load the room), written by the world only.
-void WriteAreas(gs::LocalServer& server, const AreaDocument& document, const json::object& areas) {
-  std::vector<gs::StorageObjectWrite> writes(1);
-  writes[0].Collection = document.collection;
-  writes[0].Key = document.key;
-  writes[0].Value = json::serialize(areas);
-  writes[0].PermissionRead = gs::kStoragePublicRead;
-  writes[0].PermissionWrite = gs::kStorageNoWrite;
-  server.AdminWriteStorage(document.ownerId, writes);
 }
 
 // The layout a floor has before its first save: the client's default room.

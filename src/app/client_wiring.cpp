@@ -39,6 +39,7 @@
 #include "event/daily_tarot.hpp"
 #include "mail/notice_banner_panel.hpp"
 #include "room/interaction/editing_room.hpp"
+#include "room/onsen/onsen_area.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/profile/profile_identity.hpp"
 #include "social/profile/profile_look.hpp"
@@ -314,6 +315,11 @@ void WireClient(const ClientEnvironment& env) {
   // Another player's water or harvest machine: each plot of push 15 replaces the shown room's.
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodePlantWaterAll,
                                          &PlantExecute::ExecutePlotPush);  // push 15
+  // The onsen's stay answers, normal and VIP.
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeOnsen,
+                                         &OnsenArea::ReceiveStayAnswer);  // response 301
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeOnsenVip,
+                                         &OnsenArea::ReceiveStayAnswer);  // response 305
   // The one editor of a club room or marital house.
   MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);  // EditingRoom step
   // The two rejections of player-to-player requests addressed to the local player.

@@ -111,6 +111,7 @@ void PlayerRewardCount::DailyReset() {
   SelfieUid.reset();
   LastGiftUids.reset();
   LastOnsenDuration = 0;
+  IsMaxOnsen = false;
   ComplimentPlayer = 0;
   ComplimentClub = 0;
   ComplimentMarry = 0;

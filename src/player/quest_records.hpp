@@ -105,6 +105,10 @@ struct PlayerRewardCount {
 
   // Raised by DailyReset: the daily-mission panel refreshes its badge state.
   static inline lv::Event<> OnDailyReset;
+  // The onsen's day: the soak time of the day has passed the highest reward threshold (set by the
+  // effect manager, read by the onsen). Kept for the process, beside the counters, not in the
+  // record: the daily reset clears it.
+  static inline bool IsMaxOnsen = false;
 
   // The daily counters to 0 and the daily id lists absent (ranks, VipRank and BindAccount kept),
   // the per-day package limits to 0, then OnDailyReset.

@@ -8,6 +8,7 @@
 #include "data/game_database.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "data/skill_effect_records.hpp"
+#include "player/quest_records.hpp"
 #include "player/player_data.hpp"
 
 namespace Lumaville {
@@ -75,6 +76,35 @@ std::optional<ChatEffectData> EffectManager::ActiveChatEffectData() const {
     }
   }
   return std::nullopt;
+}
+
+bool EffectManager::CheckOnsenSkillUpdate(std::int32_t durationSeconds) {
+  const auto& soaks = GameDatabase::Instance().SkillEffectDataContainer().OnsenSoakTimeDict();
+  if (soaks.empty()) return false;
+  std::int32_t highest = 0;
+  for (const auto& [index, soak] : soaks) highest = std::max(highest, soak.soakDuration);
+  if (durationSeconds <= highest + 1) return false;
+  PlayerRewardCount::IsMaxOnsen = true;
+  return true;
+}
+
+std::optional<std::string> EffectManager::OnsenSkillEarned(std::int32_t totalSoakSeconds) {
+  const auto& soaks = GameDatabase::Instance().SkillEffectDataContainer().OnsenSoakTimeDict();
+  std::optional<std::string> earned;
+  std::int32_t reached = -1;
+  for (const auto& [index, soak] : soaks) {
+    if (soak.soakDuration <= totalSoakSeconds && soak.soakDuration > reached) {
+      reached = soak.soakDuration;
+      earned = soak.skillId;
+    }
+  }
+  return earned;
+}
+
+void EffectManager::CheckShouldPlayerReceiveOnsenSkill(std::int32_t totalSoakSeconds) {
+  const std::optional<std::string> earned = OnsenSkillEarned(totalSoakSeconds);
+  if (!earned) return;
+  lv::engine::Debug::Log("[EffectManager] The onsen soak of " + std::to_string(totalSoakSeconds) + " s earned " + *earned);
 }
 
 void EffectManager::ResetForTests() {

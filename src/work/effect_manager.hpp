@@ -3,6 +3,7 @@
 // (the active-skill records with their start and end) and the skill and effect master data. The
 // active list keeps the order of activation; a skill whose end has passed is not active. Main
 // thread.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,15 @@ class EffectManager {
   // The chat effect of the first active skill whose effect is of category "chat" (its value is the
   // effect's record); none without one or when the value does not read.
   std::optional<ChatEffectData> ActiveChatEffectData() const;
+
+  // The onsen's checks against the soak thresholds of the master data ("Data/OnsenSoakLoadedData",
+  // shortest first). A soak longer than the highest threshold plus 1 second sets the day's
+  // PlayerRewardCount::IsMaxOnsen: true then (the onsen shows "MAX"), else false.
+  bool CheckOnsenSkillUpdate(std::int32_t durationSeconds);
+  // The onsen skill of the longest threshold the soak reached; none below the shortest.
+  static std::optional<std::string> OnsenSkillEarned(std::int32_t totalSoakSeconds);
+  // Whether the day's soak earned an onsen skill (the server grants it): logs the skill earned.
+  void CheckShouldPlayerReceiveOnsenSkill(std::int32_t totalSoakSeconds);
 
   void ResetForTests();
 

@@ -394,6 +394,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
             nullptr)
       << "push 15: another player's water or harvest machine";
   EXPECT_TRUE(static_cast<bool>(MatchDispatchTables::GetEditingRoomReceiver())) << "the EditingRoom step";
+  for (OpCodeConst onsen : {OpCodeConst::OpCodeOnsen, OpCodeConst::OpCodeOnsenVip}) {
+    EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(onsen)), nullptr)
+        << "the onsen's stay answer " << Code(onsen);
+  }
   ASSERT_NE(lv::engine::SceneManager::Current(), nullptr);
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("FriendSuggestion")) << "the friend suggestion";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("MultiverseTravel")) << "the multiverse travel screen";
@@ -405,6 +409,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
       << "a request the other player withdrew (28)";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("UserProfile")) << "the profile screen";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("RingBell")) << "the ring-bell scene";
+  EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("TarnSecurityHouse")) << "the house protection panel";
 }
 
 // What the shipped bundles build: the factory of every prefab and the address of every scene, by

@@ -8,6 +8,7 @@
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/game_data.hpp"
+#include "room/onsen/onsen_area.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
@@ -54,6 +55,7 @@ void StateController::OnRestartGame() {
   // A chain of start-up prompts of this scene is never re-run on a later one.
   ResumeHandle::ProcessCurrentMaingamePrompt() = nullptr;
   SceneNavigator::HideTutorial();
+  OnsenArea::Clear();
 }
 
 void StateController::ResetForTests() { Last() = Notices{}; }

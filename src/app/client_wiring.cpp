@@ -218,7 +218,7 @@ void WireClient(const ClientEnvironment& env) {
   Profile::RegisterRelationshipActions();  // UserProfileScene follow, follower, block and chat
   Profile::RegisterIdentityComponents();   // UserProfileScene name, gender, badge and introduction
   Profile::RegisterLookComponents();       // UserProfileScene backgrounds, frames and header colours
-  Profile::RegisterActionMenus();          // UserProfileScene request menu
+  Profile::RegisterActionMenus();          // UserProfileScene travel, challenge and request menus
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open

@@ -41,32 +41,35 @@ T* Alive(const std::weak_ptr<T*>& token) {
   return held ? *held : nullptr;
 }
 
+// A successful request is recorded for the opener even when its button went meanwhile; the
+// button then shows the face of the new state (remove or cancel after an add, add after a removal).
+void ApplyFriendOutcome(const std::weak_ptr<UserProfileFriend*>& token, const Community::Outcome& outcome, bool added) {
+  if (!outcome.first) return;
+  UserProfileFriend* self = Alive(token);
+  if (self == nullptr) {
+    TargetProfileData::SetActionFriendData(outcome.second);
+    return;
+  }
+  self->SetNewState(outcome.second);
+  if (added) {
+    self->SetupRemoveFriend(outcome.second);
+  } else {
+    self->SetupAddFriend(outcome.second);
+  }
+}
+
 lv::engine::Task<void> RunAddFriend(std::weak_ptr<UserProfileFriend*> token, std::string userId, std::string username,
                                     CommunitySubtype state) {
   const Community::Outcome outcome =
       co_await PlayerSocial::Community().RequestAddOrReceiveFriend(userId, username, state, nullptr);
-  if (!outcome.first) co_return;
-  UserProfileFriend* self = Alive(token);
-  if (self == nullptr) {
-    TargetProfileData::SetActionFriendData(outcome.second);
-    co_return;
-  }
-  self->SetNewState(outcome.second);
-  self->SetupRemoveFriend(outcome.second);
+  ApplyFriendOutcome(token, outcome, true);
 }
 
 lv::engine::Task<void> RunRemoveFriend(std::weak_ptr<UserProfileFriend*> token, std::string userId,
                                        CommunitySubtype state) {
   const Community::Outcome outcome =
       co_await PlayerSocial::Community().RequestRemoveOrRejectFriend(userId, state, nullptr);
-  if (!outcome.first) co_return;
-  UserProfileFriend* self = Alive(token);
-  if (self == nullptr) {
-    TargetProfileData::SetActionFriendData(outcome.second);
-    co_return;
-  }
-  self->SetNewState(outcome.second);
-  self->SetupAddFriend(outcome.second);
+  ApplyFriendOutcome(token, outcome, false);
 }
 
 lv::engine::Task<void> RunJoinClub(std::weak_ptr<UserProfileClub*> token, std::string clubId) {

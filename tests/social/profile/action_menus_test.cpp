@@ -1,4 +1,6 @@
-// The request menu of the profile screen against the embedded world with two accounts: its three
+// The action menus of the profile screen against the embedded world with two accounts: the travel
+// menu's entries by the shown player's club and marriage and its enablement by block, developer
+// and opener; the challenge button without a player in the match; the request menu's three
 // entries in order and its enablement; the friend entry's faces through a sent request and its
 // cancel, an accepted request and a removal; the club entry's join request and withdrawal, and when
 // it hides; the engagement entry's refusals; a received engagement request as the client keeps it.
@@ -35,7 +37,7 @@ namespace {
 
 namespace P = Profile;
 
-class RequestMenu : public ProfileContentFixture {
+class ActionMenus : public ProfileContentFixture {
  protected:
   void SetUp() override {
     ProfileContentFixture::SetUp();
@@ -49,7 +51,7 @@ class RequestMenu : public ProfileContentFixture {
          "community_confirm_unfriend", "community_confirm_unfriend_desc", "community_confirm_cancel_friend_request",
          "club_send_join_request", "club_cancel", "club_join_failed", "club_join_request_sent", "marriage_request",
          "propose_notify_target_not_available", "propose_notify_need_ring", "propose_notify_target_not_present",
-         "propose_notify_received", "ok", "cancel"},
+         "propose_notify_received", "my_room", "club", "marriage_room", "rockPaperScissors", "ok", "cancel"},
         "T:", "{0}"));
     BuildScreen();
   }
@@ -60,15 +62,28 @@ class RequestMenu : public ProfileContentFixture {
     root->AddComponent<lv::engine::RectTransform>();
     scene = root->AddComponent<P::UserProfileScene>();
     scene->overlayPopupObject = lv::engine::GameObject::Create("OverlayPopup", root->transform());
-    auto* object = lv::engine::GameObject::Create("Request", root->transform());
+    travel = AddMenu<P::Travel>("Travel");
+    challenge = AddMenu<P::Challenge>("Challenge");
+    request = AddMenu<P::Request>("Request");
+  }
+  template <class T>
+  T* AddMenu(const char* name) {
+    auto* object = lv::engine::GameObject::Create(name, root->transform());
     object->AddComponent<lv::engine::RectTransform>();
-    request = object->AddComponent<P::Request>();
-    request->button = object->AddComponent<lv::engine::ui::Button>();
+    T* component = object->AddComponent<T>();
+    component->button = object->AddComponent<lv::engine::ui::Button>();
     auto* menu = lv::engine::GameObject::Create("Menu", object->transform());
     menu->AddComponent<lv::engine::RectTransform>();
-    request->selectionNodes = menu->AddComponent<P::SelectionNodes>();
-    request->selectionNodes->nodeContainer = menu->transform();
-    scene->profileComponents.emplace_back(request);
+    component->selectionNodes = menu->AddComponent<P::SelectionNodes>();
+    component->selectionNodes->nodeContainer = menu->transform();
+    scene->profileComponents.emplace_back(component);
+    return component;
+  }
+  template <class T>
+  static std::vector<std::string> Labels(T* component) {
+    std::vector<std::string> labels;
+    for (const auto& node : component->selectionNodes->selectionNodes) labels.push_back(Label(node.Get()));
+    return labels;
   }
   void TearDown() override {
     if (root) lv::engine::Object::DestroyImmediate(root);
@@ -121,11 +136,75 @@ class RequestMenu : public ProfileContentFixture {
 
   lv::engine::GameObject* root = nullptr;
   P::UserProfileScene* scene = nullptr;
+  P::Travel* travel = nullptr;
+  P::Challenge* challenge = nullptr;
   P::Request* request = nullptr;
   std::string question;
 };
 
-TEST_F(RequestMenu, TheMenuHasFriendClubAndMarriageInOrderAndIsDisabledOnTheOwnProfile) {
+TEST_F(ActionMenus, TheTravelMenuOffersTheShownPlayersRoomClubAndMaritalHouse) {
+  const gs::Session anna = Other("anna");
+  struct Case {
+    const char* what;
+    bool club;
+    bool married;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"neither", false, false, {"T:my_room{0}"}},
+      {"a club", true, false, {"T:my_room{0}", "T:club{0}"}},
+      {"a marriage", false, true, {"T:my_room{0}", "T:marriage_room{0}"}},
+      {"both", true, true, {"T:my_room{0}", "T:club{0}", "T:marriage_room{0}"}},
+  };
+  for (const Case& c : cases) {
+    SetMetadataMember(anna.UserId, "club",
+                      c.club ? boost::json::value(boost::json::object{{"clubUid", "club-1"}}) : boost::json::object{});
+    SetMetadataMember(anna.UserId, "marry",
+                      boost::json::object{{"State", c.married ? 2 : 0}, {"marryUid", c.married ? "m1" : ""}});
+    BuildScreen();
+    Open(anna.UserId);
+    EXPECT_EQ(Labels(travel), c.entries) << c.what;
+    EXPECT_TRUE(travel->button->interactable()) << c.what;
+  }
+}
+
+TEST_F(ActionMenus, TheTravelButtonIsClosedToBlockedAndDeveloperPlayersUnlessTheLocalPlayerIsADeveloper) {
+  const gs::Session anna = Other("anna");
+  struct Case {
+    const char* what;
+    bool blocked;
+    bool targetIsGameMaster;
+    bool localIsDeveloper;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"an ordinary player", false, false, false, true},
+      {"a blocked player", true, false, false, false},
+      {"a blocked player seen by a developer", true, false, true, true},
+      {"a game master", false, true, false, false},
+      {"a game master seen by a developer", false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SetMetadataMember(anna.UserId, "isGameMaster", c.targetIsGameMaster);
+    BuildScreen();
+    Open(anna.UserId);
+    PlayerData::PlayerInfo.IsCustomerService = c.localIsDeveloper;
+    TargetProfileData::FriendState = c.blocked ? CommunitySubtype::block : CommunitySubtype::normal;
+    Fill(travel);
+    EXPECT_EQ(travel->button->interactable(), c.enabled) << c.what;
+    PlayerData::PlayerInfo.IsCustomerService = false;
+  }
+}
+
+TEST_F(ActionMenus, WithoutTheShownPlayerInTheMatchTheChallengeIsDisabledAndHasNoMenu) {
+  const gs::Session anna = Other("anna");
+  Open(anna.UserId);
+  EXPECT_FALSE(challenge->button->interactable());
+  EXPECT_TRUE(challenge->selectionNodes->selectionNodes.empty());
+  EXPECT_EQ(challenge->button->onClick.GetListenerCount(), 0u);
+}
+
+TEST_F(ActionMenus, TheMenuHasFriendClubAndMarriageInOrderAndIsDisabledOnTheOwnProfile) {
   Open(session.UserId);
   EXPECT_FALSE(request->button->interactable());
   ASSERT_EQ(request->selectionNodes->selectionNodes.size(), 3u);
@@ -133,7 +212,7 @@ TEST_F(RequestMenu, TheMenuHasFriendClubAndMarriageInOrderAndIsDisabledOnTheOwnP
   EXPECT_EQ(Label(Entry(2)), "T:marriage_request{0}");
 }
 
-TEST_F(RequestMenu, AnotherPlayersMenuTogglesAndABlockedPlayersIsDisabled) {
+TEST_F(ActionMenus, AnotherPlayersMenuTogglesAndABlockedPlayersIsDisabled) {
   const gs::Session anna = Other("anna");
   Open(anna.UserId);
   EXPECT_TRUE(request->button->interactable());
@@ -149,7 +228,7 @@ TEST_F(RequestMenu, AnotherPlayersMenuTogglesAndABlockedPlayersIsDisabled) {
   EXPECT_FALSE(request->button->interactable());
 }
 
-TEST_F(RequestMenu, TheFriendFacesFollowASentRequestItsCancelAnAcceptanceAndARemoval) {
+TEST_F(ActionMenus, TheFriendFacesFollowASentRequestItsCancelAnAcceptanceAndARemoval) {
   const gs::Session anna = Other("anna");
   Open(anna.UserId);
   P::SelectionNode* entry = Entry(0);
@@ -185,7 +264,7 @@ TEST_F(RequestMenu, TheFriendFacesFollowASentRequestItsCancelAnAcceptanceAndARem
   EXPECT_EQ(Label(entry), "T:friend_send_add_request{0}");
 }
 
-TEST_F(RequestMenu, TheClubEntrySendsAJoinRequestAndWithdrawsIt) {
+TEST_F(ActionMenus, TheClubEntrySendsAJoinRequestAndWithdrawsIt) {
   const gs::Session anna = Other("anna");
   const gs::Group club = NewClub(anna);
   SetMetadataMember(anna.UserId, "club", boost::json::object{{"clubUid", club.Id}});
@@ -224,7 +303,7 @@ TEST_F(RequestMenu, TheClubEntrySendsAJoinRequestAndWithdrawsIt) {
   EXPECT_EQ(Label(entry), "T:club_send_join_request{0}");
 }
 
-TEST_F(RequestMenu, TheClubEntryHidesWithoutAShownClubAndForAPlayerWithAClub) {
+TEST_F(ActionMenus, TheClubEntryHidesWithoutAShownClubAndForAPlayerWithAClub) {
   const gs::Session anna = Other("anna");
   const gs::Group club = NewClub(anna);
   struct Case {
@@ -253,7 +332,7 @@ TEST_F(RequestMenu, TheClubEntryHidesWithoutAShownClubAndForAPlayerWithAClub) {
   }
 }
 
-TEST_F(RequestMenu, TheEngagementEntryHidesForAMarriedPlayerAndTellsWhatStandsInTheWay) {
+TEST_F(ActionMenus, TheEngagementEntryHidesForAMarriedPlayerAndTellsWhatStandsInTheWay) {
   const gs::Session anna = Other("anna");
   SetMetadataMember(anna.UserId, "marry", boost::json::object{{"State", 2}, {"marryUid", "m1"}});
   Open(anna.UserId);
@@ -284,7 +363,7 @@ TEST_F(RequestMenu, TheEngagementEntryHidesForAMarriedPlayerAndTellsWhatStandsIn
   EXPECT_EQ(LastNotice(), "T:propose_notify_target_not_available{0}");
 }
 
-TEST_F(RequestMenu, AReceivedEngagementRequestIsKeptAndToldAndABadOneDropped) {
+TEST_F(ActionMenus, AReceivedEngagementRequestIsKeptAndToldAndABadOneDropped) {
   ServerMessage push;
   push.type = OpCodeType::ServerPush;
   push.code = 401;

@@ -15,7 +15,9 @@
 #include <boost/json.hpp>
 
 #include "core/time_utils.hpp"
+#include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
+#include "games/arcade/action_game.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -99,6 +101,11 @@ class ActionMenus : public ProfileContentFixture {
     TargetProfileData::SetData(std::move(*account), nullptr);
     scene->PreInitailize();
     ASSERT_TRUE(TickUntilReal([this] { return scene->IsInitialized(); }));
+  }
+  template <class T>
+  static P::SelectionNode* Entry(T* component, std::size_t index) {
+    const auto& nodes = component->selectionNodes->selectionNodes;
+    return index < nodes.size() ? nodes[index].Get() : nullptr;
   }
   P::SelectionNode* Entry(std::size_t index) {
     const auto& nodes = request->selectionNodes->selectionNodes;
@@ -194,6 +201,23 @@ TEST_F(ActionMenus, TheTravelButtonIsClosedToBlockedAndDeveloperPlayersUnlessThe
     EXPECT_EQ(travel->button->interactable(), c.enabled) << c.what;
     PlayerData::PlayerInfo.IsCustomerService = false;
   }
+}
+
+TEST_F(ActionMenus, WhileWorkingOrInAMinigameTravelDuelAndProposalAreRefusedAndTheProfileStaysOpen) {
+  const gs::Session anna = Other("anna");
+  Open(anna.UserId);
+  lv::test::UseTexts(lv::test::MarkedTexts({"noti_unable_travel", "noti_unable_rps", "my_room"}, "T:"));
+  for (const MainGameMessage state : {MainGameMessage::Working, MainGameMessage::Minigame}) {
+    MainGameMessageState::SetCurrentMessage(state);
+    ASSERT_FALSE(travel->selectionNodes->selectionNodes.empty());
+    ASSERT_TRUE(Entry(travel, 0)->Button->Click());
+    EXPECT_EQ(LastNotice(), "T:noti_unable_travel");
+    challenge->InviteToPlayRps();
+    EXPECT_EQ(LastNotice(), "T:noti_unable_rps");
+    EXPECT_TRUE(InvitationControl::Instance().rpsInvitationController.LastInvitedUserId().empty());
+    EXPECT_TRUE(TargetProfileData::IsShown());
+  }
+  MainGameMessageState::SetCurrentMessage(MainGameMessage{});
 }
 
 TEST_F(ActionMenus, WithoutTheShownPlayerInTheMatchTheChallengeIsDisabledAndHasNoMenu) {

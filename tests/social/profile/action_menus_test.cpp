@@ -207,6 +207,7 @@ TEST_F(ActionMenus, WhileWorkingOrInAMinigameTravelDuelAndProposalAreRefusedAndT
   const gs::Session anna = Other("anna");
   Open(anna.UserId);
   lv::test::UseTexts(lv::test::MarkedTexts({"noti_unable_travel", "noti_unable_rps", "my_room"}, "T:"));
+  const MainGameMessage before = MainGameMessageState::CurrentMessage();
   for (const MainGameMessage state : {MainGameMessage::Working, MainGameMessage::Minigame}) {
     MainGameMessageState::SetCurrentMessage(state);
     ASSERT_FALSE(travel->selectionNodes->selectionNodes.empty());
@@ -217,7 +218,7 @@ TEST_F(ActionMenus, WhileWorkingOrInAMinigameTravelDuelAndProposalAreRefusedAndT
     EXPECT_TRUE(InvitationControl::Instance().rpsInvitationController.LastInvitedUserId().empty());
     EXPECT_TRUE(TargetProfileData::IsShown());
   }
-  MainGameMessageState::SetCurrentMessage(MainGameMessage{});
+  MainGameMessageState::SetCurrentMessage(before);
 }
 
 TEST_F(ActionMenus, WithoutTheShownPlayerInTheMatchTheChallengeIsDisabledAndHasNoMenu) {

@@ -14,7 +14,8 @@ class World;
 void AddTimeFeature(World& world);    // time.cpp: the server's clock
 void AddPlayerFeature(World& world);  // player.cpp: a new account's records, the account-binding gift
 // social.cpp: popularity votes, another player's friend count, the cap of mutual friends, follow lists,
-// follows and unfollows, the personality search
+// follows and unfollows, the personality search, club join requests ("club_request") and the
+// engagement request (match request 401)
 void AddSocialFeature(World& world);
 // social.cpp: the players suggested to befriend at a game start: dressed players the player has no
 // friend relation with (in either direction), closest personality first, at most five.

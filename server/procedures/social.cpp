@@ -9,6 +9,8 @@
 
 #include <boost/json.hpp>
 
+#include "server/club_memberships.hpp"
+#include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -390,6 +392,80 @@ std::vector<std::string> SuggestedFriends(World& world, const std::string& userI
   return ids;
 }
 
+namespace {
+
+// ---- club join requests and engagement requests
+
+constexpr std::int64_t kEngageRequestCode = 401;
+
+// Whether a club group of that id exists (a couple's group is no club).
+bool ClubExists(gs::LocalServer& server, const gs::Session& session, const std::string& groupId) {
+  gs::GroupQuery query;
+  query.Name = std::string(kClubMark) + "%";
+  for (int page = 0; page < 1000; ++page) {
+    const gs::GroupList list = server.ListGroups(session, query);
+    for (const gs::Group& group : list.Groups) {
+      if (group.Id == groupId) return true;
+    }
+    if (list.Cursor.empty()) return false;
+    query.Cursor = list.Cursor;
+  }
+  return false;
+}
+
+// "club_request" {"groupId"}: a join request of the caller on that club. Refused, with nothing
+// changed, for an unknown club, a caller already in a club and a caller whose request is pending
+// anywhere.
+json::value ClubRequest(const Call& call) {
+  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
+  if (call.session == nullptr) throw Refusal(ReplyCode::Forbidden, "No session");
+  gs::LocalServer& server = call.world.Server();
+  if (!ClubExists(server, *call.session, groupId)) throw Refusal(ReplyCode::NotFound, "No such club");
+  const gs::UserGroupList groups = server.ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
+  for (const gs::UserGroup& entry : groups.UserGroups) {
+    if (!IsClubGroup(entry.Group)) continue;
+    if (entry.State == gs::GroupUserState::JoinRequest) {
+      throw Refusal(ReplyCode::AlreadyDone, "A join request is pending already");
+    }
+    throw Refusal(ReplyCode::Forbidden, "The player is in a club already");
+  }
+  server.JoinGroup(*call.session, groupId);
+  return json::object{{"groupId", groupId}};
+}
+
+// The marriage state of a player record's "marry" ("State", 0 for single); single without one.
+std::int64_t MarryStateOf(const json::object& info) {
+  const json::value* marry = info.if_contains("marry");
+  if (marry == nullptr || !marry->is_object()) return 0;
+  return IntMember(marry->get_object(), "State");
+}
+
+// Match request 401 {"toUid"}: an engagement request to a player of the same match. Both must be
+// single; the target gets push 401 {"senderName", "senderUserId"}.
+json::value EngageRequest(const MatchCall& call) {
+  const json::value* to = call.PayloadObject().if_contains("toUid");
+  if (to == nullptr || !to->is_string() || to->as_string().empty()) throw MatchRequestError("toUid is missing");
+  const std::string target(to->as_string());
+  if (target == call.sender.UserId) throw Refusal(ReplyCode::Forbidden, "A player cannot propose to itself");
+  std::optional<gs::UserPresence> targetPresence;
+  for (const gs::UserPresence& presence : call.match.Presences()) {
+    if (presence.UserId == target) targetPresence = presence;
+  }
+  if (!targetPresence) throw Refusal(ReplyCode::NotFound, "The player is not in this match");
+  PlayerRecords records(call.world.Server());
+  const std::optional<json::object> sender = records.Find(call.sender.UserId);
+  const std::optional<json::object> receiver = records.Find(target);
+  if (!sender || !receiver) throw Refusal(ReplyCode::NotFound, "No such player");
+  if (MarryStateOf(*sender) != 0 || MarryStateOf(*receiver) != 0) {
+    throw Refusal(ReplyCode::Forbidden, "Both players must be single");
+  }
+  const json::object push{{"senderName", call.sender.Username}, {"senderUserId", call.sender.UserId}};
+  call.match.BroadcastMessage(kPushType * 1000 + call.code, json::serialize(push), {*targetPresence}, call.sender);
+  return json::object{{"toUid", target}};
+}
+
+}  // namespace
+
 void AddSocialFeature(World& world) {
   // Friends are the local server's own; an acceptance past the cap on either side is refused.
   world.Server().SetFriendLimit(kFriendLimit);
@@ -400,6 +476,8 @@ void AddSocialFeature(World& world) {
   world.AddProcedure("list_followers", ListFollowers);
   world.AddProcedure("list_followings", ListFollowings);
   world.AddProcedure("query_psn", QueryPersonality);
+  world.AddProcedure("club_request", ClubRequest);
+  world.AddMatchRequest(kEngageRequestCode, EngageRequest);
 }
 
 }  // namespace Lumaville::Server

@@ -43,6 +43,8 @@
 #include "social/club/club_manager.hpp"
 #include "social/profile/profile_identity.hpp"
 #include "social/profile/profile_look.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "social/profile/action_menus.hpp"
 #include "social/profile/relationship_actions.hpp"
 #include "social/profile/selection_popup.hpp"
 #include "social/profile/selection_value_components.hpp"
@@ -230,6 +232,7 @@ void WireClient(const ClientEnvironment& env) {
   Profile::RegisterRelationshipActions();  // UserProfileScene follow, follower, block and chat
   Profile::RegisterIdentityComponents();   // UserProfileScene name, gender, badge and introduction
   Profile::RegisterLookComponents();       // UserProfileScene backgrounds, frames and header colours
+  Profile::RegisterActionMenus();          // UserProfileScene travel, challenge and request menus
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open
@@ -320,6 +323,11 @@ void WireClient(const ClientEnvironment& env) {
                                          &OnsenArea::ReceiveStayAnswer);  // response 301
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeOnsenVip,
                                          &OnsenArea::ReceiveStayAnswer);  // response 305
+  // The engagement request: another player's proposal received, and the answer to the own one.
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeMarryEngageRequest,
+                                         &MarriageManager::OnEngageRequestReceived);  // push 401
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeMarryEngageRequest,
+                                         &MarriageManager::OnEngageRequestAnswered);  // response 401
   // The one editor of a club room or marital house.
   MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);  // EditingRoom step
   // The two rejections of player-to-player requests addressed to the local player.

@@ -292,9 +292,9 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::SelectionValue::SelectionNodeKey) &&
               lv::engine::PrefabRegistry::Contains(Profile::SelectionPopupComponent::ProfileSelectionPopupPath))
       << "PrefabRegistry profile selection popup";
-  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 23u)
+  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 24u)
       << "UserProfileScene value fields; follow, follower, block and chat; name, gender, badge and introduction; "
-         "backgrounds, frames and header colours; gift, popularity and splash";
+         "backgrounds, frames and header colours; gift, popularity and splash; the request menu";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";
@@ -393,6 +393,13 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerPush, Code(OpCodeConst::OpCodePlantWaterAll)),
             nullptr)
       << "push 15: another player's water or harvest machine";
+  EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeMarryEngageRequest)),
+            nullptr)
+      << "an engagement request received (push 401)";
+  EXPECT_NE(
+      MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(OpCodeConst::OpCodeMarryEngageRequest)),
+      nullptr)
+      << "the answer to the own engagement request (response 401)";
   EXPECT_TRUE(static_cast<bool>(MatchDispatchTables::GetEditingRoomReceiver())) << "the EditingRoom step";
   for (OpCodeConst onsen : {OpCodeConst::OpCodeOnsen, OpCodeConst::OpCodeOnsenVip}) {
     EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(onsen)), nullptr)

@@ -3,7 +3,10 @@
 #include <charconv>
 
 #include "engine/tasks.hpp"
+#include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
@@ -89,6 +92,18 @@ void InvitationControl::OnReceiveInviteRequest(const std::map<OperationHashKey, 
 void InvitationControl::AcceptShownInvitation() {
   if (std::function<void()> confirm = std::move(onConfirm_)) confirm();
   onConfirm_ = nullptr;
+}
+
+void RpsInvitationController::SendRpsRequest(std::string userId) {
+  lastInvitedUserId_ = userId;
+  std::map<OperationHashKey, MatchValue> data;
+  data[OperationHashKey::State] = MatchValue::Of("rps");
+  data[OperationHashKey::Value1] = MatchValue::Of(userId);
+  data[OperationHashKey::Value2] = MatchValue::Of(PlayerData::UserId);
+  data[OperationHashKey::Value3] = MatchValue::Of(PlayerData::Name);
+  NetworkService::SendMatchMessageStateData(MatchOperationCode::SendInvitation, std::move(data), userId, std::string())
+      .Forget();
+  SceneNavigator::ShowNotification(LocalizationSystem::GetText("rps_request"), true, false);
 }
 
 void InvitationControl::ResetForTests() { *this = InvitationControl(); }

@@ -71,6 +71,18 @@ class ActionGameCharacterController : public lv::engine::Behaviour {
   int resetCount_ = 0;
 };
 
+// The local player's duel invitations.
+class RpsInvitationController {
+ public:
+  // Sends the duel invitation to userId's client (SendInvitation: State "rps", Value1 the target,
+  // Value2 and Value3 the sender's id and name) and shows the waiting notice "rps_request".
+  void SendRpsRequest(std::string userId);
+  const std::string& LastInvitedUserId() const { return lastInvitedUserId_; }
+
+ private:
+  std::string lastInvitedUserId_;
+};
+
 // The invitations of the duels.
 class InvitationControl {
  public:
@@ -83,6 +95,8 @@ class InvitationControl {
   void OnReceiveInviteRequest(const std::map<OperationHashKey, MatchValue>& data, std::function<void()> onConfirm);
   // The local player accepts the invitation shown last.
   void AcceptShownInvitation();
+
+  RpsInvitationController rpsInvitationController;
 
   const std::optional<std::map<OperationHashKey, MatchValue>>& ShownInvitation() const { return shown_; }
   const std::string& AcceptedReceiver() const { return acceptedReceiver_; }

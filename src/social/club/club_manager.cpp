@@ -5,13 +5,18 @@
 
 #include "app/match/main_game_match_manager.hpp"
 #include "base/json/json.hpp"
+#include "core/time_utils.hpp"
+#include "net/network_api.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/club_records.hpp"
+#include "player/player_records.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
 #include "room/interaction/editing_room.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -84,6 +89,44 @@ void ClubManager::UpdateClubInfo(std::shared_ptr<ClubInfo> clubInfo, const ClubR
     for (const auto& [itemId, item] : *clubRewardSet.items) (*clubInfo->items)[itemId] = item;
   }
   if (clubInfo) lastClubInfo_ = std::move(clubInfo);
+}
+
+namespace {
+
+struct ClubJoinRequest {
+  std::string GroupId;
+};
+LV_JSON_STRUCT(ClubJoinRequest, (), (GroupId))
+LV_JSON_RENAME(ClubJoinRequest, {"GroupId", "groupId"})
+
+}  // namespace
+
+bool ClubManager::CheckPlayerCanRequestJoinClub() {
+  const auto& club = PlayerData::ClubInfo();
+  return club == nullptr || club->AvailableAt <= TimeUtils::Now();
+}
+
+lv::engine::Task<bool> ClubManager::RequestJoinClub(std::string clubId) {
+  ClubJoinRequest request;
+  request.GroupId = clubId;
+  const bool sent = co_await NetworkService::SendRpcAsync<ClubJoinRequest>(eNetworkApi::RpcClubJoin, std::move(request));
+  if (!sent) {
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("club_join_failed"), nullptr);
+    co_return false;
+  }
+  Instance().joinRequestClubIds_.insert(clubId);
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("club_join_request_sent"), nullptr);
+  co_return true;
+}
+
+lv::engine::Task<bool> ClubManager::WithdrawJoinRequest(std::string clubId) {
+  const bool left = co_await NetworkService::LeaveClubAsync(clubId);
+  if (left) Instance().joinRequestClubIds_.erase(clubId);
+  co_return left;
+}
+
+ClubMemberState ClubManager::GetMemberStateByClubId(const std::string& clubId) const {
+  return joinRequestClubIds_.count(clubId) != 0 ? ClubMemberState::JoinRequest : ClubMemberState::None;
 }
 
 void ClubManager::ResetForTests() {

@@ -3,8 +3,9 @@
 // key, the club whose room the local player visits (id, name, metadata), which ends when the
 // player leaves that room's match; who is editing the club room and the EditingRoom senders; the
 // club's activity lines; the club record a room save answers.
-#include <memory>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ class ClubInfo;
 class ClubMetadata;
 struct ClubRewardSetData;
 enum class ClubActivityAction : std::int32_t;
+enum class ClubMemberState : std::int32_t;
 
 class ClubManager {
  public:
@@ -64,6 +66,18 @@ class ClubManager {
   void UpdateClubInfo(std::shared_ptr<ClubInfo> clubInfo, const ClubRewardSetData& clubRewardSet);
   const std::shared_ptr<ClubInfo>& LastClubInfo() const { return lastClubInfo_; }
 
+  // Whether the local player may ask to join a club now: not while the waiting time after leaving
+  // a club runs (the club record's availableAt lies ahead).
+  static bool CheckPlayerCanRequestJoinClub();
+  // "club_request" {groupId}: a join request on that club. Shows "club_join_request_sent" or, when
+  // refused, "club_join_failed"; on success the club is remembered as asked.
+  static lv::engine::Task<bool> RequestJoinClub(std::string clubId);
+  // The withdrawal of a pending join request: the game server's leave of that club group; on
+  // success the club is no longer remembered as asked.
+  static lv::engine::Task<bool> WithdrawJoinRequest(std::string clubId);
+  // JoinRequest for a club the local player has asked to join in this run, else None.
+  ClubMemberState GetMemberStateByClubId(const std::string& clubId) const;
+
   static void ResetForTests();
 
  private:
@@ -73,6 +87,7 @@ class ClubManager {
   lv::Connection leaveHandler_;
   RoomEditorInfo roomEditorInfo_;
   std::shared_ptr<ClubInfo> lastClubInfo_;
+  std::set<std::string> joinRequestClubIds_;
 };
 
 }  // namespace Lumaville

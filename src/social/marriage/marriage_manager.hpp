@@ -13,6 +13,13 @@
 namespace Lumaville {
 
 struct MarryProfileInfo;
+struct ServerMessage;
+
+// An engagement request another player of the match sent to the local player (push 401).
+struct EngageRequest {
+  std::string senderName;
+  std::string senderUserId;
+};
 
 class MarriageManager {
  public:
@@ -28,6 +35,17 @@ class MarriageManager {
   // The couple's name: the first user's display name, the localized "and" and the second's,
   // joined by spaces.
   static lv::engine::Task<std::string> GetCoupleNameAsync(std::string ownerId1, std::string ownerId2);
+
+  // The engagement request to a player of the current match: client request 401 {toUid}. False
+  // when it was not sent.
+  static lv::engine::Task<bool> SendRequestEngage(std::string targetUserId);
+  // Push 401: the request is kept as the one received last and told in a notice
+  // ("propose_notify_received"). A push that does not read is logged and dropped.
+  static void OnEngageRequestReceived(const ServerMessage& push);
+  // Response 401: a refusal of the own request is logged and told ("propose_notify_target_not_available").
+  static void OnEngageRequestAnswered(const ServerMessage& response);
+  static const EngageRequest& LastEngageRequest();
+  static void ResetForTests();
 };
 
 class MaritalHouseManager {

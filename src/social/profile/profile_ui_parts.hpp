@@ -1,13 +1,26 @@
 #pragma once
-// The objects of the profile screen's parts as the client builds them: a named UI object of a size.
+// The objects of the profile screen's parts as the client builds them: a named UI object of a size;
+// and the small steps its buttons share.
+#include <functional>
+#include <string>
+
 namespace lv::engine {
 class GameObject;
 class Transform;
 }  // namespace lv::engine
+namespace lv::engine::ui {
+class Button;
+}
 
 namespace Lumaville::Profile {
 
 // A new object under parent with a rectangle of that size.
 lv::engine::GameObject* CreateUiPart(const char* name, lv::engine::Transform* parent, float width, float height);
+
+// A confirmation with the stock "ok" and "cancel" labels; cancelling does nothing.
+void ShowConfirmation(std::string title, std::string message, std::function<void()> onConfirm);
+
+// Rebinds the button's one click action (nothing without a button).
+void Rebind(lv::engine::ui::Button* button, std::function<void()> onClick);
 
 }  // namespace Lumaville::Profile

@@ -36,24 +36,6 @@ namespace Lumaville::Profile {
 
 namespace {
 
-// A confirmation with the stock "ok" and "cancel" labels; cancelling does nothing.
-void ShowConfirmation(std::string title, std::string message, std::function<void()> onConfirm) {
-  UIAlertPopupData data;
-  data.title = std::move(title);
-  data.message = std::move(message);
-  data.confirm = LocalizationSystem::GetText("ok");
-  data.cancel = LocalizationSystem::GetText("cancel");
-  data.OnConfirm = std::move(onConfirm);
-  NavigatorState::ShowAlertPopup(std::move(data));
-}
-
-// Rebinds the button's one click action.
-void Rebind(lv::engine::ui::Button* button, std::function<void()> onClick) {
-  if (button == nullptr) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(std::move(onClick));
-}
-
 bool IsBlocked() { return TargetProfileData::FriendState == CommunitySubtype::block; }
 
 

@@ -163,15 +163,24 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   // Only a script (or a terminal) drives the HUD, once the start-up is complete; its end stops it.
   if (!outcomeShown_ || hudEnded_ || !reader.HasInput() || reader.Ended()) return false;
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
-  auto* hud = Find<UiMainGame>();
+  // The HUD is hidden while some screens are open (the photo mode): it is still the HUD.
+  UiMainGame* hud = UiMainGame::Current();
   if (navigator == nullptr || hud == nullptr || navigator->IsStackEmpty()) return false;
   if (navigator->GetCurrentNode().node != Node::MainGame) {
     hudWaitPolls_ = 0;
     NodeData& top = navigator->GetCurrentNode();
-    if (top.node != hudNode_ || top.nodeObject == nullptr) return false;
     // The panel's opening runs behind the dimming overlay.
-    if (NavigatorState::IsAlphaOverlayShown()) return false;
-    return AskToClose(std::string(NodeName(top.node)), *top.nodeObject, reader);
+    if (top.node == hudNode_ && top.nodeObject != nullptr && !NavigatorState::IsAlphaOverlayShown()) {
+      hudOpenPolls_ = 0;
+      return AskToClose(std::string(NodeName(top.node)), *top.nodeObject, reader);
+    }
+    // A screen the script cannot close (a scene, or one still opening after many frames) ends the
+    // script's turn at the HUD rather than leaving the client waiting for an answer nobody asks.
+    if (++hudOpenPolls_ < kHudWaitPolls) return false;
+    hudOpenPolls_ = 0;
+    hudEnded_ = true;
+    Print(std::string(NodeName(top.node)) + " is open; the script cannot close it");
+    return true;
   }
   if (hudWaitPolls_ > 0) {
     // The pressed button's node opens over the next frames.

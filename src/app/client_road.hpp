@@ -87,6 +87,7 @@ class ClientRoad {
   // Polls left for the pressed HUD button's node to open.
   static constexpr int kHudWaitPolls = 600;
   int hudWaitPolls_ = 0;
+  int hudOpenPolls_ = 0;
 };
 
 }  // namespace Lumaville

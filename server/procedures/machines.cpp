@@ -14,6 +14,7 @@
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/room_documents.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -117,20 +118,9 @@ json::object ReadDocument(World& world, const std::string& key, const std::strin
   return std::move(parsed.as_object());
 }
 
-// A document every player may read and only the world writes.
-void WritePublicObject(gs::LocalServer& server, const std::string& collection, const std::string& key,
-                       const std::string& ownerId, const json::object& value) {
-  std::vector<gs::StorageObjectWrite> writes(1);
-  writes[0].Collection = collection;
-  writes[0].Key = key;
-  writes[0].Value = json::serialize(value);
-  writes[0].PermissionRead = gs::kStoragePublicRead;
-  writes[0].PermissionWrite = gs::kStorageNoWrite;
-  server.AdminWriteStorage(ownerId, writes);
-}
 
 void WriteDocument(World& world, const std::string& key, const std::string& ownerId, const json::object& document) {
-  WritePublicObject(world.Server(), kActivities, key, ownerId, document);
+  WritePublicDocument(world.Server(), AreaDocument{kActivities, key, ownerId}, document);
 }
 
 std::int64_t Now(const MatchCall& call) { return call.world.Server().Now(); }
@@ -325,14 +315,14 @@ void SeedMachineActivities(World& world, const std::string& clubId, const std::v
       json::value parsed = json::parse(leader->User.Metadata, error);
       if (!error && parsed.is_object()) metadata = std::move(parsed);
     }
-    WritePublicObject(server, "Configs", "TopLeaderboards", "",
+    WritePublicDocument(server, AreaDocument{"Configs", "TopLeaderboards", ""},
                       json::object{{"rank_level", json::object{{"score", 12},
                                                                {"userId", members.front()},
                                                                {"username", leaderName},
                                                                {"playerMetadata", std::move(metadata)}}}});
   }
   // The town's Christmas tree has grown to its second level.
-  WritePublicObject(server, "SystemActivities", "EventChismasActivity", "", json::object{{"count", 160000}});
+  WritePublicDocument(server, AreaDocument{"SystemActivities", "EventChismasActivity", ""}, json::object{{"count", 160000}});
 }
 
 }  // namespace Lumaville::Server

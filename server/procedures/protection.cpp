@@ -86,7 +86,7 @@ json::value AreaPurchaseProtect(const Call& call) {
   gs::LocalServer& server = call.world.Server();
   const ProtectedHouse house = HouseOf(call, roomId);
 
-  json::object floors = ReadAreas(server, house.document);
+  json::object floors = ReadDocument(server, house.document);
   json::value* stored = floors.if_contains(zoneId);
   if (stored == nullptr || !stored->is_object()) throw Refusal(ReplyCode::NotFound, "No such floor: " + zoneId);
   json::object& floor = stored->as_object();
@@ -102,7 +102,7 @@ json::value AreaPurchaseProtect(const Call& call) {
   floor["protectedEndAt"] = IsoTime(std::max(call.now, currentEnd) + kProtectSeconds);
   floor["isProtected"] = true;
   json::object areaInfo = floor;
-  WriteAreas(server, house.document, floors);
+  WritePublicDocument(server, house.document, floors);
   records.WriteWallet(call.userId, wallet);
 
   json::object change;

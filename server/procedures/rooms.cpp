@@ -27,7 +27,7 @@ namespace Lumaville::Server {
 namespace gs = lv::services::gameserver;
 namespace json = boost::json;
 
-json::object ReadAreas(gs::LocalServer& server, const AreaDocument& document) {
+json::object ReadDocument(gs::LocalServer& server, const AreaDocument& document) {
   const std::vector<gs::StorageObject> objects =
       server.AdminReadStorage({gs::StorageObjectId{document.collection, document.key, document.ownerId, ""}});
   if (objects.empty()) return {};
@@ -36,7 +36,7 @@ json::object ReadAreas(gs::LocalServer& server, const AreaDocument& document) {
   return !error && parsed.is_object() ? parsed.as_object() : json::object();
 }
 
-void WriteAreas(gs::LocalServer& server, const AreaDocument& document, const json::object& areas) {
+void WritePublicDocument(gs::LocalServer& server, const AreaDocument& document, const json::object& areas) {
   std::vector<gs::StorageObjectWrite> writes(1);
   writes[0].Collection = document.collection;
   writes[0].Key = document.key;
@@ -217,7 +217,7 @@ struct FloorSave {
 };
 FloorSave SaveFloor(gs::LocalServer& server, const json::object& payload, const AreaDocument& document,
                     std::size_t cap, json::object* bag) {
-  json::object areas = ReadAreas(server, document);
+  json::object areas = ReadDocument(server, document);
   const FurnitureCatalog catalog(server);
   const json::object* stored = StoredEntry(areas, RequestedZone(payload));
   std::string zoneId;
@@ -228,7 +228,7 @@ FloorSave SaveFloor(gs::LocalServer& server, const json::object& payload, const 
     save.changedItems = ExchangeWithBag(*bag, BookedItems(before), BookedItems(save.layout));
   }
   areas[zoneId] = save.layout;
-  WriteAreas(server, document, areas);
+  WritePublicDocument(server, document, areas);
   return save;
 }
 
@@ -407,7 +407,7 @@ void AddRoomsFeature(World& world) {
 void SeedSystemAreas(World& world) {
   gs::LocalServer& server = world.Server();
   const AreaDocument document{kSystemCollection, kSystemKey, ""};
-  json::object areas = ReadAreas(server, document);
+  json::object areas = ReadDocument(server, document);
   bool changed = false;
   for (const AreaMap& map : AreaData::Load(AreaData::SourceTreeFile()).maps) {
     for (const std::string& zoneId : map.zones) {
@@ -416,7 +416,7 @@ void SeedSystemAreas(World& world) {
       changed = true;
     }
   }
-  if (changed) WriteAreas(server, document, areas);
+  if (changed) WritePublicDocument(server, document, areas);
 }
 
 void SeedRoomLayouts(World& world, const std::string& clubId, const std::string& coupleId) {
@@ -434,14 +434,14 @@ void SeedRoomLayouts(World& world, const std::string& clubId, const std::string&
     pieces.push_back(piece(kSampleClubPlots[0], "fip00001__", 4, 18, 0));
     pieces.push_back(piece(kSampleClubPlots[1], "fip00001__", 6, 18, 0));
     pieces.push_back(piece(kSampleClubCraftMachine, "fii00003__", 16, 6, 0));
-    WriteAreas(server, AreaDocument{kClubCollection, clubId + kClubTag, ""}, json::object{{"zone_myclub01", floor}});
+    WritePublicDocument(server, AreaDocument{kClubCollection, clubId + kClubTag, ""}, json::object{{"zone_myclub01", floor}});
   }
   if (!coupleId.empty()) {
     json::object house = DefaultRoomLayout("zone_coupleroom01");
     json::array& pieces = house.at("furnitures").as_array();
     pieces.push_back(piece("c0091e00-0000-4000-8000-000000000001", "fid00001__", 8, 14, 0));
     pieces.push_back(piece("c0091e00-0000-4000-8000-000000000002", "fis00001__", 9, 12, 2));
-    WriteAreas(server, AreaDocument{kMarryCollection, coupleId + kMarryTag, ""},
+    WritePublicDocument(server, AreaDocument{kMarryCollection, coupleId + kMarryTag, ""},
                json::object{{"zone_coupleroom01", house}});
   }
 }

@@ -24,6 +24,7 @@
 #include "player/wallet.hpp"
 #include "room/protection/security_data.hpp"
 #include "room/protection/tarn_security_house_panel.hpp"
+#include "server/procedures/room_documents.hpp"
 #include "server/player_records.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/navigation/node.hpp"
@@ -83,13 +84,7 @@ class ProtectionPanelTest : public test::ClientWorldFixture {
   }
 
   void Store(const std::string& collection, const std::string& key, const std::string& owner, const json::object& value) {
-    std::vector<gs::StorageObjectWrite> writes(1);
-    writes[0].Collection = collection;
-    writes[0].Key = key;
-    writes[0].Value = json::serialize(value);
-    writes[0].PermissionRead = gs::kStoragePublicRead;
-    writes[0].PermissionWrite = gs::kStorageNoWrite;
-    server.AdminWriteStorage(owner, writes);
+    Lumaville::Server::WritePublicDocument(server, {collection, key, owner}, value);
   }
   json::object Stored(const std::string& collection, const std::string& key, const std::string& owner) {
     const auto objects = server.AdminReadStorage({gs::StorageObjectId{collection, key, owner, ""}});

@@ -17,6 +17,7 @@
 #include "room/room_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/masterdata_bundle.hpp"
+#include "server/procedures/room_documents.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
 #include "world/areas/area_data.hpp"
@@ -65,13 +66,7 @@ class RoomLayoutTest : public lv::test::TravelFixture {
   RoomManager& Room() { return level->RoomManager; }
 
   void Store(const std::string& collection, const std::string& key, const std::string& ownerId, const json::object& value) {
-    std::vector<gs::StorageObjectWrite> writes(1);
-    writes[0].Collection = collection;
-    writes[0].Key = key;
-    writes[0].Value = json::serialize(value);
-    writes[0].PermissionRead = gs::kStoragePublicRead;
-    writes[0].PermissionWrite = gs::kStorageNoWrite;
-    server.AdminWriteStorage(ownerId, writes);
+    Lumaville::Server::WritePublicDocument(server, {collection, key, ownerId}, value);
   }
   json::object Stored(const std::string& collection, const std::string& key, const std::string& ownerId) {
     const std::vector<gs::StorageObject> objects = server.AdminReadStorage({gs::StorageObjectId{collection, key, ownerId, ""}});

@@ -8,6 +8,7 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "server/procedures/room_documents.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
@@ -55,13 +56,7 @@ class ProtectionProcedure : public WorldFixture {
     PlayerRecords(server).WriteWallet(player.UserId, wallet);
   }
   void WriteFloors(const std::string& collection, const std::string& key, const std::string& owner, const json::object& floors) {
-    std::vector<gs::StorageObjectWrite> writes(1);
-    writes[0].Collection = collection;
-    writes[0].Key = key;
-    writes[0].Value = json::serialize(floors);
-    writes[0].PermissionRead = gs::kStoragePublicRead;
-    writes[0].PermissionWrite = gs::kStorageNoWrite;
-    server.AdminWriteStorage(owner, writes);
+    Lumaville::Server::WritePublicDocument(server, {collection, key, owner}, floors);
   }
   json::object Floors(const std::string& collection, const std::string& key, const std::string& owner) {
     const auto objects = server.AdminReadStorage({gs::StorageObjectId{collection, key, owner, ""}});

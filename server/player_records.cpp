@@ -111,15 +111,26 @@ json::object PlayerRecords::MetadataOf(const json::object& info) {
   return metadata;
 }
 
-json::object SystemObject(gs::LocalServer& server, const std::string& collection, const std::string& key) {
-  const std::vector<gs::StorageObject> found = server.AdminReadStorage({{collection, key, "", ""}});
+json::object StoredObject(gs::LocalServer& server, const std::string& collection, const std::string& key,
+                          const std::string& ownerId) {
+  const std::vector<gs::StorageObject> found = server.AdminReadStorage({{collection, key, ownerId, ""}});
   return found.empty() ? json::object() : ParseObject(found.front().Value);
+}
+
+json::object SystemObject(gs::LocalServer& server, const std::string& collection, const std::string& key) {
+  return StoredObject(server, collection, key, "");
 }
 
 json::object& ObjectMember(json::object& object, std::string_view key) {
   json::value& member = object[key];
   if (!member.is_object()) member = json::object();
   return member.as_object();
+}
+
+json::array& ArrayMember(json::object& object, std::string_view key) {
+  json::value& member = object[key];
+  if (!member.is_array()) member = json::array();
+  return member.as_array();
 }
 
 std::int64_t IntMember(const json::object& object, std::string_view key) {

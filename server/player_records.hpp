@@ -45,13 +45,19 @@ class PlayerRecords {
   lv::services::gameserver::LocalServer& server_;
 };
 
-// A system object of the server's storage (master data) as a JSON object; empty when there is none
+// An object of the server's storage as a JSON object; empty when there is none or it is not an
+// object.
+boost::json::object StoredObject(lv::services::gameserver::LocalServer& server, const std::string& collection,
+                                 const std::string& key, const std::string& ownerId);
+// A system object (no owner) of the server's storage (master data) as a JSON object; empty when there is none
 // or it is not an object.
 boost::json::object SystemObject(lv::services::gameserver::LocalServer& server, const std::string& collection,
                                  const std::string& key);
 
 // The member as an object, made (or replacing what is not an object) when needed.
 boost::json::object& ObjectMember(boost::json::object& object, std::string_view key);
+// The member as an array, made (or replacing what is not an array) when needed.
+boost::json::array& ArrayMember(boost::json::object& object, std::string_view key);
 // The member as a whole number; 0 when absent or not a whole number.
 std::int64_t IntMember(const boost::json::object& object, std::string_view key);
 

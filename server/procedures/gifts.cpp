@@ -103,9 +103,7 @@ json::value GiftByReceivers(const Call& call) {
   json::object info = records.Read(call.userId);
   ApplyDailyReset(info, call.now);
   json::object& counts = ObjectMember(info, "rewardCount");
-  json::value& giftedValue = counts["lastGiftUids"];
-  if (!giftedValue.is_array()) giftedValue = json::array();
-  json::array& gifted = giftedValue.as_array();
+  json::array& gifted = ArrayMember(counts, "lastGiftUids");
   const std::set<std::string> friends = FriendsOf(call);
   for (const std::string& receiver : receivers) {
     if (!friends.contains(receiver)) throw Refusal(ReplyCode::Forbidden, "A receiver is not a friend");
@@ -297,9 +295,7 @@ json::value SplashWater(const Call& call) {
   json::object info = records.Read(call.userId);
   ApplyDailyReset(info, call.now);
   json::object& counts = ObjectMember(info, "rewardCount");
-  json::value& splashedValue = counts["eventSongkran2025Uids"];
-  if (!splashedValue.is_array()) splashedValue = json::array();
-  json::array& splashed = splashedValue.as_array();
+  json::array& splashed = ArrayMember(counts, "eventSongkran2025Uids");
   if (std::find(splashed.begin(), splashed.end(), json::value(target)) != splashed.end()) {
     throw Refusal(ReplyCode::AlreadyDone, "The player was splashed today");
   }

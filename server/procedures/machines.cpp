@@ -110,12 +110,7 @@ PlotsDocument PlotsOf(const MatchCall& call) {
 }
 
 json::object ReadDocument(World& world, const std::string& key, const std::string& ownerId) {
-  const std::vector<gs::StorageObject> found = world.Server().AdminReadStorage({{kActivities, key, ownerId}});
-  if (found.empty()) return {};
-  boost::system::error_code error;
-  json::value parsed = json::parse(found.front().Value, error);
-  if (error || !parsed.is_object()) return {};
-  return std::move(parsed.as_object());
+  return StoredObject(world.Server(), kActivities, key, ownerId);
 }
 
 

@@ -53,19 +53,13 @@ double NumberOf(const json::object& object, std::string_view key) {
 
 // The room's activity record as stored; {} when it has none.
 json::object ActivityOf(gs::LocalServer& server, const std::string& targetId) {
-  const auto objects = server.AdminReadStorage({{kZoneActivities, targetId, "", ""}});
-  if (objects.empty()) return json::object();
-  json::error_code error;
-  json::value parsed = json::parse(objects.front().Value, error);
-  return !error && parsed.is_object() ? std::move(parsed.as_object()) : json::object();
+  return SystemObject(server, kZoneActivities, targetId);
 }
 
 void AppendLog(gs::LocalServer& server, const std::string& targetId, std::int32_t type, const std::string& userId,
                const std::string& username, std::int64_t now) {
   json::object activity = ActivityOf(server, targetId);
-  json::value& logsValue = activity["ringLogs"];
-  if (!logsValue.is_array()) logsValue = json::array();
-  json::array& logs = logsValue.as_array();
+  json::array& logs = ArrayMember(activity, "ringLogs");
   logs.emplace_back(json::object{{"type", type}, {"userId", userId}, {"username", username}, {"at", IsoTime(now)}});
   while (logs.size() > kLogLimit) logs.erase(logs.begin());
   gs::StorageObjectWrite write;
@@ -182,9 +176,7 @@ json::value Visit(const Call& call, const HouseKind& kind) {
   VisitCall visit = ReadVisitCall(call, kind, "ringVisitMinLevel");
   const std::string& targetId = visit.house.TargetId();
   json::object& counts = ObjectMember(visit.visitor, "rewardCount");
-  json::value& visitedValue = counts["lastVisitUids"];
-  if (!visitedValue.is_array()) visitedValue = json::array();
-  json::array& visited = visitedValue.as_array();
+  json::array& visited = ArrayMember(counts, "lastVisitUids");
   if (std::find(visited.begin(), visited.end(), json::value(targetId)) != visited.end()) {
     throw Refusal(ReplyCode::AlreadyDone, "The bell was rung this period");
   }

@@ -28,12 +28,7 @@ namespace gs = lv::services::gameserver;
 namespace json = boost::json;
 
 json::object ReadDocument(gs::LocalServer& server, const AreaDocument& document) {
-  const std::vector<gs::StorageObject> objects =
-      server.AdminReadStorage({gs::StorageObjectId{document.collection, document.key, document.ownerId, ""}});
-  if (objects.empty()) return {};
-  boost::system::error_code error;
-  json::value parsed = json::parse(objects.front().Value, error);
-  return !error && parsed.is_object() ? parsed.as_object() : json::object();
+  return StoredObject(server, document.collection, document.key, document.ownerId);
 }
 
 void WritePublicDocument(gs::LocalServer& server, const AreaDocument& document, const json::object& areas) {

@@ -27,10 +27,4 @@ void ShowConfirmation(std::string title, std::string message, std::function<void
   NavigatorState::ShowAlertPopup(std::move(data));
 }
 
-void Rebind(lv::engine::ui::Button* button, std::function<void()> onClick) {
-  if (button == nullptr) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(std::move(onClick));
-}
-
 }  // namespace Lumaville::Profile

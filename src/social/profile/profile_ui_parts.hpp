@@ -20,7 +20,5 @@ lv::engine::GameObject* CreateUiPart(const char* name, lv::engine::Transform* pa
 // A confirmation with the stock "ok" and "cancel" labels; cancelling does nothing.
 void ShowConfirmation(std::string title, std::string message, std::function<void()> onConfirm);
 
-// Rebinds the button's one click action (nothing without a button).
-void Rebind(lv::engine::ui::Button* button, std::function<void()> onClick);
 
 }  // namespace Lumaville::Profile

@@ -31,6 +31,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "ui/state/popup_manager.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville::Profile {
 
@@ -101,7 +102,7 @@ lv::engine::Task<void> Follow::SetValueAsync() {
 
 void Follow::SetupFollow(const FollowKeyAndAction& entry) {
   const lv::engine::Ref<Follow> self(this);
-  Rebind(button.Get(), [self, entry] {
+  BindOnlyClick(button.Get(), [self, entry] {
     if (Follow* follow = self.Get()) follow->ShowConfirmPopup(entry);
   });
   if (lv::engine::ui::Text* label = text.Get()) label->SetText(LocalizationSystem::GetText(entry.localizeKey));
@@ -184,7 +185,7 @@ lv::engine::Task<void> Block::SetValueAsync() {
 
 void Block::SetupBlockUser() {
   const lv::engine::Ref<Block> self(this);
-  Rebind(button.Get(), [self] {
+  BindOnlyClick(button.Get(), [self] {
     if (Block* block = self.Get()) block->BlockUser();
   });
   if (lv::engine::ui::Text* label = text.Get()) label->SetText(LocalizationSystem::GetText("block"));
@@ -192,7 +193,7 @@ void Block::SetupBlockUser() {
 
 void Block::SetupUnblockUser() {
   const lv::engine::Ref<Block> self(this);
-  Rebind(button.Get(), [self] {
+  BindOnlyClick(button.Get(), [self] {
     if (Block* block = self.Get()) block->UnblockUser();
   });
   if (lv::engine::ui::Text* label = text.Get()) label->SetText(LocalizationSystem::GetText("unblock"));

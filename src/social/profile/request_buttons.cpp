@@ -25,6 +25,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/popup_manager.hpp"
 #include "world/main_game_character_manager.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville::Profile {
 
@@ -117,7 +118,7 @@ void UserProfileFriend::SetupFriendState(CommunitySubtype state) {
 
 void UserProfileFriend::SetupAddFriend(CommunitySubtype subtype) {
   const std::weak_ptr<UserProfileFriend*> token = Token(alive_);
-  Rebind(addfriendButton.Get(), [token] {
+  BindOnlyClick(addfriendButton.Get(), [token] {
     if (UserProfileFriend* self = Alive(token)) self->AddFriend();
   });
   SetRequestLabel(addfriendButton.Get(),
@@ -127,7 +128,7 @@ void UserProfileFriend::SetupAddFriend(CommunitySubtype subtype) {
 void UserProfileFriend::SetupRemoveFriend(CommunitySubtype subtype) {
   const bool isPending = subtype == CommunitySubtype::pending;
   const std::weak_ptr<UserProfileFriend*> token = Token(alive_);
-  Rebind(addfriendButton.Get(), [token, isPending] {
+  BindOnlyClick(addfriendButton.Get(), [token, isPending] {
     if (UserProfileFriend* self = Alive(token)) self->RemoveFriend(isPending);
   });
   SetRequestLabel(addfriendButton.Get(), isPending ? "friend_cancel_request" : "friend_remove");
@@ -192,7 +193,7 @@ void UserProfileClub::SetupClubByState(const std::string& newClubId, std::option
 
 void UserProfileClub::SetupJoinClub() {
   const std::weak_ptr<UserProfileClub*> token = Token(alive_);
-  Rebind(joinClubButton.Get(), [token] {
+  BindOnlyClick(joinClubButton.Get(), [token] {
     if (UserProfileClub* self = Alive(token)) self->JoinClub();
   });
   SetRequestLabel(joinClubButton.Get(), "club_send_join_request");
@@ -200,7 +201,7 @@ void UserProfileClub::SetupJoinClub() {
 
 void UserProfileClub::SetupRemoveClubRequest() {
   const std::weak_ptr<UserProfileClub*> token = Token(alive_);
-  Rebind(joinClubButton.Get(), [token] {
+  BindOnlyClick(joinClubButton.Get(), [token] {
     if (UserProfileClub* self = Alive(token)) self->CancelJoinRequest();
   });
   SetRequestLabel(joinClubButton.Get(), "club_cancel");

@@ -46,7 +46,8 @@ class ChannelSelectPopupHolder final : public lv::engine::Behaviour {
 };
 
 lv::engine::GameObject* MakePlace(Transform* parent) {
-  auto* holderObject = lv::engine::GameObject::Create("MatchSelectHolder", parent);
+  // Stretched over the canvas, so the popup's panel is fitted inside the screen.
+  lv::engine::GameObject* holderObject = PopupParts::Fill("MatchSelectHolder", parent)->gameObject();
   auto* holder = holderObject->AddComponent<ChannelSelectPopupHolder>();
   holder->popup->Build(holderObject->transform());
   holder->popup->Init();

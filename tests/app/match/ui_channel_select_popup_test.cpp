@@ -15,11 +15,14 @@
 #include "data/travel_data_container.hpp"
 #include "engine/file_io.hpp"
 #include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/scene_manager.hpp"
 #include "match_fixture.hpp"
 #include "server/masterdata_world.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "support/log_capture.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
@@ -217,6 +220,40 @@ TEST_F(ChannelPopupTest, TheMatchModuleOpensItThroughTheNavigatorAndHidingAllPop
   EXPECT_EQ(chosen, 0);
   UiChannelSelectPopup::Unregister();
   EXPECT_FALSE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowChannelSelectPopup));
+}
+
+// The popup's place on the navigator's canvas spans the screen, so a panel larger than a small
+// screen is scaled down to fit it (and a large screen leaves it as it is).
+TEST_F(ChannelPopupTest, OnTheNavigatorsCanvasThePanelIsFittedInsideTheScreen) {
+  struct Case {
+    lv::engine::Vector2 screen;
+    bool scaledDown;
+  };
+  for (const Case c : {Case{{1280, 720}, true}, Case{{2560, 1440}, false}}) {
+    SCOPED_TRACE(c.screen.x);
+    lv::engine::ui::Canvas::SetScreenSizeSource([screen = c.screen] { return screen; });
+    RegisterNavigatorCanvasTemplate();
+    UiChannelSelectPopup::Register();
+    lv::test::LogCapture log;
+    lv::engine::GameObject* canvasObject = lv::engine::PrefabRegistry::Instantiate(kCanvasPath);
+    ASSERT_NE(canvasObject, nullptr);
+    auto* canvas = canvasObject->GetComponent<NavigatorCanvas>();
+    canvas->Init();
+    UiChannelSelectPopup* placed = UiChannelSelectPopup::Canvas();
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->subPopupObject, nullptr);
+    EXPECT_FALSE(log.Contains("Max size is lower than zero")) << "the place has the screen's size";
+    const float scale = placed->subPopupObject->localScale().x;
+    if (c.scaledDown) {
+      EXPECT_LT(scale, 1.0f);
+      EXPECT_LE(placed->subPopupObject->rect().width * scale, c.screen.x);
+    } else {
+      EXPECT_FLOAT_EQ(scale, 1.0f);
+    }
+    lv::engine::Object::DestroyImmediate(canvasObject);
+    UiChannelSelectPopup::Unregister();
+  }
+  lv::engine::ui::Canvas::SetScreenSizeSource(nullptr);
 }
 
 TEST_F(ChannelPopupTest, ADeveloperSeesEveryMapAsANodeAndReselectingTheSelectedOneAsksNothing) {

@@ -42,6 +42,7 @@
 #include "room/onsen/onsen_area.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/profile/profile_identity.hpp"
+#include "social/profile/profile_avatar.hpp"
 #include "social/profile/profile_look.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/profile/action_menus.hpp"
@@ -228,10 +229,12 @@ void WireClient(const ClientEnvironment& env) {
   CharacterControlPanel::RegisterTemplate();                                 // PrefabRegistry interaction pointer
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   Profile::SelectionPopup::RegisterTemplates();                              // PrefabRegistry profile selection popup
+  Profile::Avatar::RegisterTemplates();                                      // PrefabRegistry profile-frame effect
   Profile::SelectionPopupComponent::RegisterFields();                        // UserProfileScene value fields
   Profile::RegisterRelationshipActions();  // UserProfileScene follow, follower, block and chat
   Profile::RegisterIdentityComponents();   // UserProfileScene name, gender, badge and introduction
   Profile::RegisterLookComponents();       // UserProfileScene backgrounds, frames and header colours
+  Profile::RegisterAvatarComponent();      // UserProfileScene posed avatar with its effect
   Profile::RegisterActionMenus();          // UserProfileScene travel, challenge and request menus
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place

@@ -1,6 +1,12 @@
 #include "work/skill_and_effect.hpp"
 
+#include <boost/json/value.hpp>
+
+#include "core/any_case_json.hpp"
 #include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/skill_effect_data_container.hpp"
+#include "data/skill_effect_records.hpp"
 #include "player/player_data.hpp"
 #include "player/player_records.hpp"
 #include "work/effect_manager.hpp"
@@ -22,7 +28,36 @@ SkillState& State() {
   return state;
 }
 
+// An effect's feature, sub-feature or method as the master data writes it: the member's number or
+// its name (in any case).
+bool IsMember(const boost::json::value& value, std::int64_t number, std::string_view name) {
+  if (const auto* text = value.if_string()) return PlayerJson::EqualsIgnoreCase(std::string_view(*text), name);
+  if (value.is_int64()) return value.get_int64() == number;
+  if (value.is_uint64()) return value.get_uint64() == static_cast<std::uint64_t>(number);
+  return false;
+}
+
+// The effect's place: the chat feature (1), its character-info part (3), by chat (3).
+constexpr std::int64_t kFeatureChat = 1;
+constexpr std::int64_t kSubFeatureCharInfo = 3;
+constexpr std::int64_t kMethodChat = 3;
+
 }  // namespace
+
+std::string GetPlayerProfileFrameVfx(const std::vector<std::string>& skillIds) {
+  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  for (auto it = skillIds.rbegin(); it != skillIds.rend(); ++it) {
+    if (it->empty()) break;
+    const SkillMasterData* skill = container.GetSkillData(*it);
+    const EffectMasterData* effect = skill ? container.GetEffectData(skill->effectId) : nullptr;
+    if (effect == nullptr) continue;
+    if (IsMember(effect->feature, kFeatureChat, "Chat") && IsMember(effect->featureId, kSubFeatureCharInfo, "CharInfo") &&
+        IsMember(effect->method, kMethodChat, "Chat")) {
+      return skill->result;
+    }
+  }
+  return {};
+}
 
 std::vector<std::string> ActiveSkillIds(const SharedTextMap<SkillRecieveLog>& log, const lv::DateTimeOffset& now) {
   std::vector<std::string> ids;

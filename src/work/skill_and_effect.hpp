@@ -42,6 +42,11 @@ class RemoteSkillAndEffect {
   static void ResetForTests();
 };
 
+// The name of the profile-frame effect the skills grant: the result of the last skill of the list
+// (read from its end, up to an empty id) whose effect acts in the chat's character info by chat;
+// "" when none. A skill or effect the master data lacks is passed over.
+std::string GetPlayerProfileFrameVfx(const std::vector<std::string>& skillIds);
+
 // The skill ids of the log whose effect has not ended at the time (an empty end never ends).
 std::vector<std::string> ActiveSkillIds(const SharedTextMap<SkillRecieveLog>& log, const lv::DateTimeOffset& now);
 

@@ -244,6 +244,8 @@ PROFILE_LOOK_SPRITES = ["eba00000__BackgroundAvatar", "efl00001__FrameLevel"]
 PROFILE_LOOK_IMAGES = ([loose("FrameAvatar/efa00001__FrameAvatar.png", 64, 64, 300)] +
                        [loose("BackgroundProfile/%s%s_backgroundprofile.png" % (bg, layer), 108, 192, 400)
                         for bg in ["ebf00000__", "skin_default", "skin_sakura"] for layer in "fb"])
+# The profile-frame effects over the profile's avatar (social/profile/profile_avatar.cpp).
+PROFILE_FRAME_VFX = ["vfx_profile_frame01"]
 PROFILE_SELECTION_TEMPLATES = ["Profile_SelectionPopup", "Profile_SelectionValue", "Profile_SelectionValueNode",
                                "Profile_SelectionSnap", "Profile_SelectionScrollSnap", "Profile_SelectionSnapNode",
                                "Profile_SelectionNode"]
@@ -495,7 +497,9 @@ ASSETS = {
     "g_Cutscene": [scene("Cutscene/Opening.scene", "Cutscene/Opening")],
     "g_Vfx": [prefab(R + "Prefabs/Vfx/009_level_up.prefab", "Prefabs/Vfx/009_level_up")] +
              [prefab(R + address + ".prefab", address) for address in EFFECT_TEMPLATES] +
-             [prefab(R + "Graphic/vfx/vfx_prefabs/%s.prefab" % a, "Graphic/vfx/vfx_prefabs/" + a) for a in AURAS],
+             [prefab(R + "Graphic/vfx/vfx_prefabs/%s.prefab" % a, "Graphic/vfx/vfx_prefabs/" + a) for a in AURAS] +
+             [prefab(R + "Graphic/vfx/vfx_prefabs/vip/profile/%s.prefab" % a, "Graphic/vfx/vfx_prefabs/vip/profile/" + a)
+              for a in PROFILE_FRAME_VFX],
     "g_Other": [text(R + "Font/NotoSansThai.json", {"font": "Noto Sans Thai", "sizes": [24, 32, 48]}),
                 loose(R + "Graphic/stat/unknown/stat00001.png", 64, 64, 600)],
     "g_Animation": [text(R + "Animation/Avatar/avatar_base.controller", {"layers": ["base", "face"]})],

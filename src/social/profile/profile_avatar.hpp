@@ -1,0 +1,62 @@
+#pragma once
+// The profile screen's avatar: the shown player's avatar rendered in the profile pose, with the
+// profile-frame effect its active skills grant. It displays only. Main thread.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/pin_asset.hpp"
+#include "engine/object.hpp"
+#include "engine/tasks.hpp"
+#include "social/profile/base_profile_component.hpp"
+
+namespace lv::engine {
+class GameObject;
+class RectTransform;
+class RenderTexture;
+class Transform;
+}  // namespace lv::engine
+namespace lv::engine::ui {
+class RawImage;
+}
+
+namespace Lumaville::Profile {
+
+class Avatar : public lv::engine::Cloneable<Avatar, BaseProfileComponent> {
+ public:
+  // Where the profile-frame effects are: the folder, then the effect's name and ".prefab".
+  static constexpr const char* VfxFolder = "Assets/QvResources/Graphic/vfx/vfx_prefabs/vip/profile/";
+  // The profile-frame effects the client builds, by name.
+  static constexpr const char* FrameVfxNames[] = {"vfx_profile_frame01"};
+
+  // Registers the profile-frame effects' templates (a looping effect over the avatar).
+  static void RegisterTemplates();
+
+  lv::engine::Ref<lv::engine::ui::RawImage> avatarRawImage;
+  lv::engine::Ref<lv::engine::Transform> avatarVfxPoint;
+  lv::engine::Ref<lv::engine::GameObject> avatarVfxObject;
+
+  Avatar() = default;
+  Avatar(const Avatar& other) : Cloneable(other) {}
+
+  ProfileComponentValue ProfileComponent() const override { return ProfileComponentValue::Avatar; }
+  lv::engine::Task<void> InitializeAsync() override;
+  lv::engine::Task<void> SetValueAsync() override;
+  void Dispose() override;
+  lv::engine::Task<void> SetAvatarVfx(std::string vfxName);
+
+ private:
+  using VfxTemplate = Orvenic::Hollowmere::Addressable::InstantiateAsset<lv::engine::RectTransform>;
+  void ClearTexture();
+  // Gives a rendered avatar back to the avatar builder, then clears the picture.
+  void ReturnTexture();
+  void ReleaseVfx();
+
+  std::optional<lv::engine::CancellationTokenSource> cancellationTokenSource;
+  std::shared_ptr<VfxTemplate> vfxInstantiate;
+};
+
+// The avatar component of the profile screen, made in its pre-init pass (composition root).
+void RegisterAvatarComponent();
+
+}  // namespace Lumaville::Profile

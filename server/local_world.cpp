@@ -72,7 +72,12 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   lv::services::identity::LocalIdentitySettings identitySettings;
   identitySettings.persist = settings.persist;
   if (settings.persist) identitySettings.stateFile = folder_ / "identity" / "users.json";
+  deviceAccountClientId_ = settings.deviceAccountClientId;
+  identitySettings.deviceAccountClientId = deviceAccountClientId_;
   identity_ = std::make_unique<lv::services::identity::LocalIdentityService>(identitySettings);
+  socialNetwork_ = std::make_unique<lv::services::social::LocalSocialNetwork>(identity_->TokenIssuer());
+  deviceAccount_ = std::make_unique<lv::services::social::LocalDeviceAccount>(identity_->TokenIssuer());
+  platformId_ = std::make_unique<lv::services::social::LocalPlatformId>(identity_->TokenIssuer());
   functions_ = std::make_unique<lv::services::functions::LocalFunctionsService>(identity_.get());
   // The analytics function of the sign-in answers with nothing.
   functions_->RegisterHandler(std::string(kLogEventFunction),

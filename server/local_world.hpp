@@ -3,7 +3,8 @@
 // from the master-data folder (its state kept in the data folder between runs) and playing the
 // game's server side (Server::World: the procedures and the set-up of new accounts), the bundle
 // published on a loopback content host beside the game's content catalog and bundles, the remote configuration that names its hash, and the
-// local identity, cloud-functions, crash, device and reachability services, and the voice server.
+// local identity, cloud-functions, crash, device and reachability services, the device's sign-in
+// providers, and the voice server.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,9 @@
 #include "services/gameserver/local_server.hpp"
 #include "services/identity/local_identity_service.hpp"
 #include "services/remoteconfig/local_remote_config.hpp"
+#include "services/social/local_device_account.hpp"
+#include "services/social/local_platform_id.hpp"
+#include "services/social/local_social_network.hpp"
 #include "services/voice/voice_settings.hpp"
 
 namespace lv::services::voice {
@@ -52,6 +56,9 @@ struct LocalWorldSettings {
   // The voice-chat service's four settings: the local voice server answers as the address, domain
   // and issuer they name and accepts tokens signed with their key (without a key, none).
   lv::services::voice::VoiceOptions voice;
+  // The web client id the game is registered under for the device-account sign-in: the identity
+  // service accepts only id tokens issued to it.
+  std::string deviceAccountClientId = "lumaville-web-client.local";
 };
 
 // The server status the remote-configuration document publishes.
@@ -90,6 +97,12 @@ class LocalWorld {
   lv::services::device::LocalDeviceInfo& DeviceInfo() { return *deviceInfo_; }
   const std::shared_ptr<lv::services::crash::LocalCrashReporter>& CrashReporter() const { return crashReporter_; }
   const std::shared_ptr<lv::services::device::LocalReachability>& Reachability() const { return reachability_; }
+  // The device's sign-in providers (the social network, the device account, the platform id),
+  // whose tokens the world's identity service trusts.
+  lv::services::social::LocalSocialNetwork& SocialNetwork() { return *socialNetwork_; }
+  lv::services::social::LocalDeviceAccount& DeviceAccount() { return *deviceAccount_; }
+  lv::services::social::LocalPlatformId& PlatformId() { return *platformId_; }
+  const std::string& DeviceAccountClientId() const { return deviceAccountClientId_; }
   // The voice server that starts with the world, and the client of this device on it.
   lv::services::voice::LocalVoiceServer& VoiceServer() { return *voiceServer_; }
   lv::services::voice::LocalVoiceClient& VoiceClient() { return *voiceClient_; }
@@ -140,6 +153,10 @@ class LocalWorld {
   std::unique_ptr<lv::services::device::LocalDeviceInfo> deviceInfo_;
   std::shared_ptr<lv::services::crash::LocalCrashReporter> crashReporter_;
   std::shared_ptr<lv::services::device::LocalReachability> reachability_;
+  std::string deviceAccountClientId_;
+  std::unique_ptr<lv::services::social::LocalSocialNetwork> socialNetwork_;
+  std::unique_ptr<lv::services::social::LocalDeviceAccount> deviceAccount_;
+  std::unique_ptr<lv::services::social::LocalPlatformId> platformId_;
   lv::services::voice::VoiceOptions voiceSettings_;
   std::unique_ptr<lv::services::voice::LocalVoiceServer> voiceServer_;
   std::unique_ptr<lv::services::voice::LocalVoiceClient> voiceClient_;  // after the server: it leaves first

@@ -13,6 +13,10 @@ inline ClientEnvironment EnvironmentOf(LocalWorld& world, lv::services::analytic
   ClientEnvironment environment;
   environment.gameServer = &world.Server();
   environment.identity = &world.Identity();
+  environment.socialNetwork = &world.SocialNetwork();
+  environment.deviceAccount = &world.DeviceAccount();
+  environment.platformId = &world.PlatformId();
+  environment.deviceAccountClientId = world.DeviceAccountClientId();
   environment.functions = &world.Functions();
   environment.crashReporter = world.CrashReporter();
   environment.deviceInfo = &world.DeviceInfo();

@@ -1,7 +1,7 @@
 #pragma once
 // ClientEnvironment: the platform services the client runs on, handed to the composition root and
 // the start-up by whoever assembles the process (the game-server backend, identity, cloud
-// functions, crash reporting, device facts, reachability, remote configuration, the content host's
+// functions, the device's sign-in providers, crash reporting, device facts, reachability, remote configuration, the content host's
 // address, analytics and voice chat with its settings). The client never names the world behind them. Every service must
 // outlive the wired client.
 #include <memory>
@@ -32,6 +32,11 @@ class IdentityService;
 namespace remoteconfig {
 class RemoteConfigService;
 }
+namespace social {
+class DeviceAccountSignIn;
+class PlatformIdSignIn;
+class SocialNetworkSdk;
+}  // namespace social
 namespace voice {
 class VoiceService;
 }
@@ -43,6 +48,12 @@ struct ClientEnvironment {
   // Answers the game-server client's calls (the in-process server, or a transport).
   lv::services::gameserver::GameServerApi* gameServer = nullptr;
   lv::services::identity::IdentityService* identity = nullptr;
+  // The device's sign-in providers; each may be null: that sign-in gives no account.
+  lv::services::social::SocialNetworkSdk* socialNetwork = nullptr;
+  lv::services::social::DeviceAccountSignIn* deviceAccount = nullptr;
+  lv::services::social::PlatformIdSignIn* platformId = nullptr;
+  // The web client id the device-account sign-in asks its id token for.
+  std::string deviceAccountClientId;
   lv::services::functions::FunctionsService* functions = nullptr;
   std::shared_ptr<lv::services::crash::CrashReporter> crashReporter;  // may be null: nothing recorded
   lv::services::device::DeviceInfo* deviceInfo = nullptr;             // may be null: empty device facts

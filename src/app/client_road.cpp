@@ -15,6 +15,7 @@
 #include "app/splash_scene_manager.hpp"
 #include "app/title_scene_manager.hpp"
 #include "avatar/creation/create_character_panel.hpp"
+#include "core/any_case_json.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
@@ -300,10 +301,24 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   } else if (title->titleSceneLoginPopup.signInOptionPopup) {
     if (signInAnswered_) return false;
     signInAnswered_ = true;
-    Print("Sign in with: [Guest]");
-    reader.Next();
-    Print("> Guest");
-    title->titleSceneLoginPopup.guestSignInButton.Click();
+    // The shown providers by name; the guest's unless the answer names another.
+    TitleSceneLoginPopup& popup = title->titleSceneLoginPopup;
+    const std::pair<const char*, TitleButton*> providers[] = {{"Guest", &popup.guestSignInButton},
+                                                               {"Facebook", &popup.facebookSignInButton},
+                                                               {"Google", &popup.googleSignInButton},
+                                                               {"Apple", &popup.appleSignInButton}};
+    std::string offered;
+    for (const auto& [name, button] : providers) {
+      if (button->visible) offered += std::string(" [") + name + "]";
+    }
+    Print("Sign in with:" + offered);
+    const std::optional<std::string> answer = reader.NextText();
+    const std::pair<const char*, TitleButton*>* chosen = &providers[0];
+    for (const auto& provider : providers) {
+      if (answer && provider.second->visible && PlayerJson::EqualsIgnoreCase(*answer, provider.first)) chosen = &provider;
+    }
+    Print(std::string("> ") + chosen->first);
+    chosen->second->Click();
     return true;
   } else if (title->loginButton.visible && !loginPressed_ && !title->nextNode) {
     loginPressed_ = true;

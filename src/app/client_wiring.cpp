@@ -90,6 +90,7 @@
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/social_server_installer.hpp"
+#include "net/social_sign_in_managers.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/mail.hpp"
 #include "player/player_data.hpp"
@@ -253,6 +254,11 @@ void WireClient(const ClientEnvironment& env) {
   platform.crashReporter = env.crashReporter.get();
   platform.deviceInfo = env.deviceInfo;
   FirebasePlatform::Install(platform);                      // FirebasePlatform
+  FacebookManager::Instance().SetSdk(env.socialNetwork);    // FacebookManager social network
+  GoogleSigninManager::SetWebClientId(env.deviceAccountClientId);  // GoogleSigninManager web client id
+  GoogleSigninManager::Instance().SetSignIn(env.deviceAccount);    // GoogleSigninManager device account
+  AppleSigninManager::Instance().SetPlatform(env.platformId);      // AppleSigninManager platform id
+  AppleSigninManager::Instance().Initialized();
   NetworkEnvironment::SetReachability(env.reachability);    // NetworkEnvironment reachability
   NetworkEnvironment::SetCrashReporter(env.crashReporter);  // NetworkEnvironment crash reporter
   FirebaseAnalyticsManager::SetService(env.analytics);      // FirebaseAnalyticsManager service
@@ -362,6 +368,11 @@ void UnwireClient() {
   MasterdataChecker::SetVersionLookup(nullptr);
   RemoteConfigManager::Instance().Reset();
   FirebasePlatform::Install(FirebasePlatform());
+  FacebookManager::Instance().SetSdk(nullptr);
+  GoogleSigninManager::Instance().SetSignIn(nullptr);
+  GoogleSigninManager::SetWebClientId(std::string());
+  AppleSigninManager::Instance().SetPlatform(nullptr);
+  AppleSigninManager::Instance().Initialized();
   MatchDispatchTables::Clear();
   MainGameMessageState::SetForwarder(nullptr);
   NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameControllerExists, nullptr);

@@ -20,6 +20,7 @@ class FacebookManager : public Singleton<FacebookManager> {
 
   // The SDK (must outlive its use); null: no social network on this device.
   void SetSdk(lv::services::social::SocialNetworkSdk* sdk) { sdk_ = sdk; }
+  bool HasSdk() const { return sdk_ != nullptr; }
 
   // Activates the application when the SDK is initialised, else initialises it (activation on
   // success, an error line otherwise) with a visibility callback that pauses the game's time
@@ -41,6 +42,7 @@ class GoogleSigninManager : public Singleton<GoogleSigninManager> {
   static void SetWebClientId(std::string webClientId);
 
   void SetSignIn(lv::services::social::DeviceAccountSignIn* signIn) { signIn_ = signIn; }
+  bool HasSignIn() const { return signIn_ != nullptr; }
 
   void Initialized();
   bool IsInitialized() const { return isInitialized_; }

@@ -31,6 +31,7 @@
 #include "core/account_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/masterdata_checker.hpp"
+#include "services/identity/credential.hpp"
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/prefab_registry.hpp"
@@ -83,6 +84,38 @@ TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSessi
   EXPECT_FALSE(Printed("Scene: CreateCharacter")) << Lines();
   EXPECT_TRUE(Printed("> Start")) << Lines();
   EXPECT_TRUE(PrintedStart("Start-up complete: " + name + " signed in")) << Lines();
+}
+
+// The sign-in popup offers the providers it shows; a script naming one signs in through the
+// device's sign-in of that provider, whose account the world's identity service then holds.
+class ClientRoadSignInTest : public test::ClientRunFixture {
+ protected:
+  void SignInWith(const std::string& answer, const std::string& shown, std::string_view providerId) {
+    std::vector<std::string> script = {"default", "default", "default", answer};
+    reader = ScriptReader([script, next = std::size_t{0}](std::string& line) mutable {
+      if (next == script.size()) return false;
+      line = script[next++];
+      return true;
+    });
+    Start();
+    ASSERT_TRUE(RunRoad()) << Lines();
+    ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+    EXPECT_TRUE(Printed("Sign in with: [Guest] [Facebook] [Google]")) << Lines();
+    EXPECT_TRUE(Printed("> " + shown)) << Lines();
+    bool linked = false;
+    for (const auto& user : world->Identity().Users()) {
+      for (const auto& provider : user.providers) linked = linked || provider.ProviderId == providerId;
+    }
+    EXPECT_TRUE(linked) << "the identity user holds the provider's account";
+  }
+};
+
+TEST_F(ClientRoadSignInTest, TheSocialNetworksLoginSignsIn) {
+  SignInWith("Facebook", "Facebook", lv::services::identity::ProviderIds::kSocialNetwork);
+}
+
+TEST_F(ClientRoadSignInTest, TheDeviceAccountSignsInAndTheAnswerIsReadInAnyCase) {
+  SignInWith("google", "Google", lv::services::identity::ProviderIds::kDeviceAccount);
 }
 
 // In the main scene the HUD's feature buttons open their screens through the shipped content, as a

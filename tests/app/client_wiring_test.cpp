@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "player/reward_display.hpp"
+#include "net/social_sign_in_managers.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "ui/state/notification_queue.hpp"
 
@@ -311,6 +312,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_EQ(platform.functions, environment.functions);
   EXPECT_EQ(platform.crashReporter, environment.crashReporter.get());
   EXPECT_EQ(platform.deviceInfo, environment.deviceInfo);
+  EXPECT_TRUE(FacebookManager::Instance().HasSdk()) << "FacebookManager social network";
+  EXPECT_TRUE(GoogleSigninManager::Instance().HasSignIn()) << "GoogleSigninManager device account";
+  EXPECT_EQ(GoogleSigninManager::WebClientId(), environment.deviceAccountClientId);
+  EXPECT_TRUE(AppleSigninManager::Instance().HasManager()) << "AppleSigninManager platform id";
   world->Reachability()->Set(lv::services::device::NetworkReachability::NotReachable);
   EXPECT_FALSE(NetworkEnvironment::IsInternetReachable()) << "NetworkEnvironment reachability";
   NetworkEnvironment::ReportLine("wiring probe");
@@ -475,6 +480,9 @@ TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   EXPECT_FALSE(RewardSetDisplay::HasDisplay()) << "the reward popups close at once again";
   EXPECT_EQ(NakamaService::client(), nullptr);
   EXPECT_EQ(FirebasePlatform::Installed().identity, nullptr);
+  EXPECT_FALSE(FacebookManager::Instance().HasSdk());
+  EXPECT_FALSE(GoogleSigninManager::Instance().HasSignIn());
+  EXPECT_FALSE(AppleSigninManager::Instance().HasManager());
   EXPECT_EQ(FirebaseAnalyticsManager::Service(), nullptr);
   EXPECT_EQ(VoiceChat::VoiceServiceManager::Service(), nullptr);
   EXPECT_FALSE(MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash);

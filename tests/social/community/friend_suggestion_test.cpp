@@ -104,7 +104,8 @@ TEST_F(FriendSuggestionTest, AnAddTurnsTheRowPendingAndLeavesInputFree) {
   Await(Screen().GetUsersData());
   auto& row = Screen().Rows()[0];
   Await(row.RequestAddFriend());
-  Tick();
+  // The screen reads the friend list again behind the request; the overlay goes when it has.
+  ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
   ASSERT_TRUE(row.IsShown());
   EXPECT_EQ(row.Data()->communityCategoryData.communitySubtype, Sub::pending);
   EXPECT_FALSE(row.IsAddFriendShown());

@@ -275,6 +275,8 @@ NotiPoint* MakeBadge(lv::engine::Transform* parent) {
   return badge;
 }
 
+}  // namespace
+
 GameObject* BuildUserRow(lv::engine::Transform* parent) {
   GameObject* row = Holder("NodeUserButton", parent, {260, 360});
   auto* node = row->AddComponent<NodeUserButton>();
@@ -299,6 +301,9 @@ GameObject* BuildUserRow(lv::engine::Transform* parent) {
   row->SetActive(false);
   return row;
 }
+
+namespace {
+
 
 GameObject* BuildRequestRow(lv::engine::Transform* parent) {
   GameObject* row = Holder("NodeApproveDetail", parent, {1000, 160});

@@ -24,6 +24,7 @@
 
 namespace lv::engine {
 class GameObject;
+class Transform;
 namespace ui {
 class Text;
 }
@@ -95,5 +96,8 @@ class CommunityPanel : public ShowItemNode, public ICommunityGiftHost {
   bool isInitData_ = false;
   bool initializing_ = false;
 };
+
+// A player row of the community lists (hidden, under parent), as the panel's friend list shows it.
+lv::engine::GameObject* BuildUserRow(lv::engine::Transform* parent);
 
 }  // namespace Lumaville::CommunityUI

@@ -473,8 +473,8 @@ Task CloseFriendItem::SetFriendAvatar(std::string name, std::shared_ptr<AvatarDa
   if (lv::engine::ui::Text* label = nameText.Get()) label->SetText(name);
   if (cancellationTokenSource) cancellationTokenSource->Cancel();
   ReturnTexture();
+  ShowEmpty(name.empty());
   if (name.empty()) co_return;
-  ShowEmpty(false);
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (loader == nullptr || !avatarData) co_return;
   auto source = std::make_shared<lv::engine::CancellationTokenSource>();

@@ -162,6 +162,8 @@ TEST_F(ProfileCollections, TheOwnRowsShowTheStoredListsAndAskForTheDistinctClose
   EXPECT_EQ(friends->friendItems[0]->username, "bo");
   EXPECT_EQ(friends->friendItems[0]->nameText->text(), "bo");
   EXPECT_EQ(friends->friendItems[1]->username, "") << "an empty entry";
+  EXPECT_TRUE(EmptyShown(*friends->friendItems[1]));
+  EXPECT_FALSE(EmptyShown(*friends->friendItems[0]));
   EXPECT_EQ(friends->friendItems[2]->username, "bo");
 
   auto* donations = RowOf<P::DonateItems>(*profile);
@@ -184,6 +186,7 @@ TEST_F(ProfileCollections, AnotherPlayersSlotsOnlyShowTheirListsAndAnIdWithoutAn
   EXPECT_EQ(favourites->favoriteItems[1]->itemId, "con00001__");
   EXPECT_EQ(trophies->trophyItems[0]->trophyData->id, "trp00401") << "bo's own trophies";
   EXPECT_EQ(friends->friendItems[0]->username, "") << "no account came back for the id";
+  EXPECT_TRUE(EmptyShown(*friends->friendItems[0]));
   EXPECT_FALSE(friends->friendItems[1]->username.empty()) << "the local player, listed by bo";
   const std::size_t updates = Calls("update_profile");
   for (P::BaseCollectionItem* slot :

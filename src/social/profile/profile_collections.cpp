@@ -76,6 +76,27 @@ lv::engine::Task<Picker*> InstantiatePicker(std::shared_ptr<PickerLoader<Picker>
   co_return picker;
 }
 
+// On the own profile the picker's template, with the slot's tap bound to its interaction; on another
+// player's profile the button is not interactable and nothing is loaded (none).
+template <class Slot, class Picker>
+lv::engine::Task<std::shared_ptr<PickerLoader<Picker>>> PreparePickerSlot(lv::engine::Ref<Slot> self, std::string address) {
+  if (!TargetProfileData::IsSelf()) {
+    Slot* slot = self.Get();
+    lv::engine::ui::Button* widget = slot ? slot->button.Get() : nullptr;
+    if (widget != nullptr) widget->SetInteractable(false);
+    co_return nullptr;
+  }
+  std::shared_ptr<PickerLoader<Picker>> loader = co_await PickerLoader<Picker>::LoadLocationAsync(address);
+  Slot* slot = self.Get();
+  lv::engine::ui::Button* widget = slot ? slot->button.Get() : nullptr;
+  if (widget != nullptr) {
+    widget->onClick.AddListener([self] {
+      if (Slot* live = self.Get()) live->OnInteract();
+    });
+  }
+  co_return loader;
+}
+
 // The open picker disposed and forgotten, the backdrop hidden; with `release` the template's
 // instances are destroyed, else the template itself is let go.
 template <class Picker>
@@ -181,19 +202,9 @@ void BaseCollectionItem::ShowEmpty(bool shown) {
 
 Task FavoriteItem::InitializeAsync() {
   index = SiblingPosition(*this);
-  if (!TargetProfileData::IsSelf()) {
-    if (lv::engine::ui::Button* widget = button.Get()) widget->SetInteractable(false);
-    co_return;
-  }
   const lv::engine::Ref<FavoriteItem> self(this);
-  std::shared_ptr<Loader> loader = co_await Loader::LoadLocationAsync(ProfileItemPopupPath);
-  if (!self.Get()) co_return;
-  instantiateAsset = std::move(loader);
-  if (lv::engine::ui::Button* widget = button.Get()) {
-    widget->onClick.AddListener([self] {
-      if (FavoriteItem* slot = self.Get()) slot->OnInteract();
-    });
-  }
+  std::shared_ptr<Loader> loader = co_await PreparePickerSlot<FavoriteItem, ItemSelection>(self, ProfileItemPopupPath);
+  if (self.Get()) instantiateAsset = std::move(loader);
 }
 
 void FavoriteItem::OnInteract() {
@@ -310,19 +321,9 @@ void FavoriteItem::OnHoldFinish() {
 
 Task TrophyItem::InitializeAsync() {
   index = SiblingPosition(*this);
-  if (!TargetProfileData::IsSelf()) {
-    if (lv::engine::ui::Button* widget = button.Get()) widget->SetInteractable(false);
-    co_return;
-  }
   const lv::engine::Ref<TrophyItem> self(this);
-  std::shared_ptr<Loader> loader = co_await Loader::LoadLocationAsync(ProfileTrophyPopupPath);
-  if (!self.Get()) co_return;
-  instantiateAsset = std::move(loader);
-  if (lv::engine::ui::Button* widget = button.Get()) {
-    widget->onClick.AddListener([self] {
-      if (TrophyItem* slot = self.Get()) slot->OnInteract();
-    });
-  }
+  std::shared_ptr<Loader> loader = co_await PreparePickerSlot<TrophyItem, TrophySelection>(self, ProfileTrophyPopupPath);
+  if (self.Get()) instantiateAsset = std::move(loader);
 }
 
 void TrophyItem::OnInteract() {
@@ -412,19 +413,9 @@ void CloseFriendItem::SetInteractable(bool interactable) {
 
 Task CloseFriendItem::InitializeAsync() {
   Index = SiblingPosition(*this);
-  if (!TargetProfileData::IsSelf()) {
-    SetInteractable(false);
-    co_return;
-  }
   const lv::engine::Ref<CloseFriendItem> self(this);
-  std::shared_ptr<Loader> loader = co_await Loader::LoadLocationAsync(CloseFriendPopupKey);
-  if (!self.Get()) co_return;
-  instantiateAsset = std::move(loader);
-  if (lv::engine::ui::Button* widget = button.Get()) {
-    widget->onClick.AddListener([self] {
-      if (CloseFriendItem* slot = self.Get()) slot->OnInteract();
-    });
-  }
+  std::shared_ptr<Loader> loader = co_await PreparePickerSlot<CloseFriendItem, CloseFriendSelection>(self, CloseFriendPopupKey);
+  if (self.Get()) instantiateAsset = std::move(loader);
 }
 
 void CloseFriendItem::OnInteract() {

@@ -56,17 +56,6 @@ void WhenShown(lv::engine::UIAnimation* animation, std::function<void()> step) {
   animation->Show();
 }
 
-lv::engine::ui::LoopScrollRect* MakeList(const char* name, lv::engine::Transform* parent,
-                                         lv::engine::ui::LoopScrollRect::Direction direction, lv::engine::Vector2 size) {
-  lv::engine::RectTransform* view = PopupParts::Rect(name, parent, size);
-  lv::engine::RectTransform* content = PopupParts::Rect("Content", view, size);
-  auto* list = view->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
-  list->SetDirection(direction);
-  list->SetViewport(view);
-  list->SetContent(content);
-  list->SetMovementType(lv::engine::ui::ScrollRect::MovementType::Clamped);
-  return list;
-}
 
 }  // namespace
 
@@ -226,7 +215,7 @@ lv::engine::GameObject* TrophySelection::BuildTemplate() {
   picker->headerText = PopupParts::Label("Header", rect);
   picker->closeButton = PopupParts::PushButton("Close", rect, nullptr, {80, 80});
   lv::engine::ui::LoopScrollRect* grid =
-      MakeList("Trophies", rect, lv::engine::ui::LoopScrollRect::Direction::Vertical, {760, 760});
+      CommunityUI::MakeScrollList("Trophies", rect, lv::engine::ui::LoopScrollRect::Direction::Vertical, {760, 760});
   grid->content()->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
   picker->verticalScrollController.loopVerticalScrollRect = grid;
   picker->verticalScrollController.prefabGameObject = TrophyCellTemplate(rect);
@@ -312,7 +301,7 @@ lv::engine::GameObject* CloseFriendSelection::BuildTemplate() {
   picker->subtitleText = PopupParts::Label("Subtitle", rect);
   picker->closeButton = PopupParts::PushButton("Close", rect, nullptr, {80, 80});
   lv::engine::ui::LoopScrollRect* list =
-      MakeList("Friends", rect, lv::engine::ui::LoopScrollRect::Direction::Horizontal, {1300, 400});
+      CommunityUI::MakeScrollList("Friends", rect, lv::engine::ui::LoopScrollRect::Direction::Horizontal, {1300, 400});
   picker->friendScrollController.loopHorizontalScrollRect = list;
   picker->userRowPrefab = CommunityUI::BuildUserRow(rect);
   return rect->gameObject();

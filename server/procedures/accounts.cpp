@@ -2,6 +2,7 @@
 // "get_accounts"), the start of a play session ("trigger_game_start"), and the sample players and
 // club that make a new world lived in. Sign-in, linking, bans, logout, storage permissions,
 // friends, follows, status, chat, parties and groups are the local server's own.
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -197,6 +198,9 @@ void SeedHouseRecords(World& world, const gs::Group& club, const gs::Group& coup
 
 }  // namespace
 
+// When the sample players earned their trophy (2025-01-01 00:00 +07:00).
+constexpr std::int64_t kSampleTrophyTime = 1'735'664'400;
+
 void SeedSamplePair(World& world) {
   gs::LocalServer& server = world.Server();
   SeedSystemAreas(world);
@@ -243,6 +247,12 @@ void SeedSamplePair(World& world) {
     info["marry"] = json::object{{"State", 2}, {"marryUid", couple.Id}, {"partnerUid", sessions[1 - i].UserId}};
     // The licence of the house protection service, so that their floors can be protected.
     ObjectMember(ObjectMember(info, "items"), "eis00096__")["amount"] = 1;
+    // Their profiles' collections: a favourite they hold, a trophy they earned, each other as close friend.
+    ObjectMember(ObjectMember(info, "quest"), "achievementFinishes")["ach_growth_002"] = IsoTime(kSampleTrophyTime);
+    json::object& profile = ObjectMember(info, "profile");
+    profile["like"] = json::array{"con00001__", "", "", ""};
+    profile["achievements"] = json::array{"trp00401", "", "", ""};
+    profile["friends"] = json::array{sessions[1 - i].UserId, "", ""};
     records.Write(sessions[i].UserId, info);
   }
   // The seeding is the world's set-up, not traffic of a client.

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/json.hpp>
 
@@ -130,8 +131,85 @@ bool IsKind(const json::value& value, FieldKind kind) {
   return false;
 }
 
+// The entries of a collection list the profile does not hold yet: the ones a choice adds. A list
+// the player stored earlier goes back whole with every update, so what it held stays allowed (an
+// item since sold, a friend since removed) and only a new entry is checked.
+std::vector<std::string> NewEntries(const json::object& payload, const json::object& profile, std::string_view name) {
+  std::vector<std::string> added;
+  const json::value* sent = payload.if_contains(name);
+  if (sent == nullptr || !sent->is_array()) return added;
+  const json::value* stored = profile.if_contains(name);
+  for (const json::value& entry : sent->as_array()) {
+    const json::string& id = entry.as_string();
+    if (id.empty()) continue;
+    bool held = false;
+    if (stored != nullptr && stored->is_array()) {
+      for (const json::value& old : stored->as_array()) held = held || (old.is_string() && old.as_string() == id);
+    }
+    if (!held) added.emplace_back(id);
+  }
+  return added;
+}
+
+// The trophies of the achievements the player finished ("Static"/"Achievements").
+std::set<std::string> TrophiesOf(const Call& call, const json::object& record) {
+  std::set<std::string> finished;
+  if (const json::value* quest = record.if_contains("quest"); quest != nullptr && quest->is_object()) {
+    const json::value* done = quest->as_object().if_contains("achievementFinishes");
+    if (done != nullptr && done->is_object()) {
+      for (const auto& entry : done->as_object()) finished.emplace(entry.key());
+    }
+  }
+  std::set<std::string> trophies;
+  const json::object master = SystemObject(call.world.Server(), "Static", "Achievements");
+  const json::value* list = master.if_contains("achievements");
+  if (list == nullptr || !list->is_array()) return trophies;
+  for (const json::value& entry : list->as_array()) {
+    if (!entry.is_object()) continue;
+    const json::value* id = entry.as_object().if_contains("id");
+    const json::value* trophy = entry.as_object().if_contains("trophyId");
+    if (id == nullptr || !id->is_string() || trophy == nullptr || !trophy->is_string() || trophy->as_string().empty()) continue;
+    if (finished.count(std::string(id->as_string()))) trophies.emplace(trophy->as_string());
+  }
+  return trophies;
+}
+
+// A favourite the player does not hold, a trophy the player has not earned or a close friend who is
+// no mutual friend (or the player) refuses the update.
+void CheckCollectionChoices(const Call& call, const json::object& payload, const json::object& record) {
+  const json::value* stored = record.if_contains("profile");
+  const json::object profile = stored != nullptr && stored->is_object() ? stored->as_object() : json::object();
+  const std::vector<std::string> likes = NewEntries(payload, profile, "like");
+  if (!likes.empty()) {
+    const json::value* items = record.if_contains("items");
+    for (const std::string& id : likes) {
+      const json::value* owned = items != nullptr && items->is_object() ? items->as_object().if_contains(id) : nullptr;
+      if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < 1) {
+        throw Refusal(ReplyCode::Forbidden, "The player holds no " + id + " to show as a favourite");
+      }
+    }
+  }
+  const std::vector<std::string> trophies = NewEntries(payload, profile, "achievements");
+  if (!trophies.empty()) {
+    const std::set<std::string> earned = TrophiesOf(call, record);
+    for (const std::string& id : trophies) {
+      if (!earned.count(id)) throw Refusal(ReplyCode::Forbidden, "The player has not earned the trophy " + id);
+    }
+  }
+  const std::vector<std::string> friends = NewEntries(payload, profile, "friends");
+  if (!friends.empty()) {
+    const std::set<std::string> mutual = FriendsOf(call);
+    for (const std::string& id : friends) {
+      if (id == call.userId || !mutual.count(id)) {
+        throw Refusal(ReplyCode::Forbidden, "The close friend " + id + " is no friend of the player");
+      }
+    }
+  }
+}
+
 // "update_profile" {profile fields}: the known fields merged into the caller's profile (unknown
-// members ignored); answers the caller's whole metadata. A field of the wrong kind refuses it all.
+// members ignored); answers the caller's whole metadata. A field of the wrong kind, or a
+// collection choice the player may not make, refuses it all.
 json::value UpdateProfile(const Call& call) {
   const json::object payload = call.PayloadObject();
   for (const ProfileField& field : kProfileFields) {
@@ -142,6 +220,7 @@ json::value UpdateProfile(const Call& call) {
   }
   PlayerRecords records(call.world.Server());
   json::object record = records.Read(call.userId);
+  CheckCollectionChoices(call, payload, record);
   json::object& profile = ObjectMember(record, "profile");
   for (const ProfileField& field : kProfileFields) {
     if (const json::value* value = payload.if_contains(field.name)) profile[field.name] = *value;

@@ -1,5 +1,6 @@
 #pragma once
 // Each feature of the world adds its procedures and account set-up in its own source.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ struct Session;
 namespace Lumaville::Server {
 
 class World;
+struct Call;
 
 void AddTimeFeature(World& world);    // time.cpp: the server's clock
 void AddPlayerFeature(World& world);  // player.cpp: a new account's records, the account-binding gift
@@ -42,6 +44,8 @@ void AddLoginRewardFeature(World& world);
 void AddMatchesFeature(World& world);
 // gifts.cpp: friend gifts by mail, an NPC's relationship gifts, the event exchange
 void AddGiftFeature(World& world);
+// gifts.cpp: the caller's mutual friends (state 0), all pages.
+std::set<std::string> FriendsOf(const Call& call);
 // ring_bell.cpp: ringing the bell of another player's room and complimenting it
 void AddRingBellFeature(World& world);
 

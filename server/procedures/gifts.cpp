@@ -56,18 +56,6 @@ bool BoolOf(const json::object& object, std::string_view key) {
   return value && value->is_bool() && value->as_bool();
 }
 
-// The caller's mutual friends (state 0), all pages.
-std::set<std::string> FriendsOf(const Call& call) {
-  if (call.session == nullptr) throw Refusal(ReplyCode::Internal, "No session to read the friends of");
-  std::set<std::string> friends;
-  std::string cursor;
-  do {
-    const gs::FriendList page = call.world.Server().ListFriends(*call.session, gs::FriendState::Friend, 100, cursor);
-    for (const gs::Friend& entry : page.Friends) friends.insert(entry.User.Id);
-    cursor = page.Cursor;
-  } while (!cursor.empty());
-  return friends;
-}
 
 std::vector<std::string> ReceiversOf(const json::object& payload) {
   const json::value* list = payload.if_contains("recivers");
@@ -304,6 +292,18 @@ json::value SplashWater(const Call& call) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
 }
 }  // namespace
+
+std::set<std::string> FriendsOf(const Call& call) {
+  if (call.session == nullptr) throw Refusal(ReplyCode::Internal, "No session to read the friends of");
+  std::set<std::string> friends;
+  std::string cursor;
+  do {
+    const gs::FriendList page = call.world.Server().ListFriends(*call.session, gs::FriendState::Friend, 100, cursor);
+    for (const gs::Friend& entry : page.Friends) friends.insert(entry.User.Id);
+    cursor = page.Cursor;
+  } while (!cursor.empty());
+  return friends;
+}
 
 void AddGiftFeature(World& world) {
   world.AddProcedure("gift_by_recivers", &GiftByReceivers);

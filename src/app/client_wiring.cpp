@@ -41,8 +41,11 @@
 #include "room/interaction/editing_room.hpp"
 #include "room/onsen/onsen_area.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/profile/profile_collections.hpp"
 #include "social/profile/profile_identity.hpp"
 #include "social/profile/profile_avatar.hpp"
+#include "social/profile/popular_selection.hpp"
+#include "social/profile/profile_selections.hpp"
 #include "social/profile/profile_look.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/profile/action_menus.hpp"
@@ -237,6 +240,9 @@ void WireClient(const ClientEnvironment& env) {
   Profile::RegisterLookComponents();       // UserProfileScene backgrounds, frames and header colours
   Profile::RegisterAvatarComponent();      // UserProfileScene posed avatar with its effect
   Profile::RegisterActionMenus();          // UserProfileScene travel, challenge and request menus
+  Profile::RegisterCollectionComponents();  // UserProfileScene favourite items, trophies, close friends, donations
+  Profile::RegisterSelectionTemplates();    // PrefabRegistry the collections' item, trophy and friend pickers
+  Profile::PopularSelection::RegisterTemplates();  // PrefabRegistry the badge's popularity popup and its node
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open

@@ -78,6 +78,9 @@
 #include "social/chat/voice_chat_manager.hpp"
 #include "social/chat/voice_chat_service_manager.hpp"
 #include "social/community/community_parts.hpp"
+#include "social/profile/popular_selection.hpp"
+#include "social/profile/profile_collections.hpp"
+#include "social/profile/profile_identity.hpp"
 #include "social/profile/selection_popup.hpp"
 #include "social/profile/selection_value_components.hpp"
 #include "social/profile/user_profile_scene.hpp"
@@ -293,9 +296,16 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::SelectionValue::SelectionNodeKey) &&
               lv::engine::PrefabRegistry::Contains(Profile::SelectionPopupComponent::ProfileSelectionPopupPath))
       << "PrefabRegistry profile selection popup";
-  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 24u)
+  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 28u)
       << "UserProfileScene value fields; follow, follower, block and chat; name, gender, badge and introduction; "
-         "backgrounds, frames and header colours; gift, popularity and splash; the request menu";
+         "backgrounds, frames and header colours; gift, popularity and splash; the request menu; the collections";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::FavoriteItem::ProfileItemPopupPath) &&
+              lv::engine::PrefabRegistry::Contains(Profile::TrophyItem::ProfileTrophyPopupPath) &&
+              lv::engine::PrefabRegistry::Contains(Profile::CloseFriendItem::CloseFriendPopupKey))
+      << "PrefabRegistry the collections' pickers";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::Popular::PopularSelectionKey) &&
+              lv::engine::PrefabRegistry::Contains(Profile::PopularSelection::PopularNodeKey))
+      << "PrefabRegistry the badge's popularity popup";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";

@@ -124,6 +124,7 @@ TEST_F(AvatarProcedures, MergesTheProfileFieldsAPlayerSetsAndAnswersTheMetadata)
   json::object info = PlayerInfo(alice.UserId);
   ObjectMember(info, "profile")["popularPoint"] = 12;
   ObjectMember(info, "profile")["status"] = "old";
+  ObjectMember(ObjectMember(info, "items"), "cht10001__")["amount"] = 1;  // the favourite shown
   PlayerRecords(server).Write(alice.UserId, info);
   const std::string payload =
       R"({"description":"hi","gender":1,"status":null,"like":["cht10001__"],"birthDate":"2000-01-02T00:00:00+07:00",)"

@@ -1,6 +1,7 @@
 // The world's side of the profile: "is_ban_by" tells whether the target blocked the caller, and the
 // profile save takes every one of the 21 fields a player sets.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,15 @@ class ProfileProcedures : public WorldFixture {
     const Reply reply = Call(caller, "is_ban_by", R"({"targetId":")" + target.UserId + R"("})");
     EXPECT_TRUE(reply.ok) << reply.message;
     return reply.ok && reply.data.at("isBanned").as_bool();
+  }
+  // The player holds one of each item and has finished the achievements.
+  void Give(const gs::Session& player, const std::vector<std::string>& items, const std::vector<std::string>& finished) {
+    json::object info = PlayerInfo(player.UserId);
+    for (const std::string& item : items) ObjectMember(ObjectMember(info, "items"), item)["amount"] = 1;
+    for (const std::string& id : finished) {
+      ObjectMember(ObjectMember(info, "quest"), "achievementFinishes")[id] = "2025-01-01T00:00:00+07:00";
+    }
+    PlayerRecords(server).Write(player.UserId, info);
   }
   gs::Session alice, bo, cid;
 };
@@ -45,9 +55,10 @@ TEST_F(ProfileProcedures, IsBanByTellsWhetherTheTargetBlockedTheCaller) {
 
 TEST_F(ProfileProcedures, TheProfileSaveTakesAllTwentyOneFieldsAndAnswersTheMetadata) {
   // The request the client writes: every field, lists empty and texts empty where nothing is set.
+  Give(alice, {"a", "b"}, {"ach_growth_002"});
   const std::string payload =
       R"({"description":"hello","gender":2,"status":"single","genderOrientation":"straight",)"
-      R"("like":["a","b"],"achievements":["t1"],"friends":[],"birthDate":"0004-02-29T00:00:00+07:00",)"
+      R"("like":["a","b"],"achievements":["trp00401"],"friends":[],"birthDate":"0004-02-29T00:00:00+07:00",)"
       R"("bloodType":"A","mbti":"INTJ","pop":"pop_01","backgroud":"bg1","frameLevel":"fl1","frameAvatar":"fa1",)"
       R"("avatarBackgroud":"ab1","avatarProfile":"ap1","headerBarColor":"c1","headerBarFrontColor":"c2",)"
       R"("subScribe":"0001-01-01T00:00:00+00:00","gift":4,"donate":["d1"]})";
@@ -58,6 +69,44 @@ TEST_F(ProfileProcedures, TheProfileSaveTakesAllTwentyOneFieldsAndAnswersTheMeta
   ASSERT_EQ(sent.size(), 21u);
   for (const auto& [name, value] : sent) EXPECT_EQ(profile.at(name), value) << name;
   EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").as_object().at("mbti"), "INTJ") << "stored";
+}
+
+// A collection choice names what the player has: a held item, an earned trophy, a mutual friend.
+// An entry the stored profile already holds goes back with every update and stays allowed.
+TEST_F(ProfileProcedures, ACollectionChoiceThePlayerMayNotMakeRefusesTheWholeUpdate) {
+  Give(alice, {"con00001__"}, {"ach_growth_002"});
+  server.AddFriends(alice, {bo.UserId}, {});
+  server.AddFriends(bo, {alice.UserId}, {});
+  server.AddFriends(alice, {cid.UserId}, {});  // an invitation only
+  struct Case {
+    std::string payload;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {R"({"like":["","cht99999__"]})", false},
+      {R"({"like":["con00001__",""]})", true},
+      {R"({"achievements":["trp00402"]})", false},  // a trophy of an achievement not finished
+      {R"({"achievements":["","trp00401"]})", true},
+      {R"({"friends":[")" + cid.UserId + R"("]})", false},
+      {R"({"friends":[")" + alice.UserId + R"("]})", false},
+      {R"({"friends":["",")" + bo.UserId + R"("]})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.payload);
+    const std::string state = Snapshot({alice.UserId});
+    const Reply reply = Call(alice, "update_profile", c.payload);
+    EXPECT_EQ(reply.ok, c.ok) << reply.message;
+    if (!c.ok) {
+      EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::Forbidden));
+      EXPECT_EQ(Snapshot({alice.UserId}), state) << "nothing changed";
+    }
+  }
+  // Stored entries stay allowed once the item has gone; only a new one is checked.
+  json::object info = PlayerInfo(alice.UserId);
+  info["items"] = json::object();
+  PlayerRecords(server).Write(alice.UserId, info);
+  EXPECT_TRUE(Call(alice, "update_profile", R"({"like":["con00001__",""],"description":"x"})").ok);
+  EXPECT_FALSE(Call(alice, "update_profile", R"({"like":["con00001__","con00001__","csh00001__"]})").ok);
 }
 
 TEST_F(ProfileProcedures, TheActiveCareerChangesOnlyToAKnownCareerTheCallersLevelMeets) {

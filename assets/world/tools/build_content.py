@@ -248,7 +248,8 @@ PROFILE_LOOK_IMAGES = ([loose("FrameAvatar/efa00001__FrameAvatar.png", 64, 64, 3
 PROFILE_FRAME_VFX = ["vfx_profile_frame01"]
 PROFILE_SELECTION_TEMPLATES = ["Profile_SelectionPopup", "Profile_SelectionValue", "Profile_SelectionValueNode",
                                "Profile_SelectionSnap", "Profile_SelectionScrollSnap", "Profile_SelectionSnapNode",
-                               "Profile_SelectionNode"]
+                               "Profile_SelectionNode", "Profile_ItemSelection", "Profile_TrophySelection",
+                               "Profile_CloseFriendSelection", "Profile_PopularSelection", "Profile_PopularNode"]
 
 
 def clip(address, seconds):
@@ -519,7 +520,8 @@ ASSETS = {
     "g_Profile": [atlas("Profile", ["profile_badge_001", "icon_vip001", "icon_vip002", "icon_vip003", "icon_lover_level",
                              "trp00101", "trp00201", "trp00301", "trp00302"] + PROFILE_VALUE_ICONS +
                              PROFILE_LOOK_SPRITES),
-                  atlas("BackgroundProfile", ["bgp00001__"]), atlas("FrameAvatarProfile", ["fap00001__"])] +
+                  atlas("BackgroundProfile", ["bgp00001__"]), atlas("FrameAvatarProfile", ["fap00001__"]),
+                  atlas("Trophy", ["trp00401", "trp00402"])] +
                  [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES] + PROFILE_LOOK_IMAGES,
 }
 

@@ -256,7 +256,9 @@ GameObject* Holder(const std::string& name, lv::engine::Transform* parent, lv::e
   return PopupParts::Rect(name, parent, size)->gameObject();
 }
 
-lv::engine::ui::LoopScrollRect* MakeList(const std::string& name, lv::engine::Transform* parent,
+}  // namespace
+
+lv::engine::ui::LoopScrollRect* MakeScrollList(const std::string& name, lv::engine::Transform* parent,
                                          lv::engine::ui::LoopScrollRect::Direction direction, lv::engine::Vector2 size) {
   RectTransform* view = PopupParts::Rect(name, parent, size);
   RectTransform* content = PopupParts::Rect("Content", view, size);
@@ -268,12 +270,17 @@ lv::engine::ui::LoopScrollRect* MakeList(const std::string& name, lv::engine::Tr
   return list;
 }
 
+namespace {
+
+
 NotiPoint* MakeBadge(lv::engine::Transform* parent) {
   GameObject* dot = Holder("NotiPoint", parent, {24, 24});
   auto* badge = dot->AddComponent<NotiPoint>();
   dot->SetActive(false);
   return badge;
 }
+
+}  // namespace
 
 GameObject* BuildUserRow(lv::engine::Transform* parent) {
   GameObject* row = Holder("NodeUserButton", parent, {260, 360});
@@ -299,6 +306,9 @@ GameObject* BuildUserRow(lv::engine::Transform* parent) {
   row->SetActive(false);
   return row;
 }
+
+namespace {
+
 
 GameObject* BuildRequestRow(lv::engine::Transform* parent) {
   GameObject* row = Holder("NodeApproveDetail", parent, {1000, 160});
@@ -379,11 +389,11 @@ GameObject* CommunityPanel::BuildTemplate() {
   lv::engine::Transform* friends = panel->friendPanel->transform();
   panel->headerText = PopupParts::Label("Header", friends, {800, 60});
   lv::engine::ui::LoopScrollRect* friendList =
-      MakeList("FriendScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Horizontal, {1400, 400});
+      MakeScrollList("FriendScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Horizontal, {1400, 400});
   panel->friendScrollParent = friendList->gameObject();
   panel->friendScrollController.loopHorizontalScrollRect = friendList;
   lv::engine::ui::LoopScrollRect* requestList =
-      MakeList("ApproveScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1100, 640});
+      MakeScrollList("ApproveScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1100, 640});
   panel->friendRequest.approveScrollParent = requestList->gameObject();
   panel->friendRequest.requestScrollController.loopVerticalScrollRect = requestList;
   requestList->gameObject()->SetActive(false);
@@ -395,7 +405,7 @@ GameObject* CommunityPanel::BuildTemplate() {
   panel->searchFriendPanel.nameSearchButton =
       PopupParts::PushButton("Search", panel->searchFriendPanel.nameSearchBox->transform(), nullptr, {200, 90});
   lv::engine::ui::LoopScrollRect* searchList =
-      MakeList("SearchScroll", search, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1300, 620});
+      MakeScrollList("SearchScroll", search, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1300, 620});
   panel->searchFriendPanel.searchScrollController.loopVerticalScrollRect = searchList;
   panel->addFriendPanel->SetActive(false);
 

@@ -24,6 +24,7 @@
 
 namespace lv::engine {
 class GameObject;
+class Transform;
 namespace ui {
 class Text;
 }
@@ -95,5 +96,12 @@ class CommunityPanel : public ShowItemNode, public ICommunityGiftHost {
   bool isInitData_ = false;
   bool initializing_ = false;
 };
+
+// A recycling list of that direction and size under parent, its content the same size, clamped.
+lv::engine::ui::LoopScrollRect* MakeScrollList(const std::string& name, lv::engine::Transform* parent,
+                                               lv::engine::ui::LoopScrollRect::Direction direction,
+                                               lv::engine::Vector2 size);
+// A player row of the community lists (hidden, under parent), as the panel's friend list shows it.
+lv::engine::GameObject* BuildUserRow(lv::engine::Transform* parent);
 
 }  // namespace Lumaville::CommunityUI

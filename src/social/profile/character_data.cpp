@@ -370,6 +370,8 @@ CharaterData::Personality* PersonalityPage(const std::string& name, lv::engine::
   return page;
 }
 
+}  // namespace
+
 GameObject* TrophyCellTemplate(lv::engine::Transform* parent) {
   RectTransform* rect = PopupParts::Rect("TrophyButton", parent, {560, 120});
   auto* cell = rect->gameObject()->AddComponent<TrophyButton>();
@@ -383,6 +385,9 @@ GameObject* TrophyCellTemplate(lv::engine::Transform* parent) {
   rect->gameObject()->SetActive(false);
   return rect->gameObject();
 }
+
+namespace {
+
 
 CharaterData::Trophy* TrophyPage(const std::string& name, lv::engine::Transform* parent) {
   RectTransform* rect = nullptr;

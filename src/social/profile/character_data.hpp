@@ -23,6 +23,7 @@
 
 namespace lv::engine {
 class GameObject;
+class Transform;
 namespace ui {
 class Button;
 class RawImage;
@@ -164,5 +165,8 @@ class CharacterData : public NavigationNode {
   std::unique_ptr<LoadAction> loadActionTarget;
   bool initialized_ = false;
 };
+
+// A trophy cell of the trophy lists (hidden, under parent): its texts, picture, badge and button.
+lv::engine::GameObject* TrophyCellTemplate(lv::engine::Transform* parent);
 
 }  // namespace Lumaville

@@ -19,7 +19,11 @@
 #include "player/player_social.hpp"
 #include "player/popular.hpp"
 #include "social/chat/profanity_checker.hpp"
+#include "content/pin_asset.hpp"
+#include "engine/ui/button.hpp"
+#include "social/profile/popular_selection.hpp"
 #include "social/profile/profile_ui_parts.hpp"
+#include "social/profile/relationship_actions.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/update_profile.hpp"
 #include "social/profile/user_profile_scene.hpp"
@@ -86,6 +90,70 @@ std::string Popular::GetPopImageKey() {
   return key.empty() ? std::string("icon_pop_00") : key;
 }
 
+lv::engine::Task<void> Popular::InitializeAsync() {
+  // Only the own profile chooses its badge, and not over the friend suggestion.
+  if (!TargetProfileData::IsSelf() || IsOpenedFromFriendSuggestion()) co_return;
+  const lv::engine::Ref<Popular> self(this);
+  std::shared_ptr<Loader> loader = co_await Loader::LoadLocationAsync(PopularSelectionKey);
+  if (!self.Get()) co_return;
+  instantiateAsset = std::move(loader);
+  if (lv::engine::ui::Button* widget = button.Get()) {
+    widget->onClick.AddListener([self] {
+      if (Popular* badge = self.Get()) badge->OnInteract();
+    });
+  }
+}
+
+void Popular::OnInteract() {
+  if (!instantiateAsset) return;
+  BaseProfileComponent::OnInteract();
+  const lv::engine::Ref<Popular> self(this);
+  OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self]() -> lv::engine::Task<void> {
+    if (Popular* badge = self.Get()) return badge->ShowPopup();
+    return lv::engine::CompletedTask();
+  });
+}
+
+lv::engine::Task<void> Popular::ShowPopup() {
+  if (!instantiateAsset || !instantiateAsset->IsValid() || popularSelection) co_return;
+  if (setOverlayPopup) setOverlayPopup(true);
+  const lv::engine::Ref<Popular> self(this);
+  std::shared_ptr<Loader> loader = instantiateAsset;
+  PopularSelection* popup = co_await loader->InstantiateAsync(popupContainer.Get());
+  if (!self.Get()) co_return;
+  if (popup == nullptr) {
+    ClearInstance();
+    co_return;
+  }
+  popularSelection = popup;
+  std::function<void(std::string)> onSelect = [self](std::string id) {
+    if (!self) return;
+    OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self, id]() -> lv::engine::Task<void> {
+      if (Popular* badge = self.Get()) return badge->OnSelectPopular(id);
+      return lv::engine::CompletedTask();
+    });
+  };
+  std::function<void()> onCancel = [self] {
+    if (Popular* badge = self.Get()) badge->ClearInstance();
+  };
+  co_await popup->Initialize(GetPopKey(), onSelect, onCancel);
+}
+
+void Popular::ClearInstance() {
+  if (setOverlayPopup) setOverlayPopup(false);
+  if (PopularSelection* popup = popularSelection.Get()) popup->Dispose();
+  popularSelection = nullptr;
+  if (instantiateAsset) instantiateAsset->ReleaseInstances();
+}
+
+void Popular::Dispose() {
+  if (setOverlayPopup) setOverlayPopup(false);
+  if (PopularSelection* popup = popularSelection.Get()) popup->Dispose();
+  popularSelection = nullptr;
+  if (instantiateAsset) instantiateAsset->Dispose();
+  instantiateAsset.reset();
+}
+
 lv::engine::Task<void> Popular::SetValueAsync() { co_await SetPopImage(); }
 
 lv::engine::Task<void> Popular::SetPopImage() {
@@ -100,6 +168,7 @@ lv::engine::Task<void> Popular::SetPopImage() {
 }
 
 lv::engine::Task<void> Popular::OnSelectPopular(std::string id) {
+  ClearInstance();
   const lv::engine::Ref<Popular> self(this);
   const bool saved = co_await UpdateProfile::UpdatePopular(id);
   (void)saved;  // a refused choice shows the badge stored before
@@ -170,10 +239,12 @@ void RegisterIdentityComponents() {
     gender->text = CreateUiPart("Label", object->transform(), 140, 56)->AddComponent<lv::engine::ui::Text>();
     return gender;
   });
-  UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
+  UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform* popupLayer) {
     lv::engine::GameObject* object = CreateUiPart("Popular", panel, 72, 72);
     auto* popular = object->AddComponent<Popular>();
     popular->image = object->AddComponent<lv::engine::ui::Image>();
+    popular->button = object->AddComponent<lv::engine::ui::Button>();
+    popular->popupContainer = popupLayer;
     return popular;
   });
   UserProfileScene::RegisterComponent(Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {

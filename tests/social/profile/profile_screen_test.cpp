@@ -1,5 +1,5 @@
-// The profile screen as the client builds it: the registered look, identity, value and relation
-// components made in the scene "UserProfile", every one of them initialised, registered and filled
+// The profile screen as the client builds it: the registered look, identity, value, relation and
+// collection components made in the scene "UserProfile", every one of them initialised, registered and filled
 // without a fault on the own profile and on another player's.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
 #include "profile_content_fixture.hpp"
+#include "social/profile/profile_collections.hpp"
 #include "social/profile/profile_identity.hpp"
 #include "social/profile/profile_look.hpp"
 #include "social/profile/relationship_actions.hpp"
@@ -37,29 +38,13 @@ class ProfileScreen : public ProfileContentFixture {
     P::RegisterIdentityComponents();
     P::SelectionPopupComponent::RegisterFields();
     P::RegisterRelationshipActions();
+    P::RegisterCollectionComponents();
     P::UserProfileScene::RegisterScene(*scenes);
   }
   void TearDown() override {
     P::UserProfileScene::ClearRegisteredComponents();
     InGameColor::InGameColorConst::ResetForTests();
     ProfileContentFixture::TearDown();
-  }
-  // The scene loaded beside the test's one, filled for the account.
-  P::UserProfileScene* Open(const std::string& userId) {
-    std::optional<AccountBulk> account = Await(NetworkService::GetAccount(userId));
-    EXPECT_TRUE(account);
-    if (!account) return nullptr;
-    account->Initialize();
-    TargetProfileData::SetData(std::move(*account), nullptr);
-    auto load = scenes->LoadScene("UserProfile", lv::engine::LoadSceneMode::Additive);
-    EXPECT_TRUE(TickUntilReal([&load] { return load->isDone(); }));
-    lv::engine::Scene* scene = scenes->GetSceneByName("UserProfile");
-    EXPECT_NE(scene, nullptr);
-    if (scene == nullptr) return nullptr;
-    P::UserProfileScene* profile = scene->GetRootGameObjects().front()->GetComponent<P::UserProfileScene>();
-    profile->PreInitailize();
-    EXPECT_TRUE(TickUntilReal([profile] { return profile->IsInitialized(); }));
-    return profile;
   }
   static std::size_t Registered(const P::UserProfileScene& profile) {
     std::size_t count = 0;
@@ -70,12 +55,12 @@ class ProfileScreen : public ProfileContentFixture {
 
 TEST_F(ProfileScreen, EveryRegisteredPartFillsOnTheOwnProfileAndOnAnothers) {
   const std::size_t parts = P::UserProfileScene::RegisteredComponentCount();
-  ASSERT_EQ(parts, 20u);
+  ASSERT_EQ(parts, 24u);
   for (const bool own : {true, false}) {
     SCOPED_TRACE(own ? "own" : "another's");
     const std::string userId = own ? session.UserId : Other("anna").UserId;
     lv::test::LogCapture logs;
-    P::UserProfileScene* profile = Open(userId);
+    P::UserProfileScene* profile = OpenProfileScreen(userId);
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->preInitProfileComponents.size() + profile->profileComponents.size(), parts);
     EXPECT_EQ(Registered(*profile), parts) << "none left out by a fault";

@@ -247,7 +247,8 @@ class ProfileUpdate : public ProfileFixture {
 };
 
 TEST_F(ProfileUpdate, AFieldUpdateSendsTheWholeRecordWithOneFieldNew) {
-  ASSERT_TRUE(Await(Profile::UpdateProfile::UpdateFavoriteItems({"a", "b"})));
+  // Two of the starting items: a favourite names an item the player holds.
+  ASSERT_TRUE(Await(Profile::UpdateProfile::UpdateFavoriteItems({"con00001__", "csh00001__"})));
   const boost::json::object before = LastPayload();
   ASSERT_TRUE(Await(Profile::UpdateProfile::UpdateStatus("single")));
   const boost::json::object payload = LastPayload();
@@ -257,7 +258,7 @@ TEST_F(ProfileUpdate, AFieldUpdateSendsTheWholeRecordWithOneFieldNew) {
     EXPECT_EQ(value, before.at(name)) << name << " goes back as it was";
   }
   EXPECT_EQ(payload.at("status"), "single");
-  EXPECT_EQ(payload.at("like"), (boost::json::array{"a", "b"}));
+  EXPECT_EQ(payload.at("like"), (boost::json::array{"con00001__", "csh00001__"}));
   EXPECT_TRUE(payload.contains("backgroud") && payload.contains("avatarBackgroud") && payload.contains("subScribe"));
   EXPECT_EQ(PlayerData::Metadata.Profile.Status, "single") << "the answer is the player's metadata";
   EXPECT_EQ(TargetProfileData::Metadata.Profile.Status, "single") << "and the own profile's";

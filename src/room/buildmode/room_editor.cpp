@@ -146,6 +146,7 @@ void RoomObjectOverlay::Update() {
 
 void RoomEditor::Initialize(RoomManager* manager, GridObject*& originGrid) {
   roomManager = manager;
+  isExiting = false;
   isGameMaster = PlayerData::IsGameMaster();
   currentSegmentType = manager != nullptr ? manager->EditSegmentType() : SegmentType::MyRoom;
   const std::int32_t cap = RoomEditBookkeeping::MaxFurniture(currentSegmentType, UiMaingameMapZone::CurrentFloor());
@@ -641,6 +642,7 @@ void RoomEditor::EditRoomSendReceive() {
 }
 
 void RoomEditor::OnClose() {
+  if (isExiting) return;
   SceneNavigator::LastShopId.clear();
   PlaySfx(SfxEnum::cancel);
   if (!isShop) ReturnItemToInstance();
@@ -648,11 +650,15 @@ void RoomEditor::OnClose() {
 }
 
 void RoomEditor::ManualCloseRoomEditor() {
+  if (isExiting) return;
   if (!isShop) ReturnItemToInstance();
   Exit();
 }
 
 void RoomEditor::Exit() {
+  // Leaving takes a fade; a second close meanwhile would leave build mode (and the node below) again.
+  if (isExiting) return;
+  isExiting = true;
   SceneNavigator* navigator = SceneNavigator::Instance();
   RoomManager* room = roomManager;
   if (navigator == nullptr) {

@@ -146,6 +146,7 @@ class RoomEditor : public ShowItemNode {
   void OnClose() override;
   // Closed when the application resumes in build mode.
   void ManualCloseRoomEditor();
+  // Leaves build mode behind a fade, once: a close while it is under way does nothing.
   void Exit();
 
   void InitData();
@@ -200,6 +201,7 @@ class RoomEditor : public ShowItemNode {
 
   bool IsShop() const { return isShop; }
   bool IsInitData() const { return isInitData; }
+  bool IsExiting() const { return isExiting; }
   bool IsSpawningFurniture() const { return isSpawningFurniture; }
   std::int32_t MaxFurniture() const { return book.maxFurniture; }
   std::int32_t CurrentFurnitureCount() const { return book.currentFurnitureCount; }
@@ -239,6 +241,7 @@ class RoomEditor : public ShowItemNode {
   bool isInitData = false;
   bool isSpawningFurniture = false;
   bool isBuilt = false;
+  bool isExiting = false;
   std::string headerKey;
   lv::engine::Vector3 openCameraTarget{};
   lv::engine::Vector3 closeCameraTarget{};

@@ -88,6 +88,22 @@ class RoomEditorTest : public RoomContentFixture {
     place.GetResult();
   }
   std::size_t Pieces() { return spawner->FurnitureManager().Count(); }
+  // A piece placed in this edit, selected and sent back to the list through the overlay; false
+  // when there is none.
+  bool ReturnANewPiece() {
+    BaseFurnitureObject* placed = nullptr;
+    for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
+      if (piece->IsNew) placed = piece;
+    }
+    if (placed == nullptr) return false;
+    RoomObjectOverlay* overlay = editor->roomObjectOverlay.Get();
+    overlay->Init(&roomManager);
+    overlay->InitUi(editor);
+    overlay->SetObject(placed);
+    overlay->ReturnSelectingObject();
+    Tick();
+    return true;
+  }
   std::string Counter() { return editor->furnitureCountText->text(); }
 
   lv::test::TempDataDir data;
@@ -154,18 +170,8 @@ TEST_F(RoomEditorTest, PlaceRemoveAndCloseKeepTheListAndTheCounterExact) {
   EXPECT_EQ(editor->CurrentFurnitureCount(), start + 1);
 
   // The overlay gives the new piece back and removes it from the room.
-  BaseFurnitureObject* placed = nullptr;
-  for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
-    if (piece->IsNew) placed = piece;
-  }
-  ASSERT_NE(placed, nullptr);
-  RoomObjectOverlay* overlay = editor->roomObjectOverlay.Get();
-  overlay->Init(&roomManager);
-  overlay->InitUi(editor);
-  overlay->SetObject(placed);
   const std::size_t withPiece = Pieces();
-  overlay->ReturnSelectingObject();
-  Tick();
+  ASSERT_TRUE(ReturnANewPiece());
   EXPECT_EQ(Pieces(), withPiece - 1);
   ASSERT_EQ(editor->book.inventoryItemInstanceList.size(), 1u);
   EXPECT_EQ(editor->book.inventoryItemInstanceList.front(), entry) << "the same entry comes back";
@@ -235,6 +241,24 @@ TEST_F(RoomEditorTest, AFailedCreationBooksNothingAndDoesNotHoldUpTheNextPiece) 
   Place(kTable);
   EXPECT_EQ(Pieces(), before + 1);
   EXPECT_EQ(entry->amount, 1);
+}
+
+TEST_F(RoomEditorTest, ASecondCloseWhileLeavingDoesNotLeaveBuildModeAgain) {
+  Begin(SegmentType::MyRoom);
+  const std::shared_ptr<ItemInstance> entry = GiveEntry(kTable, 2);
+  Place(kTable);
+  int ends = 0;
+  lv::ScopedConnection counted(roomManager.onEndEditRoom.Add([&ends] { ++ends; }));
+  RoomManager::IsEditing = true;
+  editor->OnClose();
+  editor->OnClose();
+  editor->ManualCloseRoomEditor();
+  EXPECT_EQ(ends, 1) << "one leave, so the node below the editor stays";
+  EXPECT_EQ(entry->amount, 2) << "the edit's piece given back once";
+  // The next entry to build mode closes again.
+  Begin(SegmentType::MyRoom);
+  editor->OnClose();
+  EXPECT_EQ(ends, 2);
 }
 
 TEST_F(RoomEditorTest, TheTabsWaitForTheListAndTheWaitEndsWhenTheEditorCloses) {
@@ -350,17 +374,7 @@ TEST_F(RoomEditorGridTest, ATapOnATilePlacesThePieceAndTheTilesFollowPlaceAndRem
   EXPECT_TRUE(Grid()->cells().empty()) << "the last one leaves the grid";
 
   // One piece taken back: the tile is back with one.
-  BaseFurnitureObject* placed = nullptr;
-  for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
-    if (piece->IsNew) placed = piece;
-  }
-  ASSERT_NE(placed, nullptr);
-  RoomObjectOverlay* overlay = editor->roomObjectOverlay.Get();
-  overlay->Init(&roomManager);
-  overlay->InitUi(editor);
-  overlay->SetObject(placed);
-  overlay->ReturnSelectingObject();
-  Tick();
+  ASSERT_TRUE(ReturnANewPiece());
   EXPECT_EQ(Shown(), (Shows{{kTable, "1"}}));
   // The edit discarded: both back.
   editor->ReturnItemToInstance();

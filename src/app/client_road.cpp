@@ -10,6 +10,7 @@
 #include "app/game_database_app_hooks.hpp"
 #include "app/hud/handle_navigator_button.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "app/hud/ui_maingame_map_zone.hpp"
 #include "app/main_scene/check_prompt_game_start.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/splash_scene_manager.hpp"
@@ -26,6 +27,7 @@
 #include "net/realtime/network_service.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "social/community/ring_bell_panel.hpp"
+#include "room/buildmode/room_editor.hpp"
 #include "room/protection/tarn_security_house_panel.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "ui/navigation/node_data.hpp"
@@ -173,7 +175,13 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     // The panel's opening runs behind the dimming overlay.
     if (top.node == hudNode_ && top.nodeObject != nullptr && !NavigatorState::IsAlphaOverlayShown()) {
       hudOpenPolls_ = 0;
-      return AskToClose(std::string(NodeName(top.node)), *top.nodeObject, reader);
+      std::string label(NodeName(top.node));
+      if (auto* editor = dynamic_cast<RoomEditor*>(top.nodeObject)) {
+        if (!editor->IsInitData() || editor->IsExiting()) return false;  // still loading, or leaving
+        label += " (" + editor->furnitureCountText->text() + " pieces, " + std::to_string(editor->ShownItems().size()) +
+                 " items in the tab)";
+      }
+      return AskToClose(label, *top.nodeObject, reader);
     }
     // A screen the script cannot close (a scene, or one still opening after many frames) ends the
     // script's turn at the HUD rather than leaving the client waiting for an answer nobody asks.
@@ -193,6 +201,10 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   for (const auto& button : hud->HandleNavigatorButtons().featureButtons) {
     if (button && button->IsInteractable()) offered += " [" + std::string(NodeName(button->GetNode())) + "]";
   }
+  // The build button, where the player may arrange the room.
+  lv::engine::ui::Button* build = hud->roomEditorUiButton ? hud->roomEditorUiButton->roomEditorButton.Get() : nullptr;
+  const bool buildShown = build != nullptr && build->gameObject()->activeInHierarchy();
+  if (buildShown) offered += " [" + std::string(NodeName(Node::RoomEditor)) + "]";
   Print("HUD:" + offered);
   const std::optional<std::string> answer = reader.NextText();
   if (!answer || answer->empty() || *answer == "quit") {
@@ -207,6 +219,13 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     hudNode_ = button->GetNode();
     hudWaitPolls_ = kHudWaitPolls;
     button->button->onClick.Invoke();
+    return true;
+  }
+  if (buildShown && *answer == NodeName(Node::RoomEditor)) {
+    Print("> " + *answer);
+    hudNode_ = Node::RoomEditor;
+    hudWaitPolls_ = kHudWaitPolls;
+    build->onClick.Invoke();
     return true;
   }
   Print("Not on the HUD: " + *answer);

@@ -52,6 +52,7 @@
 #include "ui/state/navigator_state.hpp"
 #include "../../apps/lumaville/world_environment.hpp"
 
+#include "room/room_manager.hpp"
 namespace Lumaville::client_road_test {
 namespace {
 
@@ -212,22 +213,29 @@ TEST_F(ClientRoadTest, TheWorldsFaultSwitchesStopTheRoadAtTheirAlert) {
 namespace Lumaville::client_road_test {
 namespace {
 
-class ClientRoadHudTest : public test::ClientRunFixture {};
+class ClientRoadHudTest : public test::ClientRunFixture {
+ protected:
+  // Every start-up question takes its default; after the start-up the answers go to the HUD, and
+  // the run goes on until the HUD's questions end.
+  void RunHud(std::vector<std::string> after) {
+    reader = ScriptReader([this, after, next = std::size_t{0}](std::string& line) mutable {
+      line.clear();
+      if (!PrintedStart("Start-up complete: ")) return true;
+      if (next >= after.size()) return false;
+      line = after[next++];
+      return true;
+    });
+    Start();
+    ASSERT_TRUE(RunRoad()) << Lines();
+    ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+    ASSERT_TRUE(WaitFor([this] { return !road->DrivesHud(); })) << Lines();
+  }
+};
 
 TEST_F(ClientRoadHudTest, AfterTheStartUpTheHudsButtonsOpenTheirPanelsAndAnEmptyAnswerEndsIt) {
-  // Every start-up question takes its default; then the community button, its panel closed, the end.
-  std::vector<std::string> after = {"Community", "close", "Nowhere", ""};
-  reader = ScriptReader([this, after, next = std::size_t{0}](std::string& line) mutable {
-    line.clear();
-    if (!PrintedStart("Start-up complete: ")) return true;
-    if (next >= after.size()) return false;
-    line = after[next++];
-    return true;
-  });
-  Start();
-  ASSERT_TRUE(RunRoad()) << Lines();
-  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
-  ASSERT_TRUE(WaitFor([this] { return !road->DrivesHud(); })) << Lines();
+  // The community button, its panel closed, a name not on the HUD, the end.
+  RunHud({"Community", "close", "Nowhere", ""});
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(PrintedStart("HUD: ")) << Lines();
   EXPECT_NE(Lines().find("[Community]"), std::string::npos) << Lines();
   EXPECT_TRUE(Printed("> Community")) << Lines();
@@ -235,6 +243,17 @@ TEST_F(ClientRoadHudTest, AfterTheStartUpTheHudsButtonsOpenTheirPanelsAndAnEmpty
   EXPECT_TRUE(Printed("> close")) << Lines();
   EXPECT_TRUE(Printed("Not on the HUD: Nowhere")) << Lines();
   EXPECT_TRUE(Printed("> default")) << Lines();
+}
+
+TEST_F(ClientRoadHudTest, TheBuildButtonOpensBuildModeInTheOwnRoomAndItsCloseLeavesIt) {
+  RunHud({"RoomEditor", "close", ""});
+  if (HasFatalFailure()) return;
+  EXPECT_NE(Lines().find("[RoomEditor]"), std::string::npos) << "the owner's build button\n" << Lines();
+  EXPECT_TRUE(Printed("> RoomEditor")) << Lines();
+  // A new player's room has its one stored piece and the player no furniture of the first tab.
+  EXPECT_TRUE(Printed("RoomEditor (1/100 pieces, 0 items in the tab): [close]")) << Lines();
+  EXPECT_FALSE(RoomManager::IsEditing) << "closing left build mode\n" << Lines();
+  EXPECT_TRUE(Printed("> default")) << "the HUD asked again once the editor had gone\n" << Lines();
 }
 
 }  // namespace

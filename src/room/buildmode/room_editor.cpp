@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/settings/setting_page_widgets.hpp"
-#include "data/json_conventions.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
@@ -18,6 +17,9 @@
 #include "engine/tasks/awaiters.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "room/interaction/world_control.hpp"
 #include "world/level/level_controller.hpp"
@@ -33,6 +35,7 @@
 #include "room/grid/grid_system.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
+#include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/purchase_item_data.hpp"
@@ -41,6 +44,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/state/popup_manager.hpp"
 #include "ui/widgets/small_widgets.hpp"
 #include "world/areas/area_data.hpp"
@@ -65,29 +69,6 @@ SegmentSpawner* SpawnerOf(RoomManager* roomManager) {
 
 bool SameTab(const CategoryData* category, const CategoryData& tab) {
   return category != nullptr && category->type == tab.type && category->subtype == tab.subtype;
-}
-
-// The warehouse of the club the player edits: the club's summary read afresh from its group.
-lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> ReadClubWarehouse(std::string clubId) {
-  NetworkService::UserClubs clubs = co_await NetworkService::GetUserClubsRawData(PlayerData::UserId);
-  if (!clubs.first) throw std::runtime_error("The club's warehouse could not be read");
-  std::vector<std::shared_ptr<ItemInstance>> list;
-  for (const auto& [state, groups] : *clubs.first) {
-    for (const lv::services::gameserver::Group& group : groups) {
-      if (!clubId.empty() && group.Id != clubId) continue;
-      std::vector<ClubInfo> read = JsonConvertExtension::DeserializeObjects<ClubInfo>({group.Metadata});
-      if (read.empty() || !read.front().items) co_return list;
-      for (const auto& [itemId, entry] : *read.front().items) {
-        if (!entry || entry->amount <= 0) continue;
-        auto copy = std::make_shared<ItemInstance>(*entry);
-        copy->ItemId = itemId;
-        if (copy->CategoryData() == nullptr || copy->CategoryData()->category != ItemCategory::furniture) continue;
-        list.push_back(std::move(copy));
-      }
-      co_return list;
-    }
-  }
-  co_return list;
 }
 
 }  // namespace
@@ -165,6 +146,7 @@ void RoomObjectOverlay::Update() {
 
 void RoomEditor::Initialize(RoomManager* manager, GridObject*& originGrid) {
   roomManager = manager;
+  isExiting = false;
   isGameMaster = PlayerData::IsGameMaster();
   currentSegmentType = manager != nullptr ? manager->EditSegmentType() : SegmentType::MyRoom;
   const std::int32_t cap = RoomEditBookkeeping::MaxFurniture(currentSegmentType, UiMaingameMapZone::CurrentFloor());
@@ -274,7 +256,9 @@ lv::engine::Task<void> RoomEditor::SetInventoryData(lv::engine::Ref<RoomEditor> 
     }
     case SegmentType::MyClub: {
       editor->SetHeaderKey("main_build_club");
-      std::vector<std::shared_ptr<ItemInstance>> warehouse = co_await ReadClubWarehouse(AreaData::LastVisitedClubId);
+      // The role the save is checked against, as the server lists it now.
+      co_await ClubManager::RefreshMyClub();
+      std::vector<std::shared_ptr<ItemInstance>> warehouse = co_await ClubManager::GetCurrentClubInventoryItems();
       editor = self.Get();
       if (editor == nullptr) co_return;
       editor->book.inventoryItemInstanceList = std::move(warehouse);
@@ -415,34 +399,65 @@ void RoomEditor::ShowItemBySubtypeBase(const CategoryData& categoryData) {
   } else {
     HideNoItem();
   }
-  FillGrid();
+  SetPickerData();
+  FillGrid(true);
 }
 
 void RoomEditor::RefreshItemUI(bool playSound) {
   isUpdateData = true;
   if (!isShop) SetCurrentShowItemInstance(CurrentCategoryData());
-  FillGrid();
+  SetPickerData();
+  FillGrid(false);
   if (playSound) PlaySfx(SfxEnum::placeItem);
 }
 
-void RoomEditor::FillGrid() {
-  lv::engine::Transform* grid = itemGrid.Get();
-  if (grid == nullptr) return;
-  for (int i = grid->childCount() - 1; i >= 0; --i) lv::engine::Object::Destroy(grid->GetChild(i)->gameObject());
-  if (furniturePanel && !furniturePanel->activeSelf()) return;
-  if (isShop) {
-    for (const auto& raw : currnetShowShopItem) {
-      lv::engine::ui::Button* button = setting_page::MakeButton(raw->itemId, grid);
-      const std::string itemId = raw->itemId;
-      button->onClick.AddListener([this, itemId] { SpawnFurnitureById(itemId); });
-    }
+void RoomEditor::SetPickerData() {
+  BaseItemPicker& picker = isShop ? *shopItemPicker : static_cast<BaseItemPicker&>(*itemPicker);
+  const CategoryData tab = CurrentCategoryData();
+  lv::engine::Ref<RoomEditor> self(this);
+  ItemSelectCallback tapped = [self](const UsableItemButtonDataPtr& data) {
+    if (RoomEditor* editor = self.Get()) editor->SpawnFurniture(data);
+  };
+  const bool empty = isShop ? currnetShowShopItem.empty() : currnetShowItemInstanceList.empty();
+  if (empty) {
+    picker.ClearPickerData();
+    picker.usableItemDatas.clear();
+    picker.ClearNodes();
     return;
   }
-  for (const auto& entry : currnetShowItemInstanceList) {
-    lv::engine::ui::Button* button = setting_page::MakeButton(entry->ItemId, grid);
-    setting_page::MakeText("Amount", button->transform())->SetText(std::to_string(entry->amount));
-    std::shared_ptr<ItemInstance> tapped = entry;
-    button->onClick.AddListener([this, tapped] { SpawnFurniture(tapped); });
+  if (isShop) {
+    RawItemDataPickerData data;
+    data.RawItemlist = currnetShowShopItem;
+    data.CategoryData = tab;
+    data.OnItemSelect = std::move(tapped);
+    data.IsUpdateSelect = false;
+    data.ShopId = std::string(FurnitureShopId);
+    picker.SetPickerData(data);
+    picker.GetShopButtonDatas(false);
+    return;
+  }
+  ItemInstancePickerData data;
+  data.ItemInstanceList = currnetShowItemInstanceList;
+  data.CategoryData = tab;
+  data.OnItemSelect = std::move(tapped);
+  data.IsUpdateSelect = false;
+  picker.SetPickerData(data);
+  picker.GetButtonData(false);
+}
+
+void RoomEditor::FillGrid(bool refill) {
+  if (!startInfiniteLoop.loopScrollRect() && loopScrollRect) startInfiniteLoop.SetLoopScrollRect(loopScrollRect.Get());
+  if (!startInfiniteLoop.loopScrollRect()) return;
+  const bool hidden = furniturePanel && !furniturePanel->activeSelf();
+  if (hidden || ShownItems().empty()) {
+    startInfiniteLoop.ClearCells();
+    return;
+  }
+  std::vector<UsableItemButtonDataPtr> buttons = ShownItems();
+  if (refill) {
+    startInfiniteLoop.Init(std::move(buttons), itemButtonTemplate.Get());
+  } else {
+    startInfiniteLoop.RefreshData(std::move(buttons), true);
   }
 }
 
@@ -490,7 +505,7 @@ void RoomEditor::HidePanel() {
     cameraFollow->CameraZoomOut(CameraSize, CameraTargetAt(closeCameraObject, "CloseCameraTarget", closeCameraTarget));
   }
   if (auto* panel = furniturePanel.Get()) panel->SetActive(false);
-  FillGrid();
+  FillGrid(true);
   if (auto* show = showPopupButton.Get()) show->gameObject()->SetActive(true);
   if (auto* hide = hidePopupButton.Get()) hide->gameObject()->SetActive(false);
   PlaySfx(SfxEnum::tabSlide);
@@ -499,7 +514,7 @@ void RoomEditor::HidePanel() {
 void RoomEditor::ShowPanel() {
   if (cameraFollow != nullptr) cameraFollow->CameraZoomOut(CameraSize, CameraTargetAt(openCameraObject, "OpenCameraTarget", openCameraTarget));
   if (auto* panel = furniturePanel.Get()) panel->SetActive(true);
-  FillGrid();
+  FillGrid(true);
   if (auto* show = showPopupButton.Get()) show->gameObject()->SetActive(false);
   if (auto* hide = hidePopupButton.Get()) hide->gameObject()->SetActive(true);
   PlaySfx(SfxEnum::tabSlide);
@@ -571,8 +586,7 @@ void RoomEditor::OnShopSuccess(const PurchaseCallbackParam& result) {
 lv::engine::Task<void> RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor> self) {
   RoomEditor* editor = self.Get();
   if (editor == nullptr || editor->roomManager == nullptr) co_return;
-  if (editor->currentSegmentType == SegmentType::MaritalHouse &&
-      !MaritalHouseManager::CheckPermissionEditMyRoom(AreaData::CurrentAreaId)) {
+  if (!editor->MaySave()) {
     SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("club_permission_build"));
     co_return;
   }
@@ -609,12 +623,26 @@ lv::engine::Task<void> RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor> self)
   if (auto* confirm = editor->confirmButton.Get()) confirm->gameObject()->SetActive(true);
 }
 
+bool RoomEditor::MaySave() const {
+  switch (currentSegmentType) {
+    case SegmentType::MaritalHouse:
+      return MaritalHouseManager::CheckPermissionEditMyRoom(AreaData::CurrentAreaId);
+    case SegmentType::MyClub: {
+      const ClubManager& clubs = ClubManager::Instance();
+      return clubs.VisitingClubId().empty() || clubs.CheckPermission(ClubActivityAction::roomEdit) || isGameMaster;
+    }
+    default:
+      return true;
+  }
+}
+
 void RoomEditor::EditRoomSendReceive() {
   if (roomManager != nullptr) roomManager->ExitEditMode();
   LocalWorldControl::SendMessage(MatchOperationCode::EditRoom, RoomMatchData(), std::string());
 }
 
 void RoomEditor::OnClose() {
+  if (isExiting) return;
   SceneNavigator::LastShopId.clear();
   PlaySfx(SfxEnum::cancel);
   if (!isShop) ReturnItemToInstance();
@@ -622,11 +650,15 @@ void RoomEditor::OnClose() {
 }
 
 void RoomEditor::ManualCloseRoomEditor() {
+  if (isExiting) return;
   if (!isShop) ReturnItemToInstance();
   Exit();
 }
 
 void RoomEditor::Exit() {
+  // Leaving takes a fade; a second close meanwhile would leave build mode (and the node below) again.
+  if (isExiting) return;
+  isExiting = true;
   SceneNavigator* navigator = SceneNavigator::Instance();
   RoomManager* room = roomManager;
   if (navigator == nullptr) {
@@ -641,9 +673,9 @@ void RoomEditor::Exit() {
 
 // ---- placement
 
-void RoomEditor::SpawnFurniture(const std::shared_ptr<ItemInstance>& entry) {
-  if (!entry) return;
-  SpawnFurnitureById(entry->ItemId, entry->isLocked);
+void RoomEditor::SpawnFurniture(const UsableItemButtonDataPtr& buttonData) {
+  if (!buttonData) return;
+  SpawnFurnitureById(buttonData->ItemId, buttonData->ItemInstance && buttonData->ItemInstance->isLocked);
 }
 
 void RoomEditor::SpawnFurnitureById(const std::string& itemId, bool isLocked) {
@@ -718,11 +750,8 @@ void RoomEditor::FurnitureOnSpawnNewItem(const std::string& itemId) {
 }
 
 bool RoomEditor::CanTakeBack(const std::string& itemId) const {
-  if (currentSegmentType == SegmentType::MyClub) {
-    // The warehouse takes back any furniture item.
-    return GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId) != nullptr;
-  }
   std::shared_ptr<const RawItemData> raw;
+  if (currentSegmentType == SegmentType::MyClub) return ClubManager::Instance().Warehouse().CanAddItem(itemId, raw);
   return PlayerData::Inventory.CanAddItem(itemId, raw);
 }
 
@@ -780,6 +809,56 @@ void RoomEditor::OnSelectFurniture(BaseFurnitureObject* furniture, bool isHidePa
 
 // ---- the template
 
+namespace {
+
+// The tile of one list entry: the item's picture on its tier colours, its name and the amount.
+lv::engine::GameObject* BuildItemTile(lv::engine::Transform* parent) {
+  using lv::engine::GameObject;
+  GameObject* cell = GameObject::Create("FurnitureItemButton", parent);
+  auto* rect = cell->AddComponent<lv::engine::RectTransform>();
+  rect->SetSizeDelta({RoomEditor::kTileSize, RoomEditor::kTileSize});
+  auto* tile = cell->AddComponent<BaseUsableItemButton>();
+  tile->tierBgImage = cell->AddComponent<lv::engine::ui::Image>();
+  tile->itemButton = cell->AddComponent<lv::engine::ui::Button>();
+  lv::engine::Transform* at = cell->transform();
+  tile->tierBorderImage = setting_page::MakePage("Border", at)->AddComponent<lv::engine::ui::Image>();
+  GameObject* highlight = setting_page::MakePage("Selected", at);
+  highlight->SetActive(false);
+  tile->selectionHighlightObject = highlight;
+  tile->iconContainer = setting_page::MakePage("Icon", at)->transform();
+  tile->itemImage = setting_page::MakePage("ItemImage", at)->AddComponent<lv::engine::ui::Image>();
+  tile->loadingImage = setting_page::MakePage("Loading", at)->AddComponent<lv::engine::ui::Image>();
+  tile->textScroll.textUI = setting_page::MakeText("Name", at);
+  tile->amountText = setting_page::MakeText("Amount", at);
+  cell->SetActive(false);
+  return cell;
+}
+
+}  // namespace
+
+void RoomEditor::BuildItemGrid(RoomEditor& editor, lv::engine::Transform* panel, lv::engine::Transform* root) {
+  using lv::engine::GameObject;
+  GameObject* view = GameObject::Create("ItemGrid", panel);
+  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
+  viewRect->SetSizeDelta({kGridWidth, kGridHeight});
+  auto* grid = view->AddComponent<lv::engine::ui::LoopScrollRect>();
+  GameObject* content = GameObject::Create("Content", view->transform());
+  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
+  contentRect->SetSizeDelta({kGridWidth, kGridHeight});
+  auto* cells = content->AddComponent<lv::engine::ui::GridLayoutGroup>();
+  cells->SetCellSize({kTileSize, kTileSize});
+  cells->SetSpacing({kTileSpacing, kTileSpacing});
+  cells->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
+  cells->SetConstraintCount(kTilesPerRow);
+  grid->SetViewport(viewRect);
+  grid->SetContent(contentRect);
+  grid->SetVertical(true);
+  grid->SetHorizontal(false);
+  editor.itemButtonTemplate = BuildItemTile(root);
+  grid->SetPrefabSource(editor.itemButtonTemplate.Get());
+  editor.loopScrollRect = grid;
+}
+
 lv::engine::GameObject* RoomEditor::BuildTemplate() {
   using lv::engine::GameObject;
   GameObject* root = GameObject::Create(std::string(NodeName(Node::RoomEditor)));
@@ -809,7 +888,7 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   editor->contentPanel = content->GetComponent<lv::engine::RectTransform>();
   GameObject* panel = setting_page::MakePage("FurniturePanel", content->transform());
   editor->furniturePanel = panel;
-  editor->itemGrid = setting_page::MakePage("ItemGrid", panel->transform())->transform();
+  BuildItemGrid(*editor, panel->transform(), at);
   GameObject* category = setting_page::MakePage("CategoryButtonPanel", content->transform());
   category->SetActive(false);
   editor->categoryButtonPanel = category;

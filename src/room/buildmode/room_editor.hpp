@@ -24,6 +24,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/cancellation.hpp"
+#include "inventory/bag_item_picker.hpp"
 #include "room/buildmode/room_edit_bookkeeping.hpp"
 #include "ui/items/show_item_node.hpp"
 
@@ -92,6 +93,12 @@ class RoomEditor : public ShowItemNode {
   static constexpr std::int32_t MaxClubFurnitureFirstFloor = RoomEditBookkeeping::MaxClubFurnitureFirstFloor;
   static constexpr float YOffsetContentPanelClub = 80;
   static constexpr float CameraSize = 4.4F;
+  // The item grid: tiles of kTileSize, kTilesPerRow to a row, in a view of kGridWidth x kGridHeight.
+  static constexpr float kTileSize = 180;
+  static constexpr float kTileSpacing = 12;
+  static constexpr int kTilesPerRow = 4;
+  static constexpr float kGridWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTileSpacing;
+  static constexpr float kGridHeight = 600;
 
   // The editor open now (build mode), or null.
   static inline lv::engine::Ref<RoomEditor> Current;
@@ -106,9 +113,19 @@ class RoomEditor : public ShowItemNode {
   lv::engine::Ref<lv::engine::ui::Text> furnitureCountText;
   lv::engine::Ref<lv::engine::RectTransform> contentPanel;
   lv::engine::Ref<lv::engine::ui::Text> headerText;
-  // The grid of the selected tab's buttons (one per entry) and the overlay of the selection.
-  lv::engine::Ref<lv::engine::Transform> itemGrid;
+  // The item grid is the node's recycling list (loopScrollRect): it keeps only the tiles in view
+  // and binds them to the picker's button records as they scroll in. The tile template and the
+  // overlay of the selection.
+  lv::engine::Ref<lv::engine::GameObject> itemButtonTemplate;
   lv::engine::Ref<RoomObjectOverlay> roomObjectOverlay;
+  // The models behind the grid: the selected tab's entries (the bag's order), or in shop mode the
+  // shop's items (the shop's order), as button records whose tap places the item.
+  std::unique_ptr<BagItemPicker> itemPicker = std::make_unique<BagItemPicker>();
+  std::unique_ptr<BaseItemPicker> shopItemPicker = std::make_unique<BaseItemPicker>();
+  // The records the grid shows now.
+  const std::vector<UsableItemButtonDataPtr>& ShownItems() const {
+    return isShop ? shopItemPicker->usableItemDatas : itemPicker->usableItemDatas;
+  }
 
   // The records of the current edit, with the editor's inventory list.
   RoomEditBookkeeping book;
@@ -129,6 +146,7 @@ class RoomEditor : public ShowItemNode {
   void OnClose() override;
   // Closed when the application resumes in build mode.
   void ManualCloseRoomEditor();
+  // Leaves build mode behind a fade, once: a close while it is under way does nothing.
   void Exit();
 
   void InitData();
@@ -156,13 +174,19 @@ class RoomEditor : public ShowItemNode {
   void OpenConfirmShop();
   void OnShopSuccess(const PurchaseCallbackParam& result);
 
-  // Saves and leaves (the confirm button in inventory mode); not awaited by the button.
+  // Whether the player may save the room being edited: a marital house of the player's own
+  // marriage; a club floor when no club is visited, for a role that may edit it, or for a game
+  // master; any other room.
+  bool MaySave() const;
+  // Saves and leaves (the confirm button in inventory mode); not awaited by the button. A player
+  // who may not save sees "club_permission_build" and the editor stays open with its changes.
   static lv::engine::Task<void> SaveAndExit(lv::engine::Ref<RoomEditor> self);
   // After a successful save: leaves build mode and tells the match (EditRoom) so peers reload.
   void EditRoomSendReceive();
 
-  // A tap on a list entry: a piece, a wallpaper or floor, or a walking area or background.
-  void SpawnFurniture(const std::shared_ptr<ItemInstance>& entry);
+  // A tap on a grid tile: a piece, a wallpaper or floor, or a walking area or background; a
+  // locked entry shows ItemLocked.
+  void SpawnFurniture(const UsableItemButtonDataPtr& buttonData);
   void SpawnFurnitureById(const std::string& itemId, bool isLocked = false);
   // Places a new piece of the item (after any creation in progress), unless at the cap.
   static lv::engine::Task<void> SpawnNormalFurniture(lv::engine::Ref<RoomEditor> self, std::string itemId);
@@ -177,6 +201,7 @@ class RoomEditor : public ShowItemNode {
 
   bool IsShop() const { return isShop; }
   bool IsInitData() const { return isInitData; }
+  bool IsExiting() const { return isExiting; }
   bool IsSpawningFurniture() const { return isSpawningFurniture; }
   std::int32_t MaxFurniture() const { return book.maxFurniture; }
   std::int32_t CurrentFurnitureCount() const { return book.currentFurnitureCount; }
@@ -188,6 +213,8 @@ class RoomEditor : public ShowItemNode {
   const std::string& HeaderKey() const { return headerKey; }
 
   static lv::engine::GameObject* BuildTemplate();
+  // The grid's recycling list under the list panel, with its tile template under the root.
+  static void BuildItemGrid(RoomEditor& editor, lv::engine::Transform* panel, lv::engine::Transform* root);
   static void RegisterTemplate();
 
  private:
@@ -196,7 +223,12 @@ class RoomEditor : public ShowItemNode {
   void SetHeaderKey(std::string key);
   void SetUiMenu(const ItemUtils::TypeMenu& types);
   void SetConfirmAction(std::function<void()> action);
-  void FillGrid();
+  // The picker's records for the tab shown (inventory entries or shop items); an empty tab
+  // empties the picker.
+  void SetPickerData();
+  // The grid shows the picker's records: refilled from the start, or refreshed where it stands;
+  // empty while the list panel is hidden or the tab has nothing.
+  void FillGrid(bool refill);
   void StartSubtypeButtons();
 
   RoomManager* roomManager = nullptr;
@@ -209,6 +241,7 @@ class RoomEditor : public ShowItemNode {
   bool isInitData = false;
   bool isSpawningFurniture = false;
   bool isBuilt = false;
+  bool isExiting = false;
   std::string headerKey;
   lv::engine::Vector3 openCameraTarget{};
   lv::engine::Vector3 closeCameraTarget{};

@@ -2,7 +2,9 @@
 // ClubManager: the clubs module. What the world asks of it so far: the tag of a club room's area
 // key, the club whose room the local player visits (id, name, metadata), which ends when the
 // player leaves that room's match; who is editing the club room and the EditingRoom senders; the
-// club's activity lines; the club record a room save answers.
+// club's activity lines; the club record a room save answers; the player's own club and role as
+// the server lists the player's groups, the privileges the role gives, and the visited club's
+// warehouse.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -18,7 +20,9 @@ namespace Lumaville {
 
 class BaseClubInfo;
 class ClubInfo;
+class ClubInventory;
 class ClubMetadata;
+class ItemInstance;
 struct ClubRewardSetData;
 enum class ClubActivityAction : std::int32_t;
 enum class ClubMemberState : std::int32_t;
@@ -36,6 +40,7 @@ class ClubManager {
   static lv::engine::Task<std::shared_ptr<BaseClubInfo>> GetClubInfo(std::string clubId);
 
   static ClubManager& Instance();
+  ClubManager();
 
   const std::string& VisitingClubId() const { return visitingClubId_; }
   const std::string& VisitingClubName() const { return visitingClubName_; }
@@ -75,8 +80,35 @@ class ClubManager {
   // The withdrawal of a pending join request: the game server's leave of that club group; on
   // success the club is no longer remembered as asked.
   static lv::engine::Task<bool> WithdrawJoinRequest(std::string clubId);
-  // JoinRequest for a club the local player has asked to join in this run, else None.
+  // None for an empty id; the player's role for the own club; JoinRequest for a club the local
+  // player has asked to join in this run; else None.
   ClubMemberState GetMemberStateByClubId(const std::string& clubId) const;
+
+  // The local player's own club (empty without one) and the player's role in it, as last read.
+  const std::string& MyClubId() const { return myClubId_; }
+  ClubMemberState MyMemberState() const { return myMemberState_; }
+  void SetMyClub(std::string clubId, ClubMemberState state);
+  // Reads the player's groups from the server: the first club the player leads, manages or
+  // belongs to (a join request is no membership) becomes the own club with that role. Without one
+  // the player has no own club; the road reads no groups and a failed read alike, so both leave
+  // none.
+  static lv::engine::Task<void> RefreshMyClub();
+
+  // Whether the role in the own club allows the action in the club clubId: approve, kick,
+  // announce, notice and reject for the leader and the admins; promote, demote, rename and disband
+  // for the leader; purchase_floor and roomEdit for the leader and the admins while the visited
+  // club is the own club; every other action always. A club that is not the own one allows none
+  // of the ruled actions.
+  bool GetPrivilege(ClubActivityAction action, const std::string& clubId) const;
+  // GetPrivilege in the club targetClubId, the own club when empty; false without a club.
+  bool CheckPermission(ClubActivityAction action, const std::string& targetClubId = std::string()) const;
+
+  // The warehouse of the club AreaData::LastVisitedClubId as the server holds it, read afresh:
+  // every item with an amount, as new entries. The read also becomes Warehouse(). A club the
+  // player's groups do not list has no items; a failed read faults the task.
+  static lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> GetCurrentClubInventoryItems();
+  // The warehouse last read (empty before the first read): what it can take back.
+  const ClubInventory& Warehouse() const { return *warehouse_; }
 
   static void ResetForTests();
 
@@ -88,6 +120,10 @@ class ClubManager {
   RoomEditorInfo roomEditorInfo_;
   std::shared_ptr<ClubInfo> lastClubInfo_;
   std::set<std::string> joinRequestClubIds_;
+  std::string myClubId_;
+  ClubMemberState myMemberState_;
+  std::shared_ptr<ClubInventory> warehouse_;
+
 };
 
 }  // namespace Lumaville

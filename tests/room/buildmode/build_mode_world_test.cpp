@@ -1,8 +1,11 @@
 // Build mode against the embedded world on the virtual clock: the build-mode shop's order paid and
-// saved with the shown layout (and refused with nothing changed), and the editor's save followed
-// by the EditRoom message that makes the other players in the match reload the room.
+// saved with the shown layout (and refused with nothing changed), the editor's save followed by
+// the EditRoom message that makes the other players in the match reload the room, and the sample
+// club's room edited by its leader (saved) and by its plain member (refused before any save is
+// sent), with the warehouse taking back only what it can hold.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +13,11 @@
 #include <boost/json.hpp>
 
 #include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "engine/game_object.hpp"
+#include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
@@ -24,6 +30,12 @@
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
 #include "server/match_requests.hpp"
+#include "server/procedures/features.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/club/sample_club.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "support/game/test_texts.hpp"
 #include "store/confirm_shop.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
@@ -50,6 +62,9 @@ class BuildModeWorldTest : public lv::test::TravelFixture {
   }
   void TearDown() override {
     subscriptions.clear();
+    NavigatorState::HideAlertPopup();
+    ClubManager::ResetForTests();
+    GameDatabase::ResetForTests();
     save.reset();
     TimeUtils::ResetForTests();
     RoomManager::IsEditing = false;
@@ -131,8 +146,50 @@ class BuildModeWorldTest : public lv::test::TravelFixture {
     return count;
   }
 
+  // The sample club's first floor, shown to the sample account signed in, with build mode open on
+  // it and the editor's warehouse list loaded.
+  RoomEditor* OpenSampleClubRoom(const std::string& account) {
+    GameDatabaseStorage::InstallHooks();
+    EXPECT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
+    Server::SeedSamplePair(*world);
+    clubId = lv::test::SampleClubId(server);
+    EXPECT_FALSE(clubId.empty());
+    session = lv::test::SignInAsSample(server, account);
+    AreaData::LastVisitedClubId = clubId;
+    ClubManager::Instance().SetVisitingClub(clubId, nullptr);
+    Task<void> load = level->LoadSegmentAsync("zone_myclub01", std::string(AreaConfig::SystemOwnerId), 1,
+                                              clubId + std::string(ClubManager::ClubAreaTag));
+    EXPECT_TRUE(Drive(load));
+    load.GetResult();
+    EXPECT_TRUE(Room().ShownRoomData());
+    editorRoot = RoomEditor::BuildTemplate();
+    RoomEditor* editor = editorRoot->GetComponent<RoomEditor>();
+    Room().SetEditSegmentType(SegmentType::MyClub);
+    RoomManager::IsEditing = true;
+    GridObject* origin = nullptr;
+    editor->Initialize(&Room(), origin);
+    lv::engine::Ref<RoomEditor> shown(editor);
+    EXPECT_TRUE(Until([&shown] { return !shown || shown->IsInitData(); }));
+    EXPECT_TRUE(shown && shown->IsInitData()) << "the warehouse list loads";
+    return editor;
+  }
+  json::array StoredClubPieces() {
+    const std::vector<gs::StorageObject> objects = server.AdminReadStorage(
+        {gs::StorageObjectId{"ClubMetadata", clubId + std::string(ClubManager::ClubAreaTag), "", ""}});
+    if (objects.empty()) return {};
+    return json::parse(objects.front().Value).at("zone_myclub01").at("furnitures").as_array();
+  }
+  bool ClubSaveSent() {
+    for (const std::string& procedure : Procedures()) {
+      if (procedure.find("set_my_club_area") != std::string::npos) return true;
+    }
+    return false;
+  }
+
   lv::test::TempDataDir data;
   std::optional<lv::test::ScopedLocalSaveStore> save;
+  std::string clubId;
+  lv::engine::Ref<lv::engine::GameObject> editorRoot;
   std::shared_ptr<gs::ISocket> peerSocket;
   std::vector<gs::IMatchState> heard;
   std::vector<lv::ScopedConnection> subscriptions;
@@ -226,6 +283,87 @@ TEST_F(BuildModeWorldTest, ARefusedSaveKeepsTheEditorOpenAndSendsNoEditRoom) {
   EXPECT_TRUE(editor->confirmButton->gameObject()->activeSelf()) << "the confirm button is back";
   EXPECT_EQ(StoredPieces(kTable), 0u);
   lv::engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(BuildModeWorldTest, TheClubsLeaderSavesTheClubRoomAndAPlainMemberIsRefusedBeforeAnySaveIsSent) {
+  lv::test::UseTexts({{"club_permission_build", "Only the club's leader and admins arrange the room"}});
+  struct Case {
+    const char* account;
+    bool saved;
+  };
+  const Case cases[] = {{lv::test::kSampleClubMember, false}, {lv::test::kSampleClubLeader, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    RoomEditor* editor = OpenSampleClubRoom(c.account);
+    const std::size_t storedBefore = StoredClubPieces().size();
+    AddShownPiece("club-new", "fid00001__", 10, 10);
+    ForgetRecords();
+
+    Task<void> saving = RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor>(editor));
+    ASSERT_TRUE(Drive(saving));
+    saving.GetResult();
+    Ticks(5, 0.05);
+    EXPECT_EQ(ClubSaveSent(), c.saved);
+    EXPECT_EQ(StoredClubPieces().size(), storedBefore + (c.saved ? 1 : 0));
+    EXPECT_EQ(RoomManager::IsEditing, !c.saved);
+    if (!c.saved) {
+      ASSERT_TRUE(NavigatorState::IsPopupShowing());
+      EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message,
+                "Only the club's leader and admins arrange the room");
+      EXPECT_EQ(Room().ShownRoomData()->Furnitures.size(), storedBefore + 1) << "the editor keeps its changes";
+      // Leaving the editor puts the room back as last saved.
+      NavigatorState::HideAlertPopup();
+      editor->ManualCloseRoomEditor();
+      ASSERT_TRUE(Until([] { return !RoomManager::IsEditing; }));
+      EXPECT_EQ(Room().ShownRoomData()->Furnitures.size(), storedBefore);
+    }
+    lv::engine::Object::DestroyImmediate(editorRoot.Get());
+  }
+  lv::test::ResetTexts();
+}
+
+TEST_F(BuildModeWorldTest, TheClubsWarehouseListsItsItemsAndTakesBackOnlyWhatItCanHold) {
+  RoomEditor* editor = OpenSampleClubRoom(lv::test::kSampleClubLeader);
+  std::map<std::string, std::int32_t> listed;
+  for (const auto& entry : editor->book.inventoryItemInstanceList) listed[entry->ItemId] = entry->amount;
+  const std::map<std::string, std::int32_t> seeded{{"fit00001__", 2}, {"fid00001__", 3}, {"fip00001__", 2}};
+  EXPECT_EQ(listed, seeded);
+  EXPECT_TRUE(editor->RemoveFurniture("fid00001__", false, false)) << "an item the warehouse holds goes back";
+  EXPECT_EQ(editor->book.furniturePlaceDict.at("fid00001__"), -1);
+  lv::engine::Object::DestroyImmediate(editorRoot.Get());
+}
+
+TEST_F(BuildModeWorldTest, AFullClubWarehouseRefusesAPieceOfAnItemItDoesNotHold) {
+  lv::test::UseTexts({{"furniture", "Furniture"}, {"noti_cap_max", "The {0} storage is full"}});
+  RoomEditor* editor = OpenSampleClubRoom(lv::test::kSampleClubLeader);
+  // A hundred decor items of the world's kind, all in the warehouse: its furniture bag is full.
+  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  ItemDataContainer::ItemDataMap all = *items.ItemDataDict();
+  const RawItemData decor = *items.GetItemDataByItemId("fid00001__");
+  json::object warehouse;
+  for (int i = 0; i < 100; ++i) {
+    RawItemData copy = decor;
+    copy.itemId = "fid1" + std::string(i < 10 ? "000" : "00") + std::to_string(i) + "__";
+    copy.masterItemId = copy.itemId.substr(0, 8);
+    all.Set(copy.itemId, copy);
+    warehouse[copy.itemId] = json::object{{"amount", 1}};
+  }
+  items.ReadItemDataStorageData(all);
+  server.AdminSetGroupMetadata(clubId, json::serialize(json::object{{"items", warehouse}}));
+  editor->book.inventoryItemInstanceList.clear();
+  Task<void> reload = RoomEditor::SetInventoryData(lv::engine::Ref<RoomEditor>(editor));
+  ASSERT_TRUE(Drive(reload));
+  reload.GetResult();
+  ASSERT_EQ(editor->book.inventoryItemInstanceList.size(), 100u);
+
+  EXPECT_FALSE(editor->RemoveFurniture("fit00001__", false, false)) << "not held, and no room for it";
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "The Furniture storage is full");
+  EXPECT_EQ(editor->book.furniturePlaceDict.count("fit00001__"), 0u) << "the piece stays in the room";
+  NavigatorState::HideAlertPopup();
+  EXPECT_TRUE(editor->RemoveFurniture("fid10042__", false, false)) << "an item it holds still goes back";
+  lv::engine::Object::DestroyImmediate(editorRoot.Get());
+  lv::test::ResetTexts();
 }
 
 }  // namespace

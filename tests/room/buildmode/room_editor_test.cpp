@@ -1,7 +1,8 @@
 // The room editor over a room built from the world's items and content: the cap by kind of room
 // and floor, placing at and below the cap (the test is equality), the list taken from and given
 // back through place, remove and close, a failed creation that books nothing, and the tabs' wait
-// for the item list ending when the editor closes.
+// for the item list ending when the editor closes; the item grid as a recycling list over many
+// entries, whose tiles follow the amounts through place and remove.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,7 +17,10 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/tasks/cancellation.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_manager.hpp"
@@ -84,6 +88,22 @@ class RoomEditorTest : public RoomContentFixture {
     place.GetResult();
   }
   std::size_t Pieces() { return spawner->FurnitureManager().Count(); }
+  // A piece placed in this edit, selected and sent back to the list through the overlay; false
+  // when there is none.
+  bool ReturnANewPiece() {
+    BaseFurnitureObject* placed = nullptr;
+    for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
+      if (piece->IsNew) placed = piece;
+    }
+    if (placed == nullptr) return false;
+    RoomObjectOverlay* overlay = editor->roomObjectOverlay.Get();
+    overlay->Init(&roomManager);
+    overlay->InitUi(editor);
+    overlay->SetObject(placed);
+    overlay->ReturnSelectingObject();
+    Tick();
+    return true;
+  }
   std::string Counter() { return editor->furnitureCountText->text(); }
 
   lv::test::TempDataDir data;
@@ -150,18 +170,8 @@ TEST_F(RoomEditorTest, PlaceRemoveAndCloseKeepTheListAndTheCounterExact) {
   EXPECT_EQ(editor->CurrentFurnitureCount(), start + 1);
 
   // The overlay gives the new piece back and removes it from the room.
-  BaseFurnitureObject* placed = nullptr;
-  for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
-    if (piece->IsNew) placed = piece;
-  }
-  ASSERT_NE(placed, nullptr);
-  RoomObjectOverlay* overlay = editor->roomObjectOverlay.Get();
-  overlay->Init(&roomManager);
-  overlay->InitUi(editor);
-  overlay->SetObject(placed);
   const std::size_t withPiece = Pieces();
-  overlay->ReturnSelectingObject();
-  Tick();
+  ASSERT_TRUE(ReturnANewPiece());
   EXPECT_EQ(Pieces(), withPiece - 1);
   ASSERT_EQ(editor->book.inventoryItemInstanceList.size(), 1u);
   EXPECT_EQ(editor->book.inventoryItemInstanceList.front(), entry) << "the same entry comes back";
@@ -233,6 +243,24 @@ TEST_F(RoomEditorTest, AFailedCreationBooksNothingAndDoesNotHoldUpTheNextPiece) 
   EXPECT_EQ(entry->amount, 1);
 }
 
+TEST_F(RoomEditorTest, ASecondCloseWhileLeavingDoesNotLeaveBuildModeAgain) {
+  Begin(SegmentType::MyRoom);
+  const std::shared_ptr<ItemInstance> entry = GiveEntry(kTable, 2);
+  Place(kTable);
+  int ends = 0;
+  lv::ScopedConnection counted(roomManager.onEndEditRoom.Add([&ends] { ++ends; }));
+  RoomManager::IsEditing = true;
+  editor->OnClose();
+  editor->OnClose();
+  editor->ManualCloseRoomEditor();
+  EXPECT_EQ(ends, 1) << "one leave, so the node below the editor stays";
+  EXPECT_EQ(entry->amount, 2) << "the edit's piece given back once";
+  // The next entry to build mode closes again.
+  Begin(SegmentType::MyRoom);
+  editor->OnClose();
+  EXPECT_EQ(ends, 2);
+}
+
 TEST_F(RoomEditorTest, TheTabsWaitForTheListAndTheWaitEndsWhenTheEditorCloses) {
   ASSERT_FALSE(editor->IsInitData());
   lv::engine::CancellationTokenSource closing;
@@ -244,6 +272,132 @@ TEST_F(RoomEditorTest, TheTabsWaitForTheListAndTheWaitEndsWhenTheEditorCloses) {
   Tick();
   Tick();
   EXPECT_TRUE(tabs.IsCompleted()) << "the wait ends with the editor";
+}
+
+// The item grid of the editor: the tiles the recycling list shows, and the tab of tables.
+class RoomEditorGridTest : public RoomEditorTest {
+ protected:
+  static inline const CategoryData kTables{ItemCategory::furniture, ItemType::indoor, ItemSubtype::table};
+
+  lv::engine::ui::LoopScrollRect* Grid() { return editor->loopScrollRect.Get(); }
+  static BaseUsableItemButton* Tile(lv::engine::GameObject* cell) { return cell->GetComponent<BaseUsableItemButton>(); }
+  // The amount each tile in view shows, by the item it shows.
+  std::vector<std::pair<std::string, std::string>> Shown() {
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (lv::engine::GameObject* cell : Grid()->cells()) {
+      BaseUsableItemButton* tile = Tile(cell);
+      shown.emplace_back(tile->ItemButtonData()->ItemId, tile->amountText->text());
+    }
+    return shown;
+  }
+  // Tables of the world's kind under new ids (the one model, so that each builds).
+  std::vector<std::shared_ptr<ItemInstance>> ManyTables(int count) {
+    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+    ItemDataContainer::ItemDataMap all = *items.ItemDataDict();
+    const RawItemData table = *items.GetItemDataByItemId(kTable);
+    std::vector<std::shared_ptr<ItemInstance>> entries;
+    for (int i = 0; i < count; ++i) {
+      RawItemData copy = table;
+      copy.itemId = "fit2" + std::string(i < 10 ? "000" : "00") + std::to_string(i) + "__";
+      copy.masterItemId = copy.itemId.substr(0, 8);
+      all.Set(copy.itemId, copy);
+      auto entry = std::make_shared<ItemInstance>(copy.itemId);
+      entry->amount = i + 1;
+      entries.push_back(std::move(entry));
+    }
+    items.ReadItemDataStorageData(all);
+    return entries;
+  }
+};
+
+TEST_F(RoomEditorGridTest, ManyEntriesKeepOnlyTheTilesInViewAndScrollingReusesThem) {
+  Begin(SegmentType::MyRoom);
+  editor->book.inventoryItemInstanceList = ManyTables(60);
+  editor->ShowItemBySubtype(kTables);
+  ASSERT_NE(Grid(), nullptr);
+  EXPECT_EQ(Grid()->totalCount(), 60);
+  const std::size_t inView = Grid()->cells().size();
+  ASSERT_GT(inView, 0u);
+  EXPECT_LT(inView, 60u) << "only the rows in view have tiles";
+  EXPECT_EQ(Grid()->cellsCreated(), static_cast<std::int64_t>(inView));
+  // Each tile shows its record: the picker's order, the entry's amount.
+  const std::vector<UsableItemButtonDataPtr>& records = editor->ShownItems();
+  ASSERT_EQ(records.size(), 60u);
+  for (lv::engine::GameObject* cell : Grid()->cells()) {
+    const int index = Grid()->IndexOfCell(cell);
+    EXPECT_EQ(Tile(cell)->ItemButtonData(), records[static_cast<std::size_t>(index)]);
+  }
+
+  // Down to the end and back: the same tiles, bound to other entries.
+  const std::int64_t made = Grid()->cellsCreated();
+  Grid()->ScrollToCell(59, 0);
+  Tick();
+  EXPECT_GT(Grid()->firstCellIndex(), 0);
+  EXPECT_EQ(Grid()->IndexOfCell(Grid()->cells().back()), 59);
+  EXPECT_EQ(Tile(Grid()->cells().back())->ItemButtonData()->ItemId, records.back()->ItemId);
+  Grid()->ScrollToCell(0, 0);
+  Tick();
+  EXPECT_EQ(Grid()->firstCellIndex(), 0);
+  EXPECT_LE(Grid()->cellsCreated(), made + static_cast<std::int64_t>(RoomEditor::kTilesPerRow))
+      << "tiles are reused, not made anew for each row";
+
+  // Another tab with nothing empties the grid; hiding the panel does too.
+  editor->ShowItemBySubtype(CategoryData{ItemCategory::furniture, ItemType::indoor, ItemSubtype::seat});
+  EXPECT_TRUE(Grid()->cells().empty());
+  editor->ShowItemBySubtype(kTables);
+  EXPECT_FALSE(Grid()->cells().empty());
+  editor->HidePanel();
+  EXPECT_TRUE(Grid()->cells().empty());
+  editor->ShowPanel();
+  EXPECT_EQ(Grid()->cells().size(), inView);
+}
+
+TEST_F(RoomEditorGridTest, ATapOnATilePlacesThePieceAndTheTilesFollowPlaceAndRemove) {
+  Begin(SegmentType::MyRoom);
+  const std::shared_ptr<ItemInstance> entry = GiveEntry(kTable, 2);
+  editor->ShowItemBySubtype(kTables);
+  using Shows = std::vector<std::pair<std::string, std::string>>;
+  ASSERT_EQ(Shown(), (Shows{{kTable, "2"}}));
+
+  const std::size_t before = Pieces();
+  auto tap = [this] {
+    Tile(Grid()->cells().front())->itemButton->onClick.Invoke();
+    for (int i = 0; i < 20 && editor->IsSpawningFurniture(); ++i) Tick();
+    Tick();
+  };
+  tap();
+  EXPECT_EQ(Pieces(), before + 1);
+  EXPECT_EQ(entry->amount, 1);
+  EXPECT_EQ(Shown(), (Shows{{kTable, "1"}})) << "the tile follows the placed piece";
+  tap();
+  EXPECT_EQ(Pieces(), before + 2);
+  EXPECT_TRUE(Grid()->cells().empty()) << "the last one leaves the grid";
+
+  // One piece taken back: the tile is back with one.
+  ASSERT_TRUE(ReturnANewPiece());
+  EXPECT_EQ(Shown(), (Shows{{kTable, "1"}}));
+  // The edit discarded: both back.
+  editor->ReturnItemToInstance();
+  editor->RefreshItemUI(false);
+  EXPECT_EQ(Shown(), (Shows{{kTable, "2"}}));
+}
+
+TEST_F(RoomEditorGridTest, TheShopTabShowsTheShopsItemsAndATapPlacesAPreview) {
+  Begin(SegmentType::MyRoom);
+  GiveEntry(kTable, 1);
+  editor->OnSwap(ItemType::shop);
+  Tick();
+  // The build-mode shop offers the world's table.
+  editor->shopRawItemDataList = {GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(kTable)};
+  editor->ShowItemBySubtype(kTables);
+  ASSERT_EQ(Grid()->cells().size(), 1u);
+  EXPECT_EQ(editor->ShownItems().front()->shopId, "shop_fur_00");
+  const std::size_t before = Pieces();
+  Tile(Grid()->cells().front())->itemButton->onClick.Invoke();
+  for (int i = 0; i < 20 && editor->IsSpawningFurniture(); ++i) Tick();
+  Tick();
+  EXPECT_EQ(Pieces(), before + 1);
+  EXPECT_EQ(editor->book.furniturePlaceDict.at(kTable), 1) << "a preview to buy";
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The player's club and role and the visited club's warehouse as the embedded world answers them,
+// for the sample club's leader and plain member, a player in no club and a player whose join
+// request is pending.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/match/match_fixture.hpp"
+#include "data/game_database.hpp"
+#include "data/masterdata_bundle.hpp"
+#include "net/realtime/game_database_storage.hpp"
+#include "player/club_records.hpp"
+#include "player/inventory.hpp"
+#include "player/player_records.hpp"
+#include "server/masterdata_world.hpp"
+#include "server/procedures/features.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/club/sample_club.hpp"
+#include "world/areas/area_data.hpp"
+
+namespace Lumaville {
+namespace {
+
+namespace gs = lv::services::gameserver;
+
+class ClubRolesWorldTest : public lv::test::MatchFixture {
+ protected:
+  ClubRolesWorldTest() { MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder()); }
+  void SetUp() override {
+    NetworkService::InstallStorageHooks();
+    GameDatabaseStorage::InstallHooks();
+    ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
+    Server::SeedSamplePair(*world);
+    clubId = lv::test::SampleClubId(server);
+    ASSERT_FALSE(clubId.empty());
+    ClubManager::ResetForTests();
+  }
+  void TearDown() override {
+    ClubManager::ResetForTests();
+    ClubInventory::SetLocalClubCapacityBonus(0);
+    AreaData::ResetForTests();
+    GameDatabase::ResetForTests();
+    MatchFixture::TearDown();
+  }
+  bool Refresh() {
+    lv::engine::Task<void> refresh = ClubManager::RefreshMyClub();
+    if (!Drive(refresh)) return false;
+    refresh.GetResult();
+    return true;
+  }
+
+  std::string clubId;
+  ClubManager& clubs = ClubManager::Instance();
+};
+
+TEST_F(ClubRolesWorldTest, TheRoleIsTheOneTheWorldListsAndDecidesWhoMayArrangeTheClubRoom) {
+  struct Case {
+    const char* account;
+    ClubMemberState role;
+    bool mayEdit;
+  };
+  const Case cases[] = {
+      {lv::test::kSampleClubLeader, ClubMemberState::Superadmin, true},
+      {lv::test::kSampleClubMember, ClubMemberState::Member, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    lv::test::SignInAsSample(server, c.account);
+    ASSERT_TRUE(Refresh());
+    EXPECT_EQ(clubs.MyClubId(), clubId);
+    EXPECT_EQ(clubs.MyMemberState(), c.role);
+    EXPECT_EQ(clubs.GetMemberStateByClubId(clubId), c.role);
+    clubs.SetVisitingClub(clubId, nullptr);
+    EXPECT_EQ(clubs.CheckPermission(ClubActivityAction::roomEdit), c.mayEdit);
+  }
+}
+
+TEST_F(ClubRolesWorldTest, NoClubAndAPendingRequestGiveNoOwnClub) {
+  // The local player asked to join a closed club: a join request is no membership.
+  OtherPlayer& head = AddOtherPlayer("head");
+  gs::GroupCreate closed;
+  closed.Name = "Club:Quiet Reef";
+  closed.Open = false;
+  const gs::Group reef = server.CreateGroup(head.session, closed);
+  clubs.SetMyClub("stale", ClubMemberState::Admin);
+  ASSERT_TRUE(Refresh());
+  EXPECT_EQ(clubs.MyClubId(), "") << "a player in no club";
+  server.JoinGroup(session, reef.Id);
+  ASSERT_TRUE(Refresh());
+  EXPECT_EQ(clubs.MyClubId(), "") << "a pending request";
+  EXPECT_EQ(clubs.MyMemberState(), ClubMemberState::None);
+  EXPECT_FALSE(clubs.CheckPermission(ClubActivityAction::roomEdit, reef.Id));
+}
+
+TEST_F(ClubRolesWorldTest, TheWarehouseIsReadAfreshAndTakesBackWhatItHoldsOrHasRoomFor) {
+  lv::test::SignInAsSample(server, lv::test::kSampleClubMember);
+  AreaData::LastVisitedClubId = clubId;
+  const std::vector<std::shared_ptr<ItemInstance>> items = Await(ClubManager::GetCurrentClubInventoryItems());
+  std::map<std::string, std::int32_t> amounts;
+  for (const auto& item : items) amounts[item->ItemId] = item->amount;
+  const std::map<std::string, std::int32_t> seeded{{"fit00001__", 2}, {"fid00001__", 3}, {"fip00001__", 2}};
+  EXPECT_EQ(amounts, seeded);
+  std::shared_ptr<const RawItemData> raw;
+  EXPECT_TRUE(clubs.Warehouse().CanAddItem("fit00001__", raw)) << "an item it holds";
+  EXPECT_FALSE(clubs.Warehouse().CanAddItem("fit09999__", raw)) << "an unknown item";
+
+  // A warehouse read again follows the server: an item taken out is gone.
+  server.AdminSetGroupMetadata(clubId, R"({"items":{"fid00001__":{"amount":1}}})");
+  const std::vector<std::shared_ptr<ItemInstance>> again = Await(ClubManager::GetCurrentClubInventoryItems());
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again.front()->ItemId, "fid00001__");
+  EXPECT_EQ(again.front()->amount, 1);
+
+  // A club the player's groups do not list has an empty warehouse.
+  AreaData::LastVisitedClubId = "no-such-club";
+  EXPECT_TRUE(Await(ClubManager::GetCurrentClubInventoryItems()).empty());
+}
+
+}  // namespace
+}  // namespace Lumaville

@@ -36,6 +36,7 @@
 #include "app/hud/megaphone_message_display.hpp"
 #include "inventory/item_detail.hpp"
 #include "social/profile/user_profile_scene.hpp"
+#include "social/profile/profile_editor.hpp"
 #include "engine/ui/text.hpp"
 #include "mail/megaphone_handle.hpp"
 #include "app/remote_config_manager.hpp"
@@ -278,6 +279,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Costume))) << "the wardrobe template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::RoomEditor))) << "the build-mode panel template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::ConfirmShop))) << "the confirm-purchase template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::InAppPurchaseStore))) << "the store node's template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::SaveAvatar))) << "the save-avatar template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterAnimator/CustomSkeletonCapture"))
       << "the capture avatar template";
@@ -292,9 +294,14 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::SelectionValue::SelectionNodeKey) &&
               lv::engine::PrefabRegistry::Contains(Profile::SelectionPopupComponent::ProfileSelectionPopupPath))
       << "PrefabRegistry profile selection popup";
-  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 24u)
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::ProfileEditor::ProfileEditorKey) &&
+              lv::engine::PrefabRegistry::Contains(Profile::MenuToggles::EditMenuKey) &&
+              lv::engine::PrefabRegistry::Contains(Profile::ItemNodes::EditNodeKey))
+      << "PrefabRegistry profile editor";
+  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 34u)
       << "UserProfileScene value fields; follow, follower, block and chat; name, gender, badge and introduction; "
-         "backgrounds, frames and header colours; gift, popularity and splash; the request menu";
+         "backgrounds, frames and header colours; gift, popularity and splash; the request menu; level, VIP, "
+         "marriage, club, wallet and page entries";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";

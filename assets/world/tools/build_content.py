@@ -468,6 +468,7 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/CharacterData.prefab", "Prefabs/SceneNavigator/Panel/CharacterData"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/RoomEditor.prefab", "Prefabs/SceneNavigator/Panel/RoomEditor"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/ConfirmShop.prefab", "Prefabs/SceneNavigator/Panel/ConfirmShop"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/InAppPurchaseStore.prefab", "Prefabs/SceneNavigator/Panel/InAppPurchaseStore"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/Costume.prefab", "Prefabs/SceneNavigator/Panel/Costume"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/Emotional.prefab", "Prefabs/SceneNavigator/Panel/Emotional"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/CameraMode.prefab", "Prefabs/SceneNavigator/Panel/CameraMode"),

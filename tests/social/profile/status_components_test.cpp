@@ -121,9 +121,14 @@ TEST_F(ProfileStatus, TheLevelShowsItsBandsBackground) {
     int level;
     const char* background;
   };
+  // Two band colours: the bands past them keep the text's outline as it is.
+  InGameColor::InGameColorData colors;
+  colors.levelColor.Colors = {lv::engine::Color::red(), lv::engine::Color::green()};
+  InGameColor::InGameColorConst::SetInGameColorData(colors);
   // The level is 8 bits: 255 is the top of the last band; 300 and above fall back to the first.
   EXPECT_EQ(LevelAndExp::GetLevelIndex(300), 0);
-  for (const Case c : {Case{49, "Level00"}, Case{50, "Level01"}, Case{250, "Level05"}, Case{255, "Level05"}}) {
+  for (const Case c :
+       {Case{49, "Level00"}, Case{50, "Level01"}, Case{99, "Level01"}, Case{250, "Level05"}, Case{255, "Level05"}}) {
     SCOPED_TRACE(c.level);
     SetRecordMember(anna.UserId, "baseLevel", boost::json::object{{"level", c.level}, {"exp", 0}});
     P::UserProfileScene* profile = Open(anna.UserId);
@@ -133,6 +138,9 @@ TEST_F(ProfileStatus, TheLevelShowsItsBandsBackground) {
     EXPECT_EQ(level->text->text(), std::to_string(c.level));
     EXPECT_EQ(level->bgImage->sprite(), c.background);
     EXPECT_TRUE(level->bgImage->enabled());
+    const lv::engine::Color outline = level->TextMaterial().GetColor(P::Level::UnderlayColorProperty);
+    EXPECT_EQ(outline, c.level < 50 ? lv::engine::Color::red() : c.level < 100 ? lv::engine::Color::green()
+                                                                                 : lv::engine::Color::white());
     Close();
   }
 }

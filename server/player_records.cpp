@@ -80,7 +80,8 @@ void PlayerRecords::WriteWallet(const std::string& userId, const json::object& w
 
 json::object PlayerRecords::MetadataOf(const json::object& info) {
   json::object metadata;
-  for (std::string_view key : {"isGameMaster", "isCustomerService", "profile", "avatar", "marry", "career", "baseLevel"}) {
+  for (std::string_view key :
+       {"isGameMaster", "isCustomerService", "profile", "avatar", "marry", "club", "career", "baseLevel"}) {
     if (const json::value* member = info.if_contains(key)) metadata[key] = *member;
   }
   json::object stamina;
@@ -88,6 +89,10 @@ json::object PlayerRecords::MetadataOf(const json::object& info) {
     stamina["capacity"] = IntMember(own->as_object(), "capacity");
   }
   metadata["stamina"] = std::move(stamina);
+  // The VIP points, which others' profiles show as the VIP tier.
+  if (const json::value* activities = info.if_contains("activities"); activities && activities->is_object()) {
+    metadata["activity"] = json::object{{"vipPoint", IntMember(activities->as_object(), "vipPoint")}};
+  }
   json::array finishes;
   if (const json::value* quest = info.if_contains("quest"); quest && quest->is_object()) {
     if (const json::value* done = quest->as_object().if_contains("achievementFinishes"); done && done->is_object()) {

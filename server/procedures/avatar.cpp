@@ -1,8 +1,10 @@
 // The player's look and profile: "update_equipment" stores the avatar a player wears when every
 // part is the player's own or a default part of the avatar's gender; the segment match request 2
 // (the wardrobe's save) does the same for the costumes alone and shows the new look to the match;
-// "update_profile" merges the profile fields a player may set into the player's profile.
+// "update_profile" merges the profile fields a player may set into the player's profile; its frames
+// and backgrounds are the player's own items or the defaults every profile has.
 #include <set>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,10 +183,8 @@ void CheckCollectionChoices(const Call& call, const json::object& payload, const
   const json::object profile = stored != nullptr && stored->is_object() ? stored->as_object() : json::object();
   const std::vector<std::string> likes = NewEntries(payload, profile, "like");
   if (!likes.empty()) {
-    const json::value* items = record.if_contains("items");
     for (const std::string& id : likes) {
-      const json::value* owned = items != nullptr && items->is_object() ? items->as_object().if_contains(id) : nullptr;
-      if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < 1) {
+      if (!OwnsItem(record, id)) {
         throw Refusal(ReplyCode::Forbidden, "The player holds no " + id + " to show as a favourite");
       }
     }
@@ -207,9 +207,30 @@ void CheckCollectionChoices(const Call& call, const json::object& payload, const
   }
 }
 
+// The profile's frames and backgrounds, by their JSON names, each with the default every profile
+// may show without owning it.
+constexpr std::pair<std::string_view, std::string_view> kProfileItemFields[] = {
+    {"frameLevel", "efl00000__"}, {"frameAvatar", "efa00000__"}, {"avatarBackgroud", "eba00000__"}, {"backgroud", "ebf00000__"}};
+
+// The first frame or background of the payload that changes the stored one to an item of the master
+// data the player neither owns nor has by default; "" when there is none.
+std::string FirstProfileItemNotOwned(const json::object& payload, const json::object& record, const json::object& profile,
+                                     const json::object& items) {
+  for (const auto& [name, defaultId] : kProfileItemFields) {
+    const json::value* value = payload.if_contains(name);
+    if (value == nullptr || !value->is_string()) continue;
+    const std::string id(value->as_string());
+    const json::value* stored = profile.if_contains(name);
+    if (id.empty() || id == defaultId || (stored != nullptr && stored->is_string() && stored->as_string() == id)) continue;
+    if (items.contains(id) && !OwnsItem(record, id)) return id;
+  }
+  return {};
+}
+
 // "update_profile" {profile fields}: the known fields merged into the caller's profile (unknown
-// members ignored); answers the caller's whole metadata. A field of the wrong kind, or a
-// collection choice the player may not make, refuses it all.
+// members ignored); answers the caller's whole metadata. A field of the wrong kind, a collection
+// choice the player may not make, or a frame or background the caller does not own (403) refuses
+// it all.
 json::value UpdateProfile(const Call& call) {
   const json::object payload = call.PayloadObject();
   for (const ProfileField& field : kProfileFields) {
@@ -222,6 +243,10 @@ json::value UpdateProfile(const Call& call) {
   json::object record = records.Read(call.userId);
   CheckCollectionChoices(call, payload, record);
   json::object& profile = ObjectMember(record, "profile");
+  const json::object items = SystemObject(call.world.Server(), "Static", "ItemPrototypes");
+  if (const std::string item = FirstProfileItemNotOwned(payload, record, profile, items); !item.empty()) {
+    throw Refusal(ReplyCode::Forbidden, "The profile item " + item + " is not the player's");
+  }
   for (const ProfileField& field : kProfileFields) {
     if (const json::value* value = payload.if_contains(field.name)) profile[field.name] = *value;
   }

@@ -53,6 +53,9 @@
 #include "social/profile/selection_popup.hpp"
 #include "social/profile/selection_value_components.hpp"
 #include "social/profile/user_profile_scene.hpp"
+#include "social/profile/profile_editor.hpp"
+#include "social/profile/status_components.hpp"
+#include "store/in_app_purchase_store.hpp"
 #include "social/profile/character_data.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
@@ -213,6 +216,7 @@ void WireClient(const ClientEnvironment& env) {
   ChangeCostumePanel::RegisterTemplate();                                    // the wardrobe's template
   RoomEditor::RegisterTemplate();                                            // the build-mode panel's template
   ConfirmShop::RegisterTemplate();                                           // the confirm-purchase node's template
+  InAppPurchaseStore::RegisterTemplate();                                    // the store node's template
   SaveAvatarPanel::RegisterTemplate();  // the save-avatar panel's and its capture avatar's templates
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   CharacterData::RegisterTemplate();                                         // the character-data screen's template
@@ -243,6 +247,8 @@ void WireClient(const ClientEnvironment& env) {
   Profile::RegisterCollectionComponents();  // UserProfileScene favourite items, trophies, close friends, donations
   Profile::RegisterSelectionTemplates();    // PrefabRegistry the collections' item, trophy and friend pickers
   Profile::PopularSelection::RegisterTemplates();  // PrefabRegistry the badge's popularity popup and its node
+  Profile::RegisterStatusComponents();     // UserProfileScene level, VIP, marriage, club, wallet and page entries
+  Profile::ProfileEditor::RegisterTemplates();                               // PrefabRegistry profile editor
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
   UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open

@@ -82,6 +82,7 @@ std::int64_t Wallet::GetWalletByCurrency(CurrencyType currency) const {
 
 std::string Wallet::MintText() const { return LongExtension::ToCurrencyFormat(Mint()); }
 std::string Wallet::MoonText() const { return LongExtension::ToCurrencyFormat(Moon()); }
+std::string Wallet::SunText() const { return LongExtension::ToCurrencyFormat(Sun()); }
 
 void Wallet::Init() { UpdateOwnWalletData(); }
 

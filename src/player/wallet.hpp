@@ -59,6 +59,7 @@ class Wallet {
   std::int64_t Sun() const { return GetWalletByCurrency(SunCurrency); }
   std::string MintText() const;
   std::string MoonText() const;
+  std::string SunText() const;
 
   // The signed-in account's wallet (PlayerServer's account).
   void Init();

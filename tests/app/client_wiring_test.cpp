@@ -37,6 +37,7 @@
 #include "app/hud/megaphone_message_display.hpp"
 #include "inventory/item_detail.hpp"
 #include "social/profile/user_profile_scene.hpp"
+#include "social/profile/profile_editor.hpp"
 #include "engine/ui/text.hpp"
 #include "mail/megaphone_handle.hpp"
 #include "app/remote_config_manager.hpp"
@@ -282,6 +283,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Costume))) << "the wardrobe template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::RoomEditor))) << "the build-mode panel template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::ConfirmShop))) << "the confirm-purchase template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::InAppPurchaseStore))) << "the store node's template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::SaveAvatar))) << "the save-avatar template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterAnimator/CustomSkeletonCapture"))
       << "the capture avatar template";
@@ -296,9 +298,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::SelectionValue::SelectionNodeKey) &&
               lv::engine::PrefabRegistry::Contains(Profile::SelectionPopupComponent::ProfileSelectionPopupPath))
       << "PrefabRegistry profile selection popup";
-  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 28u)
+  EXPECT_GE(Profile::UserProfileScene::RegisteredComponentCount(), 40u)
       << "UserProfileScene value fields; follow, follower, block and chat; name, gender, badge and introduction; "
-         "backgrounds, frames and header colours; gift, popularity and splash; the request menu; the collections";
+         "backgrounds, frames and header colours; gift, popularity and splash; the request menu; the collections; "
+         "level, VIP, marriage, club, wallet and page entries";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::FavoriteItem::ProfileItemPopupPath) &&
               lv::engine::PrefabRegistry::Contains(Profile::TrophyItem::ProfileTrophyPopupPath) &&
               lv::engine::PrefabRegistry::Contains(Profile::CloseFriendItem::CloseFriendPopupKey))
@@ -306,6 +309,10 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::Popular::PopularSelectionKey) &&
               lv::engine::PrefabRegistry::Contains(Profile::PopularSelection::PopularNodeKey))
       << "PrefabRegistry the badge's popularity popup";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Profile::ProfileEditor::ProfileEditorKey) &&
+              lv::engine::PrefabRegistry::Contains(Profile::MenuToggles::EditMenuKey) &&
+              lv::engine::PrefabRegistry::Contains(Profile::ItemNodes::EditNodeKey))
+      << "PrefabRegistry profile editor";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";

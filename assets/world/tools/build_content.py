@@ -240,12 +240,22 @@ PROFILE_VALUE_ICONS = (["icon_infor_following", "icon_infor_unfollow", "icon_pop
                                               "leo", "virgo", "libra", "scorpio", "sagittarius"]])
 # The profile's look: the default avatar background and a level frame in the Profile atlas, an avatar
 # frame, and the front and back layers of the default background and of two skinned ones.
-PROFILE_LOOK_SPRITES = ["eba00000__BackgroundAvatar", "efl00001__FrameLevel"]
-PROFILE_LOOK_IMAGES = ([loose("FrameAvatar/efa00001__FrameAvatar.png", 64, 64, 300)] +
+PROFILE_LOOK_SPRITES = ["eba00000__BackgroundAvatar", "eba00001__BackgroundAvatar", "efl00001__FrameLevel",
+                        "efl00002__FrameLevel"]
+PROFILE_LOOK_IMAGES = ([loose("FrameAvatar/%s__FrameAvatar.png" % frame, 64, 64, 300)
+                        for frame in ["efa00001", "efa00002"]] +
                        [loose("BackgroundProfile/%s%s_backgroundprofile.png" % (bg, layer), 108, 192, 400)
-                        for bg in ["ebf00000__", "skin_default", "skin_sakura"] for layer in "fb"])
+                        for bg in ["ebf00000__", "ebf00001__", "skin_default", "skin_sakura"] for layer in "fb"])
 # The profile-frame effects over the profile's avatar (social/profile/profile_avatar.cpp).
 PROFILE_FRAME_VFX = ["vfx_profile_frame01"]
+# The profile editor: its three templates, the menu's icons (the Subtype atlas) and the grid's item
+# icons (the atlas of each profile item subtype).
+PROFILE_EDITOR_TEMPLATES = ["Profile_ProfileEditor", "Profile_EditMenuButton", "Profile_EditNode"]
+PROFILE_EDITOR_MENU_ICONS = ["icon_etc_profile_" + s for s in ["framelevel", "frameavatar", "backgroundavatar",
+                                                               "backgroundprofile", "fontColor", "barColor"]]
+# The status components: the VIP tier icons and the six level-band backgrounds.
+PROFILE_VIP_ICONS = ["icon_vip%03d" % n for n in range(0, 17)]
+LEVEL_BACKGROUNDS = ["Level%02d" % n for n in range(6)]
 PROFILE_SELECTION_TEMPLATES = ["Profile_SelectionPopup", "Profile_SelectionValue", "Profile_SelectionValueNode",
                                "Profile_SelectionSnap", "Profile_SelectionScrollSnap", "Profile_SelectionSnapNode",
                                "Profile_SelectionNode", "Profile_ItemSelection", "Profile_TrophySelection",
@@ -387,6 +397,8 @@ PROFILE_SKINS = [
      "buttonBg": "#5FB8FF", "clubBarBg": "#E8F4FF", "barBg": "#DADADA"},
     {"id": "skin_sakura", "infoFrame": "#FFE4EF", "selectionFrame": "#FF7FA8", "introductionBg": "#FFF2F7",
      "buttonBg": "#F59AC4", "clubBarBg": "#FFE9F2", "barBg": "#F7C6D9"},
+    {"id": "ebf00001__", "infoFrame": "#FFE4EF", "selectionFrame": "#FF7FA8", "introductionBg": "#FFF2F7",
+     "buttonBg": "#F59AC4", "clubBarBg": "#FFE9F2", "barBg": "#F7C6D9"},
     {"id": "skin_night", "infoFrame": "#2B2F48", "selectionFrame": "#FFF27A", "introductionBg": "#373C5C",
      "buttonBg": "#5A61A8", "clubBarBg": "#42476B", "barBg": "#1E2136"},
 ]
@@ -394,6 +406,8 @@ PROFILE_COLORS = [
     {"id": "color_default", "color01": "#5FB8FF", "color02": "#3A9BDC", "fontColor": "#FFFFFF"},
     {"id": "color_sunset", "color01": "#FFB23F", "color02": "#FF6E6E", "fontColor": "#2B2B2B"},
     {"id": "color_forest", "color01": "#6EDB6E", "color02": "#2E8B57", "fontColor": "#FFFFFF"},
+    # No second bar colour: a text colour only.
+    {"id": "color_ink", "color01": "#F4F4F4", "color02": "", "fontColor": "#1E2136"},
 ]
 
 
@@ -414,7 +428,7 @@ ASSETS = {
               {"categoryId": "con", "category": 4, "type": 5, "subtype": 40}]),
     ],
     "g_SpriteAtlas": [
-        atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS),
+        atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS + LEVEL_BACKGROUNDS),
         atlas("Hat", ["cht00001__", "cht00002__", "cht10003__"]),
         atlas("Decor", ["fid00001__", "fid00002__"]),
         atlas("Consume", ["con00001__", "con00002__"]),
@@ -427,8 +441,8 @@ ASSETS = {
         # The chat stickers' icons: the sticker picker of the photo mode shows them.
         atlas("Sticker", ["ecs00001__", "ecs00002__", "ecs00003__"], 128, 128),
     ],
-    "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002"]),
-                atlas("FrameLevel", ["frame_level_001"])] +
+    "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002", "efa00000__", "efa00001__", "efa00002__"]),
+                atlas("FrameLevel", ["frame_level_001", "efl00000__", "efl00001__", "efl00002__"])] +
                # The photo mode's frames, one picture each under "frame/" + the frame id + ".png".
                [loose("frame/frame_photo_%02d.png" % n, 256, 144, 400) for n in (1, 2, 3)] +
                # The save-avatar panel's four frames, drawn over the whole 1080 x 1920 picture.
@@ -457,6 +471,7 @@ ASSETS = {
                   prefab(R + "Prefabs/SceneNavigator/Panel/CharacterData.prefab", "Prefabs/SceneNavigator/Panel/CharacterData"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/RoomEditor.prefab", "Prefabs/SceneNavigator/Panel/RoomEditor"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/ConfirmShop.prefab", "Prefabs/SceneNavigator/Panel/ConfirmShop"),
+                  prefab(R + "Prefabs/SceneNavigator/Panel/InAppPurchaseStore.prefab", "Prefabs/SceneNavigator/Panel/InAppPurchaseStore"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/Costume.prefab", "Prefabs/SceneNavigator/Panel/Costume"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/Emotional.prefab", "Prefabs/SceneNavigator/Panel/Emotional"),
                   prefab(R + "Prefabs/SceneNavigator/Panel/CameraMode.prefab", "Prefabs/SceneNavigator/Panel/CameraMode"),
@@ -517,12 +532,16 @@ ASSETS = {
                  prefab(R + "Prefabs/Avatar/AvatarRoot.prefab", "Prefabs/Avatar/AvatarRoot"),
                  skeleton_data(R + "Graphic/avatar/skeleton/Avatar.json", avatar_skeleton())] + avatar_parts() +
                 avatar_templates(),
-    "g_Profile": [atlas("Profile", ["profile_badge_001", "icon_vip001", "icon_vip002", "icon_vip003", "icon_lover_level",
+    "g_Profile": [atlas("Profile", ["profile_badge_001", "icon_lover_level",
                              "trp00101", "trp00201", "trp00301", "trp00302"] + PROFILE_VALUE_ICONS +
-                             PROFILE_LOOK_SPRITES),
-                  atlas("BackgroundProfile", ["bgp00001__"]), atlas("FrameAvatarProfile", ["fap00001__"]),
+                             PROFILE_LOOK_SPRITES + PROFILE_VIP_ICONS),
+                  atlas("BackgroundProfile", ["bgp00001__", "ebf00000__", "ebf00001__"]),
+                  atlas("BackgroundAvatar", ["eba00000__", "eba00001__"]),
+                  atlas("Subtype", PROFILE_EDITOR_MENU_ICONS),
+                  atlas("FrameAvatarProfile", ["fap00001__"]),
                   atlas("Trophy", ["trp00401", "trp00402"])] +
-                 [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES] + PROFILE_LOOK_IMAGES,
+                 [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES + PROFILE_EDITOR_TEMPLATES] +
+                 PROFILE_LOOK_IMAGES,
 }
 
 

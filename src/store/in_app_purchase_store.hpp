@@ -1,0 +1,23 @@
+#pragma once
+// InAppPurchaseStore: the store panel of node InAppPurchaseStore. It opens on the page its first
+// opening parameter names (a ShopPanelType; the promotion page without one) and keeps that page
+// until it closes. Main thread.
+#include "data/records/shop_records.hpp"
+#include "ui/navigation/navigation_node.hpp"
+
+namespace Lumaville {
+
+class InAppPurchaseStore : public NavigationNode {
+ public:
+  Store::ShopPanelType CurrentPanel() const { return currentPanel_; }
+
+  void WhenOpen() override;
+
+  // The node's template (composition root).
+  static void RegisterTemplate();
+
+ private:
+  Store::ShopPanelType currentPanel_ = Store::ShopPanelType::Promotion;
+};
+
+}  // namespace Lumaville

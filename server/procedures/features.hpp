@@ -61,7 +61,8 @@ void SeedMachineActivities(World& world, const std::string& clubId, const std::v
 // rooms.cpp: the saves of room layouts ("set_my_room_area", "set_my_club_area", "set_marry_area",
 // "set_system_area") and the build-mode shop's purchase with its layout ("purchase_and_update_area").
 void AddRoomsFeature(World& world);
-// rooms.cpp: the default layout of every public map's zone that has none in ("Configs", "SystemAreas").
+// rooms.cpp: the first layout of every public map's zone that has none in ("Configs", "SystemAreas"):
+// the default floor, with the town's and the hot spring's function furniture.
 void SeedSystemAreas(World& world);
 // protection.cpp: a week of protection for a floor of the own room or marital house ("area_purchase_protect").
 void AddProtectionFeature(World& world);

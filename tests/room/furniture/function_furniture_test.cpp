@@ -15,7 +15,6 @@
 #include "data/text_asset_loader.hpp"
 #include "engine/game_object.hpp"
 #include "engine/layer_mask.hpp"
-#include "engine/mesh.hpp"
 #include "engine/navigation/nav_mesh_surface.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/renderer.hpp"
@@ -26,16 +25,12 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/function/christmas_tree_furniture.hpp"
 #include "room/furniture/function/function_furniture_setup.hpp"
-#include "room/furniture/furniture_manager.hpp"
 #include "room/furniture/furniture_setup.hpp"
 #include "room/furniture/minigame/minigame_furniture.hpp"
-#include "room/furniture/texture_and_material_setup.hpp"
-#include "room/grid/grid_object.hpp"
-#include "room/grid/grid_system.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/onsen/onsen_area.hpp"
+#include "room/room_content_fixture.hpp"
 #include "room/room_manager.hpp"
-#include "support/game/content_parts_fixture.hpp"
 #include "support/game/world_master_data.hpp"
 #include "world/characters/dummy_character.hpp"
 #include "world/level/segment.hpp"
@@ -55,53 +50,27 @@ lv::DateTimeOffset MondayNoon() {
   return lv::DateTimeOffset(lv::DateTime(2026, 12, 28, 12, 0, 0), lv::TimeSpan::FromHours(7));
 }
 
-class FunctionFurnitureTest : public lv::test::ContentPartsFixture {
+class FunctionFurnitureTest : public FurnitureRoomFixture {
  protected:
   FunctionFurnitureTest() {
-    BringUpCatalog();
-    for (const char* tag : {"g_Prefabs", "g_BuildModel", "g_BuildTexture", "g_FurnitureAniamtion"}) Download(tag);
-    GridObject::RegisterTemplate();
-    FurnitureSetup::RegisterTemplates();
     GameDatabase& db = GameDatabase::Instance();
-    ItemDataContainer& items = db.ItemDataContainer();
-    for (std::string_view key :
-         {ItemDataContainer::CategoriesKey, ItemDataContainer::ItemPrototypesKey, ItemDataContainer::Asset3DsKey}) {
-      lv::test::DeliverWorldMasterData(items, key);
-    }
     TextAssets::SetFolder(ResourcesFolder());
-    db.NpcDataContainer().SetItemDataContainer(&items);
+    db.NpcDataContainer().SetItemDataContainer(&db.ItemDataContainer());
     lv::test::DeliverWorldMasterData(db.NpcDataContainer(), "Npcs");
     auto loaded = db.NpcDataContainer().InitAsync();
     EXPECT_TRUE(RunUntilCompleted(loaded));
     TimeUtils::SetServerTime(MondayNoon());
-    RoomManager::IsEditing = false;
     SelfieFurniture::PendingQuestSpots().clear();
-
-    GameObject* segmentObject = GameObject::Create("Segment");
-    segment = segmentObject->AddComponent<Segment>();
-    segment->furnitureContainer = GameObject::Create("Furniture", segmentObject->transform());
-    segment->gridContainer = GameObject::Create("Grid", segmentObject->transform());
     segment->SetZoneId("zone_town01");
     segment->SetSegmentOwnerId(std::string(Segment::kSystemOwnerId));
-    floor = GameObject::Create("WalkingArea");
-    floor->SetLayer(lv::engine::LayerMask::NameToLayer("Ground"));
-    auto mesh = lv::engine::Mesh::Quad("walkingarea", -12, -12, 24, 24);
-    floor->AddComponent<lv::engine::MeshFilter>()->sharedMesh = mesh;
-    floor->AddComponent<lv::engine::MeshCollider>()->SetSharedMesh(mesh);
-    grid.Init(floor->AddComponent<lv::engine::MeshRenderer>(), segment->gridContainer->transform());
-    manager.emplace(segment);
-    setup.emplace(items, *manager, segment, grid, &roomManager, materials);
-    materials.SetDefaultMaterial();
   }
   void TearDown() override {
-    setup.reset();
-    manager.reset();
     RoomManager::IsEditing = false;
     SelfieFurniture::PendingQuestSpots().clear();
     TimeUtils::ResetForTests();
     TextAssets::ResetForTests();
+    FurnitureRoomFixture::TearDown();
     GameDatabase::ResetForTests();
-    ContentPartsFixture::TearDown();
   }
 
   BaseFurnitureObject* Build(const std::string& itemId) {
@@ -137,14 +106,6 @@ class FunctionFurnitureTest : public lv::test::ContentPartsFixture {
     }
     return true;
   }
-
-  Segment* segment = nullptr;
-  GameObject* floor = nullptr;
-  GridSystem grid;
-  RoomManager roomManager;
-  TextureAndMaterialSetup materials;
-  std::optional<FurnitureManager> manager;
-  std::optional<FurnitureSetup> setup;
 };
 
 TEST_F(FunctionFurnitureTest, EveryMainFunctionWithAHandlerHasOneAndTheOthersStayPlain) {

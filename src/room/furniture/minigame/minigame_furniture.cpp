@@ -48,29 +48,18 @@ template <class SpotT>
 class FishingFurnitureOf final : public GatheringSpotFurniture {
  public:
   FishingFurnitureOf(RoomManager* roomManager, ::Lumaville::Node node, std::string_view popup)
-      : GatheringSpotFurniture(roomManager), node_(node), popup_(popup) {
+      : GatheringSpotFurniture(roomManager), node_(node) {
     SetExecuteType(ExecuteType::OnCollide);
+    rewardPopupPath = std::string(popup);
+    spotAnimationPath = std::string(kFishingAnimation);
   }
   ::Lumaville::Node Node() const override { return node_; }
   void SetSpotComponent() override {
     if (GameObject* model = Model.Get()) Spot = model->AddComponent<SpotT>();
   }
-  void SetupMinigame(BaseFurnitureObject& furniture, const std::string& objectId, const std::string& spotId) override {
-    static_cast<void>(spotId);
-    UseModelOf(furniture);
-    SetSpotComponent();
-    GatheringSpot* spot = Spot.Get();
-    if (spot == nullptr) return;
-    spot->node = Node();
-    spot->rewardPopupPath = std::string(popup_);
-    spot->spotAnimationPath = std::string(kFishingAnimation);
-    spot->RefFurniture = &furniture;
-    SetupSpot(furniture.GetFurnitureData(), objectId, ExecuteType::OnCollide);
-  }
 
  private:
   ::Lumaville::Node node_;
-  std::string_view popup_;
 };
 
 // The pirate fight: triggered only inside its schedule, its model shown only in build mode.
@@ -156,7 +145,8 @@ void GatheringSpotFurniture::SetupMinigame(BaseFurnitureObject& furniture, const
   GatheringSpot* spot = Spot.Get();
   if (spot == nullptr) return;
   spot->node = Node();
-  spot->rewardPopupPath.clear();
+  spot->rewardPopupPath = rewardPopupPath;
+  spot->spotAnimationPath = spotAnimationPath;
   spot->RefFurniture = &furniture;
   SetupSpot(furniture.GetFurnitureData(), objectId, executeType);
 }

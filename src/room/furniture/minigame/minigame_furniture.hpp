@@ -63,7 +63,7 @@ class GatheringSpotFurniture {
   virtual ::Lumaville::Node Node() const { return ::Lumaville::Node::Unknown; }
   ExecuteType GetExecuteType() const { return executeType; }
   void SetExecuteType(ExecuteType value) { executeType = value; }
-  // The short form: the generic spot on the piece's model.
+  // The short form: the spot on the piece's model with the set-up's panel, templates and trigger.
   virtual void SetupMinigame(BaseFurnitureObject& furniture, const std::string& objectId, const std::string& spotId);
   // A plain gathering spot on Model.
   virtual void SetSpotComponent();
@@ -83,6 +83,9 @@ class GatheringSpotFurniture {
   void UseModelOf(BaseFurnitureObject& furniture);
   RoomManager* roomManager;
   ExecuteType executeType = ExecuteType::OnAutoInteract;
+  // The templates the spot is given; empty: the spot's defaults.
+  std::string rewardPopupPath;
+  std::string spotAnimationPath;
 };
 
 class MinigameFurniture final : public BaseFunctionFurniture {

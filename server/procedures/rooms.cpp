@@ -406,10 +406,7 @@ json::object SystemPiece(const char* id, const char* itemId, int x, int y) {
                       {"rotation", 0}, {"height", 0}};
 }
 
-// A public zone's first layout: the town has its mayor, a spawn point, a mining and a fishing spot,
-// the level board's statue and a warp to the hot spring; the hot spring has its pool and a warp back
-// to the town's spawn point.
-json::object FirstSystemLayout(const std::string& zoneId) {
+json::object FirstLayoutOf(const std::string& zoneId) {
   json::object layout = DefaultSystemLayout(zoneId);
   json::array& pieces = layout.at("furnitures").as_array();
   if (zoneId == "zone_town01") {
@@ -428,6 +425,8 @@ json::object FirstSystemLayout(const std::string& zoneId) {
 
 }  // namespace
 
+std::string FirstSystemLayout(const std::string& zoneId) { return json::serialize(FirstLayoutOf(zoneId)); }
+
 void SeedSystemAreas(World& world) {
   gs::LocalServer& server = world.Server();
   const AreaDocument document{kSystemCollection, kSystemKey, ""};
@@ -436,7 +435,7 @@ void SeedSystemAreas(World& world) {
   for (const AreaMap& map : AreaData::Load(AreaData::SourceTreeFile()).maps) {
     for (const std::string& zoneId : map.zones) {
       if (areas.contains(zoneId)) continue;
-      areas[zoneId] = FirstSystemLayout(zoneId);
+      areas[zoneId] = FirstLayoutOf(zoneId);
       changed = true;
     }
   }

@@ -37,6 +37,10 @@ std::optional<TopLeaderboardEntry> TopLeaderboardFurniture::EntryOf(const std::s
 
 lv::engine::Task<void> TopLeaderboardFurniture::GetDataAndSetAvatar(lv::engine::Ref<lv::engine::Transform> parent,
                                                                     std::string leaderboardId) {
+  if (!NetworkService::CurrentSession()) {
+    lv::engine::Debug::LogWarning("No game-server session: the top leaderboards are not read");
+    co_return;
+  }
   std::optional<std::string> text;
   try {
     text = co_await NetworkService::ReadStorageObjectValueAsync(std::string(Collection), std::string(Key), "");

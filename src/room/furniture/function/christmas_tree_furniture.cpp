@@ -30,6 +30,10 @@ std::optional<std::int64_t> ChristmasTreeShow::CountOf(const std::optional<std::
 }
 
 lv::engine::Task<void> ChristmasTreeShow::ReadAndShowTree(lv::engine::Ref<BaseFurnitureObject> furniture) {
+  if (!NetworkService::CurrentSession()) {
+    lv::engine::Debug::LogWarning("No game-server session: the Christmas tree's progress is not read");
+    co_return;
+  }
   std::optional<std::string> text;
   try {
     text = co_await NetworkService::ReadStorageObjectValueAsync(std::string(Collection), std::string(Key), "");

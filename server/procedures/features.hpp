@@ -65,7 +65,7 @@ void AddRoomsFeature(World& world);
 // the default floor, with the town's and the hot spring's function furniture.
 void SeedSystemAreas(World& world);
 // rooms.cpp: a public zone's first layout: the town has its mayor, a spawn point, a mining and a
-// fishing spot, the level board's statue and a warp to the hot spring; the hot spring has its pool
+// fishing spot, the level board's statue, a warp to the hot spring and the Christmas tree; the hot spring has its pool
 // and a warp back to the town's spawn point; every other zone the default floor alone (JSON text).
 std::string FirstSystemLayout(const std::string& zoneId);
 // protection.cpp: a week of protection for a floor of the own room or marital house ("area_purchase_protect").

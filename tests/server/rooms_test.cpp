@@ -321,7 +321,7 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
   };
   EXPECT_EQ(functionsOf("zone_town01"),
             (std::vector<std::string>{"npc-npc001-gift,relation", "spawn-4", "minigame-mining_02", "minigame-fishing_01-3",
-                                      "top-rank_level", "warp-zone_onsen01-1"}));
+                                      "top-rank_level", "warp-zone_onsen01-1", "christmastree"}));
   EXPECT_EQ(functionsOf("zone_onsen01"), (std::vector<std::string>{"onsen", "warp-zone_town01-4"}));
   EXPECT_TRUE(system.at("zone_town02").at("furnitures").as_array().empty());
   // A game master's save of the seeded town is accepted as it stands: every piece is furniture.
@@ -329,7 +329,7 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
   const std::string payload = json::serialize(json::object{{"areaInfo", system.at("zone_town01")}});
   const Reply saved = Call(alice, "set_system_area", payload);
   ASSERT_TRUE(saved.ok) << saved.message;
-  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 6u);
+  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 7u);
 }
 
 TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts) {

@@ -344,6 +344,18 @@ def furniture_assets():
 FURNITURE_MODELS, FURNITURE_TEXTURES, FURNITURE_CONTROLLERS = furniture_assets()
 
 
+def christmas_tree_assets():
+    """The Christmas tree's three growth levels (decor models 2 x 2 cells, 3 units tall) and the
+    textures their texture data names; the tree piece swaps its model for its level's."""
+    folder = R + "Graphic/furniture/indoor/decor/"
+    models = [model(folder + "model/%s.fbx" % m, 2, 2, 6, 1) for m in ("fid00375_model", "fid00376_model", "fid00362_model")]
+    textures = [texture(folder + "texture/%s.png" % t) for t in ("fid00362_tex", "fid00362_tex01", "fid00362_tex02")]
+    return models, textures
+
+
+CHRISTMAS_TREE_MODELS, CHRISTMAS_TREE_TEXTURES = christmas_tree_assets()
+
+
 # The music: the towns and the onsen by map and zone, the title, the party, board and arcade games.
 MUSIC = [("title", 96), ("map_town01", 120), ("map_town02", 110), ("map_onsen01", 100), ("zone_town01", 118),
          ("zone_town_event", 90), ("KKR_Lobby_BGM", 75), ("KKR_Playing_BGM", 80), ("ubutu_lobby", 70),
@@ -495,9 +507,9 @@ ASSETS = {
                [clip(R + "Audio/sfx/%s.mp3" % name, seconds) for name, seconds in EFFECTS],
     "g_BuildModel": [prefab(R + "Furniture/Model/fid00001__.prefab", "Furniture/Model/fid00001__"),
                      prefab(R + "Furniture/Model/fit00001__.prefab", "Furniture/Model/fit00001__"),
-                     onsen_water()] + FURNITURE_MODELS,
+                     onsen_water()] + FURNITURE_MODELS + CHRISTMAS_TREE_MODELS,
     "g_BuildTexture": [loose(R + "Furniture/Texture/fiw00001__.png"),
-                       loose(R + "Furniture/Texture/fif00001__.png")] + FURNITURE_TEXTURES,
+                       loose(R + "Furniture/Texture/fif00001__.png")] + FURNITURE_TEXTURES + CHRISTMAS_TREE_TEXTURES,
     "g_FurnitureAniamtion": [text(R + "Furniture/Animation/fii00001__.controller", {"states": ["idle", "use"]})] +
                             FURNITURE_CONTROLLERS,
     "g_Workboard": [atlas("Workboard", ["work_fishing", "work_mining", "work_farming"])],

@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/time_utils.hpp"
+#include "data/item/master_item_data.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/npc_data_container.hpp"
@@ -311,10 +313,24 @@ TEST_F(FunctionFurnitureTest, TheStatueAndTheTreeReadTheirRecords) {
   EXPECT_EQ(ChristmasTreeShow::CountOf(std::string(R"({"count":150000})")), 150000);
   EXPECT_FALSE(ChristmasTreeShow::CountOf(std::string(R"({"count":"many"})")));
 
-  // A tree model that does not load takes the piece with it.
+  // The tree grows: each level's model takes the place of the one before.
   lv::engine::Ref<BaseFurnitureObject> tree = Build("foe00011__");
   ASSERT_NE(tree.Get(), nullptr);
-  EXPECT_FALSE(ChristmasTreeShow::ShowChristmasTreeByLevel(*tree, 2));
+  for (const auto& [level, model] : {std::pair{1, "fid00376_model"}, std::pair{2, "fid00362_model"}}) {
+    ASSERT_TRUE(ChristmasTreeShow::ShowChristmasTreeByLevel(*tree, level)) << level;
+    ASSERT_NE(tree->ModelTransform(), nullptr);
+    EXPECT_EQ(tree->ModelTransform()->gameObject()->name(), model);
+    Tick();
+    int models = 0;
+    for (int i = 0; i < tree->transform()->childCount(); ++i) {
+      if (tree->transform()->GetChild(i)->gameObject()->name().ends_with("_model")) ++models;
+    }
+    EXPECT_EQ(models, 1) << "level " << level << " replaces the model";
+  }
+  // A model that does not load takes the piece with it.
+  AssetData3D missing;
+  missing.model = "fid09999_model";
+  EXPECT_FALSE(FurnitureSetup::SetupModelFurnitureByAsset3D(missing, tree.Get()));
   EXPECT_EQ(tree.Get(), nullptr);
 }
 

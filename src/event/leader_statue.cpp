@@ -8,8 +8,8 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
-#include "net/realtime/network_service.hpp"
 #include "player/player_records.hpp"
+#include "room/furniture/function/public_document.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
@@ -37,19 +37,10 @@ std::optional<TopLeaderboardEntry> TopLeaderboardFurniture::EntryOf(const std::s
 
 lv::engine::Task<void> TopLeaderboardFurniture::GetDataAndSetAvatar(lv::engine::Ref<lv::engine::Transform> parent,
                                                                     std::string leaderboardId) {
-  if (!NetworkService::CurrentSession()) {
-    lv::engine::Debug::LogWarning("No game-server session: the top leaderboards are not read");
-    co_return;
-  }
-  std::optional<std::string> text;
-  try {
-    text = co_await NetworkService::ReadStorageObjectValueAsync(std::string(Collection), std::string(Key), "");
-  } catch (const StorageReadError& error) {
-    lv::engine::Debug::LogWarning(std::string("The top leaderboards are not read: ") + error.what());
-    co_return;
-  }
-  if (!text) co_return;
-  std::optional<TopLeaderboardEntry> entry = EntryOf(*text, leaderboardId);
+  const PublicDocumentRead read =
+      co_await ReadPublicDocumentAsync(std::string(Collection), std::string(Key), "the top leaderboards");
+  if (!read.isRead || !read.text) co_return;
+  std::optional<TopLeaderboardEntry> entry = EntryOf(*read.text, leaderboardId);
   lv::engine::Transform* under = parent.Get();
   if (!entry || under == nullptr) co_return;
   lv::engine::GameObject* statue = lv::engine::GameObject::Create("TopLeaderboardFurniturePrefab", under);

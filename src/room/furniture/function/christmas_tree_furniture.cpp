@@ -7,9 +7,9 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
-#include "net/realtime/network_service.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/function/function_furniture_rules.hpp"
+#include "room/furniture/function/public_document.hpp"
 #include "room/furniture/furniture_setup.hpp"
 
 namespace Lumaville {
@@ -30,18 +30,10 @@ std::optional<std::int64_t> ChristmasTreeShow::CountOf(const std::optional<std::
 }
 
 lv::engine::Task<void> ChristmasTreeShow::ReadAndShowTree(lv::engine::Ref<BaseFurnitureObject> furniture) {
-  if (!NetworkService::CurrentSession()) {
-    lv::engine::Debug::LogWarning("No game-server session: the Christmas tree's progress is not read");
-    co_return;
-  }
-  std::optional<std::string> text;
-  try {
-    text = co_await NetworkService::ReadStorageObjectValueAsync(std::string(Collection), std::string(Key), "");
-  } catch (const StorageReadError& error) {
-    lv::engine::Debug::LogWarning(std::string("The Christmas tree's progress is not read: ") + error.what());
-    co_return;
-  }
-  const std::optional<std::int64_t> count = CountOf(text);
+  const PublicDocumentRead read =
+      co_await ReadPublicDocumentAsync(std::string(Collection), std::string(Key), "the Christmas tree's progress");
+  if (!read.isRead) co_return;
+  const std::optional<std::int64_t> count = CountOf(read.text);
   BaseFurnitureObject* piece = furniture.Get();
   if (!count || piece == nullptr) co_return;
   ShowChristmasTreeByLevel(*piece, ChristmasTree::GetLevel(*count));

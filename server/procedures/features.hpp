@@ -65,8 +65,13 @@ void SeedMachineActivities(World& world, const std::string& clubId, const std::v
 // rooms.cpp: the saves of room layouts ("set_my_room_area", "set_my_club_area", "set_marry_area",
 // "set_system_area") and the build-mode shop's purchase with its layout ("purchase_and_update_area").
 void AddRoomsFeature(World& world);
-// rooms.cpp: the default layout of every public map's zone that has none in ("Configs", "SystemAreas").
+// rooms.cpp: the first layout of every public map's zone that has none in ("Configs", "SystemAreas"):
+// the default floor, with the town's and the hot spring's function furniture.
 void SeedSystemAreas(World& world);
+// rooms.cpp: a public zone's first layout: the town has its mayor, a spawn point, a mining and a
+// fishing spot, the level board's statue, a warp to the hot spring and the Christmas tree; the hot spring has its pool
+// and a warp back to the town's spawn point; every other zone the default floor alone (JSON text).
+std::string FirstSystemLayout(const std::string& zoneId);
 // protection.cpp: a week of protection for a floor of the own room or marital house ("area_purchase_protect").
 void AddProtectionFeature(World& world);
 // onsen.cpp: the soak pings of an onsen zone's match (requests 301 and, with the VIP onsen skill, 305).

@@ -399,6 +399,35 @@ void AddRoomsFeature(World& world) {
   world.AddProcedure("purchase_and_update_area", PurchaseAndUpdateArea);
 }
 
+namespace {
+
+json::object SystemPiece(const char* id, const char* itemId, int x, int y) {
+  return json::object{{"id", id},       {"itemId", itemId}, {"position", json::object{{"x", x}, {"y", y}}},
+                      {"rotation", 0}, {"height", 0}};
+}
+
+json::object FirstLayoutOf(const std::string& zoneId) {
+  json::object layout = DefaultSystemLayout(zoneId);
+  json::array& pieces = layout.at("furnitures").as_array();
+  if (zoneId == "zone_town01") {
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000001", "foe00003__", 9, 9));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000002", "foe00002__", 14, 12));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000003", "foe00014__", 12, 9));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000004", "foe00013__", 8, 14));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000005", "foe00012__", 16, 8));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000006", "foi00004__", 15, 14));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000007", "foe00011__", 10, 12));
+  } else if (zoneId == "zone_onsen01") {
+    pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000001", "foe00005__", 11, 11));
+    pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000002", "foi00002__", 8, 9));
+  }
+  return layout;
+}
+
+}  // namespace
+
+std::string FirstSystemLayout(const std::string& zoneId) { return json::serialize(FirstLayoutOf(zoneId)); }
+
 void SeedSystemAreas(World& world) {
   gs::LocalServer& server = world.Server();
   const AreaDocument document{kSystemCollection, kSystemKey, ""};
@@ -407,7 +436,7 @@ void SeedSystemAreas(World& world) {
   for (const AreaMap& map : AreaData::Load(AreaData::SourceTreeFile()).maps) {
     for (const std::string& zoneId : map.zones) {
       if (areas.contains(zoneId)) continue;
-      areas[zoneId] = DefaultSystemLayout(zoneId);
+      areas[zoneId] = FirstLayoutOf(zoneId);
       changed = true;
     }
   }

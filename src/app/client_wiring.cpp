@@ -328,7 +328,7 @@ void WireClient(const ClientEnvironment& env) {
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"
   GridObject::RegisterTemplate();         // PrefabRegistry "Prefabs/Furniture/Grid", the room grid's cell
-  FurnitureSetup::RegisterTemplates();    // PrefabRegistry "Prefabs/Furniture/Furniture*Prefab"
+  FurnitureSetup::RegisterTemplates();    // PrefabRegistry "Prefabs/Furniture/Furniture*Prefab", "FunctionFurniture/..."
   // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
   // The looks of the match: the local player's saved equipment and another player's new look.

@@ -1,14 +1,18 @@
 #pragma once
-// GatheringSpot: a minigame spot of the world (fishing, bird watching, insect catching ...), as far
-// as other players' characters use it: the objects it prepares for an online player, its end
-// animation and that player's reward popup. Main thread only.
+// GatheringSpot: a minigame spot of the world (fishing, bird watching, insect catching ...): the
+// panel its minigame opens, the templates of its reward popup and spot animation, and, as far as
+// other players' characters use it, the objects it prepares for an online player, its end
+// animation and that player's reward popup. The spot kinds a piece of furniture can carry follow
+// it. Main thread only.
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/date_time.hpp"
 #include "engine/tasks/task.hpp"
+#include "ui/navigation/node.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
 
 namespace Lumaville {
@@ -35,6 +39,13 @@ class SpotAnimationAndReward {
 
 class GatheringSpot : public InteractableObjectByCondition {
  public:
+  // The navigation node of the minigame's panel.
+  ::Lumaville::Node node = ::Lumaville::Node::Unknown;
+  // The panel's parameters (a seasonal zone's window: its start and end).
+  std::vector<lv::DateTimeOffset> nodeParameters;
+  // The reward popup's and spot animation's templates; empty: the spot's defaults.
+  std::string rewardPopupPath;
+  std::string spotAnimationPath;
   SpotAnimationAndReward spotAnimationAndReward;
   // The end animation and how long it lasts, in milliseconds (empty: none).
   std::string endAnimationId;
@@ -54,6 +65,25 @@ class GatheringSpot : public InteractableObjectByCondition {
  private:
   std::vector<std::pair<std::string, GatheringState>> setupLog_;
   std::vector<std::pair<std::string, std::string>> shownRewards_;
+};
+
+// The spot kinds furniture sets up; they differ from the plain spot by what their minigames do.
+class FishingSpot : public GatheringSpot {};
+class LoykratongSpot : public FishingSpot {};
+class FightPirateSpot : public GatheringSpot {};
+
+// A selfie point: the camera frames it; its point id names it among the server's selfie points.
+class SelfieSpot : public GatheringSpot {
+ public:
+  std::int32_t selfieSpotId = 0;
+};
+
+// A farming plot, tree or animal of a piece: the plant type of its template and the piece it is.
+class FarmingSpot : public GatheringSpot {
+ public:
+  std::string spotId;
+  std::string itemId;
+  std::string farmingId;
 };
 
 }  // namespace Lumaville

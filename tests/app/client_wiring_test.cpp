@@ -6,6 +6,7 @@
 #include "ui/navigation/navigator_features.hpp"
 #include "world/camera_follow.hpp"
 #include "world/input/character_control_panel.hpp"
+#include "room/furniture/function/function_furniture_setup.hpp"
 #include "room/furniture/furniture_setup.hpp"
 #include "room/grid/grid_object.hpp"
 #include "world/level/area_spawner.hpp"
@@ -406,6 +407,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(
       FurnitureSetup::TemplatePath(FurnitureSetup::FurniturePrefabType::FurnitureSeat3Prefab)))
       << "the furniture templates";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(FunctionPlaceholder::TemplatePath)) << "the function furniture's placeholder";
   EXPECT_NE(MatchDispatchTables::FindServerReceiver(OpCodeType::ServerResponse, Code(OpCodeConst::OpCodeUpdateEquipment)),
             nullptr)
       << "the saved equipment's answer (response 2)";

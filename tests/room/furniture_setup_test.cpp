@@ -26,6 +26,7 @@
 #include "room/grid/grid_object.hpp"
 #include "room/grid/grid_system.hpp"
 #include "room/room_manager.hpp"
+#include "room/room_content_fixture.hpp"
 #include "support/game/content_parts_fixture.hpp"
 #include "support/game/test_texts.hpp"
 #include "support/game/world_master_data.hpp"
@@ -38,59 +39,21 @@ namespace {
 using lv::engine::GameObject;
 using lv::engine::Vector3;
 
-class FurnitureSetupTest : public lv::test::ContentPartsFixture {
+class FurnitureSetupTest : public FurnitureRoomFixture {
  protected:
   FurnitureSetupTest() {
-    BringUpCatalog();
-    for (const char* tag : {"g_Prefabs", "g_BuildModel", "g_BuildTexture", "g_FurnitureAniamtion"}) Download(tag);
-    GridObject::RegisterTemplate();
-    FurnitureSetup::RegisterTemplates();
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    for (std::string_view key :
-         {ItemDataContainer::CategoriesKey, ItemDataContainer::ItemPrototypesKey, ItemDataContainer::Asset3DsKey}) {
-      lv::test::DeliverWorldMasterData(items, key);
-    }
     lv::test::UseTexts({{"popup_cant_place", "Can't place"}});
     NavigatorState::ResetForTests();
-    RoomManager::IsEditing = false;
-
-    GameObject* segmentObject = GameObject::Create("Segment");
-    segment = segmentObject->AddComponent<Segment>();
-    segment->furnitureContainer = GameObject::Create("Furniture", segmentObject->transform());
-    segment->gridContainer = GameObject::Create("Grid", segmentObject->transform());
-    floor = GameObject::Create("WalkingArea");
-    floor->SetLayer(lv::engine::LayerMask::NameToLayer("Ground"));
-    auto mesh = lv::engine::Mesh::Quad("walkingarea", -12, -12, 24, 24);
-    floor->AddComponent<lv::engine::MeshFilter>()->sharedMesh = mesh;
-    floor->AddComponent<lv::engine::MeshCollider>()->SetSharedMesh(mesh);
-    grid.Init(floor->AddComponent<lv::engine::MeshRenderer>(), segment->gridContainer->transform());
-    manager.emplace(segment);
-    setup.emplace(GameDatabase::Instance().ItemDataContainer(), *manager, segment, grid, &roomManager, materials);
-    materials.SetDefaultMaterial();
   }
   void TearDown() override {
-    setup.reset();
-    manager.reset();
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-    items.ReadItemDataStorageData(ItemDataContainer::ItemDataMap());
-    items.ReadCategoryDataStorageData(ItemDataContainer::CategoryDataMap());
-    items.ReadAsset3DDataStorageData(ItemDataContainer::Asset3DDataMap());
     lv::test::ResetTexts();
     NavigatorState::ResetForTests();
-    ContentPartsFixture::TearDown();
+    FurnitureRoomFixture::TearDown();
   }
   static lv::engine::Renderer* ModelRenderer(BaseFurnitureObject* piece) {
     return piece->ModelTransform() ? piece->ModelTransform()->gameObject()->GetComponent<lv::engine::MeshRenderer>()
                                    : nullptr;
   }
-
-  Segment* segment = nullptr;
-  GameObject* floor = nullptr;
-  GridSystem grid;
-  RoomManager roomManager;
-  TextureAndMaterialSetup materials;
-  std::optional<FurnitureManager> manager;
-  std::optional<FurnitureSetup> setup;
 };
 
 TEST(FurniturePrefabTypeTest, SeatsOfWidthTwoAndThreeHaveTheirOwnTemplates) {

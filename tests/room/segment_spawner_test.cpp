@@ -23,13 +23,18 @@
 #include "room/furniture/furniture_setup.hpp"
 #include "room/grid/grid_object.hpp"
 #include "room/grid/grid_system.hpp"
+#include "minigame/gathering_spot.hpp"
+#include "room/layout/room_layout_records.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "room/layout/walking_area.hpp"
 #include "room/room_manager.hpp"
+#include "room/onsen/onsen_area.hpp"
 #include "room/room_content_fixture.hpp"
+#include "server/procedures/features.hpp"
 #include "support/game/world_master_data.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/level/segment.hpp"
+#include "world/warp_area.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -173,6 +178,60 @@ TEST_F(SegmentSpawnerTest, AnUnknownWalkingAreaLeavesTheFloorWithoutMeshAndTheLo
   EXPECT_FALSE(spawner->GridSystem().HasGrid());
   EXPECT_TRUE(TrackedIds().empty()) << "no grid, no furniture";
   EXPECT_EQ(completedLists, 0);
+}
+
+}  // namespace
+}  // namespace Lumaville::test
+
+namespace Lumaville::test {
+namespace {
+
+// The world's first layout of a public zone, as the room reads it.
+std::shared_ptr<RoomData> FirstLayout(const std::string& zoneId) {
+  RoomAreaMap areas = ParseRoomAreaMap("{\"" + zoneId + "\":" + Server::FirstSystemLayout(zoneId) + "}");
+  const RoomData* layout = areas.Find(zoneId);
+  return layout != nullptr ? std::make_shared<RoomData>(*layout) : nullptr;
+}
+
+TEST_F(SegmentSpawnerTest, TheTownAndTheHotSpringStandWithTheirFunctionFurniture) {
+  segment->SetSegmentOwnerId(std::string(Segment::kSystemOwnerId));
+  segment->SetZoneId("zone_town01");
+  std::shared_ptr<RoomData> town = FirstLayout("zone_town01");
+  ASSERT_NE(town, nullptr);
+  Apply(town);
+  const std::vector<BaseFurnitureObject*> pieces = spawner->FurnitureManager().GetAllTrackedObjects();
+  ASSERT_EQ(pieces.size(), 7u);
+  for (const BaseFurnitureObject* piece : pieces) EXPECT_TRUE(piece->IsPlaced()) << piece->ItemId << " stands on the floor";
+  WarpArea* toOnsen = nullptr;
+  for (BaseFurnitureObject* piece : pieces) {
+    if (auto* warp = piece->GetComponent<WarpArea>()) toOnsen = warp;
+  }
+  ASSERT_NE(toOnsen, nullptr);
+  EXPECT_EQ(toOnsen->ZoneId, "zone_onsen01");
+  ASSERT_EQ(segment->SpawnPointList().size(), 1u);
+  const std::int32_t townPoint = segment->SpawnPointList()[0]->pointId;
+  std::vector<std::string> spots;
+  for (BaseFurnitureObject* piece : pieces) {
+    if (auto* spot = piece->GetComponentInChildren<GatheringSpot>(true)) spots.push_back(spot->FunctionId);
+  }
+  EXPECT_EQ(spots, (std::vector<std::string>{"mining_02", "fishing_01"}));
+
+  segment->SetZoneId("zone_onsen01");
+  spawner->FurnitureManager().DiscardAllObjects(true);
+  segment->SpawnPointList().clear();
+  Apply(FirstLayout("zone_onsen01"));
+  OnsenArea* water = nullptr;
+  WarpArea* back = nullptr;
+  for (BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
+    EXPECT_TRUE(piece->IsPlaced()) << piece->ItemId;
+    if (auto* area = piece->GetComponentInChildren<OnsenArea>(true)) water = area;
+    if (auto* warp = piece->GetComponent<WarpArea>()) back = warp;
+  }
+  ASSERT_NE(water, nullptr);
+  EXPECT_NE(water->GetComponent<lv::engine::MeshCollider>(), nullptr) << "the pool's trigger mesh";
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ZoneId, "zone_town01");
+  EXPECT_EQ(back->spawnPointId, townPoint) << "the warp back lands on the town's spawn piece";
 }
 
 }  // namespace

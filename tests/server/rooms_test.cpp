@@ -304,6 +304,34 @@ TEST_F(RoomProcedures, TheBuildModeShopChargesTheOrderAddsItAndSavesTheLayoutInO
   EXPECT_FALSE(Call(alice, "purchase_and_update_area", other).ok) << "only the build-mode shop";
 }
 
+TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture) {
+  SeedSampleWorld(*world);
+  const json::object system = Stored("Configs", "SystemAreas", "");
+  const json::object items = Stored("Static", "ItemPrototypes", "");
+  auto functionsOf = [&](const char* zone) {
+    std::vector<std::string> functions;
+    for (const json::value& piece : system.at(zone).at("furnitures").as_array()) {
+      const std::string itemId(piece.at("itemId").as_string());
+      EXPECT_TRUE(items.contains(itemId)) << itemId;
+      if (items.contains(itemId)) {
+        functions.emplace_back(items.at(itemId).at("masterItem").at("functionId").as_string());
+      }
+    }
+    return functions;
+  };
+  EXPECT_EQ(functionsOf("zone_town01"),
+            (std::vector<std::string>{"npc-npc001-gift,relation", "spawn-4", "minigame-mining_02", "minigame-fishing_01-3",
+                                      "top-rank_level", "warp-zone_onsen01-1", "christmastree"}));
+  EXPECT_EQ(functionsOf("zone_onsen01"), (std::vector<std::string>{"onsen", "warp-zone_town01-4"}));
+  EXPECT_TRUE(system.at("zone_town02").at("furnitures").as_array().empty());
+  // A game master's save of the seeded town is accepted as it stands: every piece is furniture.
+  MakeGameMaster(alice);
+  const std::string payload = json::serialize(json::object{{"areaInfo", system.at("zone_town01")}});
+  const Reply saved = Call(alice, "set_system_area", payload);
+  ASSERT_TRUE(saved.ok) << saved.message;
+  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 7u);
+}
+
 TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts) {
   SeedSampleWorld(*world);
   const json::object system = Stored("Configs", "SystemAreas", "");

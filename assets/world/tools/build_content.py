@@ -286,6 +286,14 @@ def model(address, long_, width, height, slots):
     return {"address": address, "type": "Model", "vertices": vertices, "triangles": triangles, "materialSlots": slots}
 
 
+def onsen_water():
+    """The hot spring's water: the trigger volume of a 3 x 3 pool, half a unit deep, in the frame of
+    the piece's first child (the model's)."""
+    vertices, triangles = box_mesh(3, 3, 1)
+    return {"address": R + "Graphic/furniture/indoor/table/etc/fit00062_simplifiedmesh2.mesh", "type": "Mesh",
+            "vertices": vertices, "triangles": triangles}
+
+
 def texture(address, w=64, h=64):
     return {"address": address, "type": "Texture", "width": w, "height": h}
 
@@ -347,6 +355,18 @@ def furniture_assets():
 
 
 FURNITURE_MODELS, FURNITURE_TEXTURES, FURNITURE_CONTROLLERS = furniture_assets()
+
+
+def christmas_tree_assets():
+    """The Christmas tree's three growth levels (decor models 2 x 2 cells, 3 units tall) and the
+    textures their texture data names; the tree piece swaps its model for its level's."""
+    folder = R + "Graphic/furniture/indoor/decor/"
+    models = [model(folder + "model/%s.fbx" % m, 2, 2, 6, 1) for m in ("fid00375_model", "fid00376_model", "fid00362_model")]
+    textures = [texture(folder + "texture/%s.png" % t) for t in ("fid00362_tex", "fid00362_tex01", "fid00362_tex02")]
+    return models, textures
+
+
+CHRISTMAS_TREE_MODELS, CHRISTMAS_TREE_TEXTURES = christmas_tree_assets()
 
 
 # The music: the towns and the onsen by map and zone, the title, the party, board and arcade games.
@@ -497,14 +517,17 @@ ASSETS = {
                   prefab(R + "Prefabs/Furniture/FurniturePrefab.prefab", "Prefabs/Furniture/FurniturePrefab"),
                   prefab(R + "Prefabs/Furniture/FurnitureSeat2Prefab.prefab", "Prefabs/Furniture/FurnitureSeat2Prefab"),
                   prefab(R + "Prefabs/Furniture/FurnitureSeat3Prefab.prefab", "Prefabs/Furniture/FurnitureSeat3Prefab"),
+                  prefab(R + "Prefabs/Furniture/FunctionFurniture/FunctionFurniturePrefab.prefab",
+                         "Prefabs/Furniture/FunctionFurniture/FunctionFurniturePrefab"),
                   material(R + "FurnitureDefaultMaterial.mat", "Shader Graphs/FurnitureDefault"),
                   material(R + "FurnitureShadowMaterial.mat", "Shader Graphs/Shadow")],
     "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, seconds) for name, seconds in MUSIC] +
                [clip(R + "Audio/sfx/%s.mp3" % name, seconds) for name, seconds in EFFECTS],
     "g_BuildModel": [prefab(R + "Furniture/Model/fid00001__.prefab", "Furniture/Model/fid00001__"),
-                     prefab(R + "Furniture/Model/fit00001__.prefab", "Furniture/Model/fit00001__")] + FURNITURE_MODELS,
+                     prefab(R + "Furniture/Model/fit00001__.prefab", "Furniture/Model/fit00001__"),
+                     onsen_water()] + FURNITURE_MODELS + CHRISTMAS_TREE_MODELS,
     "g_BuildTexture": [loose(R + "Furniture/Texture/fiw00001__.png"),
-                       loose(R + "Furniture/Texture/fif00001__.png")] + FURNITURE_TEXTURES,
+                       loose(R + "Furniture/Texture/fif00001__.png")] + FURNITURE_TEXTURES + CHRISTMAS_TREE_TEXTURES,
     "g_FurnitureAniamtion": [text(R + "Furniture/Animation/fii00001__.controller", {"states": ["idle", "use"]})] +
                             FURNITURE_CONTROLLERS,
     "g_Workboard": [atlas("Workboard", ["work_fishing", "work_mining", "work_farming"])],

@@ -16,6 +16,7 @@
 #include "engine/transform.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_manager.hpp"
+#include "room/furniture/function/function_furniture_setup.hpp"
 #include "room/furniture/furniture_moves.hpp"
 #include "room/furniture/texture_and_material_setup.hpp"
 #include "room/grid/grid_system.hpp"
@@ -54,7 +55,8 @@ FurnitureSetup::FurnitureSetup(ItemDataContainer& itemDataContainer_, FurnitureM
       segment(segment_),
       gridSystem(gridSystem_),
       roomManager(roomManager_),
-      textureAndMaterialSetup(textureAndMaterialSetup_) {
+      textureAndMaterialSetup(textureAndMaterialSetup_),
+      functionFurnitureSetup(std::make_unique<::Lumaville::FunctionFurnitureSetup>(roomManager_, segment_)) {
   instance = this;
 }
 
@@ -81,6 +83,7 @@ void FurnitureSetup::RegisterTemplates() {
       return root;
     });
   }
+  FunctionFurnitureSetup::RegisterTemplates();
 }
 
 std::string FurnitureSetup::AddressOf(std::string_view pattern, const std::string& id) const {
@@ -147,8 +150,11 @@ BaseFurnitureObject* FurnitureSetup::SetupFurnitureObject(const std::string& ite
   }
   furniture->SetupBoxColliderFromRawData(BoxSizeOf(size), furniture->GetComponent<lv::engine::BoxCollider>(), true);
   furniture->RefreshBoxColliders();
-  // Function furniture (a main function other than unknown) is set up by its handlers; none is
-  // built into pieces here.
+  const Function::ItemFunction& function = raw->masterItem.ItemFunction();
+  if (function.MainItemFunction != Function::MainItemFunction::unknown) {
+    functionFurnitureSetup->SetupFunctionFurniture(*furniture, function);
+    furniture->RefreshBoxColliders();
+  }
   return furniture;
 }
 

@@ -2,9 +2,11 @@
 // FurnitureSetup: builds a live piece of furniture from nothing but its item id (and, for a stored
 // piece, its unique id): the object template by category and width, the 3D model of its asset
 // record with materials from the texture data, its visual effects, colliders sized from the item's
-// furniture data and a navigation obstacle. Everything a piece loads is held by the content under
+// furniture data and a navigation obstacle; then, for an item with a main function, what the
+// function makes of the piece (FunctionFurnitureSetup). Everything a piece loads is held by the content under
 // the piece's unique id and released with it.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,7 @@ namespace Lumaville {
 
 struct AssetData3D;
 class BaseFurnitureObject;
+class FunctionFurnitureSetup;
 class FurnitureManager;
 class GridSystem;
 class ItemDataContainer;
@@ -75,7 +78,11 @@ class FurnitureSetup {
   // subtype names fill the pattern.
   std::string AddressOf(std::string_view pattern, const std::string& id) const;
 
-  // Registers the three object templates under "Prefabs/Furniture/<type name>".
+  // The handlers of function furniture of this construction.
+  ::Lumaville::FunctionFurnitureSetup& FunctionFurnitureSetup() const { return *functionFurnitureSetup; }
+
+  // Registers the three object templates under "Prefabs/Furniture/<type name>" and those of the
+  // function furniture.
   static void RegisterTemplates();
   static std::string TemplatePath(FurniturePrefabType type);
 
@@ -89,6 +96,7 @@ class FurnitureSetup {
   GridSystem& gridSystem;
   RoomManager* roomManager;
   TextureAndMaterialSetup& textureAndMaterialSetup;
+  std::unique_ptr<::Lumaville::FunctionFurnitureSetup> functionFurnitureSetup;
 };
 
 }  // namespace Lumaville

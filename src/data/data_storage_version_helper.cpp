@@ -132,24 +132,31 @@ bool DataStorageVersionHelper::CompareHash(const std::optional<std::string>& rem
 }
 
 DataStorageVersionHelper::CachedBundle DataStorageVersionHelper::CompareHashAndRead(
-    const std::optional<std::string>& remoteHash) const {
+    const std::optional<std::string>& remoteHash, PlainReader withPlain) const {
   auto stored = std::make_shared<const std::string>(
       lv::engine::File::ReadAllText(std::filesystem::path(masterdataLocalPath)));
   // The decryption runs on a worker while this thread hashes the same bytes; its result (or its
   // failure line) counts only when the hash matches. Without a pool, or with no remote hash to
   // match, it runs here after the comparison.
+  const auto decrypt = [](const std::string& text, const PlainReader& reader) {
+    Decrypted result = TryDecrypt(text);
+    if (result.bytes && reader) reader(*result.bytes);
+    return result;
+  };
   std::shared_ptr<std::promise<Decrypted>> pending;
   lv::engine::Scheduler* scheduler = lv::engine::Scheduler::Current();
   if (remoteHash && scheduler != nullptr) {
     pending = std::make_shared<std::promise<Decrypted>>();
-    if (!scheduler->Pool().Post([stored, pending] { pending->set_value(TryDecrypt(*stored)); })) pending.reset();
+    if (!scheduler->Pool().Post([stored, pending, withPlain, decrypt] { pending->set_value(decrypt(*stored, withPlain)); })) {
+      pending.reset();
+    }
   }
   std::future<Decrypted> decrypted;
   if (pending) decrypted = pending->get_future();
   CachedBundle cached;
   cached.isEqual = LogComparison(lv::ToHexUpper(lv::Sha256(*stored)), remoteHash);
   if (!cached.isEqual) return cached;
-  cached.bundle = Report(decrypted.valid() ? decrypted.get() : TryDecrypt(*stored));
+  cached.bundle = Report(decrypted.valid() ? decrypted.get() : decrypt(*stored, withPlain));
   return cached;
 }
 

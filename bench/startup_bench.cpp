@@ -124,12 +124,17 @@ void BM_StartupToTheEndOfThePrompts(benchmark::State& state) {
   }
 }
 
-// CPU seconds of the whole process (every thread), user and system.
+// The user and system CPU seconds of a usage.
+double CpuSeconds(const rusage& usage) {
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU seconds of the whole process (every thread) so far.
 double ProcessCpuSeconds() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return CpuSeconds(usage);
 }
 
 // One start with the client's own settings in a child process of its own, as a start of the
@@ -167,8 +172,7 @@ double StartInChild(const std::filesystem::path& folder, double* whole) {
   int status = 0;
   rusage usage{};
   if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  *whole = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  *whole = CpuSeconds(usage);
   return figure;
 }
 

@@ -89,15 +89,11 @@ struct ParallelStep {
     firstPassEnded_.notify_all();
   }
 
-  // One lane: jobs in queue order until none is left or the step has failed. Worker thread.
-  void Drain() { Take(false); }
-  // The same on the main thread, which leaves once the next job would wait for the first pass.
-  void Help() { Take(true); }
-
- private:
-  void Take(bool leaveBeforeWaiting) {
+  // One lane: jobs in queue order until none is left or the step has failed. A worker thread, or
+  // the main thread helping; a lane that takes a job of the second pass first waits for the first
+  // pass's jobs that are still running (they never wait for the main thread).
+  void Drain() {
     while (success.load(std::memory_order_acquire)) {
-      if (leaveBeforeWaiting && next.load(std::memory_order_acquire) >= secondPass && !FirstPassEnded()) return;
       const std::size_t i = next.fetch_add(1, std::memory_order_acq_rel);
       if (i >= jobs.size()) return;
       if (i >= secondPass && !AwaitFirstPass()) return;
@@ -111,10 +107,7 @@ struct ParallelStep {
     }
   }
 
-  bool FirstPassEnded() {
-    std::lock_guard lock(mutex_);
-    return firstPassDone_ >= std::min(secondPass, jobs.size());
-  }
+ private:
   // Every job of the first pass is under way once a lane has taken a job of the second: this waits
   // only for jobs that are running. True when every job of the first pass succeeded: a job of the
   // second pass that was taken then runs, as a running job finishes, even when another job of the
@@ -145,8 +138,8 @@ enum class MainThreadHelp { None, TakesJobs };
 
 // Runs the step's lanes on the pool and completes on the main thread once every lane has ended.
 // With `help`, the main thread also takes jobs in queue order as soon as the lanes are started,
-// until none is left: the step does not wait for a worker to wake for its first jobs, and a busy
-// pool does not hold it up.
+// until none is left (it may wait there for the first pass's running jobs): the step does not wait
+// for a worker to wake for its first jobs, and a busy pool does not hold it up.
 Task<bool> RunStep(std::shared_ptr<ParallelStep> step, MainThreadHelp help = MainThreadHelp::None) {
   const std::size_t lanes = std::min(static_cast<std::size_t>(step->level), step->jobs.size());
   std::vector<Task<void>> running;
@@ -154,7 +147,7 @@ Task<bool> RunStep(std::shared_ptr<ParallelStep> step, MainThreadHelp help = Mai
   for (std::size_t i = 0; i < lanes; ++i) {
     running.push_back(lv::engine::RunOnThreadPool([step] { step->Drain(); }));
   }
-  if (help == MainThreadHelp::TakesJobs) step->Help();
+  if (help == MainThreadHelp::TakesJobs) step->Drain();
   std::exception_ptr error;
   try {
     co_await lv::engine::WhenAll(std::move(running));

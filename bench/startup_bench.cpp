@@ -6,7 +6,9 @@
 // world's threads included), from the splash's load to the end of the prompts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,8 @@
 #include <vector>
 #include <cstdio>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/client_environment.hpp"
@@ -45,9 +49,12 @@ std::filesystem::path FreshFolder() {
 }
 
 // One start; false when it did not reach the end of the prompts.
-// The timed part runs from the splash's load to the end of the prompts; making the engine and
-// the world before it and taking them down after it are not timed.
-bool StartOnce(benchmark::State& state, const std::filesystem::path& folder, std::vector<std::string>& lines) {
+// The timed part runs from the splash's load to the end of the prompts: `mark(true)` is called at
+// its start and `mark(false)` at its end; making the engine and the world before it and taking
+// them down after it are not timed. Without `fewIterations` the save store derives its key with
+// the client's own PBKDF2 count.
+bool StartOnce(const std::function<void(bool)>& mark, const std::filesystem::path& folder,
+               std::vector<std::string>& lines, bool fewIterations = true) {
   lv::engine::PlayerPrefs::Close();
   lv::engine::SetDataDirectory(folder);
   lv::engine::EngineOptions options;
@@ -57,7 +64,7 @@ bool StartOnce(benchmark::State& state, const std::filesystem::path& folder, std
   lv::engine::EngineHost engine(options);
   lv::services::analytics::LocalAnalytics analytics;
   Lumaville::LocalSaveSettings save;
-  save.iterations = 1000;
+  if (fewIterations) save.iterations = 1000;
   Lumaville::LocalSaveManager::SetSettings(save);
   Lumaville::LocalWorldSettings worldSettings;
   worldSettings.folder = folder / "world";
@@ -73,7 +80,7 @@ bool StartOnce(benchmark::State& state, const std::filesystem::path& folder, std
     const auto print = [&lines](const std::string& line) { lines.push_back(line); };
     Lumaville::ClientTextView view(engine.Scenes(), print);
     Lumaville::ClientRoad road(print);
-    state.ResumeTiming();
+    mark(true);
     engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
     for (int tick = 0; tick < 200000 && !Lumaville::MainGameController::StartupOutcome(); ++tick) {
       engine.Tick(1.0 / 60);
@@ -82,7 +89,7 @@ bool StartOnce(benchmark::State& state, const std::filesystem::path& folder, std
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ended = Lumaville::MainGameController::StartupOutcome() == true;
-    state.PauseTiming();
+    mark(false);
     engine.Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
     engine.Scenes().LoadScene("Exit");
     for (int i = 0; i < 3; ++i) engine.Tick(1.0 / 60);
@@ -98,7 +105,14 @@ void BM_StartupToTheEndOfThePrompts(benchmark::State& state) {
     state.PauseTiming();
     const std::filesystem::path folder = FreshFolder();
     std::vector<std::string> lines;
-    const bool ended = StartOnce(state, folder, lines);
+    const auto mark = [&state](bool start) {
+      if (start) {
+        state.ResumeTiming();
+      } else {
+        state.PauseTiming();
+      }
+    };
+    const bool ended = StartOnce(mark, folder, lines);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     state.ResumeTiming();
@@ -109,6 +123,96 @@ void BM_StartupToTheEndOfThePrompts(benchmark::State& state) {
     }
   }
 }
+
+// The user and system CPU seconds of a usage.
+double CpuSeconds(const rusage& usage) {
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU seconds of the whole process (every thread) so far.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return CpuSeconds(usage);
+}
+
+// One start with the client's own settings in a child process of its own, as a start of the
+// client is. Gives the CPU seconds of the child from the splash's load to the end of the prompts
+// (its every thread) and, in `whole`, of the child's whole life; negative when the start did not
+// reach the end of the prompts.
+double StartInChild(const std::filesystem::path& folder, double* whole) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    ::close(fds[0]);
+    double began = 0;
+    double figure = -1;
+    std::vector<std::string> lines;
+    const auto mark = [&](bool start) {
+      if (start) {
+        began = ProcessCpuSeconds();
+      } else {
+        figure = ProcessCpuSeconds() - began;
+      }
+    };
+    if (!StartOnce(mark, folder, lines, false)) {
+      for (const auto& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+      figure = -1;
+    }
+    const bool written = ::write(fds[1], &figure, sizeof figure) == static_cast<ssize_t>(sizeof figure);
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(fds[1]);
+  double figure = -1;
+  if (::read(fds[0], &figure, sizeof figure) != static_cast<ssize_t>(sizeof figure)) figure = -1;
+  ::close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  *whole = CpuSeconds(usage);
+  return figure;
+}
+
+// A warm start: a process that starts the client in the data folder an earlier start (in a process
+// of its own, not timed) has left behind, so the save store's key is kept, the master data cached
+// and the world's state saved. The counters are the median CPU milliseconds of the start (from the
+// splash's load to the end of the prompts) and of the whole process; the goal is a start under
+// 100 ms. Runs before any other benchmark of this program, while the process has no threads to
+// lose in its children.
+void BM_WarmStartupInAProcessOfItsOwn(benchmark::State& state) {
+  lv::engine::Debug::SetConsoleEnabled(false);
+  std::vector<double> starts;
+  std::vector<double> wholes;
+  const std::filesystem::path folder = FreshFolder();
+  double whole = 0;
+  if (StartInChild(folder, &whole) < 0) {
+    state.SkipWithError("the first start did not reach the end of the prompts");
+    return;
+  }
+  for (auto _ : state) {
+    const double start = StartInChild(folder, &whole);
+    if (start < 0) {
+      state.SkipWithError("a warm start did not reach the end of the prompts");
+      break;
+    }
+    starts.push_back(start);
+    wholes.push_back(whole);
+    state.SetIterationTime(start);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  std::sort(starts.begin(), starts.end());
+  std::sort(wholes.begin(), wholes.end());
+  if (starts.empty()) return;
+  state.counters["start_cpu_ms"] = starts[starts.size() / 2] * 1e3;
+  state.counters["process_cpu_ms"] = wholes[wholes.size() / 2] * 1e3;
+}
+
+// The warm start first: its children are forked while this process has no threads.
+BENCHMARK(BM_WarmStartupInAProcessOfItsOwn)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupToTheEndOfThePrompts)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

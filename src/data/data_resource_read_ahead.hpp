@@ -2,7 +2,9 @@
 // The local data files of the containers, read ahead of their initialisation: each function reads
 // (DataResource::ReadAhead) the files its container's InitAsync reads, as the records it reads them
 // as, so that InitAsync takes them without loading. The game database calls them on the main
-// thread while its conversions run on the workers. Each is defined beside its container's InitAsync.
+// thread (the interactable container's, which starts a task) or on the workers (every other one, so
+// each of those reads only DataResource's store and the text-asset loader) while the bundle is read
+// and converted. Each is defined beside its container's InitAsync.
 namespace Lumaville {
 
 class AchievementDataContainer;

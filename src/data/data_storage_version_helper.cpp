@@ -1,5 +1,6 @@
 #include "data/data_storage_version_helper.hpp"
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -132,24 +133,45 @@ bool DataStorageVersionHelper::CompareHash(const std::optional<std::string>& rem
 }
 
 DataStorageVersionHelper::CachedBundle DataStorageVersionHelper::CompareHashAndRead(
-    const std::optional<std::string>& remoteHash) const {
+    const std::optional<std::string>& remoteHash, PlainReader withPlain) const {
   auto stored = std::make_shared<const std::string>(
       lv::engine::File::ReadAllText(std::filesystem::path(masterdataLocalPath)));
-  // The decryption runs on a worker while this thread hashes the same bytes; its result (or its
-  // failure line) counts only when the hash matches. Without a pool, or with no remote hash to
-  // match, it runs here after the comparison.
-  std::shared_ptr<std::promise<Decrypted>> pending;
-  lv::engine::Scheduler* scheduler = lv::engine::Scheduler::Current();
-  if (remoteHash && scheduler != nullptr) {
-    pending = std::make_shared<std::promise<Decrypted>>();
-    if (!scheduler->Pool().Post([stored, pending] { pending->set_value(TryDecrypt(*stored)); })) pending.reset();
-  }
-  std::future<Decrypted> decrypted;
-  if (pending) decrypted = pending->get_future();
+  const auto decrypt = [](const std::string& text, const PlainReader& reader) {
+    Decrypted result = TryDecrypt(text);
+    if (result.bytes && reader) reader(*result.bytes);
+    return result;
+  };
+  const auto hashOf = [](const std::string& text) { return lv::ToHexUpper(lv::Sha256(text)); };
   CachedBundle cached;
-  cached.isEqual = LogComparison(lv::ToHexUpper(lv::Sha256(*stored)), remoteHash);
-  if (!cached.isEqual) return cached;
-  cached.bundle = Report(decrypted.valid() ? decrypted.get() : TryDecrypt(*stored));
+  lv::engine::Scheduler* scheduler = lv::engine::Scheduler::Current();
+  if (!remoteHash || scheduler == nullptr) {
+    // Nothing to match, or no pool: the hash, then the decryption once it matched.
+    cached.isEqual = LogComparison(hashOf(*stored), remoteHash);
+    if (cached.isEqual) cached.bundle = Report(decrypt(*stored, withPlain));
+    return cached;
+  }
+  // A worker hashes the text while this thread decrypts it (the longer of the two, with the
+  // reader); the decryption's result (or its failure line) counts only when the hash matches.
+  // Whichever of the two threads comes to the hash first takes it: a worker that has not started
+  // by the end of the decryption leaves it to this thread.
+  struct Pending {
+    std::atomic<bool> taken{false};
+    std::promise<std::string> hash;
+  };
+  auto pending = std::make_shared<Pending>();
+  const bool posted = scheduler->Pool().Post([stored, pending, hashOf] {
+    if (pending->taken.exchange(true, std::memory_order_acq_rel)) return;
+    try {
+      pending->hash.set_value(hashOf(*stored));
+    } catch (...) {
+      pending->hash.set_exception(std::current_exception());
+    }
+  });
+  std::future<std::string> hashed = pending->hash.get_future();
+  Decrypted plain = decrypt(*stored, withPlain);
+  const bool workerTookIt = posted && pending->taken.exchange(true, std::memory_order_acq_rel);
+  cached.isEqual = LogComparison(workerTookIt ? hashed.get() : hashOf(*stored), remoteHash);
+  if (cached.isEqual) cached.bundle = Report(std::move(plain));
   return cached;
 }
 

@@ -80,11 +80,15 @@ class DataStorageVersionHelper {
   // CompareHash and ReadLocalMasterdata over one read of the file: its hash compared (and logged)
   // as CompareHash does and, when it matches, the decrypted bundle (nothing when it cannot be
   // decrypted, after the "Decrpytion failed..." line). A file that cannot be read throws.
+  // `withPlain`, when given, is called with the decrypted bytes on this thread, as they are
+  // decrypted (while a worker hashes the file) or once the hash matched (without a pool), before
+  // they are handed back; it must not throw, and what it makes counts only when the hash matched.
   struct CachedBundle {
     bool isEqual = false;
     std::optional<lv::Bytes> bundle;
   };
-  CachedBundle CompareHashAndRead(const std::optional<std::string>& remoteHash) const;
+  using PlainReader = std::function<void(const lv::Bytes& plain)>;
+  CachedBundle CompareHashAndRead(const std::optional<std::string>& remoteHash, PlainReader withPlain = nullptr) const;
 
   // SHA-256 of the stream's remaining bytes (of the file's bytes), streamed, as 64 uppercase hex
   // digits. An unreadable stream or file throws lv::CryptoError.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "core/firebase_analytics_manager.hpp"
@@ -69,40 +71,83 @@ std::string PairsText(const std::vector<StorageObjectId>& ids) {
 // One parallel step of the load: its jobs run on worker threads, at most `level` at once, in queue
 // order. Each lane takes the next job as soon as it has ended one, so a job starts the moment a
 // slot is free rather than at a later frame; a failure stops the start of further jobs (those
-// running finish). Shared by the lanes and the step's task.
+// running finish). The jobs from `secondPass` on form a second pass: none of them starts before
+// every job of the first pass has ended, and none once one has failed. Shared by the lanes and the
+// step's task.
 struct ParallelStep {
   explicit ParallelStep(int level) : level(std::max(level, 1)) {}
   const int level;
   std::atomic<bool> success{true};
   std::vector<std::function<void()>> jobs;
+  std::size_t secondPass = static_cast<std::size_t>(-1);
   std::atomic<std::size_t> next{0};
 
   // Clears the flag (never set back): no further job starts. Any thread.
-  void Fail() { success.store(false, std::memory_order_release); }
+  void Fail() {
+    success.store(false, std::memory_order_release);
+    std::lock_guard lock(mutex_);
+    firstPassEnded_.notify_all();
+  }
 
-  // One lane: jobs in queue order until none is left or the step has failed. Worker thread.
+  // One lane: jobs in queue order until none is left or the step has failed. A worker thread, or
+  // the main thread helping; a lane that takes a job of the second pass first waits for the first
+  // pass's jobs that are still running (they never wait for the main thread).
   void Drain() {
     while (success.load(std::memory_order_acquire)) {
       const std::size_t i = next.fetch_add(1, std::memory_order_acq_rel);
       if (i >= jobs.size()) return;
+      if (i >= secondPass && !AwaitFirstPass()) return;
       try {
         jobs[i]();
       } catch (const std::exception& error) {
         Debug::LogError(std::string("GameDatabase: a parallel step failed: ") + error.what());
         Fail();
       }
+      if (i < secondPass) EndFirstPassJob();
     }
   }
+
+ private:
+  // Every job of the first pass is under way once a lane has taken a job of the second: this waits
+  // only for jobs that are running. True when every job of the first pass succeeded: a job of the
+  // second pass that was taken then runs, as a running job finishes, even when another job of the
+  // second pass fails meanwhile.
+  bool AwaitFirstPass() {
+    std::unique_lock lock(mutex_);
+    firstPassEnded_.wait(lock, [this] {
+      return firstPassDone_ >= secondPass || !success.load(std::memory_order_acquire);
+    });
+    return firstPassDone_ >= secondPass && firstPassSucceeded_;
+  }
+  void EndFirstPassJob() {
+    std::lock_guard lock(mutex_);
+    if (++firstPassDone_ != secondPass) return;
+    // No job of the second pass has started yet: a failure so far is one of the first pass.
+    firstPassSucceeded_ = success.load(std::memory_order_acquire);
+    firstPassEnded_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable firstPassEnded_;
+  std::size_t firstPassDone_ = 0;
+  bool firstPassSucceeded_ = false;
 };
 
+// Whether the main thread takes jobs of a step beside its lanes.
+enum class MainThreadHelp { None, TakesJobs };
+
 // Runs the step's lanes on the pool and completes on the main thread once every lane has ended.
-Task<bool> RunStep(std::shared_ptr<ParallelStep> step) {
+// With `help`, the main thread also takes jobs in queue order as soon as the lanes are started,
+// until none is left (it may wait there for the first pass's running jobs): the step does not wait
+// for a worker to wake for its first jobs, and a busy pool does not hold it up.
+Task<bool> RunStep(std::shared_ptr<ParallelStep> step, MainThreadHelp help = MainThreadHelp::None) {
   const std::size_t lanes = std::min(static_cast<std::size_t>(step->level), step->jobs.size());
   std::vector<Task<void>> running;
   running.reserve(lanes);
   for (std::size_t i = 0; i < lanes; ++i) {
     running.push_back(lv::engine::RunOnThreadPool([step] { step->Drain(); }));
   }
+  if (help == MainThreadHelp::TakesJobs) step->Drain();
   std::exception_ptr error;
   try {
     co_await lv::engine::WhenAll(std::move(running));
@@ -116,21 +161,32 @@ Task<bool> RunStep(std::shared_ptr<ParallelStep> step) {
   co_return step->success.load(std::memory_order_acquire);
 }
 
-// Reads the containers' local data files ahead of their initialisation, in load order.
-void ReadContainersLocalDataAhead(GameDatabase& db) {
-  ReadLocalDataAhead(db.AchievementDataContainer());
-  ReadLocalDataAhead(db.QuestDataContainer());
-  ReadLocalDataAhead(db.PlayerDataContainer());
+// Reads the containers' local data files ahead of their initialisation. The interactable
+// container's tables are read through a task of its own, started here on the main thread; every
+// other container's files are read by jobs of a parallel step on the workers, started at once. The
+// step's task must be awaited before any container initialises (and before the load ends, whatever
+// its outcome), so that each initialisation finds its files and nothing read ahead is left behind.
+Task<bool> ReadContainersLocalDataAhead(GameDatabase& db) {
   ReadLocalDataAhead(db.InteractableObjectDataContainer());
-  ReadLocalDataAhead(db.WorkMasterDataContainer());
-  ReadLocalDataAhead(db.DialogueDataContainer());
-  ReadLocalDataAhead(db.SkillEffectDataContainer());
-  ReadLocalDataAhead(db.CharacterProfileDataContainer());
-  ReadLocalDataAhead(db.TarotDataContainer());
-  ReadLocalDataAhead(db.TutorialDataContainer());
-  ReadLocalDataAhead(db.WeddingDialogueDataContainer());
-  ReadLocalDataAhead(db.StorePurchaseContainer());
-  ReadLocalDataAhead(db.NpcDataContainer());
+  auto step = std::make_shared<ParallelStep>(2);
+  const auto add = [&step](const auto& container) {
+    const auto* target = &container;
+    step->jobs.push_back([target] { ReadLocalDataAhead(*target); });
+  };
+  // The larger files first, so that the lanes end together.
+  add(db.PlayerDataContainer());
+  add(db.NpcDataContainer());
+  add(db.SkillEffectDataContainer());
+  add(db.AchievementDataContainer());
+  add(db.QuestDataContainer());
+  add(db.StorePurchaseContainer());
+  add(db.WorkMasterDataContainer());
+  add(db.DialogueDataContainer());
+  add(db.CharacterProfileDataContainer());
+  add(db.TarotDataContainer());
+  add(db.TutorialDataContainer());
+  add(db.WeddingDialogueDataContainer());
+  return RunStep(std::move(step));
 }
 
 }  // namespace
@@ -291,24 +347,28 @@ Task<bool> GameDatabase::CheckIfNeedToInitialize() {
 }
 
 Task<bool> GameDatabase::InitStaticStorageObjects() {
-  std::vector<StorageObject> results;
-  GetStorageObjectDatas(storageInit);
-  std::optional<std::vector<StorageObject>> bulk = MasterdataChecker::LocalMasterdataObjects();
-  if (bulk) {
-    results.insert(results.end(), std::make_move_iterator(bulk->begin()), std::make_move_iterator(bulk->end()));
+  // The local data files are read on the workers while this thread reads the bundle (or the
+  // server's storage) and the conversions run.
+  Task<bool> readingAhead = ReadContainersLocalDataAhead(*this);
+  bool converted = false;
+  std::exception_ptr error;
+  try {
+    std::vector<StorageObject> results;
+    GetStorageObjectDatas(storageInit);
+    std::optional<std::vector<StorageObject>> bulk = MasterdataChecker::LocalMasterdataObjects();
+    if (bulk) {
+      results.insert(results.end(), std::make_move_iterator(bulk->begin()), std::make_move_iterator(bulk->end()));
+    }
+    bool read = true;
+    if (results.empty()) read = co_await ReadServerStorage(&results);
+    if (read) converted = co_await ConvertJsonData(storageInit, std::move(results));
+  } catch (...) {
+    error = std::current_exception();
   }
-  if (results.empty()) {
-    bool read = co_await ReadServerStorage(&results);
-    if (!read) co_return false;
-  }
-  // The conversions start on the workers at once; while they run, this thread reads the
-  // containers' local data files ahead of their initialisation.
-  Task<bool> converting = ConvertJsonData(storageInit, std::move(results));
-  ReadContainersLocalDataAhead(*this);
-  bool converted = co_await std::move(converting);
-  if (!converted) co_return false;
-  bool handed = co_await InitializeContainers(storageInit);
-  co_return handed;
+  // Awaited on every outcome: nothing read ahead may arrive after the load has ended.
+  co_await std::move(readingAhead);
+  if (error) std::rethrow_exception(error);
+  co_return converted;
 }
 
 Task<bool> GameDatabase::ReadServerStorage(std::vector<StorageObject>* results) {
@@ -348,6 +408,8 @@ Task<bool> GameDatabase::ReadServerStorage(std::vector<StorageObject>* results) 
 
 Task<bool> GameDatabase::ConvertJsonData(StorageRequestList requests, std::vector<StorageObject> resultStorageRead) {
   auto step = std::make_shared<ParallelStep>(2);
+  // The requests converted, in queue order.
+  StorageRequestList converted;
   // The object each request takes (the first with its collection and key); a value is moved into
   // the last request that takes it and copied into the others.
   std::vector<std::vector<StorageObject>::iterator> taken;
@@ -377,21 +439,17 @@ Task<bool> GameDatabase::ConvertJsonData(StorageRequestList requests, std::vecto
     }
     if (!request->HasUpdatedValue()) continue;
     std::shared_ptr<StorageInitializeDataBase> target = request;
+    converted.push_back(target);
     ParallelStep* owner = step.get();
     step->jobs.push_back([target, owner] {
       if (!target->ConvertJson()) owner->Fail();
     });
   }
-  bool ok = co_await RunStep(step);
-  co_return ok;
-}
-
-Task<bool> GameDatabase::InitializeContainers(StorageRequestList requests) {
-  auto step = std::make_shared<ParallelStep>(3);
-  for (const auto& request : requests) {
-    if (!step->success.load(std::memory_order_acquire)) break;
-    if (!request->HasUpdatedValue()) continue;
-    std::shared_ptr<StorageInitializeDataBase> target = request;
+  // Once every conversion has succeeded, each container is handed its records, in the same lanes.
+  step->secondPass = step->jobs.size();
+  const std::size_t converting = step->jobs.size();
+  for (std::size_t j = 0; j < converting; ++j) {
+    std::shared_ptr<StorageInitializeDataBase> target = converted[j];
     ParallelStep* owner = step.get();
     step->jobs.push_back([target, owner] {
       if (!target->InitializeContainer()) {
@@ -401,9 +459,10 @@ Task<bool> GameDatabase::InitializeContainers(StorageRequestList requests) {
       }
     });
   }
-  bool ok = co_await RunStep(step);
+  bool ok = co_await RunStep(step, MainThreadHelp::TakesJobs);
   co_return ok;
 }
+
 
 void GameDatabase::ShowRestartGamePopup(std::string message) {
   auto show = [message = std::move(message)] {

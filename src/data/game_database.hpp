@@ -124,8 +124,8 @@ class GameDatabase : public Singleton<GameDatabase> {
   lv::engine::Task<bool> CheckIfNeedToInitialize();
   lv::engine::Task<bool> InitStaticStorageObjects();
   lv::engine::Task<bool> ReadServerStorage(std::vector<StorageObject>* results);
+  // Converts the objects into the requests, then hands each container its records.
   lv::engine::Task<bool> ConvertJsonData(StorageRequestList requests, std::vector<StorageObject> resultStorageRead);
-  lv::engine::Task<bool> InitializeContainers(StorageRequestList requests);
   void ShowRestartGamePopup(std::string message);
   void ClearUnusedResources();
   // A failed load forgets its requests and the versions they recorded, so the next load reads and

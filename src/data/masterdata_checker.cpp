@@ -244,11 +244,22 @@ bool MasterdataChecker::IsNeedDownload(std::string& versionPath) {
   const MasterdataVersion version = GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString());
   SetHashVersion(version.hash);
   if (lv::engine::File::Exists(masterdataPath)) {
-    // One read of the cache gives its hash and, when it is this version's, the bundle itself.
-    DataStorageVersionHelper::CachedBundle cached = versionHelper.CompareHashAndRead(version.hash);
+    // One read of the cache gives its hash and, when it is this version's, the bundle itself,
+    // whose entries are read where it is decrypted, beside the hashing. A bundle that does not
+    // read there is read again (and its error logged) when the database takes it.
+    auto entries = std::make_shared<std::optional<std::vector<SubStorageData>>>();
+    DataStorageVersionHelper::CachedBundle cached =
+        versionHelper.CompareHashAndRead(version.hash, [entries](const lv::Bytes& plain) {
+          try {
+            *entries = MasterdataBundle::FromBytes(plain);
+          } catch (const std::exception&) {
+            entries->reset();
+          }
+        });
     if (cached.isEqual) {
       std::lock_guard lock(mutex_);
       localDataStorage = std::move(cached.bundle);
+      if (localDataStorage) entriesReadAhead_ = std::move(*entries);
       readAtCheck_ = true;
       versionPath.clear();
       return false;
@@ -302,6 +313,7 @@ Task<MasterdataChecker::DownloadOutcome> MasterdataChecker::DownloadNewerVersion
       DataStorageVersionHelper::WriteLocalMasterdata(body, self->masterdataPath);
       std::lock_guard lock(self->mutex_);
       self->localDataStorage = std::move(plain);
+      self->entriesReadAhead_.reset();
       outcome = DownloadOutcome::Downloaded;
     } else {
       outcome = DownloadOutcome::Rejected;
@@ -321,6 +333,7 @@ Task<MasterdataChecker::DownloadOutcome> MasterdataChecker::DownloadNewerVersion
       // read again by this checker (a cache that cannot be deleted must not come back as data).
       std::lock_guard lock(self->mutex_);
       self->localDataStorage.reset();
+      self->entriesReadAhead_.reset();
       self->cacheUsable_ = false;
     }
     const bool deleted = co_await self->versionHelper.DeleteExistingMasterdata();
@@ -358,12 +371,14 @@ void MasterdataChecker::ReadLoadedStorage() {
     std::lock_guard lock(mutex_);
     if (!cacheUsable_) {
       localDataStorage.reset();
+      entriesReadAhead_.reset();
       return;
     }
   }
   std::optional<lv::Bytes> bytes = versionHelper.ReadLocalMasterdata();
   std::lock_guard lock(mutex_);
   localDataStorage = std::move(bytes);
+  entriesReadAhead_.reset();
 }
 
 std::optional<std::vector<SubStorageData>> MasterdataChecker::ConvertStorageBytesToJson() {
@@ -372,6 +387,11 @@ std::optional<std::vector<SubStorageData>> MasterdataChecker::ConvertStorageByte
     // Read in place: the bundle stays held (until Clear) and is not copied.
     std::lock_guard lock(mutex_);
     if (!localDataStorage) return std::nullopt;
+    if (entriesReadAhead_) {
+      entries = std::move(entriesReadAhead_);
+      entriesReadAhead_.reset();
+      return entries;
+    }
     entries = MasterdataBundle::FromBytes(*localDataStorage);
   } catch (const std::exception& error) {
     Debug::LogError(std::string("error! no bulkData ... ") + error.what());
@@ -407,6 +427,7 @@ void MasterdataChecker::Clear() {
   {
     std::lock_guard lock(mutex_);
     localDataStorage.reset();
+    entriesReadAhead_.reset();
   }
   SetHashVersion(std::nullopt);
 }

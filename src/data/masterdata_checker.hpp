@@ -133,6 +133,9 @@ class MasterdataChecker {
 
   mutable std::mutex mutex_;
   std::optional<lv::Bytes> localDataStorage;
+  // The entries of localDataStorage, read beside the check's hashing; taken by the first read of
+  // the held bundle (later ones read the bytes again). Absent when they were not read then.
+  std::optional<std::vector<SubStorageData>> entriesReadAhead_;
   std::optional<DownloadOutcome> lastDownload_;
   // False once a download of this check did not give this version's bundle.
   bool cacheUsable_ = true;

@@ -168,6 +168,34 @@ TEST_F(MasterdataCheckerTest, CacheWithThePublishedHashIsUsedWithoutARequest) {
   EXPECT_EQ(MasterdataChecker::GetVersion(), hash);
 }
 
+// The check reads a matching cache's entries as it decrypts it; the first take gets them, a later
+// one reads the held bytes again, and a matching cache that holds no bundle still fails its take
+// with the error line.
+TEST_F(MasterdataCheckerTest, EntriesReadAtTheCheckAreTakenOnceAndTheHeldBundleReadsTheSameAfter) {
+  const std::string hash = PublishWorld();
+  std::filesystem::copy_file(Published(hash), CacheFile());
+  const Run run = Check();
+  ASSERT_FALSE(run.checker->LastDownload().has_value());
+  const std::vector<SubStorageData> world = MasterdataBundle::ReadFolder(World());
+  for (int take = 0; take < 2; ++take) {
+    SCOPED_TRACE(take);
+    const auto entries = run.checker->GetBulkStorage();
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(*entries, world);
+  }
+
+  const std::string notJson = DataStorageVersionHelper::EncryptData(lv::AsBytes(std::string_view("not json")));
+  Write(CacheFile(), notJson);
+  PublishHash(HashOfText(notJson));
+  host->ClearRequests();
+  const Run again = Check();
+  EXPECT_FALSE(again.checker->LastDownload().has_value());
+  EXPECT_TRUE(host->Requests().empty());
+  lv::test::LogCapture log;
+  EXPECT_FALSE(again.checker->GetBulkStorage().has_value());
+  EXPECT_TRUE(log.Contains("error! no bulkData ..."));
+}
+
 TEST_F(MasterdataCheckerTest, CacheThatDiffersFromThePublishedHashIsReplaced) {
   struct Case {
     const char* name;

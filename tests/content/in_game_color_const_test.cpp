@@ -85,7 +85,7 @@ TEST_F(InGameColorConstTest, EverythingIsEmptyBeforeTheLoadAndNamedAfterIt) {
 
   // The profile tables in table order; a profile without a choice takes the first entry.
   const auto& skins = InGameColorConst::ProfileSkinColorDatas();
-  ASSERT_EQ(skins.Count(), 3u);
+  ASSERT_EQ(skins.Count(), 4u);
   EXPECT_EQ(skins.begin()->first, "skin_default");
   EXPECT_EQ(ColorConstExtension::ToColor(skins.begin()->second.selectionFrame), Code("#84FF6E"));
   ASSERT_NE(InGameColorConst::ProfileColors().Find("color_sunset"), nullptr);
@@ -102,12 +102,12 @@ TEST_F(InGameColorConstTest, AFailedLoadFailsItsCallerAndALaterCallStartsAgain) 
   EXPECT_FALSE(Load());
   EXPECT_FALSE(InGameColorConst::isInitailize());
   EXPECT_EQ(InGameColorConst::GetBgColorByDetailType(DetailImageType::gachaHairBoyB1), Color::clear());
-  EXPECT_EQ(InGameColorConst::ProfileSkinColorDatas().Count(), 3u) << "what was read before the failure stays";
+  EXPECT_EQ(InGameColorConst::ProfileSkinColorDatas().Count(), 4u) << "what was read before the failure stays";
 
   ASSERT_TRUE(Load()) << "the second call meets neither the fault nor its own ids";
   EXPECT_TRUE(InGameColorConst::isInitailize());
-  EXPECT_EQ(InGameColorConst::ProfileSkinColorDatas().Count(), 3u);
-  EXPECT_EQ(InGameColorConst::ProfileColors().Count(), 3u);
+  EXPECT_EQ(InGameColorConst::ProfileSkinColorDatas().Count(), 4u);
+  EXPECT_EQ(InGameColorConst::ProfileColors().Count(), 4u);
 }
 
 TEST(ColorConstExtensionTest, CodesBecomeColours) {

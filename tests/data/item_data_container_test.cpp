@@ -279,7 +279,16 @@ TEST_F(ItemDataContainerTest, EmbeddedMasterData) {
 
   const auto prototypes = items_.ItemDataDict();
   ASSERT_GE(prototypes->size(), 30u);
-  EXPECT_EQ(items_.CategoryDataDict()->size(), ItemSubtypeCodes.size());
+  // One category per id code, and the profile's own categories (frames and backgrounds), whose
+  // codes name no subtype of the id grammar.
+  std::size_t profileCategories = 0;
+  for (const auto& [code, category] : *items_.CategoryDataDict()) {
+    if (ItemSubtypeFromCode(code) != ItemSubtype::unknown) continue;
+    SCOPED_TRACE(code);
+    EXPECT_EQ(category.type, ItemType::profile);
+    ++profileCategories;
+  }
+  EXPECT_EQ(items_.CategoryDataDict()->size(), ItemSubtypeCodes.size() + profileCategories);
   std::set<ItemSubtype> subtypes;
   for (const auto& [id, item] : *prototypes) {
     SCOPED_TRACE(id);
@@ -289,7 +298,10 @@ TEST_F(ItemDataContainerTest, EmbeddedMasterData) {
     const ItemId parsed = ItemId::Parse(id);
     const CategoryData category = items_.GetCategoryDataFromItemId(id);
     EXPECT_EQ(category.categoryId, id.substr(0, 3));
-    EXPECT_EQ(category.subtype, parsed.Subtype);
+    // A profile item's subtype is its category's alone: its code is not one of the grammar's.
+    if (category.type != ItemType::profile) {
+      EXPECT_EQ(category.subtype, parsed.Subtype);
+    }
     subtypes.insert(category.subtype);
   }
   EXPECT_GE(subtypes.size(), 25u);

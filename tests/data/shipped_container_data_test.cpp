@@ -173,11 +173,15 @@ TEST_F(ShippedContainerDataTest, InteractionsPlantsAndRecipes) {
   ASSERT_TRUE(Deliver(container, "CraftAdvancedPrototypes", Static("CraftAdvancedPrototypes")));
   ASSERT_TRUE(Deliver(container, "Minigames", Static("Minigames")));
   ASSERT_TRUE(Await(container.InitAsync()));
-  // Every function id of a shipped item that starts an interaction has its description.
+  // Every function id of a shipped item that starts an interaction has its description (a gachapon
+  // has its own panel; a VIP counter starts none).
   const auto prototypes = boost::json::parse(Static("ItemPrototypes"));
   for (const auto& [id, item] : prototypes.as_object()) {
     const std::string functionId(item.at("masterItem").at("functionId").as_string());
-    if (functionId.rfind("interact-", 0) != 0 || functionId.find("-gachapon") != std::string::npos) continue;
+    if (functionId.rfind("interact-", 0) != 0 || functionId.find("-gachapon") != std::string::npos ||
+        functionId.find("-vipshop") != std::string::npos) {
+      continue;
+    }
     EXPECT_NE(container.GetInteractableDataById(functionId), nullptr) << id << " uses " << functionId;
   }
   const auto fishing = container.GetInteractableDataById("minigame-fishing");

@@ -2,6 +2,7 @@
 
 #include "engine/game_object.hpp"
 #include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/machines/craft_machine_interact.hpp"
 #include "room/furniture/machines/plot_machines.hpp"
 #include "room/interaction/resting_furniture.hpp"
 
@@ -23,6 +24,7 @@ FurnitureInteraction* MachineFurniture::TryAttach(BaseFurnitureObject& furniture
   switch (furniture.RawData->masterItem.ItemFunction().SubItemFunction) {
     case Function::SubItemFunction::harvestmachine: return Attach<HarvestMachine>(furniture, manager);
     case Function::SubItemFunction::watermachine: return Attach<WaterMachine>(furniture, manager);
+    case Function::SubItemFunction::craftmachine: return Attach<CraftMachineInteract>(furniture, manager);
     default: return nullptr;
   }
 }

@@ -6,8 +6,11 @@
 // makes a claimed machine (or one still filling) usable again. Also the seeds of the
 // documents the room's function furniture reads: the sample club's plots and craft machine, the
 // leader statues' ("Configs", "TopLeaderboards") and the Christmas tree's ("SystemActivities",
-// "EventChismasActivity").
+// "EventChismasActivity"). The gacha machines' draw (10) is a room match's request too.
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -438,6 +441,92 @@ json::value StartCraft(const Call& call) {
   return CraftAnswer(std::move(info), json::object{{"items", json::object()}}, started);
 }
 
+// ---- the gacha machines
+
+constexpr std::int64_t kGachaMachineCode = 10;
+constexpr std::int64_t kMostPulls = 10;
+
+// A pick among the rewards by their weights, from a draw in [0, 1).
+const json::object* PickReward(const json::array& rewards, double draw) {
+  double total = 0;
+  for (const json::value& entry : rewards) {
+    const json::value* weight = entry.is_object() ? entry.as_object().if_contains("weight") : nullptr;
+    if (weight != nullptr && weight->is_number()) total += std::max(0.0, weight->to_number<double>());
+  }
+  double left = draw * total;
+  const json::object* picked = nullptr;
+  for (const json::value& entry : rewards) {
+    if (!entry.is_object()) continue;
+    const json::value* weight = entry.as_object().if_contains("weight");
+    const double w = weight != nullptr && weight->is_number() ? std::max(0.0, weight->to_number<double>()) : 0.0;
+    if (w <= 0) continue;
+    picked = &entry.as_object();
+    if (left < w) break;
+    left -= w;
+  }
+  return picked;
+}
+
+// 10 {boxId, useTicket, multiple}: `multiple` pulls (1 to 10) of the gacha box, paid with its
+// tickets or its price; each pull gives one of the box's rewards by weight. Answers {playerInfo,
+// rewardSet, rewards, rewardTier (the best tier drawn)}. A box the master data does not hold, too
+// few tickets or too little money: refused, nothing changed.
+json::value DrawGachaMachine(const MatchCall& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string boxId = RequiredPayloadText(payload, "boxId");
+  const json::value* ticketFlag = payload.if_contains("useTicket");
+  const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
+  const std::int64_t pulls = payload.contains("multiple") ? IntMember(payload, "multiple") : 1;
+  if (pulls < 1 || pulls > kMostPulls) throw Refusal(ReplyCode::BadRequest, "\"multiple\" is out of 1..10");
+  const json::object boxes = SystemObject(call.world.Server(), "Static", "Gachas");
+  const json::value* box = boxes.if_contains(boxId);
+  if (box == nullptr || !box->is_object()) throw Refusal(ReplyCode::NotFound, "No gacha box " + boxId);
+  const json::object& gacha = box->as_object();
+  const json::value* rewards = gacha.if_contains("rewards");
+  if (rewards == nullptr || !rewards->is_array() || rewards->as_array().empty()) {
+    throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
+  }
+
+  PlayerRecords records(call.world.Server());
+  const std::string& userId = call.sender.UserId;
+  json::object info = records.Read(userId);
+  json::object wallet = records.Wallet(userId);
+  if (useTicket) {
+    const std::string ticket = Text(gacha, "ticketItemId");
+    const std::int64_t needed = std::max<std::int64_t>(1, IntMember(gacha, "ticketAmount")) * pulls;
+    json::object& items = ObjectMember(info, "items");
+    json::value* owned = ticket.empty() ? nullptr : items.if_contains(ticket);
+    if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < needed) {
+      throw Refusal(ReplyCode::NotEnough, "Too few tickets for " + boxId);
+    }
+    owned->as_object()["amount"] = IntMember(owned->as_object(), "amount") - needed;
+  } else {
+    TakeFromWallet(wallet, Amounts{{Text(gacha, "costCurrency"), IntMember(gacha, "costAmount") * pulls}});
+  }
+
+  // The draws follow the player, the time and the pulls made so far.
+  static std::uint64_t pullsMade = 0;
+  std::mt19937_64 random(std::hash<std::string>{}(userId) ^ static_cast<std::uint64_t>(call.world.Server().Now()) ^
+                         (++pullsMade * 0x9e3779b97f4a7c15ULL));
+  std::uniform_real_distribution<double> draw(0.0, 1.0);
+  json::array drawn;
+  std::int64_t bestTier = 0;
+  for (std::int64_t i = 0; i < pulls; ++i) {
+    const json::object* picked = PickReward(rewards->as_array(), draw(random));
+    if (picked == nullptr) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
+    const json::value* reward = picked->if_contains("reward");
+    if (reward != nullptr && reward->is_object()) drawn.push_back(*reward);
+    bestTier = std::max(bestTier, IntMember(*picked, "tier"));
+  }
+  json::object rewardSet = GiveRewards(info, wallet, drawn);
+  records.Write(userId, info);
+  records.WriteWallet(userId, wallet);
+  return json::object{{"playerInfo", std::move(info)},
+                      {"rewardSet", std::move(rewardSet)},
+                      {"rewards", std::move(drawn)},
+                      {"rewardTier", bestTier}};
+}
+
 json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd, std::int64_t protectedEnd,
                   const std::string& resultId) {
   return json::object{{"plantBeginAt", IsoTime(begin)},     {"plantRipeAt", IsoTime(ripe)},
@@ -452,6 +541,7 @@ json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd,
 void AddMachinesFeature(World& world) {
   world.AddMatchRequest(kWaterAllCode, [](const MatchCall& call) { return TendAll(call, false); });
   world.AddMatchRequest(kHarvestAllCode, [](const MatchCall& call) { return TendAll(call, true); });
+  world.AddMatchRequest(kGachaMachineCode, &DrawGachaMachine);
   world.AddProcedure("club_advanced_craft_set", &SetCraft);
   world.AddProcedure("club_advanced_craft_fill", &FillCraft);
   world.AddProcedure("club_advanced_craft_craft", &StartCraft);

@@ -1,9 +1,11 @@
 // The room machines against the world: water-all and harvest-all over the plots of the room the
 // match is (own room, club room, marital house), with the push of the new states to the others; the
-// club's craft machine set to a recipe, filled, started, claimed and cleaned; every refusal leaves the plots, the machine and the bag
+// gacha machines' draws; the club's craft machine set to a recipe, filled, started, claimed and cleaned; every refusal leaves the plots, the machine and the bag
 // as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -471,6 +473,88 @@ TEST_F(CraftRecipeTest, ARecipeRequestTheMachineDoesNotAllowChangesNothing) {
     EXPECT_EQ(reply.at("code").as_int64(), c.code) << reply.at("message").as_string();
     EXPECT_EQ(Document(Key(), ""), before);
     EXPECT_EQ(Held(bob, "mat00001__"), 5);
+  }
+}
+
+// A gacha machine's draw in a room's match: the shipped box "gacha_lucky01" (25 currency02 or one
+// con00003__ a pull).
+class GachaMachineTest : public MachinesTest {
+ protected:
+  GachaMachineTest() : ann(NewPlayer("ann")) {
+    MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
+    room = CreateSegmentMatch(server, RoomLabel(ann));
+    Join(ann, room);
+  }
+  json::object Draw(const std::string& payload) {
+    ann.states.clear();
+    Await(ann.socket->SendMatchStateAsync(room, 1000 + 10, payload));
+    Ticks(3);
+    EXPECT_EQ(ann.states.size(), 1u);
+    if (ann.states.empty()) return {};
+    return json::parse(ann.states.back().State).as_object();
+  }
+  std::int64_t Money(const char* currency) {
+    return IntMember(PlayerRecords(server).Wallet(ann.Id()), currency);
+  }
+  void Hold(const std::string& itemId, std::int64_t amount) {
+    PlayerRecords records(server);
+    json::object info = records.Read(ann.Id());
+    ObjectMember(info, "items")[itemId] = json::object{{"amount", amount}};
+    records.Write(ann.Id(), info);
+  }
+  void SetMoney(std::int64_t amount) {
+    PlayerRecords records(server);
+    json::object wallet = records.Wallet(ann.Id());
+    wallet["currency02"] = amount;
+    records.WriteWallet(ann.Id(), wallet);
+  }
+
+  Player& ann;
+  std::string room;
+};
+
+TEST_F(GachaMachineTest, APullIsPaidAndGivesOneOfTheBoxsRewardsWithItsTier) {
+  SetMoney(60);
+  const json::object paid = Draw(R"({"boxId":"gacha_lucky01","useTicket":false,"multiple":2})");
+  ASSERT_TRUE(paid.at("ok").as_bool()) << json::serialize(paid);
+  EXPECT_EQ(Money("currency02"), 10) << "two pulls of 25";
+  const json::object& data = paid.at("data").as_object();
+  ASSERT_EQ(data.at("rewards").as_array().size(), 2u);
+  std::int64_t best = 0;
+  for (const json::value& reward : data.at("rewards").as_array()) {
+    const std::string item(reward.at("itemId").as_string());
+    const std::map<std::string, std::int64_t> tiers{
+        {"cwg00001__", 4}, {"cht20002_ff6699_", 2}, {"ecs00001__", 1}, {"currency01", 0}};
+    ASSERT_TRUE(tiers.count(item)) << item << " is none of the box's rewards";
+    best = std::max(best, tiers.at(item));
+  }
+  EXPECT_EQ(data.at("rewardTier").as_int64(), best) << "the best tier drawn";
+
+  Hold("con00003__", 1);
+  const json::object ticket = Draw(R"({"boxId":"gacha_lucky01","useTicket":true,"multiple":1})");
+  ASSERT_TRUE(ticket.at("ok").as_bool()) << json::serialize(ticket);
+  EXPECT_EQ(Held(ann, "con00003__"), 0);
+  EXPECT_EQ(Money("currency02"), 10) << "a ticket pull costs no money";
+}
+
+TEST_F(GachaMachineTest, ADrawThatCannotBePaidOrNamesNoBoxChangesNothing) {
+  SetMoney(20);
+  Hold("con00003__", 0);
+  const std::vector<std::pair<std::string, std::int64_t>> cases = {
+      {R"({"boxId":"gacha_lucky01","useTicket":false,"multiple":1})", 402},
+      {R"({"boxId":"gacha_lucky01","useTicket":true,"multiple":1})", 402},
+      {R"({"boxId":"gacha_none","useTicket":false,"multiple":1})", 404},
+      {R"({"boxId":"gacha_lucky01","useTicket":false,"multiple":11})", 400},
+      {R"({"useTicket":false,"multiple":1})", 400},
+  };
+  const std::int64_t held = Held(ann, "cwg00001__") + Held(ann, "ecs00001__") + Held(ann, "cht20002_ff6699_");
+  for (const auto& [payload, code] : cases) {
+    SCOPED_TRACE(payload);
+    const json::object reply = Draw(payload);
+    EXPECT_FALSE(reply.at("ok").as_bool());
+    EXPECT_EQ(reply.at("code").as_int64(), code);
+    EXPECT_EQ(Money("currency02"), 20);
+    EXPECT_EQ(Held(ann, "cwg00001__") + Held(ann, "ecs00001__") + Held(ann, "cht20002_ff6699_"), held);
   }
 }
 

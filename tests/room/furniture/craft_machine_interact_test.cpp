@@ -17,31 +17,20 @@
 
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
-#include "data/game_database.hpp"
-#include "data/game_database_hooks.hpp"
-#include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
-#include "net/realtime/game_database_storage.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
-#include "room/furniture/machines/machine_furniture.hpp"
-#include "room/furniture/furniture_manager.hpp"
 #include "room/function/room_states.hpp"
 #include "room/interaction/world_control.hpp"
-#include "room/layout/segment_spawner.hpp"
 #include "server/player_records.hpp"
 #include "social/club/club_manager.hpp"
-#include "support/game/local_save_store.hpp"
-#include "support/temp_data_dir.hpp"
-#include "tests/room/room_match_fixture.hpp"
+#include "tests/room/furniture/machine_world_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
-#include "world/level/level_controller.hpp"
 
 namespace Lumaville {
 namespace {
@@ -53,24 +42,11 @@ constexpr const char* kMachine = "m1";
 constexpr const char* kBench = "fii00003__";  // the shipped craft bench: "interact-craftmachine-craft_machine01"
 constexpr const char* kZone = "zone_myclub01";
 
-class CraftMachineInteractTest : public test::RoomMatchFixture {
+class CraftMachineInteractTest : public test::MachineWorldFixture {
  protected:
   CraftMachineInteractTest() {
-    serverNow = server.Now();
-    server.SetClock([this] { return serverNow; });
-    Await(NetworkService::SyncServerTime());
-    saveStore.emplace(saveDir.Path());
-    NetworkService::InstallStorageHooks();
-    GameDatabaseStorage::InstallHooks();
-    EXPECT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
-    SceneNavigator::InstallHooks();
     CraftMachine::RegisterTemplate();
     AdvanceCraftMachine::RegisterTemplate();
-    scenes.emplace(loop_);
-    scenes->RegisterScene("MainGame", [](lv::engine::Scene&) {});
-    auto load = scenes->LoadScene("MainGame");
-    EXPECT_TRUE(TickUntilReal([&load] { return load->isDone(); }));
-
     gs::GroupCreate create;
     create.Name = "Club:Pond";
     club = server.CreateGroup(session, create).Id;
@@ -79,38 +55,18 @@ class CraftMachineInteractTest : public test::RoomMatchFixture {
                  json::object{{kZone, json::object{{"areaId", kZone},
                                                    {"furnitures", json::array{json::object{{"id", kMachine},
                                                                                            {"itemId", kBench}}}}}}});
-    Server::PlayerRecords records(server);
-    json::object info = records.Read(session.UserId);
-    info["items"] = json::object{{"mat00001__", json::object{{"amount", 5}}}, {"eis00001__", json::object{{"amount", 1}}}};
-    records.Write(session.UserId, info);
-    PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
+    HoldItems(json::object{{"mat00001__", json::object{{"amount", 5}}}, {"eis00001__", json::object{{"amount", 1}}}});
     JoinClub(club);
-
     AreaData::CurrentZoneId = kZone;
     AreaData::CurrentChannel = 1;
     AreaData::LastVisitedClubId = club;
-    level.RoomManager.Initialize(&level, false);
-    level.RoomManager.SetSegmentSpawner(std::make_unique<SegmentSpawner>());
   }
   void TearDown() override {
-    scenes.reset();
-    saveStore.reset();
     ClubManager::ResetForTests();
-    GameDatabase::ResetForTests();
-    GameDatabaseHooks::ResetForTests();
     AreaData::LastVisitedClubId.clear();
-    server.SetClock(nullptr);
-    RoomMatchFixture::TearDown();
+    MachineWorldFixture::TearDown();
   }
 
-  void WriteStorage(const std::string& collection, const std::string& key, const json::object& value) {
-    std::vector<gs::StorageObjectWrite> writes(1);
-    writes[0].Collection = collection;
-    writes[0].Key = key;
-    writes[0].Value = json::serialize(value);
-    writes[0].PermissionRead = gs::kStoragePublicRead;
-    server.AdminWriteStorage("", writes);
-  }
   // The player's club is the visited one (or not, for another id).
   void JoinClub(const std::string& clubId) {
     auto own = std::make_shared<PlayerClubInfo>();
@@ -119,9 +75,8 @@ class CraftMachineInteractTest : public test::RoomMatchFixture {
     ClubManager::Instance().SetVisitingClub(club, nullptr);
   }
   // The machine's state as the world keeps it.
-  void WriteMachine(const json::object& machine) {
-    WriteStorage("AreaActivities", club + ":" + kZone + "-1",
-                 json::object{{"areaAdvancedCrafts", json::object{{kMachine, machine}}}});
+  void WriteMachine(const json::object& machine, const std::string& uid = kMachine) {
+    WriteStorage("AreaActivities", club + ":" + kZone + "-1", json::object{{"areaAdvancedCrafts", json::object{{uid, machine}}}});
   }
   json::object StoredMachine() {
     const auto found = server.AdminReadStorage({{"AreaActivities", club + ":" + kZone + "-1", ""}});
@@ -136,64 +91,11 @@ class CraftMachineInteractTest : public test::RoomMatchFixture {
                         {"protectedEndAt", Server::IsoTime(serverNow + protectedFor)},
                         {"collectedAt", "0001-01-01T00:00:00+00:00"}};
   }
-
-  std::int64_t HeldOnServer(const std::string& itemId) {
-    const json::object info = Server::PlayerRecords(server).Read(session.UserId);
-    const json::value* items = info.if_contains("items");
-    const json::value* held = items != nullptr && items->is_object() ? items->as_object().if_contains(itemId) : nullptr;
-    return held != nullptr && held->is_object() ? Server::IntMember(held->as_object(), "amount") : 0;
-  }
-  std::string Logs() const {
-    std::string text;
-    for (const auto& line : logs.Lines()) text += line.text + "\n";
-    return text;
-  }
-  CraftMachineInteract* Machine() {
-    BaseFurnitureObject* piece = PlacePiece(kBench, kMachine, 8, 8);
-    level.RoomManager.SegmentSpawner()->FurnitureManager().AddNewTrackObject(piece, kMachine);
-    return dynamic_cast<CraftMachineInteract*>(MachineFurniture::TryAttach(*piece, &roomManager.FurnitureInteractionManager));
-  }
-  // Moves both clocks on: the world's and the client's.
-  void Pass(std::int64_t seconds) {
-    serverNow += seconds;
-    clock_->Advance(static_cast<double>(seconds));
-    Ticks(70);  // the step is checked once a second of frame time
-  }
-  static Node Top() {
-    const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
-    return stack.empty() ? Node::MainGame : stack.front()->node;
-  }
-  template <class T>
-  static T* Shown(Node node) {
-    return dynamic_cast<T*>(SceneNavigator::Instance()->Record(node).nodeObject);
-  }
-  // The FurnitureInteract messages the other player got, as this client reads them.
-  std::vector<RoomMatchData> PeerMessages() const {
-    std::vector<RoomMatchData> messages;
-    for (const auto& s : othersStates) {
-      if (s.OpCode == static_cast<std::int64_t>(MatchOperationCode::FurnitureInteract)) {
-        messages.push_back(MessageStateData::Parse(s.State).data);
-      }
-    }
-    return messages;
-  }
-  std::optional<RoomMatchData> LastPeerMessage(FurnitureInteractState state) const {
-    std::optional<RoomMatchData> found;
-    for (const RoomMatchData& data : PeerMessages()) {
-      if (MessageStateData::TryGetText(data, OperationHashKey::State) == FurnitureInteractStateName(state)) found = data;
-    }
-    return found;
-  }
-  bool TickUntilPeerGot(FurnitureInteractState state) {
-    return TickUntilReal([this, state] { return LastPeerMessage(state).has_value(); });
+  CraftMachineInteract* Machine(const std::string& uid = kMachine, int x = 8) {
+    return PlaceMachine<CraftMachineInteract>(kBench, uid, x, 8);
   }
 
-  std::int64_t serverNow = 0;
-  LevelController level;
   std::string club;
-  std::optional<lv::engine::SceneManager> scenes;
-  lv::test::TempDataDir saveDir;
-  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
 };
 
 TEST_F(CraftMachineInteractTest, AMachineRunsItsCycleAndThePeerSeesEachChange) {
@@ -263,7 +165,7 @@ TEST_F(CraftMachineInteractTest, AMachineRunsItsCycleAndThePeerSeesEachChange) {
   EXPECT_EQ(machine->CurrentInteractType(), FurnitureInteractType::Reward);
   othersStates.clear();
   machine->ActivateFurnitureAction();
-  ASSERT_TRUE(TickUntilPeerGot(FurnitureInteractState::MachineRewardClaim)) << Logs();
+  ASSERT_TRUE(TickUntilPeerGot(FurnitureInteractState::MachineRewardClaim));
   const RoomMatchData claim = *LastPeerMessage(FurnitureInteractState::MachineRewardClaim);
   EXPECT_EQ(MessageStateData::TryGetText(claim, OperationHashKey::Value1), kMachine);
   EXPECT_EQ(MessageStateData::TryGetText(claim, OperationHashKey::Value3), "fis00001__");
@@ -356,11 +258,8 @@ TEST_F(CraftMachineInteractTest, AVisitorMayClaimOnlyAnUnprotectedItemAndNeverUs
     SCOPED_TRACE(c.name);
     const std::string uid = "v" + std::to_string(index++);
     // Each case its own machine of the same stored state.
-    WriteStorage("AreaActivities", club + ":" + kZone + "-1", json::object{{"areaAdvancedCrafts", json::object{{uid, c.machine}}}});
-    BaseFurnitureObject* piece = PlacePiece(kBench, uid, 2 + 2 * index, 4);
-    level.RoomManager.SegmentSpawner()->FurnitureManager().AddNewTrackObject(piece, uid);
-    auto* machine =
-        dynamic_cast<CraftMachineInteract*>(MachineFurniture::TryAttach(*piece, &roomManager.FurnitureInteractionManager));
+    WriteMachine(c.machine, uid);
+    CraftMachineInteract* machine = Machine(uid, 2 + 2 * index);
     ASSERT_NE(machine, nullptr);
     Await(level.RoomManager.RoomCraftState->LoadCraftMachineStateDataFromStorage());
     machine->SetMachineAnimation();

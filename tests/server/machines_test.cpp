@@ -582,7 +582,8 @@ TEST_F(SampleMachinesTest, TheSampleClubHasAFinishedCraftAndEachMemberPlots) {
   const auto layout = server.AdminReadStorage({{"ClubMetadata", club + ":ClubArea", ""}});
   ASSERT_EQ(layout.size(), 1u);
   const std::string floor = layout[0].Value;
-  for (const char* piece : {kSampleClubPlots[0], kSampleClubPlots[1], kSampleClubCraftMachine}) {
+  for (const char* piece : {kSampleClubPlots[0], kSampleClubPlots[1], kSampleClubCraftMachine, kSampleClubHarvestMachine,
+                            kSampleClubWaterMachine, kSampleClubCapsuleMachine}) {
     EXPECT_NE(floor.find(piece), std::string::npos) << piece << " is placed in the club room";
   }
   for (const std::string& member : {*somchai, *malee}) {

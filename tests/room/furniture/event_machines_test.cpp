@@ -15,6 +15,8 @@
 #include <boost/json.hpp>
 
 #include "inventory/craft_machine.hpp"
+#include "room/furniture/machines/craft_machine_interact.hpp"
+#include "room/furniture/machines/plot_machines.hpp"
 #include "server/player_records.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/purchase_item_data.hpp"
@@ -187,6 +189,28 @@ TEST_F(EventMachinesTest, TheDecorationsGrowByTheirEventAndCarryItsGiftPayload) 
   Ticks(10);
   EXPECT_EQ(pie->ShownLevel(), "fid00639__") << "the world's golden-pie achievement at no progress: the first level";
   EXPECT_EQ(pagoda->ShownLevel(), "") << "below its first threshold the pagoda keeps its model";
+}
+
+TEST_F(EventMachinesTest, TheWorldsMachineItemsBecomeTheirMachines) {
+  struct Case {
+    const char* itemId;
+    bool (*is)(FurnitureInteraction*);
+  };
+  const std::vector<Case> cases = {
+      {"fii00002__", [](FurnitureInteraction* m) { return dynamic_cast<GachaponMachine*>(m) != nullptr; }},
+      {"fii00003__", [](FurnitureInteraction* m) { return dynamic_cast<CraftMachineInteract*>(m) != nullptr; }},
+      {"fii00004__", [](FurnitureInteraction* m) { return dynamic_cast<HarvestMachine*>(m) != nullptr; }},
+      {"fii00005__", [](FurnitureInteraction* m) { return dynamic_cast<WaterMachine*>(m) != nullptr; }},
+  };
+  int x = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.itemId);
+    FurnitureInteraction* machine = PlaceMachine<FurnitureInteraction>(c.itemId, std::string("w-") + c.itemId, x, 10);
+    x += 3;
+    ASSERT_NE(machine, nullptr);
+    EXPECT_TRUE(c.is(machine));
+    EXPECT_TRUE(machine->IsManualLeave());
+  }
 }
 
 }  // namespace

@@ -94,6 +94,15 @@ class CraftMachineInteractTest : public test::MachineWorldFixture {
   CraftMachineInteract* Machine(const std::string& uid = kMachine, int x = 8) {
     return PlaceMachine<CraftMachineInteract>(kBench, uid, x, 8);
   }
+  // A machine whose stored state the world holds and the room has read.
+  CraftMachineInteract* MachineShowing(const json::object& state, const std::string& uid = kMachine, int x = 8) {
+    WriteMachine(state, uid);
+    CraftMachineInteract* machine = Machine(uid, x);
+    if (machine == nullptr) return nullptr;
+    Await(level.RoomManager.RoomCraftState->LoadCraftMachineStateDataFromStorage());
+    machine->SetMachineAnimation();
+    return machine;
+  }
 
   std::string club;
 };
@@ -187,11 +196,8 @@ TEST_F(CraftMachineInteractTest, AMachineRunsItsCycleAndThePeerSeesEachChange) {
 }
 
 TEST_F(CraftMachineInteractTest, APeersClaimAndCraftMessagesMoveThisMachine) {
-  WriteMachine(Finished("fit00001__", -5));
-  CraftMachineInteract* machine = Machine();
+  CraftMachineInteract* machine = MachineShowing(Finished("fit00001__", -5));
   ASSERT_NE(machine, nullptr);
-  Await(level.RoomManager.RoomCraftState->LoadCraftMachineStateDataFromStorage());
-  machine->SetMachineAnimation();
   ASSERT_EQ(machine->CurrentInteractType(), FurnitureInteractType::Reward);
 
   AdvanceCraftStateData dirty;
@@ -220,11 +226,8 @@ TEST_F(CraftMachineInteractTest, APeersClaimAndCraftMessagesMoveThisMachine) {
 }
 
 TEST_F(CraftMachineInteractTest, AMachineAPeerClaimedMeanwhileOnlyShowsItsNewState) {
-  WriteMachine(Finished("fit00001__", -5));
-  CraftMachineInteract* machine = Machine();
+  CraftMachineInteract* machine = MachineShowing(Finished("fit00001__", -5));
   ASSERT_NE(machine, nullptr);
-  Await(level.RoomManager.RoomCraftState->LoadCraftMachineStateDataFromStorage());
-  machine->SetMachineAnimation();
   ASSERT_EQ(machine->CurrentInteractType(), FurnitureInteractType::Reward);
   json::object claimed = Finished("", -5);
   WriteMachine(claimed);  // the peer's claim, not yet heard here
@@ -258,11 +261,8 @@ TEST_F(CraftMachineInteractTest, AVisitorMayClaimOnlyAnUnprotectedItemAndNeverUs
     SCOPED_TRACE(c.name);
     const std::string uid = "v" + std::to_string(index++);
     // Each case its own machine of the same stored state.
-    WriteMachine(c.machine, uid);
-    CraftMachineInteract* machine = Machine(uid, 2 + 2 * index);
+    CraftMachineInteract* machine = MachineShowing(c.machine, uid, 2 + 2 * index);
     ASSERT_NE(machine, nullptr);
-    Await(level.RoomManager.RoomCraftState->LoadCraftMachineStateDataFromStorage());
-    machine->SetMachineAnimation();
     const std::size_t popups = NavigatorState::AlertPopup().ShowCount();
     const std::size_t toasts = NavigatorState::Notices().size();
     machine->ActivateFurnitureAction();

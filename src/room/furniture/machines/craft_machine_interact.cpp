@@ -233,18 +233,24 @@ void CraftMachineInteract::LeaveWithoutPermission() {
   LeaveManual();
 }
 
-void CraftMachineInteract::GoToExchangePanel(const std::string& shopId) {
+SceneNavigator* CraftMachineInteract::PanelNavigator() {
   if (!IsClubMember()) {
     LeaveWithoutPermission();
-    return;
+    return nullptr;
   }
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) {
-    lv::engine::Debug::LogWarning("The craft machine finds no navigator to open its recipes");
+    lv::engine::Debug::LogWarning("The craft machine finds no navigator to open its panel");
     LeaveManual();
-    return;
+    return nullptr;
   }
   FurnitureInteractEnterSendMessage(Furniture(), "");
+  return navigator;
+}
+
+void CraftMachineInteract::GoToExchangePanel(const std::string& shopId) {
+  SceneNavigator* navigator = PanelNavigator();
+  if (navigator == nullptr) return;
   lv::engine::Ref<CraftMachineInteract> self(this);
   lv::engine::Ref<BaseFurnitureObject> furniture(Furniture());
   navigator->GoToNode(Node::CraftMachine, [self, furniture, shopId](NavigationNode* node) {
@@ -265,17 +271,8 @@ void CraftMachineInteract::GoToExchangePanel(const std::string& shopId) {
 }
 
 void CraftMachineInteract::GoToAdvanceCraftPanel() {
-  if (!IsClubMember()) {
-    LeaveWithoutPermission();
-    return;
-  }
-  SceneNavigator* navigator = SceneNavigator::Instance();
-  if (navigator == nullptr) {
-    lv::engine::Debug::LogWarning("The craft machine finds no navigator to open its materials");
-    LeaveManual();
-    return;
-  }
-  FurnitureInteractEnterSendMessage(Furniture(), "");
+  SceneNavigator* navigator = PanelNavigator();
+  if (navigator == nullptr) return;
   lv::engine::Ref<CraftMachineInteract> self(this);
   lv::engine::Ref<BaseFurnitureObject> furniture(Furniture());
   navigator->GoToNode(Node::AdvanceCraftMachine, [self, furniture](NavigationNode* node) {

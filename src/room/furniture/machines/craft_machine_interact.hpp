@@ -24,6 +24,7 @@
 namespace Lumaville {
 
 class RoomCraftState;
+class SceneNavigator;
 
 // The claim's and the clean's payload: the visited club, the current zone and the machine.
 struct AdvancedCraftRequest {
@@ -130,6 +131,9 @@ class CraftMachineInteract : public FurnitureInteraction {
   void ShowAdvanceCraftStateText(const AdvanceCraftStateData& data);
   static void SendClubActivityChat(const AdvancedCraftResponse& answer);
   void LeaveWithoutPermission();
+  // For a member: the Enter notice and the navigator to open a panel with; otherwise (or without a
+  // navigator) the player is let go and there is none.
+  SceneNavigator* PanelNavigator();
 
   RoomCraftState* roomCraftState = nullptr;
   std::shared_ptr<::Lumaville::MachineStep> machineStep_;

@@ -303,8 +303,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestCleanCraftItem(lv::engine::Re
   lv::engine::Ref<BaseFurnitureObject> furniture = panel->craftMachine;
   panel->SetBusy(true);
   RpcOutcome<AdvancedCraftResponse> outcome =
-      co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftRequest>(
-          eNetworkApi::RpcAdvancedCraftClean, request, true);
+      co_await CraftMachineInteract::SendRequest(eNetworkApi::RpcAdvancedCraftClean, request);
   panel = self.Get();
   if (outcome.success) {
     BaseFurnitureObject* machine = furniture.Get();

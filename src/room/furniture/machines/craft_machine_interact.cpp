@@ -310,6 +310,13 @@ void CraftMachineInteract::ClaimRewardProcessParticle(const std::string& rewardI
   lv::engine::Object::Destroy(popup, kRewardPopupSeconds);
 }
 
+lv::engine::Task<RpcOutcome<AdvancedCraftResponse>> CraftMachineInteract::SendRequest(eNetworkApi api,
+                                                                                    AdvancedCraftRequest request) {
+  RpcOutcome<AdvancedCraftResponse> outcome =
+      co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftRequest>(api, request, true);
+  co_return outcome;
+}
+
 lv::engine::Task<void> CraftMachineInteract::CollectCraftItem(lv::engine::Ref<CraftMachineInteract> self,
                                                              AdvanceCraftStateData data) {
   if (!IsClubMember() && !CanNonMemberCollectCraftItem(data, TimeUtils::Now())) {
@@ -319,9 +326,7 @@ lv::engine::Task<void> CraftMachineInteract::CollectCraftItem(lv::engine::Ref<Cr
   CraftMachineInteract* machine = self.Get();
   if (machine == nullptr) co_return;
   const AdvancedCraftRequest request = machine->Request();
-  RpcOutcome<AdvancedCraftResponse> outcome =
-      co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftRequest>(
-          eNetworkApi::RpcAdvancedCraftClaim, request, true);
+  RpcOutcome<AdvancedCraftResponse> outcome = co_await SendRequest(eNetworkApi::RpcAdvancedCraftClaim, request);
   if (!outcome.success) co_return;
   AdvancedCraftResponse& answer = outcome.result;
   if (!answer.rewardSet || !answer.rewardSet->Items || answer.rewardSet->Items->empty()) {
@@ -354,9 +359,7 @@ lv::engine::Task<void> CraftMachineInteract::CleanCraftMachine(lv::engine::Ref<C
   CraftMachineInteract* machine = self.Get();
   if (machine == nullptr) co_return;
   const AdvancedCraftRequest request = machine->Request();
-  RpcOutcome<AdvancedCraftResponse> outcome =
-      co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftRequest>(
-          eNetworkApi::RpcAdvancedCraftClean, request, true);
+  RpcOutcome<AdvancedCraftResponse> outcome = co_await SendRequest(eNetworkApi::RpcAdvancedCraftClean, request);
   if (!outcome.success) co_return;
   machine = self.Get();
   if (machine == nullptr) co_return;

@@ -25,6 +25,9 @@ namespace Lumaville {
 
 class RoomCraftState;
 class SceneNavigator;
+enum class eNetworkApi : std::int32_t;
+template <class T>
+struct RpcOutcome;
 
 // The claim's and the clean's payload: the visited club, the current zone and the machine.
 struct AdvancedCraftRequest {
@@ -113,6 +116,9 @@ class CraftMachineInteract : public FurnitureInteraction {
   // A visitor may claim once the item's protection ended, in a room that is not protected.
   static bool CanNonMemberCollectCraftItem(const AdvanceCraftStateData& data, const lv::DateTimeOffset& now);
   AdvancedCraftRequest Request() const;
+
+  // A machine request of the visited club (claim, clean) and its answer.
+  static lv::engine::Task<RpcOutcome<AdvancedCraftResponse>> SendRequest(eNetworkApi api, AdvancedCraftRequest request);
 
   // The tap's steps (started without waiting by ActivateFurnitureAction).
   static lv::engine::Task<void> MachineInteract(lv::engine::Ref<CraftMachineInteract> self, std::string shopId);

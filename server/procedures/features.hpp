@@ -49,13 +49,18 @@ std::set<std::string> FriendsOf(const Call& call);
 // ring_bell.cpp: ringing the bell of another player's room and complimenting it
 void AddRingBellFeature(World& world);
 
-// machines.cpp: the room's water-all and harvest-all requests (15, 17) over its plots, the club's
-// advanced craft machines ("club_advanced_craft_claim", "club_advanced_craft_clean").
+// machines.cpp: the room's water-all and harvest-all requests (15, 17) over its plots, the gacha
+// machines' draw (10), the club's advanced craft machines ("club_advanced_craft_set", "_fill",
+// "_craft", "_claim", "_clean").
 void AddMachinesFeature(World& world);
 // The pieces of the sample club's first floor that the machines' seeds name: two plots and a craft machine.
 inline constexpr const char* kSampleClubPlots[2] = {"5a1c0de0-0000-4000-8000-000000000003",
                                                     "5a1c0de0-0000-4000-8000-000000000004"};
 inline constexpr const char* kSampleClubCraftMachine = "5a1c0de0-0000-4000-8000-000000000005";
+// The machines on the same floor that act on the room: a harvest and a water robot, a capsule machine.
+inline constexpr const char* kSampleClubHarvestMachine = "5a1c0de0-0000-4000-8000-000000000006";
+inline constexpr const char* kSampleClubWaterMachine = "5a1c0de0-0000-4000-8000-000000000007";
+inline constexpr const char* kSampleClubCapsuleMachine = "5a1c0de0-0000-4000-8000-000000000008";
 // machines.cpp: each member's plots of the sample club room, its craft machine with a finished item,
 // the leader statues' ("Configs", "TopLeaderboards", the first member leading "rank_level") and the
 // Christmas tree's ("SystemActivities", "EventChismasActivity") documents.

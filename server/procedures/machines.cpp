@@ -1,11 +1,16 @@
 // The room machines: the water-all (15) and harvest-all (17) requests of a room's match over the
 // plots of its "AreaActivities" document, with the push 15 of the new plot states to the others, and
-// the club room's advanced craft machines: "club_advanced_craft_claim" takes a finished machine's
-// item, "club_advanced_craft_clean" makes a claimed machine usable again. Also the seeds of the
+// the club room's advanced craft machines: "club_advanced_craft_set" puts a recipe into an idle
+// machine, "club_advanced_craft_fill" moves materials into it, "club_advanced_craft_craft" starts
+// the craft, "club_advanced_craft_claim" takes a finished machine's item, "club_advanced_craft_clean"
+// makes a claimed machine (or one still filling) usable again. Also the seeds of the
 // documents the room's function furniture reads: the sample club's plots and craft machine, the
 // leader statues' ("Configs", "TopLeaderboards") and the Christmas tree's ("SystemActivities",
-// "EventChismasActivity").
+// "EventChismasActivity"). The gacha machines' draw (10) is a room match's request too.
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -237,7 +242,8 @@ json::value ClaimCraft(const Call& call) {
 }
 
 // "club_advanced_craft_clean" {groupId, areaId, furnitureUid}: a member makes a dirty machine (a
-// finished craft whose item was claimed) idle again.
+// finished craft whose item was claimed) idle again, or abandons the recipe of a machine that is
+// still being filled.
 json::value CleanCraft(const Call& call) {
   const CraftRequest request = ReadCraftRequest(call);
   if (!IsMemberOf(call.world, call.userId, request.groupId)) {
@@ -246,9 +252,10 @@ json::value CleanCraft(const Call& call) {
   json::object document = ReadDocument(call.world, request.key, "");
   json::object& machine = MachineOf(document, request);
   const std::optional<std::int64_t> end = SetTime(machine, "craftEndAt");
-  if (!Text(machine, "itemId").empty() || !end || *end > call.now) {
-    throw Refusal(ReplyCode::Forbidden, "Only a claimed machine is cleaned");
-  }
+  const bool claimed = Text(machine, "itemId").empty() && end && *end <= call.now;
+  // A recipe still filling is abandoned: its stored materials are spent.
+  const bool filling = !Text(machine, "itemId").empty() && !end;
+  if (!claimed && !filling) throw Refusal(ReplyCode::Forbidden, "Only a claimed or filling machine is cleaned");
   machine["itemId"] = "";
   machine["amount"] = 0;
   machine["clubPoint"] = 0;
@@ -261,6 +268,263 @@ json::value CleanCraft(const Call& call) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   return CraftAnswer(std::move(info), json::object{{"items", json::object()}}, cleaned);
+}
+
+// ---- setting a recipe, filling its materials and starting the craft
+
+// The item of the club floor's piece the request names; NotFound when the floor has no such piece.
+std::string MachineItemOf(gs::LocalServer& server, const CraftRequest& request) {
+  const json::object floors = SystemObject(server, "ClubMetadata", request.groupId + ":ClubArea");
+  const json::value* floor = floors.if_contains(request.areaId);
+  const json::value* pieces = floor != nullptr && floor->is_object() ? floor->as_object().if_contains("furnitures") : nullptr;
+  if (pieces != nullptr && pieces->is_array()) {
+    for (const json::value& piece : pieces->as_array()) {
+      if (piece.is_object() && Text(piece.as_object(), "id") == request.furnitureUid) return Text(piece.as_object(), "itemId");
+    }
+  }
+  throw Refusal(ReplyCode::NotFound, "The club's floor has no such machine");
+}
+
+// The machine's recipe that makes the item; NotFound when it has none.
+json::object RecipeOf(gs::LocalServer& server, const std::string& machineItemId, const std::string& itemId) {
+  const json::object recipes = SystemObject(server, "Static", "CraftAdvancedPrototypes");
+  for (const auto& [key, value] : recipes) {
+    if (!value.is_object()) continue;
+    const json::object& recipe = value.as_object();
+    if (Text(recipe, "machineId") == machineItemId && Text(recipe, "itemId") == itemId) return recipe;
+  }
+  throw Refusal(ReplyCode::NotFound, "The machine has no recipe for " + itemId);
+}
+
+// What a member asks of a machine: the request, its club's document and the machine's recipe for
+// the item, once the caller is a member and the machine is in the club's floor.
+struct MachineCall {
+  CraftRequest request;
+  std::string itemId;
+  json::object document;
+  json::object recipe;
+};
+
+MachineCall ReadMachineCall(const Call& call) {
+  MachineCall read{ReadCraftRequest(call), RequiredPayloadText(call.PayloadObject(), "itemId"), json::object(), json::object()};
+  if (!IsMemberOf(call.world, call.userId, read.request.groupId)) {
+    throw Refusal(ReplyCode::Forbidden, "Only the club's members use its machines");
+  }
+  const std::string machineItemId = MachineItemOf(call.world.Server(), read.request);
+  read.recipe = RecipeOf(call.world.Server(), machineItemId, read.itemId);
+  read.document = ReadDocument(call.world, read.request.key, "");
+  return read;
+}
+
+// The machine holds the item's recipe and its craft has not started.
+json::object& FillingMachine(MachineCall& read) {
+  json::object& machine = MachineOf(read.document, read.request);
+  if (Text(machine, "itemId") != read.itemId || SetTime(machine, "craftEndAt")) {
+    throw Refusal(ReplyCode::Forbidden, "The machine is not filling that recipe");
+  }
+  return machine;
+}
+
+std::int64_t NeededAmount(const json::object& recipe, const std::string& materialId) {
+  const json::value* resources = recipe.if_contains("resources");
+  if (resources == nullptr || !resources->is_array()) return 0;
+  for (const json::value& entry : resources->as_array()) {
+    if (entry.is_object() && Text(entry.as_object(), "itemId") == materialId) return IntMember(entry.as_object(), "amount");
+  }
+  return 0;
+}
+
+std::int64_t StoredAmount(const json::object& machine, const std::string& materialId) {
+  const json::value* stored = machine.if_contains("storageItems");
+  return stored != nullptr && stored->is_object() ? IntMember(stored->as_object(), materialId) : 0;
+}
+
+bool HoldsItem(const json::object& info, const std::string& itemId) {
+  const json::value* items = info.if_contains("items");
+  const json::value* owned = items != nullptr && items->is_object() ? items->as_object().if_contains(itemId) : nullptr;
+  return owned != nullptr && owned->is_object() && IntMember(owned->as_object(), "amount") > 0;
+}
+
+// "club_advanced_craft_set" {groupId, areaId, furnitureUid, itemId}: a member sets one of the
+// machine's recipes into an idle machine (the recipe's condition item held); its materials start
+// empty. Answers {playerInfo, areaAdvancedCraft}.
+json::value SetCraft(const Call& call) {
+  MachineCall read = ReadMachineCall(call);
+  json::object& machines = ObjectMember(read.document, "areaAdvancedCrafts");
+  if (const json::value* held = machines.if_contains(read.request.furnitureUid); held != nullptr && held->is_object()) {
+    if (!Text(held->as_object(), "itemId").empty() || SetTime(held->as_object(), "craftEndAt")) {
+      throw Refusal(ReplyCode::Forbidden, "The machine is not idle");
+    }
+  }
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  const std::string condition = Text(read.recipe, "conditionItemId");
+  if (!condition.empty() && !HoldsItem(info, condition)) throw Refusal(ReplyCode::Forbidden, "The recipe needs " + condition);
+  json::object machine{{"itemId", read.itemId},     {"amount", IntMember(read.recipe, "amount")},
+                       {"clubPoint", IntMember(read.recipe, "clubPoint")},
+                       {"craftBeginAt", kZeroDate}, {"craftEndAt", kZeroDate},
+                       {"protectedEndAt", kZeroDate}, {"collectedAt", kZeroDate},
+                       {"storageItems", json::object()}};
+  machines[read.request.furnitureUid] = machine;
+  WriteDocument(call.world, read.request.key, "", read.document);
+  return json::object{{"playerInfo", std::move(info)}, {"areaAdvancedCraft", std::move(machine)}};
+}
+
+// "club_advanced_craft_fill" {..., itemId, fillItemId, fillItemAmount}: a member moves held,
+// unlocked units of one of the recipe's materials into the filling machine, never more than the
+// recipe still needs.
+json::value FillCraft(const Call& call) {
+  MachineCall read = ReadMachineCall(call);
+  const json::object payload = call.PayloadObject();
+  const std::string material = RequiredPayloadText(payload, "fillItemId");
+  const json::value* amountValue = payload.if_contains("fillItemAmount");
+  if (amountValue == nullptr || !(amountValue->is_int64() || amountValue->is_uint64())) {
+    throw Refusal(ReplyCode::BadRequest, "\"fillItemAmount\" is not a whole number");
+  }
+  const std::int64_t amount = IntMember(payload, "fillItemAmount");
+  json::object& machine = FillingMachine(read);
+  const std::int64_t needed = NeededAmount(read.recipe, material);
+  if (needed <= 0) throw Refusal(ReplyCode::BadRequest, "The recipe takes no " + material);
+  const std::int64_t stored = StoredAmount(machine, material);
+  if (amount < 1 || stored + amount > needed) throw Refusal(ReplyCode::BadRequest, "\"fillItemAmount\" is out of range");
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object& items = ObjectMember(info, "items");
+  json::value* owned = items.if_contains(material);
+  if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < amount) {
+    throw Refusal(ReplyCode::NotEnough, "Too few " + material + " held");
+  }
+  json::object& item = owned->as_object();
+  if (const json::value* locked = item.if_contains("isLocked"); locked != nullptr && locked->is_bool() && locked->get_bool()) {
+    throw Refusal(ReplyCode::Forbidden, "The item " + material + " is locked");
+  }
+  item["amount"] = IntMember(item, "amount") - amount;
+  const json::object finalItem = item;
+  ObjectMember(machine, "storageItems")[material] = stored + amount;
+  const json::object filled = machine;
+  WriteDocument(call.world, read.request.key, "", read.document);
+  records.Write(call.userId, info);
+  return CraftAnswer(std::move(info), json::object{{"items", json::object()}, {"finalItems", json::object{{material, finalItem}}}},
+                     filled);
+}
+
+// "club_advanced_craft_craft" {..., itemId}: a member starts the craft of a machine that holds all
+// of its recipe's materials; it ends after the recipe's time and stays the club's for its
+// protection time after that.
+json::value StartCraft(const Call& call) {
+  MachineCall read = ReadMachineCall(call);
+  json::object& machine = FillingMachine(read);
+  const json::value* resources = read.recipe.if_contains("resources");
+  if (resources != nullptr && resources->is_array()) {
+    for (const json::value& entry : resources->as_array()) {
+      if (!entry.is_object()) continue;
+      const std::string material = Text(entry.as_object(), "itemId");
+      if (StoredAmount(machine, material) < IntMember(entry.as_object(), "amount")) {
+        throw Refusal(ReplyCode::Forbidden, "The machine still needs " + material);
+      }
+    }
+  }
+  auto seconds = [&read](std::string_view key) {
+    const json::value* value = read.recipe.if_contains(key);
+    if (value == nullptr || !value->is_number()) return std::int64_t{0};
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(value->to_number<double>()));
+  };
+  const std::int64_t end = call.now + seconds("harvestSec");
+  machine["craftBeginAt"] = IsoTime(call.now);
+  machine["craftEndAt"] = IsoTime(end);
+  machine["protectedEndAt"] = IsoTime(end + seconds("protectSec"));
+  const json::object started = machine;
+  WriteDocument(call.world, read.request.key, "", read.document);
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  return CraftAnswer(std::move(info), json::object{{"items", json::object()}}, started);
+}
+
+// ---- the gacha machines
+
+constexpr std::int64_t kGachaMachineCode = 10;
+constexpr std::int64_t kMostPulls = 10;
+
+// A pick among the rewards by their weights, from a draw in [0, 1).
+const json::object* PickReward(const json::array& rewards, double draw) {
+  double total = 0;
+  for (const json::value& entry : rewards) {
+    const json::value* weight = entry.is_object() ? entry.as_object().if_contains("weight") : nullptr;
+    if (weight != nullptr && weight->is_number()) total += std::max(0.0, weight->to_number<double>());
+  }
+  double left = draw * total;
+  const json::object* picked = nullptr;
+  for (const json::value& entry : rewards) {
+    if (!entry.is_object()) continue;
+    const json::value* weight = entry.as_object().if_contains("weight");
+    const double w = weight != nullptr && weight->is_number() ? std::max(0.0, weight->to_number<double>()) : 0.0;
+    if (w <= 0) continue;
+    picked = &entry.as_object();
+    if (left < w) break;
+    left -= w;
+  }
+  return picked;
+}
+
+// 10 {boxId, useTicket, multiple}: `multiple` pulls (1 to 10) of the gacha box, paid with its
+// tickets or its price; each pull gives one of the box's rewards by weight. Answers {playerInfo,
+// rewardSet, rewards, rewardTier (the best tier drawn)}. A box the master data does not hold, too
+// few tickets or too little money: refused, nothing changed.
+json::value DrawGachaMachine(const MatchCall& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string boxId = RequiredPayloadText(payload, "boxId");
+  const json::value* ticketFlag = payload.if_contains("useTicket");
+  const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
+  const std::int64_t pulls = payload.contains("multiple") ? IntMember(payload, "multiple") : 1;
+  if (pulls < 1 || pulls > kMostPulls) throw Refusal(ReplyCode::BadRequest, "\"multiple\" is out of 1..10");
+  const json::object boxes = SystemObject(call.world.Server(), "Static", "Gachas");
+  const json::value* box = boxes.if_contains(boxId);
+  if (box == nullptr || !box->is_object()) throw Refusal(ReplyCode::NotFound, "No gacha box " + boxId);
+  const json::object& gacha = box->as_object();
+  const json::value* rewards = gacha.if_contains("rewards");
+  if (rewards == nullptr || !rewards->is_array() || rewards->as_array().empty()) {
+    throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
+  }
+
+  PlayerRecords records(call.world.Server());
+  const std::string& userId = call.sender.UserId;
+  json::object info = records.Read(userId);
+  json::object wallet = records.Wallet(userId);
+  if (useTicket) {
+    const std::string ticket = Text(gacha, "ticketItemId");
+    const std::int64_t needed = std::max<std::int64_t>(1, IntMember(gacha, "ticketAmount")) * pulls;
+    json::object& items = ObjectMember(info, "items");
+    json::value* owned = ticket.empty() ? nullptr : items.if_contains(ticket);
+    if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < needed) {
+      throw Refusal(ReplyCode::NotEnough, "Too few tickets for " + boxId);
+    }
+    owned->as_object()["amount"] = IntMember(owned->as_object(), "amount") - needed;
+  } else {
+    TakeFromWallet(wallet, Amounts{{Text(gacha, "costCurrency"), IntMember(gacha, "costAmount") * pulls}});
+  }
+
+  // The draws follow the player, the time and the pulls made so far.
+  static std::uint64_t pullsMade = 0;
+  std::mt19937_64 random(std::hash<std::string>{}(userId) ^ static_cast<std::uint64_t>(call.world.Server().Now()) ^
+                         (++pullsMade * 0x9e3779b97f4a7c15ULL));
+  std::uniform_real_distribution<double> draw(0.0, 1.0);
+  json::array drawn;
+  std::int64_t bestTier = 0;
+  for (std::int64_t i = 0; i < pulls; ++i) {
+    const json::object* picked = PickReward(rewards->as_array(), draw(random));
+    if (picked == nullptr) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
+    const json::value* reward = picked->if_contains("reward");
+    if (reward != nullptr && reward->is_object()) drawn.push_back(*reward);
+    bestTier = std::max(bestTier, IntMember(*picked, "tier"));
+  }
+  json::object rewardSet = GiveRewards(info, wallet, drawn);
+  records.Write(userId, info);
+  records.WriteWallet(userId, wallet);
+  return json::object{{"playerInfo", std::move(info)},
+                      {"rewardSet", std::move(rewardSet)},
+                      {"rewards", std::move(drawn)},
+                      {"rewardTier", bestTier}};
 }
 
 json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd, std::int64_t protectedEnd,
@@ -277,6 +541,10 @@ json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd,
 void AddMachinesFeature(World& world) {
   world.AddMatchRequest(kWaterAllCode, [](const MatchCall& call) { return TendAll(call, false); });
   world.AddMatchRequest(kHarvestAllCode, [](const MatchCall& call) { return TendAll(call, true); });
+  world.AddMatchRequest(kGachaMachineCode, &DrawGachaMachine);
+  world.AddProcedure("club_advanced_craft_set", &SetCraft);
+  world.AddProcedure("club_advanced_craft_fill", &FillCraft);
+  world.AddProcedure("club_advanced_craft_craft", &StartCraft);
   world.AddProcedure("club_advanced_craft_claim", &ClaimCraft);
   world.AddProcedure("club_advanced_craft_clean", &CleanCraft);
 }

@@ -458,6 +458,9 @@ void SeedRoomLayouts(World& world, const std::string& clubId, const std::string&
     pieces.push_back(piece(kSampleClubPlots[0], "fip00001__", 4, 18, 0));
     pieces.push_back(piece(kSampleClubPlots[1], "fip00001__", 6, 18, 0));
     pieces.push_back(piece(kSampleClubCraftMachine, "fii00003__", 16, 6, 0));
+    pieces.push_back(piece(kSampleClubHarvestMachine, "fii00004__", 8, 18, 0));
+    pieces.push_back(piece(kSampleClubWaterMachine, "fii00005__", 10, 18, 0));
+    pieces.push_back(piece(kSampleClubCapsuleMachine, "fii00002__", 18, 12, 0));
     WritePublicDocument(server, AreaDocument{kClubCollection, clubId + kClubTag, ""}, json::object{{"zone_myclub01", floor}});
   }
   if (!coupleId.empty()) {

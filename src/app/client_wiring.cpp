@@ -121,6 +121,8 @@
 #include "social/community/community_panel.hpp"
 #include "social/community/community_parts.hpp"
 #include "social/community/gift_panel.hpp"
+#include "inventory/advance_craft_machine.hpp"
+#include "inventory/craft_machine.hpp"
 #include "inventory/item_detail.hpp"
 #include "social/profile/give_gift.hpp"
 #include "social/profile/give_pop.hpp"
@@ -217,6 +219,8 @@ void WireClient(const ClientEnvironment& env) {
   RoomEditor::RegisterTemplate();                                            // the build-mode panel's template
   ConfirmShop::RegisterTemplate();                                           // the confirm-purchase node's template
   InAppPurchaseStore::RegisterTemplate();                                    // the store node's template
+  CraftMachine::RegisterTemplate();                                          // the machines' exchange panel template
+  AdvanceCraftMachine::RegisterTemplate();                                   // the advanced craft panel's template
   SaveAvatarPanel::RegisterTemplate();  // the save-avatar panel's and its capture avatar's templates
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   CharacterData::RegisterTemplate();                                         // the character-data screen's template

@@ -16,6 +16,7 @@
 #include "room/layout/room_layout_records.hpp"
 #include "room/room_manager.hpp"
 #include "store/build_mode_purchase_records.hpp"
+#include "store/gacha_machine_purchase.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -70,6 +71,10 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::Purchase(PurchaseItemData p
     RoomManager* room = level != nullptr ? &level->RoomManager : nullptr;
     PurchaseCallbackParam result =
         co_await PurchaseFurnitureItem(purchaseItemData.ShopId, purchaseItemData.ShopItemIdDict, room);
+    co_return result;
+  }
+  if (purchaseItemData.ShopType == ShopType::GachaMachineShop) {
+    PurchaseCallbackParam result = co_await GachaMachinePurchase::Purchase(std::move(purchaseItemData));
     co_return result;
   }
   lv::engine::Debug::LogWarning("No purchase for the shop " + purchaseItemData.ShopId);

@@ -2,7 +2,8 @@
 // ConfirmShop (node ConfirmShop): the confirm-purchase node. It takes the purchase (SetShopData)
 // and, when the player confirms, buys it by the shop's kind: the build-mode shop sends the order
 // with the room's shown layout by "purchase_and_update_area", and the server's layout becomes the
-// room's current and last saved one. The node closes either way and reports the outcome to the
+// room's current and last saved one; the gacha machine's draw goes as the room match's request 10
+// (GachaMachinePurchase). The node closes either way and reports the outcome to the
 // purchase's completion; closing it without confirming calls the purchase's cancel. Main thread.
 #include <string>
 

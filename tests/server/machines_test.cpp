@@ -1,9 +1,11 @@
 // The room machines against the world: water-all and harvest-all over the plots of the room the
 // match is (own room, club room, marital house), with the push of the new states to the others; the
-// club's craft machine claimed and cleaned; every refusal leaves the plots, the machine and the bag
+// gacha machines' draws; the club's craft machine set to a recipe, filled, started, claimed and cleaned; every refusal leaves the plots, the machine and the bag
 // as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -11,6 +13,8 @@
 
 #include <boost/json.hpp>
 
+#include "data/masterdata_bundle.hpp"
+#include "server/masterdata_world.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -347,6 +351,213 @@ TEST_F(CraftMachineTest, AStrangerMayClaimOnceTheProtectionHasEnded) {
   EXPECT_EQ(Held(cid, "fit00001__"), 2);
 }
 
+// The club's floor with the craft bench "m1", so that its recipes apply.
+class CraftRecipeTest : public CraftMachineTest {
+ protected:
+  CraftRecipeTest() {
+    MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
+    std::vector<gs::StorageObjectWrite> writes(1);
+    writes[0].Collection = "ClubMetadata";
+    writes[0].Key = club + ":ClubArea";
+    writes[0].Value = R"({"zone_myclub01":{"areaId":"zone_myclub01","furnitures":[{"id":"m1","itemId":"fii00003__"}]}})";
+    writes[0].PermissionRead = gs::kStoragePublicRead;
+    server.AdminWriteStorage("", writes);
+  }
+  void Give(Player& p, const std::string& itemId, std::int64_t amount, bool locked = false) {
+    PlayerRecords records(server);
+    json::object info = records.Read(p.Id());
+    ObjectMember(info, "items")[itemId] = json::object{{"amount", amount}, {"isLocked", locked}};
+    records.Write(p.Id(), info);
+  }
+  std::string With(const json::object& extra, const std::string& machine = "m1") const {
+    json::object payload = json::parse(Payload(machine)).as_object();
+    for (const auto& [key, value] : extra) payload[key] = value;
+    return json::serialize(payload);
+  }
+  std::string Recipe(const std::string& itemId = "fit00001__", const std::string& machine = "m1") const {
+    return With(json::object{{"itemId", itemId}}, machine);
+  }
+  std::string Fill(const std::string& material, std::int64_t amount) const {
+    return With(json::object{{"itemId", "fit00001__"}, {"fillItemId", material}, {"fillItemAmount", amount}});
+  }
+};
+
+TEST_F(CraftRecipeTest, AMemberSetsARecipeFillsItsMaterialsAndStartsTheCraft) {
+  Give(bob, "mat00001__", 5);
+  Give(bob, "mat00002__", 2);
+  const json::object set = Procedure(bob, "club_advanced_craft_set", Recipe());
+  ASSERT_TRUE(set.at("ok").as_bool()) << json::serialize(set);
+  EXPECT_EQ(Machine().at("itemId"), "fit00001__");
+  EXPECT_EQ(Machine().at("craftEndAt"), kZero) << "filling: not started";
+  EXPECT_EQ(json::value(Machine()), set.at("data").at("areaAdvancedCraft"));
+  EXPECT_EQ(Procedure(ann, "club_advanced_craft_set", Recipe()).at("code").as_int64(), 403) << "no longer idle";
+
+  EXPECT_EQ(Procedure(bob, "club_advanced_craft_fill", Fill("mat00001__", 4)).at("code").as_int64(), 400)
+      << "more than the recipe takes";
+  const json::object fill = Procedure(bob, "club_advanced_craft_fill", Fill("mat00001__", 3));
+  ASSERT_TRUE(fill.at("ok").as_bool()) << json::serialize(fill);
+  EXPECT_EQ(Held(bob, "mat00001__"), 2);
+  EXPECT_EQ(fill.at("data").at("rewardSet").at("finalItems").at("mat00001__").at("amount").as_int64(), 2);
+  EXPECT_EQ(Machine().at("storageItems").at("mat00001__").as_int64(), 3);
+  EXPECT_EQ(Procedure(bob, "club_advanced_craft_craft", Recipe()).at("code").as_int64(), 403) << "the nails are missing";
+
+  ASSERT_TRUE(Procedure(bob, "club_advanced_craft_fill", Fill("mat00002__", 2)).at("ok").as_bool());
+  const json::object craft = Procedure(ann, "club_advanced_craft_craft", Recipe());
+  ASSERT_TRUE(craft.at("ok").as_bool()) << json::serialize(craft);
+  const json::object running = Machine();
+  EXPECT_EQ(ParseTime(running, "craftBeginAt"), now);
+  EXPECT_EQ(ParseTime(running, "craftEndAt"), now + 3600) << "the recipe's time";
+  EXPECT_EQ(ParseTime(running, "protectedEndAt"), now + 3600 + 600) << "then the club's for its protection time";
+  EXPECT_EQ(json::value(running), craft.at("data").at("areaAdvancedCraft"));
+  EXPECT_EQ(Procedure(bob, "club_advanced_craft_fill", Fill("mat00001__", 1)).at("code").as_int64(), 403)
+      << "a running craft takes nothing more";
+  EXPECT_EQ(Procedure(bob, "club_advanced_craft_clean", Payload()).at("code").as_int64(), 403)
+      << "a running craft is not abandoned";
+}
+
+TEST_F(CraftRecipeTest, AbandoningAFillingRecipeMakesTheMachineIdle) {
+  Give(bob, "mat00001__", 3);
+  ASSERT_TRUE(Procedure(bob, "club_advanced_craft_set", Recipe()).at("ok").as_bool());
+  ASSERT_TRUE(Procedure(bob, "club_advanced_craft_fill", Fill("mat00001__", 3)).at("ok").as_bool());
+  const json::object clean = Procedure(ann, "club_advanced_craft_clean", Payload());
+  ASSERT_TRUE(clean.at("ok").as_bool()) << json::serialize(clean);
+  EXPECT_EQ(Machine().at("itemId"), "");
+  EXPECT_TRUE(Machine().at("storageItems").as_object().empty());
+  EXPECT_EQ(Held(bob, "mat00001__"), 0) << "the stored materials are spent";
+}
+
+TEST_F(CraftRecipeTest, ARecipeRequestTheMachineDoesNotAllowChangesNothing) {
+  Give(bob, "mat00001__", 5);
+  Give(bob, "mat00002__", 2, true);
+  struct Case {
+    const char* name;
+    bool filling;
+    Player* caller;
+    const char* procedure;
+    std::string payload;
+    std::int64_t code;
+  };
+  const std::vector<Case> cases = {
+      {"a stranger's recipe", false, &cid, "club_advanced_craft_set", Recipe(), 403},
+      {"a recipe of no machine of this kind", false, &bob, "club_advanced_craft_set", Recipe("fid00001__"), 404},
+      {"a recipe whose licence is not held", false, &bob, "club_advanced_craft_set", Recipe("fis00001__"), 403},
+      {"a piece not on the floor", false, &bob, "club_advanced_craft_set", Recipe("fit00001__", "m2"), 404},
+      {"no recipe named", false, &bob, "club_advanced_craft_set", Payload(), 400},
+      {"filling an idle machine", false, &bob, "club_advanced_craft_fill", Fill("mat00001__", 1), 404},
+      {"a stranger filling", true, &cid, "club_advanced_craft_fill", Fill("mat00001__", 1), 403},
+      {"a material the recipe does not take", true, &bob, "club_advanced_craft_fill", Fill("mat00003__", 1), 400},
+      {"more than is held", true, &ann, "club_advanced_craft_fill", Fill("mat00002__", 1), 402},
+      {"a locked material", true, &bob, "club_advanced_craft_fill", Fill("mat00002__", 1), 403},
+      {"no amount", true, &bob, "club_advanced_craft_fill",
+       With(json::object{{"itemId", "fit00001__"}, {"fillItemId", "mat00002__"}}), 400},
+      {"another recipe than the machine's", true, &bob, "club_advanced_craft_craft", Recipe("fis00001__"), 403},
+      {"a start before the materials are in", true, &bob, "club_advanced_craft_craft", Recipe(), 403},
+      {"a stranger starting", true, &cid, "club_advanced_craft_craft", Recipe(), 403},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.filling) {
+      WriteMachine("fit00001__", std::nullopt);
+    } else {
+      WriteMachine("", std::nullopt);
+      std::vector<gs::StorageObjectWrite> writes(1);
+      writes[0].Collection = "AreaActivities";
+      writes[0].Key = Key();
+      writes[0].Value = R"({"areaAdvancedCrafts":{}})";
+      writes[0].PermissionRead = gs::kStoragePublicRead;
+      server.AdminWriteStorage("", writes);
+    }
+    const std::string before = Document(Key(), "");
+    const json::object reply = Procedure(*c.caller, c.procedure, c.payload);
+    EXPECT_FALSE(reply.at("ok").as_bool());
+    EXPECT_EQ(reply.at("code").as_int64(), c.code) << reply.at("message").as_string();
+    EXPECT_EQ(Document(Key(), ""), before);
+    EXPECT_EQ(Held(bob, "mat00001__"), 5);
+  }
+}
+
+// A gacha machine's draw in a room's match: the shipped box "gacha_lucky01" (25 currency02 or one
+// con00003__ a pull).
+class GachaMachineTest : public MachinesTest {
+ protected:
+  GachaMachineTest() : ann(NewPlayer("ann")) {
+    MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
+    room = CreateSegmentMatch(server, RoomLabel(ann));
+    Join(ann, room);
+  }
+  json::object Draw(const std::string& payload) {
+    ann.states.clear();
+    Await(ann.socket->SendMatchStateAsync(room, 1000 + 10, payload));
+    Ticks(3);
+    EXPECT_EQ(ann.states.size(), 1u);
+    if (ann.states.empty()) return {};
+    return json::parse(ann.states.back().State).as_object();
+  }
+  std::int64_t Money(const char* currency) {
+    return IntMember(PlayerRecords(server).Wallet(ann.Id()), currency);
+  }
+  void Hold(const std::string& itemId, std::int64_t amount) {
+    PlayerRecords records(server);
+    json::object info = records.Read(ann.Id());
+    ObjectMember(info, "items")[itemId] = json::object{{"amount", amount}};
+    records.Write(ann.Id(), info);
+  }
+  void SetMoney(std::int64_t amount) {
+    PlayerRecords records(server);
+    json::object wallet = records.Wallet(ann.Id());
+    wallet["currency02"] = amount;
+    records.WriteWallet(ann.Id(), wallet);
+  }
+
+  Player& ann;
+  std::string room;
+};
+
+TEST_F(GachaMachineTest, APullIsPaidAndGivesOneOfTheBoxsRewardsWithItsTier) {
+  SetMoney(60);
+  const json::object paid = Draw(R"({"boxId":"gacha_lucky01","useTicket":false,"multiple":2})");
+  ASSERT_TRUE(paid.at("ok").as_bool()) << json::serialize(paid);
+  EXPECT_EQ(Money("currency02"), 10) << "two pulls of 25";
+  const json::object& data = paid.at("data").as_object();
+  ASSERT_EQ(data.at("rewards").as_array().size(), 2u);
+  std::int64_t best = 0;
+  for (const json::value& reward : data.at("rewards").as_array()) {
+    const std::string item(reward.at("itemId").as_string());
+    const std::map<std::string, std::int64_t> tiers{
+        {"cwg00001__", 4}, {"cht20002_ff6699_", 2}, {"ecs00001__", 1}, {"currency01", 0}};
+    ASSERT_TRUE(tiers.count(item)) << item << " is none of the box's rewards";
+    best = std::max(best, tiers.at(item));
+  }
+  EXPECT_EQ(data.at("rewardTier").as_int64(), best) << "the best tier drawn";
+
+  Hold("con00003__", 1);
+  const json::object ticket = Draw(R"({"boxId":"gacha_lucky01","useTicket":true,"multiple":1})");
+  ASSERT_TRUE(ticket.at("ok").as_bool()) << json::serialize(ticket);
+  EXPECT_EQ(Held(ann, "con00003__"), 0);
+  EXPECT_EQ(Money("currency02"), 10) << "a ticket pull costs no money";
+}
+
+TEST_F(GachaMachineTest, ADrawThatCannotBePaidOrNamesNoBoxChangesNothing) {
+  SetMoney(20);
+  Hold("con00003__", 0);
+  const std::vector<std::pair<std::string, std::int64_t>> cases = {
+      {R"({"boxId":"gacha_lucky01","useTicket":false,"multiple":1})", 402},
+      {R"({"boxId":"gacha_lucky01","useTicket":true,"multiple":1})", 402},
+      {R"({"boxId":"gacha_none","useTicket":false,"multiple":1})", 404},
+      {R"({"boxId":"gacha_lucky01","useTicket":false,"multiple":11})", 400},
+      {R"({"useTicket":false,"multiple":1})", 400},
+  };
+  const std::int64_t held = Held(ann, "cwg00001__") + Held(ann, "ecs00001__") + Held(ann, "cht20002_ff6699_");
+  for (const auto& [payload, code] : cases) {
+    SCOPED_TRACE(payload);
+    const json::object reply = Draw(payload);
+    EXPECT_FALSE(reply.at("ok").as_bool());
+    EXPECT_EQ(reply.at("code").as_int64(), code);
+    EXPECT_EQ(Money("currency02"), 20);
+    EXPECT_EQ(Held(ann, "cwg00001__") + Held(ann, "ecs00001__") + Held(ann, "cht20002_ff6699_"), held);
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville::Server
 
@@ -371,7 +582,8 @@ TEST_F(SampleMachinesTest, TheSampleClubHasAFinishedCraftAndEachMemberPlots) {
   const auto layout = server.AdminReadStorage({{"ClubMetadata", club + ":ClubArea", ""}});
   ASSERT_EQ(layout.size(), 1u);
   const std::string floor = layout[0].Value;
-  for (const char* piece : {kSampleClubPlots[0], kSampleClubPlots[1], kSampleClubCraftMachine}) {
+  for (const char* piece : {kSampleClubPlots[0], kSampleClubPlots[1], kSampleClubCraftMachine, kSampleClubHarvestMachine,
+                            kSampleClubWaterMachine, kSampleClubCapsuleMachine}) {
     EXPECT_NE(floor.find(piece), std::string::npos) << piece << " is placed in the club room";
   }
   for (const std::string& member : {*somchai, *malee}) {

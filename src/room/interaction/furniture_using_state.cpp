@@ -352,6 +352,8 @@ lv::engine::Task<void> FurnitureUsingState::SaveAndActionFurniture(std::shared_p
 lv::engine::Task<void> FurnitureUsingState::SaveLeaveInteractionAsync() {
   CurrentInteractFurnitureId.clear();
   std::string key = CurrentInteractKey;
+  // Nothing was claimed (a piece acted on from afar): there is no slot to release.
+  if (key.empty()) co_return;
   const bool sent = co_await InteractionState::SaveFurnitureUsingState(std::move(key), false, nullptr);
   if (!sent) InteractionState::ShowPopupStateError(OpCodeSave, false);
 }

@@ -92,7 +92,8 @@ class FurnitureUsingState : public std::enable_shared_from_this<FurnitureUsingSt
   // another slot than the current one is not.
   bool IsInteracted(bool isCheckIndex) const;
   void SetCurrentInteractFurnitureId(std::string id) { CurrentInteractFurnitureId = std::move(id); }
-  // Releases the slot last asked for; a failed send shows the state-error popup (21, False).
+  // Releases the slot last asked for (nothing when none was); a failed send shows the state-error
+  // popup (21, False).
   lv::engine::Task<void> SaveLeaveInteractionAsync();
   std::vector<std::string> GetInteractKeyListFromAllBoxCollider() const;
   int SlotCount() const;

@@ -15,6 +15,8 @@
 #include "player/player_records.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_manager.hpp"
+#include "room/furniture/machines/craft_machine_interact.hpp"
+#include "room/function/room_states.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
@@ -82,6 +84,28 @@ std::string TextOf(const RoomMatchData& data, OperationHashKey key) {
   return MessageStateData::TryGetText(data, key).value_or(std::string());
 }
 
+// A peer's claim or craft-state change: the claim effect for the reward, then the state it carries
+// stored for the machine and shown. A state that does not read is logged and nothing changes.
+bool ApplyCraftMachineState(BaseFurnitureObject& furniture, const FurnitureInteractStateData& read) {
+  AdvanceCraftStateData state;
+  try {
+    state = lv::json::Parse<AdvanceCraftStateData>(read.Value2);
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError("FurnitureInteract craft state of " + read.FurnitureId + " does not read: " + e.what());
+    return false;
+  }
+  CraftMachineInteract* machine = CraftMachineInteract::Of(furniture);
+  if (read.State == static_cast<int>(FurnitureInteractState::MachineRewardClaim) && machine != nullptr) {
+    machine->ClaimRewardProcessParticle(read.Value1);
+  }
+  LevelController* level = LevelController::Current();
+  if (level != nullptr && level->RoomManager.RoomCraftState) {
+    level->RoomManager.RoomCraftState->UpdateCraftMachineData(read.FurnitureId, std::move(state));
+  }
+  if (machine != nullptr) machine->SetMachineAnimation();
+  return true;
+}
+
 }  // namespace
 
 FurnitureInteractStateData WorldControl::ReadFurnitureInteract(const RoomMatchData& data) {
@@ -132,8 +156,7 @@ void WorldControl::FurnitureInteractSendReceive(const RoomMatchData& data, const
     }
     case FurnitureInteractState::MachineRewardClaim:
     case FurnitureInteractState::MachineCraft:
-      lv::engine::Debug::Log("FurnitureInteract " + std::string(FurnitureInteractStateName(static_cast<FurnitureInteractState>(read.State))) +
-                             " of " + read.FurnitureId + " has no craft machine to reach");
+      if (!ApplyCraftMachineState(*furniture, read)) return;
       break;
     case FurnitureInteractState::Enter:
     case FurnitureInteractState::Leave: break;

@@ -66,7 +66,9 @@ class WorldControl {
   // SetRadioStation plays the station of Value3 (0 when it does not parse), Animation plays it,
   // ChangeExecuteType sets the piece's execute type by member name; then, for every state, a
   // non-empty animation name plays on the piece. A State that names no member is logged and nothing
-  // is applied. The craft-machine states are the craft machine's (logged while no room has one).
+  // is applied. MachineRewardClaim plays the craft machine's claim effect for Value3,
+  // then, as MachineCraft, Value4's state is stored for the piece and its machine shows it; a state
+  // that does not read is logged and nothing is applied.
   static void FurnitureInteractSendReceive(const RoomMatchData& data, const std::string& targetUserId);
   // "(x, y, z)" read back; anything else gives the zero vector and the error log "Could not convert
   // string to Vector3: " with the reason.

@@ -4,11 +4,21 @@
 // running craft (MachineStep: the first half, the second half, finished), both against a given
 // clock so that they read the same on every client.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/date_time.hpp"
 #include "data/records/craft_machine_records.hpp"
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+#include "engine/tasks.hpp"
+#include "engine/tasks/cancellation.hpp"
+
+namespace lv::engine {
+class GameObject;
+class Transform;
+}  // namespace lv::engine
 
 namespace Lumaville {
 
@@ -28,12 +38,38 @@ class StateChecker {
   static bool IsCraftFinish(const AdvanceCraftStateData& data, const lv::DateTimeOffset& now);
 };
 
+class BaseFurnitureObject;
+
+// Also the step display of one machine: the process effect while the craft runs (a picture of
+// the step on it) and the finish effect once it is over, under the interaction's object. A running
+// craft is followed once a second until it finishes; every new display cancels the last one.
 class MachineStep {
  public:
   enum class StepCraftMachine : std::int32_t { None = 0, Start = 1, Process = 2, Reward = 3 };
 
   static constexpr const char* ProcessParticleName = "056_machine_craft_processing";
   static constexpr const char* FinishParticleName = "057_machine_craft_finish";
+  static constexpr lv::engine::Vector3 ProcessParticlePos{0.0f, 2.0f, 0.0f};
+  static constexpr int StepCheckIntervalMS = 1000;
+
+  MachineStep(BaseFurnitureObject* furniture, lv::engine::Transform* particleContainer);
+  ~MachineStep();
+  MachineStep(const MachineStep&) = delete;
+  MachineStep& operator=(const MachineStep&) = delete;
+
+  // Starts following the craft (not awaited); an earlier loop is cancelled first.
+  static void ShowMachineStep(const std::shared_ptr<MachineStep>& step, AdvanceCraftStateData data);
+  void Dispose();
+  void ClearFinishParticle();
+  void ClearProcessParticle();
+  void TryCancel();
+  lv::engine::GameObject* ProcessParticle() const { return processParticle.Get(); }
+  lv::engine::GameObject* FinishParticle() const { return finishParticle.Get(); }
+  // The step last shown (None before any, and after Dispose).
+  StepCraftMachine ShownStep() const { return shownStep_; }
+  // The picture last put on an effect ("" before any).
+  const std::string& ShownPicture() const { return shownPicture_; }
+  bool IsFollowing() const { return cts.has_value(); }
 
   // None without a state or a recipe for its item (hasRecipe); otherwise Reward once the craft time
   // is over, Process after its half, Start before.
@@ -43,6 +79,22 @@ class MachineStep {
   // or + "Reward"; "" for None.
   static std::string PictureName(StepCraftMachine step, const std::string& machineItemId,
                                  const std::string& craftedItemId);
+
+ private:
+  static lv::engine::Task<void> StepLoop(std::shared_ptr<MachineStep> self, AdvanceCraftStateData data,
+                                         lv::engine::CancellationToken token);
+  void SetupByStep(StepCraftMachine step, const std::string& itemId);
+  void SetProcessParticle();
+  void SetFinishParticle();
+  void SetPicture(lv::engine::GameObject* effect, const std::string& picture);
+
+  lv::engine::Ref<BaseFurnitureObject> furniture;
+  lv::engine::Ref<lv::engine::Transform> particleContainer;
+  lv::engine::Ref<lv::engine::GameObject> processParticle;
+  lv::engine::Ref<lv::engine::GameObject> finishParticle;
+  std::optional<lv::engine::CancellationTokenSource> cts;
+  StepCraftMachine shownStep_ = StepCraftMachine::None;
+  std::string shownPicture_;
 };
 
 }  // namespace Lumaville

@@ -2,6 +2,8 @@
 
 #include "engine/game_object.hpp"
 #include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/machines/craft_machine_interact.hpp"
+#include "room/furniture/machines/event_machines.hpp"
 #include "room/furniture/machines/plot_machines.hpp"
 #include "room/interaction/resting_furniture.hpp"
 
@@ -23,6 +25,11 @@ FurnitureInteraction* MachineFurniture::TryAttach(BaseFurnitureObject& furniture
   switch (furniture.RawData->masterItem.ItemFunction().SubItemFunction) {
     case Function::SubItemFunction::harvestmachine: return Attach<HarvestMachine>(furniture, manager);
     case Function::SubItemFunction::watermachine: return Attach<WaterMachine>(furniture, manager);
+    case Function::SubItemFunction::craftmachine: return Attach<CraftMachineInteract>(furniture, manager);
+    case Function::SubItemFunction::exchangemachine: return Attach<ExchangeMachine>(furniture, manager);
+    case Function::SubItemFunction::gachapon: return Attach<GachaponMachine>(furniture, manager);
+    case Function::SubItemFunction::goldenpie: return Attach<GoldenPie>(furniture, manager);
+    case Function::SubItemFunction::sandpagoda: return Attach<SandPagoda>(furniture, manager);
     default: return nullptr;
   }
 }

@@ -1,0 +1,356 @@
+#include "inventory/advance_craft_machine.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/settings/setting_page_widgets.hpp"
+#include "core/firebase_analytics_manager.hpp"
+#include "data/game_database.hpp"
+#include "data/interactable_object_data_container.hpp"
+#include "data/item_instance.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/machines/craft_machine_interact.hpp"
+#include "room/function/room_states.hpp"
+#include "room/room_manager.hpp"
+#include "social/club/club_manager.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "world/areas/area_data.hpp"
+#include "world/level/level_controller.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+RoomCraftState* CurrentCraftStates() {
+  LevelController* level = LevelController::Current();
+  return level != nullptr ? level->RoomManager.RoomCraftState.get() : nullptr;
+}
+
+const RawAdvanceCraftData* RecipeOf(const std::string& itemId) {
+  return GameDatabase::Instance().InteractableObjectDataContainer().GetAdvanceCraftDatasByItemId(itemId);
+}
+
+std::int32_t StoredAmount(const AdvanceCraftStateData& state, const std::string& itemId) {
+  const std::int32_t* stored = state.storageItems.Find(itemId);
+  return stored != nullptr ? *stored : 0;
+}
+
+void RefreshMachine(BaseFurnitureObject* furniture) {
+  if (furniture == nullptr) return;
+  if (CraftMachineInteract* machine = CraftMachineInteract::Of(*furniture)) machine->SetMachineAnimation();
+}
+
+}  // namespace
+
+std::string AdvanceCraftMachine::MaterialBox::AddedText() const {
+  return std::to_string(currentAmount) + "/" + std::to_string(maxAmount);
+}
+
+std::string AdvanceCraftMachine::CraftDurationText(float harvestSec) {
+  const std::int64_t seconds = harvestSec > 0 ? static_cast<std::int64_t>(harvestSec) : 0;
+  return std::to_string(seconds / 3600) + "H. " + std::to_string((seconds % 3600) / 60) + "M.";
+}
+
+bool AdvanceCraftMachine::IsStoredComplete(const AdvanceCraftStateData& state, const RawAdvanceCraftData& recipe) {
+  return std::all_of(recipe.resources.begin(), recipe.resources.end(), [&state](const RawAdvanceCraftResource& need) {
+    return StoredAmount(state, need.itemId) >= need.amount;
+  });
+}
+
+void AdvanceCraftMachine::InitMachineData(BaseFurnitureObject* refFurniture, std::function<void()> onClose) {
+  onCloseCraftMachine = std::move(onClose);
+  craftMachine = refFurniture;
+  title_ = refFurniture != nullptr ? LocalizationSystem::GetItemName(refFurniture->ItemId) : std::string();
+  if (auto* text = titleText.Get()) text->SetText(title_);
+  RoomCraftState* states = CurrentCraftStates();
+  advanceCraftStateData = states != nullptr && refFurniture != nullptr ? states->GetCraftMachineData(refFurniture->UniqueId)
+                                                                       : std::nullopt;
+  rawAdvanceCraftData = advanceCraftStateData && !advanceCraftStateData->itemId.empty()
+                            ? RecipeOf(advanceCraftStateData->itemId)
+                            : nullptr;
+  BuildBoxes();
+  UpdateAdvanceCraftUi();
+  if (rawAdvanceCraftData != nullptr) {
+    if (auto* text = durationText.Get()) text->SetText(CraftDurationText(rawAdvanceCraftData->harvestSec));
+  }
+}
+
+void AdvanceCraftMachine::BuildBoxes() {
+  boxes_.clear();
+  if (!advanceCraftStateData || rawAdvanceCraftData == nullptr) return;
+  for (const RawAdvanceCraftResource& need : rawAdvanceCraftData->resources) {
+    MaterialBox box;
+    box.resource = need;
+    if (const std::shared_ptr<ItemInstance> owned = PlayerData::Inventory.GetItemInstanceById(need.itemId)) {
+      box.inventoryAmount = owned->amount;
+      box.isLocked = owned->isLocked;
+    }
+    box.maxAmount = need.amount;
+    box.currentAmount = StoredAmount(*advanceCraftStateData, need.itemId);
+    boxes_.push_back(std::move(box));
+  }
+}
+
+void AdvanceCraftMachine::UpdateAdvanceCraftUi() {
+  const bool complete =
+      advanceCraftStateData && rawAdvanceCraftData != nullptr && IsStoredComplete(*advanceCraftStateData, *rawAdvanceCraftData);
+  const bool hasRecipe = rawAdvanceCraftData != nullptr;
+  if (auto* button = startCraftButton.Get()) button->SetInteractable(hasRecipe && complete);
+  if (auto* button = acceptMaterialButton.Get()) button->SetInteractable(hasRecipe && !complete);
+  if (auto* button = abandonButton.Get()) button->SetInteractable(hasRecipe);
+  if (auto* button = putAllMaterialButton.Get()) button->SetInteractable(hasRecipe && !complete);
+}
+
+void AdvanceCraftMachine::WhenOpen() {
+  NavigationNode::WhenOpen();
+  lv::engine::Ref<AdvanceCraftMachine> self(this);
+  auto bind = [self](lv::engine::ui::Button* button, void (AdvanceCraftMachine::*action)()) {
+    if (button == nullptr) return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self, action] {
+      if (AdvanceCraftMachine* panel = self.Get()) (panel->*action)();
+    });
+  };
+  bind(startCraftButton.Get(), &AdvanceCraftMachine::AskConfirmCraft);
+  bind(acceptMaterialButton.Get(), &AdvanceCraftMachine::AskConfirmAddMaterial);
+  bind(abandonButton.Get(), &AdvanceCraftMachine::AskAbandonMaterial);
+  bind(putAllMaterialButton.Get(), &AdvanceCraftMachine::PutAllMaterial);
+}
+
+void AdvanceCraftMachine::WhenClose() {
+  std::function<void()> onClose = std::move(onCloseCraftMachine);
+  onCloseCraftMachine = nullptr;
+  if (onClose) onClose();
+  NavigationNode::WhenClose();
+}
+
+void AdvanceCraftMachine::AddMaterial(std::size_t index) {
+  if (index >= boxes_.size()) return;
+  MaterialBox& box = boxes_[index];
+  if (!box.CanAdd()) return;
+  ++box.currentAmount;
+  --box.inventoryAmount;
+  ++box.currentAdd;
+}
+
+void AdvanceCraftMachine::RemoveMaterial(std::size_t index) {
+  if (index >= boxes_.size()) return;
+  MaterialBox& box = boxes_[index];
+  if (!box.CanRemove()) return;
+  --box.currentAdd;
+  --box.currentAmount;
+  ++box.inventoryAmount;
+}
+
+void AdvanceCraftMachine::PutAllMaterial() {
+  for (MaterialBox& box : boxes_) {
+    if (box.currentAmount >= box.maxAmount || box.inventoryAmount <= 0 || box.isLocked) continue;
+    const std::int32_t moved = std::min(box.inventoryAmount, box.maxAmount - box.currentAmount);
+    box.inventoryAmount -= moved;
+    box.currentAmount += moved;
+    box.currentAdd += moved;
+  }
+}
+
+void AdvanceCraftMachine::Confirm(const char* messageKey, std::function<void()> onConfirm) {
+  UIAlertPopupData popup;
+  popup.title = LocalizationSystem::GetText("data_exchange");
+  popup.message = LocalizationSystem::GetText(messageKey);
+  popup.confirm = LocalizationSystem::GetText("ok");
+  popup.cancel = LocalizationSystem::GetText("cancel");
+  popup.OnConfirm = std::move(onConfirm);
+  NavigatorState::ShowAlertPopup(std::move(popup));
+}
+
+void AdvanceCraftMachine::AskConfirmAddMaterial() {
+  lv::engine::Ref<AdvanceCraftMachine> self(this);
+  Confirm("advance_craft_add_material", [self] {
+    if (self.Get() != nullptr) RequestFillCraftItem(self).Forget();
+  });
+}
+
+void AdvanceCraftMachine::AskConfirmCraft() {
+  lv::engine::Ref<AdvanceCraftMachine> self(this);
+  Confirm("advance_craft_start", [self] {
+    if (self.Get() != nullptr) RequestCraftCraftItem(self).Forget();
+  });
+}
+
+void AdvanceCraftMachine::AskAbandonMaterial() {
+  lv::engine::Ref<AdvanceCraftMachine> self(this);
+  Confirm("advance_craft_abandon", [self] {
+    if (self.Get() != nullptr) RequestCleanCraftItem(self).Forget();
+  });
+}
+
+void AdvanceCraftMachine::SetBusy(bool busy) {
+  busy_ = busy;
+  if (busy) {
+    SceneNavigator::ShowClearOverlay();
+  } else {
+    SceneNavigator::HideClearOverlay();
+  }
+}
+
+std::string AdvanceCraftMachine::FurnitureUid() const {
+  const BaseFurnitureObject* furniture = craftMachine.Get();
+  return furniture != nullptr ? furniture->UniqueId : std::string();
+}
+
+void AdvanceCraftMachine::UpdateCraftMachineState(std::optional<AdvanceCraftStateData> state) {
+  RoomCraftState* states = CurrentCraftStates();
+  const std::string uid = FurnitureUid();
+  if (states != nullptr && state && !uid.empty()) {
+    states->UpdateCraftMachineData(uid, *state);
+    state = states->GetCraftMachineData(uid);
+  }
+  advanceCraftStateData = std::move(state);
+  rawAdvanceCraftData = advanceCraftStateData ? RecipeOf(advanceCraftStateData->itemId) : nullptr;
+}
+
+lv::engine::Task<void> AdvanceCraftMachine::RequestFillCraftItem(lv::engine::Ref<AdvanceCraftMachine> self) {
+  AdvanceCraftMachine* panel = self.Get();
+  if (panel == nullptr || panel->busy_ || !panel->advanceCraftStateData) co_return;
+  const std::vector<MaterialBox> boxes = panel->boxes_;
+  const std::string itemId = panel->advanceCraftStateData->itemId;
+  const std::string furnitureUid = panel->FurnitureUid();
+  const std::string machineItemId = panel->craftMachine ? panel->craftMachine->ItemId : std::string();
+  panel->SetBusy(true);
+  std::optional<AdvanceCraftStateData> last;
+  bool failed = false;
+  for (const MaterialBox& box : boxes) {
+    if (box.currentAdd < 1) continue;
+    AdvancedCraftFillRequest request{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId, furnitureUid,
+                                     itemId, box.resource.itemId, box.currentAdd};
+    RpcOutcome<AdvancedCraftResponse> outcome =
+        co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftFillRequest>(
+            eNetworkApi::RpcAdvancedCraftFill, request, true);
+    if (!outcome.success || outcome.error != ResponseErrorType::None) {
+      failed = true;
+      break;
+    }
+    FirebaseAnalyticsManager::LogEventAdvanceCraft(machineItemId, "Fill", itemId);
+    PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
+    last = std::move(outcome.result.areaAdvancedCraft);
+    if (!last) last = AdvanceCraftStateData();
+  }
+  panel = self.Get();
+  if (panel == nullptr) {
+    SceneNavigator::HideClearOverlay();
+    co_return;
+  }
+  panel->SetBusy(false);
+  // A failed fill keeps the panel's own counts; what was filled before it shows on the next opening.
+  if (failed || !last) co_return;
+  panel->UpdateCraftMachineState(std::move(last));
+  panel->BuildBoxes();
+  panel->UpdateAdvanceCraftUi();
+}
+
+lv::engine::Task<void> AdvanceCraftMachine::RequestCraftCraftItem(lv::engine::Ref<AdvanceCraftMachine> self) {
+  AdvanceCraftMachine* panel = self.Get();
+  if (panel == nullptr || panel->busy_ || !panel->advanceCraftStateData) co_return;
+  AdvancedCraftItemRequest request{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId,
+                                   panel->FurnitureUid(), panel->advanceCraftStateData->itemId};
+  lv::engine::Ref<BaseFurnitureObject> furniture = panel->craftMachine;
+  panel->SetBusy(true);
+  RpcOutcome<AdvancedCraftResponse> outcome =
+      co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftItemRequest>(
+          eNetworkApi::RpcAdvancedCraftCraft, request, true);
+  panel = self.Get();
+  if (!outcome.success) {
+    if (panel != nullptr) panel->SetBusy(false);
+    else SceneNavigator::HideClearOverlay();
+    co_return;
+  }
+  PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
+  const AdvanceCraftStateData state = outcome.result.areaAdvancedCraft.value_or(AdvanceCraftStateData());
+  if (panel != nullptr) {
+    panel->UpdateCraftMachineState(state);
+  } else if (RoomCraftState* states = CurrentCraftStates()) {
+    states->UpdateCraftMachineData(request.furnitureUid, state);
+  }
+  BaseFurnitureObject* machine = furniture.Get();
+  InteractableObjectByCondition::MachineCraftSendMessage(machine, state);
+  RefreshMachine(machine);
+  if (panel != nullptr) {
+    panel->SetBusy(false);
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+  } else {
+    SceneNavigator::HideClearOverlay();
+  }
+  FirebaseAnalyticsManager::LogEventAdvanceCraft(machine != nullptr ? machine->ItemId : std::string(), "Craft",
+                                                 request.itemId);
+}
+
+lv::engine::Task<void> AdvanceCraftMachine::RequestCleanCraftItem(lv::engine::Ref<AdvanceCraftMachine> self) {
+  AdvanceCraftMachine* panel = self.Get();
+  if (panel == nullptr || panel->busy_) co_return;
+  AdvancedCraftRequest request{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId, panel->FurnitureUid()};
+  const std::string before = panel->advanceCraftStateData ? panel->advanceCraftStateData->itemId : std::string();
+  lv::engine::Ref<BaseFurnitureObject> furniture = panel->craftMachine;
+  panel->SetBusy(true);
+  RpcOutcome<AdvancedCraftResponse> outcome =
+      co_await CraftMachineInteract::SendRequest(eNetworkApi::RpcAdvancedCraftClean, request);
+  panel = self.Get();
+  if (outcome.success) {
+    BaseFurnitureObject* machine = furniture.Get();
+    FirebaseAnalyticsManager::LogEventAdvanceCraft(machine != nullptr ? machine->ItemId : std::string(), "Abandon", before);
+    const AdvanceCraftStateData state = outcome.result.areaAdvancedCraft.value_or(AdvanceCraftStateData());
+    if (panel != nullptr) {
+      panel->UpdateCraftMachineState(state);
+    } else if (RoomCraftState* states = CurrentCraftStates()) {
+      states->UpdateCraftMachineData(request.furnitureUid, state);
+    }
+    if (machine != nullptr) machine->PlayAnimation(AnimationNameOf(FurnitureInteractType::Idle));
+    InteractableObjectByCondition::FurnitureInteractAnimationSendMessage(machine, AnimationNameOf(FurnitureInteractType::Idle));
+    RefreshMachine(machine);
+  }
+  if (panel == nullptr) {
+    SceneNavigator::HideClearOverlay();
+    co_return;
+  }
+  panel->SetBusy(false);
+  if (outcome.success) {
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+  }
+}
+
+lv::engine::GameObject* AdvanceCraftMachine::BuildTemplate() {
+  using lv::engine::GameObject;
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::AdvanceCraftMachine)));
+  auto* rect = root->AddComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  auto* node = root->AddComponent<AdvanceCraftMachine>();
+  node->popup = rect;
+  lv::engine::Transform* at = root->transform();
+  node->closeButton = setting_page::MakeButton("Close", at);
+  node->titleText = setting_page::MakeText("Title", at);
+  node->durationText = setting_page::MakeText("Duration", at);
+  node->startCraftButton = setting_page::MakeButton("StartCraft", at);
+  node->acceptMaterialButton = setting_page::MakeButton("AcceptMaterial", at);
+  node->abandonButton = setting_page::MakeButton("Abandon", at);
+  node->putAllMaterialButton = setting_page::MakeButton("PutAllMaterial", at);
+  return root;
+}
+
+void AdvanceCraftMachine::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::AdvanceCraftMachine), &AdvanceCraftMachine::BuildTemplate);
+}
+
+}  // namespace Lumaville
+
+LV_JSON_INSTANTIATE(Lumaville::AdvancedCraftItemRequest, Lumaville::AdvancedCraftFillRequest)

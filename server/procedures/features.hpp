@@ -63,6 +63,9 @@ void SeedMachineActivities(World& world, const std::string& clubId, const std::v
 void AddRoomsFeature(World& world);
 // rooms.cpp: the default layout of every public map's zone that has none in ("Configs", "SystemAreas").
 void SeedSystemAreas(World& world);
+// shop.cpp: the shops that sell for game currency ("purchase": the costume shop and the others but
+// the build-mode shop).
+void AddShopFeature(World& world);
 // protection.cpp: a week of protection for a floor of the own room or marital house ("area_purchase_protect").
 void AddProtectionFeature(World& world);
 // onsen.cpp: the soak pings of an onsen zone's match (requests 301 and, with the VIP onsen skill, 305).

@@ -61,8 +61,8 @@ class GraphicBoardTest : public test::RoomFixture {
     LocalSaveManager::SetSettings(save);
     LocalSaveManager::Instance().Initialize();
     GraphicBoardConst::ResetForTests();
-    AddItem("fgb00001__", ItemSubtype::interactive, 1, 1, 2, false, false, "interact-graphicboard-B1");
-    AddItem("fgb00002__", ItemSubtype::interactive, 1, 1, 2, false, false, "interact-graphicboard-B2");
+    AddItem("fii00091__", ItemSubtype::interactive, 1, 1, 2, false, false, "interact-graphicboard-B1");
+    AddItem("fii00092__", ItemSubtype::interactive, 1, 1, 2, false, false, "interact-graphicboard-B2");
     AddItem("fib00001__", ItemSubtype::interactive, 1, 1, 1, false, false, "interact-bed");
     BuildFullGrid();
   }
@@ -135,7 +135,7 @@ class GraphicBoardTest : public test::RoomFixture {
 
 TEST_F(GraphicBoardTest, OnlyAGraphicBoardPieceGetsABoardOnItsFirstChild) {
   LoadBoards({});
-  GraphicBoard* board = Board("fgb00001__", "p1");
+  GraphicBoard* board = Board("fii00091__", "p1");
   ASSERT_NE(board, nullptr);
   EXPECT_EQ(board->transform()->parent(), board->Furniture()->transform());
   EXPECT_EQ(board->GetExecuteType(), ExecuteType::OnMouseUpAsButton);
@@ -150,7 +150,7 @@ TEST_F(GraphicBoardTest, OnlyAGraphicBoardPieceGetsABoardOnItsFirstChild) {
 
 TEST_F(GraphicBoardTest, AFirstShowingDownloadsAndCachesAndASecondVisitReadsTheCache) {
   LoadBoards({{"gb_town", "B1", 3, Url("boards/town.png")}});
-  GraphicBoard* board = Board("fgb00001__", "p1");
+  GraphicBoard* board = Board("fii00091__", "p1");
   ASSERT_NE(board, nullptr);
   EXPECT_FALSE(board->gameObject()->activeSelf()) << "hidden until the picture is there";
   EXPECT_EQ(board->_material->GetInt("_Cull"), 2);
@@ -166,7 +166,7 @@ TEST_F(GraphicBoardTest, AFirstShowingDownloadsAndCachesAndASecondVisitReadsTheC
   std::weak_ptr<lv::engine::Texture2D> shown = Picture(board);
   DestroyPiece(board);
   EXPECT_TRUE(shown.expired()) << "the picture is released with the board";
-  GraphicBoard* again = Board("fgb00001__", "p2");
+  GraphicBoard* again = Board("fii00091__", "p2");
   ASSERT_NE(again, nullptr);
   ASSERT_TRUE(TickUntilReal([again] { return again->gameObject()->activeSelf(); }, 30));
   EXPECT_EQ(Picture(again)->width(), 2);
@@ -175,12 +175,12 @@ TEST_F(GraphicBoardTest, AFirstShowingDownloadsAndCachesAndASecondVisitReadsTheC
 
 TEST_F(GraphicBoardTest, AChangedAddressReplacesTheCachedFile) {
   LoadBoards({{"gb_town", "B1", 3, Url("boards/town.png")}});
-  GraphicBoard* first = Board("fgb00001__", "p1");
+  GraphicBoard* first = Board("fii00091__", "p1");
   ASSERT_TRUE(TickUntilReal([first] { return first->gameObject()->activeSelf(); }));
   DestroyPiece(first);
 
   LoadBoards({{"gb_town", "B1", 3, Url("boards/town_v2.png")}});
-  GraphicBoard* second = Board("fgb00001__", "p2");
+  GraphicBoard* second = Board("fii00091__", "p2");
   ASSERT_TRUE(TickUntilReal([second] { return second->gameObject()->activeSelf(); }));
   EXPECT_EQ(Picture(second)->width(), 4) << "the new picture";
   EXPECT_EQ(host->RequestCount("boards/town_v2.png"), 1);
@@ -195,7 +195,7 @@ TEST_F(GraphicBoardTest, AFileWithoutItsEntryIsDownloadedAgainAndOverwritten) {
   std::filesystem::create_directories(file.parent_path());
   lv::engine::File::WriteAllText(file, "not a picture of this record");
   LoadBoards({{"gb_town", "B1", 3, Url("boards/town.png")}});
-  GraphicBoard* board = Board("fgb00001__", "p1");
+  GraphicBoard* board = Board("fii00091__", "p1");
   ASSERT_TRUE(TickUntilReal([board] { return board->gameObject()->activeSelf(); }));
   EXPECT_EQ(host->RequestCount("boards/town.png"), 1);
   lv::engine::Texture2D reread(1, 1);
@@ -204,14 +204,14 @@ TEST_F(GraphicBoardTest, AFileWithoutItsEntryIsDownloadedAgainAndOverwritten) {
 
 TEST_F(GraphicBoardTest, AnExpiredRecordLosesItsFileAndItsBoardStaysHidden) {
   LoadBoards({{"gb_town", "B1", 3, Url("boards/town.png")}});
-  GraphicBoard* first = Board("fgb00001__", "p1");
+  GraphicBoard* first = Board("fii00091__", "p1");
   ASSERT_TRUE(TickUntilReal([first] { return first->gameObject()->activeSelf(); }));
   DestroyPiece(first);
   ASSERT_TRUE(lv::engine::File::Exists(CacheFile("gb_town", GraphicBoardType::image)));
 
   LoadBoards({{"gb_town", "B1", 3, Url("boards/town.png"), "", "2026-05-31T00:00:00+07:00"}});
   EXPECT_FALSE(lv::engine::File::Exists(CacheFile("gb_town", GraphicBoardType::image)));
-  GraphicBoard* board = Board("fgb00001__", "p2");
+  GraphicBoard* board = Board("fii00091__", "p2");
   Ticks(20);
   EXPECT_FALSE(board->gameObject()->activeSelf());
   EXPECT_EQ(host->RequestCount("boards/town.png"), 1);
@@ -221,7 +221,7 @@ TEST_F(GraphicBoardTest, DestroyingABoardWhileItDownloadsCancelsItAndCachesNothi
   // 4 KB in 16-byte pieces, a pause after each: the download lasts seconds.
   host->SetThrottle(16, std::chrono::milliseconds(5));
   LoadBoards({{"gb_clip", "B1", 2, Url("boards/clip.mp4")}});
-  GraphicBoard* board = Board("fgb00001__", "p1");
+  GraphicBoard* board = Board("fii00091__", "p1");
   ASSERT_TRUE(TickUntilReal([this] { return host->RequestCount("boards/clip.mp4") == 1; }));
   Ticks(3);
   DestroyPiece(board);
@@ -233,7 +233,7 @@ TEST_F(GraphicBoardTest, DestroyingABoardWhileItDownloadsCancelsItAndCachesNothi
 
 TEST_F(GraphicBoardTest, AVideoPlaysFromItsCachedFileAndAMuteOneHasNoSound) {
   LoadBoards({{"gb_clip", "B1", 1, Url("boards/clip.mp4")}, {"gb_quiet", "B2", 2, Url("boards/clip.mp4")}});
-  GraphicBoard* loud = Board("fgb00001__", "p1");
+  GraphicBoard* loud = Board("fii00091__", "p1");
   ASSERT_TRUE(TickUntilReal([loud] { return loud->_videoPlayer.Get() != nullptr && loud->_videoPlayer->isPlaying(); }));
   const std::filesystem::path file = CacheFile("gb_clip", GraphicBoardType::video);
   EXPECT_EQ(loud->_videoPlayer->url(), "file://" + file.string());
@@ -245,7 +245,7 @@ TEST_F(GraphicBoardTest, AVideoPlaysFromItsCachedFileAndAMuteOneHasNoSound) {
   EXPECT_FLOAT_EQ(source->volume(), GraphicBoard::VideoVolume);
   EXPECT_EQ(loud->_videoPlayer->audioOutputMode, lv::engine::VideoAudioOutputMode::AudioSource);
 
-  GraphicBoard* quiet = Board("fgb00002__", "p2");
+  GraphicBoard* quiet = Board("fii00092__", "p2");
   ASSERT_TRUE(TickUntilReal([quiet] { return quiet->_videoPlayer.Get() != nullptr && quiet->_videoPlayer->isPlaying(); }));
   EXPECT_EQ(quiet->_videoPlayer->audioOutputMode, lv::engine::VideoAudioOutputMode::None);
   EXPECT_EQ(quiet->gameObject()->GetComponent<lv::engine::AudioSource>(), nullptr);
@@ -254,13 +254,13 @@ TEST_F(GraphicBoardTest, AVideoPlaysFromItsCachedFileAndAMuteOneHasNoSound) {
 
 TEST_F(GraphicBoardTest, AnIdThatIsNoPlainFileNameIsNeverCached) {
   LoadBoards({{"../escape", "B1", 3, Url("boards/town.png")}, {"a/b", "B2", 1, Url("boards/clip.mp4")}});
-  GraphicBoard* picture = Board("fgb00001__", "p1");
+  GraphicBoard* picture = Board("fii00091__", "p1");
   ASSERT_TRUE(TickUntilReal([picture] { return picture->gameObject()->activeSelf(); }));
   EXPECT_NE(Picture(picture), nullptr) << "shown all the same";
   EXPECT_FALSE(Entry("../escape").has_value());
   EXPECT_FALSE(lv::engine::File::Exists(dataDir.Path() / "cache" / "temp" / "graphicboard" / "escape.png"));
 
-  GraphicBoard* video = Board("fgb00002__", "p2");
+  GraphicBoard* video = Board("fii00092__", "p2");
   ASSERT_TRUE(TickUntilReal([video] { return video->_videoPlayer.Get() != nullptr && video->_videoPlayer->isPlaying(); }));
   EXPECT_EQ(video->_videoPlayer->url(), Url("boards/clip.mp4")) << "streamed";
   EXPECT_EQ(host->RequestCount("boards/clip.mp4"), 0) << "not downloaded";
@@ -270,7 +270,7 @@ TEST_F(GraphicBoardTest, AnIdThatIsNoPlainFileNameIsNeverCached) {
 TEST_F(GraphicBoardTest, AFailedVideoDownloadStreamsTheAddress) {
   LoadBoards({{"gb_gone", "B1", 2, Url("boards/missing.mp4")}});
   lv::test::LogCapture log;
-  GraphicBoard* board = Board("fgb00001__", "p1");
+  GraphicBoard* board = Board("fii00091__", "p1");
   ASSERT_TRUE(TickUntilReal([board] { return board->_videoPlayer.Get() != nullptr && board->_videoPlayer->isPlaying(); }));
   EXPECT_EQ(board->_videoPlayer->url(), Url("boards/missing.mp4"));
   EXPECT_FALSE(lv::engine::File::Exists(CacheFile("gb_gone", GraphicBoardType::muteVideo)));
@@ -279,7 +279,7 @@ TEST_F(GraphicBoardTest, AFailedVideoDownloadStreamsTheAddress) {
 TEST_F(GraphicBoardTest, APlayerErrorIsLoggedAndTheBoardStaysVisible) {
   LoadBoards({{"gb_ftp", "B1", 2, "ftp://example.invalid/clip.mp4"}});
   lv::test::LogCapture log;
-  GraphicBoard* board = Board("fgb00001__", "p1");
+  GraphicBoard* board = Board("fii00091__", "p1");
   ASSERT_TRUE(TickUntilReal([&log] { return log.Contains("Video Error: "); }));
   EXPECT_TRUE(board->gameObject()->activeSelf());
   EXPECT_FALSE(board->_videoPlayer->isPlaying());
@@ -288,10 +288,10 @@ TEST_F(GraphicBoardTest, APlayerErrorIsLoggedAndTheBoardStaysVisible) {
 TEST_F(GraphicBoardTest, APlacementRecordPlacesTheBoard) {
   GraphicBoardConst::SetPlacementLoader(&OnePlacement);
   LoadBoards({{"gb_town", "B1", 3, Url("boards/town.png")}, {"gb_other", "B2", 3, Url("boards/town.png")}});
-  GraphicBoard* placed = Board("fgb00001__", "p1");
+  GraphicBoard* placed = Board("fii00091__", "p1");
   EXPECT_FLOAT_EQ(placed->transform()->localPosition().y, 1.5f);
   EXPECT_FLOAT_EQ(placed->transform()->localScale().x, 2);
-  GraphicBoard* kept = Board("fgb00002__", "p2");
+  GraphicBoard* kept = Board("fii00092__", "p2");
   EXPECT_FLOAT_EQ(kept->transform()->localPosition().y, 0) << "no placement: where the piece puts it";
 }
 
@@ -308,7 +308,7 @@ TEST_F(GraphicBoardTest, OnlyHttpAndHttpsLinksAreOpened) {
 
 TEST_F(GraphicBoardTest, ATapOnABoardWithALinkAsksFirst) {
   LoadBoards({{"gb_town", "B1", 3, Url("boards/town.png"), "https://lumaville.example/event"}});
-  GraphicBoard* board = Board("fgb00001__", "p1");
+  GraphicBoard* board = Board("fii00091__", "p1");
   ASSERT_TRUE(TickUntilReal([board] { return board->gameObject()->activeSelf(); }));
   const std::size_t shown = NavigatorState::AlertPopup().ShowCount();
   board->ExecuteInteraction();

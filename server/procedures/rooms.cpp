@@ -87,8 +87,8 @@ json::object DefaultSystemLayout(const std::string& zoneId) {
       return json::object{{"id", id},         {"itemId", itemId}, {"position", json::object{{"x", x}, {"y", 14}}},
                           {"rotation", 0},    {"height", 0}};
     };
-    pieces.push_back(board("b0a4d000-0000-4000-8000-000000000001", "fii00004__", 9));
-    pieces.push_back(board("b0a4d000-0000-4000-8000-000000000002", "fii00005__", 13));
+    pieces.push_back(board("b0a4d000-0000-4000-8000-000000000001", "fii00006__", 9));
+    pieces.push_back(board("b0a4d000-0000-4000-8000-000000000002", "fii00007__", 13));
   }
   return json::object{{"areaId", zoneId},       {"backgroundId", "fob00001__"}, {"walkingAreaId", "fow00001__"},
                       {"wallId", "fiw00000__"}, {"floorId", "fif00000__"},      {"isProtected", false},

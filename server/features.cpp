@@ -19,6 +19,7 @@ void AddFeatures(World& world) {
   AddLoginRewardFeature(world);
   AddMatchesFeature(world);
   AddRoomsFeature(world);
+  AddShopFeature(world);
   AddProtectionFeature(world);
   AddOnsenFeature(world);
   AddMachinesFeature(world);

@@ -7,6 +7,7 @@
 #include "data/masterdata_checker.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
+#include "server/board_media.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
@@ -60,7 +61,10 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   PublishContentForClient(content, settings.server);
+  Server::BoardMedia::Publish(Server::BoardMedia::SourceTreeFolder(), content);
   contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content);
+  // The board records name the media on this host.
+  Server::BoardMedia::WriteBoardFile(Server::BoardMedia::SourceTreeFolder(), BoardDataFolder(), ContentUrl());
 
   // The remote-configuration document names the bundle's hash for this version.
   status_.open = settings.serverOpen;
@@ -190,6 +194,8 @@ void LocalWorld::SetContentDownloadFailing(bool failing) {
     contentHost_->AddFault(std::filesystem::relative(entry.path(), content).generic_string(), refused);
   }
 }
+
+std::filesystem::path LocalWorld::BoardDataFolder() const { return folder_ / "resources"; }
 
 std::string LocalWorld::ContentUrl() const {
   std::string url = contentHost_->BaseUrl();

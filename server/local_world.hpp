@@ -110,6 +110,9 @@ class LocalWorld {
 
   // The content host's root address without the closing "/" (the client's content storage URL).
   std::string ContentUrl() const;
+  // The folder of the client's local data files the world writes: "Data/GraphicBoardData.json",
+  // the board records whose addresses name the board media on the content host (below "boards/").
+  std::filesystem::path BoardDataFolder() const;
   // The remote-configuration document's address on the loopback host.
   std::string RemoteConfigUrl() const;
   // Publish a new document: the server status, the lowest client version ("Android").

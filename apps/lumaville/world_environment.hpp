@@ -23,6 +23,7 @@ inline ClientEnvironment EnvironmentOf(LocalWorld& world, lv::services::analytic
   environment.reachability = world.Reachability();
   environment.remoteConfig = &world.RemoteConfig();
   environment.contentUrl = world.ContentUrl();
+  environment.localDataOverlay = world.BoardDataFolder().string();
   // The world serves the document on loopback beside its content.
   const std::string base = world.ContentUrl();
   const std::size_t scheme = base.find("://");

@@ -77,6 +77,9 @@ void SeedSystemAreas(World& world);
 // fishing spot, the level board's statue, a warp to the hot spring and the Christmas tree; the hot spring has its pool
 // and a warp back to the town's spawn point; every other zone the default floor alone (JSON text).
 std::string FirstSystemLayout(const std::string& zoneId);
+// shop.cpp: the shops that sell for game currency ("purchase": the costume shop and the others but
+// the build-mode shop).
+void AddShopFeature(World& world);
 // protection.cpp: a week of protection for a floor of the own room or marital house ("area_purchase_protect").
 void AddProtectionFeature(World& world);
 // onsen.cpp: the soak pings of an onsen zone's match (requests 301 and, with the VIP onsen skill, 305).

@@ -18,6 +18,7 @@
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/room_documents.hpp"
+#include "server/procedures/shop_orders.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -79,9 +80,19 @@ json::object DefaultRoomLayout(const std::string& zoneId) {
 }
 
 json::object DefaultSystemLayout(const std::string& zoneId) {
+  json::array pieces;
+  if (zoneId == "zone_town01") {
+    // The town square's notice board and plaza screen, showing the world's board media.
+    auto board = [](const char* id, const char* itemId, int x) {
+      return json::object{{"id", id},         {"itemId", itemId}, {"position", json::object{{"x", x}, {"y", 14}}},
+                          {"rotation", 0},    {"height", 0}};
+    };
+    pieces.push_back(board("b0a4d000-0000-4000-8000-000000000001", "fii00006__", 9));
+    pieces.push_back(board("b0a4d000-0000-4000-8000-000000000002", "fii00007__", 13));
+  }
   return json::object{{"areaId", zoneId},       {"backgroundId", "fob00001__"}, {"walkingAreaId", "fow00001__"},
                       {"wallId", "fiw00000__"}, {"floorId", "fif00000__"},      {"isProtected", false},
-                      {"furnitures", json::array()}};
+                      {"furnitures", std::move(pieces)}};
 }
 
 // The master data a save checks its pieces against.
@@ -318,33 +329,7 @@ json::value SetSystemArea(const Call& call) {
 // The build-mode shop's lines: item id -> amount, each an item of the shop.
 Amounts ShopOrder(const json::object& payload, gs::LocalServer& server) {
   if (PayloadText(payload, "shopId") != kBuildModeShop) throw Refusal(ReplyCode::BadRequest, "Not the build-mode shop");
-  const json::object shops = SystemObject(server, "Static", "Shops");
-  const json::value* shop = shops.if_contains(kBuildModeShop);
-  std::vector<std::string> sold;
-  if (shop && shop->is_object()) {
-    if (const json::value* items = shop->as_object().if_contains("items"); items && items->is_array()) {
-      for (const json::value& item : items->as_array()) {
-        if (item.is_object()) sold.push_back(TextOf(item.as_object(), "itemId"));
-      }
-    }
-  }
-  const json::value* lines = payload.if_contains("items");
-  if (!lines || !lines->is_array()) throw Refusal(ReplyCode::BadRequest, "The order has no items");
-  Amounts order;
-  for (const json::value& line : lines->as_array()) {
-    if (line.is_null()) continue;  // the client leaves the slots of skipped lines empty
-    if (!line.is_object()) throw Refusal(ReplyCode::BadRequest, "An order line is not an object");
-    const std::string itemId = TextOf(line.as_object(), "itemId");
-    const std::int64_t amount = IntMember(line.as_object(), "amount");
-    if (itemId.empty() && amount == 0) continue;
-    if (amount <= 0) throw Refusal(ReplyCode::BadRequest, "An order line has no amount");
-    if (std::find(sold.begin(), sold.end(), itemId) == sold.end()) {
-      throw Refusal(ReplyCode::BadRequest, "The build-mode shop does not sell " + itemId);
-    }
-    order[itemId] += amount;
-  }
-  if (order.empty()) throw Refusal(ReplyCode::BadRequest, "The order is empty");
-  return order;
+  return ReadShopOrder(server, payload, kBuildModeShop, ReplyCode::BadRequest);
 }
 
 // "purchase_and_update_area" {shopId, items [{itemId, amount}], areaInfo}: the build-mode shop's
@@ -355,27 +340,15 @@ json::value PurchaseAndUpdateArea(const Call& call) {
   gs::LocalServer& server = call.world.Server();
   const Amounts order = ShopOrder(payload, server);
   const FurnitureCatalog catalog(server);
-  Amounts price;
-  for (const auto& [itemId, amount] : order) {
-    const json::object* master = catalog.Master(itemId);
-    if (!master) throw Refusal(ReplyCode::BadRequest, "Not a furniture item: " + itemId);
-    const json::value* buy = master->if_contains("buy");
-    const json::object cost = buy && buy->is_object() ? buy->as_object() : json::object();
-    const std::int64_t each = std::max<std::int64_t>(IntMember(cost, "amount"), 0);
-    char currency[16];
-    std::snprintf(currency, sizeof currency, "currency%02d", static_cast<int>(IntMember(cost, "currency")));
-    if (each > 0) price[currency] += each * amount;
-  }
+  const Amounts price = BuyPriceOf(
+      order, [&catalog](const std::string& itemId) { return catalog.Master(itemId); }, ReplyCode::BadRequest);
   PlayerRecords records(server);
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, price);  // Refusal NotEnough, nothing written yet
 
   json::object info = records.Read(call.userId);
   json::object& bag = ObjectMember(info, "items");
-  for (const auto& [itemId, amount] : order) {
-    json::object& entry = ObjectMember(bag, itemId);
-    entry["amount"] = IntMember(entry, "amount") + amount;
-  }
+  AddOrderToBag(bag, order);
   FloorSave floor = SaveFloor(server, payload, AreaDocument{kRoomCollection, kRoomKey, call.userId}, kRoomCap, &bag);
   json::object& changed = floor.changedItems;
   for (const auto& [itemId, amount] : order) {
@@ -383,9 +356,7 @@ json::value PurchaseAndUpdateArea(const Call& call) {
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object change;
-  for (const auto& [currency, amount] : price) change[currency] = -amount;
-  json::object rewardSet{{"finalItems", std::move(changed)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
+  json::object rewardSet = PurchaseRewardSet(std::move(changed), wallet, price);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"areaInfo", std::move(floor.layout)}};
 }
 

@@ -61,6 +61,9 @@ struct ClientEnvironment {
   lv::services::remoteconfig::RemoteConfigService* remoteConfig = nullptr;
   // The content host's root address without the closing "/" (the master data's download host).
   std::string contentUrl;
+  // A folder of local data files that stand in for the shipped ones of the same path (the board
+  // records that name the content host's media); empty: the shipped files only.
+  std::string localDataOverlay;
   // Where the remote-configuration document is served (an HTTP GET of
   // NetworkService::RemoteConfigUrl): host[:port] and scheme. An empty host keeps the game's own.
   std::string remoteConfigHost;

@@ -1,5 +1,6 @@
 #include "app/client_wiring.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "avatar/wardrobe/save_avatar_panel.hpp"
+#include "room/board/graphic_board_placements.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "store/confirm_shop.hpp"
 #include "dialog/tutorial_controller.hpp"
@@ -82,8 +84,11 @@
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/community/psn_matching_manager.hpp"
 #include "data/npc_data_container.hpp"
+#include "data/interaction_records.hpp"
 #include "data/player_asset_hooks.hpp"
+#include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
+#include "engine/file_io.hpp"
 #include "engine/scene_manager.hpp"
 #include "minigame/farming/plant_execute.hpp"
 #include "net/firebase_service.hpp"
@@ -166,6 +171,22 @@ lv::engine::Task<void> LoadAvatarVfx() {
   }
   co_await Avatar::Vfx::AvatarVfxConst::LoadData();
 }
+// The local data files of a folder over the shipped ones: a file the folder holds is read from
+// it, every other from the shipped folder.
+class OverlayTextAssetLoader final : public ITextAssetLoader {
+ public:
+  OverlayTextAssetLoader(std::filesystem::path overlay, std::filesystem::path shipped)
+      : overlay_(std::move(overlay)), shipped_(std::move(shipped)) {}
+  std::optional<std::string> LoadText(std::string_view address) override {
+    const std::optional<std::filesystem::path> file = overlay_.FileOf(address);
+    if (file && lv::engine::File::Exists(*file)) return overlay_.LoadText(address);
+    return shipped_.LoadText(address);
+  }
+
+ private:
+  FolderTextAssetLoader overlay_;
+  FolderTextAssetLoader shipped_;
+};
 // The restart forgets the tutorial that was running.
 lv::engine::Task<void> ResetInitTutorial() {
   TutorialController::ResetInitTutorial();
@@ -305,6 +326,10 @@ void WireClient(const ClientEnvironment& env) {
   LocalizationSystem::SetNpcSkinNameLookup(&NpcSkinName);  // LocalizationSystem NPC skin name
   PlayerAssetHooks::SetInGameColorLoader(&LoadInGameColors);  // PlayerAssetHooks in-game colours
   PlayerAssetHooks::SetAvatarVfxLoader(&LoadAvatarVfx);       // PlayerAssetHooks avatar effect data
+  GraphicBoardConst::SetPlacementLoader(&GraphicBoardPlacements::LoadFromContent);  // GraphicBoardConst placements
+  if (!env.localDataOverlay.empty()) {  // TextAssets: the environment's local data files over the shipped ones
+    TextAssets::SetLoader(std::make_shared<OverlayTextAssetLoader>(env.localDataOverlay, TextAssets::Folder()));
+  }
 
   // The player: its servers, its state as the data layer reads it, and its load.
   PlayerServer::Set(std::make_shared<NetworkPlayerServer>());          // PlayerServer
@@ -366,6 +391,8 @@ void WireClient(const ClientEnvironment& env) {
 }
 
 void UnwireClient() {
+  GraphicBoardConst::SetPlacementLoader(nullptr);
+  TextAssets::SetLoader(nullptr);
   RewardSetDisplay::SetDisplay(nullptr);
   NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, nullptr);
   HoldButtonBehaviour::ResetForTests();

@@ -1,5 +1,6 @@
 #include "data/interactable_object_data_container.hpp"
 
+#include <exception>
 #include <utility>
 
 #include "base/text.hpp"
@@ -170,7 +171,20 @@ lv::engine::Task<bool> InteractableObjectDataContainer::InitAsync() {
     enabledBoards.TryAdd(std::move(boardId), std::move(*board));
   }
 
-  co_await GraphicBoardConst::Initialize();
+  // A placement asset that does not load leaves the boards where their pieces put them.
+  std::exception_ptr placementError;
+  try {
+    co_await GraphicBoardConst::Initialize();
+  } catch (...) {
+    placementError = std::current_exception();
+  }
+  if (placementError) {
+    try {
+      std::rethrow_exception(placementError);
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogError(std::string("InteractableObjectDataContainer: the board placements: ") + error.what());
+    }
+  }
 
   if (!interactions || !animations) co_return false;
   std::vector<std::shared_ptr<InteractableObjectData>> interactionRecords;

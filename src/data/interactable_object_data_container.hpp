@@ -37,9 +37,10 @@ class InteractableObjectDataContainer : public BaseDataContainer {
   void AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) override;
 
   // Loads both interaction assets and the board file, then the board placements. True when both
-  // assets have their "Datas" array. An asset that cannot be loaded or is not JSON, a board file
-  // that is missing or not an array of boards, or a failing placement load throws. The tables are
-  // replaced only when everything was read: a failure keeps the previous ones. The boards' windows
+  // assets have their "Datas" array. An asset that cannot be loaded or is not JSON, or a board file
+  // that is missing or not an array of boards, throws; a failing placement load is logged and
+  // leaves the boards where their pieces put them. The tables are replaced only when everything
+  // was read: a failure keeps the previous ones. The boards' windows
   // are judged by the server's clock; before it is synced no board is enabled and none's cached
   // media is deleted (with a warning). Main thread.
   lv::engine::Task<bool> InitAsync() override;

@@ -1,8 +1,11 @@
 #include "data/interaction_records.hpp"
 
 #include <exception>
-#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <utility>
 
+#include "base/base64.hpp"
 #include "core/time_utils.hpp"
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
@@ -15,13 +18,57 @@ bool GraphicBoardData::IsEnable() const {
   return TimeUtils::IsTimePassed(startAt, now) && !TimeUtils::IsTimePassed(endAt, now);
 }
 
-lv::engine::Task<void> GraphicBoardConst::Initialize() { return lv::engine::CompletedTask(); }
+std::string GraphicBoardData::GetConvertUrl() const {
+  const std::optional<lv::Bytes> bytes = lv::TryBase64Decode(url);
+  if (!bytes) return {};
+  return std::string(bytes->begin(), bytes->end());
+}
 
 namespace {
 
-bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (const char c : name) {
+struct Placements {
+  GraphicBoardConst::PlacementLoader loader;
+  bool initialized = false;
+  std::optional<std::map<std::string, GraphicBoardTransformData, std::less<>>> byId;
+};
+
+Placements& State() {
+  static Placements placements;
+  return placements;
+}
+
+}  // namespace
+
+void GraphicBoardConst::SetPlacementLoader(PlacementLoader loader) { State().loader = std::move(loader); }
+bool GraphicBoardConst::HasPlacementLoader() { return static_cast<bool>(State().loader); }
+bool GraphicBoardConst::isInitailize() { return State().initialized; }
+
+lv::engine::Task<void> GraphicBoardConst::Initialize() {
+  if (State().initialized) co_return;
+  State().byId.emplace();
+  if (!State().loader) co_return;
+  PlacementLoader loader = State().loader;
+  std::optional<std::vector<GraphicBoardTransformData>> records = co_await loader();
+  if (!records) throw std::runtime_error("GraphicBoardConst: the asset " + std::string(DataKey) + " is missing");
+  for (GraphicBoardTransformData& record : *records) {
+    std::string id = record.Id;
+    if (!State().byId->try_emplace(std::move(id), std::move(record)).second) {
+      throw std::runtime_error("GraphicBoardConst: the board id \"" + record.Id + "\" is placed twice");
+    }
+  }
+  State().initialized = true;
+}
+
+std::optional<GraphicBoardTransformData> GraphicBoardConst::GetGraphicBoardTransformData(std::string_view id) {
+  if (!State().byId) return std::nullopt;
+  const auto found = State().byId->find(id);
+  if (found == State().byId->end()) return std::nullopt;
+  return found->second;
+}
+
+bool GraphicBoardConst::IsCacheableId(std::string_view id) {
+  if (id.empty() || id == "." || id == "..") return false;
+  for (const char c : id) {
     const bool plain =
         (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!plain) return false;
@@ -29,26 +76,45 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
-}  // namespace
+std::string GraphicBoardConst::GetExtension(GraphicBoardType type) {
+  switch (type) {
+    case GraphicBoardType::video:
+    case GraphicBoardType::muteVideo: return ".mp4";
+    case GraphicBoardType::image: return ".png";
+    case GraphicBoardType::unknown: break;
+  }
+  return {};
+}
+
+std::optional<GraphicBoardConst::CachePath> GraphicBoardConst::GetPath(std::string_view id, GraphicBoardType type) {
+  if (!IsCacheableId(id)) return std::nullopt;
+  // "{0}{1}{2}/": the temporary cache folder, the board folder and the name of the video type, for
+  CachePath path;
+  // every type. The data folder's "cache", without creating it: a folder that is not there holds
+  // no media.
+  path.folder = std::filesystem::path((lv::engine::DataDirectory() / "cache").string() +
+                                      std::string(TemporaryLocalGraphicBoardPathFormat) + "video/");
+  path.file = path.folder / (std::string(id) + GetExtension(type));
+  return path;
+}
 
 bool GraphicBoardConst::TryDeleteExpired(std::string_view id, GraphicBoardType type) {
-  if (!IsPlainFileName(id)) {
-    lv::engine::Debug::LogError("GraphicBoardConst: the board id \"" + std::string(id) +
-                                "\" names no cached media file");
-    return false;
-  }
-  const char* extension = (type == GraphicBoardType::video || type == GraphicBoardType::muteVideo) ? ".mp4" : ".png";
   try {
-    // The temporary cache folder ("cache" in the data folder), without creating it: a folder that
-    // is not there holds no media.
-    const std::filesystem::path file = lv::engine::DataDirectory() / "cache" / (std::string(id) + extension);
-    if (!lv::engine::File::Exists(file)) return false;
-    return lv::engine::File::Delete(file);
+    const std::optional<CachePath> path = GetPath(id, type);
+    if (!path) {
+      lv::engine::Debug::LogError("GraphicBoardConst: the board id \"" + std::string(id) +
+                                  "\" names no cached media file");
+      return false;
+    }
+    if (!lv::engine::File::Exists(path->file)) return false;
+    return lv::engine::File::Delete(path->file);
   } catch (const std::exception& error) {
     lv::engine::Debug::LogError("GraphicBoardConst: the cached media of board \"" + std::string(id) +
                                 "\" cannot be deleted: " + error.what());
     return false;
   }
 }
+
+void GraphicBoardConst::ResetForTests() { State() = Placements{}; }
 
 }  // namespace Lumaville

@@ -5,9 +5,13 @@
 // of a board's downloaded media.
 #include <boost/json/array.hpp>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
@@ -72,20 +76,67 @@ struct GraphicBoardData {
   // startAt has passed and endAt has not, by the client clock (a time has passed when it is at or
   // before now).
   bool IsEnable() const;
+  // url decoded from Base64 and read as UTF-8; the empty text when url is not valid Base64.
+  std::string GetConvertUrl() const;
 };
 LV_JSON_STRUCT(GraphicBoardData, (), (id, boardId, type, url, link, startAt, endAt))
+
+// Where a board is drawn on its piece: a board id and the local position, Euler angles and scale
+// of the board's object (the content asset "GraphicBoardTransform" holds them).
+struct GraphicBoardVector {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+};
+LV_JSON_STRUCT(GraphicBoardVector, (), (x, y, z))
+
+struct GraphicBoardTransformData {
+  std::string Id;
+  GraphicBoardVector Position;
+  GraphicBoardVector Euler;
+  GraphicBoardVector Scale{1, 1, 1};
+};
+LV_JSON_STRUCT(GraphicBoardTransformData, (), (Id, Position, Euler, Scale))
 
 class GraphicBoardConst {
  public:
   GraphicBoardConst() = delete;
 
-  // The board placements: none ship with the game data, so this completes at once.
+  // The content key of the placement asset.
+  static constexpr std::string_view DataKey = "GraphicBoardTransform";
+  static constexpr std::string_view TemporaryLocalGraphicBoardPathFormat = "/temp/graphicboard/";
+
+  // Loads the placement records (nothing: the asset is missing). Main thread.
+  using PlacementLoader = std::function<lv::engine::Task<std::optional<std::vector<GraphicBoardTransformData>>>()>;
+  // The content's loader; an empty function restores the default, under which Initialize completes
+  // at once with no placements.
+  static void SetPlacementLoader(PlacementLoader loader);
+  static bool HasPlacementLoader();
+
+  // Loads the placements once. A missing asset, or an id given twice, fails the task after the
+  // asset is released: isInitailize stays false and the records added so far stay.
   static lv::engine::Task<void> Initialize();
-  // Deletes the board's downloaded media ("<id>.mp4" for the two video types, "<id>.png" for
-  // images) from the temporary cache folder when it is there. An id that is not a plain file name
-  // (letters, digits, '_', '-', '.'; not "." or "..") names no cached file: nothing is deleted and
-  // an error line says so. Gives whether a file was deleted.
+  static bool isInitailize();
+  // The placement of a board id; nothing before Initialize started, or for an id without one.
+  static std::optional<GraphicBoardTransformData> GetGraphicBoardTransformData(std::string_view id);
+
+  // Whether a record id may name a cached file: letters, digits, '_', '-' and '.', not "." or
+  // "..". Other ids are never cached.
+  static bool IsCacheableId(std::string_view id);
+  // ".mp4" for the two video types, ".png" for images, nothing for unknown.
+  static std::string GetExtension(GraphicBoardType type);
+  struct CachePath {
+    std::filesystem::path folder;  // "<temporary cache>/temp/graphicboard/video/", for every type
+    std::filesystem::path file;    // the folder, the record id and the type's extension
+  };
+  // The cache folder and file of a record; nothing for an id that is not cacheable. The folder is
+  // not created here.
+  static std::optional<CachePath> GetPath(std::string_view id, GraphicBoardType type);
+  // Deletes the board's downloaded media when it is there. An id that is not cacheable names no
+  // cached file: nothing is deleted and an error line says so. Gives whether a file was deleted.
   static bool TryDeleteExpired(std::string_view id, GraphicBoardType type);
+
+  static void ResetForTests();
 };
 
 }  // namespace Lumaville

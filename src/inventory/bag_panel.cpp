@@ -163,17 +163,7 @@ void BagPanel::BuildParts(BagPanel& panel, lv::engine::GameObject* root) {
   info->SetActive(false);
 
   // The category tabs and their template.
-  GameObject* tabs = GameObject::Create("Categories", at);
-  tabs->AddComponent<lv::engine::RectTransform>();
-  panel.menuButtonContainer = tabs->transform();
-  GameObject* tab = GameObject::Create("MenuButton", at);
-  tab->AddComponent<lv::engine::RectTransform>();
-  auto* menuButton = tab->AddComponent<MenuButton>();
-  menuButton->button = tab->AddComponent<lv::engine::ui::Button>();
-  menuButton->buttonImage = tab->AddComponent<lv::engine::ui::Image>();
-  menuButton->menuText = setting_page::MakeText("Label", tab->transform());
-  tab->SetActive(false);
-  panel.menuButtonPrefab = menuButton;
+  panel.BuildCategoryTabs(at);
 
   panel.BuildSubtypeColumn(at);
 }

@@ -1,8 +1,14 @@
 #include "store/confirm_shop.hpp"
 
 #include <utility>
+#include <vector>
 
 #include "app/settings/setting_page_widgets.hpp"
+#include "base/json/enum_names.hpp"
+#include "core/firebase_analytics_manager.hpp"
+#include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -77,8 +83,44 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::Purchase(PurchaseItemData p
     PurchaseCallbackParam result = co_await GachaMachinePurchase::Purchase(std::move(purchaseItemData));
     co_return result;
   }
-  lv::engine::Debug::LogWarning("No purchase for the shop " + purchaseItemData.ShopId);
-  co_return PurchaseCallbackParam{};
+  PurchaseCallbackParam result = co_await PurchaseDefaultItem(purchaseItemData.ShopId, purchaseItemData.ShopItemIdDict);
+  co_return result;
+}
+
+lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseDefaultItem(std::string shopId,
+                                                                        PurchaseItemData::ItemCounts items) {
+  PurchaseCallbackParam result;
+  PurchasePayload payload;
+  payload.shopId = std::move(shopId);
+  std::vector<std::string> ids;
+  for (const auto& [itemId, amount] : items) {
+    payload.items.push_back(ShopOrderLine{itemId, amount});
+    ids.push_back(itemId);
+  }
+  ItemCategory full = ItemCategory::unknown;
+  if (!PlayerData::Inventory.CanAddItem(ids, full)) {
+    const std::string category = LocalizationSystem::GetText(std::string(lv::EnumName(full)));
+    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("noti_cap_max", category));
+    co_return result;
+  }
+  RpcOutcome<CommonResponse> outcome =
+      co_await NetworkService::_SendRpcAsyncCommon<CommonResponse, PurchasePayload>(eNetworkApi::RpcPurchase, payload, true);
+  if (!outcome.success) {
+    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"));
+    co_return result;
+  }
+  std::shared_ptr<RewardSetData> rewardSet = outcome.result.RewardSetData;
+  PlayerData::UpdatePlayerInfoData(std::move(outcome.result.PlayerInfo), rewardSet);
+  if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet, PlayerHub::Wallet());
+  result.IsSuccess = true;
+  // Each line at the item's buy price.
+  for (const ShopOrderLine& line : payload.items) {
+    const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(line.itemId);
+    if (!raw) continue;
+    const CostData& price = raw->masterItem.buy;
+    FirebaseAnalyticsManager::LogEventShop(payload.shopId, line.itemId, price.CurrencyId(), price.amount, line.amount);
+  }
+  co_return result;
 }
 
 lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseFurnitureItem(std::string shopId,

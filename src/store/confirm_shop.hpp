@@ -3,7 +3,8 @@
 // and, when the player confirms, buys it by the shop's kind: the build-mode shop sends the order
 // with the room's shown layout by "purchase_and_update_area", and the server's layout becomes the
 // room's current and last saved one; the gacha machine's draw goes as the room match's request 10
-// (GachaMachinePurchase). The node closes either way and reports the outcome to the
+// (GachaMachinePurchase); the other shops (the costume shop among them) send the order by
+// "purchase". The node closes either way and reports the outcome to the
 // purchase's completion; closing it without confirming calls the purchase's cancel. Main thread.
 #include <string>
 
@@ -41,7 +42,12 @@ class ConfirmShop : public NavigationNode {
   static lv::engine::Task<PurchaseCallbackParam> PurchaseFurnitureItem(std::string shopId,
                                                                        PurchaseItemData::ItemCounts items,
                                                                        RoomManager* roomManager);
-  // Runs the purchase of the node's data by its shop type (unknown kinds fail).
+  // Every other shop's order ("purchase"): refused at once when the bag has no room for an item
+  // ("noti_cap_max" with the category's name); otherwise "noti_buy_failed" without an answer, and
+  // with one the player's record and the reward set taken over and the rewards shown.
+  static lv::engine::Task<PurchaseCallbackParam> PurchaseDefaultItem(std::string shopId, PurchaseItemData::ItemCounts items);
+  // Runs the purchase of the node's data by its shop type: the build-mode shop's order, or the
+  // default one for every other type.
   static lv::engine::Task<PurchaseCallbackParam> Purchase(PurchaseItemData purchaseItemData);
 
   static lv::engine::GameObject* BuildTemplate();

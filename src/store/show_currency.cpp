@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/settings/setting_page_widgets.hpp"
+#include "engine/game_object.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 
@@ -9,6 +11,15 @@ namespace Lumaville::Store {
 
 using ::Lumaville::PlayerHub;
 using ::Lumaville::Wallet;
+
+ShowCurrency* ShowCurrency::BuildBar(lv::engine::Transform* at) {
+  lv::engine::GameObject* bar = setting_page::MakePage("Currency", at);
+  auto* currency = bar->AddComponent<ShowCurrency>();
+  currency->mintText = setting_page::MakeText("Mint", bar->transform());
+  currency->moonText = setting_page::MakeText("Moon", bar->transform());
+  bar->SetActive(false);
+  return currency;
+}
 
 void ShowCurrency::Init(TopupMode topupMode, std::function<void()> onTopupPanelClosed) {
   topupMode_ = topupMode;

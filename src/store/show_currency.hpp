@@ -18,6 +18,9 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
   lv::engine::Ref<lv::engine::ui::Text> mintText;
   lv::engine::Ref<lv::engine::ui::Text> moonText;
 
+  // A hidden bar "Currency" under `at` with its "Mint" and "Moon" texts (the shops' templates).
+  static ShowCurrency* BuildBar(lv::engine::Transform* at);
+
   // The top-up mode and what to do when a top-up panel closes; shows the latest currency.
   void Init(TopupMode topupMode, std::function<void()> onTopupPanelClosed);
   // The wallet shown again; with the flag, the change effect plays (the amounts flagged changed).

@@ -105,6 +105,10 @@
 #include "ui/state/navigator_state.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "data/interactable_object_data_container.hpp"
+#include "data/interaction_records.hpp"
+#include "data/text_asset_loader.hpp"
+#include "engine/file_io.hpp"
 #include "../../apps/lumaville/world_environment.hpp"
 
 namespace Lumaville::client_wiring_test {
@@ -318,6 +322,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
       << "PrefabRegistry profile editor";
   EXPECT_TRUE(PlayerAssetHooks::HasInGameColorLoader()) << "PlayerAssetHooks in-game colours";
   EXPECT_TRUE(PlayerAssetHooks::HasAvatarVfxLoader()) << "PlayerAssetHooks avatar effect data";
+  EXPECT_TRUE(GraphicBoardConst::HasPlacementLoader()) << "GraphicBoardConst placements";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/MainGameUi/AvatarSkinBuilder")) << "the avatar skin loader template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/SpineIcon/Icon_cos_hat")) << "the avatar templates";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Avatar::AvatarColorButtonController::ColorPaletteButtonTemplate))
@@ -495,9 +500,27 @@ TEST_F(ClientWiringTest, EveryRegisteredTemplateAndSceneIsShipped) {
   }
 }
 
+// The board records the client reads are the world's, whose addresses name its content host; the
+// other local data files are the shipped ones.
+TEST_F(ClientWiringTest, TheBoardRecordsNameTheWorldsMediaOnItsHost) {
+  WireClient(environment);
+  const std::optional<std::string> boards =
+      TextAssets::Loader()->LoadText(InteractableObjectDataContainer::GraphicBoardDataKey);
+  ASSERT_TRUE(boards.has_value());
+  const auto records = lv::json::Parse<std::vector<GraphicBoardData>>(*boards);
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.front().GetConvertUrl(), world->ContentUrl() + "/boards/town.png");
+  EXPECT_EQ(TextAssets::Loader()->LoadText("Assets/QvResources/Data/PopularData.json"),
+            lv::engine::File::ReadAllText(TextAssets::SourceTreeFolder() / "Data" / "PopularData.json"));
+  UnwireClient();
+  EXPECT_NE(TextAssets::Loader()->LoadText(InteractableObjectDataContainer::GraphicBoardDataKey), boards)
+      << "the shipped records again";
+}
+
 TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   WireClient(environment);
   UnwireClient();
+  EXPECT_FALSE(GraphicBoardConst::HasPlacementLoader());
   EXPECT_FALSE(RewardSetDisplay::HasDisplay()) << "the reward popups close at once again";
   EXPECT_EQ(NakamaService::client(), nullptr);
   EXPECT_EQ(FirebasePlatform::Installed().identity, nullptr);

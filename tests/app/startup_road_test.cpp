@@ -217,7 +217,7 @@ TEST_F(StartupRoadTest, AfterADamagedSaveStoreTheGuestSignsInToItsExistingAccoun
 
 TEST_F(StartupRoadTest, AGraphicBoardShippedActiveKeepsItsCachedMedia) {
   // The shipped boards: gb_town_square runs until 2099, gb_fishing_2406 ended in 2024.
-  const std::filesystem::path cache = lv::engine::DataDirectory() / "cache";
+  const std::filesystem::path cache = GraphicBoardConst::GetPath("gb_town_square", GraphicBoardType::image)->folder;
   std::filesystem::create_directories(cache);
   lv::engine::File::WriteAllText(cache / "gb_town_square.png", "picture");
   lv::engine::File::WriteAllText(cache / "gb_fishing_2406.mp4", "video");

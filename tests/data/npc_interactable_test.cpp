@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "container_fixture.hpp"
+#include "base/base64.hpp"
 #include "data/interactable_object_data_container.hpp"
 #include "data/item_data_container.hpp"
 #include "data/master_data_error.hpp"
@@ -17,6 +18,7 @@
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
 #include "support/log_capture.hpp"
+#include "support/task_fixture.hpp"
 #include "support/temp_data_dir.hpp"
 #include "ui/localization/localization_system.hpp"
 
@@ -309,6 +311,14 @@ class InteractableTest : public ContainerFixture {
         {"id": "g4", "boardId": "B3", "type": 2, "startAt": "2024-06-15T12:00:01+07:00", "endAt": "2024-07-01T00:00:00+07:00"},
         {"id": "g5", "boardId": "B4", "type": 3, "startAt": "2024-06-15T12:00:00+07:00", "endAt": "2024-07-01T00:00:00+07:00"},
         null])");
+    GraphicBoardConst::ResetForTests();
+  }
+  ~InteractableTest() override { GraphicBoardConst::ResetForTests(); }
+  // The boards' cache folder, made.
+  static std::filesystem::path BoardCache() {
+    const std::filesystem::path folder = GraphicBoardConst::GetPath("x", GraphicBoardType::image)->file.parent_path();
+    std::filesystem::create_directories(folder);
+    return folder;
   }
   void Deliver3() {
     ASSERT_TRUE(
@@ -398,7 +408,7 @@ TEST_F(InteractableTest, MinigamesMustHoldEntriesAndAbsentValuesKeepTheTables) {
 }
 
 TEST_F(InteractableTest, BoardsInTheirWindowFirstOfAnIdAndTheMediaOfTheOthersDeleted) {
-  const std::filesystem::path cache(lv::engine::TemporaryCachePath());
+  const std::filesystem::path cache = BoardCache();
   for (const char* file : {"g3.mp4", "g4.mp4", "g1.png", "g4.png"})
     lv::engine::File::WriteAllText(cache / file, "media");
   Deliver3();
@@ -418,7 +428,7 @@ TEST_F(InteractableTest, BoardsInTheirWindowFirstOfAnIdAndTheMediaOfTheOthersDel
 
 TEST_F(InteractableTest, BeforeTheClockIsSyncedNoBoardIsShownAndNoMediaIsDeleted) {
   TimeUtils::ResetForTests();
-  const std::filesystem::path cache(lv::engine::TemporaryCachePath());
+  const std::filesystem::path cache = BoardCache();
   for (const char* file : {"g1.png", "g3.mp4", "g4.mp4"}) lv::engine::File::WriteAllText(cache / file, "media");
   Deliver3();
   lv::test::LogCapture log;
@@ -433,7 +443,7 @@ TEST_F(InteractableTest, BeforeTheClockIsSyncedNoBoardIsShownAndNoMediaIsDeleted
 }
 
 TEST_F(InteractableTest, MediaOfABoardIdThatIsNotAPlainNameIsNeverTouched) {
-  const std::filesystem::path cache(lv::engine::TemporaryCachePath());
+  const std::filesystem::path cache = BoardCache();
   lv::engine::File::WriteAllText(cache.parent_path() / "keep.png", "outside the cache");
   for (const char* id : {"../keep", "..", "a/b", ""}) {
     EXPECT_FALSE(GraphicBoardConst::TryDeleteExpired(id, GraphicBoardType::image)) << id;
@@ -442,6 +452,96 @@ TEST_F(InteractableTest, MediaOfABoardIdThatIsNotAPlainNameIsNeverTouched) {
   lv::engine::File::WriteAllText(cache / "ok.png", "x");
   EXPECT_TRUE(GraphicBoardConst::TryDeleteExpired("ok", GraphicBoardType::image));
   EXPECT_FALSE(GraphicBoardConst::TryDeleteExpired("ok", GraphicBoardType::image)) << "already gone";
+}
+
+TEST(GraphicBoardConstTest, TheCachePathOfARecordByItsType) {
+  const std::string cache = (lv::engine::DataDirectory() / "cache").string();
+  struct Case {
+    GraphicBoardType type;
+    const char* file;
+  };
+  for (const Case& c : {Case{GraphicBoardType::video, "/temp/graphicboard/video/g1.mp4"},
+                        Case{GraphicBoardType::muteVideo, "/temp/graphicboard/video/g1.mp4"},
+                        Case{GraphicBoardType::image, "/temp/graphicboard/video/g1.png"},
+                        Case{GraphicBoardType::unknown, "/temp/graphicboard/video/g1"}}) {
+    const std::optional<GraphicBoardConst::CachePath> path = GraphicBoardConst::GetPath("g1", c.type);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(path->folder.string(), cache + "/temp/graphicboard/video/");
+    EXPECT_EQ(path->file.string(), cache + c.file);
+  }
+  for (const char* id : {"../g1", "a/b", "..", ".", "", "g 1", "g\\1"}) {
+    EXPECT_FALSE(GraphicBoardConst::GetPath(id, GraphicBoardType::image).has_value()) << id;
+  }
+  EXPECT_TRUE(GraphicBoardConst::IsCacheableId("gb_town-01.v2"));
+}
+
+TEST(GraphicBoardConstTest, TheAddressIsBase64OfItsText) {
+  GraphicBoardData board;
+  board.url = lv::Base64Encode(std::string_view("https://cdn.example/boards/town.png"));
+  EXPECT_EQ(board.GetConvertUrl(), "https://cdn.example/boards/town.png");
+  board.url = "https://cdn.example/boards/town.png";
+  EXPECT_EQ(board.GetConvertUrl(), "") << "not Base64";
+}
+
+class GraphicBoardPlacementTest : public lv::test::TaskFixture {
+ protected:
+  GraphicBoardPlacementTest() { GraphicBoardConst::ResetForTests(); }
+  ~GraphicBoardPlacementTest() override { GraphicBoardConst::ResetForTests(); }
+  static GraphicBoardTransformData Placement(std::string id, float x) {
+    GraphicBoardTransformData data;
+    data.Id = std::move(id);
+    data.Position = {x, 1, 2};
+    return data;
+  }
+  static inline std::optional<std::vector<GraphicBoardTransformData>> records;
+  static inline int loads = 0;
+  void InitializeOk() {
+    auto task = GraphicBoardConst::Initialize();
+    ASSERT_TRUE(RunUntilCompleted(task));
+    task.GetResult();
+  }
+  static lv::engine::Task<std::optional<std::vector<GraphicBoardTransformData>>> Load() {
+    ++loads;
+    co_await lv::engine::NextFrame();
+    co_return records;
+  }
+};
+
+TEST_F(GraphicBoardPlacementTest, WithoutALoaderNoBoardIsPlaced) {
+  EXPECT_FALSE(GraphicBoardConst::GetGraphicBoardTransformData("B1").has_value());
+  InitializeOk();
+  EXPECT_FALSE(GraphicBoardConst::GetGraphicBoardTransformData("B1").has_value());
+}
+
+TEST_F(GraphicBoardPlacementTest, ThePlacementsLoadOnceByBoardId) {
+  records = std::vector<GraphicBoardTransformData>{Placement("B1", 3), Placement("B2", 4)};
+  loads = 0;
+  GraphicBoardConst::SetPlacementLoader(&Load);
+  InitializeOk();
+  EXPECT_TRUE(GraphicBoardConst::isInitailize());
+  ASSERT_TRUE(GraphicBoardConst::GetGraphicBoardTransformData("B2").has_value());
+  EXPECT_EQ(GraphicBoardConst::GetGraphicBoardTransformData("B2")->Position.x, 4);
+  EXPECT_EQ(GraphicBoardConst::GetGraphicBoardTransformData("B1")->Scale.y, 1) << "a unit scale by default";
+  EXPECT_FALSE(GraphicBoardConst::GetGraphicBoardTransformData("B3").has_value());
+  InitializeOk();
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(GraphicBoardPlacementTest, AMissingAssetOrAnIdGivenTwiceFailsAndKeepsWhatWasAdded) {
+  GraphicBoardConst::SetPlacementLoader(&Load);
+  records = std::nullopt;
+  auto missing = GraphicBoardConst::Initialize();
+  ASSERT_TRUE(RunUntilCompleted(missing));
+  EXPECT_THROW(missing.GetResult(), std::runtime_error);
+  EXPECT_FALSE(GraphicBoardConst::isInitailize());
+  records = std::vector<GraphicBoardTransformData>{Placement("B1", 3), Placement("B1", 5), Placement("B2", 4)};
+  auto twice = GraphicBoardConst::Initialize();
+  ASSERT_TRUE(RunUntilCompleted(twice));
+  EXPECT_THROW(twice.GetResult(), std::runtime_error);
+  EXPECT_FALSE(GraphicBoardConst::isInitailize());
+  ASSERT_TRUE(GraphicBoardConst::GetGraphicBoardTransformData("B1").has_value());
+  EXPECT_EQ(GraphicBoardConst::GetGraphicBoardTransformData("B1")->Position.x, 3) << "the first one stays";
+  EXPECT_FALSE(GraphicBoardConst::GetGraphicBoardTransformData("B2").has_value()) << "not reached";
 }
 
 TEST_F(InteractableTest, FailuresOfTheInitialisationKeepTheTables) {

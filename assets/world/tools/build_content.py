@@ -439,6 +439,13 @@ ASSETS = {
         text(R + "Data/Sample/Greeting.json", {"greeting": "Sawasdee", "from": "Lumaville"}),
         text(R + "Data/Item/Category/RoomEditorUIData.json", {"3": [30, 31, 32], "4": [37, 39]}),
         {"address": "InGameColor", "type": "DataAsset", "value": {"InGameColorData": IN_GAME_COLORS}},
+        # Where the boards are drawn on their pieces (board id, local position, Euler angles, scale).
+        {"address": "GraphicBoardTransform", "type": "DataAsset", "value": {"GraphicBoardDatas": [
+            {"Id": "board_town_01", "Position": {"x": 0, "y": 1.6, "z": 0.1}, "Euler": {"x": 0, "y": 0, "z": 0},
+             "Scale": {"x": 1.8, "y": 1.0, "z": 1}},
+            {"Id": "board_town_02", "Position": {"x": 0, "y": 1.8, "z": 0.1}, "Euler": {"x": 0, "y": 0, "z": 0},
+             "Scale": {"x": 1.6, "y": 0.9, "z": 1}},
+        ]}},
         text("ProfileSkinColorData", PROFILE_SKINS),
         text("ProfileColor", PROFILE_COLORS),
         data(R + "Data/Item/ItemCategoryData.asset",

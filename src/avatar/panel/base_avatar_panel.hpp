@@ -64,8 +64,11 @@ class BaseAvatarPanel : public ShowItemNode {
   virtual void EquipItemByItemId(const std::string& itemId, const CategoryData& categoryData, bool isShop);
   virtual void UpdateData(const CategoryData& categoryData, const std::string& id);
 
- private:
+ protected:
+  // The avatar's part of the slot becomes id, under the alpha overlay (not awaited).
   void SwapPart(const std::string& id, const CategoryData& categoryData);
+
+ private:
   const CategoryData* shownCategory_ = nullptr;  // compared by identity only
 };
 

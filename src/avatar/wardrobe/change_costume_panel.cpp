@@ -1,13 +1,17 @@
 #include "avatar/wardrobe/change_costume_panel.hpp"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/settings/setting_page_widgets.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
+#include "base/json/enum_names.hpp"
 #include "core/firebase_analytics_manager.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/game_object.hpp"
@@ -20,12 +24,16 @@
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
+#include "store/show_currency.hpp"
+#include "store/show_own_count.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/state/popup_manager.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville {
 
@@ -51,6 +59,9 @@ void ChangeCostumePanel::WhenOpen() {
   if (!opened_) {
     opened_ = true;
     maxSubtypeButtonInsideMask = MaxSubtype;
+    if (SwapButton* swap = swapButton.Get()) {
+      swap->InitSwapButton(ItemType::costume, ItemType::shop, [this](ItemType type) { OnSwapType(type); });
+    }
     BaseAvatarPanel::WhenOpen();
     if (lv::engine::ui::Button* share = shareAvatarButton.Get()) {
       share->onClick.RemoveAllListeners();
@@ -67,6 +78,9 @@ void ChangeCostumePanel::OnUiAnimationComplete() {
   startAvatarData.reset();
   InitAvatarAsync().Forget();
   InitEquipData(true);
+  const Gender gender = startAvatarData ? startAvatarData->info.gender : Gender::all;
+  changeCostumeShop.Init(std::string(CostumeShopId), gender,
+                         [this](const PurchaseCallbackParam& result) { OnBuyComplete(result); });
   GetItemData();
   SetupType(ItemType::costume);
   ShowItemNode::OnUiAnimationComplete();
@@ -76,19 +90,144 @@ void ChangeCostumePanel::GetItemData() {
   ItemInstanceList costumes = PlayerData::Inventory.GetItemInstanceListByItemCategory(ItemCategory::avatar);
   for (std::string_view id : DefaultItemId) costumes.push_back(std::make_shared<ItemInstance>(std::string(id)));
   itemDictionaryDict[ItemType::costume] = std::move(costumes);
+  itemDictionaryDict[ItemType::shop] = changeCostumeShop.ShopItemInstanceList();
 }
 
 void ChangeCostumePanel::SetupType(ItemType type) {
+  if (lv::engine::ui::Button* confirm = confirmButton.Get()) confirm->onClick.RemoveAllListeners();
+  if (type == ItemType::shop) {
+    SetupShopType();
+    return;
+  }
   if (lv::engine::ui::Button* confirm = confirmButton.Get()) {
-    confirm->onClick.RemoveAllListeners();
     confirm->onClick.AddListener([this] { SaveAndExit(lv::engine::Ref<ChangeCostumePanel>(this)).Forget(); });
   }
   SceneNavigator::LastShopId.clear();
+  if (ShowOwnCount* owned = changeCostumeShop.ShowOwnCount()) owned->Clear();
+  changeCostumeShop.OnHideShop();
+  if (lv::engine::Transform* menu = menuButtonContainer.Get()) menu->gameObject()->SetActive(false);
+  GetItemData();
   uiData = chaneCostumeUiData;
   notiItemDict.reset();
   isUpdateData = true;
   InitSubtypeButton(ItemCategory::avatar, type, "");
   ShowSubtypeItemByType(type, "");
+  currentShopCategory = ItemCategory::unknown;
+}
+
+void ChangeCostumePanel::SetupShopType() {
+  SceneNavigator::LastShopId = std::string(CostumeShopId);
+  changeCostumeShop.OnShowShop();
+  if (lv::engine::Transform* menu = menuButtonContainer.Get()) menu->gameObject()->SetActive(true);
+  if (lv::engine::ui::Button* confirm = confirmButton.Get()) confirm->onClick.AddListener([this] { ConfirmBuy(); });
+  uiData = changeCostumeShop.AvatarShopData().UIData;
+  notiItemDict = changeCostumeShop.AvatarShopData().NotiItemDict;
+  isUpdateData = true;
+  GenerateCategoryAndSubTypeButton();
+  const ItemMenuParts::Tabs& tabs = MenuButtons();
+  if (tabs.empty()) {
+    ClearSubtypeButton();
+    ShowNoItem();
+    startInfiniteLoop.ClearCells();
+    return;
+  }
+  ShowSubtypeMenuByMenuButton(tabs.front().second.Get());
+}
+
+void ChangeCostumePanel::GenerateCategoryAndSubTypeButton() {
+  if (MenuButtons().empty()) CreateMenuButton();
+  for (const auto& [category, tab] : MenuButtons()) {
+    if (category == ItemCategory::avatar) UpdateMenuButton(tab.Get());
+  }
+}
+
+void ChangeCostumePanel::ShowSubtypeMenuByMenuButton(MenuButton* menuButton) {
+  if (menuButton == nullptr || menuButton->Category() == currentShopCategory) return;
+  currentShopCategory = menuButton->Category();
+  UpdateMenuButton(menuButton);
+  InitSubtypeButton(currentShopCategory, ItemType::shop, std::string(CostumeShopId));
+  ShowSubtypeItemByType(ItemType::shop, std::string(CostumeShopId));
+}
+
+void ChangeCostumePanel::OnSwapType(ItemType type) {
+  isUpdateData = true;
+  InitAvatarAsync().Forget();
+  // The shop starts from empty slots.
+  InitEquipData(type == ItemType::costume);
+  SetupType(type);
+  SetPopupTitleKey(lv::EnumName(type));
+}
+
+void ChangeCostumePanel::ShowItemBySubtype(const CategoryData& categoryData, ItemType type, const std::string& shopId) {
+  if (!shopId.empty()) {
+    if (ShowOwnCount* owned = changeCostumeShop.ShowOwnCount()) {
+      owned->Clear();
+      if (const SubtypeItems* slots = equipItemByCategoryDataDict.Find(categoryData.type)) {
+        const std::string* id = slots->Find(categoryData.subtype);
+        if (id != nullptr && !id->empty()) owned->ShowOwnItemCountByItemId(*id);
+      }
+    }
+  }
+  BaseAvatarPanel::ShowItemBySubtype(categoryData, type, shopId);
+}
+
+void ChangeCostumePanel::EquipItemByItemId(const std::string& itemId, const CategoryData& categoryData, bool isShop) {
+  if (isShop) {
+    EquipShopItem(itemId, categoryData);
+    return;
+  }
+  BaseAvatarPanel::EquipItemByItemId(itemId, categoryData, isShop);
+}
+
+std::string ChangeCostumePanel::EmptyItemOf(ItemSubtype subtype) {
+  const ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  for (std::string_view id : DefaultItemId) {
+    if (items.GetCategoryFromPrefix(id.substr(0, 3)).subtype == subtype) return std::string(id);
+  }
+  return {};
+}
+
+void ChangeCostumePanel::EquipShopItem(const std::string& newItemId, const CategoryData& categoryData) {
+  std::string saved;
+  if (startAvatarData) {
+    if (const std::string* worn = startAvatarData->costumes.Find(categoryData.subtype)) saved = *worn;
+  }
+  lv::engine::Transform* content = loopScrollRect ? loopScrollRect->content() : nullptr;
+  ShowOwnCount* owned = changeCostumeShop.ShowOwnCount();
+  if (const std::string* tried = newEquipItemDict.Find(categoryData.subtype)) {
+    if (*tried == newItemId) {
+      // Tapped again: off again, back to what the slot wears (its empty item when nothing).
+      itemPicker->DeselectCurrentShowItem(newItemId, content);
+      const std::string back = saved.empty() ? EmptyItemOf(categoryData.subtype) : saved;
+      if (!back.empty()) SwapPart(back, categoryData);
+      newEquipItemDict.Remove(categoryData.subtype);
+      UpdateData(categoryData, saved);
+      if (owned) owned->Clear();
+      return;
+    }
+    itemPicker->DeselectCurrentShowItem(*tried, content);
+  }
+  SwapPart(newItemId, categoryData);
+  newEquipItemDict.Set(categoryData.subtype, newItemId);
+  UpdateData(categoryData, newItemId);
+  if (owned) owned->ShowOwnItemCountByItemId(newItemId);
+}
+
+void ChangeCostumePanel::ConfirmBuy() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::confirm));
+  changeCostumeShop.BuyNewEquipItem(newEquipItemDict);
+}
+
+void ChangeCostumePanel::OnBuyComplete(const PurchaseCallbackParam&) {
+  lv::engine::Transform* content = loopScrollRect ? loopScrollRect->content() : nullptr;
+  if (const std::string* tried = newEquipItemDict.Find(CurrentCategoryData().subtype)) {
+    itemPicker->DeselectCurrentShowItem(*tried, content);
+    newEquipItemDict.Remove(CurrentCategoryData().subtype);
+  }
+  for (const auto& [subtype, id] : newEquipItemDict) itemPicker->DeselectData(id);
+  InitAvatarAsync().Forget();
+  InitEquipData(false);
+  if (ShowOwnCount* owned = changeCostumeShop.ShowOwnCount()) owned->Clear();
 }
 
 AvatarData ChangeCostumePanel::SavedLook() const {
@@ -171,6 +310,23 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   panel->rotateLButton = setting_page::MakeButton("RotateLeft", at);
   panel->rotateRButton = setting_page::MakeButton("RotateRight", at);
   panel->shareAvatarButton = setting_page::MakeButton("ShareAvatar", at);
+
+  // The swap between the wardrobe and the costume shop.
+  GameObject* swapObject = GameObject::Create("Swap", at);
+  swapObject->AddComponent<lv::engine::RectTransform>();
+  auto* swap = swapObject->AddComponent<SwapButton>();
+  swap->button = swapObject->AddComponent<lv::engine::ui::Button>();
+  swap->text = setting_page::MakeText("Label", swapObject->transform());
+  panel->swapButton = swap;
+  // The shop's currency bar and owned count, hidden in the wardrobe.
+  panel->changeCostumeShop.showCurrency = Store::ShowCurrency::BuildBar(at);
+  GameObject* ownedObject = setting_page::MakePage("OwnCount", at);
+  auto* owned = ownedObject->AddComponent<ShowOwnCount>();
+  owned->ownCountText = setting_page::MakeText("Count", ownedObject->transform());
+  panel->changeCostumeShop.showOwnCount = owned;
+  // The shop's category tabs and their template, hidden in the wardrobe.
+  panel->BuildCategoryTabs(at);
+  panel->menuButtonContainer->gameObject()->SetActive(false);
   if (lv::engine::PrefabRegistry::Contains(::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress)) {
     if (GameObject* avatar = lv::engine::PrefabRegistry::Instantiate(::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress, at)) {
       panel->avatarUiManager = avatar->GetComponent<AvatarUiManager>();

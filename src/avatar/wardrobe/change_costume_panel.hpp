@@ -1,7 +1,10 @@
 #pragma once
 // ChangeCostumePanel (node Costume): the wardrobe. The player's avatar beside a grid of the owned
 // costumes and the empty item of every costume slot; tries show on the avatar, and the confirm
-// button saves the costumes in the match (request 2). The saved look becomes the player's when the
+// button saves the costumes in the match (request 2). The swap button turns it into the costume
+// shop "shop_cos_00": the shop's costumes for the player's gender by category and subtype, the
+// currency bar and the owned count of the tried item; tries show on the avatar (one per slot, a
+// second tap takes it off again) and the confirm button buys them through the confirmation node. The saved look becomes the player's when the
 // match accepts it (response 2); a save that could not be sent keeps the wardrobe open with the
 // request-failed message. The share button opens the save-avatar panel (node SaveAvatar). Main
 // thread.
@@ -10,6 +13,7 @@
 
 #include "avatar/panel/base_avatar_panel.hpp"
 #include "engine/tasks.hpp"
+#include "store/change_costume_shop.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -19,6 +23,8 @@ class Button;
 }  // namespace lv::engine
 
 namespace Lumaville {
+
+class SwapButton;
 
 class ChangeCostumePanel : public BaseAvatarPanel {
  public:
@@ -32,6 +38,10 @@ class ChangeCostumePanel : public BaseAvatarPanel {
 
   CategoryMenu chaneCostumeUiData;
   lv::engine::Ref<lv::engine::ui::Button> shareAvatarButton;
+  lv::engine::Ref<SwapButton> swapButton;
+  ChangeCostumeShop changeCostumeShop;
+  // The shop category whose tabs are shown; unknown outside the shop.
+  ItemCategory currentShopCategory = ItemCategory::unknown;
 
   void WhenOpen() override;
   void OnUiAnimationComplete() override;
@@ -39,8 +49,24 @@ class ChangeCostumePanel : public BaseAvatarPanel {
   void OnClose() override;
   // The owned avatar items followed by one empty item per costume slot.
   void GetItemData();
-  // The wardrobe's own mode: owned costumes, the confirm button saves.
+  // The wardrobe's own mode (costume): owned costumes, the confirm button saves; the shop mode
+  // (shop): the shop's costumes, the confirm button buys.
   void SetupType(ItemType type);
+  void SetupShopType();
+  void GenerateCategoryAndSubTypeButton();
+  void ShowSubtypeMenuByMenuButton(MenuButton* menuButton) override;
+  // Back to the saved look, and the mode of the type.
+  void OnSwapType(ItemType type);
+  void ShowItemBySubtype(const CategoryData& categoryData, ItemType type, const std::string& shopId) override;
+  void EquipItemByItemId(const std::string& itemId, const CategoryData& categoryData, bool isShop) override;
+  // Tries a shop item on, or takes the tried one off when tapped again (the worn costume of the
+  // slot, or the slot's empty item when nothing is worn there, comes back).
+  void EquipShopItem(const std::string& newItemId, const CategoryData& categoryData);
+  void ConfirmBuy();
+  // The empty item of a costume slot (its three-letter code and "00000__").
+  static std::string EmptyItemOf(ItemSubtype subtype);
+  // After a purchase: every try forgotten and the saved look shown again; nothing bought is put on.
+  void OnBuyComplete(const PurchaseCallbackParam& result);
   // Saves and, once the save was sent, goes back (not awaited by the button).
   static lv::engine::Task<void> SaveAndExit(lv::engine::Ref<ChangeCostumePanel> self);
   // Sends the costumes tried on over the player's look; true when the save was sent. The

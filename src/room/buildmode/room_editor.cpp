@@ -892,12 +892,7 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   GameObject* category = setting_page::MakePage("CategoryButtonPanel", content->transform());
   category->SetActive(false);
   editor->categoryButtonPanel = category;
-  GameObject* currencyObject = setting_page::MakePage("Currency", at);
-  auto* currency = currencyObject->AddComponent<Store::ShowCurrency>();
-  currency->mintText = setting_page::MakeText("Mint", currencyObject->transform());
-  currency->moonText = setting_page::MakeText("Moon", currencyObject->transform());
-  currencyObject->SetActive(false);
-  editor->showCurrency = currency;
+  editor->showCurrency = Store::ShowCurrency::BuildBar(at);
 
   // The subtype tabs and their pooled button.
   GameObject* column = GameObject::Create("Subtypes", content->transform());

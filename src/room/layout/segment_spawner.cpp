@@ -25,6 +25,7 @@
 #include "room/furniture/texture_and_material_setup.hpp"
 #include "room/grid/grid_system.hpp"
 #include "room/layout/walking_area.hpp"
+#include "room/board/graphic_board.hpp"
 #include "room/furniture/machines/machine_furniture.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/room_manager.hpp"
@@ -299,7 +300,9 @@ void SegmentSpawner::InitPiece(BaseFurnitureObject* furniture, const FurnitureIn
   furnitureManager->AddNewTrackObject(furniture, data.id);
   furniture->InitFurniture(roomManager, data);
   if (roomManager != nullptr && RestingFurniture::TryAttach(*furniture, &roomManager->FurnitureInteractionManager) == nullptr) {
-    MachineFurniture::TryAttach(*furniture, &roomManager->FurnitureInteractionManager);
+    if (MachineFurniture::TryAttach(*furniture, &roomManager->FurnitureInteractionManager) == nullptr) {
+      GraphicBoard::TryAttach(*furniture, &roomManager->FurnitureInteractionManager);
+    }
   }
 }
 

@@ -6,7 +6,11 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "ui/items/base_show_item.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
@@ -139,6 +143,23 @@ void ShowItemNode::BuildSubtypeColumn(lv::engine::Transform* at) {
   subtypeButton->notiPoint = noti->AddComponent<NotiPoint>();
   subtype->SetActive(false);
   subtypeButtonPrefab = subtypeButton;
+}
+
+void ShowItemNode::BuildCategoryTabs(lv::engine::Transform* at) {
+  using lv::engine::GameObject;
+  GameObject* tabs = GameObject::Create("Categories", at);
+  tabs->AddComponent<lv::engine::RectTransform>();
+  menuButtonContainer = tabs->transform();
+  GameObject* tab = GameObject::Create("MenuButton", at);
+  tab->AddComponent<lv::engine::RectTransform>();
+  auto* menuButton = tab->AddComponent<MenuButton>();
+  menuButton->button = tab->AddComponent<lv::engine::ui::Button>();
+  menuButton->buttonImage = tab->AddComponent<lv::engine::ui::Image>();
+  GameObject* label = GameObject::Create("Label", tab->transform());
+  label->AddComponent<lv::engine::RectTransform>();
+  menuButton->menuText = label->AddComponent<lv::engine::ui::Text>();
+  tab->SetActive(false);
+  menuButtonPrefab = menuButton;
 }
 
 void ShowItemNode::ShowNoItem() { ItemMenuParts::SetNoItemShown(noItemImage.Get(), true); }

@@ -1,0 +1,55 @@
+#include "server/board_media.hpp"
+
+#include <boost/json.hpp>
+#include <stdexcept>
+
+#include "base/base64.hpp"
+#include "data/masterdata_bundle.hpp"
+#include "engine/file_io.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+
+std::filesystem::path BoardMedia::SourceTreeFolder() {
+  return MasterdataBundle::SourceTreeFolder().parent_path() / "server" / "boards";
+}
+
+void BoardMedia::Publish(const std::filesystem::path& source, const std::filesystem::path& content) {
+  const std::filesystem::path target = content / kMediaFolder;
+  std::filesystem::create_directories(target);
+  for (const auto& entry : std::filesystem::directory_iterator(source)) {
+    if (!entry.is_regular_file() || entry.path().filename() == kListFile) continue;
+    std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+std::string BoardMedia::BoardRecords(const std::filesystem::path& source, const std::string& contentUrl) {
+  const std::filesystem::path list = source / kListFile;
+  json::value parsed = json::parse(lv::engine::File::ReadAllText(list));
+  if (!parsed.is_array()) throw std::runtime_error("BoardMedia: " + list.string() + " is not an array of boards");
+  json::array records;
+  for (json::value& entry : parsed.as_array()) {
+    if (!entry.is_object()) throw std::runtime_error("BoardMedia: a board of " + list.string() + " is not an object");
+    json::object record = entry.as_object();
+    const json::value* media = record.if_contains("media");
+    if (media == nullptr || !media->is_string()) {
+      throw std::runtime_error("BoardMedia: a board of " + list.string() + " names no media file");
+    }
+    const std::string address = contentUrl + "/" + kMediaFolder + "/" + std::string(media->as_string());
+    record.erase("media");
+    record["url"] = lv::Base64Encode(std::string_view(address));
+    records.push_back(std::move(record));
+  }
+  return json::serialize(records);
+}
+
+void BoardMedia::WriteBoardFile(const std::filesystem::path& source, const std::filesystem::path& folder,
+                                const std::string& contentUrl) {
+  const std::filesystem::path file = folder / "Data" / "GraphicBoardData.json";
+  std::filesystem::create_directories(file.parent_path());
+  lv::engine::File::WriteAllText(file, BoardRecords(source, contentUrl));
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,74 @@
+#pragma once
+// ChangeCostumeShop: the costume shop inside the wardrobe. It builds the shop's items for the
+// player's gender (the costume subtypes they fall in, and one instance per item), keeps the tab's
+// currency bar and owned-count label, and turns the costumes tried on into one purchase on the
+// confirmation node (one of each). The wardrobe hears a purchase only when it succeeded. Main
+// thread.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/json/ordered_map.hpp"
+#include "data/records/shared_enums.hpp"
+#include "engine/object.hpp"
+#include "player/inventory.hpp"
+#include "store/purchase_item_data.hpp"
+#include "ui/items/item_menu_parts.hpp"
+
+namespace Lumaville {
+
+struct RawItemData;
+class ShowOwnCount;
+namespace Store {
+class ShowCurrency;
+}
+
+// The shop's category tree, badge items and items for one gender.
+struct CostumeShopData {
+  std::string shopId;
+  Gender gender = Gender::all;
+  ItemMenuParts::CategoryMenu UIData;
+  ItemMenuParts::NotiItems NotiItemDict;
+  std::vector<std::shared_ptr<const RawItemData>> RawShopItemDatas;
+
+  // The shop's items on sale now that are costumes of the gender (or of every gender), in the
+  // shop's order; an unknown shop has none.
+  void GenerateDataByShopData();
+};
+
+class ChangeCostumeShop {
+ public:
+  using TriedItems = lv::OrderedMap<ItemSubtype, std::string>;
+
+  lv::engine::Ref<Store::ShowCurrency> showCurrency;
+  lv::engine::Ref<::Lumaville::ShowOwnCount> showOwnCount;
+
+  void Init(std::string shopId, Gender gender, std::function<void(const PurchaseCallbackParam&)> onBuyComplete);
+  const std::string& ShopId() const { return shopId_; }
+  const ItemInstanceList& ShopItemInstanceList() const { return shopItemInstanceList_; }
+  const CostumeShopData& AvatarShopData() const { return avatarShopData_; }
+  ::Lumaville::ShowOwnCount* ShowOwnCount() const { return showOwnCount.Get(); }
+
+  // The currency bar shown with the player's wallet (no effect) / hidden.
+  void OnShowShop();
+  void OnHideShop();
+  // Nothing tried on: the notice "no_item_select". Otherwise the confirmation node for the tried
+  // items, one of each, in this shop.
+  void BuyNewEquipItem(const TriedItems& newEquipItemDict);
+  // The purchase the confirmation node is given for the tried items.
+  PurchaseItemData PurchaseOf(const TriedItems& newEquipItemDict);
+  // A successful purchase: the wallet shown again with its effect, and the wardrobe told.
+  void OnBuyComplete(const PurchaseCallbackParam& result);
+
+ private:
+  std::string shopId_;
+  CostumeShopData avatarShopData_;
+  ItemInstanceList shopItemInstanceList_;
+  std::function<void(const PurchaseCallbackParam&)> onBuyComplete_;
+  // Gone with the shop: a purchase that ends after the wardrobe closed tells nobody.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace Lumaville

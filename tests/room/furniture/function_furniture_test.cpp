@@ -24,6 +24,7 @@
 #include "event/leader_statue.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "player/player_records.hpp"
+#include "room/furniture/machines/event_machines.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/function/christmas_tree_furniture.hpp"
 #include "room/furniture/function/function_furniture_setup.hpp"
@@ -132,7 +133,8 @@ TEST_F(FunctionFurnitureTest, InteractivePiecesGetTheComponentOfTheirSubFunction
   EXPECT_EQ(RestingFurniture::InteractionOf(*bed)->RefFurniture.Get(), bed);
   // A seat item whose sub-function is spine, and the VIP counter, get no interaction.
   EXPECT_EQ(RestingFurniture::InteractionOf(*Build("fis00001__")), nullptr);
-  EXPECT_EQ(RestingFurniture::InteractionOf(*Build("fii00002__")), nullptr) << "the gachapon is not a resting piece";
+  EXPECT_NE(dynamic_cast<GachaponMachine*>(RestingFurniture::InteractionOf(*Build("fii00002__"))), nullptr)
+      << "the gachapon is its machine";
   BaseFurnitureObject* vip = Build("foe00025__");
   EXPECT_EQ(RestingFurniture::InteractionOf(*vip), nullptr);
   EXPECT_EQ(Placeholder(*vip), nullptr);

@@ -147,7 +147,7 @@ void ClientRunFixture::Start() {
 }
 
 bool ClientRunFixture::RunRoad() {
-  return WaitFor([this] {
+  return WaitFor([] {
     const AlertPopupState& alert = NavigatorState::AlertPopup();
     const bool stopped =
         alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible();

@@ -23,6 +23,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/state/alert_popup_state.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "net/realtime/network_service.hpp"
 
 namespace Lumaville {
 namespace {

@@ -35,6 +35,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "server/local_world.hpp"
 
 namespace Lumaville::startup_road_test {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/scene_manager.hpp"
 #include "support/game/content_parts_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "content/additive_scene_handler.hpp"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "engine/scene_manager.hpp"
 #include "support/game/content_parts_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "content/addressable_helper.hpp"
+#include "content/preload_bundle.hpp"
 
 namespace {
 

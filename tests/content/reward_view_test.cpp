@@ -12,6 +12,7 @@
 #include "support/game/content_parts_fixture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace {
 

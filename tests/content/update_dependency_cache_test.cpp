@@ -10,6 +10,7 @@
 #include "services/content/content_errors.hpp"
 #include "support/game/content_parts_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "content/addressable_update_dependency_cache.hpp"
 
 namespace {
 

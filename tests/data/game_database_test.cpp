@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/config.hpp"
 #include "data/data_resource.hpp"
 #include "data/interactable_object_data_container.hpp"
 #include "data/npc_data_container.hpp"
 
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/masterdata_checker.hpp"
 #include "support/log_capture.hpp"
+#include "ui/state/navigator_state.hpp"
 #include "game_database_fixture.hpp"
 
 namespace Lumaville::test {

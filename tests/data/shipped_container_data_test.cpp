@@ -28,6 +28,7 @@
 #include "engine/file_io.hpp"
 #include "game_database_fixture.hpp"
 #include "source_tree.hpp"
+#include "data/game_database.hpp"
 
 namespace Lumaville::test {
 namespace {

@@ -19,6 +19,14 @@
 #include "support/log_capture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "net/nakama_service.hpp"
+#include "net/network_environment.hpp"
+#include "net/network_request_execute.hpp"
+#include "net/realtime/network_service.hpp"
+#include "support/game/test_texts.hpp"
+#include "net/response_data.hpp"
+#include "net/response_error_type.hpp"
+#include "net/network_api.hpp"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "net/request_road_fixture.hpp"
 #include "player/local_save_manager.hpp"
 #include "support/temp_data_dir.hpp"
+#include "net/network_request_execute.hpp"
+#include "net/realtime/network_service.hpp"
 
 namespace Lumaville::json_dates_test {
 namespace {

@@ -17,6 +17,7 @@
 #include "services/gameserver/socket.hpp"
 #include "support/log_capture.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 
 namespace {
 

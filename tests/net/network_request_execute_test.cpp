@@ -10,6 +10,14 @@
 #include "services/device/reachability.hpp"
 #include "support/game/navigation_probe.hpp"
 #include "support/log_capture.hpp"
+#include "net/nakama_service.hpp"
+#include "net/network_environment.hpp"
+#include "net/network_request_execute.hpp"
+#include "net/realtime/network_service.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "net/response_data.hpp"
+#include "net/response_error_type.hpp"
+#include "net/network_api.hpp"
 
 namespace {
 

@@ -3,23 +3,17 @@
 // beyond the tests' waits), a signed-in session, and every hook of the road reset before and after.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 #include <type_traits>
 
-#include "core/localization_hooks.hpp"
-#include "core/main_game_message.hpp"
-#include "net/nakama_service.hpp"
-#include "net/network_environment.hpp"
-#include "net/network_request_execute.hpp"
-#include "net/realtime/network_service.hpp"
+#include "services/gameserver/client.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "support/task_fixture.hpp"
-#include "support/game/test_texts.hpp"
-#include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+
+namespace Lumaville {
+class NetworkRequestExecute;
+}  // namespace Lumaville
 
 namespace lv::test {
 
@@ -28,39 +22,13 @@ class RequestRoadFixture : public TaskFixture {
   static constexpr std::uint64_t kSeed = 20261226;
   static constexpr const char* kServerKey = "roadkeys";
 
-  RequestRoadFixture() {
-    ResetHooks();
-    Lumaville::NakamaService::SetSettings(Lumaville::NakamaSettings{"game.example.test", kServerKey});
-    Lumaville::NetworkService::nakamaService().Init("https", "game.example.test", 443, server);
-    client = Lumaville::NakamaService::client();
-    client->SetTimeout(std::chrono::hours(1));
-    client->SetRandomSource(services::gameserver::SeededRandomSource(kSeed));
-    session = server.AuthenticateCustom("custom-road", std::string("road"), true, {});
-    Lumaville::NetworkService::SetSession(session);
-  }
-
-  void TearDown() override {
-    ResetHooks();
-    Lumaville::NetworkService::SetSession(std::nullopt);
-    Lumaville::NakamaService::Reset();
-    Lumaville::NakamaService::SetSettings(Lumaville::NakamaSettings());
-    TaskFixture::TearDown();
-  }
-
-  static void ResetHooks() {
-    Lumaville::SceneNavigator::ResetForTests();
-    Lumaville::MainGameMessageState::ResetForTests();
-    Lumaville::NetworkEnvironment::ResetForTests();
-    Lumaville::NetworkService::ResetRequestHooksForTests();
-    Lumaville::NetworkRequestExecute::SetRefreshExpiredTest(nullptr);
-    Lumaville::NakamaService::SetShowLoadingNetworkHook(nullptr);
-    Lumaville::LocalizationHooks::ResetForTests();
-    UseTexts();
-  }
-
-  Lumaville::NetworkRequestExecute& Executor() {
-    return Lumaville::NetworkService::nakamaService().requestExecute();
-  }
+  // In tests/support/game/request_road_fixture.cpp (the suites of several folders use it), which
+  // alone includes the client's network road.
+  RequestRoadFixture();
+  void TearDown() override;
+  static void ResetHooks();
+  Lumaville::NetworkRequestExecute& Executor();
+  static bool PopupShowing();
 
   // Ticks (with a short real pause, for the server's worker threads) until the task completes.
   template <class T>
@@ -70,9 +38,7 @@ class RequestRoadFixture : public TaskFixture {
   // Ticks until the alert popup shows (or the task completes without it).
   template <class T>
   bool DriveUntilPopup(const engine::Task<T>& task) {
-    return TickUntilReal([&task] {
-      return Lumaville::NavigatorState::IsPopupShowing() || task.IsCompleted();
-    }) && Lumaville::NavigatorState::IsPopupShowing();
+    return TickUntilReal([&task] { return PopupShowing() || task.IsCompleted(); }) && PopupShowing();
   }
 
   // Drives the task to its end and gives its result (rethrows its error).

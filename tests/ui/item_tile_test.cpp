@@ -18,6 +18,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/base_hold_button.hpp"
 
 namespace Lumaville {
 namespace {

@@ -10,6 +10,7 @@
 #include "core/pooling.hpp"
 #include "data/sfx_data.hpp"
 #include "popup_fixture.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

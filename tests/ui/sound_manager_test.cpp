@@ -21,6 +21,7 @@
 #include "support/log_capture.hpp"
 #include "ui/sound/auto_destroy_audio_source.hpp"
 #include "ui/sound/sound_components.hpp"
+#include "content/addressable_helper.hpp"
 
 namespace Lumaville {
 namespace {

@@ -49,6 +49,10 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "app/client_road.hpp"
+#include "app/client_wiring.hpp"
+#include "server/local_world.hpp"
+#include "../../../apps/lumaville/world_environment.hpp"
 
 namespace Lumaville::main_scene_test {
 namespace {

@@ -9,6 +9,9 @@
 #include "services/voice/local_voice_server.hpp"
 #include "social/chat/voice_chat_manager.hpp"
 #include "support/log_capture.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+#include "player/player_data.hpp"
+#include "server/local_world.hpp"
 
 namespace Lumaville::voice_chat_road_test {
 namespace {

@@ -20,6 +20,7 @@
 #include "net/realtime/network_service.hpp"
 #include "services/gameserver/realtime.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "engine/ui/button.hpp"
 
 namespace Lumaville {
 namespace {

@@ -21,6 +21,7 @@
 #include "profile_content_fixture.hpp"
 #include "social/profile/selection_node.hpp"
 #include "support/game/test_texts.hpp"
+#include "content/pin_asset.hpp"
 
 namespace Lumaville::profile_test {
 namespace {

@@ -5,25 +5,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "player/local_save_manager.hpp"
-#include "player/setting_store.hpp"
-
 namespace lv::test {
 
 class ScopedLocalSaveStore {
  public:
-  explicit ScopedLocalSaveStore(const std::filesystem::path& folder) {
-    Lumaville::LocalSaveSettings save;
-    save.iterations = 1000;  // the derivation's cost is not what the tests look at
-    save.file = folder / "saves.db";
-    Lumaville::LocalSaveManager::SetSettings(save);
-    Lumaville::LocalSaveManager::Instance().Initialize();
-    Lumaville::SettingStore::ResetForTests();
-  }
-  ~ScopedLocalSaveStore() {
-    Lumaville::SettingStore::ResetForTests();
-    Lumaville::LocalSaveManager::ResetSettings();
-  }
+  // In local_save_store.cpp, which alone includes the save store.
+  explicit ScopedLocalSaveStore(const std::filesystem::path& folder);
+  ~ScopedLocalSaveStore();
   ScopedLocalSaveStore(const ScopedLocalSaveStore&) = delete;
   ScopedLocalSaveStore& operator=(const ScopedLocalSaveStore&) = delete;
 };

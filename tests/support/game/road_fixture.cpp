@@ -1,0 +1,184 @@
+// The road's fixtures (tests/app/road_fixture.hpp), built once for every suite that uses them.
+#include "app/road_fixture.hpp"
+
+#include <chrono>
+#include <optional>
+#include <variant>
+
+#include "app/client_environment.hpp"
+#include "app/client_player_load_steps.hpp"
+#include "app/client_road.hpp"
+#include "app/client_text_view.hpp"
+#include "app/client_wiring.hpp"
+#include "app/game_database_app_hooks.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+#include "app/remote_config_manager.hpp"
+#include "app/setting_manager.hpp"
+#include "content/addressable_helper.hpp"
+#include "content/addressable_update_dependency_cache.hpp"
+#include "core/config.hpp"
+#include "core/localization_hooks.hpp"
+#include "core/main_game_message.hpp"
+#include "app/match/match_player_manager.hpp"
+#include "minigame/selfie_area.hpp"
+#include "world/travel_controller.hpp"
+#include "ui/navigation/navigator_features.hpp"
+#include "core/navigation_hooks.hpp"
+#include "core/restart_event.hpp"
+#include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/masterdata_checker.hpp"
+#include "engine/application.hpp"
+#include "engine/debug.hpp"
+#include "net/firebase_service.hpp"
+#include "net/nakama_service.hpp"
+#include "net/network_environment.hpp"
+#include "net/realtime/network_service.hpp"
+#include "ui/localization/localization_system.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
+#include "player/local_save_manager.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "server/local_world.hpp"
+#include "services/analytics/local_analytics.hpp"
+#include "services/content/content_system.hpp"
+#include "../../../apps/lumaville/world_environment.hpp"
+
+namespace Lumaville::test {
+
+RoadFixture::RoadFixture() {
+  ResetRoadState();
+  SetUpRoad();
+}
+
+RoadFixture::~RoadFixture() { ResetRoadState(); }
+
+void RoadFixture::TearDown() {
+  Stop();
+  world.reset();
+  EngineFixture::TearDown();
+}
+
+void RoadFixture::ResetRoadState() {
+  lv::engine::Debug::SetLogEnabled(true);
+  GameDatabase::ResetForTests();
+  MasterdataChecker::ResetForTests();
+  SceneNavigator::ResetForTests();
+  NavigationHooks::ResetForTests();
+  NavigatorState::ResetForTests();
+  LocalizationHooks::ResetForTests();
+  LocalizationSystem::ResetForTests();
+  AddressableHelper::ResetForTests();
+  AddressableUpdateDependencyCache::ResetForTests();
+  NetworkEnvironment::ResetForTests();
+  NetworkService::ResetRequestHooksForTests();
+  NetworkService::SetSession(std::nullopt);
+  NakamaService::Reset();
+  FirebasePlatform::ResetForTests();
+  RemoteConfigManager::Instance().Reset();
+  Config::Reset();
+  Config::SetSettings(ConfigSettings{});
+  TimeUtils::ResetForTests();
+  MainGameController::ResetForTests();
+  PlayerHub::ResetForTests();
+  PlayerData::ResetForTests();
+  ClientPlayerLoadSteps::ResetForTests();
+  MainGameMessageState::ResetForTests();
+  NavigatorFeatures::ResetForTests();
+  SelfieArea::ResetForTests();
+  TravelController::ResetForTests();
+  MatchPlayerManager::gameMode = GameMode::MainGame;
+  RestartEvent::ResetForTests();
+  LocalSaveManager::ResetSettings();
+  SettingManager::ResetForTests();
+}
+
+void RoadFixture::SetUpRoad(const std::string& folder) {
+  lv::engine::Application::SetVersion(kAppVersion);
+  LocalSaveSettings save;
+  save.iterations = 1000;
+  LocalSaveManager::SetSettings(save);
+  MakeWorld(folder);
+}
+
+void RoadFixture::MakeWorld(const std::string& folder) {
+  world.reset();
+  LocalWorldSettings settings;
+  settings.folder = dataDir.Path() / folder;
+  world = std::make_unique<LocalWorld>(settings);
+}
+
+bool RoadFixture::WaitFor(const std::function<bool()>& done) {
+  return lv::test::TickUntil(
+      Loop(),
+      [this, &done] {
+        Observe();
+        return done();
+      },
+      1.0 / 60, 60000, std::chrono::microseconds(500));
+}
+
+std::vector<std::string> RoadFixture::InitializeValues() const {
+  std::vector<std::string> values;
+  for (const auto& event : analytics.EventsNamed("Initialize")) {
+    for (const auto& parameter : event.Parameters) {
+      if (const auto* text = std::get_if<std::string>(&parameter.Value)) values.push_back(*text);
+    }
+  }
+  return values;
+}
+
+ClientRunFixture::ClientRunFixture() = default;
+
+ClientRunFixture::~ClientRunFixture() = default;
+
+void ClientRunFixture::Start() {
+  lines.clear();
+  environment = EnvironmentOf(*world, &analytics);
+  WireClient(environment);
+  lv::services::content::ContentSettings contentSettings;
+  contentSettings.remoteUrl = environment.contentUrl + "/";
+  contentSettings.cacheFolder = dataDir.Path() / "content-cache";
+  contentSystem = std::make_unique<lv::services::content::ContentSystem>(contentSettings, Loop());
+  road = std::make_unique<ClientRoad>([this](const std::string& line) { lines.push_back(line); });
+  view = std::make_unique<ClientTextView>(Scenes(), [this](const std::string& line) { lines.push_back(line); });
+  Scenes().LoadScene(GameDatabaseAppHooks::kSplashScene);
+}
+
+bool ClientRunFixture::RunRoad() {
+  return WaitFor([] {
+    const AlertPopupState& alert = NavigatorState::AlertPopup();
+    const bool stopped =
+        alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible();
+    return MainGameController::StartupOutcome().has_value() || stopped || lv::engine::Application::IsQuitRequested();
+  });
+}
+
+void ClientRunFixture::Observe() {
+  if (!view) return;
+  view->Poll();
+  if (!view->AnswerPopup(reader)) road->AnswerQuestion(reader);
+}
+
+void ClientRunFixture::Stop() {
+  if (!contentSystem) return;
+  MainGameController::ResetForTests();
+  // The scenes go, as when the client exits.
+  Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
+  Scenes().LoadScene("Exit");
+  Ticks(3);
+  view.reset();
+  road.reset();
+  contentSystem.reset();
+  UnwireClient();
+  ResetRoadState();
+  LocalSaveManager::ResetForTests();
+  lv::engine::Application::ResetForTests();
+  lv::engine::Application::SetVersion(kAppVersion);
+  LocalSaveSettings save;
+  save.iterations = 1000;
+  LocalSaveManager::SetSettings(save);
+}
+
+}  // namespace Lumaville::test

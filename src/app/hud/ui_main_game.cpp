@@ -34,13 +34,18 @@
 #include "player/wallet.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/chat_placement.hpp"
+#include "social/club/club_manager.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
 #include "social/profile/user_profile_navigator.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "work/effect_manager.hpp"
+#include "world/areas/area_data.hpp"
 #include "world/input/character_control_panel.hpp"
+#include "world/level/level_controller.hpp"
+#include "world/level/segment.hpp"
 #include "world/travel_controller.hpp"
 
 namespace Lumaville {
@@ -281,7 +286,23 @@ UiMainGame::World UiMainGame::WorldOfTravel() {
     where.zoneId = zone;
     where.ownerId = TravelController::CurrentOwnerId();
     where.isOnsenMode = zone == kOnsenZoneId;
-    if (zone.starts_with(TravelController::kMyRoomZonePrefix)) {
+    const LevelController* level = LevelController::Current();
+    const Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;
+    const SegmentType type = segment != nullptr ? segment->Type() : SegmentType::System;
+    if (type == SegmentType::MyClub) {
+      // The visited club, and the player's role in the player's own club.
+      const ClubManager& clubs = ClubManager::Instance();
+      where.segmentType = SegmentType::MyClub;
+      where.visitingClubId = clubs.VisitingClubId();
+      where.visitingClubName = clubs.VisitingClubName();
+      if (!clubs.MyClubId().empty()) where.ownClubMemberState = static_cast<std::int32_t>(clubs.MyMemberState());
+      if (!where.visitingClubId.empty() && where.visitingClubId == clubs.MyClubId()) {
+        where.visitingClubMemberState = where.ownClubMemberState;
+      }
+    } else if (type == SegmentType::MaritalHouse) {
+      where.segmentType = SegmentType::MaritalHouse;
+      where.isOwnMaritalHouse = MaritalHouseManager::CheckPermissionEditMyRoom(AreaData::CurrentAreaId);
+    } else if (zone.starts_with(TravelController::kMyRoomZonePrefix)) {
       where.segmentType = SegmentType::MyRoom;
       where.mapId = std::string(TravelController::kMyRoomMapId);
       const auto& activity = PlayerData::Activities();

@@ -23,6 +23,10 @@
 #include "engine/ui_animation.hpp"
 #include "ui/localization/localized_text_ui.hpp"
 #include "ui/state/alert_popup_state.hpp"
+#include "player/player_records.hpp"
+#include "world/level/segment.hpp"
+#include "world/level/level_controller.hpp"
+#include "social/club/club_manager.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -290,6 +294,39 @@ TEST_F(UiMainGameTest, TheHeaderFollowsTheKindOfSegment) {
   EXPECT_FALSE(Shown(Zone().roomFloorUiObject));
   EXPECT_EQ(Zone().mapText->lastText(), "Couple house");
   EXPECT_EQ(Zone().zoneText->text(), "Sweet home ch.1");
+}
+
+// The travel's location of a club room names the visited club and the player's role in the
+// player's own club, which decides the build button; a room of another club gives no role there.
+TEST_F(UiMainGameTest, AClubRoomsLocationCarriesTheVisitedClubAndThePlayersRole) {
+  LevelController level;
+  lv::engine::GameObject* segmentObject = lv::engine::GameObject::Create("Segment");
+  auto* segment = segmentObject->AddComponent<Segment>();
+  segment->SetSegmentOwnerId(std::string(Segment::kSystemOwnerId));
+  segment->SetZoneId(std::string(Segment::kMyClubZoneId) + "01");
+  level.SetCurrentSegment(segment);
+  ClubManager& clubs = ClubManager::Instance();
+  struct Case {
+    ClubMemberState role;
+    const char* visited;
+    std::int32_t visitingState;
+    bool managesRoom;
+  };
+  for (const Case c : {Case{ClubMemberState::Superadmin, "club-1", 0, true}, Case{ClubMemberState::Admin, "club-1", 1, true},
+                       Case{ClubMemberState::Member, "club-1", 2, false},
+                       Case{ClubMemberState::Admin, "club-2", HudLocation::kNoMemberState, true}}) {
+    SCOPED_TRACE(std::string(c.visited) + " " + std::to_string(static_cast<int>(c.role)));
+    clubs.SetMyClub("club-1", c.role);
+    clubs.SetVisitingClub(c.visited, nullptr);
+    const HudLocation where = UiMainGame::WorldOfTravel().location();
+    EXPECT_EQ(where.segmentType, SegmentType::MyClub);
+    EXPECT_EQ(where.visitingClubId, c.visited);
+    EXPECT_EQ(where.ownClubMemberState, static_cast<std::int32_t>(c.role));
+    EXPECT_EQ(where.visitingClubMemberState, c.visitingState);
+    EXPECT_EQ(where.OwnClubRoleManagesRoom(), c.managesRoom);
+  }
+  ClubManager::ResetForTests();
+  lv::engine::Object::DestroyImmediate(segmentObject);
 }
 
 TEST_F(UiMainGameTest, TheFloorButtonsOfferTheNextFloorOnlyToTheOwnerWithinTheLimit) {

@@ -38,8 +38,11 @@ class MachinesTest : public lv::test::RealtimeTest {
   MachinesTest() : world(std::make_unique<World>(server, WorldRules::Load(WorldRules::SourceTreeFile()))) {
     AddFeatures(*world);
     world->Install();
+    // The server's clock stands still, so the times a request stamps are the test's.
     now = server.Now();
+    server.SetClock([this] { return now; });
   }
+  ~MachinesTest() override { server.SetClock(nullptr); }
 
   Player& NewPlayer(const std::string& name) {
     Player& p = AddPlayer(name);

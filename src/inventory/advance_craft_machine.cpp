@@ -26,6 +26,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/level/level_controller.hpp"
 
@@ -118,8 +119,7 @@ void AdvanceCraftMachine::WhenOpen() {
   lv::engine::Ref<AdvanceCraftMachine> self(this);
   auto bind = [self](lv::engine::ui::Button* button, void (AdvanceCraftMachine::*action)()) {
     if (button == nullptr) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([self, action] {
+    BindOnlyClick(button, [self, action] {
       if (AdvanceCraftMachine* panel = self.Get()) (panel->*action)();
     });
   };

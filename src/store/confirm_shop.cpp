@@ -26,6 +26,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "world/level/level_controller.hpp"
 
 namespace Lumaville {
@@ -37,8 +38,7 @@ void ConfirmShop::SetShopData(PurchaseItemData purchaseItemData) {
   for (const auto& [itemId, amount] : purchaseItemData_.ShopItemIdDict) count += amount;
   if (auto* text = itemCountText.Get()) text->SetText(std::to_string(count));
   if (auto* confirm = confirmButton.Get()) {
-    confirm->onClick.RemoveAllListeners();
-    confirm->onClick.AddListener([this] { OnConfirm(); });
+    BindOnlyClick(confirm, [this] { OnConfirm(); });
     confirm->SetInteractable(true);
   }
 }

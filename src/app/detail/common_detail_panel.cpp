@@ -17,6 +17,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -31,8 +32,7 @@ void SetShown(GameObject* object, bool shown) {
 }
 
 void ReplaceListeners(lv::engine::ui::Button* button, std::function<void()> onClick) {
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(std::move(onClick));
+  BindOnlyClick(button, std::move(onClick));
 }
 
 }  // namespace

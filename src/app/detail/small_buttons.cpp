@@ -18,6 +18,7 @@
 #include "ui/effects/particle_factory.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -162,8 +163,7 @@ void CharacterSelectButton::OnDestroy() {
 void EmotionalButton::SetTap(std::function<void()> tap) {
   if (!button) button = gameObject()->GetComponent<lv::engine::ui::Button>();
   if (!button) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(std::move(tap));
+  BindOnlyClick(button.Get(), std::move(tap));
 }
 
 void EmotionalButton::Init(std::shared_ptr<const RawItemData> emoteItem, OnEmote onTap) {

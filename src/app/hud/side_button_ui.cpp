@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
@@ -113,8 +114,7 @@ void BaseSideButton::SetActiveButton(bool isActive) { SetShown(buttonObject.Get(
 
 void SideButtonUI::Initialize() {
   if (auto* tournament = tournamentButton.Get()) {
-    tournament->onClick.RemoveAllListeners();
-    tournament->onClick.AddListener([] {
+    BindOnlyClick(tournament, [] {
       if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::Leaderboard);
     });
   }
@@ -154,8 +154,7 @@ void SideButtonUI::SetTournamentButton() {
 void SideButtonUI::SetupOverlay() {
   if (auto* overlay = overlayButtonGroup.Get()) {
     SetShown(overlay->gameObject(), false);
-    overlay->onClick.RemoveAllListeners();
-    overlay->onClick.AddListener([this] { TryCloseButtonGroupPanel(); });
+    BindOnlyClick(overlay, [this] { TryCloseButtonGroupPanel(); });
   }
 }
 

@@ -41,6 +41,7 @@
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "work/effect_manager.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/input/character_control_panel.hpp"
@@ -229,8 +230,7 @@ void UiMaingameCharacterInfo::SetInfo() {
   UpdateWallet();
   uILevelAndExp->Initialize();
   if (auto* profile = openUserProfilePanelButton.Get()) {
-    profile->onClick.RemoveAllListeners();
-    profile->onClick.AddListener([this] { OpenOwnUserProfilePanel(); });
+    BindOnlyClick(profile, [this] { OpenOwnUserProfilePanel(); });
   }
 }
 

@@ -26,6 +26,7 @@
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "world/level/level_controller.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/localization/localized_text_ui.hpp"
@@ -80,8 +81,7 @@ void SelectFloorButton::SetFloorWarpButton(int floor) {
   floor_ = floor;
   isAddFloor_ = false;
   if (auto* b = button.Get()) {
-    b->onClick.RemoveAllListeners();
-    b->onClick.AddListener([this, floor] {
+    BindOnlyClick(b, [this, floor] {
       if (setFloorWarp_) setFloorWarp_(floor);
     });
   }
@@ -94,8 +94,7 @@ void SelectFloorButton::SetAddFloorButton() {
   floor_ = 0;
   isAddFloor_ = true;
   if (auto* b = button.Get()) {
-    b->onClick.RemoveAllListeners();
-    b->onClick.AddListener([this] {
+    BindOnlyClick(b, [this] {
       if (setAddFloor_) setAddFloor_();
     });
   }

@@ -28,6 +28,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -98,20 +99,17 @@ void RadioPanel::ShowElapsed(std::string text) {
 void RadioPanel::InitButton() {
   const lv::engine::Ref<RadioPanel> self(this);
   if (auto* confirm = confirmButton.Get()) {
-    confirm->onClick.RemoveAllListeners();
-    confirm->onClick.AddListener([self] {
+    BindOnlyClick(confirm, [self] {
       if (RadioPanel* panel = self.Get()) panel->AskConfirmChangeStation();
     });
   }
   if (auto* next = nextButton.Get()) {
-    next->onClick.RemoveAllListeners();
-    next->onClick.AddListener([self] {
+    BindOnlyClick(next, [self] {
       if (RadioPanel* panel = self.Get()) panel->ChangeStation(true).Forget();
     });
   }
   if (auto* previous = prevButton.Get()) {
-    previous->onClick.RemoveAllListeners();
-    previous->onClick.AddListener([self] {
+    BindOnlyClick(previous, [self] {
       if (RadioPanel* panel = self.Get()) panel->ChangeStation(false).Forget();
     });
   }

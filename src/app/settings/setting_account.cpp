@@ -19,6 +19,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/localization/localized_text_ui.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -105,8 +106,7 @@ void SettingAccount::SetUnlinkLoginButton(SignInMethod method) {
   if (auto* unlink = entry->second.unlinkButton.Get()) unlink->gameObject()->SetActive(false);
   if (auto* button = entry->second.linkButton.Get()) {
     button->SetInteractable(true);
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([this, method] { ManageProvider(method); });
+    BindOnlyClick(button, [this, method] { ManageProvider(method); });
   }
 }
 

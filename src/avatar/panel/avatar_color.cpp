@@ -1,4 +1,5 @@
 #include "avatar/panel/avatar_color.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <utility>
 
@@ -44,8 +45,7 @@ void AvatarColor::SetComponent(std::function<void(bool)> onShowOrHide, std::func
     (*button)->onClick.AddListener(hide);
   }
   if (getCurrentEquipItemData && colorButton) {
-    colorButton->onClick.RemoveAllListeners();
-    colorButton->onClick.AddListener([self] {
+    BindOnlyClick(colorButton.Get(), [self] {
       if (AvatarColor* c = self.Get()) c->SetDataToColorPanel();
     });
   }

@@ -8,6 +8,7 @@
 #include "engine/transform.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -33,8 +34,7 @@ void BaseAvatarPanel::WhenOpen() {
 void BaseAvatarPanel::InitButton() {
   for (auto [button, forward] : {std::pair{rotateLButton.Get(), true}, std::pair{rotateRButton.Get(), false}}) {
     if (button == nullptr) continue;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([avatar = avatarUiManager, forward = forward] {
+    BindOnlyClick(button, [avatar = avatarUiManager, forward = forward] {
       if (AvatarUiManager* a = avatar.Get()) a->RotateAvatar(forward);
     });
   }

@@ -10,6 +10,7 @@
 #include "engine/transform.hpp"
 #include "store/show_own_count.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville::Avatar {
 
@@ -51,8 +52,7 @@ void PreviewAvatar::SetComponent(const PreviewAvatarData& data) {
   if (AvatarUiManager* avatar = avatarUiManager.Get()) avatar->SetSkeletonToCustomizer();
   for (auto [button, forward] : {std::pair{rotateLButton.Get(), true}, std::pair{rotateRButton.Get(), false}}) {
     if (button == nullptr) continue;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([this, forward = forward] { RotateAvatar(forward); });
+    BindOnlyClick(button, [this, forward = forward] { RotateAvatar(forward); });
   }
   if (data.IsShowAppearance() && data.ConfirmButtonObject) {
     PreviewAvatarData colourData = data;

@@ -31,6 +31,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/state/popup_manager.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/small_widgets.hpp"
@@ -64,8 +65,7 @@ void ChangeCostumePanel::WhenOpen() {
     }
     BaseAvatarPanel::WhenOpen();
     if (lv::engine::ui::Button* share = shareAvatarButton.Get()) {
-      share->onClick.RemoveAllListeners();
-      share->onClick.AddListener([this] { OpenShareAvatarPopup(); });
+      BindOnlyClick(share, [this] { OpenShareAvatarPopup(); });
     }
   } else {
     ShowItemNode::WhenOpen();

@@ -22,6 +22,7 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "room/interaction/world_control.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "world/level/level_controller.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/response_error_type.hpp"
@@ -477,8 +478,7 @@ void RoomEditor::SetHeaderKey(std::string key) {
 
 void RoomEditor::SetConfirmAction(std::function<void()> action) {
   if (auto* confirm = confirmButton.Get()) {
-    confirm->onClick.RemoveAllListeners();
-    confirm->onClick.AddListener(std::move(action));
+    BindOnlyClick(confirm, std::move(action));
   }
 }
 

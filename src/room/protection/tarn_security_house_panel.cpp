@@ -25,6 +25,7 @@
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/popup_manager.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville::TarnSecurity {
 
@@ -124,8 +125,7 @@ lv::engine::Task<void> TarnSecurityHousePanel::InitializeAsync(lv::engine::Ref<T
     if (TarnSecurityHousePanel* target = self.Get()) target->OnPurchaseComplete(roomData);
   });
   if (auto* buy = panel->purchaseButton.Get()) {
-    buy->onClick.RemoveAllListeners();
-    buy->onClick.AddListener([self] {
+    BindOnlyClick(buy, [self] {
       if (TarnSecurityHousePanel* target = self.Get()) target->OnBuyPressed();
     });
   }
@@ -150,8 +150,7 @@ void TarnSecurityHousePanel::InitMenuButton() {
     lv::engine::ui::Button* tab = menuButtons[i].Get();
     if (tab == nullptr) continue;
     const SecurityType type = protectSegments[i];
-    tab->onClick.RemoveAllListeners();
-    tab->onClick.AddListener([self, type] {
+    BindOnlyClick(tab, [self, type] {
       if (TarnSecurityHousePanel* panel = self.Get()) panel->OnChangeProtectSegment(type);
     });
   }

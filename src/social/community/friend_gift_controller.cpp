@@ -23,6 +23,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "ui/state/popup_manager.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::FriendGiftController::GiftSendRequest)
@@ -70,8 +71,7 @@ void GiftButtonController::SetCanSendGift() { canSendGift = !PlayerSocial::Commu
 void FriendGiftController::SetComponents(ICommunityGiftHost* panel) {
   communityPanel = panel;
   if (lv::engine::ui::Button* gift = giftButtonController.giftButton.Get()) {
-    gift->onClick.RemoveAllListeners();
-    gift->onClick.AddListener([this] { giftButtonController.TryShowGiftPanel(); });
+    BindOnlyClick(gift, [this] { giftButtonController.TryShowGiftPanel(); });
   }
   if (selectAllButton) selectAllButton->onClick.AddListener([this] { HandleAutoSelectHundredUsers(); });
   if (cancelButton) cancelButton->onClick.AddListener([this] { OnClickCancel(); });

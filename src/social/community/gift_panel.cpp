@@ -15,6 +15,7 @@
 #include "ui/effects/particle_factory.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville {
@@ -27,8 +28,7 @@ void GiftPanel::Init(GiftConst::eGiftTarget giftTarget, std::function<void()> on
   SetupScroll();
   GetGiftableItemData();
   if (confirmButton) {
-    confirmButton->onClick.RemoveAllListeners();
-    confirmButton->onClick.AddListener([this] { ConfirmSendGift(); });
+    BindOnlyClick(confirmButton, [this] { ConfirmSendGift(); });
   }
   GiftConst::GiftDataDefine* define = GiftConst::DataDefine;
   if (define && define->IsSetPoint()) SetPoint(lv::engine::Ref<GiftPanel>(this), false).Forget();

@@ -6,6 +6,7 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville::CommunityUI {
 
@@ -14,8 +15,7 @@ void SearchFriendPanel::SetData(OnSelect onSelect) {
   searchScrollController.SetupScroll();
   searchScrollController.SetPrefab(userRowPrefab.Get());
   if (lv::engine::ui::Button* button = nameSearchButton.Get()) {
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([this, alive = alive_] {
+    BindOnlyClick(button, [this, alive = alive_] {
       if (*alive) SearchByName().Forget();
     });
   }

@@ -24,6 +24,7 @@
 #include "social/profile/target_profile_data.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/popups/base_popup.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/radar_chart.hpp"
 #include "world/main_game_character_manager.hpp"
@@ -223,8 +224,7 @@ lv::engine::Task<void> CharacterData::Init(lv::engine::Ref<CharacterData> self, 
   self->ShowCurrentState();
   for (const lv::engine::Ref<lv::engine::ui::Button>& toggle : {self->showButton, self->hideButton}) {
     if (!toggle) continue;
-    toggle->onClick.RemoveAllListeners();
-    toggle->onClick.AddListener([self] {
+    BindOnlyClick(toggle, [self] {
       if (self) self->ToggleComparison();
     });
   }

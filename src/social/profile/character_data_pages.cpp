@@ -32,6 +32,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
@@ -185,8 +186,7 @@ void CharacterDataList::SetDataToUI(const std::string& username, const std::stri
   SetMarryData(lv::engine::Ref<CharacterDataList>(this), basePlayerInfo.Marry.State, basePlayerInfo.Marry.PartnerUid)
       .Forget();
   if (copyIdButton) {
-    copyIdButton->onClick.RemoveAllListeners();
-    copyIdButton->onClick.AddListener([userId] { CopyUserIdToClipboard(userId); });
+    BindOnlyClick(copyIdButton, [userId] { CopyUserIdToClipboard(userId); });
   }
 }
 

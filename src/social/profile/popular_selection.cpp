@@ -27,6 +27,7 @@
 #include "social/profile/target_profile_data.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville::Profile {
 
@@ -49,8 +50,7 @@ std::vector<NodeData> FameEntries(SegmentType segment, float point, bool isSelf)
 
 void BindClick(lv::engine::ui::Button* button, std::function<void()> action) {
   if (button == nullptr) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([action = std::move(action)] {
+  BindOnlyClick(button, [action = std::move(action)] {
     if (action) action();
   });
 }

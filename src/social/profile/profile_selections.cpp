@@ -27,6 +27,7 @@
 #include "social/profile/profile_collections.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/popups/base_popup.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville::Profile {
 
@@ -39,8 +40,7 @@ std::string CollectionHeader(ProfileComponent component) {
 
 void BindCancel(lv::engine::ui::Button* button, std::function<void()> onCancel) {
   if (button == nullptr) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([onCancel = std::move(onCancel)] {
+  BindOnlyClick(button, [onCancel = std::move(onCancel)] {
     if (onCancel) onCancel();
   });
 }

@@ -18,6 +18,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/main_character_control.hpp"
@@ -53,8 +54,7 @@ lv::engine::Task<void> SplashWater::SetValueAsync() {
   }
   if (!button) co_return;
   lv::engine::Ref<SplashWater> self(this);
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([self] {
+  BindOnlyClick(button, [self] {
     if (self) Splash(self).Forget();
   });
 }
@@ -63,8 +63,7 @@ void SplashWater::SetAlreadySplash() {
   grey_ = true;
   if (!button) return;
   if (lv::engine::ui::Graphic* graphic = button->targetGraphic()) graphic->SetColor(lv::engine::Color(0.5f, 0.5f, 0.5f, 1));
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([] { ShowPopupAlreadySplash(); });
+  BindOnlyClick(button, [] { ShowPopupAlreadySplash(); });
 }
 
 void SplashWater::ShowPopupAlreadySplash() {

@@ -2,6 +2,7 @@
 
 #include "engine/debug.hpp"
 #include "engine/rect_transform.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -10,15 +11,13 @@ void ScrollSnapModule::InitializeModule(bool display) {
   displayPageButton = display;
   const lv::engine::Ref<ScrollSnapModule> self(this);
   if (lv::engine::ui::Button* previous = previousButton.Get()) {
-    previous->onClick.RemoveAllListeners();
-    previous->onClick.AddListener([self] {
+    BindOnlyClick(previous, [self] {
       ScrollSnap* snap = self ? self->scrollSnap.Get() : nullptr;
       if (snap) snap->SnapToPrev();
     });
   }
   if (lv::engine::ui::Button* next = nextButton.Get()) {
-    next->onClick.RemoveAllListeners();
-    next->onClick.AddListener([self] {
+    BindOnlyClick(next, [self] {
       ScrollSnap* snap = self ? self->scrollSnap.Get() : nullptr;
       if (snap) snap->SnapToNext();
     });

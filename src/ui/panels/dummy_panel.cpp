@@ -2,13 +2,13 @@
 
 #include "engine/ui/button.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
 void DummyPanel::WhenOpen() {
   if (closeButton == nullptr) return;
-  closeButton->onClick.RemoveAllListeners();
-  closeButton->onClick.AddListener([] {
+  BindOnlyClick(closeButton, [] {
     if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->Back();
   });
 }

@@ -6,6 +6,7 @@
 #include "content/sprite_loader.hpp"
 #include "engine/debug.hpp"
 #include "services/content/assets.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -29,8 +30,7 @@ void BasePopup::SetText(lv::engine::ui::Text* element, std::string_view textToAp
 
 void BasePopup::SetButton(lv::engine::ui::Button* button, std::function<void()> onClick) {
   if (!button) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([onClick = std::move(onClick)] {
+  BindOnlyClick(button, [onClick = std::move(onClick)] {
     if (onClick) onClick();
   });
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/object.hpp"
 #include "engine/ui/button.hpp"
 
 namespace Lumaville {
@@ -12,6 +13,10 @@ inline void BindOnlyClick(lv::engine::ui::Button* button, std::function<void()> 
   if (button == nullptr) return;
   button->onClick.RemoveAllListeners();
   button->onClick.AddListener(std::move(action));
+}
+
+inline void BindOnlyClick(const lv::engine::Ref<lv::engine::ui::Button>& button, std::function<void()> action) {
+  BindOnlyClick(button.Get(), std::move(action));
 }
 
 }  // namespace Lumaville

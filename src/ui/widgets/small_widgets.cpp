@@ -11,6 +11,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/popups/ui_tool_tip_popup.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -168,8 +169,7 @@ void NpcOptionButton::Init(std::int32_t optionIndex, std::string text,
   if (label) label->SetText(std::move(text));
   lv::engine::ui::Button* b = ButtonOf(this, button);
   if (!b) return;
-  b->onClick.RemoveAllListeners();
-  b->onClick.AddListener([optionIndex, store = std::move(storeSelectedIndex), close = std::move(closeDialog)] {
+  BindOnlyClick(b, [optionIndex, store = std::move(storeSelectedIndex), close = std::move(closeDialog)] {
     if (store) store(optionIndex);
     if (close) close();
   });

@@ -17,6 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "social/chat/bubble_chat.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
 #include "world/input/character_radar.hpp"
@@ -184,16 +185,13 @@ void CharacterControlPanel::Initialize(Character* playerChar) {
 
 void CharacterControlPanel::InitializeInteractionButton() {
   if (auto* main = interactionButton.Get()) {
-    main->onClick.RemoveAllListeners();
-    main->onClick.AddListener([this] { ExecuteInteractionOnNearestNpc(); });
+    BindOnlyClick(main, [this] { ExecuteInteractionOnNearestNpc(); });
   }
   if (auto* left = subInteractionLeftButton.Get()) {
-    left->onClick.RemoveAllListeners();
-    left->onClick.AddListener([this] { ExecuteSubInteractionLeftOnNearestNpc(); });
+    BindOnlyClick(left, [this] { ExecuteSubInteractionLeftOnNearestNpc(); });
   }
   if (auto* right = subInteractionRightButton.Get()) {
-    right->onClick.RemoveAllListeners();
-    right->onClick.AddListener([this] { ExecuteSubInteractionRightOnNearestNpc(); });
+    BindOnlyClick(right, [this] { ExecuteSubInteractionRightOnNearestNpc(); });
   }
 }
 

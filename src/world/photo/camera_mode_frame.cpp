@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "player/unlockable_manager.hpp"
 #include "services/content/content_system.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "world/photo/photo_picker.hpp"
 
 namespace Lumaville {
@@ -15,8 +16,7 @@ namespace Lumaville {
 void CameraModeFrame::InitFrameSelect(OnSelectFrame select) {
   onSelectFrame = std::move(select);
   if (lv::engine::ui::Button* button = frameButton.Get()) {
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([this] { OpenFramePanel().Forget(); });
+    BindOnlyClick(button, [this] { OpenFramePanel().Forget(); });
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/button.hpp"
 #include "player/player_data.hpp"
 #include "services/content/content_system.hpp"
+#include "ui/widgets/button_binding.hpp"
 #include "world/photo/photo_picker.hpp"
 
 namespace Lumaville {
@@ -26,12 +27,10 @@ constexpr int kStandInIconSize = 128;
 void CameraModeSticker::InitStickerSelect(std::function<void(bool)> setActiveClose) {
   setActiveCloseButton = std::move(setActiveClose);
   if (lv::engine::ui::Button* button = stickerButton.Get()) {
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([this] { CraeteStickerNode(); });
+    BindOnlyClick(button, [this] { CraeteStickerNode(); });
   }
   if (lv::engine::ui::Button* button = closeEditbutton.Get()) {
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([this] { EndEdit(); });
+    BindOnlyClick(button, [this] { EndEdit(); });
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -21,8 +22,7 @@ void OpenPhotoPicker(const PhotoPickerParts& parts, std::function<void()> onClos
   SetObjectActive(parts.panelObject, true);
   if (lv::engine::ui::Button* close = parts.closeButton.Get()) {
     close->gameObject()->SetActive(true);
-    close->onClick.RemoveAllListeners();
-    close->onClick.AddListener(std::move(onClose));
+    BindOnlyClick(close, std::move(onClose));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville {
 
@@ -27,8 +28,7 @@ void StickerEditTransform::Init(PhotoSprite shown, lv::engine::Vector2 container
   SetScaleImage(0);
   if (lv::engine::ui::Button* close = closeButton.Get()) {
     const lv::engine::Ref<StickerEditTransform> self(this);
-    close->onClick.RemoveAllListeners();
-    close->onClick.AddListener([self] {
+    BindOnlyClick(close, [self] {
       if (StickerEditTransform* sticker = self.Get(); sticker && sticker->onRemove) sticker->onRemove(sticker);
     });
   }

@@ -216,6 +216,18 @@ def prefab(address, factory):
     return {"address": address, "type": "Prefab", "prefab": factory}
 
 
+# The navigator's panels: each built by the factory of its own address below the panel folder.
+NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "CommonDetail", "RewardNotify",
+                    "SaveAvatar", "Community", "Gift", "CharacterData", "RoomEditor", "ConfirmShop",
+                    "InAppPurchaseStore", "CraftMachine", "AdvanceCraftMachine", "Costume", "Emotional",
+                    "CameraMode", "Radio", "ReviewGame"]
+
+
+def navigator_panel(name):
+    address = "Prefabs/SceneNavigator/Panel/" + name
+    return prefab(R + address + ".prefab", address)
+
+
 def scene(address, name):
     return {"address": address, "type": "Scene", "scene": name}
 
@@ -485,28 +497,8 @@ ASSETS = {
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
                   mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),
-                  prefab(R + "Prefabs/SceneNavigator/Canvas.prefab", "Prefabs/SceneNavigator/Canvas"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/Setting.prefab", "Prefabs/SceneNavigator/Panel/Setting"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/NoticeBanner.prefab", "Prefabs/SceneNavigator/Panel/NoticeBanner"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/DailyTarot.prefab", "Prefabs/SceneNavigator/Panel/DailyTarot"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/WorkBoard.prefab", "Prefabs/SceneNavigator/Panel/WorkBoard"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/CommonDetail.prefab", "Prefabs/SceneNavigator/Panel/CommonDetail"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/RewardNotify.prefab", "Prefabs/SceneNavigator/Panel/RewardNotify"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/SaveAvatar.prefab", "Prefabs/SceneNavigator/Panel/SaveAvatar"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/Community.prefab", "Prefabs/SceneNavigator/Panel/Community"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/Gift.prefab", "Prefabs/SceneNavigator/Panel/Gift"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/CharacterData.prefab", "Prefabs/SceneNavigator/Panel/CharacterData"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/RoomEditor.prefab", "Prefabs/SceneNavigator/Panel/RoomEditor"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/ConfirmShop.prefab", "Prefabs/SceneNavigator/Panel/ConfirmShop"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/InAppPurchaseStore.prefab", "Prefabs/SceneNavigator/Panel/InAppPurchaseStore"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/CraftMachine.prefab", "Prefabs/SceneNavigator/Panel/CraftMachine"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/AdvanceCraftMachine.prefab",
-                         "Prefabs/SceneNavigator/Panel/AdvanceCraftMachine"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/Costume.prefab", "Prefabs/SceneNavigator/Panel/Costume"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/Emotional.prefab", "Prefabs/SceneNavigator/Panel/Emotional"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/CameraMode.prefab", "Prefabs/SceneNavigator/Panel/CameraMode"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/Radio.prefab", "Prefabs/SceneNavigator/Panel/Radio"),
-                  prefab(R + "Prefabs/SceneNavigator/Panel/ReviewGame.prefab", "Prefabs/SceneNavigator/Panel/ReviewGame"),
+                  prefab(R + "Prefabs/SceneNavigator/Canvas.prefab", "Prefabs/SceneNavigator/Canvas")] +
+                 [navigator_panel(name) for name in NAVIGATOR_PANELS] + [
                   # The avatar colour palette's swatch.
                   prefab(R + "Prefabs/Avatar/AvatarColorButton.prefab", "Prefabs/Avatar/AvatarColorButton"),
                   # The save-avatar panel's capture avatar: the world avatar with its animator alone.

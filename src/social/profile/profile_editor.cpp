@@ -136,13 +136,7 @@ void SelectionEditorItem::OnHoldFinish() {
 lv::engine::GameObject* SelectionEditorItem::BuildTemplate() {
   auto* root = CreateUiPart("EditNode", nullptr, 160, 160);
   auto* node = root->AddComponent<SelectionEditorItem>();
-  node->Button = root->AddComponent<lv::engine::ui::Button>();
-  node->iconImage = CreateUiPart("Icon", root->transform(), 140, 140)->AddComponent<lv::engine::ui::Image>();
-  node->valueText = CreateUiPart("Value", root->transform(), 160, 32)->AddComponent<lv::engine::ui::Text>();
-  auto* mark = CreateUiPart("Selected", root->transform(), 160, 160);
-  mark->AddComponent<lv::engine::ui::Image>();
-  mark->SetActive(false);
-  node->selectGraphic = mark;
+  AddNodeParts(*node, 160, 140);
   auto* overlay = CreateUiPart("Lock", root->transform(), 160, 160);
   overlay->AddComponent<lv::engine::ui::Image>();
   node->requireItemText = CreateUiPart("Requirement", overlay->transform(), 160, 48)->AddComponent<lv::engine::ui::Text>();

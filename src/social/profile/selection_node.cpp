@@ -43,16 +43,20 @@ bool SelectionNode::IsSelected() const {
   return mark != nullptr && mark->activeSelf();
 }
 
-lv::engine::GameObject* SelectionNode::BuildTemplate() {
-  auto* root = CreateUiPart("SelectionNode", nullptr, 120, 120);
-  auto* node = root->AddComponent<SelectionNode>();
-  node->Button = root->AddComponent<lv::engine::ui::Button>();
-  node->iconImage = CreateUiPart("Icon", root->transform(), 80, 80)->AddComponent<lv::engine::ui::Image>();
-  node->valueText = CreateUiPart("Value", root->transform(), 120, 32)->AddComponent<lv::engine::ui::Text>();
-  auto* mark = CreateUiPart("Selected", root->transform(), 120, 120);
+void SelectionNode::AddNodeParts(SelectionNode& node, float size, float iconSize) {
+  lv::engine::GameObject* root = node.gameObject();
+  node.Button = root->AddComponent<lv::engine::ui::Button>();
+  node.iconImage = CreateUiPart("Icon", root->transform(), iconSize, iconSize)->AddComponent<lv::engine::ui::Image>();
+  node.valueText = CreateUiPart("Value", root->transform(), size, 32)->AddComponent<lv::engine::ui::Text>();
+  auto* mark = CreateUiPart("Selected", root->transform(), size, size);
   mark->AddComponent<lv::engine::ui::Image>();
   mark->SetActive(false);
-  node->selectGraphic = mark;
+  node.selectGraphic = mark;
+}
+
+lv::engine::GameObject* SelectionNode::BuildTemplate() {
+  auto* root = CreateUiPart("SelectionNode", nullptr, 120, 120);
+  AddNodeParts(*root->AddComponent<SelectionNode>(), 120, 80);
   return root;
 }
 

@@ -44,6 +44,11 @@ class SelectionNode : public lv::engine::Cloneable<SelectionNode, BaseImageAndTe
   // The templates "Profile_SelectionNode" (the option menu's) and "Profile_SelectionValueNode"
   // (the popup grid's): an icon, a text, a button and a hidden mark.
   static lv::engine::GameObject* BuildTemplate();
+
+ protected:
+  // The parts every node template has, on a node made on a square root of `size`: its button, an
+  // icon of `iconSize`, the value text and the hidden selection mark.
+  static void AddNodeParts(SelectionNode& node, float size, float iconSize);
 };
 
 class SelectionNodes : public lv::engine::Cloneable<SelectionNodes, lv::engine::ui::UIBehaviour> {

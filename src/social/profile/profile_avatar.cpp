@@ -24,12 +24,49 @@ using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
 // The templates' addresses in the registry: the effect folder without its root and extension.
 constexpr const char* kVfxTemplateFolder = "Graphic/vfx/vfx_prefabs/vip/profile/";
 
-void GiveBack(const std::shared_ptr<lv::engine::RenderTexture>& texture) {
+}  // namespace
+
+lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> RenderProfilePose(std::shared_ptr<AvatarData> avatar,
+                                                                              lv::engine::CancellationToken token) {
+  std::shared_ptr<lv::engine::RenderTexture> texture;
+  AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
+  if (!avatar || loader == nullptr) co_return texture;
+  bool cancelled = false;
+  try {
+    auto render = loader->EnqueueLoadPoseIconAsync(avatar->ToV2(), AvatarPoseType::profile, token);
+    texture = co_await std::move(render);
+  } catch (const lv::engine::OperationCanceled&) {
+    cancelled = true;
+  }
+  if (!cancelled && texture && token.IsCancellationRequested()) {
+    GiveBackPose(texture);
+    texture.reset();
+  }
+  if (cancelled) texture.reset();
+  co_return texture;
+}
+
+void GiveBackPose(const std::shared_ptr<lv::engine::RenderTexture>& texture) {
   if (!texture) return;
   if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnPoseIcon(texture);
 }
 
-}  // namespace
+void ShowPose(lv::engine::ui::RawImage* image, std::shared_ptr<lv::engine::RenderTexture> texture) {
+  if (image == nullptr) {
+    GiveBackPose(texture);
+    return;
+  }
+  image->SetTextureObject(std::move(texture));
+  image->SetEnabled(true);
+}
+
+void ReturnPose(lv::engine::ui::RawImage* image) {
+  if (image == nullptr) return;
+  if (auto render = std::dynamic_pointer_cast<lv::engine::RenderTexture>(image->textureObject())) GiveBackPose(render);
+  image->SetTextureObject(nullptr);
+  image->SetTexture({});
+  image->SetEnabled(false);
+}
 
 lv::engine::Task<void> Avatar::InitializeAsync() {
   ClearTexture();
@@ -38,34 +75,20 @@ lv::engine::Task<void> Avatar::InitializeAsync() {
 }
 
 lv::engine::Task<void> Avatar::SetValueAsync() {
-  const std::shared_ptr<AvatarData>& avatar = TargetProfileData::Metadata.AvatarData;
-  AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
-  if (!avatar || loader == nullptr || !cancellationTokenSource) co_return;
-  const AvatarDataV2 record = avatar->ToV2();
+  if (!TargetProfileData::Metadata.AvatarData || !cancellationTokenSource) co_return;
   const lv::engine::CancellationToken token = cancellationTokenSource->Token();
   const lv::engine::Ref<Avatar> self(this);
-  std::shared_ptr<lv::engine::RenderTexture> texture;
-  bool cancelled = false;
-  try {
-    auto render = loader->EnqueueLoadPoseIconAsync(record, AvatarPoseType::profile, token);
-    texture = co_await std::move(render);
-  } catch (const lv::engine::OperationCanceled&) {
-    cancelled = true;
-  }
-  if (cancelled || !texture) co_return;
+  std::shared_ptr<lv::engine::RenderTexture> texture =
+      co_await RenderProfilePose(TargetProfileData::Metadata.AvatarData, token);
+  if (!texture) co_return;
   Avatar* shown = self.Get();
-  if (shown == nullptr || token.IsCancellationRequested()) {
-    GiveBack(texture);
+  if (shown == nullptr) {
+    GiveBackPose(texture);
     co_return;
   }
   // A refresh replaces the picture: the one shown before goes back to the builder.
-  shown->ReturnTexture();
-  if (lv::engine::ui::RawImage* image = shown->avatarRawImage.Get()) {
-    image->SetTextureObject(texture);
-    image->SetEnabled(true);
-  } else {
-    GiveBack(texture);
-  }
+  ReturnPose(shown->avatarRawImage.Get());
+  ShowPose(shown->avatarRawImage.Get(), std::move(texture));
   co_await shown->SetAvatarVfx(GetPlayerProfileFrameVfx(TargetProfileData::SkillMeta));
 }
 
@@ -93,7 +116,7 @@ void Avatar::Dispose() {
     cancellationTokenSource->Cancel();
     cancellationTokenSource.reset();
   }
-  ReturnTexture();
+  ReturnPose(avatarRawImage.Get());
 }
 
 void Avatar::ClearTexture() {
@@ -101,13 +124,6 @@ void Avatar::ClearTexture() {
     image->SetTextureObject(nullptr);
     image->SetEnabled(false);
   }
-}
-
-void Avatar::ReturnTexture() {
-  lv::engine::ui::RawImage* image = avatarRawImage.Get();
-  if (image == nullptr) return;
-  if (auto render = std::dynamic_pointer_cast<lv::engine::RenderTexture>(image->textureObject())) GiveBack(render);
-  ClearTexture();
 }
 
 void Avatar::ReleaseVfx() {

@@ -20,7 +20,22 @@ namespace lv::engine::ui {
 class RawImage;
 }
 
+namespace Lumaville {
+class AvatarData;
+}
+
 namespace Lumaville::Profile {
+
+// The avatar rendered in the profile pose; none without the avatar builder or a record, or when the
+// token was cancelled before the render was shown (a render that came too late is given back).
+lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> RenderProfilePose(std::shared_ptr<AvatarData> avatar,
+                                                                              lv::engine::CancellationToken token);
+// Gives a rendered pose back to the avatar builder (nothing for none).
+void GiveBackPose(const std::shared_ptr<lv::engine::RenderTexture>& texture);
+// Shows the rendered pose on the image; without an image it goes back at once.
+void ShowPose(lv::engine::ui::RawImage* image, std::shared_ptr<lv::engine::RenderTexture> texture);
+// Gives back the rendered pose the image shows, if any, and clears and hides the image.
+void ReturnPose(lv::engine::ui::RawImage* image);
 
 class Avatar : public lv::engine::Cloneable<Avatar, BaseProfileComponent> {
  public:
@@ -48,8 +63,6 @@ class Avatar : public lv::engine::Cloneable<Avatar, BaseProfileComponent> {
  private:
   using VfxTemplate = Orvenic::Hollowmere::Addressable::InstantiateAsset<lv::engine::RectTransform>;
   void ClearTexture();
-  // Gives a rendered avatar back to the avatar builder, then clears the picture.
-  void ReturnTexture();
   void ReleaseVfx();
 
   std::optional<lv::engine::CancellationTokenSource> cancellationTokenSource;

@@ -5,7 +5,6 @@
 #include <set>
 #include <utility>
 
-#include "avatar/build/avatar_skin_load_controller.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "base/json/enum_names.hpp"
 #include "content/in_game_color_const.hpp"
@@ -30,6 +29,7 @@
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player/trophy.hpp"
+#include "social/profile/profile_avatar.hpp"
 #include "social/profile/profile_selections.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
@@ -41,8 +41,6 @@
 namespace Lumaville::Profile {
 
 using ::Orvenic::Hollowmere::Avatar::AvatarIconManager;
-using ::Orvenic::Hollowmere::Avatar::AvatarPoseType;
-using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
 
 namespace {
 
@@ -466,39 +464,22 @@ Task CloseFriendItem::SetFriendAvatar(std::string name, std::shared_ptr<AvatarDa
   ReturnTexture();
   ShowEmpty(name.empty());
   if (name.empty()) co_return;
-  AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
-  if (loader == nullptr || !avatarData) co_return;
+  if (!avatarData) co_return;
   auto source = std::make_shared<lv::engine::CancellationTokenSource>();
   cancellationTokenSource = source;
   const lv::engine::Ref<CloseFriendItem> self(this);
-  std::shared_ptr<lv::engine::RenderTexture> picture;
-  try {
-    picture = co_await loader->EnqueueLoadPoseIconAsync(avatarData->ToV2(), AvatarPoseType::profile, source->Token());
-  } catch (const lv::engine::OperationCanceled&) {
-    co_return;  // the slot went or shows another friend
-  }
+  // A cancelled render is the slot gone or showing another friend.
+  std::shared_ptr<lv::engine::RenderTexture> picture = co_await RenderProfilePose(std::move(avatarData), source->Token());
   if (!picture) co_return;
   CloseFriendItem* slot = self.Get();
-  if (slot == nullptr || source->IsCancellationRequested()) {
-    if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnPoseIcon(picture);
+  if (slot == nullptr) {
+    GiveBackPose(picture);
     co_return;
   }
-  if (lv::engine::ui::RawImage* raw = slot->avatarRawImage.Get()) {
-    raw->SetTextureObject(picture);
-    raw->SetEnabled(true);
-  }
+  ShowPose(slot->avatarRawImage.Get(), std::move(picture));
 }
 
-void CloseFriendItem::ReturnTexture() {
-  lv::engine::ui::RawImage* raw = avatarRawImage.Get();
-  if (raw == nullptr) return;
-  if (auto pose = std::dynamic_pointer_cast<lv::engine::RenderTexture>(raw->textureObject())) {
-    if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnPoseIcon(pose);
-  }
-  raw->SetTextureObject(nullptr);
-  raw->SetTexture({});
-  raw->SetEnabled(false);
-}
+void CloseFriendItem::ReturnTexture() { ReturnPose(avatarRawImage.Get()); }
 
 bool CloseFriendItem::HasPicker() const { return selection.Get() != nullptr; }
 

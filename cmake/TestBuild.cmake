@@ -12,3 +12,6 @@ set(LV_BUILD_TESTS ON CACHE BOOL "Build the test suites" FORCE)
 set(LV_BUILD_BENCH ON CACHE BOOL "Build the benchmarks" FORCE)
 # They only have to link: their programs carry no debug info or symbols, so the build stays small on disk.
 set(LV_BENCH_COMPILE_ONLY ON CACHE BOOL "Link the benchmarks without debug info" FORCE)
+# Sources compiled in batches (see cmake/Toolchain.cmake); the clang build turns it off, so that a
+# source that lacks an include still fails there.
+set(LV_UNITY ON CACHE BOOL "Compile sources in batches" FORCE)

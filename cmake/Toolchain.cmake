@@ -41,6 +41,20 @@ if(LV_SANITIZE)
   endif()
 endif()
 
+# Batches of sources compiled as one: the code that headers bring (tasks, records' conversions,
+# the engine's references, the standard library's templates) is generated once a batch instead of
+# once a source. A file's own anonymous namespace then shares its batch with other files', so the
+# names in it must differ from theirs (a clash is a compile error, never a silent change); g++'s
+# warning about types of an anonymous namespace used outside their main file does not apply.
+set(LV_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one batch (with LV_UNITY)")
+if(LV_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${LV_UNITY_BATCH})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+endif()
+
 # Boost.JSON is used header-only through its compiled library; keep Boost quiet about deprecated bits.
 add_compile_definitions(BOOST_ALLOW_DEPRECATED_HEADERS BOOST_BIND_GLOBAL_PLACEHOLDERS)
 

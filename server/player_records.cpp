@@ -148,6 +148,11 @@ std::int64_t IntMember(const json::object& object, std::string_view key) {
   return 0;
 }
 
+std::string TextMember(const json::object& object, std::string_view key) {
+  const json::value* member = object.if_contains(key);
+  return member && member->is_string() ? std::string(member->as_string()) : std::string();
+}
+
 std::string IsoTime(std::int64_t unixSeconds) {
   return lv::DateTimeOffset::FromUnixTimeSeconds(unixSeconds)
       .ToOffset(lv::TimeSpan::FromSeconds(static_cast<double>(kCalendarOffsetSeconds)))

@@ -60,6 +60,8 @@ boost::json::object& ObjectMember(boost::json::object& object, std::string_view 
 boost::json::array& ArrayMember(boost::json::object& object, std::string_view key);
 // The member as a whole number; 0 when absent or not a whole number.
 std::int64_t IntMember(const boost::json::object& object, std::string_view key);
+// The member as a text; "" when absent or not a text.
+std::string TextMember(const boost::json::object& object, std::string_view key);
 
 // A time member (an ISO 8601 text with its offset) in Unix seconds; nullopt when it is missing or
 // does not parse.

@@ -19,7 +19,7 @@ namespace {
 }
 
 template <class Amount>
-std::map<std::string, Amount> Amounts(const json::object& rules, std::string_view name,
+std::map<std::string, Amount> AmountsOf(const json::object& rules, std::string_view name,
                                       const std::filesystem::path& file) {
   std::map<std::string, Amount> amounts;
   const json::value* member = rules.if_contains(name);
@@ -58,8 +58,8 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
   if (error || !value.is_object()) Bad(file, "not a JSON object");
   const json::object& rules = value.as_object();
   WorldRules loaded;
-  loaded.startingWallet = Amounts<std::int64_t>(rules, "startingWallet", file);
-  loaded.startingItems = Amounts<std::int32_t>(rules, "startingItems", file);
+  loaded.startingWallet = AmountsOf<std::int64_t>(rules, "startingWallet", file);
+  loaded.startingItems = AmountsOf<std::int32_t>(rules, "startingItems", file);
   if (const json::value* unlocked = rules.if_contains("startingUnlocked")) {
     if (!unlocked->is_array()) Bad(file, "\"startingUnlocked\" is not an array");
     for (const json::value& id : unlocked->as_array()) {
@@ -67,7 +67,7 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
       loaded.startingUnlocked.emplace_back(id.as_string());
     }
   }
-  loaded.accountBindingGift = Amounts<std::int64_t>(rules, "accountBindingGift", file);
+  loaded.accountBindingGift = AmountsOf<std::int64_t>(rules, "accountBindingGift", file);
   if (const json::value* mail = rules.if_contains("welcomeMail")) {
     if (!mail->is_object()) Bad(file, "\"welcomeMail\" is not an object");
     const json::object& m = mail->as_object();
@@ -91,7 +91,7 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
         if (!time->is_int64() || time->as_int64() < 0) Bad(file, "\"" + std::string(name) + "\" is not a time from 0");
         *out = time->as_int64();
       }
-      code.rewards = Amounts<std::int64_t>(c, "rewards", file);
+      code.rewards = AmountsOf<std::int64_t>(c, "rewards", file);
       loaded.redeemCodes[std::string(entry.key())] = std::move(code);
     }
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/base64.hpp"
+#include "base/text.hpp"
 
 namespace lv {
 namespace {
@@ -194,13 +195,6 @@ void AppendHex(ByteSpan bytes, const char* digits, std::string& out) {
   }
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 constexpr std::size_t kReadBlock = 256 * 1024;
 
 }  // namespace
@@ -317,8 +311,8 @@ Bytes FromHex(std::string_view hex) {
   }
   Bytes out(hex.size() / 2);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const int hi = HexValue(hex[2 * i]);
-    const int lo = HexValue(hex[2 * i + 1]);
+    const int hi = HexDigitValue(hex[2 * i]);
+    const int lo = HexDigitValue(hex[2 * i + 1]);
     if (hi < 0 || lo < 0) {
       throw CryptoError(fmt::format("not a hexadecimal digit at offset {}", hi < 0 ? 2 * i : 2 * i + 1));
     }
@@ -475,4 +469,12 @@ void SecureZero(MutableByteSpan bytes) noexcept {
   if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
 }
 
+bool ConstantTimeEquals(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
 }  // namespace lv
+

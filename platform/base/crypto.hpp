@@ -117,5 +117,7 @@ void FillRandom(MutableByteSpan out);
 
 // Overwrites key material in a way the optimiser keeps.
 void SecureZero(MutableByteSpan bytes) noexcept;
+// Equality of two secrets in a time that depends on their lengths only, not on where they differ.
+bool ConstantTimeEquals(std::string_view a, std::string_view b) noexcept;
 
 }  // namespace lv

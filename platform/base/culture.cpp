@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "base/errors.hpp"
+#include "base/text.hpp"
 
 namespace lv {
 
@@ -1128,11 +1129,9 @@ std::string FormatNumber(float value, std::string_view format, const CultureInfo
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsAsciiBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsAsciiBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/culture.hpp"
 #include "base/errors.hpp"
+#include "base/text.hpp"
 
 namespace lv {
 namespace {
@@ -105,7 +106,6 @@ std::int64_t AddMonthsTicks(std::int64_t ticks, std::int32_t months) {
 
 // ---- ISO 8601 ----
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Exactly n digits at pos.
@@ -129,8 +129,8 @@ struct ParsedIso {
 
 // Fills `out`; false when the text is not a valid ISO 8601 date-time.
 bool ParseIso(std::string_view s, ParsedIso& out) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsAsciiBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsAsciiBlank(s.back())) s.remove_suffix(1);
   std::size_t pos = 0;
   std::int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   if (!Fixed(s, pos, 4, year) || pos >= s.size() || s[pos++] != '-') return false;

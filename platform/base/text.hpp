@@ -93,6 +93,16 @@ bool IsWordCharacter(char32_t c);
 
 // The optional forms take a text that may be absent (a template, so a plain text never converts).
 inline bool IsNullOrEmpty(std::string_view text) { return text.empty(); }
+
+// An ASCII space, tab, line feed, vertical tab, form feed or carriage return.
+constexpr bool IsAsciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 template <class T>
   requires std::is_same_v<T, std::string>
 bool IsNullOrEmpty(const std::optional<T>& text) {

@@ -5,6 +5,7 @@
 
 #include "base/culture.hpp"
 #include "base/errors.hpp"
+#include "base/text.hpp"
 
 namespace lv {
 namespace {
@@ -180,8 +181,6 @@ void FormatStandard(std::string& out, TimeSpan value, char kind, const CultureIn
   }
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Reads 1+ decimal digits at pos into value (false on none or on overflow of the limit).
 bool ReadNumber(std::string_view s, std::size_t& pos, std::uint64_t limit, std::uint64_t& value, int& count) {
   value = 0;
@@ -198,8 +197,8 @@ bool ReadNumber(std::string_view s, std::size_t& pos, std::uint64_t limit, std::
 enum class ParseStatus { Ok, Format, Overflow };
 
 ParseStatus ParseSpan(std::string_view s, TimeSpan& result) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsAsciiBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsAsciiBlank(s.back())) s.remove_suffix(1);
   std::size_t pos = 0;
   bool negative = false;
   if (pos < s.size() && s[pos] == '-') {

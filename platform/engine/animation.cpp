@@ -8,10 +8,6 @@
 
 namespace lv::engine {
 namespace {
-std::int64_t CurrentFrame() {
-  PlayerLoop* loop = PlayerLoop::Current();
-  return loop && loop->InTick() ? loop->FrameCount() : -1;
-}
 }  // namespace
 
 Animation::Animation(const Animation& other)
@@ -87,7 +83,7 @@ bool Animation::Play(std::string_view name) {
   state->enabled = true;
   state->time = 0;
   state->played_ = 0;
-  playFrame_ = CurrentFrame();
+  playFrame_ = PlayerLoop::TickingFrame();
   return true;
 }
 
@@ -174,7 +170,7 @@ void Animation::OnEnable() {
 void Animation::OnDisable() { Stop(); }
 
 void Animation::Update() {
-  if (playFrame_ >= 0 && playFrame_ == CurrentFrame()) return;
+  if (playFrame_ >= 0 && playFrame_ == PlayerLoop::TickingFrame()) return;
   Step(Time::DeltaTime());
 }
 

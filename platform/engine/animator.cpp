@@ -15,11 +15,6 @@ std::string FullPath(std::string_view state) {
   return std::string(Animator::kBaseLayerName) + "." + std::string(state);
 }
 
-std::int64_t CurrentFrame() {
-  PlayerLoop* loop = PlayerLoop::Current();
-  return loop && loop->InTick() ? loop->FrameCount() : -1;
-}
-
 // How a state or parameter known only by its hash is named in log lines.
 std::string HashText(std::int32_t hash) {
   std::string text(1, '#');
@@ -202,13 +197,13 @@ void Animator::Switch(int state, std::string_view shown, int layer, float normal
   if (state == state_) {
     if (!std::isinf(normalizedTime)) {
       time_ = normalizedTime * length;
-      enterFrame_ = CurrentFrame();
+      enterFrame_ = PlayerLoop::TickingFrame();
     }
     return;
   }
   const float seconds = std::isinf(normalizedTime) ? 0.f : normalizedTime * length;
   if (state_ >= 0) stateExited.Invoke(InfoOf(state_, time_));
-  enterFrame_ = CurrentFrame();
+  enterFrame_ = PlayerLoop::TickingFrame();
   Enter(state, seconds);
 }
 
@@ -422,7 +417,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Update() {
-  if (enterFrame_ >= 0 && enterFrame_ == CurrentFrame()) return;
+  if (enterFrame_ >= 0 && enterFrame_ == PlayerLoop::TickingFrame()) return;
   Update(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 

@@ -36,65 +36,65 @@ struct AppState {
 // Inside Application, SystemLanguage names the member function; the enum goes by this name.
 using Language = ::lv::engine::SystemLanguage;
 
-AppState& State() {
+AppState& App() {
   static AppState s;
   return s;
 }
 }  // namespace
 
-Event<bool>& Application::PauseChanged() { return State().pause; }
-Event<bool>& Application::FocusChanged() { return State().focus; }
-Event<>& Application::Quitting() { return State().quitting; }
+Event<bool>& Application::PauseChanged() { return App().pause; }
+Event<bool>& Application::FocusChanged() { return App().focus; }
+Event<>& Application::Quitting() { return App().quitting; }
 
 void Application::SendPause(bool paused) {
-  State().paused = paused;
-  State().pause.Invoke(paused);
+  App().paused = paused;
+  App().pause.Invoke(paused);
 }
 void Application::SendFocus(bool focused) {
-  State().focused = focused;
-  State().focus.Invoke(focused);
+  App().focused = focused;
+  App().focus.Invoke(focused);
 }
 
 void Application::Quit(int exitCode) {
-  auto& s = State();
+  auto& s = App();
   if (s.quitRequested) return;
   s.quitRequested = true;
   s.exitCode = exitCode;
   s.quitting.Invoke();
 }
-bool Application::IsQuitRequested() { return State().quitRequested; }
-int Application::ExitCode() { return State().exitCode; }
-bool Application::IsPaused() { return State().paused; }
-bool Application::IsFocused() { return State().focused; }
+bool Application::IsQuitRequested() { return App().quitRequested; }
+int Application::ExitCode() { return App().exitCode; }
+bool Application::IsPaused() { return App().paused; }
+bool Application::IsFocused() { return App().focused; }
 
 void Application::OpenURL(std::string_view url) {
-  std::lock_guard lock(State().mutex);
-  State().openedUrls.emplace_back(url);
+  std::lock_guard lock(App().mutex);
+  App().openedUrls.emplace_back(url);
 }
 
 std::vector<std::string> Application::OpenedUrls() {
-  std::lock_guard lock(State().mutex);
-  return State().openedUrls;
+  std::lock_guard lock(App().mutex);
+  return App().openedUrls;
 }
 
 int Application::TargetFrameRate() {
-  std::lock_guard lock(State().mutex);
-  return State().targetFrameRate;
+  std::lock_guard lock(App().mutex);
+  return App().targetFrameRate;
 }
 
 void Application::SetTargetFrameRate(int frameRate) {
-  std::lock_guard lock(State().mutex);
-  State().targetFrameRate = frameRate;
+  std::lock_guard lock(App().mutex);
+  App().targetFrameRate = frameRate;
 }
 
 std::string Application::ClipboardText() {
-  std::lock_guard lock(State().mutex);
-  return State().clipboard;
+  std::lock_guard lock(App().mutex);
+  return App().clipboard;
 }
 
 void Application::SetClipboardText(std::string_view text) {
-  std::lock_guard lock(State().mutex);
-  State().clipboard = std::string(text);
+  std::lock_guard lock(App().mutex);
+  App().clipboard = std::string(text);
 }
 
 SystemLanguage Application::LanguageFromLocale(std::string_view locale) {
@@ -133,8 +133,8 @@ SystemLanguage Application::LanguageFromLocale(std::string_view locale) {
 
 SystemLanguage Application::SystemLanguage() {
   {
-    std::lock_guard lock(State().mutex);
-    if (State().languageOverride) return *State().languageOverride;
+    std::lock_guard lock(App().mutex);
+    if (App().languageOverride) return *App().languageOverride;
   }
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
@@ -144,8 +144,8 @@ SystemLanguage Application::SystemLanguage() {
 }
 
 void Application::SetSystemLanguageOverride(std::optional<::lv::engine::SystemLanguage> language) {
-  std::lock_guard lock(State().mutex);
-  State().languageOverride = language;
+  std::lock_guard lock(App().mutex);
+  App().languageOverride = language;
 }
 
 std::optional<int> Application::ParseMemInfoTotalMb(std::string_view meminfo) {
@@ -163,7 +163,7 @@ std::optional<int> Application::ParseMemInfoTotalMb(std::string_view meminfo) {
 }
 
 int Application::SystemMemorySize() {
-  auto& s = State();
+  auto& s = App();
   {
     std::lock_guard lock(s.mutex);
     if (s.memoryOverride) return *s.memoryOverride;
@@ -188,22 +188,22 @@ int Application::SystemMemorySize() {
 }
 
 void Application::SetSystemMemorySizeOverride(std::optional<int> megabytes) {
-  std::lock_guard lock(State().mutex);
-  State().memoryOverride = megabytes;
+  std::lock_guard lock(App().mutex);
+  App().memoryOverride = megabytes;
 }
 
 std::string Application::Version() {
-  std::lock_guard lock(State().mutex);
-  return State().version;
+  std::lock_guard lock(App().mutex);
+  return App().version;
 }
 
 void Application::SetVersion(std::string_view version) {
-  std::lock_guard lock(State().mutex);
-  State().version = std::string(version);
+  std::lock_guard lock(App().mutex);
+  App().version = std::string(version);
 }
 
 void Application::ResetForTests() {
-  auto& s = State();
+  auto& s = App();
   s.quitRequested = false;
   s.exitCode = 0;
   s.paused = false;

@@ -30,11 +30,6 @@ MicState& Mic() {
 
 bool PowerOfTwoInRange(std::size_t n) { return n >= 64 && n <= 8192 && (n & (n - 1)) == 0; }
 
-std::int64_t CurrentFrame() {
-  PlayerLoop* loop = PlayerLoop::Current();
-  return loop && loop->InTick() ? loop->FrameCount() : -1;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -130,7 +125,7 @@ void AudioSource::StartPlaying(float delay) {
   paused_ = false;
   time_ = pitch_ < 0 ? clip->length() : 0;
   delay_ = std::max(delay, 0.f);
-  playFrame_ = CurrentFrame();
+  playFrame_ = PlayerLoop::TickingFrame();
 }
 
 void AudioSource::Play() { StartPlaying(0); }
@@ -215,7 +210,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
-  if (playFrame_ >= 0 && playFrame_ == CurrentFrame()) return;
+  if (playFrame_ >= 0 && playFrame_ == PlayerLoop::TickingFrame()) return;
   Advance(Time::UnscaledDeltaTime());
 }
 

@@ -26,7 +26,7 @@ struct LogState {
   }
 };
 
-LogState& State() {
+LogState& LogData() {
   static LogState state;
   return state;
 }
@@ -44,7 +44,7 @@ spdlog::level::level_enum LevelOf(LogType type) {
 }  // namespace
 
 void Debug::Write(LogType type, std::string_view message) {
-  auto& s = State();
+  auto& s = LogData();
   if (!s.enabled.load(std::memory_order_relaxed)) return;
   if (s.console.load(std::memory_order_relaxed)) s.logger->log(LevelOf(type), "{}", message);
   std::lock_guard lock(s.mutex);
@@ -71,19 +71,19 @@ void Debug::LogException(std::exception_ptr error) {
   }
 }
 
-void Debug::SetLogEnabled(bool enabled) { State().enabled = enabled; }
-bool Debug::LogEnabled() { return State().enabled; }
-void Debug::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Debug::SetLogEnabled(bool enabled) { LogData().enabled = enabled; }
+bool Debug::LogEnabled() { return LogData().enabled; }
+void Debug::SetConsoleEnabled(bool enabled) { LogData().console = enabled; }
 
 std::uint64_t Debug::AddListener(Listener listener) {
-  auto& s = State();
+  auto& s = LogData();
   std::lock_guard lock(s.mutex);
   s.listeners.emplace_back(++s.nextId, std::move(listener));
   return s.nextId;
 }
 
 void Debug::RemoveListener(std::uint64_t id) {
-  auto& s = State();
+  auto& s = LogData();
   std::lock_guard lock(s.mutex);
   std::erase_if(s.listeners, [id](const auto& p) { return p.first == id; });
 }

@@ -16,7 +16,7 @@ struct GalleryState {
   GalleryPermission answer = GalleryPermission::Granted;
 };
 
-GalleryState& State() {
+GalleryState& GalleryFiles() {
   static GalleryState s;
   return s;
 }
@@ -47,13 +47,13 @@ std::string Numbered(const std::string& file, int n) {
 GalleryPermission NativeGallery::CheckPermission(GalleryPermissionType type, GalleryMediaType media) {
   (void)type;
   (void)media;
-  return State().permission;
+  return GalleryFiles().permission;
 }
 
 GalleryPermission NativeGallery::RequestPermission(GalleryPermissionType type, GalleryMediaType media) {
   (void)type;
   (void)media;
-  GalleryState& s = State();
+  GalleryState& s = GalleryFiles();
   if (s.permission != GalleryPermission::Granted) s.permission = s.answer;
   return s.permission;
 }
@@ -64,7 +64,7 @@ void NativeGallery::RequestPermissionAsync(const std::function<void(GalleryPermi
   if (callback) callback(answer);
 }
 
-void NativeGallery::SetPermissionAnswer(GalleryPermission answer) { State().answer = answer; }
+void NativeGallery::SetPermissionAnswer(GalleryPermission answer) { GalleryFiles().answer = answer; }
 
 std::filesystem::path NativeGallery::GalleryFolder() { return DataDirectory() / "Gallery"; }
 
@@ -141,6 +141,6 @@ GalleryPermission NativeGallery::SaveImageToGallery(const Texture2D& texture, st
   return SaveImageToGallery(png, album, fileName, callback);
 }
 
-void NativeGallery::ResetForTests() { State() = GalleryState{}; }
+void NativeGallery::ResetForTests() { GalleryFiles() = GalleryState{}; }
 
 }  // namespace lv::engine

@@ -18,7 +18,7 @@ struct InputState {
   Vector2 pointer;
 };
 
-InputState& State() {
+InputState& InputData() {
   static InputState state;
   return state;
 }
@@ -32,7 +32,7 @@ std::int64_t InputFrame() {
 
 // Brings the state to the input frame: the earlier frame's ended touches leave, the others stand.
 InputState& Current() {
-  InputState& s = State();
+  InputState& s = InputData();
   const std::int64_t frame = InputFrame();
   if (s.frame == frame) return s;
   s.frame = frame;
@@ -100,7 +100,7 @@ void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
 
 void Input::FeedPointerPosition(Vector2 position) { Current().pointer = position; }
 
-void Input::ResetForTests() { State() = InputState{}; }
+void Input::ResetForTests() { InputData() = InputState{}; }
 
 void InputDriver::Press(Vector2 screenPoint, int fingerId) {
   Input::FeedTouch(fingerId, TouchPhase::Began, screenPoint);

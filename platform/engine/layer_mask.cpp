@@ -30,7 +30,7 @@ struct Layers {
   Table names = ProjectTable();
 };
 
-Layers& State() {
+Layers& LayerTable() {
   static Layers s;
   return s;
 }
@@ -39,7 +39,7 @@ Layers& State() {
 
 int LayerMask::NameToLayer(std::string_view name) {
   if (name.empty()) return -1;
-  Layers& s = State();
+  Layers& s = LayerTable();
   std::lock_guard lock(s.mutex);
   for (int i = 0; i < kLayerCount; ++i) {
     if (s.names[static_cast<std::size_t>(i)] == name) return i;
@@ -49,7 +49,7 @@ int LayerMask::NameToLayer(std::string_view name) {
 
 std::string LayerMask::LayerToName(int layer) {
   if (layer < 0 || layer >= kLayerCount) return {};
-  Layers& s = State();
+  Layers& s = LayerTable();
   std::lock_guard lock(s.mutex);
   return s.names[static_cast<std::size_t>(layer)];
 }
@@ -69,13 +69,13 @@ void LayerMask::SetLayerName(int layer, std::string_view name) {
                     " is outside 0..31.");
     return;
   }
-  Layers& s = State();
+  Layers& s = LayerTable();
   std::lock_guard lock(s.mutex);
   s.names[static_cast<std::size_t>(layer)] = std::string(name);
 }
 
 void LayerMask::ResetForTests() {
-  Layers& s = State();
+  Layers& s = LayerTable();
   std::lock_guard lock(s.mutex);
   s.names = ProjectTable();
 }

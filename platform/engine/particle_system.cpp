@@ -8,10 +8,6 @@
 
 namespace lv::engine {
 namespace {
-std::int64_t CurrentFrame() {
-  PlayerLoop* loop = PlayerLoop::Current();
-  return loop && loop->InTick() ? loop->FrameCount() : -1;
-}
 }  // namespace
 
 void ParticleTextureSheetAnimationModule::SetSprite(int index, std::string sprite) {
@@ -47,7 +43,7 @@ void ParticleSystem::Restart() {
   stopAt_ = -1;
   clearedAt_ = -1;
   bursts_.clear();
-  playFrame_ = CurrentFrame();
+  playFrame_ = PlayerLoop::TickingFrame();
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -173,7 +169,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() { Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear); }
 
 void ParticleSystem::Update() {
-  if (playFrame_ >= 0 && playFrame_ == CurrentFrame()) return;
+  if (playFrame_ >= 0 && playFrame_ == PlayerLoop::TickingFrame()) return;
   const float dt = main.useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
   Advance(dt * main.simulationSpeed);
 }

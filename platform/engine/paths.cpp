@@ -19,7 +19,7 @@ struct PathState {
   std::optional<std::filesystem::path> chosen;
 };
 
-PathState& State() {
+PathState& PathData() {
   static PathState state;
   return state;
 }
@@ -57,7 +57,7 @@ std::filesystem::path DefaultDataDirectory() {
 
 std::filesystem::path DataDirectory() {
   {
-    auto& s = State();
+    auto& s = PathData();
     std::lock_guard lock(s.mutex);
     if (s.chosen) return *s.chosen;
   }
@@ -67,13 +67,13 @@ std::filesystem::path DataDirectory() {
 void SetDataDirectory(const std::filesystem::path& folder) {
   if (folder.empty()) throw std::invalid_argument("the data directory cannot be empty");
   auto absolute = std::filesystem::absolute(folder).lexically_normal();
-  auto& s = State();
+  auto& s = PathData();
   std::lock_guard lock(s.mutex);
   s.chosen = std::move(absolute);
 }
 
 void ResetDataDirectory() {
-  auto& s = State();
+  auto& s = PathData();
   std::lock_guard lock(s.mutex);
   s.chosen.reset();
 }

@@ -32,6 +32,10 @@ PlayerLoop::~PlayerLoop() {
 
 PlayerLoop* PlayerLoop::Current() { return g_current; }
 
+std::int64_t PlayerLoop::TickingFrame() {
+  return g_current && g_current->InTick() ? g_current->FrameCount() : -1;
+}
+
 Connection PlayerLoop::AddPhaseHandler(LoopPhase phase, std::function<void()> handler) {
   return phases_[static_cast<int>(phase)].Add([h = std::move(handler)] {
     try {

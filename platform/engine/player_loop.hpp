@@ -36,6 +36,8 @@ class PlayerLoop {
 
   // The loop installed most recently and still alive (one per process or test fixture).
   static PlayerLoop* Current();
+  // The frame the current loop is ticking, or -1 outside a tick (or with no loop).
+  static std::int64_t TickingFrame();
 
   Connection AddPhaseHandler(LoopPhase phase, std::function<void()> handler);
 

@@ -15,7 +15,7 @@ struct QualityState {
   int cheapChanges = 0;
 };
 
-QualityState& State() {
+QualityState& QualityData() {
   static QualityState s;
   return s;
 }
@@ -28,8 +28,8 @@ const std::vector<std::string>& QualitySettings::names() {
 }
 
 int QualitySettings::GetQualityLevel() {
-  std::lock_guard lock(State().mutex);
-  return State().level;
+  std::lock_guard lock(QualityData().mutex);
+  return QualityData().level;
 }
 
 void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
@@ -39,8 +39,8 @@ void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
     Debug::LogWarning("QualitySettings.SetQualityLevel: there is no quality level " + std::to_string(index) +
                       "; level " + std::to_string(level) + " is used");
   }
-  std::lock_guard lock(State().mutex);
-  QualityState& s = State();
+  std::lock_guard lock(QualityData().mutex);
+  QualityState& s = QualityData();
   s.level = level;
   if (applyExpensiveChanges) {
     ++s.expensiveChanges;
@@ -50,18 +50,18 @@ void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
 }
 
 int QualitySettings::ExpensiveChangeCount() {
-  std::lock_guard lock(State().mutex);
-  return State().expensiveChanges;
+  std::lock_guard lock(QualityData().mutex);
+  return QualityData().expensiveChanges;
 }
 
 int QualitySettings::CheapChangeCount() {
-  std::lock_guard lock(State().mutex);
-  return State().cheapChanges;
+  std::lock_guard lock(QualityData().mutex);
+  return QualityData().cheapChanges;
 }
 
 void QualitySettings::ResetForTests() {
-  std::lock_guard lock(State().mutex);
-  QualityState& s = State();
+  std::lock_guard lock(QualityData().mutex);
+  QualityState& s = QualityData();
   s.level = 2;
   s.expensiveChanges = 0;
   s.cheapChanges = 0;

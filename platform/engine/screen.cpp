@@ -20,7 +20,7 @@ struct ScreenState {
   float dpi = 96;
 };
 
-ScreenState& State() {
+ScreenState& ScreenData() {
   static ScreenState s;
   return s;
 }
@@ -38,7 +38,7 @@ bool IsPortrait(ScreenOrientation o) {
 }
 
 void Resize(int width, int height) {
-  ScreenState& s = State();
+  ScreenState& s = ScreenData();
   if (s.width == width && s.height == height) return;
   s.width = width;
   s.height = height;
@@ -47,8 +47,8 @@ void Resize(int width, int height) {
 
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
+int Screen::width() { return ScreenData().width; }
+int Screen::height() { return ScreenData().height; }
 
 void Screen::SetResolution(int width, int height) {
   if (width < 1 || height < 1) {
@@ -59,7 +59,7 @@ void Screen::SetResolution(int width, int height) {
 }
 
 Rect Screen::safeArea() {
-  const ScreenState& s = State();
+  const ScreenState& s = ScreenData();
   const float w = std::max(0.f, static_cast<float>(s.width) - s.insetLeft - s.insetRight);
   const float h = std::max(0.f, static_cast<float>(s.height) - s.insetBottom - s.insetTop);
   return {std::min(s.insetLeft, static_cast<float>(s.width)),
@@ -67,7 +67,7 @@ Rect Screen::safeArea() {
 }
 
 void Screen::SetSafeArea(Rect area) {
-  ScreenState& s = State();
+  ScreenState& s = ScreenData();
   const float w = static_cast<float>(s.width);
   const float h = static_cast<float>(s.height);
   const float x0 = Mathf::Clamp(area.xMin(), 0.f, w);
@@ -80,10 +80,10 @@ void Screen::SetSafeArea(Rect area) {
   s.insetTop = h - y1;
 }
 
-ScreenOrientation Screen::orientation() { return State().orientation; }
+ScreenOrientation Screen::orientation() { return ScreenData().orientation; }
 
 void Screen::SetOrientation(ScreenOrientation value) {
-  ScreenState& s = State();
+  ScreenState& s = ScreenData();
   if (value == ScreenOrientation::Unknown) {
     Debug::LogWarning("Screen.orientation: Unknown is not an orientation a screen can be set to.");
     return;
@@ -100,11 +100,11 @@ void Screen::SetOrientation(ScreenOrientation value) {
   Resize(s.height, s.width);
 }
 
-int Screen::sleepTimeout() { return State().sleepTimeout; }
-void Screen::SetSleepTimeout(int value) { State().sleepTimeout = value; }
+int Screen::sleepTimeout() { return ScreenData().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) { ScreenData().sleepTimeout = value; }
 
 Resolution Screen::currentResolution() {
-  const ScreenState& s = State();
+  const ScreenState& s = ScreenData();
   return {s.width, s.height, s.refreshRate};
 }
 
@@ -112,14 +112,14 @@ void Screen::SetRefreshRate(int hertz) {
   if (hertz < 1) {
     Debug::LogWarning("Screen: a refresh rate of " + std::to_string(hertz) + " Hz is raised to 1 Hz.");
   }
-  State().refreshRate = std::max(hertz, 1);
+  ScreenData().refreshRate = std::max(hertz, 1);
 }
 
-float Screen::dpi() { return State().dpi; }
-void Screen::SetDpi(float value) { State().dpi = value > 0 ? value : 0; }
+float Screen::dpi() { return ScreenData().dpi; }
+void Screen::SetDpi(float value) { ScreenData().dpi = value > 0 ? value : 0; }
 
 Event<int, int>& Screen::sizeChanged() { return SizeEvent(); }
 
-void Screen::ResetForTests() { State() = ScreenState{}; }
+void Screen::ResetForTests() { ScreenData() = ScreenState{}; }
 
 }  // namespace lv::engine

@@ -12,7 +12,7 @@ struct TagTable {
   std::vector<std::string> names{"Untagged", "MainCamera", "Player"};
 };
 
-TagTable& State() {
+TagTable& TagData() {
   static TagTable t;
   return t;
 }
@@ -27,7 +27,7 @@ struct Search {
 
 int Tags::NameToTag(std::string_view name) {
   if (name.empty()) return Untagged;
-  TagTable& t = State();
+  TagTable& t = TagData();
   std::lock_guard lock(t.mutex);
   for (std::size_t i = 0; i < t.names.size(); ++i) {
     if (t.names[i] == name) return static_cast<int>(i);
@@ -37,7 +37,7 @@ int Tags::NameToTag(std::string_view name) {
 }
 
 std::string Tags::TagToName(int tag) {
-  TagTable& t = State();
+  TagTable& t = TagData();
   std::lock_guard lock(t.mutex);
   if (tag < 0 || static_cast<std::size_t>(tag) >= t.names.size()) return {};
   return t.names[static_cast<std::size_t>(tag)];

@@ -30,11 +30,6 @@ json::object ConfigSection(gs::LocalServer& server, std::string_view section) {
   return member && member->is_object() ? member->as_object() : json::object();
 }
 
-std::string TextMember(const json::object& object, std::string_view key) {
-  const json::value* member = object.if_contains(key);
-  return member && member->is_string() ? std::string(member->as_string()) : std::string();
-}
-
 // A room has at least its ground floor, whatever its record says.
 std::int64_t FloorsOf(std::int64_t purchased) { return std::max<std::int64_t>(purchased, 1); }
 

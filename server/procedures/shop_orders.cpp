@@ -10,15 +10,6 @@ namespace Lumaville::Server {
 
 namespace json = boost::json;
 
-namespace {
-
-std::string TextMember(const json::object& object, std::string_view key) {
-  const json::value* member = object.if_contains(key);
-  return member && member->is_string() ? std::string(member->as_string()) : std::string();
-}
-
-}  // namespace
-
 Amounts ReadShopOrder(lv::services::gameserver::LocalServer& server, const json::object& payload,
                       const std::string& shopId, ReplyCode refusal) {
   const json::object shops = SystemObject(server, "Static", "Shops");

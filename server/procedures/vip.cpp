@@ -23,11 +23,6 @@ json::array VipTiers(lv::services::gameserver::LocalServer& server) {
   return data && data->is_array() ? data->as_array() : json::array();
 }
 
-std::string TextMember(const json::object& object, std::string_view key) {
-  const json::value* value = object.if_contains(key);
-  return value && value->is_string() ? std::string(value->as_string()) : std::string();
-}
-
 // "claim_vip_rank_reward" {vipId}: the tier must exist, be the caller's next unclaimed one
 // (rewardCount.vipRank counts the claimed tiers) and be reached by activities.vipPoint. Its
 // currencies go into the wallet, its items into the record; vipRank rises by one. Answers

@@ -25,7 +25,7 @@ struct ColorState {
   lv::OrderedMap<std::string, ProfileColor> profileColors;
 };
 
-ColorState& State() {
+ColorState& InGameColorConstState() {
   static ColorState state;
   return state;
 }
@@ -52,7 +52,7 @@ lv::engine::Task<std::string> LoadText(std::string address) {
 }  // namespace
 
 lv::engine::Task<void> InGameColorConst::LoadData() {
-  if (State().isInitailize) co_return;
+  if (InGameColorConstState().isInitailize) co_return;
 
   auto pin = Addressable::PinAsset<DataAsset>::LoadAssetAsync(std::string(InGameColorAddress));
   std::shared_ptr<const DataAsset> asset = co_await pin.GetResultOrDefaultAsync();
@@ -60,76 +60,76 @@ lv::engine::Task<void> InGameColorConst::LoadData() {
   if (!asset) Fail("the colour asset " + std::string(InGameColorAddress) + " does not load");
   auto member = asset->value().find("InGameColorData");
   if (member == asset->value().end()) Fail("the colour asset has no InGameColorData");
-  State().data = lv::json::Read<::Lumaville::InGameColor::InGameColorData>(member->value());
+  InGameColorConstState().data = lv::json::Read<::Lumaville::InGameColor::InGameColorData>(member->value());
 
   co_await InitProfileColorData();
 
-  const UIColor& ui = State().data.uiColor;
-  State().bgColorByDetaileType = {
+  const UIColor& ui = InGameColorConstState().data.uiColor;
+  InGameColorConstState().bgColorByDetaileType = {
       {DetailImageType::gachaHairBoyB1, ui.GachaBoy1FB},  {DetailImageType::gachaHairBoyF1, ui.GachaBoy1FB},
       {DetailImageType::gachaHairBoyB2, ui.GachaBoy2B},   {DetailImageType::gachaHairBoyF2, ui.GachaBoy2F},
       {DetailImageType::gachaHairGirlB1, ui.GachaGirl1FB}, {DetailImageType::gachaHairGirlF1, ui.GachaGirl1FB},
       {DetailImageType::gachaHairGirlB2, ui.GachaGirl2B}, {DetailImageType::gachaHairGirlF2, ui.GachaGirl2F},
   };
-  State().isInitailize = true;
+  InGameColorConstState().isInitailize = true;
 }
 
 lv::engine::Task<void> InGameColorConst::InitProfileColorData() {
   const std::string skins = co_await LoadText(std::string(ProfileSkinColorAddress));
   // Each table starts afresh, so that a load again after a failure does not meet its own ids.
-  State().profileSkinColorDatas = {};
-  AddById(State().profileSkinColorDatas, lv::json::Parse<std::vector<ProfileSkinColorData>>(skins),
+  InGameColorConstState().profileSkinColorDatas = {};
+  AddById(InGameColorConstState().profileSkinColorDatas, lv::json::Parse<std::vector<ProfileSkinColorData>>(skins),
           ProfileSkinColorAddress);
   const std::string colors = co_await LoadText(std::string(ProfileColorAddress));
-  State().profileColors = {};
-  AddById(State().profileColors, lv::json::Parse<std::vector<ProfileColor>>(colors), ProfileColorAddress);
+  InGameColorConstState().profileColors = {};
+  AddById(InGameColorConstState().profileColors, lv::json::Parse<std::vector<ProfileColor>>(colors), ProfileColorAddress);
 }
 
-bool InGameColorConst::isInitailize() { return State().isInitailize; }
+bool InGameColorConst::isInitailize() { return InGameColorConstState().isInitailize; }
 
 lv::engine::Color InGameColorConst::GetBgColorByDetailType(DetailImageType detailImageType) {
-  const auto& map = State().bgColorByDetaileType;
+  const auto& map = InGameColorConstState().bgColorByDetaileType;
   auto it = map.find(detailImageType);
   return it == map.end() ? EmptyColor : it->second;
 }
 
-const ::Lumaville::InGameColor::InGameColorData& InGameColorConst::InGameColorData() { return State().data; }
+const ::Lumaville::InGameColor::InGameColorData& InGameColorConst::InGameColorData() { return InGameColorConstState().data; }
 void InGameColorConst::SetInGameColorData(::Lumaville::InGameColor::InGameColorData data) {
-  State().data = std::move(data);
+  InGameColorConstState().data = std::move(data);
 }
 const lv::OrderedMap<std::string, ProfileSkinColorData>& InGameColorConst::ProfileSkinColorDatas() {
-  return State().profileSkinColorDatas;
+  return InGameColorConstState().profileSkinColorDatas;
 }
-const lv::OrderedMap<std::string, ProfileColor>& InGameColorConst::ProfileColors() { return State().profileColors; }
+const lv::OrderedMap<std::string, ProfileColor>& InGameColorConst::ProfileColors() { return InGameColorConstState().profileColors; }
 
-lv::engine::Color InGameColorConst::Active() { return State().data.uiColor.Active; }
-lv::engine::Color InGameColorConst::InActive() { return State().data.uiColor.InActive; }
-lv::engine::Color InGameColorConst::DialogLabelQuest() { return State().data.uiColor.DialogLabelQuest; }
-lv::engine::Color InGameColorConst::DialogLabelOtherFeature() { return State().data.uiColor.DialogLabelOtherFeature; }
-lv::engine::Color InGameColorConst::DialogLabelSpecial() { return State().data.uiColor.DialogLabelSpecial; }
-lv::engine::Color InGameColorConst::DialogLabelExchangeShop() { return State().data.uiColor.DialogLabelExchangeShop; }
-lv::engine::Color InGameColorConst::DialogLabelSendGift() { return State().data.uiColor.DialogLabelSendGift; }
-lv::engine::Color InGameColorConst::DialogMessageNpcTalk() { return State().data.uiColor.DialogMessageNpcTalk; }
-lv::engine::Color InGameColorConst::DialogMessagePlayerTalk() { return State().data.uiColor.DialogMessagePlayerTalk; }
-lv::engine::Color InGameColorConst::QuestLabelMain() { return State().data.uiColor.QuestFloatLabelBgMain; }
-lv::engine::Color InGameColorConst::QuestLabelSide() { return State().data.uiColor.QuestFloatLabelBgSide; }
-lv::engine::Color InGameColorConst::QuestLabelComplete() { return State().data.uiColor.QuestFloatLabelBgComplete; }
-lv::engine::Color InGameColorConst::GmName() { return State().data.nameColor.GameMaster; }
-lv::engine::Color InGameColorConst::CsName() { return State().data.nameColor.CustomerService; }
-lv::engine::Color InGameColorConst::OtherName() { return State().data.nameColor.Other; }
-lv::engine::Color InGameColorConst::NpcName() { return State().data.nameColor.Npc; }
-lv::engine::Color InGameColorConst::SelfName() { return State().data.nameColor.Self; }
-lv::engine::Color InGameColorConst::GmChat() { return State().data.chatColor.GameMaster; }
-lv::engine::Color InGameColorConst::CsChat() { return State().data.chatColor.CustomerService; }
-lv::engine::Color InGameColorConst::SystemChat() { return State().data.chatColor.System; }
-lv::engine::Color InGameColorConst::ZoneChat() { return State().data.chatColor.Zone; }
-lv::engine::Color InGameColorConst::WorldChat() { return State().data.chatColor.World; }
-lv::engine::Color InGameColorConst::ClubChat() { return State().data.chatColor.Club; }
-lv::engine::Color InGameColorConst::DirectChat() { return State().data.chatColor.Direct; }
-lv::engine::Color InGameColorConst::SelfChat() { return State().data.chatColor.Self; }
-lv::engine::Color InGameColorConst::OtherChat() { return State().data.chatColor.Other; }
+lv::engine::Color InGameColorConst::Active() { return InGameColorConstState().data.uiColor.Active; }
+lv::engine::Color InGameColorConst::InActive() { return InGameColorConstState().data.uiColor.InActive; }
+lv::engine::Color InGameColorConst::DialogLabelQuest() { return InGameColorConstState().data.uiColor.DialogLabelQuest; }
+lv::engine::Color InGameColorConst::DialogLabelOtherFeature() { return InGameColorConstState().data.uiColor.DialogLabelOtherFeature; }
+lv::engine::Color InGameColorConst::DialogLabelSpecial() { return InGameColorConstState().data.uiColor.DialogLabelSpecial; }
+lv::engine::Color InGameColorConst::DialogLabelExchangeShop() { return InGameColorConstState().data.uiColor.DialogLabelExchangeShop; }
+lv::engine::Color InGameColorConst::DialogLabelSendGift() { return InGameColorConstState().data.uiColor.DialogLabelSendGift; }
+lv::engine::Color InGameColorConst::DialogMessageNpcTalk() { return InGameColorConstState().data.uiColor.DialogMessageNpcTalk; }
+lv::engine::Color InGameColorConst::DialogMessagePlayerTalk() { return InGameColorConstState().data.uiColor.DialogMessagePlayerTalk; }
+lv::engine::Color InGameColorConst::QuestLabelMain() { return InGameColorConstState().data.uiColor.QuestFloatLabelBgMain; }
+lv::engine::Color InGameColorConst::QuestLabelSide() { return InGameColorConstState().data.uiColor.QuestFloatLabelBgSide; }
+lv::engine::Color InGameColorConst::QuestLabelComplete() { return InGameColorConstState().data.uiColor.QuestFloatLabelBgComplete; }
+lv::engine::Color InGameColorConst::GmName() { return InGameColorConstState().data.nameColor.GameMaster; }
+lv::engine::Color InGameColorConst::CsName() { return InGameColorConstState().data.nameColor.CustomerService; }
+lv::engine::Color InGameColorConst::OtherName() { return InGameColorConstState().data.nameColor.Other; }
+lv::engine::Color InGameColorConst::NpcName() { return InGameColorConstState().data.nameColor.Npc; }
+lv::engine::Color InGameColorConst::SelfName() { return InGameColorConstState().data.nameColor.Self; }
+lv::engine::Color InGameColorConst::GmChat() { return InGameColorConstState().data.chatColor.GameMaster; }
+lv::engine::Color InGameColorConst::CsChat() { return InGameColorConstState().data.chatColor.CustomerService; }
+lv::engine::Color InGameColorConst::SystemChat() { return InGameColorConstState().data.chatColor.System; }
+lv::engine::Color InGameColorConst::ZoneChat() { return InGameColorConstState().data.chatColor.Zone; }
+lv::engine::Color InGameColorConst::WorldChat() { return InGameColorConstState().data.chatColor.World; }
+lv::engine::Color InGameColorConst::ClubChat() { return InGameColorConstState().data.chatColor.Club; }
+lv::engine::Color InGameColorConst::DirectChat() { return InGameColorConstState().data.chatColor.Direct; }
+lv::engine::Color InGameColorConst::SelfChat() { return InGameColorConstState().data.chatColor.Self; }
+lv::engine::Color InGameColorConst::OtherChat() { return InGameColorConstState().data.chatColor.Other; }
 
-void InGameColorConst::ResetForTests() { State() = ColorState{}; }
+void InGameColorConst::ResetForTests() { InGameColorConstState() = ColorState{}; }
 
 lv::engine::Color ColorConstExtension::ToColor(std::string_view colorCode) { return ColorUtils::GetRGBColor(colorCode); }
 

@@ -26,7 +26,7 @@ struct ConfigState {
   lv::TimeSpan bedRegen;
 };
 
-ConfigState& State() {
+ConfigState& Configs() {
   static ConfigState state;
   return state;
 }
@@ -42,11 +42,11 @@ lv::TimeSpan DurationOf(const std::optional<std::string>& text, std::string_view
 
 }  // namespace
 
-const ConfigSettings& Config::Settings() { return State().settings; }
-void Config::SetSettings(ConfigSettings settings) { State().settings = std::move(settings); }
-const std::string& Config::CommonFileStorageUrl() { return State().settings.commonFileStorageUrl; }
-const std::string& Config::StoreUrl() { return State().settings.storeUrl; }
-const std::string& Config::ServerString() { return State().settings.serverString; }
+const ConfigSettings& Config::Settings() { return Configs().settings; }
+void Config::SetSettings(ConfigSettings settings) { Configs().settings = std::move(settings); }
+const std::string& Config::CommonFileStorageUrl() { return Configs().settings.commonFileStorageUrl; }
+const std::string& Config::StoreUrl() { return Configs().settings.storeUrl; }
+const std::string& Config::ServerString() { return Configs().settings.serverString; }
 std::int32_t Config::FriendSuggestionReleaseLevel() { return 10; }
 
 lv::DateTimeOffset Config::StickerBookRelease() {
@@ -60,7 +60,7 @@ lv::engine::Task<bool> Config::SyncServerConfig() {
   auto text = co_await ConfigStorage::Read(std::string(kConfigCollection),
                                            std::string(kConfigKey), std::string());
   if (!text) co_return false;
-  ConfigState& state = State();
+  ConfigState& state = Configs();
   state.data = lv::json::Parse<ConfigData>(*text);
   const PlayerConfig& player = state.data.player;
   state.staminaRegen = DurationOf(player.staminaRegenDuration, "staminaRegenDuration");
@@ -99,7 +99,7 @@ std::int32_t Config::ConvertDurationStringToSec(std::string_view value) {
 }
 
 std::int32_t Config::GetMatchLimit(SegmentType segmentType) {
-  const MatchLimit& limit = State().data.matchLimit;
+  const MatchLimit& limit = Configs().data.matchLimit;
   switch (segmentType) {
     case SegmentType::System:
       return limit.system;
@@ -112,14 +112,14 @@ std::int32_t Config::GetMatchLimit(SegmentType segmentType) {
   }
 }
 
-const ConfigData& Config::data() { return State().data; }
+const ConfigData& Config::data() { return Configs().data; }
 
-lv::TimeSpan Config::StaminaRegenDuration() { return State().staminaRegen; }
-lv::TimeSpan Config::OnsenRegenDuration() { return State().onsenRegen; }
-lv::TimeSpan Config::OnsenVipRegenDuration() { return State().onsenVipRegen; }
-lv::TimeSpan Config::BedRegenDuration() { return State().bedRegen; }
+lv::TimeSpan Config::StaminaRegenDuration() { return Configs().staminaRegen; }
+lv::TimeSpan Config::OnsenRegenDuration() { return Configs().onsenRegen; }
+lv::TimeSpan Config::OnsenVipRegenDuration() { return Configs().onsenVipRegen; }
+lv::TimeSpan Config::BedRegenDuration() { return Configs().bedRegen; }
 
-const std::string& Config::AuctionReset() { return State().data.system.auctionReset; }
+const std::string& Config::AuctionReset() { return Configs().data.system.auctionReset; }
 
 std::int32_t Config::AuctionResetHour() {
   const std::vector<std::string> fields = lv::Split(AuctionReset(), ' ');
@@ -128,7 +128,7 @@ std::int32_t Config::AuctionResetHour() {
 }
 
 #define LV_CONFIG_READER(Type, Name, path) \
-  Type Config::Name() { return State().data.path; }
+  Type Config::Name() { return Configs().data.path; }
 
 LV_CONFIG_READER(std::int32_t, MaxSelfie, minigame.maxSelfie)
 LV_CONFIG_READER(std::int32_t, BagIncreaseCost, player.bagIncreaseCost)
@@ -179,9 +179,9 @@ LV_CONFIG_READER(std::int32_t, DivorceCost, marry.marry.divorceCost)
 #undef LV_CONFIG_READER
 
 void Config::ResetServerConfig() {
-  ConfigState& state = State();
+  ConfigState& state = Configs();
   ConfigSettings settings = std::move(state.settings);
-  state = ConfigState();
+  state = Configs();
   state.settings = std::move(settings);
 }
 

@@ -23,7 +23,7 @@ struct HandlerState {
   std::filesystem::path trustFile;
 };
 
-HandlerState& State() {
+HandlerState& CustomCertificateHandlerState() {
   static HandlerState state;
   return state;
 }
@@ -107,7 +107,7 @@ WebRequest& CustomCertificateHandler::AttachIfNeeded(WebRequest& request) {
 }
 
 bool CustomCertificateHandler::IsBelowApiLevel26() {
-  HandlerState& s = State();
+  HandlerState& s = CustomCertificateHandlerState();
   std::lock_guard lock(s.mutex);
   if (!s.belowApiLevel26) {
     ++s.reads;
@@ -119,7 +119,7 @@ bool CustomCertificateHandler::IsBelowApiLevel26() {
 }
 
 void CustomCertificateHandler::SetDeviceInfo(const lv::services::device::DeviceInfo* deviceInfo) {
-  HandlerState& s = State();
+  HandlerState& s = CustomCertificateHandlerState();
   std::lock_guard lock(s.mutex);
   s.deviceInfo = deviceInfo;
   s.belowApiLevel26.reset();
@@ -127,18 +127,18 @@ void CustomCertificateHandler::SetDeviceInfo(const lv::services::device::DeviceI
 }
 
 int CustomCertificateHandler::ApiLevelReadCount() {
-  std::lock_guard lock(State().mutex);
-  return State().reads;
+  std::lock_guard lock(CustomCertificateHandlerState().mutex);
+  return CustomCertificateHandlerState().reads;
 }
 
 void CustomCertificateHandler::SetTrustFile(std::filesystem::path file) {
-  std::lock_guard lock(State().mutex);
-  State().trustFile = std::move(file);
+  std::lock_guard lock(CustomCertificateHandlerState().mutex);
+  CustomCertificateHandlerState().trustFile = std::move(file);
 }
 
 std::filesystem::path CustomCertificateHandler::TrustFile() {
-  std::lock_guard lock(State().mutex);
-  return State().trustFile;
+  std::lock_guard lock(CustomCertificateHandlerState().mutex);
+  return CustomCertificateHandlerState().trustFile;
 }
 
 }  // namespace Lumaville

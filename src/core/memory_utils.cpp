@@ -16,7 +16,7 @@ struct MemoryState {
   std::int32_t cacheClears = 0;
 };
 
-MemoryState& State() {
+MemoryState& MemoryUtilsState() {
   static MemoryState state;
   return state;
 }
@@ -25,16 +25,16 @@ MemoryState& State() {
 
 std::int32_t MemoryUtils::SystemMemorySize() { return lv::engine::Application::SystemMemorySize(); }
 
-std::int32_t MemoryUtils::step() { return State().step; }
+std::int32_t MemoryUtils::step() { return MemoryUtilsState().step; }
 
-std::int32_t MemoryUtils::unloadUnusedAssetsCount() { return State().unloads; }
+std::int32_t MemoryUtils::unloadUnusedAssetsCount() { return MemoryUtilsState().unloads; }
 
-std::int32_t MemoryUtils::clearSkeletonCacheCount() { return State().cacheClears; }
+std::int32_t MemoryUtils::clearSkeletonCacheCount() { return MemoryUtilsState().cacheClears; }
 
-void MemoryUtils::ResetForTests() { State() = MemoryState{}; }
+void MemoryUtils::ResetForTests() { MemoryUtilsState() = MemoryState{}; }
 
 bool MemoryUtils::Step() {
-  MemoryState& s = State();
+  MemoryState& s = MemoryUtilsState();
   s.step += 1;
   if (s.step < target) return false;
   s.step = 0;
@@ -42,12 +42,12 @@ bool MemoryUtils::Step() {
 }
 
 void MemoryUtils::ClearSkeletonCache() {
-  ++State().cacheClears;
+  ++MemoryUtilsState().cacheClears;
   lv::engine::skeleton::SkinRepacker::ClearCache();
 }
 
 lv::engine::Task<void> MemoryUtils::StartUnload() {
-  ++State().unloads;
+  ++MemoryUtilsState().unloads;
   return lv::engine::CompletedTask();
 }
 

@@ -21,7 +21,7 @@ struct Subscribers {
   std::vector<Subscription> list;
 };
 
-Subscribers& State() {
+Subscribers& RestartEventState() {
   static Subscribers state;
   return state;
 }
@@ -29,7 +29,7 @@ Subscribers& State() {
 }  // namespace
 
 RestartEvent::HandlerId RestartEvent::Add(Handler handler) {
-  Subscribers& s = State();
+  Subscribers& s = RestartEventState();
   std::lock_guard lock(s.mutex);
   const HandlerId id = s.nextId++;
   s.list.push_back(Subscription{id, std::make_shared<Handler>(std::move(handler))});
@@ -37,7 +37,7 @@ RestartEvent::HandlerId RestartEvent::Add(Handler handler) {
 }
 
 bool RestartEvent::Remove(HandlerId id) {
-  Subscribers& s = State();
+  Subscribers& s = RestartEventState();
   std::lock_guard lock(s.mutex);
   const auto it = std::find_if(s.list.begin(), s.list.end(), [id](const Subscription& sub) { return sub.id == id; });
   if (it == s.list.end()) return false;
@@ -48,7 +48,7 @@ bool RestartEvent::Remove(HandlerId id) {
 bool RestartEvent::HasSubscribers() { return SubscriberCount() > 0; }
 
 std::size_t RestartEvent::SubscriberCount() {
-  Subscribers& s = State();
+  Subscribers& s = RestartEventState();
   std::lock_guard lock(s.mutex);
   return s.list.size();
 }
@@ -56,7 +56,7 @@ std::size_t RestartEvent::SubscriberCount() {
 std::exception_ptr RestartEvent::Raise() {
   std::vector<Subscription> snapshot;
   {
-    Subscribers& s = State();
+    Subscribers& s = RestartEventState();
     std::lock_guard lock(s.mutex);
     snapshot = s.list;
   }
@@ -67,7 +67,7 @@ std::exception_ptr RestartEvent::Raise() {
       return std::current_exception();
     }
   }
-  Subscribers& s = State();
+  Subscribers& s = RestartEventState();
   std::lock_guard lock(s.mutex);
   std::erase_if(s.list, [&snapshot](const Subscription& sub) {
     return std::any_of(snapshot.begin(), snapshot.end(), [&sub](const Subscription& ran) { return ran.id == sub.id; });
@@ -76,7 +76,7 @@ std::exception_ptr RestartEvent::Raise() {
 }
 
 void RestartEvent::ResetForTests() {
-  Subscribers& s = State();
+  Subscribers& s = RestartEventState();
   std::lock_guard lock(s.mutex);
   s.list.clear();
 }

@@ -24,7 +24,7 @@ struct FeaturePrices {
   std::optional<BaseReward> treaturehunt2506Cost;
 };
 
-FeaturePrices& State() {
+FeaturePrices& ConfigFeaturePricesState() {
   static FeaturePrices state;
   return state;
 }
@@ -34,7 +34,7 @@ FeaturePrices& State() {
 void Config::SetStaticData(const ConfigurationData* data) {
   if (data == nullptr) throw lv::ArgumentError("SetStaticData needs a feature record (data)");
   const auto& features = data->features;
-  FeaturePrices& state = State();
+  FeaturePrices& state = ConfigFeaturePricesState();
   if (const ConfigurationData::FeatureData* f = features.Find(std::string(kFeatureRenameClub))) {
     state.clubRenameCost = f->cost;
     state.clubRenameTicket = f->ticket;
@@ -60,23 +60,23 @@ void Config::SetStaticData(const ConfigurationData* data) {
   }
 }
 
-const std::optional<BaseReward>& Config::ClubRenameCost() { return State().clubRenameCost; }
-const std::optional<BaseReward>& Config::ClubRenameTicket() { return State().clubRenameTicket; }
-const std::optional<BaseReward>& Config::RenameCost() { return State().renameCost; }
-const std::optional<BaseReward>& Config::RenameTicket() { return State().renameTicket; }
-const std::optional<BaseReward>& Config::ProtectRoomCost() { return State().protectRoomCost; }
-const std::optional<BaseReward>& Config::ProtectMarryCost() { return State().protectMarryCost; }
-const std::optional<BaseReward>& Config::Event1YearCost() { return State().event1YearCost; }
+const std::optional<BaseReward>& Config::ClubRenameCost() { return ConfigFeaturePricesState().clubRenameCost; }
+const std::optional<BaseReward>& Config::ClubRenameTicket() { return ConfigFeaturePricesState().clubRenameTicket; }
+const std::optional<BaseReward>& Config::RenameCost() { return ConfigFeaturePricesState().renameCost; }
+const std::optional<BaseReward>& Config::RenameTicket() { return ConfigFeaturePricesState().renameTicket; }
+const std::optional<BaseReward>& Config::ProtectRoomCost() { return ConfigFeaturePricesState().protectRoomCost; }
+const std::optional<BaseReward>& Config::ProtectMarryCost() { return ConfigFeaturePricesState().protectMarryCost; }
+const std::optional<BaseReward>& Config::Event1YearCost() { return ConfigFeaturePricesState().event1YearCost; }
 const std::optional<BaseReward>& Config::MultiverseTravelCost() {
-  return State().multiverseTravelCost;
+  return ConfigFeaturePricesState().multiverseTravelCost;
 }
 const std::optional<BaseReward>& Config::Treaturehunt2506Cost() {
-  return State().treaturehunt2506Cost;
+  return ConfigFeaturePricesState().treaturehunt2506Cost;
 }
 
 void Config::Reset() {
   ResetServerConfig();
-  State() = FeaturePrices();
+  ConfigFeaturePricesState() = FeaturePrices();
 }
 
 }  // namespace Lumaville

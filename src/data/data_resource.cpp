@@ -17,7 +17,7 @@ struct ReadAheadStore {
   std::map<std::string, ReadAheadEntry, std::less<>> entries;
 };
 
-ReadAheadStore& Store() {
+ReadAheadStore& Prefetched() {
   static ReadAheadStore store;
   return store;
 }
@@ -32,13 +32,13 @@ std::string DataResource::AddressOf(std::string_view key) {
 }
 
 void DataResource::KeepReadAhead(std::string key, std::type_index type, Kept kept) {
-  ReadAheadStore& store = Store();
+  ReadAheadStore& store = Prefetched();
   std::lock_guard lock(store.mutex);
   store.entries.insert_or_assign(std::move(key), ReadAheadEntry{type, std::move(kept.value), std::move(kept.error)});
 }
 
 std::optional<DataResource::Kept> DataResource::TakeReadAhead(std::string_view key, std::type_index type) {
-  ReadAheadStore& store = Store();
+  ReadAheadStore& store = Prefetched();
   std::lock_guard lock(store.mutex);
   auto found = store.entries.find(key);
   if (found == store.entries.end() || found->second.type != type) return std::nullopt;
@@ -48,13 +48,13 @@ std::optional<DataResource::Kept> DataResource::TakeReadAhead(std::string_view k
 }
 
 void DataResource::DropReadAhead() {
-  ReadAheadStore& store = Store();
+  ReadAheadStore& store = Prefetched();
   std::lock_guard lock(store.mutex);
   store.entries.clear();
 }
 
 std::size_t DataResource::ReadAheadCount() {
-  ReadAheadStore& store = Store();
+  ReadAheadStore& store = Prefetched();
   std::lock_guard lock(store.mutex);
   return store.entries.size();
 }

@@ -21,21 +21,21 @@ struct Hooks {
   std::size_t restarts = 0;
 };
 
-Hooks& State() {
+Hooks& GameDatabaseHooksState() {
   static Hooks hooks;
   return hooks;
 }
 
 template <class F>
 F Get(F Hooks::*member) {
-  Hooks& hooks = State();
+  Hooks& hooks = GameDatabaseHooksState();
   std::lock_guard lock(hooks.mutex);
   return hooks.*member;
 }
 
 template <class F>
 void Set(F Hooks::*member, F value) {
-  Hooks& hooks = State();
+  Hooks& hooks = GameDatabaseHooksState();
   std::lock_guard lock(hooks.mutex);
   hooks.*member = std::move(value);
 }
@@ -58,7 +58,7 @@ Task<std::optional<std::vector<StorageObject>>> GameDatabaseHooks::ReadStorageOb
 }
 
 GameDatabaseHooks::Installed GameDatabaseHooks::InstalledHooks() {
-  Hooks& hooks = State();
+  Hooks& hooks = GameDatabaseHooksState();
   std::lock_guard lock(hooks.mutex);
   Installed installed;
   installed.storageReader = static_cast<bool>(hooks.reader);
@@ -82,19 +82,19 @@ void GameDatabaseHooks::RestartGame() {
     restarter();
     return;
   }
-  Hooks& hooks = State();
+  Hooks& hooks = GameDatabaseHooksState();
   std::lock_guard lock(hooks.mutex);
   ++hooks.restarts;
 }
 
 std::size_t GameDatabaseHooks::RestartRequests() {
-  Hooks& hooks = State();
+  Hooks& hooks = GameDatabaseHooksState();
   std::lock_guard lock(hooks.mutex);
   return hooks.restarts;
 }
 
 void GameDatabaseHooks::ResetForTests() {
-  Hooks& hooks = State();
+  Hooks& hooks = GameDatabaseHooksState();
   std::lock_guard lock(hooks.mutex);
   hooks.reader = nullptr;
   hooks.progress = nullptr;

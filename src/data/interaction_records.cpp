@@ -32,37 +32,37 @@ struct Placements {
   std::optional<std::map<std::string, GraphicBoardTransformData, std::less<>>> byId;
 };
 
-Placements& State() {
+Placements& InteractionRecordsState() {
   static Placements placements;
   return placements;
 }
 
 }  // namespace
 
-void GraphicBoardConst::SetPlacementLoader(PlacementLoader loader) { State().loader = std::move(loader); }
-bool GraphicBoardConst::HasPlacementLoader() { return static_cast<bool>(State().loader); }
-bool GraphicBoardConst::isInitailize() { return State().initialized; }
+void GraphicBoardConst::SetPlacementLoader(PlacementLoader loader) { InteractionRecordsState().loader = std::move(loader); }
+bool GraphicBoardConst::HasPlacementLoader() { return static_cast<bool>(InteractionRecordsState().loader); }
+bool GraphicBoardConst::isInitailize() { return InteractionRecordsState().initialized; }
 
 lv::engine::Task<void> GraphicBoardConst::Initialize() {
-  if (State().initialized) co_return;
-  State().byId.emplace();
-  if (!State().loader) co_return;
-  PlacementLoader loader = State().loader;
+  if (InteractionRecordsState().initialized) co_return;
+  InteractionRecordsState().byId.emplace();
+  if (!InteractionRecordsState().loader) co_return;
+  PlacementLoader loader = InteractionRecordsState().loader;
   std::optional<std::vector<GraphicBoardTransformData>> records = co_await loader();
   if (!records) throw std::runtime_error("GraphicBoardConst: the asset " + std::string(DataKey) + " is missing");
   for (GraphicBoardTransformData& record : *records) {
     std::string id = record.Id;
-    if (!State().byId->try_emplace(std::move(id), std::move(record)).second) {
+    if (!InteractionRecordsState().byId->try_emplace(std::move(id), std::move(record)).second) {
       throw std::runtime_error("GraphicBoardConst: the board id \"" + record.Id + "\" is placed twice");
     }
   }
-  State().initialized = true;
+  InteractionRecordsState().initialized = true;
 }
 
 std::optional<GraphicBoardTransformData> GraphicBoardConst::GetGraphicBoardTransformData(std::string_view id) {
-  if (!State().byId) return std::nullopt;
-  const auto found = State().byId->find(id);
-  if (found == State().byId->end()) return std::nullopt;
+  if (!InteractionRecordsState().byId) return std::nullopt;
+  const auto found = InteractionRecordsState().byId->find(id);
+  if (found == InteractionRecordsState().byId->end()) return std::nullopt;
   return found->second;
 }
 
@@ -115,6 +115,6 @@ bool GraphicBoardConst::TryDeleteExpired(std::string_view id, GraphicBoardType t
   }
 }
 
-void GraphicBoardConst::ResetForTests() { State() = Placements{}; }
+void GraphicBoardConst::ResetForTests() { InteractionRecordsState() = Placements{}; }
 
 }  // namespace Lumaville

@@ -16,7 +16,7 @@ std::shared_ptr<const Map> Load(std::mutex& mutex, const std::shared_ptr<const M
 }
 
 template <class Map>
-bool Store(std::mutex& mutex, std::shared_ptr<const Map>& slot, std::optional<Map> data, std::string_view key) {
+bool StoreMap(std::mutex& mutex, std::shared_ptr<const Map>& slot, std::optional<Map> data, std::string_view key) {
   if (!data) {
     lv::engine::Debug::LogError("The storage value of " + std::string(key) + " is empty");
     std::lock_guard lock(mutex);
@@ -72,16 +72,16 @@ lv::engine::Task<bool> ItemDataContainer::InitAsync() {
 }
 
 bool ItemDataContainer::ReadItemDataStorageData(std::optional<ItemDataMap> data) {
-  return Store(mutex_, itemDataDict_, std::move(data), ItemPrototypesKey);
+  return StoreMap(mutex_, itemDataDict_, std::move(data), ItemPrototypesKey);
 }
 bool ItemDataContainer::ReadCategoryDataStorageData(std::optional<CategoryDataMap> data) {
-  return Store(mutex_, categoryDataDict_, std::move(data), CategoriesKey);
+  return StoreMap(mutex_, categoryDataDict_, std::move(data), CategoriesKey);
 }
 bool ItemDataContainer::ReadAsset3DDataStorageData(std::optional<Asset3DDataMap> data) {
-  return Store(mutex_, asset3DDataDict_, std::move(data), Asset3DsKey);
+  return StoreMap(mutex_, asset3DDataDict_, std::move(data), Asset3DsKey);
 }
 bool ItemDataContainer::ReadItemSetDataStorageData(std::optional<ItemSetDataMap> data) {
-  return Store(mutex_, itemSetDataDict_, std::move(data), ItemSetsKey);
+  return StoreMap(mutex_, itemSetDataDict_, std::move(data), ItemSetsKey);
 }
 
 std::shared_ptr<const RawItemData> ItemDataContainer::GetItemDataByItemId(std::string_view itemId) const {

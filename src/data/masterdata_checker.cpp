@@ -25,7 +25,7 @@ namespace {
 
 // What every checker shares: the last one created, the mode, the published hash of the current
 // check and where hashes come from.
-struct Shared {
+struct CheckerShared {
   std::mutex mutex;
   std::shared_ptr<MasterdataChecker> instance;
   bool isLocalMasterdataMode = false;
@@ -33,19 +33,19 @@ struct Shared {
   MasterdataChecker::VersionLookup lookup;
 };
 
-Shared& State() {
-  static Shared shared;
+CheckerShared& Checkers() {
+  static CheckerShared shared;
   return shared;
 }
 
 std::optional<std::string> HashVersion() {
-  Shared& s = State();
+  CheckerShared& s = Checkers();
   std::lock_guard lock(s.mutex);
   return s.hashVersion;
 }
 
 void SetHashVersion(std::optional<std::string> hash) {
-  Shared& s = State();
+  CheckerShared& s = Checkers();
   std::lock_guard lock(s.mutex);
   s.hashVersion = std::move(hash);
 }
@@ -88,7 +88,7 @@ std::shared_ptr<MasterdataChecker> MasterdataChecker::Create(Callback onInitiali
   auto checker = std::make_shared<MasterdataChecker>(Private{}, std::move(onInitialized), std::move(onInitializeFailed),
                                                      std::move(onUpdateStatusLabel));
   {
-    Shared& s = State();
+    CheckerShared& s = Checkers();
     std::lock_guard lock(s.mutex);
     s.instance = checker;
     s.isLocalMasterdataMode = true;
@@ -106,13 +106,13 @@ MasterdataChecker::MasterdataChecker(Private, Callback onInitialized, Callback o
       onUpdateStatusLabel(std::move(onUpdateStatusLabel)) {}
 
 std::shared_ptr<MasterdataChecker> MasterdataChecker::Instance() {
-  Shared& s = State();
+  CheckerShared& s = Checkers();
   std::lock_guard lock(s.mutex);
   return s.instance;
 }
 
 bool MasterdataChecker::IsLocalMasterdataMode() {
-  Shared& s = State();
+  CheckerShared& s = Checkers();
   std::lock_guard lock(s.mutex);
   return s.isLocalMasterdataMode;
 }
@@ -124,7 +124,7 @@ std::string MasterdataChecker::StorageFileUrl() {
 std::optional<std::string> MasterdataChecker::GetVersion() { return HashVersion(); }
 
 void MasterdataChecker::SetVersionLookup(VersionLookup lookup) {
-  Shared& s = State();
+  CheckerShared& s = Checkers();
   std::lock_guard lock(s.mutex);
   s.lookup = std::move(lookup);
 }
@@ -132,7 +132,7 @@ void MasterdataChecker::SetVersionLookup(VersionLookup lookup) {
 MasterdataVersion MasterdataChecker::GetMasterdataVersion(const std::string& appVersion, const std::string& prefix) {
   VersionLookup lookup;
   {
-    Shared& s = State();
+    CheckerShared& s = Checkers();
     std::lock_guard lock(s.mutex);
     lookup = s.lookup;
   }
@@ -171,7 +171,7 @@ std::shared_ptr<MasterdataChecker> MasterdataChecker::HoldBundleForTests(const s
     checker->done_ = true;
   }
   {
-    Shared& s = State();
+    CheckerShared& s = Checkers();
     std::lock_guard lock(s.mutex);
     s.instance = checker;
     s.isLocalMasterdataMode = true;
@@ -181,7 +181,7 @@ std::shared_ptr<MasterdataChecker> MasterdataChecker::HoldBundleForTests(const s
 }
 
 void MasterdataChecker::ResetForTests() {
-  Shared& s = State();
+  CheckerShared& s = Checkers();
   std::lock_guard lock(s.mutex);
   s.instance.reset();
   s.isLocalMasterdataMode = false;

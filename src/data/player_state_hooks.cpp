@@ -6,7 +6,7 @@ namespace Lumaville {
 
 namespace {
 
-PlayerStateHooks::Hooks& State() {
+PlayerStateHooks::Hooks& PlayerStateHooksState() {
   static PlayerStateHooks::Hooks hooks;
   return hooks;
 }
@@ -14,7 +14,7 @@ PlayerStateHooks::Hooks& State() {
 }  // namespace
 
 void PlayerStateHooks::Install(Hooks hooks) {
-  Hooks& state = State();
+  Hooks& state = PlayerStateHooksState();
   if (hooks.IsDeveloper) state.IsDeveloper = std::move(hooks.IsDeveloper);
   if (hooks.GetGender) state.GetGender = std::move(hooks.GetGender);
   if (hooks.HasQuestProgressKey) state.HasQuestProgressKey = std::move(hooks.HasQuestProgressKey);
@@ -22,30 +22,30 @@ void PlayerStateHooks::Install(Hooks hooks) {
   if (hooks.GetStickerBookStatValue) state.GetStickerBookStatValue = std::move(hooks.GetStickerBookStatValue);
 }
 
-void PlayerStateHooks::ResetForTests() { State() = Hooks{}; }
+void PlayerStateHooks::ResetForTests() { PlayerStateHooksState() = Hooks{}; }
 
 bool PlayerStateHooks::IsDeveloper() {
-  const auto& f = State().IsDeveloper;
+  const auto& f = PlayerStateHooksState().IsDeveloper;
   return f ? f() : false;
 }
 
 Gender PlayerStateHooks::GetGender() {
-  const auto& f = State().GetGender;
+  const auto& f = PlayerStateHooksState().GetGender;
   return f ? f() : Gender::all;
 }
 
 bool PlayerStateHooks::HasQuestProgressKey(std::string_view dialogKey) {
-  const auto& f = State().HasQuestProgressKey;
+  const auto& f = PlayerStateHooksState().HasQuestProgressKey;
   return f ? f(dialogKey) : false;
 }
 
 bool PlayerStateHooks::HasQuestRewardKey(std::string_view rewardKey) {
-  const auto& f = State().HasQuestRewardKey;
+  const auto& f = PlayerStateHooksState().HasQuestRewardKey;
   return f ? f(rewardKey) : false;
 }
 
 std::int32_t PlayerStateHooks::GetStickerBookStatValue(std::string_view key) {
-  const auto& f = State().GetStickerBookStatValue;
+  const auto& f = PlayerStateHooksState().GetStickerBookStatValue;
   return f ? f(key) : 0;
 }
 

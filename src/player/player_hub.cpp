@@ -24,7 +24,7 @@ struct HubState {
   std::array<PlayerHub::LoadStep, PlayerHub::LoadStepNames.size()> steps;
 };
 
-std::unique_ptr<HubState>& State() {
+std::unique_ptr<HubState>& PlayerHubState() {
   static std::unique_ptr<HubState> state = std::make_unique<HubState>();
   return state;
 }
@@ -38,7 +38,7 @@ std::size_t LoadStepIndex(std::string_view name) {
 
 // Runs the registered step of that name, if any. The step is copied so that it outlives its task.
 lv::engine::Task<void> RunLoadStep(std::string name) {
-  PlayerHub::LoadStep step = State()->steps[LoadStepIndex(name)];
+  PlayerHub::LoadStep step = PlayerHubState()->steps[LoadStepIndex(name)];
   if (!step) co_return;
   co_await step();
 }
@@ -50,15 +50,15 @@ lv::engine::Task<void> RunLoadStep(std::string name) {
 
 }  // namespace
 
-::Lumaville::Wallet& PlayerHub::Wallet() { return *State()->wallet; }
-std::shared_ptr<::Lumaville::Wallet> PlayerHub::SharedWallet() { return State()->wallet; }
-::Lumaville::Stamina& PlayerHub::Stamina() { return *State()->stamina; }
+::Lumaville::Wallet& PlayerHub::Wallet() { return *PlayerHubState()->wallet; }
+std::shared_ptr<::Lumaville::Wallet> PlayerHub::SharedWallet() { return PlayerHubState()->wallet; }
+::Lumaville::Stamina& PlayerHub::Stamina() { return *PlayerHubState()->stamina; }
 
-void PlayerHub::SetLoadStep(std::string_view name, LoadStep step) { State()->steps[LoadStepIndex(name)] = std::move(step); }
+void PlayerHub::SetLoadStep(std::string_view name, LoadStep step) { PlayerHubState()->steps[LoadStepIndex(name)] = std::move(step); }
 
 bool PlayerHub::HasLoadStep(std::string_view name) {
   for (std::size_t i = 0; i < LoadStepNames.size(); ++i) {
-    if (LoadStepNames[i] == name) return static_cast<bool>(State()->steps[i]);
+    if (LoadStepNames[i] == name) return static_cast<bool>(PlayerHubState()->steps[i]);
   }
   return false;
 }
@@ -133,7 +133,7 @@ lv::engine::Task<void> PlayerHub::CheckGivawayMoon() {
   co_await RefreshMetadata(false, ::Lumaville::Metadata());
 }
 
-void PlayerHub::InitWallet() { State()->wallet->Init(); }
+void PlayerHub::InitWallet() { PlayerHubState()->wallet->Init(); }
 
 bool PlayerHub::IsAccountLinked() { return PlayerServer::Get().IsAccountLinked(); }
 
@@ -144,7 +144,7 @@ void PlayerHub::Reset() {
 
 void PlayerHub::ResetForTests() {
   ::Lumaville::GameData::Current().reset();
-  State() = std::make_unique<HubState>();
+  PlayerHubState() = std::make_unique<HubState>();
 }
 
 }  // namespace Lumaville

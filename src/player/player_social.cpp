@@ -14,25 +14,25 @@ struct SocialState {
   std::unique_ptr<::Lumaville::Community> community;
 };
 
-std::unique_ptr<SocialState>& State() {
+std::unique_ptr<SocialState>& PlayerSocialState() {
   static std::unique_ptr<SocialState> state = std::make_unique<SocialState>();
   return state;
 }
 
 }  // namespace
 
-::Lumaville::Popular& PlayerSocial::Popular() { return *State()->popular; }
-::Lumaville::Trophy& PlayerSocial::Trophy() { return State()->trophy; }
-::Lumaville::UnlockableManager& PlayerSocial::UnlockableManager() { return State()->unlockables; }
+::Lumaville::Popular& PlayerSocial::Popular() { return *PlayerSocialState()->popular; }
+::Lumaville::Trophy& PlayerSocial::Trophy() { return PlayerSocialState()->trophy; }
+::Lumaville::UnlockableManager& PlayerSocial::UnlockableManager() { return PlayerSocialState()->unlockables; }
 
 ::Lumaville::Community& PlayerSocial::Community() {
-  auto& community = State()->community;
+  auto& community = PlayerSocialState()->community;
   if (!community) throw std::logic_error("The community is not installed (PlayerSocial::Install)");
   return *community;
 }
 
-void PlayerSocial::Install() { State()->community = std::make_unique<::Lumaville::Community>(); }
+void PlayerSocial::Install() { PlayerSocialState()->community = std::make_unique<::Lumaville::Community>(); }
 
-void PlayerSocial::ResetForTests() { State() = std::make_unique<SocialState>(); }
+void PlayerSocial::ResetForTests() { PlayerSocialState() = std::make_unique<SocialState>(); }
 
 }  // namespace Lumaville

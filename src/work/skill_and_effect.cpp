@@ -23,7 +23,7 @@ struct SkillState {
   std::map<std::string, std::vector<std::string>> remoteSkills;
 };
 
-SkillState& State() {
+SkillState& SkillAndEffectState() {
   static SkillState state;
   return state;
 }
@@ -78,7 +78,7 @@ void LocalSkillAndEffect::InitSelf(std::optional<SharedTextMap<SkillRecieveLog>>
     log = PlayerData::Metadata.Activity->ActiveSkills;
   }
   std::vector<std::string> skills = ActiveSkillIds(log, TimeUtils::Now());
-  SkillState& state = State();
+  SkillState& state = SkillAndEffectState();
   if (state.localInitialized && !forceInit && skills == state.localSkills) return;
   state.localSkills = std::move(skills);
   state.localInitialized = true;
@@ -86,28 +86,28 @@ void LocalSkillAndEffect::InitSelf(std::optional<SharedTextMap<SkillRecieveLog>>
   EffectManager::Instance().Refresh();
 }
 
-const std::vector<std::string>& LocalSkillAndEffect::Skills() { return State().localSkills; }
+const std::vector<std::string>& LocalSkillAndEffect::Skills() { return SkillAndEffectState().localSkills; }
 
-int LocalSkillAndEffect::InitCount() { return State().localInitCount; }
+int LocalSkillAndEffect::InitCount() { return SkillAndEffectState().localInitCount; }
 
 void LocalSkillAndEffect::ResetForTests() {
-  State().localSkills.clear();
-  State().localInitialized = false;
-  State().localInitCount = 0;
+  SkillAndEffectState().localSkills.clear();
+  SkillAndEffectState().localInitialized = false;
+  SkillAndEffectState().localInitCount = 0;
 }
 
 void RemoteSkillAndEffect::InitOtherPlayer(Character& character, const SharedTextMap<SkillRecieveLog>& activeSkillLog,
                                            bool isGM, bool isCS) {
   std::vector<std::string> skills;
   if (!isGM && !isCS) skills = ActiveSkillIds(activeSkillLog, TimeUtils::Now());
-  State().remoteSkills[character.UserId] = std::move(skills);
+  SkillAndEffectState().remoteSkills[character.UserId] = std::move(skills);
 }
 
 std::vector<std::string> RemoteSkillAndEffect::SkillsOf(const std::string& userId) {
-  const auto it = State().remoteSkills.find(userId);
-  return it == State().remoteSkills.end() ? std::vector<std::string>{} : it->second;
+  const auto it = SkillAndEffectState().remoteSkills.find(userId);
+  return it == SkillAndEffectState().remoteSkills.end() ? std::vector<std::string>{} : it->second;
 }
 
-void RemoteSkillAndEffect::ResetForTests() { State().remoteSkills.clear(); }
+void RemoteSkillAndEffect::ResetForTests() { SkillAndEffectState().remoteSkills.clear(); }
 
 }  // namespace Lumaville

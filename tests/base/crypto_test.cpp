@@ -17,7 +17,7 @@ namespace {
 std::string HexOf(const Sha256Digest& d) { return ToHexLower(d); }
 
 template <typename F>
-std::string ErrorOf(F&& f) {
+std::string CryptoErrorOf(F&& f) {
   try {
     f();
   } catch (const CryptoError& e) {
@@ -105,9 +105,9 @@ TEST(Sha256, StreamFromItsPositionAndFiles) {
             "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
 
   const auto missing = std::filesystem::temp_directory_path() / "lv_crypto_test_no_such_file";
-  const std::string error = ErrorOf([&] { (void)Sha256OfFile(missing); });
+  const std::string error = CryptoErrorOf([&] { (void)Sha256OfFile(missing); });
   EXPECT_NE(error.find("lv_crypto_test_no_such_file"), std::string::npos) << error;
-  EXPECT_NE(ErrorOf([&] { (void)Sha256OfFile(std::filesystem::temp_directory_path()); }),
+  EXPECT_NE(CryptoErrorOf([&] { (void)Sha256OfFile(std::filesystem::temp_directory_path()); }),
             "<no CryptoError>");  // a folder cannot be read as a file
 }
 
@@ -218,7 +218,7 @@ TEST(Aes256Cbc, StrictPaddingCheck) {
   };
   for (const Bytes& bad : {withLastBytes({{15, 0x00}}), withLastBytes({{15, 0x11}}),
                            withLastBytes({{14, 0x0F}}), withLastBytes({{0, 0x11}})}) {
-    const std::string error = ErrorOf([&] { (void)Aes256CbcDecrypt(bad, kSpKey, kSpIv); });
+    const std::string error = CryptoErrorOf([&] { (void)Aes256CbcDecrypt(bad, kSpKey, kSpIv); });
     EXPECT_NE(error.find("padding is invalid"), std::string::npos) << error;
   }
   EXPECT_EQ(Aes256CbcDecrypt(withLastBytes({{15, 0x01}}), kSpKey, kSpIv).size(), 31U);
@@ -246,7 +246,7 @@ TEST(Aes256Cbc, BadKeysIvsAndLengthsAreErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    const std::string error = ErrorOf([&] { (void)Aes256CbcDecrypt(c.data, c.key, c.iv); });
+    const std::string error = CryptoErrorOf([&] { (void)Aes256CbcDecrypt(c.data, c.key, c.iv); });
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
   }
   EXPECT_THROW((void)Aes256CbcEncrypt(AsBytes("x"), Bytes(16), kSpIv), CryptoError);
@@ -327,10 +327,10 @@ TEST(Aes256Gcm, AnyChangeFailsToOpen) {
   EXPECT_FALSE(TryAes256GcmOpen(Bytes(27), key).has_value());
   EXPECT_FALSE(TryAes256GcmOpen({}, key).has_value());
 
-  EXPECT_NE(ErrorOf([&] { (void)Aes256GcmOpen(sealed, otherKey, AsBytes("key-id")); })
+  EXPECT_NE(CryptoErrorOf([&] { (void)Aes256GcmOpen(sealed, otherKey, AsBytes("key-id")); })
                 .find("authentication failed"),
             std::string::npos);
-  EXPECT_NE(ErrorOf([&] { (void)Aes256GcmOpen(Bytes(10), key); }).find("at least 28 bytes"),
+  EXPECT_NE(CryptoErrorOf([&] { (void)Aes256GcmOpen(Bytes(10), key); }).find("at least 28 bytes"),
             std::string::npos);
   // A key of the wrong size is the caller's fault, reported even by the Try form.
   EXPECT_THROW((void)TryAes256GcmOpen(sealed, Bytes(16)), CryptoError);

@@ -7,7 +7,7 @@
 namespace lv {
 namespace {
 
-const TimeSpan kPlus7 = TimeSpan::FromHours(7);
+const TimeSpan kThaiOffset = TimeSpan::FromHours(7);
 
 TEST(DateTime, CalendarFieldsAcrossTheRange) {
   struct Case {
@@ -75,11 +75,11 @@ TEST(DateTimeOffset, ZeroValueIsTheMinimum) {
   EXPECT_EQ(zero.UtcTicks(), 0);
   EXPECT_EQ(zero.Offset(), TimeSpan());
   EXPECT_EQ(zero.ToIsoString(), "0001-01-01T00:00:00.0000000+00:00");
-  EXPECT_EQ(zero.ToOffset(kPlus7).ToIsoString(), "0001-01-01T07:00:00.0000000+07:00");
+  EXPECT_EQ(zero.ToOffset(kThaiOffset).ToIsoString(), "0001-01-01T07:00:00.0000000+07:00");
   // Midnight of the first day at UTC+7 lies before the smallest instant.
-  EXPECT_THROW(DateTimeOffset(1, 1, 1, 0, 0, 0, kPlus7), ArgumentOutOfRange);
-  EXPECT_THROW(zero.ToOffset(-kPlus7), ArgumentOutOfRange);
-  EXPECT_THROW(DateTimeOffset::MaxValue().ToOffset(kPlus7), ArgumentOutOfRange);
+  EXPECT_THROW(DateTimeOffset(1, 1, 1, 0, 0, 0, kThaiOffset), ArgumentOutOfRange);
+  EXPECT_THROW(zero.ToOffset(-kThaiOffset), ArgumentOutOfRange);
+  EXPECT_THROW(DateTimeOffset::MaxValue().ToOffset(kThaiOffset), ArgumentOutOfRange);
   EXPECT_THROW(DateTimeOffset(9999, 12, 31, 23, 0, 0, -TimeSpan::FromHours(1)), ArgumentOutOfRange);
 }
 
@@ -91,7 +91,7 @@ TEST(DateTimeOffset, OffsetsAreWholeMinutesWithinFourteenHours) {
 }
 
 TEST(DateTimeOffset, ComparesByInstantAndKeepsItsOwnCalendarFields) {
-  const DateTimeOffset bangkok(2024, 3, 11, 0, 0, 15, kPlus7);
+  const DateTimeOffset bangkok(2024, 3, 11, 0, 0, 15, kThaiOffset);
   const DateTimeOffset utc(2024, 3, 10, 17, 0, 15, TimeSpan());
   EXPECT_EQ(bangkok, utc);
   EXPECT_FALSE(bangkok.EqualsExact(utc));
@@ -105,14 +105,14 @@ TEST(DateTimeOffset, ComparesByInstantAndKeepsItsOwnCalendarFields) {
   EXPECT_EQ(bangkok.Date(), DateTime(2024, 3, 11));
   EXPECT_EQ(bangkok.DateTime(), DateTime(2024, 3, 11, 0, 0, 15));
   EXPECT_EQ(bangkok.UtcDateTime(), DateTime(2024, 3, 10, 17, 0, 15));
-  EXPECT_TRUE(utc.ToOffset(kPlus7).EqualsExact(bangkok));
+  EXPECT_TRUE(utc.ToOffset(kThaiOffset).EqualsExact(bangkok));
   EXPECT_EQ(bangkok.ToUniversalTime().Offset(), TimeSpan());
 }
 
 TEST(DateTimeOffset, ArithmeticKeepsTheOffset) {
-  const DateTimeOffset t(2024, 3, 10, 23, 59, 30, kPlus7);
+  const DateTimeOffset t(2024, 3, 10, 23, 59, 30, kThaiOffset);
   const DateTimeOffset later = t.AddSeconds(45);
-  EXPECT_TRUE(later.EqualsExact(DateTimeOffset(2024, 3, 11, 0, 0, 15, kPlus7)));
+  EXPECT_TRUE(later.EqualsExact(DateTimeOffset(2024, 3, 11, 0, 0, 15, kThaiOffset)));
   EXPECT_EQ(later - t, TimeSpan::FromSeconds(45));
   EXPECT_EQ(t + TimeSpan::FromDays(1) - t, TimeSpan::FromDays(1));
   EXPECT_EQ((t - TimeSpan::FromHours(1)).Hour(), 22);
@@ -120,14 +120,14 @@ TEST(DateTimeOffset, ArithmeticKeepsTheOffset) {
   EXPECT_EQ(t.AddMilliseconds(1.5).Millisecond(), 2);
   EXPECT_THROW(DateTimeOffset::MinValue().AddTicks(-1), ArgumentOutOfRange);
   // The clock time stays in range but the UTC instant would not.
-  EXPECT_THROW(DateTimeOffset(1, 1, 1, 8, 0, 0, kPlus7).AddHours(-1.5), ArgumentOutOfRange);
+  EXPECT_THROW(DateTimeOffset(1, 1, 1, 8, 0, 0, kThaiOffset).AddHours(-1.5), ArgumentOutOfRange);
 }
 
 TEST(DateTimeOffset, UnixTime) {
   EXPECT_EQ(DateTimeOffset::FromUnixTimeSeconds(0), DateTimeOffset::UnixEpoch());
   EXPECT_EQ(DateTimeOffset::FromUnixTimeSeconds(1710089970).ToIsoString(), "2024-03-10T16:59:30.0000000+00:00");
   EXPECT_EQ(DateTimeOffset::FromUnixTimeMilliseconds(-1).ToIsoString(), "1969-12-31T23:59:59.9990000+00:00");
-  EXPECT_EQ(DateTimeOffset(2024, 3, 10, 23, 59, 30, kPlus7).ToUnixTimeSeconds(), 1710089970);
+  EXPECT_EQ(DateTimeOffset(2024, 3, 10, 23, 59, 30, kThaiOffset).ToUnixTimeSeconds(), 1710089970);
   EXPECT_EQ(DateTimeOffset::FromUnixTimeMilliseconds(1710089970123).ToUnixTimeMilliseconds(), 1710089970123);
   // Floor, not truncation, before the epoch.
   EXPECT_EQ(DateTimeOffset::UnixEpoch().AddTicks(-1).ToUnixTimeSeconds(), -1);
@@ -195,14 +195,14 @@ TEST(DateTimeOffset, ParseErrorNamesTheTextAndDefaultOffsetApplies) {
   } catch (const FormatError& e) {
     EXPECT_NE(std::string(e.what()).find("\"2024-02-30\""), std::string::npos);
   }
-  const auto local = DateTimeOffset::Parse("2024-03-10T23:59:30", kPlus7);
+  const auto local = DateTimeOffset::Parse("2024-03-10T23:59:30", kThaiOffset);
   EXPECT_EQ(local.ToIsoString(), "2024-03-10T23:59:30.0000000+07:00");
-  EXPECT_EQ(DateTimeOffset::Parse("2024-03-10T23:59:30Z", kPlus7).Offset(), TimeSpan());
+  EXPECT_EQ(DateTimeOffset::Parse("2024-03-10T23:59:30Z", kThaiOffset).Offset(), TimeSpan());
   EXPECT_THROW(DateTimeOffset::Parse("2024-03-10", TimeSpan::FromHours(15)), ArgumentOutOfRange);
 }
 
 TEST(DateTimeOffset, IsoFormsRoundTrip) {
-  const DateTimeOffset t = DateTimeOffset(2024, 3, 10, 23, 59, 30, kPlus7).AddTicks(1234567);
+  const DateTimeOffset t = DateTimeOffset(2024, 3, 10, 23, 59, 30, kThaiOffset).AddTicks(1234567);
   EXPECT_EQ(t.ToIsoString(), "2024-03-10T23:59:30.1234567+07:00");
   EXPECT_EQ(t.ToIsoUtcString(), "2024-03-10T16:59:30.1234567Z");
   EXPECT_TRUE(DateTimeOffset::Parse(t.ToIsoString()).EqualsExact(t));

@@ -13,7 +13,7 @@
 namespace lv::json {
 namespace {
 
-std::string ErrorOf(std::string_view text) {
+std::string ParseErrorOf(std::string_view text) {
   try {
     (void)ParseValue(text);
   } catch (const JsonError& e) {
@@ -39,7 +39,7 @@ TEST(JsonDocument, InvalidTextsAreRootErrors) {
       {"\"a\xff\"", "<root>: invalid JSON (syntax error at line 1, column 3)"},
   };
   for (const Case& c : cases) {
-    const std::string what = ErrorOf(c.text);
+    const std::string what = ParseErrorOf(c.text);
     EXPECT_EQ(what, c.error) << c.text;
   }
 }
@@ -47,15 +47,15 @@ TEST(JsonDocument, InvalidTextsAreRootErrors) {
 TEST(JsonDocument, NestingIsLimited) {
   const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   EXPECT_NO_THROW((void)ParseValue(nested(kMaxDepth)));
-  EXPECT_TRUE(ErrorOf(nested(kMaxDepth + 1)).starts_with("<root>: invalid JSON (too deep")) << ErrorOf(nested(kMaxDepth + 1));
+  EXPECT_TRUE(ParseErrorOf(nested(kMaxDepth + 1)).starts_with("<root>: invalid JSON (too deep")) << ParseErrorOf(nested(kMaxDepth + 1));
 }
 
 TEST(JsonDocument, CommentsTrailingCommasAndByteOrderMarkAreAccepted) {
   const auto v = ParseValue("// local data\n{ \"a\": [1, 2, ], /* note */ \"b\": {\"c\": true,}, }");
   EXPECT_EQ(ToText(v), R"({"a":[1,2],"b":{"c":true}})");
   EXPECT_EQ(ToText(ParseValue("\xEF\xBB\xBF[1]")), "[1]");
-  EXPECT_TRUE(ErrorOf("[1]\xEF\xBB\xBF").starts_with("<root>: invalid JSON (extra data"));
-  EXPECT_TRUE(ErrorOf("\xEF\xBB\xBF\xEF\xBB\xBF[1]").starts_with("<root>: invalid JSON (syntax error"));
+  EXPECT_TRUE(ParseErrorOf("[1]\xEF\xBB\xBF").starts_with("<root>: invalid JSON (extra data"));
+  EXPECT_TRUE(ParseErrorOf("\xEF\xBB\xBF\xEF\xBB\xBF[1]").starts_with("<root>: invalid JSON (syntax error"));
 }
 
 TEST(JsonDocument, DoublesAreRoundedExactly) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "json_error_of.hpp"
 
 namespace lv::json::enum_test {
 
@@ -69,15 +70,6 @@ struct lv::json::JsonConverter<lv::json::enum_test::eMood>
 
 namespace lv::json::enum_test {
 namespace {
-
-std::string ErrorOf(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const JsonError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 TEST(JsonEnum, NameTablesBothWays) {
   EXPECT_EQ(EnumName(eDirection::Down), "Down");

@@ -16,6 +16,7 @@
 
 #include "base/json/json.hpp"
 #include "json_test_records.hpp"
+#include "json_error_of.hpp"
 
 namespace lv::json::hooks_test {
 
@@ -108,15 +109,6 @@ namespace {
 using fixtures::eRarity;
 using fixtures::ItemData;
 using fixtures::Price;
-
-std::string ErrorOf(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const JsonError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 TEST(JsonHooks, OwnConverterForAType) {
   const Event e = Parse<Event>(

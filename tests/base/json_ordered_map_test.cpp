@@ -11,6 +11,7 @@
 
 #include "base/json/json.hpp"
 #include "json_test_records.hpp"
+#include "json_error_of.hpp"
 
 namespace lv::json {
 namespace {
@@ -22,15 +23,6 @@ std::vector<std::string> KeysOf(const M& m) {
   std::vector<std::string> keys;
   for (const auto& [k, v] : m) keys.push_back(k);
   return keys;
-}
-
-std::string ErrorOf(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const JsonError& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(OrderedMap, KeepsInsertionOrderThroughEveryChange) {

@@ -12,6 +12,7 @@
 
 #include "base/json/json.hpp"
 #include "json_test_records.hpp"
+#include "json_error_of.hpp"
 
 namespace lv::json {
 namespace {
@@ -47,15 +48,6 @@ struct Outer {
   boost::json::value extra;
 };
 LV_JSON_STRUCT(Outer, (), (price, bonus, grid, extra))
-
-std::string ErrorOf(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const JsonError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 TEST(JsonRead, MissingNullAndUnknownMembersKeepDefaults) {
   const char* cases[] = {

@@ -16,7 +16,7 @@ namespace addressable = Lumaville::Orvenic::Hollowmere::Addressable;
 using SpritePin = addressable::PinAsset<content::Sprite>;
 
 struct Lamp : lv::engine::Behaviour {};
-struct Marker : lv::engine::Behaviour {};
+struct PinMarker : lv::engine::Behaviour {};
 
 class PinAssetTest : public lv::test::ContentPartsFixture {
  protected:
@@ -194,7 +194,7 @@ TEST_F(PinAssetTest, InstancesOfALocationGoWithTheHolder) {
   EXPECT_EQ(first->transform()->parent(), container->transform());
 
   auto lacking =
-      addressable::InstantiateAsset<Marker>::LoadLocationAsync("Assets/QvResources/Prefabs/Npc/npc_mayor.prefab");
+      addressable::InstantiateAsset<PinMarker>::LoadLocationAsync("Assets/QvResources/Prefabs/Npc/npc_mayor.prefab");
   ASSERT_TRUE(WaitTask(lacking));
   auto lackingHolder = lacking.GetResult();
   auto other = lackingHolder->InstantiateAsync(container->transform());

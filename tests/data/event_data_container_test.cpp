@@ -28,7 +28,7 @@ std::string List(const std::vector<std::string>& records) {
   return text + "]}";
 }
 
-SectionEventType S(int n) { return static_cast<SectionEventType>(n); }
+SectionEventType SectionOf(int n) { return static_cast<SectionEventType>(n); }
 
 class EventDataContainerTest : public ContainerFixture {
  protected:
@@ -46,7 +46,7 @@ TEST_F(EventDataContainerTest, AsksForBothKeysInOrderAndAnswersNothingBeforeALoa
   EXPECT_EQ(container.EventDatas(), nullptr);
   EXPECT_TRUE(container.GetActiveSectionEvents().empty());
   EXPECT_TRUE(container.GetActiveSectionEventDatas().empty());
-  EXPECT_FALSE(container.GetEventData(S(1)).has_value());
+  EXPECT_FALSE(container.GetEventData(SectionOf(1)).has_value());
   EXPECT_EQ(container.GetEventExchageDatas("event00001"), nullptr);
 }
 
@@ -70,9 +70,9 @@ TEST_F(EventDataContainerTest, NestsValidRecordsAndTheEarliestStartOfOneSectionR
   EXPECT_EQ(subEvents.begin()->first, SubEventType::subevent00002);
   const auto& sections = subEvents.At(SubEventType::subevent00001);
   ASSERT_EQ(sections.size(), 1u);
-  EXPECT_EQ(sections.At(S(5)).StartAt, At("2024-03-01T00:00:00+07:00"));
+  EXPECT_EQ(sections.At(SectionOf(5)).StartAt, At("2024-03-01T00:00:00+07:00"));
   EXPECT_EQ(map->At(MainEventType::event00002).size(), 1u);
-  for (int invalid : {8, 9, 0}) EXPECT_FALSE(container.GetEventData(S(invalid)).has_value()) << invalid;
+  for (int invalid : {8, 9, 0}) EXPECT_FALSE(container.GetEventData(SectionOf(invalid)).has_value()) << invalid;
 }
 
 TEST_F(EventDataContainerTest, EqualStartsKeepTheLaterRecordOfTheList) {
@@ -80,7 +80,7 @@ TEST_F(EventDataContainerTest, EqualStartsKeepTheLaterRecordOfTheList) {
   ASSERT_TRUE(Deliver(container, "EventDatas",
                       List({Record(1, 1, 5, start, "2024-07-01T00:00:00+07:00"),
                             Record(1, 1, 5, start, "2024-08-01T00:00:00+07:00")})));
-  EXPECT_EQ(container.GetEventData(S(5))->EndAt, At("2024-08-01T00:00:00+07:00"));
+  EXPECT_EQ(container.GetEventData(SectionOf(5))->EndAt, At("2024-08-01T00:00:00+07:00"));
 }
 
 TEST_F(EventDataContainerTest, AListOfOnlyInvalidRecordsLoadsAsAnEmptyMap) {
@@ -123,12 +123,12 @@ TEST_F(EventDataContainerTest, ActiveWindowsAtTheirEnds) {
     const auto menu = events.GetActiveSectionEventDatas();
     EXPECT_EQ(!menu.empty(), c.inMenu);
     if (c.inMenu) {
-      EXPECT_EQ(menu.At(static_cast<MainEventType>(3)).At(static_cast<SubEventType>(4)).At(S(12)).SectionEventType, S(12));
+      EXPECT_EQ(menu.At(static_cast<MainEventType>(3)).At(static_cast<SubEventType>(4)).At(SectionOf(12)).SectionEventType, SectionOf(12));
     }
     const auto hidden = events.GetActiveSectionEvents();
-    EXPECT_EQ(hidden, c.hiddenRun ? std::vector<SectionEventType>{S(12)} : std::vector<SectionEventType>{});
+    EXPECT_EQ(hidden, c.hiddenRun ? std::vector<SectionEventType>{SectionOf(12)} : std::vector<SectionEventType>{});
     // An ended or future section is still found.
-    EXPECT_TRUE(events.GetEventData(S(12)).has_value());
+    EXPECT_TRUE(events.GetEventData(SectionOf(12)).has_value());
   }
 }
 
@@ -139,7 +139,7 @@ TEST_F(EventDataContainerTest, ActiveQueriesKeepMapOrderAcrossMainEvents) {
                             Record(2, 2, 2, "2024-06-10T00:00:00+07:00", end, false),
                             Record(2, 3, 3, "2024-06-05T00:00:00+07:00", end, true),
                             Record(3, 4, 4, "2024-06-02T00:00:00+07:00", end, true)})));
-  EXPECT_EQ(container.GetActiveSectionEvents(), (std::vector<SectionEventType>{S(2), S(1)}));
+  EXPECT_EQ(container.GetActiveSectionEvents(), (std::vector<SectionEventType>{SectionOf(2), SectionOf(1)}));
   const auto menu = container.GetActiveSectionEventDatas();
   ASSERT_EQ(menu.size(), 2u);
   EXPECT_EQ(menu.begin()->first, MainEventType::event00002);
@@ -167,7 +167,7 @@ TEST_F(EventDataContainerTest, RefusedEventDocumentsKeepThePreviousMap) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(Deliver(container, "EventDatas", c.json));
     EXPECT_EQ(container.EventDatas(), before);
-    EXPECT_TRUE(container.GetEventData(S(5)).has_value());
+    EXPECT_TRUE(container.GetEventData(SectionOf(5)).has_value());
   }
 }
 
@@ -214,11 +214,11 @@ TEST_F(EventDataContainerTest, TheEmbeddedEventDataLoadsCoherently) {
   ASSERT_TRUE(Deliver(container, "EventDatas", *events));
   ASSERT_TRUE(Deliver(container, "EventExchanges", *exchanges));
   // On 2024-06-15 the June sections run (one in the menu, one hidden); July's has not started.
-  EXPECT_EQ(container.GetActiveSectionEvents(), std::vector<SectionEventType>{S(2)});
+  EXPECT_EQ(container.GetActiveSectionEvents(), std::vector<SectionEventType>{SectionOf(2)});
   const auto menu = container.GetActiveSectionEventDatas();
   ASSERT_EQ(menu.size(), 1u);
-  EXPECT_TRUE(menu.At(MainEventType::event00001).At(SubEventType::subevent00001).ContainsKey(S(1)));
-  EXPECT_EQ(container.GetEventData(S(3))->MainEventType, MainEventType::event00002);
+  EXPECT_TRUE(menu.At(MainEventType::event00001).At(SubEventType::subevent00001).ContainsKey(SectionOf(1)));
+  EXPECT_EQ(container.GetEventData(SectionOf(3))->MainEventType, MainEventType::event00002);
   EXPECT_EQ(container.GetEventExchageDatas("event00001")->size(), 2u);
   EXPECT_EQ(container.GetEventExchageDatas("event00002")->size(), 1u);
 }

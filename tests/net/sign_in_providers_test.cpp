@@ -31,7 +31,7 @@ namespace identity = lv::services::identity;
 namespace social = lv::services::social;
 namespace functions = lv::services::functions;
 
-identity::LocalIdentitySettings MemoryOnly() {
+identity::LocalIdentitySettings MemoryOnlyIdentity() {
   identity::LocalIdentitySettings settings;
   settings.persist = false;
   return settings;
@@ -40,7 +40,7 @@ identity::LocalIdentitySettings MemoryOnly() {
 class SignInTest : public lv::test::EngineFixture {
  protected:
   SignInTest()
-      : ids(MemoryOnly()),
+      : ids(MemoryOnlyIdentity()),
         issuer(ids.TokenIssuer()),
         facebook(issuer),
         google(issuer),

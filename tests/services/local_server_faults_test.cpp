@@ -15,7 +15,7 @@ using namespace lv::services::gameserver;
 using lv::test::CatchAs;
 using lv::test::LocalServerTest;
 
-bool Contains(const std::string& text, std::string_view part) {
+bool Mentions(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
 
@@ -72,7 +72,7 @@ TEST_F(FaultTest, EachFaultKindReachesTheCallerInItsShape) {
     } catch (const Exception& e) {
       EXPECT_EQ(e.TypeName(), c.type);
       EXPECT_EQ(e.Message(), c.message);
-      EXPECT_TRUE(Contains(e.InnerText(), c.inner)) << e.InnerText();
+      EXPECT_TRUE(Mentions(e.InnerText(), c.inner)) << e.InnerText();
       if (c.inner.empty()) {
         EXPECT_EQ(e.InnerException(), nullptr);
       }
@@ -158,7 +158,7 @@ TEST_F(FaultTest, OfflineSwitchFailsEveryCallUntilTurnedOff) {
   for (int i = 0; i < 3; ++i) {
     auto e = CatchAs<HttpRequestException>([&] { SignIn("firebase-uid-1"); });
     ASSERT_TRUE(e);
-    EXPECT_TRUE(Contains(e->InnerText(), "ConnectFailure"));
+    EXPECT_TRUE(Mentions(e->InnerText(), "ConnectFailure"));
   }
   EXPECT_THROW(server.CallRpc(player, "quest_start", ""), HttpRequestException);
   EXPECT_EQ(handled, 0);
@@ -180,15 +180,15 @@ TEST_F(FaultTest, RequestLogRecordsEveryAttemptWithoutTokens) {
   EXPECT_TRUE(log[0].failed);
   EXPECT_FALSE(log[1].failed);
   EXPECT_EQ(log[1].userId, again.UserId);
-  EXPECT_TRUE(Contains(log[1].payload, R"("id":"firebase-uid-1")"));
+  EXPECT_TRUE(Mentions(log[1].payload, R"("id":"firebase-uid-1")"));
   EXPECT_EQ(log[2].operation, "rpc:quest_start");
   EXPECT_EQ(log[2].payload, R"({"q":1})");
   EXPECT_EQ(log[3].operation, "read_storage");
-  EXPECT_TRUE(Contains(log[3].payload, R"("collection":"game")"));
+  EXPECT_TRUE(Mentions(log[3].payload, R"("collection":"game")"));
   EXPECT_EQ(server.RequestCount(operation::AuthenticateCustom), 2);
   for (auto& entry : log) {
-    EXPECT_FALSE(Contains(entry.payload, again.AuthToken));
-    EXPECT_FALSE(Contains(entry.payload, again.RefreshToken));
+    EXPECT_FALSE(Mentions(entry.payload, again.AuthToken));
+    EXPECT_FALSE(Mentions(entry.payload, again.RefreshToken));
   }
   server.ClearRequestLog();
   EXPECT_TRUE(server.RequestLog().empty());
@@ -201,8 +201,8 @@ TEST(LocalServerLog, KeepsOnlyTheNewestEntriesBeyondItsCapacity) {
   }
   auto log = server.RequestLog();
   ASSERT_EQ(log.size(), 3u);
-  EXPECT_TRUE(Contains(log[0].payload, "firebase-uid-2"));
-  EXPECT_TRUE(Contains(log[2].payload, "firebase-uid-4"));
+  EXPECT_TRUE(Mentions(log[0].payload, "firebase-uid-2"));
+  EXPECT_TRUE(Mentions(log[2].payload, "firebase-uid-4"));
 }
 
 TEST(LocalServerThreads, ConcurrentCallersAndHandlersCallingBack) {

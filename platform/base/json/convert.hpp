@@ -384,7 +384,7 @@ void WriteEnumNumber(E in, boost::json::value& out) {
 
 template <class E>
 void WriteEnumName(E in, boost::json::value& out) {
-  const std::string_view name = EnumName(in);
+  const std::string_view name = ::lv::EnumName(in);
   if (name.empty()) {
     WriteEnumNumber(in, out);
   } else {
@@ -424,7 +424,7 @@ void WriteKey(const K& key, std::string& buf) {
   if constexpr (std::is_same_v<K, std::string>) {
     buf = key;
   } else if constexpr (DescribedEnum<K>) {
-    buf = EnumToString(key);
+    buf = ::lv::EnumToString(key);
   } else if constexpr (Integer<K>) {
     char tmp[24];
     const auto r = std::to_chars(tmp, tmp + sizeof tmp, key);
@@ -825,7 +825,7 @@ struct GenericEnumConverter {
   }
 
   static void Write(const E& in, boost::json::value& out, WriteContext&) {
-    const std::string s = EnumToString(in);
+    const std::string s = ::lv::EnumToString(in);
     out = boost::json::string_view(s.data(), s.size());
   }
 };

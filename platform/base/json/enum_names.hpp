@@ -182,7 +182,7 @@ constexpr std::string_view EnumName(E value) noexcept {
 // The member name, or the number as text when no member has the value.
 template <json::detail::DescribedEnum E>
 std::string EnumToString(E value) {
-  const std::string_view name = EnumName(value);
+  const std::string_view name = ::lv::EnumName(value);
   if (!name.empty()) return std::string(name);
   return std::to_string(static_cast<std::underlying_type_t<E>>(value));
 }

@@ -79,13 +79,6 @@ std::optional<std::string> OwnerOf(const IdentityState& state, std::string_view 
   return std::nullopt;
 }
 
-bool ConstantTimeEquals(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
-
 [[noreturn]] void Fail(AuthError code) { throw AuthException(code); }
 [[noreturn]] void InvalidCredential(std::string message) {
   throw AuthException(AuthError::InvalidCredential, std::move(message));
@@ -363,7 +356,7 @@ ProviderTokenClaims Core::VerifyCredential(const Credential& credential) const {
   }
   if (!claims->nonce.empty()) {
     if (credential.RawNonce().empty()) InvalidCredential("The credential carries no raw nonce.");
-    if (!ConstantTimeEquals(NonceHash(credential.RawNonce()), claims->nonce)) {
+    if (!lv::ConstantTimeEquals(NonceHash(credential.RawNonce()), claims->nonce)) {
       InvalidCredential("The credential's raw nonce does not match the nonce of its sign-in.");
     }
   }

@@ -23,13 +23,6 @@ std::int64_t SystemNow() {
       .count();
 }
 
-bool ConstantTimeEquals(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
-
 std::optional<std::string> StringMember(const json::object& o, std::string_view key) {
   auto* v = o.if_contains(key);
   if (!v) return std::string();
@@ -99,7 +92,7 @@ std::optional<ProviderTokenClaims> ProviderTokenIssuer::Verify(std::string_view 
     return std::nullopt;
   }
   const std::string_view input = token.substr(0, lastDot);
-  if (!ConstantTimeEquals(Sign(input), token.substr(lastDot + 1))) {
+  if (!lv::ConstantTimeEquals(Sign(input), token.substr(lastDot + 1))) {
     reason = "the token's signature is not valid";
     return std::nullopt;
   }

@@ -13,6 +13,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/shown.hpp"
 #include "ui/localization/text_target.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -27,9 +28,7 @@ using lv::engine::GameObject;
 using lv::engine::RectTransform;
 using lv::engine::Vector2;
 
-void SetShown(GameObject* object, bool shown) {
-  if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
+using lv::engine::SetShown;
 
 void ReplaceListeners(lv::engine::ui::Button* button, std::function<void()> onClick) {
   BindOnlyClick(button, std::move(onClick));

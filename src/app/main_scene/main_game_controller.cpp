@@ -48,7 +48,7 @@ struct ControllerState {
   std::optional<bool> voiceChatLoggedIn;
 };
 
-ControllerState& State() {
+ControllerState& MainGameControllerState() {
   static ControllerState state;
   return state;
 }
@@ -72,7 +72,7 @@ Task<void> LoginVoiceChatServer(std::string userName) {
   } catch (...) {
     error = std::current_exception();
   }
-  State().voiceChatLoggedIn = !error;
+  MainGameControllerState().voiceChatLoggedIn = !error;
   if (error) Debug::Log("[MainGameController] The voice-chat login failed: " + lv::DescribeException(error, "unknown error"));
 }
 
@@ -103,19 +103,19 @@ std::string_view MainGameController::StepName(eProcessStep step) {
   return "Unknown";
 }
 
-MainGameController* MainGameController::Instance() { return State().instance; }
+MainGameController* MainGameController::Instance() { return MainGameControllerState().instance; }
 
-float MainGameController::initializePercent() { return State().percent.load(); }
+float MainGameController::initializePercent() { return MainGameControllerState().percent.load(); }
 
 Task<void> MainGameController::SetInitializePercent(eProcessStep step) {
-  State().percent.store(static_cast<float>(step) / static_cast<float>(kStepCount));
+  MainGameControllerState().percent.store(static_cast<float>(step) / static_cast<float>(kStepCount));
   if (MainGameController* controller = Instance()) controller->step_ = step;
   co_await lv::engine::NextFrame();
 }
 
 Task<void> MainGameController::SetInitializePercent(eProcessStep currentStep, float subPercent) {
   const float steps = static_cast<float>(kStepCount);
-  State().percent.store(static_cast<float>(currentStep) / steps + subPercent / steps);
+  MainGameControllerState().percent.store(static_cast<float>(currentStep) / steps + subPercent / steps);
   co_await lv::engine::NextFrame();
 }
 
@@ -137,18 +137,18 @@ void MainGameController::SendMainGameMessage(MainGameMessage message) {
   if (MainGameController* controller = Instance()) controller->moduleController_.ReceiveMessage(message);
 }
 
-std::optional<bool> MainGameController::StartupOutcome() { return State().outcome; }
+std::optional<bool> MainGameController::StartupOutcome() { return MainGameControllerState().outcome; }
 
-void MainGameController::SetPromptsEnded() { State().outcome = true; }
+void MainGameController::SetPromptsEnded() { MainGameControllerState().outcome = true; }
 
 HandleOnPause* MainGameController::GetHandleOnPause() const {
   return stateController_ ? &stateController_->GetHandleOnPause() : nullptr;
 }
 
 void MainGameController::ResetForTests() {
-  State().instance = nullptr;
-  State().percent.store(0.0f);
-  State().outcome.reset();
+  MainGameControllerState().instance = nullptr;
+  MainGameControllerState().percent.store(0.0f);
+  MainGameControllerState().outcome.reset();
   ResumeHandle::ProcessCurrentMaingamePrompt() = nullptr;
   CheckPromptGameStart::StartedSteps().clear();
   FriendSuggestion::OnClosePanel() = nullptr;
@@ -161,9 +161,9 @@ MainGameController::MainGameController() = default;
 MainGameController::~MainGameController() = default;
 
 void MainGameController::Start() {
-  State().outcome.reset();
+  MainGameControllerState().outcome.reset();
   // A load before this scene (character creation's database) leaves its fraction behind.
-  State().percent.store(0.0f);
+  MainGameControllerState().percent.store(0.0f);
   moduleController_.Initialize();
   Initialize().Forget();
 }
@@ -171,8 +171,8 @@ void MainGameController::Start() {
 void MainGameController::OnDestroy() {
   if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
   restartHandler_ = 0;
-  if (State().instance == this) {
-    State().instance = nullptr;
+  if (MainGameControllerState().instance == this) {
+    MainGameControllerState().instance = nullptr;
     // The prompts of this scene end with it.
     ResumeHandle::ProcessCurrentMaingamePrompt() = nullptr;
   }
@@ -209,7 +209,7 @@ Task<void> MainGameController::RunStartup(Ref<MainGameController> self) {
                     lv::DescribeException(error, "unknown error"));
     self->ShowStartFailedPopup();
   }
-  if (!completed) State().outcome = false;
+  if (!completed) MainGameControllerState().outcome = false;
 }
 
 Task<bool> MainGameController::RunSteps(Ref<MainGameController> self) {
@@ -220,7 +220,7 @@ Task<bool> MainGameController::RunSteps(Ref<MainGameController> self) {
   TimeUtils::SetCultureFormatAfterLanguage();
   (void)::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController::Instance();
   self->stateController_ = std::make_unique<StateController>(self.Get());
-  State().instance = self.Get();
+  MainGameControllerState().instance = self.Get();
   co_await self->moduleController_.CreateMainThreadExecutor(self->gameObject());
   if (!self) co_return false;
 
@@ -257,7 +257,7 @@ Task<bool> MainGameController::RunSteps(Ref<MainGameController> self) {
   // 6: the voice-chat login, not awaited; it records its outcome.
   co_await SetInitializePercent(Step::SetupVoiceChat);
   if (!self) co_return false;
-  State().voiceChatLoggedIn.reset();
+  MainGameControllerState().voiceChatLoggedIn.reset();
   LoginVoiceChatServer(PlayerData::Name).Forget();
 
   // 7 to 13: the HUD, then the modules in their order.

@@ -22,7 +22,7 @@ struct Tables {
   bool isInitailize = false;
 };
 
-Tables& State() {
+Tables& AvatarVfxDataState() {
   static Tables tables;
   return tables;
 }
@@ -63,14 +63,14 @@ AvatarVfxTransform AvatarUIVfxTransform::GetTransform(FacingDirection facing) co
 }
 
 lv::engine::Task<void> AvatarVfxConst::LoadData() {
-  if (State().isInitailize) co_return;
+  if (AvatarVfxDataState().isInitailize) co_return;
   AvatarVfxScriptableObject world = co_await LoadAsset<AvatarVfxScriptableObject>(AvatarVfxAddress);
   AvatarUIVfxScriptableObject ui = co_await LoadAsset<AvatarUIVfxScriptableObject>(AvatarUIVfxAddress);
   SetData(std::move(world), std::move(ui));
 }
 
 void AvatarVfxConst::SetData(AvatarVfxScriptableObject world, AvatarUIVfxScriptableObject ui) {
-  Tables& s = State();
+  Tables& s = AvatarVfxDataState();
   s.avatarVfxComponents.clear();
   for (auto& component : world.AvatarVfxComponents) {
     for (const auto& item : component.ItemTransforms) component.MapItemTransforms.emplace(item.ItemId, item.Transform);
@@ -84,18 +84,18 @@ void AvatarVfxConst::SetData(AvatarVfxScriptableObject world, AvatarUIVfxScripta
   s.isInitailize = true;
 }
 
-bool AvatarVfxConst::isInitailize() { return State().isInitailize; }
+bool AvatarVfxConst::isInitailize() { return AvatarVfxDataState().isInitailize; }
 
 const AvatarVfxComponent* AvatarVfxConst::GetAvatarVfxComponent(eEffectSubFeature point) {
-  auto it = State().avatarVfxComponents.find(point);
-  return it == State().avatarVfxComponents.end() ? nullptr : &it->second;
+  auto it = AvatarVfxDataState().avatarVfxComponents.find(point);
+  return it == AvatarVfxDataState().avatarVfxComponents.end() ? nullptr : &it->second;
 }
 
 bool AvatarVfxConst::TryGetAvatarUIVfxTransform(eEffectSubFeature point, const std::string& itemId, AvatarUIVfxTransform& out) {
   out = {};
   if (itemId.empty()) return false;
-  auto it = State().avatarUIVfxComponents.find(point);
-  if (it == State().avatarUIVfxComponents.end()) return false;
+  auto it = AvatarVfxDataState().avatarUIVfxComponents.find(point);
+  if (it == AvatarVfxDataState().avatarUIVfxComponents.end()) return false;
   auto item = it->second.find(itemId);
   if (item == it->second.end()) return false;
   out = item->second;
@@ -120,6 +120,6 @@ void AvatarVfxConst::SetTransform(lv::engine::skeleton::PointFollower& follower,
   }
 }
 
-void AvatarVfxConst::ResetForTests() { State() = {}; }
+void AvatarVfxConst::ResetForTests() { AvatarVfxDataState() = {}; }
 
 }  // namespace Lumaville::Avatar::Vfx

@@ -34,7 +34,7 @@ struct UtilState {
   std::vector<int> slotIndexToHideWhenPlayEmotion;
 };
 
-UtilState& State() {
+UtilState& AvatarUtilState() {
   static UtilState s;
   return s;
 }
@@ -73,7 +73,7 @@ std::string AvatarUtil::GetIconSkeletonNameBySubType(ItemType type, ItemSubtype 
 
 void AvatarUtil::GenerateAvatarPartSkeletonData(const sk::SkeletonData& data, std::shared_ptr<lv::engine::Material> material,
                                                 ItemSubtype subtype) {
-  UtilState& s = State();
+  UtilState& s = AvatarUtilState();
   if (s.avatarPartSlotDataDict.contains(subtype)) {
     throw std::logic_error("The part icon skeleton of " + Lumaville::ItemSubtypeName(subtype) + " is registered already");
   }
@@ -84,7 +84,7 @@ void AvatarUtil::GenerateAvatarPartSkeletonData(const sk::SkeletonData& data, st
   s.avatarPartSlotDataDict[subtype] = skin ? GenerateSpineSlotData(data, *skin) : SlotDataMap{};
 }
 
-const std::map<ItemSubtype, AvatarUtil::SlotDataMap>& AvatarUtil::AvatarPartSlotDataDict() { return State().avatarPartSlotDataDict; }
+const std::map<ItemSubtype, AvatarUtil::SlotDataMap>& AvatarUtil::AvatarPartSlotDataDict() { return AvatarUtilState().avatarPartSlotDataDict; }
 
 AvatarUtil::SlotDataMap AvatarUtil::GenerateSpineSlotData(const sk::SkeletonData& data, const sk::Skin& defaultSkin) {
   SlotDataMap out;
@@ -93,25 +93,25 @@ AvatarUtil::SlotDataMap AvatarUtil::GenerateSpineSlotData(const sk::SkeletonData
 }
 
 const SpineSlotData* AvatarUtil::GetSpineSlotData(const std::string& slotName, ItemSubtype subtype) {
-  const SlotDataMap& map = State().avatarPartSlotDataDict.at(subtype);
+  const SlotDataMap& map = AvatarUtilState().avatarPartSlotDataDict.at(subtype);
   auto it = map.find(slotName);
   return it == map.end() ? nullptr : &it->second;
 }
 
 const SpineSlotData* AvatarUtil::GetSpineSlotData(const std::string& slotName, SkinType type) {
-  auto byType = State().avatarSlotDataDict.find(type);
-  if (byType == State().avatarSlotDataDict.end()) return nullptr;
+  auto byType = AvatarUtilState().avatarSlotDataDict.find(type);
+  if (byType == AvatarUtilState().avatarSlotDataDict.end()) return nullptr;
   auto it = byType->second.find(slotName);
   return it == byType->second.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<sk::Skin> AvatarUtil::GetDefaultSkin(ItemSubtype subtype) { return State().avatarPartDefaultSkinDict.at(subtype); }
+std::shared_ptr<sk::Skin> AvatarUtil::GetDefaultSkin(ItemSubtype subtype) { return AvatarUtilState().avatarPartDefaultSkinDict.at(subtype); }
 std::shared_ptr<lv::engine::Material> AvatarUtil::GetDefaultMaterial(ItemSubtype subtype) {
-  return State().avatarPartDefaultMaterialDict.at(subtype);
+  return AvatarUtilState().avatarPartDefaultMaterialDict.at(subtype);
 }
 std::shared_ptr<lv::engine::Material> AvatarUtil::GetDefaultMaterial(SkinType type) {
-  auto it = State().avatarDefaultMaterialDict.find(type);
-  return it == State().avatarDefaultMaterialDict.end() ? nullptr : it->second;
+  auto it = AvatarUtilState().avatarDefaultMaterialDict.find(type);
+  return it == AvatarUtilState().avatarDefaultMaterialDict.end() ? nullptr : it->second;
 }
 
 std::map<ItemSubtype, std::vector<std::string>> AvatarUtil::GetPartMapping(ItemType type) {
@@ -136,12 +136,12 @@ void AvatarUtil::GenerateIndexToHideForEmotion(const SlotDataMap& dataDict) {
       if (auto it = dataDict.find(name); it != dataDict.end()) indices.push_back(it->second.SlotIndex);
     }
   }
-  State().slotIndexToHideWhenPlayEmotion = std::move(indices);
+  AvatarUtilState().slotIndexToHideWhenPlayEmotion = std::move(indices);
 }
 
-const std::vector<int>& AvatarUtil::slotIndexToHideWhenPlayEmotion() { return State().slotIndexToHideWhenPlayEmotion; }
+const std::vector<int>& AvatarUtil::slotIndexToHideWhenPlayEmotion() { return AvatarUtilState().slotIndexToHideWhenPlayEmotion; }
 
-void AvatarUtil::ResetForTests() { State() = {}; }
+void AvatarUtil::ResetForTests() { AvatarUtilState() = {}; }
 
 Lumaville::PlayerCharacter* AvatarUtil::PlayerCharacter() {
   auto* manager = Lumaville::MainGameCharacterManager::Current();

@@ -1,4 +1,5 @@
 #include "avatar/panel/avatar_color.hpp"
+#include "engine/shown.hpp"
 #include "ui/widgets/button_binding.hpp"
 
 #include <utility>
@@ -7,13 +8,7 @@ namespace Lumaville {
 
 namespace {
 
-void SetShown(lv::engine::GameObject* go, bool shown) {
-  if (go != nullptr) go->SetActive(shown);
-}
-
-void SetShown(const lv::engine::Ref<lv::engine::ui::Button>& button, bool shown) {
-  if (button) button->gameObject()->SetActive(shown);
-}
+using lv::engine::SetShown;
 
 }  // namespace
 

@@ -16,7 +16,7 @@ struct Tables {
   IServerMessagePassOn* boardGame = nullptr;
 };
 
-Tables& State() {
+Tables& MatchDispatchTablesState() {
   static Tables tables;
   return tables;
 }
@@ -25,44 +25,44 @@ Tables& State() {
 
 void MatchDispatchTables::SetServerReceiver(OpCodeType type, std::int64_t code, ServerMessageReceiver receiver) {
   if (receiver) {
-    State().server[{type, code}] = std::move(receiver);
+    MatchDispatchTablesState().server[{type, code}] = std::move(receiver);
   } else {
-    State().server.erase({type, code});
+    MatchDispatchTablesState().server.erase({type, code});
   }
 }
 
 const ServerMessageReceiver* MatchDispatchTables::FindServerReceiver(OpCodeType type, std::int64_t code) {
-  const auto it = State().server.find({type, code});
-  return it == State().server.end() ? nullptr : &it->second;
+  const auto it = MatchDispatchTablesState().server.find({type, code});
+  return it == MatchDispatchTablesState().server.end() ? nullptr : &it->second;
 }
 
 void MatchDispatchTables::SetEditingRoomReceiver(EditingRoomReceiver receiver) {
-  State().editingRoom = std::move(receiver);
+  MatchDispatchTablesState().editingRoom = std::move(receiver);
 }
 
-const EditingRoomReceiver& MatchDispatchTables::GetEditingRoomReceiver() { return State().editingRoom; }
+const EditingRoomReceiver& MatchDispatchTables::GetEditingRoomReceiver() { return MatchDispatchTablesState().editingRoom; }
 
 void MatchDispatchTables::SetRejectionReceiver(MatchOperationCode code, RejectionReceiver receiver) {
   if (receiver) {
-    State().rejections[code] = std::move(receiver);
+    MatchDispatchTablesState().rejections[code] = std::move(receiver);
   } else {
-    State().rejections.erase(code);
+    MatchDispatchTablesState().rejections.erase(code);
   }
 }
 
 const RejectionReceiver* MatchDispatchTables::FindRejectionReceiver(MatchOperationCode code) {
-  const auto it = State().rejections.find(code);
-  return it == State().rejections.end() ? nullptr : &it->second;
+  const auto it = MatchDispatchTablesState().rejections.find(code);
+  return it == MatchDispatchTablesState().rejections.end() ? nullptr : &it->second;
 }
 
 void MatchDispatchTables::SetPassOn(PassOnKind kind, IServerMessagePassOn* receiver) {
-  (kind == PassOnKind::ExternalGame ? State().externalGame : State().boardGame) = receiver;
+  (kind == PassOnKind::ExternalGame ? MatchDispatchTablesState().externalGame : MatchDispatchTablesState().boardGame) = receiver;
 }
 
 IServerMessagePassOn* MatchDispatchTables::GetPassOn(PassOnKind kind) {
-  return kind == PassOnKind::ExternalGame ? State().externalGame : State().boardGame;
+  return kind == PassOnKind::ExternalGame ? MatchDispatchTablesState().externalGame : MatchDispatchTablesState().boardGame;
 }
 
-void MatchDispatchTables::Clear() { State() = Tables(); }
+void MatchDispatchTables::Clear() { MatchDispatchTablesState() = Tables(); }
 
 }  // namespace Lumaville

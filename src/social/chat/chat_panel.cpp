@@ -15,6 +15,7 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
+#include "engine/shown.hpp"
 #include "player/player_data.hpp"
 #include "social/chat/chat_box.hpp"
 #include "social/chat/chat_sender.hpp"
@@ -34,9 +35,7 @@ namespace {
 
 std::string CategoryName(ChatRoomCategory category) { return std::string(lv::EnumName(category)); }
 
-void SetShown(lv::engine::GameObject* object, bool shown) {
-  if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
+using lv::engine::SetShown;
 
 bool EmotionalIsCurrentNode() {
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();

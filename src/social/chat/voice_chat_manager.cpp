@@ -19,13 +19,13 @@ struct FacadeState {
   lv::Connection dropWatch;
 };
 
-FacadeState& State() {
+FacadeState& VoiceChatManagerState() {
   static FacadeState state;
   return state;
 }
 
 void CheckInitialized() {
-  if (!State().initialized) throw VoiceChatError(VoiceChatManager::kNotInitialized);
+  if (!VoiceChatManagerState().initialized) throw VoiceChatError(VoiceChatManager::kNotInitialized);
 }
 
 void CheckLoggedIn() {
@@ -34,7 +34,7 @@ void CheckLoggedIn() {
 
 // A connection the service deleted is no longer the current channel.
 void ForgetDroppedChannel(const std::string& channel) {
-  FacadeState& state = State();
+  FacadeState& state = VoiceChatManagerState();
   if (state.currentChannelId.empty() || state.currentChannelId != channel) return;
   lv::engine::Debug::Log("The voice channel " + channel + " is closed; it is no longer current");
   state.currentChannelId.clear();
@@ -42,12 +42,12 @@ void ForgetDroppedChannel(const std::string& channel) {
 
 }  // namespace
 
-void VoiceChatManager::SetSettings(lv::services::voice::VoiceOptions settings) { State().settings = std::move(settings); }
-const std::string& VoiceChatManager::Server() { return State().settings.server; }
-const std::string& VoiceChatManager::Domain() { return State().settings.domain; }
-const std::string& VoiceChatManager::Issuer() { return State().settings.issuer; }
-const std::string& VoiceChatManager::CurrentChannelID() { return State().currentChannelId; }
-bool VoiceChatManager::IsInitialized() { return State().initialized; }
+void VoiceChatManager::SetSettings(lv::services::voice::VoiceOptions settings) { VoiceChatManagerState().settings = std::move(settings); }
+const std::string& VoiceChatManager::Server() { return VoiceChatManagerState().settings.server; }
+const std::string& VoiceChatManager::Domain() { return VoiceChatManagerState().settings.domain; }
+const std::string& VoiceChatManager::Issuer() { return VoiceChatManagerState().settings.issuer; }
+const std::string& VoiceChatManager::CurrentChannelID() { return VoiceChatManagerState().currentChannelId; }
+bool VoiceChatManager::IsInitialized() { return VoiceChatManagerState().initialized; }
 
 bool VoiceChatManager::IsLoggedIn() {
   const VoiceServiceManager* manager = VoiceServiceManager::GetExitInstance();
@@ -78,15 +78,15 @@ void VoiceChatManager::SetMicrophonVolume(std::int32_t value) {
 }
 
 Task<void> VoiceChatManager::Initialize() {
-  if (State().initialized) co_return;
+  if (VoiceChatManagerState().initialized) co_return;
   VoiceServiceManager* manager = VoiceServiceManager::Instance();
-  const lv::services::voice::VoiceOptions settings = State().settings;
+  const lv::services::voice::VoiceOptions settings = VoiceChatManagerState().settings;
   const bool ready = co_await manager->Initialize(settings.server, settings.domain, settings.issuer, settings.key);
   if (!ready) co_return;
-  State().dropWatch.Disconnect();
-  State().dropWatch = manager->OnChannelConnectionDeleted.Add(&ForgetDroppedChannel);
+  VoiceChatManagerState().dropWatch.Disconnect();
+  VoiceChatManagerState().dropWatch = manager->OnChannelConnectionDeleted.Add(&ForgetDroppedChannel);
   co_await lv::engine::Delay(kInitializeWaitMs);
-  State().initialized = true;
+  VoiceChatManagerState().initialized = true;
 }
 
 Task<void> VoiceChatManager::LoginServer(std::string userName) {
@@ -111,21 +111,21 @@ Task<void> VoiceChatManager::JoinChannel(std::string channelId) {
   CheckInitialized();
   CheckLoggedIn();
   if (channelId.empty()) throw std::invalid_argument("Channel id is null or empty");
-  if (State().currentChannelId == channelId) co_return;
-  if (!State().currentChannelId.empty()) LeaveChanel();
+  if (VoiceChatManagerState().currentChannelId == channelId) co_return;
+  if (!VoiceChatManagerState().currentChannelId.empty()) LeaveChanel();
   const std::optional<lv::services::voice::Channel3DProperties> noProperties;
   std::string joined = co_await VoiceServiceManager::Instance()->JoinChannel(
       channelId, lv::services::voice::ChannelType::NonPositional, ChatCapability::AudioOnly, true, noProperties);
-  State().currentChannelId = std::move(joined);
+  VoiceChatManagerState().currentChannelId = std::move(joined);
 }
 
 void VoiceChatManager::LeaveChanel() {
   CheckInitialized();
   CheckLoggedIn();
-  if (State().currentChannelId.empty()) return;
+  if (VoiceChatManagerState().currentChannelId.empty()) return;
   VoiceServiceManager::Instance()->DisconnectAllChannels();
   lv::engine::Debug::Log("Disconnect current voice channel");
-  State().currentChannelId.clear();
+  VoiceChatManagerState().currentChannelId.clear();
 }
 
 void VoiceChatManager::SetActiveMicrophoneAudioInput(bool isActive) {
@@ -139,7 +139,7 @@ void VoiceChatManager::SetActiveSpeakerAudioOutput(bool isActive) {
 }
 
 void VoiceChatManager::ResetForTests() {
-  FacadeState& state = State();
+  FacadeState& state = VoiceChatManagerState();
   state.dropWatch.Disconnect();
   state.currentChannelId.clear();
   state.initialized = false;

@@ -80,12 +80,12 @@ lv::engine::Task<bool> RefreshAllDataOf(std::shared_ptr<BaseRingBellInfo> info, 
 
 std::shared_ptr<BaseRingBellInfo> BaseRingBellInfo::GetInfo(SegmentType segmentType) {
   switch (segmentType) {
-    case SegmentType::MaritalHouse: return std::make_shared<Community::MaritalInfo>(AreaData::LastVisitedMaritalHouseId);
-    case SegmentType::MyClub: return std::make_shared<Community::ClubInfo>(ClubManager::Instance().VisitingClubId());
+    case SegmentType::MaritalHouse: return std::make_shared<RingBell::MaritalInfo>(AreaData::LastVisitedMaritalHouseId);
+    case SegmentType::MyClub: return std::make_shared<RingBell::ClubInfo>(ClubManager::Instance().VisitingClubId());
     case SegmentType::MyRoom: {
       const Segment* segment = CurrentSegment();
       std::string owner = segment ? segment->SegmentOwnerId() : TravelController::CurrentOwnerId();
-      return std::make_shared<Community::RoomInfo>(std::move(owner));
+      return std::make_shared<RingBell::RoomInfo>(std::move(owner));
     }
     case SegmentType::System: break;
   }
@@ -183,7 +183,7 @@ std::optional<std::vector<float>> BaseRingBellInfo::GetChartValues() const {
   return values;
 }
 
-namespace Community {
+namespace RingBell {
 
 lv::engine::Task<bool> RoomInfo::RefreshData(bool isRefreshUIData) {
   (void)isRefreshUIData;
@@ -272,5 +272,5 @@ std::int32_t MaritalInfo::GetClaimedComplimentRank() const {
   return ClaimedRank([](const PlayerRewardCount& c) { return c.ComplimentMarryRank; });
 }
 
-}  // namespace Community
+}  // namespace RingBell
 }  // namespace Lumaville

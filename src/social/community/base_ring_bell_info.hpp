@@ -3,8 +3,8 @@
 // the ring-bell scene (and at each badge check): its kind, its name, whether it is the local
 // player's own, its visitor and compliment points, its activity record (personality and log), the
 // fame steps the player has claimed for that kind of house, its group and its bell, compliment and
-// fame-claim requests, with the period rules. Community::RoomInfo (a player's room),
-// Community::ClubInfo (a club house) and Community::MaritalInfo (a marital house) are the three
+// fame-claim requests, with the period rules. RingBell::RoomInfo (a player's room),
+// RingBell::ClubInfo (a club house) and RingBell::MaritalInfo (a marital house) are the three
 // kinds.
 #include <cstdint>
 #include <memory>
@@ -111,7 +111,7 @@ class BaseRingBellInfo : public std::enable_shared_from_this<BaseRingBellInfo> {
 };
 
 // The three kinds of house, apart from the player's club and marriage records of the same names.
-namespace Community {
+namespace RingBell {
 
 // A player's room, owned by ownerId.
 class RoomInfo : public BaseRingBellInfo {
@@ -182,7 +182,7 @@ class MaritalInfo : public BaseRingBellInfo {
   std::string nameText_;
 };
 
-}  // namespace Community
+}  // namespace RingBell
 
 LV_JSON_STRUCT(BaseRingBellInfo::ZoneAreaActivity, (), (PersonalityData, RingLogs))
 LV_JSON_RENAME(BaseRingBellInfo::ZoneAreaActivity, {"PersonalityData", "psn"}, {"RingLogs", "ringLogs"})

@@ -19,6 +19,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/shown.hpp"
 #include "player/community.hpp"
 #include "social/community/character_data_personality.hpp"
 #include "ui/widgets/radar_chart.hpp"
@@ -34,14 +35,7 @@ using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
 
 namespace {
 
-void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown) {
-  if (lv::engine::GameObject* o = object.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const lv::engine::Ref<T>& widget, bool shown) {
-  if (T* w = widget.Get(); w && w->gameObject()->activeSelf() != shown) w->gameObject()->SetActive(shown);
-}
+using lv::engine::SetShown;
 
 std::string SpriteName(const std::function<SpriteLoader::Sprite()>& load) {
   return LoadedSpriteName(load, "A player row's icon");

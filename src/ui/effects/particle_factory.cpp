@@ -24,7 +24,7 @@ struct Spawned {
   std::unordered_set<std::int64_t> pendingReturns;
 };
 
-Spawned& State() {
+Spawned& ParticleFactoryState() {
   static Spawned state;
   return state;
 }
@@ -53,7 +53,7 @@ lv::engine::GameObject* ParticleFactory::GenerateParticle(const std::string& pat
   if (isUI) {
     if (auto* rect = particle->GetComponent<lv::engine::RectTransform>()) rect->SetAnchoredPosition({position.x, position.y});
   }
-  State().gameObjectPoolPair.try_emplace(particle->GetInstanceID(), poolName);
+  ParticleFactoryState().gameObjectPoolPair.try_emplace(particle->GetInstanceID(), poolName);
   return particle;
 }
 
@@ -100,7 +100,7 @@ lv::engine::GameObject* ParticleFactory::GenerateWithText(lv::engine::Transform*
 void ParticleFactory::ReturnParticle(lv::engine::GameObject* particleObj, float delay,
                                      std::function<void(lv::engine::GameObject*)> onBeforeReturn) {
   if (!particleObj) return;
-  Spawned& state = State();
+  Spawned& state = ParticleFactoryState();
   const std::int64_t id = particleObj->GetInstanceID();
   const auto pool = state.gameObjectPoolPair.find(id);
   if (pool == state.gameObjectPoolPair.end()) {
@@ -110,7 +110,7 @@ void ParticleFactory::ReturnParticle(lv::engine::GameObject* particleObj, float 
   Pooling* pooling = Pooling::Instance();
   if (!pooling || !state.pendingReturns.insert(id).second) return;
   auto before = [id, callback = std::move(onBeforeReturn)](lv::engine::GameObject* obj) {
-    State().pendingReturns.erase(id);
+    ParticleFactoryState().pendingReturns.erase(id);
     if (callback) callback(obj);
   };
   pooling->ReturnObject(pool->second, particleObj, delay, std::move(before));
@@ -125,14 +125,14 @@ void ParticleFactory::SetParticleSprite(lv::engine::GameObject* particleObj, con
 
 std::string ParticleFactory::PoolOf(const lv::engine::GameObject* particleObj) {
   if (!particleObj) return {};
-  const auto found = State().gameObjectPoolPair.find(particleObj->GetInstanceID());
-  return found == State().gameObjectPoolPair.end() ? std::string() : found->second;
+  const auto found = ParticleFactoryState().gameObjectPoolPair.find(particleObj->GetInstanceID());
+  return found == ParticleFactoryState().gameObjectPoolPair.end() ? std::string() : found->second;
 }
 
 bool ParticleFactory::IsReturnPending(const lv::engine::GameObject* particleObj) {
-  return particleObj && State().pendingReturns.contains(particleObj->GetInstanceID());
+  return particleObj && ParticleFactoryState().pendingReturns.contains(particleObj->GetInstanceID());
 }
 
-void ParticleFactory::ResetForTests() { State() = Spawned{}; }
+void ParticleFactory::ResetForTests() { ParticleFactoryState() = Spawned{}; }
 
 }  // namespace Lumaville

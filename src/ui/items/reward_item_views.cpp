@@ -16,6 +16,7 @@
 #include "data/reward_type.hpp"
 #include "engine/debug.hpp"
 #include "engine/tween.hpp"
+#include "engine/shown.hpp"
 #include "player/reward_amount_text.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -31,9 +32,7 @@ void ShowItemDetail(const std::string& itemId) {
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->ShowItemDetailPopup(itemId);
 }
 
-void SetShown(const lv::engine::Ref<lv::engine::GameObject>& part, bool shown) {
-  if (lv::engine::GameObject* go = part.Get()) go->SetActive(shown);
-}
+using lv::engine::SetShown;
 
 SpineIconCategory IconCategoryOf(const CategoryData& category) {
   SpineIconCategory icon;

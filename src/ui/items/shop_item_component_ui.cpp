@@ -1,5 +1,6 @@
 #include "ui/items/shop_item_component_ui.hpp"
 
+#include "engine/shown.hpp"
 #include "base/json/enum_names.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/extensions.hpp"
@@ -7,9 +8,8 @@
 namespace Lumaville {
 
 namespace {
-void SetShown(const lv::engine::Ref<lv::engine::GameObject>& part, bool shown) {
-  if (lv::engine::GameObject* go = part.Get()) go->SetActive(shown);
-}
+using lv::engine::SetShown;
+
 }  // namespace
 
 void ShopItemComponentUI::SetOverlay(const std::string& conditionItemName) {

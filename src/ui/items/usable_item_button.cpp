@@ -13,6 +13,7 @@
 #include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
 #include "engine/debug.hpp"
+#include "engine/shown.hpp"
 #include "player/player_data.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -24,9 +25,7 @@ namespace {
 
 constexpr const char* kNoItemSprite = "no_item";
 
-void SetShown(const lv::engine::Ref<lv::engine::GameObject>& part, bool shown) {
-  if (lv::engine::GameObject* go = part.Get()) go->SetActive(shown);
-}
+using lv::engine::SetShown;
 
 std::string TwoDigits(std::int32_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/shown.hpp"
 #include "ui/localization/text_target.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/loading_panel.hpp"
@@ -57,9 +58,7 @@ RectTransform* Stretched(const std::string& name, Transform* parent) {
   return rect;
 }
 
-void SetShown(GameObject* object, bool shown) {
-  if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
+using lv::engine::SetShown;
 
 GameObject* BuildCanvasTemplate() {
   GameObject* root = GameObject::Create("Canvas");

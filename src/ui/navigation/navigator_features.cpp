@@ -15,24 +15,24 @@ struct Entries {
   std::map<std::string, NavigatorFeatures::Query, std::less<>> queries;
 };
 
-Entries& State() {
+Entries& NavigatorFeaturesState() {
   static Entries entries;
   return entries;
 }
 
 }  // namespace
 
-void NavigatorFeatures::SetCall(std::string_view key, Call call) { navigation_internal::PutOrErase(State().calls, key, std::move(call)); }
+void NavigatorFeatures::SetCall(std::string_view key, Call call) { navigation_internal::PutOrErase(NavigatorFeaturesState().calls, key, std::move(call)); }
 
-void NavigatorFeatures::SetQuery(std::string_view key, Query query) { navigation_internal::PutOrErase(State().queries, key, std::move(query)); }
+void NavigatorFeatures::SetQuery(std::string_view key, Query query) { navigation_internal::PutOrErase(NavigatorFeaturesState().queries, key, std::move(query)); }
 
-bool NavigatorFeatures::HasCall(std::string_view key) { return State().calls.contains(key); }
+bool NavigatorFeatures::HasCall(std::string_view key) { return NavigatorFeaturesState().calls.contains(key); }
 
-bool NavigatorFeatures::HasQuery(std::string_view key) { return State().queries.contains(key); }
+bool NavigatorFeatures::HasQuery(std::string_view key) { return NavigatorFeaturesState().queries.contains(key); }
 
 bool NavigatorFeatures::Invoke(std::string_view key, const Arguments& arguments) {
-  const auto it = State().calls.find(key);
-  if (it == State().calls.end()) {
+  const auto it = NavigatorFeaturesState().calls.find(key);
+  if (it == NavigatorFeaturesState().calls.end()) {
     lv::engine::Debug::Log("[SceneNavigator] No feature is registered for " + std::string(key) + "; skipped");
     return false;
   }
@@ -43,12 +43,12 @@ bool NavigatorFeatures::Invoke(std::string_view key, const Arguments& arguments)
 }
 
 bool NavigatorFeatures::Ask(std::string_view key, bool fallback) {
-  const auto it = State().queries.find(key);
-  if (it == State().queries.end()) return fallback;
+  const auto it = NavigatorFeaturesState().queries.find(key);
+  if (it == NavigatorFeaturesState().queries.end()) return fallback;
   const Query query = it->second;
   return query();
 }
 
-void NavigatorFeatures::ResetForTests() { State() = Entries{}; }
+void NavigatorFeatures::ResetForTests() { NavigatorFeaturesState() = Entries{}; }
 
 }  // namespace Lumaville

@@ -16,7 +16,7 @@ struct TapState {
   std::vector<lv::engine::Ref<lv::engine::GameObject>> clusterObjects;
 };
 
-TapState& State() {
+TapState& TapOverUiState() {
   static TapState state;
   return state;
 }
@@ -28,12 +28,12 @@ void DropDestroyed(std::vector<lv::engine::Ref<lv::engine::GameObject>>& list) {
 }  // namespace
 
 void TapOverUI::Start() {
-  State().isEnable = enableOnStart;
-  State().instance = this;
+  TapOverUiState().isEnable = enableOnStart;
+  TapOverUiState().instance = this;
 }
 
 void TapOverUI::OnUiTap(const std::vector<lv::engine::ui::RaycastResult>& hits, lv::engine::Vector2 position) {
-  TapState& state = State();
+  TapState& state = TapOverUiState();
   if (!state.isEnable) return;
   const lv::engine::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
   for (const lv::engine::Ref<lv::engine::GameObject>& exception : state.uiExceptionList) {
@@ -44,20 +44,20 @@ void TapOverUI::OnUiTap(const std::vector<lv::engine::ui::RaycastResult>& hits, 
   if (!effect) return;
   state.clusterObjects.emplace_back(effect);
   ParticleFactory::ReturnParticle(effect, EffectSeconds, [](lv::engine::GameObject* returned) {
-    std::erase_if(State().clusterObjects,
+    std::erase_if(TapOverUiState().clusterObjects,
                   [returned](const lv::engine::Ref<lv::engine::GameObject>& o) { return !o || o.Get() == returned; });
   });
 }
 
-TapOverUI* TapOverUI::Instance() { return State().instance.Get(); }
+TapOverUI* TapOverUI::Instance() { return TapOverUiState().instance.Get(); }
 
-void TapOverUI::SetEnable(bool enable) { State().isEnable = enable; }
+void TapOverUI::SetEnable(bool enable) { TapOverUiState().isEnable = enable; }
 
-bool TapOverUI::IsEnable() { return State().isEnable; }
+bool TapOverUI::IsEnable() { return TapOverUiState().isEnable; }
 
 void TapOverUI::AddUIException(lv::engine::GameObject* object) {
   if (!object) return;
-  auto& list = State().uiExceptionList;
+  auto& list = TapOverUiState().uiExceptionList;
   DropDestroyed(list);
   const bool present = std::any_of(list.begin(), list.end(), [object](const auto& o) { return o.Get() == object; });
   if (!present) list.emplace_back(object);
@@ -65,7 +65,7 @@ void TapOverUI::AddUIException(lv::engine::GameObject* object) {
 
 void TapOverUI::RemoveUIException(lv::engine::GameObject* object) {
   if (!object) return;
-  auto& list = State().uiExceptionList;
+  auto& list = TapOverUiState().uiExceptionList;
   DropDestroyed(list);
   std::erase_if(list, [object](const auto& o) { return o.Get() == object; });
 }
@@ -81,8 +81,8 @@ void TapOverUI::SetCanvasSortingLayer() {
 }
 
 void TapOverUI::ImmediateSetActiveGlobal(bool enabled) {
-  DropDestroyed(State().clusterObjects);
-  for (const lv::engine::Ref<lv::engine::GameObject>& effect : State().clusterObjects) {
+  DropDestroyed(TapOverUiState().clusterObjects);
+  for (const lv::engine::Ref<lv::engine::GameObject>& effect : TapOverUiState().clusterObjects) {
     lv::engine::GameObject* go = effect.Get();
     if (!enabled) {
       go->SetActive(false);
@@ -97,12 +97,12 @@ void TapOverUI::ImmediateSetActiveGlobal(bool enabled) {
 
 std::vector<lv::engine::GameObject*> TapOverUI::ClusterObjects() {
   std::vector<lv::engine::GameObject*> out;
-  for (const auto& effect : State().clusterObjects) {
+  for (const auto& effect : TapOverUiState().clusterObjects) {
     if (lv::engine::GameObject* go = effect.Get()) out.push_back(go);
   }
   return out;
 }
 
-void TapOverUI::ResetForTests() { State() = TapState{}; }
+void TapOverUI::ResetForTests() { TapOverUiState() = TapState{}; }
 
 }  // namespace Lumaville

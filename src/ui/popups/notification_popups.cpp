@@ -17,7 +17,7 @@ namespace Lumaville {
 
 namespace {
 
-NotificationPopupController*& Presenter() { return CanvasInstance<NotificationPopupController>(); }
+NotificationPopupController*& NotificationPresenter() { return CanvasInstance<NotificationPopupController>(); }
 
 template <class T>
 T* MakeToastTemplate(const std::string& name, lv::engine::Transform* parent, bool withIcon) {
@@ -83,16 +83,16 @@ NotificationPopupController* NotificationPopupController::Build(lv::engine::Tran
 }
 
 void NotificationPopupController::OnEnable() {
-  Presenter() = this;
+  NotificationPresenter() = this;
   NotificationQueue::View view;
   view.onShown = [](const NotificationToast& toast) {
-    if (NotificationPopupController* c = Presenter()) c->OnShown(toast);
+    if (NotificationPopupController* c = NotificationPresenter()) c->OnShown(toast);
   };
   view.onChanged = [](const NotificationToast& toast) {
-    if (NotificationPopupController* c = Presenter()) c->OnChanged(toast);
+    if (NotificationPopupController* c = NotificationPresenter()) c->OnChanged(toast);
   };
   view.onHidden = [](const NotificationToast& toast) {
-    if (NotificationPopupController* c = Presenter()) c->OnHidden(toast);
+    if (NotificationPopupController* c = NotificationPresenter()) c->OnHidden(toast);
   };
   view.onEmptied = [] { CacheSpriteFromAtlas::ReleaseOperations(CacheSpriteFromAtlas::LoadSpriteType::Notification); };
   NavigatorState::Notifications().SetView(std::move(view));
@@ -102,8 +102,8 @@ void NotificationPopupController::OnEnable() {
 }
 
 void NotificationPopupController::OnDestroy() {
-  if (Presenter() == this) {
-    Presenter() = nullptr;
+  if (NotificationPresenter() == this) {
+    NotificationPresenter() = nullptr;
     NavigatorState::Notifications().SetView({});
   }
 }

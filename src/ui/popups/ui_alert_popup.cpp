@@ -19,7 +19,7 @@ namespace {
 using lv::engine::Vector2;
 
 // The one widget that presents the alert state (the canvas's), or null.
-UIAlertPopup*& Presenter() { return CanvasInstance<UIAlertPopup>(); }
+UIAlertPopup*& AlertPresenter() { return CanvasInstance<UIAlertPopup>(); }
 
 // The popup's plain look, under the light texts: a dark panel, a lighter message area and blue
 // buttons.
@@ -39,8 +39,8 @@ void PlayChoiceSound(SfxEnum sfx) {
 }  // namespace
 
 UIAlertPopup::~UIAlertPopup() {
-  if (Presenter() == this) {
-    Presenter() = nullptr;
+  if (AlertPresenter() == this) {
+    AlertPresenter() = nullptr;
     State().SetView(nullptr);
   }
 }
@@ -117,17 +117,17 @@ void UIAlertPopup::Init() {
   if (closeButton) SetButton(closeButton.Get(), [] { State().PressClose(); });
   if (confirmButton) {
     SetButton(confirmButton.Get(), [] {
-      if (UIAlertPopup* p = Presenter()) p->OnConfirmPressed();
+      if (UIAlertPopup* p = AlertPresenter()) p->OnConfirmPressed();
     });
   }
   if (cancelButton) {
     SetButton(cancelButton.Get(), [] {
-      if (UIAlertPopup* p = Presenter()) p->OnCancelPressed();
+      if (UIAlertPopup* p = AlertPresenter()) p->OnCancelPressed();
     });
   }
-  Presenter() = this;
+  AlertPresenter() = this;
   State().SetView([](const UIAlertPopupData* shown) {
-    if (UIAlertPopup* p = Presenter()) p->Present(shown);
+    if (UIAlertPopup* p = AlertPresenter()) p->Present(shown);
   });
   if (State().IsShowing()) Present(&State().alertPopupData());
 }

@@ -21,13 +21,13 @@ struct Presented {
   NotificationQueue toasts;
 };
 
-Presented& State() {
+Presented& NavigatorStore() {
   static Presented state;
   return state;
 }
 
 void AddNotice(NavigatorNotice notice) {
-  std::deque<NavigatorNotice>& notices = State().notices;
+  std::deque<NavigatorNotice>& notices = NavigatorStore().notices;
   notices.push_back(std::move(notice));
   if (notices.size() > NavigatorState::kNoticeHistory) notices.pop_front();
 }
@@ -43,7 +43,7 @@ void Turn(bool& state, bool shown, const NavigatorState::SwitchPresenter& presen
 
 // ---- the alert popup
 
-AlertPopupState& NavigatorState::AlertPopup() { return State().alertPopup; }
+AlertPopupState& NavigatorState::AlertPopup() { return NavigatorStore().alertPopup; }
 
 NavigatorState::PopupId NavigatorState::ShowAlertPopup(UIAlertPopupData data) {
   return AlertPopup().SetData(std::move(data));
@@ -76,55 +76,55 @@ bool NavigatorState::DismissPopup() { return AlertPopup().PressClose(); }
 
 // ---- the overlays and the loading panel
 
-void NavigatorState::ShowClearOverlayNetwork() { Turn(State().overlay, true, State().overlayPresenter); }
+void NavigatorState::ShowClearOverlayNetwork() { Turn(NavigatorStore().overlay, true, NavigatorStore().overlayPresenter); }
 
-void NavigatorState::HideClearOverlayNetwork() { Turn(State().overlay, false, State().overlayPresenter); }
+void NavigatorState::HideClearOverlayNetwork() { Turn(NavigatorStore().overlay, false, NavigatorStore().overlayPresenter); }
 
-bool NavigatorState::IsClearOverlayNetworkShown() { return State().overlay; }
+bool NavigatorState::IsClearOverlayNetworkShown() { return NavigatorStore().overlay; }
 
 void NavigatorState::SetOverlayPresenter(SwitchPresenter presenter) {
-  State().overlayPresenter = std::move(presenter);
+  NavigatorStore().overlayPresenter = std::move(presenter);
 }
 
-void NavigatorState::ShowClearOverlay() { Turn(State().clearOverlay, true, State().clearOverlayPresenter); }
+void NavigatorState::ShowClearOverlay() { Turn(NavigatorStore().clearOverlay, true, NavigatorStore().clearOverlayPresenter); }
 
-void NavigatorState::HideClearOverlay() { Turn(State().clearOverlay, false, State().clearOverlayPresenter); }
+void NavigatorState::HideClearOverlay() { Turn(NavigatorStore().clearOverlay, false, NavigatorStore().clearOverlayPresenter); }
 
-bool NavigatorState::IsClearOverlayShown() { return State().clearOverlay; }
+bool NavigatorState::IsClearOverlayShown() { return NavigatorStore().clearOverlay; }
 
 void NavigatorState::SetClearOverlayPresenter(SwitchPresenter presenter) {
-  State().clearOverlayPresenter = std::move(presenter);
+  NavigatorStore().clearOverlayPresenter = std::move(presenter);
 }
 
-void NavigatorState::ShowAlphaOverlay() { Turn(State().alphaOverlay, true, State().alphaOverlayPresenter); }
+void NavigatorState::ShowAlphaOverlay() { Turn(NavigatorStore().alphaOverlay, true, NavigatorStore().alphaOverlayPresenter); }
 
-void NavigatorState::HideAlphaOverlay() { Turn(State().alphaOverlay, false, State().alphaOverlayPresenter); }
+void NavigatorState::HideAlphaOverlay() { Turn(NavigatorStore().alphaOverlay, false, NavigatorStore().alphaOverlayPresenter); }
 
-bool NavigatorState::IsAlphaOverlayShown() { return State().alphaOverlay; }
+bool NavigatorState::IsAlphaOverlayShown() { return NavigatorStore().alphaOverlay; }
 
 void NavigatorState::SetAlphaOverlayPresenter(SwitchPresenter presenter) {
-  State().alphaOverlayPresenter = std::move(presenter);
+  NavigatorStore().alphaOverlayPresenter = std::move(presenter);
 }
 
 void NavigatorState::ShowLoadingNetwork() {
-  if (!State().loading) ++State().loadingShows;
-  Turn(State().loading, true, State().loadingPresenter);
+  if (!NavigatorStore().loading) ++NavigatorStore().loadingShows;
+  Turn(NavigatorStore().loading, true, NavigatorStore().loadingPresenter);
 }
 
-void NavigatorState::HideLoading() { Turn(State().loading, false, State().loadingPresenter); }
+void NavigatorState::HideLoading() { Turn(NavigatorStore().loading, false, NavigatorStore().loadingPresenter); }
 
-bool NavigatorState::IsLoadingShown() { return State().loading; }
+bool NavigatorState::IsLoadingShown() { return NavigatorStore().loading; }
 
-std::uint64_t NavigatorState::LoadingShowCount() { return State().loadingShows; }
+std::uint64_t NavigatorState::LoadingShowCount() { return NavigatorStore().loadingShows; }
 
 void NavigatorState::SetLoadingPresenter(SwitchPresenter presenter) {
-  State().loadingPresenter = std::move(presenter);
+  NavigatorStore().loadingPresenter = std::move(presenter);
 }
 
-NotificationQueue& NavigatorState::Notifications() { return State().toasts; }
+NotificationQueue& NavigatorState::Notifications() { return NavigatorStore().toasts; }
 
 void NavigatorState::ShowNotification(std::string text, bool sendChatSystem, bool canStackRepeat) {
-  State().toasts.SetDataNotification(text, sendChatSystem, canStackRepeat);
+  NavigatorStore().toasts.SetDataNotification(text, sendChatSystem, canStackRepeat);
   NavigatorNotice notice;
   notice.text = std::move(text);
   notice.sendChatSystem = sendChatSystem;
@@ -134,7 +134,7 @@ void NavigatorState::ShowNotification(std::string text, bool sendChatSystem, boo
 
 void NavigatorState::ShowNotificationReward(std::string text,
                                             std::shared_ptr<const lv::services::content::Sprite> sprite) {
-  State().toasts.SetDataNotificationReward(sprite, text);
+  NavigatorStore().toasts.SetDataNotificationReward(sprite, text);
   NavigatorNotice notice;
   notice.text = std::move(text);
   notice.sprite = std::move(sprite);
@@ -142,10 +142,10 @@ void NavigatorState::ShowNotificationReward(std::string text,
   AddNotice(std::move(notice));
 }
 
-const std::deque<NavigatorNotice>& NavigatorState::Notices() { return State().notices; }
+const std::deque<NavigatorNotice>& NavigatorState::Notices() { return NavigatorStore().notices; }
 
 void NavigatorState::ResetForTests() {
-  Presented& s = State();
+  Presented& s = NavigatorStore();
   s.alertPopup = AlertPopupState();
   s.overlay = false;
   s.loading = false;

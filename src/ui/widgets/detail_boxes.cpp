@@ -7,6 +7,7 @@
 #include "data/item_utils.hpp"
 #include "data/reward_type.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/shown.hpp"
 #include "ui/popups/base_popup.hpp"
 
 namespace Lumaville {
@@ -21,9 +22,7 @@ void SetLabel(const lv::engine::Ref<lv::engine::ui::Text>& text, const std::stri
   if (text) text->SetText(value);
 }
 
-void SetShown(GameObject* object, bool shown) {
-  if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
+using lv::engine::SetShown;
 
 // A box template's root: an inactive rectangle with a layout element of its height.
 RectTransform* BoxRoot(const std::string& name, Transform* parent, lv::engine::Vector2 size) {

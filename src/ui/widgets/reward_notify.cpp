@@ -16,6 +16,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/shown.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/items/reward_item_views.hpp"
@@ -31,9 +32,7 @@ namespace {
 using lv::engine::GameObject;
 using lv::engine::RectTransform;
 
-void SetShown(const lv::engine::Ref<GameObject>& object, bool shown) {
-  if (GameObject* go = object.Get(); go != nullptr && go->activeSelf() != shown) go->SetActive(shown);
-}
+using lv::engine::SetShown;
 
 // The reward cell the grid shows: a reward item tile.
 GameObject* BuildCellTemplate(lv::engine::Transform* parent) {

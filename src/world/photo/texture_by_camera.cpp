@@ -18,7 +18,7 @@ struct ContinuousState {
   std::shared_ptr<lv::engine::RenderTexture> target;
 };
 
-ContinuousState& State() {
+ContinuousState& TextureByCameraState() {
   static ContinuousState state;
   return state;
 }
@@ -29,7 +29,7 @@ lv::engine::Camera* TextureByCamera::GetRenderObjectContinuous(lv::engine::GameO
                                                                float orthographicSize, lv::engine::Vector3 cameraOffset,
                                                                int width, int height) {
   if (gameObject == nullptr) return nullptr;
-  ContinuousState& state = State();
+  ContinuousState& state = TextureByCameraState();
   std::shared_ptr<lv::engine::RenderTexture> target;
   try {
     target = lv::engine::RenderTexture::GetTemporary(width, height, kDepthBits);
@@ -58,12 +58,12 @@ lv::engine::Camera* TextureByCamera::GetRenderObjectContinuous(lv::engine::GameO
   return camera;
 }
 
-lv::engine::Camera* TextureByCamera::ContinuousCamera() { return State().camera.Get(); }
+lv::engine::Camera* TextureByCamera::ContinuousCamera() { return TextureByCameraState().camera.Get(); }
 
-const std::shared_ptr<lv::engine::RenderTexture>& TextureByCamera::CurrentRenderTexture() { return State().target; }
+const std::shared_ptr<lv::engine::RenderTexture>& TextureByCamera::CurrentRenderTexture() { return TextureByCameraState().target; }
 
 void TextureByCamera::ReleaseRenderTexture() {
-  ContinuousState& state = State();
+  ContinuousState& state = TextureByCameraState();
   if (!state.target) return;
   if (lv::engine::Camera* camera = state.camera.Get(); camera && camera->targetTexture() == state.target) {
     camera->SetTargetTexture(nullptr);
@@ -73,7 +73,7 @@ void TextureByCamera::ReleaseRenderTexture() {
 }
 
 void TextureByCamera::ResetForTests() {
-  ContinuousState& state = State();
+  ContinuousState& state = TextureByCameraState();
   if (lv::engine::Camera* camera = state.camera.Get()) lv::engine::Object::DestroyImmediate(camera->gameObject());
   state.camera = nullptr;
   state.target.reset();

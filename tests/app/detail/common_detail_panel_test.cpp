@@ -236,7 +236,7 @@ TEST_F(CommonDetailPanelTest, FameStepsAreClaimableOnlyInTheOwnHouseInRankOrder)
       {"a claimed step above the points", true, 50, {S::alreadyClaimed, S::cannotClaim, S::cannotClaim}},
   };
   for (const Case& c : cases) {
-    auto info = std::make_shared<Community::RoomInfo>(c.own ? session.UserId : "someone-else", c.points);
+    auto info = std::make_shared<RingBell::RoomInfo>(c.own ? session.UserId : "someone-else", c.points);
     CommonDetailPanel* panel = Open(Module::RingBell, {std::shared_ptr<const BaseRingBellInfo>(info)});
     ASSERT_NE(panel, nullptr) << c.name;
     std::vector<S> states;
@@ -255,7 +255,7 @@ TEST_F(CommonDetailPanelTest, TheFameFramesRedDotIsReadAgainWhenTheFameSheetClos
   lv::engine::GameObject* dot = lv::engine::GameObject::Create("NotiPoint", object->transform());
   frame->notiPoint = dot->AddComponent<NotiPoint>();
   // The own room at 1000 points: every step reached, not all claimed.
-  auto info = std::make_shared<Community::RoomInfo>(session.UserId, 1000);
+  auto info = std::make_shared<RingBell::RoomInfo>(session.UserId, 1000);
   frame->Initialize(info);
   ASSERT_TRUE(info->HasUnClaimReward());
   EXPECT_TRUE(frame->notiPoint->IsShown());

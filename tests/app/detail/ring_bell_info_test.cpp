@@ -42,17 +42,17 @@ TEST_F(RingBellInfoTest, EachKindOfHouseReadsItsOwnRecords) {
     SegmentType segment;
   };
   const Case cases[] = {
-      {std::make_shared<Community::RoomInfo>("me", 10), true, 1, "", eNetworkApi::RpcRingRewardPlayer,
+      {std::make_shared<RingBell::RoomInfo>("me", 10), true, 1, "", eNetworkApi::RpcRingRewardPlayer,
        SegmentType::MyRoom},
-      {std::make_shared<Community::RoomInfo>("you", 10), false, 1, "", eNetworkApi::RpcRingRewardPlayer,
+      {std::make_shared<RingBell::RoomInfo>("you", 10), false, 1, "", eNetworkApi::RpcRingRewardPlayer,
        SegmentType::MyRoom},
-      {std::make_shared<Community::ClubInfo>("club-1", 10), true, 2, "club-1", eNetworkApi::RpcRingRewardClub,
+      {std::make_shared<RingBell::ClubInfo>("club-1", 10), true, 2, "club-1", eNetworkApi::RpcRingRewardClub,
        SegmentType::MyClub},
-      {std::make_shared<Community::ClubInfo>("club-2", 10), false, 2, "club-2", eNetworkApi::RpcRingRewardClub,
+      {std::make_shared<RingBell::ClubInfo>("club-2", 10), false, 2, "club-2", eNetworkApi::RpcRingRewardClub,
        SegmentType::MyClub},
-      {std::make_shared<Community::MaritalInfo>("marry-1", 10), true, 3, "marry-1", eNetworkApi::RpcRingRewardMarry,
+      {std::make_shared<RingBell::MaritalInfo>("marry-1", 10), true, 3, "marry-1", eNetworkApi::RpcRingRewardMarry,
        SegmentType::MaritalHouse},
-      {std::make_shared<Community::MaritalInfo>("", 10), false, 3, "", eNetworkApi::RpcRingRewardMarry,
+      {std::make_shared<RingBell::MaritalInfo>("", 10), false, 3, "", eNetworkApi::RpcRingRewardMarry,
        SegmentType::MaritalHouse},
   };
   for (const Case& c : cases) {

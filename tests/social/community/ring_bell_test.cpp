@@ -102,7 +102,7 @@ class RingBellScene : public lv::test::MatchFixture {
     PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(boost::json::serialize(info)));
   }
   std::shared_ptr<BaseRingBellInfo> Room(const std::string& owner, float points = 0) {
-    return std::make_shared<Community::RoomInfo>(owner, points);
+    return std::make_shared<RingBell::RoomInfo>(owner, points);
   }
   int BellsHeard() {
     Ticks(5, 0.02);
@@ -259,8 +259,8 @@ class SharedHouses : public RingBellScene {
     RingBellScene::TearDown();
   }
   std::shared_ptr<BaseRingBellInfo> House(SegmentType kind) {
-    if (kind == SegmentType::MyClub) return std::make_shared<Community::ClubInfo>(clubId);
-    return std::make_shared<Community::MaritalInfo>(coupleId);
+    if (kind == SegmentType::MyClub) return std::make_shared<RingBell::ClubInfo>(clubId);
+    return std::make_shared<RingBell::MaritalInfo>(coupleId);
   }
   // A fame claim as the fame sheet sends it.
   bool Claim(eNetworkApi api, const std::string& rewardId, const std::string& groupId) {
@@ -311,8 +311,8 @@ TEST_F(SharedHouses, TheClubAndTheCoupleHouseTakeBellsAndComplimentsOncePerPerio
 TEST_F(SharedHouses, AnUnknownHouseShowsTheFailureAndClosesItsScene) {
   for (SegmentType kind : {SegmentType::MyClub, SegmentType::MaritalHouse}) {
     const std::shared_ptr<BaseRingBellInfo> unknown = kind == SegmentType::MyClub
-                                                          ? std::shared_ptr<BaseRingBellInfo>(std::make_shared<Community::ClubInfo>("no-club"))
-                                                          : std::make_shared<Community::MaritalInfo>("no-couple");
+                                                          ? std::shared_ptr<BaseRingBellInfo>(std::make_shared<RingBell::ClubInfo>("no-club"))
+                                                          : std::make_shared<RingBell::MaritalInfo>("no-couple");
     EXPECT_FALSE(Await(unknown->RefreshAllData(true)));
     EXPECT_EQ(AlertMessage(), "Request failed");
     NavigatorState::HideAlertPopup();

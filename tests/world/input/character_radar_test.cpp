@@ -11,7 +11,7 @@ namespace {
 
 using lv::engine::Vector3;
 
-class Spot : public InteractableObjectByCondition {};
+class RadarSpot : public InteractableObjectByCondition {};
 
 class Plain : public BaseInteractableObject {
  public:
@@ -46,7 +46,7 @@ class RadarTest : public lv::test::SceneFixture {
 TEST_F(RadarTest, OnlyCollideAndAutoInteractObjectsAreListedAndEveryChangeIsReported) {
   auto* collide = Place<Plain>("collide", {1, 0, 0}, ExecuteType::OnCollide);
   Place<Plain>("button", {0, 1, 0}, ExecuteType::OnMouseUpAsButton);
-  auto* spot = Place<Spot>("spot", {-1, 0, 0});
+  auto* spot = Place<RadarSpot>("spot", {-1, 0, 0});
   spot->SetExecuteType(ExecuteType::OnAutoInteract);
   Step();
   ASSERT_EQ(radar->interactablesInRange.size(), 2u);
@@ -66,8 +66,8 @@ TEST_F(RadarTest, OnlyCollideAndAutoInteractObjectsAreListedAndEveryChangeIsRepo
 }
 
 TEST_F(RadarTest, TheNearestOnXAndYWinsAndZTakesNoPart) {
-  auto* nearer = Place<Spot>("nearer", {1, 0, 2.5f});
-  auto* farther = Place<Spot>("farther", {0, 1.5f, 0});
+  auto* nearer = Place<RadarSpot>("nearer", {1, 0, 2.5f});
+  auto* farther = Place<RadarSpot>("farther", {0, 1.5f, 0});
   nearer->SetExecuteType(ExecuteType::OnAutoInteract);
   farther->SetExecuteType(ExecuteType::OnAutoInteract);
   Step();
@@ -77,7 +77,7 @@ TEST_F(RadarTest, TheNearestOnXAndYWinsAndZTakesNoPart) {
 }
 
 TEST_F(RadarTest, AtEqualDistancePlainObjectsComeFirstButTheFirstCarrierDecides) {
-  auto* spot = Place<Spot>("spot", {1, 0, 0});
+  auto* spot = Place<RadarSpot>("spot", {1, 0, 0});
   spot->SetExecuteType(ExecuteType::OnAutoInteract);
   auto* plain = Place<Plain>("plain", {-1, 0, 0}, ExecuteType::OnCollide);
   Step();
@@ -86,7 +86,7 @@ TEST_F(RadarTest, AtEqualDistancePlainObjectsComeFirstButTheFirstCarrierDecides)
 }
 
 TEST_F(RadarTest, DestroyedObjectsStayListedUntilTheNextLookup) {
-  auto* spot = Place<Spot>("spot", {1, 0, 0});
+  auto* spot = Place<RadarSpot>("spot", {1, 0, 0});
   spot->SetExecuteType(ExecuteType::OnAutoInteract);
   Step();
   lv::engine::Object::Destroy(spot->gameObject());

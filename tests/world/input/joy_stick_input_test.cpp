@@ -13,7 +13,7 @@ namespace {
 
 using lv::engine::Vector3;
 
-class RecordingControl : public CharacterControl {
+class StickRecordingControl : public CharacterControl {
  public:
   void MoveToDirection(Vector3 direction, FacingDirection facing, const std::string&) override {
     moves.push_back({direction, facing});
@@ -82,7 +82,7 @@ TEST_F(JoyStickInputTest, ADisabledStickGivesZeroAndKeepsTheFacing) {
 }
 
 TEST_F(JoyStickInputTest, EveryPhysicsStepWalksTheBoundControlAsADragOfTheStickDirects) {
-  auto* control = lv::engine::GameObject::Create("Control")->AddComponent<RecordingControl>();
+  auto* control = lv::engine::GameObject::Create("Control")->AddComponent<StickRecordingControl>();
   input->Initialize(control);
   EXPECT_EQ(input->joyStick.Get(), stick) << "a joystick already given is kept";
   Tick(0.02);  // starts the behaviours

@@ -21,7 +21,7 @@
 namespace Lumaville {
 namespace {
 
-using Task = lv::engine::Task<void>;
+using VoidTask = lv::engine::Task<void>;
 
 class PlayerCharacterTest : public lv::test::EngineFixture {
  protected:
@@ -130,7 +130,7 @@ TEST_F(PlayerCharacterTest, TheMoveEventsDriveTheAnimatorAndOnlyTheLocalPlayersS
   EXPECT_EQ(other->Animator()->GetFacingDirection(), FacingDirection::BackwardLeft) << "the walk turns the avatar";
 
   // The initialisation drops every handler before it hooks its own again.
-  Task init = me->InitAsync();
+  VoidTask init = me->InitAsync();
   ASSERT_TRUE(RunUntilCompleted(init));
   init.GetResult();
   EXPECT_EQ(me->MoveSubscriberCount(), 0u);

@@ -1,11 +1,13 @@
 # The configuration of the test build, shared by scripts/test and scripts/build-cost:
 #   cmake -C cmake/TestBuild.cmake -S . -B build/test -G Ninja
-# Address and undefined-behaviour sanitizers, warnings as errors, optimised code with debug info.
+# Address and undefined-behaviour sanitizers, warnings as errors, optimised code with line tables.
 # -O1 rather than -O2: the optimiser still inlines, shares stack slots and keeps values in
 # registers, which is what the sanitizers need to see faults that only optimised code shows,
-# at about 70% of the compile time (docs/building.md has the figures).
+# at about 70% of the compile time (docs/building.md has the figures). -g1: the line tables and
+# inlined frames the sanitizers' reports name, without the locals' descriptions (configure with
+# "-O0 -g" to step through a test in a debugger).
 set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type of the test build" FORCE)
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g" CACHE STRING "Flags of the test build" FORCE)
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "Flags of the test build" FORCE)
 set(LV_SANITIZE ON CACHE BOOL "Build with address and undefined-behaviour sanitizers" FORCE)
 set(LV_BUILD_TESTS ON CACHE BOOL "Build the test suites" FORCE)
 # The benchmarks are built too (not run), so that a change that breaks one shows in the test build.

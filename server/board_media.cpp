@@ -49,7 +49,7 @@ void BoardMedia::WriteBoardFile(const std::filesystem::path& source, const std::
                                 const std::string& contentUrl) {
   const std::filesystem::path file = folder / "Data" / "GraphicBoardData.json";
   std::filesystem::create_directories(file.parent_path());
-  lv::engine::File::WriteAllText(file, BoardRecords(source, contentUrl));
+  lv::engine::File::WriteAllTextIfChanged(file, BoardRecords(source, contentUrl));
 }
 
 }  // namespace Lumaville::Server

@@ -25,6 +25,18 @@ constexpr std::string_view kLogEventFunction = "onCall-logEvent";
 // The content sub-folder the remote configuration names for the world's version.
 constexpr const char* kAssetFolder = "1";
 
+// Copies a published file unless an earlier start left the same one: the copy is of the same size
+// and not older than the source.
+void CopyWhenChanged(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(to, ec);
+  if (!ec && size == std::filesystem::file_size(from) &&
+      std::filesystem::last_write_time(to, ec) >= std::filesystem::last_write_time(from) && !ec) {
+    return;
+  }
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace
 
 LocalWorld::LocalWorld(LocalWorldSettings settings) {
@@ -41,11 +53,10 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   const std::filesystem::path stateFile = folder_ / std::string(kStateFileName);
   if (settings.persist) loadedSavedState_ = server_->LoadFromFile(stateFile);
   // The shipped master data replaces what an earlier run kept of it; the players' own objects stay.
-  seededObjects_ = MasterdataWorld::SeedLocalServer(*server_, masterdata);
-  if (settings.persist) {
-    server_->SaveToFile(stateFile);
-    server_->SetAutoSave(stateFile);
-  }
+  const std::vector<SubStorageData> masterdataEntries = MasterdataBundle::ReadFolder(masterdata);
+  seededObjects_ = MasterdataWorld::SeedLocalServer(*server_, masterdataEntries);
+  // A kept state that already held the shipped master data is not written again.
+  if (settings.persist) server_->SetAutoSave(stateFile, !loadedSavedState_ || seededObjects_ > 0);
   game_ = std::make_unique<Server::World>(*server_, std::move(rules));
   Server::AddFeatures(*game_);
   game_->Install();
@@ -53,12 +64,19 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
 
   const std::filesystem::path content = folder_ / std::string(kContentFolderName);
   std::filesystem::create_directories(content);
-  masterdataHash_ = MasterdataWorld::Publish(masterdata, content, settings.server, appVersion_);
-  // The game's content (its catalog and bundles) beside the master data, served by the same host.
+  masterdataHash_ = MasterdataWorld::Publish(masterdataEntries, content, settings.server, appVersion_);
+  // The game's content (its catalog and bundles) beside the master data, served by the same host;
+  // a file copied by an earlier start is copied again only when the shipped one is newer.
   const std::filesystem::path assets = MasterdataBundle::SourceTreeFolder().parent_path() / "content";
   if (std::filesystem::exists(assets / "catalog.json")) {
-    std::filesystem::copy(assets, content,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+      const std::filesystem::path to = content / std::filesystem::relative(entry.path(), assets);
+      if (entry.is_directory()) {
+        std::filesystem::create_directories(to);
+      } else if (entry.is_regular_file()) {
+        CopyWhenChanged(entry.path(), to);
+      }
+    }
   }
   PublishContentForClient(content, settings.server);
   Server::BoardMedia::Publish(Server::BoardMedia::SourceTreeFolder(), content);
@@ -114,17 +132,14 @@ void LocalWorld::PublishContentForClient(const std::filesystem::path& content, c
   const std::filesystem::path root = content / std::string(kClientAssetFolder) / AssetPath(server);
   const std::filesystem::path platform = root / std::string(kClientPlatform);
   std::filesystem::create_directories(platform);
-  const auto copy = [](const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-  };
-  copy(content / "catalog.json", platform / "catalog.json");
-  if (std::filesystem::exists(content / "catalog.hash")) copy(content / "catalog.hash", platform / "catalog.hash");
+  CopyWhenChanged(content / "catalog.json", platform / "catalog.json");
+  if (std::filesystem::exists(content / "catalog.hash")) CopyWhenChanged(content / "catalog.hash", platform / "catalog.hash");
   if (std::filesystem::exists(content / "bundle_sizes.json")) {
-    copy(content / "bundle_sizes.json", root / (std::string(kClientPlatform) + "_BundleSize.json"));
+    CopyWhenChanged(content / "bundle_sizes.json", root / (std::string(kClientPlatform) + "_BundleSize.json"));
   }
   if (!std::filesystem::is_directory(content / "bundles")) return;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "bundles")) {
-    if (entry.is_regular_file()) copy(entry.path(), platform / entry.path().filename());
+    if (entry.is_regular_file()) CopyWhenChanged(entry.path(), platform / entry.path().filename());
   }
 }
 
@@ -151,7 +166,7 @@ void LocalWorld::PublishRemoteConfig() {
   document["Data"] = data;
   const std::filesystem::path file = folder_ / std::string(kContentFolderName) / std::string(kRemoteConfigPath);
   std::filesystem::create_directories(file.parent_path());
-  lv::engine::File::WriteAllText(file, boost::json::serialize(document));
+  lv::engine::File::WriteAllTextIfChanged(file, boost::json::serialize(document));
 }
 
 std::string LocalWorld::RemoteConfigUrl() const { return ContentUrl() + "/" + std::string(kRemoteConfigPath); }

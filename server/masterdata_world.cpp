@@ -1,5 +1,7 @@
 #include "server/masterdata_world.hpp"
 
+#include <map>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -15,10 +17,24 @@ namespace Lumaville {
 namespace gs = lv::services::gameserver;
 
 std::size_t MasterdataWorld::SeedLocalServer(gs::LocalServer& server, const std::filesystem::path& folder) {
-  const std::vector<SubStorageData> entries = MasterdataBundle::ReadFolder(folder);
+  return SeedLocalServer(server, MasterdataBundle::ReadFolder(folder));
+}
+
+std::size_t MasterdataWorld::SeedLocalServer(gs::LocalServer& server, const std::vector<SubStorageData>& entries) {
+  // What the server holds already: an object that is the same is not written again.
+  std::vector<gs::StorageObjectId> ids;
+  ids.reserve(entries.size());
+  for (const SubStorageData& entry : entries) ids.push_back(gs::StorageObjectId{entry.collection, entry.key, "", ""});
+  std::map<std::pair<std::string, std::string>, const gs::StorageObject*> stored;
+  const std::vector<gs::StorageObject> existing = server.AdminReadStorage(ids);
+  for (const gs::StorageObject& object : existing) stored[{object.Collection, object.Key}] = &object;
   std::vector<gs::StorageObjectWrite> writes;
-  writes.reserve(entries.size());
   for (const SubStorageData& entry : entries) {
+    const auto found = stored.find({entry.collection, entry.key});
+    if (found != stored.end() && found->second->Value == entry.value &&
+        found->second->PermissionRead == gs::kStoragePublicRead && found->second->PermissionWrite == gs::kStorageNoWrite) {
+      continue;
+    }
     gs::StorageObjectWrite write;
     write.Collection = entry.collection;
     write.Key = entry.key;
@@ -39,10 +55,18 @@ std::filesystem::path MasterdataWorld::PublishedPath(const std::filesystem::path
 
 std::string MasterdataWorld::Publish(const std::filesystem::path& folder, const std::filesystem::path& contentRoot,
                                      const std::string& serverString, const std::string& appVersion) {
-  const std::string json = MasterdataBundle::ToJson(MasterdataBundle::ReadFolder(folder));
+  return Publish(MasterdataBundle::ReadFolder(folder), contentRoot, serverString, appVersion);
+}
+
+std::string MasterdataWorld::Publish(const std::vector<SubStorageData>& entries, const std::filesystem::path& contentRoot,
+                                     const std::string& serverString, const std::string& appVersion) {
+  const std::string json = MasterdataBundle::ToJson(entries);
   const std::string encrypted = DataStorageVersionHelper::EncryptData(lv::AsBytes(json));
   const std::string hash = lv::ToHexUpper(lv::Sha256(encrypted));
   const std::filesystem::path target = PublishedPath(contentRoot, serverString, appVersion, hash);
+  // The place is named by the bundle's hash: a file there of the same size is this bundle.
+  std::error_code ec;
+  if (std::filesystem::file_size(target, ec) == encrypted.size() && !ec) return hash;
   std::filesystem::create_directories(target.parent_path());
   DataStorageVersionHelper::WriteLocalMasterdata(encrypted, target.string());
   return hash;

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "data/masterdata_bundle.hpp"
 
 namespace lv::services::gameserver {
 class LocalServer;
@@ -17,11 +20,15 @@ class MasterdataWorld {
   MasterdataWorld() = delete;
 
   // Writes every entry of the folder (MasterdataBundle::ReadFolder) as a system object of the
-  // server, readable by every player and written by the server only, replacing what was there.
+  // server, readable by every player and written by the server only, replacing what was there;
+  // an object the server holds already with the same value and permissions is left as it is.
   // Gives the number of objects written. Bad sources throw as ReadFolder does, before anything is
   // written.
   static std::size_t SeedLocalServer(lv::services::gameserver::LocalServer& server,
                                      const std::filesystem::path& folder);
+  // The same with the folder's entries read already.
+  static std::size_t SeedLocalServer(lv::services::gameserver::LocalServer& server,
+                                     const std::vector<SubStorageData>& entries);
 
   // Where a content host keeps the bundle of a version path: "Masterdata/<versionPath>/masterdata"
   // below its root.
@@ -32,6 +39,10 @@ class MasterdataWorld {
   // server and application version (folders made as needed) and gives its hash, the value the
   // remote configuration publishes for the version.
   static std::string Publish(const std::filesystem::path& folder, const std::filesystem::path& contentRoot,
+                             const std::string& serverString, const std::string& appVersion);
+  // The same with the folder's entries read already. A bundle already stored at its place is not
+  // written again.
+  static std::string Publish(const std::vector<SubStorageData>& entries, const std::filesystem::path& contentRoot,
                              const std::string& serverString, const std::string& appVersion);
 };
 

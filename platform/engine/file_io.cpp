@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -113,6 +116,17 @@ void File::WriteAllBytes(const std::filesystem::path& path, ByteSpan bytes, File
 
 void File::WriteAllText(const std::filesystem::path& path, std::string_view text, FileAccess access) {
   WriteAtomically(path, AsBytes(text), access);
+}
+
+bool File::WriteAllTextIfChanged(const std::filesystem::path& path, std::string_view text, FileAccess access) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) == text.size() && !ec) {
+    std::ifstream in(path, std::ios::binary);
+    std::string held(text.size(), '\0');
+    if (in.read(held.data(), static_cast<std::streamsize>(held.size())) && held == text) return false;
+  }
+  WriteAtomically(path, AsBytes(text), access);
+  return true;
 }
 
 bool File::Delete(const std::filesystem::path& path) {

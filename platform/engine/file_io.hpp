@@ -33,6 +33,10 @@ class File {
   // Creates or replaces the file with the UTF-8 text, without a byte-order mark.
   static void WriteAllText(const std::filesystem::path& path, std::string_view text,
                            FileAccess access = FileAccess::Default);
+  // The same, unless the file holds exactly this text already (then it is left untouched); true
+  // when it wrote.
+  static bool WriteAllTextIfChanged(const std::filesystem::path& path, std::string_view text,
+                                    FileAccess access = FileAccess::Default);
 
   // Removes the file; true when one was removed, false when there was none. A folder, or a file
   // that cannot be removed, throws.

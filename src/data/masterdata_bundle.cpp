@@ -4,9 +4,13 @@
 #include <boost/json/serialize.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
+#include "base/text.hpp"
 #include "core/source_tree.hpp"
 #include "data/data_storage_version_helper.hpp"
 #include "data/json_conventions.hpp"
@@ -128,9 +132,155 @@ class BundleHandler {
   std::string text_;
 };
 
+// The published form exactly as the publisher writes it (members "collection", "key" and "value",
+// each a text, no comments), scanned by hand: the values are long texts of escaped JSON, which a
+// general parser unescapes a character at a time. Anything else gives nothing, and the handler
+// below (or the general rules) reads the text instead.
+class PublishedFormScanner {
+ public:
+  explicit PublishedFormScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  std::optional<std::vector<SubStorageData>> Scan() {
+    std::vector<SubStorageData> entries;
+    if (!Eat('[')) return std::nullopt;
+    if (!Eat(']')) {
+      do {
+        if (!Eat('{')) return std::nullopt;
+        SubStorageData& entry = entries.emplace_back();
+        if (!Eat('}')) {
+          unsigned seen = 0;
+          do {
+            std::string* target = Member(entry, seen);
+            if (target == nullptr || !Eat(':') || !Peek('"') || !Text(*target)) return std::nullopt;
+          } while (Eat(','));
+          if (!Eat('}')) return std::nullopt;
+        }
+      } while (Eat(','));
+      if (!Eat(']')) return std::nullopt;
+    }
+    SkipSpace();
+    if (p_ != end_) return std::nullopt;
+    return entries;
+  }
+
+ private:
+  void SkipSpace() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool Peek(char c) {
+    SkipSpace();
+    return p_ < end_ && *p_ == c;
+  }
+  bool Eat(char c) {
+    if (!Peek(c)) return false;
+    ++p_;
+    return true;
+  }
+  // The text a member name leads to, once each; nullptr for any other name or one given twice.
+  std::string* Member(SubStorageData& entry, unsigned& seen) {
+    if (!Peek('"')) return nullptr;
+    const char* start = ++p_;
+    while (p_ < end_ && *p_ != '"' && *p_ != '\\') ++p_;
+    if (p_ == end_ || *p_ != '"') return nullptr;
+    const std::string_view name(start, static_cast<std::size_t>(p_ - start));
+    ++p_;
+    const unsigned bit = name == "collection" ? 1u : name == "key" ? 2u : name == "value" ? 4u : 0u;
+    if (bit == 0 || (seen & bit) != 0) return nullptr;
+    seen |= bit;
+    return bit == 1 ? &entry.collection : bit == 2 ? &entry.key : &entry.value;
+  }
+  // A text at the opening quote, unescaped into `out`; false for a surrogate escape, a control
+  // character, a bad escape, an unterminated text or invalid UTF-8. Plain stretches are copied
+  // eight bytes at a time into scratch memory as large as the rest of the text (an unescaped text
+  // is never longer than its escaped form), and the text is taken from there in one piece.
+  bool Text(std::string& out) {
+    const char* r = ++p_;
+    if (scratch_.size() < static_cast<std::size_t>(end_ - r) + 8) scratch_.resize(static_cast<std::size_t>(end_ - r) + 8);
+    char* const first = scratch_.data();
+    char* w = first;
+    for (;;) {
+      while (end_ - r >= 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, r, 8);
+        std::memcpy(w, &bytes, 8);
+        const std::uint64_t special = HasByte(bytes, '"') | HasByte(bytes, '\\') | HasLess(bytes, 0x20);
+        if (special == 0) {
+          r += 8;
+          w += 8;
+          continue;
+        }
+        const int skip = std::countr_zero(special) / 8;
+        r += skip;
+        w += skip;
+        break;
+      }
+      if (r == end_) return false;
+      const auto c = static_cast<unsigned char>(*r);
+      if (c == '"') break;
+      if (c < 0x20) return false;
+      if (c != '\\') {
+        *w++ = *r++;
+        continue;
+      }
+      if (++r == end_) return false;
+      switch (*r++) {
+        case '"': *w++ = '"'; break;
+        case '\\': *w++ = '\\'; break;
+        case '/': *w++ = '/'; break;
+        case 'b': *w++ = '\b'; break;
+        case 'f': *w++ = '\f'; break;
+        case 'n': *w++ = '\n'; break;
+        case 'r': *w++ = '\r'; break;
+        case 't': *w++ = '\t'; break;
+        case 'u': {
+          if (end_ - r < 4) return false;
+          unsigned code = 0;
+          for (int i = 0; i < 4; ++i) {
+            const int digit = lv::HexDigitValue(*r++);
+            if (digit < 0) return false;
+            code = code * 16 + static_cast<unsigned>(digit);
+          }
+          if (code >= 0xD800 && code <= 0xDFFF) return false;
+          w = PutUtf8(w, code);
+          break;
+        }
+        default: return false;
+      }
+    }
+    out.assign(first, static_cast<std::size_t>(w - first));
+    p_ = r + 1;
+    return lv::IsValidUtf8(out);
+  }
+  // The lowest marked byte of these masks is the first byte equal to `c` (or below `n`); the
+  // marks above it may be wrong and are never read.
+  static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  static std::uint64_t HasLess(std::uint64_t bytes, unsigned n) { return (bytes - kOnes * n) & ~bytes & kHighs; }
+  static std::uint64_t HasByte(std::uint64_t bytes, unsigned char c) { return HasLess(bytes ^ (kOnes * c), 1); }
+  // At most three bytes, never more than the six of the escape they replace.
+  static char* PutUtf8(char* w, unsigned code) {
+    if (code < 0x80) {
+      *w++ = static_cast<char>(code);
+    } else if (code < 0x800) {
+      *w++ = static_cast<char>(0xC0 | (code >> 6));
+      *w++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      *w++ = static_cast<char>(0xE0 | (code >> 12));
+      *w++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      *w++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return w;
+  }
+
+  const char* p_;
+  const char* end_;
+  std::string scratch_;
+};
+
 // The entries of a bundle in its published form, or nothing for anything else.
 std::optional<std::vector<SubStorageData>> ReadPublishedForm(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (auto entries = PublishedFormScanner(text).Scan()) return entries;
   boost::json::parse_options options;
   options.max_depth = lv::json::kMaxDepth;
   options.allow_comments = true;

@@ -125,6 +125,22 @@ TEST_F(MasterdataBundleTest, BytesReadAsTheGeneralRulesReadThem) {
       R"([{"collection":"S","key":"K","value":"v"})",
       R"([{"collection":"S","key":"K","value":"v"}] trailing)",
       "[{\"collection\":\"S\",\"key\":\"\xC3\x28\",\"value\":\"v\"}]",
+      // Every escape, raw UTF-8, blanks between the tokens, an empty text and a missing member.
+      " [ {\n\t\"collection\" : \"S\" ,\r\n \"value\":\"\\b\\f\\n\\r\\t\\/\\\\\\\"\\u0041\\u00e9\\u20ac\xC3\xA9\"} , {\"key\":\"\"} ] ",
+      // Surrogate pairs, a lone surrogate, a control character, a bad escape, invalid UTF-8 in a
+      // value and a broken sequence next to an escape: read (or refused) as before.
+      R"([{"collection":"S","key":"K","value":"\ud83d\ude00"}])",
+      R"([{"collection":"S","key":"K","value":"\ud800"}])",
+      "[{\"collection\":\"S\",\"key\":\"K\",\"value\":\"a\tb\"}]",
+      R"([{"collection":"S","key":"K","value":"\x41"}])",
+      R"([{"collection":"S","key":"K","value":"\u00G1"}])",
+      "[{\"collection\":\"S\",\"key\":\"K\",\"value\":\"\xFF\"}]",
+      "[{\"collection\":\"S\",\"key\":\"K\",\"value\":\"\xC3\\n\"}]",
+      // A member name written with an escape, and texts that end early.
+      R"([{"k\u0065y":"K","collection":"S","value":"v"}])",
+      R"([{"collection":"S","key":"K","value":"v)",
+      R"([{"collection":"S","key":"K","value":"v\)",
+      R"([{"collection":"S","key":"K","value":"\u00)",
   };
   for (const std::string& text : texts) {
     const lv::ByteSpan bytes = lv::AsBytes(text);

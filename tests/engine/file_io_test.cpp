@@ -35,6 +35,20 @@ TEST(File, TextRoundTripIsExactUtf8WithoutBom) {
   EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"masterdata"});  // no temporary left
 }
 
+TEST(File, ATextIsWrittenOnlyWhenTheFileDoesNotHoldItAlready) {
+  test::TempDataDir temp;
+  const auto path = temp.Path() / "board.json";
+  EXPECT_TRUE(File::WriteAllTextIfChanged(path, "{\"a\":1}"));
+  const auto written = std::filesystem::last_write_time(path);
+  EXPECT_FALSE(File::WriteAllTextIfChanged(path, "{\"a\":1}"));
+  EXPECT_EQ(std::filesystem::last_write_time(path), written);
+  EXPECT_TRUE(File::WriteAllTextIfChanged(path, "{\"a\":2}")) << "the same size, another text";
+  EXPECT_EQ(File::ReadAllText(path), "{\"a\":2}");
+  EXPECT_TRUE(File::WriteAllTextIfChanged(path, ""));
+  EXPECT_EQ(File::ReadAllText(path), "");
+  EXPECT_EQ(Names(temp.Path()), std::vector<std::string>{"board.json"});
+}
+
 TEST(File, BytesRoundTripAndByteOrderMark) {
   test::TempDataDir temp;
   const auto path = temp.Path() / "blob";

@@ -87,6 +87,33 @@ TEST_F(PhysicsRays, AllHitsComeNearestFirstAndSkipTheIgnoredLayerDisabledAndInac
   EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), 100.f, Physics::AllLayers).size(), 4u);
 }
 
+// A batch meets what Physics::Raycast meets with the same mask and trigger rule, for every ray.
+TEST_F(PhysicsRays, ABatchOfRaysMeetsWhatSingleRaysMeet) {
+  At("ground", {0, -1, 0})->AddComponent<BoxCollider>()->size = {10, 1, 10};
+  auto* trigger = At("trigger", {2, 0, 0});
+  trigger->AddComponent<SphereCollider>()->isTrigger = true;
+  auto* other = At("other layer", {-2, 0, 0});
+  other->AddComponent<BoxCollider>();
+  other->SetLayer(5);
+  const std::uint32_t masks[] = {Physics::DefaultRaycastLayers, 1u << 5, 1u};
+  const QueryTriggerInteraction rules[] = {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide};
+  for (const std::uint32_t mask : masks) {
+    for (const QueryTriggerInteraction rule : rules) {
+      const RaycastBatch batch(mask, rule);
+      for (const float x : {-2.f, 0.f, 2.f, 8.f}) {
+        const Ray ray({x, 5, 0}, {0, -1, 0});
+        RaycastHit single;
+        RaycastHit batched;
+        const bool met = Physics::Raycast(ray, single, 100.f, mask, rule);
+        ASSERT_EQ(batch.Raycast(ray, batched, 100.f), met) << "x " << x << " mask " << mask;
+        if (met) {
+          EXPECT_EQ(batched.gameObject(), single.gameObject()) << "x " << x;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PhysicsRays, BoxesFollowTheirObjectsRotationScaleAndCentre) {
   auto* go = At("box", {0, 0, 10});
   auto* box = go->AddComponent<BoxCollider>();

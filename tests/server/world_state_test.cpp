@@ -5,7 +5,9 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "data/masterdata_bundle.hpp"
 #include "server/local_world.hpp"
+#include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
@@ -41,6 +43,50 @@ TEST(WorldState, ARestartedWorldKeepsThePlayersProgress) {
   EXPECT_FALSE(again.ok);
   EXPECT_EQ(again.code, static_cast<int>(ReplyCode::AlreadyDone));
   EXPECT_EQ(PlayerRecords(world.Server()).Wallet(userId).at("currency02").as_int64(), 120);
+}
+
+// A start over a kept state writes only what differs from it: the shipped master data that the
+// state already holds is not written again, nor the published bundle and content files; an object
+// that differs from the shipped one is put back.
+TEST(WorldState, ARestartWritesOnlyWhatDiffersFromTheKeptState) {
+  lv::test::TempDataDir dataDir;
+  LocalWorldSettings settings;
+  settings.folder = dataDir.Path() / "world";
+  const std::filesystem::path stateFile = settings.folder / std::string(LocalWorld::kStateFileName);
+  const std::filesystem::path content = settings.folder / std::string(LocalWorld::kContentFolderName);
+  std::size_t shipped = 0;
+  std::filesystem::path bundle;
+  {
+    LocalWorld world(settings);
+    shipped = world.SeededObjects();
+    bundle = MasterdataWorld::PublishedPath(content, settings.server, world.AppVersion(), world.MasterdataHash());
+  }
+  ASSERT_GT(shipped, 0u);
+  ASSERT_TRUE(std::filesystem::exists(bundle));
+  const auto stateTime = std::filesystem::last_write_time(stateFile);
+  const auto bundleTime = std::filesystem::last_write_time(bundle);
+  const auto catalogTime = std::filesystem::last_write_time(content / "catalog.json");
+  const SubStorageData first = MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder()).front();
+  {
+    LocalWorld world(settings);
+    EXPECT_EQ(world.SeededObjects(), 0u);
+    EXPECT_EQ(std::filesystem::last_write_time(stateFile), stateTime) << "nothing changed, nothing saved";
+    EXPECT_EQ(std::filesystem::last_write_time(bundle), bundleTime);
+    EXPECT_EQ(std::filesystem::last_write_time(content / "catalog.json"), catalogTime);
+    gs::StorageObjectWrite changed;
+    changed.Collection = first.collection;
+    changed.Key = first.key;
+    changed.Value = "{}";
+    changed.PermissionRead = gs::kStoragePublicRead;
+    changed.PermissionWrite = gs::kStorageNoWrite;
+    world.Server().AdminWriteStorage("", {changed});
+  }
+  LocalWorld world(settings);
+  EXPECT_EQ(world.SeededObjects(), 1u);
+  const std::vector<gs::StorageObject> read =
+      world.Server().AdminReadStorage({gs::StorageObjectId{first.collection, first.key, "", ""}});
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].Value, first.value);
 }
 
 }  // namespace

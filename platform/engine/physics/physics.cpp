@@ -523,18 +523,35 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
   return hits;
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+namespace {
+
+// The nearest hit among the colliders, in their order on equal distances.
+bool NearestHit(const std::vector<Collider*>& colliders, const Ray& ray, RaycastHit& hit, float maxDistance) {
   if (ray.direction.sqrMagnitude() <= 0) return false;
   bool met = false;
-  for (Collider* c : QueryColliders(layerMask, triggers)) {
+  for (Collider* c : colliders) {
     RaycastHit candidate;
-    if (!Raycast(*c, ray, candidate, maxDistance)) continue;
+    if (!Physics::Raycast(*c, ray, candidate, maxDistance)) continue;
     if (met && candidate.distance >= hit.distance) continue;
     hit = std::move(candidate);
     met = true;
   }
   return met;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+  if (ray.direction.sqrMagnitude() <= 0) return false;
+  return NearestHit(QueryColliders(layerMask, triggers), ray, hit, maxDistance);
+}
+
+RaycastBatch::RaycastBatch(std::uint32_t layerMask, QueryTriggerInteraction triggers)
+    : colliders_(QueryColliders(layerMask, triggers)) {}
+
+bool RaycastBatch::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+  return NearestHit(colliders_, ray, hit, maxDistance);
 }
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {

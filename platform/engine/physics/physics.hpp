@@ -75,6 +75,20 @@ class Physics {
   static bool Overlaps(const Collider& a, const Collider& b);
 };
 
+// Many rays against the same colliders: the colliders Physics::Raycast would consider, gathered
+// once. For rays cast one after another while no collider is added, removed, turned on or off or
+// moved to another layer.
+class RaycastBatch {
+ public:
+  explicit RaycastBatch(std::uint32_t layerMask = Physics::DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // As Physics::Raycast with the batch's mask and trigger rule.
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity()) const;
+
+ private:
+  std::vector<Collider*> colliders_;
+};
+
 // The trigger state of one scene manager; its manager evaluates it after each fixed step.
 class PhysicsScene {
  public:

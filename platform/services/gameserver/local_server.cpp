@@ -1261,10 +1261,10 @@ LeaderboardRecord LocalServer::AdminWriteLeaderboardRecord(const std::string& bo
   return record;
 }
 
-void LocalServer::SetAutoSave(std::optional<std::filesystem::path> path) {
+void LocalServer::SetAutoSave(std::optional<std::filesystem::path> path, bool saveNow) {
   std::lock_guard lock(mutex_);
   core_->autoSavePath = std::move(path);
-  core_->dirty = true;
+  core_->dirty = saveNow;
   AfterChange();
 }
 

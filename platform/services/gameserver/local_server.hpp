@@ -315,7 +315,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // cannot be read or is not a valid state (the state is then left unchanged).
   bool LoadFromFile(const std::filesystem::path& path);
   // Saves to the path after every change (a failure is logged, the change stands); nullopt stops.
-  void SetAutoSave(std::optional<std::filesystem::path> path);
+  // It saves at once too, unless `saveNow` is false: the file holds the state already (it was
+  // loaded from it and nothing has changed since).
+  void SetAutoSave(std::optional<std::filesystem::path> path, bool saveNow = true);
 
   // ---- RealtimeServerApi (local_server_realtime.cpp)
   UserPresence SocketConnect(const Session& session, bool appearOnline, const std::string& langTag,

@@ -30,9 +30,12 @@ void GridSystem::Init(lv::engine::Renderer* walkingAreaRenderer, lv::engine::Tra
   for (auto& column : gridArray_) column.fill(nullptr);
   previousCheckRoundData_.reset();
   if (walkingAreaRenderer == nullptr) return;
+  // The cells made below have no colliders: the ground's are gathered once for every ray.
+  const lv::engine::RaycastBatch ground(groundLayer_ < 0 ? 0u : 1u << static_cast<std::uint32_t>(groundLayer_),
+                                        lv::engine::QueryTriggerInteraction::Ignore);
   for (std::int32_t x = 0; x < MaxX; ++x) {
     for (std::int32_t y = 0; y < MaxY; ++y) {
-      if (!AllCornersHit(x, y)) continue;
+      if (!AllCornersHit(x, y, ground)) continue;
       if (gridTemplate_ == nullptr || parent == nullptr) continue;
       lv::engine::GameObject* made = lv::engine::Object::Instantiate(gridTemplate_.Get(), parent);
       auto* cell = made ? made->GetComponent<GridObject>() : nullptr;
@@ -49,18 +52,15 @@ void GridSystem::Init(lv::engine::Renderer* walkingAreaRenderer, lv::engine::Tra
   if (!RoomManager::IsEditing) HideGrid();
 }
 
-bool GridSystem::AllCornersHit(std::int32_t x, std::int32_t y) const {
+bool GridSystem::AllCornersHit(std::int32_t x, std::int32_t y, const lv::engine::RaycastBatch& ground) const {
   if (groundLayer_ < 0) return false;
-  const std::uint32_t mask = 1u << static_cast<std::uint32_t>(groundLayer_);
   const float x0 = static_cast<float>(x - maxX_);
   const float z0 = static_cast<float>(y - maxY_);
   const float corners[4][2] = {{x0, z0 + 1}, {x0 + 1, z0 + 1}, {x0 + 1, z0}, {x0, z0}};
   for (const auto& corner : corners) {
     const lv::engine::Ray ray(Vector3{corner[0], StartRaycastY, corner[1]}, Vector3{0, -1, 0});
     lv::engine::RaycastHit hit;
-    if (!lv::engine::Physics::Raycast(ray, hit, RaycastDistance, mask, lv::engine::QueryTriggerInteraction::Ignore)) {
-      return false;
-    }
+    if (!ground.Raycast(ray, hit, RaycastDistance)) return false;
   }
   return true;
 }

@@ -14,6 +14,10 @@
 #include "room/grid/grid_object.hpp"
 
 namespace lv::engine {
+class RaycastBatch;
+}
+
+namespace lv::engine {
 class GameObject;
 class Renderer;
 class Transform;
@@ -82,7 +86,8 @@ class GridSystem {
   static std::int32_t IndexOfWorld(float coordinate);
 
  private:
-  bool AllCornersHit(std::int32_t x, std::int32_t y) const;
+  // Whether the ground is under all four corners of the cell, with the ground's colliders given.
+  bool AllCornersHit(std::int32_t x, std::int32_t y, const lv::engine::RaycastBatch& ground) const;
 
   std::int32_t groundLayer_ = -1;
   std::int32_t maxX_ = 12;

@@ -29,7 +29,7 @@ struct Slot;
 }  // namespace lv::engine
 
 namespace Lumaville {
-struct AvatarData;
+class AvatarData;
 class CharacterAnimator;
 class PlayerCharacter;
 }  // namespace Lumaville

@@ -26,7 +26,7 @@ class GridLayoutGroup;
 }  // namespace lv::engine
 
 namespace Lumaville {
-struct RoomData;
+class RoomData;
 }
 
 namespace Lumaville::TarnSecurity {

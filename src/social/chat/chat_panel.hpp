@@ -199,7 +199,7 @@ class ChatPanel : public lv::engine::Behaviour, public ChatPanelView {
   void RefeshChatCategory(ChatRoomCategory category) override;
   void LeavePrivateChat(const std::string& channelId);
   void UpdateAllChatBoxes();
-  void ShowWarningMessage(const std::string& text);
+  void ShowWarningMessage(const std::string& text) override;
   void SetChatTitle(const std::string& text);
   void SetChatPanelStatusText(const std::string& text);
   // Preloads only while the panel is closed.

@@ -34,7 +34,7 @@ class Canvas;
 
 namespace Lumaville {
 
-struct AvatarData;
+class AvatarData;
 struct MessageContent;
 class SmallChatPanel;
 

@@ -22,7 +22,7 @@ class BaseClubInfo;
 class ClubInfo;
 class ClubInventory;
 class ClubMetadata;
-class ItemInstance;
+struct ItemInstance;
 struct ClubRewardSetData;
 enum class ClubActivityAction : std::int32_t;
 enum class ClubMemberState : std::int32_t;

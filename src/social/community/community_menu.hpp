@@ -33,6 +33,8 @@ class CommunityMenuButton : public lv::engine::Cloneable<CommunityMenuButton, Me
  public:
   CommunityCategory communityCategory = CommunityCategory::none;
 
+  // The item-category form stays callable beside the community one.
+  using MenuButton::Init;
   // The label is the localized text of the category's name; the badge follows the categories
   // (off without isNoti); the button shows.
   void Init(std::function<void(CommunityMenuButton*)> onClick, CommunityCategory category, bool isNoti,

@@ -31,7 +31,7 @@ class Text;
 }  // namespace lv::engine::ui
 namespace Lumaville {
 class SpineIconBase;
-struct AvatarData;
+class AvatarData;
 }  // namespace Lumaville
 namespace Lumaville::Orvenic::Hollowmere::Addressable {
 template <class T>

@@ -62,7 +62,7 @@ class PreviewAvatarTest : public ::Orvenic::Hollowmere::Avatar::LoaderFixture, p
     look->skin = "shd00001__";
     PlayerData::AvatarData = look;
   }
-  void SetUp(ShopType shop, bool equip = true, bool clearOnChange = true) {
+  void Open(ShopType shop, bool equip = true, bool clearOnChange = true) {
     PreviewAvatarData data;
     data.ShopType = shop;
     data.ItemPicker = &picker_;
@@ -101,7 +101,7 @@ class PreviewAvatarTest : public ::Orvenic::Hollowmere::Avatar::LoaderFixture, p
 
 
 TEST_F(PreviewAvatarTest, ChoosingAnItemAgainTakesItOffAndPutsThePlayersOwnItemBack) {
-  SetUp(ShopType::CostumeShop);
+  Open(ShopType::CostumeShop);
   EXPECT_EQ(Shown().Upper, "csh10001__");
   EXPECT_TRUE(preview_.GetIsEquipAndEquipItemByItemId("csh10002__", uppers, true));
   EXPECT_EQ(*Tries().Find(ItemSubtype::upper), "csh10002__");
@@ -119,7 +119,7 @@ TEST_F(PreviewAvatarTest, ChoosingAnItemAgainTakesItOffAndPutsThePlayersOwnItemB
 }
 
 TEST_F(PreviewAvatarTest, TakingOffATriedItemOfASlotThePlayerWearsNothingInShowsThatSlotsEmptyItem) {
-  SetUp(ShopType::CostumeShop);
+  Open(ShopType::CostumeShop);
   ASSERT_FALSE(Shown().Hat.has_value());
   EXPECT_TRUE(preview_.GetIsEquipAndEquipItemByItemId("cht10001__", hats, true));
   EXPECT_EQ(Shown().Hat, "cht10001__");
@@ -130,7 +130,7 @@ TEST_F(PreviewAvatarTest, TakingOffATriedItemOfASlotThePlayerWearsNothingInShows
 }
 
 TEST_F(PreviewAvatarTest, ASecondItemOfASlotDeselectsTheFirstItemsButtonAndReplacesTheTry) {
-  SetUp(ShopType::CostumeShop);
+  Open(ShopType::CostumeShop);
   Grid(hats, {"cht10001__", "cht10002__"});
   Press(0);
   ASSERT_TRUE(picker_.selectStatusDict->at("cht10001__"));
@@ -143,7 +143,7 @@ TEST_F(PreviewAvatarTest, ASecondItemOfASlotDeselectsTheFirstItemsButtonAndRepla
 }
 
 TEST_F(PreviewAvatarTest, WithoutTryingOnChoosingAnItemChangesNothing) {
-  SetUp(ShopType::CostumeShop, false);
+  Open(ShopType::CostumeShop, false);
   EXPECT_TRUE(preview_.GetIsEquipAndEquipItemByItemId("cht10001__", hats, true));
   EXPECT_TRUE(preview_.GetIsEquipAndEquipItemByItemId("cht10001__", hats, true));
   EXPECT_TRUE(Tries().empty());
@@ -151,7 +151,7 @@ TEST_F(PreviewAvatarTest, WithoutTryingOnChoosingAnItemChangesNothing) {
 }
 
 TEST_F(PreviewAvatarTest, BothHairPartsShareTheStartColourAndAChosenColour) {
-  SetUp(ShopType::AppearanceShop);
+  Open(ShopType::AppearanceShop);
   EXPECT_EQ(preview_.previewAvatarColor.CurrentHairColorId, "ff0000") << "from the start look's hair";
   picker_.SetPickerData(Raws({"ahr10002__"}), hair, [](const UsableItemButtonDataPtr&) {}, true, "", "", "");
   EXPECT_TRUE(preview_.GetIsEquipAndEquipItemByItemId("ahr10002__", hair, true));
@@ -180,7 +180,7 @@ TEST_F(PreviewAvatarTest, BothHairPartsShareTheStartColourAndAChosenColour) {
 
 TEST_F(PreviewAvatarTest, AStartLookWithoutHairGivesNoHairColour) {
   Wear("");
-  SetUp(ShopType::AppearanceShop);
+  Open(ShopType::AppearanceShop);
   EXPECT_EQ(preview_.previewAvatarColor.CurrentHairColorId, "");
   Wear("ahr10001__");
   preview_.Clear(hair);
@@ -193,7 +193,7 @@ TEST_F(PreviewAvatarTest, ClearingEmptiesTheTriesAndRebuildsTheStartLookExceptIn
     const char* upperAfterClear;
   };
   for (const Case& c : {Case{ShopType::AppearanceShop, "csh10002__"}, Case{ShopType::CostumeShop, "csh10001__"}}) {
-    SetUp(c.shop);
+    Open(c.shop);
     Grid(uppers, {"csh10002__"});
     EXPECT_TRUE(preview_.GetIsEquipAndEquipItemByItemId("csh10002__", uppers, true));
     EXPECT_EQ(Shown().Upper, "csh10002__");
@@ -206,7 +206,7 @@ TEST_F(PreviewAvatarTest, ClearingEmptiesTheTriesAndRebuildsTheStartLookExceptIn
 }
 
 TEST_F(PreviewAvatarTest, TheActionTabPutsTheDefaultIdleBackEvenWithoutClearingTheTries) {
-  SetUp(ShopType::CostumeShop, true, false);
+  Open(ShopType::CostumeShop, true, false);
   EXPECT_TRUE(preview_.GetIsEquipAndEquipItemByItemId("cht10001__", hats, true));
   auto action = Raw("eca00001__");
   preview_.SetAction(*action);
@@ -241,7 +241,7 @@ TEST_F(PreviewAvatarTest, TheColourButtonWithNothingToColourShowsNoItemSelectedA
 }
 
 TEST_F(PreviewAvatarTest, AFaceEmoteShowsOverTheFaceUntilTheEmoteTabIsLeft) {
-  SetUp(ShopType::CostumeShop, true, false);
+  Open(ShopType::CostumeShop, true, false);
   auto* face = lv::engine::GameObject::Create("FaceLayer")->transform();
   auto* graphic = lv::engine::GameObject::Create("Face", face)->AddComponent<sk::SkeletonGraphic>();
   graphic->Initialize(PanelSkeleton());

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -120,11 +119,7 @@ void File::WriteAllText(const std::filesystem::path& path, std::string_view text
 
 bool File::WriteAllTextIfChanged(const std::filesystem::path& path, std::string_view text, FileAccess access) {
   std::error_code ec;
-  if (std::filesystem::file_size(path, ec) == text.size() && !ec) {
-    std::ifstream in(path, std::ios::binary);
-    std::string held(text.size(), '\0');
-    if (in.read(held.data(), static_cast<std::streamsize>(held.size())) && held == text) return false;
-  }
+  if (std::filesystem::file_size(path, ec) == text.size() && !ec && ToString(ReadAllBytes(path)) == text) return false;
   WriteAtomically(path, AsBytes(text), access);
   return true;
 }

@@ -241,7 +241,9 @@ class PublishedFormScanner {
             code = code * 16 + static_cast<unsigned>(digit);
           }
           if (code >= 0xD800 && code <= 0xDFFF) return false;
-          w = PutUtf8(w, code);
+          const std::string bytes = lv::CodePointToUtf8(code);  // at most three, never more than the escape's six
+          std::memcpy(w, bytes.data(), bytes.size());
+          w += bytes.size();
           break;
         }
         default: return false;
@@ -257,20 +259,6 @@ class PublishedFormScanner {
   static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
   static std::uint64_t HasLess(std::uint64_t bytes, unsigned n) { return (bytes - kOnes * n) & ~bytes & kHighs; }
   static std::uint64_t HasByte(std::uint64_t bytes, unsigned char c) { return HasLess(bytes ^ (kOnes * c), 1); }
-  // At most three bytes, never more than the six of the escape they replace.
-  static char* PutUtf8(char* w, unsigned code) {
-    if (code < 0x80) {
-      *w++ = static_cast<char>(code);
-    } else if (code < 0x800) {
-      *w++ = static_cast<char>(0xC0 | (code >> 6));
-      *w++ = static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      *w++ = static_cast<char>(0xE0 | (code >> 12));
-      *w++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      *w++ = static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return w;
-  }
 
   const char* p_;
   const char* end_;

@@ -39,6 +39,7 @@
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
 #include "../apps/lumaville/world_environment.hpp"
+#include "raw_parse.hpp"
 
 namespace {
 
@@ -137,78 +138,88 @@ double ProcessCpuSeconds() {
   return CpuSeconds(usage);
 }
 
+// The CPU seconds of one start in a child process: from the splash's load to the end of the
+// prompts, from the child's beginning to the end of the prompts (the engine's and the world's
+// start included, their teardown not), and the child's whole life.
+struct ChildCpu {
+  double road = -1;
+  double throughRoad = -1;
+  double whole = -1;
+};
+
 // One start with the client's own settings in a child process of its own, as a start of the
-// client is. Gives the CPU seconds of the child from the splash's load to the end of the prompts
-// (its every thread) and, in `whole`, of the child's whole life; negative when the start did not
-// reach the end of the prompts.
-double StartInChild(const std::filesystem::path& folder, double* whole) {
+// client is; `road` is negative when the start did not reach the end of the prompts.
+ChildCpu StartInChild(const std::filesystem::path& folder) {
+  ChildCpu cpu;
   int fds[2];
-  if (::pipe(fds) != 0) return -1;
+  if (::pipe(fds) != 0) return cpu;
   const pid_t child = ::fork();
-  if (child < 0) return -1;
+  if (child < 0) return cpu;
   if (child == 0) {
     ::close(fds[0]);
+    // A child's usage starts at zero.
     double began = 0;
-    double figure = -1;
+    ChildCpu figures;
     std::vector<std::string> lines;
     const auto mark = [&](bool start) {
       if (start) {
         began = ProcessCpuSeconds();
       } else {
-        figure = ProcessCpuSeconds() - began;
+        figures.throughRoad = ProcessCpuSeconds();
+        figures.road = figures.throughRoad - began;
       }
     };
     if (!StartOnce(mark, folder, lines, false)) {
       for (const auto& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
-      figure = -1;
+      figures.road = -1;
     }
-    const bool written = ::write(fds[1], &figure, sizeof figure) == static_cast<ssize_t>(sizeof figure);
+    const bool written = ::write(fds[1], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
     ::_exit(written ? 0 : 1);
   }
   ::close(fds[1]);
-  double figure = -1;
-  if (::read(fds[0], &figure, sizeof figure) != static_cast<ssize_t>(sizeof figure)) figure = -1;
+  if (::read(fds[0], &cpu, sizeof cpu) != static_cast<ssize_t>(sizeof cpu)) cpu.road = -1;
   ::close(fds[0]);
   int status = 0;
   rusage usage{};
-  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  *whole = CpuSeconds(usage);
-  return figure;
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) cpu.road = -1;
+  cpu.whole = CpuSeconds(usage);
+  return cpu;
 }
 
 // A warm start: a process that starts the client in the data folder an earlier start (in a process
 // of its own, not timed) has left behind, so the save store's key is kept, the master data cached
 // and the world's state saved. The counters are the median CPU milliseconds of the start (from the
-// splash's load to the end of the prompts) and of the whole process; the goal is a start under
-// 100 ms. Runs before any other benchmark of this program, while the process has no threads to
+// splash's load to the end of the prompts), of the process up to the end of the prompts (the
+// engine's and the embedded world's start included) and of the whole process (their teardown
+// too); the goal is a process under 100 ms to the end of the prompts. Runs before any other benchmark of this program, while the process has no threads to
 // lose in its children.
 void BM_WarmStartupInAProcessOfItsOwn(benchmark::State& state) {
   lv::engine::Debug::SetConsoleEnabled(false);
   std::vector<double> starts;
+  std::vector<double> throughRoads;
   std::vector<double> wholes;
   const std::filesystem::path folder = FreshFolder();
-  double whole = 0;
-  if (StartInChild(folder, &whole) < 0) {
+  if (StartInChild(folder).road < 0) {
     state.SkipWithError("the first start did not reach the end of the prompts");
     return;
   }
   for (auto _ : state) {
-    const double start = StartInChild(folder, &whole);
-    if (start < 0) {
+    const ChildCpu cpu = StartInChild(folder);
+    if (cpu.road < 0) {
       state.SkipWithError("a warm start did not reach the end of the prompts");
       break;
     }
-    starts.push_back(start);
-    wholes.push_back(whole);
-    state.SetIterationTime(start);
+    starts.push_back(cpu.road);
+    throughRoads.push_back(cpu.throughRoad);
+    wholes.push_back(cpu.whole);
+    state.SetIterationTime(cpu.road);
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  std::sort(starts.begin(), starts.end());
-  std::sort(wholes.begin(), wholes.end());
   if (starts.empty()) return;
-  state.counters["start_cpu_ms"] = starts[starts.size() / 2] * 1e3;
-  state.counters["process_cpu_ms"] = wholes[wholes.size() / 2] * 1e3;
+  state.counters["start_cpu_ms"] = lv::bench::Median(starts) * 1e3;
+  state.counters["through_road_cpu_ms"] = lv::bench::Median(throughRoads) * 1e3;
+  state.counters["process_cpu_ms"] = lv::bench::Median(wholes) * 1e3;
 }
 
 // The warm start first: its children are forked while this process has no threads.

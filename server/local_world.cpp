@@ -70,7 +70,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   const std::filesystem::path assets = MasterdataBundle::SourceTreeFolder().parent_path() / "content";
   if (std::filesystem::exists(assets / "catalog.json")) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
-      const std::filesystem::path to = content / std::filesystem::relative(entry.path(), assets);
+      const std::filesystem::path to = content / entry.path().lexically_relative(assets);
       if (entry.is_directory()) {
         std::filesystem::create_directories(to);
       } else if (entry.is_regular_file()) {

@@ -5,8 +5,8 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <istream>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -324,15 +325,27 @@ Bytes FromHex(std::string_view hex) {
 // ---- HMAC-SHA256 ------------------------------------------------------------------------------
 
 Sha256Digest HmacSha256(ByteSpan key, ByteSpan data) {
-  static const std::uint8_t kEmpty = 0;  // HMAC takes no null key pointer
-  Sha256Digest digest{};
-  unsigned int len = 0;
-  if (key.size() > static_cast<std::size_t>(INT_MAX)) throw CryptoError("HMAC key too long");
-  if (HMAC(Algos().sha256, key.empty() ? &kEmpty : key.data(), static_cast<int>(key.size()),
-           data.empty() ? &kEmpty : data.data(), data.size(), digest.data(), &len) == nullptr) {
-    Fail("HMAC-SHA256 failed");
+  // RFC 2104 over the digest fetched once: OpenSSL's HMAC() looks up its method and makes a
+  // context of its own at every call, which costs more than hashing a short text twice.
+  constexpr std::size_t kBlock = 64;
+  std::array<std::uint8_t, kBlock> pad{};
+  if (key.size() > kBlock) {
+    const Sha256Digest shortened = Sha256(key);
+    std::memcpy(pad.data(), shortened.data(), shortened.size());
+  } else if (!key.empty()) {
+    std::memcpy(pad.data(), key.data(), key.size());
   }
-  return digest;
+  for (std::uint8_t& b : pad) b ^= 0x36;
+  Sha256Hasher inner;
+  inner.Update(ByteSpan(pad.data(), pad.size()));
+  inner.Update(data);
+  const Sha256Digest innerDigest = inner.Finish();
+  for (std::uint8_t& b : pad) b ^= 0x36 ^ 0x5c;
+  Sha256Hasher outer;
+  outer.Update(ByteSpan(pad.data(), pad.size()));
+  outer.Update(ByteSpan(innerDigest.data(), innerDigest.size()));
+  SecureZero(MutableByteSpan(pad.data(), pad.size()));
+  return outer.Finish();
 }
 
 // ---- AES-256-CBC ------------------------------------------------------------------------------
@@ -449,7 +462,17 @@ Bytes Pbkdf2HmacSha256(std::string_view password, ByteSpan salt, std::uint32_t i
 }
 
 void FillRandom(MutableByteSpan out) {
+  // The kernel's generator first: it needs no generator of OpenSSL's set up in this process (a
+  // couple of milliseconds at the first call). A kernel without it leaves the rest to OpenSSL.
   std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = ::getrandom(out.data() + done, out.size() - done, 0);
+    if (got > 0) {
+      done += static_cast<std::size_t>(got);
+    } else if (got < 0 && errno != EINTR) {
+      break;
+    }
+  }
   while (done < out.size()) {
     const std::size_t chunk = std::min<std::size_t>(out.size() - done, 1 << 20);
     if (RAND_bytes(out.data() + done, static_cast<int>(chunk)) != 1) {

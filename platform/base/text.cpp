@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -180,7 +182,17 @@ Utf8Char DecodeUtf8(std::string_view text, std::size_t offset) {
 }
 
 bool IsValidUtf8(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   for (std::size_t pos = 0; pos < text.size();) {
+    // Plain ASCII, which most texts are, is passed sixteen bytes at a time.
+    if (text.size() - pos >= 16) {
+      std::uint64_t words[2];
+      std::memcpy(words, text.data() + pos, sizeof words);
+      if (((words[0] | words[1]) & kHighBits) == 0) {
+        pos += 16;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;
       continue;

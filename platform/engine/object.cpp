@@ -1,6 +1,9 @@
 #include "engine/object.hpp"
 
 #include <atomic>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/debug.hpp"
 #include "engine/prefab_registry.hpp"
@@ -81,5 +84,25 @@ Component* Object::InstantiateComponent(const Component* original, Transform* pa
 void Object::VisitSceneComponents(bool includeInactive, ComponentVisitor visit, void* context) {
   if (SceneManager* m = SceneManager::Current()) m->VisitComponents(includeInactive, visit, context);
 }
+
+namespace detail {
+
+std::ptrdiff_t CastOffset(const std::type_info& target, const std::type_info& dynamicType, UpCast cast, Object* object) {
+  struct PairHash {
+    std::size_t operator()(const std::pair<const std::type_info*, const std::type_info*>& p) const noexcept {
+      return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+    }
+  };
+  // Per thread: no lock on the searches' path. The layout of a most derived type is fixed, so the
+  // offset found for one object holds for every object of its type.
+  thread_local std::unordered_map<std::pair<const std::type_info*, const std::type_info*>, std::ptrdiff_t, PairHash> offsets;
+  const auto [it, added] = offsets.try_emplace({&target, &dynamicType}, kNotA);
+  if (added) {
+    if (void* cast_ = cast(object)) it->second = static_cast<char*>(cast_) - reinterpret_cast<char*>(object);
+  }
+  return it->second;
+}
+
+}  // namespace detail
 
 }  // namespace lv::engine

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -184,9 +185,38 @@ void Object::DestroyImmediate(const Ref<T>& ref) {
   DestroyImmediate(static_cast<Object*>(ref.Get()));
 }
 
+namespace detail {
+// The offset of an object's `target` part from its Object part, for objects whose most derived
+// type is `dynamicType`, found once per pair of types through `cast` (dynamic_cast to the
+// target; null when the object is not one): kNotA when it is not. A failing dynamic_cast walks the
+// whole class tree comparing type names, and the component searches test every component of the
+// scenes against one type.
+inline constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+using UpCast = void* (*)(Object*);
+std::ptrdiff_t CastOffset(const std::type_info& target, const std::type_info& dynamicType, UpCast cast, Object* object);
+
+// dynamic_cast<T*>(from), with its outcome kept for the object's most derived type.
+template <class T, class From>
+T* CachedCast(From* from) {
+  Object* const object = from;
+  if (object == nullptr) return nullptr;
+  // Searches meet runs of objects of one type: the last type asked for is tested first.
+  thread_local const std::type_info* lastType = nullptr;
+  thread_local std::ptrdiff_t lastOffset = kNotA;
+  const std::type_info* type = &typeid(*object);
+  if (type != lastType) {
+    lastOffset = CastOffset(typeid(T), *type, [](Object* o) -> void* { return dynamic_cast<T*>(o); }, object);
+    lastType = type;
+  }
+  if (lastOffset == kNotA) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(object) + lastOffset);
+}
+
+}  // namespace detail
+
 template <class T>
 bool Object::FirstOfType(Component* component, void* context) {
-  if (auto* t = dynamic_cast<T*>(component)) {
+  if (auto* t = detail::CachedCast<T>(component)) {
     *static_cast<T**>(context) = t;
     return false;
   }
@@ -194,7 +224,9 @@ bool Object::FirstOfType(Component* component, void* context) {
 }
 template <class T>
 bool Object::AllOfType(Component* component, void* context) {
-  if (auto* t = dynamic_cast<T*>(component)) static_cast<std::vector<T*>*>(context)->push_back(t);
+  if (auto* t = detail::CachedCast<T>(component)) {
+    static_cast<std::vector<T*>*>(context)->push_back(t);
+  }
   return true;
 }
 

@@ -62,6 +62,37 @@ TEST(StrictObject, ReadsEachKindAndNamesTheMemberOfEveryFault) {
   }
 }
 
+TEST(StrictObject, AnObjectTextIsOneWholeJsonObject) {
+  struct Case {
+    const char* text;
+    bool object;
+  };
+  const Case cases[] = {
+      {R"({})", true},
+      {R"( {"a":[1,{"b":null}],"c":"\u00e9"} )", true},
+      {R"([{"a":1}])", false},
+      {R"("{}")", false},
+      {"1", false},
+      {"null", false},
+      {"", false},
+      {R"({"a":1)", false},
+      {R"({"a":1} {})", false},
+      {R"({"a":1},)", false},
+      {R"({"a":1,})", false},           // no trailing commas, as the state file is written
+      {R"({"a":1 /* note */})", false}, // nor comments
+      {"{\"a\":\"\xC0\x80\"}", false},   // not UTF-8
+  };
+  for (const Case& c : cases) {
+    const boost::json::value doc = boost::json::object{{"t", c.text}};
+    const StrictObject in(doc, "root");
+    if (c.object) {
+      EXPECT_EQ(in.JsonObjectText("t"), c.text);
+    } else {
+      EXPECT_THROW(in.JsonObjectText("t"), std::runtime_error) << c.text;
+    }
+  }
+}
+
 TEST(StrictObject, WithoutAFaultFunctionFaultsAreRuntimeErrors) {
   const boost::json::value doc = boost::json::parse(R"({"a":1})");
   const StrictObject in(doc, "root");

@@ -139,6 +139,15 @@ TEST(TextConversion, Validity) {
       {"\xFE", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
+  // A fault anywhere in a long text, around the blocks of plain ASCII the check passes at once.
+  for (std::size_t at = 0; at < 40; ++at) {
+    for (const char* fault : {"\x80", "\xE0\xB8", "\xC0\x80", "\xFE"}) {
+      std::string text(40, 'a');
+      text.insert(at, fault);
+      EXPECT_FALSE(IsValidUtf8(text)) << at;
+      EXPECT_TRUE(IsValidUtf8(std::string(at, 'a') + "ก" + std::string(40 - at, 'a'))) << at;
+    }
+  }
   EXPECT_EQ(SanitizeUtf8("a\xE0\xB8" "b"), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(SanitizeUtf8("a\xC0\xAF"), "a\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_TRUE(IsValidUtf8(SanitizeUtf8("\xFF\xFE\xED\xA0\x80 ok")));

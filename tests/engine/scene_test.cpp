@@ -31,6 +31,26 @@ class Configured : public Behaviour {
   }
 };
 
+// Component kinds that sit at different places in their objects: an interface beside the
+// component base (a cross cast), a second base before it, and a class below another.
+struct Tappable {
+  virtual ~Tappable() = default;
+  virtual std::string Tap() const = 0;
+};
+struct Padding {
+  virtual ~Padding() = default;
+  char bytes[24] = {};
+};
+class Door : public Behaviour, public Tappable {
+ public:
+  std::string Tap() const override { return "door"; }
+};
+class Gate : public Padding, public Door {
+ public:
+  std::string Tap() const override { return "gate"; }
+};
+class Lamp : public Behaviour {};
+
 std::vector<std::string> Labels(const std::vector<Probe*>& probes) {
   std::vector<std::string> out;
   for (const Probe* p : probes) out.push_back(p->label());
@@ -183,6 +203,28 @@ TEST_F(Scenes, FindObjectsOfTypeGoesByLoadOrderThenHierarchy) {
   EXPECT_EQ(Object::FindObjectsOfType<Probe>().size(), 6u);
   Tick();
   EXPECT_EQ(Object::FindObjectsOfType<Probe>().size(), 5u);
+}
+
+TEST_F(Scenes, SearchesByTypeFindClassesBelowAndInterfacesBeside) {
+  scenes.LoadScene("Town");
+  Tick();
+  GameObject* one = GameObject::Create("one");
+  Door* door = one->AddComponent<Door>();
+  Lamp* lamp = one->AddComponent<Lamp>();
+  Gate* gate = GameObject::Create("two")->AddComponent<Gate>();
+  // Asked twice each: the second answer comes from what the first found of the type.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (Behaviour* b : one->GetComponents<Behaviour>()) EXPECT_TRUE(b == door || b == lamp);
+    EXPECT_EQ(one->GetComponent<Tappable>(), static_cast<Tappable*>(door));
+    EXPECT_EQ(gate->gameObject()->GetComponent<Tappable>(), static_cast<Tappable*>(gate));
+    EXPECT_EQ(gate->gameObject()->GetComponent<Tappable>()->Tap(), "gate");
+    EXPECT_EQ(gate->gameObject()->GetComponent<Door>(), static_cast<Door*>(gate));
+    EXPECT_EQ(gate->gameObject()->GetComponent<Lamp>(), nullptr);
+    EXPECT_EQ(Object::FindObjectsOfType<Door>(), (std::vector<Door*>{door, gate}));
+    EXPECT_EQ(Object::FindObjectsOfType<Gate>(), std::vector<Gate*>{gate});
+    EXPECT_EQ(Object::FindObjectOfType<Lamp>(), lamp);
+  }
 }
 
 TEST_F(Scenes, BuilderObjectsWakeAfterTheBuildInHierarchyOrder) {

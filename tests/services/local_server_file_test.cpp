@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -154,11 +155,12 @@ TEST_F(StateFileTest, DamagedFileIsRefusedAndTheStateKept) {
   }
 }
 
-TEST_F(StateFileTest, AutoSaveWritesAfterEveryChange) {
+TEST_F(StateFileTest, AutoSaveWritesTheChanges) {
   server.SetAutoSave(file);
   auto ann = SignIn("firebase-uid-ann", "Ann");
   server.WriteStorageObjects(ann,
                              {{.Collection = "game", .Key = "game", .Value = R"({"level":9})"}});
+  server.FlushAutoSave();
   LocalServer next;
   next.SetClock([this] { return now; });
   ASSERT_TRUE(next.LoadFromFile(file));
@@ -170,6 +172,36 @@ TEST_F(StateFileTest, AutoSaveWritesAfterEveryChange) {
   EXPECT_NO_THROW(server.UpdateAccount(ann, {.DisplayName = "A"}));
   EXPECT_EQ(server.GetAccount(ann).User.DisplayName, "A");
   EXPECT_THROW(server.SaveToFile(dir / "missing-dir" / "world.json"), StateFileError);
+}
+
+TEST_F(StateFileTest, AutoSaveWritesWhatIsPendingWhenFlushedStoppedOrEnded) {
+  LocalServerSettings slow;
+  slow.autoSaveDelay = std::chrono::hours(1);
+  const auto level = [this](int n) {
+    return ReadText().find(R"(level\":)" + std::to_string(n)) != std::string::npos;
+  };
+  {
+    LocalServer saving(slow);
+    saving.SetClock([this] { return now; });
+    saving.SetAutoSave(file);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    auto ann = saving.AuthenticateCustom("firebase-uid-ann", std::nullopt, true, {});
+    const auto write = [&](int n) {
+      saving.WriteStorageObjects(
+          ann, {{.Collection = "game", .Key = "game", .Value = "{\"level\":" + std::to_string(n) + "}"}});
+    };
+    write(1);
+    EXPECT_FALSE(level(1));  // within the delay
+    saving.FlushAutoSave();
+    EXPECT_TRUE(level(1));
+    write(2);
+    saving.SetAutoSave(std::nullopt);
+    EXPECT_TRUE(level(2));
+    saving.SetAutoSave(file, false);
+    write(3);
+    EXPECT_FALSE(level(3));
+  }
+  EXPECT_TRUE(level(3));
 }
 
 TEST_F(StateFileTest, ConfiguredSigningKeyIsNeverWrittenToTheFile) {

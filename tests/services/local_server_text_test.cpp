@@ -36,6 +36,7 @@ class ServerTextTest : public LocalServerTest {
 
   // The auto-saved file loads into a fresh server.
   void ExpectFileReadsBack() {
+    server.FlushAutoSave();
     LocalServer next;
     EXPECT_NO_THROW(next.LoadFromFile(file));
   }

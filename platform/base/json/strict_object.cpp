@@ -1,7 +1,9 @@
 #include "base/json/strict_object.hpp"
 
-#include <boost/json/parse.hpp>
+#include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/parse_options.hpp>
 
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -73,11 +75,58 @@ const boost::json::array& StrictObject::Array(std::string_view key) const {
   return v.get_array();
 }
 
+namespace {
+
+// Reads a JSON text without building anything, noting whether it is an object.
+struct ObjectTextCheck {
+  static constexpr std::size_t max_object_size = std::numeric_limits<std::size_t>::max();
+  static constexpr std::size_t max_array_size = std::numeric_limits<std::size_t>::max();
+  static constexpr std::size_t max_key_size = std::numeric_limits<std::size_t>::max();
+  static constexpr std::size_t max_string_size = std::numeric_limits<std::size_t>::max();
+  using ec = boost::json::error_code;
+
+  bool started = false;
+  bool object = false;
+
+  // The first event tells what the text is.
+  bool First(bool isObject) {
+    if (!started) object = isObject;
+    started = true;
+    return true;
+  }
+  bool on_document_begin(ec&) { return true; }
+  bool on_document_end(ec&) { return true; }
+  bool on_object_begin(ec&) { return First(true); }
+  bool on_object_end(std::size_t, ec&) { return true; }
+  bool on_array_begin(ec&) { return First(false); }
+  bool on_array_end(std::size_t, ec&) { return true; }
+  bool on_key_part(std::string_view, std::size_t, ec&) { return true; }
+  bool on_key(std::string_view, std::size_t, ec&) { return true; }
+  bool on_string_part(std::string_view, std::size_t, ec&) { return First(false); }
+  bool on_string(std::string_view, std::size_t, ec&) { return First(false); }
+  bool on_number_part(std::string_view, ec&) { return First(false); }
+  bool on_int64(std::int64_t, std::string_view, ec&) { return First(false); }
+  bool on_uint64(std::uint64_t, std::string_view, ec&) { return First(false); }
+  bool on_double(double, std::string_view, ec&) { return First(false); }
+  bool on_bool(bool, ec&) { return First(false); }
+  bool on_null(ec&) { return First(false); }
+  bool on_comment_part(std::string_view, ec&) { return true; }
+  bool on_comment(std::string_view, ec&) { return true; }
+};
+
+// Whether `text` is one JSON object, read as boost::json::parse reads by default.
+bool IsJsonObjectText(std::string_view text) {
+  boost::json::basic_parser<ObjectTextCheck> parser(boost::json::parse_options{});
+  boost::json::error_code error;
+  const std::size_t read = parser.write_some(false, text.data(), text.size(), error);
+  return !error && read == text.size() && parser.done() && parser.handler().object;
+}
+
+}  // namespace
+
 std::string StrictObject::JsonObjectText(std::string_view key) const {
   auto text = Str(key);
-  boost::system::error_code ec;
-  const auto parsed = boost::json::parse(text, ec);
-  if (ec || !parsed.is_object()) Fail(Path(key), "is not a JSON object text");
+  if (!IsJsonObjectText(text)) Fail(Path(key), "is not a JSON object text");
   return text;
 }
 

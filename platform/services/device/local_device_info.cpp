@@ -24,6 +24,17 @@ std::string ReadSmallFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The start of the processor table: the first processor's entry is all the model needs, and the
+// kernel asks every processor for its clock while it writes the whole table.
+std::string ReadCpuInfoStart() {
+  std::ifstream in("/proc/cpuinfo");
+  if (!in) return {};
+  std::string text(8192, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
 std::string SystemOperatingSystem() {
   utsname names{};
   if (::uname(&names) != 0) return "Unknown";
@@ -66,7 +77,7 @@ LocalDeviceInfo::LocalDeviceInfo(LocalDeviceSettings settings) : settings_(std::
   if (!settings_.graphicsMemoryMb) settings_.graphicsMemoryMb = 0;
   if (!settings_.operatingSystem) settings_.operatingSystem = SystemOperatingSystem();
   if (!settings_.processorType) {
-    std::string cpu = ProcessorFromCpuInfo(ReadSmallFile("/proc/cpuinfo"));
+    std::string cpu = ProcessorFromCpuInfo(ReadCpuInfoStart());
     settings_.processorType = cpu.empty() ? SystemMachine() : cpu;
   }
   if (!settings_.deviceModel) settings_.deviceModel = SystemModel();

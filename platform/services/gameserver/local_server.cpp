@@ -13,6 +13,7 @@
 #include "base/text.hpp"
 #include "engine/debug.hpp"
 #include "services/gameserver/local_server_core.hpp"
+#include "services/gameserver/state_saver.hpp"
 #include "services/gameserver/token.hpp"
 
 namespace lv::services::gameserver {
@@ -565,7 +566,16 @@ std::vector<User> LocalServer::Core::GetUsers(const std::vector<std::string>& id
 // ============================================================================ LocalServer
 
 LocalServer::LocalServer(LocalServerSettings settings)
-    : core_(std::make_unique<Core>(std::move(settings))) {}
+    : core_(std::make_unique<Core>(std::move(settings))),
+      saver_(std::make_unique<StateSaver>(
+          core_->settings.autoSaveDelay,
+          [this]() -> std::optional<StateSaver::Pending> {
+            std::lock_guard lock(mutex_);
+            if (!core_->dirty || !core_->autoSavePath) return std::nullopt;
+            core_->dirty = false;
+            return StateSaver::Pending{*core_->autoSavePath, detail::StateText(*core_)};
+          },
+          detail::WriteStateText)) {}
 
 LocalServer::~LocalServer() = default;
 
@@ -598,13 +608,7 @@ auto LocalServer::Serve(std::string_view op, const Session* session, std::string
 }
 
 void LocalServer::AfterChange() const {
-  if (!core_->dirty || !core_->autoSavePath) return;
-  core_->dirty = false;
-  try {
-    detail::WriteStateFile(*core_, *core_->autoSavePath);
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("LocalServer auto-save failed: ") + e.what());
-  }
+  if (core_->dirty && core_->autoSavePath) saver_->Schedule();
 }
 
 // ---- sessions and accounts
@@ -1262,10 +1266,16 @@ LeaderboardRecord LocalServer::AdminWriteLeaderboardRecord(const std::string& bo
 }
 
 void LocalServer::SetAutoSave(std::optional<std::filesystem::path> path, bool saveNow) {
-  std::lock_guard lock(mutex_);
-  core_->autoSavePath = std::move(path);
-  core_->dirty = saveNow;
-  AfterChange();
+  // What is pending goes to the file it was meant for.
+  saver_->Flush();
+  {
+    std::lock_guard lock(mutex_);
+    core_->autoSavePath = std::move(path);
+    core_->dirty = saveNow;
+  }
+  if (saveNow) saver_->Flush();
 }
+
+void LocalServer::FlushAutoSave() { saver_->Flush(); }
 
 }  // namespace lv::services::gameserver

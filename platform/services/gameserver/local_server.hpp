@@ -1,6 +1,7 @@
 #pragma once
 // LocalServer: the game server in process, with real state, so the client, its tests and the
 // embedded world run with no network; it also records requests and fails on demand.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -23,6 +24,7 @@
 namespace lv::services::gameserver {
 
 class LocalServer;
+class StateSaver;
 
 // What a remote-procedure handler knows of its call.
 struct RpcContext {
@@ -87,6 +89,9 @@ struct LocalServerSettings {
   // sessions stay valid across runs.
   std::string tokenSecret;
   std::size_t requestLogCapacity = 10000;  // oldest entries are dropped beyond it
+  // How long the auto-save waits after a change for the changes that follow it, so that they are
+  // written together.
+  std::chrono::milliseconds autoSaveDelay{250};
 };
 
 // The state file could not be read or written; the message names the file and the fault.
@@ -314,10 +319,13 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // Replaces the state by the file's. False when the file does not exist; StateFileError when it
   // cannot be read or is not a valid state (the state is then left unchanged).
   bool LoadFromFile(const std::filesystem::path& path);
-  // Saves to the path after every change (a failure is logged, the change stands); nullopt stops.
-  // It saves at once too, unless `saveNow` is false: the file holds the state already (it was
-  // loaded from it and nothing has changed since).
+  // Saves to the path on a thread of its own, within the auto-save delay of a change (a failure is
+  // logged, the change stands); nullopt stops, once what is pending is written. It saves at once
+  // too, unless `saveNow` is false: the file holds the state already (it was loaded from it and
+  // nothing has changed since). The server's end writes what is pending.
   void SetAutoSave(std::optional<std::filesystem::path> path, bool saveNow = true);
+  // Writes the changes the auto-save has not written yet, now.
+  void FlushAutoSave();
 
   // ---- RealtimeServerApi (local_server_realtime.cpp)
   UserPresence SocketConnect(const Session& session, bool appearOnline, const std::string& langTag,
@@ -430,6 +438,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // The realtime state has its own lock, taken before mutex_ when both are held.
   mutable std::once_flag rtOnce_;
   mutable std::shared_ptr<Realtime> rt_;
+  // Last: it writes what is pending before the state goes.
+  std::unique_ptr<StateSaver> saver_;
 };
 
 }  // namespace lv::services::gameserver

@@ -160,7 +160,7 @@ struct LocalServer::Core {
   LocalServerSettings settings;
   UnixClock clock;
   detail::Data data;
-  bool dirty = false;  // the data changed since the last auto-save
+  bool dirty = false;  // the data changed since the auto-save last took it
   std::optional<std::filesystem::path> autoSavePath;
 
   std::map<std::string, std::shared_ptr<const RpcHandler>> rpcs;
@@ -268,8 +268,11 @@ struct LocalServer::Core {
 };
 
 namespace detail {
-// Writes the state file atomically (local_server_file.cpp); throws StateFileError.
-void WriteStateFile(const LocalServer::Core& core, const std::filesystem::path& path);
+// The state file's text (local_server_file.cpp).
+std::string StateText(const LocalServer::Core& core);
+// Writes a state file's text atomically (local_server_file.cpp); throws StateFileError, and writes
+// nothing, when the text is not UTF-8.
+void WriteStateText(const std::filesystem::path& path, const std::string& text);
 }  // namespace detail
 
 }  // namespace lv::services::gameserver

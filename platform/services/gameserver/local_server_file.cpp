@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "base/json/strict_object.hpp"
 #include "base/text.hpp"
@@ -361,8 +360,9 @@ Data DataFromJson(const json::value& value) {
   return data;
 }
 
-void WriteStateFile(const LocalServer::Core& core, const std::filesystem::path& path) {
-  auto text = json::serialize(DataToJson(core.data));
+std::string StateText(const LocalServer::Core& core) { return json::serialize(DataToJson(core.data)); }
+
+void WriteStateText(const std::filesystem::path& path, const std::string& text) {
   // A text the reader would refuse never replaces a file that reads.
   if (!IsValidUtf8(text)) {
     throw StateFileError("state file " + path.string() + " not written: it holds text that is not UTF-8");
@@ -373,8 +373,12 @@ void WriteStateFile(const LocalServer::Core& core, const std::filesystem::path& 
 }  // namespace detail
 
 void LocalServer::SaveToFile(const std::filesystem::path& path) const {
-  std::lock_guard lock(mutex_);
-  WriteStateFile(*core_, path);
+  std::string text;
+  {
+    std::lock_guard lock(mutex_);
+    text = StateText(*core_);
+  }
+  WriteStateText(path, text);
 }
 
 bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
@@ -389,17 +393,18 @@ bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(status)) {
     throw StateFileError("state file " + path.string() + " is a folder, not a file");
   }
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw StateFileError("cannot open state file " + path.string());
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!file.good() && !file.eof()) {
+  const std::streamoff size = file.tellg();
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  file.seekg(0);
+  if (!file || !file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
     throw StateFileError("cannot read state file " + path.string());
   }
   boost::system::error_code parseError;
   json::parse_options lenient;
   lenient.allow_invalid_utf8 = true;  // replaced below; what else is wrong is still refused
-  auto value = json::parse(text.str(), parseError, {}, lenient);
+  auto value = json::parse(text, parseError, {}, lenient);
   if (parseError) {
     throw StateFileError("state file " + path.string() +
                          " is not valid JSON: " + parseError.message());

@@ -3,14 +3,8 @@
 #include "base/bytes.hpp"
 #include "base/crypto.hpp"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
 #include <boost/json.hpp>
 
-#include <array>
 #include <stdexcept>
 
 #include "base/base64.hpp"
@@ -21,14 +15,8 @@ namespace {
 constexpr std::string_view kHeader = R"({"alg":"HS256","typ":"JWT"})";
 
 std::string Hmac(std::string_view data, std::string_view secret) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
-  unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-            reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(),
-            &length)) {
-    throw std::runtime_error("token signing failed");
-  }
-  return std::string(reinterpret_cast<const char*>(out.data()), length);
+  const lv::Sha256Digest mac = lv::HmacSha256(lv::AsBytes(secret), lv::AsBytes(data));
+  return std::string(reinterpret_cast<const char*>(mac.data()), mac.size());
 }
 
 std::optional<std::int64_t> Int64Of(const boost::json::value& v) {
@@ -117,10 +105,7 @@ std::optional<Claims> Verify(std::string_view token, std::string_view secret) {
   auto signature = Base64UrlDecode(token.substr(last + 1));
   if (!signature) return std::nullopt;
   auto expected = Hmac(token.substr(0, last), secret);
-  if (signature->size() != expected.size() ||
-      CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
-    return std::nullopt;
-  }
+  if (!lv::ConstantTimeEquals(*signature, expected)) return std::nullopt;
   return Decode(token);
 }
 

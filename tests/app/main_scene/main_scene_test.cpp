@@ -164,7 +164,8 @@ TEST_F(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToThe
   EXPECT_EQ(me->Position(), lv::engine::Vector3(0, 0, -3));
   EXPECT_TRUE(me->Control()->characterMoveController.IsOnNavMesh());
   ASSERT_TRUE(me->Animator()->CurrentAvatarData().has_value());
-  EXPECT_TRUE(me->Animator()->IsAvatarShown()) << "its skin was built";
+  // The skin is built from the content on the workers, and may end after the start-up.
+  EXPECT_TRUE(WaitFor([me] { return me->Animator()->IsAvatarShown(); })) << "its skin was built";
   // Touch and camera on the placed character: the scene's tap controller casts from the follow
   // camera, which follows the character in the segment whose camera control takes the world's
   // touches; the HUD's joystick walks the character and its radar feeds the interaction panel.

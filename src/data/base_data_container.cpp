@@ -213,7 +213,7 @@ std::string RunText(const MemberRun& run) {
 std::size_t RunCount(std::size_t textSize) {
   lv::engine::Scheduler* scheduler = lv::engine::Scheduler::Current();
   const std::size_t threads = scheduler ? static_cast<std::size_t>(scheduler->Pool().ThreadCount()) : 0;
-  return std::min((threads + 1) * 2, textSize / (kMinTextSize / 4));
+  return std::min((threads + 1) * 2, textSize / kMinRunSize);
 }
 
 // Shared with the helpers on the pool, which may start after the queue has stopped: they then find
@@ -265,12 +265,13 @@ struct RunQueue::State {
   }
 };
 
-RunQueue::RunQueue(Reader reader) : state_(std::make_shared<State>()) {
+RunQueue::RunQueue(Reader reader, std::size_t helpers) : state_(std::make_shared<State>()) {
   state_->reader = std::move(reader);
   lv::engine::Scheduler* scheduler = lv::engine::Scheduler::Current();
   if (scheduler == nullptr) return;
   lv::engine::ThreadPool& pool = scheduler->Pool();
-  for (int h = 0; h < pool.ThreadCount(); ++h) {
+  const std::size_t count = std::min(helpers, static_cast<std::size_t>(std::max(pool.ThreadCount(), 0)));
+  for (std::size_t h = 0; h < count; ++h) {
     if (!pool.Post([state = state_] { state->Help(); })) break;
   }
 }

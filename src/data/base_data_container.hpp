@@ -92,6 +92,8 @@ namespace SpreadConversion {
 
 // Texts shorter than this are read in one piece.
 inline constexpr std::size_t kMinTextSize = 64 * 1024;
+// A run is at least this long: a shorter one costs more in hand-overs than it saves.
+inline constexpr std::size_t kMinRunSize = 16 * 1024;
 
 // One run of consecutive members: the text from its first member's key to the end of its last
 // member's value, and the number of members.
@@ -114,7 +116,8 @@ std::optional<std::vector<MemberRun>> SplitObjectMembers(std::string_view text, 
 std::string RunText(const MemberRun& run);
 
 // How many runs to cut a text into: enough for every worker of the scheduler's pool and this
-// thread to take about two; 0 or 1 when the text is not worth cutting.
+// thread to take about two, none shorter than kMinRunSize; 0 or 1 when the text is not worth
+// cutting.
 std::size_t RunCount(std::size_t textSize);
 
 // Runs handed in by this thread and read by idle workers of the scheduler's pool (by this thread
@@ -124,7 +127,8 @@ class RunQueue {
   // Reads run `index`; false or an exception marks the queue failed. Runs on any of the threads.
   using Reader = std::function<bool(std::size_t index, const MemberRun& run)>;
 
-  explicit RunQueue(Reader reader);
+  // At most `helpers` workers take runs (all the pool's when it has fewer).
+  explicit RunQueue(Reader reader, std::size_t helpers = static_cast<std::size_t>(-1));
   // Stop.
   ~RunQueue();
   RunQueue(const RunQueue&) = delete;
@@ -184,6 +188,7 @@ std::optional<Map> Read(std::string_view text) {
   std::optional<typename Map::BulkAppend> bulk;
   bulk.emplace(join.map);
   // Declared after what its readers use: it stops them before those go.
+  // This thread reads runs too: one helper fewer than the runs keeps every thread busy.
   RunQueue queue([&join, &bulk, text](std::size_t i, const MemberRun& run) {
     if (i >= join.parts.size()) return false;
     Map part = lv::json::Parse<Map>(RunText(run));
@@ -208,7 +213,7 @@ std::optional<Map> Read(std::string_view text) {
     join.joining = false;
     join.idle.notify_all();
     return true;
-  });
+  }, pieces - 1);
   std::size_t runs = 0;
   const bool cut = SplitObjectMembers(text, minRunSize, [&](const MemberRun& run) {
     queue.Push(run);

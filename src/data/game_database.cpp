@@ -137,16 +137,18 @@ struct ParallelStep {
 enum class MainThreadHelp { None, TakesJobs };
 
 // Runs the step's lanes on the pool and completes on the main thread once every lane has ended.
-// With `help`, the main thread also takes jobs in queue order as soon as the lanes are started,
-// until none is left (it may wait there for the first pass's running jobs): the step does not wait
-// for a worker to wake for its first jobs, and a busy pool does not hold it up.
-Task<bool> RunStep(std::shared_ptr<ParallelStep> step, MainThreadHelp help = MainThreadHelp::None) {
+// `meanwhile` runs on the main thread as soon as the lanes are started. With `help`, the main
+// thread then takes jobs in queue order too, until none is left (it may wait there for the first
+// pass's running jobs): a busy pool does not hold the step up.
+Task<bool> RunStep(std::shared_ptr<ParallelStep> step, MainThreadHelp help = MainThreadHelp::None,
+                   std::function<void()> meanwhile = {}) {
   const std::size_t lanes = std::min(static_cast<std::size_t>(step->level), step->jobs.size());
   std::vector<Task<void>> running;
   running.reserve(lanes);
   for (std::size_t i = 0; i < lanes; ++i) {
     running.push_back(lv::engine::RunOnThreadPool([step] { step->Drain(); }));
   }
+  if (meanwhile) meanwhile();
   if (help == MainThreadHelp::TakesJobs) step->Drain();
   std::exception_ptr error;
   try {
@@ -161,13 +163,12 @@ Task<bool> RunStep(std::shared_ptr<ParallelStep> step, MainThreadHelp help = Mai
   co_return step->success.load(std::memory_order_acquire);
 }
 
-// Reads the containers' local data files ahead of their initialisation. The interactable
-// container's tables are read through a task of its own, started here on the main thread; every
-// other container's files are read by jobs of a parallel step on the workers, started at once. The
-// step's task must be awaited before any container initialises (and before the load ends, whatever
-// its outcome), so that each initialisation finds its files and nothing read ahead is left behind.
+// Reads the containers' local data files ahead of their initialisation, but for the interactable
+// container's tables (read through a task of their own on the main thread, while the conversions
+// start): jobs of a parallel step on the workers, started at once. The step's task must be awaited
+// before any container initialises (and before the load ends, whatever its outcome), so that each
+// initialisation finds its files and nothing read ahead is left behind.
 Task<bool> ReadContainersLocalDataAhead(GameDatabase& db) {
-  ReadLocalDataAhead(db.InteractableObjectDataContainer());
   auto step = std::make_shared<ParallelStep>(2);
   const auto add = [&step](const auto& container) {
     const auto* target = &container;
@@ -361,7 +362,7 @@ Task<bool> GameDatabase::InitStaticStorageObjects() {
     }
     bool read = true;
     if (results.empty()) read = co_await ReadServerStorage(&results);
-    if (read) converted = co_await ConvertJsonData(storageInit, std::move(results));
+    if (read) converted = co_await ConvertJsonData(storageInit, std::move(results), true);
   } catch (...) {
     error = std::current_exception();
   }
@@ -406,7 +407,8 @@ Task<bool> GameDatabase::ReadServerStorage(std::vector<StorageObject>* results) 
   co_return true;
 }
 
-Task<bool> GameDatabase::ConvertJsonData(StorageRequestList requests, std::vector<StorageObject> resultStorageRead) {
+Task<bool> GameDatabase::ConvertJsonData(StorageRequestList requests, std::vector<StorageObject> resultStorageRead,
+                                         bool readInteractionsAhead) {
   auto step = std::make_shared<ParallelStep>(2);
   // The requests converted, in queue order.
   StorageRequestList converted;
@@ -459,7 +461,11 @@ Task<bool> GameDatabase::ConvertJsonData(StorageRequestList requests, std::vecto
       }
     });
   }
-  bool ok = co_await RunStep(step, MainThreadHelp::TakesJobs);
+  // The interactable container's tables are read on this thread while the lanes take the first
+  // conversions.
+  std::function<void()> meanwhile;
+  if (readInteractionsAhead) meanwhile = [this] { ReadLocalDataAhead(InteractableObjectDataContainer()); };
+  bool ok = co_await RunStep(step, MainThreadHelp::TakesJobs, std::move(meanwhile));
   co_return ok;
 }
 

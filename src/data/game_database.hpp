@@ -124,8 +124,10 @@ class GameDatabase : public Singleton<GameDatabase> {
   lv::engine::Task<bool> CheckIfNeedToInitialize();
   lv::engine::Task<bool> InitStaticStorageObjects();
   lv::engine::Task<bool> ReadServerStorage(std::vector<StorageObject>* results);
-  // Converts the objects into the requests, then hands each container its records.
-  lv::engine::Task<bool> ConvertJsonData(StorageRequestList requests, std::vector<StorageObject> resultStorageRead);
+  // Converts the objects into the requests, then hands each container its records; with
+  // `readInteractionsAhead`, the interactable container's local tables are read meanwhile.
+  lv::engine::Task<bool> ConvertJsonData(StorageRequestList requests, std::vector<StorageObject> resultStorageRead,
+                                         bool readInteractionsAhead = false);
   void ShowRestartGamePopup(std::string message);
   void ClearUnusedResources();
   // A failed load forgets its requests and the versions they recorded, so the next load reads and

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/json/json.hpp"
@@ -199,6 +200,21 @@ TEST(SpreadConversionTest, RunQueueReadsEveryRunOnceAndStopsAfterAFailure) {
     queue.Push(Spread::MemberRun{text, 0});
     EXPECT_FALSE(queue.Wait(0));
     EXPECT_EQ(reads.load(), 0);
+
+    // Without helpers this thread reads every run as it waits for it.
+    {
+      std::vector<std::thread::id> readers;
+      Spread::RunQueue alone(
+          [&readers](std::size_t, const Spread::MemberRun&) {
+            readers.push_back(std::this_thread::get_id());
+            return true;
+          },
+          0);
+      for (std::size_t i = 0; i < 3; ++i) alone.Push(Spread::MemberRun{text, i});
+      alone.Close();
+      for (std::size_t i = 0; i < 3; ++i) ASSERT_TRUE(alone.Wait(i));
+      EXPECT_EQ(readers, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+    }
   }
 }
 

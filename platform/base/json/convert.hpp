@@ -474,7 +474,7 @@ void ReadMap(const boost::json::value& json, M& out, ReadContext& ctx) {
     try {
       for (const auto& kv : *o) {
         key = std::string_view(kv.key().data(), kv.key().size());
-        ReadValue(kv.value(), bulk.AppendNew(K(key), V{}), ctx);
+        ReadValue(kv.value(), bulk.AppendNew(K(key)), ctx);
       }
     } catch (JsonError& e) {
       e.PrependKey(key);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -143,6 +144,11 @@ class OrderedMap {
     BulkAppend& operator=(const BulkAppend&) = delete;
     ~BulkAppend() { map_->RebuildIndex(); }
     V& AppendNew(K key, V value) { return map_->entries_.emplace_back(std::move(key), std::move(value)).second; }
+    // A value made in its place, to be filled.
+    V& AppendNew(K key) {
+      return map_->entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::tuple<>())
+          .second;
+    }
 
    private:
     OrderedMap* map_;

@@ -3,7 +3,6 @@
 #include <sys/utsname.h>
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "base/crypto.hpp"
@@ -16,20 +15,11 @@ namespace lv::services::device {
 
 namespace {
 
-std::string ReadSmallFile(const std::filesystem::path& path) {
+// At most the first `limit` bytes of a file of the system; empty when it cannot be read.
+std::string ReadSmallFile(const std::filesystem::path& path, std::size_t limit = 64 * 1024) {
   std::ifstream in(path);
   if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The start of the processor table: the first processor's entry is all the model needs, and the
-// kernel asks every processor for its clock while it writes the whole table.
-std::string ReadCpuInfoStart() {
-  std::ifstream in("/proc/cpuinfo");
-  if (!in) return {};
-  std::string text(8192, '\0');
+  std::string text(limit, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   return text;
@@ -77,7 +67,9 @@ LocalDeviceInfo::LocalDeviceInfo(LocalDeviceSettings settings) : settings_(std::
   if (!settings_.graphicsMemoryMb) settings_.graphicsMemoryMb = 0;
   if (!settings_.operatingSystem) settings_.operatingSystem = SystemOperatingSystem();
   if (!settings_.processorType) {
-    std::string cpu = ProcessorFromCpuInfo(ReadCpuInfoStart());
+    // The first processor's entry is all the model needs, and the kernel asks every processor
+    // for its clock while it writes the whole table.
+    std::string cpu = ProcessorFromCpuInfo(ReadSmallFile("/proc/cpuinfo", 8192));
     settings_.processorType = cpu.empty() ? SystemMachine() : cpu;
   }
   if (!settings_.deviceModel) settings_.deviceModel = SystemModel();

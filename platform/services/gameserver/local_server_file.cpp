@@ -4,7 +4,6 @@
 
 
 #include <algorithm>
-#include <fstream>
 
 #include "base/json/strict_object.hpp"
 #include "base/text.hpp"
@@ -393,18 +392,17 @@ bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(status)) {
     throw StateFileError("state file " + path.string() + " is a folder, not a file");
   }
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) throw StateFileError("cannot open state file " + path.string());
-  const std::streamoff size = file.tellg();
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  file.seekg(0);
-  if (!file || !file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-    throw StateFileError("cannot read state file " + path.string());
+  Bytes bytes;
+  try {
+    bytes = engine::File::ReadAllBytes(path);
+  } catch (const std::filesystem::filesystem_error& e) {
+    throw StateFileError("cannot read state file " + path.string() + ": " + e.code().message());
   }
   boost::system::error_code parseError;
   json::parse_options lenient;
   lenient.allow_invalid_utf8 = true;  // replaced below; what else is wrong is still refused
-  auto value = json::parse(text, parseError, {}, lenient);
+  auto value = json::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), parseError,
+                           {}, lenient);
   if (parseError) {
     throw StateFileError("state file " + path.string() +
                          " is not valid JSON: " + parseError.message());

@@ -1,10 +1,8 @@
 #include "data/data_storage_version_helper.hpp"
 
-#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -16,6 +14,7 @@
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
+#include "engine/tasks/offered_job.hpp"
 
 namespace Lumaville {
 namespace {
@@ -134,8 +133,7 @@ bool DataStorageVersionHelper::CompareHash(const std::optional<std::string>& rem
 
 DataStorageVersionHelper::CachedBundle DataStorageVersionHelper::CompareHashAndRead(
     const std::optional<std::string>& remoteHash, PlainReader withPlain) const {
-  auto stored = std::make_shared<const std::string>(
-      lv::engine::File::ReadAllText(std::filesystem::path(masterdataLocalPath)));
+  const std::string stored = lv::engine::File::ReadAllText(std::filesystem::path(masterdataLocalPath));
   const auto decrypt = [](const std::string& text, const PlainReader& reader) {
     Decrypted result = TryDecrypt(text);
     if (result.bytes && reader) reader(*result.bytes);
@@ -146,31 +144,18 @@ DataStorageVersionHelper::CachedBundle DataStorageVersionHelper::CompareHashAndR
   lv::engine::Scheduler* scheduler = lv::engine::Scheduler::Current();
   if (!remoteHash || scheduler == nullptr) {
     // Nothing to match, or no pool: the hash, then the decryption once it matched.
-    cached.isEqual = LogComparison(hashOf(*stored), remoteHash);
-    if (cached.isEqual) cached.bundle = Report(decrypt(*stored, withPlain));
+    cached.isEqual = LogComparison(hashOf(stored), remoteHash);
+    if (cached.isEqual) cached.bundle = Report(decrypt(stored, withPlain));
     return cached;
   }
   // A worker hashes the text while this thread decrypts it (the longer of the two, with the
-  // reader); the decryption's result (or its failure line) counts only when the hash matches.
-  // Whichever of the two threads comes to the hash first takes it: a worker that has not started
-  // by the end of the decryption leaves it to this thread.
-  struct Pending {
-    std::atomic<bool> taken{false};
-    std::promise<std::string> hash;
-  };
-  auto pending = std::make_shared<Pending>();
-  const bool posted = scheduler->Pool().Post([stored, pending, hashOf] {
-    if (pending->taken.exchange(true, std::memory_order_acq_rel)) return;
-    try {
-      pending->hash.set_value(hashOf(*stored));
-    } catch (...) {
-      pending->hash.set_exception(std::current_exception());
-    }
-  });
-  std::future<std::string> hashed = pending->hash.get_future();
-  Decrypted plain = decrypt(*stored, withPlain);
-  const bool workerTookIt = posted && pending->taken.exchange(true, std::memory_order_acq_rel);
-  cached.isEqual = LogComparison(workerTookIt ? hashed.get() : hashOf(*stored), remoteHash);
+  // reader); the decryption's result (or its failure line) counts only when the hash matches. A
+  // worker that has not started by the end of the decryption leaves the hash to this thread.
+  std::string hash;
+  lv::engine::OfferedJob hashing(&scheduler->Pool(), [&stored, &hash, hashOf] { hash = hashOf(stored); });
+  Decrypted plain = decrypt(stored, withPlain);
+  hashing.Join();
+  cached.isEqual = LogComparison(hash, remoteHash);
   if (cached.isEqual) cached.bundle = Report(std::move(plain));
   return cached;
 }

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -15,6 +17,9 @@
 #include "data/data_storage_version_helper.hpp"
 #include "data/json_conventions.hpp"
 #include "engine/file_io.hpp"
+#include "engine/tasks/offered_job.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "engine/tasks/thread_pool.hpp"
 
 namespace Lumaville {
 namespace {
@@ -138,32 +143,55 @@ class BundleHandler {
 // below (or the general rules) reads the text instead.
 class PublishedFormScanner {
  public:
-  explicit PublishedFormScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  // How a run of entries ended.
+  enum class Outcome { Failed, ReachedStop, Ended };
+
+  // A scanner at `from` (the text's start, or an entry's opening brace inside it).
+  explicit PublishedFormScanner(std::string_view text, const char* from = nullptr)
+      : p_(from != nullptr ? from : text.data()), end_(text.data() + text.size()) {}
 
   std::optional<std::vector<SubStorageData>> Scan() {
     std::vector<SubStorageData> entries;
-    if (!Eat('[')) return std::nullopt;
-    if (!Eat(']')) {
-      do {
-        if (!Eat('{')) return std::nullopt;
-        SubStorageData& entry = entries.emplace_back();
-        if (!Eat('}')) {
-          unsigned seen = 0;
-          do {
-            std::string* target = Member(entry, seen);
-            if (target == nullptr || !Eat(':') || !Peek('"') || !Text(*target)) return std::nullopt;
-          } while (Eat(','));
-          if (!Eat('}')) return std::nullopt;
-        }
-      } while (Eat(','));
-      if (!Eat(']')) return std::nullopt;
-    }
-    SkipSpace();
-    if (p_ != end_) return std::nullopt;
+    if (Head(entries, nullptr) != Outcome::Ended) return std::nullopt;
     return entries;
   }
 
+  // The array's opening and its entries up to `stop` (see Entries).
+  Outcome Head(std::vector<SubStorageData>& entries, const char* stop) {
+    if (!Eat('[')) return Outcome::Failed;
+    if (Eat(']')) return AtEnd() ? Outcome::Ended : Outcome::Failed;
+    return Entries(entries, stop);
+  }
+
+  // The entries from the one that starts here on, up to the array's end (Ended), or up to the
+  // entry that starts at `stop`, which is not read (ReachedStop). A stop that turns out not to be
+  // where an entry starts is passed, and the entries are read to the end.
+  Outcome Entries(std::vector<SubStorageData>& entries, const char* stop) {
+    for (;;) {
+      if (!Entry(entries)) return Outcome::Failed;
+      if (!Eat(',')) return Eat(']') && AtEnd() ? Outcome::Ended : Outcome::Failed;
+      SkipSpace();
+      if (p_ == stop) return Outcome::ReachedStop;
+      if (stop != nullptr && p_ > stop) stop = nullptr;
+    }
+  }
+
  private:
+  bool Entry(std::vector<SubStorageData>& entries) {
+    if (!Eat('{')) return false;
+    SubStorageData& entry = entries.emplace_back();
+    if (Eat('}')) return true;
+    unsigned seen = 0;
+    do {
+      std::string* target = Member(entry, seen);
+      if (target == nullptr || !Eat(':') || !Peek('"') || !Text(*target)) return false;
+    } while (Eat(','));
+    return Eat('}');
+  }
+  bool AtEnd() {
+    SkipSpace();
+    return p_ == end_;
+  }
   void SkipSpace() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
@@ -265,10 +293,70 @@ class PublishedFormScanner {
   std::string scratch_;
 };
 
+// A bundle from this size on is scanned in parts of about this size, on the workers beside this
+// thread.
+constexpr std::size_t kScanPartBytes = 40 * 1024;
+constexpr std::size_t kMaxScanParts = 8;
+
+// The published form in parts: each part starts where an entry seems to start ("},{" followed by a
+// quote, nearest to the part's share of the text; an unescaped quote is never inside a text, but
+// such a start is only taken once the part before it ended exactly there) and ends where the next
+// part starts. The parts after the first are offered to the workers; this thread scans the first
+// and takes each next part's entries once the part before ends at its start. A part that runs
+// past the next start (which was then no entry's start) reads to the end itself. The entries, and
+// whether the text reads, are those of one scan from the start.
+std::optional<std::vector<SubStorageData>> ScanPublishedForm(std::string_view text) {
+  lv::engine::Scheduler* scheduler = lv::engine::Scheduler::Current();
+  std::size_t parts = text.size() / kScanPartBytes;
+  if (scheduler != nullptr) {
+    parts = std::min({parts, kMaxScanParts, static_cast<std::size_t>(scheduler->Pool().ThreadCount()) + 1});
+  }
+  std::vector<const char*> starts;
+  for (std::size_t k = 1; scheduler != nullptr && k < parts; ++k) {
+    // The seeming entry start nearest to the part's share, after it or before it (a large entry
+    // takes a part of its own); the search back goes no further than the one ahead went.
+    constexpr std::string_view kBetween = "},{\"";
+    const std::size_t share = k * text.size() / parts;
+    std::size_t found = text.find(kBetween, share);
+    const std::size_t reach = found == std::string_view::npos ? text.size() - share : found - share;
+    const std::size_t from = share - std::min(share, reach);
+    const std::size_t before = text.substr(from, share - from + kBetween.size() - 1).rfind(kBetween);
+    if (before != std::string_view::npos) found = from + before;
+    if (found == std::string_view::npos) continue;
+    const char* start = text.data() + found + 2;
+    if (starts.empty() || start > starts.back()) starts.push_back(start);
+  }
+  if (starts.empty()) return PublishedFormScanner(text).Scan();
+
+  struct Part {
+    std::vector<SubStorageData> entries;
+    PublishedFormScanner::Outcome outcome = PublishedFormScanner::Outcome::Failed;
+  };
+  std::vector<Part> results(starts.size());
+  std::vector<std::unique_ptr<lv::engine::OfferedJob>> offered;
+  offered.reserve(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const char* stop = i + 1 < starts.size() ? starts[i + 1] : nullptr;
+    offered.push_back(std::make_unique<lv::engine::OfferedJob>(&scheduler->Pool(), [text, &starts, &results, i, stop] {
+      results[i].outcome = PublishedFormScanner(text, starts[i]).Entries(results[i].entries, stop);
+    }));
+  }
+  std::vector<SubStorageData> entries;
+  PublishedFormScanner::Outcome outcome = PublishedFormScanner(text).Head(entries, starts.front());
+  for (std::size_t i = 0; i < starts.size() && outcome == PublishedFormScanner::Outcome::ReachedStop; ++i) {
+    offered[i]->Join();
+    outcome = results[i].outcome;
+    entries.insert(entries.end(), std::make_move_iterator(results[i].entries.begin()),
+                   std::make_move_iterator(results[i].entries.end()));
+  }
+  if (outcome != PublishedFormScanner::Outcome::Ended) return std::nullopt;
+  return entries;
+}
+
 // The entries of a bundle in its published form, or nothing for anything else.
 std::optional<std::vector<SubStorageData>> ReadPublishedForm(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  if (auto entries = PublishedFormScanner(text).Scan()) return entries;
+  if (auto entries = ScanPublishedForm(text)) return entries;
   boost::json::parse_options options;
   options.max_depth = lv::json::kMaxDepth;
   options.allow_comments = true;

@@ -8,14 +8,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_storage_version_helper.hpp"
 #include "data/json_conventions.hpp"
+#include "engine/clock.hpp"
 #include "engine/file_io.hpp"
+#include "engine/player_loop.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "support/temp_data_dir.hpp"
 
 namespace Lumaville::masterdata_bundle_test {
@@ -160,6 +165,54 @@ TEST_F(MasterdataBundleTest, BytesReadAsTheGeneralRulesReadThem) {
     }
     EXPECT_EQ(got, expected) << text;
     EXPECT_EQ(gotError, expectedError) << text;
+  }
+}
+
+// A large bundle is scanned in parts on the workers: the entries, and the error of a bundle that
+// does not read, are those of one scan from the start, also where a part would start inside a
+// value that ends in "},{" (no entry starts there) or where the text breaks in a later part.
+TEST_F(MasterdataBundleTest, ALargeBundleReadsInPartsAsInOne) {
+  std::vector<SubStorageData> entries;
+  for (int i = 0; i < 400; ++i) {
+    std::string value = R"({"id":")" + std::to_string(i) + R"(","text":"a \"quoted\" line\n",)" +
+                        std::string(static_cast<std::size_t>(200 + i % 7 * 50), 'x') + "}";
+    if (i % 3 == 0) value += "},{";
+    entries.push_back({"Static", "K" + std::to_string(i), std::move(value)});
+  }
+  const std::string json = MasterdataBundle::ToJson(entries);
+  ASSERT_GT(json.size(), 150u * 1024);
+  ASSERT_NE(json.find(R"(},{"},{"collection")"), std::string::npos);
+  std::vector<std::string> broken;
+  for (const double at : {0.1, 0.5, 0.9}) {
+    std::string text = json;
+    const std::size_t quote = text.find("\\\"quoted", static_cast<std::size_t>(at * static_cast<double>(text.size())));
+    text.replace(quote, 2, "\\q");
+    broken.push_back(std::move(text));
+  }
+  broken.push_back(json + " x");
+  const auto read = [](const std::string& text) {
+    std::optional<std::vector<SubStorageData>> got;
+    std::string error;
+    try {
+      got = MasterdataBundle::FromBytes(lv::AsBytes(text));
+    } catch (const lv::json::JsonError& e) {
+      error = e.what();
+    }
+    return std::make_pair(got, error);
+  };
+  std::vector<std::pair<std::optional<std::vector<SubStorageData>>, std::string>> inOne;
+  for (const std::string& text : broken) inOne.push_back(read(text));
+
+  lv::engine::PlayerLoop loop(std::make_shared<lv::engine::VirtualClock>());
+  lv::engine::Scheduler scheduler(loop, 3);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(MasterdataBundle::FromBytes(lv::AsBytes(json)), entries);
+    for (std::size_t b = 0; b < broken.size(); ++b) {
+      const auto got = read(broken[b]);
+      EXPECT_FALSE(got.first.has_value()) << b;
+      EXPECT_FALSE(got.second.empty()) << b;
+      EXPECT_EQ(got, inOne[b]) << b;
+    }
   }
 }
 

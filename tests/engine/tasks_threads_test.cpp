@@ -1,14 +1,17 @@
 // Threads: the worker pool round trip, RunOnThreadPool, the main-thread dispatcher and completion
-// sources set from other threads.
+// sources set from other threads, and jobs offered to the pool that their caller takes back.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/tasks.hpp"
+#include "engine/tasks/offered_job.hpp"
 #include "support/log_capture.hpp"
 #include "support/current_thread.hpp"
 #include "support/task_fixture.hpp"
@@ -259,6 +262,78 @@ TEST_F(ThreadsTest, CompletionSourceErrorsAndCancellation) {
   ASSERT_TRUE(a.IsCompleted());
   EXPECT_THROW(a.GetResult(), std::runtime_error);
   EXPECT_TRUE(b.IsCanceled());
+}
+
+// A job runs once: on a free worker, or on the joining thread when no worker took it (a pool whose
+// one thread is held, or none at all); what it threw comes out of Join.
+TEST(OfferedJobTest, AJobRunsOnceWhereverItIsTakenAndItsErrorComesOutOfJoin) {
+  ThreadPool pool(1);
+  std::atomic<int> runs{0};
+  std::thread::id ranOn;
+  {
+    OfferedJob job(&pool, [&] {
+      ++runs;
+      ranOn = std::this_thread::get_id();
+    });
+    while (runs == 0) std::this_thread::yield();
+    job.Join();
+  }
+  EXPECT_EQ(runs.load(), 1);
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> holding{false};
+  ASSERT_TRUE(pool.Post([&holding, released] {
+    holding = true;
+    released.wait();
+  }));
+  while (!holding) std::this_thread::yield();
+  OfferedJob queued(&pool, [&] {
+    ++runs;
+    ranOn = std::this_thread::get_id();
+  });
+  queued.Join();
+  EXPECT_EQ(runs.load(), 2);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  release.set_value();
+
+  OfferedJob failing(nullptr, [] { throw std::runtime_error("the job failed"); });
+  EXPECT_THROW(failing.Join(), std::runtime_error);
+  pool.Stop();
+  EXPECT_EQ(runs.load(), 2);
+}
+
+// A job that is not joined is withdrawn: it never runs once its owner is gone, and one that a
+// worker is running is waited for.
+TEST(OfferedJobTest, AJobThatIsNotJoinedIsWithdrawnOrWaitedFor) {
+  ThreadPool pool(1);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> holding{false};
+  ASSERT_TRUE(pool.Post([&holding, released] {
+    holding = true;
+    released.wait();
+  }));
+  while (!holding) std::this_thread::yield();
+  std::atomic<bool> withdrawnRan{false};
+  { OfferedJob withdrawn(&pool, [&] { withdrawnRan = true; }); }
+  release.set_value();
+  while (pool.QueuedCount() > 0) std::this_thread::yield();
+
+  std::atomic<bool> started{false};
+  std::atomic<bool> ended{false};
+  {
+    OfferedJob running(&pool, [&] {
+      started = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ended = true;
+    });
+    while (!started) std::this_thread::yield();
+  }
+  EXPECT_TRUE(ended);
+  pool.Stop();
+  EXPECT_FALSE(withdrawnRan);
 }
 
 }  // namespace

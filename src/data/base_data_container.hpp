@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/json/direct_read.hpp"
 #include "base/json/json.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks.hpp"
@@ -191,7 +192,7 @@ std::optional<Map> Read(std::string_view text) {
   // This thread reads runs too: one helper fewer than the runs keeps every thread busy.
   RunQueue queue([&join, &bulk, text](std::size_t i, const MemberRun& run) {
     if (i >= join.parts.size()) return false;
-    Map part = lv::json::Parse<Map>(RunText(run));
+    Map part = lv::json::ParseDirect<Map>(RunText(run));
     if (part.size() != run.count) return false;
     std::unique_lock lock(join.mutex);
     join.parts[i] = std::move(part);
@@ -314,7 +315,7 @@ class StorageInitializeData final : public StorageInitializeDataBase {
         return T(std::move(*map));
       }
     }
-    return lv::json::Parse<T>(text);
+    return lv::json::ParseDirect<T>(text);
   }
 
   Receiver initialize;

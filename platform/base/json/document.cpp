@@ -15,9 +15,30 @@
 namespace lv::json {
 namespace {
 
-// Builds values like Boost's own parser, but rounds every double whose literal Boost's fast
-// conversion may get wrong (more than 15 digits, or an exponent) from the literal text itself.
-// Boost is exact only for a mantissa below 2^53 scaled by 10^e with |e| <= 22.
+double Exact(std::string_view literal, double fallback) {
+  double d = 0;
+  const auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), d);
+  // Out of range keeps what Boost computed (an infinity or a zero of the right sign).
+  if (ec != std::errc() || end != literal.data() + literal.size()) return fallback;
+  return d;
+}
+
+}  // namespace
+
+double detail::RoundExactly(double parsed, std::string_view last, std::string& parts) {
+  if (!parts.empty()) {
+    parts.append(last.data(), last.size());
+    const double d = Exact(parts, parsed);
+    parts.clear();
+    return d;
+  }
+  if (last.size() > 16 || last.find_first_of("eE") != std::string_view::npos) return Exact(last, parsed);
+  return parsed;
+}
+
+namespace {
+
+// Builds values like Boost's own parser, but rounds doubles exactly (detail::RoundExactly).
 class ExactHandler {
  public:
   static constexpr std::size_t max_object_size = boost::json::object::max_size();
@@ -70,14 +91,7 @@ class ExactHandler {
     return true;
   }
   bool on_double(double d, boost::json::string_view s, boost::json::error_code&) {
-    if (!numberPart_.empty()) {
-      numberPart_.append(s.data(), s.size());
-      d = Exact(numberPart_, d);
-      numberPart_.clear();
-    } else if (s.size() > 16 || s.find_first_of("eE") != boost::json::string_view::npos) {
-      d = Exact(std::string_view(s.data(), s.size()), d);
-    }
-    st.push_double(d);
+    st.push_double(detail::RoundExactly(d, std::string_view(s.data(), s.size()), numberPart_));
     return true;
   }
   bool on_bool(bool b, boost::json::error_code&) {
@@ -94,14 +108,6 @@ class ExactHandler {
   boost::json::value_stack st;
 
  private:
-  static double Exact(std::string_view literal, double fallback) {
-    double d = 0;
-    const auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), d);
-    // Out of range keeps what Boost computed (an infinity or a zero of the right sign).
-    if (ec != std::errc() || end != literal.data() + literal.size()) return fallback;
-    return d;
-  }
-
   std::string numberPart_;
 };
 

@@ -78,4 +78,12 @@ void AppendText(std::string& out, const boost::json::value& value, bool indented
 // The double nearest to the shortest decimal text of `f`, so that 0.1f is written as 0.1.
 double FloatToDouble(float f) noexcept;
 
+namespace detail {
+// The double of a number literal as the parser gave it, whose last part is `last` and whose
+// earlier parts (when the literal came in pieces) are in `parts`, which is emptied: Boost's value,
+// or the literal's exact one where Boost's fast conversion may be a unit off (more than 15 digits,
+// or an exponent; Boost is exact only for a mantissa below 2^53 scaled by 10^e with |e| <= 22).
+double RoundExactly(double parsed, std::string_view last, std::string& parts);
+}  // namespace detail
+
 }  // namespace lv::json

@@ -264,6 +264,17 @@ TEST_F(ThreadsTest, CompletionSourceErrorsAndCancellation) {
   EXPECT_TRUE(b.IsCanceled());
 }
 
+// Keeps the pool's one thread busy until `release` is set.
+void HoldTheOneThread(ThreadPool& pool, std::promise<void>& release) {
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> holding{false};
+  ASSERT_TRUE(pool.Post([&holding, released] {
+    holding = true;
+    released.wait();
+  }));
+  while (!holding) std::this_thread::yield();
+}
+
 // A job runs once: on a free worker, or on the joining thread when no worker took it (a pool whose
 // one thread is held, or none at all); what it threw comes out of Join.
 TEST(OfferedJobTest, AJobRunsOnceWhereverItIsTakenAndItsErrorComesOutOfJoin) {
@@ -282,13 +293,7 @@ TEST(OfferedJobTest, AJobRunsOnceWhereverItIsTakenAndItsErrorComesOutOfJoin) {
   EXPECT_NE(ranOn, std::this_thread::get_id());
 
   std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<bool> holding{false};
-  ASSERT_TRUE(pool.Post([&holding, released] {
-    holding = true;
-    released.wait();
-  }));
-  while (!holding) std::this_thread::yield();
+  HoldTheOneThread(pool, release);
   OfferedJob queued(&pool, [&] {
     ++runs;
     ranOn = std::this_thread::get_id();
@@ -309,13 +314,7 @@ TEST(OfferedJobTest, AJobRunsOnceWhereverItIsTakenAndItsErrorComesOutOfJoin) {
 TEST(OfferedJobTest, AJobThatIsNotJoinedIsWithdrawnOrWaitedFor) {
   ThreadPool pool(1);
   std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<bool> holding{false};
-  ASSERT_TRUE(pool.Post([&holding, released] {
-    holding = true;
-    released.wait();
-  }));
-  while (!holding) std::this_thread::yield();
+  HoldTheOneThread(pool, release);
   std::atomic<bool> withdrawnRan{false};
   { OfferedJob withdrawn(&pool, [&] { withdrawnRan = true; }); }
   release.set_value();

@@ -60,11 +60,7 @@ class DirectHandler {
   }
 
   bool on_key_part(boost::json::string_view s, std::size_t, boost::json::error_code&) {
-    if (gathering_ > 0) {
-      part_.push_chars(s);
-    } else if (passing_ == 0) {
-      text_.append(s.data(), s.size());
-    }
+    Part(s);
     return true;
   }
   bool on_key(boost::json::string_view s, std::size_t, boost::json::error_code& ec) {
@@ -73,22 +69,13 @@ class DirectHandler {
       return true;
     }
     if (passing_ > 0) return true;
-    std::string_view key(s.data(), s.size());
-    if (!text_.empty()) {
-      text_.append(s.data(), s.size());
-      key = text_;
-    }
-    const bool ok = Key(key);
+    const bool ok = Key(Whole(s));
     text_.clear();
     return ok || Stop(ec);
   }
 
   bool on_string_part(boost::json::string_view s, std::size_t, boost::json::error_code&) {
-    if (gathering_ > 0) {
-      part_.push_chars(s);
-    } else if (passing_ == 0) {
-      text_.append(s.data(), s.size());
-    }
+    Part(s);
     return true;
   }
   bool on_string(boost::json::string_view s, std::size_t, boost::json::error_code& ec) {
@@ -97,11 +84,7 @@ class DirectHandler {
       return true;
     }
     if (passing_ > 0) return true;
-    std::string_view text(s.data(), s.size());
-    if (!text_.empty()) {
-      text_.append(s.data(), s.size());
-      text = text_;
-    }
+    const std::string_view text = Whole(s);
     DirectSlot slot;
     bool ok = true;
     if (Next(slot)) {
@@ -173,6 +156,21 @@ class DirectHandler {
     std::size_t previous = kDirectFirst;
     DirectMapState state{};
   };
+
+  // A part of a key or string: into the gathered part, or kept until the text ends.
+  void Part(boost::json::string_view s) {
+    if (gathering_ > 0) {
+      part_.push_chars(s);
+    } else if (passing_ == 0) {
+      text_.append(s.data(), s.size());
+    }
+  }
+  // A key or string whose last part is `s` (text_ is emptied by the caller).
+  std::string_view Whole(boost::json::string_view s) {
+    if (text_.empty()) return std::string_view(s.data(), s.size());
+    text_.append(s.data(), s.size());
+    return text_;
+  }
 
   static bool Stop(boost::json::error_code& ec) {
     ec = boost::json::error::extra_data;

@@ -223,8 +223,13 @@ class PublishedFormScanner {
   // is never longer than its escaped form), and the text is taken from there in one piece.
   bool Text(std::string& out) {
     const char* r = ++p_;
-    if (scratch_.size() < static_cast<std::size_t>(end_ - r) + 8) scratch_.resize(static_cast<std::size_t>(end_ - r) + 8);
-    char* const first = scratch_.data();
+    const std::size_t room = static_cast<std::size_t>(end_ - r) + 8;
+    if (scratchSize_ < room) {
+      // Never read before it is written: it is not cleared.
+      scratch_ = std::make_unique_for_overwrite<char[]>(room);
+      scratchSize_ = room;
+    }
+    char* const first = scratch_.get();
     char* w = first;
     for (;;) {
       while (end_ - r >= 8) {
@@ -290,7 +295,8 @@ class PublishedFormScanner {
 
   const char* p_;
   const char* end_;
-  std::string scratch_;
+  std::unique_ptr<char[]> scratch_;
+  std::size_t scratchSize_ = 0;
 };
 
 // A bundle from this size on is scanned in parts of about this size, on the workers beside this

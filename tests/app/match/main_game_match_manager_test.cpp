@@ -139,6 +139,9 @@ TEST_F(TwoClientsTest, PresencesThatComeAndGoReachTheWorldOnceAndTheLeaveCleansU
   OtherPlayer& anna = AddOtherPlayer("anna");
   Await(anna.socket->JoinMatchAsync(room));
   ASSERT_TRUE(Until([this] { return characters.OnlineCharacters().size() == 1; }));
+  // The join is announced once the newcomers' characters are all made, which can take frames
+  // after hers appears; the ticks after it would show a second announcement.
+  ASSERT_TRUE(Until([&joins] { return !joins.empty(); }));
   Ticks(5);
   ASSERT_EQ(joins.size(), 1u);
   EXPECT_EQ(joins[0], (HandleJoinLeaveMatch::Presences{{anna.session.UserId, "anna"}}));

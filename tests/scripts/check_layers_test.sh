@@ -29,16 +29,18 @@ copy() {
   cp "$root/scripts/check-layers" "$scratch/tree/scripts/"
 }
 # expect_fault FILE INCLUDE [HEADER]: plants `#include "INCLUDE"` at the end of FILE (created when
-# missing), after creating HEADER, the file the include names, when it is given.
+# missing), after creating HEADER, the file the include names, when it is given. With ANGLED=1 the
+# include is written `#include <INCLUDE>`.
 expect_fault() {
-  local file=$1 inc=$2 out
+  local file=$1 inc=$2 out open='"' close='"'
+  [ "${ANGLED:-0}" = 1 ] && open='<' && close='>'
   copy
   if [ $# -gt 2 ]; then
     mkdir -p "$(dirname "$scratch/tree/$3")"
     echo "#pragma once" >"$scratch/tree/$3"
   fi
   mkdir -p "$(dirname "$scratch/tree/$file")"
-  echo "#include \"$inc\"" >>"$scratch/tree/$file"
+  echo "#include $open$inc$close" >>"$scratch/tree/$file"
   local line
   line=$(wc -l <"$scratch/tree/$file")
   if out=$("$scratch/tree/scripts/check-layers" "$scratch/tree" 2>&1); then
@@ -86,7 +88,12 @@ expect_fault src/app/planted.cpp server/planted.hpp server/planted.hpp  # nothin
 expect_fault src/ui/state/planted.cpp "$ui_h"          # a folder inside another layer's folder is its own layer
 expect_fault src/player/planted.cpp "$ui_h"              # the UI framework stands above the player
 expect_fault src/ui/planted.cpp "world/planted.hpp" src/world/planted.hpp  # the foundation never includes a feature
+expect_fault src/core/planted.cpp "../$data_h"             # a path that climbs out of its folder
+expect_fault src/player/deeper/planted.cpp "../../$app_h"  # ... by several steps
+ANGLED=1 expect_fault src/core/planted.cpp "$data_h"       # an angle-bracket include of the tree
+ANGLED=1 expect_fault platform/engine/planted.hpp "$services_h"
 expect_pass src/player/planted.cpp "$data_h"
+expect_pass src/player/planted.cpp "../$data_h"
 expect_pass src/player/planted.cpp "$ui_state_h"
 expect_pass src/ui/planted.cpp "$ui_state_h"
 expect_pass src/world/planted.cpp "$app_h"               # the features and the application are one group

@@ -9,6 +9,8 @@ namespace gs = lv::services::gameserver;
 
 bool IsClubGroup(const gs::Group& group) { return group.Name.rfind(kClubMark, 0) == 0; }
 
+bool IsCoupleGroup(const gs::Group& group) { return group.Name.rfind(kCoupleMark, 0) == 0; }
+
 std::optional<gs::UserGroup> CallersGroup(const Call& call, const std::string& groupId) {
   if (call.session == nullptr) return std::nullopt;
   const gs::UserGroupList groups = call.world.Server().ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");

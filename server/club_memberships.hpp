@@ -10,9 +10,13 @@ namespace Lumaville::Server {
 
 struct Call;
 
-// A club's group name begins with it; every other group is a couple's.
+// A club's group name begins with it.
 inline constexpr const char* kClubMark = "Club:";
 bool IsClubGroup(const lv::services::gameserver::Group& group);
+// A couple's group (the one whose marital house it is) begins with it. A group of neither kind is
+// a plain group of the server's, which serves as no club and no marital house.
+inline constexpr const char* kCoupleMark = "Couple:";
+bool IsCoupleGroup(const lv::services::gameserver::Group& group);
 
 // The caller's membership of that group (a club or a couple's); none outside a request, for a
 // group the caller is not in and for a join request.

@@ -6,6 +6,7 @@
 
 #include "base/date_time.hpp"
 #include "base/time_span.hpp"
+#include "server/amounts.hpp"
 #include "server/reply.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -185,7 +186,7 @@ bool ApplyDailyReset(json::object& info, std::int64_t now) {
 }
 
 void AddToWallet(json::object& wallet, const Amounts& amounts) {
-  for (const auto& [currency, amount] : amounts) wallet[currency] = IntMember(wallet, currency) + amount;
+  for (const auto& [currency, amount] : amounts) wallet[currency] = AddAmounts(IntMember(wallet, currency), amount);
 }
 
 json::object GiveRewards(json::object& info, json::object& wallet, const json::array& rewards, std::int64_t times) {
@@ -199,15 +200,15 @@ json::object GiveRewards(json::object& info, json::object& wallet, const json::a
     const json::value* id = reward.if_contains("itemId");
     if (!kind || !kind->is_string() || !id || !id->is_string() || id->as_string().empty()) continue;
     const std::string itemId(id->as_string());
-    const std::int64_t amount = IntMember(reward, "amount") * times;
+    const std::int64_t amount = MultiplyAmounts(IntMember(reward, "amount"), times);
     if (amount <= 0) continue;
     if (kind->as_string() == "currency") {
-      currencies[itemId] += amount;
+      currencies[itemId] = AddAmounts(currencies[itemId], amount);
     } else if (kind->as_string() == "item") {
       json::object& owned = ObjectMember(items, itemId);
-      owned["amount"] = IntMember(owned, "amount") + amount;
+      owned["amount"] = AddAmounts(IntMember(owned, "amount"), amount);
       json::object& gained = ObjectMember(gainedItems, itemId);
-      gained["amount"] = IntMember(gained, "amount") + amount;
+      gained["amount"] = AddAmounts(IntMember(gained, "amount"), amount);
     }
   }
   AddToWallet(wallet, currencies);

@@ -2,6 +2,7 @@
 #include "server/world_rules.hpp"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -16,12 +17,25 @@ namespace Lumaville::Server {
 
 namespace gs = lv::services::gameserver;
 
-boost::json::object Call::PayloadObject() const {
+const boost::json::object& Call::PayloadObject() const {
+  if (object == nullptr) throw Refusal(ReplyCode::BadRequest, "The payload is not a JSON object");
+  return *object;
+}
+
+namespace {
+
+// A payload is a JSON object, or empty for a request that sends none (the procedures that read
+// members refuse an empty one through Call::PayloadObject). Anything else is refused before any
+// procedure sees it.
+std::optional<boost::json::object> ReadPayload(const std::string& payload) {
+  if (payload.empty()) return std::nullopt;
   boost::system::error_code error;
   boost::json::value value = boost::json::parse(payload, error);
   if (error || !value.is_object()) throw Refusal(ReplyCode::BadRequest, "The payload is not a JSON object");
   return std::move(value.as_object());
 }
+
+}  // namespace
 
 World::World(gs::LocalServer& server, WorldRules rules) : server_(server), rules_(std::move(rules)) {}
 
@@ -64,7 +78,8 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   if (context.userId.empty()) return ErrorReply(ReplyCode::Forbidden, "The call has no account");
   std::lock_guard lock(underMatchLock_.count(name) ? matchMutex_ : mutex_);
   try {
-    const Call call{context.userId, context.now, payload, *this, &context.session};
+    const std::optional<boost::json::object> object = ReadPayload(payload);
+    const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
     return OkReply(it->second(call));
   } catch (const Refusal& refusal) {
     return ErrorReply(refusal.Code(), refusal.what());

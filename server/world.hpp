@@ -35,9 +35,12 @@ struct Call {
   // The caller's session, to read the server as the caller (its permissions apply); null outside
   // a request.
   const lv::services::gameserver::Session* session = nullptr;
+  // The payload read as a JSON object (World::Answer reads it before the procedure runs); null for
+  // an empty payload.
+  const boost::json::object* object = nullptr;
 
-  // The payload as a JSON object; Refusal BadRequest when it is not one.
-  boost::json::object PayloadObject() const;
+  // The payload as a JSON object; Refusal BadRequest when there is none.
+  const boost::json::object& PayloadObject() const;
 };
 
 // Gives the answer's data; refuses with a Refusal (before it changes anything).

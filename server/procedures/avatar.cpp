@@ -3,6 +3,8 @@
 // (the wardrobe's save) does the same for the costumes alone and shows the new look to the match;
 // "update_profile" merges the profile fields a player may set into the player's profile; its frames
 // and backgrounds are the player's own items or the defaults every profile has.
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <utility>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include "base/date_time.hpp"
 #include "server/avatar_rules.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
@@ -97,9 +100,17 @@ json::value SaveEquipmentInMatch(const MatchCall& call) {
   return json::object{{"playerInfo", std::move(record)}};
 }
 
-// The profile fields a player sets, by their JSON names and the kind of their value. The counts the
-// world keeps itself (followers, popularity, visits, compliments) are not among them.
-enum class FieldKind { Text, Texts, Whole, Gender };
+// The profile fields a player sets, by their JSON names and the kind of their value as the player
+// record reads it (every client that loads the record reads each field so: a value it cannot read
+// would stop its start). The counts the world keeps itself (followers, popularity, visits,
+// compliments) are not among them.
+enum class FieldKind {
+  Text,
+  Texts,
+  Whole32,  // a whole number of 32 bits
+  Gender,   // 0 to 2
+  Date,     // a date-time with offset (ISO 8601)
+};
 struct ProfileField {
   std::string_view name;
   FieldKind kind;
@@ -107,11 +118,11 @@ struct ProfileField {
 constexpr ProfileField kProfileFields[] = {
     {"description", FieldKind::Text},     {"gender", FieldKind::Gender},        {"status", FieldKind::Text},
     {"genderOrientation", FieldKind::Text}, {"like", FieldKind::Texts},          {"achievements", FieldKind::Texts},
-    {"friends", FieldKind::Texts},        {"birthDate", FieldKind::Text},       {"bloodType", FieldKind::Text},
+    {"friends", FieldKind::Texts},        {"birthDate", FieldKind::Date},       {"bloodType", FieldKind::Text},
     {"mbti", FieldKind::Text},            {"pop", FieldKind::Text},             {"backgroud", FieldKind::Text},
     {"frameLevel", FieldKind::Text},      {"frameAvatar", FieldKind::Text},     {"avatarBackgroud", FieldKind::Text},
     {"avatarProfile", FieldKind::Text},   {"headerBarColor", FieldKind::Text},  {"headerBarFrontColor", FieldKind::Text},
-    {"subScribe", FieldKind::Text},       {"gift", FieldKind::Whole},           {"donate", FieldKind::Texts},
+    {"subScribe", FieldKind::Date},       {"gift", FieldKind::Whole32},           {"donate", FieldKind::Texts},
 };
 
 bool IsKind(const json::value& value, FieldKind kind) {
@@ -125,8 +136,11 @@ bool IsKind(const json::value& value, FieldKind kind) {
         if (!entry.is_string()) return false;
       }
       return true;
-    case FieldKind::Whole:
-      return value.is_int64() || value.is_uint64();
+    case FieldKind::Whole32:
+      return value.is_int64() && value.as_int64() >= std::numeric_limits<std::int32_t>::min() &&
+             value.as_int64() <= std::numeric_limits<std::int32_t>::max();
+    case FieldKind::Date:
+      return value.is_string() && lv::DateTimeOffset::TryParse(std::string_view(value.as_string())).has_value();
     case FieldKind::Gender:
       return value.is_int64() && value.as_int64() >= 0 && value.as_int64() <= 2;
   }

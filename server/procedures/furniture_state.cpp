@@ -6,10 +6,12 @@
 // releases the match's value (with nx only its owner may). A slot's using state ("UsingState_" +
 // furniture id + "_" + slot) that nobody holds loads as {key, value: false}.
 //
-// Resting (requests 302 and 303): a player who holds a slot's using state in the match rests on it;
-// each 302 (the client's ping every 10 s) adds "player"."restStaminaPerPing" of the server
-// configuration (1 when it gives none) to the player's stamina, up to its capacity; 303 ends the
-// stay. A player who holds no slot gets nothing.
+// Resting (requests 302 and 303): a player who holds a slot's using state in the match, granted by a
+// save with nx (the slot was free or already the player's), rests on it; a 302 (the client's ping
+// every 10 s) adds "player"."restStaminaPerPing" of the server configuration (1 when it gives none)
+// to the player's stamina, up to its capacity, at most once per ping interval (a ping sooner
+// answers the stamina unchanged); 303 ends the stay. A player who holds no granted slot gets
+// nothing.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -40,6 +42,10 @@ constexpr std::int64_t kRestPingCode = 302;
 constexpr std::int64_t kRestEndCode = 303;
 constexpr const char* kStateCollection = "FurnitureState";
 constexpr std::string_view kUsingStatePrefix = "UsingState_";
+// The resting ping's interval: a ping counts once per interval, less a second for the clock's
+// whole seconds (a ping sent 10 s after the last may read as 9 s later).
+constexpr std::int64_t kRestPingIntervalSeconds = 10;
+constexpr std::int64_t kRestPingToleranceSeconds = 1;
 
 // A stored value: {key, value, owner, persist}.
 using StateRecord = json::object;
@@ -58,7 +64,9 @@ class FurnitureStates {
     return std::move(parsed.as_object());
   }
 
-  void Store(const MatchCall& call, const std::string& key, StateRecord record, bool persist) {
+  // `granted`: the save held the key with nx, so the world gave the sender a free slot.
+  void Store(const MatchCall& call, const std::string& key, StateRecord record, bool persist, bool granted) {
+    if (auto match = grants_.find(call.match.MatchId()); match != grants_.end()) match->second.erase(key);
     if (persist) {
       std::vector<gs::StorageObjectWrite> writes(1);
       writes[0].Collection = kStateCollection;
@@ -71,18 +79,23 @@ class FurnitureStates {
       if (auto match = inMatch_.find(call.match.MatchId()); match != inMatch_.end()) match->second.erase(key);
       return;
     }
+    if (granted) grants_[call.match.MatchId()][key] = call.sender.UserId;
     inMatch_[call.match.MatchId()][key] = std::move(record);
   }
 
   void Release(const MatchCall& call, const std::string& key) {
+    if (auto match = grants_.find(call.match.MatchId()); match != grants_.end()) match->second.erase(key);
     if (auto match = inMatch_.find(call.match.MatchId()); match != inMatch_.end()) match->second.erase(key);
   }
 
-  // Whether the player holds a slot's using state in the match.
+  // Whether the player holds a slot's using state in the match that the world granted it.
   bool HoldsSlot(const std::string& matchId, const std::string& userId) const {
     const auto match = inMatch_.find(matchId);
-    if (match == inMatch_.end()) return false;
+    const auto grants = grants_.find(matchId);
+    if (match == inMatch_.end() || grants == grants_.end()) return false;
     for (const auto& [key, record] : match->second) {
+      const auto grant = grants->second.find(key);
+      if (grant == grants->second.end() || grant->second != userId) continue;
       const json::value* owner = record.if_contains("owner");
       const json::value* value = record.if_contains("value");
       if (key.starts_with(kUsingStatePrefix) && owner && owner->is_string() && owner->get_string() == userId &&
@@ -95,6 +108,10 @@ class FurnitureStates {
 
   // The values the player holds in the match go with the player.
   void Leave(const std::string& matchId, const std::string& userId) {
+    if (auto grants = grants_.find(matchId); grants != grants_.end()) {
+      std::erase_if(grants->second, [&userId](const auto& entry) { return entry.second == userId; });
+      if (grants->second.empty()) grants_.erase(grants);
+    }
     auto match = inMatch_.find(matchId);
     if (match == inMatch_.end()) return;
     std::erase_if(match->second, [&userId](const auto& entry) {
@@ -104,8 +121,21 @@ class FurnitureStates {
     if (match->second.empty()) inMatch_.erase(match);
   }
 
+  // Whether a ping of the player at `now` counts: once per interval, over every match (leaving
+  // and joining again starts no new interval).
+  bool TakeRestPing(const std::string& userId, std::int64_t now) {
+    auto [next, fresh] = nextRestPing_.try_emplace(userId, now);
+    if (!fresh && now < next->second) return false;
+    next->second = fresh ? now + kRestPingIntervalSeconds - kRestPingToleranceSeconds
+                         : std::max(next->second + kRestPingIntervalSeconds,
+                                    now + kRestPingIntervalSeconds - kRestPingToleranceSeconds);
+    return true;
+  }
+
  private:
   std::map<std::string, std::map<std::string, StateRecord>> inMatch_;  // match id -> key -> record
+  std::map<std::string, std::map<std::string, std::string>> grants_;   // match id -> key -> holder granted with nx
+  std::map<std::string, std::int64_t> nextRestPing_;                   // user id -> when a ping counts again
 };
 
 // The request's key; an error (type 3) when it has none.
@@ -153,7 +183,7 @@ json::value Save(FurnitureStates& states, const MatchCall& call) {
     return json::object{{"key", key}, {"value", nullptr}};
   }
   StateRecord record{{"key", key}, {"value", *value}, {"owner", call.sender.UserId}, {"persist", persist}};
-  states.Store(call, key, std::move(record), persist);
+  states.Store(call, key, std::move(record), persist, nx);
   return json::object{{"key", key}, {"value", *value}};
 }
 
@@ -175,18 +205,20 @@ std::int64_t RestStaminaPerPing(lv::services::gameserver::LocalServer& server) {
   return IntMember(player->as_object(), "restStaminaPerPing");
 }
 
-// 302 {}: the resting stamina of one ping, while the sender holds a slot; {stamina} answers.
-json::value RestPing(const FurnitureStates& states, const MatchCall& call) {
+// 302 {}: the resting stamina of one ping, while the sender holds a granted slot, once per
+// interval; {stamina} answers.
+json::value RestPing(FurnitureStates& states, const MatchCall& call) {
   if (!states.HoldsSlot(call.match.MatchId(), call.sender.UserId)) {
     throw Refusal(ReplyCode::Forbidden, "The player rests on no furniture");
   }
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.sender.UserId);
+  const bool counts = states.TakeRestPing(call.sender.UserId, call.world.Server().Now());
   json::object stamina = info.contains("stamina") && info.at("stamina").is_object() ? info.at("stamina").as_object()
                                                                                      : json::object{};
   const std::int64_t capacity = IntMember(stamina, "capacity");
   const std::int64_t current = IntMember(stamina, "stamina");
-  const std::int64_t added = std::clamp<std::int64_t>(RestStaminaPerPing(call.world.Server()), 0, std::max<std::int64_t>(0, capacity - current));
+  const std::int64_t added = !counts ? 0 : std::clamp<std::int64_t>(RestStaminaPerPing(call.world.Server()), 0, std::max<std::int64_t>(0, capacity - current));
   if (added > 0) {
     stamina["stamina"] = current + added;
     info["stamina"] = stamina;

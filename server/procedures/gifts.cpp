@@ -10,6 +10,7 @@
 
 #include <boost/json.hpp>
 
+#include "server/amounts.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -197,8 +198,9 @@ json::value RelationshipGift(const Call& call) {
   TakeItem(GivableItem(info, itemId, count), itemId, count, finalItems);
   json::object& relations = ObjectMember(ObjectMember(info, "activities"), "npcRelationships");
   json::object& relation = ObjectMember(relations, relationId);
-  const std::int64_t gained = count * std::max<std::int64_t>(IntMember(master, "tier"), 1) * kRelationshipPointsPerTier * (liked ? 2 : 1);
-  relation["count"] = std::min(IntMember(relation, "count") + gained, maxPoint);
+  const std::int64_t gained = MultiplyAmounts(
+      MultiplyAmounts(count, std::max<std::int64_t>(IntMember(master, "tier"), 1)), kRelationshipPointsPerTier * (liked ? 2 : 1));
+  relation["count"] = std::min(AddAmounts(IntMember(relation, "count"), gained), maxPoint);
   if (!relation.contains("claimLevel")) relation["claimLevel"] = 0;
   records.Write(call.userId, info);
   json::object rewardSet{{"items", json::object()}, {"finalItems", std::move(finalItems)}};
@@ -230,10 +232,10 @@ json::value EventExchange(const Call& call) {
   for (const json::value& entry : entries("Costs")) {
     if (!entry.is_object()) continue;
     const std::string itemId = TextOf(entry.as_object(), "itemId");
-    const std::int64_t cost = IntMember(entry.as_object(), "amount") * amount;
+    const std::int64_t cost = MultiplyAmounts(IntMember(entry.as_object(), "amount"), amount);
     if (itemId.empty() || cost <= 0) continue;
     if (TextOf(entry.as_object(), "rewardClass") == "currency") {
-      price[itemId] += cost;
+      price[itemId] = AddAmounts(price[itemId], cost);
     } else {
       TakeItem(GivableItem(info, itemId, cost), itemId, cost, finalItems);
     }
@@ -280,6 +282,10 @@ json::value SplashWater(const Call& call) {
   if (target == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot splash itself");
   PlayerRecords records(call.world.Server());
   if (!records.Find(target)) throw Refusal(ReplyCode::NotFound, "No such player");
+  const std::vector<std::string> online = call.world.Server().OnlineUserIds();
+  if (std::find(online.begin(), online.end(), target) == online.end()) {
+    throw Refusal(ReplyCode::NotFound, "The player is not online");
+  }
   json::object info = records.Read(call.userId);
   ApplyDailyReset(info, call.now);
   json::object& counts = ObjectMember(info, "rewardCount");

@@ -78,7 +78,7 @@ bool MayPurchaseFloor(gs::GroupUserState state) {
 json::value ClubPurchaseFloor(const Call& call) {
   const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
-  if (!membership) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
+  if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
   if (!MayPurchaseFloor(membership->State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not buy floors");
   gs::LocalServer& server = call.world.Server();
   boost::system::error_code error;

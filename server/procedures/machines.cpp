@@ -16,6 +16,7 @@
 
 #include <boost/json.hpp>
 
+#include "server/amounts.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -386,7 +387,7 @@ json::value FillCraft(const Call& call) {
   const std::int64_t needed = NeededAmount(read.recipe, material);
   if (needed <= 0) throw Refusal(ReplyCode::BadRequest, "The recipe takes no " + material);
   const std::int64_t stored = StoredAmount(machine, material);
-  if (amount < 1 || stored + amount > needed) throw Refusal(ReplyCode::BadRequest, "\"fillItemAmount\" is out of range");
+  if (amount < 1 || AddAmounts(stored, amount) > needed) throw Refusal(ReplyCode::BadRequest, "\"fillItemAmount\" is out of range");
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -475,6 +476,9 @@ json::value DrawGachaMachine(const MatchCall& call) {
   const json::object payload = call.PayloadObject();
   const std::string boxId = RequiredPayloadText(payload, "boxId");
   const json::value* ticketFlag = payload.if_contains("useTicket");
+  if (ticketFlag != nullptr && !ticketFlag->is_null() && !ticketFlag->is_bool()) {
+    throw Refusal(ReplyCode::BadRequest, "\"useTicket\" is not true or false");
+  }
   const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
   const std::int64_t pulls = payload.contains("multiple") ? IntMember(payload, "multiple") : 1;
   if (pulls < 1 || pulls > kMostPulls) throw Refusal(ReplyCode::BadRequest, "\"multiple\" is out of 1..10");
@@ -493,7 +497,7 @@ json::value DrawGachaMachine(const MatchCall& call) {
   json::object wallet = records.Wallet(userId);
   if (useTicket) {
     const std::string ticket = Text(gacha, "ticketItemId");
-    const std::int64_t needed = std::max<std::int64_t>(1, IntMember(gacha, "ticketAmount")) * pulls;
+    const std::int64_t needed = MultiplyAmounts(std::max<std::int64_t>(1, IntMember(gacha, "ticketAmount")), pulls);
     json::object& items = ObjectMember(info, "items");
     json::value* owned = ticket.empty() ? nullptr : items.if_contains(ticket);
     if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < needed) {
@@ -501,7 +505,7 @@ json::value DrawGachaMachine(const MatchCall& call) {
     }
     owned->as_object()["amount"] = IntMember(owned->as_object(), "amount") - needed;
   } else {
-    TakeFromWallet(wallet, Amounts{{Text(gacha, "costCurrency"), IntMember(gacha, "costAmount") * pulls}});
+    TakeFromWallet(wallet, Amounts{{Text(gacha, "costCurrency"), MultiplyAmounts(IntMember(gacha, "costAmount"), pulls)}});
   }
 
   // The draws follow the player, the time and the pulls made so far.

@@ -115,13 +115,11 @@ std::optional<gs::Group> FindGroup(const Call& call, const std::string& groupId)
   }
 }
 
-bool IsClub(const gs::Group& group) { return IsClubGroup(group); }
-
 // The group of the payload when it is a club (club true) or a couple's (club false); otherwise the
 // call fails as a group that is not there.
 gs::Group RequiredGroup(const Call& call, const std::string& groupId, bool club) {
   std::optional<gs::Group> group = groupId.empty() ? std::nullopt : FindGroup(call, groupId);
-  if (!group || IsClub(*group) != club) throw gs::RpcError(gs::GrpcCode::NotFound, kGroupNotFound);
+  if (!group || !(club ? IsClubGroup(*group) : IsCoupleGroup(*group))) throw gs::RpcError(gs::GrpcCode::NotFound, kGroupNotFound);
   return *group;
 }
 

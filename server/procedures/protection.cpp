@@ -39,7 +39,7 @@ struct ProtectedHouse {
 ProtectedHouse HouseOf(const Call& call, const std::string& roomId) {
   if (roomId == call.userId) return {AreaDocument{"Metadata", "MyroomAreas", call.userId}, "protect-myroom"};
   const std::optional<gs::UserGroup> membership = CallersGroup(call, roomId);
-  if (!membership || IsClubGroup(membership->Group)) {
+  if (!membership || !IsCoupleGroup(membership->Group)) {
     throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
   }
   return {AreaDocument{"MarryMetadata", roomId + ":MarryArea", ""}, "protect-marry"};

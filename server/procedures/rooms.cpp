@@ -304,7 +304,7 @@ json::value SetMarryArea(const Call& call) {
   const json::object payload = call.PayloadObject();
   const std::string groupId = RequiredPayloadText(payload, "groupId");
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
-  if (!membership || IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
+  if (!membership || !IsCoupleGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);

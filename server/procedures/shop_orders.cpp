@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "server/amounts.hpp"
 #include "services/gameserver/local_server.hpp"
 
 namespace Lumaville::Server {
@@ -34,7 +35,7 @@ Amounts ReadShopOrder(lv::services::gameserver::LocalServer& server, const json:
     if (std::find(sold.begin(), sold.end(), itemId) == sold.end()) {
       throw Refusal(refusal, "The shop " + shopId + " does not sell " + itemId);
     }
-    order[itemId] += amount;
+    order[itemId] = AddAmounts(order[itemId], amount);
   }
   if (order.empty()) throw Refusal(ReplyCode::BadRequest, "The order is empty");
   return order;
@@ -51,13 +52,18 @@ Amounts BuyPriceOf(const Amounts& order, const std::function<const json::object*
     const std::int64_t each = std::max<std::int64_t>(IntMember(cost, "amount"), 0);
     char currency[16];
     std::snprintf(currency, sizeof currency, "currency%02d", static_cast<int>(IntMember(cost, "currency")));
-    if (each > 0) price[currency] += each * amount;
+    if (each > 0) price[currency] = AddAmounts(price[currency], MultiplyAmounts(each, amount));
   }
   return price;
 }
 
 json::object AddOrderToBag(json::object& bag, const Amounts& order) {
   json::object changed;
+  // Every new total is checked before the bag changes.
+  for (const auto& [itemId, amount] : order) {
+    const json::value* held = bag.if_contains(itemId);
+    AddAmounts(held && held->is_object() ? IntMember(held->as_object(), "amount") : 0, amount);
+  }
   for (const auto& [itemId, amount] : order) {
     json::object& entry = ObjectMember(bag, itemId);
     entry["amount"] = IntMember(entry, "amount") + amount;

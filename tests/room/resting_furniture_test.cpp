@@ -40,10 +40,14 @@ class RestingFurnitureTest : public test::RoomMatchFixture {
     AddItem("fiw00001__", ItemSubtype::interactive, 3, 2, "interact-couplebed");
     Texts({{"couple_bed_activity_request", "Rest together?"}, {"you_are_not_on_bed", "Your partner left the bed"},
            {"ok", "OK"}, {"cancel", "Cancel"}});
+    // The world's clock follows the virtual one: it counts a resting ping once per interval.
+    serverNow = server.Now();
+    server.SetClock([this] { return serverNow; });
   }
   void TearDown() override {
     PlayerHub::Stamina().EndSimulateStaminaRegenBonus();
     CoupleManager::Instance().ResetForTests();
+    server.SetClock(nullptr);
     RoomMatchFixture::TearDown();
   }
   // The interaction of a placed piece of the item.
@@ -80,10 +84,13 @@ class RestingFurnitureTest : public test::RoomMatchFixture {
   // Seconds of the virtual clock, a second a tick, with the world's answers delivered.
   void Seconds(int seconds) {
     for (int i = 0; i < seconds; ++i) {
+      ++serverNow;
       Tick(1.0);
       TickUntilReal([] { return true; });
     }
   }
+
+  std::int64_t serverNow = 0;
 };
 
 TEST_F(RestingFurnitureTest, InteractionsAreAttachedByTheItemsFunction) {

@@ -194,6 +194,8 @@ TEST_F(FurnitureSlotTest, TheHoldsOfAPlayerWhoLeavesTheMatchAreFreed) {
 TEST_F(FurnitureSlotTest, RestingGivesStaminaOnlyToAHolderAndOnlyUpToTheCapacity) {
   const std::string match = NewMatch();
   Player& ann = Join("ann", match);
+  std::int64_t now = server.Now();
+  server.SetClock([&now] { return now; });
   PlayerRecords records(server);
   const std::int64_t capacity = 10;
   boost::json::object info{{"stamina", boost::json::object{{"capacity", capacity}, {"stamina", capacity - 2}}}};
@@ -206,7 +208,7 @@ TEST_F(FurnitureSlotTest, RestingGivesStaminaOnlyToAHolderAndOnlyUpToTheCapacity
   EXPECT_EQ(stamina(), capacity - 2);
 
   Data(ann, match, 21, Claim("UsingState_bed-1_0"));
-  for (int ping = 0; ping < 4; ++ping) Data(ann, match, 302, "{}");
+  for (int ping = 0; ping < 4; ++ping, now += 10) Data(ann, match, 302, "{}");
   EXPECT_EQ(stamina(), capacity) << "one point a ping, never past the capacity";
   EXPECT_TRUE(Data(ann, match, 303, "{}").is_object());
   Data(ann, match, 21, Release("UsingState_bed-1_0"));
@@ -216,6 +218,50 @@ TEST_F(FurnitureSlotTest, RestingGivesStaminaOnlyToAHolderAndOnlyUpToTheCapacity
   std::tie(opCode, text) = Request(ann, match, 302, "{}");
   EXPECT_FALSE(boost::json::parse(text).at("ok").as_bool()) << "released: the stay is over";
   EXPECT_EQ(stamina(), capacity - 2);
+}
+
+// A ping counts once per interval (10 s; the clock reads whole seconds, so a ping 9 s after the
+// last counted one counts too), however fast pings come, and only for a slot the world granted.
+TEST_F(FurnitureSlotTest, RestingPingsCountOncePerIntervalAndOnlyForAGrantedSlot) {
+  const std::string match = NewMatch();
+  Player& ann = Join("ann", match);
+  Player& bob = Join("bob", match);
+  std::int64_t now = server.Now();
+  server.SetClock([&now] { return now; });
+  PlayerRecords records(server);
+  for (const Player* p : {&ann, &bob}) {
+    records.Write(p->Id(), boost::json::object{{"stamina", boost::json::object{{"capacity", 100}, {"stamina", 0}}}});
+  }
+  auto stamina = [&](const Player& p) { return PlayerRecords(server).Read(p.Id()).at("stamina").at("stamina").as_int64(); };
+
+  Data(ann, match, 21, Claim("UsingState_bed-1_0"));
+  for (int ping = 0; ping < 50; ++ping) Data(ann, match, 302, "{}");
+  EXPECT_EQ(stamina(ann), 1) << "fifty pings within a second";
+  struct Step {
+    std::int64_t after;  // seconds since the previous ping
+    std::int64_t stamina;
+  };
+  for (const Step& step : {Step{5, 1}, Step{4, 2}, Step{3, 2}, Step{7, 3}, Step{10, 4}, Step{60, 5}, Step{1, 5}}) {
+    now += step.after;
+    SCOPED_TRACE(step.after);
+    EXPECT_EQ(Data(ann, match, 302, "{}").at("stamina").at("stamina").as_int64(), step.stamina);
+    EXPECT_EQ(stamina(ann), step.stamina);
+  }
+  // Ending the stay and resting again starts no new interval.
+  Data(ann, match, 303, "{}");
+  Data(ann, match, 302, "{}");
+  EXPECT_EQ(stamina(ann), 5);
+
+  // A using state saved without nx takes the key without the world granting it: no stay.
+  now += 60;
+  Data(bob, match, 21, R"({"key":"UsingState_bed-1_0","value":true,"nx":false,"persist":false})");
+  auto [opCode, text] = Request(bob, match, 302, "{}");
+  EXPECT_EQ(opCode, 2302);
+  EXPECT_EQ(boost::json::parse(text).at("code").as_int64(), 403) << text;
+  EXPECT_EQ(stamina(bob), 0);
+  std::tie(opCode, text) = Request(ann, match, 302, "{}");
+  EXPECT_EQ(boost::json::parse(text).at("code").as_int64(), 403) << "ann's hold was taken over: " << text;
+  EXPECT_EQ(stamina(ann), 5);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -451,6 +452,8 @@ TEST_F(CraftRecipeTest, ARecipeRequestTheMachineDoesNotAllowChangesNothing) {
       {"a material the recipe does not take", true, &bob, "club_advanced_craft_fill", Fill("mat00003__", 1), 400},
       {"more than is held", true, &ann, "club_advanced_craft_fill", Fill("mat00002__", 1), 402},
       {"a locked material", true, &bob, "club_advanced_craft_fill", Fill("mat00002__", 1), 403},
+      {"an amount whose sum with what is stored does not fit", true, &bob, "club_advanced_craft_fill",
+       Fill("mat00001__", INT64_MAX), 400},
       {"no amount", true, &bob, "club_advanced_craft_fill",
        With(json::object{{"itemId", "fit00001__"}, {"fillItemId", "mat00002__"}}), 400},
       {"another recipe than the machine's", true, &bob, "club_advanced_craft_craft", Recipe("fis00001__"), 403},
@@ -549,6 +552,11 @@ TEST_F(GachaMachineTest, ADrawThatCannotBePaidOrNamesNoBoxChangesNothing) {
       {R"({"boxId":"gacha_none","useTicket":false,"multiple":1})", 404},
       {R"({"boxId":"gacha_lucky01","useTicket":false,"multiple":11})", 400},
       {R"({"useTicket":false,"multiple":1})", 400},
+      // A ticket choice of the wrong kind is no choice of money.
+      {R"({"boxId":"gacha_lucky01","useTicket":"true","multiple":1})", 400},
+      {R"({"boxId":"gacha_lucky01","useTicket":1,"multiple":1})", 400},
+      {R"({"boxId":"gacha_lucky01","useTicket":[],"multiple":1})", 400},
+      {R"({"boxId":"gacha_lucky01","useTicket":{},"multiple":1})", 400},
   };
   const std::int64_t held = Held(ann, "cwg00001__") + Held(ann, "ecs00001__") + Held(ann, "cht20002_ff6699_");
   for (const auto& [payload, code] : cases) {

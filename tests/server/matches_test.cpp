@@ -35,7 +35,7 @@ class MatchesTest : public WorldFixture {
     gs::UserPresence self = server.SocketConnect(session, false, "en", std::make_shared<NoSink>());
     server.SocketJoinMatch(self.SessionId, matchId, {});
   }
-  // A group of mine of that name (a club when it begins with "Club:", else a couple's).
+  // A group of mine of that name (a club when it begins with "Club:", a couple's with "Couple:").
   gs::Group MakeGroup(const std::string& name) {
     gs::GroupCreate create;
     create.Name = name;
@@ -92,7 +92,8 @@ TEST_F(MatchesTest, ARoomIsOneMatchPerOwnerAndZone) {
 
 TEST_F(MatchesTest, AClubRoomAndAMaritalHouseNeedTheirGroup) {
   const gs::Group club = MakeGroup("Club:Lotus");
-  const gs::Group couple = MakeGroup("couple-of-me");
+  const gs::Group couple = MakeGroup("Couple:Me and Mine");
+  const gs::Group plain = MakeGroup("friends-of-me");
 
   const Reply clubRoom = Call(me, "club_get_or_create_my_club", R"({"groupId":")" + club.Id + R"(","areaId":"zone_myclub01"})");
   ASSERT_TRUE(clubRoom.ok) << clubRoom.message;
@@ -116,7 +117,13 @@ TEST_F(MatchesTest, AClubRoomAndAMaritalHouseNeedTheirGroup) {
       EXPECT_NE(std::string(error.what()).find("group not found"), std::string::npos) << error.what();
     }
   }
-  EXPECT_THROW(server.CallRpc(me, "marry_get_or_create_marry", R"({"groupId":")" + club.Id + R"(","areaId":"z"})"),
+  for (const gs::Group* group : {&club, &plain}) {
+    SCOPED_TRACE(group->Name);
+    EXPECT_THROW(server.CallRpc(me, "marry_get_or_create_marry",
+                                R"({"groupId":")" + group->Id + R"(","areaId":"zone_coupleroom01"})"),
+                 gs::ApiResponseException);
+  }
+  EXPECT_THROW(server.CallRpc(me, "club_get_or_create_my_club", R"({"groupId":")" + plain.Id + R"(","areaId":"zone_myclub01"})"),
                gs::ApiResponseException);
 }
 
@@ -161,7 +168,7 @@ TEST_F(MatchesTest, EachRefusalMakesNoMatch) {
 
 TEST_F(MatchesTest, AClubRoomOrAMaritalHouseInAZoneOfAnotherKindIsRefused) {
   const gs::Group club = MakeGroup("Club:Lotus");
-  const gs::Group couple = MakeGroup("couple-of-me");
+  const gs::Group couple = MakeGroup("Couple:Me and Mine");
   struct Case {
     const char* what;
     const char* procedure;

@@ -1,6 +1,7 @@
 // Each procedure of the world against the world: its main path, and every refusal as a row that
 // leaves the players' records as they were.
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "net/shared_request_records.hpp"
 #include "player/player_records.hpp"
 #include "server/reply.hpp"
+#include "support/notification_sink.hpp"
 #include "tests/server/world_fixture.hpp"
 
 namespace Lumaville::Server::test {
@@ -118,6 +120,11 @@ std::string WithIds(std::string text, const std::string& alice, const std::strin
   return text;
 }
 
+std::string WithGroup(std::string text, const std::string& mark, const std::string& id = "{group}") {
+  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + id.size())) text.replace(at, mark.size(), id);
+  return text;
+}
+
 TEST_F(Procedures, BadRequestsAreRefusedAndChangeNothing) {
   const RefusalCase cases[] = {
       {"a vote without a payload", "add_popular", "", ReplyCode::BadRequest},
@@ -168,6 +175,105 @@ TEST_F(Procedures, AnAccountWithoutAPlayerRecordIsRefused) {
     EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::NotFound));
   }
   EXPECT_EQ(PlayerInfo(bob.UserId).at("profile").as_object().contains("popularPoint"), false);
+}
+
+// Requests a player can send from outside the client: payloads that are no object, amounts whose
+// sums or products do not fit, a group of the wrong kind, profile values the player record cannot
+// read. Each is refused and leaves the players, their wallets, the groups and the houses as they were.
+class OutsideRequests : public Procedures {
+ protected:
+  OutsideRequests() {
+    for (const gs::Session* player : {&alice, &bob}) {
+      boost::json::object wallet = Wallet(player->UserId);
+      wallet["currency01"] = 1'000'000;
+      wallet["currency02"] = 1'000'000;
+      PlayerRecords(server).WriteWallet(player->UserId, wallet);
+    }
+    gs::GroupCreate create;
+    create.Name = "Alice's friends";  // a plain group: no club, no couple
+    plain = server.CreateGroup(alice, create).Id;
+    create.Name = "Couple:Alice and Bob";
+    create.Open = false;
+    couple = server.CreateGroup(alice, create).Id;
+    server.AddGroupUsers(alice, couple, {bob.UserId});
+  }
+  // The players' records, the groups' metadata and the houses' floors.
+  std::string State() {
+    std::string text = Snapshot({alice.UserId, bob.UserId});
+    for (const gs::UserGroup& entry : server.AdminListUserGroups(alice.UserId).UserGroups) text += entry.Group.Metadata;
+    for (const char* collection : {"MarryMetadata", "ClubMetadata"}) {
+      for (const gs::StorageObject& object : server.AdminListStorage(collection, "", 100, "").Objects) text += object.Value;
+    }
+    return text;
+  }
+  std::string plain;
+  std::string couple;
+};
+
+TEST_F(OutsideRequests, AreRefusedAndChangeNothing) {
+  // Round glasses cost 200 mint: this many cost 184 once the product wraps past 2^64.
+  const std::string wrappingOrder = R"({"shopId":"shop_cos_00","items":[{"itemId":"cgs00001__","amount":92233720368547759}]})";
+  // Two lines of one item whose sum does not fit.
+  const std::string overflowingLines =
+      R"({"shopId":"shop_cos_00","items":[{"itemId":"cgs00001__","amount":9223372036854775807},)"
+      R"({"itemId":"cgs00001__","amount":1}]})";
+  // A table of the build-mode shop costs 500 mint.
+  const std::string wrappingBuildOrder =
+      R"({"shopId":"shop_fur_00","items":[{"itemId":"fit00001__","amount":36893488147419104}],"areaInfo":{}})";
+  const std::string marryArea = R"({"groupId":"{group}","areaInfo":{"areaId":"zone_coupleroom01","furnitures":[]}})";
+  const RefusalCase cases[] = {
+      {"a paid radio change whose payload does not parse", "radio_confirm_channel", R"({"oops)", ReplyCode::BadRequest},
+      {"a paid radio change whose payload is an array", "radio_confirm_channel", "[]", ReplyCode::BadRequest},
+      {"a paid radio change whose payload is a number", "radio_confirm_channel", "42", ReplyCode::BadRequest},
+      {"a floor whose payload does not parse", "purchase_floor", "{", ReplyCode::BadRequest},
+      {"a floor whose payload is an array", "purchase_floor", "[]", ReplyCode::BadRequest},
+      {"a binding gift whose payload is a text", "player_bind_account", R"("gift")", ReplyCode::BadRequest},
+      {"an order whose price wraps", "purchase", wrappingOrder, ReplyCode::BadRequest},
+      {"an order whose lines do not fit together", "purchase", overflowingLines, ReplyCode::BadRequest},
+      {"a build-mode order whose price wraps", "purchase_and_update_area", wrappingBuildOrder, ReplyCode::BadRequest},
+      {"a club floor for a couple's group", "club_purchase_floor", R"({"groupId":"{couple}"})", ReplyCode::Forbidden},
+      {"a club floor for a plain group", "club_purchase_floor", R"({"groupId":"{plain}"})", ReplyCode::Forbidden},
+      {"a marital house saved in a plain group", "set_marry_area", WithGroup(marryArea, "{group}", "{plain}"), ReplyCode::Forbidden},
+      {"a marital house protected in a plain group", "area_purchase_protect",
+       R"({"roomId":"{plain}","zoneId":"zone_coupleroom01"})", ReplyCode::Forbidden},
+      {"a splash for a player who is not online", "event_songkran_2504_splashwater",
+       R"({"IsWin":false,"OtherPlayerId":"{bob}"})", ReplyCode::NotFound},
+      {"a profile gift past 32 bits", "update_profile", R"({"gift":3000000000})", ReplyCode::BadRequest},
+      {"a profile gift below 32 bits", "update_profile", R"({"gift":-2147483649})", ReplyCode::BadRequest},
+      {"a profile gift of a fraction", "update_profile", R"({"gift":1.5})", ReplyCode::BadRequest},
+      {"a subscription that is no date", "update_profile", R"({"subScribe":"not a date"})", ReplyCode::BadRequest},
+      {"a subscription of an empty text", "update_profile", R"({"subScribe":""})", ReplyCode::BadRequest},
+      {"a birth date that is no day", "update_profile", R"({"birthDate":"2001-02-30T00:00:00+07:00"})",
+       ReplyCode::BadRequest},
+      {"a birth date as a number", "update_profile", R"({"birthDate":20010228})", ReplyCode::BadRequest},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string state = State();
+    std::string payload = WithIds(c.payload, alice.UserId, bob.UserId);
+    payload = WithGroup(WithGroup(payload, "{plain}", plain), "{couple}", couple);
+    const Reply reply = Call(alice, c.procedure, payload);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.code, static_cast<int>(c.code)) << reply.message;
+    EXPECT_TRUE(reply.data.is_null());
+    EXPECT_EQ(State(), state);
+  }
+}
+
+TEST_F(OutsideRequests, TheSameKindsOfRequestsAreServedWhenTheyAreSound) {
+  // No payload, and an empty object, are what a request without members sends.
+  EXPECT_TRUE(Call(alice, "radio_confirm_channel", "").ok);
+  EXPECT_TRUE(Call(alice, "radio_confirm_channel", "{}").ok);
+  EXPECT_TRUE(Call(alice, "purchase_floor", "").ok);
+  // The largest gift a profile reads, and dates in the forms the record reads.
+  const Reply profile = Call(alice, "update_profile",
+                             R"({"gift":2147483647,"subScribe":"2027-01-01T00:00:00Z","birthDate":"2000-02-29T00:00:00.0000000+07:00"})");
+  ASSERT_TRUE(profile.ok) << profile.message;
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").at("gift").as_int64(), 2147483647);
+  // The splash reaches an online player.
+  server.SocketConnect(bob, true, "en", std::make_shared<lv::test::NotificationSink>());
+  const Reply splash = Call(alice, "event_songkran_2504_splashwater", WithIds(R"({"IsWin":false,"OtherPlayerId":"{bob}"})", alice.UserId, bob.UserId));
+  EXPECT_TRUE(splash.ok) << splash.message;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // splash's rules on the own profile, off the festival's map and for a splashed player.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_navigator.hpp"
 #include "social/profile/user_profile_scene.hpp"
+#include "support/notification_sink.hpp"
 #include "data/records/avatar_data.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/main_game_character_manager.hpp"
@@ -263,6 +265,8 @@ TEST_F(ProfileActions, TheSplashRefusesOffItsMapAndAwayFromTheTargetAndGreysForA
 
 TEST_F(ProfileActions, ASplashOnTheFestivalsMapOfAPlayerInTheAreaIsKeptAndGreysTheButton) {
   const Session anna = NewPlayer("anna");
+  // The world splashes only a player who is online.
+  server.SocketConnect(anna, true, "en", std::make_shared<lv::test::NotificationSink>());
   MainGameCharacterManager characters;
   characters.AddAvatarDataToExecute(anna.UserId, std::make_shared<AvatarData>());  // anna is arriving here
   AreaData::CurrentMapId = std::string(Profile::SplashWater::ConditionMapId);
@@ -301,6 +305,7 @@ TEST_F(ProfileActions, TheSplashIsHiddenOutsideTheFestivalAndDeadOnTheOwnProfile
 
 TEST_F(ProfileActions, TheWorldSplashesAPlayerOncePerDayAndOnlyDuringTheFestival) {
   const Session anna = NewPlayer("anna");
+  server.SocketConnect(anna, true, "en", std::make_shared<lv::test::NotificationSink>());
   struct Call {
     std::string target;
     bool accepted;

@@ -177,12 +177,21 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
     }
     asio::post(ioc_, [self = shared_from_this()] {
       if (self->ended_) return;
-      beast::get_lowest_layer(self->ws_).expires_after(std::chrono::seconds(2));
       self->ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {
         beast::error_code ec;
         beast::get_lowest_layer(self->ws_).socket().close(ec);
       });
     });
+    {
+      // A world that does not answer the close is let go all the same.
+      std::unique_lock lock(m_);
+      if (!cv_.wait_for(lock, std::chrono::seconds(2), [&] { return closed_; })) {
+        asio::post(ioc_, [self = shared_from_this()] {
+          beast::error_code ec;
+          beast::get_lowest_layer(self->ws_).socket().close(ec);
+        });
+      }
+    }
     if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id()) reader_.join();
   }
 

@@ -744,7 +744,7 @@ void GwSocketConn::OnFrame(std::string data, bool binary) {
       auto presences = reader.Presences();
       std::string state = reader.Rest();
       Shared().realtime.SocketSendMatchState(sid_, matchId, opCode, state, presences);
-      Enqueue({std::make_shared<const std::string>(wire::AckFrame(id)), false});
+      Enqueue({std::make_shared<const std::string>(wire::AckFrame(id)), true});
       return;
     }
     bj::object frame = wire::ParseObject(data);
@@ -795,9 +795,13 @@ void GwSocketConn::Shutdown() {
     End();
     return;
   }
-  beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(2));
   ws_.async_close(websocket::close_code::going_away,
                   [self = shared_from_this()](beast::error_code) { self->End(); });
+  // A client that does not answer the close is let go all the same.
+  auto timer = std::make_shared<asio::steady_timer>(ws_.get_executor(), std::chrono::seconds(2));
+  timer->async_wait([self = shared_from_this(), timer](beast::error_code ec) {
+    if (!ec) self->End();
+  });
 }
 
 // ============================================================================ HTTP

@@ -536,6 +536,7 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
   std::shared_ptr<GwTicket> ticket_;
   std::shared_ptr<GwShared> shared_;
   beast::flat_buffer buffer_;
+  asio::steady_timer closeTimer_{ws_.get_executor()};
   std::string sid_;
   bool registered_ = false;
   // On the strand:
@@ -776,6 +777,7 @@ void GwSocketConn::OnFrame(std::string data, bool binary) {
 
 void GwSocketConn::End() {
   closing_ = true;
+  closeTimer_.cancel();
   if (!ended_) {
     ended_ = true;
     try {
@@ -798,9 +800,10 @@ void GwSocketConn::Shutdown() {
   ws_.async_close(websocket::close_code::going_away,
                   [self = shared_from_this()](beast::error_code) { self->End(); });
   // A client that does not answer the close is let go all the same.
-  auto timer = std::make_shared<asio::steady_timer>(ws_.get_executor(), std::chrono::seconds(2));
-  timer->async_wait([self = shared_from_this(), timer](beast::error_code ec) {
-    if (!ec) self->End();
+  closeTimer_.expires_after(std::chrono::seconds(2));
+  closeTimer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+    auto self = weak.lock();
+    if (!ec && self) self->End();
   });
 }
 

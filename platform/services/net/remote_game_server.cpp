@@ -175,9 +175,9 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
       std::lock_guard lock(m_);
       byUs_ = true;
     }
-    asio::post(ioc_, [self = shared_from_this()] {
-      if (self->ended_) return;
-      self->ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {
+    asio::post(ioc_, [this] {
+      if (ended_) return;
+      ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {
         beast::error_code ec;
         beast::get_lowest_layer(self->ws_).socket().close(ec);
       });
@@ -186,9 +186,9 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
       // A world that does not answer the close is let go all the same.
       std::unique_lock lock(m_);
       if (!cv_.wait_for(lock, std::chrono::seconds(2), [&] { return closed_; })) {
-        asio::post(ioc_, [self = shared_from_this()] {
+        asio::post(ioc_, [this] {
           beast::error_code ec;
-          beast::get_lowest_layer(self->ws_).socket().close(ec);
+          beast::get_lowest_layer(ws_).socket().close(ec);
         });
       }
     }
@@ -219,9 +219,11 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
       if (closed_) throw gs::SocketNotConnectedException();
       pending_[id] = &answer;
     }
-    asio::post(ioc_, [self = shared_from_this(), bytes = std::move(bytes), binary]() mutable {
-      self->outbox_.emplace_back(std::move(bytes), binary);
-      if (!self->writing_) self->DoWrite();
+    // Posted work holds no reference: it runs only while the reader runs (which holds one), and
+    // what is left when the reader has ended goes away with the io_context.
+    asio::post(ioc_, [this, bytes = std::move(bytes), binary]() mutable {
+      outbox_.emplace_back(std::move(bytes), binary);
+      if (!writing_) DoWrite();
     });
     std::unique_lock lock(m_);
     const bool answered =

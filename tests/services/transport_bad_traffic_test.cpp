@@ -18,16 +18,17 @@ namespace {
 namespace web = lv::services::web;
 namespace bj = boost::json;
 
-net::GatewayOptions BadTrafficOptions() {
+net::GatewayOptions BadTrafficOptions(int maxConnections) {
   net::GatewayOptions o;
   o.maxBodyBytes = 4096;
-  o.maxConnectionsPerAddress = 3;
+  o.maxConnectionsPerAddress = maxConnections;
   return o;
 }
 
 class TransportBadTrafficTest : public TransportTest {
  protected:
-  TransportBadTrafficTest() : TransportTest(BadTrafficOptions()) {}
+  explicit TransportBadTrafficTest(int maxConnections = 64)
+      : TransportTest(BadTrafficOptions(maxConnections)) {}
 
   web::HttpOutcome Post(const std::string& path, std::string body, const std::string& token) {
     web::HttpRequest request;
@@ -97,7 +98,13 @@ TEST_F(TransportBadTrafficTest, EachBadRequestIsRefusedClearlyAndChangesNothing)
   EXPECT_EQ(forged.body.find(a.AuthToken), std::string::npos);
 }
 
-TEST_F(TransportBadTrafficTest, TooManyConnectionsFromOneAddressAreRefused) {
+// A connection counts until the gateway has seen it end, so only this case runs at a small limit.
+class TransportConnectionLimitTest : public TransportBadTrafficTest {
+ protected:
+  TransportConnectionLimitTest() : TransportBadTrafficTest(3) {}
+};
+
+TEST_F(TransportConnectionLimitTest, TooManyConnectionsFromOneAddressAreRefused) {
   const gs::Session a = SignIn("alice");
   std::vector<gs::UserPresence> sockets;
   for (int i = 0; i < 3; ++i) {

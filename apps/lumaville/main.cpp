@@ -22,6 +22,7 @@
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
+#include "app/shipped_folders.hpp"
 #include "base/culture.hpp"
 #include "core/config.hpp"
 #include "data/data_storage_version_helper.hpp"
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
     options.dataDir = lv::engine::DataDirectoryArgument(argc, argv);
     options.version = LV_VERSION;
     lv::engine::EngineHost engine(options);
+    // Without a shipped folder the start would wait its whole limit for a title that never comes.
+    if (const auto missing = Lumaville::FindMissingShippedFolder()) throw std::runtime_error(missing->Message());
     lv::services::analytics::LocalAnalytics analytics;
     // The settings the environment gives (the store's and the bundle's keys) come first.
     Lumaville::MasterdataCipherSettings::LoadFromEnvironment();

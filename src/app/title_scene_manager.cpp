@@ -57,7 +57,10 @@ Task<SignInMethod> TitleSceneLoginPopup::ShowSignInPopup() {
   SetSignInButton(facebookSignInButton, SignInMethod::Facebook);
   SetSignInButton(googleSignInButton, SignInMethod::Google);
   appleSignInButton.visible = false;
-  co_await lv::engine::WaitUntil([this] { return answer_.has_value() || !signInOptionPopup; });
+  const std::shared_ptr<bool> alive = alive_;
+  co_await lv::engine::WaitUntil(
+      [this, flag = alive.get()] { return !*flag || answer_.has_value() || !signInOptionPopup; });
+  if (!*alive) co_return SignInMethod::None;  // the panel went with its scene
   if (!answer_) {
     abandoned_ = true;
     co_return SignInMethod::None;
@@ -75,8 +78,9 @@ void TitleSceneLoginPopup::SetSignInButton(TitleButton& button, SignInMethod met
 }
 
 Task<bool> TitleSceneLoginPopup::TrySignIn(StatusSetter setStatus) {
+  const std::shared_ptr<bool> alive = alive_;
   const SignInMethod method = co_await ShowSignInPopup();
-  if (abandoned_) co_return false;
+  if (!*alive || abandoned_) co_return false;
   if (setStatus) setStatus(lv::Format("Signing in with {0}", SignInMethodName(method)));
   const bool signedIn = co_await SignIn(method);
   co_return signedIn;
@@ -122,12 +126,15 @@ void TitleSceneManager::SetupButton() {
 void TitleSceneManager::SetVersionText() { versionText = std::string(BuildVersionFormat) + Config::ApplicationVersion(); }
 
 Task<void> TitleSceneManager::CheckNetworkAndTryRestoreAuthen() {
+  const std::shared_ptr<bool> alive = alive_;
   const bool ready = co_await CheckNetworkService();
+  if (!*alive) co_return;
   if (!ready) {
     lv::engine::Debug::LogError("AllRemoteConfigAsync not Ready");
     co_return;
   }
   co_await TryRestoreAuthentication();
+  if (!*alive) co_return;
   serviceAgreementPopup.TryShow();
 }
 
@@ -140,7 +147,9 @@ Task<bool> TitleSceneManager::CheckNetworkService() {
 
 Task<void> TitleSceneManager::TryRestoreAuthentication() {
   signinStatusLog = LocalizationSystem::GetText("loading");
+  const std::shared_ptr<bool> alive = alive_;
   const NetworkService::RestoreResult restored = co_await NetworkService::RestoreSession();
+  if (!*alive) co_return;
   isAuthenticated = restored.first;
   signinStatusLog.clear();
   if (isAuthenticated) {
@@ -201,7 +210,12 @@ void TitleSceneManager::LoginThenLoadMaingame() { LoginAndLoad().Forget(); }
 Task<void> TitleSceneManager::LoginAndLoad() {
   LogInitialize(Analytics::Name(Analytics::EventCountType::SignIn));
   loginButton.visible = false;
-  const bool signedIn = co_await titleSceneLoginPopup.TrySignIn([this](const std::string& text) { signinStatusLog = text; });
+  const std::shared_ptr<bool> alive = alive_;
+  TitleSceneLoginPopup::StatusSetter setStatus = [this, alive](const std::string& text) {
+    if (*alive) signinStatusLog = text;
+  };
+  const bool signedIn = co_await titleSceneLoginPopup.TrySignIn(std::move(setStatus));
+  if (!*alive) co_return;  // the scene went during the sign-in
   if (titleSceneLoginPopup.abandoned()) co_return;  // the panel was closed: the login button is back
   isAuthenticated = signedIn;
   signinStatusLog.clear();
@@ -223,20 +237,33 @@ void TitleSceneManager::OnAuthenticationSuccess() { StartGame().Forget(); }
 Task<void> TitleSceneManager::StartGame() {
   topLeftButtonGroup = false;
   startGameButton.visible = false;
+  const std::shared_ptr<bool> alive = alive_;
   co_await RecheckServerRemoteConfig();
+  if (!*alive) co_return;
   co_await lv::engine::NextFrame();
-  bool succeeded = false;
-  bool failed = false;
-  masterdataChecker_ = MasterdataChecker::Create([&succeeded] { succeeded = true; },
-                                                 [this, &failed] {
-                                                   failed = true;
-                                                   ShowMasterdataInitializeFailed();
+  if (!*alive) co_return;
+  // The checker's answers land in a block of their own: the checker may answer after this task
+  // and the scene have gone.
+  struct Answers {
+    bool succeeded = false;
+    bool failed = false;
+  };
+  const auto answers = std::make_shared<Answers>();
+  masterdataChecker_ = MasterdataChecker::Create([answers] { answers->succeeded = true; },
+                                                 [this, alive, answers] {
+                                                   answers->failed = true;
+                                                   if (*alive) ShowMasterdataInitializeFailed();
                                                  },
-                                                 [this](const std::string& percent) { UpdateGameDataLabel(percent); });
-  co_await lv::engine::WaitUntil([&succeeded, &failed] { return succeeded || failed; });
-  if (!succeeded) co_return;
+                                                 [this, alive](const std::string& percent) {
+                                                   if (*alive) UpdateGameDataLabel(percent);
+                                                 });
+  const Answers* answered = answers.get();
+  const bool* flag = alive.get();
+  co_await lv::engine::WaitUntil([answered, flag] { return !*flag || answered->succeeded || answered->failed; });
+  if (!*alive || !answers->succeeded) co_return;
   masterdataStatusVisible = false;
   co_await NetworkService::SetUpAnalytic();
+  if (!*alive) co_return;
   if (IsCharaterCompletelyCreate()) {
     LogInitialize(Analytics::Name(Analytics::EventCountType::GotoMaingame));
     FadeGoTo(Node::MainGame);
@@ -274,18 +301,28 @@ void TitleSceneManager::FadeGoTo(Node node) {
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr || (node != Node::MainGame && node != Node::CreateCharacter)) return;
   nextNode = node;
+  // The fade ends frames later: the scene may have gone by then (a restart).
   if (node == Node::MainGame) {
-    navigator->FadeIn([this] { GoToMainGame().Forget(); });
+    navigator->FadeIn([this, alive = alive_] {
+      if (*alive) GoToMainGame().Forget();
+    });
   } else {
-    navigator->FadeIn([this] { GoToCreateCharacter().Forget(); });
+    navigator->FadeIn([this, alive = alive_] {
+      if (*alive) GoToCreateCharacter().Forget();
+    });
   }
 }
 
 Task<void> TitleSceneManager::GoToMainGame() {
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
+  MainGameController::BeginLoading();
   navigator->ShowLoading(&MainGameController::OnUpdateLoadingPercent);
+  const std::shared_ptr<bool> alive = alive_;
   co_await lv::engine::NextFrame();
+  if (!*alive) co_return;  // a restart took the title away: the new title goes on from there
+  navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) co_return;
   navigator->GoTo(Node::MainGame);
 }
 
@@ -293,19 +330,29 @@ Task<void> TitleSceneManager::GoToCreateCharacter() {
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
   navigator->ShowLoading();
+  const std::shared_ptr<bool> alive = alive_;
   const bool loaded = co_await GameDatabase::Instance().LoadAllGameData();
+  if (!*alive) {
+    // A restart took the title away while the database loaded: the new title goes on from there.
+    lv::engine::Debug::Log("The title scene went while the game database loaded for character creation");
+    co_return;
+  }
   databaseLoaded = loaded;
   if (!loaded) {
     // The loading screen stays: the game cannot go on without its database.
     lv::engine::Debug::LogError("The game database did not load: character creation cannot open");
     co_return;
   }
+  navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) co_return;
   navigator->GoTo(Node::CreateCharacter);
 }
 
 Task<void> TitleSceneManager::DisplayUsername() {
-  co_await lv::engine::WaitUntil([] { return NetworkService::IsReady(); });
-  if (!NetworkService::HasMainPlayerAccount()) co_return;
+  const std::shared_ptr<bool> alive = alive_;
+  const bool* flag = alive.get();
+  co_await lv::engine::WaitUntil([flag] { return !*flag || NetworkService::IsReady(); });
+  if (!*alive || !NetworkService::HasMainPlayerAccount()) co_return;
   signinStatusLog = LocalizationSystem::GetTextFormat("welcome_user", NetworkService::GetMainPlayerUserName());
 }
 

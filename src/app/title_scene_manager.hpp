@@ -31,6 +31,12 @@ class TitleSceneLoginPopup {
  public:
   using StatusSetter = std::function<void(const std::string& text)>;
 
+  TitleSceneLoginPopup() = default;
+  TitleSceneLoginPopup(const TitleSceneLoginPopup&) = delete;
+  TitleSceneLoginPopup& operator=(const TitleSceneLoginPopup&) = delete;
+  // A wait of the panel that outlives it ends without touching it.
+  ~TitleSceneLoginPopup() { *alive_ = false; }
+
   // Shows the panel and waits for the first method pressed; None when the panel was closed first.
   lv::engine::Task<SignInMethod> ShowSignInPopup();
   // Replaces the button's listener with one answering the method; the first answer hides the panel.
@@ -48,10 +54,20 @@ class TitleSceneLoginPopup {
  private:
   std::optional<SignInMethod> answer_;
   bool abandoned_ = false;
+  // False once the panel is gone; its tasks hold it and look before they touch the panel.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class TitleSceneManager : public lv::engine::Behaviour {
  public:
+  TitleSceneManager() = default;
+  TitleSceneManager(const TitleSceneManager&) = delete;
+  TitleSceneManager& operator=(const TitleSceneManager&) = delete;
+  ~TitleSceneManager() override { *alive_ = false; }
+  // The scene goes (a restart, the next scene): the title's tasks and callbacks still under way
+  // (the fade's, the database load of character creation) end without touching it.
+  void OnDestroy() override { *alive_ = false; }
+
   static constexpr std::string_view BuildVersionFormat = "Build Version : ";
   static constexpr std::string_view kErrorTitleKey = "title_error_popup";
 
@@ -119,6 +135,9 @@ class TitleSceneManager : public lv::engine::Behaviour {
 
   lv::services::gameserver::GameServerApi* backend_ = nullptr;
   std::shared_ptr<MasterdataChecker> masterdataChecker_;
+  // False once the scene is gone; every task and callback that may outlive it holds it and looks
+  // before it touches the scene.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

@@ -12,6 +12,7 @@
 #include "player/player_server.hpp"
 #include "player/player_social.hpp"
 #include "player/quest_records.hpp"
+#include "player/record_fallback.hpp"
 
 namespace Lumaville {
 
@@ -45,7 +46,7 @@ lv::engine::Task<void> RunLoadStep(std::string name) {
 
 ::Lumaville::Metadata ReadMetadataText(const std::string& text) {
   if (text.empty()) return ::Lumaville::Metadata();
-  return lv::json::Parse<::Lumaville::Metadata>(text);
+  return ReadKeepingDefaults<::Lumaville::Metadata>(text, "The player's metadata");
 }
 
 }  // namespace
@@ -98,7 +99,8 @@ lv::engine::Task<bool> PlayerHub::RefreshPlayerInfo(bool update) {
   std::string owner = PlayerData::UserId;
   std::optional<std::string> text = co_await PlayerServer::Get().ReadStorageValue(collection, key, owner);
   ::Lumaville::PlayerInfo record;
-  if (text) record = lv::json::Parse<::Lumaville::PlayerInfo>(*text);
+  // A value the record cannot hold keeps its default: a damaged value must not stop every start.
+  if (text) record = ReadKeepingDefaults<::Lumaville::PlayerInfo>(*text, "The player record");
   if (!update) co_return true;
   co_return PlayerData::UpdatePlayerInfoDataAll(std::move(record));
 }

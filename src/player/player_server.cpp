@@ -6,6 +6,7 @@
 #include "base/json/json.hpp"
 #include "engine/debug.hpp"
 #include "player/player_records.hpp"
+#include "player/record_fallback.hpp"
 
 namespace Lumaville {
 
@@ -13,7 +14,8 @@ Metadata IPlayerServer::MainPlayerMetadata() {
   const std::string text = Account().MetadataJson;
   if (text.empty()) return Metadata();
   try {
-    return lv::json::Parse<Metadata>(text);
+    // A value the record cannot hold keeps its default; only a text that is no record fails.
+    return ReadKeepingDefaults<Metadata>(text, "The account's metadata");
   } catch (const std::exception& error) {
     lv::engine::Debug::LogError(std::string("The account's metadata does not read: ") + error.what());
     return Metadata();

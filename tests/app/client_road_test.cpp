@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,7 +61,28 @@ namespace {
 
 namespace content = lv::services::content;
 
-class ClientRoadTest : public test::ClientRunFixture {};
+class ClientRoadTest : public test::ClientRunFixture {
+ protected:
+  // The percentages of the main scene's loading label, in the order printed.
+  std::vector<int> MainLoadingPercents() const {
+    std::vector<int> percents;
+    bool inMainScene = false;
+    for (const std::string& line : lines) {
+      if (line == "Scene: MainGame") inMainScene = true;
+      constexpr std::string_view kLabel = "Loading: Loading ";
+      if (!inMainScene || line.rfind(kLabel, 0) != 0) continue;
+      percents.push_back(std::atoi(line.c_str() + kLabel.size()));
+    }
+    return percents;
+  }
+  // A load shows its own first value: the label starts at 0 and never goes back.
+  void ExpectTheLoadingLabelOnlyRises() const {
+    const std::vector<int> percents = MainLoadingPercents();
+    ASSERT_FALSE(percents.empty()) << Lines();
+    EXPECT_EQ(percents.front(), 0) << Lines();
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << Lines();
+  }
+};
 
 TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSession) {
   Start();
@@ -85,6 +109,31 @@ TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSessi
   EXPECT_FALSE(Printed("Scene: CreateCharacter")) << Lines();
   EXPECT_TRUE(Printed("> Start")) << Lines();
   EXPECT_TRUE(PrintedStart("Start-up complete: " + name + " signed in")) << Lines();
+}
+
+// The world's game-server state goes between two starts while the client keeps its stores: the
+// saved session is refused, the player goes back to the title, signs in again as a guest and
+// creates a character, and nothing of the title scene that went is touched afterwards (run under
+// the sanitizers).
+TEST_F(ClientRoadTest, ASecondStartAfterTheWorldLostItsStateSignsInAgainAndCreatesTheCharacter) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  ExpectTheLoadingLabelOnlyRises();
+  for (int i = 0; i < 3; ++i) Tick();  // the posted saves of the tokens
+  Stop();
+  // The game server's accounts and sessions go; the identity users stay.
+  world.reset();
+  ASSERT_TRUE(std::filesystem::remove(dataDir.Path() / "world" / "server-state.json"));
+  MakeWorld("world");
+
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  EXPECT_TRUE(Printed("Scene: CreateCharacter")) << Lines();
+  EXPECT_TRUE(PrintedStart("Start-up complete: ")) << Lines();
+  ExpectTheLoadingLabelOnlyRises();
+  Ticks(30);  // whatever the earlier title left running has its frames
 }
 
 // The sign-in popup offers the providers it shows; a script naming one signs in through the

@@ -224,6 +224,28 @@ TEST_F(ConfigTest, SyncReadsTheDocumentAndDerivesTheIntervals) {
   EXPECT_EQ(Config::StardustCost(), 0);
 }
 
+// A reset forgets the synchronised document and its intervals and keeps the build's settings, so
+// that the next start (or test) sees the defaults until it synchronises again.
+TEST_F(ConfigTest, AResetAfterASyncGoesBackToTheDefaults) {
+  const Lumaville::ConfigSettings builtIn = Config::Settings();
+  Config::SetSettings({"https://content.example.test", "https://store.example.test/app", "staging"});
+  FakeStorage::value = kDocument;
+  ASSERT_TRUE(Sync());
+  ASSERT_EQ(Config::MaxSelfie(), 7);
+  for (void (*reset)() : {&Config::ResetServerConfig, &Config::Reset}) {
+    ASSERT_TRUE(Sync());
+    reset();
+    EXPECT_EQ(lv::json::WriteText(Config::data()), lv::json::WriteText(Lumaville::ConfigData()));
+    EXPECT_EQ(Config::MaxSelfie(), 0);
+    EXPECT_EQ(Config::AuctionResetHour(), 20);
+    EXPECT_EQ(Config::GetMatchLimit(SegmentType::System), 0);
+    EXPECT_EQ(Config::StaminaRegenDuration(), lv::TimeSpan());
+    EXPECT_EQ(Config::BedRegenDuration(), lv::TimeSpan());
+    EXPECT_EQ(Config::ServerString(), "staging") << "the settings are the build's, not the document's";
+  }
+  Config::SetSettings(builtIn);
+}
+
 TEST_F(ConfigTest, AuctionResetHour) {
   struct Case {
     const char* text;

@@ -12,9 +12,11 @@
 #include "player/mail.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
+#include "player/record_fallback.hpp"
 #include "social_fakes.hpp"
 #include "services/gameserver/server_api.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/log_capture.hpp"
 
 namespace Lumaville {
 namespace {
@@ -215,6 +217,78 @@ TEST_F(PlayerHubTest, TheBindingGiftIsClaimedOnceForALinkedAccount) {
   auto guest = PlayerHub::CheckGivawayMoon();
   ASSERT_TRUE(RunUntilCompleted(guest));
   EXPECT_EQ(giftsGiven_, 1);
+}
+
+// A stored profile value the client cannot convert (a number past its width, a text that is no
+// date, a value of the wrong kind), in the player record and in the account's metadata: the load
+// goes on, the value keeps its default with a warning naming it, and the rest of the record reads.
+struct BadProfileValue {
+  const char* member;
+  const char* value;
+};
+
+class PlayerHubBadProfileTest : public PlayerHubTest, public ::testing::WithParamInterface<BadProfileValue> {};
+
+TEST_P(PlayerHubBadProfileTest, TheLoadKeepsTheDefaultAndGoesOn) {
+  const BadProfileValue bad = GetParam();
+  const std::string profile = std::string(R"({"status": "kept", ")") + bad.member + "\": " + bad.value + "}";
+  StoreRecord(std::string(R"({"profile": )") + profile +
+              R"(, "stamina": {"capacity": 50, "stamina": 10, "updatedAt": "2025-01-15T11:44:00+07:00"}})");
+  local_->AdminSetMetadata(server_->UserId(), std::string(R"({"isGameMaster": true, "profile": )") + profile + "}");
+  auto reload = server_->ReloadAccount();
+  ASSERT_TRUE(RunUntilCompleted(reload));
+  lv::test::LogCapture log;
+  auto init = PlayerHub::Init();
+  ASSERT_TRUE(RunUntilCompleted(init));
+  ASSERT_FALSE(init.IsFaulted()) << "a damaged value must not stop the start";
+  EXPECT_TRUE(PlayerData::IsInitialized);
+  EXPECT_EQ(PlayerData::PlayerInfo.Profile, (PlayerProfileInfo{.Status = "kept"}));
+  EXPECT_EQ(PlayerData::PlayerInfo.Stamina.Capacity, 50) << "the rest of the record reads";
+  EXPECT_EQ(PlayerData::Metadata.Profile, (PlayerProfileInfo{.Status = "kept"}));
+  EXPECT_TRUE(PlayerData::Metadata.IsGameMaster);
+  const std::string path = std::string("profile.") + bad.member;
+  EXPECT_EQ(log.Count("The player record: the value at " + path + " does not read"), 1);
+  EXPECT_GE(log.Count("The account's metadata: the value at " + path + " does not read"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachField, PlayerHubBadProfileTest,
+    ::testing::Values(BadProfileValue{"gift", "3000000000"}, BadProfileValue{"gift", "-2147483649"},
+                      BadProfileValue{"gift", "1.5"}, BadProfileValue{"gift", "\"12\""},
+                      BadProfileValue{"subScribe", "\"not a date\""}, BadProfileValue{"subScribe", "\"2025-02-30T00:00:00Z\""},
+                      BadProfileValue{"subScribe", "20250101"}, BadProfileValue{"birthDate", "\"tomorrow\""},
+                      BadProfileValue{"gender", "3000000000"}, BadProfileValue{"followerCount", "1e30"},
+                      BadProfileValue{"description", "5"}, BadProfileValue{"like", "\"hat\""},
+                      BadProfileValue{"donate", "{}"},
+                      BadProfileValue{"popularPoint", "\"high\""}, BadProfileValue{"backgroud", "[]"}));
+
+TEST(RecordFallbackTest, ErasesWhatThePathNamesAndNothingElse) {
+  struct Case {
+    const char* path;
+    bool erased;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"profile.gift", true, R"({"profile":{"Status":"s"},"list":[1,2],"map":{"a.b":{"x":1}}})"},
+      {"profile.GIFT", true, R"({"profile":{"Status":"s"},"list":[1,2],"map":{"a.b":{"x":1}}})"},
+      {"list[1]", true, R"({"profile":{"gift":1,"Status":"s"},"list":[1,null],"map":{"a.b":{"x":1}}})"},
+      {"map[\"a.b\"].x", true, R"({"profile":{"gift":1,"Status":"s"},"list":[1,2],"map":{"a.b":{}}})"},
+      {"list[7]", false, nullptr},
+      {"profile.missing", false, nullptr},
+      {"<root>", false, nullptr},
+      {"", false, nullptr},
+      {"list[x]", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    boost::json::value json = lv::json::ParseValue(R"({"profile":{"gift":1,"Status":"s"},"list":[1,2],"map":{"a.b":{"x":1}}})");
+    EXPECT_EQ(EraseJsonPath(json, c.path), c.erased);
+    if (c.after) {
+      EXPECT_EQ(lv::json::ToText(json), c.after);
+    }
+  }
+  EXPECT_THROW(ReadKeepingDefaults<PlayerInfo>("{not json", "A record"), lv::json::JsonError)
+      << "a text that is no JSON still fails";
 }
 
 }  // namespace

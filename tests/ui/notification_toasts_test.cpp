@@ -10,7 +10,9 @@
 #include "core/pooling.hpp"
 #include "data/sfx_data.hpp"
 #include "popup_fixture.hpp"
+#include "ui/localization/localization_system.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "ui/state/notification_queue.hpp"
 
 namespace Lumaville {
 namespace {
@@ -95,6 +97,56 @@ TEST_F(NotificationToastsTest, ARewardToastWithoutASpriteHidesItsIconAndPlaysThe
   EXPECT_EQ(PlayedSounds(), std::vector<std::string>{SfxData::GetSfxName(SfxEnum::reward)});
   NavigatorState::ShowNotificationReward("Hat x 1", nullptr);
   EXPECT_EQ(NavigatorState::Notifications().currentNoti(), 2) << "reward toasts never merge";
+}
+
+// The system-chat lines of the toasts: a text toast writes its line when it shows, a queued one
+// when its turn comes, a merged or stacked repeat writes none, a reward toast always writes the
+// received text after its lead.
+TEST_F(NotificationToastsTest, AToastWritesItsSystemChatLineWhenItShows) {
+  UseLanguage(lv::engine::SystemLanguage::English);
+  const std::string reward = LocalizationSystem::GetText("noti_get_reward");
+  ASSERT_FALSE(reward.empty());
+  struct Raise {
+    const char* text;
+    bool chat = true;
+    bool stack = false;
+    bool isReward = false;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Raise> raised;
+    std::vector<std::string> linesAtOnce;
+    std::vector<std::string> linesAfterTheFirstEnds;
+  };
+  const Case cases[] = {
+      {"a merged repeat", {{"Saved"}, {"Saved"}}, {"Saved"}, {"Saved"}},
+      {"a stacked repeat", {{"Saved", true, true}, {"Saved", true, true}, {"Saved", true, true}}, {"Saved"}, {"Saved"}},
+      {"no chat asked", {{"Quiet", false}}, {}, {}},
+      {"a queued toast", {{"one"}, {"two"}, {"three"}, {"four"}}, {"one", "two", "three"}, {"one", "two", "three", "four"}},
+      {"a queued reward", {{"one"}, {"two"}, {"three"}, {"Hat x 1", false, false, true}},
+       {"one", "two", "three"}, {"one", "two", "three", reward + "Hat x 1"}},
+      {"a reward toast", {{"Hat x 1", false, false, true}, {"Hat x 1", false, false, true}},
+       {reward + "Hat x 1", reward + "Hat x 1"}, {reward + "Hat x 1", reward + "Hat x 1"}},
+  };
+  std::vector<std::string> lines;
+  NotificationQueue::SetSystemChatSink([&lines](const std::string& text) { lines.push_back(text); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    for (const Raise& r : c.raised) {
+      if (r.isReward) {
+        NavigatorState::ShowNotificationReward(r.text, nullptr);
+      } else {
+        NavigatorState::ShowNotification(r.text, r.chat, r.stack);
+      }
+    }
+    EXPECT_EQ(lines, c.linesAtOnce);
+    Seconds(2.1);
+    EXPECT_EQ(lines, c.linesAfterTheFirstEnds);
+    Seconds(2.1);
+    EXPECT_TRUE(Labels().empty());
+  }
+  NotificationQueue::SetSystemChatSink(nullptr);
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ void MainGameController::OnUpdateLoadingPercent(ITextTarget* label) {
   if (label != nullptr) label->SetText(LoadingLabelText());
 }
 
+void MainGameController::BeginLoading() { MainGameControllerState().percent.store(0.0f); }
+
 void MainGameController::SendMainGameMessage(MainGameMessage message) {
   if (MainGameController* controller = Instance()) controller->moduleController_.ReceiveMessage(message);
 }

@@ -69,6 +69,9 @@ class MainGameController : public lv::engine::Behaviour {
   static std::string LoadingLabelText();
   // The loading screen's label writer (the title and character creation hand it over).
   static void OnUpdateLoadingPercent(ITextTarget* label);
+  // A new load of the main scene begins: the fraction starts again at 0, so the label never shows
+  // what an earlier load (the game database's before character creation) left.
+  static void BeginLoading();
 
   // To the module controller while a controller exists; otherwise nothing.
   static void SendMainGameMessage(MainGameMessage message);

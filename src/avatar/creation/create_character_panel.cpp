@@ -443,6 +443,7 @@ lv::engine::Task<void> CreateCharacterPanel::GoToMainGame(lv::engine::Ref<Create
   co_await navigator->FadeInAsync();
   navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
+  MainGameController::BeginLoading();
   navigator->ShowLoading(&MainGameController::OnUpdateLoadingPercent);
   co_await lv::engine::NextFrame();
   (void)self;

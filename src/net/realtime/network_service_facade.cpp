@@ -18,6 +18,7 @@
 #include "core/restart_event.hpp"
 #include "net/social_sign_in_managers.hpp"
 #include "player/player_records.hpp"
+#include "player/record_fallback.hpp"
 
 namespace Lumaville {
 
@@ -268,7 +269,8 @@ Metadata NetworkService::GetMainPlayerMetadata() {
   const auto& account = nakamaService().Account();
   if (!account || account->User.Metadata.empty()) return Metadata();
   try {
-    return lv::json::Parse<Metadata>(account->User.Metadata);
+    // A value the record cannot hold keeps its default; only a text that is no record fails.
+    return ReadKeepingDefaults<Metadata>(account->User.Metadata, "The account's metadata");
   } catch (const std::exception& error) {
     lv::engine::Debug::LogError(std::string("The account's metadata does not read: ") + error.what());
     return Metadata();

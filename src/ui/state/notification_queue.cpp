@@ -6,6 +6,7 @@
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks.hpp"
+#include "ui/localization/localization_system.hpp"
 
 namespace Lumaville {
 
@@ -66,11 +67,18 @@ void NotificationQueue::SetSystemChatSink(SystemChatSink sink) { SystemChat() = 
 
 bool NotificationQueue::HasSystemChatSink() { return static_cast<bool>(SystemChat()); }
 
-void NotificationQueue::SetDataNotification(std::string notificationText, bool sendChatSystem, bool canStackRepeat) {
-  if (sendChatSystem && SystemChat()) {
-    const SystemChatSink sink = SystemChat();
-    sink(notificationText);
+void NotificationQueue::SendSystemChat(const std::string& text) {
+  if (!SystemChat()) return;
+  const SystemChatSink sink = SystemChat();
+  try {
+    sink(text);
+  } catch (...) {
+    lv::engine::Debug::LogException(std::current_exception());
   }
+}
+
+void NotificationQueue::SetDataNotification(std::string notificationText, bool sendChatSystem, bool canStackRepeat) {
+  // A merge or a repeat writes no chat line; a shown toast writes its own when it shows.
   const auto found = currentShowNotificationDict_.find(notificationText);
   if (found != currentShowNotificationDict_.end()) {
     if (NotificationToast* toast = FindVisible(found->second)) {
@@ -110,8 +118,11 @@ void NotificationQueue::Show(NotiPopupData data) {
   toast.isSendSystemChat = data.isSendSystemChat;
   currentShowNotificationDict_.emplace(toast.dataText, toast.id);  // kept when the text is registered
   visible_.push_back(toast);
+  if (!toast.isReward && toast.isSendSystemChat) SendSystemChat(toast.dataText);
   StartTimer(toast.id);
   Tell(view_.onShown, toast);
+  // A reward toast always writes its line once it shows: the received text after its lead.
+  if (toast.isReward) SendSystemChat(LocalizationSystem::GetText("noti_get_reward") + toast.dataText);
 }
 
 void NotificationQueue::StartTimer(std::uint64_t id) {

@@ -4,6 +4,9 @@
 // that ends. A visible toast ends WaitTime seconds (game time) after it was shown, merged or
 // repeated. A text toast whose text is visible already is not shown again: with canStackRepeat it
 // counts up ("{0} x{1}"), otherwise only its time starts again. Reward toasts are never merged.
+// A text toast raised with sendChatSystem writes its system-chat line when it shows (a queued one
+// when its turn comes; a merge writes none); a reward toast always writes "noti_get_reward"'s text
+// followed by its own when it shows.
 // The canvas's NotificationPopupController presents the toasts through the view. Main thread.
 #include <cstdint>
 #include <deque>
@@ -88,6 +91,8 @@ class NotificationQueue {
   };
 
   void Show(NotiPopupData data);
+  // The line into the system chat, when a sink is set.
+  static void SendSystemChat(const std::string& text);
   void StartTimer(std::uint64_t id);
   void CheckQueue(std::uint64_t id);
   NotificationToast* FindVisible(std::uint64_t id);

@@ -14,6 +14,7 @@
 #include "engine/game_object.hpp"
 #include "engine/png.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/render/scene_renderer.hpp"
 #include "engine/render/text_drawing.hpp"
 #include "engine/texture.hpp"
 #include "engine/ui/canvas.hpp"
@@ -119,6 +120,7 @@ struct CanvasRenderer::Impl {
   PangoContext* pango = nullptr;
   std::unique_ptr<LabelLayouts> labels;
   PictureSource source;
+  SceneRenderer scene;
   // Surfaces of the names drawn so far (null for a name without pixels).
   std::map<std::string, cairo_surface_t*, std::less<>> pictures;
   // From the canvases' screen (pixels, y upwards) to the frame (pixels, y downwards).
@@ -205,6 +207,11 @@ struct CanvasRenderer::Impl {
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_surface_flush(surface);
+    scene.DrawTargets();
+    scene.DrawScreen(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                     cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    cairo_surface_mark_dirty(surface);
 
     std::vector<DrawEntry> entries;
     int index = 0;
@@ -464,6 +471,8 @@ void CanvasRenderer::SetPictureSource(PictureSource source) {
   impl_->source = std::move(source);
   impl_->ClearPictures();
 }
+
+SceneRenderer& CanvasRenderer::scene() { return impl_->scene; }
 
 void CanvasRenderer::ClearPictureCache() { impl_->ClearPictures(); }
 

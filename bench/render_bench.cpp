@@ -1,12 +1,17 @@
 // Cost of drawing the client's screens at 1280 x 720: the main scene with its HUD, reached by the
-// client's own start-up road against the embedded world, and a screen as busy as a full HUD.
+// client's own start-up road against the embedded world, the same scene with 20 and 50 more
+// characters in view (each a skeleton of the player's look with its name label above it), and a
+// screen as busy as a full HUD. The characters' runs report CPU time per frame and its growth per
+// character ("ms_per_character", over the scene without them).
 // "frames_per_second" is the drawing rate; "frame_percent" the part of a 60 Hz frame (16.7 ms)
 // one drawing takes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +30,11 @@
 #include "engine/player_loop.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/render/canvas_renderer.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/camera.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -58,7 +68,8 @@ void DrawFrames(benchmark::State& state, lv::engine::render::CanvasRenderer& ren
   state.counters["frame_percent"] = 100 * seconds / frames / kFrameSeconds;
 }
 
-void BM_DrawMainSceneWithHud(benchmark::State& state) {
+// Runs the client's start-up road to the main scene at 1280 x 720, then `body` with a renderer.
+void WithMainScene(benchmark::State& state, const std::function<void(lv::engine::render::CanvasRenderer&)>& body) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("lv-render-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   lv::engine::Debug::SetConsoleEnabled(false);
@@ -98,14 +109,85 @@ void BM_DrawMainSceneWithHud(benchmark::State& state) {
       state.SkipWithError("the client did not reach the main scene");
     } else {
       lv::engine::render::CanvasRenderer renderer;
-      DrawFrames(state, renderer);
+      body(renderer);
     }
   }
   Lumaville::UnwireClient();
   engine.Tick();
   std::filesystem::remove_all(data);
 }
+void BM_DrawMainSceneWithHud(benchmark::State& state) {
+  WithMainScene(state, [&state](lv::engine::render::CanvasRenderer& renderer) { DrawFrames(state, renderer); });
+}
 BENCHMARK(BM_DrawMainSceneWithHud)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Adds `count` characters around the player: the player's skeleton and skin, spread in rows in
+// front of the main camera, each with a world-space name label above it.
+void AddCharacters(int count) {
+  using namespace lv::engine;
+  namespace sk = lv::engine::skeleton;
+  const sk::SkeletonAnimation* player = Object::FindObjectOfType<sk::SkeletonAnimation>();
+  Camera* camera = Camera::main();
+  if (!player || !player->valid() || !camera) return;
+  const Vector3 centre = player->transform()->position();
+  for (int i = 0; i < count; ++i) {
+    auto* go = GameObject::Create("Character " + std::to_string(i));
+    go->SetLayer(player->gameObject()->layer());
+    go->transform()->SetPosition(centre + Vector3{static_cast<float>(i % 10 - 5) * 0.9f, 0,
+                                                  static_cast<float>(i / 10) * 0.8f - 1.5f});
+    go->transform()->SetRotation(player->transform()->rotation());
+    go->transform()->SetLocalScale(player->transform()->lossyScale());
+    auto* a = go->AddComponent<sk::SkeletonAnimation>();
+    a->Initialize(player->skeletonData());
+    a->InitializeRenderer();
+    if (player->skeleton()->skin()) a->skeleton()->SetSkin(player->skeleton()->skin());
+    auto* labelObject = GameObject::Create("Name", go->transform());
+    auto* rect = labelObject->AddComponent<RectTransform>();
+    auto* canvas = labelObject->AddComponent<ui::Canvas>();
+    canvas->SetRenderMode(ui::RenderMode::WorldSpace);
+    canvas->SetWorldCamera(Ref<Camera>(camera));
+    rect->SetSizeDelta({200, 40});
+    labelObject->transform()->SetLocalPosition({0, 2.2f, 0});
+    labelObject->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    labelObject->transform()->SetRotation(camera->transform()->rotation());
+    auto* text = GameObject::Create("Text", labelObject->transform())->AddComponent<ui::Text>();
+    text->rectTransform()->SetAnchorMin({0, 0});
+    text->rectTransform()->SetAnchorMax({1, 1});
+    text->rectTransform()->SetSizeDelta({0, 0});
+    text->SetText("Player " + std::to_string(i + 1));
+    text->SetFontSize(24);
+    text->SetAlignment(ui::TextAnchor::MiddleCenter);
+  }
+  ui::Canvas::ForceUpdateCanvases();
+}
+
+// CPU time of one frame with `characters` more characters, and its growth per character over the
+// scene without them.
+void BM_DrawMainSceneWithCharacters(benchmark::State& state) {
+  const int characters = static_cast<int>(state.range(0));
+  WithMainScene(state, [&state, characters](lv::engine::render::CanvasRenderer& renderer) {
+    const auto cpuPerFrame = [&renderer](int frames) {
+      const std::clock_t start = std::clock();
+      for (int i = 0; i < frames; ++i) renderer.Draw(kWidth, kHeight);
+      return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / frames;
+    };
+    renderer.Draw(kWidth, kHeight);
+    const double without = cpuPerFrame(20);
+    AddCharacters(characters);
+    renderer.Draw(kWidth, kHeight);
+    for (auto _ : state) {
+      renderer.Draw(kWidth, kHeight);
+      benchmark::DoNotOptimize(renderer.SurfaceData());
+    }
+    const double with = cpuPerFrame(20);
+    const lv::engine::render::SceneStats& stats = renderer.scene().stats();
+    state.counters["ms_without_characters"] = without;
+    state.counters["ms_per_character"] = characters > 0 ? (with - without) / characters : 0;
+    state.counters["renderers_drawn"] = stats.renderersDrawn;
+    state.counters["triangles"] = stats.trianglesDrawn;
+  });
+}
+BENCHMARK(BM_DrawMainSceneWithCharacters)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // A screen as busy as a full HUD: a background, 120 icons with pictures, 60 labels in English and
 // Thai (a third of them wrapped), a masked scroll list of 40 rows and a faded panel.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/png.hpp"
 #include "engine/rect_transform.hpp"
@@ -127,6 +128,11 @@ struct CanvasRenderer::Impl {
   double scaleX = 1;
   double scaleY = 1;
   double screenHeight = 0;
+  // A world-space canvas is turned about its own place to face its camera: every world point of
+  // it goes to origin + turn * (point - origin).
+  bool facing = false;
+  Vector3 facingOrigin;
+  Quaternion facingTurn;
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -183,6 +189,9 @@ struct CanvasRenderer::Impl {
     if (!(width > 0) || !(height > 0)) return false;
     Vector3 corners[4];
     ui::RectTransformUtility::GetWorldCorners(rect, corners);
+    if (facing) {
+      for (Vector3& c : corners) c = facingOrigin + facingTurn * (c - facingOrigin);
+    }
     double px[4];
     double py[4];
     for (int i = 0; i < 4; ++i) {
@@ -236,11 +245,20 @@ struct CanvasRenderer::Impl {
       return a.index < b.index;
     });
     for (const DrawEntry& e : entries) {
-      const Ref<Camera> camera = e.canvas->renderMode() == ui::RenderMode::WorldSpace ? e.canvas->worldCameraRef()
-                                                                                      : Ref<Camera>();
+      const bool world = e.canvas->renderMode() == ui::RenderMode::WorldSpace;
+      Ref<Camera> camera = world ? e.canvas->worldCameraRef() : Ref<Camera>();
+      // A world-space canvas without a camera of its own is seen by the main camera.
+      if (world && !camera) camera = Ref<Camera>(Camera::main());
+      facing = world && camera;
+      if (facing) {
+        const Transform* t = e.canvas->transform();
+        facingOrigin = t->position();
+        facingTurn = camera->transform()->rotation() * Quaternion::Inverse(t->rotation());
+      }
       cairo_save(cr);
       DrawObject(e.canvas->transform(), e.canvas->transform(), camera);
       cairo_restore(cr);
+      facing = false;
     }
     labels->EndFrame();
     cairo_surface_flush(surface);

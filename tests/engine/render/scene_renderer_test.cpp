@@ -136,16 +136,16 @@ class SceneRendererTest : public test::UiFixture {
 
   // A bubble: a world-space canvas of 160 x 60 units at a hundredth of a unit each, with a white
   // backdrop and a line of text.
-  void Bubble(const std::string& text, Vector3 place) {
+  void Bubble(const std::string& text, Vector3 place, bool ownCamera = true, std::optional<Quaternion> turn = {}) {
     auto* go = GameObject::Create("Bubble");
     auto* rect = go->AddComponent<RectTransform>();
     auto* c = go->AddComponent<ui::Canvas>();
     c->SetRenderMode(ui::RenderMode::WorldSpace);
-    c->SetWorldCamera(Ref<Camera>(camera));
+    if (ownCamera) c->SetWorldCamera(Ref<Camera>(camera));
     rect->SetSizeDelta({160, 60});
     go->transform()->SetPosition(place);
     go->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
-    go->transform()->SetRotation(camera->transform()->rotation());
+    go->transform()->SetRotation(turn.value_or(camera->transform()->rotation()));
     auto* back = ImageBox("Back", rect, 0, 0, 160, 60);
     back->SetColor(Color::white());
     auto* label = Box("Text", rect, 0, 0, 160, 60)->gameObject()->AddComponent<ui::Text>();
@@ -235,6 +235,18 @@ TEST_F(SceneRendererTest, EachPartShowsInItsColourWhereTheCameraProjectsIt) {
   const SceneStats& stats = renderer.scene().stats();
   EXPECT_EQ(stats.cameras, 1);
   EXPECT_EQ(stats.renderersDrawn, 6);
+}
+
+TEST_F(SceneRendererTest, AWorldSpaceCanvasFacesTheCameraItIsSeenBy) {
+  // Turned edge-on to the camera and naming no camera: the main camera sees it face on.
+  Bubble("Hi!", {0, 2, 0}, false, Quaternion::Euler(0, 90, 0));
+  const Frame f = Draw();
+  const Vector3 right = camera->transform()->right();
+  const Vector3 up = camera->transform()->up();
+  for (const float dx : {-0.7f, 0.7f}) {
+    EXPECT_TRUE(Near(AtWorld(f, Vector3{0, 2, 0} + right * dx + up * 0.2f), Color32(255, 255, 255, 255))) << dx;
+  }
+  EXPECT_TRUE(Near(AtWorld(f, Vector3{0, 2, 0} + right * 0.9f), Color32(26, 26, 51, 255)));
 }
 
 TEST_F(SceneRendererTest, APieceBehindAnotherIsHiddenWhateverTheOrderTheyAreMadeIn) {

@@ -135,15 +135,33 @@ void RasterTriangle(const SceneSurface& s, const SceneView& view, const SceneRas
   const std::uint32_t flat = Pack(shade.color.r, shade.color.g, shade.color.b, 1);
   const std::uint32_t flatDark = Pack(shade.color.r * 0.72f, shade.color.g * 0.72f, shade.color.b * 0.72f, 1);
   const bool textured = shade.picture != nullptr;
+  // The pixels of a row where an edge function l(x) = base + dx * (x + 0.5) is not negative.
+  const auto span = [](float base, float dx, int& lo, int& hi) {
+    if (dx > 0) {
+      lo = std::max(lo, static_cast<int>(std::ceil(-base / dx - 0.5f)) - 1);
+    } else if (dx < 0) {
+      hi = std::min(hi, static_cast<int>(std::floor(-base / dx - 0.5f)) + 1);
+    } else if (base < 0) {
+      hi = lo - 1;
+    }
+  };
   for (int y = minY; y <= maxY; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
-    float px = static_cast<float>(minX) + 0.5f;
+    int rowMin = minX;
+    int rowMax = maxX;
+    span(ea + dya * py, dxa, rowMin, rowMax);
+    span(eb + dyb * py, dxb, rowMin, rowMax);
+    span(ec + dyc * py, dxc, rowMin, rowMax);
+    rowMin = std::max(rowMin, minX);
+    rowMax = std::min(rowMax, maxX);
+    if (rowMin > rowMax) continue;
+    float px = static_cast<float>(rowMin) + 0.5f;
     float la = ea + dxa * px + dya * py;
     float lb = eb + dxb * px + dyb * py;
     float lc = ec + dxc * px + dyc * py;
     std::uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.strideWords;
     float* depthRow = s.depth + static_cast<std::ptrdiff_t>(y) * s.width;
-    for (int x = minX; x <= maxX; ++x, la += dxa, lb += dxb, lc += dxc) {
+    for (int x = rowMin; x <= rowMax; ++x, la += dxa, lb += dxb, lc += dxc) {
       if (la < 0 || lb < 0 || lc < 0) continue;
       const float key = la * a.key + lb * b.key + lc * c.key;
       if (key < depthRow[x]) continue;
@@ -702,9 +720,15 @@ struct SceneRenderer::Impl {
     const CameraClearFlags flags = camera.clearFlags();
     if (clearColour && (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor)) {
       const Color bg = camera.backgroundColor();
-      for (int y = v.y0; y < v.y1; ++y) {
+      const float alpha = std::clamp(bg.a, 0.0f, 1.0f);
+      const std::uint32_t solid = Pack(bg.r, bg.g, bg.b, 1);
+      for (int y = v.y0; alpha > 0.002f && y < v.y1; ++y) {
         std::uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.strideWords;
-        for (int x = v.x0; x < v.x1; ++x) row[x] = BlendOver(row[x], bg.r, bg.g, bg.b, std::clamp(bg.a, 0.0f, 1.0f));
+        if (alpha >= 0.998f) {
+          std::fill(row + v.x0, row + v.x1, solid);
+          continue;
+        }
+        for (int x = v.x0; x < v.x1; ++x) row[x] = BlendOver(row[x], bg.r, bg.g, bg.b, alpha);
       }
     }
     if (flags != CameraClearFlags::Nothing) {

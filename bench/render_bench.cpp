@@ -1,13 +1,18 @@
 // Cost of drawing the client's screens at 1280 x 720: the main scene with its HUD, reached by the
-// client's own start-up road against the embedded world, and a screen as busy as a full HUD.
+// client's own start-up road against the embedded world, a town of the engine's records with 0, 20
+// and 50 characters and a HUD (CPU time per frame, and its growth per character,
+// "ms_per_character", over the town without them), and a screen as busy as a full HUD.
 // "frames_per_second" is the drawing rate; "frame_percent" the part of a 60 Hz frame (16.7 ms)
 // one drawing takes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,11 +30,22 @@
 #include "engine/player_loop.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/render/canvas_renderer.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/camera.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/transform.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+#include "engine/tags.hpp"
+#include "engine/renderer.hpp"
+#include "engine/mesh.hpp"
+#include "engine/material.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/screen.hpp"
 #include "player/local_save_manager.hpp"
 #include "server/local_world.hpp"
@@ -58,7 +74,8 @@ void DrawFrames(benchmark::State& state, lv::engine::render::CanvasRenderer& ren
   state.counters["frame_percent"] = 100 * seconds / frames / kFrameSeconds;
 }
 
-void BM_DrawMainSceneWithHud(benchmark::State& state) {
+// Runs the client's start-up road to the main scene at 1280 x 720, then `body` with a renderer.
+void WithMainScene(benchmark::State& state, const std::function<void(lv::engine::render::CanvasRenderer&)>& body) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("lv-render-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   lv::engine::Debug::SetConsoleEnabled(false);
@@ -98,14 +115,172 @@ void BM_DrawMainSceneWithHud(benchmark::State& state) {
       state.SkipWithError("the client did not reach the main scene");
     } else {
       lv::engine::render::CanvasRenderer renderer;
-      DrawFrames(state, renderer);
+      body(renderer);
     }
   }
   Lumaville::UnwireClient();
   engine.Tick();
   std::filesystem::remove_all(data);
 }
+void BM_DrawMainSceneWithHud(benchmark::State& state) {
+  WithMainScene(state, [&state](lv::engine::render::CanvasRenderer& renderer) { DrawFrames(state, renderer); });
+}
 BENCHMARK(BM_DrawMainSceneWithHud)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A town at 1280 x 720 seen by an orthographic main camera from the front and above: a ground of
+// 40 x 20 units, 40 houses and pieces (boxes), `count` characters (each a skeleton of 20 parts in
+// four colours with its name label on a world-space canvas above it) and a HUD of 40 icons and 12
+// labels over everything.
+void BuildTown(int count) {
+  using namespace lv::engine;
+  namespace sk = lv::engine::skeleton;
+  Screen::SetResolution(kWidth, kHeight);
+  ui::Canvas::SetScreenSizeSource([] { return Vector2{kWidth, kHeight}; });
+  // World-space canvases project through their camera, as the engine host sets up.
+  ui::RectTransformUtility::SetCameraProjection(
+      [](Camera* c, Vector2 point) -> std::optional<ui::ScreenRay> {
+        if (!c) return std::nullopt;
+        const Ray ray = c->ScreenPointToRay(Vector3(point.x, point.y, 0));
+        return ui::ScreenRay{ray.origin, ray.direction};
+      },
+      [](Camera* c, Vector3 world) -> std::optional<Vector2> {
+        if (!c) return std::nullopt;
+        const Vector3 screen = c->WorldToScreenPoint(world);
+        return Vector2(screen.x, screen.y);
+      });
+  auto* eye = GameObject::Create("Main Camera");
+  eye->SetTag(Tags::MainCamera);
+  auto* camera = eye->AddComponent<Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(6);
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color(0.5f, 0.7f, 0.9f, 1));
+  eye->transform()->SetPosition({0, 8, -14});
+  eye->transform()->SetRotation(Quaternion::Euler(30, 0, 0));
+  const auto paint = [](float r, float g, float b) {
+    auto m = std::make_shared<Material>("Universal Render Pipeline/Lit");
+    m->SetColor(Material::kColor, Color(r, g, b, 1));
+    return m;
+  };
+  auto* ground = GameObject::Create("Ground");
+  ground->AddComponent<MeshFilter>()->sharedMesh = Mesh::Quad("ground", -20, -6, 40, 20);
+  ground->AddComponent<MeshRenderer>()->SetSharedMaterial(paint(0.4f, 0.7f, 0.35f));
+  std::vector<Vector3> v = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 1, -0.5f}, {-0.5f, 1, -0.5f},
+                            {-0.5f, 0, 0.5f},  {0.5f, 0, 0.5f},  {0.5f, 1, 0.5f},  {-0.5f, 1, 0.5f}};
+  std::vector<int> t = {0, 1, 2, 0, 2, 3, 5, 4, 7, 5, 7, 6, 4, 0, 3, 4, 3, 7, 1, 5, 6, 1, 6, 2, 3, 2, 6, 3, 6, 7};
+  auto box = std::make_shared<Mesh>("box", v, t);
+  for (int i = 0; i < 40; ++i) {
+    auto* piece = GameObject::Create("Piece");
+    piece->transform()->SetPosition({static_cast<float>(i % 10) * 3.6f - 16, 0, static_cast<float>(i / 10) * 3.5f + 1});
+    piece->transform()->SetLocalScale({1.5f + static_cast<float>(i % 3), 1 + static_cast<float>(i % 4), 1.5f});
+    piece->AddComponent<MeshFilter>()->sharedMesh = box;
+    piece->AddComponent<MeshRenderer>()->SetSharedMaterial(paint(0.3f + 0.1f * static_cast<float>(i % 5), 0.4f, 0.5f));
+  }
+  std::string slots;
+  std::string attachments;
+  for (int p = 0; p < 20; ++p) {
+    const std::string n = "part" + std::to_string(p);
+    slots += std::string(p ? "," : "") + R"({"name": ")" + n + R"(", "bone": "root", "attachment": ")" + n + R"("})";
+    attachments += std::string(p ? "," : "") + R"({"slot": ")" + n + R"(", "name": ")" + n + R"(", "x": )" +
+                   std::to_string(0.1f * static_cast<float>(p % 5) - 0.2f) + R"(, "y": )" +
+                   std::to_string(0.1f * static_cast<float>(p) + 0.1f) + R"(, "width": 40, "height": 30})";
+  }
+  auto data = sk::SkeletonData::Parse(R"({"name": "Figure", "bones": [{"name": "root"}], "slots": [)" + slots +
+                                      R"(], "skins": [{"name": "default", "attachments": [)" + attachments + "]}]}");
+  for (int i = 0; i < count; ++i) {
+    auto* go = GameObject::Create("Character " + std::to_string(i));
+    go->transform()->SetPosition({static_cast<float>(i % 10) * 1.8f - 9, 0, static_cast<float>(i / 10) * 1.2f - 3});
+    go->transform()->SetRotation(camera->transform()->rotation());
+    auto* a = go->AddComponent<sk::SkeletonAnimation>();
+    a->Initialize(data);
+    a->InitializeRenderer();
+    for (std::size_t s = 0; s < a->skeleton()->slots().size(); ++s) {
+      a->skeleton()->slots()[s].color = Color(0.2f * static_cast<float>(s % 4), 0.5f, 0.9f - 0.1f * static_cast<float>(i % 5), 1);
+    }
+    auto* labelObject = GameObject::Create("Name", go->transform());
+    auto* rect = labelObject->AddComponent<RectTransform>();
+    auto* canvas = labelObject->AddComponent<ui::Canvas>();
+    canvas->SetRenderMode(ui::RenderMode::WorldSpace);
+    rect->SetSizeDelta({200, 40});
+    labelObject->transform()->SetLocalPosition({0, 2.4f, 0});
+    labelObject->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto* text = GameObject::Create("Text", labelObject->transform())->AddComponent<ui::Text>();
+    text->rectTransform()->SetAnchorMin({0, 0});
+    text->rectTransform()->SetAnchorMax({1, 1});
+    text->rectTransform()->SetSizeDelta({0, 0});
+    text->SetText("Player " + std::to_string(i + 1));
+    text->SetFontSize(24);
+    text->SetAlignment(ui::TextAnchor::MiddleCenter);
+  }
+  auto* hud = GameObject::Create("HUD");
+  auto* root = hud->AddComponent<RectTransform>();
+  hud->AddComponent<ui::Canvas>();
+  const auto place = [](const char* name, Transform* parent, float x, float y, float w, float h) {
+    auto* r = GameObject::Create(name, parent)->AddComponent<RectTransform>();
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({0, 0});
+    r->SetPivot({0, 0});
+    r->SetAnchoredPosition({x, y});
+    r->SetSizeDelta({w, h});
+    return r;
+  };
+  for (int i = 0; i < 40; ++i) {
+    place("Icon", root, static_cast<float>(20 + (i % 20) * 62), i < 20 ? 20.0f : 640.0f, 56, 56)
+        ->gameObject()->AddComponent<ui::Image>()->SetSprite("icon");
+  }
+  for (int i = 0; i < 12; ++i) {
+    auto* label = place("Label", root, static_cast<float>(20 + (i % 6) * 210), i < 6 ? 90.0f : 600.0f, 200, 26)
+                      ->gameObject()->AddComponent<ui::Text>();
+    label->SetFontSize(18);
+    label->SetText(i % 2 ? "Level 12 · 3,450 coins" : "ยินดีต้อนรับ");
+  }
+  ui::Canvas::ForceUpdateCanvases();
+}
+
+// CPU time of a town frame with `characters` characters, and the growth per character over a
+// town without any.
+void BM_DrawTownWithCharacters(benchmark::State& state) {
+  using namespace lv::engine;
+  const int characters = static_cast<int>(state.range(0));
+  render::Picture icon{32, 32, std::vector<Color32>(32 * 32, Color32(250, 200, 40, 255))};
+  const auto cpuPerFrame = [](render::CanvasRenderer& renderer, int frames) {
+    const std::clock_t start = std::clock();
+    for (int i = 0; i < frames; ++i) renderer.Draw(kWidth, kHeight);
+    return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / frames;
+  };
+  double without = 0;
+  {
+    PlayerLoop loop{std::make_shared<VirtualClock>()};
+    SceneManager scenes{loop};
+    BuildTown(0);
+    loop.Tick(1.0 / 60);
+    render::CanvasRenderer renderer;
+    renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
+    renderer.Draw(kWidth, kHeight);
+    without = cpuPerFrame(renderer, 20);
+  }
+  PlayerLoop loop{std::make_shared<VirtualClock>()};
+  SceneManager scenes{loop};
+  BuildTown(characters);
+  loop.Tick(1.0 / 60);
+  render::CanvasRenderer renderer;
+  renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
+  renderer.Draw(kWidth, kHeight);
+  for (auto _ : state) {
+    renderer.Draw(kWidth, kHeight);
+    benchmark::DoNotOptimize(renderer.SurfaceData());
+  }
+  const double with = cpuPerFrame(renderer, 20);
+  const render::SceneStats& stats = renderer.scene().stats();
+  state.counters["ms_without_characters"] = without;
+  state.counters["ms_per_character"] = characters > 0 ? (with - without) / characters : 0;
+  state.counters["renderers_drawn"] = stats.renderersDrawn;
+  state.counters["triangles"] = stats.trianglesDrawn;
+  ui::RectTransformUtility::SetCameraProjection({}, {});
+  ui::Canvas::SetScreenSizeSource(nullptr);
+  Screen::ResetForTests();
+}
+BENCHMARK(BM_DrawTownWithCharacters)->Arg(0)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // A screen as busy as a full HUD: a background, 120 icons with pictures, 60 labels in English and
 // Thai (a third of them wrapped), a masked scroll list of 40 rows and a faded panel.

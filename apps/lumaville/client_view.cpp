@@ -20,6 +20,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/file_io.hpp"
 #include "engine/render/canvas_renderer.hpp"
+#include "engine/render/scene_renderer.hpp"
 #include "engine/render/view_window.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
@@ -469,6 +470,8 @@ std::unique_ptr<ClientView> ClientView::Make(const ViewOptions& options, lv::eng
   }
   Impl& view = *impl;
   view.renderer.SetPictureSource([&view](const std::string& name) { return view.pictures.Find(name); });
+  // A camera asked to render (the photo mode's capture, the save-avatar picture) draws the scene.
+  lv::engine::render::SceneRenderer::InstallForCameras(&view.renderer.scene());
   return std::unique_ptr<ClientView>(new ClientView(std::move(impl)));
 }
 

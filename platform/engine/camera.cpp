@@ -142,13 +142,23 @@ Rect Camera::pixelRect() const {
 int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
 int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
 
+namespace {
+Camera::PictureDrawer& InstalledPictureDrawer() {
+  static Camera::PictureDrawer drawer;
+  return drawer;
+}
+}  // namespace
+
+void Camera::SetPictureDrawer(PictureDrawer drawer) { InstalledPictureDrawer() = std::move(drawer); }
+
 void Camera::Render() {
   ++renderCount_;
-  if (!targetTexture_) return;
+  if (!targetTexture_ || targetTexture_->released()) return;
   targetTexture_->Create();
   if (clearFlags_ == CameraClearFlags::Skybox || clearFlags_ == CameraClearFlags::SolidColor) {
     targetTexture_->Clear(backgroundColor_);
   }
+  if (const PictureDrawer& drawer = InstalledPictureDrawer()) drawer(*this);
 }
 
 Vector2 Camera::HalfExtents(float z) const {

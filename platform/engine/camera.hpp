@@ -10,6 +10,7 @@
 // screen space is in pixels from the lower-left of the screen (or of the target texture); the z of
 // a viewport or screen point is the distance in front of the camera along its forward axis.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,8 +117,13 @@ class Camera : public Cloneable<Camera> {
   // Draws one frame now. Headless: a camera with a target texture that clears to a colour (Skybox
   // or SolidColor) fills the target with its background colour; Depth and Nothing leave the
   // target's pixels as they are. Every call is counted.
+  // A target that is a temporary handed back to the pool is not drawn into. With a picture drawer
+  // installed (SetPictureDrawer: the view's scene renderer), the camera's picture is then drawn
+  // over the clear.
   void Render();
   int renderCount() const { return renderCount_; }
+  using PictureDrawer = std::function<void(const Camera&)>;
+  static void SetPictureDrawer(PictureDrawer drawer);
 
   // Conversions (see the header's note on spaces). The transform's position and rotation place
   // the camera; its scale is not used. A point on the camera's plane (z = 0) of a perspective

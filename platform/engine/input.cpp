@@ -16,6 +16,7 @@ struct InputState {
   bool up = false;
   bool held = false;
   Vector2 pointer;
+  Vector2 scroll;
 };
 
 InputState& InputData() {
@@ -43,6 +44,7 @@ InputState& Current() {
   }
   s.down = false;
   s.up = false;
+  s.scroll = Vector2{};
   return s;
 }
 
@@ -99,6 +101,10 @@ void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
 }
 
 void Input::FeedPointerPosition(Vector2 position) { Current().pointer = position; }
+
+Vector2 Input::mouseScrollDelta() { return Current().scroll; }
+
+void Input::FeedScroll(Vector2 delta) { Current().scroll += delta; }
 
 void Input::ResetForTests() { InputData() = InputState{}; }
 

@@ -40,10 +40,13 @@ class Input {
   static bool GetMouseButton(int button);
   // The primary pointer's last position in screen pixels (z is 0).
   static Vector3 mousePosition();
+  // The mouse wheel's turn this frame (y: up is positive; a wheel click is 1).
+  static Vector2 mouseScrollDelta();
 
   // Feeding (InputDriver calls these; a platform backend may too).
   static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
   static void FeedPointerPosition(Vector2 position);
+  static void FeedScroll(Vector2 delta);
 
   static void ResetForTests();
 };

@@ -47,6 +47,9 @@ class RenderTexture final : public Texture {
 
   // The pixels exist from Create (or the first use) until Release; a new target is clear (0, 0, 0, 0).
   bool IsCreated() const { return !pixels_.empty(); }
+  // A temporary handed back to the pool (ReleaseTemporary): whoever still holds it draws nothing
+  // into it.
+  bool released() const { return temporary_ && !inUse_; }
   void Create();
   void Release();
 

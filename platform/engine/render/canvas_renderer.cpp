@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/png.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/render/scene_renderer.hpp"
 #include "engine/render/text_drawing.hpp"
 #include "engine/texture.hpp"
 #include "engine/ui/canvas.hpp"
@@ -119,12 +121,18 @@ struct CanvasRenderer::Impl {
   PangoContext* pango = nullptr;
   std::unique_ptr<LabelLayouts> labels;
   PictureSource source;
+  SceneRenderer scene;
   // Surfaces of the names drawn so far (null for a name without pixels).
   std::map<std::string, cairo_surface_t*, std::less<>> pictures;
   // From the canvases' screen (pixels, y upwards) to the frame (pixels, y downwards).
   double scaleX = 1;
   double scaleY = 1;
   double screenHeight = 0;
+  // A world-space canvas is turned about its own place to face its camera: every world point of
+  // it goes to origin + turn * (point - origin).
+  bool facing = false;
+  Vector3 facingOrigin;
+  Quaternion facingTurn;
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -181,6 +189,9 @@ struct CanvasRenderer::Impl {
     if (!(width > 0) || !(height > 0)) return false;
     Vector3 corners[4];
     ui::RectTransformUtility::GetWorldCorners(rect, corners);
+    if (facing) {
+      for (Vector3& c : corners) c = facingOrigin + facingTurn * (c - facingOrigin);
+    }
     double px[4];
     double py[4];
     for (int i = 0; i < 4; ++i) {
@@ -205,6 +216,11 @@ struct CanvasRenderer::Impl {
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_surface_flush(surface);
+    scene.DrawTargets();
+    scene.DrawScreen(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                     cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    cairo_surface_mark_dirty(surface);
 
     std::vector<DrawEntry> entries;
     int index = 0;
@@ -229,11 +245,20 @@ struct CanvasRenderer::Impl {
       return a.index < b.index;
     });
     for (const DrawEntry& e : entries) {
-      const Ref<Camera> camera = e.canvas->renderMode() == ui::RenderMode::WorldSpace ? e.canvas->worldCameraRef()
-                                                                                      : Ref<Camera>();
+      const bool world = e.canvas->renderMode() == ui::RenderMode::WorldSpace;
+      Ref<Camera> camera = world ? e.canvas->worldCameraRef() : Ref<Camera>();
+      // A world-space canvas without a camera of its own is seen by the main camera.
+      if (world && !camera) camera = Ref<Camera>(Camera::main());
+      facing = world && camera;
+      if (facing) {
+        const Transform* t = e.canvas->transform();
+        facingOrigin = t->position();
+        facingTurn = camera->transform()->rotation() * Quaternion::Inverse(t->rotation());
+      }
       cairo_save(cr);
       DrawObject(e.canvas->transform(), e.canvas->transform(), camera);
       cairo_restore(cr);
+      facing = false;
     }
     labels->EndFrame();
     cairo_surface_flush(surface);
@@ -464,6 +489,8 @@ void CanvasRenderer::SetPictureSource(PictureSource source) {
   impl_->source = std::move(source);
   impl_->ClearPictures();
 }
+
+SceneRenderer& CanvasRenderer::scene() { return impl_->scene; }
 
 void CanvasRenderer::ClearPictureCache() { impl_->ClearPictures(); }
 

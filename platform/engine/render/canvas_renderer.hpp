@@ -10,8 +10,9 @@
 // and of the toggles' graphics is applied. Drawing reads the widgets and never changes them: it
 // runs no UI pass and builds no mesh, so the picture is what the last frame laid out.
 //
-// The picture covers the canvases' screen (Canvas::ScreenSize()), scaled to the size asked for;
-// what lies behind every canvas is opaque black, as a camera clears the screen. Main thread.
+// The picture covers the canvases' screen (Canvas::ScreenSize()), scaled to the size asked for.
+// Beneath every canvas lies what the cameras see (SceneRenderer: first into the cameras' render
+// targets, then the screen's cameras) on opaque black. Main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "engine/math.hpp"
 
 namespace lv::engine::render {
+
+class SceneRenderer;
 
 // A picture by name: width x height colours, rows from the bottom up (as textures keep them).
 struct Picture {
@@ -52,6 +55,8 @@ class CanvasRenderer {
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
   void SetPictureSource(PictureSource source);
+  // The scene beneath the canvases.
+  SceneRenderer& scene();
   // Forgets the pictures made from the source (after the content behind the names changed).
   void ClearPictureCache();
 

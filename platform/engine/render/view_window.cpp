@@ -7,6 +7,7 @@
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/input.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
@@ -111,7 +112,6 @@ bool ViewWindow::PumpEvents() {
   Impl& w = *impl_;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
-    ui::EventSystem* events = ui::EventSystem::current();
     switch (e.type) {
       case SDL_QUIT:
         closed_ = true;
@@ -123,20 +123,25 @@ bool ViewWindow::PumpEvents() {
           Application::Quit();
         }
         break;
+      // The left button is the primary finger: the widgets and the world (Input) see it alike.
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && events) {
+        if (e.button.button == SDL_BUTTON_LEFT) {
           w.pressed = true;
-          events->PointerDown(w.ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          InputDriver::Press(w.ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         }
         break;
       case SDL_MOUSEMOTION:
-        if (events) events->PointerMove(w.ScreenPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        InputDriver::Move(w.ScreenPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && events && w.pressed) {
+        if (e.button.button == SDL_BUTTON_LEFT && w.pressed) {
           w.pressed = false;
-          events->PointerUp(w.ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          InputDriver::Release(w.ScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         }
+        break;
+      case SDL_MOUSEWHEEL:
+        Input::FeedScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y) *
+                                                              (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f)});
         break;
       case SDL_TEXTINPUT:
         TypeIntoField(e.text.text);

@@ -1,7 +1,8 @@
 #pragma once
 // ViewWindow: a window on the desktop (SDL2) that shows the frames a CanvasRenderer draws and
 // turns the person's input into the engine's: pointer presses, drags and releases of the left
-// button (or a finger) go to the current EventSystem in screen pixels (y upwards), typed text,
+// button (or a finger) go through InputDriver to Input and the current EventSystem as finger 0 in
+// screen pixels (y upwards), the wheel to Input::mouseScrollDelta, typed text,
 // backspace and return go to the selected input field, and closing the window asks the
 // application to quit. The window is as large as the frames it shows; it may be resized, and the
 // frame is then scaled into it with the pointer mapped back. Main thread.

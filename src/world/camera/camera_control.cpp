@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 #include "core/main_game_message.hpp"
 #include "engine/camera.hpp"
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
+#include "engine/input.hpp"
 #include "engine/screen.hpp"
 #include "engine/transform.hpp"
 #include "room/room_manager.hpp"
@@ -185,6 +187,20 @@ void CameraControl::OnPlayerMove() {
     rig->cameraOffset = Vector3{};
   }
   isPlayerMoving = true;
+}
+
+void CameraControl::Update() {
+  const float wheel = lv::engine::Input::mouseScrollDelta().y;
+  if (wheel != 0) PitchZoom(wheel * kWheelZoomStep);
+  const std::vector<lv::engine::Touch> fingers = lv::engine::Input::touches();
+  if (fingers.empty()) return;
+  std::vector<CameraTouch> touches;
+  touches.reserve(fingers.size());
+  for (const lv::engine::Touch& t : fingers) {
+    touches.push_back({t.position, t.deltaPosition, static_cast<CameraTouchPhase>(static_cast<int>(t.phase))});
+  }
+  const lv::engine::Vector3 pointer = lv::engine::Input::mousePosition();
+  ApplyTouches(touches, Vector2{pointer.x, pointer.y});
 }
 
 void CameraControl::OnDestroy() {

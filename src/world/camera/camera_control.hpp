@@ -33,6 +33,7 @@ class CameraControl : public lv::engine::Behaviour {
  public:
   static constexpr float kMinZoom = 2;
   static constexpr float kMaxZoom = 8;
+  static constexpr float kWheelZoomStep = 0.5f;
   // The height above the character's feet of the point that anchors the bounds.
   static constexpr float kBoundAnchorHeight = 0.958333f;
 
@@ -87,6 +88,9 @@ class CameraControl : public lv::engine::Behaviour {
   void OnPlayerStop() { isPlayerMoving = false; }
 
  protected:
+  // Hands the frame's touches (Input) to ApplyTouches while a finger is down, and turns the mouse
+  // wheel into a pinch of kWheelZoomStep a click.
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -10,7 +10,19 @@
 #include <string>
 #include <thread>
 
+#include "engine/camera.hpp"
+#include "engine/input.hpp"
+#include "engine/material.hpp"
+#include "engine/mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/canvas_renderer.hpp"
+#include "engine/renderer.hpp"
+#include "engine/screen.hpp"
+#include "engine/tags.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/render/x_click.hpp"
 #include "engine/render/test_fonts.hpp"
@@ -83,6 +95,22 @@ class ViewWindowTest : public test::UiFixture {
   ViewWindowTest() { test::UseTestFonts(); }
 };
 
+// What the game's tap controller does with the input the window feeds: a press on the world sends
+// the walker to the floor point under it; the wheel is summed.
+class TapToWalk : public Behaviour {
+ public:
+  NavMeshAgent* walker = nullptr;
+  float wheel = 0;
+
+ protected:
+  void Update() override {
+    wheel += Input::mouseScrollDelta().y;
+    if (!Input::GetMouseButtonDown(0) || !walker) return;
+    RaycastHit hit;
+    if (Physics::Raycast(Camera::main()->ScreenPointToRay(Input::mousePosition()), hit)) walker->SetDestination(hit.point);
+  }
+};
+
 TEST_F(ViewWindowTest, WithoutADisplayTheWindowSaysSoAndDoesNotOpen) {
   const char* saved = std::getenv("DISPLAY");
   const std::string keep = saved ? saved : "";
@@ -137,6 +165,80 @@ TEST_F(ViewWindowTest, AClickAtAButtonsCentreInTheWindowReachesItsClickEvent) {
     }
     EXPECT_EQ(clicks, 1);
   }
+  unsetenv("DISPLAY");
+}
+
+TEST_F(ViewWindowTest, AClickOnTheFloorInTheWindowWalksTheFigureThereAndTheWheelTurns) {
+  if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", display.name().c_str(), 1);
+  Screen::SetResolution(1000, 500);
+  // An orthographic camera straight down onto a floor of 10 x 5 units: a window pixel is 1/100 unit.
+  auto* eye = GameObject::Create("Main Camera");
+  eye->SetTag(Tags::MainCamera);
+  auto* camera = eye->AddComponent<Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(2.5f);
+  eye->transform()->SetPosition({0, 10, 0});
+  eye->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+  auto* floor = GameObject::Create("Floor");
+  floor->AddComponent<MeshFilter>()->sharedMesh = Mesh::Quad("floor", -5, -2.5f, 10, 5);
+  auto grey = std::make_shared<Material>("Universal Render Pipeline/Unlit");
+  grey->SetColor(Material::kColor, Color(0.5f, 0.5f, 0.5f, 1));
+  floor->AddComponent<MeshRenderer>()->SetSharedMaterial(grey);
+  auto* ground = floor->AddComponent<BoxCollider>();
+  ground->size = {10, 0.01f, 5};
+  auto surface = NavMesh::AddNavMeshData(NavMeshData::FromRects({Rect(-5, -2.5f, 10, 5)}));
+  auto* walkerObject = GameObject::Create("Walker");
+  walkerObject->transform()->SetPosition({-3, 0, 0});
+  walkerObject->AddComponent<MeshFilter>()->sharedMesh = Mesh::Quad("walker", -0.2f, -0.2f, 0.4f, 0.4f, 0.1f);
+  auto red = std::make_shared<Material>("Universal Render Pipeline/Unlit");
+  red->SetColor(Material::kColor, Color(1, 0, 0, 1));
+  walkerObject->AddComponent<MeshRenderer>()->SetSharedMaterial(red);
+  auto* agent = walkerObject->AddComponent<NavMeshAgent>();
+  agent->updateRotation = false;
+  auto* tap = GameObject::Create("Tap")->AddComponent<TapToWalk>();
+  tap->walker = agent;
+
+  std::string reason;
+  {
+    auto window = ViewWindow::Open("Lumaville", 1000, 500, &reason);
+    ASSERT_NE(window, nullptr) << reason;
+    CanvasRenderer renderer;
+    Tick();
+    renderer.Draw(1000, 500);
+    window->Present(renderer);
+    for (int i = 0; i < 30; ++i) {
+      window->PumpEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The window point (800, 150) is the floor point (3, 0, 1): 300 pixels right of the middle,
+    // 100 above it (the camera's up is the world's +z).
+    ASSERT_TRUE(test::ClickInWindow(display.name(), window->NativeHandle(), 800, 150));
+    const auto arrived = [&] { return Vector3::Distance(walkerObject->transform()->position(), {3, 0, 1}) < 0.05f; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!arrived() && std::chrono::steady_clock::now() < deadline) {
+      window->PumpEvents();
+      Tick(1.0 / 30);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(arrived()) << walkerObject->transform()->position();
+    renderer.Draw(1000, 500);
+    const Frame frame = renderer.ReadFrame();
+    EXPECT_EQ(frame.At(800, 150), Color32(255, 0, 0, 255));
+    EXPECT_EQ(frame.At(200, 250), Color32(128, 128, 128, 255));
+    // A wheel click up reaches Input's scroll in the frame after it.
+    ASSERT_TRUE(test::ClickInWindow(display.name(), window->NativeHandle(), 500, 250, 4));
+    const auto wheelDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tap->wheel == 0 && std::chrono::steady_clock::now() < wheelDeadline) {
+      window->PumpEvents();
+      Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(tap->wheel, 1);
+  }
+  Screen::ResetForTests();
   unsetenv("DISPLAY");
 }
 

@@ -6,7 +6,7 @@
 
 namespace lv::test {
 
-bool ClickInWindow(const std::string& display, unsigned long window, int x, int y) {
+bool ClickInWindow(const std::string& display, unsigned long window, int x, int y, unsigned button) {
   Display* d = XOpenDisplay(display.c_str());
   if (d == nullptr) return false;
   XWarpPointer(d, 0, window, 0, 0, 0, 0, x, y);
@@ -19,9 +19,9 @@ bool ClickInWindow(const std::string& display, unsigned long window, int x, int 
     e.xbutton.root = DefaultRootWindow(d);
     e.xbutton.x = x;
     e.xbutton.y = y;
-    e.xbutton.button = Button1;
+    e.xbutton.button = button;
     e.xbutton.same_screen = True;
-    e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    e.xbutton.state = type == ButtonRelease && button == Button1 ? Button1Mask : 0;
     XSendEvent(d, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
     XSync(d, False);
   }

@@ -7,7 +7,8 @@
 
 namespace lv::test {
 
-// False when the display cannot be reached.
-bool ClickInWindow(const std::string& display, unsigned long window, int x, int y);
+// False when the display cannot be reached. Button 1 is the left button; 4 and 5 turn the wheel
+// up and down one click.
+bool ClickInWindow(const std::string& display, unsigned long window, int x, int y, unsigned button = 1);
 
 }  // namespace lv::test

@@ -1,0 +1,863 @@
+#include "engine/render/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/camera.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/material.hpp"
+#include "engine/mesh.hpp"
+#include "engine/renderer.hpp"
+#include "engine/screen.hpp"
+#include "engine/skeleton/attachment.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
+#include "engine/transform.hpp"
+
+namespace lv::engine::render {
+namespace {
+
+namespace sk = skeleton;
+
+constexpr float kAmbient = 0.58f;
+constexpr float kDiffuse = 0.42f;
+// Transparent pixels of textured opaque meshes are cut below this alpha.
+constexpr std::uint8_t kAlphaCut = 128;
+// The squares of a tile drawn for something without pixels, in frame pixels.
+constexpr int kTileCell = 6;
+
+// A picture to sample: colours bottom row first, as textures keep them.
+struct ScenePicture {
+  int width = 0;
+  int height = 0;
+  const Color32* pixels = nullptr;
+  std::vector<Color32> owned;
+};
+
+// An affine map, local space to the camera's view space (x right, y up, z forward).
+struct SceneAffine {
+  Vector3 c0, c1, c2, t;
+  Vector3 Apply(Vector3 p) const {
+    return {c0.x * p.x + c1.x * p.y + c2.x * p.z + t.x, c0.y * p.x + c1.y * p.y + c2.y * p.z + t.y,
+            c0.z * p.x + c1.z * p.y + c2.z * p.z + t.z};
+  }
+};
+
+// One vertex ready for the rasteriser: pixel position, the depth key (larger is nearer, linear in
+// the picture), the perspective weight and the texture coordinates times it.
+struct SceneRasterVertex {
+  float x, y, key, w, uw, vw;
+};
+
+// How a triangle's pixels are coloured.
+struct SceneShade {
+  Color color;                       // straight colour, light applied
+  const ScenePicture* picture = nullptr;
+  bool tile = false;                 // the tile of something without pixels
+  bool blend = false;                // transparent pass: blended, no depth written
+};
+
+// Where a camera draws: 32-bit 0xAARRGGBB pixels (top row first) and a depth key per pixel.
+struct SceneSurface {
+  std::uint32_t* pixels = nullptr;
+  int strideWords = 0;
+  int width = 0;
+  int height = 0;
+  float* depth = nullptr;
+};
+
+// The camera's view mapped onto the surface.
+struct SceneView {
+  bool ortho = false;
+  float nearZ = 0.3f;
+  float farZ = 1000;
+  float cx = 0, cy = 0, sx = 1, sy = 1;  // pixel = c + view * s (/ z when perspective)
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;    // the viewport's pixels, [x0, x1) x [y0, y1)
+  Quaternion inverseRotation;
+  Vector3 position;
+  Vector3 light;  // towards the light, in view space
+};
+
+std::uint32_t Pack(float r, float g, float b, float a) {
+  const auto c = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+std::uint32_t BlendOver(std::uint32_t dst, float r, float g, float b, float a) {
+  const float ia = 1 - a;
+  const float dr = static_cast<float>((dst >> 16) & 0xFF) / 255.0f;
+  const float dg = static_cast<float>((dst >> 8) & 0xFF) / 255.0f;
+  const float db = static_cast<float>(dst & 0xFF) / 255.0f;
+  const float da = static_cast<float>(dst >> 24) / 255.0f;
+  return Pack(r * a + dr * ia, g * a + dg * ia, b * a + db * ia, a + da * ia);
+}
+
+Color32 Sample(const ScenePicture& p, float u, float v) {
+  u -= std::floor(u);
+  v -= std::floor(v);
+  const int x = std::min(p.width - 1, static_cast<int>(u * static_cast<float>(p.width)));
+  const int y = std::min(p.height - 1, static_cast<int>(v * static_cast<float>(p.height)));
+  return p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)];
+}
+
+// Fills the triangle's pixels inside the viewport, with the depth test of its pass.
+void RasterTriangle(const SceneSurface& s, const SceneView& view, const SceneRasterVertex& a,
+                    const SceneRasterVertex& b, const SceneRasterVertex& c, const SceneShade& shade) {
+  const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  if (!(std::fabs(area) > 1e-9f)) return;
+  const int minX = std::max(view.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+  const int maxX = std::min(view.x1 - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+  const int minY = std::max(view.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+  const int maxY = std::min(view.y1 - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+  if (minX > maxX || minY > maxY) return;
+  const float inv = 1.0f / area;
+  // Edge functions as barycentric weights of a, b and c: l = (e0 + dx0 * x + dy0 * y) / area.
+  const auto edge = [inv](const SceneRasterVertex& p, const SceneRasterVertex& q, float& dx, float& dy, float& e0) {
+    dx = -(q.y - p.y) * inv;
+    dy = (q.x - p.x) * inv;
+    e0 = ((q.y - p.y) * p.x - (q.x - p.x) * p.y) * inv;
+  };
+  float dxa, dya, ea, dxb, dyb, eb, dxc, dyc, ec;
+  edge(b, c, dxa, dya, ea);
+  edge(c, a, dxb, dyb, eb);
+  edge(a, b, dxc, dyc, ec);
+  // Sign of the triangle's winding: both windings are drawn.
+  const std::uint32_t flat = Pack(shade.color.r, shade.color.g, shade.color.b, 1);
+  const std::uint32_t flatDark = Pack(shade.color.r * 0.72f, shade.color.g * 0.72f, shade.color.b * 0.72f, 1);
+  const bool textured = shade.picture != nullptr;
+  // The pixels of a row where an edge function l(x) = base + dx * (x + 0.5) is not negative.
+  const auto span = [](float base, float dx, int& lo, int& hi) {
+    if (dx > 0) {
+      lo = std::max(lo, static_cast<int>(std::ceil(-base / dx - 0.5f)) - 1);
+    } else if (dx < 0) {
+      hi = std::min(hi, static_cast<int>(std::floor(-base / dx - 0.5f)) + 1);
+    } else if (base < 0) {
+      hi = lo - 1;
+    }
+  };
+  for (int y = minY; y <= maxY; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    int rowMin = minX;
+    int rowMax = maxX;
+    span(ea + dya * py, dxa, rowMin, rowMax);
+    span(eb + dyb * py, dxb, rowMin, rowMax);
+    span(ec + dyc * py, dxc, rowMin, rowMax);
+    rowMin = std::max(rowMin, minX);
+    rowMax = std::min(rowMax, maxX);
+    if (rowMin > rowMax) continue;
+    float px = static_cast<float>(rowMin) + 0.5f;
+    float la = ea + dxa * px + dya * py;
+    float lb = eb + dxb * px + dyb * py;
+    float lc = ec + dxc * px + dyc * py;
+    std::uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.strideWords;
+    float* depthRow = s.depth + static_cast<std::ptrdiff_t>(y) * s.width;
+    for (int x = rowMin; x <= rowMax; ++x, la += dxa, lb += dxb, lc += dxc) {
+      if (la < 0 || lb < 0 || lc < 0) continue;
+      const float key = la * a.key + lb * b.key + lc * c.key;
+      if (key < depthRow[x]) continue;
+      if (!textured && !shade.blend && !shade.tile) {
+        row[x] = flat;
+        depthRow[x] = key;
+        continue;
+      }
+      float r = shade.color.r, g = shade.color.g, bl = shade.color.b, al = shade.color.a;
+      if (textured) {
+        const float w = la * a.w + lb * b.w + lc * c.w;
+        const float u = (la * a.uw + lb * b.uw + lc * c.uw) / w;
+        const float v = (la * a.vw + lb * b.vw + lc * c.vw) / w;
+        const Color32 t = Sample(*shade.picture, u, v);
+        if (!shade.blend && t.a < kAlphaCut) continue;
+        r *= static_cast<float>(t.r) / 255.0f;
+        g *= static_cast<float>(t.g) / 255.0f;
+        bl *= static_cast<float>(t.b) / 255.0f;
+        al *= static_cast<float>(t.a) / 255.0f;
+      } else if (shade.tile && ((x / kTileCell + y / kTileCell) & 1) != 0) {
+        r *= 0.72f;
+        g *= 0.72f;
+        bl *= 0.72f;
+      }
+      if (shade.blend) {
+        if (al <= 0.002f) continue;
+        row[x] = BlendOver(row[x], r, g, bl, std::min(al, 1.0f));
+      } else {
+        row[x] = shade.tile && !textured ? (((x / kTileCell + y / kTileCell) & 1) != 0 ? flatDark : flat)
+                                         : Pack(r, g, bl, 1);
+        depthRow[x] = key;
+      }
+    }
+  }
+}
+
+// A polygon clipped at a plane z = limit (keep: z >= limit when `keepAbove`).
+struct SceneClipVertex {
+  Vector3 p;
+  float u, v;
+};
+
+int ClipAtZ(const SceneClipVertex* in, int n, SceneClipVertex* out, float limit, bool keepAbove) {
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const SceneClipVertex& p = in[i];
+    const SceneClipVertex& q = in[(i + 1) % n];
+    const bool pin = keepAbove ? p.p.z >= limit : p.p.z <= limit;
+    const bool qin = keepAbove ? q.p.z >= limit : q.p.z <= limit;
+    if (pin) out[m++] = p;
+    if (pin != qin) {
+      const float t = (limit - p.p.z) / (q.p.z - p.p.z);
+      out[m++] = {{p.p.x + (q.p.x - p.p.x) * t, p.p.y + (q.p.y - p.p.y) * t, limit}, p.u + (q.u - p.u) * t,
+                  p.v + (q.v - p.v) * t};
+    }
+  }
+  return m;
+}
+
+// What one renderer gives the cameras.
+struct SceneItem {
+  enum class Kind { Mesh, Sprite, Skeleton };
+  Kind kind = Kind::Mesh;
+  const Renderer* renderer = nullptr;
+  int layer = 0;
+  int sortingLayer = 0;
+  int sortingOrder = 0;
+  bool transparent = false;
+  // Meshes: the mesh (null: a tile), the material.
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  // Skeletons: the holder, and the slots of one part (empty: every visible slot).
+  const sk::SkeletonHolder* holder = nullptr;
+  const std::vector<int>* partSlots = nullptr;
+};
+
+// A triangle list in world space, built for sprites and skeletons once a frame.
+struct SceneWorldTriangle {
+  Vector3 p[3];
+  Vector2 uv[3];
+  Color color;
+  const ScenePicture* picture = nullptr;
+  bool tile = false;
+};
+
+Vector3 Transformed(const Quaternion& q, Vector3 scale, Vector3 v) {
+  return q * Vector3{v.x * scale.x, v.y * scale.y, v.z * scale.z};
+}
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+  SceneStats stats;
+  std::vector<float> depth;
+  std::vector<std::uint32_t> targetPixels;
+  // This frame's pictures by texture (null: no pixels to read).
+  std::map<const Texture*, std::unique_ptr<ScenePicture>> pictures;
+  std::set<std::string, std::less<>> logged;
+  // This frame's items and the world triangles of sprites and skeletons.
+  std::vector<SceneItem> items;
+  std::vector<std::vector<SceneWorldTriangle>> worldTriangles;
+  std::vector<Bounds> worldBoxes;
+
+  void LogOnce(const std::string& what) {
+    if (logged.insert(what).second) Debug::LogWarning(what);
+  }
+
+  const ScenePicture* PictureOf(const std::shared_ptr<Texture>& texture) { return PictureOf(texture.get()); }
+  const ScenePicture* PictureOf(Texture* texture) {
+    if (!texture) return nullptr;
+    const auto it = pictures.find(texture);
+    if (it != pictures.end()) return it->second.get();
+    std::unique_ptr<ScenePicture> picture;
+    if (texture->width() > 0 && texture->height() > 0) {
+      if (auto* target = dynamic_cast<RenderTexture*>(texture); target && target->IsCreated()) {
+        picture = std::make_unique<ScenePicture>();
+        picture->pixels = target->pixels().data();
+      } else if (auto* image = dynamic_cast<Texture2D*>(texture); image && image->isReadable()) {
+        picture = std::make_unique<ScenePicture>();
+        picture->owned = image->GetPixels32();
+        picture->pixels = picture->owned.data();
+        if (picture->owned.size() != static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height())) {
+          picture.reset();
+        }
+      }
+      if (picture) {
+        picture->width = texture->width();
+        picture->height = texture->height();
+      }
+    }
+    const ScenePicture* found = picture.get();
+    pictures.emplace(texture, std::move(picture));
+    return found;
+  }
+
+  // The renderers of the loaded scenes, read once a frame.
+  void Collect() {
+    items.clear();
+    pictures.clear();
+    for (const Renderer* r : Object::FindObjectsOfType<Renderer>()) {
+      if (!r->enabled) continue;
+      SceneItem item;
+      item.renderer = r;
+      item.layer = r->gameObject()->layer();
+      item.sortingLayer = r->sortingLayerID;
+      item.sortingOrder = r->sortingOrder;
+      const std::shared_ptr<Material> material = r->sharedMaterial();
+      item.material = material && !material->destroyed() ? material.get() : nullptr;
+      if (dynamic_cast<const SpriteRenderer*>(r)) {
+        item.kind = SceneItem::Kind::Sprite;
+        item.transparent = true;
+      } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
+        item.mesh = skinned->sharedMesh.get();
+      } else {
+        const GameObject* go = r->gameObject();
+        if (const auto* part = go->GetComponent<sk::SkeletonPartsRenderer>()) {
+          const auto* owner = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr;
+          const sk::SkeletonAnimation* animation =
+              owner ? owner->GetComponentInParent<sk::SkeletonAnimation>() : nullptr;
+          if (!animation || !animation->valid()) continue;
+          item.kind = SceneItem::Kind::Skeleton;
+          item.holder = animation;
+          item.partSlots = &part->slots();
+          item.transparent = true;
+        } else if (const auto* animation = go->GetComponent<sk::SkeletonAnimation>()) {
+          if (!animation->valid()) continue;
+          item.kind = SceneItem::Kind::Skeleton;
+          item.holder = animation;
+          item.transparent = true;
+        } else {
+          const auto* filter = go->GetComponent<MeshFilter>();
+          item.mesh = filter ? filter->sharedMesh.get() : nullptr;
+        }
+      }
+      if (item.kind == SceneItem::Kind::Mesh) {
+        const Color c = MaterialColor(item.material);
+        item.transparent = c.a < 0.999f;
+        if (!item.mesh || item.mesh->triangleCount() == 0) {
+          LogOnce("The scene draws \"" + r->gameObject()->name() + "\" as a tile: its mesh " +
+                  (item.mesh ? "\"" + item.mesh->name + "\" has no triangles" : std::string("is missing")));
+        }
+      }
+      items.push_back(item);
+    }
+    worldTriangles.assign(items.size(), {});
+    worldBoxes.assign(items.size(), Bounds());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i].kind == SceneItem::Kind::Sprite) BuildSprite(items[i], worldTriangles[i]);
+      if (items[i].kind == SceneItem::Kind::Skeleton) BuildSkeleton(items[i], worldTriangles[i]);
+      if (items[i].kind != SceneItem::Kind::Mesh) worldBoxes[i] = BoxOf(worldTriangles[i], items[i]);
+    }
+  }
+
+  static Color MaterialColor(const Material* m) {
+    if (!m) return Color::white();
+    if (m->HasProperty("_BaseColor")) return m->GetColor("_BaseColor");
+    return m->GetColor(Material::kColor);
+  }
+  std::shared_ptr<Texture> MaterialTexture(const Material* m) {
+    if (!m) return nullptr;
+    if (auto t = m->mainTexture()) return t;
+    return m->GetTexture("_BaseMap");
+  }
+
+  static Bounds BoxOf(const std::vector<SceneWorldTriangle>& tris, const SceneItem& item) {
+    if (tris.empty()) return Bounds(item.renderer->transform()->position(), Vector3{0, 0, 0});
+    Bounds box(tris[0].p[0], Vector3{0, 0, 0});
+    for (const SceneWorldTriangle& t : tris) {
+      for (const Vector3& p : t.p) box.Encapsulate(p);
+    }
+    return box;
+  }
+
+  // A quad in the object's plane, corners (x0, y0)-(x1, y1) in local units, uv (u0, v0)-(u1, v1).
+  static void AddQuad(std::vector<SceneWorldTriangle>& out, const Transform* t, float x0, float y0, float x1, float y1,
+                      Vector2 uv0, Vector2 uv1, Color color, const ScenePicture* picture, bool tile) {
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    const Vector3 scale = t->lossyScale();
+    const Vector3 p00 = pos + Transformed(rot, scale, {x0, y0, 0});
+    const Vector3 p10 = pos + Transformed(rot, scale, {x1, y0, 0});
+    const Vector3 p11 = pos + Transformed(rot, scale, {x1, y1, 0});
+    const Vector3 p01 = pos + Transformed(rot, scale, {x0, y1, 0});
+    out.push_back({{p00, p10, p11}, {uv0, {uv1.x, uv0.y}, uv1}, color, picture, tile});
+    out.push_back({{p00, p11, p01}, {uv0, uv1, {uv0.x, uv1.y}}, color, picture, tile});
+  }
+
+  void BuildSprite(const SceneItem& item, std::vector<SceneWorldTriangle>& out) {
+    const auto* sr = static_cast<const SpriteRenderer*>(item.renderer);
+    const Sprite* sprite = sr->sprite.get();
+    Vector2 size = sr->size();
+    const ScenePicture* picture = sprite ? PictureOf(std::static_pointer_cast<Texture>(sprite->texture())) : nullptr;
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 uv0{0, 0};
+    Vector2 uv1{1, 1};
+    if (sprite) {
+      pivot = sprite->normalizedPivot();
+      if (picture) {
+        const Rect r = sprite->rect();
+        uv0 = {r.x / static_cast<float>(picture->width), r.y / static_cast<float>(picture->height)};
+        uv1 = {(r.x + r.width) / static_cast<float>(picture->width), (r.y + r.height) / static_cast<float>(picture->height)};
+      }
+    }
+    if (!picture) {
+      LogOnce("The scene draws the sprite of \"" + sr->gameObject()->name() + "\" as a tile: " +
+              (sprite ? "\"" + sprite->name + "\" has no pixels" : std::string("it has none")));
+      if (!(size.x > 0) || !(size.y > 0)) size = {1, 1};
+    }
+    if (sr->flipX) std::swap(uv0.x, uv1.x);
+    if (sr->flipY) std::swap(uv0.y, uv1.y);
+    const float x0 = -pivot.x * size.x;
+    const float y0 = -pivot.y * size.y;
+    AddQuad(out, sr->transform(), x0, y0, x0 + size.x, y0 + size.y, uv0, uv1, sr->color, picture, picture == nullptr);
+  }
+
+  // The attachment's picture and its texture coordinates' rectangle; null without a region
+  // texture (the shape in its colour), or the tile flag when the texture has no pixels.
+  const ScenePicture* RegionPicture(const sk::RenderableAttachment& a, Vector2& uv0, Vector2& uv1, bool& tile) {
+    tile = false;
+    uv0 = {0, 0};
+    uv1 = {1, 1};
+    if (!a.region || !a.region->texture) return nullptr;
+    const ScenePicture* picture = PictureOf(std::static_pointer_cast<Texture>(a.region->texture));
+    if (!picture) {
+      LogOnce("The scene draws the attachment \"" + a.name() + "\" as a tile: its texture \"" +
+              a.region->texture->name + "\" has no pixels");
+      tile = true;
+      return nullptr;
+    }
+    const Rect r = a.region->rect;
+    if (r.width > 0 && r.height > 0) {
+      uv0 = {r.x / static_cast<float>(picture->width), r.y / static_cast<float>(picture->height)};
+      uv1 = {(r.x + r.width) / static_cast<float>(picture->width), (r.y + r.height) / static_cast<float>(picture->height)};
+    }
+    return picture;
+  }
+
+  void BuildSkeleton(const SceneItem& item, std::vector<SceneWorldTriangle>& out) {
+    const sk::Skeleton* skel = item.holder->skeleton();
+    if (!skel) return;
+    const Transform* t = item.renderer->transform();
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    const Vector3 scale = t->lossyScale();
+    // Bone placement: the sum of the translations (and rotations) along the chain.
+    const std::vector<sk::Bone>& bones = skel->bones();
+    std::vector<Vector2> bonePos(bones.size());
+    std::vector<float> boneRot(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+      const int parent = bones[i].data->parent;
+      const bool chained = parent >= 0 && static_cast<std::size_t>(parent) < i;
+      bonePos[i] = Vector2{bones[i].x, bones[i].y} + (chained ? bonePos[static_cast<std::size_t>(parent)] : Vector2{0, 0});
+      boneRot[i] = bones[i].rotation + (chained ? boneRot[static_cast<std::size_t>(parent)] : 0.0f);
+    }
+    const float kx = skel->scaleX;
+    const float ky = skel->scaleY;
+    const auto world = [&](Vector2 p) { return pos + Transformed(rot, scale, {p.x * kx, p.y * ky, 0}); };
+    std::vector<int> order;
+    const std::vector<int>& drawOrder = item.partSlots ? *item.partSlots : skel->drawOrder();
+    for (const int slotIndex : drawOrder) {
+      if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= skel->slots().size()) continue;
+      const sk::Slot& slot = skel->slots()[static_cast<std::size_t>(slotIndex)];
+      const auto* a = dynamic_cast<const sk::RenderableAttachment*>(slot.attachment.get());
+      if (!a) continue;
+      const Color color = slot.color * a->color;
+      if (color.a <= 0.001f) continue;
+      const std::size_t bone = static_cast<std::size_t>(slot.data->boneIndex);
+      const Vector2 origin = bone < bonePos.size() ? bonePos[bone] : Vector2{0, 0};
+      const float boneAngle = bone < boneRot.size() ? boneRot[bone] : 0.0f;
+      Vector2 uv0, uv1;
+      bool tile = false;
+      const ScenePicture* picture = RegionPicture(*a, uv0, uv1, tile);
+      if (const auto* region = dynamic_cast<const sk::RegionAttachment*>(a)) {
+        const float w = region->width * region->scaleX / kAttachmentPixelsPerUnit;
+        const float h = region->height * region->scaleY / kAttachmentPixelsPerUnit;
+        const float angle = (boneAngle + region->rotation) * Mathf::Deg2Rad;
+        const float ca = std::cos(angle);
+        const float sa = std::sin(angle);
+        const float ba = boneAngle * Mathf::Deg2Rad;
+        const Vector2 offset{region->x * std::cos(ba) - region->y * std::sin(ba),
+                             region->x * std::sin(ba) + region->y * std::cos(ba)};
+        const Vector2 centre = origin + offset - region->pivotOffset * (1.0f / kAttachmentPixelsPerUnit);
+        const auto corner = [&](float x, float y) {
+          return world(centre + Vector2{x * ca - y * sa, x * sa + y * ca});
+        };
+        const Vector3 p00 = corner(-w / 2, -h / 2);
+        const Vector3 p10 = corner(w / 2, -h / 2);
+        const Vector3 p11 = corner(w / 2, h / 2);
+        const Vector3 p01 = corner(-w / 2, h / 2);
+        out.push_back({{p00, p10, p11}, {uv0, {uv1.x, uv0.y}, uv1}, color, picture, tile});
+        out.push_back({{p00, p11, p01}, {uv0, uv1, {uv0.x, uv1.y}}, color, picture, tile});
+      } else if (const auto* mesh = dynamic_cast<const sk::MeshAttachment*>(a)) {
+        const sk::MeshAttachment& geometry = mesh->parentMesh ? *mesh->parentMesh : *mesh;
+        const std::vector<float>& v = geometry.vertices;
+        const std::vector<float>& uvs = geometry.uvs;
+        const std::size_t count = v.size() / 2;
+        for (std::size_t i = 0; i + 2 < geometry.triangles.size(); i += 3) {
+          SceneWorldTriangle tri{};
+          bool ok = true;
+          for (int k = 0; k < 3; ++k) {
+            const int index = geometry.triangles[i + static_cast<std::size_t>(k)];
+            if (index < 0 || static_cast<std::size_t>(index) >= count) {
+              ok = false;
+              break;
+            }
+            const std::size_t j = static_cast<std::size_t>(index);
+            tri.p[k] = world(origin + Vector2{v[2 * j], v[2 * j + 1]} * (1.0f / kAttachmentPixelsPerUnit));
+            const Vector2 local = 2 * j + 1 < uvs.size() ? Vector2{uvs[2 * j], uvs[2 * j + 1]} : Vector2{0, 0};
+            tri.uv[k] = {uv0.x + (uv1.x - uv0.x) * local.x, uv0.y + (uv1.y - uv0.y) * local.y};
+          }
+          if (!ok) continue;
+          tri.color = color;
+          tri.picture = picture;
+          tri.tile = tile;
+          out.push_back(tri);
+        }
+      }
+    }
+  }
+
+  // The camera's view onto a surface of width x height.
+  static SceneView ViewOf(const Camera& camera, int width, int height) {
+    SceneView v;
+    const Rect r = camera.rect();
+    const float rx0 = std::clamp(r.x, 0.0f, 1.0f);
+    const float ry0 = std::clamp(r.y, 0.0f, 1.0f);
+    const float rx1 = std::clamp(r.x + r.width, 0.0f, 1.0f);
+    const float ry1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
+    const float left = rx0 * static_cast<float>(width);
+    const float right = rx1 * static_cast<float>(width);
+    const float top = (1 - ry1) * static_cast<float>(height);
+    const float bottom = (1 - ry0) * static_cast<float>(height);
+    v.x0 = std::clamp(static_cast<int>(std::lround(left)), 0, width);
+    v.x1 = std::clamp(static_cast<int>(std::lround(right)), 0, width);
+    v.y0 = std::clamp(static_cast<int>(std::lround(top)), 0, height);
+    v.y1 = std::clamp(static_cast<int>(std::lround(bottom)), 0, height);
+    const float vw = right - left;
+    const float vh = bottom - top;
+    v.cx = left + vw / 2;
+    v.cy = top + vh / 2;
+    v.ortho = camera.orthographic();
+    v.nearZ = camera.nearClipPlane();
+    v.farZ = camera.farClipPlane();
+    const float aspect = camera.aspect();
+    const float halfH = v.ortho ? camera.orthographicSize()
+                                : std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad);
+    const float halfW = halfH * aspect;
+    v.sx = halfW != 0 ? vw / (2 * halfW) : 0;
+    v.sy = halfH != 0 ? -vh / (2 * halfH) : 0;
+    v.position = camera.transform()->position();
+    v.inverseRotation = Quaternion::Inverse(camera.transform()->rotation());
+    // One light from above, a little from the front left of the world.
+    v.light = (v.inverseRotation * Vector3{-0.35f, 1.0f, -0.55f}).normalized();
+    return v;
+  }
+
+  static Vector3 ToView(const SceneView& v, Vector3 world) { return v.inverseRotation * (world - v.position); }
+
+  SceneRasterVertex Project(const SceneView& v, const SceneClipVertex& c) const {
+    if (v.ortho) {
+      return {v.cx + c.p.x * v.sx, v.cy + c.p.y * v.sy, -c.p.z, 1, c.u, c.v};
+    }
+    const float w = 1.0f / c.p.z;
+    return {v.cx + c.p.x * v.sx * w, v.cy + c.p.y * v.sy * w, w, w, c.u * w, c.v * w};
+  }
+
+  // Clips a view-space triangle at the near and far planes and fills what is left.
+  void DrawViewTriangle(const SceneSurface& s, const SceneView& v, const Vector3 p[3], const Vector2 uv[3],
+                        SceneShade shade, bool lit) {
+    if (lit) {
+      Vector3 n = Vector3::Cross(p[1] - p[0], p[2] - p[0]);
+      const float len = n.magnitude();
+      if (len > 0) {
+        n = n * (1.0f / len);
+        const float l = kAmbient + kDiffuse * std::fabs(Vector3::Dot(n, v.light));
+        shade.color.r *= l;
+        shade.color.g *= l;
+        shade.color.b *= l;
+      }
+    }
+    SceneClipVertex a[8];
+    SceneClipVertex b[8];
+    for (int k = 0; k < 3; ++k) a[k] = {p[k], uv[k].x, uv[k].y};
+    int n = 3;
+    const bool allInside = std::all_of(p, p + 3, [&](const Vector3& q) { return q.z >= v.nearZ && q.z <= v.farZ; });
+    SceneClipVertex* poly = a;
+    if (!allInside) {
+      n = ClipAtZ(a, n, b, v.nearZ, true);
+      if (n < 3) return;
+      n = ClipAtZ(b, n, a, v.farZ, false);
+      if (n < 3) return;
+    }
+    SceneRasterVertex r[8];
+    for (int k = 0; k < n; ++k) r[k] = Project(v, poly[k]);
+    for (int k = 1; k + 1 < n; ++k) RasterTriangle(s, v, r[0], r[k], r[k + 1], shade);
+    stats.trianglesDrawn += 1;
+  }
+
+  // Whether a world box can show in the view: some of it between the clip planes and, once wholly
+  // in front of the camera, some of it inside the viewport.
+  bool BoxInView(const SceneView& v, const Vector3 corners[8]) const {
+    float minZ = corners[0].z, maxZ = corners[0].z;
+    for (int i = 1; i < 8; ++i) {
+      minZ = std::min(minZ, corners[i].z);
+      maxZ = std::max(maxZ, corners[i].z);
+    }
+    if (maxZ < v.nearZ || minZ > v.farZ) return false;
+    if (!v.ortho && minZ < v.nearZ) return true;
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+      const SceneRasterVertex r = Project(v, {corners[i], 0, 0});
+      x0 = std::min(x0, r.x);
+      x1 = std::max(x1, r.x);
+      y0 = std::min(y0, r.y);
+      y1 = std::max(y1, r.y);
+    }
+    return x1 >= static_cast<float>(v.x0) && x0 <= static_cast<float>(v.x1) && y1 >= static_cast<float>(v.y0) &&
+           y0 <= static_cast<float>(v.y1);
+  }
+
+  static void BoxCorners(const Bounds& box, Vector3 out[8]) {
+    const Vector3 lo = box.min();
+    const Vector3 hi = box.max();
+    for (int i = 0; i < 8; ++i) out[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+  }
+
+  void DrawItem(const SceneSurface& s, const SceneView& v, std::size_t index, bool blendPass) {
+    const SceneItem& item = items[index];
+    if (item.kind == SceneItem::Kind::Mesh) {
+      const Transform* t = item.renderer->transform();
+      const Quaternion rot = t->rotation();
+      const Vector3 scale = t->lossyScale();
+      const Vector3 pos = t->position();
+      SceneAffine m;
+      m.c0 = v.inverseRotation * Transformed(rot, scale, {1, 0, 0});
+      m.c1 = v.inverseRotation * Transformed(rot, scale, {0, 1, 0});
+      m.c2 = v.inverseRotation * Transformed(rot, scale, {0, 0, 1});
+      m.t = ToView(v, pos);
+      const Color base = MaterialColor(item.material);
+      SceneShade shade{base, nullptr, false, blendPass};
+      const std::string shader = item.material ? item.material->shaderName() : std::string();
+      const bool lit = shader.find("Unlit") == std::string::npos && shader.rfind("Sprites/", 0) != 0 &&
+                       shader.rfind("UI/", 0) != 0;
+      if (!item.mesh || item.mesh->triangleCount() == 0) {
+        // The tile of a mesh that is not there: a unit square facing the camera at the object.
+        shade.tile = true;
+        const Vector3 c = m.t;
+        const Vector3 p[4] = {c + Vector3{-0.5f, -0.5f, 0}, c + Vector3{0.5f, -0.5f, 0}, c + Vector3{0.5f, 0.5f, 0},
+                              c + Vector3{-0.5f, 0.5f, 0}};
+        const Vector2 uv[3] = {};
+        const Vector3 t0[3] = {p[0], p[1], p[2]};
+        const Vector3 t1[3] = {p[0], p[2], p[3]};
+        DrawViewTriangle(s, v, t0, uv, shade, false);
+        DrawViewTriangle(s, v, t1, uv, shade, false);
+        return;
+      }
+      Vector3 corners[8];
+      BoxCorners(item.mesh->bounds(), corners);
+      for (Vector3& c : corners) c = m.Apply(c);
+      if (!BoxInView(v, corners)) {
+        ++stats.renderersCulled;
+        return;
+      }
+      ++stats.renderersDrawn;
+      const std::shared_ptr<Texture> texture = MaterialTexture(item.material);
+      if (texture) {
+        shade.picture = PictureOf(texture);
+        if (!shade.picture) {
+          shade.tile = true;
+          LogOnce("The scene draws \"" + item.renderer->gameObject()->name() + "\" as a tile: its texture \"" +
+                  texture->name + "\" has no pixels");
+        }
+      }
+      const std::vector<Vector3>& verts = item.mesh->vertices();
+      const std::vector<int>& tris = item.mesh->triangles();
+      const std::vector<Vector2>& uvs = item.mesh->uv();
+      const bool hasUv = uvs.size() == verts.size();
+      std::vector<Vector3> view(verts.size());
+      for (std::size_t i = 0; i < verts.size(); ++i) view[i] = m.Apply(verts[i]);
+      for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        Vector3 p[3];
+        Vector2 uv[3] = {};
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) {
+          const int idx = tris[i + static_cast<std::size_t>(k)];
+          if (idx < 0 || static_cast<std::size_t>(idx) >= verts.size()) {
+            ok = false;
+            break;
+          }
+          p[k] = view[static_cast<std::size_t>(idx)];
+          if (hasUv) uv[k] = uvs[static_cast<std::size_t>(idx)];
+        }
+        if (ok) DrawViewTriangle(s, v, p, uv, shade, lit);
+      }
+      return;
+    }
+    Vector3 corners[8];
+    BoxCorners(worldBoxes[index], corners);
+    for (Vector3& c : corners) c = ToView(v, c);
+    if (worldTriangles[index].empty() || !BoxInView(v, corners)) {
+      ++stats.renderersCulled;
+      return;
+    }
+    ++stats.renderersDrawn;
+    for (const SceneWorldTriangle& t : worldTriangles[index]) {
+      const Vector3 p[3] = {ToView(v, t.p[0]), ToView(v, t.p[1]), ToView(v, t.p[2])};
+      DrawViewTriangle(s, v, p, t.uv, SceneShade{t.color, t.picture, t.tile, true}, false);
+    }
+  }
+
+  // Clears as the camera asks and draws what it sees.
+  void DrawCamera(const Camera& camera, const SceneSurface& s, bool clearColour) {
+    const SceneView v = ViewOf(camera, s.width, s.height);
+    if (v.x0 >= v.x1 || v.y0 >= v.y1) return;
+    ++stats.cameras;
+    const CameraClearFlags flags = camera.clearFlags();
+    if (clearColour && (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor)) {
+      const Color bg = camera.backgroundColor();
+      const float alpha = std::clamp(bg.a, 0.0f, 1.0f);
+      const std::uint32_t solid = Pack(bg.r, bg.g, bg.b, 1);
+      for (int y = v.y0; alpha > 0.002f && y < v.y1; ++y) {
+        std::uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.strideWords;
+        if (alpha >= 0.998f) {
+          std::fill(row + v.x0, row + v.x1, solid);
+          continue;
+        }
+        for (int x = v.x0; x < v.x1; ++x) row[x] = BlendOver(row[x], bg.r, bg.g, bg.b, alpha);
+      }
+    }
+    if (flags != CameraClearFlags::Nothing) {
+      for (int y = v.y0; y < v.y1; ++y) std::fill(s.depth + y * s.width + v.x0, s.depth + y * s.width + v.x1, -1e30f);
+    }
+    const std::int32_t mask = camera.cullingMask();
+    std::vector<std::size_t> blended;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const int layer = items[i].layer;
+      if (layer < 0 || layer > 31 || (mask & (std::int32_t{1} << layer)) == 0) continue;
+      if (items[i].transparent) {
+        blended.push_back(i);
+        continue;
+      }
+      DrawItem(s, v, i, false);
+    }
+    // Far to near within a sorting layer and order.
+    std::vector<float> distance(items.size(), 0.0f);
+    for (const std::size_t i : blended) {
+      const Bounds box = items[i].kind == SceneItem::Kind::Mesh ? Bounds(items[i].renderer->transform()->position(), {})
+                                                                : worldBoxes[i];
+      distance[i] = ToView(v, box.center).z;
+    }
+    std::stable_sort(blended.begin(), blended.end(), [&](std::size_t a, std::size_t b) {
+      if (items[a].sortingLayer != items[b].sortingLayer) return items[a].sortingLayer < items[b].sortingLayer;
+      if (items[a].sortingOrder != items[b].sortingOrder) return items[a].sortingOrder < items[b].sortingOrder;
+      return distance[a] > distance[b];
+    });
+    for (const std::size_t i : blended) DrawItem(s, v, i, true);
+  }
+
+  void BeginFrame() {
+    stats = {};
+    Collect();
+  }
+
+  // Draws the camera into its target's pixels (rows bottom-up, straight RGBA), clearing first when
+  // asked.
+  bool DrawIntoTarget(const Camera& camera, bool clear, bool collect) {
+      Impl& d = *this;
+    const std::shared_ptr<RenderTexture>& target = camera.targetTexture();
+    if (!target || target->released()) return false;
+    target->Create();
+    const int w = target->width();
+    const int h = target->height();
+    if (collect) d.BeginFrame();
+    d.targetPixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const std::vector<Color32>& source = target->pixels();
+    for (int y = 0; y < h; ++y) {
+      const Color32* row = source.data() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w);
+      std::uint32_t* dst = d.targetPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+      for (int x = 0; x < w; ++x) {
+        dst[x] = (std::uint32_t{row[x].a} << 24) | (std::uint32_t{row[x].r} << 16) | (std::uint32_t{row[x].g} << 8) |
+                 row[x].b;
+      }
+    }
+    d.depth.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1e30f);
+    SceneSurface s{d.targetPixels.data(), w, w, h, d.depth.data()};
+    d.DrawCamera(camera, s, clear);
+    std::vector<Color32> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* src = d.targetPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+      Color32* row = out.data() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w);
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t p = src[x];
+        row[x] = Color32(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+                         static_cast<std::uint8_t>(p >> 24));
+      }
+    }
+    target->SetPixels32(out);
+    return true;
+  }
+};
+
+namespace {
+SceneRenderer*& InstalledSceneRenderer() {
+  static SceneRenderer* renderer = nullptr;
+  return renderer;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+
+SceneRenderer::~SceneRenderer() {
+  if (InstalledSceneRenderer() == this) InstallForCameras(nullptr);
+}
+
+void SceneRenderer::InstallForCameras(SceneRenderer* renderer) {
+  InstalledSceneRenderer() = renderer;
+  if (!renderer) {
+    Camera::SetPictureDrawer(nullptr);
+    return;
+  }
+  Camera::SetPictureDrawer([renderer](const Camera& camera) { renderer->DrawToTarget(camera); });
+}
+
+const SceneStats& SceneRenderer::stats() const { return impl_->stats; }
+
+void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int height) {
+  Impl& d = *impl_;
+  d.BeginFrame();
+  if (!pixels || width < 1 || height < 1) return;
+  std::vector<Camera*> bases;
+  for (Camera* c : Camera::allCameras()) {
+    if (!c->targetTexture() && c->renderType() == CameraRenderType::Base) bases.push_back(c);
+  }
+  if (bases.empty()) return;
+  std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  d.depth.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), -1e30f);
+  SceneSurface s{reinterpret_cast<std::uint32_t*>(pixels), stride / 4, width, height, d.depth.data()};
+  for (Camera* camera : bases) {
+    d.DrawCamera(*camera, s, true);
+    for (Camera* overlay : camera->cameraStack().cameras()) {
+      if (!overlay->isActiveAndEnabled() || overlay->renderType() != CameraRenderType::Overlay) continue;
+      d.DrawCamera(*overlay, s, false);
+    }
+  }
+}
+
+bool SceneRenderer::DrawToTarget(const Camera& camera) { return impl_->DrawIntoTarget(camera, false, true); }
+
+void SceneRenderer::DrawTargets() {
+  bool collected = false;
+  for (Camera* camera : Camera::allCameras()) {
+    const std::shared_ptr<RenderTexture>& target = camera->targetTexture();
+    if (!target || target->released()) continue;
+    impl_->DrawIntoTarget(*camera, true, !collected);
+    collected = true;
+  }
+}
+
+}  // namespace lv::engine::render

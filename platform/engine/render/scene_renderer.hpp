@@ -1,0 +1,80 @@
+#pragma once
+// SceneRenderer: draws what the cameras see. A small software rasteriser of the engine's own, with
+// a depth buffer: every enabled renderer on an active object whose layer is in the camera's culling
+// mask and whose box lies in the camera's view, placed by its transform and seen through the
+// camera's projection (perspective or orthographic, field of view, clip planes, viewport), clipped
+// at the near and far planes and at the viewport's edges.
+//
+// - Meshes (a MeshFilter's mesh drawn by a MeshRenderer, a SkinnedMeshRenderer's own mesh) are
+//   flat-shaded, one light from above: each triangle in its material's colour ("_BaseColor", else
+//   "_Color") times its texture ("_MainTex", else "_BaseMap") when the texture has pixels to read.
+//   Unlit and sprite shaders take no light. Triangles are seen from both sides.
+// - Sprites (SpriteRenderer) are quads of their drawn size around their pivot, in the object's
+//   plane, with the sprite's pixels times the renderer's colour, flipped as asked.
+// - Skeletons (SkeletonAnimation, drawn by the object's MeshRenderer; a SkeletonPartsRenderer's
+//   part of one) show their visible slots in draw order: each region attachment a rectangle at its
+//   bone (the sum of the translations along the bone chain, as the followers place things) and its
+//   own offset, rotation and scale, its width and height in pixels at kAttachmentPixelsPerUnit;
+//   each mesh attachment its triangles. Their colour is the slot's times the attachment's, times
+//   the region's pixels when it has some.
+// - Opaque meshes are drawn first; then everything with transparency (sprites, skeletons, meshes
+//   whose colour is not opaque) by sorting layer, sorting order and distance, far to near, blended
+//   over what is there and hidden by what stands in front of it.
+//
+// A mesh without triangles, a texture or sprite without pixels draws as a tile in its tint (a
+// checker of two shades) and is logged once. A camera whose view is empty, or a renderer no camera
+// sees, costs nothing beyond its box test. Drawing reads the scene and never changes it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lv::engine {
+class Camera;
+}
+
+namespace lv::engine::render {
+
+// What the last frame drew (for tests and the benchmark).
+struct SceneStats {
+  int cameras = 0;
+  int renderersDrawn = 0;
+  int renderersCulled = 0;
+  int trianglesDrawn = 0;
+};
+
+class SceneRenderer {
+ public:
+  // Region attachments of skeletons keep their size in pixels of their pictures.
+  static constexpr float kAttachmentPixelsPerUnit = 100;
+
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Draws the cameras that draw to the screen (enabled base cameras without a target texture, on
+  // active objects, lowest depth first, each followed by its overlay stack) into a picture of
+  // width x height 32-bit pixels 0xAARRGGBB (premultiplied and opaque: the layout of the canvas
+  // renderer's surface), `stride` bytes a row, the top row first. The screen's size maps onto the
+  // picture. What no camera clears is left as it is.
+  void DrawScreen(std::uint8_t* pixels, int stride, int width, int height);
+  // Draws the camera's picture into its target texture over what the target holds (the camera's
+  // clear has run). False and no change when it has no target, or the target is a temporary that
+  // was handed back to the pool.
+  bool DrawToTarget(const Camera& camera);
+  // Every enabled camera with a live target texture draws into it (what a frame of a real engine
+  // does before the canvases show those targets).
+  void DrawTargets();
+
+  // Makes Camera::Render() draw through this renderer until the renderer is destroyed or another
+  // one is installed; null uninstalls.
+  static void InstallForCameras(SceneRenderer* renderer);
+
+  const SceneStats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lv::engine::render

@@ -1,0 +1,445 @@
+#include "engine/render/scene_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/camera.hpp"
+#include "engine/file_io.hpp"
+#include "engine/material.hpp"
+#include "engine/mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/png.hpp"
+#include "engine/render/canvas_renderer.hpp"
+#include "engine/render/test_fonts.hpp"
+#include "engine/renderer.hpp"
+#include "engine/screen.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/sprite.hpp"
+#include "engine/tags.hpp"
+#include "engine/texture.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/text.hpp"
+#include "support/log_capture.hpp"
+#include "support/ui_fixture.hpp"
+
+namespace lv::engine::render {
+namespace {
+
+const std::filesystem::path kRoomReference = "tests/engine/render/data/scene_room.png";
+
+// A figure of three parts: legs on the root, a shirt on the body, a head above it. Sizes in pixels
+// of the attachments (100 a unit), places in units.
+constexpr const char* kFigure = R"({"name": "Figure",
+  "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": 0.9}, {"name": "head", "parent": "body", "y": 0.6}],
+  "slots": [{"name": "legs", "bone": "root", "attachment": "legs"}, {"name": "shirt", "bone": "body", "attachment": "shirt"},
+            {"name": "head", "bone": "head", "attachment": "head"}],
+  "skins": [{"name": "default", "attachments": [
+    {"slot": "legs", "name": "legs", "y": 0.3, "width": 40, "height": 60},
+    {"slot": "shirt", "name": "shirt", "width": 60, "height": 60},
+    {"slot": "head", "name": "head", "width": 44, "height": 44}]}],
+  "animations": [{"name": "walk", "duration": 1}]})";
+
+const Color32 kFloor(150, 150, 150, 255);
+const Color32 kRed(220, 40, 40, 255);
+const Color32 kGreen(40, 200, 60, 255);
+const Color32 kBlue(40, 80, 220, 255);
+
+// The screen is 1000 x 500 (one frame pixel per screen pixel); the main camera looks at the
+// floor from the front and above, orthographic, 3 units from the middle to the top edge.
+class SceneRendererTest : public test::UiFixture {
+ protected:
+  SceneRendererTest() {
+    test::UseTestFonts();
+    Screen::SetResolution(1000, 500);
+    auto* go = GameObject::Create("Main Camera");
+    go->SetTag(Tags::MainCamera);
+    camera = go->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(3);
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color(0.1f, 0.1f, 0.2f, 1));
+    go->transform()->SetPosition({0, 4, -10});
+    go->transform()->SetRotation(Quaternion::Euler(20, 0, 0));
+    SceneRenderer::InstallForCameras(&renderer.scene());
+    // World-space canvases project through their camera, as the engine host sets up.
+    ui::RectTransformUtility::SetCameraProjection(
+        [](Camera* c, Vector2 point) -> std::optional<ui::ScreenRay> {
+          if (!c) return std::nullopt;
+          const Ray ray = c->ScreenPointToRay(Vector3(point.x, point.y, 0));
+          return ui::ScreenRay{ray.origin, ray.direction};
+        },
+        [](Camera* c, Vector3 world) -> std::optional<Vector2> {
+          if (!c) return std::nullopt;
+          const Vector3 screen = c->WorldToScreenPoint(world);
+          return Vector2(screen.x, screen.y);
+        });
+  }
+  ~SceneRendererTest() override {
+    ui::RectTransformUtility::SetCameraProjection({}, {});
+    SceneRenderer::InstallForCameras(nullptr);
+    Screen::ResetForTests();
+  }
+
+  static std::shared_ptr<Material> Coloured(Color32 c, const std::string& shader = "Universal Render Pipeline/Lit") {
+    auto m = std::make_shared<Material>(shader);
+    m->SetColor(Material::kColor, Color(c));
+    return m;
+  }
+
+  // A box of the size, its bottom centre at the place.
+  static std::shared_ptr<Mesh> BoxMesh(Vector3 size) {
+    const float x = size.x / 2, z = size.z / 2, h = size.y;
+    std::vector<Vector3> v = {{-x, 0, -z}, {x, 0, -z}, {x, h, -z}, {-x, h, -z}, {-x, 0, z}, {x, 0, z}, {x, h, z}, {-x, h, z}};
+    std::vector<int> t = {0, 1, 2, 0, 2, 3, 5, 4, 7, 5, 7, 6, 4, 0, 3, 4, 3, 7, 1, 5, 6, 1, 6, 2, 3, 2, 6, 3, 6, 7, 4, 5, 1, 4, 1, 0};
+    return std::make_shared<Mesh>("box", std::move(v), std::move(t));
+  }
+
+  MeshRenderer* Piece(const std::string& name, Vector3 place, Vector3 size, Color32 colour) {
+    auto* go = GameObject::Create(name);
+    go->transform()->SetPosition(place);
+    go->AddComponent<MeshFilter>()->sharedMesh = BoxMesh(size);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(Coloured(colour));
+    return r;
+  }
+
+  MeshRenderer* Floor() {
+    auto* go = GameObject::Create("Floor");
+    go->AddComponent<MeshFilter>()->sharedMesh = Mesh::Quad("floor", -6, -3, 12, 8);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(Coloured(kFloor, "Universal Render Pipeline/Unlit"));
+    return r;
+  }
+
+  skeleton::SkeletonAnimation* Figure(const std::string& name, Vector3 place, Color32 shirt, Color32 head) {
+    auto* go = GameObject::Create(name);
+    go->transform()->SetPosition(place);
+    auto* a = go->AddComponent<skeleton::SkeletonAnimation>();
+    a->Initialize(skeleton::SkeletonData::Parse(kFigure));
+    a->InitializeRenderer();
+    a->skeleton()->FindSlot("shirt")->color = Color(shirt);
+    a->skeleton()->FindSlot("head")->color = Color(head);
+    a->skeleton()->FindSlot("legs")->color = Color(Color32(50, 50, 60, 255));
+    return a;
+  }
+
+  // A bubble: a world-space canvas of 160 x 60 units at a hundredth of a unit each, with a white
+  // backdrop and a line of text.
+  void Bubble(const std::string& text, Vector3 place, bool ownCamera = true, std::optional<Quaternion> turn = {}) {
+    auto* go = GameObject::Create("Bubble");
+    auto* rect = go->AddComponent<RectTransform>();
+    auto* c = go->AddComponent<ui::Canvas>();
+    c->SetRenderMode(ui::RenderMode::WorldSpace);
+    if (ownCamera) c->SetWorldCamera(Ref<Camera>(camera));
+    rect->SetSizeDelta({160, 60});
+    go->transform()->SetPosition(place);
+    go->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    go->transform()->SetRotation(turn.value_or(camera->transform()->rotation()));
+    auto* back = ImageBox("Back", rect, 0, 0, 160, 60);
+    back->SetColor(Color::white());
+    auto* label = Box("Text", rect, 0, 0, 160, 60)->gameObject()->AddComponent<ui::Text>();
+    label->SetText(text);
+    label->SetFontSize(30);
+    label->SetColor(Color::black());
+    label->SetAlignment(ui::TextAnchor::MiddleCenter);
+  }
+
+  void Room(bool bubble = true) {
+    Floor();
+    Piece("Table", {-3, 0, 1}, {1.6f, 0.8f, 1.0f}, kGreen);
+    Piece("Shelf", {3.2f, 0, 2}, {1.2f, 2.0f, 0.6f}, Color32(140, 90, 40, 255));
+    Piece("Stool", {0.6f, 0, -1}, {0.5f, 0.5f, 0.5f}, Color32(230, 200, 60, 255));
+    Figure("Ann", {-1.2f, 0, 0}, kRed, Color32(240, 200, 170, 255));
+    Figure("Bo", {1.6f, 0, 0.5f}, kBlue, Color32(120, 80, 50, 255));
+    if (bubble) Bubble("Hi!", {-1.2f, 2.2f, 0});
+  }
+
+  Frame Draw() {
+    ui::Canvas::ForceUpdateCanvases();
+    renderer.Draw(1000, 500);
+    return renderer.ReadFrame();
+  }
+  // The frame pixel where a world point shows.
+  Color32 AtWorld(const Frame& f, Vector3 world) const {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return f.At(static_cast<int>(s.x), 500 - 1 - static_cast<int>(s.y));
+  }
+  static ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 12) {
+    const auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << actual << " is not near " << expected;
+  }
+  // Whether the colour is a shade of the hue (the light darkens, never changes it).
+  static ::testing::AssertionResult ShadeOf(Color32 actual, Color32 hue) {
+    const float k = hue.r + hue.g + hue.b > 0 ? static_cast<float>(actual.r + actual.g + actual.b) /
+                                                    static_cast<float>(hue.r + hue.g + hue.b)
+                                              : 0;
+    if (k > 0.45f && k < 1.05f &&
+        Near(actual, Color32(static_cast<std::uint8_t>(hue.r * k), static_cast<std::uint8_t>(hue.g * k),
+                             static_cast<std::uint8_t>(hue.b * k), 255), 14)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << actual << " is not a shade of " << hue;
+  }
+
+  CanvasRenderer renderer;
+  Camera* camera = nullptr;
+};
+
+TEST_F(SceneRendererTest, RoomMatchesItsReferencePicture) {
+  Room();
+  const Frame frame = Draw();
+  if (std::getenv("LV_WRITE_REFERENCE") != nullptr) File::WriteAllBytes(kRoomReference, frame.EncodePng());
+  std::string error;
+  const auto reference = Png::Decode(File::ReadAllBytes(kRoomReference), &error);
+  ASSERT_TRUE(reference) << kRoomReference << ": " << error;
+  ASSERT_EQ(reference->width, frame.width);
+  ASSERT_EQ(reference->height, frame.height);
+  // Glyphs and edges may move by a shade between library versions; a fault moves whole shapes.
+  constexpr int kTolerance = 48;
+  int off = 0;
+  for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
+    if (std::abs(int{frame.rgba[i]} - int{reference->rgba[i]}) > kTolerance) ++off;
+  }
+  EXPECT_LE(off, 40) << "channels beyond the tolerance (set LV_WRITE_REFERENCE=1 to rewrite " << kRoomReference << ")";
+}
+
+TEST_F(SceneRendererTest, EachPartShowsInItsColourWhereTheCameraProjectsIt) {
+  Room();
+  const Frame f = Draw();
+  // The floor is unlit: its own colour; the background beyond it is the camera's clear colour.
+  EXPECT_TRUE(Near(AtWorld(f, {-5, 0, -2.5f}), kFloor));
+  EXPECT_TRUE(Near(f.At(500, 2), Color32(26, 26, 51, 255)));
+  // Lit pieces are shades of their colour.
+  EXPECT_TRUE(ShadeOf(AtWorld(f, {-3, 0.4f, 0.5f}), kGreen));
+  // Two figures of different looks: each shirt and head in its own colours, above the feet.
+  EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 0.9f, 0}), kRed));
+  EXPECT_TRUE(Near(AtWorld(f, {1.6f, 0.9f, 0.5f}), kBlue));
+  EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 1.5f, 0}), Color32(240, 200, 170, 255)));
+  EXPECT_TRUE(Near(AtWorld(f, {1.6f, 1.5f, 0.5f}), Color32(120, 80, 50, 255)));
+  // The bubble above Ann: white around its text.
+  EXPECT_TRUE(Near(AtWorld(f, {-1.2f + 0.1f, 2.2f + 0.05f, 0}), Color32(255, 255, 255, 255)));
+  const SceneStats& stats = renderer.scene().stats();
+  EXPECT_EQ(stats.cameras, 1);
+  EXPECT_EQ(stats.renderersDrawn, 6);
+}
+
+TEST_F(SceneRendererTest, AWorldSpaceCanvasFacesTheCameraItIsSeenBy) {
+  // Turned edge-on to the camera and naming no camera: the main camera sees it face on.
+  Bubble("Hi!", {0, 2, 0}, false, Quaternion::Euler(0, 90, 0));
+  const Frame f = Draw();
+  const Vector3 right = camera->transform()->right();
+  const Vector3 up = camera->transform()->up();
+  for (const float dx : {-0.7f, 0.7f}) {
+    EXPECT_TRUE(Near(AtWorld(f, Vector3{0, 2, 0} + right * dx + up * 0.2f), Color32(255, 255, 255, 255))) << dx;
+  }
+  EXPECT_TRUE(Near(AtWorld(f, Vector3{0, 2, 0} + right * 0.9f), Color32(26, 26, 51, 255)));
+}
+
+TEST_F(SceneRendererTest, APieceBehindAnotherIsHiddenWhateverTheOrderTheyAreMadeIn) {
+  for (const bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst ? "near piece made first" : "far piece made first");
+    std::vector<MeshRenderer*> made;
+    const auto nearPiece = [&] { made.push_back(Piece("Near", {0, 0, 0}, {1, 1, 1}, kGreen)); };
+    const auto farPiece = [&] { made.push_back(Piece("Far", {0, 0, 3}, {3, 3, 1}, kRed)); };
+    if (nearFirst) {
+      nearPiece();
+      farPiece();
+    } else {
+      farPiece();
+      nearPiece();
+    }
+    const Frame f = Draw();
+    EXPECT_TRUE(ShadeOf(AtWorld(f, {0, 0.5f, -0.5f}), kGreen));
+    // Beside the near piece the far one shows.
+    EXPECT_TRUE(ShadeOf(AtWorld(f, {1.2f, 2.5f, 2.5f}), kRed));
+    for (MeshRenderer* r : made) Object::DestroyImmediate(r->gameObject());
+  }
+}
+
+TEST_F(SceneRendererTest, AFigureFacesTheCameraAndItsColourMovesWhenItWalks) {
+  Floor();
+  auto surface = NavMesh::AddNavMeshData(NavMeshData::FromRects({Rect(-6, -3, 12, 8)}));
+  skeleton::SkeletonAnimation* ann = Figure("Ann", {-3, 0, 0}, kRed, Color32(240, 200, 170, 255));
+  auto* agent = ann->gameObject()->AddComponent<NavMeshAgent>();
+  // As the game's characters walk: turned by their skeleton's flip, not by the agent.
+  agent->updateRotation = false;
+  Tick();
+  const Vector3 from{-3, 0.9f, 0};
+  const Vector3 to{2, 0.9f, 0};
+  Frame f = Draw();
+  EXPECT_TRUE(Near(AtWorld(f, from), kRed));
+  EXPECT_TRUE(Near(AtWorld(f, to), kFloor));
+  ASSERT_TRUE(agent->SetDestination({2, 0, 0}));
+  for (int i = 0; i < 240 && Vector3::Distance(ann->transform()->position(), {2, 0, 0}) > 0.01f; ++i) Tick(1.0 / 30);
+  ASSERT_LT(Vector3::Distance(ann->transform()->position(), {2, 0, 0}), 0.01f);
+  f = Draw();
+  EXPECT_TRUE(Near(AtWorld(f, from), kFloor));
+  EXPECT_TRUE(Near(AtWorld(f, to), kRed));
+  // Turned away (the skeleton flipped, as a walk to the left does) it still shows.
+  ann->skeleton()->scaleX = -1;
+  f = Draw();
+  EXPECT_TRUE(Near(AtWorld(f, to), kRed));
+}
+
+TEST_F(SceneRendererTest, ASpriteShowsItsPixelsAroundItsPivotAndFlips) {
+  // 2 x 2: blue and white on the bottom row, red and green above.
+  auto texture = std::make_shared<Texture2D>(2, 2);
+  const std::vector<Color32> quads = {Color32(0, 0, 255, 255), Color32(255, 255, 255, 255), Color32(255, 0, 0, 255),
+                                      Color32(0, 255, 0, 255)};
+  texture->SetPixels32(quads);
+  texture->Apply();
+  auto* go = GameObject::Create("Sign");
+  go->transform()->SetPosition({0, 1, 0});
+  go->transform()->SetRotation(camera->transform()->rotation());
+  auto* sprite = go->AddComponent<SpriteRenderer>();
+  sprite->sprite = Sprite::Create(texture, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 1);
+  const Transform* t = go->transform();
+  const auto quadrant = [&](float x, float y) { return t->TransformPoint({x, y, 0}); };
+  Frame f = Draw();
+  EXPECT_TRUE(Near(AtWorld(f, quadrant(-0.5f, -0.5f)), Color32(0, 0, 255, 255)));
+  EXPECT_TRUE(Near(AtWorld(f, quadrant(0.5f, -0.5f)), Color32(255, 255, 255, 255)));
+  EXPECT_TRUE(Near(AtWorld(f, quadrant(-0.5f, 0.5f)), Color32(255, 0, 0, 255)));
+  sprite->flipX = true;
+  sprite->color = Color(1, 1, 1, 0.5f);
+  f = Draw();
+  // Flipped and half transparent over the background (26, 26, 51).
+  EXPECT_TRUE(Near(AtWorld(f, quadrant(-0.5f, -0.5f)), Color32(140, 140, 153, 255)));
+  EXPECT_TRUE(Near(AtWorld(f, quadrant(0.5f, -0.5f)), Color32(13, 13, 153, 255)));
+}
+
+TEST_F(SceneRendererTest, WhatIsNotSeenIsNotDrawn) {
+  Piece("Seen", {0, 0, 0}, {1, 1, 1}, kGreen);
+  MeshRenderer* masked = Piece("Masked", {0, 0, -1}, {2, 2, 0.2f}, kRed);
+  masked->gameObject()->SetLayer(9);
+  Piece("Aside", {40, 0, 0}, {1, 1, 1}, kBlue);
+  Piece("Behind", {0, 0, -30}, {1, 1, 1}, kBlue);
+  MeshRenderer* disabled = Piece("Disabled", {0, 0, -2}, {2, 2, 0.2f}, kRed);
+  disabled->enabled = false;
+  Piece("Inactive", {0, 0, -2}, {2, 2, 0.2f}, kRed)->gameObject()->SetActive(false);
+  camera->SetCullingMask(~(1 << 9));
+  const Frame f = Draw();
+  EXPECT_TRUE(ShadeOf(AtWorld(f, {0, 0.5f, -0.5f}), kGreen));
+  const SceneStats& stats = renderer.scene().stats();
+  EXPECT_EQ(stats.renderersDrawn, 1);
+  EXPECT_EQ(stats.renderersCulled, 2);
+  EXPECT_EQ(stats.trianglesDrawn, 12);
+}
+
+TEST_F(SceneRendererTest, PerspectiveClipsAtTheNearPlaneAndFollowsTheViewport) {
+  camera->SetOrthographic(false);
+  camera->SetFieldOfView(60);
+  // The left half of the screen only.
+  camera->SetRect(Rect(0, 0, 0.5f, 1));
+  Floor();
+  // A wall through the camera's place: only what lies beyond the near plane shows.
+  Piece("Wall", {0, 0, -10}, {20, 8, 0.1f}, kRed);
+  Piece("Block", {0, 0, 0}, {1, 1, 1}, kGreen);
+  const Frame f = Draw();
+  EXPECT_TRUE(ShadeOf(AtWorld(f, {0, 0.5f, -0.5f}), kGreen));
+  EXPECT_TRUE(Near(AtWorld(f, {-2, 0, 1}), kFloor));
+  // Right of the viewport nothing is drawn: the frame's black.
+  EXPECT_TRUE(Near(f.At(800, 400), Color32(0, 0, 0, 255)));
+}
+
+TEST_F(SceneRendererTest, ARenderTargetReceivesWhatItsCameraSeesAndAReleasedOneNothing) {
+  Room(false);
+  const Frame screen = Draw();
+  auto target = RenderTexture::GetTemporary(1000, 500);
+  camera->SetTargetTexture(target);
+  camera->Render();
+  // Target rows run bottom up; the capture is the screen's picture.
+  int off = 0;
+  for (int y = 0; y < 500; y += 7) {
+    for (int x = 0; x < 1000; x += 7) {
+      const Color32 a = target->GetPixel32(x, 500 - 1 - y);
+      const Color32 b = screen.At(x, y);
+      if (std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3) ++off;
+    }
+  }
+  EXPECT_EQ(off, 0);
+  EXPECT_TRUE(Near(target->GetPixel32(500, 500 - 3), Color32(26, 26, 51, 255)));
+  // Handed back to the pool, the target is drawn into no more.
+  RenderTexture::ReleaseTemporary(target);
+  target->Clear(Color(1, 0, 1, 1));
+  camera->Render();
+  renderer.Draw(1000, 500);
+  EXPECT_TRUE(Near(target->GetPixel32(500, 250), Color32(255, 0, 255, 255)));
+  camera->SetTargetTexture(nullptr);
+}
+
+TEST_F(SceneRendererTest, TheFrameDrawsTheCamerasTargetsForTheWidgetsThatShowThem) {
+  Piece("Block", {0, 0, 0}, {1, 1, 1}, kGreen);
+  auto* go = GameObject::Create("Photo camera");
+  auto* photo = go->AddComponent<Camera>();
+  go->transform()->SetPosition({0, 0.5f, -5});
+  photo->SetOrthographic(true);
+  photo->SetOrthographicSize(1);
+  photo->SetClearFlags(CameraClearFlags::SolidColor);
+  photo->SetBackgroundColor(Color::black());
+  auto target = std::make_shared<RenderTexture>(64, 32);
+  photo->SetTargetTexture(target);
+  Draw();
+  EXPECT_EQ(photo->renderCount(), 0);
+  EXPECT_TRUE(ShadeOf(target->GetPixel32(32, 16), kGreen));
+  EXPECT_TRUE(Near(target->GetPixel32(2, 16), Color32(0, 0, 0, 255)));
+}
+
+TEST_F(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
+  test::LogCapture log;
+  auto* go = GameObject::Create("Lost");
+  go->transform()->SetPosition({-2, 1, 0});
+  go->AddComponent<MeshFilter>();
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(Coloured(kRed));
+  MeshRenderer* painted = Piece("Painted", {2, 0, 0}, {1, 1, 1}, kBlue);
+  // A texture of its size only, as a bundle's record without pixels gives.
+  auto unreadable = std::make_shared<Texture2D>(4, 4);
+  unreadable->name = "wood";
+  unreadable->Apply(false, true);
+  painted->sharedMaterial()->SetMainTexture(unreadable);
+  auto* sign = GameObject::Create("Sign");
+  sign->transform()->SetPosition({0, 2, 0});
+  sign->AddComponent<SpriteRenderer>()->color = Color(kGreen);
+  Frame f = Draw();
+  f = Draw();
+  // Each a tile of two shades of its tint.
+  EXPECT_TRUE(ShadeOf(AtWorld(f, {-2, 1, 0}), kRed));
+  EXPECT_TRUE(ShadeOf(AtWorld(f, {2, 0.5f, -0.5f}), kBlue));
+  EXPECT_TRUE(ShadeOf(AtWorld(f, {0, 2, 0}), kGreen));
+  EXPECT_EQ(log.Count("\"Lost\" as a tile"), 1);
+  EXPECT_EQ(log.Count("\"wood\" has no pixels"), 1);
+  EXPECT_EQ(log.Count("sprite of \"Sign\" as a tile"), 1);
+}
+
+TEST_F(SceneRendererTest, DrawingLeavesTheSceneAsItWas) {
+  Room();
+  Tick();
+  std::vector<Vector3> places;
+  for (const Transform* t : Object::FindObjectsOfType<Transform>()) places.push_back(t->position());
+  std::vector<int> generations;
+  for (const auto* a : Object::FindObjectsOfType<skeleton::SkeletonAnimation>()) generations.push_back(a->meshGenerations());
+  Draw();
+  Draw();
+  std::size_t i = 0;
+  for (const Transform* t : Object::FindObjectsOfType<Transform>()) EXPECT_EQ(t->position(), places[i++]);
+  i = 0;
+  for (const auto* a : Object::FindObjectsOfType<skeleton::SkeletonAnimation>()) EXPECT_EQ(a->meshGenerations(), generations[i++]);
+  for (const auto* r : Object::FindObjectsOfType<Renderer>()) EXPECT_FALSE(r->hasOwnMaterial());
+  EXPECT_EQ(camera->renderCount(), 0);
+}
+
+}  // namespace
+}  // namespace lv::engine::render

@@ -86,6 +86,9 @@ class World {
   void LeaveMatch(const std::string& matchId, const std::string& userId);
 
   std::vector<std::string> ProcedureNames() const;
+  // The collections the world alone writes (docs/server.md, "Who writes what"): Install
+  // registers each with the server, which refuses a client's write or delete of them.
+  static const std::vector<std::string>& OwnedCollections();
   lv::services::gameserver::LocalServer& Server() { return server_; }
   const WorldRules& Rules() const { return rules_; }
 

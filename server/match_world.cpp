@@ -115,6 +115,10 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
     error("No such match request: " + std::to_string(code));
     return;
   }
+  if (payload.size() > kPayloadLimit) {
+    error("The payload of match request " + std::to_string(code) + " is over the world's limit");
+    return;
+  }
   boost::system::error_code parseError;
   const boost::json::value body = boost::json::parse(payload, parseError);
   if (parseError) {

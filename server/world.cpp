@@ -83,6 +83,7 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   auto it = procedures_.find(name);
   if (it == procedures_.end()) return ErrorReply(ReplyCode::NotFound, "No such procedure");
   if (context.userId.empty()) return ErrorReply(ReplyCode::Forbidden, "The call has no account");
+  if (payload.size() > kPayloadLimit) return ErrorReply(ReplyCode::BadRequest, "The payload is over the world's limit");
   const bool matchLookUp = underMatchLock_.count(name) > 0;
   std::lock_guard lock(matchLookUp ? matchMutex_ : mutex_);
   // The procedure is one transaction: what it changed is committed before it answers, or taken

@@ -109,6 +109,11 @@ TEST(WorldStore, AProcedureThatFailsAfterItsFirstWriteLeavesNothing) {
     const Reply refused = stored.Call(session, "test_refuses_half_way");
     EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::Forbidden));
     EXPECT_EQ(StoreTestPlayerState(stored.server, userId), before) << "the refusal took back its writes";
+    // A payload over the world's limit is refused before the procedure runs.
+    const std::string huge = json::serialize(json::object{{"description", std::string(World::kPayloadLimit, 'x')}});
+    EXPECT_EQ(stored.Call(session, "test_fails_half_way", huge).code, static_cast<int>(ReplyCode::BadRequest));
+    EXPECT_EQ(stored.Call(session, "update_profile", huge).code, static_cast<int>(ReplyCode::BadRequest));
+    EXPECT_EQ(StoreTestPlayerState(stored.server, userId), before);
     // The next request commits normally.
     ASSERT_TRUE(stored.Call(session, "player_bind_account").ok);
     before = StoreTestPlayerState(stored.server, userId);

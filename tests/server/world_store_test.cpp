@@ -138,7 +138,11 @@ TEST(WorldStore, TheStoreReadsBackExactlyWhatTheServerHeld) {
     gs::Session b = stored.server.AuthenticateCustom("store-b", std::nullopt, true, {});
     stored.server.AddFriends(a, {b.UserId}, {});
     stored.server.AddFriends(b, {a.UserId}, {});
-    stored.server.BlockFriends(a, {stored.server.AdminListUserIds().front()}, {});
+    for (const std::string& other : stored.server.AdminListUserIds()) {
+      if (other == a.UserId || other == b.UserId) continue;
+      stored.server.BlockFriends(a, {other}, {});
+      break;
+    }
     gs::GroupCreate club;
     club.Name = "Store Club";
     const gs::Group group = stored.server.CreateGroup(a, club);

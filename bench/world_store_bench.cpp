@@ -27,7 +27,7 @@ namespace gs = lv::services::gameserver;
 namespace json = boost::json;
 using Lumaville::MasterdataBundle;
 using Lumaville::SubStorageData;
-using Lumaville::Server::MasterdataWorld;
+using Lumaville::MasterdataWorld;
 using Lumaville::Server::PlayerRecords;
 using Lumaville::Server::World;
 using Lumaville::Server::WorldRules;

@@ -2,7 +2,10 @@
 
 #include <boost/json.hpp>
 
+#include <ctime>
+
 #include "engine/application.hpp"
+#include "engine/debug.hpp"
 #include "data/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
 #include "engine/file_io.hpp"
@@ -49,14 +52,19 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
 
   Server::WorldRules rules =
       Server::WorldRules::Load(settings.rulesFile.empty() ? Server::WorldRules::SourceTreeFile() : settings.rulesFile);
-  server_ = std::make_unique<gs::LocalServer>();
-  const std::filesystem::path stateFile = folder_ / std::string(kStateFileName);
-  if (settings.persist) loadedSavedState_ = server_->LoadFromFile(stateFile);
-  // The shipped master data replaces what an earlier run kept of it; the players' own objects stay.
+  gs::LocalServerSettings serverSettings;
+  serverSettings.durable = settings.durable;
+  server_ = std::make_unique<gs::LocalServer>(serverSettings);
+  if (settings.persist) OpenWorldStore(settings.newWorld);
+  // The shipped master data replaces what an earlier run kept of it; the players' own objects
+  // stay. The master data is the world's: no client writes it.
   const std::vector<SubStorageData> masterdataEntries = MasterdataBundle::ReadFolder(masterdata);
-  seededObjects_ = MasterdataWorld::SeedLocalServer(*server_, masterdataEntries);
-  // A kept state that already held the shipped master data is not written again.
-  if (settings.persist) server_->SetAutoSave(stateFile, !loadedSavedState_ || seededObjects_ > 0);
+  {
+    gs::LocalServer::Transaction seeding(*server_);
+    seededObjects_ = MasterdataWorld::SeedLocalServer(*server_, masterdataEntries);
+    seeding.Commit();
+  }
+  for (const SubStorageData& entry : masterdataEntries) server_->RegisterServerCollection(entry.collection);
   game_ = std::make_unique<Server::World>(*server_, std::move(rules));
   Server::AddFeatures(*game_);
   game_->Install();
@@ -118,7 +126,79 @@ LocalWorld::~LocalWorld() {
   contentHost_.reset();
   voiceClient_.reset();
   game_.reset();
-  if (server_) server_->SetAutoSave(std::nullopt);
+}
+
+namespace {
+
+// Removes what a write cut short left beside a file the world writes atomically (a temporary
+// file ".<name>.tmp-<hex>").
+void RemoveInterruptedWrites(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::string prefix = "." + file.filename().string() + ".tmp-";
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
+    std::filesystem::remove(entry.path(), ec);
+    lv::engine::Debug::LogWarning("World: removed " + entry.path().string() + ", left by a write cut short");
+  }
+}
+
+// "<file>.damaged-<UTC time>", unused.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::filesystem::path aside = file.string() + ".damaged-" + stamp;
+  for (int n = 2; std::filesystem::exists(aside); ++n) aside = file.string() + ".damaged-" + stamp + "-" + std::to_string(n);
+  return aside;
+}
+
+}  // namespace
+
+void LocalWorld::OpenWorldStore(bool newWorld) {
+  const std::filesystem::path stateFile = folder_ / std::string(kStateFileName);
+  const std::filesystem::path storeFile = folder_ / std::string(kStoreFileName);
+  RemoveInterruptedWrites(stateFile);
+  RemoveInterruptedWrites(folder_ / "identity" / "users.json");
+  gs::LocalServer::StoreStart start{};
+  try {
+    start = server_->OpenStore(storeFile, stateFile);
+  } catch (const gs::StateFileError& damaged) {
+    if (!newWorld) throw;
+    // The file at fault goes aside (the store with its side files, which keep its name's
+    // suffixes), and the world starts afresh.
+    const bool storeDamaged = std::string_view(damaged.what()).find(storeFile.string()) != std::string_view::npos;
+    if (storeDamaged) {
+      const std::filesystem::path aside = AsideName(storeFile);
+      const std::vector<std::filesystem::path> from = gs::LocalServer::StoreFiles(storeFile);
+      const std::vector<std::filesystem::path> to = gs::LocalServer::StoreFiles(aside);
+      for (std::size_t i = 0; i < from.size(); ++i) {
+        if (!std::filesystem::exists(from[i])) continue;
+        std::filesystem::rename(from[i], to[i]);
+        if (i == 0) movedAside_.push_back(to[i]);
+      }
+    } else if (std::filesystem::exists(stateFile)) {
+      const std::filesystem::path stateAside = AsideName(stateFile);
+      std::filesystem::rename(stateFile, stateAside);
+      movedAside_.push_back(stateAside);
+    }
+    std::string where;
+    for (const auto& path : movedAside_) where += (where.empty() ? "" : ", ") + path.string();
+    lv::engine::Debug::LogError(std::string("World: ") + damaged.what() + "; a new world starts, the old one is kept as " + where);
+    start = server_->OpenStore(storeFile);
+  }
+  loadedSavedState_ = start != gs::LocalServer::StoreStart::Created;
+  // The imported state file is kept beside the store, never read again. A start cut short after
+  // its import finds it still there, with the store holding it.
+  if (std::filesystem::exists(stateFile)) {
+    std::filesystem::rename(stateFile, stateFile.string() + ".imported");
+    if (start == gs::LocalServer::StoreStart::Imported) {
+      lv::engine::Debug::Log("World: " + stateFile.string() + " read into " + storeFile.string() + ", kept as " +
+                                 stateFile.string() + ".imported");
+    }
+  }
 }
 
 std::string LocalWorld::AssetPath(const std::string& server) const {

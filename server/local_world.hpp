@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/content/local_content_host.hpp"
 #include "services/crash/local_crash_reporter.hpp"
@@ -49,6 +50,13 @@ struct LocalWorldSettings {
   std::filesystem::path rulesFile;
   // False: the server keeps its state in memory only.
   bool persist = true;
+  // The store's commits are synced to the disk (they survive a power loss of the machine, for a
+  // few milliseconds each), not to its log only (they survive a kill of the process).
+  bool durable = false;
+  // A store or state file that cannot be read is moved aside, with its side files, beside itself
+  // ("<name>.damaged-<time>"), and the world starts afresh, logging where the old one went.
+  // Without it such a file stops the world (a StateFileError naming the file and the fault).
+  bool newWorld = false;
   // The remote configuration's server status and the lowest client version it allows ("Android";
   // empty: the application version the bundle is published for).
   bool serverOpen = true;
@@ -70,7 +78,11 @@ struct WorldServerStatus {
 
 class LocalWorld {
  public:
+  // The state file of earlier versions, read once into the store and then kept aside as
+  // "<name>.imported".
   static constexpr std::string_view kStateFileName = "server-state.json";
+  // The server's store (SQLite, with its "-wal" and "-shm" side files).
+  static constexpr std::string_view kStoreFileName = "server-state.db";
   static constexpr std::string_view kContentFolderName = "content";
   // Where the content host serves the remote-configuration document (below its root).
   static constexpr std::string_view kRemoteConfigPath = "v2/rpc/game_configs";
@@ -128,11 +140,15 @@ class LocalWorld {
   const std::string& AppVersion() const { return appVersion_; }
   // The number of master-data objects written to the server.
   std::size_t SeededObjects() const { return seededObjects_; }
-  // True when the server's state came from the state file of an earlier run.
+  // True when the server's state came from the store or the state file of an earlier run.
   bool LoadedSavedState() const { return loadedSavedState_; }
+  // Where the damaged store or state file went when `newWorld` moved it aside (else empty).
+  const std::vector<std::filesystem::path>& MovedAside() const { return movedAside_; }
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
+  // Opens the server's store in the folder, importing the state file of earlier versions.
+  void OpenWorldStore(bool newWorld);
   // Writes the remote-configuration document the host serves.
   void PublishRemoteConfig();
   // The asset path the document names for the world's version ("<server>/<version>/<sub-folder>").
@@ -147,6 +163,7 @@ class LocalWorld {
   std::string minimumClientVersion_;
   std::size_t seededObjects_ = 0;
   bool loadedSavedState_ = false;
+  std::vector<std::filesystem::path> movedAside_;
   std::unique_ptr<lv::services::gameserver::LocalServer> server_;
   std::unique_ptr<Lumaville::Server::World> game_;  // after server_: it leaves the server first
   std::unique_ptr<lv::services::identity::LocalIdentityService> identity_;

@@ -1,6 +1,7 @@
 // The world's match base: the handler every segment match runs on. Client-to-client messages
 // (type 0) are the local server's own relay; requests (type 1) are answered here by code.
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -80,7 +81,13 @@ void World::AddMatchLeaveListener(std::function<void(const std::string&, const s
 
 void World::LeaveMatch(const std::string& matchId, const std::string& userId) {
   std::lock_guard lock(mutex_);
-  for (const auto& listener : matchLeaveListeners_) listener(matchId, userId);
+  gs::LocalServer::Transaction transaction(server_);
+  try {
+    for (const auto& listener : matchLeaveListeners_) listener(matchId, userId);
+    transaction.Commit();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError("Leaving match " + matchId + " failed: " + e.what());
+  }
 }
 
 std::string CreateSegmentMatch(gs::LocalServer& server, const std::string& label) {
@@ -108,6 +115,10 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
     error("No such match request: " + std::to_string(code));
     return;
   }
+  if (payload.size() > kPayloadLimit) {
+    error("The payload of match request " + std::to_string(code) + " is over the world's limit");
+    return;
+  }
   boost::system::error_code parseError;
   const boost::json::value body = boost::json::parse(payload, parseError);
   if (parseError) {
@@ -116,15 +127,21 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
   }
   std::lock_guard lock(mutex_);
   std::string answer;
+  // The request is one transaction, committed before its response goes out or taken back whole.
+  std::optional<gs::LocalServer::Transaction> transaction(std::in_place, server_);
   try {
     const MatchCall call{sender, code, body, match, *this, zoneId, label};
     answer = OkReply(it->second(call));
+    transaction->Commit();
   } catch (const MatchRequestError& bad) {
+    transaction.reset();
     error(bad.what());
     return;
   } catch (const Refusal& refusal) {
+    transaction.reset();
     answer = ErrorReply(refusal.Code(), refusal.what());
   } catch (const std::exception& e) {
+    transaction.reset();
     lv::engine::Debug::LogError("Match request " + std::to_string(code) + " failed: " + e.what());
     answer = ErrorReply(ReplyCode::Internal, "The request failed");
   }

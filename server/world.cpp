@@ -69,23 +69,54 @@ void World::Install() {
   server_.SetSignInHandler([this](const std::string& userId, bool) { SetUpAccount(userId); });
   InstallMatches();
   server_.SetUsernameRule(&UsernameRefusal);
+  for (const std::string& collection : OwnedCollections()) server_.RegisterServerCollection(collection);
   installed_ = true;
+}
+
+const std::vector<std::string>& World::OwnedCollections() {
+  static const std::vector<std::string> collections{
+      "Metadata",          // the player record ("PlayerInfo") and the own room's floors ("MyroomAreas")
+      "ClubMetadata",      // a club's floors, warehouse and record
+      "MarryMetadata",     // a couple's house floors and record
+      "AreaActivities",    // the plots and machines of a room
+      "ZoneActivities",    // a room's bell log
+      "Configs",           // the world's public tables (master data, the town's areas, the leaders)
+      "SystemActivities",  // the world's event counters
+      "FurnitureState",    // match values kept with persist
+      "Mails",             // a player's mails
+      "Follows",           // who follows whom
+      "Redeemed",          // the codes a player redeemed
+      "Reviews",           // the players' reviews
+      "Static",            // the master data's tables
+  };
+  return collections;
 }
 
 std::string World::Answer(const std::string& name, const gs::RpcContext& context, const std::string& payload) {
   auto it = procedures_.find(name);
   if (it == procedures_.end()) return ErrorReply(ReplyCode::NotFound, "No such procedure");
   if (context.userId.empty()) return ErrorReply(ReplyCode::Forbidden, "The call has no account");
-  std::lock_guard lock(underMatchLock_.count(name) ? matchMutex_ : mutex_);
+  if (payload.size() > kPayloadLimit) return ErrorReply(ReplyCode::BadRequest, "The payload is over the world's limit");
+  const bool matchLookUp = underMatchLock_.count(name) > 0;
+  std::lock_guard lock(matchLookUp ? matchMutex_ : mutex_);
+  // The procedure is one transaction: what it changed is committed before it answers, or taken
+  // back whole when it refuses or fails. A match look-up takes the realtime lock, which a match
+  // request holds while it waits for a transaction: it writes nothing and runs outside one.
+  std::optional<gs::LocalServer::Transaction> transaction;
+  if (!matchLookUp) transaction.emplace(server_);
   try {
     const std::optional<boost::json::object> object = ReadPayload(payload);
     const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
-    return OkReply(it->second(call));
+    std::string answer = OkReply(it->second(call));
+    if (transaction) transaction->Commit();
+    return answer;
   } catch (const Refusal& refusal) {
+    if (transaction) transaction->Rollback();
     return ErrorReply(refusal.Code(), refusal.what());
   } catch (const gs::RpcError&) {
-    throw;  // the call itself fails, as the procedure asked
+    throw;  // the call itself fails, as the procedure asked (the transaction is rolled back)
   } catch (const std::exception& error) {
+    if (transaction) transaction.reset();
     lv::engine::Debug::LogError("The procedure " + name + " failed: " + error.what());
     return ErrorReply(ReplyCode::Internal, "The request could not be carried out");
   }
@@ -96,7 +127,11 @@ void World::SetUpAccount(const std::string& userId) {
   // The player record marks an account as set up: an account that has one is left as it is.
   if (PlayerRecords(server_).Find(userId)) return;
   const std::int64_t now = server_.Now();
+  // The set-ups are one transaction: an account is set up whole or not at all (its next sign-in
+  // sets it up again).
+  gs::LocalServer::Transaction transaction(server_);
   for (const AccountSetUp& setUp : setUps_) setUp(*this, userId, now);
+  transaction.Commit();
 }
 
 std::vector<std::string> World::ProcedureNames() const {

@@ -3,6 +3,7 @@
 // procedures (by name, one registry) and the set-up a new account needs; Install hands them to the
 // server. A procedure acts for the caller's own account (the session's user, never an id of the
 // payload) and answers in the reply envelope; one request changes the world at a time.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,6 +52,10 @@ using AccountSetUp = std::function<void(World&, const std::string& userId, std::
 
 class World {
  public:
+  // The largest payload a procedure or match request takes: a longer one is refused (400) before
+  // anything runs (a floor's layout of 300 pieces is far below it).
+  static constexpr std::size_t kPayloadLimit = 256 * 1024;
+
   World(lv::services::gameserver::LocalServer& server, WorldRules rules);
   ~World();
   World(const World&) = delete;
@@ -89,6 +94,9 @@ class World {
   void LeaveMatch(const std::string& matchId, const std::string& userId);
 
   std::vector<std::string> ProcedureNames() const;
+  // The collections the world alone writes (docs/server.md, "Who writes what"): Install
+  // registers each with the server, which refuses a client's write or delete of them.
+  static const std::vector<std::string>& OwnedCollections();
   lv::services::gameserver::LocalServer& Server() { return server_; }
   const WorldRules& Rules() const { return rules_; }
 

@@ -47,7 +47,9 @@ constexpr std::string_view kUsingStatePrefix = "UsingState_";
 constexpr std::int64_t kRestPingIntervalSeconds = 10;
 constexpr std::int64_t kRestPingToleranceSeconds = 1;
 
-// A stored value: {key, value, owner, persist}.
+// A stored value: {key, value, owner, persist}. A persisted one is its holder's: it goes when the
+// holder leaves the match it was saved in, when the holder saves null, and (a slot's using state)
+// at the world's start, when no one is in a match.
 using StateRecord = json::object;
 
 class FurnitureStates {
@@ -75,6 +77,7 @@ class FurnitureStates {
       writes[0].PermissionRead = 0;
       writes[0].PermissionWrite = 0;
       call.world.Server().AdminWriteStorage("", writes);
+      persistedIn_[call.match.MatchId()][key] = call.sender.UserId;
       // The world's value is the one read from now on.
       if (auto match = inMatch_.find(call.match.MatchId()); match != inMatch_.end()) match->second.erase(key);
       return;
@@ -86,6 +89,34 @@ class FurnitureStates {
   void Release(const MatchCall& call, const std::string& key) {
     if (auto match = grants_.find(call.match.MatchId()); match != grants_.end()) match->second.erase(key);
     if (auto match = inMatch_.find(call.match.MatchId()); match != inMatch_.end()) match->second.erase(key);
+    // A persisted value is its holder's to release.
+    ReleasePersisted(call.world.Server(), key, call.sender.UserId);
+  }
+
+  // Removes the persisted value of the key when the player holds it.
+  static void ReleasePersisted(gs::LocalServer& server, const std::string& key, const std::string& userId) {
+    const auto stored = server.AdminReadStorage({{kStateCollection, key, ""}});
+    if (stored.empty()) return;
+    boost::system::error_code error;
+    const json::value parsed = json::parse(stored.front().Value, error);
+    const json::value* owner = !error && parsed.is_object() ? parsed.get_object().if_contains("owner") : nullptr;
+    if (owner == nullptr || !owner->is_string() || owner->get_string() != userId) return;
+    server.AdminDeleteStorage({{kStateCollection, key, ""}});
+  }
+
+  // The world's release rule at its start: no one is in a match yet, so no persisted hold of a
+  // slot's using state is anyone's.
+  static void ReleaseEveryHold(gs::LocalServer& server) {
+    std::vector<gs::StorageObjectId> holds;
+    std::string cursor;
+    do {
+      const gs::StorageObjectList page = server.AdminListStorage(kStateCollection, "", 100, cursor);
+      for (const gs::StorageObject& object : page.Objects) {
+        if (object.Key.starts_with(kUsingStatePrefix)) holds.push_back({kStateCollection, object.Key, "", ""});
+      }
+      cursor = page.Cursor;
+    } while (!cursor.empty());
+    if (!holds.empty()) server.AdminDeleteStorage(holds);
   }
 
   // Whether the player holds a slot's using state in the match that the world granted it.
@@ -107,10 +138,22 @@ class FurnitureStates {
   }
 
   // The values the player holds in the match go with the player.
-  void Leave(const std::string& matchId, const std::string& userId) {
+  void Leave(gs::LocalServer& server, const std::string& matchId, const std::string& userId) {
     if (auto grants = grants_.find(matchId); grants != grants_.end()) {
       std::erase_if(grants->second, [&userId](const auto& entry) { return entry.second == userId; });
       if (grants->second.empty()) grants_.erase(grants);
+    }
+    // What the player persisted in the match is released with it.
+    if (auto persisted = persistedIn_.find(matchId); persisted != persistedIn_.end()) {
+      for (auto it = persisted->second.begin(); it != persisted->second.end();) {
+        if (it->second != userId) {
+          ++it;
+          continue;
+        }
+        ReleasePersisted(server, it->first, userId);
+        it = persisted->second.erase(it);
+      }
+      if (persisted->second.empty()) persistedIn_.erase(persisted);
     }
     auto match = inMatch_.find(matchId);
     if (match == inMatch_.end()) return;
@@ -136,6 +179,7 @@ class FurnitureStates {
   std::map<std::string, std::map<std::string, StateRecord>> inMatch_;  // match id -> key -> record
   std::map<std::string, std::map<std::string, std::string>> grants_;   // match id -> key -> holder granted with nx
   std::map<std::string, std::int64_t> nextRestPing_;                   // user id -> when a ping counts again
+  std::map<std::string, std::map<std::string, std::string>> persistedIn_;  // match id -> key -> holder
 };
 
 // The request's key; an error (type 3) when it has none.
@@ -237,12 +281,15 @@ json::value RestEnd(const MatchCall& call) {
 
 void AddFurnitureStateFeature(World& world) {
   auto states = std::make_shared<FurnitureStates>();
+  FurnitureStates::ReleaseEveryHold(world.Server());
   world.AddMatchRequest(kSaveCode, [states](const MatchCall& call) { return Save(*states, call); });
   world.AddMatchRequest(kLoadCode, [states](const MatchCall& call) { return Load(*states, call); });
   world.AddMatchRequest(kRestPingCode, [states](const MatchCall& call) { return RestPing(*states, call); });
   world.AddMatchRequest(kRestEndCode, RestEnd);
   world.AddMatchLeaveListener(
-      [states](const std::string& matchId, const std::string& userId) { states->Leave(matchId, userId); });
+      [states, &world](const std::string& matchId, const std::string& userId) {
+        states->Leave(world.Server(), matchId, userId);
+      });
 }
 
 }  // namespace Lumaville::Server

@@ -191,6 +191,33 @@ TEST_F(FurnitureSlotTest, TheHoldsOfAPlayerWhoLeavesTheMatchAreFreed) {
       << "another match keeps its own";
 }
 
+TEST_F(FurnitureSlotTest, APersistedHoldIsItsHoldersAndGoesWithIt) {
+  const std::string match = NewMatch();
+  Player& ann = Join("ann", match);
+  Player& bob = Join("bob", match);
+  const std::string held = "UsingState_bed-1_0";
+  const std::string kept = "UsingState_bed-1_1";
+  auto persisted = [](const std::string& key, const char* value) {
+    return R"({"key":")" + key + R"(","value":)" + value + R"(,"nx":true,"persist":true})";
+  };
+  EXPECT_EQ(Data(ann, match, 21, persisted(held, "true")).at("value"), true);
+  EXPECT_EQ(Data(bob, match, 21, persisted(kept, "true")).at("value"), true);
+  EXPECT_FALSE(Data(bob, match, 21, persisted(held, "null")).as_object().contains("value")) << "only the holder releases";
+  EXPECT_EQ(Data(bob, match, 22, Load(held)).at("owner").as_string(), ann.Id());
+  Await(ann.socket->LeaveMatchAsync(match));
+  Ticks(3);
+  EXPECT_EQ(Data(bob, match, 22, Load(held)).at("value"), false) << "the holder left: the slot is free";
+  EXPECT_EQ(Data(bob, match, 22, Load(kept)).at("owner").as_string(), bob.Id()) << "the one still there keeps its own";
+  EXPECT_TRUE(Data(bob, match, 21, persisted(kept, "null")).at("value").is_null());
+  EXPECT_EQ(Data(bob, match, 22, Load(kept)).at("value"), false) << "released by its holder";
+
+  // A hold persisted by a player who is gone when the world starts again is nobody's.
+  EXPECT_EQ(Data(bob, match, 21, persisted(kept, "true")).at("value"), true);
+  World restarted(server, WorldRules());
+  AddFurnitureStateFeature(restarted);
+  EXPECT_TRUE(server.AdminReadStorage({{"FurnitureState", kept, "", ""}}).empty());
+}
+
 TEST_F(FurnitureSlotTest, RestingGivesStaminaOnlyToAHolderAndOnlyUpToTheCapacity) {
   const std::string match = NewMatch();
   Player& ann = Join("ann", match);

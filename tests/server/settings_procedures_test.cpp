@@ -42,9 +42,15 @@ TEST_F(SettingsProcedures, AReviewIsKeptWithTheAccount) {
   EXPECT_EQ(reviews[1].at("rating").as_int64(), 5);
   EXPECT_TRUE(Reviews(bob).empty());
 
-  for (const char* payload : {R"({"rating":0,"comment":"x"})", R"({"rating":6})", R"({"rating":"5"})",
-                              R"({"rating":4.5})", R"({"comment":"no stars"})", R"([5])"}) {
-    SCOPED_TRACE(payload);
+  // A comment of 1000 characters is kept (Thai letters are three bytes each), a longer one refused.
+  std::string thai;
+  for (int i = 0; i < 1000; ++i) thai += "\u0e01";
+  ASSERT_TRUE(Call(alice, "player_comment", R"({"rating":3,"comment":")" + thai + R"("})").ok);
+  const std::string tooLong = R"({"rating":3,"comment":")" + std::string(1001, 'x') + R"("})";
+  for (const std::string& payload : {std::string(R"({"rating":0,"comment":"x"})"), std::string(R"({"rating":6})"),
+                                    std::string(R"({"rating":"5"})"), std::string(R"({"rating":4.5})"),
+                                    std::string(R"({"comment":"no stars"})"), std::string(R"([5])"), tooLong}) {
+    SCOPED_TRACE(payload.substr(0, 40));
     const Reply refused = Call(bob, "player_comment", payload);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::BadRequest));

@@ -52,7 +52,7 @@ TEST(WorldState, ARestartWritesOnlyWhatDiffersFromTheKeptState) {
   lv::test::TempDataDir dataDir;
   LocalWorldSettings settings;
   settings.folder = dataDir.Path() / "world";
-  const std::filesystem::path stateFile = settings.folder / std::string(LocalWorld::kStateFileName);
+  const std::filesystem::path stateFile = settings.folder / std::string(LocalWorld::kStoreFileName);
   const std::filesystem::path content = settings.folder / std::string(LocalWorld::kContentFolderName);
   std::size_t shipped = 0;
   std::filesystem::path bundle;

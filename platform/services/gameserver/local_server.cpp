@@ -359,8 +359,18 @@ Session LocalServer::Core::Issue(const AccountRec& account, const SessionVars& v
 
 void LocalServer::Core::Revoke(const std::string& tokenId, std::int64_t expiry) {
   std::int64_t now = Now();
-  std::erase_if(data.revoked, [now](const auto& entry) { return entry.second < now; });
-  if (expiry >= now) data.revoked[tokenId] = expiry;
+  for (auto it = data.revoked.begin(); it != data.revoked.end();) {
+    if (it->second >= now) {
+      ++it;
+      continue;
+    }
+    Touch({detail::RowKind::Revoked, it->first, {}, {}});
+    it = data.revoked.erase(it);
+  }
+  if (expiry >= now) {
+    Touch({detail::RowKind::Revoked, tokenId, {}, {}});
+    data.revoked[tokenId] = expiry;
+  }
   Changed();
 }
 
@@ -444,6 +454,7 @@ Session LocalServer::Core::Authenticate(bool device, const std::string& id,
   } else {
     account.customId = id;
   }
+  Touch({detail::RowKind::Account, account.id, {}, {}});
   index[id] = account.id;
   data.byUsername[name] = account.id;
   auto& stored = data.accounts[account.id] = std::move(account);
@@ -474,7 +485,7 @@ void LocalServer::Core::Logout(const Call& call, const Session& session) {
 void LocalServer::Core::Link(const Call& call, bool device, const std::string& id) {
   ValidateId(device, id);
   auto& index = device ? data.byDeviceId : data.byCustomId;
-  auto& account = AccountOf(call.userId);
+  auto& account = EditAccount(call.userId);
   if (auto it = index.find(id); it != index.end()) {
     if (it->second == call.userId) return;
     Fail(GrpcCode::AlreadyExists,
@@ -492,7 +503,7 @@ void LocalServer::Core::Link(const Call& call, bool device, const std::string& i
 }
 
 void LocalServer::Core::Unlink(const Call& call, bool device, const std::string& id) {
-  auto& account = AccountOf(call.userId);
+  auto& account = EditAccount(call.userId);
   auto& index = device ? data.byDeviceId : data.byCustomId;
   auto it = index.find(id);
   if (id.empty() || it == index.end() || it->second != call.userId) {
@@ -513,7 +524,7 @@ void LocalServer::Core::Unlink(const Call& call, bool device, const std::string&
 }
 
 void LocalServer::Core::UpdateAccount(const Call& call, const AccountUpdate& update) {
-  auto& account = AccountOf(call.userId);
+  auto& account = EditAccount(call.userId);
   if (update.Username && *update.Username != account.username) {
     ValidateUsername(*update.Username);
     if (usernameRule) {
@@ -582,7 +593,9 @@ LocalServer::~LocalServer() = default;
 template <class Work>
 auto LocalServer::Serve(std::string_view op, const Session* session, std::string payload,
                         Work&& work) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  // The request is one transaction: committed before it answers, or rolled back whole.
+  Scope transaction(*this, lock);
   // Every text of a request is UTF-8, as on the wire, so the state file always reads back.
   std::optional<std::string> notUtf8;
   if (!IsValidUtf8(payload)) notUtf8 = payload;
@@ -592,10 +605,12 @@ auto LocalServer::Serve(std::string_view op, const Session* session, std::string
     if (notUtf8) detail::RequireUtf8Payload(*notUtf8, op);
     if constexpr (std::is_void_v<decltype(work(call))>) {
       work(call);
+      transaction.Commit();
       AfterChange();
       if (call.after) core_->Raise(*call.after);
     } else {
       auto result = work(call);
+      transaction.Commit();
       AfterChange();
       if (call.after) core_->Raise(*call.after);
       return result;
@@ -1163,38 +1178,46 @@ std::vector<std::string> LocalServer::AdminListUserIds() const {
 }
 
 void LocalServer::AdminSetWallet(const std::string& userId, const std::string& walletJson) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
   detail::RequireJsonObject(walletJson, "Wallet");
-  auto& account = core_->AccountOf(userId);
+  auto& account = core_->EditAccount(userId);
   account.wallet = walletJson;
   account.updateTime = core_->Now();
   core_->Changed();
+  transaction.Commit();
   AfterChange();
 }
 
 void LocalServer::AdminSetMetadata(const std::string& userId, const std::string& metadataJson) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
   detail::RequireJsonObject(metadataJson, "Metadata");
-  auto& account = core_->AccountOf(userId);
+  auto& account = core_->EditAccount(userId);
   account.metadata = metadataJson;
   account.updateTime = core_->Now();
   core_->Changed();
+  transaction.Commit();
   AfterChange();
 }
 
 void LocalServer::AdminSetBanned(const std::string& userId, bool banned) {
-  std::lock_guard lock(mutex_);
-  auto& account = core_->AccountOf(userId);
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
+  auto& account = core_->EditAccount(userId);
   account.disableTime = banned ? std::max<std::int64_t>(core_->Now(), 1) : 0;
   core_->Changed();
+  transaction.Commit();
   AfterChange();
 }
 
 std::vector<StorageObjectAck> LocalServer::AdminWriteStorage(
     const std::string& ownerId, const std::vector<StorageObjectWrite>& writes) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
   if (!ownerId.empty()) core_->AccountOf(ownerId);
   auto acks = core_->WriteStorage(nullptr, ownerId, writes);
+  transaction.Commit();
   AfterChange();
   return acks;
 }
@@ -1206,8 +1229,10 @@ std::vector<StorageObject> LocalServer::AdminReadStorage(
 }
 
 void LocalServer::AdminDeleteStorage(const std::vector<StorageObjectId>& ids) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
   core_->DeleteStorage(nullptr, ids);
+  transaction.Commit();
   AfterChange();
 }
 
@@ -1225,18 +1250,21 @@ UserGroupList LocalServer::AdminListUserGroups(const std::string& userId) const 
 
 void LocalServer::AdminSetGroupMetadata(const std::string& groupId,
                                         const std::string& metadataJson) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
   detail::RequireJsonObject(metadataJson, "Metadata");
-  auto& group = core_->GroupOf(groupId);
+  auto& group = core_->EditGroup(groupId);
   group.metadata = metadataJson;
   group.updateTime = core_->Now();
   core_->Changed();
+  transaction.Commit();
   AfterChange();
 }
 
 bool LocalServer::CreateLeaderboard(const std::string& id, LeaderboardSortOrder order,
                                     LeaderboardOperator op, bool authoritative) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
   if (id.empty() || id.size() > 128) {
     Fail(GrpcCode::InvalidArgument, "Leaderboard ID must be 1-128 bytes.");
   }
@@ -1248,8 +1276,10 @@ bool LocalServer::CreateLeaderboard(const std::string& id, LeaderboardSortOrder 
   board.op = op;
   board.authoritative = authoritative;
   board.createTime = core_->Now();
+  core_->Touch({detail::RowKind::Board, id, {}, {}});
   core_->data.boards.emplace(id, std::move(board));
   core_->Changed();
+  transaction.Commit();
   AfterChange();
   return true;
 }
@@ -1259,8 +1289,10 @@ LeaderboardRecord LocalServer::AdminWriteLeaderboardRecord(const std::string& bo
                                                            std::int64_t score,
                                                            std::int64_t subscore,
                                                            const std::string& metadata) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
   auto record = core_->WriteRecord(boardId, ownerId, score, subscore, metadata, true);
+  transaction.Commit();
   AfterChange();
   return record;
 }

@@ -2,6 +2,7 @@
 // LocalServer: the game server in process, with real state, so the client, its tests and the
 // embedded world run with no network; it also records requests and fails on demand.
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -92,6 +93,10 @@ struct LocalServerSettings {
   // How long the auto-save waits after a change for the changes that follow it, so that they are
   // written together.
   std::chrono::milliseconds autoSaveDelay{250};
+  // The store's commits (OpenStore): false syncs them to its write-ahead log only, so a commit
+  // survives a kill of the process; true syncs every commit to the disk (synchronous FULL), so it
+  // also survives a power loss of the machine, for a few milliseconds a commit.
+  bool durable = false;
 };
 
 // The state file could not be read or written; the message names the file and the fault.
@@ -312,6 +317,50 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
                                                 const std::string& ownerId, std::int64_t score,
                                                 std::int64_t subscore, const std::string& metadata);
 
+  // ---- transactions
+  // Every change the constructing thread makes through the server until Commit is one transaction:
+  // the store writes it whole at the commit, and a transaction that ends without one (an
+  // exception) puts every changed record back as it was. While it is open, the client requests
+  // of other threads and their server-side changes wait for its end; the thread's own calls join
+  // it, and a transaction made inside another joins the outer one (ended without a commit, it
+  // takes back only its own changes). Each request is such a transaction of its own.
+  class Transaction {
+   public:
+    explicit Transaction(LocalServer& server);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // Ends it; the outermost writes it to the store. A failed write rolls everything back and
+    // throws ApiResponseException Internal (the store's fault is logged).
+    void Commit();
+    // Ends it, putting its changes back.
+    void Rollback();
+
+   private:
+    LocalServer& server_;
+    bool open_ = true;
+  };
+
+  // ---- the store
+  enum class StoreStart {
+    Loaded,    // the store held a world: the server's state is now its own
+    Imported,  // the store was new and the state file named was read into it
+    Created,   // the store was new: the server's state was written into it
+  };
+  // Keeps the state in the SQLite store at `file` from now on (one row per record, each
+  // transaction written at its commit before the request answers, WAL mode, synchronous NORMAL
+  // or FULL as `durable` asks), created when missing. A store that holds no world yet takes the
+  // state file `importFile` when one is there (in one transaction), else the server's present
+  // state. Throws StateFileError naming the file and what is wrong when the store or the state
+  // file to import cannot be read; the server's state is then unchanged.
+  StoreStart OpenStore(const std::filesystem::path& file, const std::filesystem::path& importFile = {});
+  // The store's file and its side files ("-wal", "-shm") for a store at `file`.
+  static std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& file);
+  // A collection (or, with a key, one object name of it) that belongs to the game: a client's
+  // storage write or delete of it is refused with the permission error and changes nothing,
+  // whatever the object's permissions; the server side writes it as before.
+  void RegisterServerCollection(const std::string& collection, const std::string& key = std::string());
+
   // ---- persistence
   // Writes the whole state (not the handlers, faults or log) atomically: a temporary file beside
   // the target, flushed, then renamed over it. Throws StateFileError.
@@ -417,9 +466,14 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
 
   struct Core;      // the state and the work, private to the implementation
   struct Realtime;  // the realtime state, private to local_server_realtime.cpp
+  class Scope;      // one level of a thread's transaction
 
  private:
   struct Call;
+  // Enters the calling thread's transaction (waiting while another thread's is open) and leaves
+  // it; the server's lock is held.
+  void Enter(std::unique_lock<std::mutex>& lock);
+  void Leave(bool commit);
   template <class Work>
   auto Serve(std::string_view op, const Session* session, std::string payload, Work&& work);
   void AfterChange() const;
@@ -433,6 +487,7 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   void GroupChange(Work&& work);
 
   mutable std::mutex mutex_;
+  std::condition_variable txFree_;  // a transaction ended
   std::unique_ptr<Core> core_;
   std::shared_ptr<const SignInHandler> signIn_;  // guarded by mutex_
   // The realtime state has its own lock, taken before mutex_ when both are held.

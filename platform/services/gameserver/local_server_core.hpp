@@ -13,9 +13,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <variant>
 #include <vector>
 
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_store.hpp"
 #include "services/gameserver/token.hpp"
 
 namespace lv::services::gameserver {
@@ -122,6 +125,26 @@ struct Data {
 boost::json::value DataToJson(const Data& data);
 // Throws StateFileError naming what is wrong.
 Data DataFromJson(const boost::json::value& json);
+// The state file's member of one record (the store keeps each row in the same shape); a board's
+// without its records.
+boost::json::object AccountJson(const AccountRec& a);
+boost::json::object StorageJson(const StorageKey& k, const StorageRec& r);
+boost::json::object FriendJson(const std::string& user, const std::string& other, const FriendEdge& e);
+boost::json::object GroupJson(const GroupRec& g);
+boost::json::object BoardJson(const BoardRec& b);
+boost::json::object BoardRecordJson(const BoardRecordRec& r);
+// Reads a state file: nullopt when there is none; StateFileError when it cannot be read or is not
+// a valid state (texts that are not UTF-8 are logged and read as U+FFFD).
+std::optional<Data> ReadStateFile(const std::filesystem::path& path);
+
+// What a row held before a change of the open transaction (monostate: it was not there; a
+// board: without its records).
+using RowValue = std::variant<std::monostate, AccountRec, StorageRec, FriendEdge, GroupRec, BoardRec,
+                              BoardRecordRec, std::int64_t>;
+struct JournalEntry {
+  RowId row;
+  RowValue old;
+};
 
 [[noreturn]] void Fail(GrpcCode code, std::string message);
 bool IsUuid(std::string_view text);
@@ -180,9 +203,38 @@ struct LocalServer::Core {
   std::deque<std::pair<std::uint64_t, RequestLogEntry>> log;
   std::uint64_t logSeq = 0;
 
+  // The store the state is kept in (none: in memory, or the state file of the auto-save).
+  std::unique_ptr<detail::Store> store;
+  // Collections (or single keys of one, "collection\x1fkey") a client may neither write nor
+  // delete: the game's own documents.
+  std::set<std::string> serverOwned;
+  // The open transaction: its thread, its nesting (the savepoints of the journal) and the rows'
+  // values from before each change, in order.
+  std::thread::id txOwner;
+  std::vector<std::size_t> savepoints;
+  std::vector<detail::JournalEntry> journal;
+
   std::int64_t Now() const;
   std::uint64_t NextSeq() { return ++data.seq; }
   void Changed() { dirty = true; }
+
+  // ---- transactions (local_server_journal.cpp)
+  // Records the row's value before a change; every change of the state goes through one.
+  void Touch(detail::RowId row);
+  detail::AccountRec& EditAccount(const std::string& userId);
+  detail::GroupRec& EditGroup(const std::string& groupId);
+  void TouchStorage(const detail::StorageKey& key) {
+    Touch({detail::RowKind::Storage, key.collection, key.key, key.userId});
+  }
+  void TouchFriend(const std::string& userId, const std::string& otherId) {
+    Touch({detail::RowKind::Friend, userId, otherId, {}});
+  }
+  // Puts the rows back as they were when the journal had `mark` entries.
+  void RollbackTo(std::size_t mark);
+  // Writes the journal's rows to the store (when there is one) and empties it; on a failure
+  // everything is rolled back and StateFileError thrown.
+  void CommitJournal();
+  bool ServerOwned(const std::string& collection, const std::string& key) const;
 
   // ---- requests (local_server.cpp)
   std::uint64_t LogRequest(std::string_view op, std::string payload);
@@ -265,6 +317,26 @@ struct LocalServer::Core {
                                 std::int64_t score, std::int64_t subscore,
                                 const std::string& metadata, bool serverSide);
   void DeleteRecord(const std::string& boardId, const std::string& ownerId);
+};
+
+// One level of the calling thread's transaction, entered with the server's lock held; ended
+// without Commit it rolls its changes back.
+class LocalServer::Scope {
+ public:
+  Scope(LocalServer& server, std::unique_lock<std::mutex>& lock) : server_(server) { server_.Enter(lock); }
+  ~Scope() {
+    if (open_) server_.Leave(false);
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+  void Commit() {
+    open_ = false;
+    server_.Leave(true);
+  }
+
+ private:
+  LocalServer& server_;
+  bool open_ = true;
 };
 
 namespace detail {

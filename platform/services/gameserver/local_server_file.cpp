@@ -28,7 +28,7 @@ json::array StringArray(const std::vector<std::string>& values) {
   return a;
 }
 
-json::object AccountJson(const AccountRec& a) {
+json::object AccountJsonOf(const AccountRec& a) {
   return {{"id", a.id},
           {"username", a.username},
           {"display_name", a.displayName},
@@ -124,6 +124,70 @@ std::size_t SanitizeTexts(json::value& v) {
 
 namespace detail {
 
+json::object AccountJson(const AccountRec& a) { return AccountJsonOf(a); }
+
+json::object StorageJson(const StorageKey& k, const StorageRec& r) {
+  return {{"collection", k.collection},
+          {"key", k.key},
+          {"user_id", k.userId},
+          {"value", r.value},
+          {"version", r.version},
+          {"read", r.read},
+          {"write", r.write},
+          {"create_time", r.createTime},
+          {"update_time", r.updateTime}};
+}
+
+json::object FriendJson(const std::string& user, const std::string& other, const FriendEdge& e) {
+  return {{"user_id", user},
+          {"other_id", other},
+          {"state", static_cast<int>(e.state)},
+          {"update_time", e.updateTime},
+          {"seq", e.seq}};
+}
+
+json::object GroupJson(const GroupRec& g) {
+  json::array members;
+  for (auto& [user, m] : g.members) {
+    members.push_back(json::object{{"user_id", user},
+                                   {"state", static_cast<int>(m.state)},
+                                   {"update_time", m.updateTime},
+                                   {"seq", m.seq}});
+  }
+  return {{"id", g.id},
+          {"creator_id", g.creatorId},
+          {"name", g.name},
+          {"description", g.description},
+          {"lang_tag", g.langTag},
+          {"metadata", g.metadata},
+          {"avatar_url", g.avatarUrl},
+          {"open", g.open},
+          {"max_count", g.maxCount},
+          {"create_time", g.createTime},
+          {"update_time", g.updateTime},
+          {"members", std::move(members)}};
+}
+
+json::object BoardJson(const BoardRec& b) {
+  return {{"id", b.id},
+          {"sort_order", static_cast<int>(b.order)},
+          {"operator", static_cast<int>(b.op)},
+          {"authoritative", b.authoritative},
+          {"create_time", b.createTime}};
+}
+
+json::object BoardRecordJson(const BoardRecordRec& r) {
+  return {{"owner_id", r.ownerId},
+          {"username", r.username},
+          {"score", r.score},
+          {"subscore", r.subscore},
+          {"num_score", r.numScore},
+          {"metadata", r.metadata},
+          {"create_time", r.createTime},
+          {"update_time", r.updateTime},
+          {"seq", r.seq}};
+}
+
 json::value DataToJson(const Data& data) {
   json::object root;
   root["format"] = kFormat;
@@ -135,75 +199,26 @@ json::value DataToJson(const Data& data) {
   root["accounts"] = std::move(accounts);
 
   json::array storage;
-  for (auto& [k, r] : data.storage) {
-    storage.push_back(json::object{{"collection", k.collection},
-                                   {"key", k.key},
-                                   {"user_id", k.userId},
-                                   {"value", r.value},
-                                   {"version", r.version},
-                                   {"read", r.read},
-                                   {"write", r.write},
-                                   {"create_time", r.createTime},
-                                   {"update_time", r.updateTime}});
-  }
+  for (auto& [k, r] : data.storage) storage.push_back(StorageJson(k, r));
   root["storage"] = std::move(storage);
 
   json::array friends;
   for (auto& [user, edges] : data.friends) {
-    for (auto& [other, e] : edges) {
-      friends.push_back(json::object{{"user_id", user},
-                                     {"other_id", other},
-                                     {"state", static_cast<int>(e.state)},
-                                     {"update_time", e.updateTime},
-                                     {"seq", e.seq}});
-    }
+    for (auto& [other, e] : edges) friends.push_back(FriendJson(user, other, e));
   }
   root["friends"] = std::move(friends);
 
   json::array groups;
-  for (auto& [id, g] : data.groups) {
-    json::array members;
-    for (auto& [user, m] : g.members) {
-      members.push_back(json::object{{"user_id", user},
-                                     {"state", static_cast<int>(m.state)},
-                                     {"update_time", m.updateTime},
-                                     {"seq", m.seq}});
-    }
-    groups.push_back(json::object{{"id", g.id},
-                                  {"creator_id", g.creatorId},
-                                  {"name", g.name},
-                                  {"description", g.description},
-                                  {"lang_tag", g.langTag},
-                                  {"metadata", g.metadata},
-                                  {"avatar_url", g.avatarUrl},
-                                  {"open", g.open},
-                                  {"max_count", g.maxCount},
-                                  {"create_time", g.createTime},
-                                  {"update_time", g.updateTime},
-                                  {"members", std::move(members)}});
-  }
+  for (auto& [id, g] : data.groups) groups.push_back(GroupJson(g));
   root["groups"] = std::move(groups);
 
   json::array boards;
   for (auto& [id, b] : data.boards) {
+    json::object board = BoardJson(b);
     json::array records;
-    for (auto& [owner, r] : b.records) {
-      records.push_back(json::object{{"owner_id", r.ownerId},
-                                     {"username", r.username},
-                                     {"score", r.score},
-                                     {"subscore", r.subscore},
-                                     {"num_score", r.numScore},
-                                     {"metadata", r.metadata},
-                                     {"create_time", r.createTime},
-                                     {"update_time", r.updateTime},
-                                     {"seq", r.seq}});
-    }
-    boards.push_back(json::object{{"id", b.id},
-                                  {"sort_order", static_cast<int>(b.order)},
-                                  {"operator", static_cast<int>(b.op)},
-                                  {"authoritative", b.authoritative},
-                                  {"create_time", b.createTime},
-                                  {"records", std::move(records)}});
+    for (auto& [owner, r] : b.records) records.push_back(BoardRecordJson(r));
+    board["records"] = std::move(records);
+    boards.push_back(std::move(board));
   }
   root["leaderboards"] = std::move(boards);
 
@@ -380,14 +395,16 @@ void LocalServer::SaveToFile(const std::filesystem::path& path) const {
   WriteStateText(path, text);
 }
 
-bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
+namespace detail {
+
+std::optional<Data> ReadStateFile(const std::filesystem::path& path) {
   std::error_code ec;
   auto status = std::filesystem::status(path, ec);
   if (!std::filesystem::exists(status)) {
     if (ec && ec != std::errc::no_such_file_or_directory) {
       throw StateFileError("cannot read state file " + path.string() + ": " + ec.message());
     }
-    return false;
+    return std::nullopt;
   }
   if (std::filesystem::is_directory(status)) {
     throw StateFileError("state file " + path.string() + " is a folder, not a file");
@@ -412,20 +429,29 @@ bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
                               std::to_string(replaced) +
                               " text(s) that are not UTF-8; their bad bytes read as U+FFFD");
   }
-  Data loaded;
   try {
-    loaded = DataFromJson(value);
+    return DataFromJson(value);
   } catch (const StateFileError& e) {
     throw StateFileError(path.string() + ": " + e.what());
   }
-  std::lock_guard lock(mutex_);
+}
+
+}  // namespace detail
+
+bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
+  std::optional<Data> loaded = ReadStateFile(path);
+  if (!loaded) return false;
+  std::unique_lock lock(mutex_);
+  txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
   if (core_->data.secretFromSettings) {
-    loaded.secret = core_->data.secret;
-    loaded.secretFromSettings = true;
-  } else if (loaded.secret.empty()) {
-    loaded.secret = core_->data.secret;  // saved under a configured key: keep this run's own
+    loaded->secret = core_->data.secret;
+    loaded->secretFromSettings = true;
+  } else if (loaded->secret.empty()) {
+    loaded->secret = core_->data.secret;  // saved under a configured key: keep this run's own
   }
-  core_->data = std::move(loaded);
+  // The store takes the loaded state whole, in one transaction, before the server does.
+  if (core_->store) core_->store->WriteAll(*loaded);
+  core_->data = std::move(*loaded);
   core_->dirty = true;
   AfterChange();
   return true;

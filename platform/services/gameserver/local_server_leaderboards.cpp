@@ -180,6 +180,7 @@ LeaderboardRecord LocalServer::Core::WriteRecord(const std::string& boardId,
   }
 
   std::int64_t now = Now();
+  Touch({detail::RowKind::BoardRecord, boardId, ownerId, {}});
   auto [it, created] = board.records.try_emplace(ownerId);
   auto& rec = it->second;
   bool take = created;
@@ -224,7 +225,10 @@ void LocalServer::Core::DeleteRecord(const std::string& boardId, const std::stri
   if (board.authoritative) {
     Fail(GrpcCode::PermissionDenied, "Leaderboard only allows authoritative submissions.");
   }
-  if (board.records.erase(ownerId) > 0) Changed();
+  if (!board.records.count(ownerId)) return;
+  Touch({detail::RowKind::BoardRecord, boardId, ownerId, {}});
+  board.records.erase(ownerId);
+  Changed();
 }
 
 }  // namespace lv::services::gameserver

@@ -169,6 +169,7 @@ FriendList LocalServer::Core::ListFriends(const Call& call, std::optional<Friend
 void LocalServer::Core::AddFriends(const Call& call, const std::vector<std::string>& targets) {
   std::int64_t now = Now();
   auto set = [&](const std::string& a, const std::string& b, FriendState s) {
+    TouchFriend(a, b);
     data.friends[a][b] = FriendEdge{s, now, NextSeq()};
   };
   auto find = [&](const std::string& a, const std::string& b) -> const FriendEdge* {
@@ -213,12 +214,17 @@ void LocalServer::Core::AddFriends(const Call& call, const std::vector<std::stri
 void LocalServer::Core::DeleteFriends(const Call& call, const std::vector<std::string>& targets) {
   const std::string& me = call.userId;
   for (auto& other : targets) {
-    if (auto it = data.friends.find(me); it != data.friends.end()) it->second.erase(other);
+    if (auto it = data.friends.find(me); it != data.friends.end() && it->second.count(other)) {
+      TouchFriend(me, other);
+      it->second.erase(other);
+    }
     if (auto it = data.friends.find(other); it != data.friends.end()) {
       auto edge = it->second.find(me);
       // The other side's block stays: deleting cannot undo being blocked.
-      if (edge != it->second.end() && edge->second.state != FriendState::Blocked)
+      if (edge != it->second.end() && edge->second.state != FriendState::Blocked) {
+        TouchFriend(other, me);
         it->second.erase(edge);
+      }
     }
     Changed();
   }
@@ -228,11 +234,14 @@ void LocalServer::Core::BlockFriends(const Call& call, const std::vector<std::st
   const std::string& me = call.userId;
   std::int64_t now = Now();
   for (auto& other : targets) {
+    TouchFriend(me, other);
     data.friends[me][other] = FriendEdge{FriendState::Blocked, now, NextSeq()};
     if (auto it = data.friends.find(other); it != data.friends.end()) {
       auto edge = it->second.find(me);
-      if (edge != it->second.end() && edge->second.state != FriendState::Blocked)
+      if (edge != it->second.end() && edge->second.state != FriendState::Blocked) {
+        TouchFriend(other, me);
         it->second.erase(edge);
+      }
     }
     Changed();
   }
@@ -280,6 +289,7 @@ Group LocalServer::Core::CreateGroup(const Call& call, const GroupCreate& spec) 
   g.maxCount = spec.MaxCount;
   g.createTime = g.updateTime = Now();
   g.members[call.userId] = MemberRec{GroupUserState::Superadmin, g.createTime, NextSeq()};
+  Touch({detail::RowKind::Group, g.id, {}, {}});
   data.byGroupName[g.name] = g.id;
   auto& stored = data.groups[g.id] = std::move(g);
   Changed();
@@ -300,7 +310,7 @@ GroupUserState RoleOf(const GroupRec& g, const std::string& userId) {
 
 void LocalServer::Core::UpdateGroup(const Call& call, const std::string& groupId,
                                     const GroupUpdate& update) {
-  auto& g = GroupOf(groupId);
+  auto& g = EditGroup(groupId);
   RoleOf(g, call.userId);
   if (update.Name && *update.Name != g.name) {
     ValidateGroupName(*update.Name);
@@ -320,7 +330,7 @@ void LocalServer::Core::UpdateGroup(const Call& call, const std::string& groupId
 }
 
 void LocalServer::Core::DeleteGroup(const Call& call, const std::string& groupId) {
-  auto& g = GroupOf(groupId);
+  auto& g = EditGroup(groupId);
   if (RoleOf(g, call.userId) != GroupUserState::Superadmin) {
     Fail(GrpcCode::PermissionDenied, std::string(kNoPermission));
   }
@@ -398,7 +408,7 @@ GroupUserList LocalServer::Core::ListGroupUsers(const std::string& groupId,
 }
 
 void LocalServer::Core::JoinGroup(const Call& call, const std::string& groupId) {
-  auto& g = GroupOf(groupId);
+  auto& g = EditGroup(groupId);
   if (g.members.count(call.userId)) return;
   if (g.open && MemberCount(g) >= g.maxCount)
     Fail(GrpcCode::FailedPrecondition, std::string(kGroupFull));
@@ -409,7 +419,7 @@ void LocalServer::Core::JoinGroup(const Call& call, const std::string& groupId) 
 }
 
 void LocalServer::Core::LeaveGroup(const Call& call, const std::string& groupId) {
-  auto& g = GroupOf(groupId);
+  auto& g = EditGroup(groupId);
   auto me = g.members.find(call.userId);
   if (me == g.members.end()) return;
   if (me->second.state == GroupUserState::Superadmin) {
@@ -439,7 +449,7 @@ void LocalServer::Core::LeaveGroup(const Call& call, const std::string& groupId)
 
 void LocalServer::Core::AddGroupUsers(const Call& call, const std::string& groupId,
                                       const std::vector<std::string>& userIds) {
-  auto& g = GroupOf(groupId);
+  auto& g = EditGroup(groupId);
   RoleOf(g, call.userId);
   std::set<std::string> joining;
   for (auto& id : userIds) {
@@ -461,7 +471,7 @@ void LocalServer::Core::AddGroupUsers(const Call& call, const std::string& group
 
 void LocalServer::Core::KickGroupUsers(const Call& call, const std::string& groupId,
                                        const std::vector<std::string>& userIds) {
-  auto& g = GroupOf(groupId);
+  auto& g = EditGroup(groupId);
   auto role = RoleOf(g, call.userId);
   std::vector<std::string> out;
   for (auto& id : userIds) {
@@ -486,7 +496,7 @@ void LocalServer::Core::KickGroupUsers(const Call& call, const std::string& grou
 
 void LocalServer::Core::PromoteGroupUsers(const Call& call, const std::string& groupId,
                                           const std::vector<std::string>& userIds) {
-  auto& g = GroupOf(groupId);
+  auto& g = EditGroup(groupId);
   auto role = RoleOf(g, call.userId);
   std::map<std::string, GroupUserState> changes;
   std::int32_t accepted = 0;

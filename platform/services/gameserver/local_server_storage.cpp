@@ -79,6 +79,8 @@ std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
     if (w.PermissionWrite < kStorageNoWrite || w.PermissionWrite > kStorageOwnerWrite) {
       Fail(GrpcCode::InvalidArgument, "Invalid write permission, must be 0 or 1.");
     }
+    // The game's own documents are written by the server side only, whether they exist or not.
+    if (caller && ServerOwned(w.Collection, w.Key)) Fail(GrpcCode::PermissionDenied, std::string(kWriteDenied));
     StorageKey key{w.Collection, w.Key, owner};
     if (!batch.insert(key).second) {
       Fail(GrpcCode::InvalidArgument, "The same object may be written only once per request.");
@@ -97,6 +99,7 @@ std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
   std::int64_t now = Now();
   for (auto& w : writes) {
     StorageKey key{w.Collection, w.Key, owner};
+    TouchStorage(key);
     auto [it, created] = data.storage.try_emplace(key);
     auto& rec = it->second;
     if (created) rec.createTime = now;
@@ -116,6 +119,7 @@ void LocalServer::Core::DeleteStorage(const std::string* caller,
   std::vector<StorageKey> doomed;
   for (auto& id : ids) {
     ValidateName(id.Collection, id.Key);
+    if (caller && ServerOwned(id.Collection, id.Key)) Fail(GrpcCode::PermissionDenied, std::string(kDeleteDenied));
     StorageKey key{id.Collection, id.Key, caller ? *caller : id.UserId};
     auto it = data.storage.find(key);
     if (it == data.storage.end()) {
@@ -131,7 +135,10 @@ void LocalServer::Core::DeleteStorage(const std::string* caller,
     }
     doomed.push_back(std::move(key));
   }
-  for (auto& key : doomed) data.storage.erase(key);
+  for (auto& key : doomed) {
+    TouchStorage(key);
+    data.storage.erase(key);
+  }
   if (!doomed.empty()) Changed();
 }
 

@@ -1,0 +1,280 @@
+// LocalServer's transactions: each change records the row's value from before it, so a
+// transaction that fails puts the rows back, and one that commits writes exactly those rows to the
+// store. One thread's transaction is open at a time; the others' requests wait for its end.
+#include <boost/json.hpp>
+
+#include <utility>
+
+#include "engine/debug.hpp"
+#include "services/gameserver/local_server_core.hpp"
+
+namespace lv::services::gameserver {
+
+using detail::AccountRec;
+using detail::GroupRec;
+using detail::RowId;
+using detail::RowKind;
+
+namespace {
+
+void JournalUnindexAccount(detail::Data& data, const AccountRec& a) {
+  auto drop = [&](std::map<std::string, std::string>& index, const std::string& key) {
+    if (auto it = index.find(key); it != index.end() && it->second == a.id) index.erase(it);
+  };
+  if (!a.customId.empty()) drop(data.byCustomId, a.customId);
+  for (const auto& device : a.deviceIds) drop(data.byDeviceId, device);
+  drop(data.byUsername, a.username);
+}
+
+void JournalIndexAccount(detail::Data& data, const AccountRec& a) {
+  if (!a.customId.empty()) data.byCustomId[a.customId] = a.id;
+  for (const auto& device : a.deviceIds) data.byDeviceId[device] = a.id;
+  data.byUsername[a.username] = a.id;
+}
+
+// Puts one row back to the value the entry holds.
+void JournalRestore(detail::Data& data, detail::JournalEntry& entry) {
+  const RowId& row = entry.row;
+  switch (row.kind) {
+    case RowKind::Account: {
+      if (auto it = data.accounts.find(row.a); it != data.accounts.end()) {
+        JournalUnindexAccount(data, it->second);
+        data.accounts.erase(it);
+      }
+      if (auto* old = std::get_if<AccountRec>(&entry.old)) {
+        JournalIndexAccount(data, *old);
+        data.accounts[row.a] = std::move(*old);
+      }
+      break;
+    }
+    case RowKind::Storage: {
+      detail::StorageKey key{row.a, row.b, row.c};
+      if (auto* old = std::get_if<detail::StorageRec>(&entry.old)) {
+        data.storage[key] = std::move(*old);
+      } else {
+        data.storage.erase(key);
+      }
+      break;
+    }
+    case RowKind::Friend: {
+      if (auto* old = std::get_if<detail::FriendEdge>(&entry.old)) {
+        data.friends[row.a][row.b] = *old;
+      } else if (auto it = data.friends.find(row.a); it != data.friends.end()) {
+        it->second.erase(row.b);
+        if (it->second.empty()) data.friends.erase(it);
+      }
+      break;
+    }
+    case RowKind::Group: {
+      if (auto it = data.groups.find(row.a); it != data.groups.end()) {
+        if (auto name = data.byGroupName.find(it->second.name);
+            name != data.byGroupName.end() && name->second == row.a) {
+          data.byGroupName.erase(name);
+        }
+        data.groups.erase(it);
+      }
+      if (auto* old = std::get_if<GroupRec>(&entry.old)) {
+        data.byGroupName[old->name] = row.a;
+        data.groups[row.a] = std::move(*old);
+      }
+      break;
+    }
+    case RowKind::Board: {
+      // A board's own fields never change once made: only its making is taken back.
+      if (std::holds_alternative<std::monostate>(entry.old)) data.boards.erase(row.a);
+      break;
+    }
+    case RowKind::BoardRecord: {
+      auto board = data.boards.find(row.a);
+      if (board == data.boards.end()) break;
+      if (auto* old = std::get_if<detail::BoardRecordRec>(&entry.old)) {
+        board->second.records[row.b] = std::move(*old);
+      } else {
+        board->second.records.erase(row.b);
+      }
+      break;
+    }
+    case RowKind::Revoked: {
+      if (auto* old = std::get_if<std::int64_t>(&entry.old)) {
+        data.revoked[row.a] = *old;
+      } else {
+        data.revoked.erase(row.a);
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void LocalServer::Core::Touch(RowId row) {
+  if (savepoints.empty()) return;  // a change outside a transaction: the whole state is written
+  detail::RowValue old;
+  switch (row.kind) {
+    case RowKind::Account:
+      if (auto it = data.accounts.find(row.a); it != data.accounts.end()) old = it->second;
+      break;
+    case RowKind::Storage:
+      if (auto it = data.storage.find({row.a, row.b, row.c}); it != data.storage.end()) old = it->second;
+      break;
+    case RowKind::Friend:
+      if (auto list = data.friends.find(row.a); list != data.friends.end()) {
+        if (auto it = list->second.find(row.b); it != list->second.end()) old = it->second;
+      }
+      break;
+    case RowKind::Group:
+      if (auto it = data.groups.find(row.a); it != data.groups.end()) old = it->second;
+      break;
+    case RowKind::Board:
+      if (auto it = data.boards.find(row.a); it != data.boards.end()) {
+        detail::BoardRec board;
+        board.id = it->second.id;
+        board.order = it->second.order;
+        board.op = it->second.op;
+        board.authoritative = it->second.authoritative;
+        board.createTime = it->second.createTime;
+        old = std::move(board);
+      }
+      break;
+    case RowKind::BoardRecord:
+      if (auto board = data.boards.find(row.a); board != data.boards.end()) {
+        if (auto it = board->second.records.find(row.b); it != board->second.records.end()) old = it->second;
+      }
+      break;
+    case RowKind::Revoked:
+      if (auto it = data.revoked.find(row.a); it != data.revoked.end()) old = it->second;
+      break;
+  }
+  journal.push_back({std::move(row), std::move(old)});
+}
+
+AccountRec& LocalServer::Core::EditAccount(const std::string& userId) {
+  auto& account = AccountOf(userId);
+  Touch({RowKind::Account, userId, {}, {}});
+  return account;
+}
+
+GroupRec& LocalServer::Core::EditGroup(const std::string& groupId) {
+  auto& group = GroupOf(groupId);
+  Touch({RowKind::Group, groupId, {}, {}});
+  return group;
+}
+
+void LocalServer::Core::RollbackTo(std::size_t mark) {
+  while (journal.size() > mark) {
+    JournalRestore(data, journal.back());
+    journal.pop_back();
+  }
+  dirty = true;
+}
+
+void LocalServer::Core::CommitJournal() {
+  if (journal.empty()) return;
+  if (store) {
+    std::set<RowId> rows;
+    for (const auto& entry : journal) rows.insert(entry.row);
+    try {
+      store->Write(data, rows);
+    } catch (...) {
+      RollbackTo(0);
+      throw;
+    }
+  }
+  journal.clear();
+}
+
+bool LocalServer::Core::ServerOwned(const std::string& collection, const std::string& key) const {
+  return serverOwned.count(collection) || serverOwned.count(collection + '\x1f' + key);
+}
+
+void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
+  const auto me = std::this_thread::get_id();
+  txFree_.wait(lock, [&] { return core_->savepoints.empty() || core_->txOwner == me; });
+  core_->txOwner = me;
+  core_->savepoints.push_back(core_->journal.size());
+}
+
+void LocalServer::Leave(bool commit) {
+  Core& core = *core_;
+  const std::size_t mark = core.savepoints.back();
+  core.savepoints.pop_back();
+  if (!commit) core.RollbackTo(mark);
+  if (!core.savepoints.empty()) return;
+  auto release = [&] {
+    core.journal.clear();
+    core.txOwner = {};
+    txFree_.notify_all();
+  };
+  try {
+    core.CommitJournal();
+  } catch (const std::exception& e) {
+    release();
+    engine::Debug::LogError(std::string("LocalServer: a transaction was rolled back: ") + e.what());
+    throw ApiResponseException(GrpcCode::Internal, "Internal Server Error");
+  }
+  release();
+}
+
+LocalServer::Transaction::Transaction(LocalServer& server) : server_(server) {
+  std::unique_lock lock(server_.mutex_);
+  server_.Enter(lock);
+}
+
+LocalServer::Transaction::~Transaction() {
+  if (open_) Rollback();
+}
+
+void LocalServer::Transaction::Commit() {
+  std::lock_guard lock(server_.mutex_);
+  open_ = false;
+  server_.Leave(true);
+  server_.AfterChange();
+}
+
+void LocalServer::Transaction::Rollback() {
+  std::lock_guard lock(server_.mutex_);
+  open_ = false;
+  server_.Leave(false);
+}
+
+void LocalServer::RegisterServerCollection(const std::string& collection, const std::string& key) {
+  std::lock_guard lock(mutex_);
+  core_->serverOwned.insert(key.empty() ? collection : collection + '\x1f' + key);
+}
+
+std::vector<std::filesystem::path> LocalServer::StoreFiles(const std::filesystem::path& file) {
+  return detail::Store::FilesOf(file);
+}
+
+LocalServer::StoreStart LocalServer::OpenStore(const std::filesystem::path& file,
+                                               const std::filesystem::path& importFile) {
+  auto store = std::make_unique<detail::Store>(file, core_->settings.durable);
+  StoreStart start = StoreStart::Created;
+  std::optional<detail::Data> loaded;
+  if (store->HoldsWorld()) {
+    loaded = store->Load();
+    start = StoreStart::Loaded;
+  } else if (!importFile.empty()) {
+    loaded = detail::ReadStateFile(importFile);
+    if (loaded) start = StoreStart::Imported;
+  }
+  std::unique_lock lock(mutex_);
+  // Not while a transaction is open: the store takes the state whole.
+  txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+  if (loaded) {
+    if (core_->data.secretFromSettings) {
+      loaded->secret = core_->data.secret;
+      loaded->secretFromSettings = true;
+    } else if (loaded->secret.empty()) {
+      loaded->secret = core_->data.secret;
+    }
+  }
+  // The imported world (or this one) is written whole in one transaction: a start cut short
+  // leaves a store that holds no world, and the next start imports again.
+  if (start != StoreStart::Loaded) store->WriteAll(loaded ? *loaded : core_->data);
+  if (loaded) core_->data = std::move(*loaded);
+  core_->store = std::move(store);
+  return start;
+}
+
+}  // namespace lv::services::gameserver

@@ -1,0 +1,332 @@
+#include "services/gameserver/local_server_store.hpp"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <boost/json.hpp>
+
+#include <cerrno>
+#include <map>
+#include <system_error>
+
+#include "services/gameserver/local_server_core.hpp"
+
+namespace lv::services::gameserver::detail {
+
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kStoreFormat = "1";
+
+// Each row holds its record as the state file's member of it (JSON text); the key columns repeat
+// what names the row.
+constexpr const char* kStoreSchema =
+    "CREATE TABLE IF NOT EXISTS settings (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS storage (collection TEXT NOT NULL, key TEXT NOT NULL,"
+    " user_id TEXT NOT NULL, body TEXT NOT NULL, PRIMARY KEY (collection, key, user_id));"
+    "CREATE TABLE IF NOT EXISTS friends (user_id TEXT NOT NULL, other_id TEXT NOT NULL,"
+    " body TEXT NOT NULL, PRIMARY KEY (user_id, other_id));"
+    "CREATE TABLE IF NOT EXISTS user_groups (id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS leaderboards (id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS leaderboard_records (board_id TEXT NOT NULL, owner_id TEXT NOT NULL,"
+    " body TEXT NOT NULL, PRIMARY KEY (board_id, owner_id));"
+    "CREATE TABLE IF NOT EXISTS revoked (token_id TEXT PRIMARY KEY NOT NULL, expiry INTEGER NOT NULL);";
+
+constexpr const char* kStoreSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// Creates the file owner-only when missing and takes every other access from it and its side
+// files before SQLite opens it (it gives its side files the main file's mode).
+void StoreRestrictToOwner(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create the file");
+  const int changed = ::fchmod(fd, 0600);
+  const int error = errno;
+  ::close(fd);
+  if (changed != 0) throw std::system_error(error, std::generic_category(), "cannot restrict the file");
+  for (const char* suffix : kStoreSideFiles) {
+    const std::filesystem::path side = file.string() + suffix;
+    if (::chmod(side.c_str(), 0600) != 0 && errno != ENOENT) {
+      throw std::system_error(errno, std::generic_category(), "cannot restrict " + side.string());
+    }
+  }
+}
+
+json::value StoreParseBody(const std::filesystem::path& file, const std::string& body,
+                           const std::string& where) {
+  boost::system::error_code ec;
+  json::value value = json::parse(body, ec);
+  if (ec || !value.is_object()) {
+    throw StateFileError("store " + file.string() + ": the row " + where + " is not a JSON object");
+  }
+  return value;
+}
+
+void StoreUpsertSetting(SQLite::Database& db, const char* name, const std::string& value) {
+  SQLite::Statement put(db, "INSERT OR REPLACE INTO settings (name, value) VALUES (?1, ?2)");
+  put.bind(1, name);
+  put.bind(2, value);
+  put.exec();
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> Store::FilesOf(const std::filesystem::path& file) {
+  std::vector<std::filesystem::path> files{file};
+  for (const char* suffix : kStoreSideFiles) files.emplace_back(file.string() + suffix);
+  return files;
+}
+
+void Store::Rethrow(const char* action) const {
+  try {
+    throw;
+  } catch (const StateFileError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw StateFileError("store " + file_.string() + " cannot be " + action + ": " + e.what());
+  }
+}
+
+Store::Store(const std::filesystem::path& file, bool durable) : file_(file) {
+  try {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    StoreRestrictToOwner(file);
+    db_ = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
+    // The write-ahead log: a commit is one append to it. NORMAL syncs it at checkpoints only (a
+    // commit survives a kill of the process), FULL at every commit (also a power loss).
+    db_->exec("PRAGMA journal_mode=WAL");
+    db_->exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    SQLite::Statement check(*db_, "PRAGMA quick_check");
+    std::string problems;
+    while (check.executeStep()) {
+      const std::string line = check.getColumn(0).getString();
+      if (line == "ok") continue;
+      if (!problems.empty()) problems += "; ";
+      problems += line;
+    }
+    if (!problems.empty()) throw StateFileError("store " + file.string() + " is damaged: " + problems);
+    SQLite::Transaction transaction(*db_);
+    db_->exec(kStoreSchema);
+    transaction.commit();
+  } catch (...) {
+    db_.reset();
+    Rethrow("opened");
+  }
+}
+
+Store::~Store() = default;
+
+bool Store::HoldsWorld() {
+  try {
+    SQLite::Statement get(*db_, "SELECT value FROM settings WHERE name = 'format'");
+    if (!get.executeStep()) return false;
+    const std::string format = get.getColumn(0).getString();
+    if (format != kStoreFormat) {
+      throw StateFileError("store " + file_.string() + " is of an unknown format (" + format + ")");
+    }
+    return true;
+  } catch (...) {
+    Rethrow("read");
+  }
+}
+
+Data Store::Load() {
+  try {
+    json::object root;
+    root["format"] = 1;
+    root["seq"] = 0;
+    {
+      SQLite::Statement settings(*db_, "SELECT name, value FROM settings");
+      while (settings.executeStep()) {
+        const std::string name = settings.getColumn(0).getString();
+        const std::string value = settings.getColumn(1).getString();
+        if (name == "secret") root["secret"] = value;
+        if (name == "seq") {
+          try {
+            root["seq"] = std::stoull(value);
+          } catch (const std::exception&) {
+            throw StateFileError("store " + file_.string() + ": the setting seq is not a count");
+          }
+        }
+      }
+    }
+    auto rows = [&](const char* sql, const char* table) {
+      json::array items;
+      SQLite::Statement select(*db_, sql);
+      while (select.executeStep()) {
+        items.push_back(StoreParseBody(file_, select.getColumn(1).getString(),
+                                       std::string(table) + " " + select.getColumn(0).getString()));
+      }
+      return items;
+    };
+    root["accounts"] = rows("SELECT id, body FROM accounts ORDER BY id", "accounts");
+    root["storage"] = rows(
+        "SELECT collection || '/' || key || '/' || user_id, body FROM storage", "storage");
+    root["friends"] = rows("SELECT user_id || '/' || other_id, body FROM friends", "friends");
+    root["groups"] = rows("SELECT id, body FROM user_groups", "user_groups");
+    json::array boards = rows("SELECT id, body FROM leaderboards", "leaderboards");
+    std::map<std::string, std::size_t> boardAt;
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+      auto& board = boards[i].as_object();
+      board["records"] = json::array();
+      if (const auto* id = board.if_contains("id"); id && id->is_string()) boardAt[std::string(id->get_string())] = i;
+    }
+    {
+      SQLite::Statement records(*db_, "SELECT board_id, owner_id, body FROM leaderboard_records");
+      while (records.executeStep()) {
+        const std::string board = records.getColumn(0).getString();
+        const std::string where = "leaderboard_records " + board + "/" + records.getColumn(1).getString();
+        auto at = boardAt.find(board);
+        if (at == boardAt.end()) {
+          throw StateFileError("store " + file_.string() + ": the row " + where + " names no leaderboard");
+        }
+        boards[at->second].as_object()["records"].as_array().push_back(
+            StoreParseBody(file_, records.getColumn(2).getString(), where));
+      }
+    }
+    root["leaderboards"] = std::move(boards);
+    json::array revoked;
+    {
+      SQLite::Statement select(*db_, "SELECT token_id, expiry FROM revoked");
+      while (select.executeStep()) {
+        revoked.push_back(json::object{{"token_id", select.getColumn(0).getString()},
+                                       {"expiry", select.getColumn(1).getInt64()}});
+      }
+    }
+    root["revoked"] = std::move(revoked);
+    try {
+      return DataFromJson(root);
+    } catch (const StateFileError& e) {
+      throw StateFileError("store " + file_.string() + ": " + e.what());
+    }
+  } catch (...) {
+    Rethrow("read");
+  }
+}
+
+void Store::WriteRow(const Data& data, const RowId& row) {
+  auto put = [&](const char* sql, std::initializer_list<std::string> keys, const json::object& body) {
+    SQLite::Statement statement(*db_, sql);
+    int at = 1;
+    for (const auto& key : keys) statement.bind(at++, key);
+    statement.bind(at, json::serialize(body));
+    statement.exec();
+  };
+  auto drop = [&](const char* sql, std::initializer_list<std::string> keys) {
+    SQLite::Statement statement(*db_, sql);
+    int at = 1;
+    for (const auto& key : keys) statement.bind(at++, key);
+    statement.exec();
+  };
+  switch (row.kind) {
+    case RowKind::Account:
+      if (auto it = data.accounts.find(row.a); it != data.accounts.end()) {
+        put("INSERT OR REPLACE INTO accounts (id, body) VALUES (?1, ?2)", {row.a}, AccountJson(it->second));
+      } else {
+        drop("DELETE FROM accounts WHERE id = ?1", {row.a});
+      }
+      break;
+    case RowKind::Storage:
+      if (auto it = data.storage.find({row.a, row.b, row.c}); it != data.storage.end()) {
+        put("INSERT OR REPLACE INTO storage (collection, key, user_id, body) VALUES (?1, ?2, ?3, ?4)",
+            {row.a, row.b, row.c}, StorageJson(it->first, it->second));
+      } else {
+        drop("DELETE FROM storage WHERE collection = ?1 AND key = ?2 AND user_id = ?3", {row.a, row.b, row.c});
+      }
+      break;
+    case RowKind::Friend: {
+      const FriendEdge* edge = nullptr;
+      if (auto list = data.friends.find(row.a); list != data.friends.end()) {
+        if (auto it = list->second.find(row.b); it != list->second.end()) edge = &it->second;
+      }
+      if (edge) {
+        put("INSERT OR REPLACE INTO friends (user_id, other_id, body) VALUES (?1, ?2, ?3)", {row.a, row.b},
+            FriendJson(row.a, row.b, *edge));
+      } else {
+        drop("DELETE FROM friends WHERE user_id = ?1 AND other_id = ?2", {row.a, row.b});
+      }
+      break;
+    }
+    case RowKind::Group:
+      if (auto it = data.groups.find(row.a); it != data.groups.end()) {
+        put("INSERT OR REPLACE INTO user_groups (id, body) VALUES (?1, ?2)", {row.a}, GroupJson(it->second));
+      } else {
+        drop("DELETE FROM user_groups WHERE id = ?1", {row.a});
+      }
+      break;
+    case RowKind::Board:
+      if (auto it = data.boards.find(row.a); it != data.boards.end()) {
+        put("INSERT OR REPLACE INTO leaderboards (id, body) VALUES (?1, ?2)", {row.a}, BoardJson(it->second));
+      } else {
+        drop("DELETE FROM leaderboards WHERE id = ?1", {row.a});
+        drop("DELETE FROM leaderboard_records WHERE board_id = ?1", {row.a});
+      }
+      break;
+    case RowKind::BoardRecord: {
+      const BoardRecordRec* record = nullptr;
+      if (auto board = data.boards.find(row.a); board != data.boards.end()) {
+        if (auto it = board->second.records.find(row.b); it != board->second.records.end()) record = &it->second;
+      }
+      if (record) {
+        put("INSERT OR REPLACE INTO leaderboard_records (board_id, owner_id, body) VALUES (?1, ?2, ?3)",
+            {row.a, row.b}, BoardRecordJson(*record));
+      } else {
+        drop("DELETE FROM leaderboard_records WHERE board_id = ?1 AND owner_id = ?2", {row.a, row.b});
+      }
+      break;
+    }
+    case RowKind::Revoked:
+      if (auto it = data.revoked.find(row.a); it != data.revoked.end()) {
+        SQLite::Statement statement(*db_, "INSERT OR REPLACE INTO revoked (token_id, expiry) VALUES (?1, ?2)");
+        statement.bind(1, row.a);
+        statement.bind(2, static_cast<std::int64_t>(it->second));
+        statement.exec();
+      } else {
+        drop("DELETE FROM revoked WHERE token_id = ?1", {row.a});
+      }
+      break;
+  }
+}
+
+void Store::Write(const Data& data, const std::set<RowId>& rows) {
+  try {
+    SQLite::Transaction transaction(*db_);
+    for (const RowId& row : rows) WriteRow(data, row);
+    StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
+    transaction.commit();
+  } catch (...) {
+    Rethrow("written");
+  }
+}
+
+void Store::WriteAll(const Data& data) {
+  try {
+    SQLite::Transaction transaction(*db_);
+    for (const char* table : {"settings", "accounts", "storage", "friends", "user_groups", "leaderboards",
+                              "leaderboard_records", "revoked"}) {
+      db_->exec(std::string("DELETE FROM ") + table);
+    }
+    for (const auto& [id, account] : data.accounts) WriteRow(data, {RowKind::Account, id, {}, {}});
+    for (const auto& [key, rec] : data.storage) WriteRow(data, {RowKind::Storage, key.collection, key.key, key.userId});
+    for (const auto& [user, edges] : data.friends) {
+      for (const auto& [other, edge] : edges) WriteRow(data, {RowKind::Friend, user, other, {}});
+    }
+    for (const auto& [id, group] : data.groups) WriteRow(data, {RowKind::Group, id, {}, {}});
+    for (const auto& [id, board] : data.boards) {
+      WriteRow(data, {RowKind::Board, id, {}, {}});
+      for (const auto& [owner, record] : board.records) WriteRow(data, {RowKind::BoardRecord, id, owner, {}});
+    }
+    for (const auto& [token, expiry] : data.revoked) WriteRow(data, {RowKind::Revoked, token, {}, {}});
+    if (!data.secretFromSettings) StoreUpsertSetting(*db_, "secret", token::Hex(data.secret));
+    StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
+    StoreUpsertSetting(*db_, "format", kStoreFormat);
+    transaction.commit();
+  } catch (...) {
+    Rethrow("written");
+  }
+}
+
+}  // namespace lv::services::gameserver::detail

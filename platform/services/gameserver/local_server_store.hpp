@@ -1,0 +1,65 @@
+#pragma once
+// LocalServer's store: the state in one SQLite file, one row per account, storage object, friend
+// edge, group, leaderboard and leaderboard record, revoked token and setting, in write-ahead-log
+// mode. A commit writes the rows one request changed, in one transaction; the file is read whole
+// at the start and checked as strictly as the state file. Internal to LocalServer.
+#include <compare>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+namespace lv::services::gameserver::detail {
+
+struct Data;
+
+// What one row of the store holds.
+enum class RowKind { Account, Storage, Friend, Group, Board, BoardRecord, Revoked };
+
+// One row: its kind and key (storage: collection, key, owner; friend: user, other; leaderboard
+// record: board, owner; the others: their id in `a`).
+struct RowId {
+  RowKind kind = RowKind::Account;
+  std::string a, b, c;
+  auto operator<=>(const RowId&) const = default;
+};
+
+class Store {
+ public:
+  // Opens the file, creating it (owner-only: it holds the token key) when missing. durable: every
+  // commit is synced to the disk (survives a power loss), else to the log only (survives a kill of
+  // the process). Throws StateFileError naming the file and the fault.
+  Store(const std::filesystem::path& file, bool durable);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // True when the file holds a world (a start has written one whole).
+  bool HoldsWorld();
+  // The world the file holds; StateFileError naming the file and the damaged row.
+  Data Load();
+  // Writes the whole state, replacing what the file holds, in one transaction; the file then
+  // holds a world.
+  void WriteAll(const Data& data);
+  // Writes the rows named as the state has them now (a row the state lacks is deleted) and the
+  // sequence counter, in one transaction.
+  void Write(const Data& data, const std::set<RowId>& rows);
+
+  const std::filesystem::path& File() const { return file_; }
+  // The store's file and its side files ("-wal", "-shm").
+  static std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& file);
+
+ private:
+  void WriteRow(const Data& data, const RowId& row);
+  [[noreturn]] void Rethrow(const char* action) const;
+
+  std::filesystem::path file_;
+  std::unique_ptr<SQLite::Database> db_;
+};
+
+}  // namespace lv::services::gameserver::detail

@@ -1,0 +1,206 @@
+// A world process killed at random moments loses nothing it answered: a child process buys,
+// claims and edits its profile through the world on a store as fast as it can, telling each
+// acknowledged change down a pipe, and is killed (SIGKILL); the next start holds every acknowledged
+// change, a request in flight wholly or not at all, and the wallet matches the books.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include "data/masterdata_bundle.hpp"
+#include "server/masterdata_world.hpp"
+#include "server/player_records.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+#include "tests/server/world_fixture.hpp"
+#include "tests/support/temp_data_dir.hpp"
+
+namespace Lumaville::Server::test {
+namespace {
+
+namespace json = boost::json;
+
+constexpr int kKillsPerRun = 50;  // four runs: 200 kills
+constexpr std::int64_t kMint = 1'000'000;
+constexpr std::int64_t kJeansPrice = 150;  // "clw00001__" of "shop_cos_00", in mint (currency01)
+constexpr std::int64_t kBindingGift = 100;  // moons (currency02), rules.json
+constexpr const char* kPlayer = "kill-test-player";
+const std::string kPurchase =
+    R"({"shopId":"shop_cos_00","items":[{"itemId":"clw00001__","amount":1}]})";
+
+const std::vector<SubStorageData>& KillTestMasterdata() {
+  static const std::vector<SubStorageData> entries = MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder());
+  return entries;
+}
+
+const WorldRules& KillTestRules() {
+  static const WorldRules rules = WorldRules::Load(WorldRules::SourceTreeFile());
+  return rules;
+}
+
+// The world as a start of the embedded world assembles it, on the store.
+struct KillTestWorld {
+  explicit KillTestWorld(const std::filesystem::path& store) {
+    server.OpenStore(store);
+    {
+      gs::LocalServer::Transaction seeding(server);
+      MasterdataWorld::SeedLocalServer(server, KillTestMasterdata());
+      seeding.Commit();
+    }
+    world = std::make_unique<World>(server, KillTestRules());
+    AddFeatures(*world);
+    world->Install();
+  }
+  gs::LocalServer server;
+  std::unique_ptr<World> world;
+};
+
+void KillTestTell(int fd, const std::string& line) {
+  const std::string text = line + "\n";
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ::_exit(3);
+}
+
+bool KillTestOk(gs::LocalServer& server, const gs::Session& session, const std::string& name, const std::string& payload) {
+  return json::parse(server.CallRpc(session, name, payload).Payload).as_object().at("ok").as_bool();
+}
+
+// The child: never returns.
+[[noreturn]] void KillTestChild(const std::filesystem::path& store, int fd, std::int64_t firstNumber) {
+  try {
+    KillTestWorld running(store);
+    const gs::Session session = running.server.AuthenticateCustom(kPlayer, std::nullopt, false, {});
+    KillTestTell(fd, "R");
+    for (std::int64_t n = firstNumber;; ++n) {
+      if (KillTestOk(running.server, session, "purchase", kPurchase)) KillTestTell(fd, "P");
+      const std::string profile = json::serialize(json::object{{"description", "d" + std::to_string(n)}});
+      if (KillTestOk(running.server, session, "update_profile", profile)) KillTestTell(fd, "D " + std::to_string(n));
+      if (n % 5 == 0 && KillTestOk(running.server, session, "player_bind_account", "")) KillTestTell(fd, "B");
+    }
+  } catch (const std::exception& e) {
+    KillTestTell(fd, std::string("E ") + e.what());
+  }
+  ::_exit(2);
+}
+
+// What the child acknowledged over all its runs.
+struct KillTestBooks {
+  std::int64_t purchases = 0;
+  std::int64_t description = 0;
+  bool claimed = false;
+  std::int64_t moonsAtStart = 0;
+};
+
+class WorldStoreKill : public ::testing::TestWithParam<int> {};
+
+TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
+  lv::test::TempDataDir dir;
+  const std::filesystem::path store = dir.Path() / "server-state.db";
+  KillTestBooks books;
+  std::string userId;
+  {
+    KillTestWorld first(store);
+    const gs::Session session = first.server.AuthenticateCustom(kPlayer, std::nullopt, true, {});
+    userId = session.UserId;
+    json::object wallet = PlayerRecords(first.server).Wallet(userId);
+    books.moonsAtStart = IntMember(wallet, "currency02");
+    wallet["currency01"] = kMint;
+    PlayerRecords(first.server).WriteWallet(userId, wallet);
+  }
+  std::mt19937 random(static_cast<unsigned>(GetParam()));
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  int acknowledged = 0;
+  for (int kill = 0; kill < kKillsPerRun; ++kill) {
+    ASSERT_LT(std::chrono::steady_clock::now(), limit) << "after " << kill << " kills";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      KillTestChild(store, fds[1], (kill + 1) * 1'000'000LL);
+    }
+    ::close(fds[1]);
+    // Mostly while it works, now and then while it starts.
+    const bool duringStart = random() % 8 == 0;
+    const int delayMs = static_cast<int>(random() % (duringStart ? 150 : 40));
+    std::string received;
+    auto readSome = [&](int timeoutMs) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (::poll(&p, 1, timeoutMs) <= 0) return false;
+      char buffer[4096];
+      const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) return false;
+      received.append(buffer, static_cast<std::size_t>(n));
+      return true;
+    };
+    if (!duringStart) {
+      const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (received.find('R') == std::string::npos && std::chrono::steady_clock::now() < started) readSome(100);
+    }
+    const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    while (std::chrono::steady_clock::now() < killAt) readSome(1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    while (readSome(0)) {
+    }
+    ::close(fds[0]);
+    ASSERT_EQ(received.find("E "), std::string::npos) << received;
+    std::istringstream lines(received);
+    for (std::string line; std::getline(lines, line);) {
+      if (line == "P") {
+        ++books.purchases;
+        ++acknowledged;
+      } else if (line.rfind("D ", 0) == 0) {
+        books.description = std::stoll(line.substr(2));
+        ++acknowledged;
+      } else if (line == "B") {
+        books.claimed = true;
+        ++acknowledged;
+      }
+    }
+
+    // The next start.
+    gs::LocalServer next;
+    ASSERT_EQ(next.OpenStore(store), gs::LocalServer::StoreStart::Loaded);
+    const json::object info = PlayerRecords(next).Read(userId);
+    const json::object wallet = PlayerRecords(next).Wallet(userId);
+    const json::value* jeans = info.at("items").as_object().if_contains("clw00001__");
+    const std::int64_t held = jeans ? IntMember(jeans->as_object(), "amount") : 0;
+    SCOPED_TRACE("kill " + std::to_string(kill) + ", " + std::to_string(held) + " pairs held");
+    EXPECT_EQ(IntMember(wallet, "currency01") + held * kJeansPrice, kMint) << "each purchase paid, none paid twice";
+    EXPECT_GE(held, books.purchases) << "an acknowledged purchase was lost";
+    EXPECT_LE(held, books.purchases + 1) << "only the purchase in flight may be there unacknowledged";
+    books.purchases = held;
+    const std::string description = TextMember(info.at("profile").as_object(), "description");
+    if (books.description > 0) {
+      ASSERT_FALSE(description.empty());
+      EXPECT_GE(std::stoll(description.substr(1)), books.description) << "an acknowledged profile change was lost";
+    }
+    const bool claimed = IntMember(info.at("rewardCount").as_object(), "bindAccount") == 0;
+    EXPECT_TRUE(claimed || !books.claimed) << "an acknowledged claim was lost";
+    books.claimed = claimed;
+    EXPECT_EQ(IntMember(wallet, "currency02"), books.moonsAtStart + (claimed ? kBindingGift : 0))
+        << "the claim and its gift together";
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(acknowledged, kKillsPerRun) << "the child had time to work between kills";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WorldStoreKill, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace
+}  // namespace Lumaville::Server::test

@@ -1,0 +1,87 @@
+// LocalServer's store: sessions and records come back from it in a new server, a request that
+// fails takes back what it changed (in memory and in the store), the file is the owner's alone, and
+// a damaged row is refused by the file's name and the row's.
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "services/gameserver/errors.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace {
+
+using namespace lv::services::gameserver;
+
+class LocalServerStore : public ::testing::Test {
+ protected:
+  LocalServerStore() {
+    dir = std::filesystem::temp_directory_path() /
+          ("lv_store_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    file = dir / "server.db";
+  }
+  ~LocalServerStore() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir, file;
+};
+
+TEST_F(LocalServerStore, ARequestIsKeptWhenItAnswersAndAFailedOneLeavesNothing) {
+  Session session;
+  {
+    LocalServer server;
+    EXPECT_EQ(server.OpenStore(file), LocalServer::StoreStart::Created);
+    session = server.AuthenticateCustom("store-user-1", std::string("storeuser"), true, {});
+    server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
+    // The second write of a batch is refused: the batch changes nothing.
+    EXPECT_ANY_THROW(server.WriteStorageObjects(
+        session, {StorageObjectWrite{"notes", "b", R"({"n":2})", "", 1, 1}, StorageObjectWrite{"notes", "c", "[]", "", 1, 1}}));
+    // A transaction of the server side that ends without a commit takes its changes back.
+    {
+      LocalServer::Transaction transaction(server);
+      server.AdminSetWallet(session.UserId, R"({"coins":100})");
+      server.AdminWriteStorage(session.UserId, {StorageObjectWrite{"notes", "d", R"({"n":4})", "", 1, 1}});
+    }
+    EXPECT_EQ(server.AdminGetAccount(session.UserId)->Wallet, "{}");
+    EXPECT_TRUE(server.AdminReadStorage({{"notes", "d", session.UserId, ""}}).empty());
+  }
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the store holds the token key";
+
+  LocalServer next;
+  EXPECT_EQ(next.OpenStore(file), LocalServer::StoreStart::Loaded);
+  EXPECT_EQ(next.GetAccount(session).User.Username, "storeuser") << "the session is still valid";
+  const auto notes = next.AdminListStorage("notes", session.UserId, 100, "").Objects;
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].Key, "a");
+  EXPECT_EQ(next.AdminGetAccount(session.UserId)->Wallet, "{}");
+}
+
+TEST_F(LocalServerStore, ADamagedRowIsRefusedByTheFilesAndTheRowsName) {
+  {
+    LocalServer server;
+    server.OpenStore(file);
+    const Session session = server.AuthenticateCustom("store-user-2", std::nullopt, true, {});
+    server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
+  }
+  {
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec("UPDATE storage SET body = '{\"collection\": ' WHERE key = 'a'");
+  }
+  LocalServer server;
+  try {
+    server.OpenStore(file);
+    ADD_FAILURE() << "a damaged store was taken";
+  } catch (const StateFileError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("storage notes/a/"), std::string::npos) << message;
+  }
+}
+
+}  // namespace

@@ -181,7 +181,7 @@ LV_CONFIG_READER(std::int32_t, DivorceCost, marry.marry.divorceCost)
 void Config::ResetServerConfig() {
   ConfigState& state = Configs();
   ConfigSettings settings = std::move(state.settings);
-  state = Configs();
+  state = ConfigState();
   state.settings = std::move(settings);
 }
 

@@ -29,6 +29,7 @@
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
+#include "engine/frame_pacer.hpp"
 #include "engine/paths.hpp"
 #include "player/local_save_manager.hpp"
 #include "server/local_world.hpp"
@@ -186,12 +187,14 @@ int main(int argc, char** argv) {
         const std::unique_ptr<Lumaville::ClientView> pictures =
             Lumaville::ClientView::Make(viewOptions, engine.Scenes(), PrintLine);
         Lumaville::ClientRoad road([&view](const std::string& line) { view.Print(line); });
-        const auto frame = [&engine, &view, &pictures, &road, &reader](std::chrono::milliseconds pause) {
+        // Every mode runs its frames at the target frame rate and sleeps between them.
+        lv::engine::FramePacer pacer;
+        const auto frame = [&engine, &view, &pictures, &road, &reader, &pacer] {
           engine.Tick();
           view.Poll();
           if (pictures) pictures->AfterFrame();
           if (!view.AnswerPopup(reader)) road.AnswerQuestion(reader);
-          std::this_thread::sleep_for(pause);
+          pacer.WaitForNextFrame();
         };
         // The road starts at the splash and ends when the main scene's start-up prompts have ended.
         engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
@@ -200,7 +203,7 @@ int main(int argc, char** argv) {
         bool stopped = false;
         while (!Lumaville::MainGameController::StartupOutcome() && !lv::engine::Application::IsQuitRequested() &&
                std::chrono::steady_clock::now() < deadline) {
-          frame(std::chrono::milliseconds(1));
+          frame();
           // An alert without a button that stays is a stopping alert: the road ends there.
           const Lumaville::AlertPopupState& alert = Lumaville::NavigatorState::AlertPopup();
           if (alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible()) {
@@ -238,7 +241,7 @@ int main(int argc, char** argv) {
         if (started && reader.HasInput()) {
           // The player (or the script) goes on until quitting or the end of the answers.
           while (!lv::engine::Application::IsQuitRequested() && !reader.Ended()) {
-            frame(std::chrono::milliseconds(16));
+            frame();
             // While the road offers the HUD, its questions take the answers.
             if (!lv::engine::Application::IsQuitRequested() && !Lumaville::NavigatorState::AlertPopup().IsShowing() &&
                 !road.DrivesHud()) {
@@ -251,7 +254,7 @@ int main(int argc, char** argv) {
           for (int i = 0; (i < cli.frames || (pictures && pictures->HasWindow())) &&
                           !lv::engine::Application::IsQuitRequested();
                ++i) {
-            frame(std::chrono::milliseconds(16));
+            frame();
           }
           PrintLine("Ran " + std::to_string(cli.frames) + " frames; exiting");
         }

@@ -85,6 +85,11 @@ void Object::VisitSceneComponents(bool includeInactive, ComponentVisitor visit, 
   if (SceneManager* m = SceneManager::Current()) m->VisitComponents(includeInactive, visit, context);
 }
 
+void Object::VisitSceneComponentsOfType(const std::type_info& type, ComponentTest test, bool includeInactive,
+                                        ComponentVisitor visit, void* context) {
+  if (SceneManager* m = SceneManager::Current()) m->VisitComponentsOfType(type, test, includeInactive, visit, context);
+}
+
 namespace detail {
 
 std::ptrdiff_t CastOffset(const std::type_info& target, const std::type_info& dynamicType, UpCast cast, Object* object) {

@@ -96,6 +96,13 @@ class Object {
   // Visits components in the order of FindObjectsOfType; the visitor returns false to stop.
   using ComponentVisitor = bool (*)(Component* component, void* context);
   static void VisitSceneComponents(bool includeInactive, ComponentVisitor visit, void* context);
+  // The same for the components that pass `test` (the test of one `type`): the scene manager keeps
+  // each type's list from one search to the next until the scenes' structure changes.
+  using ComponentTest = bool (*)(Component* component);
+  static void VisitSceneComponentsOfType(const std::type_info& type, ComponentTest test, bool includeInactive,
+                                         ComponentVisitor visit, void* context);
+  template <class T>
+  static bool IsOfType(Component* component);
   // The visitors of the component searches: the first component of type T (context: a T** that
   // receives it, the walk stops there) and every one (context: a std::vector<T*>* they are added to).
   template <class T>
@@ -215,6 +222,10 @@ T* CachedCast(From* from) {
 }  // namespace detail
 
 template <class T>
+bool Object::IsOfType(Component* component) {
+  return detail::CachedCast<T>(component) != nullptr;
+}
+template <class T>
 bool Object::FirstOfType(Component* component, void* context) {
   if (auto* t = detail::CachedCast<T>(component)) {
     *static_cast<T**>(context) = t;
@@ -234,7 +245,7 @@ template <class T>
   requires std::derived_from<T, Component>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> found;
-  VisitSceneComponents(includeInactive, AllOfType<T>, &found);
+  VisitSceneComponentsOfType(typeid(T), IsOfType<T>, includeInactive, AllOfType<T>, &found);
   return found;
 }
 
@@ -242,7 +253,7 @@ template <class T>
   requires std::derived_from<T, Component>
 T* Object::FindObjectOfType(bool includeInactive) {
   T* found = nullptr;
-  VisitSceneComponents(includeInactive, FirstOfType<T>, &found);
+  VisitSceneComponentsOfType(typeid(T), IsOfType<T>, includeInactive, FirstOfType<T>, &found);
   return found;
 }
 

@@ -51,6 +51,7 @@ SceneManager::SceneManager(PlayerLoop& loop)
   Scene* first = NewScene("Untitled");
   first->loaded_ = true;
   loaded_.push_back(first);
+  StructureChanged();
   activeScene_ = first;
 
   connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::FixedUpdate, [this] { FixedUpdatePhase(); }));
@@ -139,6 +140,7 @@ Component* SceneManager::Attach(GameObject* go, std::unique_ptr<Component> compo
   Component* c = component.get();
   c->gameObject_ = go;
   go->components_.push_back(std::move(component));
+  StructureChanged();
   if (auto* b = dynamic_cast<Behaviour*>(c)) SyncBehaviour(b);
   return c->IsAlive() ? c : nullptr;
 }
@@ -151,6 +153,7 @@ RectTransform* SceneManager::MakeRectTransform(GameObject* go) {
   Transform* old = go->transform_;
   if (old->isRect_) return static_cast<RectTransform*>(old);
   Scope scope(*this);
+  StructureChanged();
   const Vector3 localPosition = old->localPosition();
   std::unique_ptr<RectTransform> rt(new RectTransform());
   RectTransform* r = rt.get();
@@ -317,6 +320,7 @@ void SceneManager::CollectSubtree(GameObject* root, std::vector<GameObject*>& ou
 }
 
 void SceneManager::Refresh(GameObject* root) {
+  StructureChanged();
   std::vector<GameObject*> list;
   CollectSubtree(root, list);
   std::vector<Behaviour*> behaviours;
@@ -399,6 +403,7 @@ void SceneManager::DestroyObjects(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> all;
   for (GameObject* r : roots) CollectSubtree(r, all);
   if (all.empty()) return;
+  StructureChanged();
   for (GameObject* go : all) go->destroying_ = true;
   auto behavioursOf = [](GameObject* go) {
     std::vector<Behaviour*> out;
@@ -443,6 +448,7 @@ void SceneManager::DestroyObjects(const std::vector<GameObject*>& roots) {
 void SceneManager::DestroyComponent(Component* c) {
   if (!c->IsAlive() || c->destroying_) return;
   c->destroying_ = true;
+  StructureChanged();
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     if (b->enabledCalled_) {
       b->enabledCalled_ = false;
@@ -497,6 +503,7 @@ void SceneManager::ReleaseDestroyed() {
 // Hierarchy
 
 void SceneManager::Place(GameObject* go, Transform* parent, Scene* scene) {
+  StructureChanged();
   go->transform_->parent_ = parent;
   if (parent) {
     parent->children_.push_back(go->transform_);
@@ -507,6 +514,7 @@ void SceneManager::Place(GameObject* go, Transform* parent, Scene* scene) {
 }
 
 void SceneManager::Detach(GameObject* go) {
+  StructureChanged();
   Transform* t = go->transform_;
   if (t->parent_) {
     auto& siblings = t->parent_->children_;
@@ -754,6 +762,7 @@ void SceneManager::RunLoad(SceneOp& op) {
     scene->loaded_ = true;
     scene->suspended_ = true;
     loaded_.assign(1, scene);
+    StructureChanged();
     SetActiveSceneInternal(scene);
     for (Scene* s : old) Guarded([&] { sceneUnloaded.Invoke(*s); });
   } else {
@@ -761,6 +770,7 @@ void SceneManager::RunLoad(SceneOp& op) {
     scene->loaded_ = true;
     scene->suspended_ = true;
     loaded_.push_back(scene);
+    StructureChanged();
     if (!activeScene_) SetActiveSceneInternal(scene);
   }
   Scene* saved = creationScene_;
@@ -810,6 +820,7 @@ void SceneManager::RunUnload(SceneOp& op) {
 void SceneManager::UnloadNow(Scene* scene) {
   DestroySceneContents(scene);
   loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), scene), loaded_.end());
+  StructureChanged();
   scene->loaded_ = false;
   if (activeScene_ == scene) SetActiveSceneInternal(loaded_.empty() ? nullptr : loaded_.front());
   Guarded([&] { sceneUnloaded.Invoke(*scene); });
@@ -914,6 +925,32 @@ void SceneManager::Broadcast(Fn&& fn) {
   for (auto& ref : targets) {
     Behaviour* b = ref.Get();
     if (b && b->enabledCalled_ && !b->destroying_) Call(b, fn);
+  }
+}
+
+void SceneManager::VisitComponentsOfType(const std::type_info& type, Object::ComponentTest test, bool includeInactive,
+                                         Object::ComponentVisitor visit, void* context) const {
+  // A search from another thread than the main one meets the lists under the same lock.
+  const std::lock_guard<std::mutex> lock(searchesMutex_);
+  TypeSearch& search = searches_[{&type, includeInactive}];
+  if (search.version != structureVersion_) {
+    search.found.clear();
+    struct Gather {
+      Object::ComponentTest test;
+      std::vector<Component*>* found;
+    } gather{test, &search.found};
+    VisitComponents(
+        includeInactive,
+        [](Component* c, void* g) {
+          auto* gathering = static_cast<Gather*>(g);
+          if (gathering->test(c)) gathering->found->push_back(c);
+          return true;
+        },
+        &gather);
+    search.version = structureVersion_;
+  }
+  for (Component* c : search.found) {
+    if (!visit(c, context)) return;
   }
 }
 

@@ -24,10 +24,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/event.hpp"
@@ -190,6 +193,13 @@ class SceneManager {
   template <class Fn>
   void Broadcast(Fn&& fn);
   void VisitComponents(bool includeInactive, Object::ComponentVisitor visit, void* context) const;
+  // The components of one type in the order of VisitComponents, from the list kept for the type
+  // while the structure has not changed since it was made.
+  void VisitComponentsOfType(const std::type_info& type, Object::ComponentTest test, bool includeInactive,
+                             Object::ComponentVisitor visit, void* context) const;
+  // Every change to what VisitComponents meets (objects and components made or destroyed, an
+  // object's activity in the hierarchy, the order of children, roots and loaded scenes) calls this.
+  void StructureChanged() { ++structureVersion_; }
 
   PlayerLoop& loop_;
   std::unique_ptr<PhysicsScene> physics_;
@@ -213,6 +223,19 @@ class SceneManager {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<SceneOp> sceneOps_;
   std::vector<std::unique_ptr<Object>> destroyed_;
+  // The searches by type: for a type and includeInactive, the matches and the structure they hold for.
+  struct TypeSearch {
+    std::uint64_t version = 0;
+    std::vector<Component*> found;
+  };
+  struct TypeSearchKeyHash {
+    std::size_t operator()(const std::pair<const std::type_info*, bool>& key) const noexcept {
+      return std::hash<const void*>()(key.first) * 2 + (key.second ? 1 : 0);
+    }
+  };
+  std::uint64_t structureVersion_ = 1;
+  mutable std::mutex searchesMutex_;
+  mutable std::unordered_map<std::pair<const std::type_info*, bool>, TypeSearch, TypeSearchKeyHash> searches_;
   int depth_ = 0;
   bool releasing_ = false;
   bool forceRelease_ = false;

@@ -121,6 +121,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  if (GameObject* owner = gameObject(); owner && owner->manager()) owner->manager()->StructureChanged();
   if (parent_) {
     MoveTo(parent_->children_, this, index);
     return;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "app/client_environment.hpp"
 #include "app/client_text_view.hpp"
@@ -24,6 +25,7 @@
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/scene_manager.hpp"
 #include "net/realtime/network_service.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "social/community/ring_bell_panel.hpp"
@@ -43,6 +45,17 @@ template <typename T>
 T* Find() {
   return lv::engine::Object::FindObjectOfType<T>();
 }
+
+// The scenes' own parts are looked for only while their scene is loaded: the road asks each frame.
+template <typename T>
+T* FindIn(std::string_view scene) {
+  const lv::engine::SceneManager* scenes = lv::engine::SceneManager::Current();
+  if (scenes == nullptr || scenes->GetSceneByName(scene) == nullptr) return nullptr;
+  return Find<T>();
+}
+
+constexpr std::string_view kCreationScene = "CreateCharacter";
+constexpr std::string_view kMainScene = "MainGame";
 
 }  // namespace
 
@@ -68,10 +81,10 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEn
     title->CreateTitle();
     title->StartTitle();
   });
-  scenes.RegisterScene("CreateCharacter", [](lv::engine::Scene&) {
+  scenes.RegisterScene(std::string(kCreationScene), [](lv::engine::Scene&) {
     lv::engine::GameObject::Create("CreateCharacter")->AddComponent<CreateCharacter::CreateCharacterPanel>();
   });
-  scenes.RegisterScene("MainGame", [](lv::engine::Scene&) {
+  scenes.RegisterScene(std::string(kMainScene), [](lv::engine::Scene&) {
     lv::engine::GameObject::Create("MainGame")->AddComponent<MainGameController>();
   });
   FriendSuggestion::RegisterScene(scenes);
@@ -101,7 +114,7 @@ void ClientRoad::ShowTitleLabels(const TitleSceneManager& title) {
 }
 
 void ClientRoad::ShowMainScene() {
-  MainGameController* controller = Find<MainGameController>();
+  MainGameController* controller = FindIn<MainGameController>(kMainScene);
   if (controller == nullptr) {
     mainLoadingLabel_.clear();
     return;
@@ -286,7 +299,7 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   if (NavigatorState::AlertPopup().IsShowing()) return false;
   if (AnswerPromptScreen(reader)) return true;
   if (AnswerHud(reader)) return true;
-  if (auto* splash = Find<SplashSceneManager>(); splash != nullptr && splash->languagePopup.IsActive()) {
+  if (auto* splash = FindIn<SplashSceneManager>(GameDatabaseAppHooks::kSplashScene); splash != nullptr && splash->languagePopup.IsActive()) {
     auto& configs = splash->languagePopup.languageButtonConfigs;
     if (configs.empty()) return false;
     std::string labels;
@@ -303,7 +316,7 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
     chosen->Click();
     return true;
   }
-  auto* title = Find<TitleSceneManager>();
+  auto* title = FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName);
   if (title != nullptr) ShowTitleLabels(*title);
   if (title == nullptr) {
     termsShown_ = loginPressed_ = signInAnswered_ = startPressed_ = false;
@@ -353,7 +366,9 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   } else if (!title->loginButton.visible) {
     loginPressed_ = false;
   }
-  if (auto* creation = Find<CreateCharacter::CreateCharacterPanel>()) return AnswerCreation(*creation, reader);
+  if (auto* creation = FindIn<CreateCharacter::CreateCharacterPanel>(kCreationScene)) {
+    return AnswerCreation(*creation, reader);
+  }
   return false;
 }
 

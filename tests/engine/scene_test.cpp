@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "support/log_capture.hpp"
 #include "support/scene_fixture.hpp"
@@ -225,6 +228,72 @@ TEST_F(Scenes, SearchesByTypeFindClassesBelowAndInterfacesBeside) {
     EXPECT_EQ(Object::FindObjectsOfType<Gate>(), std::vector<Gate*>{gate});
     EXPECT_EQ(Object::FindObjectOfType<Lamp>(), lamp);
   }
+}
+
+// The probes a walk of the scenes finds now, without the lists kept by type.
+std::vector<std::string> WalkedLabels(bool includeInactive) {
+  std::vector<Probe*> found;
+  Object::VisitSceneComponents(includeInactive, Object::AllOfType<Probe>, &found);
+  return Labels(found);
+}
+
+TEST_F(Scenes, SearchesByTypeFollowEveryChangeOfTheScenes) {
+  scenes.LoadScene("Town");
+  Tick();
+  GameObject* square = GameObject::Find("square");
+  GameObject* stall = GameObject::Create("stall");
+  GameObject* crate = GameObject::Create("crate", stall->transform());
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a component added", [&] { crate->AddComponent<Probe>(nullptr, "crate"); }},
+      {"an object made with one", [&] { GameObject::Create("bench")->AddComponent<Probe>(nullptr, "bench"); }},
+      {"an object deactivated", [&] { square->SetActive(false); }},
+      {"an object activated", [&] { square->SetActive(true); }},
+      {"a parent deactivated", [&] { stall->SetActive(false); }},
+      {"a parent activated", [&] { stall->SetActive(true); }},
+      {"a child moved to another parent", [&] { crate->transform()->SetParent(square->transform()); }},
+      {"a child moved to the root", [&] { crate->transform()->SetParent(nullptr); }},
+      {"a sibling moved first", [&] { crate->transform()->SetAsFirstSibling(); }},
+      {"a child moved first among children",
+       [&] {
+         GameObject::Create("well", square->transform())->AddComponent<Probe>(nullptr, "well");
+         GameObject::Find("well")->transform()->SetSiblingIndex(0);
+       }},
+      {"a widget's transform made", [&] { GameObject::Find("well")->AddComponent<RectTransform>(); }},
+      {"a component destroyed", [&] { Object::DestroyImmediate(crate->GetComponent<Probe>()); }},
+      {"an object destroyed", [&] { Object::DestroyImmediate(GameObject::Find("bench")); }},
+      {"an object destroyed at the end of the frame",
+       [&] {
+         Object::Destroy(GameObject::Find("fountain"));
+         Tick();
+       }},
+      {"an object kept across loads", [&] { Object::DontDestroyOnLoad(crate); }},
+      {"a scene loaded beside", [&] {
+         scenes.LoadScene("Shop", LoadSceneMode::Additive);
+         Tick();
+       }},
+      {"a scene unloaded", [&] {
+         scenes.UnloadScene("Town");
+         Tick();
+       }},
+      {"the scenes replaced", [&] {
+         scenes.LoadScene("Title");
+         Tick();
+       }},
+  };
+  crate->AddComponent<Probe>(nullptr, "crate-first");
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    // Each search is asked before the change, so that its list is kept, and after it.
+    (void)Object::FindObjectsOfType<Probe>();
+    (void)Object::FindObjectsOfType<Probe>(true);
+    change();
+    EXPECT_EQ(Labels(Object::FindObjectsOfType<Probe>()), WalkedLabels(false));
+    EXPECT_EQ(Labels(Object::FindObjectsOfType<Probe>(true)), WalkedLabels(true));
+    const std::vector<std::string> walked = WalkedLabels(false);
+    Probe* first = Object::FindObjectOfType<Probe>();
+    EXPECT_EQ(first ? first->label() : std::string(), walked.empty() ? std::string() : walked.front());
+  }
+  EXPECT_EQ(WalkedLabels(true), (std::vector<std::string>{"title", "crate"}));
 }
 
 TEST_F(Scenes, BuilderObjectsWakeAfterTheBuildInHierarchyOrder) {

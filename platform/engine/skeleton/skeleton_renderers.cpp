@@ -51,20 +51,29 @@ void SkeletonHolder::GenerateMesh() {
   GenerateMeshOverride.Invoke(instruction);
 }
 
-bool SkeletonHolder::TryGetBonePosition(std::string_view boneName, Vector2& position, float& rotation) const {
-  if (!skeleton_) return false;
-  const Bone* bone = skeleton_->FindBone(boneName);
-  if (!bone) return false;
+namespace {
+
+// A bone's place in the skeleton's space: its and its ancestors' offsets and turns, by index.
+void SkeletonBonePlace(const Skeleton& skeleton, int boneIndex, Vector2& position, float& rotation) {
   Vector2 sum{0, 0};
   float angle = 0;
-  for (int i = bone->data->index; i >= 0; i = skeleton_->bones()[static_cast<std::size_t>(i)].data->parent) {
-    const Bone& b = skeleton_->bones()[static_cast<std::size_t>(i)];
+  for (int i = boneIndex; i >= 0; i = skeleton.bones()[static_cast<std::size_t>(i)].data->parent) {
+    const Bone& b = skeleton.bones()[static_cast<std::size_t>(i)];
     sum.x += b.x;
     sum.y += b.y;
     angle += b.rotation;
   }
-  position = {sum.x * skeleton_->scaleX, sum.y * skeleton_->scaleY};
-  rotation = skeleton_->scaleX * skeleton_->scaleY < 0 ? -angle : angle;
+  position = {sum.x * skeleton.scaleX, sum.y * skeleton.scaleY};
+  rotation = skeleton.scaleX * skeleton.scaleY < 0 ? -angle : angle;
+}
+
+}  // namespace
+
+bool SkeletonHolder::TryGetBonePosition(std::string_view boneName, Vector2& position, float& rotation) const {
+  if (!skeleton_) return false;
+  const Bone* bone = skeleton_->FindBone(boneName);
+  if (!bone) return false;
+  SkeletonBonePlace(*skeleton_, bone->data->index, position, rotation);
   return true;
 }
 
@@ -77,11 +86,10 @@ bool SkeletonHolder::TryGetPointPosition(std::string_view slotName, std::string_
   if (!found || found->name() != pointName) found = skeleton_->GetAttachment(slot->index(), pointName);
   const auto* point = dynamic_cast<const PointAttachment*>(found.get());
   if (!point) return false;
+  // The slot's bone by its index: no second look-up by name.
   Vector2 bonePos;
   float boneRot = 0;
-  if (!TryGetBonePosition(skeleton_->bones()[static_cast<std::size_t>(slot->data->boneIndex)].name(), bonePos, boneRot)) {
-    return false;
-  }
+  SkeletonBonePlace(*skeleton_, slot->data->boneIndex, bonePos, boneRot);
   position = {bonePos.x + point->x * skeleton_->scaleX, bonePos.y + point->y * skeleton_->scaleY};
   const float own = skeleton_->scaleX * skeleton_->scaleY < 0 ? -point->rotation : point->rotation;
   rotation = boneRot + own;

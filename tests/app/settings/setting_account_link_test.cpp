@@ -49,6 +49,8 @@ class SettingAccountLinkTest : public test::IdentityWorldFixture {
     if (lv::engine::GameObject* object = root.Get()) lv::engine::Object::DestroyImmediate(object);
     GoogleSigninManager::Instance().SetSignIn(nullptr);
     GoogleSigninManager::SetWebClientId(std::string());
+    // The device account of this fixture was configured once; the next one is configured anew.
+    GoogleSigninManager::ResetForTests();
     PlayerHub::Wallet().Init(std::string_view("{}"));
     IdentityWorldFixture::TearDown();
   }

@@ -3,6 +3,8 @@
 #include <boost/json/value.hpp>
 #include <exception>
 #include <map>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "base/json/document.hpp"
@@ -62,6 +64,19 @@ std::string TrimBraces(std::string_view token) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = token.find_last_not_of(brackets);
   return std::string(token.substr(first, last - first + 1));
+}
+
+// A key without a text is shown as the key; the first time in the run it is also logged, so
+// that a missing text is found without flooding the log each frame it shows.
+void LogMissingKeyOnce(LocalizationType kind, std::string_view key) {
+  static std::mutex mutex;
+  static std::set<std::pair<LocalizationType, std::string>, std::less<>> logged;
+  {
+    std::lock_guard lock(mutex);
+    if (!logged.emplace(kind, std::string(key)).second) return;
+  }
+  Debug::LogWarning("Localization key \"" + std::string(key) + "\" has no text in the " +
+                    LocalizationTypeName(kind) + " table; the key is shown");
 }
 
 void LogTokenFailure(std::string_view token, std::string_view reason) {
@@ -236,6 +251,7 @@ std::string LocalizationDataContainer::GetLocalizedTextByTypeAndKey(Localization
     const auto it = table->find(key);
     if (it != table->end()) return ProcessInnerLocalization(it->second);
   }
+  LogMissingKeyOnce(kind, key);
   if (!isShowInvalidKey) return std::string(key);
   std::string text;
   text.reserve(key.size() + 2);

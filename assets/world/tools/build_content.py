@@ -294,9 +294,52 @@ def box_mesh(long_, width, height):
     return vertices, triangles
 
 
-def model(address, long_, width, height, slots):
-    vertices, triangles = box_mesh(long_, width, height)
-    return {"address": address, "type": "Model", "vertices": vertices, "triangles": triangles, "materialSlots": slots}
+def boxes_mesh(boxes):
+    """One mesh of several boxes, each (x0, y0, z0, x1, y1, z1): eight corners and twelve triangles
+    a box."""
+    vertices, triangles = [], []
+    quads = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+    for x0, y0, z0, x1, y1, z1 in boxes:
+        base = len(vertices) // 3
+        vertices += [round(c, 4) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1) for c in (x, y, z)]
+        triangles += [base + i for a, b, c, d in quads for i in (a, b, c, a, c, d)]
+    return vertices, triangles
+
+
+# The look of a furniture piece by the subtype of its category: a shape over its footprint and a
+# colour. The footprint runs x from 0 to long, z from -width to 0 (the back edge at z = -width).
+FURNITURE_COLORS = {"table": "#B5835A", "seat": "#5B8DD6", "decor": "#D9A441", "plant": "#5DAA55",
+                    "interactive": "#9B6FD0", "floor": "#C9B79C", "wallpaper": "#E8DCC8", "etc": "#8E9AA6",
+                    "background": "#7FA7C9", "walkingarea": "#CDBFA6"}
+
+
+def furniture_shape(subtype, long_, width, height):
+    """The boxes of a piece: a table is a top on four legs, a seat a seat with a back, a plant a pot
+    under its leaves, a floor a flat tile, a wallpaper or background a panel along the back edge,
+    anything else a box over its footprint. Each fills its footprint and height (the floor and the
+    panels excepted), so the piece's bounds are its footprint's."""
+    h = max(height, 1) * 0.5
+    x1, z0 = float(long_), -float(width)
+    leg = 0.12
+    if subtype == "table":
+        top = [(0, h * 0.85, z0, x1, h, 0)]
+        legs = [(x, 0, z, x + leg, h * 0.85, z + leg) for x in (0, x1 - leg) for z in (z0, -leg)]
+        return top + legs
+    if subtype == "seat":
+        return [(0, 0, z0, x1, h * 0.45, 0), (0, h * 0.45, z0, x1, h, z0 + 0.2)]
+    if subtype == "plant":
+        return [(x1 * 0.3, 0, z0 * 0.7, x1 * 0.7, h * 0.35, z0 * 0.3), (0, h * 0.35, z0, x1, h, 0)]
+    if subtype == "floor":
+        return [(0, 0, z0, x1, 0.05, 0)]
+    if subtype in ("wallpaper", "background"):
+        return [(0, 0, z0, x1, h, z0 + 0.1)]
+    return [(0, 0, z0, x1, h, 0)]
+
+
+def model(address, long_, width, height, slots, subtype="etc"):
+    vertices, triangles = boxes_mesh(furniture_shape(subtype, long_, width, height))
+    return {"address": address, "type": "Model", "vertices": vertices, "triangles": triangles, "materialSlots": slots,
+            "color": FURNITURE_COLORS.get(subtype, FURNITURE_COLORS["etc"])}
 
 
 def onsen_water():
@@ -351,11 +394,12 @@ def furniture_assets():
             vertices = [x0, 0, z0, x0, 0, z1, x1, 0, z1, x1, 0, z0]
             models.append({"address": R + "Graphic/furniture/outdoor/walkingarea/model/%s.fbx" % record["model"],
                            "type": "Model", "vertices": vertices, "triangles": [0, 1, 2, 0, 2, 3],
-                           "materialSlots": 1})
+                           "materialSlots": 1, "color": FURNITURE_COLORS["walkingarea"]})
             continue
         size = items[item_id]["masterItem"].get("furniture") or {}
         models.append(model(folder(record["model"], "model") + ".fbx", size.get("sizeLong", 1),
-                            size.get("sizeWidth", 1), size.get("sizeHeight", 1), slots.get(record["model"], 1)))
+                            size.get("sizeWidth", 1), size.get("sizeHeight", 1), slots.get(record["model"], 1),
+                            categories[item_id[:3]]["subtype"]))
         for entry in record["texture"].split(","):
             fields = entry.split(":")
             for texture_id in (fields[0], fields[2] if len(fields) > 2 else ""):
@@ -374,7 +418,7 @@ def christmas_tree_assets():
     """The Christmas tree's three growth levels (decor models 2 x 2 cells, 3 units tall) and the
     textures their texture data names; the tree piece swaps its model for its level's."""
     folder = R + "Graphic/furniture/indoor/decor/"
-    models = [model(folder + "model/%s.fbx" % m, 2, 2, 6, 1) for m in ("fid00375_model", "fid00376_model", "fid00362_model")]
+    models = [model(folder + "model/%s.fbx" % m, 2, 2, 6, 1, "plant") for m in ("fid00375_model", "fid00376_model", "fid00362_model")]
     textures = [texture(folder + "texture/%s.png" % t) for t in ("fid00362_tex", "fid00362_tex01", "fid00362_tex02")]
     return models, textures
 

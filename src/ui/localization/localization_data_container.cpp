@@ -3,8 +3,6 @@
 #include <boost/json/value.hpp>
 #include <exception>
 #include <map>
-#include <mutex>
-#include <set>
 #include <utility>
 
 #include "base/json/document.hpp"
@@ -64,19 +62,6 @@ std::string TrimBraces(std::string_view token) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = token.find_last_not_of(brackets);
   return std::string(token.substr(first, last - first + 1));
-}
-
-// A key without a text is shown as the key; the first time in the run it is also logged, so
-// that a missing text is found without flooding the log each frame it shows.
-void LogMissingKeyOnce(LocalizationType kind, std::string_view key) {
-  static std::mutex mutex;
-  static std::set<std::pair<LocalizationType, std::string>, std::less<>> logged;
-  {
-    std::lock_guard lock(mutex);
-    if (!logged.emplace(kind, std::string(key)).second) return;
-  }
-  Debug::LogWarning("Localization key \"" + std::string(key) + "\" has no text in the " +
-                    LocalizationTypeName(kind) + " table; the key is shown");
 }
 
 void LogTokenFailure(std::string_view token, std::string_view reason) {
@@ -259,6 +244,17 @@ std::string LocalizationDataContainer::GetLocalizedTextByTypeAndKey(Localization
   text += key;
   text += ']';
   return text;
+}
+
+// A key without a text is shown as the key; the first time in the run it is also logged, so
+// that a missing text is found without flooding the log each frame it shows.
+void LocalizationDataContainer::LogMissingKeyOnce(LocalizationType kind, std::string_view key) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!loggedMissing_.emplace(kind, std::string(key)).second) return;
+  }
+  Debug::LogWarning("Localization key \"" + std::string(key) + "\" has no text in the " +
+                    LocalizationTypeName(kind) + " table; the key is shown");
 }
 
 bool LocalizationDataContainer::TryGetLocalizedTextByTypeAndKey(LocalizationType kind, std::string_view key,

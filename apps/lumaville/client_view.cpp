@@ -187,7 +187,8 @@ class SceneFace {
     canvas->SetSortingOrder(-1);
     Fill(Part("Backdrop", root->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, true), kBackdrop);
     lv::engine::Transform* top = root->transform();
-    heading_ = Label(top, "Heading", {0.5f, 0.5f}, {0, 220}, {1400, 170}, 120, TextAnchor::MiddleCenter);
+    // The game's name above the middle band where the navigator's popups open, so none covers it.
+    heading_ = Label(top, "Heading", {0.5f, 0.5f}, {0, 370}, {1400, 170}, 120, TextAnchor::MiddleCenter);
     heading_->SetText("Lumaville");
     status_ = Label(top, "Status", {0.5f, 0.5f}, {0, 60}, {1600, 70}, 38, TextAnchor::MiddleCenter);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
@@ -205,7 +206,7 @@ class SceneFace {
     dim_ = Part("Dim", top, {0.5f, 0.5f}, {0, 0}, {0, 0}, true)->gameObject();
     Fill(dim_->GetComponent<lv::engine::RectTransform>(), kDim);
     // Below the game's name, which stays in sight over the dimmed screen.
-    lv::engine::RectTransform* panel = Part("Panel", dim_->transform(), {0.5f, 0.5f}, {0, -170}, {1000, 500});
+    lv::engine::RectTransform* panel = Part("Panel", dim_->transform(), {0.5f, 0.5f}, {0, -60}, {1000, 500});
     Fill(panel, kPanel);
     panelTitle_ = Label(panel, "Title", {0.5f, 1}, {0, -40}, {900, 70}, 44, TextAnchor::MiddleCenter);
     panelBody_ = Label(panel, "Body", {0.5f, 0.5f}, {0, 40}, {900, 180}, 32, TextAnchor::MiddleCenter);

@@ -12,6 +12,7 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/splash_scene_manager.hpp"
 #include "app/title_scene_manager.hpp"
+#include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
@@ -21,10 +22,12 @@
 #include "engine/file_io.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/scene_renderer.hpp"
+#include "engine/render/icon_drawing.hpp"
 #include "engine/render/view_window.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/screen.hpp"
+#include "services/content/assets.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/navigation_scene.hpp"
@@ -59,9 +62,15 @@ std::string FilePart(std::string_view name) {
 }
 
 // The pixels of the game's sprites, from the content the client has already fetched: a sprite
-// whose bundles are not on the device yet shows as its placeholder (drawing never downloads).
+// whose bundles are not on the device yet shows as its placeholder (drawing never downloads). A
+// sprite whose record holds no pixels is drawn as its icon when the content's icon table
+// ("SpriteIcons": a glyph and a tint by sprite name) has one; anything else is left to the
+// renderer, which draws the name's tile.
 class ContentPictures {
  public:
+  static constexpr int kIconSide = 96;
+  static constexpr std::string_view kIconTable = "SpriteIcons";
+
   const Picture* Find(const std::string& name) {
     const auto it = found_.find(name);
     if (it != found_.end()) return it->second ? &*it->second : nullptr;
@@ -69,23 +78,92 @@ class ContentPictures {
     if (!system) return nullptr;
     const content::Catalog& catalog = system->CurrentCatalog();
     if (catalog.Locate(name, content::AssetType::Sprite).empty()) {
-      found_[name] = std::nullopt;
-      return nullptr;
+      std::optional<Picture>& slot = found_[name];
+      if (const Icon* icon = IconOf(*system, name)) slot = painter_.Icon(icon->glyph, icon->tint, kIconSide);
+      return slot ? &*slot : nullptr;
     }
-    for (const content::CatalogBundle* bundle : catalog.BundlesOf(name)) {
-      if (!system->IsBundleLoaded(bundle->name) && !system->IsBundleCached(bundle->name)) return nullptr;
-    }
+    if (!OnDevice(*system, name)) return nullptr;
     content::AssetHandle<content::Sprite> handle = system->LoadAsset<content::Sprite>(name);
     const std::shared_ptr<const content::Sprite> sprite = handle.WaitForCompletion();
     system->Release(handle);
     std::optional<Picture>& slot = found_[name];
     if (sprite && !sprite->rgba().empty()) {
       slot = Picture{static_cast<int>(sprite->rect().width), static_cast<int>(sprite->rect().height), sprite->rgba()};
+    } else if (const Icon* icon = IconOf(*system, sprite ? sprite->name() : name)) {
+      slot = painter_.Icon(icon->glyph, icon->tint, kIconSide);
     }
     return slot ? &*slot : nullptr;
   }
 
  private:
+  struct Icon {
+    std::string glyph;
+    lv::engine::Color32 tint;
+  };
+
+  // Every bundle the address needs is loaded or cached.
+  static bool OnDevice(content::ContentSystem& system, const std::string& address) {
+    for (const content::CatalogBundle* bundle : system.CurrentCatalog().BundlesOf(address)) {
+      if (!system.IsBundleLoaded(bundle->name) && !system.IsBundleCached(bundle->name)) return false;
+    }
+    return true;
+  }
+
+  static const boost::json::object* ObjectMember(const boost::json::object& o, std::string_view key) {
+    const boost::json::value* v = o.if_contains(key);
+    return v ? v->if_object() : nullptr;
+  }
+  static const boost::json::string* StringMember(const boost::json::object& o, std::string_view key) {
+    const boost::json::value* v = o.if_contains(key);
+    return v ? v->if_string() : nullptr;
+  }
+
+  static lv::engine::Color32 TintOf(std::string_view hex) {
+    unsigned value = 0xDDDDDD;
+    if (hex.size() == 7 && hex[0] == '#') {
+      try {
+        value = static_cast<unsigned>(std::stoul(std::string(hex.substr(1)), nullptr, 16));
+      } catch (const std::exception&) {
+        value = 0xDDDDDD;
+      }
+    }
+    return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value), 255};
+  }
+
+  // The icon table, read once its bundle is on the device; a table that cannot be read is logged
+  // once and left empty.
+  const Icon* IconOf(content::ContentSystem& system, const std::string& name) {
+    if (!icons_) {
+      const std::string table(kIconTable);
+      if (system.CurrentCatalog().Locate(table, content::AssetType::DataAsset).empty()) {
+        icons_.emplace();
+      } else {
+        if (!OnDevice(system, table)) return nullptr;
+        icons_.emplace();
+        try {
+          content::AssetHandle<content::DataAsset> handle = system.LoadAsset<content::DataAsset>(table);
+          const std::shared_ptr<const content::DataAsset> data = handle.WaitForCompletion();
+          system.Release(handle);
+          if (const boost::json::object* entries = data ? ObjectMember(data->value(), "Icons") : nullptr) {
+            for (const auto& [key, value] : *entries) {
+              const boost::json::object* entry = value.if_object();
+              const boost::json::string* glyph = entry ? StringMember(*entry, "glyph") : nullptr;
+              const boost::json::string* tint = entry ? StringMember(*entry, "tint") : nullptr;
+              if (glyph) (*icons_)[std::string(key)] = Icon{std::string(*glyph), TintOf(tint ? std::string_view(*tint) : "")};
+            }
+          }
+        } catch (const std::exception& e) {
+          lv::engine::Debug::LogWarning(std::string("The sprite icon table could not be read: ") + e.what());
+        }
+      }
+    }
+    const auto it = icons_->find(name);
+    return it == icons_->end() ? nullptr : &it->second;
+  }
+
+  lv::engine::render::IconPainter painter_;
+  std::optional<std::map<std::string, Icon, std::less<>>> icons_;
   std::map<std::string, std::optional<Picture>, std::less<>> found_;
 };
 
@@ -110,7 +188,8 @@ class SceneFace {
     canvas->SetSortingOrder(-1);
     Fill(Part("Backdrop", root->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, true), kBackdrop);
     lv::engine::Transform* top = root->transform();
-    heading_ = Label(top, "Heading", {0.5f, 0.5f}, {0, 220}, {1400, 170}, 120, TextAnchor::MiddleCenter);
+    // The game's name above the middle band where the navigator's popups open, so none covers it.
+    heading_ = Label(top, "Heading", {0.5f, 0.5f}, {0, 370}, {1400, 170}, 120, TextAnchor::MiddleCenter);
     heading_->SetText("Lumaville");
     status_ = Label(top, "Status", {0.5f, 0.5f}, {0, 60}, {1600, 70}, 38, TextAnchor::MiddleCenter);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
@@ -127,7 +206,8 @@ class SceneFace {
 
     dim_ = Part("Dim", top, {0.5f, 0.5f}, {0, 0}, {0, 0}, true)->gameObject();
     Fill(dim_->GetComponent<lv::engine::RectTransform>(), kDim);
-    lv::engine::RectTransform* panel = Part("Panel", dim_->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 560});
+    // Below the game's name, which stays in sight over the dimmed screen.
+    lv::engine::RectTransform* panel = Part("Panel", dim_->transform(), {0.5f, 0.5f}, {0, -60}, {1000, 500});
     Fill(panel, kPanel);
     panelTitle_ = Label(panel, "Title", {0.5f, 1}, {0, -40}, {900, 70}, 44, TextAnchor::MiddleCenter);
     panelBody_ = Label(panel, "Body", {0.5f, 0.5f}, {0, 40}, {900, 180}, 32, TextAnchor::MiddleCenter);

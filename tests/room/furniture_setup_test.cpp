@@ -93,6 +93,8 @@ TEST_F(FurnitureSetupTest, AWorldTableIsBuiltWithItsModelMaterialsAndColliders) 
   EXPECT_EQ(slots[0]->shaderName(), "Shader Graphs/FurnitureDefault");
   ASSERT_NE(slots[0]->GetTexture("_BaseMap"), nullptr);
   EXPECT_EQ(slots[0]->GetTexture("_BaseMap2"), nullptr);
+  // The model's colour (a table's, from its record) stays with the material that replaced its slot's.
+  EXPECT_EQ(slots[0]->color(), lv::engine::Color(0xB5 / 255.0f, 0x83 / 255.0f, 0x5A / 255.0f));
   // The main collider from the furniture data: 2 x 2 cells, height 1 (half units).
   auto* box = table->MainBoxCollider();
   ASSERT_NE(box, nullptr);

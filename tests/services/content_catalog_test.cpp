@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "base/crypto.hpp"
@@ -206,7 +207,9 @@ TEST(ContentBundle, RenderRecordsReadTheirGeometryMaterialsAndStates) {
     {"address":"t/Wood.png","type":"Texture","width":8,"height":2},
     {"address":"Board.mat","type":"Material","shader":"VertexColorAlpha","ints":{"_Cull":2},"floats":{"_Alpha":0.5}},
     {"address":"a/AnimState.controller","type":"AnimatorController","states":["idle","use"]},
-    {"address":"bad.fbx","type":"Model","vertices":[0,0,0],"triangles":[0,0,7]}]})";
+    {"address":"bad.fbx","type":"Model","vertices":[0,0,0],"triangles":[0,0,7]},
+    {"address":"m/Chair.fbx","type":"Model","vertices":[0,0,0, 1,0,0, 0,1,0],"triangles":[0,1,2],"color":"#FF800080"},
+    {"address":"m/Odd.fbx","type":"Model","vertices":[0,0,0, 1,0,0, 0,1,0],"triangles":[0,1,2],"color":"orange"}]})";
   auto bundle = content::Bundle::Parse("r", text);
   content::ResourceLocation loc;
   loc.internalId = "m/Box.fbx";
@@ -242,6 +245,94 @@ TEST(ContentBundle, RenderRecordsReadTheirGeometryMaterialsAndStates) {
   loc.internalId = "bad.fbx";
   loc.resourceType = AssetType::Model;
   EXPECT_THROW((void)bundle->CreateAsset(loc), content::ContentException) << "an index outside the vertices";
+  // A model's colour, when its record has one; a colour that is not #RRGGBB(AA) is refused.
+  EXPECT_FALSE(model->color().has_value());
+  loc.internalId = "m/Chair.fbx";
+  auto chair = std::dynamic_pointer_cast<const content::ModelAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(chair, nullptr);
+  ASSERT_TRUE(chair->color().has_value());
+  EXPECT_EQ(*chair->color(), lv::engine::Color(1, 128 / 255.0f, 0, 128 / 255.0f));
+  loc.internalId = "m/Odd.fbx";
+  EXPECT_THROW((void)bundle->CreateAsset(loc), content::ContentException) << "a colour by name";
+}
+
+// Every sprite the shipped content names has a picture: its own pixels, or an icon of the icon
+// table (a glyph and a tint) that the view draws; the table's entries are well formed.
+TEST(ContentShippedFolder, EverySpriteHasPixelsOrAnIcon) {
+  const Catalog catalog = Shipped();
+  std::map<std::string, std::shared_ptr<const content::Bundle>> bundles;
+  const auto bundleOf = [&bundles](const std::string& name) {
+    auto& b = bundles[name];
+    if (!b) b = content::Bundle::Parse(name, lv::engine::File::ReadAllText(kFolder / ("bundles/" + name + ".bundle")));
+    return b;
+  };
+  const auto tableEntry = std::find_if(catalog.Data().assets.begin(), catalog.Data().assets.end(),
+                                       [](const content::CatalogEntry& e) { return e.address == "SpriteIcons"; });
+  ASSERT_NE(tableEntry, catalog.Data().assets.end());
+  content::ResourceLocation loc;
+  loc.internalId = "SpriteIcons";
+  loc.resourceType = AssetType::DataAsset;
+  auto table = std::dynamic_pointer_cast<const content::DataAsset>(bundleOf(tableEntry->bundle)->CreateAsset(loc));
+  ASSERT_NE(table, nullptr);
+  const boost::json::object& icons = table->value().at("Icons").as_object();
+  for (const auto& [name, icon] : icons) {
+    SCOPED_TRACE(std::string(name));
+    ASSERT_TRUE(icon.is_object());
+    ASSERT_TRUE(icon.as_object().contains("glyph") && icon.at("glyph").is_string());
+    const std::string tint(icon.at("tint").as_string());
+    EXPECT_TRUE(tint.size() == 7 && tint[0] == '#' && tint.find_first_not_of("0123456789ABCDEFabcdef", 1) == std::string::npos)
+        << tint;
+  }
+  int sprites = 0;
+  for (const content::CatalogEntry& entry : catalog.Data().assets) {
+    if (entry.type != AssetType::Sprite && entry.type != AssetType::SpriteAtlas) continue;
+    loc.internalId = entry.address;
+    loc.resourceType = entry.type;
+    const auto asset = bundleOf(entry.bundle)->CreateAsset(loc);
+    std::vector<std::shared_ptr<const content::Sprite>> shown;
+    if (const auto atlas = std::dynamic_pointer_cast<const content::SpriteAtlas>(asset)) {
+      shown = atlas->GetSprites();
+    } else if (const auto one = std::dynamic_pointer_cast<const content::Sprite>(asset)) {
+      shown.push_back(one);
+    }
+    for (const auto& sprite : shown) {
+      ++sprites;
+      EXPECT_TRUE(!sprite->rgba().empty() || icons.contains(sprite->name()))
+          << entry.address << ": " << sprite->name() << " has neither pixels nor an icon";
+    }
+  }
+  EXPECT_GT(sprites, 100);
+  // The HUD's own buttons draw their labels' icons.
+  for (const char* button : {"Profile", "OpenMenu", "RoomEditor", "Send", "Show", "OpenChat"}) {
+    EXPECT_TRUE(icons.contains(button)) << button;
+  }
+}
+
+// Every furniture model has a colour and lies within its footprint, from the floor up.
+TEST(ContentShippedFolder, FurnitureModelsHaveAColourAndStandOnTheirFootprint) {
+  const auto bundle = content::Bundle::Parse("buildmodel", lv::engine::File::ReadAllText(kFolder / "bundles/buildmodel.bundle"));
+  int models = 0;
+  const Catalog catalog = Shipped();
+  for (const content::CatalogEntry& entry : catalog.Data().assets) {
+    if (entry.type != AssetType::Model || entry.bundle != "buildmodel" ||
+        entry.address.find("Graphic/furniture/") == std::string::npos) {
+      continue;
+    }
+    SCOPED_TRACE(entry.address);
+    content::ResourceLocation loc;
+    loc.internalId = entry.address;
+    loc.resourceType = AssetType::Model;
+    auto model = std::dynamic_pointer_cast<const content::ModelAsset>(bundle->CreateAsset(loc));
+    ASSERT_NE(model, nullptr);
+    ++models;
+    EXPECT_TRUE(model->color().has_value());
+    EXPECT_GT(model->mesh()->triangleCount(), 0);
+    const lv::engine::Bounds b = model->mesh()->bounds();
+    EXPECT_GE(b.min().y, -0.001f);
+    EXPECT_GT(b.size().x, 0.0f);
+    EXPECT_GT(b.size().z, 0.0f);
+  }
+  EXPECT_GE(models, 10);
 }
 
 // The world's avatar skeleton and part pictures are real: the skin builder reads their slots and pixels.

@@ -12,6 +12,7 @@ import hashlib
 import json
 import os
 import random
+import re
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 R = "Assets/QvResources/"
@@ -293,9 +294,52 @@ def box_mesh(long_, width, height):
     return vertices, triangles
 
 
-def model(address, long_, width, height, slots):
-    vertices, triangles = box_mesh(long_, width, height)
-    return {"address": address, "type": "Model", "vertices": vertices, "triangles": triangles, "materialSlots": slots}
+def boxes_mesh(boxes):
+    """One mesh of several boxes, each (x0, y0, z0, x1, y1, z1): eight corners and twelve triangles
+    a box."""
+    vertices, triangles = [], []
+    quads = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+    for x0, y0, z0, x1, y1, z1 in boxes:
+        base = len(vertices) // 3
+        vertices += [round(c, 4) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1) for c in (x, y, z)]
+        triangles += [base + i for a, b, c, d in quads for i in (a, b, c, a, c, d)]
+    return vertices, triangles
+
+
+# The look of a furniture piece by the subtype of its category: a shape over its footprint and a
+# colour. The footprint runs x from 0 to long, z from -width to 0 (the back edge at z = -width).
+FURNITURE_COLORS = {"table": "#B5835A", "seat": "#5B8DD6", "decor": "#D9A441", "plant": "#5DAA55",
+                    "interactive": "#9B6FD0", "floor": "#C9B79C", "wallpaper": "#E8DCC8", "etc": "#8E9AA6",
+                    "background": "#7FA7C9", "walkingarea": "#CDBFA6"}
+
+
+def furniture_shape(subtype, long_, width, height):
+    """The boxes of a piece: a table is a top on four legs, a seat a seat with a back, a plant a pot
+    under its leaves, a floor a flat tile, a wallpaper or background a panel along the back edge,
+    anything else a box over its footprint. Each fills its footprint and height (the floor and the
+    panels excepted), so the piece's bounds are its footprint's."""
+    h = max(height, 1) * 0.5
+    x1, z0 = float(long_), -float(width)
+    leg = 0.12
+    if subtype == "table":
+        top = [(0, h * 0.85, z0, x1, h, 0)]
+        legs = [(x, 0, z, x + leg, h * 0.85, z + leg) for x in (0, x1 - leg) for z in (z0, -leg)]
+        return top + legs
+    if subtype == "seat":
+        return [(0, 0, z0, x1, h * 0.45, 0), (0, h * 0.45, z0, x1, h, z0 + 0.2)]
+    if subtype == "plant":
+        return [(x1 * 0.3, 0, z0 * 0.7, x1 * 0.7, h * 0.35, z0 * 0.3), (0, h * 0.35, z0, x1, h, 0)]
+    if subtype == "floor":
+        return [(0, 0, z0, x1, 0.05, 0)]
+    if subtype in ("wallpaper", "background"):
+        return [(0, 0, z0, x1, h, z0 + 0.1)]
+    return [(0, 0, z0, x1, h, 0)]
+
+
+def model(address, long_, width, height, slots, subtype="etc"):
+    vertices, triangles = boxes_mesh(furniture_shape(subtype, long_, width, height))
+    return {"address": address, "type": "Model", "vertices": vertices, "triangles": triangles, "materialSlots": slots,
+            "color": FURNITURE_COLORS.get(subtype, FURNITURE_COLORS["etc"])}
 
 
 def onsen_water():
@@ -350,11 +394,12 @@ def furniture_assets():
             vertices = [x0, 0, z0, x0, 0, z1, x1, 0, z1, x1, 0, z0]
             models.append({"address": R + "Graphic/furniture/outdoor/walkingarea/model/%s.fbx" % record["model"],
                            "type": "Model", "vertices": vertices, "triangles": [0, 1, 2, 0, 2, 3],
-                           "materialSlots": 1})
+                           "materialSlots": 1, "color": FURNITURE_COLORS["walkingarea"]})
             continue
         size = items[item_id]["masterItem"].get("furniture") or {}
         models.append(model(folder(record["model"], "model") + ".fbx", size.get("sizeLong", 1),
-                            size.get("sizeWidth", 1), size.get("sizeHeight", 1), slots.get(record["model"], 1)))
+                            size.get("sizeWidth", 1), size.get("sizeHeight", 1), slots.get(record["model"], 1),
+                            categories[item_id[:3]]["subtype"]))
         for entry in record["texture"].split(","):
             fields = entry.split(":")
             for texture_id in (fields[0], fields[2] if len(fields) > 2 else ""):
@@ -373,7 +418,7 @@ def christmas_tree_assets():
     """The Christmas tree's three growth levels (decor models 2 x 2 cells, 3 units tall) and the
     textures their texture data names; the tree piece swaps its model for its level's."""
     folder = R + "Graphic/furniture/indoor/decor/"
-    models = [model(folder + "model/%s.fbx" % m, 2, 2, 6, 1) for m in ("fid00375_model", "fid00376_model", "fid00362_model")]
+    models = [model(folder + "model/%s.fbx" % m, 2, 2, 6, 1, "plant") for m in ("fid00375_model", "fid00376_model", "fid00362_model")]
     textures = [texture(folder + "texture/%s.png" % t) for t in ("fid00362_tex", "fid00362_tex01", "fid00362_tex02")]
     return models, textures
 
@@ -570,6 +615,117 @@ ASSETS = {
 }
 
 
+
+# The icons of the sprites: a glyph (from the emoji and symbol fonts the view draws with) and a tile
+# colour, by the first pattern that matches the sprite's name. The view draws each icon when it is
+# first shown; a sprite that no pattern matches is drawn as a tile tinted by its name.
+ICON_GLYPHS = [
+    # Currencies, the HUD's menu and close buttons, genders.
+    (r"icon_cur_currency01$", "\U0001FA99", "#FFE08A"), (r"icon_cur_currency02$", "\U0001F319", "#C9D8FF"),
+    (r"icon_cur_currency03$", "\U0001F48E", "#BFF0FF"), (r"icon_cur_currency04$", "\u2B50", "#FFF1A8"),
+    (r"icon_cur_currency05$", "\U0001F39F", "#FFD1DC"), (r"icon_cur_currency06$", "\u2764", "#FFC2C2"),
+    (r"icon_cur_currency07$", "\U0001F340", "#CDEFC4"), (r"icon_cur_currency08$", "\u26A1", "#FFE7A3"),
+    (r"icon_cur_currency\d+$", "\U0001FA99", "#FFE08A"),
+    (r"icon_main_menu$", "\u2630", "#D7E3F4"), (r"icon_close$", "\u2716", "#F4D7D7"),
+    (r"icon_gender_male$", "\u2642", "#BFDFFF"), (r"icon_gender_female$", "\u2640", "#FFD0E6"),
+    (r"icon_gender_", "\u26A5", "#E3D6FF"),
+    # The detail sheets' headers and the popularity steps.
+    (r"icon_vip", "\U0001F451", "#FFE9A8"), (r"icon_poppular_vote$", "\U0001F5F3", "#E0F0FF"),
+    (r"icon_gachapon$", "\U0001F3B0", "#FFD9B3"), (r"icon_pop_", "\U0001F525", "#FFD6B8"),
+    # The profile: follow, careers, relationship states, zodiac signs, badges and trophies.
+    (r"icon_infor_following$", "\u2714", "#CFF3D0"), (r"icon_infor_unfollow$", "\u2795", "#E0E8F0"),
+    (r"icon_car_", "\U0001F4BC", "#E6DCCF"), (r"icon_status_married$", "\U0001F48D", "#FFE0EC"),
+    (r"icon_status_", "\U0001F49E", "#FFE0EC"),
+    (r"icon_capricorn$", "\u2651", "#E7DDFB"), (r"icon_aquarius$", "\u2652", "#E7DDFB"),
+    (r"icon_pisces$", "\u2653", "#E7DDFB"), (r"icon_aries$", "\u2648", "#E7DDFB"),
+    (r"icon_taurus$", "\u2649", "#E7DDFB"), (r"icon_gemini$", "\u264A", "#E7DDFB"),
+    (r"icon_cancer$", "\u264B", "#E7DDFB"), (r"icon_leo$", "\u264C", "#E7DDFB"),
+    (r"icon_virgo$", "\u264D", "#E7DDFB"), (r"icon_libra$", "\u264E", "#E7DDFB"),
+    (r"icon_scorpio$", "\u264F", "#E7DDFB"), (r"icon_sagittarius$", "\u2650", "#E7DDFB"),
+    (r"profile_badge_", "\U0001F3C5", "#FFE9B0"), (r"icon_lover_level$", "\U0001F495", "#FFD6E5"),
+    (r"trp\d+", "\U0001F3C6", "#FFE9B0"), (r"icon_etc_profile_", "\U0001F3A8", "#E0ECFF"),
+    # The community tabs.
+    (r"icon_social_friend$", "\U0001F46B", "#D8F0FF"), (r"icon_social_pending$", "\u23F3", "#FFF0C8"),
+    (r"icon_social_request$", "\U0001F4E8", "#E6F2D8"), (r"icon_social_block$", "\U0001F6AB", "#FFD8D8"),
+    (r"icon_social_following$", "\u27A1", "#D8E8FF"), (r"icon_social_follower$", "\u2B05", "#D8E8FF"),
+    (r"icon_social_search$", "\U0001F50D", "#EAEAEA"), (r"icon_social_personality$", "\U0001F3AD", "#F0DFFF"),
+    (r"icon_social_facebook$", "\U0001F4D8", "#D6E4FF"),
+    # Effects, work, events.
+    (r"icon_effect", "\u2728", "#FFF3C4"), (r"work_fishing$", "\U0001F3A3", "#CFEFFF"),
+    (r"work_mining$", "\u26CF", "#E4DCD2"), (r"work_farming$", "\U0001F33E", "#E8F5C8"),
+    (r"event_songkran$", "\U0001F4A6", "#CFF0FF"), (r"event_loykratong$", "\U0001F3EE", "#FFE0C2"),
+    (r"event_newyear$", "\U0001F386", "#E3DBFF"),
+    # Items by the three letters of their category.
+    (r"cht\d", "\U0001F3A9", "#F2D9D9"), (r"csh\d", "\U0001F455", "#D6EBFA"), (r"clw\d", "\U0001F456", "#D3D8F0"),
+    (r"cse\d", "\U0001F45F", "#EADFD3"), (r"cwg\d", "\U0001FABD", "#F0F4FF"), (r"cbg\d", "\U0001F45C", "#F4E3D0"),
+    (r"cfg\d", "\U0001F6A9", "#FFE0E0"), (r"cnl\d", "\U0001F4FF", "#F5E6FF"), (r"ahr\d|chr\d", "\U0001F487", "#F1E4D8"),
+    (r"aey\d", "\U0001F441", "#E0F0F0"), (r"fid\d", "\U0001FAB4", "#DDF2DA"), (r"fiw\d", "\U0001F5BC", "#EFE8DA"),
+    (r"fif\d", "\U0001F7EB", "#EBDFD0"), (r"fit\d", "\U0001FA91", "#EBDFD0"), (r"fis\d", "\U0001F6CB", "#E6DAF0"),
+    (r"con\d|ccf\d", "\U0001F9EA", "#E0F5E8"), (r"mat\d", "\U0001FAB5", "#E8DCCB"),
+    (r"ecs00001", "\U0001F600", "#FFF2C2"), (r"ecs00002", "\U0001F63A", "#FFF2C2"), (r"ecs\d", "\U0001F389", "#FFF2C2"),
+    # Frames and backgrounds of the profile, the photo mode and the save-avatar panel.
+    (r"frame_photo_|frame_avatar_\d\d$", "\U0001F4F7", "#EDE7F6"), (r"frame_|efa\d|efl\d|fap\d", "\U0001F5BC", "#EDE7F6"),
+    (r"bgp\d|eba\d|ebf\d|skin_", "\U0001F304", "#DDEBFF"),
+    # Pictures of the loose sprites: maps, store packs, manuals, notices, gacha pages, stats, tools.
+    (r"zone_", "\U0001F5FA", "#DCEFD8"), (r"pack\d", "\U0001F6CD", "#FFE3EC"), (r"manual\d", "\U0001F4D6", "#EFE6D8"),
+    (r"notice\d", "\U0001F4E2", "#FFEFD0"), (r"gacha|detail\d", "\U0001F3B0", "#FFD9B3"), (r"stat\d", "\U0001F4CA", "#E0ECF8"),
+    (r"tool_fishing_rod$", "\U0001F3A3", "#CFEFFF"), (r"tool_pickaxe$", "\u26CF", "#E4DCD2"),
+    (r"tool_microphone$", "\U0001F3A4", "#F0E0FF"), (r"item_krathong$", "\U0001F3EE", "#FFE0C2"),
+    (r"tool_", "\U0001F9F0", "#E8E8E8"),
+]
+# The labels of the buttons that have neither a sprite nor a text (the view draws the icon of the
+# button's object name): the HUD's, the panels' and the popups'.
+BUTTON_GLYPHS = {
+    "Profile": ("\U0001F464", "#CFE8FF"), "OpenMenu": ("\u2630", "#D7E3F4"), "CloseMenu": ("\u2716", "#F4D7D7"),
+    "CloseMenuInPanel": ("\u2716", "#F4D7D7"), "RoomEditor": ("\U0001F528", "#FFE2C2"),
+    "ToggleFloor": ("\U0001F3E2", "#E3DBFF"), "ManualButton": ("\U0001F4D6", "#EFE6D8"),
+    "RingBellButton": ("\U0001F514", "#FFF0B3"), "Send": ("\U0001F4E8", "#D8F0FF"), "Show": ("\U0001F4E2", "#FFEFD0"),
+    "Hide": ("\u2796", "#E8E8E8"), "OpenChat": ("\U0001F4AC", "#E3F6E3"), "CloseChatWindow": ("\u2716", "#F4D7D7"),
+    "Emotion": ("\U0001F60A", "#FFF2C2"), "EmotionButton": ("\U0001F60A", "#FFF2C2"),
+    "EmotionalButton": ("\U0001F60A", "#FFF2C2"), "Tournament": ("\U0001F3C6", "#FFE9B0"),
+    "Accept": ("\u2714", "#CFF3D0"), "Confirm": ("\u2714", "#CFF3D0"), "Done": ("\u2714", "#CFF3D0"),
+    "Submit": ("\u2714", "#CFF3D0"), "Cancel": ("\u2716", "#F4D7D7"), "Close": ("\u2716", "#F4D7D7"),
+    "CloseButton": ("\u2716", "#F4D7D7"), "ClosePopup": ("\u2716", "#F4D7D7"), "CloseEditButton": ("\u2716", "#F4D7D7"),
+    "ClosePhotoFrameUIButton": ("\u2716", "#F4D7D7"), "CloseCharacterSelection": ("\u2716", "#F4D7D7"),
+    "Next": ("\u25B6", "#E0ECFF"), "Previous": ("\u25C0", "#E0ECFF"), "RightFrameButton": ("\u25B6", "#E0ECFF"),
+    "LeftFrameButton": ("\u25C0", "#E0ECFF"), "Rotate": ("\U0001F504", "#E0ECFF"), "RotateLeft": ("\u21BA", "#E0ECFF"),
+    "RotateRight": ("\u21BB", "#E0ECFF"), "CameraButton": ("\U0001F4F7", "#EDE7F6"), "CaptureButton": ("\U0001F4F8", "#EDE7F6"),
+    "FrameButton": ("\U0001F5BC", "#EDE7F6"), "StickerButton": ("\U0001F389", "#FFF2C2"), "SaveButton": ("\U0001F4BE", "#E0ECFF"),
+    "ShareAvatar": ("\U0001F4E4", "#E0ECFF"), "HideNameButton": ("\U0001F648", "#FFF2C2"), "Info": ("\u2139", "#D8F0FF"),
+    "GuideBook": ("\U0001F4D6", "#EFE6D8"), "Recipe": ("\U0001F4DC", "#EFE6D8"), "StartCraft": ("\U0001F528", "#FFE2C2"),
+    "Purchase": ("\U0001F6D2", "#FFE3EC"), "Sort": ("\u21C5", "#E8E8E8"), "Star": ("\u2B50", "#FFF1A8"),
+    "NewMessage": ("\u2709", "#D8F0FF"), "CopyId": ("\U0001F4CB", "#E8E8E8"), "Logout": ("\U0001F6AA", "#F4D7D7"),
+    "CustomerService": ("\U0001F6DF", "#D8F0FF"), "ShowPanel": ("\u2795", "#E8E8E8"), "HidePanel": ("\u2796", "#E8E8E8"),
+}
+# The level bands of the HUD's experience bar: plain tiles in the level colours.
+LEVEL_BAND_TINTS = ["#B0B0B0", "#8BD17C", "#5FB8FF", "#B38BFF", "#FFB23F", "#FF6E6E"]
+
+
+def sprite_icons(assets):
+    """The icon table ("SpriteIcons"): for every sprite of the content a pattern of ICON_GLYPHS
+    knows, its glyph and tint; the level bands as tiles without a glyph; the buttons' labels."""
+    names = []
+    for bundle_assets in assets.values():
+        for a in bundle_assets:
+            if a["type"] == "SpriteAtlas":
+                names += [s["name"] for s in a["sprites"]]
+            elif a["type"] == "Sprite":
+                names.append(a["name"])
+    table = {}
+    for name in names:
+        band = re.fullmatch(r"Level(\d\d)", name)
+        if band:
+            table[name] = {"glyph": "", "tint": LEVEL_BAND_TINTS[int(band.group(1)) % len(LEVEL_BAND_TINTS)]}
+            continue
+        for pattern, glyph, tint in ICON_GLYPHS:
+            if re.search(pattern, name):
+                table[name] = {"glyph": glyph, "tint": tint}
+                break
+    for name, (glyph, tint) in BUTTON_GLYPHS.items():
+        table.setdefault(name, {"glyph": glyph, "tint": tint})
+    return {"address": "SpriteIcons", "type": "DataAsset", "value": {"Icons": dict(sorted(table.items()))}}
+
+
 def bundle_body(name, assets):
     """The bundle file; a payload member (ignored by readers) brings it to a few kilobytes, like a
     real bundle."""
@@ -582,6 +738,7 @@ def bundle_body(name, assets):
 
 
 def main():
+    ASSETS["g_SpriteAtlas"].append(sprite_icons(ASSETS))
     os.makedirs(os.path.join(ROOT, "bundles"), exist_ok=True)
     bundles, entries, manifest = [], [], []
     for tag, group_label in TAGS:

@@ -7,17 +7,21 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "engine/camera.hpp"
+#include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/png.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/render/icon_drawing.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/text_drawing.hpp"
 #include "engine/texture.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
@@ -124,6 +128,8 @@ struct CanvasRenderer::Impl {
   SceneRenderer scene;
   // Surfaces of the names drawn so far (null for a name without pixels).
   std::map<std::string, cairo_surface_t*, std::less<>> pictures;
+  // The names without pixels already logged.
+  std::set<std::string, std::less<>> missing;
   // From the canvases' screen (pixels, y upwards) to the frame (pixels, y downwards).
   double scaleX = 1;
   double scaleY = 1;
@@ -369,18 +375,43 @@ struct CanvasRenderer::Impl {
     cairo_pattern_destroy(pattern);
   }
 
-  // A sprite name without pixels: its rectangle in the tint, with the name written on it.
-  void DrawPlaceholder(const std::string& name, double x, double y, double w, double h, Color color) {
+  // A sprite name without pixels: a tile tinted by the name (times the graphic's colour) with its
+  // short name on it, logged once. Without a name, a button's image shows the button's label: its
+  // object's name, when no text below it says anything.
+  void DrawPlaceholder(const ui::Graphic& graphic, const std::string& name, double x, double y, double w, double h,
+                       Color color) {
+    std::string shown;
+    if (!name.empty()) {
+      if (missing.insert(name).second) {
+        Debug::LogWarning("No picture for \"" + name + "\": it is drawn as its tile");
+      }
+      color = color * Color(TintOfName(name));
+      shown = ShortName(name);
+    } else if (const GameObject* go = graphic.gameObject(); IsBareButton(go)) {
+      color = color * Color(TintOfName(go->name()));
+      shown = ShortName(go->name());
+    }
     FillRect(x, y, w, h, color);
-    if (name.empty() || w < 8 || h < 8) return;
+    if (shown.empty() || w < 8 || h < 8) return;
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     const double lum = 0.3 * color.r + 0.59 * color.g + 0.11 * color.b;
     const float ink = lum > 0.5 ? 0.0f : 1.0f;
-    labels->DrawName(cr, name, w, h, Color(ink, ink, ink, 0.6f * color.a));
+    labels->DrawName(cr, shown, w, h, Color(ink, ink, ink, 0.85f * color.a));
     cairo_restore(cr);
+  }
+
+  // A button's object whose texts show nothing.
+  static bool IsBareButton(const GameObject* go) { return go->GetComponent<ui::Button>() && !ShowsText(go); }
+
+  // Whether an active text on the object or below it has something to show.
+  static bool ShowsText(const GameObject* go) {
+    for (const ui::Text* text : go->GetComponentsInChildren<ui::Text>()) {
+      if (text->IsActive() && !text->text().empty()) return true;
+    }
+    return false;
   }
 
   // The pie a radial fill keeps, as the current path. Angles are in half turns, y downwards
@@ -438,11 +469,17 @@ struct CanvasRenderer::Impl {
       }
     }
     cairo_surface_t* picture = PictureFor(image.sprite());
+    bool label = false;
+    if (!picture && image.sprite().empty() && IsBareButton(image.gameObject())) {
+      // A button without a sprite or a text: its label's picture (its object's name), fitted.
+      picture = PictureFor(image.gameObject()->name());
+      label = picture != nullptr;
+    }
     if (!picture) {
-      DrawPlaceholder(image.sprite(), x, y, w, h, color);
+      DrawPlaceholder(image, image.sprite(), x, y, w, h, color);
       return;
     }
-    if (image.preserveAspect() &&
+    if ((label || image.preserveAspect()) &&
         (image.type() == ui::Image::Type::Simple || image.type() == ui::Image::Type::Filled)) {
       const double pw = cairo_image_surface_get_width(picture) * uv.width;
       const double ph = cairo_image_surface_get_height(picture) * uv.height;
@@ -462,7 +499,7 @@ struct CanvasRenderer::Impl {
     }
     cairo_surface_t* picture = PictureFor(raw.texture());
     if (!picture) {
-      DrawPlaceholder(raw.texture(), 0, 0, w, h, color);
+      DrawPlaceholder(raw, raw.texture(), 0, 0, w, h, color);
       return;
     }
     const Rect uv = raw.uvRect();

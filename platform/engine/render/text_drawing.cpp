@@ -157,10 +157,17 @@ void LabelLayouts::EndFrame() {
 
 void LabelLayouts::DrawName(cairo_t* cr, const std::string& name, double width, double height, Color ink) {
   FollowTransform(cr);
-  // The last part of the name says most ("UI/Icons/coin.png" -> "coin.png").
-  const std::size_t slash = name.find_last_of('/');
-  const std::string shown = slash == std::string::npos ? name : name.substr(slash + 1);
-  const double size = std::min(11.0, height * 0.8);
+  const std::string& shown = name;
+  // As large as the box allows: a third of its height, or what lets the longest word fit its
+  // width (the words go on up to two lines).
+  std::size_t longest = 1;
+  for (std::size_t start = 0; start < shown.size();) {
+    const std::size_t end = std::min(shown.find(' ', start), shown.size());
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  const double fit = width * 1.5 / static_cast<double>(longest);
+  const double size = std::clamp(std::min(height * 0.34, fit), std::min(9.0, height * 0.8), 40.0);
   std::string key = shown + '\0' + std::to_string(width) + '|' + std::to_string(size);
   Entry& entry = names_[key];
   entry.used = true;
@@ -172,6 +179,8 @@ void LabelLayouts::DrawName(cairo_t* cr, const std::string& name, double width, 
     pango_font_description_free(font);
     pango_layout_set_text(entry.layout, shown.c_str(), -1);
     pango_layout_set_width(entry.layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_height(entry.layout, -2);
     pango_layout_set_ellipsize(entry.layout, PANGO_ELLIPSIZE_END);
     pango_layout_set_alignment(entry.layout, PANGO_ALIGN_CENTER);
   }

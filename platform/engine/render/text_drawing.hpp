@@ -45,7 +45,8 @@ class LabelLayouts {
   std::vector<std::string> Lines(const ui::Text& text, double width);
   // Forgets the layouts of the labels not drawn since the last call.
   void EndFrame();
-  // Draws a sprite's name centred in the box (0, 0)-(width, height), cut with an ellipsis.
+  // Draws a name as it stands, centred in the box (0, 0)-(width, height), as large as the box
+  // allows, cut with an ellipsis.
   void DrawName(cairo_t* cr, const std::string& name, double width, double height, Color ink);
   // Makes the context follow the drawing's scale and rotation (not its position, which the
   // layouts do not depend on).

@@ -76,6 +76,19 @@ std::shared_ptr<const Sprite> MakeSprite(const boost::json::object& o, std::stri
                                         std::move(rgba));
 }
 
+// An "#RRGGBB" or "#RRGGBBAA" colour member; nullopt when the record has none.
+std::optional<lv::engine::Color> ColorMember(const boost::json::object& o, std::string_view key) {
+  const std::string text = StringMember(o, key);
+  if (text.empty()) return std::nullopt;
+  const bool plain = text.size() == 7 || text.size() == 9;
+  if (!plain || text[0] != '#' ||
+      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+    throw FieldError(std::string(key) + ": expected #RRGGBB or #RRGGBBAA");
+  }
+  const auto channel = [&text](std::size_t i) { return std::stoi(text.substr(i, 2), nullptr, 16) / 255.0f; };
+  return lv::engine::Color(channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f);
+}
+
 // The inactive holder of templates in the current scene manager's don't-destroy-on-load scene.
 lv::engine::Transform* TemplateHolder() {
   static lv::engine::Ref<lv::engine::GameObject> holder;
@@ -225,8 +238,11 @@ MeshAsset::MeshAsset(std::string address, std::string name, std::shared_ptr<lv::
     : Asset(kType, std::move(address), std::move(name)), mesh_(std::move(mesh)) {}
 
 ModelAsset::ModelAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Mesh> mesh,
-                       int materialSlots)
-    : Asset(kType, std::move(address), std::move(name)), mesh_(std::move(mesh)), materialSlots_(materialSlots) {}
+                       int materialSlots, std::optional<lv::engine::Color> color)
+    : Asset(kType, std::move(address), std::move(name)),
+      mesh_(std::move(mesh)),
+      materialSlots_(materialSlots),
+      color_(color) {}
 
 ModelAsset::~ModelAsset() {
   if (template_ != nullptr) lv::engine::Object::Destroy(template_.Get());
@@ -243,6 +259,7 @@ lv::engine::GameObject* ModelAsset::Template() const {
   for (int i = 0; i < materialSlots_; ++i) {
     auto material = std::make_shared<lv::engine::Material>(std::string(kDefaultShaderName));
     material->name = name() + " " + std::to_string(i);
+    if (color_) material->SetColor(lv::engine::Material::kColor, *color_);
     materials.push_back(std::move(material));
   }
   renderer->SetSharedMaterials(std::move(materials));
@@ -417,7 +434,7 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
         if (!(slots >= 0 && slots <= 64)) throw FieldError("materialSlots: out of range");
         auto mesh = MakeMesh(o, modelName);
         return std::make_shared<const ModelAsset>(address, std::move(modelName), std::move(mesh),
-                                                  static_cast<int>(slots));
+                                                  static_cast<int>(slots), ColorMember(o, "color"));
       }
       case AssetType::Texture: {
         std::string textureName = StringMember(o, "name", AssetNameOf(address));

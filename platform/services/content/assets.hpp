@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,18 +189,23 @@ class MeshAsset final : public Asset {
 class ModelAsset final : public Asset {
  public:
   static constexpr AssetType kType = AssetType::Model;
-  ModelAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Mesh> mesh, int materialSlots);
+  ModelAsset(std::string address, std::string name, std::shared_ptr<lv::engine::Mesh> mesh, int materialSlots,
+             std::optional<lv::engine::Color> color = std::nullopt);
   ~ModelAsset() override;
   const std::shared_ptr<lv::engine::Mesh>& mesh() const { return mesh_; }
   int materialSlots() const { return materialSlots_; }
+  // The record's "color" ("#RRGGBB" or "#RRGGBBAA"), when it has one.
+  const std::optional<lv::engine::Color>& color() const { return color_; }
   // The template object, named like the asset: a MeshFilter with the mesh and a MeshRenderer with
-  // one material per slot (named "<asset> <slot>"). Built once under an inactive holder and kept
-  // until the asset is unloaded; null without a scene manager. Main thread.
+  // one material per slot (named "<asset> <slot>", its "_Color" the record's colour when it has
+  // one). Built once under an inactive holder and kept until the asset is unloaded; null without a
+  // scene manager. Main thread.
   lv::engine::GameObject* Template() const;
 
  private:
   std::shared_ptr<lv::engine::Mesh> mesh_;
   int materialSlots_;
+  std::optional<lv::engine::Color> color_;
   mutable lv::engine::Ref<lv::engine::GameObject> template_;
 };
 

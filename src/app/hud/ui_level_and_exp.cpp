@@ -86,13 +86,14 @@ lv::engine::Task<void> UILevelAndExp::CheckLevelCondition(std::uint8_t level) {
 
 void UILevelAndExp::Build(lv::engine::Transform* parent) {
   lv::engine::GameObject* root = setting_page::MakePage("LevelAndExp", parent);
+  // The level band's picture lies under the level and the experience fill.
+  lv::engine::GameObject* background = setting_page::MakePage("LevelBg", root->transform());
+  levelBgImage = background->AddComponent<lv::engine::ui::Image>();
   levelText = setting_page::MakeText("Level", root->transform());
   lv::engine::GameObject* bar = setting_page::MakePage("Exp", root->transform());
   auto* fill = bar->AddComponent<lv::engine::ui::Image>();
   fill->SetType(lv::engine::ui::Image::Type::Filled);
   expImage = fill;
-  lv::engine::GameObject* background = setting_page::MakePage("LevelBg", root->transform());
-  levelBgImage = background->AddComponent<lv::engine::ui::Image>();
 }
 
 }  // namespace Lumaville

@@ -91,8 +91,17 @@ void TextureAndMaterialSetup::ApplyMaterialToModel(lv::engine::GameObject* model
   if (materials.empty()) return;
   lv::engine::Renderer* renderer = ModelRenderer(modelObject);
   if (renderer == nullptr) return;
-  std::vector<std::shared_ptr<lv::engine::Material>> slots(renderer->sharedMaterials().size());
-  for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = i < materials.size() ? materials[i] : shadowMaterial;
+  const std::vector<std::shared_ptr<lv::engine::Material>>& before = renderer->sharedMaterials();
+  std::vector<std::shared_ptr<lv::engine::Material>> slots(before.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    slots[i] = i < materials.size() ? materials[i] : shadowMaterial;
+    // The model's own colour (its record's) stays with the slot's new material, unless that has one.
+    const std::shared_ptr<lv::engine::Material>& own = before[i];
+    if (i < materials.size() && slots[i] && own && own->HasProperty(lv::engine::Material::kColor) &&
+        !slots[i]->HasProperty(lv::engine::Material::kColor)) {
+      slots[i]->SetColor(lv::engine::Material::kColor, own->color());
+    }
+  }
   renderer->SetSharedMaterials(std::move(slots));
 }
 

@@ -48,7 +48,8 @@ class TextureAndMaterialSetup {
                                                                   const std::string& key);
   static void SetTexture(const char* propertyName, const std::shared_ptr<lv::engine::Texture>& texture,
                          lv::engine::Material& material);
-  // The generated materials in slot order, the shadow material beyond them; nothing for none.
+  // The generated materials in slot order, the shadow material beyond them; a generated material
+  // without a colour takes its slot's old one (the model's own). Nothing for none.
   void ApplyMaterialToModel(lv::engine::GameObject* modelObject,
                             const std::vector<std::shared_ptr<lv::engine::Material>>& materials);
   // The materials of the object's mesh renderer are destroyed (their textures stay with the

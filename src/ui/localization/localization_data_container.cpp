@@ -236,6 +236,7 @@ std::string LocalizationDataContainer::GetLocalizedTextByTypeAndKey(Localization
     const auto it = table->find(key);
     if (it != table->end()) return ProcessInnerLocalization(it->second);
   }
+  LogMissingKeyOnce(kind, key);
   if (!isShowInvalidKey) return std::string(key);
   std::string text;
   text.reserve(key.size() + 2);
@@ -243,6 +244,17 @@ std::string LocalizationDataContainer::GetLocalizedTextByTypeAndKey(Localization
   text += key;
   text += ']';
   return text;
+}
+
+// A key without a text is shown as the key; the first time in the run it is also logged, so
+// that a missing text is found without flooding the log each frame it shows.
+void LocalizationDataContainer::LogMissingKeyOnce(LocalizationType kind, std::string_view key) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!loggedMissing_.emplace(kind, std::string(key)).second) return;
+  }
+  Debug::LogWarning("Localization key \"" + std::string(key) + "\" has no text in the " +
+                    LocalizationTypeName(kind) + " table; the key is shown");
 }
 
 bool LocalizationDataContainer::TryGetLocalizedTextByTypeAndKey(LocalizationType kind, std::string_view key,

@@ -8,9 +8,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/event.hpp"
@@ -120,8 +122,12 @@ class LocalizationDataContainer : public Singleton<LocalizationDataContainer> {
   const LocalizationTable* TableOf(const TableSet& tables, LocalizationType kind) const;
   void LoadLocked(lv::engine::SystemLanguage language, std::uint64_t generation);
   std::string ExpandTokens(std::string_view text);
+  // Logs a key without a text the first time it is asked for (it is shown as the key).
+  void LogMissingKeyOnce(LocalizationType kind, std::string_view key);
 
   mutable std::recursive_mutex mutex_;
+  // The keys without a text already logged, by table.
+  std::set<std::pair<LocalizationType, std::string>, std::less<>> loggedMissing_;
   std::shared_ptr<const TableSet> tables_;
   std::optional<lv::engine::SystemLanguage> loadedLanguage_;
   std::uint64_t loadedGeneration_ = 0;

@@ -10,6 +10,7 @@
 #include "base/bytes.hpp"
 #include "engine/file_io.hpp"
 #include "engine/png.hpp"
+#include "engine/render/icon_drawing.hpp"
 #include "engine/render/text_drawing.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -17,6 +18,7 @@
 #include "engine/ui/mask.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/render/test_fonts.hpp"
+#include "support/log_capture.hpp"
 #include "support/ui_fixture.hpp"
 
 namespace lv::engine::render {
@@ -138,15 +140,101 @@ TEST_F(CanvasRendererTest, ShapesLandWhereTheLayoutPutsThem) {
   const Color32 faded = At(f, 540, 50);
   EXPECT_NEAR(faded.r, 128, 2);
   EXPECT_EQ(faded.r, faded.b);
-  // A sprite without pixels is its tinted rectangle (white here) with its name written on it.
-  EXPECT_EQ(At(f, 605, 15), Color32(255, 255, 255, 255));
+  // A sprite without pixels is a tile tinted by its name (times the image's white) with its short
+  // name written on it.
+  EXPECT_TRUE(Near(At(f, 605, 15), TintOfName("Icons/missing_icon.png"), 1));
   bool written = false;
-  for (int x = 600; x < 720 && !written; ++x) written = At(f, x, 50).r < 200;
+  for (int y = 20; y < 80 && !written; ++y) {
+    for (int x = 600; x < 720 && !written; ++x) written = At(f, x, y).r < 100;
+  }
   EXPECT_TRUE(written);
   // Both labels have ink in their rectangles and none beyond.
   EXPECT_TRUE(Ink(f, 100, 60, 300, 30));
   EXPECT_TRUE(Ink(f, 100, 10, 300, 40));
   EXPECT_FALSE(Ink(f, 100, 92, 300, 20));
+}
+
+TEST_F(CanvasRendererTest, PicturesMissingDrawAsTilesOfTheirNamesAndButtonsShowTheirLabels) {
+  test::LogCapture log;
+  // Two missing sprites side by side are told apart by their tints; the tint follows the image's
+  // colour; each missing name is logged once however often it is drawn.
+  ImageBox("A", root, 0, 0, 100, 100)->SetSprite("UI[icon_unknown_a]");
+  ImageBox("B", root, 100, 0, 100, 100)->SetSprite("UI[icon_unknown_b]");
+  Image* tinted = ImageBox("Tinted", root, 200, 0, 100, 100);
+  tinted->SetSprite("UI[icon_unknown_a]");
+  tinted->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
+  // A button without a sprite or a text shows its object's name; one with a text shows the text.
+  Image* bare = ImageBox("OpenMenu", root, 400, 0, 100, 100);
+  bare->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(bare);
+  Image* labelled = ImageBox("Labelled", root, 600, 0, 100, 100);
+  labelled->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(labelled);
+  auto* caption = Box("Caption", labelled->transform(), 0, 0, 100, 20)->gameObject()->AddComponent<Text>();
+  caption->SetText("Go");
+  caption->SetFontSize(12);
+  // A plain image without a sprite stays a plain box in its colour.
+  ImageBox("Plain", root, 800, 0, 100, 100)->SetColor(Color::red());
+  ui::Canvas::ForceUpdateCanvases();
+  const Frame f = DrawScreen();
+  DrawScreen();
+
+  const Color32 a = At(f, 3, 3);
+  const Color32 b = At(f, 103, 3);
+  EXPECT_TRUE(Near(a, TintOfName("UI[icon_unknown_a]"), 1));
+  EXPECT_TRUE(Near(b, TintOfName("UI[icon_unknown_b]"), 1));
+  EXPECT_FALSE(Near(a, b, 12)) << "two names with one tint";
+  EXPECT_TRUE(Near(At(f, 203, 3), Color32(a.r / 2, a.g / 2, a.b / 2, 255), 2));
+  EXPECT_EQ(log.Count("No picture for \"UI[icon_unknown_a]\""), 1);
+  EXPECT_EQ(log.Count("No picture for \"UI[icon_unknown_b]\""), 1);
+  // Dark writing on the light tiles: the short names of the sprites and the button's name.
+  const auto written = [&f](int x0) {
+    for (int y = 30; y < 70; ++y) {
+      for (int x = x0 + 5; x < x0 + 95; ++x) {
+        if (At(f, x, y).r < 90) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(written(0));
+  EXPECT_TRUE(written(400));
+  EXPECT_TRUE(Near(At(f, 403, 3), TintOfName("OpenMenu"), 1));
+  // The labelled button is its image's white, its caption at its bottom and no name over it.
+  EXPECT_EQ(At(f, 603, 97), Color32(255, 255, 255, 255));
+  EXPECT_FALSE(written(600));
+  EXPECT_TRUE(Near(At(f, 850, 50), Color32(255, 0, 0, 255), 1));
+}
+
+TEST(IconDrawingTest, ShortNamesSayWhatTheNameIs) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"UI[Level00]", "Level00"},
+      {"UI[icon_cur_currency01]", "cur currency01"},
+      {"Assets/QvResources/Graphic/avatar/tools/tool_fishing_rod.png", "tool fishing rod"},
+      {"OpenMenu", "Open Menu"},
+      {"RingBellButton", "Ring Bell Button"},
+      {"icon_", "icon"},
+      {"[]", "[]"},
+      {"", ""},
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(ShortName(name), shown) << name;
+}
+
+TEST(IconDrawingTest, IconsAreTheirTileWithTheGlyphInTheMiddle) {
+  test::UseTestFonts();
+  IconPainter painter;
+  const Color32 tint(200, 230, 255, 255);
+  const Picture tile = painter.Icon("", tint, 64);
+  ASSERT_EQ(tile.width, 64);
+  ASSERT_EQ(tile.height, 64);
+  ASSERT_EQ(tile.rgba.size(), 64u * 64u);
+  // The rounded tile: its colour inside, clear at the corners.
+  EXPECT_EQ(tile.rgba[32 * 64 + 32], tint);
+  EXPECT_EQ(tile.rgba[0].a, 0);
+  const Picture icon = painter.Icon("\u2716", tint, 64);
+  int ink = 0;
+  for (int y = 20; y < 44; ++y) {
+    for (int x = 20; x < 44; ++x) ink += icon.rgba[static_cast<std::size_t>(y) * 64 + x].r < 100 ? 1 : 0;
+  }
+  EXPECT_GT(ink, 20) << "no glyph drawn in the middle of the tile";
+  EXPECT_EQ(icon.rgba[8 * 64 + 32], tint) << "the glyph left the middle";
 }
 
 TEST_F(CanvasRendererTest, DrawingChangesNoWidget) {
@@ -215,6 +303,12 @@ TEST_F(CanvasRendererTest, RawImagesShowTheirPartAndButtonsTheirInteractableLook
   auto* live = ImageBox("Live", root, 300, 0, 100, 100);
   live->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(live);
   button->SetInteractable(false);
+  // Each with its caption at its foot (a button without any text would show its name instead).
+  for (ui::Image* face : {shape, live}) {
+    auto* caption = Box("Caption", face->transform(), 0, 0, 100, 20)->gameObject()->AddComponent<Text>();
+    caption->SetText("Go");
+    caption->SetFontSize(12);
+  }
   ui::Canvas::ForceUpdateCanvases();
   const Frame f = DrawScreen();
   EXPECT_TRUE(Near(At(f, 20, 70), Color32(0, 255, 0, 255)));

@@ -19,6 +19,7 @@
 
 #include "app/client_text_view.hpp"
 #include "app/client_wiring.hpp"
+#include "app/device_environment.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
@@ -36,7 +37,6 @@
 #include "services/content/content_system.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "client_view.hpp"
-#include "world_environment.hpp"
 
 #ifndef LV_VERSION
 #define LV_VERSION "0.0.0"
@@ -172,7 +172,9 @@ int main(int argc, char** argv) {
       PrintLine("World: " + std::to_string(world.SeededObjects()) + " master-data objects seeded, " +
                 (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + " (" +
                 world.Folder().string() + ")");
-      const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(world, &analytics);
+      const lv::services::WorldServices worldServices = world.Services();
+      Lumaville::DeviceEnvironment device(worldServices);
+      const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
       // The game's content from the world's host, cached in the data folder.
       lv::services::content::ContentSettings contentSettings;
       contentSettings.remoteUrl = environment.contentUrl + "/";

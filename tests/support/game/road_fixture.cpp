@@ -43,7 +43,7 @@
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
-#include "../../../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
 
 namespace Lumaville::test {
 
@@ -56,6 +56,7 @@ RoadFixture::~RoadFixture() { ResetRoadState(); }
 
 void RoadFixture::TearDown() {
   Stop();
+  device.reset();
   world.reset();
   EngineFixture::TearDown();
 }
@@ -103,10 +104,12 @@ void RoadFixture::SetUpRoad(const std::string& folder) {
 }
 
 void RoadFixture::MakeWorld(const std::string& folder) {
+  device.reset();
   world.reset();
   LocalWorldSettings settings;
   settings.folder = dataDir.Path() / folder;
   world = std::make_unique<LocalWorld>(settings);
+  device = std::make_unique<DeviceEnvironment>(world->Services());
 }
 
 bool RoadFixture::WaitFor(const std::function<bool()>& done) {
@@ -135,7 +138,7 @@ ClientRunFixture::~ClientRunFixture() = default;
 
 void ClientRunFixture::Start() {
   lines.clear();
-  environment = EnvironmentOf(*world, &analytics);
+  environment = EnvironmentOf(world->Services(), *device, &analytics);
   WireClient(environment);
   lv::services::content::ContentSettings contentSettings;
   contentSettings.remoteUrl = environment.contentUrl + "/";

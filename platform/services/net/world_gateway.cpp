@@ -1,0 +1,1071 @@
+// The world's gateway: Boost.Beast over Boost.Asio on a pool of threads. Each connection runs on
+// a strand of its own; a request's work calls the game server synchronously on the thread that
+// read it (the server takes its own locks), so one connection's requests are answered in order.
+#include "services/net/world_gateway.hpp"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "base/base64.hpp"
+#include "engine/debug.hpp"
+#include "services/net/wire_codec.hpp"
+
+namespace lv::services::net {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace bj = boost::json;
+namespace gs = gameserver;
+using tcp = asio::ip::tcp;
+using wire::Arg;
+using Args = bj::object;
+using Strings = std::vector<std::string>;
+
+// A realtime connection whose unsent pushes pass this many bytes is too slow to keep.
+constexpr std::size_t kGwMaxQueuedBytes = std::size_t{64} << 20;
+constexpr auto kGwIdleTimeout = std::chrono::seconds(120);
+constexpr auto kGwStopWait = std::chrono::seconds(5);
+
+using GwOperation = std::function<bj::value(gs::GameServerApi&, gs::RealtimeServerApi&,
+                                            gs::Session&, const Args&)>;
+
+bj::value GwNone() { return bj::object{}; }
+
+// Every operation of the game-server API and the request side of the realtime features, by the
+// names of server_api.hpp's operation namespace.
+const std::map<std::string, GwOperation, std::less<>>& GwOperations() {
+  namespace op = gs::operation;
+  using A = gs::GameServerApi&;
+  using R = gs::RealtimeServerApi&;
+  using S = gs::Session&;
+  static const std::map<std::string, GwOperation, std::less<>> table = {
+      {std::string(op::AuthenticateCustom),
+       [](A api, R, S, const Args& a) {
+         return wire::ToJson(api.AuthenticateCustom(
+             Arg<std::string>(a, "id"), Arg<std::optional<std::string>>(a, "username"),
+             Arg<bool>(a, "create"), Arg<gs::SessionVars>(a, "vars")));
+       }},
+      {std::string(op::AuthenticateDevice),
+       [](A api, R, S, const Args& a) {
+         return wire::ToJson(api.AuthenticateDevice(
+             Arg<std::string>(a, "id"), Arg<std::optional<std::string>>(a, "username"),
+             Arg<bool>(a, "create"), Arg<gs::SessionVars>(a, "vars")));
+       }},
+      {std::string(op::SessionRefresh),
+       [](A api, R, S s, const Args& a) {
+         s.RefreshToken = Arg<std::string>(a, "refresh_token");
+         return wire::ToJson(api.SessionRefresh(s, Arg<gs::SessionVars>(a, "vars")));
+       }},
+      {std::string(op::SessionLogout),
+       [](A api, R, S s, const Args& a) {
+         s.RefreshToken = Arg<std::string>(a, "refresh_token");
+         api.SessionLogout(s);
+         return GwNone();
+       }},
+      {std::string(op::LinkCustom),
+       [](A api, R, S s, const Args& a) {
+         api.LinkCustom(s, Arg<std::string>(a, "id"));
+         return GwNone();
+       }},
+      {std::string(op::UnlinkCustom),
+       [](A api, R, S s, const Args& a) {
+         api.UnlinkCustom(s, Arg<std::string>(a, "id"));
+         return GwNone();
+       }},
+      {std::string(op::LinkDevice),
+       [](A api, R, S s, const Args& a) {
+         api.LinkDevice(s, Arg<std::string>(a, "id"));
+         return GwNone();
+       }},
+      {std::string(op::UnlinkDevice),
+       [](A api, R, S s, const Args& a) {
+         api.UnlinkDevice(s, Arg<std::string>(a, "id"));
+         return GwNone();
+       }},
+      {std::string(op::GetAccount),
+       [](A api, R, S s, const Args&) { return wire::ToJson(api.GetAccount(s)); }},
+      {std::string(op::UpdateAccount),
+       [](A api, R, S s, const Args& a) {
+         api.UpdateAccount(s, Arg<gs::AccountUpdate>(a, "update"));
+         return GwNone();
+       }},
+      {std::string(op::ReadStorage),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(
+             api.ReadStorageObjects(s, Arg<std::vector<gs::StorageObjectId>>(a, "ids")));
+       }},
+      {std::string(op::WriteStorage),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(
+             api.WriteStorageObjects(s, Arg<std::vector<gs::StorageObjectWrite>>(a, "writes")));
+       }},
+      {std::string(op::DeleteStorage),
+       [](A api, R, S s, const Args& a) {
+         api.DeleteStorageObjects(s, Arg<std::vector<gs::StorageObjectId>>(a, "ids"));
+         return GwNone();
+       }},
+      {std::string(op::ListStorage),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.ListStorageObjects(s, Arg<std::string>(a, "collection"),
+                                                    Arg<std::string>(a, "user_id"),
+                                                    Arg<int>(a, "limit"),
+                                                    Arg<std::string>(a, "cursor")));
+       }},
+      {std::string(op::GetUsers),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.GetUsers(s, Arg<Strings>(a, "ids"), Arg<Strings>(a, "usernames"),
+                                          Arg<Strings>(a, "facebook_ids")));
+       }},
+      {std::string(op::ListFriends),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.ListFriends(s, Arg<std::optional<gs::FriendState>>(a, "state"),
+                                             Arg<int>(a, "limit"), Arg<std::string>(a, "cursor")));
+       }},
+      {std::string(op::AddFriends),
+       [](A api, R, S s, const Args& a) {
+         api.AddFriends(s, Arg<Strings>(a, "ids"), Arg<Strings>(a, "usernames"));
+         return GwNone();
+       }},
+      {std::string(op::DeleteFriends),
+       [](A api, R, S s, const Args& a) {
+         api.DeleteFriends(s, Arg<Strings>(a, "ids"), Arg<Strings>(a, "usernames"));
+         return GwNone();
+       }},
+      {std::string(op::BlockFriends),
+       [](A api, R, S s, const Args& a) {
+         api.BlockFriends(s, Arg<Strings>(a, "ids"), Arg<Strings>(a, "usernames"));
+         return GwNone();
+       }},
+      {std::string(op::CreateGroup),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.CreateGroup(s, Arg<gs::GroupCreate>(a, "group")));
+       }},
+      {std::string(op::UpdateGroup),
+       [](A api, R, S s, const Args& a) {
+         api.UpdateGroup(s, Arg<std::string>(a, "group_id"), Arg<gs::GroupUpdate>(a, "update"));
+         return GwNone();
+       }},
+      {std::string(op::DeleteGroup),
+       [](A api, R, S s, const Args& a) {
+         api.DeleteGroup(s, Arg<std::string>(a, "group_id"));
+         return GwNone();
+       }},
+      {std::string(op::ListGroups),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.ListGroups(s, Arg<gs::GroupQuery>(a, "query")));
+       }},
+      {std::string(op::ListUserGroups),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.ListUserGroups(
+             s, Arg<std::string>(a, "user_id"), Arg<std::optional<gs::GroupUserState>>(a, "state"),
+             Arg<int>(a, "limit"), Arg<std::string>(a, "cursor")));
+       }},
+      {std::string(op::ListGroupUsers),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.ListGroupUsers(
+             s, Arg<std::string>(a, "group_id"), Arg<std::optional<gs::GroupUserState>>(a, "state"),
+             Arg<int>(a, "limit"), Arg<std::string>(a, "cursor")));
+       }},
+      {std::string(op::JoinGroup),
+       [](A api, R, S s, const Args& a) {
+         api.JoinGroup(s, Arg<std::string>(a, "group_id"));
+         return GwNone();
+       }},
+      {std::string(op::LeaveGroup),
+       [](A api, R, S s, const Args& a) {
+         api.LeaveGroup(s, Arg<std::string>(a, "group_id"));
+         return GwNone();
+       }},
+      {std::string(op::AddGroupUsers),
+       [](A api, R, S s, const Args& a) {
+         api.AddGroupUsers(s, Arg<std::string>(a, "group_id"), Arg<Strings>(a, "user_ids"));
+         return GwNone();
+       }},
+      {std::string(op::KickGroupUsers),
+       [](A api, R, S s, const Args& a) {
+         api.KickGroupUsers(s, Arg<std::string>(a, "group_id"), Arg<Strings>(a, "user_ids"));
+         return GwNone();
+       }},
+      {std::string(op::PromoteGroupUsers),
+       [](A api, R, S s, const Args& a) {
+         api.PromoteGroupUsers(s, Arg<std::string>(a, "group_id"), Arg<Strings>(a, "user_ids"));
+         return GwNone();
+       }},
+      {std::string(op::ListLeaderboardRecords),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.ListLeaderboardRecords(
+             s, Arg<std::string>(a, "board_id"), Arg<Strings>(a, "owner_ids"),
+             Arg<int>(a, "limit"), Arg<std::string>(a, "cursor")));
+       }},
+      {std::string(op::ListLeaderboardRecordsAroundOwner),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.ListLeaderboardRecordsAroundOwner(
+             s, Arg<std::string>(a, "board_id"), Arg<std::string>(a, "owner_id"),
+             Arg<int>(a, "limit")));
+       }},
+      {std::string(op::WriteLeaderboardRecord),
+       [](A api, R, S s, const Args& a) {
+         return wire::ToJson(api.WriteLeaderboardRecord(
+             s, Arg<std::string>(a, "board_id"), Arg<std::int64_t>(a, "score"),
+             Arg<std::int64_t>(a, "subscore"), Arg<std::string>(a, "metadata")));
+       }},
+      {std::string(op::DeleteLeaderboardRecord),
+       [](A api, R, S s, const Args& a) {
+         api.DeleteLeaderboardRecord(s, Arg<std::string>(a, "board_id"));
+         return GwNone();
+       }},
+      {"list_channel_messages",
+       [](A, R rt, S s, const Args& a) {
+         return wire::ToJson(rt.ListChannelMessages(s, Arg<std::string>(a, "channel_id"),
+                                                    Arg<int>(a, "limit"), Arg<bool>(a, "forward"),
+                                                    Arg<std::string>(a, "cursor")));
+       }},
+      {"list_matches",
+       [](A, R rt, S s, const Args& a) {
+         return wire::ToJson(rt.ListMatches(
+             s, Arg<std::optional<std::int32_t>>(a, "min"), Arg<std::optional<std::int32_t>>(a, "max"),
+             Arg<int>(a, "limit"), Arg<std::optional<bool>>(a, "authoritative"),
+             Arg<std::optional<std::string>>(a, "label")));
+       }},
+      {"list_notifications",
+       [](A, R rt, S s, const Args& a) {
+         return wire::ToJson(rt.ListNotifications(s, Arg<int>(a, "limit"),
+                                                  Arg<std::string>(a, "cacheable_cursor")));
+       }},
+      {"delete_notifications",
+       [](A, R rt, S s, const Args& a) {
+         rt.DeleteNotifications(s, Arg<Strings>(a, "ids"));
+         return GwNone();
+       }},
+  };
+  return table;
+}
+
+using GwSocketOperation =
+    std::function<bj::value(gs::RealtimeServerApi&, const std::string& sid, const Args&)>;
+
+// The realtime socket's calls, by frame kind ("op").
+const std::map<std::string, GwSocketOperation, std::less<>>& GwSocketOperations() {
+  using R = gs::RealtimeServerApi&;
+  using Sid = const std::string&;
+  static const std::map<std::string, GwSocketOperation, std::less<>> table = {
+      {"create_match",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(rt.SocketCreateMatch(sid, Arg<std::optional<std::string>>(a, "name")));
+       }},
+      {"join_match",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(rt.SocketJoinMatch(sid, Arg<std::string>(a, "match_id"),
+                                                Arg<gs::SessionVars>(a, "metadata")));
+       }},
+      {"join_match_by_token",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(rt.SocketJoinMatchByToken(sid, Arg<std::string>(a, "token")));
+       }},
+      {"leave_match",
+       [](R rt, Sid sid, const Args& a) {
+         rt.SocketLeaveMatch(sid, Arg<std::string>(a, "match_id"));
+         return GwNone();
+       }},
+      {"join_chat",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(rt.SocketJoinChat(sid, Arg<std::string>(a, "target"),
+                                               Arg<gs::ChannelType>(a, "type"),
+                                               Arg<bool>(a, "persistence"), Arg<bool>(a, "hidden")));
+       }},
+      {"leave_chat",
+       [](R rt, Sid sid, const Args& a) {
+         rt.SocketLeaveChat(sid, Arg<std::string>(a, "channel_id"));
+         return GwNone();
+       }},
+      {"write_chat",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(rt.SocketWriteChatMessage(sid, Arg<std::string>(a, "channel_id"),
+                                                       Arg<std::string>(a, "content")));
+       }},
+      {"update_chat",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(rt.SocketUpdateChatMessage(
+             sid, Arg<std::string>(a, "channel_id"), Arg<std::string>(a, "message_id"),
+             Arg<std::string>(a, "content")));
+       }},
+      {"remove_chat",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(rt.SocketRemoveChatMessage(sid, Arg<std::string>(a, "channel_id"),
+                                                        Arg<std::string>(a, "message_id")));
+       }},
+      {"follow_users",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(
+             rt.SocketFollowUsers(sid, Arg<Strings>(a, "user_ids"), Arg<Strings>(a, "usernames")));
+       }},
+      {"unfollow_users",
+       [](R rt, Sid sid, const Args& a) {
+         rt.SocketUnfollowUsers(sid, Arg<Strings>(a, "user_ids"));
+         return GwNone();
+       }},
+      {"update_status",
+       [](R rt, Sid sid, const Args& a) {
+         rt.SocketUpdateStatus(sid, Arg<std::optional<std::string>>(a, "status"));
+         return GwNone();
+       }},
+      {"create_party",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(
+             rt.SocketCreateParty(sid, Arg<bool>(a, "open"), Arg<int>(a, "max_size")));
+       }},
+      {"join_party",
+       [](R rt, Sid sid, const Args& a) {
+         return wire::ToJson(rt.SocketJoinParty(sid, Arg<std::string>(a, "party_id")));
+       }},
+      {"leave_party",
+       [](R rt, Sid sid, const Args& a) {
+         rt.SocketLeaveParty(sid, Arg<std::string>(a, "party_id"));
+         return GwNone();
+       }},
+      {"close_party",
+       [](R rt, Sid sid, const Args& a) {
+         rt.SocketCloseParty(sid, Arg<std::string>(a, "party_id"));
+         return GwNone();
+       }},
+      {"send_party_data",
+       [](R rt, Sid sid, const Args& a) {
+         auto bytes = lv::TryBase64Decode(Arg<std::string>(a, "data"));
+         if (!bytes) throw wire::BadRequestOf("data", "expected Base64");
+         rt.SocketSendPartyData(sid, Arg<std::string>(a, "party_id"),
+                                Arg<std::int64_t>(a, "op_code"),
+                                std::string(bytes->begin(), bytes->end()));
+         return GwNone();
+       }},
+  };
+  return table;
+}
+
+// The failure as an answer: its status and body. What is not one of the layer's failures is
+// logged and answered as an internal error.
+std::pair<int, bj::object> GwFailureOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const gs::Exception& e) {
+    return {wire::FailureStatus(e), wire::FailureBody(e)};
+  } catch (const wire::BadRequest& e) {
+    gs::ApiResponseException bad(gs::GrpcCode::InvalidArgument,
+                                 std::string("Bad request: ") + e.what());
+    return {400, wire::FailureBody(bad)};
+  } catch (const gs::ConnectHangs&) {
+    return {504, wire::ConnectHangsBody()};
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("The world's gateway failed a request: ") + e.what());
+  } catch (...) {
+    engine::Debug::LogError("The world's gateway failed a request");
+  }
+  return {500, wire::InternalFailureBody()};
+}
+
+std::pair<int, bj::object> GwApiFailure(gs::GrpcCode code, std::string message) {
+  return GwFailureOf(std::make_exception_ptr(gs::ApiResponseException(code, std::move(message))));
+}
+
+HttpServerReply GwReplyOf(const std::pair<int, bj::object>& failure) {
+  HttpServerReply reply;
+  reply.status = failure.first;
+  reply.body = wire::Serialize(failure.second);
+  return reply;
+}
+
+std::string GwBearer(std::string_view authorization) {
+  constexpr std::string_view kPrefix = "Bearer ";
+  if (authorization.substr(0, kPrefix.size()) != kPrefix) return {};
+  return std::string(authorization.substr(kPrefix.size()));
+}
+
+std::string GwPercentDecode(std::string_view s) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      const int hi = hex(s[i + 1]);
+      const int lo = hex(s[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
+// The value of a query member ("" when absent).
+std::string GwQueryValue(std::string_view query, std::string_view key) {
+  while (!query.empty()) {
+    auto amp = query.find('&');
+    std::string_view part = query.substr(0, amp);
+    auto eq = part.find('=');
+    if (part.substr(0, eq) == key) {
+      return eq == std::string_view::npos ? std::string() : GwPercentDecode(part.substr(eq + 1));
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+// ============================================================================ the shared state
+
+namespace {
+
+// What connections share with the gateway; they keep it alive, so that what is left of them when
+// the threads end may still go away cleanly.
+struct GwShared {
+  GatewayOptions options;
+  gs::GameServerApi& api;
+  gs::RealtimeServerApi& realtime;
+  HttpRoutes extra;
+
+  std::mutex m;
+  std::condition_variable cv;
+  std::map<std::string, int> perAddress;
+  std::map<void*, std::function<void()>> shutdowns;  // every live connection's Shutdown
+  bool stopping = false;
+
+  GwShared(GatewayOptions o, gs::GameServerApi& a, gs::RealtimeServerApi& r, HttpRoutes e)
+      : options(std::move(o)), api(a), realtime(r), extra(std::move(e)) {}
+
+  // Counts a connection of the address; false when it has too many.
+  bool Admit(const std::string& address) {
+    std::lock_guard lock(m);
+    return ++perAddress[address] <= options.maxConnectionsPerAddress;
+  }
+  void Release(const std::string& address) {
+    std::lock_guard lock(m);
+    if (--perAddress[address] <= 0) perAddress.erase(address);
+  }
+  // False when the gateway stops (the connection is closed at once).
+  bool Register(void* key, std::function<void()> shutdown) {
+    std::lock_guard lock(m);
+    if (stopping) return false;
+    shutdowns[key] = std::move(shutdown);
+    return true;
+  }
+  void Unregister(void* key) {
+    std::lock_guard lock(m);
+    shutdowns.erase(key);
+    cv.notify_all();
+  }
+};
+
+// One connection's place in the per-address count, moved from the HTTP connection to the
+// WebSocket it becomes.
+struct GwTicket {
+  std::shared_ptr<GwShared> shared;
+  std::string address;
+  GwTicket(std::shared_ptr<GwShared> s, std::string a) : shared(std::move(s)), address(std::move(a)) {}
+  ~GwTicket() { shared->Release(address); }
+  GwTicket(const GwTicket&) = delete;
+  GwTicket& operator=(const GwTicket&) = delete;
+};
+
+struct GwFrame {
+  std::shared_ptr<const std::string> bytes;
+  bool binary = false;
+};
+
+// ============================================================================ WebSocket
+
+class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
+ public:
+  GwSocketConn(tcp::socket socket, http::request<http::string_body> request,
+               std::shared_ptr<GwTicket> ticket)
+      : ws_(std::move(socket)),
+        request_(std::move(request)),
+        ticket_(std::move(ticket)),
+        shared_(ticket_->shared) {}
+  ~GwSocketConn() {
+    if (registered_) shared_->Unregister(this);
+  }
+
+  void Run();
+  // A push of the server (any thread).
+  void Deliver(gs::RealtimeEvent event);
+
+ private:
+  GwShared& Shared() { return *shared_; }
+  void Refuse(const std::pair<int, bj::object>& failure);
+  void Enqueue(GwFrame frame, bool front = false);
+  void Flush();
+  void DoRead();
+  void OnFrame(std::string data, bool binary);
+  void End();
+  void Shutdown();
+  void SendText(const bj::object& frame) {
+    Enqueue({std::make_shared<const std::string>(wire::Serialize(frame)), false});
+  }
+
+  websocket::stream<beast::tcp_stream> ws_;
+  http::request<http::string_body> request_;
+  std::shared_ptr<GwTicket> ticket_;
+  std::shared_ptr<GwShared> shared_;
+  beast::flat_buffer buffer_;
+  std::string sid_;
+  bool registered_ = false;
+  // On the strand:
+  bool open_ = false;
+  bool writing_ = false;
+  bool ended_ = false;
+  bool closing_ = false;
+  // Guarded by qm_:
+  std::mutex qm_;
+  std::deque<GwFrame> queue_;
+  std::size_t queuedBytes_ = 0;
+  bool flushPosted_ = false;
+  bool closeAfterFlush_ = false;
+};
+
+// The sink LocalServer pushes to: match messages are encoded once per message, the receivers of
+// one broadcast (delivered one after the other on one thread) share the bytes.
+class GwSink final : public gs::RealtimeSink {
+ public:
+  explicit GwSink(std::weak_ptr<GwSocketConn> conn) : conn_(std::move(conn)) {}
+  void Deliver(gs::RealtimeEvent event) override {
+    if (auto conn = conn_.lock()) conn->Deliver(std::move(event));
+  }
+
+ private:
+  std::weak_ptr<GwSocketConn> conn_;
+};
+
+struct GwMatchFrameCache {
+  gs::IMatchState last;
+  std::shared_ptr<const std::string> frame;
+};
+
+bool GwSamePresence(const std::optional<gs::UserPresence>& a,
+                    const std::optional<gs::UserPresence>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  return a->UserId == b->UserId && a->SessionId == b->SessionId && a->Username == b->Username &&
+         a->Persistence == b->Persistence && a->Status == b->Status;
+}
+
+std::shared_ptr<const std::string> GwMatchFrame(const gs::IMatchState& state) {
+  thread_local GwMatchFrameCache cache;
+  if (cache.frame && cache.last.OpCode == state.OpCode && cache.last.MatchId == state.MatchId &&
+      cache.last.State == state.State && GwSamePresence(cache.last.UserPresence, state.UserPresence)) {
+    return cache.frame;
+  }
+  cache.frame = std::make_shared<const std::string>(wire::MatchStateFrame(state));
+  cache.last = state;
+  return cache.frame;
+}
+
+void GwSocketConn::Run() {
+  auto self = shared_from_this();
+  if (!Shared().Register(this, [weak = weak_from_this(), ex = ws_.get_executor()] {
+        asio::post(ex, [weak] {
+          if (auto c = weak.lock()) c->Shutdown();
+        });
+      })) {
+    beast::error_code ec;
+    beast::get_lowest_layer(ws_).socket().close(ec);
+    return;
+  }
+  registered_ = true;
+  const std::string target(request_.target());
+  const auto q = target.find('?');
+  const std::string query = q == std::string::npos ? std::string() : target.substr(q + 1);
+  gs::Session session;
+  session.AuthToken = GwBearer(request_[http::field::authorization]);
+  const bool appearOnline = GwQueryValue(query, "appear_online") != "false";
+  const std::string langTag = GwQueryValue(query, "lang");
+  gs::UserPresence self_presence;
+  try {
+    self_presence = Shared().realtime.SocketConnect(session, appearOnline,
+                                                    langTag.empty() ? "en" : langTag,
+                                                    std::make_shared<GwSink>(weak_from_this()));
+  } catch (...) {
+    Refuse(GwFailureOf(std::current_exception()));
+    return;
+  }
+  sid_ = self_presence.SessionId;
+  bj::object connected{{"push", "connected"}, {"presence", wire::ToJson(self_presence)}};
+  Enqueue({std::make_shared<const std::string>(wire::Serialize(connected)), false}, true);
+  ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+  ws_.read_message_max(Shared().options.maxBodyBytes);
+  ws_.async_accept(request_, [self](beast::error_code ec) {
+    if (ec) {
+      self->End();
+      return;
+    }
+    self->open_ = true;
+    self->DoRead();
+    self->Flush();
+  });
+}
+
+void GwSocketConn::Refuse(const std::pair<int, bj::object>& failure) {
+  auto res = std::make_shared<http::response<http::string_body>>(
+      static_cast<http::status>(failure.first), request_.version());
+  res->set(http::field::content_type, "application/json");
+  res->keep_alive(false);
+  res->body() = wire::Serialize(failure.second);
+  res->prepare_payload();
+  ended_ = true;
+  http::async_write(beast::get_lowest_layer(ws_), *res,
+                    [self = shared_from_this(), res](beast::error_code, std::size_t) {
+                      beast::error_code ec;
+                      beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_send, ec);
+                      beast::get_lowest_layer(self->ws_).close();
+                    });
+}
+
+void GwSocketConn::Deliver(gs::RealtimeEvent event) {
+  if (const auto* state = std::get_if<gs::IMatchState>(&event)) {
+    Enqueue({GwMatchFrame(*state), true});
+    return;
+  }
+  const bool closed = std::holds_alternative<gs::SocketClosedByServer>(event);
+  SendText(wire::PushFrame(event));
+  if (closed) {
+    // The server has let the connection go: the socket closes once the push is out.
+    std::lock_guard lock(qm_);
+    closeAfterFlush_ = true;
+  }
+}
+
+void GwSocketConn::Enqueue(GwFrame frame, bool front) {
+  bool post = false;
+  bool tooSlow = false;
+  {
+    std::lock_guard lock(qm_);
+    queuedBytes_ += frame.bytes->size();
+    tooSlow = queuedBytes_ > kGwMaxQueuedBytes;
+    if (front) {
+      queue_.push_front(std::move(frame));
+    } else {
+      queue_.push_back(std::move(frame));
+    }
+    if (!flushPosted_) post = flushPosted_ = true;
+  }
+  if (tooSlow) {
+    engine::Debug::LogWarning("A realtime client reads too slowly; its socket is closed");
+    asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Shutdown(); });
+    return;
+  }
+  if (post) asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Flush(); });
+}
+
+void GwSocketConn::Flush() {
+  if (!open_ || writing_ || closing_) return;
+  GwFrame frame;
+  {
+    std::lock_guard lock(qm_);
+    if (queue_.empty()) {
+      flushPosted_ = false;
+      if (!closeAfterFlush_) return;
+    } else {
+      frame = std::move(queue_.front());
+      queue_.pop_front();
+      queuedBytes_ -= frame.bytes->size();
+    }
+  }
+  if (!frame.bytes) {
+    ended_ = true;  // the server ended the connection itself
+    Shutdown();
+    return;
+  }
+  writing_ = true;
+  ws_.binary(frame.binary);
+  ws_.async_write(asio::buffer(*frame.bytes),
+                  [self = shared_from_this(), keep = frame.bytes](beast::error_code ec, std::size_t) {
+                    self->writing_ = false;
+                    if (ec) {
+                      self->End();
+                      return;
+                    }
+                    self->Flush();
+                  });
+}
+
+void GwSocketConn::DoRead() {
+  ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    if (ec) {
+      self->End();
+      return;
+    }
+    std::string data = beast::buffers_to_string(self->buffer_.data());
+    self->buffer_.consume(self->buffer_.size());
+    self->OnFrame(std::move(data), self->ws_.got_binary());
+    if (!self->closing_) self->DoRead();
+  });
+}
+
+void GwSocketConn::OnFrame(std::string data, bool binary) {
+  std::uint64_t id = 0;
+  try {
+    if (ended_) throw gs::SocketNotConnectedException();
+    if (binary) {
+      wire::FrameReader reader(data);
+      if (reader.Kind() != wire::kFrameSendMatchState) {
+        throw wire::BadRequest("unknown frame kind");
+      }
+      id = reader.U64();
+      std::string matchId = reader.Text();
+      const std::int64_t opCode = reader.I64();
+      auto presences = reader.Presences();
+      std::string state = reader.Rest();
+      Shared().realtime.SocketSendMatchState(sid_, matchId, opCode, state, presences);
+      Enqueue({std::make_shared<const std::string>(wire::AckFrame(id)), false});
+      return;
+    }
+    bj::object frame = wire::ParseObject(data);
+    if (const auto* v = frame.if_contains("id"); v != nullptr && v->is_int64()) {
+      id = static_cast<std::uint64_t>(v->as_int64());
+    }
+    const std::string kind = frame.contains("op") && frame.at("op").is_string()
+                                 ? std::string(frame.at("op").as_string())
+                                 : std::string();
+    static const bj::object kNoArgs;
+    const auto* args = frame.if_contains("args");
+    const bj::object& a = args != nullptr && args->is_object() ? args->as_object() : kNoArgs;
+    if (kind == "disconnect") {
+      ended_ = true;
+      Shared().realtime.SocketDisconnect(sid_);
+      SendText(bj::object{{"id", id}, {"result", nullptr}});
+      return;
+    }
+    const auto& ops = GwSocketOperations();
+    auto it = ops.find(kind);
+    if (it == ops.end()) throw wire::BadRequest("unknown frame kind \"" + kind + "\"");
+    bj::value result = it->second(Shared().realtime, sid_, a);
+    SendText(bj::object{{"id", id}, {"result", std::move(result)}});
+  } catch (...) {
+    auto failure = GwFailureOf(std::current_exception());
+    SendText(bj::object{{"id", id}, {"error", std::move(failure.second)}});
+  }
+}
+
+void GwSocketConn::End() {
+  closing_ = true;
+  if (!ended_) {
+    ended_ = true;
+    try {
+      Shared().realtime.SocketDisconnect(sid_);
+    } catch (const std::exception& e) {
+      engine::Debug::LogWarning(std::string("A realtime disconnect failed: ") + e.what());
+    }
+  }
+  beast::error_code ec;
+  beast::get_lowest_layer(ws_).socket().close(ec);
+}
+
+void GwSocketConn::Shutdown() {
+  if (closing_) return;
+  closing_ = true;
+  if (!open_) {
+    End();
+    return;
+  }
+  beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(2));
+  ws_.async_close(websocket::close_code::going_away,
+                  [self = shared_from_this()](beast::error_code) { self->End(); });
+}
+
+// ============================================================================ HTTP
+
+class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
+ public:
+  GwHttpConn(tcp::socket socket, std::shared_ptr<GwTicket> ticket, bool admitted)
+      : stream_(std::move(socket)),
+        ticket_(std::move(ticket)),
+        shared_(ticket_->shared),
+        admitted_(admitted) {}
+  ~GwHttpConn() {
+    if (registered_) shared_->Unregister(this);
+  }
+
+  void Run() {
+    if (!Shared().Register(this, [weak = weak_from_this(), ex = stream_.get_executor()] {
+          asio::post(ex, [weak] {
+            if (auto c = weak.lock()) c->Shutdown();
+          });
+        })) {
+      beast::error_code ec;
+      stream_.socket().close(ec);
+      return;
+    }
+    registered_ = true;
+    DoRead();
+  }
+
+ private:
+  GwShared& Shared() { return *shared_; }
+
+  void DoRead() {
+    parser_.emplace();
+    parser_->body_limit(Shared().options.maxBodyBytes);
+    stream_.expires_after(kGwIdleTimeout);
+    reading_ = true;
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                       self->reading_ = false;
+                       self->OnRead(ec);
+                     });
+  }
+
+  void OnRead(beast::error_code ec) {
+    if (ec == http::error::body_limit) {
+      Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::ResourceExhausted, "Request body too large")),
+            true, 413);
+      return;
+    }
+    if (ec) {
+      Close();
+      return;
+    }
+    auto& req = parser_->get();
+    if (!admitted_) {
+      Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::ResourceExhausted,
+                                   "Too many connections from this address")),
+            true);
+      return;
+    }
+    const std::string target(req.target());
+    const std::string path = target.substr(0, target.find('?'));
+    if (websocket::is_upgrade(req)) {
+      if (path != "/v2/ws") {
+        Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::NotFound, "Not found")), true);
+        return;
+      }
+      stream_.expires_never();
+      auto conn = std::make_shared<GwSocketConn>(stream_.release_socket(), parser_->release(),
+                                                 std::move(ticket_));
+      conn->Run();
+      return;
+    }
+    Reply(Handle(req, path, target), !req.keep_alive());
+  }
+
+  HttpServerReply Handle(const http::request<http::string_body>& req, const std::string& path,
+                         const std::string& target) {
+    constexpr std::string_view kApi = "/v2/api/";
+    constexpr std::string_view kRpc = "/v2/rpc/";
+    const bool api = path.compare(0, kApi.size(), kApi) == 0;
+    const bool rpc = path.compare(0, kRpc.size(), kRpc) == 0;
+    if (api || rpc) {
+      if (req.method() != http::verb::post) {
+        return GwReplyOf(GwApiFailure(gs::GrpcCode::Unimplemented, "Only POST is served here"));
+      }
+      gs::Session session;
+      session.AuthToken = GwBearer(req[http::field::authorization]);
+      try {
+        if (rpc) {
+          const std::string id = GwPercentDecode(std::string_view(path).substr(kRpc.size()));
+          gs::Rpc answer = Shared().api.CallRpc(session, id, req.body());
+          HttpServerReply reply;
+          reply.body = std::move(answer.Payload);
+          return reply;
+        }
+        const auto& ops = GwOperations();
+        auto it = ops.find(std::string_view(path).substr(kApi.size()));
+        if (it == ops.end()) {
+          return GwReplyOf(GwApiFailure(gs::GrpcCode::NotFound,
+                                        "Unknown operation " + path.substr(kApi.size())));
+        }
+        const bj::object args = wire::ParseObject(req.body());
+        bj::value result = it->second(Shared().api, Shared().realtime, session, args);
+        HttpServerReply reply;
+        reply.body = wire::Serialize(result);
+        return reply;
+      } catch (...) {
+        return GwReplyOf(GwFailureOf(std::current_exception()));
+      }
+    }
+    const std::string method(req.method_string());
+    if (const HttpRouteHandler* handler = Shared().extra.Find(method, path)) {
+      HttpServerRequest request;
+      request.method = method;
+      request.path = path;
+      const auto q = target.find('?');
+      if (q != std::string::npos) request.query = target.substr(q + 1);
+      for (const auto& field : req) {
+        std::string name(field.name_string());
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        request.headers.emplace_back(std::move(name), std::string(field.value()));
+      }
+      request.body = req.body();
+      beast::error_code ec;
+      const auto remote = stream_.socket().remote_endpoint(ec);
+      if (!ec) request.remoteAddress = remote.address().to_string();
+      try {
+        return (*handler)(request);
+      } catch (...) {
+        return GwReplyOf(GwFailureOf(std::current_exception()));
+      }
+    }
+    return GwReplyOf(GwApiFailure(gs::GrpcCode::NotFound, "Not found"));
+  }
+
+  void Reply(HttpServerReply reply, bool close, int statusOverride = 0) {
+    auto res = std::make_shared<http::response<http::string_body>>(
+        static_cast<http::status>(statusOverride != 0 ? statusOverride : reply.status), 11);
+    res->set(http::field::content_type, reply.contentType);
+    for (auto& [name, value] : reply.headers) res->set(name, value);
+    res->body() = std::move(reply.body);
+    res->keep_alive(!close && !stopping_);
+    res->prepare_payload();
+    http::async_write(stream_, *res,
+                      [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+                        if (ec || !res->keep_alive()) {
+                          self->Close();
+                          return;
+                        }
+                        self->DoRead();
+                      });
+  }
+
+  void Close() {
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream_.close();
+  }
+
+  void Shutdown() {
+    stopping_ = true;
+    if (reading_) Close();
+  }
+
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  std::shared_ptr<GwTicket> ticket_;
+  std::shared_ptr<GwShared> shared_;
+  bool admitted_;
+  bool registered_ = false;
+  bool reading_ = false;
+  bool stopping_ = false;
+};
+
+}  // namespace
+
+// ============================================================================ the gateway
+
+struct WorldGateway::Impl {
+  std::shared_ptr<GwShared> shared;
+  asio::io_context ioc;
+  std::optional<tcp::acceptor> acceptor;
+  std::vector<std::thread> threads;
+  int port = 0;
+  bool started = false;
+  bool stopped = false;
+
+  void Accept() {
+    acceptor->async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+      if (ec) {
+        if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
+        engine::Debug::LogWarning("The world's gateway could not take a connection: " + ec.message());
+      } else {
+        beast::error_code aec;
+        const auto remote = socket.remote_endpoint(aec);
+        const std::string address = aec ? std::string("?") : remote.address().to_string();
+        const bool admitted = shared->Admit(address);
+        auto ticket = std::make_shared<GwTicket>(shared, address);
+        std::make_shared<GwHttpConn>(std::move(socket), std::move(ticket), admitted)->Run();
+      }
+      Accept();
+    });
+  }
+};
+
+WorldGateway::WorldGateway(GatewayOptions options, gameserver::GameServerApi& api,
+                           gameserver::RealtimeServerApi& realtime, HttpRoutes extra)
+    : impl_(std::make_shared<Impl>()) {
+  impl_->shared = std::make_shared<GwShared>(std::move(options), api, realtime, std::move(extra));
+}
+
+WorldGateway::~WorldGateway() { Stop(); }
+
+void WorldGateway::Start() {
+  Impl& g = *impl_;
+  if (g.started) throw std::logic_error("the world's gateway is started already");
+  const GatewayOptions& o = g.shared->options;
+  const std::string where = o.address + ":" + std::to_string(o.port);
+  try {
+    const tcp::endpoint endpoint(asio::ip::make_address(o.address),
+                                 static_cast<unsigned short>(o.port));
+    g.acceptor.emplace(g.ioc);
+    g.acceptor->open(endpoint.protocol());
+    g.acceptor->set_option(asio::socket_base::reuse_address(true));
+    g.acceptor->bind(endpoint);
+    g.acceptor->listen(asio::socket_base::max_listen_connections);
+    g.port = g.acceptor->local_endpoint().port();
+  } catch (const std::exception& e) {
+    g.acceptor.reset();
+    throw std::runtime_error("The world cannot listen on " + where + ": " + e.what());
+  }
+  g.started = true;
+  g.Accept();
+  const int n = std::max(1, o.threads);
+  for (int i = 0; i < n; ++i) g.threads.emplace_back([&g] { g.ioc.run(); });
+}
+
+int WorldGateway::Port() const { return impl_->port; }
+
+std::string WorldGateway::Url() const {
+  return "http://" + impl_->shared->options.address + ":" + std::to_string(Port());
+}
+
+void WorldGateway::Stop() {
+  Impl& g = *impl_;
+  if (!g.started || g.stopped) return;
+  g.stopped = true;
+  asio::post(g.ioc, [&g] {
+    beast::error_code ec;
+    g.acceptor->close(ec);
+  });
+  std::vector<std::function<void()>> shutdowns;
+  {
+    std::lock_guard lock(g.shared->m);
+    g.shared->stopping = true;
+    for (auto& [key, fn] : g.shared->shutdowns) shutdowns.push_back(fn);
+  }
+  for (auto& fn : shutdowns) fn();
+  {
+    std::unique_lock lock(g.shared->m);
+    g.shared->cv.wait_for(lock, kGwStopWait, [&] { return g.shared->shutdowns.empty(); });
+  }
+  g.ioc.stop();
+  for (auto& t : g.threads) t.join();
+  g.threads.clear();
+}
+
+}  // namespace lv::services::net

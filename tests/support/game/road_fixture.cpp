@@ -44,6 +44,7 @@
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
 #include "app/device_environment.hpp"
+#include "net/social_sign_in_managers.hpp"
 
 namespace Lumaville::test {
 
@@ -68,6 +69,9 @@ void RoadFixture::ResetRoadState() {
   SceneNavigator::ResetForTests();
   NavigationHooks::ResetForTests();
   NavigatorState::ResetForTests();
+  // The device-account sign-in configures the sign-in it is handed once a process: an earlier
+  // suite's sign-in is not this client's.
+  GoogleSigninManager::ResetForTests();
   LocalizationHooks::ResetForTests();
   LocalizationSystem::ResetForTests();
   AddressableHelper::ResetForTests();

@@ -51,7 +51,7 @@
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
-#include "../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
 
 namespace {
 
@@ -89,7 +89,9 @@ void WithMainScene(benchmark::State& state, const std::function<void(lv::engine:
   Lumaville::LocalWorldSettings worldSettings;
   worldSettings.server = Lumaville::Config::ServerString();
   Lumaville::LocalWorld world(worldSettings);
-  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(world, &analytics);
+  const lv::services::WorldServices worldServices = world.Services();
+  Lumaville::DeviceEnvironment device(worldServices);
+  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
   lv::services::content::ContentSettings contentSettings;
   contentSettings.remoteUrl = environment.contentUrl + "/";
   lv::services::content::ContentSystem content(contentSettings, engine.Loop());

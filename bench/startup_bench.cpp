@@ -38,7 +38,7 @@
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
-#include "../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
 #include "raw_parse.hpp"
 
 namespace {
@@ -70,7 +70,9 @@ bool StartOnce(const std::function<void(bool)>& mark, const std::filesystem::pat
   Lumaville::LocalWorldSettings worldSettings;
   worldSettings.folder = folder / "world";
   Lumaville::LocalWorld world(worldSettings);
-  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(world, &analytics);
+  const lv::services::WorldServices worldServices = world.Services();
+  Lumaville::DeviceEnvironment device(worldServices);
+  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
   lv::services::content::ContentSettings contentSettings;
   contentSettings.remoteUrl = environment.contentUrl + "/";
   lv::services::content::ContentSystem content(contentSettings, engine.Loop());

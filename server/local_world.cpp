@@ -15,7 +15,11 @@
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
+#include "services/functions/functions_routes.hpp"
+#include "services/identity/provider_tokens.hpp"
+#include "services/remoteconfig/remote_config_routes.hpp"
 #include "services/voice/local_voice_server.hpp"
+#include "services/voice/voice_routes.hpp"
 
 namespace Lumaville {
 
@@ -104,27 +108,26 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   if (settings.persist) identitySettings.stateFile = folder_ / "identity" / "users.json";
   deviceAccountClientId_ = settings.deviceAccountClientId;
   identitySettings.deviceAccountClientId = deviceAccountClientId_;
+  if (!settings.providerKey.empty()) {
+    identitySettings.tokenIssuer = std::make_shared<lv::services::identity::ProviderTokenIssuer>(settings.providerKey);
+  }
   identity_ = std::make_unique<lv::services::identity::LocalIdentityService>(identitySettings);
-  socialNetwork_ = std::make_unique<lv::services::social::LocalSocialNetwork>(identity_->TokenIssuer());
-  deviceAccount_ = std::make_unique<lv::services::social::LocalDeviceAccount>(identity_->TokenIssuer());
-  platformId_ = std::make_unique<lv::services::social::LocalPlatformId>(identity_->TokenIssuer());
+  // The tokens of the devices signed in over the network, signed with a key kept beside the users.
+  identityRoutes_ = std::make_unique<lv::services::identity::IdentityRoutes>(
+      *identity_, settings.persist ? lv::services::identity::IdentityRoutes::LoadOrMakeKey(folder_ / "identity" / "token-key")
+                                   : std::string());
   functions_ = std::make_unique<lv::services::functions::LocalFunctionsService>(identity_.get());
   // The analytics function of the sign-in answers with nothing.
   functions_->RegisterHandler(std::string(kLogEventFunction),
                               [](const auto&, const auto&) { return boost::json::value(nullptr); });
-  deviceInfo_ = std::make_unique<lv::services::device::LocalDeviceInfo>();
-  crashReporter_ = std::make_shared<lv::services::crash::LocalCrashReporter>();
-  reachability_ = std::make_shared<lv::services::device::LocalReachability>();
   // The voice server starts with the world, as its settings name it.
   voiceSettings_ = std::move(settings.voice);
   voiceServer_ = std::make_unique<lv::services::voice::LocalVoiceServer>(voiceSettings_);
-  voiceClient_ = std::make_unique<lv::services::voice::LocalVoiceClient>(voiceServer_.get());
 }
 
 LocalWorld::~LocalWorld() {
   // The host first: its threads read the content folder.
   contentHost_.reset();
-  voiceClient_.reset();
   game_.reset();
 }
 
@@ -199,6 +202,45 @@ void LocalWorld::OpenWorldStore(bool newWorld) {
                                  stateFile.string() + ".imported");
     }
   }
+}
+
+lv::services::WorldServices LocalWorld::Services() {
+  lv::services::WorldServices services;
+  services.gameServer = server_.get();
+  services.identity = identity_.get();
+  services.functions = functions_.get();
+  services.remoteConfig = remoteConfig_.get();
+  services.providerTokens = identity_->TokenIssuer();
+  services.deviceAccountClientId = deviceAccountClientId_;
+  services.voiceServer = voiceServer_.get();
+  services.voiceSettings = voiceSettings_;
+  services.contentUrl = ContentUrl();
+  services.localDataOverlay = BoardDataFolder().string();
+  return services;
+}
+
+lv::services::net::HttpRoutes LocalWorld::Routes() {
+  lv::services::net::HttpRoutes routes;
+  identityRoutes_->AddTo(routes);
+  lv::services::identity::IdentityRoutes* identity = identityRoutes_.get();
+  lv::services::functions::AddFunctionsRoutes(
+      routes, *functions_, [identity](std::string_view token) { return identity->UserOfIdToken(token); });
+  lv::services::remoteconfig::AddRemoteConfigRoutes(routes, *remoteConfig_);
+  lv::services::voice::AddVoiceRoutes(routes, *voiceServer_);
+  // What a device needs to know besides the game server: the content host, the device account's
+  // client id and the voice service's address (never its key).
+  routes.Add("GET", std::string(kDiscoveryPath), [this](const lv::services::net::HttpServerRequest&) {
+    boost::json::object voice;
+    voice["server"] = voiceSettings_.server;
+    voice["domain"] = voiceSettings_.domain;
+    voice["issuer"] = voiceSettings_.issuer;
+    boost::json::object body;
+    body["contentUrl"] = ContentUrl();
+    body["deviceAccountClientId"] = deviceAccountClientId_;
+    body["voice"] = voice;
+    return lv::services::net::HttpServerReply{200, "application/json", boost::json::serialize(body), {}};
+  });
+  return routes;
 }
 
 std::string LocalWorld::AssetPath(const std::string& server) const {

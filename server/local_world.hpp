@@ -2,9 +2,11 @@
 // LocalWorld: the embedded world the client starts against in process: the game server seeded
 // from the master-data folder (its state kept in the data folder between runs) and playing the
 // game's server side (Server::World: the procedures and the set-up of new accounts), the bundle
-// published on a loopback content host beside the game's content catalog and bundles, the remote configuration that names its hash, and the
-// local identity, cloud-functions, crash, device and reachability services, the device's sign-in
-// providers, and the voice server.
+// published on a loopback content host beside the game's content catalog and bundles, the remote
+// configuration that names its hash, the local identity and cloud-functions services, and the voice
+// server. A client reaches them through Services(); what belongs to its own device (its facts,
+// crash reports, reachability, sign-in providers and voice client) it builds itself
+// (DeviceEnvironment).
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -13,21 +15,17 @@
 #include <vector>
 
 #include "services/content/local_content_host.hpp"
-#include "services/crash/local_crash_reporter.hpp"
-#include "services/device/local_device_info.hpp"
-#include "services/device/reachability.hpp"
 #include "services/functions/local_functions.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/identity/identity_routes.hpp"
 #include "services/identity/local_identity_service.hpp"
+#include "services/net/http_routes.hpp"
 #include "services/remoteconfig/local_remote_config.hpp"
-#include "services/social/local_device_account.hpp"
-#include "services/social/local_platform_id.hpp"
-#include "services/social/local_social_network.hpp"
 #include "services/voice/voice_settings.hpp"
+#include "services/world_services.hpp"
 
 namespace lv::services::voice {
 class LocalVoiceServer;
-class LocalVoiceClient;
 }  // namespace lv::services::voice
 
 namespace Lumaville {
@@ -67,6 +65,10 @@ struct LocalWorldSettings {
   // The web client id the game is registered under for the device-account sign-in: the identity
   // service accepts only id tokens issued to it.
   std::string deviceAccountClientId = "lumaville-web-client.local";
+  // The key the devices' sign-in providers sign their tokens with, which the identity service
+  // checks (a secret); empty: a random key of this run (only a device in this process can sign in
+  // with a provider).
+  std::string providerKey;
 };
 
 // The server status the remote-configuration document publishes.
@@ -106,19 +108,17 @@ class LocalWorld {
   lv::services::functions::LocalFunctionsService& Functions() { return *functions_; }
   lv::services::remoteconfig::LocalRemoteConfig& RemoteConfig() { return *remoteConfig_; }
   lv::services::content::LocalContentHost& ContentHost() { return *contentHost_; }
-  lv::services::device::LocalDeviceInfo& DeviceInfo() { return *deviceInfo_; }
-  const std::shared_ptr<lv::services::crash::LocalCrashReporter>& CrashReporter() const { return crashReporter_; }
-  const std::shared_ptr<lv::services::device::LocalReachability>& Reachability() const { return reachability_; }
-  // The device's sign-in providers (the social network, the device account, the platform id),
-  // whose tokens the world's identity service trusts.
-  lv::services::social::LocalSocialNetwork& SocialNetwork() { return *socialNetwork_; }
-  lv::services::social::LocalDeviceAccount& DeviceAccount() { return *deviceAccount_; }
-  lv::services::social::LocalPlatformId& PlatformId() { return *platformId_; }
   const std::string& DeviceAccountClientId() const { return deviceAccountClientId_; }
-  // The voice server that starts with the world, and the client of this device on it.
+  // The voice server that starts with the world.
   lv::services::voice::LocalVoiceServer& VoiceServer() { return *voiceServer_; }
-  lv::services::voice::LocalVoiceClient& VoiceClient() { return *voiceClient_; }
   const lv::services::voice::VoiceOptions& VoiceSettings() const { return voiceSettings_; }
+  // The world's services as a client in this process reaches them.
+  lv::services::WorldServices Services();
+  // The world's plain HTTP endpoints for devices that reach it over the network: the identity's
+  // sign-ins and token refresh, the cloud functions, the remote configuration, the voice log-in,
+  // and the discovery of the content host and the voice service (kDiscoveryPath).
+  lv::services::net::HttpRoutes Routes();
+  static constexpr std::string_view kDiscoveryPath = "/world/v1/services";
 
   // The content host's root address without the closing "/" (the client's content storage URL).
   std::string ContentUrl() const;
@@ -167,19 +167,13 @@ class LocalWorld {
   std::unique_ptr<lv::services::gameserver::LocalServer> server_;
   std::unique_ptr<Lumaville::Server::World> game_;  // after server_: it leaves the server first
   std::unique_ptr<lv::services::identity::LocalIdentityService> identity_;
+  std::unique_ptr<lv::services::identity::IdentityRoutes> identityRoutes_;
   std::unique_ptr<lv::services::functions::LocalFunctionsService> functions_;
   std::unique_ptr<lv::services::remoteconfig::LocalRemoteConfig> remoteConfig_;
   std::unique_ptr<lv::services::content::LocalContentHost> contentHost_;
-  std::unique_ptr<lv::services::device::LocalDeviceInfo> deviceInfo_;
-  std::shared_ptr<lv::services::crash::LocalCrashReporter> crashReporter_;
-  std::shared_ptr<lv::services::device::LocalReachability> reachability_;
   std::string deviceAccountClientId_;
-  std::unique_ptr<lv::services::social::LocalSocialNetwork> socialNetwork_;
-  std::unique_ptr<lv::services::social::LocalDeviceAccount> deviceAccount_;
-  std::unique_ptr<lv::services::social::LocalPlatformId> platformId_;
   lv::services::voice::VoiceOptions voiceSettings_;
   std::unique_ptr<lv::services::voice::LocalVoiceServer> voiceServer_;
-  std::unique_ptr<lv::services::voice::LocalVoiceClient> voiceClient_;  // after the server: it leaves first
 };
 
 }  // namespace Lumaville

@@ -19,6 +19,8 @@
 
 #include "app/client_text_view.hpp"
 #include "app/client_wiring.hpp"
+#include "app/device_environment.hpp"
+#include "app/remote_world.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
@@ -38,7 +40,6 @@
 #include "services/content/content_system.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "client_view.hpp"
-#include "world_environment.hpp"
 
 #ifndef LV_VERSION
 #define LV_VERSION "0.0.0"
@@ -65,6 +66,8 @@ struct Options {
   bool contentFailing = false;
   // The world's notice on the world chat once the main scene is up (a player's name).
   std::optional<std::string> worldNotice;
+  // A world process to play in ("http://127.0.0.1:PORT"); none: the world in this process.
+  std::optional<std::string> server;
 };
 
 // "--frames N" / "--frames=N" (frames run after the start-up when nobody answers; a whole number
@@ -92,6 +95,11 @@ Options ReadOptions(int argc, char** argv) {
       options.worldNotice = argv[++i];
     } else if (arg.rfind("--world-notice=", 0) == 0) {
       options.worldNotice = arg.substr(15);
+    } else if (arg == "--server") {
+      if (i + 1 >= argc) throw std::invalid_argument("--server needs a world's address");
+      options.server = argv[++i];
+    } else if (arg.rfind("--server=", 0) == 0) {
+      options.server = arg.substr(9);
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "--server-closed") {
@@ -170,13 +178,28 @@ int main(int argc, char** argv) {
       if (cli.clientTooOld) worldSettings.minimumClientVersion = kFutureVersion;
       // The voice service's four settings name the world's voice server and the client's.
       worldSettings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
-      Lumaville::LocalWorld world(worldSettings);
-      if (cli.noRemoteConfig) world.SetRemoteConfigUnreachable(true);
-      if (cli.contentFailing) world.SetContentDownloadFailing(true);
-      PrintLine("World: " + std::to_string(world.SeededObjects()) + " master-data objects seeded, " +
-                (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + " (" +
-                world.Folder().string() + ")");
-      const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(world, &analytics);
+      // The world in this process, or a world process over the network (its switches are its own).
+      std::optional<Lumaville::LocalWorld> world;
+      std::optional<Lumaville::RemoteWorld> remote;
+      if (cli.server) {
+        Lumaville::RemoteWorldSettings remoteSettings;
+        remoteSettings.url = *cli.server;
+        remoteSettings.deviceFolder = lv::engine::PersistentDataPath();
+        if (const char* key = std::getenv("LUMAVILLE_PROVIDER_KEY"); key != nullptr) remoteSettings.providerKey = key;
+        remoteSettings.voice = worldSettings.voice;
+        remote.emplace(remoteSettings);
+        PrintLine("World: " + remote->Url() + " (content on " + remote->ContentUrl() + ")");
+      } else {
+        world.emplace(worldSettings);
+        if (cli.noRemoteConfig) world->SetRemoteConfigUnreachable(true);
+        if (cli.contentFailing) world->SetContentDownloadFailing(true);
+        PrintLine("World: " + std::to_string(world->SeededObjects()) + " master-data objects seeded, " +
+                  (world->LoadedSavedState() ? "saved server state loaded" : "new server state") + " (" +
+                  world->Folder().string() + ")");
+      }
+      const lv::services::WorldServices worldServices = remote ? remote->Services() : world->Services();
+      Lumaville::DeviceEnvironment device(worldServices);
+      const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
       // The game's content from the world's host, cached in the data folder.
       lv::services::content::ContentSettings contentSettings;
       contentSettings.remoteUrl = environment.contentUrl + "/";
@@ -233,8 +256,8 @@ int main(int argc, char** argv) {
           exitCode = 1;
         }
         const bool started = Lumaville::MainGameController::StartupOutcome().value_or(false);
-        if (started && cli.worldNotice) {
-          Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.worldNotice});
+        if (started && cli.worldNotice && world) {
+          Lumaville::Server::PostWorldNotice(world->Server(), "Online", {*cli.worldNotice});
           PrintLine("World notice posted on " + std::string(Lumaville::Server::kWorldChatRoom) + ": notice_Online " +
                     *cli.worldNotice);
         }

@@ -53,7 +53,8 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
-#include "../../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
+#include "server/local_world.hpp"
 
 #include "room/room_manager.hpp"
 namespace Lumaville::client_road_test {

@@ -109,7 +109,9 @@
 #include "data/interaction_records.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/file_io.hpp"
-#include "../../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
+#include "services/crash/local_crash_reporter.hpp"
+#include "services/device/reachability.hpp"
 
 namespace Lumaville::client_wiring_test {
 namespace {
@@ -128,10 +130,12 @@ class ClientWiringTest : public lv::test::EngineFixture {
     settings.voice.server = "https://voice.lumaville.test/api/wiring-issuer";
     settings.voice.issuer = "wiring-issuer";
     world = std::make_unique<LocalWorld>(settings);
-    environment = EnvironmentOf(*world, &analytics);
+    device = std::make_unique<DeviceEnvironment>(world->Services());
+    environment = EnvironmentOf(world->Services(), *device, &analytics);
   }
   ~ClientWiringTest() override {
     UnwireClient();
+    device.reset();
     world.reset();
     ResetAll();
   }
@@ -176,6 +180,7 @@ class ClientWiringTest : public lv::test::EngineFixture {
 
   lv::services::analytics::LocalAnalytics analytics;
   std::unique_ptr<LocalWorld> world;
+  std::unique_ptr<DeviceEnvironment> device;
   ClientEnvironment environment;
 };
 
@@ -341,11 +346,11 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(GoogleSigninManager::Instance().HasSignIn()) << "GoogleSigninManager device account";
   EXPECT_EQ(GoogleSigninManager::WebClientId(), environment.deviceAccountClientId);
   EXPECT_TRUE(AppleSigninManager::Instance().HasManager()) << "AppleSigninManager platform id";
-  world->Reachability()->Set(lv::services::device::NetworkReachability::NotReachable);
+  device->Reachability()->Set(lv::services::device::NetworkReachability::NotReachable);
   EXPECT_FALSE(NetworkEnvironment::IsInternetReachable()) << "NetworkEnvironment reachability";
   NetworkEnvironment::ReportLine("wiring probe");
   bool reported = false;
-  for (const auto& line : world->CrashReporter()->Lines()) reported = reported || line == "wiring probe";
+  for (const auto& line : device->CrashReporter()->Lines()) reported = reported || line == "wiring probe";
   EXPECT_TRUE(reported) << "NetworkEnvironment crash reporter";
 
   // The game server's client, the session restore and the configuration reader.

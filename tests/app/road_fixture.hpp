@@ -20,6 +20,7 @@ class ContentSystem;
 
 namespace Lumaville {
 class ClientRoad;
+class DeviceEnvironment;
 class LocalWorld;
 }  // namespace Lumaville
 
@@ -46,6 +47,7 @@ class RoadFixture : public lv::test::EngineFixture {
   // The client's version and a quick save store, then the world in <data folder>/<folder> (after
   // the suite's resets, which forget both).
   void SetUpRoad(const std::string& folder = "world");
+  // The world and a device beside it.
   void MakeWorld(const std::string& folder);
 
   // Ticks until done; the identity, game server and content host answer on their own threads.
@@ -58,6 +60,8 @@ class RoadFixture : public lv::test::EngineFixture {
 
   lv::services::analytics::LocalAnalytics analytics;
   std::unique_ptr<LocalWorld> world;
+  // This client's device, beside the world (it goes first).
+  std::unique_ptr<DeviceEnvironment> device;
   ClientEnvironment environment;
 };
 

@@ -32,7 +32,7 @@
 #include "road_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "../../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
 
 namespace Lumaville::splash_scene_test {
 namespace {
@@ -47,7 +47,7 @@ class SplashSceneTest : public test::RoadFixture {
   // the splash created and started in its scene.
   void Start() {
     steps.clear();
-    environment = EnvironmentOf(*world, &analytics);
+    environment = EnvironmentOf(world->Services(), *device, &analytics);
     WireClient(environment);
     // Stand-ins for the client's scenes: the splash is made here, the title is only reached.
     Scenes().RegisterScene("Splash", [](lv::engine::Scene&) {});

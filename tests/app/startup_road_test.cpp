@@ -36,6 +36,8 @@
 #include "ui/sound/sound_manager.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "server/local_world.hpp"
+#include "app/device_environment.hpp"
+#include "services/crash/local_crash_reporter.hpp"
 
 namespace Lumaville::startup_road_test {
 namespace {
@@ -84,7 +86,7 @@ TEST_F(StartupRoadTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitialises
   ASSERT_TRUE(NakamaService::session().has_value());
   EXPECT_FALSE(NetworkService::GetMainPlayerUserId().empty());
   EXPECT_EQ(analytics.UserId(), NetworkService::GetMainPlayerUserId()) << "the sign-in sets analytics up";
-  EXPECT_EQ(world->CrashReporter()->UserId(), NetworkService::GetMainPlayerUserId());
+  EXPECT_EQ(device->CrashReporter()->UserId(), NetworkService::GetMainPlayerUserId());
   EXPECT_TRUE(NetworkService::IsSocketConnected());
 
   // Every container took its objects; the clock was synced before anything read it.

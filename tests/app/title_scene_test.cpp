@@ -48,7 +48,7 @@
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
-#include "../../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
 
 namespace Lumaville::title_scene_test {
 namespace {
@@ -62,7 +62,7 @@ class TitleSceneTest : public test::RoadFixture {
   // One start of the client at its title: the wiring, then the title created and started. The
   // settings are read as the splash reads them.
   void Start(std::optional<Language> language = Language::English) {
-    environment = EnvironmentOf(*world, &analytics);
+    environment = EnvironmentOf(world->Services(), *device, &analytics);
     WireClient(environment);
     NakamaService::client()->SetTimeout(std::chrono::hours(1));
     SettingManager::Instance().PreInitialize();

@@ -39,8 +39,14 @@ engine::Task<HttpsCallableResult> LocalFunctionsService::CallTask(LocalFunctions
   co_return self->Answer(name, dataText);
 }
 
+HttpsCallableResult LocalFunctionsService::Serve(const std::string& name, const std::string& dataText,
+                                                 std::string authUserId) {
+  return Answer(name, dataText, std::optional<std::string>(std::move(authUserId)));
+}
+
 HttpsCallableResult LocalFunctionsService::Answer(const std::string& name,
-                                                  const std::string& dataText) {
+                                                  const std::string& dataText,
+                                                  const std::optional<std::string>& caller) {
   FunctionHandler handler;
   std::optional<Fault> fault;
   {
@@ -68,7 +74,9 @@ HttpsCallableResult LocalFunctionsService::Answer(const std::string& name,
     fail(FunctionsErrorCode::NotFound, "No function named \"" + name + "\" is deployed.");
 
   CallContext context{name, {}};
-  if (identity_) {
+  if (caller) {
+    context.authUserId = *caller;
+  } else if (identity_) {
     if (auto user = identity_->CurrentUser()) context.authUserId = user->UserId();
   }
   std::string answer;

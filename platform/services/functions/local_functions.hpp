@@ -58,6 +58,11 @@ class LocalFunctionsService final : public FunctionsService {
   // Calls complete this many frames after the call (0: at once). Needs the task scheduler.
   void SetLatencyFrames(int frames);
 
+  // Answers one call on the calling thread for a caller reached over the network (the user the
+  // call's token names; "" for nobody): what CallAsync does, without the latency. Throws
+  // FunctionsException.
+  HttpsCallableResult Serve(const std::string& name, const std::string& dataText, std::string authUserId);
+
   std::vector<FunctionCall> Calls() const;
   void ClearCalls();
 
@@ -67,7 +72,9 @@ class LocalFunctionsService final : public FunctionsService {
     FunctionsErrorCode code;
     std::string message;
   };
-  HttpsCallableResult Answer(const std::string& name, const std::string& dataText);
+  // caller: the user of a call reached over the network; nothing: the signed-in user of identity.
+  HttpsCallableResult Answer(const std::string& name, const std::string& dataText,
+                             const std::optional<std::string>& caller = std::nullopt);
   static engine::Task<HttpsCallableResult> CallTask(LocalFunctionsService* self, std::string name,
                                                     std::string dataText, int frames);
 

@@ -522,6 +522,107 @@ bool LocalIdentityService::DeleteUserRemotely(std::string_view userId) {
   return true;
 }
 
+LocalIdentityService::ServedSignIn LocalIdentityService::ServeSignInAnonymously() {
+  std::lock_guard lock(core_->mutex);
+  core_->TakeFault(IdentityOperation::SignInAnonymously);
+  IdentityState next = core_->state;
+  LocalUserRecord record;
+  record.userId = core_->NewUserId();
+  record.anonymous = true;
+  record.createdAt = core_->issuer->Now();
+  next.users.emplace(record.userId, record);
+  core_->Commit(std::move(next));
+  return ServedSignIn{std::move(record), true};
+}
+
+LocalIdentityService::ServedSignIn LocalIdentityService::ServeSignInWithCredential(const Credential& credential) {
+  std::lock_guard lock(core_->mutex);
+  core_->TakeFault(IdentityOperation::SignInWithCredential);
+  const ProviderTokenClaims claims = core_->VerifyCredential(credential);
+  if (auto owner = OwnerOf(core_->state, claims.provider, claims.subject)) {
+    const LocalUserRecord& record = core_->state.users.at(*owner);
+    if (record.disabled) Fail(AuthError::UserDisabled);
+    return ServedSignIn{record, false};
+  }
+  IdentityState next = core_->state;
+  LocalUserRecord record;
+  record.userId = core_->NewUserId();
+  record.anonymous = false;
+  record.createdAt = core_->issuer->Now();
+  record.providers.push_back(UserInfo{claims.provider, claims.subject, claims.name, claims.email});
+  next.users.emplace(record.userId, record);
+  core_->Commit(std::move(next));
+  return ServedSignIn{std::move(record), true};
+}
+
+namespace {
+
+// A served change of one user's record: the device copy of this service follows when it is its
+// signed-in user.
+void StoreServedRecord(Core& core, const LocalUserRecord& record) {
+  IdentityState next = core.state;
+  next.users[record.userId] = record;
+  if (next.current && next.current->userId == record.userId) next.current = CopyOf(record);
+  core.Commit(std::move(next));
+  if (core.currentHandle && core.currentHandle->UserId() == record.userId) {
+    core.currentHandle->Update(record.anonymous, record.providers);
+  }
+}
+
+LocalUserRecord ServedRecord(const Core& core, std::string_view userId) {
+  auto it = core.state.users.find(userId);
+  if (it == core.state.users.end()) Fail(AuthError::UserNotFound);
+  if (it->second.disabled) Fail(AuthError::UserDisabled);
+  return it->second;
+}
+
+}  // namespace
+
+LocalUserRecord LocalIdentityService::ServeReload(std::string_view userId) {
+  std::lock_guard lock(core_->mutex);
+  core_->TakeFault(IdentityOperation::Reload);
+  return ServedRecord(*core_, userId);
+}
+
+void LocalIdentityService::ServeDelete(std::string_view userId) {
+  std::lock_guard lock(core_->mutex);
+  core_->TakeFault(IdentityOperation::Delete);
+  if (!core_->state.users.contains(userId)) Fail(AuthError::UserNotFound);
+  IdentityState next = core_->state;
+  next.users.erase(std::string(userId));
+  core_->Commit(std::move(next));
+}
+
+LocalUserRecord LocalIdentityService::ServeLink(std::string_view userId, const Credential& credential) {
+  std::lock_guard lock(core_->mutex);
+  core_->TakeFault(IdentityOperation::Link);
+  LocalUserRecord record = ServedRecord(*core_, userId);
+  const ProviderTokenClaims claims = core_->VerifyCredential(credential);
+  if (auto owner = OwnerOf(core_->state, claims.provider, claims.subject); owner && *owner != record.userId) {
+    Fail(AuthError::CredentialAlreadyInUse);
+  }
+  for (const auto& info : record.providers) {
+    if (info.ProviderId == claims.provider) Fail(AuthError::ProviderAlreadyLinked);
+  }
+  record.providers.push_back(UserInfo{claims.provider, claims.subject, claims.name, claims.email});
+  record.anonymous = false;
+  StoreServedRecord(*core_, record);
+  return record;
+}
+
+LocalUserRecord LocalIdentityService::ServeUnlink(std::string_view userId, std::string_view providerId) {
+  std::lock_guard lock(core_->mutex);
+  core_->TakeFault(IdentityOperation::Unlink);
+  LocalUserRecord record = ServedRecord(*core_, userId);
+  auto& providers = record.providers;
+  auto it = std::find_if(providers.begin(), providers.end(),
+                         [&](const UserInfo& info) { return info.ProviderId == providerId; });
+  if (it == providers.end()) Fail(AuthError::NoSuchProvider);
+  providers.erase(it);
+  StoreServedRecord(*core_, record);
+  return record;
+}
+
 bool LocalIdentityService::SetUserDisabled(std::string_view userId, bool disabled) {
   std::lock_guard lock(core_->mutex);
   auto it = core_->state.users.find(userId);

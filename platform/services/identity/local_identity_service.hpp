@@ -94,6 +94,21 @@ class LocalIdentityService final : public IdentityService {
   bool DeleteUserRemotely(std::string_view userId);
   bool SetUserDisabled(std::string_view userId, bool disabled);
 
+  // ---- the world's side: the operations of devices that reach this service over the network,
+  // by user id, on the calling thread; this service's own signed-in user is left alone. The
+  // faults apply as to the device's operations; each throws AuthException.
+  struct ServedSignIn {
+    LocalUserRecord user;
+    bool isNewUser = false;
+  };
+  ServedSignIn ServeSignInAnonymously();
+  ServedSignIn ServeSignInWithCredential(const Credential& credential);
+  // The record of an existing, enabled user (UserNotFound, UserDisabled).
+  LocalUserRecord ServeReload(std::string_view userId);
+  void ServeDelete(std::string_view userId);
+  LocalUserRecord ServeLink(std::string_view userId, const Credential& credential);
+  LocalUserRecord ServeUnlink(std::string_view userId, std::string_view providerId);
+
   struct Core;
 
  private:

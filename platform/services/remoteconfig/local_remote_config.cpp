@@ -54,11 +54,19 @@ engine::Task<void> LocalRemoteConfig::FetchTask(LocalRemoteConfig* self, int fra
 }
 
 void LocalRemoteConfig::FetchNow() {
+  boost::json::object document = ReadSource(true);
+  std::lock_guard lock(mutex_);
+  fetched_ = std::move(document);
+}
+
+boost::json::object LocalRemoteConfig::ServeDocument() { return ReadSource(false); }
+
+boost::json::object LocalRemoteConfig::ReadSource(bool checkDependencies) {
   std::variant<std::string, std::filesystem::path> source;
   {
     std::lock_guard lock(mutex_);
     ++fetchCount_;
-    if (!dependenciesReady_) throw RemoteConfigException(std::string(kNotChecked));
+    if (checkDependencies && !dependenciesReady_) throw RemoteConfigException(std::string(kNotChecked));
     if (fetchFailure_ && fetchFailureTimes_ != 0) {
       std::string message = *fetchFailure_;
       if (fetchFailureTimes_ > 0 && --fetchFailureTimes_ == 0) fetchFailure_.reset();
@@ -86,8 +94,7 @@ void LocalRemoteConfig::FetchNow() {
   }
   if (!document.is_object())
     throw RemoteConfigException("The remote configuration is not a JSON object.");
-  std::lock_guard lock(mutex_);
-  fetched_ = std::move(document.as_object());
+  return std::move(document.as_object());
 }
 
 bool LocalRemoteConfig::Activate() {

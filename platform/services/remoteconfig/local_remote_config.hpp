@@ -43,12 +43,18 @@ class LocalRemoteConfig final : public RemoteConfigService {
 
   int FetchCount() const;  // fetches attempted
 
+  // The document for a device that fetches it over the network (the device checks its own
+  // services): the fetch's faults apply and it counts as a fetch; nothing here changes. Throws
+  // RemoteConfigException. Safe from any thread.
+  boost::json::object ServeDocument();
+
   static constexpr std::string_view kNotChecked =
       "The device services were not checked: call CheckAndFixDependenciesAsync before fetching.";
 
  private:
   DependencyStatus CheckNow();
   void FetchNow();
+  boost::json::object ReadSource(bool checkDependencies);
   static engine::Task<DependencyStatus> CheckTask(LocalRemoteConfig* self, int frames);
   static engine::Task<void> FetchTask(LocalRemoteConfig* self, int frames, bool activate);
   int Frames() const;

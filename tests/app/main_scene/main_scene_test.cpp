@@ -52,7 +52,7 @@
 #include "app/client_road.hpp"
 #include "app/client_wiring.hpp"
 #include "server/local_world.hpp"
-#include "../../../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
 
 namespace Lumaville::main_scene_test {
 namespace {
@@ -253,7 +253,7 @@ TEST_F(MainSceneTest, AnAccountPendingDeletionStopsAfterThePlayerWithAPopupThatR
 
 TEST_F(MainSceneTest, ADatabaseThatDoesNotLoadStopsTheStartUpAtItsStep) {
   // The main scene straight after the wiring, with no one signed in: the database cannot read.
-  environment = EnvironmentOf(*world, &analytics);
+  environment = EnvironmentOf(world->Services(), *device, &analytics);
   WireClient(environment);
   view = std::make_unique<ClientTextView>(Scenes(), [this](const std::string& line) { lines.push_back(line); });
   road = std::make_unique<ClientRoad>([this](const std::string& line) { lines.push_back(line); });

@@ -11,6 +11,7 @@
 #include "support/log_capture.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "player/player_data.hpp"
+#include "app/device_environment.hpp"
 #include "server/local_world.hpp"
 
 namespace Lumaville::voice_chat_road_test {
@@ -22,6 +23,7 @@ class VoiceChatRoadTest : public test::ClientRunFixture {
  protected:
   VoiceChatRoadTest() {
     VoiceChat::VoiceChatManager::ResetForTests();
+    device.reset();
     world.reset();
     LocalWorldSettings settings;
     settings.folder = dataDir.Path() / "world";
@@ -30,6 +32,7 @@ class VoiceChatRoadTest : public test::ClientRunFixture {
     settings.voice.issuer = "road-issuer";
     settings.voice.key = kKey;
     world = std::make_unique<LocalWorld>(settings);
+    device = std::make_unique<DeviceEnvironment>(world->Services());
   }
   ~VoiceChatRoadTest() override { VoiceChat::VoiceChatManager::ResetForTests(); }
 };

@@ -43,7 +43,8 @@
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
-#include "../../../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
+#include "net/social_sign_in_managers.hpp"
 
 namespace Lumaville::test {
 
@@ -56,6 +57,7 @@ RoadFixture::~RoadFixture() { ResetRoadState(); }
 
 void RoadFixture::TearDown() {
   Stop();
+  device.reset();
   world.reset();
   EngineFixture::TearDown();
 }
@@ -67,6 +69,9 @@ void RoadFixture::ResetRoadState() {
   SceneNavigator::ResetForTests();
   NavigationHooks::ResetForTests();
   NavigatorState::ResetForTests();
+  // The device-account sign-in configures the sign-in it is handed once a process: an earlier
+  // suite's sign-in is not this client's.
+  GoogleSigninManager::ResetForTests();
   LocalizationHooks::ResetForTests();
   LocalizationSystem::ResetForTests();
   AddressableHelper::ResetForTests();
@@ -103,10 +108,12 @@ void RoadFixture::SetUpRoad(const std::string& folder) {
 }
 
 void RoadFixture::MakeWorld(const std::string& folder) {
+  device.reset();
   world.reset();
   LocalWorldSettings settings;
   settings.folder = dataDir.Path() / folder;
   world = std::make_unique<LocalWorld>(settings);
+  device = std::make_unique<DeviceEnvironment>(world->Services());
 }
 
 bool RoadFixture::WaitFor(const std::function<bool()>& done) {
@@ -135,7 +142,7 @@ ClientRunFixture::~ClientRunFixture() = default;
 
 void ClientRunFixture::Start() {
   lines.clear();
-  environment = EnvironmentOf(*world, &analytics);
+  environment = EnvironmentOf(world->Services(), *device, &analytics);
   WireClient(environment);
   lv::services::content::ContentSettings contentSettings;
   contentSettings.remoteUrl = environment.contentUrl + "/";

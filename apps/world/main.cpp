@@ -1,0 +1,152 @@
+// lumaville-world: the game's world as a process of its own. It starts the same LocalWorld the
+// client embeds on a data folder and serves it on loopback (the game server over HTTP and
+// WebSocket, the identity, cloud functions, remote configuration, voice log-in and the content
+// host's address as plain endpoints). It prints one line with its address once it listens; on
+// SIGTERM or SIGINT it stops taking connections, finishes what is in flight, saves its state and
+// exits 0. It logs no token, key or password.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <chrono>
+#include <thread>
+
+#include "base/culture.hpp"
+#include "engine/debug.hpp"
+#include "engine/engine_host.hpp"
+#include "server/local_world.hpp"
+#include "server/world_notice.hpp"
+#include "services/net/world_gateway.hpp"
+#include "services/voice/voice_settings.hpp"
+
+#ifndef LV_VERSION
+#define LV_VERSION "0.0.0"
+#endif
+
+namespace {
+
+// The lowest client version the world asks for with --client-too-old.
+constexpr const char* kWorldFutureVersion = "999.0.0";
+// The world's signing key of the devices' sign-in providers (a secret shared with the clients that
+// sign in with a provider); unset: a key of this run.
+constexpr const char* kProviderKeyVariable = "LUMAVILLE_PROVIDER_KEY";
+
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void OnStopSignal(int) { stopRequested = 1; }
+
+struct WorldOptions {
+  std::string address = "127.0.0.1";
+  int port = 0;
+  std::optional<std::filesystem::path> data;
+  bool verbose = false;
+  bool serverClosed = false;
+  bool clientTooOld = false;
+  bool noRemoteConfig = false;
+  bool contentFailing = false;
+  std::optional<std::string> worldNotice;
+};
+
+// "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
+// "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing", and
+// "--world-notice NAME" (the online notice of NAME on the world chat, posted at the start).
+WorldOptions ReadWorldOptions(int argc, char** argv) {
+  WorldOptions options;
+  auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
+    if (arg == name) {
+      if (i + 1 >= argc) throw std::invalid_argument(name + " needs a value");
+      return std::string(argv[++i]);
+    }
+    if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (auto listen = valueOf(i, arg, "--listen")) {
+      const std::size_t colon = listen->rfind(':');
+      const std::optional<std::int32_t> port =
+          colon == std::string::npos ? std::nullopt : lv::TryParseInt32(listen->substr(colon + 1));
+      if (!port || *port < 0 || *port > 65535 || colon == 0) {
+        throw std::invalid_argument("--listen needs ADDRESS:PORT (a port from 0 to 65535), not \"" + *listen + "\"");
+      }
+      options.address = listen->substr(0, colon);
+      options.port = *port;
+    } else if (auto data = valueOf(i, arg, "--data")) {
+      if (data->empty()) throw std::invalid_argument("--data needs a folder");
+      options.data = *data;
+    } else if (auto notice = valueOf(i, arg, "--world-notice")) {
+      options.worldNotice = *notice;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
+    } else if (arg == "--server-closed") {
+      options.serverClosed = true;
+    } else if (arg == "--client-too-old") {
+      options.clientTooOld = true;
+    } else if (arg == "--no-remote-config") {
+      options.noRemoteConfig = true;
+    } else if (arg == "--content-failing") {
+      options.contentFailing = true;
+    } else {
+      throw std::invalid_argument("unknown option \"" + arg + "\"");
+    }
+  }
+  return options;
+}
+
+void WorldLine(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const WorldOptions cli = ReadWorldOptions(argc, argv);
+    lv::engine::Debug::SetConsoleEnabled(cli.verbose);
+    lv::engine::EngineOptions engineOptions;
+    engineOptions.dataDir = cli.data;
+    engineOptions.version = LV_VERSION;
+    lv::engine::EngineHost engine(engineOptions);
+
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+
+    Lumaville::LocalWorldSettings settings;
+    if (cli.data) settings.folder = *cli.data / "world";
+    settings.serverOpen = !cli.serverClosed;
+    if (cli.clientTooOld) settings.minimumClientVersion = kWorldFutureVersion;
+    settings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
+    if (const char* key = std::getenv(kProviderKeyVariable); key != nullptr) settings.providerKey = key;
+    Lumaville::LocalWorld world(settings);
+    if (cli.noRemoteConfig) world.SetRemoteConfigUnreachable(true);
+    if (cli.contentFailing) world.SetContentDownloadFailing(true);
+    if (cli.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.worldNotice});
+
+    lv::services::net::GatewayOptions gatewayOptions;
+    gatewayOptions.address = cli.address;
+    gatewayOptions.port = cli.port;
+    lv::services::net::WorldGateway gateway(gatewayOptions, world.Server(), world.Server(), world.Routes());
+    gateway.Start();
+    WorldLine("World listening on " + gateway.Url() + " (" + std::to_string(world.SeededObjects()) +
+              " master-data objects seeded, " +
+              (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + ", " +
+              world.Folder().string() + ")");
+    while (stopRequested == 0) {
+      engine.Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    // No new connections; what is in flight finishes; the realtime sockets close.
+    gateway.Stop();
+    world.Server().FlushAutoSave();
+    WorldLine("World stopped; its state is saved");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumaville-world: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/client_environment.hpp"
+#include "app/client_navigator_features.hpp"
 #include "app/client_player_load_steps.hpp"
 #include "app/client_road.hpp"
 #include "app/detail/common_detail_panel.hpp"
@@ -113,7 +114,6 @@
 #include "ui/widgets/reward_notify.hpp"
 #include "ui/effects/vfx_templates.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
-#include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/input/character_control_panel.hpp"
@@ -198,11 +198,8 @@ lv::engine::Task<void> ResetClubRoomEditorInfo() {
   ClubManager::Instance().EditorInfo().ResetInfo();
   co_return;
 }
-bool MainGameControllerExists() { return MainGameController::Instance() != nullptr; }
-bool MainGameInitialized() {
-  const MainGameController* controller = MainGameController::Instance();
-  return controller != nullptr && controller->IsInitialized();
-}
+// The navigator's calls and questions into the features above it.
+const ClientNavigatorFeatures kClientNavigatorFeatures{};
 // Whether the bag holds items the player has not seen yet.
 bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty(); }
 
@@ -246,7 +243,7 @@ void WireClient(const ClientEnvironment& env) {
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   CharacterData::RegisterTemplate();                                         // the character-data screen's template
   GiftPanel::RegisterTemplate();                                             // the gift screen's template
-  ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, NavigatorFeatures item detail popup
+  ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, the item detail popup
   Profile::GiveGift::Register();                                             // the profile's gift button
   Profile::GivePop::Register();                                              // the profile's popularity vote
   Profile::SplashWater::Register();                                          // the profile's water splash
@@ -276,13 +273,9 @@ void WireClient(const ClientEnvironment& env) {
   Profile::ProfileEditor::RegisterTemplates();                               // PrefabRegistry profile editor
   HoldButtonBehaviour::InstallDropdownHolds();  // TMP_DropdownCustom hold behaviour (OnHoldTargetMade)
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);  // megaphone place
-  UiMainGame::RegisterNavigatorFeatures();  // NavigatorFeatures: the HUD's open
   ::Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
   ::Orvenic::Hollowmere::Avatar::AvatarTemplates::Register();  // PrefabRegistry avatar templates
   Avatar::AvatarColorButtonController::RegisterTemplate();     // PrefabRegistry avatar colour swatch
-  NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, [](const NavigatorFeatures::Arguments&) {
-    ::Orvenic::Hollowmere::Avatar::SpineSkinManager::ReleaseAllItemIconSkin();
-  });  // NavigatorFeatures item-icon skins
 
   // The platform services of the sign-in and the reports.
   FirebasePlatform platform;
@@ -344,8 +337,7 @@ void WireClient(const ClientEnvironment& env) {
 
   // The main scene: its messages, the navigator's questions and restart steps, its panels.
   MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
-  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameControllerExists, &MainGameControllerExists);  // query
-  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, &MainGameInitialized);            // query
+  NavigatorFeatures::Install(&kClientNavigatorFeatures);  // NavigatorFeatures: ClientNavigatorFeatures
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, &MainGameController::ForceLeaveAndDisconnect);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, &ResetInitTutorial);  // restart step
   SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, &ResetClubRoomEditorInfo);  // restart step
@@ -358,8 +350,8 @@ void WireClient(const ClientEnvironment& env) {
   PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"
   GridObject::RegisterTemplate();         // PrefabRegistry "Prefabs/Furniture/Grid", the room grid's cell
   FurnitureSetup::RegisterTemplates();    // PrefabRegistry "Prefabs/Furniture/Furniture*Prefab", "FunctionFurniture/..."
-  // The channel-select popup in the canvas's "MatchSelect" place, and the navigator's calls to it.
-  UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place, NavigatorFeatures channel popup
+  // The channel-select popup in the canvas's "MatchSelect" place.
+  UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place
   // The looks of the match: the local player's saved equipment and another player's new look.
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeUpdateEquipment,
                                          &AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer);  // response 2
@@ -394,7 +386,6 @@ void UnwireClient() {
   GraphicBoardConst::SetPlacementLoader(nullptr);
   TextAssets::SetLoader(nullptr);
   RewardSetDisplay::SetDisplay(nullptr);
-  NavigatorFeatures::SetCall(NavigatorFeatures::kReleaseAllItemIconSkin, nullptr);
   HoldButtonBehaviour::ResetForTests();
   NotiPoint::ResetForTests();
   NotificationQueue::SetSystemChatSink(nullptr);
@@ -418,8 +409,7 @@ void UnwireClient() {
   AppleSigninManager::Instance().Initialized();
   MatchDispatchTables::Clear();
   MainGameMessageState::SetForwarder(nullptr);
-  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameControllerExists, nullptr);
-  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, nullptr);
+  NavigatorFeatures::Install(nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, nullptr);

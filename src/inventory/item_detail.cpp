@@ -1,6 +1,5 @@
 #include "inventory/item_detail.hpp"
 
-#include <any>
 
 #include "app/settings/setting_page_widgets.hpp"
 #include "data/game_database.hpp"
@@ -15,7 +14,6 @@
 #include "engine/ui/text.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
-#include "ui/navigation/navigator_features.hpp"
 
 namespace Lumaville {
 
@@ -104,10 +102,6 @@ lv::engine::GameObject* ItemDetail::Build(lv::engine::Transform* parent) {
 
 void ItemDetail::Register() {
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kItemDetail, &ItemDetail::Build);
-  NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [](const NavigatorFeatures::Arguments& arguments) {
-    const std::string* id = arguments.empty() ? nullptr : std::any_cast<std::string>(&arguments.front());
-    ShowCommonItemDetailPopup(id ? *id : std::string(), nullptr);
-  });
 }
 
 }  // namespace Lumaville

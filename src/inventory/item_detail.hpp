@@ -49,7 +49,7 @@ class ItemDetail final : public lv::engine::Behaviour {
 
   // The popup under the canvas's place (the canvas's factory of the "ItemDetail" place).
   static lv::engine::GameObject* Build(lv::engine::Transform* parent);
-  // The canvas's place and the navigator's calls to the popup (composition root).
+  // The canvas's "ItemDetail" place (composition root).
   static void Register();
 
  protected:

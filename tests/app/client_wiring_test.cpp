@@ -1,6 +1,8 @@
 // The client wired as the application wires it: every slot and registry of the layers is filled,
 // each by the filler the composition root names; a slot left at its default fails here.
 #include "app/client_wiring.hpp"
+#include "app/client_navigator_features.hpp"
+#include "app/match/ui_channel_select_popup.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "core/main_game_message.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -168,7 +170,8 @@ class ClientWiringTest : public lv::test::EngineFixture {
     PlayerData::ResetForTests();
     Mail::ResetForTests();
     MainGameMessageState::ResetForTests();
-    NavigatorFeatures::ResetForTests();
+    NavigatorFeatures::Install(nullptr);
+    UiChannelSelectPopup::ResetForTests();
     MainGameController::ResetForTests();
     ClientPlayerLoadSteps::ResetForTests();
     SettingManager::ResetForTests();
@@ -222,13 +225,34 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   ASSERT_NE(detailPlace, nullptr);
   EXPECT_NE(detailPlace->GetComponent<ItemDetail>(), nullptr) << "NavigatorCanvas \"ItemDetail\" place";
   EXPECT_EQ(ItemDetail::Current(), detailPlace->GetComponent<ItemDetail>());
-  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowItemDetailPopup)) << "NavigatorFeatures item detail";
+  // The navigator's features are the client's, each filled entry reaching its feature.
+  ASSERT_NE(dynamic_cast<const ClientNavigatorFeatures*>(&NavigatorFeatures::Current()), nullptr)
+      << "NavigatorFeatures: ClientNavigatorFeatures";
+  const NavigatorFeatures& features = NavigatorFeatures::Current();
+  {
+    lv::test::LogCapture skipped;
+    features.ShowItemDetailPopup("wiring_probe_item");
+    EXPECT_TRUE(ItemDetail::Current()->IsShowing()) << "NavigatorFeatures item detail";
+    EXPECT_EQ(ItemDetail::Current()->Showing().id, "wiring_probe_item");
+    ItemDetail::Current()->Hide();
+    EXPECT_FALSE(features.ChannelSelectOpen());
+    UiChannelSelectPopup::Canvas()->ShowChannelsPopup("loc_wiring_probe", nullptr);  // a location without maps
+    EXPECT_TRUE(features.ChannelSelectOpen()) << "NavigatorFeatures channel popup open";
+    features.CloseChannelSelectPopup();
+    EXPECT_FALSE(UiChannelSelectPopup::Canvas()->IsOpen()) << "NavigatorFeatures channel popup close";
+    EXPECT_FALSE(features.ChannelSelectOpen());
+    // Without a HUD or a main scene: nothing to open or refresh, no chat open, no controller.
+    features.OpenMainGameUi();
+    features.UpdateAllChatBoxes();
+    features.ReleaseAllItemIconSkin();
+    EXPECT_FALSE(features.IsChatOpen());
+    EXPECT_FALSE(features.MainGameControllerExists());
+    EXPECT_FALSE(features.MainGameInitialized());
+    EXPECT_FALSE(skipped.Contains("No feature is registered for")) << "every filled call reaches its feature";
+  }
   ASSERT_NE(UiChannelSelectPopup::Canvas(), nullptr) << "NavigatorCanvas \"MatchSelect\" place";
   EXPECT_EQ(canvas->GetPopupObjectByKey(NavigatorCanvas::kMatchSelect), UiChannelSelectPopup::Canvas()->popupObject.Get())
       << "the channel popup in its place";
-  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowChannelSelectPopup)) << "NavigatorFeatures channel popup";
-  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kCloseChannelSelectPopup));
-  EXPECT_TRUE(NavigatorFeatures::HasQuery(NavigatorFeatures::kChannelSelectOpen));
   lv::engine::GameObject* megaphonePlace = canvas->GetPopupObjectByKey(NavigatorCanvas::kMegaphone);
   ASSERT_NE(megaphonePlace, nullptr);
   auto* banner = megaphonePlace->GetComponent<MegaphoneMessageDisplay>();
@@ -238,7 +262,6 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   megaphone.Content = R"({"SenderUsername":"probe","SenderUserId":"u","Message":"hello"})";
   NetworkService::OnReceiveNotification(megaphone);
   EXPECT_EQ(banner->messageText->text(), "hello") << "the facade's notification relay: the megaphone";
-  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kOpenMainGameUi)) << "NavigatorFeatures: the HUD's open";
   EXPECT_NE(canvas->notificationGroup, nullptr) << "the template's toasts";
   ASSERT_EQ(SceneNavigator::GetNodeStack().size(), 1u) << "NavigationHooks node opener";
   EXPECT_EQ(analytics.EventsNamed("OpenNode").size(), 1u) << "SceneNavigator OpenNode sink";
@@ -332,7 +355,6 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/UI/SpineIcon/Icon_cos_hat")) << "the avatar templates";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(Avatar::AvatarColorButtonController::ColorPaletteButtonTemplate))
       << "the avatar colour swatch template";
-  EXPECT_TRUE(NavigatorFeatures::HasCall(NavigatorFeatures::kReleaseAllItemIconSkin)) << "NavigatorFeatures item-icon skins";
   EXPECT_TRUE(lv::engine::Graphics::HasShader(::Orvenic::Hollowmere::Avatar::MaskPartAvatar::kBlitShaderName))
       << "Graphics avatar part blit shader";
 
@@ -403,8 +425,6 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
   EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Playing)
       << "without a main scene a message changes nothing";
-  EXPECT_TRUE(NavigatorFeatures::HasQuery(NavigatorFeatures::kMainGameControllerExists));
-  EXPECT_TRUE(NavigatorFeatures::HasQuery(NavigatorFeatures::kMainGameInitialized));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetInitTutorial));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetClubRoomEditorInfo));
@@ -536,6 +556,8 @@ TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   EXPECT_EQ(VoiceChat::VoiceServiceManager::Service(), nullptr);
   EXPECT_FALSE(MasterdataChecker::GetMasterdataVersion(Config::ApplicationVersion(), Config::ServerString()).hash);
   EXPECT_FALSE(MainGameMessageState::HasForwarder());
+  EXPECT_EQ(dynamic_cast<const ClientNavigatorFeatures*>(&NavigatorFeatures::Current()), nullptr)
+      << "the navigator's defaults again";
   EXPECT_FALSE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
   EXPECT_FALSE(SceneNavigator::HasRestartStep(SceneNavigator::kResetClubRoomEditorInfo));
   EXPECT_FALSE(static_cast<bool>(MatchDispatchTables::GetEditingRoomReceiver()));

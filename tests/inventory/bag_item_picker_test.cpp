@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client_navigator_features.hpp"
 #include "app/match/match_fixture.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -38,7 +39,7 @@ class BagGrid : public lv::test::MatchFixture {
     ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
   }
   void TearDown() override {
-    NavigatorFeatures::ResetForTests();
+    NavigatorFeatures::Install(nullptr);
     NavigatorCanvas::ResetRegistrationsForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
@@ -134,7 +135,10 @@ TEST_F(BagGrid, TheDetailPopupShowsAnItemAnNpcOrTheIdAndHidesOnItsClose) {
   ASSERT_EQ(ItemDetail::Current(), place->GetComponent<ItemDetail>());
   ItemDetail& detail = *ItemDetail::Current();
 
-  ASSERT_TRUE(NavigatorFeatures::Invoke(NavigatorFeatures::kShowItemDetailPopup, {std::any(std::string("mat00001__"))}));
+  // The navigator's call reaches the popup through the client's features.
+  const ClientNavigatorFeatures features;
+  NavigatorFeatures::Install(&features);
+  NavigatorFeatures::Current().ShowItemDetailPopup("mat00001__");
   EXPECT_TRUE(detail.IsShowing());
   EXPECT_EQ(detail.Showing().id, "mat00001__");
   EXPECT_NE(detail.Showing().title.find(LocalizationSystem::GetItemName("mat00001__")), std::string::npos)

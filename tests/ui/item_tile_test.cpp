@@ -16,7 +16,7 @@
 #include "items_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/navigator_features.hpp"
+#include "support/game/recorded_navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 
@@ -216,10 +216,8 @@ TEST_F(ItemTileTest, TheRentCountdownTicksEverySecondAndStopsWhenTheTileIsReboun
 }
 
 TEST_F(ItemTileTest, ATapSelectsAndReportsAndClearsTheBadgeWhileAHoldOpensTheDetail) {
-  std::vector<std::string> shown;
-  NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [&shown](const NavigatorFeatures::Arguments& a) {
-    shown.push_back(std::any_cast<std::string>(a.at(0)));
-  });
+  lv::test::RecordedNavigatorFeatures features;
+  const std::vector<std::string>& shown = features.itemDetails;
   SceneNavigator::Instance();
   int reported = 0;
   std::string checked;
@@ -262,10 +260,8 @@ TEST_F(ItemTileTest, ATapSelectsAndReportsAndClearsTheBadgeWhileAHoldOpensTheDet
 }
 
 TEST_F(ItemTileTest, AHoldOnAnIdWithoutAnItemNumberLogsAndOpensNothing) {
-  std::vector<std::string> shown;
-  NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [&shown](const NavigatorFeatures::Arguments& a) {
-    shown.push_back(std::any_cast<std::string>(a.at(0)));
-  });
+  lv::test::RecordedNavigatorFeatures features;
+  const std::vector<std::string>& shown = features.itemDetails;
   SceneNavigator::Instance();
   struct Case {
     std::string itemId;

@@ -21,7 +21,7 @@ ItemsFixture::~ItemsFixture() {
   ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
   items.ReadItemDataStorageData(ItemDataContainer::ItemDataMap());
   items.ReadCategoryDataStorageData(ItemDataContainer::CategoryDataMap());
-  NavigatorFeatures::ResetForTests();
+  NavigatorFeatures::Install(nullptr);
   TimeUtils::ResetForTests();
 }
 

@@ -12,7 +12,7 @@
 #include "items_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/navigator_features.hpp"
+#include "support/game/recorded_navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
@@ -20,12 +20,7 @@ namespace {
 
 class RewardItemViewsTest : public test::ItemsFixture {
  protected:
-  RewardItemViewsTest() {
-    NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [this](const NavigatorFeatures::Arguments& a) {
-      details.push_back(std::any_cast<std::string>(a.at(0)));
-    });
-    SceneNavigator::Instance();
-  }
+  RewardItemViewsTest() { SceneNavigator::Instance(); }
   template <class T>
   T* View(const std::string& name) {
     auto* go = Child(name, nullptr);
@@ -61,7 +56,8 @@ class RewardItemViewsTest : public test::ItemsFixture {
     hold->OnPointerUp(pointer);
   }
 
-  std::vector<std::string> details;
+  // The item details the long presses ask for.
+  lv::test::RecordedNavigatorFeatures features;
 };
 
 TEST_F(RewardItemViewsTest, TheMiniViewShowsItemsCurrenciesAndExperience) {
@@ -96,9 +92,9 @@ TEST_F(RewardItemViewsTest, AHoldOpensTheDetailAndDisablingDisposesUnlessToldOth
   MiniRewardItem* view = View<MiniRewardItem>("Mini");
   view->Initialize(BaseReward("item", "fiw00001__", 1));
   Hold(view, 10);
-  EXPECT_TRUE(details.empty()) << "a short press opens nothing";
+  EXPECT_TRUE(features.itemDetails.empty()) << "a short press opens nothing";
   Hold(view, 35);
-  EXPECT_EQ(details, std::vector<std::string>{"fiw00001__"});
+  EXPECT_EQ(features.itemDetails, std::vector<std::string>{"fiw00001__"});
 
   view->gameObject()->SetActive(false);
   EXPECT_TRUE(view->ItemId().empty());
@@ -123,7 +119,7 @@ TEST_F(RewardItemViewsTest, WorkAndPlainRewardsShowValueAndRate) {
   work->SetRate(0.125f);
   EXPECT_EQ(work->changeText->text(), "12.5%");
   Hold(work, 35);
-  EXPECT_EQ(details, std::vector<std::string>{"mat00001__"});
+  EXPECT_EQ(features.itemDetails, std::vector<std::string>{"mat00001__"});
 
   UIRewardItem* plain = View<UIRewardItem>("Plain");
   plain->changeText = TextPart("Rate", plain->transform());

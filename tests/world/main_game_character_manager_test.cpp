@@ -8,6 +8,7 @@
 
 #include "engine/ui/image.hpp"
 #include "player/player_data.hpp"
+#include "support/game/recorded_navigator_features.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 #include "world/main_game_character_manager.hpp"
@@ -21,7 +22,6 @@ namespace {
 class LocalCharacterTest : public NavigatorFixture {
  protected:
   LocalCharacterTest() {
-    NavigatorFeatures::ResetForTests();
     PlayerData::ResetForTests();
     PlayerData::UserId = "me";
     PlayerData::Name = "Me";
@@ -30,7 +30,7 @@ class LocalCharacterTest : public NavigatorFixture {
     PlayerData::AvatarData = look;
   }
   ~LocalCharacterTest() override {
-    NavigatorFeatures::ResetForTests();
+    NavigatorFeatures::Install(nullptr);
     PlayerData::ResetForTests();
   }
 
@@ -41,8 +41,7 @@ class LocalCharacterTest : public NavigatorFixture {
   void CoverTheScreen() {
     StartAt("Lobby");
     templates.emplace();  // the start cleared the prefab registry
-    NavigatorFeatures::SetCall(NavigatorFeatures::kOpenMainGameUi, [this](const NavigatorFeatures::Arguments&) { ++hudOpened; });
-    NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameInitialized, [this] { return mainSceneReady; });
+    NavigatorFeatures::Install(&features);  // the start restored the defaults
     auto fade = Navigator().FadeInAsync();
     ASSERT_TRUE(RunUntilCompleted(fade));
     ASSERT_EQ(Fader().Alpha(), 1.0f);
@@ -56,8 +55,8 @@ class LocalCharacterTest : public NavigatorFixture {
 
   std::optional<test::TestPlayerTemplates> templates;
   MainGameCharacterManager characters;
-  int hudOpened = 0;
-  bool mainSceneReady = false;
+  // The HUD's openings and the main scene's readiness.
+  lv::test::RecordedNavigatorFeatures features;
 };
 
 TEST_F(LocalCharacterTest, ThePlayersLookGoesOnAndTheLoadingScreenFadesOutThenTheHudOpensWhenTheSceneIsReady) {
@@ -73,16 +72,16 @@ TEST_F(LocalCharacterTest, ThePlayersLookGoesOnAndTheLoadingScreenFadesOutThenTh
   ASSERT_TRUE(TickUntil([this] { return !Fader().IsFading() && Fader().Alpha() == 0.0f; }));
   EXPECT_FALSE(Fader().image->enabled()) << "a clear cover is switched off";
   Ticks(5);
-  EXPECT_EQ(hudOpened, 0) << "the HUD waits for the main scene's start-up";
-  mainSceneReady = true;
-  ASSERT_TRUE(TickUntil([this] { return hudOpened == 1; }));
+  EXPECT_EQ(features.mainGameUiOpened, 0) << "the HUD waits for the main scene's start-up";
+  features.mainGameInitialized = true;
+  ASSERT_TRUE(TickUntil([this] { return features.mainGameUiOpened == 1; }));
 }
 
 TEST_F(LocalCharacterTest, ALaterCreationOnAClearScreenOpensNothingAgain) {
-  mainSceneReady = true;
+  features.mainGameInitialized = true;
   CoverTheScreen();
   CreateLocalCharacter();
-  ASSERT_TRUE(TickUntil([this] { return hudOpened == 1; }));
+  ASSERT_TRUE(TickUntil([this] { return features.mainGameUiOpened == 1; }));
   PlayerCharacter* first = characters.GetMainCharacter();
 
   // The next match's join: the same character, the player's new look, the screen already clear.
@@ -92,7 +91,7 @@ TEST_F(LocalCharacterTest, ALaterCreationOnAClearScreenOpensNothingAgain) {
   EXPECT_EQ(characters.GetMainCharacter(), first);
   EXPECT_EQ(characters.GetMainCharacter()->Animator()->CurrentAvatarData()->skin, "skin_07");
   EXPECT_EQ(Fader().Alpha(), 0.0f);
-  EXPECT_EQ(hudOpened, 1);
+  EXPECT_EQ(features.mainGameUiOpened, 1);
 }
 
 }  // namespace

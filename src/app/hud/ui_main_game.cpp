@@ -38,7 +38,6 @@
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/profile/user_profile_navigator.hpp"
-#include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
@@ -271,12 +270,6 @@ UiMainGame::UiMainGame()
 UiMainGame::~UiMainGame() = default;
 
 UiMainGame* UiMainGame::Current() { return CurrentHud().Get(); }
-
-void UiMainGame::RegisterNavigatorFeatures() {
-  NavigatorFeatures::SetCall(NavigatorFeatures::kOpenMainGameUi, [](const NavigatorFeatures::Arguments&) {
-    if (UiMainGame* hud = Current()) hud->OpenUiMainGame();
-  });
-}
 
 UiMainGame::World UiMainGame::WorldOfTravel() {
   World travel;

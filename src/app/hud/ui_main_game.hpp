@@ -138,8 +138,6 @@ class UiMainGame final : public lv::engine::Behaviour {
   static UiMainGame* Create(lv::engine::Transform* parent = nullptr);
   // The HUD that exists, or null.
   static UiMainGame* Current();
-  // The navigator's call that opens the HUD (the prompt chain's main-UI step).
-  static void RegisterNavigatorFeatures();
 
   // Once, from the main scene's modules.
   void InitializeModule();

@@ -9,6 +9,7 @@
 
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/match_player_manager.hpp"
+#include "app/match/ui_channel_select_popup.hpp"
 #include "base/exception_text.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "engine/debug.hpp"
@@ -18,7 +19,6 @@
 #include "player/activity_records.hpp"
 #include "player/game_data.hpp"
 #include "player/player_social.hpp"
-#include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "app/main_scene/handle_on_pause.hpp"
@@ -222,7 +222,7 @@ Task<bool> ResumeHandle::TryHandlePanelNode(NodeData* nodeData) {
 }
 
 Task<void> ResumeHandle::HandleOnLoadingSegment() {
-  if (NavigatorFeatures::Ask(NavigatorFeatures::kChannelSelectOpen, false)) {
+  if (const UiChannelSelectPopup* popup = UiChannelSelectPopup::Canvas(); popup != nullptr && popup->IsOpen()) {
     co_await HandleUI();
     co_return;
   }

@@ -4,11 +4,10 @@
 
 #include <utility>
 
-#include <any>
 
 #include "core/restart_event.hpp"
 #include "engine/debug.hpp"
-#include "ui/navigation/navigator_features.hpp"
+#include "app/match/ui_channel_select_popup.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -121,9 +120,12 @@ Task<std::vector<WeddingMatchInfo>> MainGameMatchManager::QueryWeddingMatch() {
 }
 
 void MainGameMatchManager::GetTravelSegmentMatch(std::string locationId, ChannelChosen onFinish) {
-  // The popup's own type of finish action.
-  std::function<void(const SystemChannelInfo&, const std::string&)> finish = std::move(onFinish);
-  NavigatorFeatures::Invoke(NavigatorFeatures::kShowChannelSelectPopup, {std::any(std::move(locationId)), std::any(finish)});
+  UiChannelSelectPopup* popup = UiChannelSelectPopup::Canvas();
+  if (popup == nullptr) {
+    lv::engine::Debug::LogWarning("The channel popup cannot open: no popup on the canvas");
+    return;
+  }
+  popup->ShowChannelsPopup(std::move(locationId), std::move(onFinish));
 }
 
 }  // namespace Lumaville

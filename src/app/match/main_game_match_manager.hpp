@@ -66,7 +66,8 @@ class MainGameMatchManager {
                                           std::string targetUserId, std::string clubId, std::string groupUId);
   // The wedding lobbies; an empty list when there are none or no answer came.
   lv::engine::Task<std::vector<WeddingMatchInfo>> QueryWeddingMatch();
-  // Opens the channel popup of the location; onFinish gets the chosen channel and map id.
+  // Opens the canvas's channel popup on the location (a warning without one); onFinish gets the
+  // chosen channel and map id.
   using ChannelChosen = std::function<void(const SystemChannelInfo& channel, const std::string& mapId)>;
   void GetTravelSegmentMatch(std::string locationId, ChannelChosen onFinish);
 

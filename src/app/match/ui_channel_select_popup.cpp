@@ -1,7 +1,6 @@
 #include "app/match/ui_channel_select_popup.hpp"
 
 #include <algorithm>
-#include <any>
 #include <utility>
 
 #include "app/match/main_game_match_manager.hpp"
@@ -20,7 +19,6 @@
 #include "services/content/content_system.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
-#include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/small_widgets.hpp"
@@ -447,28 +445,10 @@ void UiChannelSelectPopup::OnClose() {
 
 void UiChannelSelectPopup::Register() {
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMatchSelect, &MakePlace);
-  NavigatorFeatures::SetCall(NavigatorFeatures::kShowChannelSelectPopup, [](const NavigatorFeatures::Arguments& args) {
-    UiChannelSelectPopup* popup = Canvas();
-    if (!popup || args.size() < 2) {
-      lv::engine::Debug::LogWarning("The channel popup cannot open: no popup on the canvas or no location");
-      return;
-    }
-    popup->ShowChannelsPopup(std::any_cast<std::string>(args[0]), std::any_cast<OnFinish>(args[1]));
-  });
-  NavigatorFeatures::SetCall(NavigatorFeatures::kCloseChannelSelectPopup, [](const NavigatorFeatures::Arguments&) {
-    if (UiChannelSelectPopup* popup = Canvas()) popup->OnClose();
-  });
-  NavigatorFeatures::SetQuery(NavigatorFeatures::kChannelSelectOpen, [] {
-    UiChannelSelectPopup* popup = Canvas();
-    return popup != nullptr && popup->IsOpen();
-  });
 }
 
 void UiChannelSelectPopup::Unregister() {
   NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMatchSelect, nullptr);
-  NavigatorFeatures::SetCall(NavigatorFeatures::kShowChannelSelectPopup, nullptr);
-  NavigatorFeatures::SetCall(NavigatorFeatures::kCloseChannelSelectPopup, nullptr);
-  NavigatorFeatures::SetQuery(NavigatorFeatures::kChannelSelectOpen, nullptr);
 }
 
 void UiChannelSelectPopup::ResetForTests() {

@@ -110,7 +110,10 @@ class UiChannelSelectPopup : public BasePopup {
   // canvas's.
   void Init() override;
 
-  void ShowChannelsPopup(std::string locationId, OnFinish onFinish);
+  // Shows the maps of the location and the channels of the first (or chosen) map; a channel's
+  // button hands the channel and the map on to onFinish. Virtual so that a test can stand in for
+  // the popup where the travels open it.
+  virtual void ShowChannelsPopup(std::string locationId, OnFinish onFinish);
   bool IsOpen() const { return IsShowing(); }
   // The close button: back to the node the location button was pressed on, then closed.
   void OnClose();
@@ -118,9 +121,10 @@ class UiChannelSelectPopup : public BasePopup {
 
   // The popup of the canvas, or none.
   static UiChannelSelectPopup* Canvas();
-  // The canvas's "MatchSelect" place and the navigator's calls to open, close and ask about it.
+  // The canvas's "MatchSelect" place (the match module opens the popup there, the navigator's
+  // features close it and ask whether it is open).
   static void Register();
-  // Drops the place's factory and the navigator's calls again.
+  // Drops the place's factory again.
   static void Unregister();
   static void ResetForTests();
 

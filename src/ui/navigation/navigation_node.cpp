@@ -40,7 +40,7 @@ void NavigationNode::WhenOpenSilent() {
 
 void NavigationNode::WhenClose() {
   SpriteLoader::Release();
-  NavigatorFeatures::Invoke(NavigatorFeatures::kReleaseAllItemIconSkin);
+  NavigatorFeatures::Current().ReleaseAllItemIconSkin();
 }
 
 void NavigationNode::OnClose() {

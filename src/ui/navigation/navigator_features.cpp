@@ -1,54 +1,75 @@
 #include "ui/navigation/navigator_features.hpp"
 
-#include <map>
 #include <utility>
 
 #include "engine/debug.hpp"
-#include "ui/navigation/navigation_internal.hpp"
 
 namespace Lumaville {
 
 namespace {
 
-struct Entries {
-  std::map<std::string, NavigatorFeatures::Call, std::less<>> calls;
-  std::map<std::string, NavigatorFeatures::Query, std::less<>> queries;
+struct NavigatorFeaturesSlot {
+  const NavigatorFeatures* installed = nullptr;
 };
 
-Entries& NavigatorFeaturesState() {
-  static Entries entries;
-  return entries;
+NavigatorFeaturesSlot& InstalledNavigatorFeatures() {
+  static NavigatorFeaturesSlot slot;
+  return slot;
+}
+
+const NavigatorFeatures& DefaultNavigatorFeatures() {
+  static const NavigatorFeatures defaults;
+  return defaults;
 }
 
 }  // namespace
 
-void NavigatorFeatures::SetCall(std::string_view key, Call call) { navigation_internal::PutOrErase(NavigatorFeaturesState().calls, key, std::move(call)); }
-
-void NavigatorFeatures::SetQuery(std::string_view key, Query query) { navigation_internal::PutOrErase(NavigatorFeaturesState().queries, key, std::move(query)); }
-
-bool NavigatorFeatures::HasCall(std::string_view key) { return NavigatorFeaturesState().calls.contains(key); }
-
-bool NavigatorFeatures::HasQuery(std::string_view key) { return NavigatorFeaturesState().queries.contains(key); }
-
-bool NavigatorFeatures::Invoke(std::string_view key, const Arguments& arguments) {
-  const auto it = NavigatorFeaturesState().calls.find(key);
-  if (it == NavigatorFeaturesState().calls.end()) {
-    lv::engine::Debug::Log("[SceneNavigator] No feature is registered for " + std::string(key) + "; skipped");
-    return false;
-  }
-  // A copy: the call may replace its own entry.
-  const Call call = it->second;
-  call(arguments);
-  return true;
+void NavigatorFeatures::Skipped(std::string_view name) {
+  lv::engine::Debug::Log("[SceneNavigator] No feature is registered for " + std::string(name) + "; skipped");
 }
 
-bool NavigatorFeatures::Ask(std::string_view key, bool fallback) {
-  const auto it = NavigatorFeaturesState().queries.find(key);
-  if (it == NavigatorFeaturesState().queries.end()) return fallback;
-  const Query query = it->second;
-  return query();
+void NavigatorFeatures::OpenMainGameUi() const { Skipped("OpenUiMainGame"); }
+
+void NavigatorFeatures::UpdateAllChatBoxes() const { Skipped("UpdateAllChatBoxes"); }
+
+void NavigatorFeatures::ReleaseAllItemIconSkin() const { Skipped("ReleaseAllItemIconSkin"); }
+
+void NavigatorFeatures::ShowItemDetailPopup(const std::string& /*itemId*/) const {
+  Skipped("ShowCommonItemDetailPopup");
 }
 
-void NavigatorFeatures::ResetForTests() { NavigatorFeaturesState() = Entries{}; }
+void NavigatorFeatures::SetMinigameNodeForChat(NavigationNode* /*panel*/, bool /*isOpen*/) const {
+  Skipped("SetMinigameNodeForChat");
+}
+
+void NavigatorFeatures::ShowGuidePanel(lv::engine::GameObject* /*target*/, std::function<void()> /*onFinish*/,
+                                       bool /*withArrow*/, bool /*withFocusCircle*/) const {
+  Skipped("ShowGuidePanel");
+}
+
+void NavigatorFeatures::HideGuidePanel() const { Skipped("HideGuidePanel"); }
+
+void NavigatorFeatures::ResetGuideUi() const { Skipped("ResetGuideUi"); }
+
+void NavigatorFeatures::HideTutorial() const {}
+
+void NavigatorFeatures::CloseChannelSelectPopup() const { Skipped("CloseChannelSelectPopup"); }
+
+bool NavigatorFeatures::MainGameControllerExists() const { return false; }
+
+bool NavigatorFeatures::MainGameInitialized() const { return false; }
+
+bool NavigatorFeatures::IsChatOpen() const { return false; }
+
+bool NavigatorFeatures::GuidePanelShown() const { return false; }
+
+bool NavigatorFeatures::ChannelSelectOpen() const { return false; }
+
+void NavigatorFeatures::Install(const NavigatorFeatures* features) { InstalledNavigatorFeatures().installed = features; }
+
+const NavigatorFeatures& NavigatorFeatures::Current() {
+  const NavigatorFeatures* installed = InstalledNavigatorFeatures().installed;
+  return installed != nullptr ? *installed : DefaultNavigatorFeatures();
+}
 
 }  // namespace Lumaville

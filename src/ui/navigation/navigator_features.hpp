@@ -1,68 +1,71 @@
 #pragma once
 // NavigatorFeatures: the calls the navigator makes into features built above it (the main-game
-// HUD, chat, tutorial and guide layers, item details, profiles, gathering minigames, avatar skins),
-// by key. The composition root registers each feature's entry once the feature exists;
-// a call whose entry is not registered is skipped with a log line, and a query without an entry
-// answers its fallback. Main thread only.
-#include <any>
+// HUD, its chat, the tutorial and guide layers, item details, the channel-select popup, gathering
+// minigames, avatar skins) and the questions it asks them, as one interface. The composition root
+// installs the client's filler once; each function it does not override keeps the default here:
+// a call is skipped with the log line "[SceneNavigator] No feature is registered for <name>;
+// skipped" and a query answers what the navigator assumes without the feature. Main thread only.
+//
+// The functions are const: a filler holds no state of its own, it reaches the features it calls.
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+namespace lv::engine {
+class GameObject;
+}
 
 namespace Lumaville {
 
+class NavigationNode;
+
 class NavigatorFeatures {
  public:
-  using Arguments = std::vector<std::any>;
-  using Call = std::function<void(const Arguments& arguments)>;
-  using Query = std::function<bool()>;
+  NavigatorFeatures() = default;
+  virtual ~NavigatorFeatures() = default;
+  NavigatorFeatures(const NavigatorFeatures&) = delete;
+  NavigatorFeatures& operator=(const NavigatorFeatures&) = delete;
 
   // ---- calls
-  // The main-game HUD opens (UiMainGame.OpenUiMainGame).
-  static constexpr std::string_view kOpenMainGameUi = "OpenUiMainGame";
+  // The main-game HUD opens (the prompt chain's main-UI step once the main scene is ready).
+  virtual void OpenMainGameUi() const;
   // Every chat box of the HUD's chat panel is refreshed.
-  static constexpr std::string_view kUpdateAllChatBoxes = "UpdateAllChatBoxes";
+  virtual void UpdateAllChatBoxes() const;
   // A panel closed: the item-icon skins of the avatar are released.
-  static constexpr std::string_view kReleaseAllItemIconSkin = "ReleaseAllItemIconSkin";
-  // The common item detail popup: (std::string itemId).
-  static constexpr std::string_view kShowItemDetailPopup = "ShowCommonItemDetailPopup";
-  // The top panel, a gathering minigame, resized for the chat: (NavigationNode* panel, bool isOpen).
-  static constexpr std::string_view kSetMinigameNodeForChat = "SetMinigameNodeForChat";
-  // The guide layer: show (lv::engine::GameObject* target, std::function<void()> onFinish, bool
-  // withArrow, bool withFocusCircle), hide, reset; the tutorial layer hides.
-  static constexpr std::string_view kShowGuidePanel = "ShowGuidePanel";
-  static constexpr std::string_view kHideGuidePanel = "HideGuidePanel";
-  static constexpr std::string_view kResetGuideUi = "ResetGuideUi";
-  static constexpr std::string_view kHideTutorial = "HideTutorial";
-  // The channel-select popup: (std::string locationId, the popup's finish action).
-  static constexpr std::string_view kShowChannelSelectPopup = "ShowChannelSelectPopup";
-  static constexpr std::string_view kCloseChannelSelectPopup = "CloseChannelSelectPopup";
+  virtual void ReleaseAllItemIconSkin() const;
+  // The common item detail popup of an item or NPC id.
+  virtual void ShowItemDetailPopup(const std::string& itemId) const;
+  // The top panel, a gathering minigame, resized for the chat.
+  virtual void SetMinigameNodeForChat(NavigationNode* panel, bool isOpen) const;
+  // The guide layer: shows its focus on the target, hides, resets.
+  virtual void ShowGuidePanel(lv::engine::GameObject* target, std::function<void()> onFinish, bool withArrow,
+                              bool withFocusCircle) const;
+  virtual void HideGuidePanel() const;
+  virtual void ResetGuideUi() const;
+  // The tutorial layer hides; without one nothing is there to hide, so nothing is logged.
+  virtual void HideTutorial() const;
+  // The channel-select popup closes as its close button does.
+  virtual void CloseChannelSelectPopup() const;
 
-  // ---- queries
-  // The main-scene controller exists / has finished its start-up / the HUD's chat is open / the
-  // guide layer shows / the channel-select popup is open.
-  static constexpr std::string_view kMainGameControllerExists = "MainGameControllerExists";
-  static constexpr std::string_view kMainGameInitialized = "MainGameInitialized";
-  static constexpr std::string_view kChatIsOpen = "ChatIsOpen";
-  static constexpr std::string_view kGuidePanelShown = "GuidePanelShown";
-  static constexpr std::string_view kChannelSelectOpen = "ChannelSelectOpen";
+  // ---- queries (the defaults answer false)
+  // The main-scene controller exists / has finished its start-up.
+  virtual bool MainGameControllerExists() const;
+  virtual bool MainGameInitialized() const;
+  // The HUD's chat panel is open.
+  virtual bool IsChatOpen() const;
+  // The guide layer shows.
+  virtual bool GuidePanelShown() const;
+  // The channel-select popup is open.
+  virtual bool ChannelSelectOpen() const;
 
-  NavigatorFeatures() = delete;
+  // The filler the navigator calls; null restores the defaults. The filler outlives its install.
+  static void Install(const NavigatorFeatures* features);
+  // The installed filler, or the defaults.
+  static const NavigatorFeatures& Current();
 
-  // An empty function removes the entry.
-  static void SetCall(std::string_view key, Call call);
-  static void SetQuery(std::string_view key, Query query);
-  static bool HasCall(std::string_view key);
-  static bool HasQuery(std::string_view key);
-
-  // Runs the entry; false (and a log line) when there is none.
-  static bool Invoke(std::string_view key, const Arguments& arguments = {});
-  // The entry's answer, or the fallback when there is none.
-  static bool Ask(std::string_view key, bool fallback);
-
-  // Drops every entry (tests).
-  static void ResetForTests();
+ protected:
+  // The log line of a call no feature fills.
+  static void Skipped(std::string_view name);
 };
 
 }  // namespace Lumaville

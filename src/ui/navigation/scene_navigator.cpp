@@ -158,12 +158,12 @@ Task<void> RunRestartStep(std::string_view name) {
   co_await step();
 }
 
-bool MainGameInitialized() { return NavigatorFeatures::Ask(NavigatorFeatures::kMainGameInitialized, false); }
+bool MainGameInitialized() { return NavigatorFeatures::Current().MainGameInitialized(); }
 
 // Checks once per frame until the main scene has finished its start-up, then opens the HUD.
 Task<void> OpenMainGameUiWhenReady() {
   co_await lv::engine::WaitUntil(&MainGameInitialized);
-  NavigatorFeatures::Invoke(NavigatorFeatures::kOpenMainGameUi);
+  NavigatorFeatures::Current().OpenMainGameUi();
 }
 
 
@@ -289,8 +289,7 @@ bool SceneNavigator::IsPanelShowing() const {
 
 void SceneNavigator::SetMinigameNodeForChat(bool isOpen) {
   if (stack_.empty() || stack_.back()->nodeObject == nullptr) return;
-  NavigatorFeatures::Invoke(NavigatorFeatures::kSetMinigameNodeForChat,
-                            {std::any(stack_.back()->nodeObject), std::any(isOpen)});
+  NavigatorFeatures::Current().SetMinigameNodeForChat(stack_.back()->nodeObject, isOpen);
 }
 
 // ---- opening
@@ -487,8 +486,8 @@ void SceneNavigator::CloseNode(NodeData& record) {
     record.nodeObject = nullptr;
   }
   UnloadUnusedAssets();
-  const bool chatOpen = NavigatorFeatures::Ask(NavigatorFeatures::kChatIsOpen, false);
-  const bool controller = NavigatorFeatures::Ask(NavigatorFeatures::kMainGameControllerExists, false);
+  const bool chatOpen = NavigatorFeatures::Current().IsChatOpen();
+  const bool controller = NavigatorFeatures::Current().MainGameControllerExists();
   if (sceneOnTop && (!controller || !chatOpen || MainGameMessageState::CurrentMessage() == MainGameMessage::Minigame)) {
     HandleCloseSceneNode();
   }
@@ -681,7 +680,7 @@ void SceneNavigator::ShowFeatureNotRelease() {
 }
 
 void SceneNavigator::ShowItemDetailPopup(std::string itemId) {
-  NavigatorFeatures::Invoke(NavigatorFeatures::kShowItemDetailPopup, {std::any(std::move(itemId))});
+  NavigatorFeatures::Current().ShowItemDetailPopup(itemId);
 }
 
 namespace {
@@ -751,9 +750,7 @@ void SceneNavigator::HideAllPopups() {
   HideSlideValuePopup();
   HideInputFieldPopup();
   NavigatorState::HideAlertPopup();
-  if (NavigatorFeatures::Ask(NavigatorFeatures::kChannelSelectOpen, false)) {
-    NavigatorFeatures::Invoke(NavigatorFeatures::kCloseChannelSelectPopup);
-  }
+  if (NavigatorFeatures::Current().ChannelSelectOpen()) NavigatorFeatures::Current().CloseChannelSelectPopup();
 }
 
 // ---- overlays
@@ -836,30 +833,24 @@ void SceneNavigator::FadeOutLoadingAndShowUI() {
   if (navigator != nullptr) {
     navigator->FadeOut([] { OpenMainGameUiWhenReady().Forget(); });
   }
-  NavigatorFeatures::Invoke(NavigatorFeatures::kUpdateAllChatBoxes);
+  NavigatorFeatures::Current().UpdateAllChatBoxes();
 }
 
 // ---- guide, tutorial and counter
 
 void SceneNavigator::ShowGuidePanel(GameObject* obj, Action onFinish, bool withArrow, bool withFocusCircle) {
-  if (NavigatorFeatures::Ask(NavigatorFeatures::kGuidePanelShown, false)) return;
-  NavigatorFeatures::Invoke(NavigatorFeatures::kShowGuidePanel,
-                            {std::any(obj), std::any(std::move(onFinish)), std::any(withArrow),
-                             std::any(withFocusCircle)});
+  if (NavigatorFeatures::Current().GuidePanelShown()) return;
+  NavigatorFeatures::Current().ShowGuidePanel(obj, std::move(onFinish), withArrow, withFocusCircle);
 }
 
 void SceneNavigator::HideGuidePanel() {
-  if (NavigatorFeatures::Ask(NavigatorFeatures::kGuidePanelShown, false)) {
-    NavigatorFeatures::Invoke(NavigatorFeatures::kHideGuidePanel);
-  }
+  if (NavigatorFeatures::Current().GuidePanelShown()) NavigatorFeatures::Current().HideGuidePanel();
 }
 
-void SceneNavigator::ResetGuideUi() { NavigatorFeatures::Invoke(NavigatorFeatures::kResetGuideUi); }
+void SceneNavigator::ResetGuideUi() { NavigatorFeatures::Current().ResetGuideUi(); }
 
 void SceneNavigator::HideTutorial() {
-  if (NavigatorFeatures::HasCall(NavigatorFeatures::kHideTutorial)) {
-    NavigatorFeatures::Invoke(NavigatorFeatures::kHideTutorial);
-  }
+  NavigatorFeatures::Current().HideTutorial();
 }
 
 void SceneNavigator::ShowFpsCounter() {
@@ -897,7 +888,7 @@ Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
     co_await RunRestartStep(kResetInitTutorial);
     if (SoundManager* sound = SoundManager::GetExitInstance()) sound->ClearModule();
     co_await GameData::SaveOnlinePlayedTime(false);
-    const bool controller = NavigatorFeatures::Ask(NavigatorFeatures::kMainGameControllerExists, false);
+    const bool controller = NavigatorFeatures::Current().MainGameControllerExists();
     if (controller && HasRestartStep(kForceLeaveAndDisconnect)) {
       co_await RunRestartStep(kForceLeaveAndDisconnect);
     } else {
@@ -965,7 +956,7 @@ void SceneNavigator::ResetForTests() {
     lv::engine::Object::DestroyImmediate(navigator->gameObject());
   }
   Wired() = Wiring{};
-  NavigatorFeatures::ResetForTests();
+  NavigatorFeatures::Install(nullptr);
   NavigatorState::ResetForTests();
   NavigationHooks::ResetForTests();
   RestartEvent::ResetForTests();

@@ -8,8 +8,9 @@
 // that has not brought its content up) templates come from the engine's prefab registry and
 // scenes from the scene manager's registered scenes under the node's name.
 //
-// The calls into features above the navigator go through NavigatorFeatures and the ordered
-// restart steps by name; an entry not registered is skipped with a log line. Main thread only,
+// The calls into features above the navigator go through the installed NavigatorFeatures (a call
+// no feature fills is skipped with a log line) and the ordered restart steps by name (one not
+// registered is skipped with a log line). Main thread only,
 // except the restart event's subscriptions (RestartEvent), which any thread may change.
 #include <any>
 #include <functional>

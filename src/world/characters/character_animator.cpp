@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "app/hud/chat_ui_main_game.hpp"
+#include "app/hud/ui_main_game.hpp"
 #include "avatar/helpers/avatar_util.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "avatar/view/avatar_manager.hpp"
@@ -16,7 +18,7 @@
 #include "engine/transform.hpp"
 #include "player/player_data.hpp"
 #include "player/player_records.hpp"
-#include "ui/navigation/navigator_features.hpp"
+#include "social/chat/chat_panel.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "work/skill_and_effect.hpp"
 #include "world/characters/character.hpp"
@@ -251,7 +253,9 @@ lv::engine::Task<void> CharacterAvatarSkinControl::ApplyAsync(CharacterAvatarSki
 
 void CharacterAvatarSkinControl::OnApplySkinComplete() {
   if (playerCharacter_ && playerCharacter_->IsSelf()) SceneNavigator::FadeOutLoadingAndShowUI();
-  NavigatorFeatures::Invoke(NavigatorFeatures::kUpdateAllChatBoxes);
+  if (UiMainGame* hud = UiMainGame::Current()) {
+    if (ChatPanel* chat = hud->ChatUiMainGameOf().ChatPanelOf()) chat->UpdateAllChatBoxes();
+  }
   if (AvatarPlayerController* queue = AvatarPlayerController::GetExitInstance()) queue->OnCustomizeAvatarQueueComplete();
   SetActiveAvatarGraphic(true);
 }

@@ -68,17 +68,20 @@ class ChatHostTest : public HudFixture {
 
 TEST_F(ChatHostTest, APageOpensThePanelOnItsCategoryAndTheCloseButtonHandsTheGameBack) {
   EXPECT_FALSE(Host().IsOpeningChat());
+  EXPECT_FALSE(NavigatorFeatures::Current().IsChatOpen()) << "the navigator's question follows the HUD's chat";
   const std::vector<SmallChatPanel*> pages = hud->uiMainGameSmallChat->SmallChatPanelList();
   ASSERT_EQ(pages.size(), 4u);
   EXPECT_EQ(pages[0]->SmallChatCategory(), ChatRoomCategory::all);
   OpenThrough(pages[1]);  // world
   EXPECT_TRUE(Host().IsOpeningChat());
+  EXPECT_TRUE(NavigatorFeatures::Current().IsChatOpen());
   EXPECT_EQ(Panel().lastOpenCategory, ChatRoomCategory::world);
   EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Panel);
   EXPECT_FALSE(hud->bottomPanel->activeSelf());
 
   Host().closeChatWindowButton->Click();
   EXPECT_FALSE(Host().IsOpeningChat());
+  EXPECT_FALSE(NavigatorFeatures::Current().IsChatOpen());
   EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Playing);
   EXPECT_TRUE(hud->bottomPanel->activeSelf());
   Host().TryCloseChat();

@@ -10,6 +10,7 @@
 
 #include <boost/json.hpp>
 
+#include "app/client_navigator_features.hpp"
 #include "app/hud/side_button_ui.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/hud/ui_maingame_map_zone.hpp"
@@ -81,7 +82,7 @@ class HudFixture : public lv::test::RequestRoadFixture {
   }
   void TearDown() override {
     if (UiMainGame* current = UiMainGame::Current()) lv::engine::Object::DestroyImmediate(current->gameObject());
-    NavigatorFeatures::ResetForTests();
+    NavigatorFeatures::Install(nullptr);
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
     NavigatorState::ResetForTests();
@@ -158,8 +159,8 @@ class HudFixture : public lv::test::RequestRoadFixture {
     };
     hud->InitializeModule();
     hud->OnMessageReceived(MainGameMessageState::CurrentMessage());
-    UiMainGame::RegisterNavigatorFeatures();
-    NavigatorFeatures::Invoke(NavigatorFeatures::kOpenMainGameUi);
+    NavigatorFeatures::Install(&features);
+    NavigatorFeatures::Current().OpenMainGameUi();
     return hud;
   }
   // A segment load at `where`.
@@ -188,6 +189,8 @@ class HudFixture : public lv::test::RequestRoadFixture {
 
   std::unique_ptr<Server::World> world;
   std::optional<lv::engine::SceneManager> scenes;
+  // The client's navigator features: the navigator opens the HUD through them.
+  ClientNavigatorFeatures features;
   UiMainGame* hud = nullptr;
   HudLocation location;
   std::vector<std::string> travels;

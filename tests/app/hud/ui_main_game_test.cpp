@@ -124,7 +124,7 @@ TEST_F(UiMainGameTest, OpeningThroughTheNavigatorShowsThePlayerAndASecondOpenCha
   int opened = 0;
   hud->OnOpen.Add([&opened] { ++opened; });
   hud->bottomPanel->SetActive(false);
-  NavigatorFeatures::Invoke(NavigatorFeatures::kOpenMainGameUi);
+  NavigatorFeatures::Current().OpenMainGameUi();
   EXPECT_EQ(opened, 1) << "OnOpen runs at every open";
   EXPECT_FALSE(Shown(hud->bottomPanel)) << "an open canvas is left as it is";
 

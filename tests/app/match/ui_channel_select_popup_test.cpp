@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client_navigator_features.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "core/color_utils.hpp"
 #include "core/time_utils.hpp"
@@ -61,6 +62,7 @@ class ChannelPopupTest : public lv::test::MatchFixture {
     lv::engine::Object::DestroyImmediate(root);
     UiChannelSelectPopup::Unregister();
     UiChannelSelectPopup::ResetForTests();
+    NavigatorFeatures::Install(nullptr);
     PlayerStateHooks::ResetForTests();
     TimeUtils::ResetForTests();
     NavigatorState::ResetForTests();
@@ -204,22 +206,22 @@ TEST_F(ChannelPopupTest, AFailedQueryClosesThePopupWithTheOverlayDown) {
   EXPECT_EQ(popup.headerText->text(), "[main_travel]");
 }
 
-TEST_F(ChannelPopupTest, TheMatchModuleOpensItThroughTheNavigatorAndHidingAllPopupsClosesIt) {
+TEST_F(ChannelPopupTest, TheMatchModuleOpensItAndHidingAllPopupsClosesItThroughTheClientsNavigatorFeatures) {
   LoadShippedTravels();
   MainGameMatchManager manager;
-  UiChannelSelectPopup::Register();
-  EXPECT_FALSE(NavigatorFeatures::Ask(NavigatorFeatures::kChannelSelectOpen, true));
+  const ClientNavigatorFeatures features;
+  NavigatorFeatures::Install(&features);
+  EXPECT_FALSE(NavigatorFeatures::Current().ChannelSelectOpen());
   int chosen = 0;
   manager.GetTravelSegmentMatch("loc_downtown", [&chosen](const SystemChannelInfo&, const std::string&) { ++chosen; });
   EXPECT_TRUE(popup.IsOpen());
-  EXPECT_TRUE(NavigatorFeatures::Ask(NavigatorFeatures::kChannelSelectOpen, false));
+  EXPECT_TRUE(NavigatorFeatures::Current().ChannelSelectOpen());
   ASSERT_TRUE(Until([this] { return popup.MatchButtons().size() == 2; }));
   SceneNavigator::HideAllPopups();
   EXPECT_FALSE(popup.IsOpen());
   EXPECT_TRUE(popup.MatchButtons().empty());
   EXPECT_EQ(chosen, 0);
-  UiChannelSelectPopup::Unregister();
-  EXPECT_FALSE(NavigatorFeatures::HasCall(NavigatorFeatures::kShowChannelSelectPopup));
+  NavigatorFeatures::Install(nullptr);
 }
 
 // The popup's place on the navigator's canvas spans the screen, so a panel larger than a small

@@ -14,7 +14,7 @@
 #include "data/item/raw_item_data.hpp"
 #include "emote_fixture.hpp"
 #include "engine/ui/toggle.hpp"
-#include "ui/navigation/navigator_features.hpp"
+#include "support/game/recorded_navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::test {
@@ -176,10 +176,7 @@ TEST_F(EmotesTest, OnTheSaveAvatarScreensAvatarEmotesPlayThereAndNothingIsSent) 
 }
 
 TEST_F(EmotesTest, HoldingAnEmoteShowsItsItemDetailAndPlaysNothing) {
-  std::vector<std::string> shown;
-  NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [&shown](const NavigatorFeatures::Arguments& a) {
-    shown.push_back(std::any_cast<std::string>(a.at(0)));
-  });
+  lv::test::RecordedNavigatorFeatures features;
   SceneNavigator::Instance();
   EmotionalPanel& panel = OpenPanel();
   panel.ShowItemByType(EmotionMenuType::FaceEmotion);
@@ -189,9 +186,8 @@ TEST_F(EmotesTest, HoldingAnEmoteShowsItsItemDetailAndPlaysNothing) {
   button->OnPointerDown(pointer);
   Ticks(35);
   button->OnPointerUp(pointer);
-  EXPECT_EQ(shown, (Strings{"ece00001__"}));
+  EXPECT_EQ(features.itemDetails, (Strings{"ece00001__"}));
   EXPECT_TRUE(SavedFavourites().empty()) << "a hold is no use";
-  NavigatorFeatures::ResetForTests();
 }
 
 TEST_F(EmotesTest, LockedTabsLeaveTheFavouritesUntilThePanelCloses) {

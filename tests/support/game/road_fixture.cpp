@@ -90,7 +90,7 @@ void RoadFixture::ResetRoadState() {
   PlayerData::ResetForTests();
   ClientPlayerLoadSteps::ResetForTests();
   MainGameMessageState::ResetForTests();
-  NavigatorFeatures::ResetForTests();
+  NavigatorFeatures::Install(nullptr);
   SelfieArea::ResetForTests();
   TravelController::ResetForTests();
   MatchPlayerManager::gameMode = GameMode::MainGame;

@@ -19,7 +19,7 @@
 #include "support/game/local_save_store.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
-#include "ui/navigation/navigator_features.hpp"
+#include "support/game/recorded_navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 

@@ -18,6 +18,7 @@
 #include "services/identity/credential.hpp"
 #include "services/identity/local_identity_service.hpp"
 #include "services/identity/provider_tokens.hpp"
+#include "support/game/recorded_navigator_features.hpp"
 #include "support/log_capture.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/navigation/image_fader.hpp"
@@ -166,7 +167,8 @@ TEST_F(SceneNavigatorRestartTest, FeaturesStepsRunInTheirOrderAndTheMainSceneLea
 
   order.clear();
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
-  NavigatorFeatures::SetQuery(NavigatorFeatures::kMainGameControllerExists, [] { return true; });
+  lv::test::RecordedNavigatorFeatures features;
+  features.mainGameControllerExists = true;
   RestartAndSettle();
   EXPECT_TRUE(log.Contains("No restart step is registered for TutorialController.ResetInitTutorial; skipped"));
   EXPECT_EQ(order, (std::vector<std::string>{"club", "leave"}));

@@ -368,12 +368,9 @@ TEST_F(SceneNavigatorStackTest, AFeatureNotRegisteredIsSkippedWithALogLineAndARe
   lv::test::LogCapture log;
   Navigator().ShowItemDetailPopup("cht00001__");
   EXPECT_TRUE(log.Contains("No feature is registered for ShowCommonItemDetailPopup"));
-  std::string shown;
-  NavigatorFeatures::SetCall(NavigatorFeatures::kShowItemDetailPopup, [&shown](const NavigatorFeatures::Arguments& a) {
-    shown = std::any_cast<std::string>(a.at(0));
-  });
+  lv::test::RecordedNavigatorFeatures features;
   Navigator().ShowItemDetailPopup("cht00001__");
-  EXPECT_EQ(shown, "cht00001__");
+  EXPECT_EQ(features.itemDetails, std::vector<std::string>{"cht00001__"});
 }
 
 TEST_F(SceneNavigatorStackTest, AFeatureFillsTheChannelPlaceOnlyAndTheRoomOverlayIsFoundByItsGetter) {

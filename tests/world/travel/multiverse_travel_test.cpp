@@ -32,7 +32,6 @@
 #include "support/temp_data_dir.hpp"
 #include "channel_popup_fixture.hpp"
 #include "ui/localization/localization_system.hpp"
-#include "ui/navigation/navigator_features.hpp"
 #include "ui/state/alert_popup_state.hpp"
 #include "world/change_segment_button.hpp"
 #include "world/travel/multiverse_travel.hpp"

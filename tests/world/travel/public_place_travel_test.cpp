@@ -11,7 +11,6 @@
 
 #include "app/match/match_records.hpp"
 #include "channel_popup_fixture.hpp"
-#include "ui/navigation/navigator_features.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/player_character.hpp"
 

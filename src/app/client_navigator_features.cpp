@@ -1,0 +1,52 @@
+#include "app/client_navigator_features.hpp"
+
+#include "app/hud/chat_ui_main_game.hpp"
+#include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+#include "app/match/ui_channel_select_popup.hpp"
+#include "avatar/ui/avatar_icon_manager.hpp"
+#include "inventory/item_detail.hpp"
+#include "social/chat/chat_panel.hpp"
+
+namespace Lumaville {
+
+void ClientNavigatorFeatures::OpenMainGameUi() const {
+  if (UiMainGame* hud = UiMainGame::Current()) hud->OpenUiMainGame();
+}
+
+void ClientNavigatorFeatures::UpdateAllChatBoxes() const {
+  UiMainGame* hud = UiMainGame::Current();
+  if (hud == nullptr) return;
+  if (ChatPanel* panel = hud->ChatUiMainGameOf().ChatPanelOf()) panel->UpdateAllChatBoxes();
+}
+
+void ClientNavigatorFeatures::ReleaseAllItemIconSkin() const {
+  ::Orvenic::Hollowmere::Avatar::SpineSkinManager::ReleaseAllItemIconSkin();
+}
+
+void ClientNavigatorFeatures::ShowItemDetailPopup(const std::string& itemId) const {
+  ItemDetail::ShowCommonItemDetailPopup(itemId, nullptr);
+}
+
+void ClientNavigatorFeatures::CloseChannelSelectPopup() const {
+  if (UiChannelSelectPopup* popup = UiChannelSelectPopup::Canvas()) popup->OnClose();
+}
+
+bool ClientNavigatorFeatures::MainGameControllerExists() const { return MainGameController::Instance() != nullptr; }
+
+bool ClientNavigatorFeatures::MainGameInitialized() const {
+  const MainGameController* controller = MainGameController::Instance();
+  return controller != nullptr && controller->IsInitialized();
+}
+
+bool ClientNavigatorFeatures::IsChatOpen() const {
+  const UiMainGame* hud = UiMainGame::Current();
+  return hud != nullptr && hud->ChatUiMainGameOf().IsOpeningChat();
+}
+
+bool ClientNavigatorFeatures::ChannelSelectOpen() const {
+  const UiChannelSelectPopup* popup = UiChannelSelectPopup::Canvas();
+  return popup != nullptr && popup->IsOpen();
+}
+
+}  // namespace Lumaville

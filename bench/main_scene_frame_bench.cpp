@@ -41,7 +41,7 @@
 #include "services/gameserver/client.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/socket.hpp"
-#include "../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
 #include "raw_parse.hpp"
 
 namespace {
@@ -94,7 +94,9 @@ std::vector<double> FramesWithPlayers(int players) {
   Lumaville::LocalWorldSettings worldSettings;
   worldSettings.folder = folder / "world";
   Lumaville::LocalWorld world(worldSettings);
-  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(world, &analytics);
+  const lv::services::WorldServices worldServices = world.Services();
+  Lumaville::DeviceEnvironment device(worldServices);
+  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
   lv::services::content::ContentSettings contentSettings;
   contentSettings.remoteUrl = environment.contentUrl + "/";
   lv::services::content::ContentSystem content(contentSettings, engine.Loop());

@@ -42,7 +42,7 @@
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
-#include "../apps/lumaville/world_environment.hpp"
+#include "app/device_environment.hpp"
 #include "raw_parse.hpp"
 
 namespace {
@@ -84,7 +84,9 @@ PacingChildReport RunClient(const std::filesystem::path& folder, Pace startPace,
   worldSettings.server = Lumaville::Config::ServerString();
   worldSettings.folder = folder / "world";
   Lumaville::LocalWorld world(worldSettings);
-  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(world, &analytics);
+  const lv::services::WorldServices worldServices = world.Services();
+  Lumaville::DeviceEnvironment device(worldServices);
+  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
   lv::services::content::ContentSettings contentSettings;
   contentSettings.remoteUrl = environment.contentUrl + "/";
   lv::services::content::ContentSystem content(contentSettings, engine.Loop());

@@ -270,12 +270,22 @@ json::value UpdateProfile(const Call& call) {
     if (value != nullptr && !IsKind(*value, field.kind)) {
       throw Refusal(ReplyCode::BadRequest, "\"" + std::string(field.name) + "\" is not of its kind");
     }
-    if (value != nullptr && IsOverLimit(field.name, *value)) {
-      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(field.name) + "\" is longer than the profile keeps");
-    }
   }
   PlayerRecords records(call.world.Server());
   json::object record = records.Read(call.userId);
+  // The client sends every field back with each update: a value the profile holds already (stored
+  // before the limits) stays allowed, a new one is measured.
+  const json::value* storedProfile = record.if_contains("profile");
+  for (const ProfileField& field : kProfileFields) {
+    const json::value* value = payload.if_contains(field.name);
+    if (value == nullptr || !IsOverLimit(field.name, *value)) continue;
+    const json::value* stored = storedProfile != nullptr && storedProfile->is_object()
+                                    ? storedProfile->as_object().if_contains(field.name)
+                                    : nullptr;
+    if (stored == nullptr || *stored != *value) {
+      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(field.name) + "\" is longer than the profile keeps");
+    }
+  }
   CheckCollectionChoices(call, payload, record);
   json::object& profile = ObjectMember(record, "profile");
   const json::object items = SystemObject(call.world.Server(), "Static", "ItemPrototypes");

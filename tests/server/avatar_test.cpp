@@ -204,5 +204,18 @@ TEST_F(AvatarProcedures, KeepsAPlayersTextsUpToTheirLimitsAndRefusesLongerOnesCh
   }
 }
 
+TEST_F(AvatarProcedures, AStoredTextOverTheLimitMayBeSentBackUnchanged) {
+  const std::string longText = TextOfUnits(600);
+  json::object info = PlayerInfo(alice.UserId);
+  ObjectMember(info, "profile")["description"] = longText;
+  PlayerRecords(server).Write(alice.UserId, info);
+  const Reply saved = Call(alice, "update_profile", R"({"description":")" + longText + R"(","mbti":"INTJ"})");
+  ASSERT_TRUE(saved.ok) << saved.message;
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").at("mbti"), "INTJ");
+  const Reply changed = Call(alice, "update_profile", R"({"description":")" + longText + R"(x"})");
+  EXPECT_EQ(changed.code, static_cast<int>(ReplyCode::BadRequest));
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").at("description").as_string(), longText);
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -64,6 +65,8 @@ struct Options {
   bool clientTooOld = false;
   bool noRemoteConfig = false;
   bool contentFailing = false;
+  // A damaged store or state file of the world in this process is moved aside, and a new world starts.
+  bool newWorld = false;
   // The world's notice on the world chat once the main scene is up (a player's name).
   std::optional<std::string> worldNotice;
   // A world process to play in ("http://127.0.0.1:PORT"); none: the world in this process.
@@ -74,7 +77,8 @@ struct Options {
 // from 0), "--script FILE" (the answers, one a line), "--verbose" (the log on the console), and the
 // fault switches "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing";
 // "--world-notice NAME" has the world post the online notice of NAME on the world chat once the
-// main scene is up.
+// main scene is up; "--new-world" moves a damaged store or state file of the world in this process
+// aside and starts a new world (without it such a file stops the client, naming the file).
 Options ReadOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -110,6 +114,8 @@ Options ReadOptions(int argc, char** argv) {
       options.noRemoteConfig = true;
     } else if (arg == "--content-failing") {
       options.contentFailing = true;
+    } else if (arg == "--new-world") {
+      options.newWorld = true;
     }
     if (value) {
       const std::optional<std::int32_t> frames = lv::TryParseInt32(*value);
@@ -175,6 +181,7 @@ int main(int argc, char** argv) {
       Lumaville::LocalWorldSettings worldSettings;
       worldSettings.server = Lumaville::Config::ServerString();
       worldSettings.serverOpen = !cli.serverClosed;
+      worldSettings.newWorld = cli.newWorld;
       if (cli.clientTooOld) worldSettings.minimumClientVersion = kFutureVersion;
       // The voice service's four settings name the world's voice server and the client's.
       worldSettings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
@@ -191,6 +198,9 @@ int main(int argc, char** argv) {
         PrintLine("World: " + remote->Url() + " (content on " + remote->ContentUrl() + ")");
       } else {
         world.emplace(worldSettings);
+        for (const std::filesystem::path& aside : world->MovedAside()) {
+          PrintLine("World: the damaged world was moved aside to " + aside.string() + "; a new world starts");
+        }
         if (cli.noRemoteConfig) world->SetRemoteConfigUnreachable(true);
         if (cli.contentFailing) world->SetContentDownloadFailing(true);
         PrintLine("World: " + std::to_string(world->SeededObjects()) + " master-data objects seeded, " +

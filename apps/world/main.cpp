@@ -48,12 +48,16 @@ struct WorldOptions {
   bool clientTooOld = false;
   bool noRemoteConfig = false;
   bool contentFailing = false;
+  bool durable = false;
+  bool newWorld = false;
   std::optional<std::string> worldNotice;
 };
 
 // "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
 // "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing", and
-// "--world-notice NAME" (the online notice of NAME on the world chat, posted at the start).
+// "--world-notice NAME" (the online notice of NAME on the world chat, posted at the start),
+// "--durable" (every commit synced to the disk) and "--new-world" (a damaged store or state file
+// moved aside, and a new world).
 WorldOptions ReadWorldOptions(int argc, char** argv) {
   WorldOptions options;
   auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
@@ -90,6 +94,10 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       options.noRemoteConfig = true;
     } else if (arg == "--content-failing") {
       options.contentFailing = true;
+    } else if (arg == "--durable") {
+      options.durable = true;
+    } else if (arg == "--new-world") {
+      options.newWorld = true;
     } else {
       throw std::invalid_argument("unknown option \"" + arg + "\"");
     }
@@ -119,10 +127,15 @@ int main(int argc, char** argv) {
     Lumaville::LocalWorldSettings settings;
     if (cli.data) settings.folder = *cli.data / "world";
     settings.serverOpen = !cli.serverClosed;
+    settings.durable = cli.durable;
+    settings.newWorld = cli.newWorld;
     if (cli.clientTooOld) settings.minimumClientVersion = kWorldFutureVersion;
     settings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
     if (const char* key = std::getenv(kProviderKeyVariable); key != nullptr) settings.providerKey = key;
     Lumaville::LocalWorld world(settings);
+    for (const std::filesystem::path& aside : world.MovedAside()) {
+      WorldLine("The damaged world was moved aside to " + aside.string() + "; a new world starts");
+    }
     if (cli.noRemoteConfig) world.SetRemoteConfigUnreachable(true);
     if (cli.contentFailing) world.SetContentDownloadFailing(true);
     if (cli.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.worldNotice});

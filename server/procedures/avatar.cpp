@@ -14,6 +14,7 @@
 #include <boost/json.hpp>
 
 #include "base/date_time.hpp"
+#include "base/text.hpp"
 #include "server/avatar_rules.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
@@ -147,6 +148,23 @@ bool IsKind(const json::value& value, FieldKind kind) {
   return false;
 }
 
+// The longest texts a profile keeps, in characters as the game counts them (UTF-16 code units): the
+// self-introduction, and every other text field or text of a list (a status, an item id, a colour,
+// a sprite name, a user id), which the client picks rather than types.
+constexpr std::size_t kDescriptionLimit = 500;
+constexpr std::size_t kProfileTextLimit = 100;
+
+// True when the field's text, or a text of its list, is longer than the field keeps.
+bool IsOverLimit(std::string_view name, const json::value& value) {
+  const std::size_t limit = name == "description" ? kDescriptionLimit : kProfileTextLimit;
+  if (value.is_string()) return lv::Utf16Length(std::string_view(value.as_string())) > limit;
+  if (!value.is_array()) return false;
+  for (const json::value& entry : value.as_array()) {
+    if (entry.is_string() && lv::Utf16Length(std::string_view(entry.as_string())) > limit) return true;
+  }
+  return false;
+}
+
 // The entries of a collection list the profile does not hold yet: the ones a choice adds. A list
 // the player stored earlier goes back whole with every update, so what it held stays allowed (an
 // item since sold, a friend since removed) and only a new entry is checked.
@@ -242,9 +260,9 @@ std::string FirstProfileItemNotOwned(const json::object& payload, const json::ob
 }
 
 // "update_profile" {profile fields}: the known fields merged into the caller's profile (unknown
-// members ignored); answers the caller's whole metadata. A field of the wrong kind, a collection
-// choice the player may not make, or a frame or background the caller does not own (403) refuses
-// it all.
+// members ignored); answers the caller's whole metadata. A field of the wrong kind or a text over
+// its limit (400), a collection choice the player may not make, or a frame or background the
+// caller does not own (403) refuses it all.
 json::value UpdateProfile(const Call& call) {
   const json::object payload = call.PayloadObject();
   for (const ProfileField& field : kProfileFields) {
@@ -255,6 +273,19 @@ json::value UpdateProfile(const Call& call) {
   }
   PlayerRecords records(call.world.Server());
   json::object record = records.Read(call.userId);
+  // The client sends every field back with each update: a value the profile holds already (stored
+  // before the limits) stays allowed, a new one is measured.
+  const json::value* storedProfile = record.if_contains("profile");
+  for (const ProfileField& field : kProfileFields) {
+    const json::value* value = payload.if_contains(field.name);
+    if (value == nullptr || !IsOverLimit(field.name, *value)) continue;
+    const json::value* stored = storedProfile != nullptr && storedProfile->is_object()
+                                    ? storedProfile->as_object().if_contains(field.name)
+                                    : nullptr;
+    if (stored == nullptr || *stored != *value) {
+      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(field.name) + "\" is longer than the profile keeps");
+    }
+  }
   CheckCollectionChoices(call, payload, record);
   json::object& profile = ObjectMember(record, "profile");
   const json::object items = SystemObject(call.world.Server(), "Static", "ItemPrototypes");

@@ -7,6 +7,7 @@
 
 #include <boost/json.hpp>
 
+#include "base/text.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -78,15 +79,8 @@ json::value Redeem(const Call& call) {
 // The reviews players leave: the server's own object "Reviews"/<user id> {"reviews": [...]}.
 constexpr const char* kReviewsCollection = "Reviews";
 
-// The longest comment a review keeps, in characters.
+// The longest comment a review keeps, in characters as the game counts them (UTF-16 code units).
 constexpr std::size_t kCommentLimit = 1000;
-
-// Characters of a UTF-8 text (the payload's texts are UTF-8): the bytes that start one.
-std::size_t CommentCharacters(const std::string& text) {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
 
 // "player_comment" {rating, comment}: keeps the review (1 to 5 stars, the comment as written) with
 // the caller's account and answers {}.
@@ -97,7 +91,7 @@ json::value PlayerComment(const Call& call) {
     throw Refusal(ReplyCode::BadRequest, "The rating is not a whole number from 1 to 5");
   }
   const std::string comment = PayloadText(payload, "comment");
-  if (CommentCharacters(comment) > kCommentLimit) {
+  if (lv::Utf16Length(comment) > kCommentLimit) {
     throw Refusal(ReplyCode::BadRequest, "The comment is longer than " + std::to_string(kCommentLimit) + " characters");
   }
   gs::LocalServer& server = call.world.Server();

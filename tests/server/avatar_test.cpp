@@ -162,5 +162,60 @@ TEST_F(AvatarProcedures, RefusesAProfileThatDoesNotParseOrHasAFieldOfTheWrongKin
   }
 }
 
+// A text the game counts as `units` characters (UTF-16 code units): emoji of two units each, then a
+// Thai letter of one when the count is odd. A counter of code points or bytes would be off.
+std::string TextOfUnits(std::size_t units) {
+  std::string text;
+  for (std::size_t i = 0; i < units / 2; ++i) text += "\U0001F41F";
+  if (units % 2 == 1) text += "\u0e01";
+  return text;
+}
+
+TEST_F(AvatarProcedures, KeepsAPlayersTextsUpToTheirLimitsAndRefusesLongerOnesChangingNothing) {
+  struct Case {
+    const char* procedure;
+    std::string (*payload)(const std::string& text);
+    std::size_t limit;
+  };
+  const Case cases[] = {
+      {"update_profile", [](const std::string& t) { return R"({"description":")" + t + R"("})"; }, 500},
+      {"update_profile", [](const std::string& t) { return R"({"status":")" + t + R"("})"; }, 100},
+      {"update_profile", [](const std::string& t) { return R"({"mbti":")" + t + R"("})"; }, 100},
+      {"update_profile", [](const std::string& t) { return R"({"donate":["a",")" + t + R"("]})"; }, 100},
+      {"player_comment", [](const std::string& t) { return R"({"rating":4,"comment":")" + t + R"("})"; }, 1000},
+  };
+  const auto state = [this] {
+    const auto reviews = server.AdminReadStorage({{"Reviews", alice.UserId, ""}});
+    return Snapshot({alice.UserId}) + (reviews.empty() ? std::string() : reviews.front().Value);
+  };
+  for (const Case& c : cases) {
+    const std::string atLimit = c.payload(TextOfUnits(c.limit));
+    SCOPED_TRACE(atLimit.substr(0, 30));
+    const Reply kept = Call(alice, c.procedure, atLimit);
+    ASSERT_TRUE(kept.ok) << kept.message;
+    const std::string before = state();
+    EXPECT_NE(before.find(TextOfUnits(c.limit)), std::string::npos) << "the text at its limit is stored whole";
+    for (const std::size_t over : {c.limit + 1, c.limit + 2}) {
+      const Reply refused = Call(alice, c.procedure, c.payload(TextOfUnits(over)));
+      EXPECT_FALSE(refused.ok) << over;
+      EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::BadRequest)) << over;
+      EXPECT_EQ(state(), before) << over;
+    }
+  }
+}
+
+TEST_F(AvatarProcedures, AStoredTextOverTheLimitMayBeSentBackUnchanged) {
+  const std::string longText = TextOfUnits(600);
+  json::object info = PlayerInfo(alice.UserId);
+  ObjectMember(info, "profile")["description"] = longText;
+  PlayerRecords(server).Write(alice.UserId, info);
+  const Reply saved = Call(alice, "update_profile", R"({"description":")" + longText + R"(","mbti":"INTJ"})");
+  ASSERT_TRUE(saved.ok) << saved.message;
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").at("mbti"), "INTJ");
+  const Reply changed = Call(alice, "update_profile", R"({"description":")" + longText + R"(x"})");
+  EXPECT_EQ(changed.code, static_cast<int>(ReplyCode::BadRequest));
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").at("description").as_string(), longText);
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

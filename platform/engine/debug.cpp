@@ -45,8 +45,10 @@ spdlog::level::level_enum LevelOf(LogType type) {
 
 void Debug::Write(LogType type, std::string_view message) {
   auto& s = LogData();
-  if (!s.enabled.load(std::memory_order_relaxed)) return;
+  // The console, once asked for (the developer's "--verbose"), stays on whatever the players'
+  // switch says: the splash's switch-off must not empty a verbose run.
   if (s.console.load(std::memory_order_relaxed)) s.logger->log(LevelOf(type), "{}", message);
+  if (!s.enabled.load(std::memory_order_relaxed)) return;
   std::lock_guard lock(s.mutex);
   if (s.listeners.empty()) return;
   const std::string text(message);

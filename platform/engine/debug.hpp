@@ -24,10 +24,12 @@ class Debug {
   static void LogException(std::exception_ptr error);
   static void LogException(const std::exception& error);
 
-  // The on/off switch: while off nothing is written and no listener is called.
+  // The players' on/off switch: while off no listener is called, and nothing is written but to a
+  // console that was enabled.
   static void SetLogEnabled(bool enabled);
   static bool LogEnabled();
-  // Console output only (listeners still receive lines); test binaries keep the console quiet.
+  // Console output only (listeners still receive lines); on, it writes every line whatever the
+  // switch above says. The client turns it on for "--verbose" only; test binaries keep it quiet.
   static void SetConsoleEnabled(bool enabled);
 
   static std::uint64_t AddListener(Listener listener);

@@ -13,6 +13,7 @@
 #include "net/realtime/network_service.hpp"
 #include "player/local_save_manager.hpp"
 #include "services/gameserver/client.hpp"
+#include "services/gameserver/errors.hpp"
 
 namespace Lumaville {
 
@@ -203,6 +204,42 @@ lv::engine::Task<bool> NakamaAuthentication::RestoreSessionWithAuthTokenAndRefre
   }
   const bool renewed = co_await AuthenticateCustomIdAsyncAndSaveToken(firebaseUId);
   co_return renewed;
+}
+
+lv::engine::Task<bool> NakamaAuthentication::RestoreSessionWithTokensOnly() {
+  if (!client || authToken.empty() || refreshToken.empty()) co_return false;
+  std::optional<Session> restored = Session::Restore(authToken, refreshToken);
+  if (!restored) {
+    lv::engine::Debug::LogWarning("The saved session does not decode: it proves no account");
+    co_return false;
+  }
+  if (restored->HasRefreshExpired(Now())) {
+    lv::engine::Debug::LogWarning("The saved session has expired: it proves no account");
+    co_return false;
+  }
+  std::optional<Session> session = restored;
+  if (restored->HasExpired(Now())) {
+    session.reset();
+    std::string refused;
+    try {
+      Session renewed = co_await client->SessionRefreshAsync(*restored);
+      session = std::move(renewed);
+    } catch (const gs::TaskCanceledException&) {
+      throw;
+    } catch (const gs::Exception& e) {
+      refused = e.what();
+    }
+    if (!session) {
+      lv::engine::Debug::LogWarning("The server refused to renew the saved session: " + refused);
+      co_return false;
+    }
+  }
+  SetCurrentSession(session);
+  SaveTokenAndId(session->AuthToken, session->RefreshToken, std::string());
+  if (!nakamaSocket) co_return false;
+  const bool connected = co_await nakamaSocket->ConnectSocketAsync(*session);
+  if (!connected) SetCurrentSession(std::nullopt);
+  co_return connected;
 }
 
 namespace {

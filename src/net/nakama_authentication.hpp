@@ -55,6 +55,11 @@ class NakamaAuthentication {
   // saves its tokens again; while both tokens are valid connects the socket with it, otherwise
   // authenticates again with the saved id.
   lv::engine::Task<bool> RestoreSessionWithAuthTokenAndRefreshToken();
+  // The saved session alone, never the saved id: the saved tokens decode, the refresh token has
+  // not expired, an expired session token is renewed by the server with the refresh token, and the
+  // socket connects with the session (the server checks its signature). Makes it current and saves
+  // its tokens; false (no session made current) when any of it fails.
+  lv::engine::Task<bool> RestoreSessionWithTokensOnly();
   // Links the new id to the current session's account; on success the saved id becomes it (the
   // tokens are saved again unchanged).
   lv::engine::Task<bool> LinkWithNewCustomIdAsync(std::string newId);

@@ -93,6 +93,8 @@ class NakamaService {
   lv::engine::Task<bool> AuthenticateCustomIdAsyncAndSaveToken(std::string firebaseUId);
   // Restore, then load the account.
   lv::engine::Task<bool> RestoreSessionWithAuthTokenAndRefreshToken();
+  // Restore with the saved tokens only (never the saved id), then load the account.
+  lv::engine::Task<bool> RestoreSessionWithTokensOnly();
   // Link, then load the account.
   lv::engine::Task<bool> LinkWithNewCustomIdAsyncAndSaveToken(std::string newFirebaseUId);
   // Loads the current session's account into Account (request GetAccountAsync, "LoadAccount");

@@ -57,6 +57,13 @@ lv::engine::Task<bool> NakamaService::RestoreSessionWithAuthTokenAndRefreshToken
   co_return loaded;
 }
 
+lv::engine::Task<bool> NakamaService::RestoreSessionWithTokensOnly() {
+  const bool restored = co_await nakamaAuthentication_->RestoreSessionWithTokensOnly();
+  if (!restored) co_return false;
+  const bool loaded = co_await LoadAccoutAsync();
+  co_return loaded;
+}
+
 lv::engine::Task<bool> NakamaService::LinkWithNewCustomIdAsyncAndSaveToken(
     std::string newFirebaseUId) {
   const bool linked = co_await nakamaAuthentication_->LinkWithNewCustomIdAsync(std::move(newFirebaseUId));

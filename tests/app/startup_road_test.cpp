@@ -1,8 +1,8 @@
 // The client's start on its road against the embedded world in a temp data folder, as the
 // application runs it: a first run signs a new guest in, connects the socket, syncs the clock and
 // loads every container before the main scene's prompts end; a second run of the client (a new
-// world read back from the same folder) restores the saved session and loads the player; a saved
-// session whose identity is gone, or a damaged save store, leads to a new sign-in; the restart goes
+// world read back from the same folder) restores the saved session and loads the player; a lost
+// identity store is recovered with the saved session, and a damaged save store leads to a new sign-in; the restart goes
 // back to the splash with the socket closed and the player reset.
 #include <gtest/gtest.h>
 
@@ -23,9 +23,11 @@
 #include "data/records/level_records.hpp"
 #include "data/stamina_and_exp_data_container.hpp"
 #include "engine/application.hpp"
+#include "engine/debug.hpp"
 #include "engine/encrypted_prefs.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
+#include "net/nakama_authentication.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -175,29 +177,70 @@ TEST_F(StartupRoadTest, TheLevelRatioOfALoadedPlayerComesFromTheShippedLevelTabl
   EXPECT_EQ(Containers(), 31u);
 }
 
-TEST_F(StartupRoadTest, ASavedSessionWhoseIdentityIsGoneLeadsToANewSignIn) {
-  const std::string firstUserId = FirstRunOfANewAccount();
-  Stop();
-  // The identity service's store is damaged: it is moved aside and the service starts empty.
-  lv::engine::File::WriteAllText(dataDir.Path() / "world" / "identity" / "users.json", "{ not json");
-  MakeWorld("world");
+// The identity service's store lost, damaged or missing, between two starts of a device that was
+// signed in: the saved session, which the game server verifies, brings the account back under a
+// new guest identity; a saved session that proves nothing (here expired) leaves a new guest. Each
+// start says what it found and did, in the log and in a toast; a damaged store is kept aside.
+TEST_F(StartupRoadTest, ALostIdentityStoreRecoversTheAccountOnlyWithAValidSavedSession) {
+  struct Case {
+    const char* name;
+    bool damaged;         // else missing
+    bool sessionExpired;  // the saved session proves nothing
+  };
+  const Case cases[] = {
+      {"damaged", true, false},
+      {"missing", false, false},
+      {"damaged, expired session", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string firstUserId = FirstRunOfANewAccount();
+    SeedPlayerRecords(firstUserId, R"({"profile": {"gender": 1, "description": "kept"}})");
+    Stop();
+    const std::filesystem::path store = dataDir.Path() / "world" / "identity" / "users.json";
+    std::filesystem::remove(std::filesystem::path(store).concat(".damaged"));
+    if (c.damaged) {
+      lv::engine::File::WriteAllText(store, "{ not json");
+    } else {
+      std::filesystem::remove(store);
+    }
+    // The world's own line, before the client's splash switches the players' log off.
+    lv::engine::Debug::SetLogEnabled(true);
+    lv::test::LogCapture worldLog;
+    MakeWorld("world");
+    if (c.damaged) {
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(store).concat(".damaged")));
+      EXPECT_EQ(worldLog.Count("it was moved to " + std::filesystem::path(store).concat(".damaged").string()), 1);
+    }
+    // Past the refresh token's thirty days, on the client's clock.
+    if (c.sessionExpired) NakamaAuthentication::SetClock([] { return std::int64_t{4102444800}; });
 
-  Start();
-  ASSERT_TRUE(RunRoad()) << Lines();
-  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
-  // A new guest signed in through the title's login button.
-  EXPECT_TRUE(Printed("> Guest")) << Lines();
-  const std::string secondUserId = NetworkService::GetMainPlayerUserId();
-  EXPECT_FALSE(secondUserId.empty());
-  EXPECT_NE(secondUserId, firstUserId);
-  for (int i = 0; i < 3; ++i) Tick();
-  Restart();
+    Start();
+    ASSERT_TRUE(RunRoad()) << Lines();
+    NakamaAuthentication::SetClock({});
+    ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+    const std::string secondUserId = NetworkService::GetMainPlayerUserId();
+    if (c.sessionExpired) {
+      EXPECT_TRUE(Printed("Toast: " + std::string(NetworkService::kLostIdentityNotRecovered))) << Lines();
+      EXPECT_TRUE(Printed("> Guest")) << "a new guest through the login button: " << Lines();
+      EXPECT_NE(secondUserId, firstUserId);
+    } else {
+      EXPECT_TRUE(Printed("Toast: " + std::string(NetworkService::kLostIdentityRecovered))) << Lines();
+      EXPECT_TRUE(Printed("> Start")) << "the recovered session's start button: " << Lines();
+      EXPECT_EQ(secondUserId, firstUserId);
+      EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "kept");
+    }
+    for (int i = 0; i < 3; ++i) Tick();
+    Restart();
 
-  // The next start restores the new session: the client never stays stuck on the lost identity.
-  Start();
-  ASSERT_TRUE(RunRoad()) << Lines();
-  EXPECT_TRUE(Printed("> Start")) << Lines();
-  EXPECT_EQ(NetworkService::GetMainPlayerUserId(), secondUserId);
+    // The next start restores the session it left, with no word of a lost sign-in.
+    Start();
+    ASSERT_TRUE(RunRoad()) << Lines();
+    EXPECT_TRUE(Printed("> Start")) << Lines();
+    EXPECT_EQ(NetworkService::GetMainPlayerUserId(), secondUserId);
+    EXPECT_FALSE(PrintedStart("Toast: The sign-in of this device was lost")) << Lines();
+    Restart();
+  }
 }
 
 TEST_F(StartupRoadTest, AfterADamagedSaveStoreTheGuestSignsInToItsExistingAccount) {

@@ -19,6 +19,10 @@
 #include "app/setting_manager.hpp"
 #include "app/title_scene_manager.hpp"
 #include "avatar/creation/create_character_panel.hpp"
+#include "avatar/panel/avatar_color.hpp"
+#include "avatar/preview/avatar_color_button_controller.hpp"
+#include "core/pooling.hpp"
+#include "support/log_capture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
 #include "player/player_data.hpp"
@@ -339,6 +343,36 @@ TEST_F(TitleSceneTest, ARefusedLookLeavesTheConfirmButtonUsableAndTheWorldUnchan
     EXPECT_TRUE(creation->confirmButton->interactable());
     EXPECT_EQ(boost::json::serialize(Server::PlayerRecords(world->Server()).Read(userId)), before);
     EXPECT_EQ(world->Server().AdminGetAccount(userId)->User.DisplayName, "");
+  }
+}
+
+// The creation screen's tabs and colour swatches come from pools; when the screen goes with its
+// objects they go with it, none moved while it is being destroyed and none handed to a pool.
+TEST_F(TitleSceneTest, TheCreationScreenGoesWithItsPooledTabsAndSwatches) {
+  Start();
+  CreateCharacter::CreateCharacterPanel* creation = OpenCreation();
+  ASSERT_NE(creation, nullptr);
+  ASSERT_FALSE(creation->showStartingItem.CurrentSubtypeButtonList().empty());
+  AvatarColor* palette = creation->previewAvatar.previewAvatarColor.avatarColor.Get();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(palette->avatarColorButtonController);
+  // This world's skin palette may offer no swatch; the swatches' half runs where it does.
+  const bool swatches = !palette->avatarColorButtonController->colorPaletteButtons.empty();
+  Pooling* pooling = Pooling::Instance();
+  ASSERT_NE(pooling, nullptr);
+  const std::string tabPool = creation->showStartingItem.subtypeButtonPrefab->gameObject()->name();
+  const std::int32_t idleTabs = pooling->IdleCount(tabPool);
+  const std::int32_t idleSwatches = pooling->IdleCount(Avatar::AvatarColorButtonController::ColorPaletteButtonPoolName);
+
+  lv::test::LogCapture log;
+  const lv::engine::Ref<CreateCharacter::CreateCharacterPanel> screen(creation);
+  lv::engine::Object::Destroy(creation->gameObject());
+  ASSERT_TRUE(WaitFor([&] { return !screen; }));
+  EXPECT_EQ(log.Count("Cannot move 'SubtypeButton'"), 0);
+  EXPECT_EQ(pooling->IdleCount(tabPool), idleTabs);
+  if (swatches) {
+    EXPECT_EQ(log.Count("Cannot move 'AvatarColorButton'"), 0);
+    EXPECT_EQ(pooling->IdleCount(Avatar::AvatarColorButtonController::ColorPaletteButtonPoolName), idleSwatches);
   }
 }
 

@@ -328,16 +328,24 @@ TEST_F(SessionTest, AVanishedIdentityUserIsReplacedByANewGuestLinkedToTheSameAcc
   EXPECT_EQ(NakamaService::session()->UserId, accountUserId);
 }
 
-TEST_F(SessionTest, WithoutACurrentIdentityUserTheRestoreReportsIt) {
+// The identity service lost this device's user while the device kept its session: the saved
+// session, which the server verifies, links a new guest to the same account; the loss is reported.
+TEST_F(SessionTest, WithoutACurrentIdentityUserTheRestoreReportsItAndRecoversWithTheSavedSession) {
   NetworkService::InstallSessionRestore();
-  SignInAsGuest();
+  const std::string oldId = SignInAsGuest();
+  const std::string accountUserId = NakamaService::session()->UserId;
   ids.SignOut();
   Restart();
-  server.ClearRequestLog();
   auto result = Run(NetworkService::RestoreSession());
-  EXPECT_FALSE(result.first);
+  Flush();
+  EXPECT_TRUE(result.first);
   EXPECT_EQ(result.second.ErrorType, ResponseErrorType::FirebaseCurrentUserNotFound);
-  EXPECT_TRUE(server.RequestLog().empty());
+  const std::optional<std::string> newId = Saved("firebase.uId");
+  ASSERT_TRUE(newId.has_value());
+  EXPECT_NE(*newId, oldId);
+  ASSERT_NE(ids.CurrentUser(), nullptr);
+  EXPECT_EQ(ids.CurrentUser()->UserId(), *newId);
+  EXPECT_EQ(NakamaService::session()->UserId, accountUserId);
 }
 
 TEST_F(SessionTest, TheExecutorsRenewalRunsTheSessionRestoreWhenTheRefreshTokenExpired) {

@@ -452,6 +452,13 @@ lv::engine::Task<void> CreateCharacterPanel::GoToMainGame(lv::engine::Ref<Create
 
 void CreateCharacterPanel::OnDestroy() {
   ready_ = false;
+  // The panel goes with its objects, and the tabs and swatches it took from the pools are among
+  // them: they go too, since handing them back would move objects that are being destroyed.
+  showStartingItem.ForgetSubtypeButtons();
+  if (AvatarColor* palette = previewAvatar.previewAvatarColor.avatarColor.Get();
+      palette != nullptr && palette->avatarColorButtonController) {
+    palette->avatarColorButtonController->ForgetColorPaletteButtons();
+  }
   showStartingItem.Dispose();
   previewAvatar.Dispose();
 }

@@ -38,6 +38,9 @@ class AvatarColorButtonController {
   // onSelectColor is told its code.
   void OnClickColorPaletteButton(ColorPaletteButton* button);
   void ReturnAllColorPaletteButton();
+  // Forgets the swatches without handing them back: for a palette whose objects are being
+  // destroyed, where the swatches go with them.
+  void ForgetColorPaletteButtons() { colorPaletteButtons.clear(); }
   // The template released, every swatch back to the pool.
   void Dispose();
 

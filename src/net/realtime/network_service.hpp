@@ -335,6 +335,15 @@ class NetworkService {
   // The repair of a restore whose identity user is gone: restores the saved session, signs in a
   // new guest identity and links its id to the same game-server account.
   static Task<bool> TryLinkWithNewFirebaseAccount();
+  // The identity service lost this device's signed-in user (see the source): recovers the link
+  // to the account with the saved session's tokens, which the game server verifies, under a new
+  // guest identity; says what it found and did in the log and in a notice.
+  static Task<bool> TryRecoverLostIdentity();
+  static constexpr std::string_view kLostIdentityRecovered =
+      "The sign-in of this device was lost; your account was recovered with its saved session.";
+  static constexpr std::string_view kLostIdentityNotRecovered =
+      "The sign-in of this device was lost and its saved session cannot prove the account: "
+      "sign in again (a new guest starts a new account).";
   static void FirebaseSignOut();
   // Sign-out of the identity user, removal of the saved session, and the socket's close (not
   // awaited).

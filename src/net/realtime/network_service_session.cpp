@@ -16,6 +16,7 @@
 #include "services/crash/crash_reporter.hpp"
 #include "player/local_save_manager.hpp"
 #include "services/identity/identity_service.hpp"
+#include "ui/state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -37,6 +38,33 @@ lv::engine::Task<bool> NetworkService::TryLinkWithNewFirebaseAccount() {
   co_return linked;
 }
 
+// This device signed in before (its id is saved) but the identity service holds no signed-in user:
+// its store is missing, or was damaged and moved aside (its error names where). The link to the
+// account is recovered only with what the game server itself verifies, the saved session's
+// tokens; the saved id alone proves nothing and is not used.
+lv::engine::Task<bool> NetworkService::TryRecoverLostIdentity() {
+  lv::engine::Debug::LogWarning(
+      "The identity service holds no signed-in user for this device, which was signed in before: its "
+      "identity store is missing or was damaged. Recovering the account with the saved session");
+  const bool proven = co_await nakamaService().RestoreSessionWithTokensOnly();
+  if (!proven) {
+    lv::engine::Debug::LogWarning(std::string(kLostIdentityNotRecovered));
+    NavigatorState::ShowNotification(std::string(kLostIdentityNotRecovered));
+    co_return false;
+  }
+  std::optional<std::string> newId = co_await firebaseService().GetCustomFirebaseAuth().SignIn(SignInMethod::Guest);
+  bool linked = false;
+  if (newId && !newId->empty()) linked = co_await nakamaService().LinkWithNewCustomIdAsyncAndSaveToken(*newId);
+  if (!linked) {
+    lv::engine::Debug::LogWarning(std::string(kLostIdentityNotRecovered));
+    NavigatorState::ShowNotification(std::string(kLostIdentityNotRecovered));
+    co_return false;
+  }
+  lv::engine::Debug::LogWarning(std::string(kLostIdentityRecovered));
+  NavigatorState::ShowNotification(std::string(kLostIdentityRecovered));
+  co_return true;
+}
+
 lv::engine::Task<NetworkService::RestoreResult> NetworkService::RestoreSavedSession() {
   std::string firebaseUId;
   LocalSaveManager& save = LocalSaveManager::Instance();
@@ -47,6 +75,10 @@ lv::engine::Task<NetworkService::RestoreResult> NetworkService::RestoreSavedSess
   std::pair<bool, ErrorResponse> exists =
       co_await firebaseService().GetCustomFirebaseUser().IsAccountExistByFirebaseUId(firebaseUId);
   if (!exists.first) {
+    if (exists.second.ErrorType == ResponseErrorType::FirebaseCurrentUserNotFound) {
+      const bool recovered = co_await TryRecoverLostIdentity();
+      co_return RestoreResult(recovered, exists.second);
+    }
     if (exists.second.ErrorType == ResponseErrorType::FirebaseRefreshUserNotFound) {
       const bool repaired = co_await TryLinkWithNewFirebaseAccount();
       co_return RestoreResult(repaired, exists.second);

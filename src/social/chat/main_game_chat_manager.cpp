@@ -111,7 +111,8 @@ void MainGameChatManager::SendSystemMessage(std::string messageText, bool isRich
 }
 
 void MainGameChatManager::SendSystemLine(const std::string& text) {
-  if (MainGameChatManager* chat = Current()) chat->SendSystemMessage(text, false);
+  // A toast's text may carry markup (a coloured name): its echo is rich text as the toast shows it.
+  if (MainGameChatManager* chat = Current()) chat->SendSystemMessage(text, true);
 }
 
 void MainGameChatManager::ManualSendChatMessage(std::string messageText, ChatRoomCategory category, MessageCode code,

@@ -49,7 +49,7 @@ class MainGameChatManager {
   lv::engine::Task<void> SendChatMessage(MessageContent content, std::string channelId);
   // A local line in the system list (nothing is sent).
   void SendSystemMessage(std::string messageText, bool isRichText);
-  // The same on the current module, plain text; nothing outside the main scene (the toasts' echo).
+  // The same on the current module, rich text; nothing outside the main scene (the toasts' echo).
   static void SendSystemLine(const std::string& text);
   // A line a feature composes (megaphone, club activity): no send limit, no censoring.
   void ManualSendChatMessage(std::string messageText, ChatRoomCategory category, MessageCode code, bool isRichText);

@@ -93,6 +93,9 @@ class BaseShowItem : public BaseSubModuleUI {
   void UpdateMenuButton(MenuButton* menuButton);
   void CreateNewSubtypeButtonsByCategoryAndSelectFirst(ItemCategory category);
   void ClearSubtypeButton();
+  // Forgets the subtype tabs taken from the pool without handing them back: for a screen whose
+  // objects are being destroyed, where the tabs go with them.
+  void ForgetSubtypeButtons() { currentSubtypeButtonList.clear(); }
   bool GetNotiStatusByCategoryData(ItemCategory category, ItemSubtype subtype) const;
   void CreateSubtypeButton(const CategoryData& categoryData, std::function<void(const CategoryData&)> onClick,
                            bool isNoti = false);

@@ -348,6 +348,12 @@ TEST_F(MainGameChatTest, LocalLinesAndPresences) {
   EXPECT_EQ(recorder.panel[0].SenderId, "system");
   EXPECT_TRUE(recorder.panel[0].ChannelId.empty());
   EXPECT_EQ(chat->GetMessageContentsByCategory(ChatRoomCategory::system)->size(), 1u);
+  // A toast's echo on the current module is rich text, as the toast shows it.
+  ASSERT_EQ(MainGameChatManager::Current(), chat.get());
+  MainGameChatManager::SendSystemLine("<color=#ff0>a toast</color>");
+  ASSERT_TRUE(UntilPanelHas(2));
+  EXPECT_TRUE(recorder.panel[1].IsRichText);
+  EXPECT_EQ(recorder.panel[1].SenderId, "system");
 
   JoinFirstMatch("match-a");
   // A presence on the world channel changes nothing; one on an unknown channel is buffered

@@ -125,7 +125,9 @@ TEST_F(ClientRoadTest, ASecondStartAfterTheWorldLostItsStateSignsInAgainAndCreat
   Stop();
   // The game server's accounts and sessions go; the identity users stay.
   world.reset();
-  ASSERT_TRUE(std::filesystem::remove(dataDir.Path() / "world" / "server-state.json"));
+  const std::filesystem::path store = dataDir.Path() / "world" / std::string(LocalWorld::kStoreFileName);
+  ASSERT_TRUE(std::filesystem::remove(store));
+  for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(store.string() + side);
   MakeWorld("world");
 
   Start();

@@ -98,7 +98,7 @@ class NetworkUser final : public IdentityUser, public std::enable_shared_from_th
 
 namespace {
 
-using Core = NetworkIdentityService::Core;
+using NetworkCore = NetworkIdentityService::Core;
 
 std::optional<AuthError> AuthErrorNamed(std::string_view name) {
   for (const AuthError code :
@@ -164,7 +164,7 @@ std::optional<KeptUser> KeptFromFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-boost::json::object Core::Exchange(const std::string& operation, const boost::json::object& body,
+boost::json::object NetworkCore::Exchange(const std::string& operation, const boost::json::object& body,
                                    const std::string& bearer) const {
   web::JsonCallRequest request;
   request.url = web::JoinUrl(settings.baseUrl, std::string(kIdentityPath) + operation);
@@ -194,11 +194,11 @@ boost::json::object Core::Exchange(const std::string& operation, const boost::js
                       "The identity service answered status " + std::to_string(outcome.status) + ".");
 }
 
-SignInAnswer Core::Refresh(const std::string& refreshToken) const {
+SignInAnswer NetworkCore::Refresh(const std::string& refreshToken) const {
   return SignInAnswerOf(Exchange("token", boost::json::object{{"refreshToken", refreshToken}}, {}));
 }
 
-std::string Core::IdTokenFor(const std::string& userId, bool force) {
+std::string NetworkCore::IdTokenFor(const std::string& userId, bool force) {
   std::string refreshToken;
   {
     std::lock_guard lock(mutex);
@@ -214,7 +214,7 @@ std::string Core::IdTokenFor(const std::string& userId, bool force) {
   return idToken;
 }
 
-void Core::Keep(std::optional<KeptUser> next) {
+void NetworkCore::Keep(std::optional<KeptUser> next) {
   if (!settings.stateFile.empty()) {
     try {
       if (next) {
@@ -234,12 +234,12 @@ void Core::Keep(std::optional<KeptUser> next) {
   current = std::move(next);
 }
 
-std::shared_ptr<NetworkUser> Core::Handle() const {
+std::shared_ptr<NetworkUser> NetworkCore::Handle() const {
   if (!current) return nullptr;
   if (handle && handle->UserId() == current->user.userId) {
     handle->Update(current->user);
   } else {
-    handle = std::make_shared<NetworkUser>(std::const_pointer_cast<Core>(shared_from_this()), current->user);
+    handle = std::make_shared<NetworkUser>(std::const_pointer_cast<NetworkCore>(shared_from_this()), current->user);
   }
   return handle;
 }
@@ -249,7 +249,7 @@ namespace {
 // ---------------------------------------------------------------- the workers' parts
 
 struct AnonymousSignInJob {
-  std::shared_ptr<Core> core;
+  std::shared_ptr<NetworkCore> core;
   SignInAnswer operator()() const {
     std::optional<KeptUser> kept;
     {
@@ -272,7 +272,7 @@ struct AnonymousSignInJob {
 };
 
 struct CredentialSignInJob {
-  std::shared_ptr<Core> core;
+  std::shared_ptr<NetworkCore> core;
   Credential credential;
   SignInAnswer operator()() const {
     return SignInAnswerOf(core->Exchange("signInWithCredential",
@@ -282,7 +282,7 @@ struct CredentialSignInJob {
 
 // One of the signed-in user's operations, with its id token; a refused token is refreshed once.
 struct UserOperationJob {
-  std::shared_ptr<Core> core;
+  std::shared_ptr<NetworkCore> core;
   std::string userId;
   std::string operation;
   boost::json::object body;
@@ -301,7 +301,7 @@ struct UserOperationJob {
 
 // ---------------------------------------------------------------- the tasks (main thread)
 
-AuthResult AdoptSignIn(Core& core, SignInAnswer answer) {
+AuthResult AdoptSignIn(NetworkCore& core, SignInAnswer answer) {
   bool changed = false;
   std::shared_ptr<NetworkUser> handle;
   {
@@ -316,13 +316,13 @@ AuthResult AdoptSignIn(Core& core, SignInAnswer answer) {
   return AuthResult{handle, answer.isNewUser};
 }
 
-engine::Task<AuthResult> NetworkAnonymousSignInTask(std::shared_ptr<Core> core) {
+engine::Task<AuthResult> NetworkAnonymousSignInTask(std::shared_ptr<NetworkCore> core) {
   AnonymousSignInJob job{core};
   SignInAnswer answer = co_await engine::RunOnThreadPool(std::move(job));
   co_return AdoptSignIn(*core, std::move(answer));
 }
 
-engine::Task<AuthResult> NetworkCredentialSignInTask(std::shared_ptr<Core> core, Credential credential) {
+engine::Task<AuthResult> NetworkCredentialSignInTask(std::shared_ptr<NetworkCore> core, Credential credential) {
   CredentialSignInJob job{core, std::move(credential)};
   SignInAnswer answer = co_await engine::RunOnThreadPool(std::move(job));
   co_return AdoptSignIn(*core, std::move(answer));
@@ -330,7 +330,7 @@ engine::Task<AuthResult> NetworkCredentialSignInTask(std::shared_ptr<Core> core,
 
 // The user's record as the world answered it: this object's copy, and the kept one when it is the
 // signed-in user.
-void AdoptUser(Core& core, NetworkUser& user, const wire::WireUser& record) {
+void AdoptUser(NetworkCore& core, NetworkUser& user, const wire::WireUser& record) {
   user.Update(record);
   std::lock_guard lock(core.mutex);
   if (core.current && core.current->user.userId == record.userId) {
@@ -387,7 +387,7 @@ engine::Task<AuthResult> NetworkUser::UnlinkAsync(std::string providerId) {
 
 // ---------------------------------------------------------------- NetworkIdentityService
 
-NetworkIdentityService::NetworkIdentityService(NetworkIdentitySettings settings) : core_(std::make_shared<Core>()) {
+NetworkIdentityService::NetworkIdentityService(NetworkIdentitySettings settings) : core_(std::make_shared<NetworkCore>()) {
   core_->settings = std::move(settings);
   core_->current = KeptFromFile(core_->settings.stateFile);
 }

@@ -10,6 +10,8 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "world/player_character.hpp"
+#include "world/main_game_character_manager.hpp"
 
 namespace Lumaville {
 
@@ -57,6 +59,18 @@ void ClientTextView::Poll() {
     loading_ = loading;
     output_(loading ? "Loading..." : "Loading done");
   }
+  // Other players' characters in the main scene's match, as they appear and go.
+  std::map<std::string, std::string> players;
+  if (const MainGameCharacterManager* characters = MainGameCharacterManager::Current()) {
+    for (const auto& [userId, character] : characters->OnlineCharacters()) players.emplace(userId, character->CharacterName);
+  }
+  for (const auto& [userId, name] : players) {
+    if (!players_.contains(userId)) output_("Player arrived: " + name);
+  }
+  for (const auto& [userId, name] : players_) {
+    if (!players.contains(userId)) output_("Player left: " + name);
+  }
+  players_ = std::move(players);
 }
 
 bool ClientTextView::AnswerPopup(ScriptReader& reader) {

@@ -2,10 +2,12 @@
 // ClientTextView: the client as a player would see it, in lines of text. Polled once a frame, it
 // reads the records the navigator and its canvas keep (the active scene, the node on top of the
 // stack, the one alert popup with its title, message and buttons, the notices, the loading
-// switch) and prints what changed. It never reads the log.
+// switch, the other players' characters in the match) and prints what changed. It never reads the
+// log.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +50,8 @@ class ClientTextView {
   bool popupShowing_ = false;
   std::size_t notices_ = 0;
   bool loading_ = false;
+  // The other players' characters last seen: user id to name.
+  std::map<std::string, std::string> players_;
 };
 
 // ScriptReader: the player's answers to the client's questions, one a line, from a script file or

@@ -1,0 +1,285 @@
+// Several clients in one world: a world process on a free loopback port and two client processes
+// against it, each with its own data folder. The test reads what each process prints and ends every
+// process it started, also when a check fails.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#ifndef LV_WORLD_EXE
+#define LV_WORLD_EXE ""
+#endif
+#ifndef LV_CLIENT_EXE
+#define LV_CLIENT_EXE ""
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// A loaded machine runs the sanitized builds slowly: a start may take a minute.
+constexpr std::chrono::seconds kStartLimit{90};
+// How long a process has to end after SIGTERM before it is killed.
+constexpr std::chrono::seconds kGrace{10};
+
+// A temporary folder, removed with what it holds.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "lumaville-multiplayer-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// One child process whose stdout and stderr come through one non-blocking pipe, read in lines.
+// The destructor ends it: SIGTERM, then SIGKILL after the grace period, and reaps it.
+class ChildProcess {
+ public:
+  ChildProcess(std::string name, const std::vector<std::string>& argv) : name_(std::move(name)) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ < 0) {
+      close(fds[0]);
+      close(fds[1]);
+      throw std::system_error(errno, std::generic_category(), "fork");
+    }
+    if (pid_ == 0) {
+      // The child dies with the test process, should the test itself be killed.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
+      const int devnull = open("/dev/null", O_RDONLY);
+      if (devnull >= 0) dup2(devnull, STDIN_FILENO);
+      dup2(fds[1], STDOUT_FILENO);
+      dup2(fds[1], STDERR_FILENO);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    fd_ = fds[0];
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  }
+  ~ChildProcess() {
+    Stop();
+    if (fd_ >= 0) close(fd_);
+  }
+  // Ends the process (SIGTERM, then SIGKILL after the grace period) and gives its wait status.
+  int Stop() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGTERM);
+      const auto deadline = Clock::now() + kGrace;
+      while (!Reap() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!exited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status_, 0);
+        exited_ = true;
+      }
+    }
+    return status_;
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Reads what the pipe holds now, waiting at most `wait` for something.
+  void Pump(std::chrono::milliseconds wait) {
+    if (fd_ < 0) return;
+    pollfd entry{fd_, POLLIN, 0};
+    if (poll(&entry, 1, static_cast<int>(wait.count())) <= 0) return;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(fd_, buffer, sizeof buffer);
+      if (got > 0) {
+        partial_.append(buffer, static_cast<std::size_t>(got));
+        continue;
+      }
+      if (got == 0) {
+        close(fd_);
+        fd_ = -1;
+      }
+      break;
+    }
+    for (std::size_t end; (end = partial_.find('\n')) != std::string::npos;) {
+      lines_.push_back(partial_.substr(0, end));
+      partial_.erase(0, end + 1);
+    }
+  }
+  // True once the process has ended (and was reaped).
+  bool Reap() {
+    if (exited_) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = status;
+    }
+    return exited_;
+  }
+  // The first line read so far that contains `text`, from line `from` on.
+  std::optional<std::string> FindLine(const std::string& text, std::size_t from = 0) const {
+    for (std::size_t i = from; i < lines_.size(); ++i) {
+      if (lines_[i].find(text) != std::string::npos) return lines_[i];
+    }
+    return std::nullopt;
+  }
+  bool Ended() const { return exited_; }
+  const std::string& Name() const { return name_; }
+  // Everything read so far, for a failure's message.
+  std::string Transcript() const {
+    std::string all = "--- " + name_ + (exited_ ? " (ended, status " + std::to_string(status_) + ")" : "") + "\n";
+    for (const std::string& line : lines_) all += line + "\n";
+    return all + partial_;
+  }
+
+ private:
+  std::string name_;
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+  std::string partial_;
+  std::vector<std::string> lines_;
+};
+
+// Pumps every process until `done` holds, one of them ends, or the limit passes. True when done.
+bool WaitUntil(const std::vector<ChildProcess*>& processes, std::chrono::seconds limit,
+               const std::function<bool()>& done) {
+  const auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline) {
+    for (ChildProcess* process : processes) process->Pump(std::chrono::milliseconds(10));
+    if (done()) return true;
+    for (ChildProcess* process : processes) {
+      if (process->Reap()) {
+        process->Pump(std::chrono::milliseconds(0));
+        return done();
+      }
+    }
+  }
+  return false;
+}
+
+std::string Transcripts(const std::vector<ChildProcess*>& processes) {
+  std::string all;
+  for (const ChildProcess* process : processes) all += process->Transcript();
+  return all;
+}
+
+// The name a client's start-up line gives its player ("Start-up complete: NAME signed in, ...").
+std::string SignedInName(const std::string& line) {
+  const std::string head = "Start-up complete: ";
+  const std::size_t from = line.find(head);
+  const std::size_t to = line.find(" signed in");
+  if (from == std::string::npos || to == std::string::npos || to < from + head.size()) return {};
+  return line.substr(from + head.size(), to - from - head.size());
+}
+
+class MultiplayerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    world_exe_ = LV_WORLD_EXE;
+    client_exe_ = LV_CLIENT_EXE;
+    if (world_exe_.empty() || !fs::exists(world_exe_)) GTEST_SKIP() << "no world executable: " << world_exe_;
+    if (client_exe_.empty() || !fs::exists(client_exe_)) GTEST_SKIP() << "no client executable: " << client_exe_;
+    // The world and the clients share the sign-in providers' key for this run.
+    setenv("LUMAVILLE_PROVIDER_KEY", "multiplayer-test-provider-key", 0);
+  }
+
+  // Starts the world and returns its address ("http://127.0.0.1:PORT"), or "" when it did not listen.
+  std::string StartWorld() {
+    world_ = std::make_unique<ChildProcess>(
+        "world", std::vector<std::string>{world_exe_, "--listen", "127.0.0.1:0", "--data",
+                                          (folder_.Path() / "world").string()});
+    std::string url;
+    WaitUntil({world_.get()}, kStartLimit, [&] {
+      const std::optional<std::string> line = world_->FindLine("World listening on http://");
+      if (!line) return false;
+      const std::size_t from = line->find("http://");
+      url = line->substr(from, line->find(' ', from) - from);
+      return true;
+    });
+    return url;
+  }
+
+  // A client against the world, with its own data folder; it stays in the town until ended.
+  ChildProcess& StartClient(const std::string& url) {
+    const std::string name = "client" + std::to_string(clients_.size() + 1);
+    clients_.push_back(std::make_unique<ChildProcess>(
+        name, std::vector<std::string>{client_exe_, "--server", url, "--data-dir", (folder_.Path() / name).string(),
+                                       "--frames", "1000000"}));
+    return *clients_.back();
+  }
+
+  std::vector<ChildProcess*> All() const {
+    std::vector<ChildProcess*> all{world_.get()};
+    for (const auto& client : clients_) all.push_back(client.get());
+    return all;
+  }
+
+  std::string world_exe_;
+  std::string client_exe_;
+  TempFolder folder_;
+  // Declared after the folder: the processes end before their folders go.
+  std::unique_ptr<ChildProcess> world_;
+  std::vector<std::unique_ptr<ChildProcess>> clients_;
+};
+
+// Both clients start together against one world, each reaches the main scene as its own player
+// with its socket connected, and the world keeps running and ends cleanly once they have left.
+// (A new player's first match is its own room, so the two do not meet there.)
+TEST_F(MultiplayerTest, TwoClientsReachTheMainSceneAsTwoPlayers) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& first = StartClient(url);
+  ChildProcess& second = StartClient(url);
+  const std::vector<ChildProcess*> all = All();
+  ASSERT_TRUE(WaitUntil(all, kStartLimit,
+                        [&] { return first.FindLine("Start-up complete: ") && second.FindLine("Start-up complete: "); }))
+      << "both clients did not complete the start-up\n" << Transcripts(all);
+  const std::string firstName = SignedInName(*first.FindLine("Start-up complete: "));
+  const std::string secondName = SignedInName(*second.FindLine("Start-up complete: "));
+  ASSERT_FALSE(firstName.empty());
+  ASSERT_FALSE(secondName.empty());
+  EXPECT_NE(firstName, secondName) << "two devices signed in as one player";
+  for (const ChildProcess* client : {&first, &second}) {
+    EXPECT_NE(client->FindLine("Start-up complete: ")->find("socket connected"), std::string::npos)
+        << client->Transcript();
+  }
+  for (const ChildProcess* process : all) EXPECT_FALSE(process->Ended()) << process->Transcript();
+
+  // The clients leave first; the world then saves on SIGTERM and exits 0.
+  for (const auto& client : clients_) client->Stop();
+  const int status = world_->Stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n"
+                                                              << world_->Transcript();
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Path queries across a room-sized navigation surface: a 32 x 32 grid of one-unit floor cells with
 // 24 cells taken by furniture in three rows with gaps (about 2,000 triangles), queried from corner
-// to corner (a path that turns at the furniture) and for the nearest surface point of a tap.
+// to corner (a path that turns at the furniture), for the nearest surface point of a tap, and for
+// the nearest point by the surface's grid against the scan of every triangle.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -49,5 +50,29 @@ void BM_SampleATapInARoom(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SampleATapInARoom)->Unit(benchmark::kMicrosecond);
+
+// The nearest surface point of points spread over the room and around it, by the surface's grid
+// and, as the reference, by the scan of every triangle.
+template <bool kByGrid>
+void BM_NearestPointInARoom(benchmark::State& state) {
+  const auto surface = Room();
+  std::vector<Vector3> points;
+  for (int i = 0; i < 64; ++i) {
+    points.push_back({-4.f + static_cast<float>((i * 37) % 40) + 0.31f, 0.2f, -4.f + static_cast<float>((i * 23) % 40) + 0.17f});
+  }
+  std::size_t next = 0;
+  Vector3 nearest;
+  int triangle = -1;
+  for (auto _ : state) {
+    const Vector3 p = points[next++ % points.size()];
+    const bool found = kByGrid ? surface->FindNearest(p, 8.f, nearest, triangle)
+                               : surface->FindNearestLinear(p, 8.f, nearest, triangle);
+    benchmark::DoNotOptimize(found);
+    benchmark::DoNotOptimize(nearest);
+  }
+  state.counters["triangles"] = surface->triangleCount();
+}
+BENCHMARK_TEMPLATE(BM_NearestPointInARoom, true)->Name("BM_NearestPointInARoom/grid")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_NearestPointInARoom, false)->Name("BM_NearestPointInARoom/scan")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -207,6 +213,112 @@ TEST(NavMeshData, SlopedSurfacesKeepTheirHeight) {
   EXPECT_NEAR(ramp.HeightAt(tri, 2, 1), 0.5f, 1e-5f);
   int end = -1;
   EXPECT_NEAR(ramp.MoveAlongSurface({1, 0.25f, 1}, tri, {3, 0, 1}, end).y, 0.75f, 1e-5f);
+}
+
+
+// The grid search against the scan of every triangle, on surfaces of different shapes: points on
+// and off the surface, far outside it, on cell corners and shared edges (where triangles tie), at
+// several distances and per island. Both must give the same triangle and the same point, bit for bit.
+struct NearestSurfaceCase {
+  const char* name;
+  std::function<std::shared_ptr<NavMeshData>()> make;
+  friend void PrintTo(const NearestSurfaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::shared_ptr<NavMeshData> NearestRoomWithHoles() {
+  std::vector<Rect> cells;
+  for (int z = 0; z < 20; ++z) {
+    for (int x = 0; x < 20; ++x) {
+      if ((x % 5 == 2 && z % 4 != 0) || (z == 10 && x > 3)) continue;  // walls split it into islands
+      cells.emplace_back(static_cast<float>(x), static_cast<float>(z), 1.f, 1.f);
+    }
+  }
+  return NavMeshData::FromRects(cells);
+}
+
+std::shared_ptr<NavMeshData> NearestTriangleSoup() {
+  // Overlapping triangles of every size at different heights, some tiny and some spanning much
+  // of the surface.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(-30.f, 30.f), height(-3.f, 3.f), size(0.05f, 12.f);
+  std::vector<Vector3> vertices;
+  std::vector<int> indices;
+  for (int t = 0; t < 300; ++t) {
+    const Vector3 c{pos(rng), height(rng), pos(rng)};
+    const float s = size(rng);
+    for (int k = 0; k < 3; ++k) {
+      vertices.push_back(c + Vector3{s * (pos(rng) / 30.f), height(rng) * 0.3f, s * (pos(rng) / 30.f)});
+      indices.push_back(static_cast<int>(vertices.size()) - 1);
+    }
+  }
+  return std::make_shared<NavMeshData>(vertices, indices);
+}
+
+class NavMeshNearestIndex : public ::testing::TestWithParam<NearestSurfaceCase> {};
+
+TEST_P(NavMeshNearestIndex, AgreesWithTheScanOfEveryTriangle) {
+  const auto surface = GetParam().make();
+  ASSERT_GT(surface->triangleCount(), 0);
+  Vector3 lo = surface->vertices()[0], hi = lo;
+  for (Vector3 v : surface->vertices()) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+  }
+  const Vector3 extent = hi - lo;
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-0.5f, 1.5f);
+  std::vector<Vector3> points;
+  for (int i = 0; i < 400; ++i) {
+    points.push_back({lo.x + u(rng) * extent.x, lo.y + u(rng) * (extent.y + 2.f), lo.z + u(rng) * extent.z});
+  }
+  for (int i = 0; i < 150; ++i) {  // whole coordinates: cell corners, shared edges and vertices
+    points.push_back({std::round(lo.x + u(rng) * extent.x), 0.f, std::round(lo.z + u(rng) * extent.z)});
+  }
+  for (Vector3 far : {Vector3{1e4f, 0, 1e4f}, Vector3{-1e4f, 50, 3}, Vector3{lo.x - 5, lo.y, hi.z + 5}}) {
+    points.push_back(far);
+  }
+  const int islands = surface->islandCount();
+  int found = 0;
+  for (Vector3 p : points) {
+    for (float maxDistance : {0.f, 0.5f, 3.f, std::numeric_limits<float>::infinity()}) {
+      for (int island : {-1, 0, islands - 1}) {
+        Vector3 gridPoint{-7, -7, -7}, scanPoint{-7, -7, -7};
+        int gridTri = -2, scanTri = -2;
+        const bool byGrid = surface->FindNearest(p, maxDistance, gridPoint, gridTri, island);
+        const bool byScan = surface->FindNearestLinear(p, maxDistance, scanPoint, scanTri, island);
+        ASSERT_EQ(byGrid, byScan) << p << " within " << maxDistance << " island " << island;
+        if (!byScan) continue;
+        ++found;
+        ASSERT_EQ(gridTri, scanTri) << p << " within " << maxDistance << " island " << island;
+        ASSERT_EQ(gridPoint.x, scanPoint.x);
+        ASSERT_EQ(gridPoint.y, scanPoint.y);
+        ASSERT_EQ(gridPoint.z, scanPoint.z);
+      }
+    }
+  }
+  EXPECT_GT(found, static_cast<int>(points.size()));  // the comparison saw plenty of hits
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NavMesh, NavMeshNearestIndex,
+    ::testing::Values(NearestSurfaceCase{"LCorridor", [] { return LCorridor(); }},
+                      NearestSurfaceCase{"RoomWithHoles", NearestRoomWithHoles},
+                      NearestSurfaceCase{"TriangleSoup", NearestTriangleSoup},
+                      NearestSurfaceCase{"OneTriangle",
+                                         [] {
+                                           return std::make_shared<NavMeshData>(
+                                               std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+                                               std::vector<int>{0, 1, 2});
+                                         }},
+                      NearestSurfaceCase{"LongStrip",
+                                         [] { return NavMeshData::FromRects({Rect(0, 0, 500, 0.5f), Rect(500, 0, 0.5f, 300)}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NavMeshData, EmptySurfaceFindsNothing) {
+  const NavMeshData empty(std::vector<Vector3>{}, std::vector<int>{});
+  Vector3 q;
+  int t = -1;
+  EXPECT_FALSE(empty.FindNearest({0, 0, 0}, std::numeric_limits<float>::infinity(), q, t));
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ void NavMeshData::Build(const std::vector<int>& indices) {
     }
     ++islands_;
   }
+  BuildGrid();
 }
 
 std::shared_ptr<NavMeshData> NavMeshData::FromPolygon(const std::vector<Vector2>& outlineXZ, float y) {
@@ -311,22 +312,119 @@ Vector3 NavMeshData::ClosestPointOnTriangle(int t, Vector3 p) const {
   return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
-bool NavMeshData::FindNearest(Vector3 point, float maxDistance, Vector3& nearest, int& triangle, int island) const {
+// A triangle's bounds are compared with the best distance so far with a little slack, so that a
+// rounding difference between the bounds' distance and the nearest point's never drops a
+// triangle: both searches then pick the least (distance, index) of the same candidates.
+constexpr float kPruneSlack = 1.0001f;
+
+void NavMeshData::Consider(int t, Vector3 point, int island, float& best, int& bestTri, Vector3& bestPoint) const {
+  const Tri& tri = tris_[static_cast<std::size_t>(t)];
+  if (island >= 0 && tri.island != island) return;
+  if (DistanceSqrToBox(point, tri.min, tri.max) > best * kPruneSlack + 1e-12f) return;
+  const Vector3 q = ClosestPointOnTriangle(t, point);
+  const float d = (q - point).sqrMagnitude();
+  if (bestTri < 0 ? d <= best : (d < best || (d == best && t < bestTri))) {
+    best = d;
+    bestTri = t;
+    bestPoint = q;
+  }
+}
+
+bool NavMeshData::FindNearestLinear(Vector3 point, float maxDistance, Vector3& nearest, int& triangle,
+                                    int island) const {
   float best = maxDistance < 0 ? -1.f : (std::isinf(maxDistance) ? kInf : maxDistance * maxDistance);
   if (best < 0) return false;
   int bestTri = -1;
   Vector3 bestPoint;
-  for (int t = 0; t < triangleCount(); ++t) {
-    const Tri& tri = tris_[static_cast<std::size_t>(t)];
-    if (island >= 0 && tri.island != island) continue;
-    if (DistanceSqrToBox(point, tri.min, tri.max) > best) continue;
-    const Vector3 q = ClosestPointOnTriangle(t, point);
-    const float d = (q - point).sqrMagnitude();
-    if (d < best || (bestTri < 0 && d <= best)) {
-      best = d;
-      bestTri = t;
-      bestPoint = q;
+  for (int t = 0; t < triangleCount(); ++t) Consider(t, point, island, best, bestTri, bestPoint);
+  if (bestTri < 0) return false;
+  nearest = bestPoint;
+  triangle = bestTri;
+  return true;
+}
+
+void NavMeshData::BuildGrid() {
+  if (tris_.empty()) return;
+  Vector2 lo{kInf, kInf}, hi{-kInf, -kInf};
+  for (const Tri& t : tris_) {
+    lo = {std::min(lo.x, t.min.x), std::min(lo.y, t.min.z)};
+    hi = {std::max(hi.x, t.max.x), std::max(hi.y, t.max.z)};
+  }
+  // About one triangle per cell, at most 256 cells a side.
+  const float w = std::max(hi.x - lo.x, 1e-3f), h = std::max(hi.y - lo.y, 1e-3f);
+  cellSize_ = std::max(std::sqrt(w * h / static_cast<float>(tris_.size())), std::max(w, h) / 256.f);
+  gridMin_ = lo;
+  gridW_ = std::clamp(static_cast<int>(w / cellSize_) + 1, 1, 257);
+  gridH_ = std::clamp(static_cast<int>(h / cellSize_) + 1, 1, 257);
+  auto cellOf = [&](float v, float origin, int count) {
+    return std::clamp(static_cast<int>(std::floor((v - origin) / cellSize_)), 0, count - 1);
+  };
+  std::vector<int> counts(static_cast<std::size_t>(gridW_ * gridH_) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int t = 0; t < triangleCount(); ++t) {
+      const Tri& tri = tris_[static_cast<std::size_t>(t)];
+      const int i0 = cellOf(tri.min.x, gridMin_.x, gridW_), i1 = cellOf(tri.max.x, gridMin_.x, gridW_);
+      const int j0 = cellOf(tri.min.z, gridMin_.y, gridH_), j1 = cellOf(tri.max.z, gridMin_.y, gridH_);
+      for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+          const auto cell = static_cast<std::size_t>(j * gridW_ + i);
+          if (pass == 0) ++counts[cell + 1];
+          else cellTris_[static_cast<std::size_t>(cellStart_[cell] + counts[cell]++)] = t;
+        }
+      }
     }
+    if (pass == 0) {
+      cellStart_.assign(counts.size(), 0);
+      for (std::size_t c = 1; c < counts.size(); ++c) cellStart_[c] = cellStart_[c - 1] + counts[c];
+      cellTris_.assign(static_cast<std::size_t>(cellStart_.back()), 0);
+      std::fill(counts.begin(), counts.end(), 0);
+    }
+  }
+}
+
+bool NavMeshData::FindNearest(Vector3 point, float maxDistance, Vector3& nearest, int& triangle, int island) const {
+  if (gridW_ == 0 || !std::isfinite(point.x) || !std::isfinite(point.z)) {
+    return FindNearestLinear(point, maxDistance, nearest, triangle, island);
+  }
+  float best = maxDistance < 0 ? -1.f : (std::isinf(maxDistance) ? kInf : maxDistance * maxDistance);
+  if (best < 0) return false;
+  int bestTri = -1;
+  Vector3 bestPoint;
+  // The point's cell, or the nearest cell when the point lies outside the grid.
+  const float fx = std::floor((point.x - gridMin_.x) / cellSize_);
+  const float fz = std::floor((point.z - gridMin_.y) / cellSize_);
+  const int ci = static_cast<int>(std::clamp(fx, 0.f, static_cast<float>(gridW_ - 1)));
+  const int cj = static_cast<int>(std::clamp(fz, 0.f, static_cast<float>(gridH_ - 1)));
+  auto visit = [&](int i, int j) {
+    const auto cell = static_cast<std::size_t>(j * gridW_ + i);
+    for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+      Consider(cellTris_[static_cast<std::size_t>(k)], point, island, best, bestTri, bestPoint);
+    }
+  };
+  for (int r = 0;; ++r) {
+    const int i0 = ci - r, i1 = ci + r, j0 = cj - r, j1 = cj + r;
+    for (int i = std::max(i0, 0); i <= std::min(i1, gridW_ - 1); ++i) {
+      if (j0 >= 0) visit(i, j0);
+      if (j1 < gridH_ && j1 != j0) visit(i, j1);
+    }
+    for (int j = std::max(j0 + 1, 0); j <= std::min(j1 - 1, gridH_ - 1); ++j) {
+      if (i0 >= 0) visit(i0, j);
+      if (i1 < gridW_ && i1 != i0) visit(i1, j);
+    }
+    // Every cell outside the rings so far lies beyond one of the block's open sides; a triangle
+    // met only there overlaps such a cell, so its bounds are at least that far away seen from
+    // above. Sides at the grid's edge have nothing beyond them.
+    float reach = kInf;
+    if (i0 > 0) reach = std::min(reach, point.x - (gridMin_.x + static_cast<float>(i0) * cellSize_));
+    if (i1 < gridW_ - 1) reach = std::min(reach, gridMin_.x + static_cast<float>(i1 + 1) * cellSize_ - point.x);
+    if (j0 > 0) reach = std::min(reach, point.z - (gridMin_.y + static_cast<float>(j0) * cellSize_));
+    if (j1 < gridH_ - 1) reach = std::min(reach, gridMin_.y + static_cast<float>(j1 + 1) * cellSize_ - point.z);
+    if (std::isinf(reach)) break;
+    // Less the rounding of the cell edges at these coordinates.
+    reach -= 1e-5f * (std::fabs(point.x) + std::fabs(point.z) + std::fabs(gridMin_.x) + std::fabs(gridMin_.y) +
+                      cellSize_ * static_cast<float>(gridW_ + gridH_));
+    reach = std::max(reach, 0.f);
+    if (reach * reach > best * kPruneSlack) break;
   }
   if (bestTri < 0) return false;
   nearest = bestPoint;

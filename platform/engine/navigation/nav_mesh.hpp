@@ -51,7 +51,11 @@ class NavMeshData {
 
   // The surface point nearest `point` within maxDistance (3D distance); ties go to the triangle
   // listed first. island >= 0 limits the search to that island. False when there is none.
+  // Searched through a grid over the triangles' bounds seen from above, ring by ring outwards
+  // from the point's cell until no nearer triangle can lie further out.
   bool FindNearest(Vector3 point, float maxDistance, Vector3& nearest, int& triangle, int island = -1) const;
+  // The same query by visiting every triangle: the reference the grid search agrees with.
+  bool FindNearestLinear(Vector3 point, float maxDistance, Vector3& nearest, int& triangle, int island = -1) const;
   // The island of a triangle.
   int IslandOf(int triangle) const { return tris_[static_cast<std::size_t>(triangle)].island; }
   // The corners of the shortest corridor path from `start` (on triangle startTri) to `end` (on
@@ -75,6 +79,10 @@ class NavMeshData {
   };
 
   void Build(const std::vector<int>& indices);
+  void BuildGrid();
+  // Considers triangle t for the nearest point: keeps it when nearer than the best so far, or as
+  // near and listed first.
+  void Consider(int t, Vector3 point, int island, float& best, int& bestTri, Vector3& bestPoint) const;
   // Portal of the edge between triangles a and b, as seen walking from a into b.
   void Portal(int a, int b, Vector3& left, Vector3& right) const;
   Vector3 ClosestPointOnTriangle(int t, Vector3 p) const;
@@ -82,6 +90,13 @@ class NavMeshData {
   std::vector<Vector3> vertices_;
   std::vector<Tri> tris_;
   int islands_ = 0;
+  // A uniform grid in the horizontal plane: cell (i, j) covers x in gridMin_.x + [i, i + 1) *
+  // cellSize_ and likewise z; it lists every triangle whose bounds overlap it.
+  Vector2 gridMin_;
+  float cellSize_ = 1;
+  int gridW_ = 0, gridH_ = 0;
+  std::vector<int> cellStart_;  // gridW_ * gridH_ + 1 offsets into cellTris_
+  std::vector<int> cellTris_;
 };
 
 enum class NavMeshPathStatus { PathComplete = 0, PathPartial = 1, PathInvalid = 2 };

@@ -35,6 +35,7 @@
 #include "engine/frame_pacer.hpp"
 #include "engine/paths.hpp"
 #include "player/local_save_manager.hpp"
+#include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
 #include "server/world_notice.hpp"
 #include "services/analytics/local_analytics.hpp"
@@ -54,28 +55,21 @@ constexpr std::chrono::seconds kStartupLimit{120};
 // How long an alert without a button stays before the client takes it for a stopping alert.
 constexpr std::chrono::seconds kStoppingAlertWait{2};
 // The lowest client version the world asks for with --client-too-old.
-constexpr const char* kFutureVersion = "999.0.0";
 
 struct Options {
   int frames = kDefaultFrames;
   bool verbose = false;
   std::optional<std::string> script;
-  // The world's fault switches.
-  bool serverClosed = false;
-  bool clientTooOld = false;
-  bool noRemoteConfig = false;
-  bool contentFailing = false;
-  // A damaged store or state file of the world in this process is moved aside, and a new world starts.
-  bool newWorld = false;
-  // The world's notice on the world chat once the main scene is up (a player's name).
-  std::optional<std::string> worldNotice;
+  // The switches of the world in this process; its notice is posted once the main scene is up.
+  Lumaville::WorldSwitches world;
   // A world process to play in ("http://127.0.0.1:PORT"); none: the world in this process.
   std::optional<std::string> server;
 };
 
 // "--frames N" / "--frames=N" (frames run after the start-up when nobody answers; a whole number
 // from 0), "--script FILE" (the answers, one a line), "--verbose" (the log on the console), and the
-// fault switches "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing";
+// world's switches (WorldSwitches: "--server-closed", "--client-too-old", "--no-remote-config",
+// "--content-failing", "--durable");
 // "--world-notice NAME" has the world post the online notice of NAME on the world chat once the
 // main scene is up; "--new-world" moves a damaged store or state file of the world in this process
 // aside and starts a new world (without it such a file stops the client, naming the file).
@@ -96,9 +90,9 @@ Options ReadOptions(int argc, char** argv) {
       options.script = arg.substr(9);
     } else if (arg == "--world-notice") {
       if (i + 1 >= argc) throw std::invalid_argument("--world-notice needs a player name");
-      options.worldNotice = argv[++i];
+      options.world.worldNotice = argv[++i];
     } else if (arg.rfind("--world-notice=", 0) == 0) {
-      options.worldNotice = arg.substr(15);
+      options.world.worldNotice = arg.substr(15);
     } else if (arg == "--server") {
       if (i + 1 >= argc) throw std::invalid_argument("--server needs a world's address");
       options.server = argv[++i];
@@ -106,16 +100,8 @@ Options ReadOptions(int argc, char** argv) {
       options.server = arg.substr(9);
     } else if (arg == "--verbose") {
       options.verbose = true;
-    } else if (arg == "--server-closed") {
-      options.serverClosed = true;
-    } else if (arg == "--client-too-old") {
-      options.clientTooOld = true;
-    } else if (arg == "--no-remote-config") {
-      options.noRemoteConfig = true;
-    } else if (arg == "--content-failing") {
-      options.contentFailing = true;
-    } else if (arg == "--new-world") {
-      options.newWorld = true;
+    } else {
+      options.world.Read(arg);  // a switch of the world, or an argument the client does not know
     }
     if (value) {
       const std::optional<std::int32_t> frames = lv::TryParseInt32(*value);
@@ -180,9 +166,7 @@ int main(int argc, char** argv) {
     {
       Lumaville::LocalWorldSettings worldSettings;
       worldSettings.server = Lumaville::Config::ServerString();
-      worldSettings.serverOpen = !cli.serverClosed;
-      worldSettings.newWorld = cli.newWorld;
-      if (cli.clientTooOld) worldSettings.minimumClientVersion = kFutureVersion;
+      cli.world.ApplyTo(worldSettings);
       // The voice service's four settings name the world's voice server and the client's.
       worldSettings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
       // The world in this process, or a world process over the network (its switches are its own).
@@ -201,8 +185,7 @@ int main(int argc, char** argv) {
         for (const std::filesystem::path& aside : world->MovedAside()) {
           PrintLine("World: the damaged world was moved aside to " + aside.string() + "; a new world starts");
         }
-        if (cli.noRemoteConfig) world->SetRemoteConfigUnreachable(true);
-        if (cli.contentFailing) world->SetContentDownloadFailing(true);
+        cli.world.ApplyTo(*world);
         PrintLine("World: " + std::to_string(world->SeededObjects()) + " master-data objects seeded, " +
                   (world->LoadedSavedState() ? "saved server state loaded" : "new server state") + " (" +
                   world->Folder().string() + ")");
@@ -266,10 +249,10 @@ int main(int argc, char** argv) {
           exitCode = 1;
         }
         const bool started = Lumaville::MainGameController::StartupOutcome().value_or(false);
-        if (started && cli.worldNotice && world) {
-          Lumaville::Server::PostWorldNotice(world->Server(), "Online", {*cli.worldNotice});
+        if (started && cli.world.worldNotice && world) {
+          Lumaville::Server::PostWorldNotice(world->Server(), "Online", {*cli.world.worldNotice});
           PrintLine("World notice posted on " + std::string(Lumaville::Server::kWorldChatRoom) + ": notice_Online " +
-                    *cli.worldNotice);
+                    *cli.world.worldNotice);
         }
         if (started && reader.HasInput()) {
           // The player (or the script) goes on until quitting or the end of the answers.

@@ -19,6 +19,7 @@
 #include "base/culture.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
+#include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
 #include "server/world_notice.hpp"
 #include "services/net/world_gateway.hpp"
@@ -31,7 +32,6 @@
 namespace {
 
 // The lowest client version the world asks for with --client-too-old.
-constexpr const char* kWorldFutureVersion = "999.0.0";
 // The world's signing key of the devices' sign-in providers (a secret shared with the clients that
 // sign in with a provider); unset: a key of this run.
 constexpr const char* kProviderKeyVariable = "LUMAVILLE_PROVIDER_KEY";
@@ -44,13 +44,7 @@ struct WorldOptions {
   int port = 0;
   std::optional<std::filesystem::path> data;
   bool verbose = false;
-  bool serverClosed = false;
-  bool clientTooOld = false;
-  bool noRemoteConfig = false;
-  bool contentFailing = false;
-  bool durable = false;
-  bool newWorld = false;
-  std::optional<std::string> worldNotice;
+  Lumaville::WorldSwitches world;
 };
 
 // "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
@@ -83,22 +77,10 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       if (data->empty()) throw std::invalid_argument("--data needs a folder");
       options.data = *data;
     } else if (auto notice = valueOf(i, arg, "--world-notice")) {
-      options.worldNotice = *notice;
+      options.world.worldNotice = *notice;
     } else if (arg == "--verbose") {
       options.verbose = true;
-    } else if (arg == "--server-closed") {
-      options.serverClosed = true;
-    } else if (arg == "--client-too-old") {
-      options.clientTooOld = true;
-    } else if (arg == "--no-remote-config") {
-      options.noRemoteConfig = true;
-    } else if (arg == "--content-failing") {
-      options.contentFailing = true;
-    } else if (arg == "--durable") {
-      options.durable = true;
-    } else if (arg == "--new-world") {
-      options.newWorld = true;
-    } else {
+    } else if (!options.world.Read(arg)) {
       throw std::invalid_argument("unknown option \"" + arg + "\"");
     }
   }
@@ -126,19 +108,15 @@ int main(int argc, char** argv) {
 
     Lumaville::LocalWorldSettings settings;
     if (cli.data) settings.folder = *cli.data / "world";
-    settings.serverOpen = !cli.serverClosed;
-    settings.durable = cli.durable;
-    settings.newWorld = cli.newWorld;
-    if (cli.clientTooOld) settings.minimumClientVersion = kWorldFutureVersion;
+    cli.world.ApplyTo(settings);
     settings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
     if (const char* key = std::getenv(kProviderKeyVariable); key != nullptr) settings.providerKey = key;
     Lumaville::LocalWorld world(settings);
     for (const std::filesystem::path& aside : world.MovedAside()) {
       WorldLine("The damaged world was moved aside to " + aside.string() + "; a new world starts");
     }
-    if (cli.noRemoteConfig) world.SetRemoteConfigUnreachable(true);
-    if (cli.contentFailing) world.SetContentDownloadFailing(true);
-    if (cli.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.worldNotice});
+    cli.world.ApplyTo(world);
+    if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});
 
     lv::services::net::GatewayOptions gatewayOptions;
     gatewayOptions.address = cli.address;

@@ -154,6 +154,7 @@ RectTransform* SceneManager::MakeRectTransform(GameObject* go) {
   if (old->isRect_) return static_cast<RectTransform*>(old);
   Scope scope(*this);
   StructureChanged();
+  old->InvalidateWorld();  // the children come to stand under a rectangle
   const Vector3 localPosition = old->localPosition();
   std::unique_ptr<RectTransform> rt(new RectTransform());
   RectTransform* r = rt.get();
@@ -223,6 +224,7 @@ void SceneManager::SetParent(Transform* t, Transform* parent, bool worldPosition
     t->SetPosition(worldPosition);
     t->SetRotation(worldRotation);
     t->localScale_ = SafeDivide(worldScale, parent ? parent->lossyScale() : Vector3::one());
+    t->InvalidateWorld();
   }
   Refresh(go);
 }
@@ -504,6 +506,7 @@ void SceneManager::ReleaseDestroyed() {
 
 void SceneManager::Place(GameObject* go, Transform* parent, Scene* scene) {
   StructureChanged();
+  go->transform_->InvalidateWorld();
   go->transform_->parent_ = parent;
   if (parent) {
     parent->children_.push_back(go->transform_);
@@ -519,6 +522,7 @@ void SceneManager::Detach(GameObject* go) {
   if (t->parent_) {
     auto& siblings = t->parent_->children_;
     if (auto it = std::find(siblings.begin(), siblings.end(), t); it != siblings.end()) siblings.erase(it);
+    t->InvalidateWorld();
     t->parent_ = nullptr;
   } else if (go->scene_) {
     auto& roots = go->scene_->roots_;
@@ -577,6 +581,7 @@ GameObject* SceneManager::CopyHierarchy(const GameObject* original, Transform* p
   dst->localPosition_ = src->localPosition_;
   dst->localRotation_ = src->localRotation_;
   dst->localScale_ = src->localScale_;
+  dst->InvalidateWorld();
   map[src] = dst;
   Refresh(go);
   for (std::size_t i = 1; i < original->components_.size(); ++i) {

@@ -47,12 +47,49 @@ void Transform::SetLocalPosition(Vector3 value) {
     auto* r = static_cast<RectTransform*>(this);
     r->anchoredPosition_ = Vector2(value) - r->AnchorReference();
     localPosition_.z = value.z;
+    InvalidateWorld();
     return;
   }
   localPosition_ = value;
+  InvalidateWorld();
+}
+
+void Transform::InvalidateWorld() {
+  if (!worldKept_) return;
+  worldKept_ = false;
+  for (Transform* child : children_) child->InvalidateWorld();
+}
+
+const Transform::World* Transform::CachedWorld() const {
+  if (worldKept_) return &world_;
+  if (isRect_) return nullptr;
+  const World* above = nullptr;
+  if (parent_) {
+    above = parent_->CachedWorld();
+    if (!above) return nullptr;
+  }
+  const Vector3 local[3] = {localRotation_ * Vector3(localScale_.x, 0, 0), localRotation_ * Vector3(0, localScale_.y, 0),
+                            localRotation_ * Vector3(0, 0, localScale_.z)};
+  if (above) {
+    auto place = [above](Vector3 v) { return above->axis[0] * v.x + above->axis[1] * v.y + above->axis[2] * v.z; };
+    world_.position = above->position + place(localPosition_);
+    world_.rotation = above->rotation * localRotation_;
+    world_.scale = Vector3::Scale(above->scale, localScale_);
+    for (int i = 0; i < 3; ++i) world_.axis[i] = place(local[i]);
+  } else {
+    world_.position = localPosition_;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+    for (int i = 0; i < 3; ++i) world_.axis[i] = local[i];
+  }
+  worldKept_ = true;
+  return &world_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
+  if (const World* w = CachedWorld()) {
+    return w->position + w->axis[0] * localPoint.x + w->axis[1] * localPoint.y + w->axis[2] * localPoint.z;
+  }
   const Vector3 v = localPosition() + localRotation_ * Vector3::Scale(localScale_, localPoint);
   return parent_ ? parent_->TransformPoint(v) : v;
 }
@@ -62,16 +99,23 @@ Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
   return SafeDivide(Quaternion::Inverse(localRotation_) * (v - localPosition()), localScale_);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition()) : localPosition(); }
+Vector3 Transform::position() const {
+  if (const World* w = CachedWorld()) return w->position;
+  return parent_ ? parent_->TransformPoint(localPosition()) : localPosition();
+}
 
 void Transform::SetPosition(Vector3 value) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(value) : value);
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+  if (const World* w = CachedWorld()) return w->rotation;
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quaternion value) {
   localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * value) : value;
+  InvalidateWorld();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -80,6 +124,7 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::lossyScale() const {
+  if (const World* w = CachedWorld()) return w->scale;
   return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Transform: an object's placement (local position, rotation and scale relative to its parent) and
 // its place in the hierarchy (parent, ordered children). World values are composed through the
-// parent chain on each read.
+// parent chain and kept until this transform or one above it changes; a chain that holds a
+// widget's rectangle (whose local position follows its parent's size) is composed on each read.
 #include <string_view>
 #include <vector>
 
@@ -15,11 +16,17 @@ class Transform : public Component {
   Vector3 localPosition() const;
   void SetLocalPosition(Vector3 value);
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion value) { localRotation_ = value; }
+  void SetLocalRotation(Quaternion value) {
+    localRotation_ = value;
+    InvalidateWorld();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 value) { localScale_ = value; }
+  void SetLocalScale(Vector3 value) {
+    localScale_ = value;
+    InvalidateWorld();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
   // World space.
   Vector3 position() const;
@@ -80,12 +87,29 @@ class Transform : public Component {
   friend class RectTransform;
   friend class GameObject;
 
+  // The world placement composed up the chain: position, rotation, scale and the local-to-world
+  // linear part (its columns), so that a point is placed without walking the chain.
+  struct World {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    Vector3 axis[3];
+  };
+  // Marks this transform's world placement, and its whole subtree's, to be composed again. A
+  // transform whose placement is kept has every transform above it kept too, so the walk stops
+  // at one already marked.
+  void InvalidateWorld();
+  // The kept world placement, composed first when marked; null when the chain holds a rectangle.
+  const World* CachedWorld() const;
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   bool isRect_ = false;
+  mutable bool worldKept_ = false;
+  mutable World world_;
 };
 
 }  // namespace lv::engine

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -288,6 +292,113 @@ TEST_F(Transforms, BecomingARectTransformKeepsPlacementAndHierarchy) {
   ExpectNear(rt->localScale(), {2, 2, 2});
   EXPECT_EQ(go->AddComponent<RectTransform>(), rt) << "a second request gives the same one";
 }
+
+
+// World placement composed afresh from the local values up the parent chain, without anything
+// kept: what every kept world value must match.
+Vector3 FreshPoint(const Transform* t, Vector3 local) {
+  for (; t; t = t->parent()) local = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), local);
+  return local;
+}
+Quaternion FreshRotation(const Transform* t) {
+  return t->parent() ? FreshRotation(t->parent()) * t->localRotation() : t->localRotation();
+}
+Vector3 FreshScale(const Transform* t) {
+  return t->parent() ? Vector3::Scale(FreshScale(t->parent()), t->localScale()) : t->localScale();
+}
+
+// The size of the terms the composition adds up (rounding goes with them, not with the result,
+// which may be small where large terms cancel).
+float CompositionSize(const Transform* t, Vector3 local) {
+  float size = local.magnitude();
+  for (; t; t = t->parent()) {
+    const Vector3 s = t->localScale();
+    size = t->localPosition().magnitude() + std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * size;
+  }
+  return size;
+}
+
+void ExpectSameWorld(const Transform* t, const std::string& when) {
+  const Vector3 position = FreshPoint(t->parent(), t->localPosition());
+  const float eps = 1e-5f * (1.f + CompositionSize(t, {1, 1, 1}));
+  SCOPED_TRACE(t->name() + " after " + when + ", terms up to " + std::to_string(CompositionSize(t, {1, 1, 1})));
+  ExpectNear(t->position(), position, eps);
+  ExpectNear(t->TransformPoint({1, -2, 0.5f}), FreshPoint(t, {1, -2, 0.5f}), eps * 3);
+  ExpectNear(t->lossyScale(), FreshScale(t), 1e-3f * (1.f + FreshScale(t).magnitude()));
+  EXPECT_GT(std::fabs(Quaternion::Dot(t->rotation(), FreshRotation(t))), 1.f - 1e-4f) << t->rotation();
+  ExpectNear(t->forward(), FreshRotation(t) * Vector3::forward(), 1e-3f);
+}
+
+struct PlacementRun {
+  const char* name;
+  unsigned seed;
+  int objects;
+  int steps;
+  bool withRects;  // some objects become widgets' rectangles on the way
+  bool chain;      // made as one chain (each under the one before) rather than a random tree
+  friend void PrintTo(const PlacementRun& r, std::ostream* os) { *os << r.name; }
+};
+
+class TransformWorldKept : public test::SceneFixture, public ::testing::WithParamInterface<PlacementRun> {};
+
+// Random sequences of local and world setters, reparenting (keeping world or local placement),
+// sibling moves and detaching, with world values read here and there between them so that some
+// are kept and some not when the next change comes; every read must match the fresh composition.
+TEST_P(TransformWorldKept, MatchesTheFreshCompositionAfterEveryChange) {
+  const PlacementRun& run = GetParam();
+  std::mt19937 rng(run.seed);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  auto vec = [&](float r) { return Vector3{uniform(-r, r), uniform(-r, r), uniform(-r, r)}; };
+  auto rot = [&] { return Quaternion::Euler(vec(180)); };
+  auto scale = [&] { return Vector3{uniform(0.5f, 2), uniform(0.5f, 2), uniform(0.5f, 2)}; };
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < run.objects; ++i) {
+    objects.push_back(GameObject::Create("o" + std::to_string(i), i == 0 ? nullptr : objects[static_cast<std::size_t>(run.chain ? i - 1 : pick(i))]->transform()));
+  }
+  test::LogCapture quiet;  // refused cycles log an error line
+  for (int step = 0; step < run.steps; ++step) {
+    Transform* t = objects[static_cast<std::size_t>(pick(run.objects))]->transform();
+    Transform* other = objects[static_cast<std::size_t>(pick(run.objects))]->transform();
+    std::string what;
+    switch (pick(run.withRects ? 14 : 12)) {
+      case 0: t->SetLocalPosition(vec(5)); what = "SetLocalPosition"; break;
+      case 1: t->SetLocalRotation(rot()); what = "SetLocalRotation"; break;
+      case 2: t->SetLocalScale(scale()); what = "SetLocalScale"; break;
+      case 3: t->SetLocalEulerAngles(vec(90)); what = "SetLocalEulerAngles"; break;
+      case 4: t->SetPosition(vec(8)); what = "SetPosition"; break;
+      case 5: t->SetRotation(rot()); what = "SetRotation"; break;
+      case 6: t->SetPositionAndRotation(vec(8), rot()); what = "SetPositionAndRotation"; break;
+      case 7: t->Translate(vec(2), pick(2) == 0); what = "Translate"; break;
+      case 8: t->SetParent(pick(5) == 0 ? nullptr : other, pick(2) == 0); what = "SetParent"; break;
+      case 9: t->SetSiblingIndex(pick(3)); what = "SetSiblingIndex"; break;
+      case 10: if (pick(4) == 0) t->DetachChildren(); what = "DetachChildren"; break;
+      case 11: t->SetParent(other, true); what = "SetParent keeping the world placement"; break;
+      case 12: t->gameObject()->AddComponent<RectTransform>(); what = "AddComponent<RectTransform>"; break;
+      default:
+        if (auto* r = dynamic_cast<RectTransform*>(t)) {
+          r->SetSizeDelta({uniform(1, 50), uniform(1, 50)});
+          r->SetAnchorMin({uniform(0, 0.5f), uniform(0, 0.5f)});
+        }
+        what = "resizing a rectangle";
+        break;
+    }
+    // Read a few, so the next change meets a mix of kept and unkept values.
+    for (int k = 0; k < 3; ++k) ExpectSameWorld(objects[static_cast<std::size_t>(pick(run.objects))]->transform(), what);
+    if (step % 10 == 0 || HasFailure()) {
+      for (GameObject* go : objects) ExpectSameWorld(go->transform(), what);
+    }
+    if (HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transforms, TransformWorldKept,
+                         ::testing::Values(PlacementRun{"RandomTree", 1, 12, 400, false, false},
+                                           PlacementRun{"DeepChain", 2, 10, 400, false, true},
+                                           PlacementRun{"ManyObjects", 3, 40, 600, false, false},
+                                           PlacementRun{"WithRectangles", 4, 10, 500, true, false},
+                                           PlacementRun{"WithRectanglesInAChain", 5, 8, 500, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lv::engine

@@ -29,6 +29,11 @@ endif()
 if(LV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' check data holds millions of addresses: linked at a fixed address, a program
+  # carries no relocation for each of them (a quarter of its size), and its line tables go in
+  # compressed. Each test program links the whole game, so this is most of the build's disk.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>
+                   -Wl,--compress-debug-sections=zlib)
   # clang 14 cannot emit the function-type check of coroutine frames in optimised code ("Cannot
   # represent a difference across sections"): that one check is left out under clang.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

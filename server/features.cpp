@@ -16,6 +16,7 @@ void AddFeatures(World& world) {
   AddVipFeature(world);
   AddFurnitureStateFeature(world);
   AddHudFeature(world);
+  AddClubFeature(world);
   AddLoginRewardFeature(world);
   AddMatchesFeature(world);
   AddRoomsFeature(world);

@@ -181,6 +181,10 @@ bool ApplyDailyReset(json::object& info, std::int64_t now) {
       }
     }
   }
+  // Today's club donations and check-in.
+  if (json::value* club = info.if_contains("club"); club && club->is_object()) {
+    for (std::string_view counter : {"mintDonate", "moonDonate", "checkin"}) club->as_object()[counter] = 0;
+  }
   info["resetTimer"] = IsoTime(NextDailyReset(now));
   return true;
 }

@@ -16,8 +16,7 @@ struct Call;
 void AddTimeFeature(World& world);    // time.cpp: the server's clock
 void AddPlayerFeature(World& world);  // player.cpp: a new account's records, the account-binding gift
 // social.cpp: popularity votes, another player's friend count, the cap of mutual friends, follow lists,
-// follows and unfollows, the personality search, club join requests ("club_request") and the
-// engagement request (match request 401)
+// follows and unfollows, the personality search and the engagement request (match request 401)
 void AddSocialFeature(World& world);
 // social.cpp: the players suggested to befriend at a game start: dressed players the player has no
 // friend relation with (in either direction), closest personality first, at most five.
@@ -26,7 +25,10 @@ std::vector<std::string> SuggestedFriends(World& world, const std::string& userI
 void SetFollowings(World& world, const std::string& followerId, const std::vector<std::string>& followedIds);
 void AddMailFeature(World& world);    // mail.cpp: the welcome mail, deleting mails
 void AddAccountsFeature(World& world);  // accounts.cpp: other players' accounts, the play session's start
-void AddHudFeature(World& world);  // hud.cpp: floors of the own and the club room, the megaphone
+void AddHudFeature(World& world);
+// clubs.cpp: the clubs' life (creation, join requests and their answers, leaving, kicks, ranks,
+// disbanding) and their running (details, check-in, donations, upgrades, warehouse slots, discards)
+void AddClubFeature(World& world);  // hud.cpp: floors of the own and the club room, the megaphone
 // settings.cpp: redeem codes, the players' reviews, the account deactivation
 void AddSettingsFeature(World& world);
 // avatar.cpp: the avatar a player wears ("update_equipment") and the profile fields ("update_profile")

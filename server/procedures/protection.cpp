@@ -68,7 +68,7 @@ Amounts FloorPrice(gs::LocalServer& server, const std::string& feature) {
   return Amounts{{std::string(itemId->as_string()), amount}};
 }
 
-bool HoldsItem(const json::object& info, const std::string& itemId) {
+bool HoldsLicenceItem(const json::object& info, const std::string& itemId) {
   const json::value* items = info.if_contains("items");
   if (items == nullptr || !items->is_object()) return false;
   const json::value* entry = items->as_object().if_contains(itemId);
@@ -93,7 +93,7 @@ json::value AreaPurchaseProtect(const Call& call) {
 
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  if (!HoldsItem(info, kConditionItem)) throw Refusal(ReplyCode::Forbidden, "The caller has no protection licence");
+  if (!HoldsLicenceItem(info, kConditionItem)) throw Refusal(ReplyCode::Forbidden, "The caller has no protection licence");
   const Amounts price = FloorPrice(server, house.feature);
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, price);  // Refusal NotEnough, nothing written yet

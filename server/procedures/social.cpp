@@ -394,44 +394,9 @@ std::vector<std::string> SuggestedFriends(World& world, const std::string& userI
 
 namespace {
 
-// ---- club join requests and engagement requests
+// ---- engagement requests
 
 constexpr std::int64_t kEngageRequestCode = 401;
-
-// Whether a club group of that id exists (a couple's group is no club).
-bool ClubExists(gs::LocalServer& server, const gs::Session& session, const std::string& groupId) {
-  gs::GroupQuery query;
-  query.Name = std::string(kClubMark) + "%";
-  for (int page = 0; page < 1000; ++page) {
-    const gs::GroupList list = server.ListGroups(session, query);
-    for (const gs::Group& group : list.Groups) {
-      if (group.Id == groupId) return true;
-    }
-    if (list.Cursor.empty()) return false;
-    query.Cursor = list.Cursor;
-  }
-  return false;
-}
-
-// "club_request" {"groupId"}: a join request of the caller on that club. Refused, with nothing
-// changed, for an unknown club, a caller already in a club and a caller whose request is pending
-// anywhere.
-json::value ClubRequest(const Call& call) {
-  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
-  if (call.session == nullptr) throw Refusal(ReplyCode::Forbidden, "No session");
-  gs::LocalServer& server = call.world.Server();
-  if (!ClubExists(server, *call.session, groupId)) throw Refusal(ReplyCode::NotFound, "No such club");
-  const gs::UserGroupList groups = server.ListUserGroups(*call.session, call.userId, std::nullopt, 100, "");
-  for (const gs::UserGroup& entry : groups.UserGroups) {
-    if (!IsClubGroup(entry.Group)) continue;
-    if (entry.State == gs::GroupUserState::JoinRequest) {
-      throw Refusal(ReplyCode::AlreadyDone, "A join request is pending already");
-    }
-    throw Refusal(ReplyCode::Forbidden, "The player is in a club already");
-  }
-  server.JoinGroup(*call.session, groupId);
-  return json::object{{"groupId", groupId}};
-}
 
 // The marriage state of a player record's "marry" ("State", 0 for single); single without one.
 std::int64_t MarryStateOf(const json::object& info) {
@@ -476,7 +441,6 @@ void AddSocialFeature(World& world) {
   world.AddProcedure("list_followers", ListFollowers);
   world.AddProcedure("list_followings", ListFollowings);
   world.AddProcedure("query_psn", QueryPersonality);
-  world.AddProcedure("club_request", ClubRequest);
   world.AddMatchRequest(kEngageRequestCode, EngageRequest);
 }
 

@@ -1,5 +1,5 @@
 // The relationship requests a profile sends: the club join request ("club_request") with its
-// refusals and its withdrawal by the group leave, and the engagement request (match request 401)
+// gates and refusals and its withdrawal by the group leave, and the engagement request (match request 401)
 // that reaches the target in the same match only when both are single.
 #include <gtest/gtest.h>
 
@@ -38,12 +38,21 @@ class ClubRequestTest : public test::WorldFixture {
   static std::string Payload(const std::string& groupId) {
     return json::serialize(json::object{{"groupId", groupId}});
   }
+  // A player of the clubs' level.
+  gs::Session Player(const std::string& customId) {
+    const gs::Session session = SignIn(customId);
+    world->SetUpAccount(session.UserId);
+    PlayerRecords records(server);
+    json::object info = records.Read(session.UserId);
+    info["baseLevel"] = json::object{{"level", 20}, {"exp", 0}};
+    records.Write(session.UserId, info);
+    return session;
+  }
 };
 
 TEST_F(ClubRequestTest, AJoinRequestIsPendingUntilTheGroupLeaveWithdrawsIt) {
   const gs::Group club = NewClub("leader-a", "Pond", false);
-  const gs::Session caller = SignIn("caller-1");
-  world->SetUpAccount(caller.UserId);
+  const gs::Session caller = Player("caller-1");
 
   const test::Reply reply = Call(caller, "club_request", Payload(club.Id));
   ASSERT_TRUE(reply.ok) << reply.message;
@@ -52,22 +61,22 @@ TEST_F(ClubRequestTest, AJoinRequestIsPendingUntilTheGroupLeaveWithdrawsIt) {
   EXPECT_EQ(groups[0].Group.Id, club.Id);
   EXPECT_EQ(groups[0].State, gs::GroupUserState::JoinRequest);
 
-  // A second request while the first is pending, on the same club or another, is refused.
+  // A second request on the same club is refused; another club takes one of its own.
   const gs::Group other = NewClub("leader-b", "Hill", false);
   EXPECT_FALSE(Call(caller, "club_request", Payload(club.Id)).ok);
-  EXPECT_FALSE(Call(caller, "club_request", Payload(other.Id)).ok);
   EXPECT_EQ(GroupsOf(caller.UserId).size(), 1u);
+  EXPECT_TRUE(Call(caller, "club_request", Payload(other.Id)).ok);
+  EXPECT_EQ(GroupsOf(caller.UserId).size(), 2u);
 
   server.LeaveGroup(caller, club.Id);
-  EXPECT_TRUE(GroupsOf(caller.UserId).empty());
-  EXPECT_TRUE(Call(caller, "club_request", Payload(other.Id)).ok);
+  EXPECT_EQ(GroupsOf(caller.UserId).size(), 1u);
+  EXPECT_TRUE(Call(caller, "club_request", Payload(club.Id)).ok);
 }
 
 TEST_F(ClubRequestTest, RefusalsChangeNothing) {
   const gs::Group club = NewClub("leader-a", "Pond", false);
   const gs::Group open = NewClub("leader-b", "Hill", true);
-  const gs::Session member = SignIn("member-1");
-  world->SetUpAccount(member.UserId);
+  const gs::Session member = Player("member-1");
   server.JoinGroup(member, open.Id);
   // A couple's group is no club.
   const gs::Session partner = SignIn("partner-1");
@@ -75,8 +84,9 @@ TEST_F(ClubRequestTest, RefusalsChangeNothing) {
   couple.Name = "Couple:two";
   couple.Open = false;
   const gs::Group coupleGroup = server.CreateGroup(partner, couple);
-  const gs::Session loner = SignIn("loner-1");
-  world->SetUpAccount(loner.UserId);
+  const gs::Session loner = Player("loner-1");
+  const gs::Session novice = SignIn("novice-1");
+  world->SetUpAccount(novice.UserId);
 
   struct Case {
     const char* what;
@@ -88,6 +98,7 @@ TEST_F(ClubRequestTest, RefusalsChangeNothing) {
       {"a couple's group", &loner, Payload(coupleGroup.Id)},
       {"a caller already in a club", &member, Payload(club.Id)},
       {"no group id", &loner, "{}"},
+      {"a player below level 20", &novice, Payload(club.Id)},
   };
   for (const Case& c : cases) {
     const std::size_t before = GroupsOf(c.caller->UserId).size();

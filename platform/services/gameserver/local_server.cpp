@@ -1248,6 +1248,17 @@ UserGroupList LocalServer::AdminListUserGroups(const std::string& userId) const 
   return core_->ListUserGroups(userId, std::nullopt, 100, "");
 }
 
+void LocalServer::AdminSetGroupUserState(const std::string& groupId, const std::string& userId,
+                                         GroupUserState state) {
+  GroupChange([&] {
+    std::unique_lock lock(mutex_);
+    Scope transaction(*this, lock);
+    core_->SetGroupUserState(groupId, userId, state);
+    transaction.Commit();
+    AfterChange();
+  });
+}
+
 void LocalServer::AdminSetGroupMetadata(const std::string& groupId,
                                         const std::string& metadataJson) {
   std::unique_lock lock(mutex_);

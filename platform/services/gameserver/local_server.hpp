@@ -307,6 +307,10 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   void AdminSetGroupMetadata(const std::string& groupId, const std::string& metadataJson);
   // The groups the user is in (join requests too, by their state), as the server side reads them.
   UserGroupList AdminListUserGroups(const std::string& userId) const;
+  // Sets the state of a user already in the group (a member or a join request), whatever the
+  // roles: a rise posts the promotion event (7) into the group's channel, a fall the demotion (9),
+  // a join request made a member the addition (4). NotFound for a user not in the group.
+  void AdminSetGroupUserState(const std::string& groupId, const std::string& userId, GroupUserState state);
   // Creates a board; false (and nothing changed) when the id exists. An authoritative board takes
   // writes from the server side only.
   bool CreateLeaderboard(const std::string& id,

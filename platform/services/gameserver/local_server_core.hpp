@@ -305,6 +305,7 @@ struct LocalServer::Core {
                       const std::vector<std::string>& userIds);
   void PromoteGroupUsers(const Call& call, const std::string& groupId,
                          const std::vector<std::string>& userIds);
+  void SetGroupUserState(const std::string& groupId, const std::string& userId, GroupUserState state);
 
   // ---- leaderboards (local_server_leaderboards.cpp)
   detail::BoardRec& BoardOf(const std::string& boardId);

@@ -25,6 +25,7 @@ constexpr std::int32_t kGroupAdded = 4;
 constexpr std::int32_t kGroupLeft = 5;
 constexpr std::int32_t kGroupKicked = 6;
 constexpr std::int32_t kGroupPromoted = 7;
+constexpr std::int32_t kGroupDemoted = 9;
 constexpr std::int32_t kGroupDisbanded = 11;
 // The disband line: its localized line as the chat's log message.
 constexpr std::string_view kDisbandContent = R"({"code":11,"message":"{\"localizeKey\":\"club_log_disband\"}"})";
@@ -528,6 +529,25 @@ void LocalServer::Core::PromoteGroupUsers(const Call& call, const std::string& g
     groupEvents.push_back({groupId, accepting ? kGroupAdded : kGroupPromoted, id});
   }
   if (!changes.empty()) Changed();
+}
+
+void LocalServer::Core::SetGroupUserState(const std::string& groupId, const std::string& userId,
+                                          GroupUserState state) {
+  auto& g = EditGroup(groupId);
+  auto m = g.members.find(userId);
+  if (m == g.members.end()) Fail(GrpcCode::NotFound, "User not found in group.");
+  const GroupUserState was = m->second.state;
+  if (was == state) return;
+  if (was == GroupUserState::JoinRequest && MemberCount(g) >= g.maxCount) {
+    Fail(GrpcCode::FailedPrecondition, std::string(kGroupFull));
+  }
+  m->second = MemberRec{state, Now(), NextSeq()};
+  // A lower state has more rights.
+  const std::int32_t code = was == GroupUserState::JoinRequest ? kGroupAdded
+                            : static_cast<int>(state) < static_cast<int>(was) ? kGroupPromoted
+                                                                              : kGroupDemoted;
+  if (state != GroupUserState::JoinRequest) groupEvents.push_back({groupId, code, userId});
+  Changed();
 }
 
 }  // namespace lv::services::gameserver

@@ -1,0 +1,805 @@
+// The clubs: creation, join requests and their answers, members leaving, kicked and ranked, the
+// club's details, check-in, donations, upgrades, warehouse slots and discards. A club is a closed
+// "Club:" group: its summary is the group's metadata (with the warehouse), its full record
+// "ClubMetadata"/<id>:ClubInfo and its activity log "ClubMetadata"/<id>:ClubActivityLogs; the
+// members' own club fields are the player records' "club".
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/club_memberships.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kClubCollection = "ClubMetadata";
+constexpr const char* kInfoTag = ":ClubInfo";
+constexpr const char* kLogTag = ":ClubActivityLogs";
+constexpr const char* kAreaTag = ":ClubArea";
+constexpr const char* kLeaderboard = "tour0001";
+constexpr const char* kMint = "currency01";
+constexpr const char* kMoon = "currency02";
+// The level from which a player may create or join a club.
+constexpr std::int64_t kClubLevel = 20;
+// The activity log keeps the newest entries.
+constexpr std::size_t kLogLimit = 100;
+// The most admins a club may have.
+constexpr std::int64_t kMaxAdmins = 2;
+// The longest notice and announcement, in characters.
+constexpr std::size_t kTextLimit = 60;
+constexpr std::int64_t kStickerSubtype = 45;
+constexpr std::int64_t kClubCalendarOffset = 7 * 3600;
+
+// The same action numbers as the client's ClubActivityAction.
+enum class Action : std::int64_t {
+  create = 1, join = 2, approve = 3, leave = 4, kick = 5, promote = 6, demote = 7, donate_mint = 8,
+  donate_moon = 9, announce = 10, notice = 11, upgrade = 12, buy_bag_slot = 15, checkin = 21, reject = 27,
+  disband = 28, discard = 30
+};
+
+json::object ClubRules(gs::LocalServer& server) {
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::value* member = config.if_contains("club");
+  return member && member->is_object() ? member->as_object() : json::object();
+}
+
+std::int64_t RuleOf(const json::object& rules, std::string_view section, std::string_view key) {
+  const json::value* inner = rules.if_contains(section);
+  return inner && inner->is_object() ? IntMember(inner->as_object(), key) : 0;
+}
+
+std::int64_t LevelOf(const json::object& info) {
+  const json::value* base = info.if_contains("baseLevel");
+  return base && base->is_object() ? IntMember(base->as_object(), "level") : 0;
+}
+
+// The number of UTF-8 code points of a text.
+std::size_t Characters(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The creation filter's characters: Latin letters, digits and the Thai block U+0E01 to U+0E5B.
+bool IsClubNameText(const std::string& name) {
+  for (std::size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      ++i;
+      continue;
+    }
+    if (c != 0xE0 || i + 2 >= name.size()) return false;
+    const std::uint32_t point = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(name[i + 1]) & 0x3Fu) << 6) |
+                                (static_cast<unsigned char>(name[i + 2]) & 0x3Fu);
+    if ((static_cast<unsigned char>(name[i + 1]) & 0xC0) != 0x80 || (static_cast<unsigned char>(name[i + 2]) & 0xC0) != 0x80) return false;
+    if (point < 0x0E01 || point > 0x0E5B) return false;
+    i += 3;
+  }
+  return true;
+}
+
+// ---- the caller's and other players' memberships
+
+std::optional<gs::UserGroup> ClubMembershipOf(gs::LocalServer& server, const std::string& userId) {
+  for (const gs::UserGroup& entry : server.AdminListUserGroups(userId).UserGroups) {
+    if (IsClubGroup(entry.Group) && entry.State != gs::GroupUserState::JoinRequest) return entry;
+  }
+  return std::nullopt;
+}
+
+std::optional<gs::UserGroup> EntryIn(gs::LocalServer& server, const std::string& userId, const std::string& groupId) {
+  for (const gs::UserGroup& entry : server.AdminListUserGroups(userId).UserGroups) {
+    if (entry.Group.Id == groupId) return entry;
+  }
+  return std::nullopt;
+}
+
+// The club group of that id; "group not found" (the client's marker of an unknown club) otherwise.
+gs::Group FindClub(gs::LocalServer& server, const gs::Session& session, const std::string& groupId) {
+  gs::GroupQuery query;
+  query.Name = std::string(kClubMark) + "%";
+  for (int page = 0; page < 1000; ++page) {
+    const gs::GroupList list = server.ListGroups(session, query);
+    for (const gs::Group& group : list.Groups) {
+      if (group.Id == groupId) return group;
+    }
+    if (list.Cursor.empty()) break;
+    query.Cursor = list.Cursor;
+  }
+  throw Refusal(ReplyCode::NotFound, "group not found");
+}
+
+std::vector<gs::GroupUser> MembersOf(gs::LocalServer& server, const gs::Session& session, const std::string& groupId) {
+  std::vector<gs::GroupUser> members;
+  std::string cursor;
+  for (int page = 0; page < 1000; ++page) {
+    gs::GroupUserList list = server.ListGroupUsers(session, groupId, std::nullopt, 100, cursor);
+    for (gs::GroupUser& user : list.GroupUsers) members.push_back(std::move(user));
+    if (list.Cursor.empty()) break;
+    cursor = list.Cursor;
+  }
+  return members;
+}
+
+const gs::Session& SessionOf(const Call& call) {
+  if (call.session == nullptr) throw Refusal(ReplyCode::Forbidden, "No session");
+  return *call.session;
+}
+
+// The caller's club: the payload's "groupId" must be the club the caller is a member of.
+gs::UserGroup CallersClub(const Call& call) {
+  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
+  SessionOf(call);
+  std::optional<gs::UserGroup> membership = ClubMembershipOf(call.world.Server(), call.userId);
+  if (!membership || membership->Group.Id != groupId) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
+  return *membership;
+}
+
+bool IsManager(gs::GroupUserState state) {
+  return state == gs::GroupUserState::Superadmin || state == gs::GroupUserState::Admin;
+}
+
+std::vector<std::string> PayloadIds(const json::object& payload, std::string_view key) {
+  const json::value* list = payload.if_contains(key);
+  if (list == nullptr || !list->is_array()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is missing");
+  std::vector<std::string> ids;
+  for (const json::value& id : list->as_array()) {
+    if (!id.is_string() || id.as_string().empty()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " holds a bad id");
+    ids.emplace_back(id.as_string());
+  }
+  if (ids.empty()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is empty");
+  return ids;
+}
+
+// ---- the player records' club part
+
+json::object& ClubPartOf(json::object& info) { return ObjectMember(info, "club"); }
+
+bool RejoinPassed(json::object& info, std::int64_t now) {
+  const std::optional<std::int64_t> availableAt = ParseTime(ClubPartOf(info), "availableAt");
+  return !availableAt || *availableAt <= now;
+}
+
+// The member leaves the club: no club id, and no joining or creating before the rejoin delay.
+void LeaveClubRecord(PlayerRecords& records, const std::string& userId, std::int64_t now, const json::object& rules) {
+  std::optional<json::object> info = records.Find(userId);
+  if (!info) return;
+  json::object& club = ClubPartOf(*info);
+  club["clubUid"] = "";
+  club["availableAt"] = IsoTime(now + IntMember(rules, "rejoinDelaySeconds"));
+  records.Write(userId, *info);
+}
+
+void JoinClubRecord(PlayerRecords& records, const std::string& userId, const std::string& groupId) {
+  std::optional<json::object> info = records.Find(userId);
+  if (!info) return;
+  ClubPartOf(*info)["clubUid"] = groupId;
+  records.Write(userId, *info);
+}
+
+// ---- the club's documents
+
+json::object Summary(const gs::Group& group) {
+  boost::system::error_code error;
+  json::value parsed = json::parse(group.Metadata.empty() ? std::string("{}") : group.Metadata, error);
+  return !error && parsed.is_object() ? parsed.as_object() : json::object();
+}
+
+void WriteSystem(gs::LocalServer& server, const std::string& key, const json::object& value) {
+  gs::StorageObjectWrite write;
+  write.Collection = kClubCollection;
+  write.Key = key;
+  write.Value = json::serialize(value);
+  write.PermissionRead = gs::kStoragePublicRead;
+  write.PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage("", {write});
+}
+
+json::object ClubLevelRow(gs::LocalServer& server, std::int64_t level) {
+  const json::object levels = SystemObject(server, "Static", "ClubLevels");
+  const json::value* rows = levels.if_contains("levels");
+  if (rows == nullptr || !rows->is_array()) return json::object();
+  const json::array& list = rows->as_array();
+  if (level < 1 || level > static_cast<std::int64_t>(list.size()) || !list[level - 1].is_object()) return json::object();
+  return list[level - 1].as_object();
+}
+
+// Unix seconds of 00:00 (+07:00) of the day, the Monday and the first of the month holding now.
+struct CalendarStarts {
+  std::int64_t day = 0;
+  std::int64_t week = 0;
+  std::int64_t month = 0;
+};
+CalendarStarts StartsOf(std::int64_t now) {
+  using namespace std::chrono;
+  const std::int64_t local = now + kClubCalendarOffset;
+  const sys_days today = floor<days>(sys_seconds(seconds(local)));
+  const weekday wd(today);
+  const sys_days monday = today - days((wd.c_encoding() + 6) % 7);
+  const year_month_day ymd(today);
+  const sys_days first = sys_days(ymd.year() / ymd.month() / 1);
+  auto unix = [](sys_days d) { return static_cast<std::int64_t>(d.time_since_epoch() / seconds(1)) - kClubCalendarOffset; };
+  return CalendarStarts{unix(today), unix(monday), unix(first)};
+}
+
+// The club's counters after its last activity: "daily" ones from each day's start, "weekly" from
+// Monday's, "monthly" from the first's (the same rule as the client's).
+void ResetClubCounters(json::object& info, std::int64_t now) {
+  const std::optional<std::int64_t> last = ParseTime(info, "resetTimer");
+  const CalendarStarts starts = StartsOf(now);
+  if (last && *last >= starts.day) return;
+  json::object& stats = ObjectMember(ObjectMember(info, "quest"), "achievementStats");
+  for (auto& entry : stats) {
+    const std::string_view key = entry.key();
+    const bool reset = key.find("daily") != std::string_view::npos ||
+                       (key.find("weekly") != std::string_view::npos && (!last || *last < starts.week)) ||
+                       (key.find("monthly") != std::string_view::npos && (!last || *last < starts.month));
+    if (reset) entry.value() = 0;
+  }
+}
+
+// One club as a procedure changes it: its full record, summary and group, written back by Save.
+struct Club {
+  gs::Group group;
+  json::object info;
+  json::object summary;
+};
+
+Club LoadClub(gs::LocalServer& server, const gs::Group& group, std::int64_t now) {
+  Club club{group, StoredObject(server, kClubCollection, group.Id + kInfoTag, ""), Summary(group)};
+  ResetClubCounters(club.info, now);
+  return club;
+}
+
+// The record's name is the group's without "Club:".
+std::string ClubName(const gs::Group& group) {
+  const std::string_view mark(kClubMark);
+  return group.Name.rfind(mark, 0) == 0 ? group.Name.substr(mark.size()) : group.Name;
+}
+
+// Writes the full record and the summary made from it (the warehouse and the floors stay the
+// summary's), and the club's score on "tour0001"; answers the full record as the client reads it.
+json::object SaveClub(gs::LocalServer& server, Club& club, std::int64_t now, std::int64_t memberCount) {
+  json::object& info = club.info;
+  json::object& summary = club.summary;
+  info["name"] = ClubName(club.group);
+  info["resetTimer"] = IsoTime(now);
+  info["memberCount"] = memberCount;
+  if (const json::value* items = summary.if_contains("items")) info["items"] = *items;
+  info["purchasedFloor"] = std::max<std::int64_t>(IntMember(summary, "purchasedFloor"), 1);
+  const json::object& point = ObjectMember(info, "point");
+  summary["clubLevel"] = IntMember(info, "clubLevel");
+  summary["creatorName"] = TextMember(info, "creatorName");
+  summary["memberCount"] = memberCount;
+  summary["memberCapacity"] = IntMember(info, "memberCapacity");
+  summary["profile"] = ObjectMember(info, "profile");
+  summary["groupType"] = 0;
+  summary["point"] = json::object{{"decorate", point.contains("decorate") ? point.at("decorate") : json::value(0)},
+                                  {"fame", point.contains("fame") ? point.at("fame") : json::value(0)},
+                                  {"donate", point.contains("donate") ? point.at("donate") : json::value(0)},
+                                  {"fameTotal", point.contains("fameTotal") ? point.at("fameTotal") : json::value(0)}};
+  WriteSystem(server, club.group.Id + kInfoTag, info);
+  server.AdminSetGroupMetadata(club.group.Id, json::serialize(summary));
+  server.CreateLeaderboard(kLeaderboard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
+  const std::int64_t score = IntMember(point, "donateTotal") + IntMember(point, "fameTotal") + IntMember(point, "decorateTotal");
+  server.AdminWriteLeaderboardRecord(kLeaderboard, club.group.Id, score, IntMember(info, "clubLevel"), "{}");
+  return info;
+}
+
+// The club's members now (join requests not counted).
+std::int64_t MemberCountOf(gs::LocalServer& server, const Call& call, const std::string& groupId) {
+  std::int64_t count = 0;
+  for (const gs::GroupUser& user : MembersOf(server, SessionOf(call), groupId)) count += user.State != gs::GroupUserState::JoinRequest;
+  return count;
+}
+
+void AppendLog(gs::LocalServer& server, const std::string& groupId, std::int64_t now, Action action, const std::string& by,
+               const std::string& byName, const std::string& target, json::object metadata = json::object()) {
+  json::object logs = StoredObject(server, kClubCollection, groupId + kLogTag, "");
+  json::array& list = ArrayMember(logs, "activityLogs");
+  list.push_back(json::object{{"at", IsoTime(now)},
+                              {"action", static_cast<std::int64_t>(action)},
+                              {"by", by},
+                              {"byUsername", byName},
+                              {"target", target},
+                              {"metadata", std::move(metadata)}});
+  if (list.size() > kLogLimit) list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - kLogLimit));
+  WriteSystem(server, groupId + kLogTag, logs);
+}
+
+std::string NameOf(gs::LocalServer& server, const std::string& userId) {
+  const std::optional<gs::Account> account = server.AdminGetAccount(userId);
+  if (!account) return std::string();
+  return account->User.DisplayName.empty() ? account->User.Username : account->User.DisplayName;
+}
+
+// The caller's change of its own club, saved and logged; the common answer.
+json::object Accept(const Call& call, Club& club, Action action, const std::string& target, json::object metadata,
+                    json::object playerInfo, json::object rewardSet = json::object()) {
+  gs::LocalServer& server = call.world.Server();
+  AppendLog(server, club.group.Id, call.now, action, call.userId, NameOf(server, call.userId), target, std::move(metadata));
+  json::object clubInfo = SaveClub(server, club, call.now, MemberCountOf(server, call, club.group.Id));
+  json::object answer{{"playerInfo", std::move(playerInfo)}, {"clubInfo", std::move(clubInfo)}};
+  if (!rewardSet.empty()) answer["rewardSet"] = std::move(rewardSet);
+  return answer;
+}
+
+// A membership change: the club saved and logged; the answer is the envelope's success alone.
+json::value AcceptMembership(const Call& call, const gs::Group& group, Action action, const std::string& target) {
+  gs::LocalServer& server = call.world.Server();
+  Club club = LoadClub(server, group, call.now);
+  AppendLog(server, group.Id, call.now, action, call.userId, NameOf(server, call.userId), target);
+  SaveClub(server, club, call.now, MemberCountOf(server, call, group.Id));
+  return json::object{{"groupId", group.Id}};
+}
+
+// ---- creation and membership
+
+// "club_create" {name, description}: a closed club led by the caller, for a player of level 20
+// without a club whose rejoin delay has passed, named by the creation filter's characters (more
+// than 3) with a name no club has, for the creation cost in moon.
+json::value ClubCreate(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string name = RequiredPayloadText(payload, "name");
+  const gs::Session& session = SessionOf(call);
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  ApplyDailyReset(info, call.now);
+  if (LevelOf(info) < kClubLevel) throw Refusal(ReplyCode::Forbidden, "The player's level is below the club's");
+  if (ClubMembershipOf(server, call.userId)) throw Refusal(ReplyCode::Forbidden, "The player is in a club already");
+  if (!RejoinPassed(info, call.now)) throw Refusal(ReplyCode::Forbidden, "The player may not create a club yet");
+  if (!IsClubNameText(name) || Characters(name) <= 3) throw Refusal(ReplyCode::BadRequest, "The club name is not allowed");
+  const std::string groupName = std::string(kClubMark) + name;
+  gs::GroupQuery query;
+  query.Name = groupName;
+  for (const gs::Group& group : server.ListGroups(session, query).Groups) {
+    if (group.Name == groupName) throw Refusal(ReplyCode::AlreadyDone, "club name already exists");
+  }
+  const json::object rules = ClubRules(server);
+  const std::int64_t cost = IntMember(rules, "clubCreationCost");
+  json::object wallet = records.Wallet(call.userId);
+  TakeFromWallet(wallet, Amounts{{kMoon, cost}});
+  const json::object level = ClubLevelRow(server, 1);
+  gs::GroupCreate create;
+  create.Name = groupName;
+  create.Description = PayloadText(payload, "description");
+  create.Open = false;
+  create.MaxCount = static_cast<std::int32_t>(std::max<std::int64_t>(IntMember(level, "memberCapacity"), 1));
+  const gs::Group group = server.CreateGroup(session, create);
+  const std::string creator = NameOf(server, call.userId);
+  Club club{group, json::object(), json::object()};
+  club.info = json::object{{"clubLevel", 1},
+                           {"creatorName", creator},
+                           {"memberCapacity", create.MaxCount},
+                           {"itemCapacityBonus", 0},
+                           {"profile", json::object{{"notice", ""}, {"announcement", ""}, {"avatar", ""},
+                                                    {"visitPoint", 0}, {"complimentPoint", 0}}},
+                           {"point", json::object()},
+                           {"quest", json::object{{"achievementStats", json::object()}}},
+                           {"activities", json::object{{"gachaMachine", json::object()}}}};
+  club.summary = json::object{{"purchasedFloor", 1}, {"items", json::object()}};
+  ClubPartOf(info)["clubUid"] = group.Id;
+  records.WriteWallet(call.userId, wallet);
+  records.Write(call.userId, info);
+  AppendLog(server, group.Id, call.now, Action::create, call.userId, creator, "");
+  json::object clubInfo = SaveClub(server, club, call.now, 1);
+  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMoon, -cost}}}};
+  return json::object{{"groupId", group.Id},
+                      {"playerInfo", std::move(info)},
+                      {"rewardSet", std::move(rewardSet)},
+                      {"clubInfo", std::move(clubInfo)}};
+}
+
+// "club_request" {groupId}: a join request of the caller on that club, for a player of level 20
+// without a club whose rejoin delay has passed; one request per club.
+json::value ClubRequest(const Call& call) {
+  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
+  const gs::Session& session = SessionOf(call);
+  gs::LocalServer& server = call.world.Server();
+  FindClub(server, session, groupId);
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  if (LevelOf(info) < kClubLevel) throw Refusal(ReplyCode::Forbidden, "The player's level is below the club's");
+  if (ClubMembershipOf(server, call.userId)) throw Refusal(ReplyCode::Forbidden, "The player is in a club already");
+  if (!RejoinPassed(info, call.now)) throw Refusal(ReplyCode::Forbidden, "The player may not join a club yet");
+  if (EntryIn(server, call.userId, groupId)) throw Refusal(ReplyCode::AlreadyDone, "A join request is pending already");
+  server.JoinGroup(session, groupId);
+  return json::object{{"groupId", groupId}};
+}
+
+// "club_cancel_request" {groupId}: withdraws the caller's pending request on that club.
+json::value ClubCancelRequest(const Call& call) {
+  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
+  const gs::Session& session = SessionOf(call);
+  gs::LocalServer& server = call.world.Server();
+  const std::optional<gs::UserGroup> entry = EntryIn(server, call.userId, groupId);
+  if (!entry || entry->State != gs::GroupUserState::JoinRequest) throw Refusal(ReplyCode::NotFound, "No join request on that club");
+  server.LeaveGroup(session, groupId);
+  return json::object{{"groupId", groupId}};
+}
+
+// "club_approve" {groupId, approveIds}: the head or an admin takes in applicants that are still
+// pending and in no club, within the club's capacity.
+json::value ClubApprove(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not approve");
+  const std::vector<std::string> ids = PayloadIds(call.PayloadObject(), "approveIds");
+  gs::LocalServer& server = call.world.Server();
+  const std::string& groupId = membership.Group.Id;
+  for (const std::string& id : ids) {
+    const std::optional<gs::UserGroup> entry = EntryIn(server, id, groupId);
+    if (!entry || entry->State != gs::GroupUserState::JoinRequest) throw Refusal(ReplyCode::NotFound, "The player has no pending request");
+    if (ClubMembershipOf(server, id)) throw Refusal(ReplyCode::Forbidden, "The player is in a club already");
+  }
+  if (membership.Group.EdgeCount + static_cast<std::int64_t>(ids.size()) > membership.Group.MaxCount) {
+    throw Refusal(ReplyCode::LimitReached, "The club is full");
+  }
+  server.AddGroupUsers(SessionOf(call), groupId, ids);
+  PlayerRecords records(server);
+  for (const std::string& id : ids) {
+    JoinClubRecord(records, id, groupId);
+  }
+  Club club = LoadClub(server, membership.Group, call.now);
+  for (const std::string& id : ids) AppendLog(server, groupId, call.now, Action::approve, call.userId, NameOf(server, call.userId), id);
+  SaveClub(server, club, call.now, MemberCountOf(server, call, groupId));
+  return json::object{{"groupId", groupId}};
+}
+
+// "club_reject" {groupId, rejectIds}: the head or an admin turns pending requests down.
+json::value ClubReject(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not reject");
+  const std::vector<std::string> ids = PayloadIds(call.PayloadObject(), "rejectIds");
+  gs::LocalServer& server = call.world.Server();
+  for (const std::string& id : ids) {
+    const std::optional<gs::UserGroup> entry = EntryIn(server, id, membership.Group.Id);
+    if (!entry || entry->State != gs::GroupUserState::JoinRequest) throw Refusal(ReplyCode::NotFound, "The player has no pending request");
+  }
+  server.KickGroupUsers(SessionOf(call), membership.Group.Id, ids);
+  for (const std::string& id : ids) AppendLog(server, membership.Group.Id, call.now, Action::reject, call.userId, NameOf(server, call.userId), id);
+  return json::object{{"groupId", membership.Group.Id}};
+}
+
+// "club_kick" {groupId, kickIds}: the head or an admin removes members of a lower rank.
+json::value ClubKick(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not kick");
+  const std::vector<std::string> ids = PayloadIds(call.PayloadObject(), "kickIds");
+  gs::LocalServer& server = call.world.Server();
+  const std::string& groupId = membership.Group.Id;
+  for (const std::string& id : ids) {
+    const std::optional<gs::UserGroup> entry = EntryIn(server, id, groupId);
+    if (!entry || entry->State == gs::GroupUserState::JoinRequest) throw Refusal(ReplyCode::NotFound, "The player is no member");
+    if (static_cast<int>(entry->State) <= static_cast<int>(membership.State)) {
+      throw Refusal(ReplyCode::Forbidden, "The member's rank is not below the caller's");
+    }
+  }
+  server.KickGroupUsers(SessionOf(call), groupId, ids);
+  PlayerRecords records(server);
+  const json::object rules = ClubRules(server);
+  for (const std::string& id : ids) LeaveClubRecord(records, id, call.now, rules);
+  Club club = LoadClub(server, membership.Group, call.now);
+  for (const std::string& id : ids) AppendLog(server, groupId, call.now, Action::kick, call.userId, NameOf(server, call.userId), id);
+  SaveClub(server, club, call.now, MemberCountOf(server, call, groupId));
+  return json::object{{"groupId", groupId}};
+}
+
+// "club_leave" {groupId}: a member who is not the head leaves.
+json::value ClubLeave(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  if (membership.State == gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "The head cannot leave the club");
+  gs::LocalServer& server = call.world.Server();
+  server.LeaveGroup(SessionOf(call), membership.Group.Id);
+  PlayerRecords records(server);
+  LeaveClubRecord(records, call.userId, call.now, ClubRules(server));
+  return AcceptMembership(call, membership.Group, Action::leave, call.userId);
+}
+
+// "club_disband" {groupId}: the head ends the club; every member leaves it, and its group and
+// documents go.
+json::value ClubDisband(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head disbands the club");
+  gs::LocalServer& server = call.world.Server();
+  const gs::Session& session = SessionOf(call);
+  const std::string groupId = membership.Group.Id;
+  std::vector<std::string> members;
+  for (const gs::GroupUser& user : MembersOf(server, session, groupId)) {
+    if (user.State != gs::GroupUserState::JoinRequest) members.push_back(user.User.Id);
+  }
+  server.DeleteGroup(session, groupId);
+  PlayerRecords records(server);
+  const json::object rules = ClubRules(server);
+  for (const std::string& id : members) LeaveClubRecord(records, id, call.now, rules);
+  std::vector<gs::StorageObjectId> documents;
+  for (const char* tag : {kInfoTag, kLogTag}) documents.push_back(gs::StorageObjectId{kClubCollection, groupId + tag, "", ""});
+  for (const gs::StorageObject& object : server.AdminListStorage(kClubCollection, "", 100, "").Objects) {
+    if (object.Key.rfind(groupId + kAreaTag, 0) == 0) documents.push_back(gs::StorageObjectId{kClubCollection, object.Key, "", ""});
+  }
+  server.AdminDeleteStorage(documents);
+  return json::object{{"groupId", groupId}};
+}
+
+// The target of a promotion or demotion: head only, and "currentState" must be the target's.
+gs::UserGroup RankTarget(const Call& call, const gs::UserGroup& membership) {
+  if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head changes ranks");
+  const json::object& payload = call.PayloadObject();
+  const std::string targetId = RequiredPayloadText(payload, "targetId");
+  if (targetId == call.userId) throw Refusal(ReplyCode::Forbidden, "The head cannot change its own rank");
+  const std::optional<gs::UserGroup> entry = EntryIn(call.world.Server(), targetId, membership.Group.Id);
+  if (!entry || entry->State == gs::GroupUserState::JoinRequest) throw Refusal(ReplyCode::NotFound, "The player is no member");
+  const json::value* current = payload.if_contains("currentState");
+  if (current == nullptr || !current->is_int64() || current->as_int64() != static_cast<std::int64_t>(entry->State)) {
+    throw Refusal(ReplyCode::Forbidden, "The member's rank has changed");
+  }
+  return *entry;
+}
+
+std::int64_t AdminCount(gs::LocalServer& server, const gs::Session& session, const std::string& groupId) {
+  std::int64_t admins = 0;
+  for (const gs::GroupUser& user : MembersOf(server, session, groupId)) admins += user.State == gs::GroupUserState::Admin;
+  return admins;
+}
+
+// "club_promote" {groupId, targetId, currentState}: a member becomes an admin (at most 2); an
+// admin takes the headship and the caller becomes an admin.
+json::value ClubPromote(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  const gs::UserGroup target = RankTarget(call, membership);
+  const std::string targetId = RequiredPayloadText(call.PayloadObject(), "targetId");
+  gs::LocalServer& server = call.world.Server();
+  const std::string& groupId = membership.Group.Id;
+  if (target.State == gs::GroupUserState::Member) {
+    if (AdminCount(server, SessionOf(call), groupId) >= kMaxAdmins) throw Refusal(ReplyCode::LimitReached, "The club has every admin it may have");
+    server.AdminSetGroupUserState(groupId, targetId, gs::GroupUserState::Admin);
+  } else {
+    server.AdminSetGroupUserState(groupId, targetId, gs::GroupUserState::Superadmin);
+    server.AdminSetGroupUserState(groupId, call.userId, gs::GroupUserState::Admin);
+  }
+  return AcceptMembership(call, membership.Group, Action::promote, targetId);
+}
+
+// "club_demote" {groupId, targetId, currentState}: an admin becomes a member again.
+json::value ClubDemote(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  const gs::UserGroup target = RankTarget(call, membership);
+  if (target.State != gs::GroupUserState::Admin) throw Refusal(ReplyCode::Forbidden, "Only an admin is demoted");
+  const std::string targetId = RequiredPayloadText(call.PayloadObject(), "targetId");
+  call.world.Server().AdminSetGroupUserState(membership.Group.Id, targetId, gs::GroupUserState::Member);
+  return AcceptMembership(call, membership.Group, Action::demote, targetId);
+}
+
+// ---- the club's details and its members' contributions
+
+// A text member of the update: null (or absent) keeps the field; a text longer than the limit is refused.
+std::optional<std::string> UpdateText(const json::object& payload, std::string_view key) {
+  const json::value* value = payload.if_contains(key);
+  if (value == nullptr || value->is_null()) return std::nullopt;
+  if (!value->is_string()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is not a text");
+  std::string text(value->as_string());
+  if (Characters(text) > kTextLimit) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is too long");
+  return text;
+}
+
+bool IsSticker(gs::LocalServer& server, const std::string& itemId) {
+  const json::object items = SystemObject(server, "Static", "ItemPrototypes");
+  const json::value* entry = items.if_contains(itemId);
+  if (entry == nullptr || !entry->is_object()) return false;
+  const json::value* master = entry->as_object().if_contains("masterItem");
+  const json::object& record = master && master->is_object() ? master->as_object() : entry->as_object();
+  return IntMember(record, "subtype") == kStickerSubtype;
+}
+
+// "club_update" {groupId, notice, announcement, avatar}: the head or an admin changes the club's
+// texts (60 characters each) and picture (a sticker item or the default); null keeps a field.
+json::value ClubUpdate(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not change the club");
+  const json::object& payload = call.PayloadObject();
+  const std::optional<std::string> notice = UpdateText(payload, "notice");
+  const std::optional<std::string> announcement = UpdateText(payload, "announcement");
+  const std::optional<std::string> avatar = UpdateText(payload, "avatar");
+  gs::LocalServer& server = call.world.Server();
+  if (avatar && !avatar->empty() && *avatar != "ecs00058__" && !IsSticker(server, *avatar)) {
+    throw Refusal(ReplyCode::BadRequest, "The club picture is no sticker");
+  }
+  Club club = LoadClub(server, membership.Group, call.now);
+  json::object& profile = ObjectMember(club.info, "profile");
+  Action action = Action::announce;
+  if (notice) {
+    profile["notice"] = *notice;
+    action = Action::notice;
+  }
+  if (announcement) {
+    profile["announcement"] = *announcement;
+    action = Action::announce;
+  }
+  if (avatar) profile["avatar"] = *avatar;
+  PlayerRecords records(server);
+  return Accept(call, club, action, "", json::object{{"message", announcement ? *announcement : notice.value_or("")}},
+                records.Read(call.userId));
+}
+
+// "club_checkin" {groupId}: a member's check-in, once a game day.
+json::value ClubCheckIn(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  ApplyDailyReset(info, call.now);
+  json::object& part = ClubPartOf(info);
+  if (IntMember(part, "checkin") > 0) throw Refusal(ReplyCode::AlreadyDone, "The member checked in today");
+  part["checkin"] = 1;
+  part["checkinCount"] = IntMember(part, "checkinCount") + 1;
+  Club club = LoadClub(server, membership.Group, call.now);
+  json::object& stats = ObjectMember(ObjectMember(club.info, "quest"), "achievementStats");
+  stats["club_checkin_daily"] = IntMember(stats, "club_checkin_daily") + 1;
+  records.Write(call.userId, info);
+  return Accept(call, club, Action::checkin, "", json::object(), std::move(info));
+}
+
+void AddPoints(json::object& point, std::string_view key, std::int64_t amount) {
+  point[key] = IntMember(point, key) + amount;
+}
+
+// "club_donate" {groupId, mintMultiple, moonMultiple}: units of mint and moon given to the club,
+// within today's limits, from the caller's wallet; each unit is a point of the member and the club.
+json::value ClubDonate(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  const json::object& payload = call.PayloadObject();
+  const std::int64_t mint = IntMember(payload, "mintMultiple");
+  const std::int64_t moon = IntMember(payload, "moonMultiple");
+  if (mint < 0 || moon < 0 || mint + moon == 0) throw Refusal(ReplyCode::BadRequest, "Nothing is donated");
+  gs::LocalServer& server = call.world.Server();
+  const json::object rules = ClubRules(server);
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  ApplyDailyReset(info, call.now);
+  json::object& part = ClubPartOf(info);
+  if (IntMember(part, "mintDonate") + mint > RuleOf(rules, "mintDonate", "timeLimit") ||
+      IntMember(part, "moonDonate") + moon > RuleOf(rules, "moonDonate", "timeLimit")) {
+    throw Refusal(ReplyCode::LimitReached, "Today's donations are used up");
+  }
+  const std::int64_t mintAmount = mint * RuleOf(rules, "mintDonate", "donate");
+  const std::int64_t moonAmount = moon * RuleOf(rules, "moonDonate", "donate");
+  json::object wallet = records.Wallet(call.userId);
+  TakeFromWallet(wallet, Amounts{{kMint, mintAmount}, {kMoon, moonAmount}});
+  part["mintDonate"] = IntMember(part, "mintDonate") + mint;
+  part["moonDonate"] = IntMember(part, "moonDonate") + moon;
+  AddPoints(part, "DonatePoint", mint + moon);
+  AddPoints(part, "DonateTotalPoint", mint + moon);
+  Club club = LoadClub(server, membership.Group, call.now);
+  json::object& point = ObjectMember(club.info, "point");
+  AddPoints(point, "donate", mint + moon);
+  AddPoints(point, "donateTotal", mint + moon);
+  records.WriteWallet(call.userId, wallet);
+  records.Write(call.userId, info);
+  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMint, -mintAmount}, {kMoon, -moonAmount}}}};
+  const Action action = mint > 0 ? Action::donate_mint : Action::donate_moon;
+  return Accept(call, club, action, "", json::object{{"donate.cost", mint > 0 ? mintAmount : moonAmount}}, std::move(info),
+                std::move(rewardSet));
+}
+
+// Takes the costs (currencies from the wallet, items from the club's warehouse).
+void PayClubCosts(json::object& wallet, json::object& warehouse, const json::value* costs) {
+  if (costs == nullptr || !costs->is_array()) return;
+  Amounts currencies;
+  for (const json::value& entry : costs->as_array()) {
+    if (!entry.is_object()) continue;
+    const json::object& cost = entry.as_object();
+    const std::string itemId = TextMember(cost, "itemId");
+    const std::int64_t amount = IntMember(cost, "amount");
+    if (TextMember(cost, "rewardClass") == "currency") {
+      currencies[itemId] += amount;
+      continue;
+    }
+    json::object& held = ObjectMember(warehouse, itemId);
+    if (IntMember(held, "amount") < amount) throw Refusal(ReplyCode::NotEnough, "The club's warehouse lacks " + itemId);
+    held["amount"] = IntMember(held, "amount") - amount;
+  }
+  TakeFromWallet(wallet, currencies);
+}
+
+// "club_upgrade" {groupId, to}: the head raises the club one level for the current row's costs.
+json::value ClubUpgrade(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head upgrades the club");
+  gs::LocalServer& server = call.world.Server();
+  Club club = LoadClub(server, membership.Group, call.now);
+  const std::int64_t level = std::max<std::int64_t>(IntMember(club.info, "clubLevel"), 1);
+  if (IntMember(call.PayloadObject(), "to") != level + 1) throw Refusal(ReplyCode::Forbidden, "The club is not at the level below");
+  const json::object row = ClubLevelRow(server, level);
+  const json::object next = ClubLevelRow(server, level + 1);
+  if (row.empty() || next.empty()) throw Refusal(ReplyCode::LimitReached, "The club has its highest level");
+  PlayerRecords records(server);
+  json::object wallet = records.Wallet(call.userId);
+  const json::object before = wallet;
+  PayClubCosts(wallet, ObjectMember(club.summary, "items"), row.if_contains("costs"));
+  club.info["clubLevel"] = level + 1;
+  club.info["memberCapacity"] = IntMember(next, "memberCapacity");
+  AddPoints(ObjectMember(club.info, "point"), "fameTotal", IntMember(next, "rewardClubPoint"));
+  records.WriteWallet(call.userId, wallet);
+  json::object change;
+  for (const auto& entry : wallet) change[entry.key()] = IntMember(wallet, entry.key()) - IntMember(before, entry.key());
+  return Accept(call, club, Action::upgrade, "", json::object{{"upgrade.to", level + 1}}, records.Read(call.userId),
+                json::object{{"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}});
+}
+
+// "club_buy_bag_slot" {groupId, slot}: more warehouse room (slot places) up to the bonus limit,
+// for the slot cost in moon each.
+json::value ClubBuyBagSlot(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  const std::int64_t slot = IntMember(call.PayloadObject(), "slot");
+  if (slot <= 0) throw Refusal(ReplyCode::BadRequest, "No slot is bought");
+  gs::LocalServer& server = call.world.Server();
+  const json::object rules = ClubRules(server);
+  Club club = LoadClub(server, membership.Group, call.now);
+  const std::int64_t bonus = IntMember(club.info, "itemCapacityBonus");
+  if (bonus + slot > IntMember(rules, "bagCapacityBonusLimit")) throw Refusal(ReplyCode::LimitReached, "The warehouse has every slot it may have");
+  PlayerRecords records(server);
+  json::object wallet = records.Wallet(call.userId);
+  const std::int64_t cost = slot * IntMember(rules, "bagIncreaseCost");
+  TakeFromWallet(wallet, Amounts{{kMoon, cost}});
+  club.info["itemCapacityBonus"] = bonus + slot;
+  records.WriteWallet(call.userId, wallet);
+  return Accept(call, club, Action::buy_bag_slot, "", json::object{{"item.amount", std::to_string(slot)}}, records.Read(call.userId),
+                json::object{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMoon, -cost}}}});
+}
+
+// "club_discard" {groupId, items}: the head or an admin throws warehouse items away, no more than held.
+json::value ClubDiscard(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not discard");
+  const json::value* items = call.PayloadObject().if_contains("items");
+  if (items == nullptr || !items->is_object() || items->as_object().empty()) throw Refusal(ReplyCode::BadRequest, "items is missing");
+  gs::LocalServer& server = call.world.Server();
+  Club club = LoadClub(server, membership.Group, call.now);
+  json::object& warehouse = ObjectMember(club.summary, "items");
+  for (const auto& entry : items->as_object()) {
+    const std::int64_t amount = entry.value().is_int64() ? entry.value().as_int64() : 0;
+    json::value* held = warehouse.if_contains(entry.key());
+    if (amount <= 0 || held == nullptr || !held->is_object() || IntMember(held->as_object(), "amount") < amount) {
+      throw Refusal(ReplyCode::NotEnough, "The warehouse does not hold " + std::string(entry.key()));
+    }
+    held->as_object()["amount"] = IntMember(held->as_object(), "amount") - amount;
+  }
+  PlayerRecords records(server);
+  return Accept(call, club, Action::discard, "", json::object(), records.Read(call.userId));
+}
+
+}  // namespace
+
+void AddClubFeature(World& world) {
+  world.AddProcedure("club_create", ClubCreate);
+  world.AddProcedure("club_request", ClubRequest);
+  world.AddProcedure("club_cancel_request", ClubCancelRequest);
+  world.AddProcedure("club_approve", ClubApprove);
+  world.AddProcedure("club_reject", ClubReject);
+  world.AddProcedure("club_kick", ClubKick);
+  world.AddProcedure("club_leave", ClubLeave);
+  world.AddProcedure("club_disband", ClubDisband);
+  world.AddProcedure("club_promote", ClubPromote);
+  world.AddProcedure("club_demote", ClubDemote);
+  world.AddProcedure("club_update", ClubUpdate);
+  world.AddProcedure("club_checkin", ClubCheckIn);
+  world.AddProcedure("club_donate", ClubDonate);
+  world.AddProcedure("club_upgrade", ClubUpgrade);
+  world.AddProcedure("club_buy_bag_slot", ClubBuyBagSlot);
+  world.AddProcedure("club_discard", ClubDiscard);
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,330 @@
+// A club's life in the world: creation with its gates, join requests and their approval, kicks,
+// leaving and disbanding with the rejoin delay, ranks with the hand-over of the headship; check-in,
+// donations, upgrades and warehouse slots; the activity log, the summary and the daily counters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "server/club_memberships.hpp"
+#include "server/player_records.hpp"
+#include "world_fixture.hpp"
+
+namespace Lumaville::Server {
+namespace {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+class ClubsTest : public test::WorldFixture {
+ protected:
+  // A player of the given level with moon and mint to spend.
+  gs::Session Player(const std::string& customId, std::int64_t level = 20) {
+    const gs::Session session = SignIn("player-" + customId);
+    world->SetUpAccount(session.UserId);
+    PlayerRecords records(server);
+    json::object info = records.Read(session.UserId);
+    info["baseLevel"] = json::object{{"level", level}, {"exp", 0}};
+    records.Write(session.UserId, info);
+    records.WriteWallet(session.UserId, json::object{{"currency01", 100000}, {"currency02", 5000}});
+    return session;
+  }
+  test::Reply Ask(const gs::Session& session, const std::string& name, json::object payload) {
+    return Call(session, name, json::serialize(payload));
+  }
+  std::string Create(const gs::Session& head, const std::string& name) {
+    const test::Reply reply = Ask(head, "club_create", {{"name", name}, {"description", ""}});
+    EXPECT_TRUE(reply.ok) << reply.message;
+    return reply.ok ? std::string(reply.data.as_object().at("groupId").as_string()) : std::string();
+  }
+  // The user's state in the club; -1 when not in it.
+  int StateIn(const std::string& userId, const std::string& groupId) {
+    for (const gs::UserGroup& entry : server.AdminListUserGroups(userId).UserGroups) {
+      if (entry.Group.Id == groupId) return static_cast<int>(entry.State);
+    }
+    return -1;
+  }
+  json::object ClubPart(const std::string& userId) { return PlayerInfo(userId)["club"].as_object(); }
+  json::object ClubInfo(const std::string& groupId) {
+    return StoredObject(server, "ClubMetadata", groupId + ":ClubInfo", "");
+  }
+  json::array Logs(const std::string& groupId) {
+    json::object logs = StoredObject(server, "ClubMetadata", groupId + ":ClubActivityLogs", "");
+    return logs.contains("activityLogs") ? logs["activityLogs"].as_array() : json::array();
+  }
+  // A member by request and approval.
+  void Admit(const gs::Session& head, const gs::Session& player, const std::string& groupId) {
+    ASSERT_TRUE(Ask(player, "club_request", {{"groupId", groupId}}).ok);
+    const test::Reply approved = Ask(head, "club_approve", {{"groupId", groupId}, {"approveIds", json::array{player.UserId}}});
+    ASSERT_TRUE(approved.ok) << approved.message;
+  }
+};
+
+TEST_F(ClubsTest, ACreatedClubIsClosedLedByItsCreatorAndPaidInMoon) {
+  const gs::Session head = Player("head");
+  const std::string id = Create(head, "Lotus");
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(StateIn(head.UserId, id), 0);
+  EXPECT_EQ(ClubPart(head.UserId)["clubUid"].as_string(), id);
+  EXPECT_EQ(Wallet(head.UserId)["currency02"].as_int64(), 5000 - 300);
+  json::object info = ClubInfo(id);
+  EXPECT_EQ(info["clubLevel"].as_int64(), 1);
+  EXPECT_EQ(info["name"].as_string(), "Lotus");
+  EXPECT_EQ(info["memberCapacity"].as_int64(), 10);
+  const json::array logs = Logs(id);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].as_object().at("action").as_int64(), 1);
+  // The summary in the group and the club's line on the board.
+  const gs::UserGroup entry = server.AdminListUserGroups(head.UserId).UserGroups.front();
+  EXPECT_FALSE(entry.Group.Open);
+  EXPECT_EQ(json::parse(entry.Group.Metadata).as_object().at("memberCount").as_int64(), 1);
+  EXPECT_EQ(server.ListLeaderboardRecords(head, "tour0001", {id}, 1, "").OwnerRecords.size(), 1u);
+}
+
+TEST_F(ClubsTest, CreationRefusalsChangeNothing) {
+  const gs::Session head = Player("head");
+  Create(head, "Lotus");
+  const gs::Session novice = Player("novice", 19);
+  const gs::Session poor = Player("poor");
+  PlayerRecords(server).WriteWallet(poor.UserId, json::object{{"currency02", 299}});
+  const gs::Session waiting = Player("waiting");
+  PlayerRecords records(server);
+  json::object info = records.Read(waiting.UserId);
+  info["club"] = json::object{{"clubUid", ""}, {"availableAt", IsoTime(clock + 60)}};
+  records.Write(waiting.UserId, info);
+  const gs::Session free = Player("free");
+  struct Case {
+    const char* what;
+    const gs::Session* caller;
+    std::string name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a level-19 player", &novice, "Fern", ""},
+      {"a player in a club", &head, "Fern", ""},
+      {"a player waiting to rejoin", &waiting, "Fern", ""},
+      {"a short name", &free, "Abc", ""},
+      {"a name with a blank", &free, "Fern Hill", ""},
+      {"a name with a symbol", &free, "Fern!", ""},
+      {"a name in use", &free, "Lotus", "club name already exists"},
+      {"too little moon", &poor, "Fern", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Snapshot({c.caller->UserId});
+    const std::size_t groups = server.AdminListUserGroups(c.caller->UserId).UserGroups.size();
+    const test::Reply reply = Ask(*c.caller, "club_create", {{"name", c.name}, {"description", ""}});
+    EXPECT_FALSE(reply.ok);
+    if (!c.message.empty()) {
+      EXPECT_EQ(reply.message, c.message);
+    }
+    EXPECT_EQ(Snapshot({c.caller->UserId}), before);
+    EXPECT_EQ(server.AdminListUserGroups(c.caller->UserId).UserGroups.size(), groups);
+  }
+  // Thai letters are creation characters.
+  EXPECT_TRUE(Ask(free, "club_create", {{"name", "บัวบาน"}, {"description", ""}}).ok);
+}
+
+TEST_F(ClubsTest, AClubsLifeFromTheRequestToTheDisband) {
+  gs::Session head = Player("head");
+  gs::Session anna = Player("anna");
+  gs::Session bo = Player("bo");
+  const std::string id = Create(head, "Lotus");
+
+  // A request waits; withdrawn, it is gone; asked again, the head approves it.
+  ASSERT_TRUE(Ask(anna, "club_request", {{"groupId", id}}).ok);
+  EXPECT_EQ(StateIn(anna.UserId, id), 3);
+  EXPECT_FALSE(Ask(anna, "club_request", {{"groupId", id}}).ok) << "one request per club";
+  ASSERT_TRUE(Ask(anna, "club_cancel_request", {{"groupId", id}}).ok);
+  EXPECT_EQ(StateIn(anna.UserId, id), -1);
+  EXPECT_FALSE(Ask(anna, "club_cancel_request", {{"groupId", id}}).ok) << "nothing to withdraw";
+  Admit(head, anna, id);
+  EXPECT_EQ(StateIn(anna.UserId, id), 2);
+  EXPECT_EQ(ClubPart(anna.UserId)["clubUid"].as_string(), id);
+
+  // A rejected request goes; a member cannot approve or reject.
+  ASSERT_TRUE(Ask(bo, "club_request", {{"groupId", id}}).ok);
+  EXPECT_FALSE(Ask(anna, "club_approve", {{"groupId", id}, {"approveIds", json::array{bo.UserId}}}).ok);
+  EXPECT_FALSE(Ask(anna, "club_reject", {{"groupId", id}, {"rejectIds", json::array{bo.UserId}}}).ok);
+  ASSERT_TRUE(Ask(head, "club_reject", {{"groupId", id}, {"rejectIds", json::array{bo.UserId}}}).ok);
+  EXPECT_EQ(StateIn(bo.UserId, id), -1);
+  Admit(head, bo, id);
+
+  // A kicked member waits out the rejoin delay; so does one who leaves.
+  EXPECT_FALSE(Ask(anna, "club_kick", {{"groupId", id}, {"kickIds", json::array{bo.UserId}}}).ok) << "a member does not kick";
+  ASSERT_TRUE(Ask(head, "club_kick", {{"groupId", id}, {"kickIds", json::array{bo.UserId}}}).ok);
+  EXPECT_EQ(StateIn(bo.UserId, id), -1);
+  EXPECT_EQ(ClubPart(bo.UserId)["clubUid"].as_string(), "");
+  EXPECT_FALSE(Ask(bo, "club_request", {{"groupId", id}}).ok) << "the rejoin delay runs";
+  clock += 86400;
+  head = SignIn("player-head");
+  anna = SignIn("player-anna");
+  bo = SignIn("player-bo");
+  EXPECT_TRUE(Ask(bo, "club_request", {{"groupId", id}}).ok) << "the delay has passed";
+  ASSERT_TRUE(Ask(bo, "club_cancel_request", {{"groupId", id}}).ok);
+
+  EXPECT_FALSE(Ask(head, "club_leave", {{"groupId", id}}).ok) << "the head does not leave";
+  ASSERT_TRUE(Ask(anna, "club_leave", {{"groupId", id}}).ok);
+  EXPECT_EQ(StateIn(anna.UserId, id), -1);
+  EXPECT_EQ(ClubPart(anna.UserId)["clubUid"].as_string(), "");
+  EXPECT_FALSE(Ask(anna, "club_create", {{"name", "Fern"}, {"description", ""}}).ok) << "not yet";
+
+  // The disband: every member out, the group and its documents gone.
+  Admit(head, bo, id);
+  EXPECT_FALSE(Ask(bo, "club_disband", {{"groupId", id}}).ok) << "a member does not disband";
+  ASSERT_TRUE(Ask(head, "club_disband", {{"groupId", id}}).ok);
+  EXPECT_EQ(StateIn(head.UserId, id), -1);
+  EXPECT_EQ(StateIn(bo.UserId, id), -1);
+  EXPECT_EQ(ClubPart(head.UserId)["clubUid"].as_string(), "");
+  EXPECT_EQ(ClubPart(bo.UserId)["clubUid"].as_string(), "");
+  EXPECT_TRUE(ClubInfo(id).empty());
+  EXPECT_TRUE(Logs(id).empty());
+  const test::Reply gone = Ask(bo, "club_request", {{"groupId", id}});
+  EXPECT_FALSE(gone.ok);
+  EXPECT_EQ(gone.message, "group not found");
+}
+
+TEST_F(ClubsTest, ApprovalTakesOnlyPendingApplicantsWithoutAClubWithinTheCapacity) {
+  const gs::Session head = Player("head");
+  const std::string id = Create(head, "Lotus");
+  const gs::Session other = Player("other");
+  const std::string otherId = Create(other, "Fern");
+  const gs::Session stranger = Player("stranger");
+  // A player who asked and then got into another club.
+  const gs::Session taken = Player("taken");
+  ASSERT_TRUE(Ask(taken, "club_request", {{"groupId", id}}).ok);
+  Admit(other, taken, otherId);
+  EXPECT_FALSE(Ask(head, "club_approve", {{"groupId", id}, {"approveIds", json::array{taken.UserId}}}).ok);
+  EXPECT_FALSE(Ask(head, "club_approve", {{"groupId", id}, {"approveIds", json::array{stranger.UserId}}}).ok)
+      << "no request";
+  EXPECT_EQ(StateIn(stranger.UserId, id), -1);
+  // Nine more fill the ten places; the eleventh is refused.
+  std::vector<gs::Session> players;
+  for (int i = 0; i < 10; ++i) players.push_back(Player("p" + std::to_string(i)));
+  for (int i = 0; i < 9; ++i) Admit(head, players[static_cast<std::size_t>(i)], id);
+  ASSERT_TRUE(Ask(players[9], "club_request", {{"groupId", id}}).ok);
+  const test::Reply full = Ask(head, "club_approve", {{"groupId", id}, {"approveIds", json::array{players[9].UserId}}});
+  EXPECT_FALSE(full.ok);
+  EXPECT_EQ(StateIn(players[9].UserId, id), 3);
+}
+
+TEST_F(ClubsTest, RanksChangeByTheHeadAloneWithTwoAdminsAtMostAndTheHeadshipHandedOver) {
+  const gs::Session head = Player("head");
+  const std::string id = Create(head, "Lotus");
+  std::vector<gs::Session> members;
+  for (const char* name : {"anna", "bo", "cid"}) {
+    members.push_back(Player(name));
+    Admit(head, members.back(), id);
+  }
+  auto rank = [&](const gs::Session& caller, const char* procedure, const gs::Session& target, int current) {
+    return Ask(caller, procedure, {{"groupId", id}, {"targetId", target.UserId}, {"currentState", current}});
+  };
+  EXPECT_FALSE(rank(members[0], "club_promote", members[1], 2).ok) << "a member does not promote";
+  EXPECT_FALSE(rank(head, "club_promote", members[0], 1).ok) << "the stated rank is not the target's";
+  ASSERT_TRUE(rank(head, "club_promote", members[0], 2).ok);
+  ASSERT_TRUE(rank(head, "club_promote", members[1], 2).ok);
+  EXPECT_FALSE(rank(head, "club_promote", members[2], 2).ok) << "a third admin";
+  EXPECT_FALSE(rank(members[0], "club_demote", members[1], 1).ok) << "an admin does not demote";
+  // An admin kicks members only.
+  EXPECT_FALSE(Ask(members[0], "club_kick", {{"groupId", id}, {"kickIds", json::array{members[1].UserId}}}).ok);
+  ASSERT_TRUE(rank(head, "club_demote", members[1], 1).ok);
+  EXPECT_EQ(StateIn(members[1].UserId, id), 2);
+  EXPECT_FALSE(rank(head, "club_demote", members[1], 2).ok) << "a member is not demoted";
+  // An admin promoted takes the headship; the head becomes an admin.
+  ASSERT_TRUE(rank(head, "club_promote", members[0], 1).ok);
+  EXPECT_EQ(StateIn(members[0].UserId, id), 0);
+  EXPECT_EQ(StateIn(head.UserId, id), 1);
+  EXPECT_TRUE(Ask(head, "club_leave", {{"groupId", id}}).ok) << "no longer the head";
+  std::vector<std::int64_t> actions;
+  for (const json::value& log : Logs(id)) actions.push_back(log.as_object().at("action").as_int64());
+  const std::vector<std::int64_t> expected{1, 3, 3, 3, 6, 6, 7, 6, 4};
+  EXPECT_EQ(actions, expected);
+}
+
+TEST_F(ClubsTest, CheckInDonationUpgradeAndSlotsFollowTheirLimits) {
+  gs::Session head = Player("head");
+  const std::string id = Create(head, "Lotus");
+  gs::Session anna = Player("anna");
+  Admit(head, anna, id);
+  const json::object group{{"groupId", id}};
+
+  // Check-in: once a game day; the next day from 00:00 +07:00.
+  const test::Reply checkin = Ask(anna, "club_checkin", group);
+  ASSERT_TRUE(checkin.ok) << checkin.message;
+  EXPECT_TRUE(checkin.data.as_object().contains("clubInfo"));
+  EXPECT_FALSE(Ask(anna, "club_checkin", group).ok);
+  clock = NextDailyReset(clock) - 1;
+  anna = SignIn("player-anna");
+  EXPECT_FALSE(Ask(anna, "club_checkin", group).ok) << "23:59:59 is still today";
+  clock += 1;
+  head = SignIn("player-head");
+  anna = SignIn("player-anna");
+  EXPECT_TRUE(Ask(anna, "club_checkin", group).ok) << "00:00 is a new day";
+
+  // Donations: units of the configured amounts, five mint and three moon a day.
+  json::object donate{{"groupId", id}, {"mintMultiple", 3}, {"moonMultiple", 1}};
+  const test::Reply given = Ask(anna, "club_donate", donate);
+  ASSERT_TRUE(given.ok) << given.message;
+  EXPECT_EQ(Wallet(anna.UserId)["currency01"].as_int64(), 100000 - 3000);
+  EXPECT_EQ(Wallet(anna.UserId)["currency02"].as_int64(), 5000 - 10);
+  EXPECT_EQ(ClubInfo(id)["point"].as_object().at("donate").as_int64(), 4);
+  EXPECT_FALSE(Ask(anna, "club_donate", donate).ok) << "six mint units today";
+  EXPECT_TRUE(Ask(anna, "club_donate", {{"groupId", id}, {"mintMultiple", 2}, {"moonMultiple", 0}}).ok);
+
+  // Upgrade: the head only, to the next level, for the row's costs.
+  EXPECT_FALSE(Ask(anna, "club_upgrade", {{"groupId", id}, {"to", 2}}).ok) << "a member";
+  EXPECT_FALSE(Ask(head, "club_upgrade", {{"groupId", id}, {"to", 3}}).ok) << "skipping a level";
+  ASSERT_TRUE(Ask(head, "club_upgrade", {{"groupId", id}, {"to", 2}}).ok);
+  EXPECT_EQ(ClubInfo(id)["clubLevel"].as_int64(), 2);
+  EXPECT_EQ(ClubInfo(id)["memberCapacity"].as_int64(), 15);
+  const std::int64_t mintBefore = Wallet(head.UserId)["currency01"].as_int64();
+  ASSERT_TRUE(Ask(head, "club_upgrade", {{"groupId", id}, {"to", 3}}).ok);
+  EXPECT_LT(Wallet(head.UserId)["currency01"].as_int64(), mintBefore) << "level 2's row costs mint";
+
+  // Warehouse slots: up to the bonus limit, for moon.
+  ASSERT_TRUE(Ask(anna, "club_buy_bag_slot", {{"groupId", id}, {"slot", 40}}).ok);
+  EXPECT_EQ(ClubInfo(id)["itemCapacityBonus"].as_int64(), 40);
+  EXPECT_FALSE(Ask(anna, "club_buy_bag_slot", {{"groupId", id}, {"slot", 61}}).ok) << "past the limit";
+
+  // The texts: 60 characters; null keeps a field.
+  ASSERT_TRUE(Ask(head, "club_update", {{"groupId", id}, {"notice", "Hello"}, {"announcement", nullptr}, {"avatar", nullptr}}).ok);
+  ASSERT_TRUE(Ask(head, "club_update", {{"groupId", id}, {"notice", nullptr}, {"announcement", "Meet at noon"}, {"avatar", nullptr}}).ok);
+  EXPECT_EQ(ClubInfo(id)["profile"].as_object().at("notice").as_string(), "Hello");
+  EXPECT_FALSE(Ask(head, "club_update", {{"groupId", id}, {"notice", std::string(61, 'a')}}).ok);
+  EXPECT_FALSE(Ask(anna, "club_update", {{"groupId", id}, {"notice", "Mine"}}).ok) << "a member";
+}
+
+TEST_F(ClubsTest, TheLogKeepsTheNewestHundredAndTheDailyCountersResetAtTheDaysStart) {
+  gs::Session head = Player("head");
+  const std::string id = Create(head, "Lotus");
+  PlayerRecords records(server);
+  for (int i = 0; i < 110; ++i) {
+    ASSERT_TRUE(Ask(head, "club_update", {{"groupId", id}, {"notice", std::to_string(i)}}).ok);
+  }
+  const json::array logs = Logs(id);
+  ASSERT_EQ(logs.size(), 100u);
+  EXPECT_EQ(logs.back().as_object().at("metadata").as_object().at("message").as_string(), "109");
+
+  // Counters: "daily" at the day's start, "weekly" from Monday, "monthly" from the first.
+  json::object info = ClubInfo(id);
+  info["quest"] = json::object{{"achievementStats", json::object{{"a_daily", 5}, {"b_weekly", 6}, {"c_monthly", 7}, {"d", 8}}}};
+  gs::StorageObjectWrite write;
+  write.Collection = "ClubMetadata";
+  write.Key = id + ":ClubInfo";
+  write.Value = json::serialize(info);
+  server.AdminWriteStorage("", {write});
+  // Sunday 2026-12-27 noon: the next day is Monday 2026-12-28, a new week in the same month.
+  clock = NextDailyReset(clock) + 60;
+  head = SignIn("player-head");
+  ASSERT_TRUE(Ask(head, "club_update", {{"groupId", id}, {"notice", "Monday"}}).ok);
+  const json::object stats = ClubInfo(id)["quest"].as_object().at("achievementStats").as_object();
+  EXPECT_EQ(stats.at("a_daily").as_int64(), 0);
+  EXPECT_EQ(stats.at("b_weekly").as_int64(), 0);
+  EXPECT_EQ(stats.at("c_monthly").as_int64(), 7);
+  EXPECT_EQ(stats.at("d").as_int64(), 8);
+}
+
+}  // namespace
+}  // namespace Lumaville::Server

@@ -25,6 +25,7 @@ void AddFeatures(World& world) {
   AddOnsenFeature(world);
   AddMachinesFeature(world);
   AddGiftFeature(world);
+  AddQuestFeature(world);
   AddRingBellFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);

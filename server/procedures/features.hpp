@@ -48,6 +48,9 @@ void AddMatchesFeature(World& world);
 void AddGiftFeature(World& world);
 // gifts.cpp: the caller's mutual friends (state 0), all pages.
 std::set<std::string> FriendsOf(const Call& call);
+// quests.cpp: the quests' start, dialog keys, conditions, rewards, finish and cancel over the caller's
+// quest record, and the NPC relationship's step reward ("claim_relationship_reward")
+void AddQuestFeature(World& world);
 // ring_bell.cpp: ringing the bell of another player's room and complimenting it
 void AddRingBellFeature(World& world);
 

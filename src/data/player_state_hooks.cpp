@@ -19,6 +19,7 @@ void PlayerStateHooks::Install(Hooks hooks) {
   if (hooks.GetGender) state.GetGender = std::move(hooks.GetGender);
   if (hooks.HasQuestProgressKey) state.HasQuestProgressKey = std::move(hooks.HasQuestProgressKey);
   if (hooks.HasQuestRewardKey) state.HasQuestRewardKey = std::move(hooks.HasQuestRewardKey);
+  if (hooks.GetItemAmount) state.GetItemAmount = std::move(hooks.GetItemAmount);
   if (hooks.GetStickerBookStatValue) state.GetStickerBookStatValue = std::move(hooks.GetStickerBookStatValue);
 }
 
@@ -47,6 +48,11 @@ bool PlayerStateHooks::HasQuestRewardKey(std::string_view rewardKey) {
 std::int32_t PlayerStateHooks::GetStickerBookStatValue(std::string_view key) {
   const auto& f = PlayerStateHooksState().GetStickerBookStatValue;
   return f ? f(key) : 0;
+}
+
+std::int32_t PlayerStateHooks::GetItemAmount(std::string_view itemId) {
+  const auto& f = PlayerStateHooksState().GetItemAmount;
+  return f ? f(itemId) : 0;
 }
 
 }  // namespace Lumaville

@@ -1,6 +1,6 @@
 #pragma once
 // What the master-data containers read of the local player (developer account, gender, quest keys,
-// sticker-book stats). The player folder installs the hooks once its record is loaded; until then
+// held items, sticker-book stats). The player folder installs the hooks once its record is loaded; until then
 // each query answers as for a player who has nothing: not a developer, gender `all`, no keys, 0.
 #include <cstdint>
 #include <functional>
@@ -20,6 +20,8 @@ class PlayerStateHooks {
     // PlayerData.Quest.HasProgressKey / HasRewardKey.
     std::function<bool(std::string_view dialogKey)> HasQuestProgressKey;
     std::function<bool(std::string_view rewardKey)> HasQuestRewardKey;
+    // PlayerData.Inventory.GetItemAmount: the amount of an item the player holds.
+    std::function<std::int32_t(std::string_view itemId)> GetItemAmount;
     // PlayerData.Activities.StickerBook.GetStatValue.
     std::function<std::int32_t(std::string_view key)> GetStickerBookStatValue;
   };
@@ -33,6 +35,7 @@ class PlayerStateHooks {
   static bool HasQuestProgressKey(std::string_view dialogKey);
   static bool HasQuestRewardKey(std::string_view rewardKey);
   static std::int32_t GetStickerBookStatValue(std::string_view key);
+  static std::int32_t GetItemAmount(std::string_view itemId);
 };
 
 }  // namespace Lumaville

@@ -50,6 +50,7 @@ void PlayerData::InstallPlayerStateHooks() {
   hooks.GetGender = [] { return PlayerInfo.Profile.Gender(); };
   hooks.HasQuestProgressKey = [](std::string_view key) { return PlayerInfo.Quest && PlayerInfo.Quest->HasProgressKey(key); };
   hooks.HasQuestRewardKey = [](std::string_view key) { return PlayerInfo.Quest && PlayerInfo.Quest->HasRewardKey(key); };
+  hooks.GetItemAmount = [](std::string_view itemId) { return Inventory.GetItemAmount(itemId); };
   hooks.GetStickerBookStatValue = [](std::string_view key) -> std::int32_t {
     const auto& activity = PlayerInfo.Activity;
     return activity && activity->StickerBook ? activity->StickerBook->GetStatValue(key) : 0;

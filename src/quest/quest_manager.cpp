@@ -3,7 +3,47 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/time_utils.hpp"
+#include "data/dialogue_master_data.hpp"
+#include "data/quest_data_container.hpp"
+#include "engine/debug.hpp"
+#include "player/player_data.hpp"
+#include "player/quest_records.hpp"
+
 namespace Lumaville {
+
+namespace {
+
+constexpr std::string_view kLogPrefix = "Quest| ";
+
+bool RemoveFirst(std::vector<std::uint32_t>& list, std::uint32_t id) {
+  const auto it = std::find(list.begin(), list.end(), id);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+void AppendOnce(std::vector<std::uint32_t>& list, std::uint32_t id) {
+  if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+}
+
+std::string PairText(const QuestManager::Schedule& schedule) {
+  return "[" + std::to_string(schedule.first) + ", " + schedule.second.ToString() + "]";
+}
+
+bool IsNone(const QuestManager::Schedule& schedule) {
+  return schedule.first == 0 && schedule.second == lv::DateTimeOffset();
+}
+
+// The reset moment of a periodic quest type's current period; none for the other types.
+std::optional<lv::DateTimeOffset> PeriodReset(std::uint32_t type) {
+  if (type == QuestType::Daily.type) return TimeUtils::ResetTimeDaily();
+  if (type == QuestType::Weekly.type) return TimeUtils::ResetTimeWeekly();
+  if (type == QuestType::Monthly.type) return TimeUtils::ResetTimeMonthly();
+  return std::nullopt;
+}
+
+}  // namespace
 
 const char* QuestStatusName(QuestStatus status) {
   switch (status) {
@@ -21,55 +61,469 @@ const char* QuestStatusName(QuestStatus status) {
   return "Locked";
 }
 
+// --- the log channel ------------------------------------------------------------------------------
+
+void QuestManager::Debug::Log(std::string_view text, bool forceDisplay) {
+  if (Instance().enableLog || forceDisplay) lv::engine::Debug::Log(std::string(kLogPrefix) + std::string(text));
+}
+
+void QuestManager::Debug::LogWarning(std::string_view text) {
+  if (Instance().enableLog) lv::engine::Debug::LogWarning(std::string(kLogPrefix) + std::string(text));
+}
+
+void QuestManager::Debug::LogError(std::string_view text) {
+  if (Instance().enableLog) lv::engine::Debug::LogError(std::string(kLogPrefix) + std::string(text));
+}
+
+// --- loading --------------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<QuestMasterData>> QuestManager::DataInitializer::CreateMasters(
+    const QuestPrototypeMap* raw, std::vector<std::uint32_t>& uids, std::map<std::string, std::uint32_t>& ids) {
+  uids.clear();
+  ids.clear();
+  std::vector<std::shared_ptr<QuestMasterData>> masters;
+  if (!raw) return masters;
+  for (const auto& [questId, record] : *raw) {
+    std::shared_ptr<QuestMasterData> master = QuestMasterData::Convert(record, true);
+    if (!master) continue;
+    uids.push_back(master->id);
+    ids[questId] = master->id;
+    masters.push_back(std::move(master));
+  }
+  return masters;
+}
+
+std::vector<std::shared_ptr<QuestData>> QuestManager::DataInitializer::LoadKeys(
+    const std::vector<std::shared_ptr<QuestMasterData>>& masters) {
+  const auto find = [&](const std::string& questId) -> std::shared_ptr<QuestMasterData> {
+    for (const auto& master : masters) {
+      if (master && master->questId == questId) return master;
+    }
+    return nullptr;
+  };
+  std::vector<std::shared_ptr<QuestData>> records;
+  std::vector<std::uint32_t> finished;
+  if (playerQuest_ && playerQuest_->QuestFinishes) {
+    for (const auto& [questId, claim] : *playerQuest_->QuestFinishes) {
+      const std::shared_ptr<QuestMasterData> master = find(questId);
+      if (!master || manager_.CheckRepeatability(master.get())) continue;
+      finished.push_back(master->id);
+      records.push_back(std::make_shared<QuestData>(master->id, master->questId, lv::DateTimeOffset(), QuestStatus::Rewarded));
+    }
+  }
+  if (playerQuest_ && playerQuest_->QuestLogs) {
+    for (const QuestLog& log : *playerQuest_->QuestLogs) {
+      const std::shared_ptr<QuestMasterData> master = find(log.QuestId);
+      // A log with no master or no saved key conflicts with the master data.
+      if (!master || log.Keys.empty()) continue;
+      if (std::find(finished.begin(), finished.end(), master->id) != finished.end()) continue;
+      records.push_back(std::make_shared<QuestData>(master->id, log.QuestId, log.StartTime, QuestStatus::Active));
+    }
+  }
+  return records;
+}
+
+lv::engine::Task<QuestManager::DataInitializer::InitializedResult> QuestManager::DataInitializer::Process() {
+  co_await lv::engine::WaitUntil([] { return PlayerData::IsInitialized; });
+  InitializedResult result;
+  result.masters = CreateMasters(prototypeData_.get(), result.masterIndices, result.idConvertedDict);
+  result.progressData = LoadKeys(result.masters);
+  prototypeData_.reset();
+  co_return result;
+}
+
+// --- life ---------------------------------------------------------------------------------------------
+
 QuestManager& QuestManager::Instance() {
   static QuestManager instance;
   return instance;
 }
 
-std::shared_ptr<const QuestData> QuestManager::GetData(std::uint32_t id) const {
-  const auto it = quests_.find(id);
-  return it == quests_.end() ? nullptr : it->second.data;
+std::shared_ptr<PlayerQuestInfo> QuestManager::PlayerQuest() const {
+  if (hooks_.playerQuest) return hooks_.playerQuest();
+  return PlayerData::Quest();
 }
 
-QuestStatus QuestManager::GetQuestStatusIcon(const std::string& npcId,
-                                             const std::shared_ptr<const QuestData>& master) const {
-  if (!master) return QuestStatus::Locked;
-  const auto& npcs = master->npcIds;
-  if (std::find(npcs.begin(), npcs.end(), npcId) == npcs.end()) return QuestStatus::Locked;
-  return Status(master->id);
+lv::engine::Task<void> QuestManager::Initialize() {
+  if (isInitialized_) co_return;
+  std::shared_ptr<const QuestPrototypeMap> prototypes = hooks_.storageData ? hooks_.storageData() : nullptr;
+  DataInitializer initializer(*this, PlayerQuest(), prototypes);
+  DataInitializer::InitializedResult result = co_await initializer.Process();
+  masterIndices_ = std::move(result.masterIndices);
+  idConvertedDict_ = std::move(result.idConvertedDict);
+  controller_ = QuestController();
+  PrepareDataAndIndices(result.progressData, result.masters);
+  cancelUnlockSchdule_ = std::make_unique<lv::engine::CancellationTokenSource>();
+  for (const auto& master : result.masters) {
+    if (hooks_.questDialogs) master->InitNpcList(hooks_.questDialogs(master->questId));
+  }
+  isInitialized_ = true;
+}
+
+void QuestManager::Reset() {
+  isInitialized_ = false;
+  onQuestAdd.Clear();
+  onQuestRemove.Clear();
+  onQuestProgress.Clear();
+  CancelCheckUnlockSchedule(false);
+  controller_ = QuestController();
+}
+
+void QuestManager::PrepareForTests(const std::vector<std::shared_ptr<QuestMasterData>>& masters,
+                                   const std::vector<std::shared_ptr<QuestData>>& records) {
+  masterIndices_.clear();
+  idConvertedDict_.clear();
+  for (const auto& master : masters) {
+    masterIndices_.push_back(master->id);
+    idConvertedDict_[master->questId] = master->id;
+  }
+  controller_ = QuestController();
+  PrepareDataAndIndices(records, masters);
+  if (!cancelUnlockSchdule_) cancelUnlockSchdule_ = std::make_unique<lv::engine::CancellationTokenSource>();
+  isInitialized_ = true;
+}
+
+void QuestManager::ResetForTests() {
+  CancelCheckUnlockSchedule(false);
+  *this = QuestManager();
+}
+
+// --- status ---------------------------------------------------------------------------------------------
+
+QuestStatus QuestManager::GetQuestStatus(std::uint32_t id, bool checkCondition) {
+  if (Holds(activeQuestIndices, id)) {
+    return checkCondition && CheckQuestCondition(id) ? QuestStatus::Completed : QuestStatus::Active;
+  }
+  if (Holds(completedQuestIndices, id)) {
+    if (!CheckAvailability(id) || !CheckRepeatability(id)) return QuestStatus::Rewarded;
+  }
+  return Holds(unlockQuestIndices, id) ? QuestStatus::Unlocked : QuestStatus::Locked;
+}
+
+void QuestManager::SetQuestStatus(std::uint32_t id, QuestStatus status) {
+  Debug::Log("set " + std::to_string(id) + " -> " + QuestStatusName(status));
+  const auto restoreRequirements = [&] {
+    if (const auto master = GetData(id)) requirementDict[id] = master->requirements;
+  };
+  switch (status) {
+    case QuestStatus::Locked:
+      if (RemoveFirst(unlockQuestIndices, id)) break;
+      if (RemoveFirst(activeQuestIndices, id)) break;
+      if (RemoveFirst(completedQuestIndices, id)) restoreRequirements();
+      break;
+    case QuestStatus::Unlocked:
+      if (!RemoveFirst(activeQuestIndices, id) && RemoveFirst(completedQuestIndices, id)) restoreRequirements();
+      AppendOnce(unlockQuestIndices, id);
+      break;
+    case QuestStatus::Active:
+      RemoveFirst(unlockQuestIndices, id);
+      AppendOnce(activeQuestIndices, id);
+      break;
+    case QuestStatus::Completed:
+      Debug::LogWarning("Change status to Finish (do nothing) " + std::to_string(id));
+      break;
+    case QuestStatus::Rewarded: {
+      if (!RemoveFirst(activeQuestIndices, id) && !RemoveFirst(unlockQuestIndices, id)) {
+        const auto master = GetData(id);
+        Debug::LogWarning("Cannot find questId: " + (master ? master->questId : std::to_string(id)) + " in any indices list");
+      }
+      if (CheckRepeatability(id)) break;
+      AppendOnce(completedQuestIndices, id);
+      requirementDict.erase(id);
+      break;
+    }
+  }
+}
+
+bool QuestManager::CheckAvailability(std::uint32_t id) { return CheckAvailability(id, TimeUtils::ClientNow(), false); }
+
+bool QuestManager::CheckAvailability(std::uint32_t id, const lv::DateTimeOffset& now, bool addScheduledCheckRelease) {
+  const auto master = GetData(id);
+  if (!master) return false;
+  const bool inside = master->startAt <= now && now <= master->endAt;
+  if (addScheduledCheckRelease) AddScheduleCheckReleaseQuest(inside ? master->endAt : master->startAt, now, id);
+  return inside;
+}
+
+bool QuestManager::IsQuestReleased(const std::string& questId) {
+  const auto master = GetData(questId);
+  return master && CheckAvailability(master->id, TimeUtils::ClientNow(), false);
+}
+
+bool QuestManager::CheckRepeatability(std::uint32_t id) { return CheckRepeatability(GetData(id).get()); }
+
+bool QuestManager::CheckRepeatability(const QuestMasterData* master) {
+  if (!master) return false;
+  if (master->repeatability < 0) return true;
+  RewardClaimed record{TimeUtils::Now(), 0};
+  const auto playerQuest = PlayerQuest();
+  if (playerQuest && playerQuest->QuestFinishes) {
+    if (const auto* found = playerQuest->QuestFinishes->Find(master->questId); found && *found) record = **found;
+  }
+  if (record.Count < master->repeatability) return true;
+  const std::optional<lv::DateTimeOffset> reset = PeriodReset(master->type);
+  return reset && record.UpdatedAt < *reset;
+}
+
+template <class T>
+bool QuestManager::EvaluateRequirements(const std::vector<std::shared_ptr<T>>& requirements) {
+  for (const auto& requirement : requirements) {
+    if (!requirement) continue;
+    if (const auto it = dataDict.find(requirement->questUid); it != dataDict.end() && it->second) {
+      if (it->second->status == QuestStatus::Rewarded && !CheckRepeatability(requirement->questUid)) return false;
+      const std::string conditionId =
+          hooks_.currentConditionId ? hooks_.currentConditionId(it->second->questId) : std::string();
+      if (!conditionId.empty() && HadMetCondition(it->second->questId, conditionId)) return true;
+    }
+    requirement->Process();
+    if (!requirement->IsFulFilled) return false;
+  }
+  return true;
+}
+
+bool QuestManager::CheckRequirements(const std::vector<std::shared_ptr<BaseQuestCondition>>& requirements) {
+  return EvaluateRequirements(requirements);
 }
 
 void QuestManager::UpdateAllQuestRequirements() {
-  for (auto& [id, entry] : quests_) {
-    if (!entry.requirement) continue;
-    if (entry.status == QuestStatus::Locked && entry.requirement()) entry.status = QuestStatus::Unlocked;
-    else if (entry.status == QuestStatus::Unlocked && !entry.requirement()) entry.status = QuestStatus::Locked;
+  scheduledNextCheck_ = Schedule{0, lv::DateTimeOffset()};
+  const lv::DateTimeOffset now = TimeUtils::ClientNow();
+  for (const std::uint32_t uid : masterIndices_) {
+    const QuestStatus status = GetQuestStatus(uid, false);
+    if (status == QuestStatus::Active || status == QuestStatus::Completed || status == QuestStatus::Rewarded) continue;
+    const auto lock = [&] {
+      if (status != QuestStatus::Locked) SetQuestStatus(uid, QuestStatus::Locked);
+    };
+    if (!CheckAvailability(uid, now, true)) {
+      lock();
+      continue;
+    }
+    if (const auto entry = requirementDict.find(uid); entry != requirementDict.end()) {
+      if (!EvaluateRequirements(entry->second) || !CheckRepeatability(uid)) {
+        lock();
+      } else if (status != QuestStatus::Unlocked) {
+        SetQuestStatus(uid, QuestStatus::Unlocked);
+      }
+    } else {
+      SetQuestStatus(uid, QuestStatus::Unlocked);
+    }
   }
+  ScheduleCheckQuestUnlock(scheduledNextCheck_);
+}
+
+// --- scheduling ---------------------------------------------------------------------------------------
+
+void QuestManager::AddScheduleCheckReleaseQuest(const lv::DateTimeOffset& dateTime, const lv::DateTimeOffset& now,
+                                                std::uint32_t id) {
+  if (dateTime < now || dateTime > now.AddHours(24)) return;
+  AddScheduleCheckTimeQuestCommon(dateTime, id);
+}
+
+void QuestManager::AddScheduleCheckUnlockTimedQuest(lv::TimeSpan timeOfDay, std::uint32_t id) {
+  const lv::DateTimeOffset now = TimeUtils::ClientNow();
+  const lv::TimeSpan thai = lv::TimeSpan::FromHours(7);
+  const lv::TimeSpan clock = lv::TimeSpan::FromTicks(timeOfDay.Ticks() % lv::TimeSpan::TicksPerDay);
+  lv::DateTimeOffset due(now.ToOffset(thai).Date() + clock, thai);
+  if (now > due) due = due.AddDays(1);
+  AddScheduleCheckTimeQuestCommon(due, id);
+}
+
+void QuestManager::AddScheduleCheckTimeQuestCommon(const lv::DateTimeOffset& dateTime, std::uint32_t id) {
+  const auto master = GetData(id);
+  if (master && !NpcInCurrentMap(master->npcTalkStart)) return;
+  if (IsNone(scheduledNextCheck_) || dateTime < scheduledNextCheck_.second) {
+    scheduledNextCheck_ = Schedule{id, dateTime};
+    Debug::LogWarning("### New shortest time to next timed quest check @" + PairText(scheduledNextCheck_));
+  }
+}
+
+void QuestManager::ScheduleCheckQuestUnlock(Schedule newSchedule) {
+  const lv::DateTimeOffset now = TimeUtils::ClientNow();
+  if (newSchedule.second <= now) return;
+  if (!IsNone(runningSchedule_) && runningSchedule_.second > now && newSchedule.second > runningSchedule_.second) return;
+  CancelCheckUnlockSchedule(true);
+  if (!cancelUnlockSchdule_) cancelUnlockSchdule_ = std::make_unique<lv::engine::CancellationTokenSource>();
+  Debug::Log("<color=#00FFFF>Scheduled next quest key check @" + PairText(newSchedule) + ", in " +
+             TimeUtils::GetDurationText(newSchedule.second - now) + "</color>");
+  runningSchedule_ = newSchedule;
+  WaitAndCheck(newSchedule, cancelUnlockSchdule_->Token()).Forget();
+}
+
+lv::engine::Task<void> QuestManager::WaitAndCheck(Schedule schedule, lv::engine::CancellationToken token) {
+  const lv::TimeSpan wait = schedule.second - TimeUtils::ClientNow();
+  const auto milliseconds = static_cast<std::int64_t>(wait.TotalMilliseconds());
+  co_await lv::engine::Delay(milliseconds, false, token);
+  runningSchedule_ = Schedule{0, lv::DateTimeOffset()};
+  CheckUnlockQuest(schedule);
+}
+
+void QuestManager::CancelCheckUnlockSchedule(bool renewToken) {
+  if (!cancelUnlockSchdule_) return;
+  Debug::Log("<color=#00FFFF>Clear previous schedule </color>");
+  cancelUnlockSchdule_->Cancel();
+  cancelUnlockSchdule_.reset();
+  runningSchedule_ = Schedule{0, lv::DateTimeOffset()};
+  if (renewToken) cancelUnlockSchdule_ = std::make_unique<lv::engine::CancellationTokenSource>();
+}
+
+void QuestManager::CheckUnlockQuest(Schedule schedule) {
+  if (hooks_.isDialogOpen && hooks_.isDialogOpen() && GetQuestStatus(schedule.first, false) == QuestStatus::Unlocked) {
+    // The quest's daily window closing under an open conversation is handled when the conversation
+    // ends: the refresh there runs the unlock pass.
+    Debug::Log("The window of quest " + std::to_string(schedule.first) + " changed during a conversation");
+    return;
+  }
+  if (hooks_.npcQuestRefresh) {
+    hooks_.npcQuestRefresh();
+  } else {
+    UpdateAllQuestRequirements();
+  }
+}
+
+// --- lookups ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<QuestMasterData> QuestManager::GetData(std::uint32_t id) const {
+  const auto it = masterDict->find(id);
+  return it == masterDict->end() ? nullptr : it->second;
+}
+
+std::shared_ptr<QuestMasterData> QuestManager::GetData(const std::string& questId) const {
+  const auto it = idConvertedDict_.find(questId);
+  return it == idConvertedDict_.end() ? nullptr : GetData(it->second);
+}
+
+std::shared_ptr<QuestData> QuestManager::GetProgressData(std::uint32_t id) {
+  const auto it = dataDict.find(id);
+  if (it == dataDict.end() || !it->second) return nullptr;
+  const QuestStatus status = it->second->status;
+  return status == QuestStatus::Active || status == QuestStatus::Completed ? it->second : nullptr;
+}
+
+bool QuestManager::IsFinished(const std::string& questId) {
+  const auto it = idConvertedDict_.find(questId);
+  return it != idConvertedDict_.end() && GetQuestStatus(it->second, false) == QuestStatus::Rewarded;
+}
+
+bool QuestManager::IsCompleted(const std::string& questId) const {
+  const auto playerQuest = PlayerQuest();
+  if (!playerQuest || !playerQuest->QuestFinishes) return false;
+  const auto* finish = playerQuest->QuestFinishes->Find(questId);
+  return finish && *finish && (*finish)->Count > 0;
+}
+
+bool QuestManager::HadMetCondition(std::uint32_t questUid, const std::string& conditionId) const {
+  const auto master = GetData(questUid);
+  return master && HadMetCondition(master->questId, conditionId);
+}
+
+bool QuestManager::HadMetCondition(const std::string& questId, const std::string& conditionId) const {
+  const auto playerQuest = PlayerQuest();
+  if (!playerQuest || !playerQuest->QuestLogs) return false;
+  for (const QuestLog& log : *playerQuest->QuestLogs) {
+    if (log.QuestId != questId) continue;
+    return std::find(log.Progresses.begin(), log.Progresses.end(), conditionId) != log.Progresses.end();
+  }
+  return false;
+}
+
+bool QuestManager::NpcInCurrentMap(const std::string& npcId) const {
+  return !hooks_.npcInCurrentMap || hooks_.npcInCurrentMap(npcId);
+}
+
+bool QuestManager::HasKey(const std::string& key, std::int32_t keyDelayHour, std::uint32_t questUid) {
+  if (const auto master = GetData(questUid); master && !NpcInCurrentMap(master->npcTalkStart)) return false;
+  const auto playerQuest = PlayerQuest();
+  if (!playerQuest || !playerQuest->QuestKeys) return false;
+  const lv::DateTimeOffset* obtained = playerQuest->QuestKeys->Find(key);
+  if (!obtained) return false;
+  const lv::DateTimeOffset due = obtained->AddHours(keyDelayHour);
+  if (TimeUtils::ClientNow() > due) return true;
+  if (IsNone(scheduledNextCheck_) || due < scheduledNextCheck_.second) {
+    scheduledNextCheck_ = Schedule{questUid, due};
+    Debug::LogWarning("### New shortest time to next quest key check " + key + " @" + PairText(scheduledNextCheck_));
+  }
+  return false;
+}
+
+const std::vector<std::string>* QuestManager::GetCurrentDialogKeys(const std::string& questId) const {
+  const auto playerQuest = PlayerQuest();
+  if (!playerQuest || !playerQuest->QuestLogs) return nullptr;
+  for (const QuestLog& log : *playerQuest->QuestLogs) {
+    if (log.QuestId == questId) return &log.Keys;
+  }
+  return nullptr;
+}
+
+bool QuestManager::CheckQuestCondition(std::uint32_t id) {
+  const auto master = GetData(id);
+  if (!master || !hooks_.currentConditionId) return false;
+  const std::string conditionId = hooks_.currentConditionId(master->questId);
+  if (conditionId.empty()) return false;
+  if (HadMetCondition(master->questId, conditionId)) return true;
+  bool any = false;
+  for (const auto& condition : master->questConditions) {
+    if (!condition || condition->conditionId != conditionId) continue;
+    any = true;
+    condition->Checking();
+    if (!condition->IsFulFilled) return false;
+  }
+  return any;
+}
+
+// --- NPCs ---------------------------------------------------------------------------------------------
+
+QuestStatus QuestManager::GetQuestStatusIcon(const std::string& npcId, const std::shared_ptr<const QuestMasterData>& master) {
+  if (!master) return QuestStatus::Locked;
+  const auto& npcs = master->npcTalkList;
+  if (std::find(npcs.begin(), npcs.end(), npcId) == npcs.end()) return QuestStatus::Locked;
+  return GetQuestStatus(master->id, true);
 }
 
 std::vector<std::uint32_t> QuestManager::GetQuestByNpcId(const std::string& npcId) const {
   std::vector<std::uint32_t> ids;
-  for (const auto& [id, entry] : quests_) {
-    const auto& npcs = entry.data->npcIds;
-    if (std::find(npcs.begin(), npcs.end(), npcId) != npcs.end()) ids.push_back(id);
+  for (const std::uint32_t uid : masterIndices_) {
+    const auto master = GetData(uid);
+    if (!master) continue;
+    const auto& npcs = master->npcTalkList;
+    if (std::find(npcs.begin(), npcs.end(), npcId) != npcs.end()) ids.push_back(uid);
   }
   return ids;
 }
 
-void QuestManager::SetQuest(QuestData data, QuestStatus status, std::function<bool()> requirement) {
-  const std::uint32_t id = data.id;
-  quests_[id] = Entry{std::make_shared<const QuestData>(std::move(data)), status, std::move(requirement)};
+// --- records ----------------------------------------------------------------------------------------
+
+void QuestManager::ActiveQuest(const std::shared_ptr<QuestData>& data) {
+  controller_.Add(data);
+  onQuestAdd.Invoke();
 }
 
-void QuestManager::SetStatus(std::uint32_t id, QuestStatus status) {
-  if (auto it = quests_.find(id); it != quests_.end()) it->second.status = status;
+void QuestManager::InactiveQuest(const std::shared_ptr<QuestData>& data) {
+  controller_.Remove(data);
+  onQuestRemove.Invoke();
 }
 
-QuestStatus QuestManager::Status(std::uint32_t id) const {
-  const auto it = quests_.find(id);
-  return it == quests_.end() ? QuestStatus::Locked : it->second.status;
+void QuestManager::SetMasterdataDict(const std::shared_ptr<MasterDict<QuestMasterData>>& masters) {
+  controller_.SetMasterdataDict(masters);
 }
 
-void QuestManager::ResetForTests() { quests_.clear(); }
+bool QuestManager::HasFinishableByType(std::uint32_t type) {
+  for (const std::uint32_t id : activeQuestIndices) {
+    const auto master = GetData(id);
+    if (!master || (type != 999 && master->type != type)) continue;
+    if (GetQuestStatus(id, true) == QuestStatus::Completed) return true;
+  }
+  return false;
+}
+
+void QuestManager::CheckAndResetPeriodicStats(const SharedTextMap<std::shared_ptr<RewardClaimed>>& questFinishes,
+                                              const lv::DateTimeOffset& lastActivityAt) {
+  if (!questFinishes || !isInitialized_) return;
+  for (auto& [questId, claim] : *questFinishes) {
+    const auto master = GetData(questId);
+    if (!master || !claim) continue;
+    const std::optional<lv::DateTimeOffset> reset = PeriodReset(master->type);
+    if (reset && lastActivityAt < *reset) claim->Count = 0;
+  }
+}
 
 }  // namespace Lumaville

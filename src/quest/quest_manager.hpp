@@ -1,14 +1,25 @@
 #pragma once
-// QuestManager: what the world asks of the quests. Each quest is known by its master record; the
-// manager answers the status whose icon an NPC shows for a quest, the quests an NPC takes part in,
-// and re-evaluates locked and unlocked quests on request. Quests are registered by the quest book
-// as it loads them.
+// QuestManager: the one owner of the player's quest state on the client. It keeps the quest masters
+// and the player's runtime records (the bases of quest/core), the status of every quest (Locked,
+// Unlocked, Active, Completed, Rewarded) as the index list it is in, the unlock pass that re-checks
+// every quest that is not running or finished, and the one scheduled check at the next moment a
+// quest's offer can change by time alone. It answers the world what an NPC offers and which icon
+// it shows.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "base/date_time.hpp"
+#include "base/event.hpp"
+#include "engine/tasks.hpp"
+#include "player/player_json.hpp"
+#include "quest/core/base_quest_manager.hpp"
+#include "quest/core/quest_master_data.hpp"
 
 namespace Lumaville {
 
@@ -17,40 +28,186 @@ enum class QuestStatus : std::int32_t { Locked = 0, Unlocked = 1, Active = 2, Co
 // The name of a status, as the icon names use it ("Completed").
 const char* QuestStatusName(QuestStatus status);
 
-// A quest's master record, as far as NPCs read it.
-struct QuestData {
-  std::uint32_t id = 0;
-  std::vector<std::string> npcIds;  // the NPCs that take part in the quest
-};
+struct QuestPrototypeData;
+struct PlayerQuestInfo;
+struct RewardClaimed;
 
-class QuestManager {
+extern template class BaseQuestManager<QuestData, QuestMasterData, QuestRequirement, QuestCondition>;
+extern template class BaseQuestController<QuestData, QuestMasterData, QuestRequirement, QuestCondition>;
+
+class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRequirement, QuestCondition> {
  public:
+  static constexpr std::string_view TutorialQuestId = "qss0215";
+  using Base = BaseQuestManager<QuestData, QuestMasterData, QuestRequirement, QuestCondition>;
+  using QuestPrototypeMap = lv::OrderedMap<std::string, QuestPrototypeData>;
+
+  // The quest log channel: "Quest| " + the text, only while the manager's enableLog is on (Log
+  // with forceDisplay writes always).
+  class Debug {
+   public:
+    static void Log(std::string_view text, bool forceDisplay = false);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+  };
+
+  // The active records grouped by type and condition kind.
+  class QuestController : public BaseQuestController<QuestData, QuestMasterData, QuestRequirement, QuestCondition> {};
+
+  // Turns the quest prototypes and the player's saved quest state into the masters and runtime
+  // records the manager starts from.
+  class DataInitializer {
+   public:
+    struct InitializedResult {
+      std::vector<std::shared_ptr<QuestMasterData>> masters;
+      std::vector<std::shared_ptr<QuestData>> progressData;
+      std::vector<std::uint32_t> masterIndices;
+      std::map<std::string, std::uint32_t> idConvertedDict;
+    };
+
+    DataInitializer(QuestManager& manager, std::shared_ptr<PlayerQuestInfo> playerQuest,
+                    std::shared_ptr<const QuestPrototypeMap> prototypeData)
+        : manager_(manager), playerQuest_(std::move(playerQuest)), prototypeData_(std::move(prototypeData)) {}
+
+    // Waits for the player data, then converts; the prototypes are let go at the end.
+    lv::engine::Task<InitializedResult> Process();
+    // The converted masters in map order (records that do not convert are skipped).
+    static std::vector<std::shared_ptr<QuestMasterData>> CreateMasters(const QuestPrototypeMap* raw,
+                                                                       std::vector<std::uint32_t>& uids,
+                                                                       std::map<std::string, std::uint32_t>& ids);
+    // The runtime records: finished quests that may not be taken again (Rewarded), then the logs of
+    // running quests that are known, hold keys and are not finished (Active).
+    std::vector<std::shared_ptr<QuestData>> LoadKeys(const std::vector<std::shared_ptr<QuestMasterData>>& masters);
+
+   private:
+    QuestManager& manager_;
+    std::shared_ptr<PlayerQuestInfo> playerQuest_;
+    std::shared_ptr<const QuestPrototypeMap> prototypeData_;
+  };
+
   static QuestManager& Instance();
 
-  // The master record of the quest, or none.
-  std::shared_ptr<const QuestData> GetData(std::uint32_t id) const;
-  // The status whose icon the NPC shows for that quest: the quest's status when the NPC takes part
-  // in it, Locked otherwise (and for no record).
-  QuestStatus GetQuestStatusIcon(const std::string& npcId, const std::shared_ptr<const QuestData>& master) const;
-  // Re-evaluates the locked and unlocked quests (the requirement check each registered quest has).
+  // What the manager reads of the rest of the client; each has an answer of its own until filled.
+  struct Hooks {
+    // The quest prototypes of the master data (none: no quests).
+    std::function<std::shared_ptr<const QuestPrototypeMap>()> storageData;
+    // The player's quest state (none: nothing saved).
+    std::function<std::shared_ptr<PlayerQuestInfo>()> playerQuest;
+    // A quest's dialogue lines in master order (none: the quest has no lines).
+    std::function<std::vector<std::shared_ptr<DialogueMasterData>>(const std::string& questId)> questDialogs;
+    // Whether the current room holds the NPC (true when there is no room or NPC list).
+    std::function<bool(const std::string& npcId)> npcInCurrentMap;
+    // The condition id the quest's current dialogue step waits for ("" for none).
+    std::function<std::string(const std::string& questId)> currentConditionId;
+    // Whether an NPC conversation is open.
+    std::function<bool()> isDialogOpen;
+    // The world's NPC quest refresh (the unlock pass and every NPC's quests and icon).
+    std::function<void()> npcQuestRefresh;
+  };
+  void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  const Hooks& hooks() const { return hooks_; }
+
+  // Once: the data initializer, the index lists, the NPC talk lists. Nothing when initialised.
+  lv::engine::Task<void> Initialize();
+  // Not initialised; the event listeners dropped; the scheduled check cancelled.
+  void Reset();
+  bool IsInitialized() const { return isInitialized_; }
+
+  // --- status ---
+  QuestStatus GetQuestStatus(std::uint32_t id, bool checkCondition);
+  void SetQuestStatus(std::uint32_t id, QuestStatus status);
+  // The release window holds the client's now.
+  bool CheckAvailability(std::uint32_t id) override;
+  bool CheckAvailability(std::uint32_t id, const lv::DateTimeOffset& now, bool addScheduledCheckRelease);
+  bool IsQuestReleased(const std::string& questId);
+  bool CheckRepeatability(std::uint32_t id);
+  bool CheckRepeatability(const QuestMasterData* master);
+  // The evaluating requirement check (dialogue lines' requirements too): a rewarded quest that may
+  // not be repeated fails at once, a quest whose log lists its current condition passes at once,
+  // else every requirement is evaluated in order.
+  bool CheckRequirements(const std::vector<std::shared_ptr<BaseQuestCondition>>& requirements);
+  using Base::CheckRequirements;
+  // The unlock pass over every master that is not running or finished.
   void UpdateAllQuestRequirements();
-  // The quests the NPC takes part in, in id order.
+
+  // --- scheduling ---
+  using Schedule = std::pair<std::uint32_t, lv::DateTimeOffset>;  // none: uid 0 at the zero time
+  void AddScheduleCheckReleaseQuest(const lv::DateTimeOffset& dateTime, const lv::DateTimeOffset& now, std::uint32_t id);
+  void AddScheduleCheckUnlockTimedQuest(lv::TimeSpan timeOfDay, std::uint32_t id);
+  void AddScheduleCheckTimeQuestCommon(const lv::DateTimeOffset& dateTime, std::uint32_t id);
+  void ScheduleCheckQuestUnlock(Schedule newSchedule);
+  void CancelCheckUnlockSchedule(bool renewToken);
+  void CheckUnlockQuest(Schedule schedule);
+  const Schedule& scheduledNextCheck() const { return scheduledNextCheck_; }
+  // The moment the running scheduled wait ends; none when no wait runs.
+  const Schedule& runningSchedule() const { return runningSchedule_; }
+
+  // --- lookups ---
+  std::shared_ptr<QuestMasterData> GetData(std::uint32_t id) const override;
+  std::shared_ptr<QuestMasterData> GetData(const std::string& questId) const;
+  std::shared_ptr<QuestData> GetProgressData(std::uint32_t id) override;
+  const std::vector<std::uint32_t>& masterIndices() const { return masterIndices_; }
+  bool HasActiveQuest() const { return !activeQuestIndices.empty(); }
+  // Known and rewarded now.
+  bool IsFinished(const std::string& questId);
+  // The player finished the quest at least once.
+  bool IsCompleted(const std::string& questId) const;
+  bool HadMetCondition(std::uint32_t questUid, const std::string& conditionId) const;
+  bool HadMetCondition(const std::string& questId, const std::string& conditionId) const;
+  // A special key counts: the quest's offering NPC is here, and the key has been held strictly
+  // longer than its delay; otherwise the moment it will count may become the scheduled check.
+  bool HasKey(const std::string& key, std::int32_t keyDelayHour, std::uint32_t questUid);
+  // The dialog keys saved in the player's log of the quest; null without a log.
+  const std::vector<std::string>* GetCurrentDialogKeys(const std::string& questId) const;
+  // Whether the quest's current condition is met (false for a quest without one).
+  bool CheckQuestCondition(std::uint32_t id);
+
+  // --- NPCs ---
+  // The status whose icon the NPC shows for the quest: the quest's status when the NPC talks in
+  // it, Locked otherwise (and for no master).
+  QuestStatus GetQuestStatusIcon(const std::string& npcId, const std::shared_ptr<const QuestMasterData>& master);
+  // The quests the NPC talks in, in master order.
   std::vector<std::uint32_t> GetQuestByNpcId(const std::string& npcId) const;
 
-  // A quest of the quest book with its status; requirement (may be empty) tells whether a locked
-  // quest is open to the player now.
-  void SetQuest(QuestData data, QuestStatus status, std::function<bool()> requirement = {});
-  void SetStatus(std::uint32_t id, QuestStatus status);
-  QuestStatus Status(std::uint32_t id) const;
+  // --- records ---
+  void ActiveQuest(const std::shared_ptr<QuestData>& data) override;
+  void InactiveQuest(const std::shared_ptr<QuestData>& data);
+  void SetMasterdataDict(const std::shared_ptr<MasterDict<QuestMasterData>>& masters) override;
+  void InitializeNotiPoint() override {}
+  void CheckNotiPoint() override {}
+  bool HasFinishableByType(std::uint32_t type) override;
+  QuestController& controller() { return controller_; }
+
+  // The finish counts of the periodic quests whose period ended since the last activity become 0.
+  void CheckAndResetPeriodicStats(const SharedTextMap<std::shared_ptr<RewardClaimed>>& questFinishes,
+                                  const lv::DateTimeOffset& lastActivityAt);
+
+  lv::Event<> onQuestAdd;
+  lv::Event<> onQuestRemove;
+  lv::Event<> onQuestProgress;
+
+  // The quest log channel's switch (off in the game).
+  bool enableLog = false;
+
+  // Starts from the given masters and records as an initialisation would (tests).
+  void PrepareForTests(const std::vector<std::shared_ptr<QuestMasterData>>& masters,
+                       const std::vector<std::shared_ptr<QuestData>>& records);
   void ResetForTests();
 
  private:
-  struct Entry {
-    std::shared_ptr<const QuestData> data;
-    QuestStatus status = QuestStatus::Locked;
-    std::function<bool()> requirement;
-  };
-  std::map<std::uint32_t, Entry> quests_;
+  std::shared_ptr<PlayerQuestInfo> PlayerQuest() const;
+  template <class T>
+  bool EvaluateRequirements(const std::vector<std::shared_ptr<T>>& requirements);
+  bool NpcInCurrentMap(const std::string& npcId) const;
+  lv::engine::Task<void> WaitAndCheck(Schedule schedule, lv::engine::CancellationToken token);
+
+  Hooks hooks_;
+  bool isInitialized_ = false;
+  QuestController controller_;
+  std::vector<std::uint32_t> masterIndices_;
+  std::map<std::string, std::uint32_t> idConvertedDict_;
+  Schedule scheduledNextCheck_{0, lv::DateTimeOffset()};
+  Schedule runningSchedule_{0, lv::DateTimeOffset()};
+  std::unique_ptr<lv::engine::CancellationTokenSource> cancelUnlockSchdule_;
 };
 
 }  // namespace Lumaville

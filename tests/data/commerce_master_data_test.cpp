@@ -131,11 +131,15 @@ TEST_F(CommerceMasterDataTest, RewardBoardsAndQuests) {
       for (const auto& row : *quest.recievedItems) ExpectItem(row.itemId, questId);
     }
   }
-  // The local files reached the prototypes.
-  const QuestPrototypeData* second = quests.QuestPrototypes()->Find("qss0002");
-  ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(second->recievedItems.has_value());
-  EXPECT_EQ(second->requirement->holdingQuestKey, "qss0001_progress");
+  // The local file reached the prototypes: the main quest hands out its condition's material when
+  // its accept line is saved (the world gives the same row from the master's own list).
+  const QuestPrototypeData* main = quests.QuestPrototypes()->Find("qss0001");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(main->recievedItems.has_value());
+  ASSERT_EQ(main->recievedItems->size(), 1u);
+  EXPECT_EQ(main->recievedItems->front().itemId, "mat00001__");
+  EXPECT_EQ(main->recievedItems->front().dialogSaveKeys, std::vector<std::string>{"qss0001_accept02"});
+  EXPECT_TRUE(main->requirement->holdingQuestKey.empty());
 }
 
 }  // namespace

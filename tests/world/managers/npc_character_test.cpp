@@ -19,6 +19,7 @@
 #include "engine/file_io.hpp"
 #include "engine/game_object.hpp"
 #include "engine/routine.hpp"
+#include "player/quest_records.hpp"
 #include "quest/quest_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
@@ -188,12 +189,40 @@ TEST_F(NpcCharacterTest, ATalkLineIsTheSameWithinA30SecondWindowAndTheNextOneAft
 
 TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQuests) {
   QuestManager& quests = QuestManager::Instance();
-  quests.SetQuest({1, {"npc002"}}, QuestStatus::Active);
-  quests.SetQuest({2, {"npc002"}}, QuestStatus::Unlocked);
-  quests.SetQuest({3, {"npc002"}}, QuestStatus::Completed);
-  quests.SetQuest({4, {"npc002"}}, QuestStatus::Rewarded);
-  quests.SetQuest({5, {"npc001"}}, QuestStatus::Completed);
-  quests.SetQuest({6, {"npc002"}}, QuestStatus::Locked);
+  // Quests 1..6 of npc002 (5 of npc001), one in each status: 1 running, 2 offered, 3 running with
+  // its current condition met, 4 finished for good, 6 gated by a quest never finished.
+  const auto master = [](std::uint32_t id, const std::string& npc, std::int32_t repeat = 1) {
+    auto m = std::make_shared<QuestMasterData>();
+    m->id = id;
+    m->questId = "qss000" + std::to_string(id);
+    m->repeatability = repeat;
+    m->startAt = lv::DateTimeOffset::Parse("2024-01-01T00:00:00+07:00");
+    m->endAt = lv::DateTimeOffset::Parse("2099-01-01T00:00:00+07:00");
+    m->npcTalkList = {npc};
+    return m;
+  };
+  auto gated = master(6, "npc002");
+  auto requirement = std::make_shared<QuestRequirement>();
+  requirement->type = ConditionType::Quest.type;
+  requirement->values = {"qss9999"};
+  gated->requirements = {requirement};
+  const auto record = [](std::uint32_t id, QuestStatus status) {
+    return std::make_shared<QuestData>(id, "qss000" + std::to_string(id), lv::DateTimeOffset(), status);
+  };
+  auto quest = std::make_shared<PlayerQuestInfo>();
+  quest->QuestLogs = std::make_shared<std::vector<QuestLog>>();
+  quest->QuestLogs->push_back(QuestLog("qss0003", lv::DateTimeOffset(), {"k"}, {"met"}));
+  quest->QuestLogs->push_back(QuestLog("qss0005", lv::DateTimeOffset(), {"k"}, {"met"}));
+  QuestManager::Hooks hooks;
+  hooks.playerQuest = [quest] { return quest; };
+  hooks.currentConditionId = [](const std::string& questId) {
+    return questId == "qss0003" || questId == "qss0005" ? std::string("met") : std::string();
+  };
+  quests.SetHooks(hooks);
+  quests.PrepareForTests({master(1, "npc002"), master(2, "npc002"), master(3, "npc002"), master(4, "npc002", 0),
+                          master(5, "npc001"), gated},
+                         {record(1, QuestStatus::Active), record(3, QuestStatus::Active), record(4, QuestStatus::Rewarded),
+                          record(5, QuestStatus::Active)});
   NpcCharacter* npc = Place("npc002");
   struct Case {
     std::vector<std::uint32_t> ids;
@@ -219,12 +248,14 @@ TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQues
   npc->CheckQuestStatus({6, 2});
   EXPECT_TRUE(logs.Contains("onQuestStatusUpdate: 2: 2 -> Unlocked"));
 
-  // The requirement check opens a locked quest.
-  quests.SetQuest({7, {"npc002"}}, QuestStatus::Locked, [] { return true; });
+  // The unlock pass opens the gated quest once its quest is finished.
+  quest->QuestFinishes = std::make_shared<TextMap<std::shared_ptr<RewardClaimed>>>();
+  quest->QuestFinishes->Set("qss9999", std::make_shared<RewardClaimed>(RewardClaimed{TimeUtils::Now(), 1}));
   quests.UpdateAllQuestRequirements();
-  EXPECT_EQ(quests.GetQuestByNpcId("npc002"), (std::vector<std::uint32_t>{1, 2, 3, 4, 6, 7}));
-  npc->CheckQuestStatus(quests.GetQuestByNpcId("npc002"));
-  EXPECT_EQ(npc->questStatus(), QuestStatus::Completed);
+  EXPECT_EQ(quests.GetQuestStatus(6, false), QuestStatus::Unlocked);
+  EXPECT_EQ(quests.GetQuestByNpcId("npc002"), (std::vector<std::uint32_t>{1, 2, 3, 4, 6}));
+  npc->CheckQuestStatus({6, 1});
+  EXPECT_EQ(npc->questStatus(), QuestStatus::Unlocked);
 }
 
 TEST_F(NpcCharacterTest, ATapWhileTheLocationGuideRunsOrOutsidePlayDoesNothing) {

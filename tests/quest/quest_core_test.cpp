@@ -1,0 +1,380 @@
+// The quest core: uids and types, the NPC talk lists, requirement conversion and checks at their
+// edges (windows across midnight, key delays at the exact second, the NPC not in the map), the
+// index lists of the bases, the status moves and the unlock pass across a period reset with its one
+// scheduled check, and the loading of the player's saved quests.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/time_utils.hpp"
+#include "data/dialogue_master_data.hpp"
+#include "data/player_state_hooks.hpp"
+#include "data/quest_data_container.hpp"
+#include "player/player_data.hpp"
+#include "player/quest_records.hpp"
+#include "quest/quest_manager.hpp"
+#include "support/log_capture.hpp"
+#include "support/task_fixture.hpp"
+
+namespace Lumaville {
+namespace {
+
+lv::DateTimeOffset At(const char* text) { return lv::DateTimeOffset::Parse(text); }
+
+QuestPrototypeData Prototype(const std::string& questId, const std::string& category) {
+  QuestPrototypeData raw;
+  raw.questId = questId;
+  raw.category = category;
+  raw.repeat = 1;
+  raw.requirement.emplace();
+  raw.requirement->startAt = At("2024-01-01T00:00:00+07:00");
+  raw.requirement->endAt = At("2099-01-01T00:00:00+07:00");
+  return raw;
+}
+
+std::shared_ptr<DialogueMasterData> Line(const std::string& npc, const std::string& status) {
+  auto line = std::make_shared<DialogueMasterData>();
+  line->npcStart = npc;
+  line->status = status;
+  return line;
+}
+
+class QuestCore : public lv::test::TaskFixture {
+ protected:
+  QuestCore() {
+    PlayerData::ResetForTests();
+    QuestManager::Instance().ResetForTests();
+    TimeUtils::SetServerTime(At("2026-06-01T12:00:00+07:00"));
+    quest = std::make_shared<PlayerQuestInfo>();
+    quest->QuestLogs = std::make_shared<std::vector<QuestLog>>();
+    quest->QuestKeys = std::make_shared<TextMap<lv::DateTimeOffset>>();
+    quest->QuestFinishes = std::make_shared<TextMap<std::shared_ptr<RewardClaimed>>>();
+    QuestManager::Hooks hooks;
+    hooks.playerQuest = [this] { return quest; };
+    hooks.npcInCurrentMap = [this](const std::string& npcId) { return npcId != awayNpc; };
+    QuestManager::Instance().SetHooks(hooks);
+  }
+  ~QuestCore() override {
+    PlayerStateHooks::ResetForTests();
+    QuestManager::Instance().ResetForTests();
+    PlayerData::ResetForTests();
+  }
+  void Hold(const std::string& itemId, std::int32_t amount) {
+    PlayerStateHooks::Hooks hooks;
+    hooks.GetItemAmount = [itemId, amount](std::string_view id) { return id == itemId ? amount : 0; };
+    PlayerStateHooks::Install(hooks);
+  }
+  void Finished(const std::string& questId, const char* when, std::int32_t count) {
+    quest->QuestFinishes->Set(questId, std::make_shared<RewardClaimed>(RewardClaimed{At(when), count}));
+  }
+  static std::shared_ptr<QuestMasterData> Master(QuestPrototypeData raw, const std::string& npc = "npc001") {
+    auto master = QuestMasterData::Convert(raw);
+    master->InitNpcList({Line(npc, "accept")});
+    return master;
+  }
+
+  QuestManager& manager = QuestManager::Instance();
+  std::shared_ptr<PlayerQuestInfo> quest;
+  std::string awayNpc = "npc_away";
+};
+
+TEST_F(QuestCore, UidsAndTypes) {
+  struct Case {
+    const char* questId;
+    const char* category;
+    std::uint32_t uid;
+  };
+  const Case cases[] = {
+      {"qss0215", "general", 20215}, {"qss0215", "daily", 30215},     {"qss0215", "side", 215},
+      {"qss12x", "main", 0},         {"qss99999999999", "main", 0}, {"qs", "main", 0},
+      {"qss4294967295", "main", 0},  {"qsm0001", "growth", 70001},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuestMasterData::GetIdFromQuestId(c.questId, QuestType::GetTypeFromCategory(c.category).type), c.uid)
+        << c.questId << " " << c.category;
+    EXPECT_EQ(QuestMasterData::Convert(Prototype(c.questId, c.category)) != nullptr, c.uid != 0) << c.questId;
+  }
+  EXPECT_EQ(QuestType(0).ToString(), "");
+  EXPECT_EQ(QuestType(8).ToString(), "");
+  EXPECT_EQ(QuestType::Weekly.ToString(), "weekly");
+  QuestPrototypeData noRequirement = Prototype("qss0001", "main");
+  noRequirement.requirement.reset();
+  EXPECT_EQ(QuestMasterData::Convert(noRequirement), nullptr);
+}
+
+TEST_F(QuestCore, TheNpcTalkListFollowsTheDialogueLines) {
+  auto master = QuestMasterData::Convert(Prototype("qss0001", "main"));
+  master->InitNpcList({Line("A", "accept"), Line("B", "progress"), Line("A", "choice"), Line("B", "reward")});
+  EXPECT_EQ(master->npcTalkList, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(master->npcTalkStart, "A");
+  EXPECT_EQ(master->npcTalkEnd, "B");
+  EXPECT_EQ(master->npcTalkType, QuestMasterData::QuestNpcTalkType::Multiple);
+
+  auto single = QuestMasterData::Convert(Prototype("qss0002", "main"));
+  single->InitNpcList({Line("A", "accept"), Line("A", "progress")});
+  EXPECT_EQ(single->npcTalkEnd, "A");
+  EXPECT_EQ(single->npcTalkType, QuestMasterData::QuestNpcTalkType::Single);
+  single->InitNpcList({});
+  EXPECT_EQ(single->npcTalkStart, "A");  // no lines keep the fields
+}
+
+TEST_F(QuestCore, RequirementsAreBuiltInTheTablesOrderWithTheCareerRule) {
+  QuestPrototypeData raw = Prototype("qss0009", "general");
+  raw.requirement->completedQuestId = "qss0001";
+  raw.requirement->keyIds = {"k1", "k2"};
+  raw.requirement->keyDelayHr = 2;
+  raw.requirement->items = {{"mat00001__", 3}, {"", 1}, {"mat00002__", 1}};
+  raw.requirement->timeBegin = 22LL * 3600 * 1'000'000'000 + 999'999'999;
+  raw.requirement->timeEnd = 2LL * 3600 * 1'000'000'000;
+  raw.requirement->gender = Gender::female;
+  raw.requirement->career = "car_0001";
+  raw.requirement->jobLevel = 2;
+  raw.requirement->baseLevel = 1;
+  raw.requirement->holdingQuestKey = "qss0001_accept01";
+  const auto requirements = QuestRequirement::Convert(&*raw.requirement, raw.questId, 20009);
+  std::vector<std::uint32_t> kinds;
+  for (const auto& r : requirements) kinds.push_back(r->type);
+  EXPECT_EQ(kinds, (std::vector<std::uint32_t>{1, 10, 2, 2, 3, 4, 8, 5, 11}));
+  EXPECT_EQ(requirements[4]->timeStart, lv::TimeSpan::FromHours(22));  // whole seconds
+  EXPECT_EQ(requirements[6]->questUid, 0u);                             // the career's uid
+  EXPECT_EQ(requirements[8]->key, ConditionValue("qss0001"));
+
+  struct Career {
+    const char* text;
+    bool builds;
+  };
+  for (const Career c : {Career{"car_0001", true}, Career{"chef", true}, Career{"car_0000", false}, Career{"", false},
+                         Career{"job_2", false}, Career{"job_0", true}, Career{"car_x", true}}) {
+    QuestPrototypeRequirement one;
+    one.career = c.text;
+    std::shared_ptr<QuestRequirement> requirement;
+    EXPECT_EQ(QuestRequirement::TryGetCareerRequirement(one, 5, requirement), c.builds) << c.text;
+  }
+}
+
+TEST_F(QuestCore, ItemAndTimeOfDayRequirementsAtTheirEdges) {
+  QuestPrototypeData raw = Prototype("qss0003", "general");
+  raw.requirement->items = {{"mat00001__", 3}};
+  raw.requirement->timeBegin = 22LL * 3600 * 1'000'000'000;
+  raw.requirement->timeEnd = 2LL * 3600 * 1'000'000'000;
+  auto master = Master(raw);
+  manager.PrepareForTests({master}, {});
+  QuestRequirement& item = *master->requirements[0];
+  QuestRequirement& time = *master->requirements[1];
+  for (const auto& [held, passes] : {std::pair{2, false}, {3, true}, {4, true}}) {
+    Hold("mat00001__", held);
+    item.Checking();
+    EXPECT_EQ(item.IsFulFilled, passes) << held;
+  }
+  struct Moment {
+    const char* now;
+    bool inside;
+    const char* next;
+  };
+  const Moment moments[] = {
+      {"2026-06-01T23:30:00+07:00", true, "2026-06-02T02:00:00+07:00"},
+      {"2026-06-02T01:00:00+07:00", true, "2026-06-02T02:00:00+07:00"},
+      {"2026-06-02T02:00:00+07:00", true, "2026-06-02T02:00:00+07:00"},
+      {"2026-06-01T12:00:00+07:00", false, "2026-06-01T22:00:00+07:00"},
+      {"2026-06-01T22:00:00+07:00", true, "2026-06-02T02:00:00+07:00"},
+  };
+  for (const Moment& m : moments) {
+    TimeUtils::SetServerTime(At(m.now));
+    manager.UpdateAllQuestRequirements();  // clears the schedule
+    time.Checking();
+    EXPECT_EQ(time.IsFulFilled, m.inside) << m.now;
+    EXPECT_EQ(manager.scheduledNextCheck().second, At(m.next)) << m.now;
+  }
+}
+
+TEST_F(QuestCore, ASpecialKeyCountsStrictlyAfterItsDelayAndOnlyWhileItsNpcIsHere) {
+  QuestPrototypeData raw = Prototype("qss0004", "general");
+  raw.requirement->keyIds = {"key_pass"};
+  raw.requirement->keyDelayHr = 2;
+  auto master = Master(raw);
+  manager.PrepareForTests({master}, {});
+  quest->QuestKeys->Set("key_pass", At("2026-06-01T10:00:00+07:00"));
+  QuestRequirement& key = *master->requirements[0];
+
+  TimeUtils::SetServerTime(At("2026-06-01T11:00:00+07:00"));
+  key.Checking();
+  EXPECT_FALSE(key.IsFulFilled);
+  EXPECT_EQ(manager.scheduledNextCheck(), (QuestManager::Schedule{master->id, At("2026-06-01T12:00:00+07:00")}));
+  TimeUtils::SetServerTime(At("2026-06-01T12:00:00+07:00"));
+  key.Checking();
+  EXPECT_FALSE(key.IsFulFilled) << "not at the exact second";
+  TimeUtils::SetServerTime(At("2026-06-01T12:00:01+07:00"));
+  key.Checking();
+  EXPECT_TRUE(key.IsFulFilled);
+  awayNpc = "npc001";
+  key.Checking();
+  EXPECT_FALSE(key.IsFulFilled) << "the offering NPC is in another map";
+}
+
+TEST_F(QuestCore, TheBasesSortRecordsAndMasters) {
+  auto open = Master(Prototype("qss0001", "main"));
+  QuestPrototypeData gated = Prototype("qss0002", "main");
+  gated.requirement->completedQuestId = "qss0001";
+  auto locked = Master(gated);
+  auto duplicate = Master(Prototype("qss0001", "main"));
+  auto running = Master(Prototype("qss0003", "main"));
+  const std::vector<std::shared_ptr<QuestData>> records = {
+      std::make_shared<QuestData>(running->id, "qss0003", lv::DateTimeOffset(), QuestStatus::Completed),
+      std::make_shared<QuestData>(running->id, "qss0003", lv::DateTimeOffset(), QuestStatus::Rewarded),
+  };
+  manager.PrepareForTests({open, locked, duplicate, running}, records);
+  EXPECT_EQ(manager.activeQuestIndices, std::vector<std::uint32_t>{running->id});
+  EXPECT_EQ(manager.unlockQuestIndices, std::vector<std::uint32_t>{open->id});
+  EXPECT_EQ(manager.masterDict->at(open->id), open) << "the first master of a uid wins";
+  EXPECT_EQ(manager.dataDict.at(running->id), records[0]);
+  EXPECT_TRUE(manager.requirementDict.contains(locked->id));
+  EXPECT_EQ(manager.controller().questDict.size(), 1u) << "the active record was activated";
+  EXPECT_EQ(manager.controller().GetStatus(open->id), QuestStatus::Locked);
+
+  // A record whose master is missing stays in the controller, in no group.
+  auto stray = std::make_shared<QuestData>(99, "qss0099", lv::DateTimeOffset(), QuestStatus::Active);
+  manager.controller().Add(stray);
+  EXPECT_TRUE(manager.controller().questDict.contains(99u));
+  manager.controller().Remove(99u);
+  EXPECT_FALSE(manager.controller().questDict.contains(99u));
+}
+
+TEST_F(QuestCore, StatusMovesAndTheUnlockPassAcrossADailyReset) {
+  QuestPrototypeData daily = Prototype("qsd0001", "daily");
+  auto master = Master(daily);
+  QuestPrototypeData gated = Prototype("qss0002", "general");
+  gated.requirement->completedQuestId = "qsd0001";
+  auto follower = Master(gated);
+  manager.PrepareForTests({master, follower}, {});
+  EXPECT_EQ(manager.GetQuestStatus(master->id, false), QuestStatus::Unlocked);
+  EXPECT_EQ(manager.GetQuestStatus(follower->id, false), QuestStatus::Locked);
+
+  manager.SetQuestStatus(master->id, QuestStatus::Active);
+  EXPECT_EQ(manager.GetQuestStatus(master->id, false), QuestStatus::Active);
+  manager.SetQuestStatus(master->id, QuestStatus::Completed);  // nothing
+  EXPECT_EQ(manager.GetQuestStatus(master->id, false), QuestStatus::Active);
+
+  // Rewarded today with one repeat a day.
+  Finished("qsd0001", "2026-06-01T11:00:00+07:00", 1);
+  manager.SetQuestStatus(master->id, QuestStatus::Rewarded);
+  EXPECT_EQ(manager.completedQuestIndices, std::vector<std::uint32_t>{master->id});
+  EXPECT_FALSE(manager.requirementDict.contains(master->id));
+  EXPECT_EQ(manager.GetQuestStatus(master->id, false), QuestStatus::Rewarded);
+  EXPECT_TRUE(manager.IsFinished("qsd0001"));
+  manager.UpdateAllQuestRequirements();
+  EXPECT_EQ(manager.GetQuestStatus(follower->id, false), QuestStatus::Unlocked);
+
+  // After midnight the daily quest falls through to Locked; the pass unlocks it and restores its
+  // requirements.
+  TimeUtils::SetServerTime(At("2026-06-02T00:00:01+07:00"));
+  EXPECT_EQ(manager.GetQuestStatus(master->id, false), QuestStatus::Locked);
+  manager.UpdateAllQuestRequirements();
+  EXPECT_EQ(manager.GetQuestStatus(master->id, false), QuestStatus::Unlocked);
+  EXPECT_TRUE(manager.requirementDict.contains(master->id));
+  EXPECT_TRUE(manager.completedQuestIndices.empty());
+
+  // The periodic stats: a last activity before today's reset zeroes the daily count.
+  manager.CheckAndResetPeriodicStats(quest->QuestFinishes, At("2026-06-01T23:00:00+07:00"));
+  EXPECT_EQ((*quest->QuestFinishes->Find("qsd0001"))->Count, 0);
+}
+
+TEST_F(QuestCore, TheUnlockPassKeepsOneScheduledCheckAndRunsItOnTime) {
+  // A quest released in 23 hours schedules a check; one released in 25 hours does not.
+  QuestPrototypeData soon = Prototype("qss0005", "general");
+  soon.requirement->startAt = At("2026-06-02T11:00:00+07:00");
+  QuestPrototypeData later = Prototype("qss0006", "general");
+  later.requirement->startAt = At("2026-06-02T13:00:00+07:00");
+  auto soonMaster = Master(soon);
+  auto laterMaster = Master(later);
+  manager.PrepareForTests({laterMaster, soonMaster}, {});
+  int refreshes = 0;
+  QuestManager::Hooks hooks = manager.hooks();
+  hooks.npcQuestRefresh = [&] {
+    ++refreshes;
+    manager.UpdateAllQuestRequirements();
+  };
+  manager.SetHooks(hooks);
+  manager.UpdateAllQuestRequirements();
+  EXPECT_EQ(manager.scheduledNextCheck(), (QuestManager::Schedule{soonMaster->id, At("2026-06-02T11:00:00+07:00")}));
+  EXPECT_EQ(manager.runningSchedule().second, At("2026-06-02T11:00:00+07:00"));
+  EXPECT_EQ(manager.GetQuestStatus(soonMaster->id, false), QuestStatus::Locked);
+
+  // A pass without a candidate leaves the running wait alone.
+  manager.UpdateAllQuestRequirements();
+  EXPECT_EQ(manager.runningSchedule().second, At("2026-06-02T11:00:00+07:00"));
+
+  Tick(23 * 3600.0 + 1);
+  Tick();
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(manager.GetQuestStatus(soonMaster->id, false), QuestStatus::Unlocked);
+  EXPECT_EQ(manager.GetQuestStatus(laterMaster->id, false), QuestStatus::Locked);
+}
+
+TEST_F(QuestCore, LoadingTheSavedQuests) {
+  QuestDataContainer::PrototypeMap prototypes;
+  prototypes.Set("qss0001", Prototype("qss0001", "main"));
+  QuestPrototypeData repeatable = Prototype("qss0002", "general");
+  repeatable.repeat = -1;
+  prototypes.Set("qss0002", repeatable);
+  QuestPrototypeData noRequirement = Prototype("qss0003", "main");
+  noRequirement.requirement.reset();
+  prototypes.Set("qss0003", noRequirement);
+  prototypes.Set("qss0004", Prototype("qss0004", "main"));
+  Finished("qss0001", "2026-05-01T10:00:00+07:00", 1);
+  Finished("qss0002", "2026-05-01T10:00:00+07:00", 3);
+  quest->QuestLogs->push_back(QuestLog("qss0001", At("2026-05-01T09:00:00+07:00"), {"qss0001_accept"}, {}));
+  quest->QuestLogs->push_back(QuestLog("qss0002", At("2026-05-02T09:00:00+07:00"), {"qss0002_accept"}, {}));
+  quest->QuestLogs->push_back(QuestLog("qss0004", At("2026-05-02T09:00:00+07:00"), {}, {}));
+  quest->QuestLogs->push_back(QuestLog("qss0009", At("2026-05-02T09:00:00+07:00"), {"x"}, {}));
+
+  QuestManager::Hooks hooks = manager.hooks();
+  auto shared = std::make_shared<const QuestDataContainer::PrototypeMap>(prototypes);
+  hooks.storageData = [shared] { return shared; };
+  manager.SetHooks(hooks);
+  PlayerData::IsInitialized = false;
+  lv::engine::Task<void> init = manager.Initialize();
+  Ticks(3);
+  EXPECT_FALSE(init.IsCompleted()) << "waits for the player data";
+  PlayerData::IsInitialized = true;
+  ASSERT_TRUE(RunUntilCompleted(init));
+  EXPECT_TRUE(manager.IsInitialized());
+  EXPECT_EQ(manager.masterIndices(), (std::vector<std::uint32_t>{10001, 20002, 10004}));
+  EXPECT_EQ(manager.GetData("qss0003"), nullptr);
+  ASSERT_EQ(manager.dataDict.size(), 2u);
+  EXPECT_EQ(manager.dataDict.at(10001)->status, QuestStatus::Rewarded);
+  EXPECT_EQ(manager.dataDict.at(10001)->startTime, lv::DateTimeOffset());
+  EXPECT_EQ(manager.dataDict.at(20002)->status, QuestStatus::Active);
+  EXPECT_EQ(manager.dataDict.at(20002)->startTime, At("2026-05-02T09:00:00+07:00"));
+  EXPECT_EQ(manager.activeQuestIndices, std::vector<std::uint32_t>{20002});
+  EXPECT_EQ(manager.unlockQuestIndices, std::vector<std::uint32_t>{10004});
+  PlayerData::IsInitialized = false;
+}
+
+TEST_F(QuestCore, TheLogChannelIsSilentUnlessSwitchedOnAndAShortHoldingKeyKeepsItsQuestClosed) {
+  lv::test::LogCapture log;
+  QuestManager::Debug::Log("quiet");
+  QuestManager::Debug::LogError("quiet error");
+  QuestManager::Debug::Log("forced", true);
+  EXPECT_FALSE(log.Contains("quiet"));
+  EXPECT_TRUE(log.Contains("Quest| forced"));
+  manager.enableLog = true;
+  QuestManager::Debug::LogWarning("loud");
+  EXPECT_TRUE(log.Contains("Quest| loud"));
+
+  QuestPrototypeData raw = Prototype("qss0007", "general");
+  raw.requirement->holdingQuestKey = "qss01";
+  auto master = Master(raw);
+  manager.PrepareForTests({master}, {});
+  quest->QuestLogs->push_back(QuestLog("qss01", At("2026-05-02T09:00:00+07:00"), {"qss01"}, {}));
+  ASSERT_EQ(master->requirements.size(), 1u);
+  master->requirements[0]->Checking();
+  EXPECT_FALSE(master->requirements[0]->IsFulFilled);
+  EXPECT_TRUE(log.Contains("too short to name its quest"));
+  manager.UpdateAllQuestRequirements();
+  EXPECT_EQ(manager.GetQuestStatus(master->id, false), QuestStatus::Locked);
+}
+
+}  // namespace
+}  // namespace Lumaville

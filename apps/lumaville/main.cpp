@@ -22,6 +22,7 @@
 #include "app/client_wiring.hpp"
 #include "app/device_environment.hpp"
 #include "app/remote_world.hpp"
+#include "app/script_actions.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
@@ -199,10 +200,17 @@ int main(int argc, char** argv) {
       lv::services::content::ContentSystem content(contentSettings, engine.Loop());
       Lumaville::WireClient(environment);
       {
-        Lumaville::ClientTextView view(engine.Scenes(), PrintLine);
+        // The script's actions at the HUD see every line the client prints (their "wait" reads them).
+        Lumaville::ScriptActions actions(PrintLine);
+        const auto print = [&actions](const std::string& line) {
+          actions.Saw(line);
+          PrintLine(line);
+        };
+        Lumaville::ClientTextView view(engine.Scenes(), print);
         const std::unique_ptr<Lumaville::ClientView> pictures =
             Lumaville::ClientView::Make(viewOptions, engine.Scenes(), PrintLine);
         Lumaville::ClientRoad road([&view](const std::string& line) { view.Print(line); });
+        road.SetActions(&actions);
         // Every mode runs its frames at the target frame rate and sleeps between them.
         lv::engine::FramePacer pacer;
         const auto frame = [&engine, &view, &pictures, &road, &reader, &pacer] {
@@ -256,7 +264,8 @@ int main(int argc, char** argv) {
         }
         if (started && reader.HasInput()) {
           // The player (or the script) goes on until quitting or the end of the answers.
-          while (!lv::engine::Application::IsQuitRequested() && !reader.Ended()) {
+          // An action under way (a "stay") keeps it going after the answers have ended.
+          while (!lv::engine::Application::IsQuitRequested() && (!reader.Ended() || actions.UnderWay())) {
             frame();
             // While the road offers the HUD, its questions take the answers.
             if (!lv::engine::Application::IsQuitRequested() && !Lumaville::NavigatorState::AlertPopup().IsShowing() &&

@@ -8,6 +8,7 @@
 
 #include "app/client_environment.hpp"
 #include "app/client_text_view.hpp"
+#include "app/script_actions.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/hud/handle_navigator_button.hpp"
 #include "app/hud/ui_main_game.hpp"
@@ -117,6 +118,11 @@ void ClientRoad::ShowMainScene() {
   MainGameController* controller = FindIn<MainGameController>(kMainScene);
   if (controller == nullptr) {
     mainLoadingLabel_.clear();
+    // Back at the title (a lost connection): the next main scene's start-up is shown again.
+    if (outcomeShown_ && FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName) != nullptr) {
+      outcomeShown_ = false;
+      promptsShown_ = 0;
+    }
     return;
   }
   const std::string label = MainGameController::LoadingLabelText();
@@ -177,7 +183,13 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
 
 bool ClientRoad::AnswerHud(ScriptReader& reader) {
   // Only a script (or a terminal) drives the HUD, once the start-up is complete; its end stops it.
-  if (!outcomeShown_ || hudEnded_ || !reader.HasInput() || reader.Ended()) return false;
+  if (!outcomeShown_ || hudEnded_ || !reader.HasInput()) return false;
+  if (actions_ != nullptr && actions_->Busy()) return false;
+  if (reader.Ended()) return false;
+  if (actions_ != nullptr && reader.HasHeldAction()) {
+    actions_->Start(*reader.TakeAction());
+    return true;
+  }
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
   // The HUD is hidden while some screens are open (the photo mode): it is still the HUD.
   UiMainGame* hud = UiMainGame::Current();
@@ -220,6 +232,10 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   if (buildShown) offered += " [" + std::string(NodeName(Node::RoomEditor)) + "]";
   Print("HUD:" + offered);
   const std::optional<std::string> answer = reader.NextText();
+  if (actions_ != nullptr && reader.HasHeldAction()) {
+    actions_->Start(*reader.TakeAction());
+    return true;
+  }
   if (!answer || answer->empty() || *answer == "quit") {
     hudEnded_ = true;
     Print("> default");

@@ -22,6 +22,7 @@ namespace Lumaville {
 
 struct ClientEnvironment;
 class NavigationNode;
+class ScriptActions;
 class ScriptReader;
 class TitleSceneManager;
 namespace CreateCharacter {
@@ -50,6 +51,8 @@ class ClientRoad {
 
   // After the start-up, until an empty answer: the road offers the HUD's buttons and reads the answers.
   bool DrivesHud() const { return outcomeShown_ && !hudEnded_; }
+  // The actions an answer line at the HUD may start (none: such a line is not on the HUD).
+  void SetActions(ScriptActions* actions) { actions_ = actions; }
 
   // A legal user name made of "Player" and a number.
   static std::string GeneratedName(std::uint32_t seed);
@@ -66,10 +69,12 @@ class ClientRoad {
   // Closes the screen a start-up prompt waits on, with the player's answer.
   bool AnswerPromptScreen(ScriptReader& reader);
   // After the start-up, with input: the HUD's feature buttons offered by node name ("" or the end
-  // of the input stops asking); a panel opened so is offered to close.
+  // of the input stops asking); a panel opened so is offered to close; an action line starts the
+  // action, and the HUD waits for its end.
   bool AnswerHud(ScriptReader& reader);
 
   Output output_;
+  ScriptActions* actions_ = nullptr;
   std::uint32_t nameSeed_;
   bool termsShown_ = false;
   bool loginPressed_ = false;

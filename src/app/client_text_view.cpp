@@ -1,6 +1,10 @@
 #include "app/client_text_view.hpp"
 
+#include "app/script_actions.hpp"
+
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "core/ui_alert_popup_data.hpp"
@@ -10,6 +14,9 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
+#include "social/chat/bubble_chat.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
+#include "world/characters/character_control.hpp"
 #include "world/player_character.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -71,6 +78,95 @@ void ClientTextView::Poll() {
     if (!players.contains(userId)) output_("Player left: " + name);
   }
   players_ = std::move(players);
+  PollCharacters(players_);
+  PollChat();
+}
+
+namespace {
+// Polls a character must stand still before it counts as standing.
+constexpr int kStillPolls = 15;
+// How far a character must have gone from its spot to count as walking (world units).
+constexpr float kWalkDistance = 0.5f;
+// A step longer than this between two polls is a placement, not a walk.
+constexpr float kPlacedDistance = 2.0f;
+
+std::string OneDecimal(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+  return text;
+}
+}  // namespace
+
+void ClientTextView::PollCharacters(const std::map<std::string, std::string>& players) {
+  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  std::map<std::string, PlayerCharacter*> online;
+  if (characters != nullptr) online = characters->OnlineCharacters();
+  std::map<std::string, Standing> standing;
+  std::map<std::string, std::string> bubbles;
+  for (const auto& [userId, character] : online) {
+    if (character == nullptr || !players.contains(userId)) continue;
+    const std::string& name = players.at(userId);
+    const lv::engine::Vector3 at = character->Position();
+    Standing now;
+    if (const auto it = standing_.find(userId); it != standing_.end()) now = it->second;
+    const float step = std::hypot(at.x - now.x, at.z - now.z);
+    now.stillPolls = step < 0.01f ? now.stillPolls + 1 : 0;
+    now.x = at.x;
+    now.z = at.z;
+    if (!now.hasSpot || step > kPlacedDistance) {
+      // Where it is first seen, or put in one go (its place on arrival), is a spot it did not walk to.
+      now.spotX = at.x;
+      now.spotZ = at.z;
+      now.hasSpot = true;
+    } else if (now.stillPolls == kStillPolls) {
+      if (std::hypot(at.x - now.spotX, at.z - now.spotZ) > kWalkDistance) {
+        output_("Player walked: " + name + " to " + OneDecimal(at.x) + ", " + OneDecimal(at.z));
+      }
+      now.spotX = at.x;
+      now.spotZ = at.z;
+    }
+    standing.emplace(userId, now);
+    const CharacterControl* control = character->Control();
+    const BubbleChat* bubble = control != nullptr ? control->GetBubbleChat() : nullptr;
+    std::string shown;
+    if (bubble != nullptr && bubble->chatObject && bubble->chatObject->activeInHierarchy() && bubble->messageText) {
+      shown = bubble->messageText->text();
+    }
+    if (!shown.empty() && bubbles_[userId] != shown) output_("Bubble over " + name + ": " + shown);
+    bubbles.emplace(userId, std::move(shown));
+  }
+  standing_ = std::move(standing);
+  bubbles_ = std::move(bubbles);
+}
+
+void ClientTextView::PollChat() {
+  MainGameChatManager* chat = MainGameChatManager::Current();
+  if (chat == nullptr) return;
+  static constexpr std::pair<ChatRoomCategory, std::string_view> kCategories[] = {
+      {ChatRoomCategory::zone, "zone"}, {ChatRoomCategory::channel, "channel"}, {ChatRoomCategory::world, "world"},
+      {ChatRoomCategory::club, "club"}, {ChatRoomCategory::direct, "direct"}};
+  for (const auto& [category, categoryName] : kCategories) {
+    const ChatMessageList* list = chat->GetMessageContentsByCategory(category);
+    if (list == nullptr || list->empty()) continue;
+    const auto keyOf = [](const MessageContent& record) {
+      return record.SenderId + "\n" + record.CreateTime + "\n" + record.Message;
+    };
+    std::string& last = lastChat_[static_cast<int>(category)];
+    // The records after the last one printed (all of them when it was trimmed away).
+    std::size_t from = 0;
+    for (std::size_t i = list->size(); i-- > 0;) {
+      if (keyOf((*list)[i]) == last) {
+        from = i + 1;
+        break;
+      }
+    }
+    for (std::size_t i = from; i < list->size(); ++i) {
+      const MessageContent& record = (*list)[i];
+      const std::string sender = record.SenderName.empty() ? record.SenderId : record.SenderName;
+      output_("Chat (" + std::string(categoryName) + "): " + sender + ": " + record.Message);
+    }
+    last = keyOf(list->back());
+  }
 }
 
 bool ClientTextView::AnswerPopup(ScriptReader& reader) {
@@ -144,27 +240,11 @@ std::string_view ScriptReader::AnswerName(Answer answer) {
   return "default";
 }
 
-ScriptReader::Answer ScriptReader::Next() {
-  if (!source_ || ended_) return Answer::Default;
-  std::string line;
-  while (source_(line)) {
-    // A "#" starts a comment to the end of the line.
-    const std::size_t comment = line.find('#');
-    if (comment != std::string::npos) {
-      line.resize(comment);
-      // A line of only a comment is no answer.
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    }
-    if (const std::optional<Answer> answer = ParseAnswer(line)) return *answer;
-  }
-  ended_ = true;
-  return Answer::Default;
-}
-
-std::optional<std::string> ScriptReader::NextText() {
+std::optional<std::string> ScriptReader::ReadLine() {
   if (!source_ || ended_) return std::nullopt;
   std::string line;
   while (source_(line)) {
+    // A "#" starts a comment to the end of the line.
     const std::size_t comment = line.find('#');
     const bool commented = comment != std::string::npos;
     if (commented) line.resize(comment);
@@ -174,11 +254,44 @@ std::optional<std::string> ScriptReader::NextText() {
       return std::string();
     }
     const std::size_t last = line.find_last_not_of(" \t\r");
-    std::string text = line.substr(first, last - first + 1);
-    return text == "default" ? std::string() : text;
+    return line.substr(first, last - first + 1);
   }
   ended_ = true;
   return std::nullopt;
+}
+
+bool ScriptReader::IsActionLine(std::string_view line) {
+  const std::string_view word = line.substr(0, line.find(' '));
+  return ScriptActions::IsActionWord(word);
+}
+
+ScriptReader::Answer ScriptReader::Next() {
+  if (held_) return Answer::Default;
+  while (const std::optional<std::string> line = ReadLine()) {
+    if (IsActionLine(*line)) {
+      held_ = *line;
+      return Answer::Default;
+    }
+    if (const std::optional<Answer> answer = ParseAnswer(*line)) return *answer;
+  }
+  return Answer::Default;
+}
+
+std::optional<std::string> ScriptReader::NextText() {
+  if (held_) return std::string();
+  const std::optional<std::string> line = ReadLine();
+  if (!line) return std::nullopt;
+  if (IsActionLine(*line)) {
+    held_ = *line;
+    return std::string();
+  }
+  return *line == "default" ? std::string() : *line;
+}
+
+std::optional<std::string> ScriptReader::TakeAction() {
+  std::optional<std::string> action = std::move(held_);
+  held_.reset();
+  return action;
 }
 
 }  // namespace Lumaville

@@ -2,8 +2,8 @@
 // ClientTextView: the client as a player would see it, in lines of text. Polled once a frame, it
 // reads the records the navigator and its canvas keep (the active scene, the node on top of the
 // stack, the one alert popup with its title, message and buttons, the notices, the loading
-// switch, the other players' characters in the match) and prints what changed. It never reads the
-// log.
+// switch, the other players' characters in the match, where they walk and the bubbles over them,
+// the chat's records) and prints what changed. It never reads the log.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,12 +52,32 @@ class ClientTextView {
   bool loading_ = false;
   // The other players' characters last seen: user id to name.
   std::map<std::string, std::string> players_;
+  // Where each other player's character stands: the spot it last stood still at (or was put at),
+  // and where it was at the last poll. A character that left its spot and stands still again
+  // walked there.
+  struct Standing {
+    float x = 0, z = 0;            // at the last poll
+    float spotX = 0, spotZ = 0;    // where it last stood still
+    bool hasSpot = false;
+    int stillPolls = 0;
+  };
+  std::map<std::string, Standing> standing_;
+  // The bubble shown over each other player's character.
+  std::map<std::string, std::string> bubbles_;
+  // The last chat record printed of each category (its sender, time and text).
+  std::map<int, std::string> lastChat_;
+
+  void PollCharacters(const std::map<std::string, std::string>& players);
+  void PollChat();
 };
 
 // ScriptReader: the player's answers to the client's questions, one a line, from a script file or
 // the terminal; with neither every question takes its default. An answer is "confirm" (also "ok",
 // "yes", "y", "1"), "cancel" ("no", "n", "2"), "close" ("x", "3"), "default" or an empty line (the
 // question's default), "quit" (leave the client); any other text is refused and the next line read.
+// A line that starts with an action's word (ScriptActions: "travel", "walk", "chat", ...) is what
+// the player does at the HUD: it is held, and every question asked before the HUD takes it
+// takes its default, so the start-up's prompts may come and go without shifting the actions.
 class ScriptReader {
  public:
   enum class Answer { Default, Confirm, Cancel, Close, Quit };
@@ -76,12 +96,23 @@ class ScriptReader {
   // The next line as text (a choice or a name), its comment and outer blanks removed: "" for an
   // empty line or "default"; nothing once the input has ended (or without one).
   std::optional<std::string> NextText();
-  bool Ended() const { return ended_ || !source_; }
+  bool Ended() const { return (ended_ && !held_) || !source_; }
   bool HasInput() const { return static_cast<bool>(source_); }
+  // An action line was read and waits for the HUD.
+  bool HasHeldAction() const { return held_.has_value(); }
+  // The held action line (then no longer held); nothing without one.
+  std::optional<std::string> TakeAction();
+  // The line starts with an action's word.
+  static bool IsActionLine(std::string_view line);
 
  private:
+  // The next line without its comment and outer blanks; nothing at the end of the input. A line
+  // of only a comment is skipped.
+  std::optional<std::string> ReadLine();
+
   LineSource source_;
   bool ended_ = false;
+  std::optional<std::string> held_;
 };
 
 }  // namespace Lumaville

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/client_text_view.hpp"
+#include "app/script_actions.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/application.hpp"
 #include "support/engine_fixture.hpp"
@@ -61,6 +62,82 @@ TEST(ScriptReaderTest, CommentsAndRefusedLinesAreSkippedAndTheEndGivesDefaults) 
   EXPECT_FALSE(none.HasInput());
   EXPECT_TRUE(none.Ended());
   EXPECT_EQ(none.Next(), Answer::Default);
+}
+
+// An action line is held for the HUD: the questions before it take their defaults without using
+// it up, so a start-up that asks one question more or less does not shift the script's actions.
+TEST(ScriptReaderTest, AnActionLineIsHeldForTheHudWhileTheQuestionsBeforeItTakeTheirDefaults) {
+  ScriptReader reader = ReaderOf({"ok", "travel loc_downtown 1", "walk -12 3", "Albina", "wait-next Start-up complete"});
+  EXPECT_EQ(reader.Next(), Answer::Confirm);
+  EXPECT_FALSE(reader.HasHeldAction());
+  EXPECT_EQ(reader.Next(), Answer::Default) << "the action is no answer";
+  ASSERT_TRUE(reader.HasHeldAction());
+  EXPECT_EQ(reader.NextText(), std::string()) << "a question asking a text takes its default too";
+  EXPECT_EQ(reader.Next(), Answer::Default);
+  EXPECT_EQ(reader.TakeAction(), std::string("travel loc_downtown 1"));
+  EXPECT_FALSE(reader.TakeAction()) << "taken once";
+  EXPECT_EQ(reader.NextText(), std::string());
+  EXPECT_EQ(reader.TakeAction(), std::string("walk -12 3"));
+  EXPECT_EQ(reader.NextText(), std::string("Albina")) << "a plain line after the actions is a text again";
+  EXPECT_EQ(reader.NextText(), std::string());
+  EXPECT_FALSE(reader.Ended()) << "an action still held is input left";
+  EXPECT_EQ(reader.TakeAction(), std::string("wait-next Start-up complete"));
+  EXPECT_EQ(reader.NextText(), std::nullopt);
+  EXPECT_TRUE(reader.Ended());
+  for (const char* line : {"travel", "walk 1 2", "chat hi", "friend A", "accept A", "friends", "wait x", "stay"}) {
+    EXPECT_TRUE(ScriptReader::IsActionLine(line)) << line;
+  }
+  for (const char* line : {"", "ok", "Guest", "travelling", "Walk 1 2"}) EXPECT_FALSE(ScriptReader::IsActionLine(line)) << line;
+}
+
+class ScriptActionsTest : public lv::test::EngineFixture {
+ protected:
+  ScriptActions actions{[this](const std::string& line) { lines.push_back(line); }};
+  std::vector<std::string> lines;
+};
+
+// "wait" finds a line printed before it, "wait-next" only one printed after it; a malformed or
+// unknown action, or one with nothing to act on, says why and is done at once; "stay" stays.
+TEST_F(ScriptActionsTest, WaitsSeeThePrintedLinesAndABadActionSaysWhyAndEnds) {
+  actions.Saw("Player arrived: Bruno");
+  actions.Start("wait Player arrived: Bruno");
+  EXPECT_FALSE(actions.Busy());
+  EXPECT_EQ(lines, (std::vector<std::string>{"> wait Player arrived: Bruno", "Seen: Player arrived: Bruno"}));
+
+  lines.clear();
+  actions.Start("wait-next Player arrived: Bruno");
+  EXPECT_TRUE(actions.Busy()) << "the line came before the wait";
+  actions.Saw("Player arrived: Chiara");
+  EXPECT_TRUE(actions.Busy());
+  actions.Saw("Player arrived: Bruno");
+  EXPECT_FALSE(actions.Busy());
+  EXPECT_EQ(lines.back(), "Seen: Player arrived: Bruno");
+
+  struct Case {
+    const char* line;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"walk here there", "A walk goes to two numbers, X and Z"},
+      {"walk 1", "Not an action: walk 1"},
+      {"travel loc_downtown first", "A channel is a number from 1: first"},
+      {"fly 3", "Not an action: fly 3"},
+      {"chat", "Not an action: chat"},
+      {"chat zone", "Nothing to say"},
+      {"chat hello", "No chat outside the main scene"},
+      {"friend Bruno", "No player Bruno in the match"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    lines.clear();
+    actions.Start(c.line);
+    EXPECT_FALSE(actions.Busy());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string("> ") + c.line);
+    EXPECT_EQ(lines[1], c.said);
+  }
+  actions.Start("stay");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(actions.Busy());
 }
 
 class ClientTextViewTest : public lv::test::EngineFixture {

@@ -13,12 +13,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifndef LV_WORLD_EXE
@@ -108,6 +110,13 @@ class ChildProcess {
     }
     return status_;
   }
+  // Kills the process at once (SIGKILL), as a crash or a pulled plug would, and reaps it.
+  void Kill() {
+    if (pid_ <= 0 || exited_) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+    exited_ = true;
+  }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
@@ -151,6 +160,13 @@ class ChildProcess {
     }
     return std::nullopt;
   }
+  // The index of the first line holding `text` (the line count without one).
+  std::size_t LineOf(const std::string& text) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (lines_[i].find(text) != std::string::npos) return i;
+    }
+    return lines_.size();
+  }
   bool Ended() const { return exited_; }
   const std::string& Name() const { return name_; }
   // Everything read so far, for a failure's message.
@@ -170,14 +186,19 @@ class ChildProcess {
   std::vector<std::string> lines_;
 };
 
-// Pumps every process until `done` holds, one of them ends, or the limit passes. True when done.
+// Pumps every process until `done` holds, one of them ends (one that had ended before does not
+// count), or the limit passes. True when done.
 bool WaitUntil(const std::vector<ChildProcess*>& processes, std::chrono::seconds limit,
                const std::function<bool()>& done) {
   const auto deadline = Clock::now() + limit;
+  std::vector<ChildProcess*> running;
+  for (ChildProcess* process : processes) {
+    if (!process->Ended()) running.push_back(process);
+  }
   while (Clock::now() < deadline) {
     for (ChildProcess* process : processes) process->Pump(std::chrono::milliseconds(10));
     if (done()) return true;
-    for (ChildProcess* process : processes) {
+    for (ChildProcess* process : running) {
       if (process->Reap()) {
         process->Pump(std::chrono::milliseconds(0));
         return done();
@@ -214,9 +235,10 @@ class MultiplayerTest : public testing::Test {
   }
 
   // Starts the world and returns its address ("http://127.0.0.1:PORT"), or "" when it did not listen.
-  std::string StartWorld() {
+  // On `address` ("127.0.0.1:PORT"), a free port without one; the data folder is the same each time.
+  std::string StartWorld(const std::string& address = "127.0.0.1:0") {
     world_ = std::make_unique<ChildProcess>(
-        "world", std::vector<std::string>{world_exe_, "--listen", "127.0.0.1:0", "--data",
+        "world", std::vector<std::string>{world_exe_, "--listen", address, "--data",
                                           (folder_.Path() / "world").string()});
     std::string url;
     WaitUntil({world_.get()}, kStartLimit, [&] {
@@ -236,6 +258,43 @@ class MultiplayerTest : public testing::Test {
         name, std::vector<std::string>{client_exe_, "--server", url, "--data-dir", (folder_.Path() / name).string(),
                                        "--frames", "1000000"}));
     return *clients_.back();
+  }
+
+  // A new player named `player` against the world, whose answer script answers the first run's
+  // questions with their defaults and the name, then does `actions` at the HUD and stays.
+  ChildProcess& StartPlayer(const std::string& url, const std::string& player, const std::vector<std::string>& actions) {
+    const fs::path script = folder_.Path() / (player + ".script");
+    {
+      std::ofstream out(script);
+      // The language, the content download, the terms, the guest's sign-in, the gender, the parts.
+      for (int i = 0; i < 6; ++i) out << "default\n";
+      out << player << "\n";
+      for (const std::string& action : actions) out << action << "\n";
+      out << "stay\n";
+    }
+    clients_.push_back(std::make_unique<ChildProcess>(
+        player, std::vector<std::string>{client_exe_, "--server", url, "--data-dir", (folder_.Path() / player).string(),
+                                         "--script", script.string()}));
+    return *clients_.back();
+  }
+
+  // Waits until every process named has printed a line holding its text; the failure's message
+  // names what is missing and shows every transcript.
+  testing::AssertionResult AllPrinted(const std::vector<std::pair<ChildProcess*, std::string>>& expected,
+                                      std::chrono::seconds limit = kStartLimit) {
+    const std::vector<ChildProcess*> all = All();
+    const bool done = WaitUntil(all, limit, [&] {
+      for (const auto& [process, text] : expected) {
+        if (!process->FindLine(text)) return false;
+      }
+      return true;
+    });
+    if (done) return testing::AssertionSuccess();
+    std::string missing;
+    for (const auto& [process, text] : expected) {
+      if (!process->FindLine(text)) missing += "  " + process->Name() + ": \"" + text + "\"\n";
+    }
+    return testing::AssertionFailure() << "not printed:\n" << missing << Transcripts(all);
   }
 
   std::vector<ChildProcess*> All() const {
@@ -280,6 +339,96 @@ TEST_F(MultiplayerTest, TwoClientsReachTheMainSceneAsTwoPlayers) {
   const int status = world_->Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n"
                                                               << world_->Transcript();
+}
+
+// Three new players travel to the same channel of the town: each sees the two others arrive and
+// walk, a line one types shows in the others' chat and as a bubble over its character, and a
+// client killed outright is seen to leave by the two who stay.
+TEST_F(MultiplayerTest, ThreePlayersInTheTownSeeEachOtherArriveWalkChatAndLeave) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const std::vector<std::string> names{"Albina", "Bruno", "Chiara"};
+  const std::vector<std::pair<float, float>> spots{{-12, 3}, {-14, -3}, {-10, 0}};
+  std::vector<ChildProcess*> players;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::vector<std::string> actions{"travel loc_downtown 1"};
+    for (const std::string& other : names) {
+      if (other != names[i]) actions.push_back("wait Player arrived: " + other);
+    }
+    actions.push_back("walk " + std::to_string(spots[i].first) + " " + std::to_string(spots[i].second));
+    if (i == 0) {
+      for (const std::string& other : names) {
+        if (other != names[i]) actions.push_back("wait Player walked: " + other);
+      }
+      actions.push_back("chat Hello from Albina");
+    }
+    players.push_back(&StartPlayer(url, names[i], actions));
+  }
+  std::vector<std::pair<ChildProcess*, std::string>> seen;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    seen.emplace_back(players[i], "Start-up complete: " + names[i] + " signed in, socket connected");
+    seen.emplace_back(players[i], "Arrived: zone_town01, channel 1");
+  }
+  ASSERT_TRUE(AllPrinted(seen));
+  seen.clear();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t j = 0; j < names.size(); ++j) {
+      if (i == j) continue;
+      seen.emplace_back(players[i], "Player arrived: " + names[j]);
+      seen.emplace_back(players[i], "Player walked: " + names[j] + " to ");
+    }
+  }
+  ASSERT_TRUE(AllPrinted(seen));
+  ASSERT_TRUE(AllPrinted({{players[1], "Chat (zone): Albina: Hello from Albina"},
+                          {players[2], "Chat (zone): Albina: Hello from Albina"},
+                          {players[1], "Bubble over Albina: Hello from Albina"},
+                          {players[2], "Bubble over Albina: Hello from Albina"}}));
+
+  // The third client dies without a word: the world drops its presence and the others see it go.
+  players[2]->Kill();
+  EXPECT_TRUE(AllPrinted({{players[0], "Player left: Chiara"}, {players[1], "Player left: Chiara"}}));
+  for (ChildProcess* process : {world_.get(), players[0], players[1]}) EXPECT_FALSE(process->Ended()) << process->Transcript();
+}
+
+// A friend request one player sends in the town is accepted by the other, and both friend lists
+// then hold the other.
+TEST_F(MultiplayerTest, AFriendRequestSentByOneIsAcceptedByTheOtherAndBothListsShowIt) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& first =
+      StartPlayer(url, "Dario", {"travel loc_downtown 1", "wait Player arrived: Elena", "friend Elena", "friends Elena"});
+  ChildProcess& second = StartPlayer(url, "Elena", {"travel loc_downtown 1", "accept Dario", "friends Dario"});
+  EXPECT_TRUE(AllPrinted({{&first, "Friend request sent to Elena"},
+                          {&second, "Friend request of Dario accepted"},
+                          {&first, "Friends: Elena"},
+                          {&second, "Friends: Dario"}}));
+}
+
+// The world is killed while two friends play: each client takes its lost-connection path, and once
+// a world is started again on the same folder and port both come back to the main scene, where the
+// friendship they made before is still there.
+TEST_F(MultiplayerTest, AKilledWorldStartedAgainTakesTheClientsBackAndKeepsTheirFriendship) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& first = StartPlayer(url, "Fabio", {"travel loc_downtown 1", "wait Player arrived: Greta", "friend Greta",
+                                                   "friends Greta", "wait-next Start-up complete", "friends Greta"});
+  ChildProcess& second = StartPlayer(url, "Greta", {"travel loc_downtown 1", "accept Fabio", "friends Fabio",
+                                                    "wait-next Start-up complete", "friends Fabio"});
+  ASSERT_TRUE(AllPrinted({{&first, "Friends: Greta"}, {&second, "Friends: Fabio"}}));
+
+  world_->Kill();
+  ASSERT_TRUE(AllPrinted({{&first, "Popup: Error | A network error occurred"},
+                          {&second, "Popup: Error | A network error occurred"}}));
+  const std::string again = StartWorld(url.substr(std::string("http://").size()));
+  ASSERT_EQ(again, url) << world_->Transcript();
+  const auto twice = [](const ChildProcess& client, const std::string& text) {
+    const std::optional<std::string> once = client.FindLine(text);
+    return once && client.FindLine(text, client.LineOf(text) + 1);
+  };
+  const std::vector<ChildProcess*> all = All();
+  EXPECT_TRUE(WaitUntil(all, kStartLimit, [&] {
+    return twice(first, "Friends: Greta") && twice(second, "Friends: Fabio");
+  })) << "the clients did not come back with their friendship\n" << Transcripts(all);
 }
 
 }  // namespace

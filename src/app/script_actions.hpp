@@ -1,0 +1,83 @@
+#pragma once
+// ScriptActions: what an answer script has the player do at the HUD once the start-up is complete,
+// one action a line (ScriptReader holds such a line back from the start-up's questions):
+//   "travel LOCATION [CHANNEL]"  opens the channel popup of the location ("loc_downtown": the town) and
+//                                chooses the channel numbered CHANNEL (the first listed without);
+//                                done on arrival ("Arrived: ZONE, channel N").
+//   "walk X Z"                   the player's character walks to that point of the floor; done once
+//                                it stands ("Walked to X, Z").
+//   "chat [zone|channel|world] TEXT"  types a line in that chat (the zone's without a name).
+//   "friend NAME"                sends a friend request to the player NAME of the match.
+//   "accept NAME"                accepts the friend request of NAME once it has come.
+//   "friends [NAME]"             prints the friend list ("Friends: A, B") once it holds NAME.
+//   "wait TEXT"                  waits until the client has printed a line holding TEXT.
+//   "wait-next TEXT"             the same, for a line printed from now on.
+//   "stay"                       keeps the client running until it is ended.
+// An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
+// script goes on. Main thread.
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+class ScriptActions {
+ public:
+  using Output = std::function<void(const std::string& line)>;
+  using Clock = std::chrono::steady_clock;
+  // The longest an action waits (real time).
+  static constexpr std::chrono::seconds kLimit{60};
+  // What the actions run as tasks share with the object: the printed lines and the output.
+  struct Shared;
+
+  explicit ScriptActions(Output output);
+  ~ScriptActions();
+  ScriptActions(const ScriptActions&) = delete;
+  ScriptActions& operator=(const ScriptActions&) = delete;
+
+  // The first word of an action line.
+  static bool IsActionWord(std::string_view word);
+
+  // A line the client printed ("wait" looks for it among them).
+  void Saw(const std::string& line);
+  // Starts the action of a line (an unknown or malformed one says so and is done).
+  void Start(const std::string& line);
+  // Runs the action under way for a frame; true while one is under way.
+  bool Busy();
+  // An action is under way (nothing is run).
+  bool UnderWay() const { return kind_ != Kind::None; }
+
+ private:
+  enum class Kind { None, Travel, Walk, Wait, Stay, Task };
+
+  void Print(const std::string& line);
+  bool TimedOut();
+  bool PollTravel();
+  bool PollWalk();
+  bool StartWalk(const std::vector<std::string>& words);
+
+  std::shared_ptr<Shared> shared_;
+  Kind kind_ = Kind::None;
+  Clock::time_point started_{};
+  // travel: the location, the channel wanted (0: the first), the zone chosen once clicked.
+  std::string location_;
+  int channel_ = 0;
+  std::string zone_;
+  int chosenChannel_ = 0;
+  // wait: the text looked for, from that printed line on.
+  std::string waitText_;
+  std::size_t waitFrom_ = 0;
+  // walk: the walk's end was reported (true: the path was complete).
+  std::shared_ptr<std::optional<bool>> walkStopped_;
+  // An action run as a task (chat, friend requests).
+  std::optional<lv::engine::Task<void>> task_;
+};
+
+}  // namespace Lumaville

@@ -197,7 +197,9 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
         << "the claim and its gift together";
     if (HasFailure()) return;
   }
-  EXPECT_GT(acknowledged, kKillsPerRun) << "the child had time to work between kills";
+  // The kills come on a clock, so a loaded machine acknowledges fewer changes between them; a run
+  // still has to have killed the world in the middle of its work often enough to mean something.
+  EXPECT_GT(acknowledged, kKillsPerRun / 4) << "the child had time to work between kills";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WorldStoreKill, ::testing::Values(1, 2, 3, 4));

@@ -21,28 +21,17 @@
 #include <thread>
 #include <vector>
 
-#include "app/client_environment.hpp"
 #include "app/client_road.hpp"
 #include "app/client_text_view.hpp"
-#include "app/client_wiring.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
-#include "engine/clock.hpp"
-#include "engine/debug.hpp"
-#include "engine/engine_host.hpp"
-#include "engine/paths.hpp"
-#include "engine/prefs.hpp"
+#include "client_process.hpp"
 #include "net/realtime/network_service.hpp"
-#include "player/local_save_manager.hpp"
-#include "server/local_world.hpp"
-#include "services/analytics/local_analytics.hpp"
-#include "services/content/content_system.hpp"
+#include "raw_parse.hpp"
 #include "services/gameserver/client.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/socket.hpp"
-#include "app/device_environment.hpp"
-#include "raw_parse.hpp"
 
 namespace {
 
@@ -72,35 +61,10 @@ std::string WalkRecord(const std::string& userId, int step) {
        {Lumaville::OperationHashKey::FacingDirection, Lumaville::MatchValue::Of(2)}});
 }
 
-// The rounds' CPU microseconds per frame in a child process; empty when the client did not get
-// to its match.
-std::vector<double> FramesWithPlayers(int players) {
-  std::vector<double> rounds;
-  std::string pattern = (std::filesystem::temp_directory_path() / "lumaville-frame-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return rounds;
-  const std::filesystem::path folder = pattern;
-  lv::engine::Debug::SetConsoleEnabled(false);
-  lv::engine::PlayerPrefs::Close();
-  lv::engine::SetDataDirectory(folder);
-  lv::engine::EngineOptions options;
-  options.clock = std::make_shared<lv::engine::VirtualClock>();
-  options.dataDir = folder;
-  options.version = "0.1.0";
-  lv::engine::EngineHost engine(options);
-  lv::services::analytics::LocalAnalytics analytics;
-  Lumaville::LocalSaveSettings save;
-  save.iterations = 1000;
-  Lumaville::LocalSaveManager::SetSettings(save);
-  Lumaville::LocalWorldSettings worldSettings;
-  worldSettings.folder = folder / "world";
-  Lumaville::LocalWorld world(worldSettings);
-  const lv::services::WorldServices worldServices = world.Services();
-  Lumaville::DeviceEnvironment device(worldServices);
-  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
-  lv::services::content::ContentSettings contentSettings;
-  contentSettings.remoteUrl = environment.contentUrl + "/";
-  lv::services::content::ContentSystem content(contentSettings, engine.Loop());
-  Lumaville::WireClient(environment);
+// The client's road to its match, then the rounds with `players` walking others in it.
+void RoundsWithPlayers(lv::bench::ClientProcess& process, int players, std::vector<double>& rounds) {
+  lv::engine::EngineHost& engine = process.engine;
+  Lumaville::LocalWorld& world = process.world;
   {
     Lumaville::ScriptReader defaults;
     Lumaville::ClientTextView view(engine.Scenes(), [](const std::string&) {});
@@ -159,12 +123,21 @@ std::vector<double> FramesWithPlayers(int players) {
       }
       for (auto& socket : sockets) socket->CloseAsync().GetResult();
     }
-    engine.Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
-    engine.Scenes().LoadScene("Exit");
-    for (int i = 0; i < 3; ++i) engine.Tick(kFrame);
+    process.LeaveScenes();
   }
-  Lumaville::UnwireClient();
-  engine.Tick(kFrame);
+}
+
+// The rounds' CPU microseconds per frame in a child process; empty when the client did not get
+// to its match.
+std::vector<double> FramesWithPlayers(int players) {
+  std::vector<double> rounds;
+  std::string pattern = (std::filesystem::temp_directory_path() / "lumaville-frame-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return rounds;
+  const std::filesystem::path folder = pattern;
+  {
+    lv::bench::ClientProcess process({folder, true, true});
+    RoundsWithPlayers(process, players, rounds);
+  }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return rounds;

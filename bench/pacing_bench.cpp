@@ -26,23 +26,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/client_environment.hpp"
 #include "app/client_road.hpp"
 #include "app/client_text_view.hpp"
-#include "app/client_wiring.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
-#include "core/config.hpp"
-#include "data/data_storage_version_helper.hpp"
-#include "engine/debug.hpp"
-#include "engine/engine_host.hpp"
+#include "client_process.hpp"
 #include "engine/frame_pacer.hpp"
-#include "engine/paths.hpp"
-#include "player/local_save_manager.hpp"
-#include "server/local_world.hpp"
-#include "services/analytics/local_analytics.hpp"
-#include "services/content/content_system.hpp"
-#include "app/device_environment.hpp"
 #include "raw_parse.hpp"
 
 namespace {
@@ -71,26 +60,8 @@ struct PacingChildReport {
 // The client as apps/lumaville runs it, to the HUD, then `idleSeconds` standing in the town.
 PacingChildReport RunClient(const std::filesystem::path& folder, Pace startPace, Pace idlePace, double idleSeconds) {
   PacingChildReport report;
-  lv::engine::Debug::SetConsoleEnabled(false);
-  lv::engine::SetDataDirectory(folder);
-  lv::engine::EngineOptions options;
-  options.dataDir = folder;
-  options.version = "0.1.0";  // the world publishes its content for the running version
-  lv::engine::EngineHost engine(options);
-  lv::services::analytics::LocalAnalytics analytics;
-  Lumaville::MasterdataCipherSettings::LoadFromEnvironment();
-  Lumaville::LocalSaveManager::LoadFromEnvironment();
-  Lumaville::LocalWorldSettings worldSettings;
-  worldSettings.server = Lumaville::Config::ServerString();
-  worldSettings.folder = folder / "world";
-  Lumaville::LocalWorld world(worldSettings);
-  const lv::services::WorldServices worldServices = world.Services();
-  Lumaville::DeviceEnvironment device(worldServices);
-  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
-  lv::services::content::ContentSettings contentSettings;
-  contentSettings.remoteUrl = environment.contentUrl + "/";
-  lv::services::content::ContentSystem content(contentSettings, engine.Loop());
-  Lumaville::WireClient(environment);
+  lv::bench::ClientProcess client({folder});
+  lv::engine::EngineHost& engine = client.engine;
   {
     Lumaville::ScriptReader defaults;
     Lumaville::ClientTextView view(engine.Scenes(), [](const std::string&) {});
@@ -121,12 +92,8 @@ PacingChildReport RunClient(const std::filesystem::path& folder, Pace startPace,
       report.idleReal = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
       report.idleCpu = PacingProcessCpuSeconds() - cpuBefore;
     }
-    engine.Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
-    engine.Scenes().LoadScene("Exit");
-    for (int i = 0; i < 3; ++i) engine.Tick();
+    client.LeaveScenes();
   }
-  Lumaville::UnwireClient();
-  engine.Tick();
   return report;
 }
 

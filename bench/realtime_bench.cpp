@@ -1,6 +1,6 @@
-// Realtime relay through the in-process server: match-state messages delivered per second to 50
-// clients in one match (raised at once, and raised on the main thread over a tick), and the
-// latency of one relay between two clients.
+// Realtime relay through the in-process server: match-state messages delivered per second to 10, 50
+// and 200 clients in one match (raised at once; and 50 raised on the main thread over a tick), and
+// the latency of one relay between two clients. A message is one record shared by its receivers.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -46,8 +46,8 @@ struct World {
   long delivered = 0;
 };
 
-void BM_RelayTo50Clients(benchmark::State& state) {
-  World world(50, false);
+void BM_RelayToClients(benchmark::State& state) {
+  World world(static_cast<int>(state.range(0)), false);
   const std::string payload(64, 'x');
   for (auto _ : state) {
     world.sockets[0]->SendMatchStateAsync(world.matchId, 0, payload).GetResult();
@@ -56,7 +56,7 @@ void BM_RelayTo50Clients(benchmark::State& state) {
   state.counters["delivered/s"] =
       benchmark::Counter(static_cast<double>(world.delivered), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RelayTo50Clients);
+BENCHMARK(BM_RelayToClients)->Arg(10)->Arg(50)->Arg(200);
 
 // 10 messages per frame, raised on the main thread by the tick.
 void BM_RelayTo50ClientsOnTheMainThread(benchmark::State& state) {

@@ -52,6 +52,7 @@
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
 #include "app/device_environment.hpp"
+#include "client_process.hpp"
 
 namespace {
 
@@ -74,28 +75,10 @@ void DrawFrames(benchmark::State& state, lv::engine::render::CanvasRenderer& ren
   state.counters["frame_percent"] = 100 * seconds / frames / kFrameSeconds;
 }
 
-// Runs the client's start-up road to the main scene at 1280 x 720, then `body` with a renderer.
-void WithMainScene(benchmark::State& state, const std::function<void(lv::engine::render::CanvasRenderer&)>& body) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("lv-render-bench-" + std::to_string(getpid()));
-  std::filesystem::remove_all(data);
-  lv::engine::Debug::SetConsoleEnabled(false);
-  lv::engine::EngineOptions options;
-  options.dataDir = data;
-  options.version = "0.1.0";  // the world publishes its content for the running version
-  lv::engine::EngineHost engine(options);
-  lv::services::analytics::LocalAnalytics analytics;
-  Lumaville::MasterdataCipherSettings::LoadFromEnvironment();
-  Lumaville::LocalSaveManager::LoadFromEnvironment();
-  Lumaville::LocalWorldSettings worldSettings;
-  worldSettings.server = Lumaville::Config::ServerString();
-  Lumaville::LocalWorld world(worldSettings);
-  const lv::services::WorldServices worldServices = world.Services();
-  Lumaville::DeviceEnvironment device(worldServices);
-  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
-  lv::services::content::ContentSettings contentSettings;
-  contentSettings.remoteUrl = environment.contentUrl + "/";
-  lv::services::content::ContentSystem content(contentSettings, engine.Loop());
-  Lumaville::WireClient(environment);
+// The road to the main scene in the client's process, then `body` with a renderer.
+void RunMainScene(benchmark::State& state, lv::bench::ClientProcess& process,
+                  const std::function<void(lv::engine::render::CanvasRenderer&)>& body) {
+  lv::engine::EngineHost& engine = process.engine;
   bool reached = false;
   {
     Lumaville::ScriptReader defaults;
@@ -120,10 +103,19 @@ void WithMainScene(benchmark::State& state, const std::function<void(lv::engine:
       body(renderer);
     }
   }
-  Lumaville::UnwireClient();
-  engine.Tick();
+}
+
+// Runs the client's start-up road to the main scene at 1280 x 720, then `body` with a renderer.
+void WithMainScene(benchmark::State& state, const std::function<void(lv::engine::render::CanvasRenderer&)>& body) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("lv-render-bench-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  {
+    lv::bench::ClientProcess process({data});
+    RunMainScene(state, process, body);
+  }
   std::filesystem::remove_all(data);
 }
+
 void BM_DrawMainSceneWithHud(benchmark::State& state) {
   WithMainScene(state, [&state](lv::engine::render::CanvasRenderer& renderer) { DrawFrames(state, renderer); });
 }

@@ -22,23 +22,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/client_environment.hpp"
 #include "app/client_road.hpp"
 #include "app/client_text_view.hpp"
-#include "app/client_wiring.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
+#include "client_process.hpp"
 #include "engine/application.hpp"
-#include "engine/clock.hpp"
-#include "engine/debug.hpp"
-#include "engine/engine_host.hpp"
-#include "engine/paths.hpp"
-#include "engine/prefs.hpp"
-#include "player/local_save_manager.hpp"
-#include "server/local_world.hpp"
-#include "services/analytics/local_analytics.hpp"
-#include "services/content/content_system.hpp"
-#include "app/device_environment.hpp"
 #include "raw_parse.hpp"
 
 namespace {
@@ -56,27 +45,8 @@ std::filesystem::path FreshFolder() {
 // the client's own PBKDF2 count.
 bool StartOnce(const std::function<void(bool)>& mark, const std::filesystem::path& folder,
                std::vector<std::string>& lines, bool fewIterations = true) {
-  lv::engine::PlayerPrefs::Close();
-  lv::engine::SetDataDirectory(folder);
-  lv::engine::EngineOptions options;
-  options.clock = std::make_shared<lv::engine::VirtualClock>();
-  options.dataDir = folder;
-  options.version = "0.1.0";
-  lv::engine::EngineHost engine(options);
-  lv::services::analytics::LocalAnalytics analytics;
-  Lumaville::LocalSaveSettings save;
-  if (fewIterations) save.iterations = 1000;
-  Lumaville::LocalSaveManager::SetSettings(save);
-  Lumaville::LocalWorldSettings worldSettings;
-  worldSettings.folder = folder / "world";
-  Lumaville::LocalWorld world(worldSettings);
-  const lv::services::WorldServices worldServices = world.Services();
-  Lumaville::DeviceEnvironment device(worldServices);
-  const Lumaville::ClientEnvironment environment = Lumaville::EnvironmentOf(worldServices, device, &analytics);
-  lv::services::content::ContentSettings contentSettings;
-  contentSettings.remoteUrl = environment.contentUrl + "/";
-  lv::services::content::ContentSystem content(contentSettings, engine.Loop());
-  Lumaville::WireClient(environment);
+  lv::bench::ClientProcess process({folder, true, fewIterations});
+  lv::engine::EngineHost& engine = process.engine;
   bool ended = false;
   {
     Lumaville::ScriptReader reader;
@@ -93,12 +63,8 @@ bool StartOnce(const std::function<void(bool)>& mark, const std::filesystem::pat
     }
     ended = Lumaville::MainGameController::StartupOutcome() == true;
     mark(false);
-    engine.Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
-    engine.Scenes().LoadScene("Exit");
-    for (int i = 0; i < 3; ++i) engine.Tick(1.0 / 60);
+    process.LeaveScenes();
   }
-  Lumaville::UnwireClient();
-  engine.Tick(1.0 / 60);
   return ended;
 }
 

@@ -90,7 +90,7 @@ class CountingSink final : public gs::RealtimeSink {
  public:
   explicit CountingSink(std::atomic<std::int64_t>& count) : count_(count) {}
   void Deliver(gs::RealtimeEvent event) override {
-    if (std::holds_alternative<gs::IMatchState>(event)) count_.fetch_add(1, std::memory_order_relaxed);
+    if (std::holds_alternative<gs::SharedMatchState>(event)) count_.fetch_add(1, std::memory_order_relaxed);
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "engine/transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,7 @@ const Transform::World* Transform::CachedWorld() const {
     world_.scale = localScale_;
     for (int i = 0; i < 3; ++i) world_.axis[i] = local[i];
   }
+  world_.inverseKept = false;
   worldKept_ = true;
   return &world_;
 }
@@ -95,6 +97,33 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
+  if (const World* w = CachedWorld()) {
+    if (!w->inverseKept) {
+      // The inverse of the matrix whose columns are the axes, through its adjugate.
+      const Vector3 a = w->axis[0];
+      const Vector3 b = w->axis[1];
+      const Vector3 c = w->axis[2];
+      const double det = static_cast<double>(a.x) * (static_cast<double>(b.y) * c.z - static_cast<double>(c.y) * b.z) -
+                         static_cast<double>(b.x) * (static_cast<double>(a.y) * c.z - static_cast<double>(c.y) * a.z) +
+                         static_cast<double>(c.x) * (static_cast<double>(a.y) * b.z - static_cast<double>(b.y) * a.z);
+      world_.invertible = det != 0 && std::isfinite(det);
+      if (world_.invertible) {
+        const auto row = [det](const Vector3& u, const Vector3& v) {
+          return Vector3(static_cast<float>((static_cast<double>(u.y) * v.z - static_cast<double>(v.y) * u.z) / det),
+                         static_cast<float>((static_cast<double>(v.x) * u.z - static_cast<double>(u.x) * v.z) / det),
+                         static_cast<float>((static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y) / det));
+        };
+        world_.inverse[0] = row(b, c);  // (b x c) / det
+        world_.inverse[1] = row(c, a);  // (c x a) / det
+        world_.inverse[2] = row(a, b);  // (a x b) / det
+      }
+      world_.inverseKept = true;
+    }
+    if (w->invertible) {
+      const Vector3 d = worldPoint - w->position;
+      return {Vector3::Dot(w->inverse[0], d), Vector3::Dot(w->inverse[1], d), Vector3::Dot(w->inverse[2], d)};
+    }
+  }
   const Vector3 v = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
   return SafeDivide(Quaternion::Inverse(localRotation_) * (v - localPosition()), localScale_);
 }

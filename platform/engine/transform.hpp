@@ -94,6 +94,11 @@ class Transform : public Component {
     Quaternion rotation;
     Vector3 scale;
     Vector3 axis[3];
+    // The world-to-local linear part (its rows), made at the first inverse question; not made
+    // when the linear part cannot be inverted (a zero scale).
+    bool inverseKept = false;
+    bool invertible = false;
+    Vector3 inverse[3];
   };
   // Marks this transform's world placement, and its whole subtree's, to be composed again. A
   // transform whose placement is kept has every transform above it kept too, so the walk stops

@@ -19,6 +19,8 @@
 #include "net/social_sign_in_managers.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "ui/state/notification_queue.hpp"
+#include "ui/navigation/loading_panel.hpp"
+#include "base/format.hpp"
 
 #include <boost/json.hpp>
 
@@ -480,6 +482,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
 struct ShippedContent {
   std::set<std::string> prefabs;
   std::map<std::string, std::string> sceneAddresses;
+  std::set<std::string> addresses;
 };
 
 ShippedContent ReadShippedContent() {
@@ -491,6 +494,9 @@ ShippedContent ReadShippedContent() {
     const boost::json::value bundle = boost::json::parse(text);
     for (const auto& asset : bundle.at("assets").as_array()) {
       const auto& entry = asset.as_object();
+      if (const auto* address = entry.if_contains("address"); address && address->is_string()) {
+        shipped.addresses.emplace(address->as_string());
+      }
       if (const auto* factory = entry.if_contains("prefab"); factory && factory->is_string()) {
         shipped.prefabs.emplace(factory->as_string());
       }
@@ -522,6 +528,35 @@ TEST_F(ClientWiringTest, EveryRegisteredTemplateAndSceneIsShipped) {
       continue;
     }
     EXPECT_EQ(scene->second, AdditiveSceneAddress(entry.node)) << entry.name;
+  }
+}
+
+// What the start asks of the content ships: every page of the manual (the loading screen shows
+// one of them at random) and the music of every zone the world's areas name (an area plays its
+// zone's clip first).
+TEST(ShippedContentTest, TheManualsPagesAndEveryZonesMusicAreShipped) {
+  const ShippedContent shipped = ReadShippedContent();
+  for (int page = 0; page < 57; ++page) {
+    const std::string address = lv::Format(LoadingPanel::ManualSpriteFormat, lv::Format("manual{0:D3}", page));
+    EXPECT_TRUE(shipped.addresses.contains(address)) << address;
+  }
+  for (int draw = 0; draw < 200; ++draw) {
+    const std::string address = lv::Format(LoadingPanel::ManualSpriteFormat, LoadingPanel::RandomType());
+    ASSERT_TRUE(shipped.addresses.contains(address)) << address;
+  }
+  std::ifstream in(MasterdataBundle::SourceTreeFolder().parent_path() / "server" / "areas.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const boost::json::object areas = boost::json::parse(text).as_object();
+  std::vector<std::string> zones;
+  for (const char* kind : {"roomZones", "clubZones", "maritalZones"}) {
+    for (const auto& zone : areas.at(kind).as_array()) zones.emplace_back(zone.as_string());
+  }
+  for (const auto& map : areas.at("maps").as_array()) {
+    for (const auto& zone : map.at("zones").as_array()) zones.emplace_back(zone.as_string());
+  }
+  ASSERT_GE(zones.size(), 10u);
+  for (const std::string& zone : zones) {
+    EXPECT_TRUE(shipped.addresses.contains("Assets/QvResources/Audio/bgm/" + zone + ".mp3")) << zone;
   }
 }
 

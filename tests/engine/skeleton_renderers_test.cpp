@@ -121,6 +121,45 @@ TEST_F(SkeletonRenderersTest, BoneFollowersAndUtilityBonesFindTheirBoneByName) {
   EXPECT_FALSE(follower->Follow());  // the skeleton is gone
 }
 
+// A follower resolves its names once per skeleton data: a name changed back and forth, or new data
+// whose bones and slots stand in another order, is found again.
+TEST_F(SkeletonRenderersTest, FollowersFindTheirNamesAgainAfterANewNameOrNewData) {
+  SkeletonAnimation* a = MakeAvatar();
+  auto* tool = GameObject::Create("Tool");
+  auto* bone = tool->AddComponent<BoneFollower>();
+  bone->skeletonRenderer = a;
+  bone->boneName = "hand_r";
+  auto* effect = GameObject::Create("Aura");
+  auto* point = effect->AddComponent<PointFollower>();
+  point->skeletonRenderer = a;
+  point->slotName = "vfx_aura";
+  point->pointAttachmentName = "aura_point";
+  ASSERT_TRUE(bone->Follow());
+  ASSERT_TRUE(point->Follow());
+  EXPECT_EQ(tool->transform()->position(), Vector3(14, 22, 5));
+  EXPECT_EQ(effect->transform()->position(), Vector3(11.5f, 26, 5));
+  bone->boneName = "body";
+  ASSERT_TRUE(bone->Follow());
+  EXPECT_EQ(tool->transform()->position(), Vector3(11, 22, 5));
+  bone->boneName = "hand_r";
+  ASSERT_TRUE(bone->Follow());
+  EXPECT_EQ(tool->transform()->position(), Vector3(14, 22, 5));
+
+  // The same names at other indices, and other offsets.
+  a->Initialize(SkeletonData::Parse(R"({
+    "bones": [{"name": "root", "x": 2}, {"name": "hand_r", "parent": "root", "x": 5}, {"name": "body", "parent": "root"}],
+    "slots": [{"name": "vfx_aura", "bone": "hand_r", "attachment": "aura_point"}],
+    "skins": [{"name": "default", "attachments": [
+      {"slot": "vfx_aura", "name": "aura_point", "type": "point", "x": 1, "y": 1}]}]
+  })"), true);
+  ASSERT_TRUE(bone->Follow());
+  EXPECT_EQ(tool->transform()->position(), Vector3(17, 20, 5));
+  ASSERT_TRUE(point->Follow());
+  EXPECT_EQ(effect->transform()->position(), Vector3(18, 21, 5));
+  point->slotName = "weapon_r";  // not in the new data
+  EXPECT_FALSE(point->Follow());
+}
+
 TEST_F(SkeletonRenderersTest, TheSeparatorSplitsTheDrawOrderIntoItsPartsRenderers) {
   SkeletonAnimation* a = MakeAvatar();
   auto* separator = a->gameObject()->AddComponent<SkeletonRenderSeparator>();

@@ -307,6 +307,14 @@ Vector3 FreshScale(const Transform* t) {
   return t->parent() ? Vector3::Scale(FreshScale(t->parent()), t->localScale()) : t->localScale();
 }
 
+// A world point brought into t's local space afresh, level by level from the root down.
+Vector3 FreshLocal(const Transform* t, Vector3 world) {
+  if (t->parent()) world = FreshLocal(t->parent(), world);
+  const Vector3 s = t->localScale();
+  const Vector3 v = Quaternion::Inverse(t->localRotation()) * (world - t->localPosition());
+  return {v.x / s.x, v.y / s.y, v.z / s.z};
+}
+
 // The size of the terms the composition adds up (rounding goes with them, not with the result,
 // which may be small where large terms cancel).
 float CompositionSize(const Transform* t, Vector3 local) {
@@ -327,6 +335,8 @@ void ExpectSameWorld(const Transform* t, const std::string& when) {
   ExpectNear(t->lossyScale(), FreshScale(t), 1e-3f * (1.f + FreshScale(t).magnitude()));
   EXPECT_GT(std::fabs(Quaternion::Dot(t->rotation(), FreshRotation(t))), 1.f - 1e-4f) << t->rotation();
   ExpectNear(t->forward(), FreshRotation(t) * Vector3::forward(), 1e-3f);
+  const Vector3 local = FreshLocal(t, {3, -1, 2});
+  ExpectNear(t->InverseTransformPoint({3, -1, 2}), local, 1e-5f * (1.f + CompositionSize(t, local)));
 }
 
 struct PlacementRun {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -314,6 +316,47 @@ TEST_F(MatchTest, EventsRaisedAtOnceWithoutTheMainThread) {
   Await(b.socket->SendMatchStateAsync(id, 3, "now"));
   EXPECT_EQ(a.Payloads(), std::vector<std::string>{"now"});
   EXPECT_EQ(b.Payloads(), std::vector<std::string>{"now"});
+}
+
+// The server's own view: one connection's pushes as they leave the server.
+struct KeptPushes final : RealtimeSink {
+  void Deliver(RealtimeEvent event) override {
+    std::lock_guard lock(m);
+    if (auto* state = std::get_if<SharedMatchState>(&event)) states.push_back(*state);
+  }
+  std::mutex m;
+  std::vector<SharedMatchState> states;
+};
+
+TEST_F(MatchTest, OneMessageIsOneRecordSharedByItsReceiversAfterLeavesInTheMiddle) {
+  std::vector<std::shared_ptr<KeptPushes>> sinks;
+  std::vector<std::string> sids;
+  for (const char* name : {"ann", "bob", "cid", "dan"}) {
+    const Session session = server.AuthenticateCustom(std::string("custom-") + name, name, true, {});
+    sinks.push_back(std::make_shared<KeptPushes>());
+    sids.push_back(server.SocketConnect(session, true, "en", sinks.back()).SessionId);
+  }
+  const std::string id = server.SocketCreateMatch(sids[0], std::nullopt).Id;
+  for (std::size_t i = 1; i < sids.size(); ++i) server.SocketJoinMatch(sids[i], id, {});
+  // bob leaves from the middle of the match; cid's connection goes.
+  server.SocketLeaveMatch(sids[1], id);
+  server.SocketDisconnect(sids[2]);
+  server.SocketSendMatchState(sids[3], id, 7, "after", {});
+  ASSERT_EQ(sinks[0]->states.size(), 1u);
+  ASSERT_EQ(sinks[3]->states.size(), 1u);
+  EXPECT_TRUE(sinks[1]->states.empty());
+  EXPECT_TRUE(sinks[2]->states.empty());
+  EXPECT_EQ(sinks[0]->states[0].get(), sinks[3]->states[0].get());
+  EXPECT_EQ(sinks[0]->states[0]->State, "after");
+  EXPECT_EQ(sinks[0]->states[0]->OpCode, 7);
+  ASSERT_TRUE(sinks[0]->states[0]->UserPresence);
+  EXPECT_EQ(sinks[0]->states[0]->UserPresence->SessionId, sids[3]);
+  // bob comes back at the end and is reached again.
+  server.SocketJoinMatch(sids[1], id, {});
+  server.SocketSendMatchState(sids[0], id, 8, "again", {});
+  ASSERT_EQ(sinks[1]->states.size(), 1u);
+  EXPECT_EQ(sinks[1]->states[0].get(), sinks[3]->states.back().get());
+  EXPECT_EQ(sinks[1]->states[0]->State, "again");
 }
 
 }  // namespace

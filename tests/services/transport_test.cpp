@@ -306,18 +306,18 @@ TEST_F(TransportTest, MatchesRelayStateBetweenTwoRemoteSockets) {
   // Bytes that are not text cross as they are; both members (the sender too) receive them.
   const std::string payload("\x00\xff\x01move", 7);
   remote->SocketSendMatchState(a.self.SessionId, created.Id, 3, payload, {});
-  auto atB = b.sink->WaitFor<gs::IMatchState>();
-  EXPECT_EQ(atB[0].MatchId, created.Id);
-  EXPECT_EQ(atB[0].OpCode, 3);
-  EXPECT_EQ(atB[0].State, payload);
-  ASSERT_TRUE(atB[0].UserPresence.has_value());
-  EXPECT_EQ(atB[0].UserPresence->SessionId, a.self.SessionId);
-  EXPECT_EQ(a.sink->WaitFor<gs::IMatchState>()[0].State, payload);
+  auto atB = b.sink->WaitFor<gs::SharedMatchState>();
+  EXPECT_EQ(atB[0]->MatchId, created.Id);
+  EXPECT_EQ(atB[0]->OpCode, 3);
+  EXPECT_EQ(atB[0]->State, payload);
+  ASSERT_TRUE(atB[0]->UserPresence.has_value());
+  EXPECT_EQ(atB[0]->UserPresence->SessionId, a.self.SessionId);
+  EXPECT_EQ(a.sink->WaitFor<gs::SharedMatchState>()[0]->State, payload);
   // Only to the presences chosen.
   remote->SocketSendMatchState(b.self.SessionId, created.Id, 4, "to-a", {a.self});
-  auto atA = a.sink->WaitFor<gs::IMatchState>(2);
-  EXPECT_EQ(atA[1].State, "to-a");
-  EXPECT_EQ(b.sink->Of<gs::IMatchState>().size(), 1u);
+  auto atA = a.sink->WaitFor<gs::SharedMatchState>(2);
+  EXPECT_EQ(atA[1]->State, "to-a");
+  EXPECT_EQ(b.sink->Of<gs::SharedMatchState>().size(), 1u);
 
   remote->SocketLeaveMatch(b.self.SessionId, created.Id);
   auto leaves = a.sink->WaitFor<gs::IMatchPresenceEvent>(2);

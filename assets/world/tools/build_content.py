@@ -431,7 +431,13 @@ MUSIC = [("title", 96), ("map_town01", 120), ("map_town02", 110), ("map_onsen01"
          ("zone_town_event", 90), ("KKR_Lobby_BGM", 75), ("KKR_Playing_BGM", 80), ("ubutu_lobby", 70),
          ("ubutu_gameplay", 85), ("SpyBGM", 95), ("Playtime-Loop", 60), ("funny-plays", 64),
          # The private places' and the onsen's music (an area plays its zone's clip, else its map's).
-         ("map_myroom", 92), ("map_myclub", 98), ("map_coupleroom", 88), ("zone_onsen01", 104)]
+         ("map_myroom", 92), ("map_myclub", 98), ("map_coupleroom", 88), ("zone_onsen01", 104),
+         # Every zone the world's areas name (assets/world/server/areas.json) has a clip of its own,
+         # so an area's first try, its zone's clip, finds one: the rooms, the clubs, the couple's room
+         # and the towns.
+         ("zone_myroom01", 92), ("zone_myroom02", 92), ("zone_myroom03", 92), ("zone_myroom04", 92),
+         ("zone_myclub01", 98), ("zone_myclub02", 98), ("zone_coupleroom01", 88), ("zone_town02", 110),
+         ("zone_sugarcandytown01", 112)]
 
 # Every clip the sound-effect table names (SfxData), once each, with its length in seconds.
 EFFECTS = [(n, 0.4 + (i % 7) * 0.2) for i, n in enumerate([
@@ -594,7 +600,9 @@ ASSETS = {
     "g_Arcadegame": [scene("ArcadeMinigame/Vedav Azu.scene", "ArcadeMinigame/Vedav Azu")],
     "g_Boardgame": [scene("BoardGame/SpyfallTextMode.scene", "BoardGame/SpyfallTextMode"),
                     scene("BoardGame/SpyfallVoiceMode.scene", "BoardGame/SpyfallVoiceMode")],
-    "g_Manual": [loose("manual/manual001.png", 640, 360, 1500)],
+    # Every page of the manual (manual000 to manual056): the manual panel shows each topic's page
+    # and the loading screen one of its pages at random.
+    "g_Manual": [loose("manual/manual%03d.png" % n, 640, 360, 1500) for n in range(57)],
     "g_Notice": [loose("notice/notice001.png", 640, 360, 1500)],
     "g_GachaDetail": [loose("gacha/detail001.png", 640, 360, 1500)] + detail_pages(),
     "g_Event": [atlas("Event", ["event_songkran", "event_loykratong", "event_newyear"])],

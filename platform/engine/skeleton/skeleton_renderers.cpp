@@ -71,17 +71,25 @@ void SkeletonBonePlace(const Skeleton& skeleton, int boneIndex, Vector2& positio
 
 bool SkeletonHolder::TryGetBonePosition(std::string_view boneName, Vector2& position, float& rotation) const {
   if (!skeleton_) return false;
-  const Bone* bone = skeleton_->FindBone(boneName);
-  if (!bone) return false;
-  SkeletonBonePlace(*skeleton_, bone->data->index, position, rotation);
+  return TryGetBonePositionAt(data_->FindBoneIndex(boneName), position, rotation);
+}
+
+bool SkeletonHolder::TryGetBonePositionAt(int boneIndex, Vector2& position, float& rotation) const {
+  if (!skeleton_ || boneIndex < 0 || static_cast<std::size_t>(boneIndex) >= skeleton_->bones().size()) return false;
+  SkeletonBonePlace(*skeleton_, boneIndex, position, rotation);
   return true;
 }
 
 bool SkeletonHolder::TryGetPointPosition(std::string_view slotName, std::string_view pointName, Vector2& position,
                                          float& rotation) const {
   if (!skeleton_) return false;
-  const Slot* slot = skeleton_->FindSlot(slotName);
-  if (!slot) return false;
+  return TryGetPointPositionAt(data_->FindSlotIndex(slotName), pointName, position, rotation);
+}
+
+bool SkeletonHolder::TryGetPointPositionAt(int slotIndex, std::string_view pointName, Vector2& position,
+                                           float& rotation) const {
+  if (!skeleton_ || slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= skeleton_->slots().size()) return false;
+  const Slot* slot = &skeleton_->slots()[static_cast<std::size_t>(slotIndex)];
   std::shared_ptr<Attachment> found = slot->attachment;
   if (!found || found->name() != pointName) found = skeleton_->GetAttachment(slot->index(), pointName);
   const auto* point = dynamic_cast<const PointAttachment*>(found.get());
@@ -94,6 +102,17 @@ bool SkeletonHolder::TryGetPointPosition(std::string_view slotName, std::string_
   const float own = skeleton_->scaleX * skeleton_->scaleY < 0 ? -point->rotation : point->rotation;
   rotation = boneRot + own;
   return true;
+}
+
+int SkeletonNameIndex::Of(const SkeletonHolder& holder, const std::string& name, Kind kind) {
+  const std::shared_ptr<const SkeletonData>& data = holder.skeletonData();
+  if (!data) return -1;
+  if (data != data_ || name != name_) {
+    data_ = data;
+    name_ = name;
+    index_ = kind == Kind::Bone ? data->FindBoneIndex(name) : data->FindSlotIndex(name);
+  }
+  return index_;
 }
 
 MeshRenderer* SkeletonAnimation::meshRenderer() const { return GetComponent<MeshRenderer>(); }

@@ -72,6 +72,10 @@ class SkeletonHolder {
   // (skeleton scale applied); false when there is none.
   bool TryGetBonePosition(std::string_view boneName, Vector2& position, float& rotation) const;
   bool TryGetPointPosition(std::string_view slotName, std::string_view pointName, Vector2& position, float& rotation) const;
+  // The same by the bone's or the slot's index in the skeleton's data (-1: none), for callers that
+  // resolved the name once.
+  bool TryGetBonePositionAt(int boneIndex, Vector2& position, float& rotation) const;
+  bool TryGetPointPositionAt(int slotIndex, std::string_view pointName, Vector2& position, float& rotation) const;
 
  protected:
   SkeletonHolder() = default;
@@ -114,6 +118,19 @@ class SkeletonGraphic final : public Cloneable<SkeletonGraphic, ui::Graphic>, pu
 // The skeleton of a SkeletonAnimation or SkeletonGraphic, or null (also for a destroyed one).
 SkeletonHolder* HolderOf(const Ref<Behaviour>& component);
 
+// A bone's or a slot's name resolved to its index in one skeleton data, again only when the data
+// or the name changes.
+class SkeletonNameIndex {
+ public:
+  enum class Kind { Bone, Slot };
+  int Of(const SkeletonHolder& holder, const std::string& name, Kind kind);
+
+ private:
+  std::shared_ptr<const SkeletonData> data_;
+  std::string name_;
+  int index_ = -1;
+};
+
 // Places its object on a bone or a point of a skeleton each frame (LateUpdate), in world space
 // relative to the skeleton's object.
 class SkeletonFollowerBase : public Behaviour {
@@ -140,8 +157,12 @@ class PointFollower final : public Cloneable<PointFollower, SkeletonFollowerBase
 
  protected:
   bool Target(const SkeletonHolder& holder, Vector2& position, float& rotation) const override {
-    return holder.TryGetPointPosition(slotName, pointAttachmentName, position, rotation);
+    return holder.TryGetPointPositionAt(slot_.Of(holder, slotName, SkeletonNameIndex::Kind::Slot),
+                                        pointAttachmentName, position, rotation);
   }
+
+ private:
+  mutable SkeletonNameIndex slot_;
 };
 
 class BoneFollowerBase : public SkeletonFollowerBase {
@@ -150,8 +171,12 @@ class BoneFollowerBase : public SkeletonFollowerBase {
 
  protected:
   bool Target(const SkeletonHolder& holder, Vector2& position, float& rotation) const override {
-    return holder.TryGetBonePosition(boneName, position, rotation);
+    return holder.TryGetBonePositionAt(bone_.Of(holder, boneName, SkeletonNameIndex::Kind::Bone), position,
+                                       rotation);
   }
+
+ private:
+  mutable SkeletonNameIndex bone_;
 };
 
 class BoneFollower final : public Cloneable<BoneFollower, BoneFollowerBase> {};

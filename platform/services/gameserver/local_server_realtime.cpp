@@ -45,6 +45,9 @@ struct MatchRec {
   std::string label;
   std::string name;
   std::vector<UserPresence> presences;
+  // The sinks of the presences' connections, in the same order: a broadcast reaches them without
+  // looking up each connection.
+  std::vector<std::shared_ptr<RealtimeSink>> sinks;
   std::unique_ptr<MatchHandler> handler;
 };
 
@@ -129,6 +132,11 @@ struct LocalServer::Realtime {
     }
     const bool twice = faults.duplicateMessages > 0;
     if (twice) --faults.duplicateMessages;
+    if (!twice && out.empty() && stashed.empty()) {
+      out = std::move(messages);
+      return;
+    }
+    out.reserve(out.size() + messages.size() * (twice ? 2 : 1) + stashed.size());
     for (auto& o : messages) {
       if (twice) out.push_back(o);
       out.push_back(std::move(o));
@@ -177,6 +185,7 @@ struct LocalServer::Realtime {
                             [&](const UserPresence& p) { return p.SessionId == c.sid; });
     if (pos == m.presences.end()) return;
     UserPresence left = *pos;
+    m.sinks.erase(m.sinks.begin() + (pos - m.presences.begin()));
     m.presences.erase(pos);
     for (const auto& p : m.presences) Push(out, p.SessionId, IMatchPresenceEvent{m.id, {}, {left}});
     if (m.handler) {
@@ -275,15 +284,20 @@ class Dispatcher final : public MatchDispatcher {
   void BroadcastMessage(std::int64_t opCode, const std::string& state,
                         const std::vector<UserPresence>& presences,
                         const std::optional<UserPresence>& sender) override {
+    // The message is made once; every receiver gets the same shared record.
     Outbox messages;
-    for (const auto& p : m_.presences) {
+    messages.reserve(m_.presences.size());
+    SharedMatchState message;
+    for (std::size_t i = 0; i < m_.presences.size(); ++i) {
+      const UserPresence& p = m_.presences[i];
       if (!presences.empty() &&
           std::none_of(presences.begin(), presences.end(), [&](const UserPresence& q) {
             return q.SessionId.empty() ? q.UserId == p.UserId : q.SessionId == p.SessionId;
           })) {
         continue;
       }
-      rt_.Push(messages, p.SessionId, IMatchState{m_.id, opCode, state, sender});
+      if (!message) message = std::make_shared<const IMatchState>(IMatchState{m_.id, opCode, state, sender});
+      messages.push_back({m_.sinks[i], message});
     }
     rt_.PushMatchMessages(out_, std::move(messages));
   }
@@ -442,6 +456,7 @@ IMatch LocalServer::SocketJoinMatch(const std::string& sessionId, const std::str
     UserPresence self = Realtime::PresenceOf(c);
     for (const auto& p : m.presences) rt.Push(out, p.SessionId, IMatchPresenceEvent{m.id, {self}, {}});
     m.presences.push_back(self);
+    m.sinks.push_back(c.sink);
     c.matches.insert(matchId);
     IMatch answer = rt.MatchFor(m, c);
     if (m.handler) rt.WithHandler(m, out, [&](MatchDispatcher& d) { m.handler->Joined(d, self); });

@@ -44,6 +44,9 @@ struct IMatchState {
   std::optional<gameserver::UserPresence> UserPresence;
 };
 
+// A match message as the server pushes it: made once per message and shared by all its receivers.
+using SharedMatchState = std::shared_ptr<const IMatchState>;
+
 struct IMatchPresenceEvent {
   std::string MatchId;
   std::vector<UserPresence> Joins;
@@ -177,9 +180,9 @@ struct SocketErrorEvent {
   std::shared_ptr<const Exception> error;
 };
 
-// What the server pushes to one socket.
+// What the server pushes to one socket. A match message is shared (SharedMatchState, never null).
 using RealtimeEvent =
-    std::variant<IMatchState, IMatchPresenceEvent, IApiChannelMessage, IChannelPresenceEvent,
+    std::variant<SharedMatchState, IMatchPresenceEvent, IApiChannelMessage, IChannelPresenceEvent,
                  IApiNotification, IStatusPresenceEvent, IParty, IPartyPresenceEvent, IPartyData,
                  IPartyClose, SocketClosedByServer, SocketErrorEvent>;
 

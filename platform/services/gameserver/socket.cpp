@@ -102,8 +102,8 @@ struct SocketState : std::enable_shared_from_this<SocketState> {
             return;
           } else {
             if (!Current(gen)) return;
-            if constexpr (std::is_same_v<E, IMatchState>) {
-              if (InMatch(e.MatchId, leavesAtDelivery)) receivedMatchState.Invoke(e);
+            if constexpr (std::is_same_v<E, SharedMatchState>) {
+              if (InMatch(e->MatchId, leavesAtDelivery)) receivedMatchState.Invoke(*e);
             } else if constexpr (std::is_same_v<E, IMatchPresenceEvent>) {
               if (!InMatch(e.MatchId, leavesAtDelivery)) return;
               // A leave of this socket's own presence ends its membership (a match that ended).
@@ -157,9 +157,14 @@ class Sink final : public RealtimeSink {
       state->matches.clear();
     }
     std::uint64_t leaves = 0;
-    if (const auto* e = std::get_if<IMatchState>(&event)) leaves = state->LeavesOf(e->MatchId);
+    if (const auto* e = std::get_if<SharedMatchState>(&event)) leaves = state->LeavesOf((*e)->MatchId);
     if (const auto* e = std::get_if<IMatchPresenceEvent>(&event)) {
       leaves = state->LeavesOf(e->MatchId);
+    }
+    if (!state->useMainThread) {
+      // Raised at once: the event is not moved into a queued call.
+      state->Raise(gen_, leaves, event);
+      return;
     }
     state->Post([state, gen = gen_, leaves, event = std::move(event)] {
       state->Raise(gen, leaves, event);

@@ -297,7 +297,7 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
     if (binary) {
       wire::FrameReader reader(data);
       if (reader.Kind() == wire::kFrameMatchState) {
-        sink_->Deliver(wire::ReadMatchStateFrame(reader));
+        sink_->Deliver(std::make_shared<const gs::IMatchState>(wire::ReadMatchStateFrame(reader)));
       } else if (reader.Kind() == wire::kFrameAck) {
         Complete(reader.U64(), nullptr, std::nullopt);
       } else {

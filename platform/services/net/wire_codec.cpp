@@ -298,7 +298,7 @@ gs::RealtimeEvent WireReadEventAt(std::size_t index, const bj::value& event) {
       std::shared_ptr<const gs::Exception> error;
       if (event.is_object()) error = WireDecodeFailure(event.as_object(), 500, 0);
       return gs::SocketErrorEvent{std::move(error)};
-    } else if constexpr (std::is_same_v<E, gs::IMatchState>) {
+    } else if constexpr (std::is_same_v<E, gs::SharedMatchState>) {
       throw BadRequest("a match message comes as a binary frame");
     } else {
       E out{};
@@ -332,7 +332,7 @@ bj::object PushFrame(const gs::RealtimeEvent& event) {
           E copy = e;
           copy.Data = lv::Base64Encode(std::string_view(e.Data));
           return lv::json::Write(copy);
-        } else if constexpr (std::is_same_v<E, gs::IMatchState>) {
+        } else if constexpr (std::is_same_v<E, gs::SharedMatchState>) {
           throw std::logic_error("a match message goes as a binary frame");
         } else {
           return lv::json::Write(e);

@@ -553,7 +553,7 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
 };
 
 // The sink LocalServer pushes to: match messages are encoded once per message, the receivers of
-// one broadcast (delivered one after the other on one thread) share the bytes.
+// one broadcast (delivered one after the other on one thread, sharing one record) share the bytes.
 class GwSink final : public gs::RealtimeSink {
  public:
   explicit GwSink(std::weak_ptr<GwSocketConn> conn) : conn_(std::move(conn)) {}
@@ -565,26 +565,17 @@ class GwSink final : public gs::RealtimeSink {
   std::weak_ptr<GwSocketConn> conn_;
 };
 
+// The frame of the last message encoded on this thread, kept with the message (which the server
+// shares among its receivers, so the same record means the same bytes).
 struct GwMatchFrameCache {
-  gs::IMatchState last;
+  gs::SharedMatchState last;
   std::shared_ptr<const std::string> frame;
 };
 
-bool GwSamePresence(const std::optional<gs::UserPresence>& a,
-                    const std::optional<gs::UserPresence>& b) {
-  if (a.has_value() != b.has_value()) return false;
-  if (!a) return true;
-  return a->UserId == b->UserId && a->SessionId == b->SessionId && a->Username == b->Username &&
-         a->Persistence == b->Persistence && a->Status == b->Status;
-}
-
-std::shared_ptr<const std::string> GwMatchFrame(const gs::IMatchState& state) {
+std::shared_ptr<const std::string> GwMatchFrame(const gs::SharedMatchState& state) {
   thread_local GwMatchFrameCache cache;
-  if (cache.frame && cache.last.OpCode == state.OpCode && cache.last.MatchId == state.MatchId &&
-      cache.last.State == state.State && GwSamePresence(cache.last.UserPresence, state.UserPresence)) {
-    return cache.frame;
-  }
-  cache.frame = std::make_shared<const std::string>(wire::MatchStateFrame(state));
+  if (cache.frame && cache.last == state) return cache.frame;
+  cache.frame = std::make_shared<const std::string>(wire::MatchStateFrame(*state));
   cache.last = state;
   return cache.frame;
 }
@@ -650,7 +641,7 @@ void GwSocketConn::Refuse(const std::pair<int, bj::object>& failure) {
 }
 
 void GwSocketConn::Deliver(gs::RealtimeEvent event) {
-  if (const auto* state = std::get_if<gs::IMatchState>(&event)) {
+  if (const auto* state = std::get_if<gs::SharedMatchState>(&event)) {
     Enqueue({GwMatchFrame(*state), true});
     return;
   }

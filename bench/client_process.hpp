@@ -12,7 +12,7 @@
 #include "app/client_wiring.hpp"
 #include "app/device_environment.hpp"
 #include "core/config.hpp"
-#include "data/data_storage_version_helper.hpp"
+#include "protocol/data_storage_version_helper.hpp"
 #include "engine/clock.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"

@@ -21,7 +21,7 @@
 
 #include "base/json/json.hpp"
 #include "data/game_database.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/debug.hpp"
 #include "player/player_records.hpp"
 #include "player_record_text.hpp"

@@ -38,11 +38,11 @@
 
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
-#include "data/data_storage_version_helper.hpp"
+#include "protocol/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/item_data_container.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
 #include "data/text_asset_loader.hpp"
 #include "server/masterdata_world.hpp"

@@ -22,7 +22,7 @@
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "core/config.hpp"
-#include "data/data_storage_version_helper.hpp"
+#include "protocol/data_storage_version_helper.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
 #include "engine/clock.hpp"

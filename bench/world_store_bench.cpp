@@ -15,7 +15,7 @@
 
 #include <boost/json.hpp>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
 #include "server/world.hpp"

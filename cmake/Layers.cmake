@@ -1,5 +1,6 @@
 # lv_layer(NAME DIR ROOT DEPS...): one static library per layer or subsystem folder, made of every
-# source file below DIR. ROOT is the include root its headers are reached from ("platform" or "src").
+# source file below DIR. ROOT is the include root its headers are reached from ("platform", "src", or
+# "." for protocol/, whose headers read "protocol/...").
 # A folder that has only headers so far becomes an interface library. DIR may be a group of
 # folders, "first,second,...", that call each other freely and build as one library.
 # The test build links the game's libraries as shared libraries: each of its many programs then

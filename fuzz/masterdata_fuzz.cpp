@@ -7,7 +7,7 @@
 #include "data/base_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/json_conventions.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/debug.hpp"
 #include "fuzz_support.hpp"
 

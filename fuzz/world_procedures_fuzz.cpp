@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/json/document.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/debug.hpp"
 #include "fuzz_support.hpp"
 #include "server/masterdata_world.hpp"

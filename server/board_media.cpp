@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "base/base64.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
 
 namespace Lumaville::Server {

@@ -6,8 +6,7 @@
 
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
-#include "data/masterdata_bundle.hpp"
-#include "data/masterdata_checker.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
 #include "server/board_media.hpp"

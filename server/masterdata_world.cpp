@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/crypto.hpp"
-#include "data/data_storage_version_helper.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/data_storage_version_helper.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
 #include "services/gameserver/local_server.hpp"
 

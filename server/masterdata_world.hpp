@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 
 namespace lv::services::gameserver {
 class LocalServer;

@@ -12,6 +12,8 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include "protocol/storage_documents.hpp"
+
 namespace lv::services::gameserver {
 class LocalServer;
 }
@@ -22,8 +24,8 @@ using Amounts = std::map<std::string, std::int64_t>;
 
 class PlayerRecords {
  public:
-  static constexpr std::string_view kCollection = "Metadata";
-  static constexpr std::string_view kPlayerInfoKey = "PlayerInfo";
+  static constexpr std::string_view kCollection = StorageDocuments::kMetadata;
+  static constexpr std::string_view kPlayerInfoKey = StorageDocuments::kPlayerInfo;
 
   explicit PlayerRecords(lv::services::gameserver::LocalServer& server) : server_(server) {}
 

@@ -1,3 +1,4 @@
+#include "protocol/storage_documents.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
 
@@ -47,15 +48,15 @@ World::~World() {
   for (const auto& [name, procedure] : procedures_) server_.UnregisterRpc(name);
 }
 
-void World::AddProcedure(const std::string& name, Procedure procedure) {
-  if (!procedures_.emplace(name, std::move(procedure)).second) {
-    throw std::logic_error("The procedure \"" + name + "\" is added twice");
+void World::AddProcedure(std::string_view name, Procedure procedure) {
+  if (!procedures_.emplace(std::string(name), std::move(procedure)).second) {
+    throw std::logic_error("The procedure \"" + std::string(name) + "\" is added twice");
   }
 }
 
-void World::AddMatchProcedure(const std::string& name, Procedure procedure) {
+void World::AddMatchProcedure(std::string_view name, Procedure procedure) {
   AddProcedure(name, std::move(procedure));
-  underMatchLock_[name] = true;
+  underMatchLock_[std::string(name)] = true;
 }
 
 void World::AddAccountSetUp(AccountSetUp setUp) { setUps_.push_back(std::move(setUp)); }
@@ -75,13 +76,13 @@ void World::Install() {
 
 const std::vector<std::string>& World::OwnedCollections() {
   static const std::vector<std::string> collections{
-      "Metadata",          // the player record ("PlayerInfo") and the own room's floors ("MyroomAreas")
-      "ClubMetadata",      // a club's floors, warehouse and record
-      "MarryMetadata",     // a couple's house floors and record
-      "AreaActivities",    // the plots and machines of a room
-      "ZoneActivities",    // a room's bell log
-      "Configs",           // the world's public tables (master data, the town's areas, the leaders)
-      "SystemActivities",  // the world's event counters
+      StorageDocuments::kMetadata,          // the player record ("PlayerInfo") and the own room's floors ("MyroomAreas")
+      StorageDocuments::kClubMetadata,      // a club's floors, warehouse and record
+      StorageDocuments::kMarryMetadata,     // a couple's house floors and record
+      StorageDocuments::kAreaActivities,    // the plots and machines of a room
+      StorageDocuments::kZoneActivities,    // a room's bell log
+      StorageDocuments::kConfigs,           // the world's public tables (master data, the town's areas, the leaders)
+      StorageDocuments::kSystemActivities,  // the world's event counters
       "FurnitureState",    // match values kept with persist
       "Mails",             // a player's mails
       "Follows",           // who follows whom

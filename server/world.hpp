@@ -3,6 +3,7 @@
 // procedures (by name, one registry) and the set-up a new account needs; Install hands them to the
 // server. A procedure acts for the caller's own account (the session's user, never an id of the
 // payload) and answers in the reply envelope; one request changes the world at a time.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/json/fwd.hpp>
@@ -61,12 +63,13 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // std::logic_error for a name used twice.
-  void AddProcedure(const std::string& name, Procedure procedure);
+  // Under its name of ProcedureNames (protocol/procedure_names.hpp); std::logic_error for a name
+  // used twice.
+  void AddProcedure(std::string_view name, Procedure procedure);
   // A procedure that finds or makes matches. It runs under the match look-ups' own lock, not the
   // world's: making or listing a match takes the realtime lock, which a match request holds while
   // it takes the world's. It may throw lv::services::gameserver::RpcError to fail the call itself.
-  void AddMatchProcedure(const std::string& name, Procedure procedure);
+  void AddMatchProcedure(std::string_view name, Procedure procedure);
   void AddAccountSetUp(AccountSetUp setUp);
   // The answer of a request of that code inside a segment match; std::logic_error for a code
   // added twice.
@@ -99,6 +102,9 @@ class World {
   static const std::vector<std::string>& OwnedCollections();
   lv::services::gameserver::LocalServer& Server() { return server_; }
   const WorldRules& Rules() const { return rules_; }
+  // Counts one pull of a gacha machine and gives the number of pulls this world has made, this one
+  // included (a draw's seed follows it).
+  std::uint64_t CountGachaPull() { return ++gachaPulls_; }
 
  private:
   lv::services::gameserver::LocalServer& server_;
@@ -118,6 +124,7 @@ class World {
  private:
   std::shared_ptr<MatchLink> matchLink_;
   bool installed_ = false;
+  std::atomic<std::uint64_t> gachaPulls_{0};
   std::mutex mutex_;
   std::mutex matchMutex_;
 };

@@ -5,7 +5,7 @@
 
 #include <boost/json.hpp>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
 
 namespace Lumaville::Server {

@@ -29,7 +29,7 @@
 #include "app/shipped_folders.hpp"
 #include "base/culture.hpp"
 #include "core/config.hpp"
-#include "data/data_storage_version_helper.hpp"
+#include "protocol/data_storage_version_helper.hpp"
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"

@@ -12,6 +12,8 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -146,9 +148,9 @@ json::object SampleLook(const SamplePlayer& player) {
 }  // namespace
 
 void AddAccountsFeature(World& world) {
-  world.AddProcedure("get_account", GetAccount);
-  world.AddProcedure("get_accounts", GetAccounts);
-  world.AddProcedure("trigger_game_start", TriggerGameStart);
+  world.AddProcedure(ProcedureNames::RpcGetAccount, GetAccount);
+  world.AddProcedure(ProcedureNames::RpcGetAccounts, GetAccounts);
+  world.AddProcedure(ProcedureNames::RpcTriggerGameStart, TriggerGameStart);
 }
 
 gs::Session SignUpSamplePlayer(World& world, const std::string& customId, const std::string& name) {
@@ -183,11 +185,11 @@ void SeedHouseRecords(World& world, const gs::Group& club, const gs::Group& coup
   for (const std::string& owner : owners) coupleOwners.emplace_back(owner);
   json::object marryInfo{{"profile", noPoints}, {"owners", std::move(coupleOwners)}, {"level", 1}, {"state", 2}};
   std::vector<gs::StorageObjectWrite> writes(2);
-  writes[0].Collection = "ClubMetadata";
-  writes[0].Key = club.Id + ":ClubInfo";
+  writes[0].Collection = StorageDocuments::kClubMetadata;
+  writes[0].Key = club.Id + StorageDocuments::kClubInfoTag;
   writes[0].Value = json::serialize(clubInfo);
-  writes[1].Collection = "MarryMetadata";
-  writes[1].Key = couple.Id + ":MarryInfo";
+  writes[1].Collection = StorageDocuments::kMarryMetadata;
+  writes[1].Key = couple.Id + StorageDocuments::kMarryInfoTag;
   writes[1].Value = json::serialize(marryInfo);
   for (gs::StorageObjectWrite& write : writes) {
     write.PermissionRead = gs::kStoragePublicRead;

@@ -15,6 +15,8 @@
 
 #include "base/date_time.hpp"
 #include "base/text.hpp"
+#include "protocol/op_code_const.hpp"
+#include "protocol/procedure_names.hpp"
 #include "server/avatar_rules.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
@@ -72,7 +74,6 @@ json::value UpdateEquipment(const Call& call) {
 }
 
 // The match request of the wardrobe's save: the code of the update-equipment request.
-constexpr std::int64_t kSaveEquipmentCode = 2;
 
 // Segment match request 2 {AvatarData}: the wardrobe saves costumes only, so only the payload's
 // costume entries are read; they are checked as "update_equipment" checks them (against the
@@ -97,7 +98,7 @@ json::value SaveEquipmentInMatch(const MatchCall& call) {
   avatar["costumes"] = std::move(costumes);
   record["avatar"] = std::move(avatar);
   records.Write(call.sender.UserId, record);
-  call.PushToOthers(kSaveEquipmentCode, PlayerRecords::MetadataOf(record));
+  call.PushToOthers(Code(OpCodeConst::OpCodeUpdateEquipment), PlayerRecords::MetadataOf(record));
   return json::object{{"playerInfo", std::move(record)}};
 }
 
@@ -302,9 +303,9 @@ json::value UpdateProfile(const Call& call) {
 }  // namespace
 
 void AddAvatarFeature(World& world) {
-  world.AddProcedure("update_equipment", UpdateEquipment);
-  world.AddProcedure("update_profile", UpdateProfile);
-  world.AddMatchRequest(kSaveEquipmentCode, SaveEquipmentInMatch);
+  world.AddProcedure(ProcedureNames::RpcUpdateEquipment, UpdateEquipment);
+  world.AddProcedure(ProcedureNames::RpcUpdateProfile, UpdateProfile);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeUpdateEquipment), SaveEquipmentInMatch);
 }
 
 }  // namespace Lumaville::Server

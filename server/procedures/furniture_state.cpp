@@ -22,6 +22,8 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/op_code_const.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -36,10 +38,6 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr std::int64_t kSaveCode = 21;
-constexpr std::int64_t kLoadCode = 22;
-constexpr std::int64_t kRestPingCode = 302;
-constexpr std::int64_t kRestEndCode = 303;
 constexpr const char* kStateCollection = "FurnitureState";
 constexpr std::string_view kUsingStatePrefix = "UsingState_";
 // The resting ping's interval: a ping counts once per interval, less a second for the clock's
@@ -243,7 +241,7 @@ json::value Load(const FurnitureStates& states, const MatchCall& call) {
 }
 
 std::int64_t RestStaminaPerPing(lv::services::gameserver::LocalServer& server) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
   const json::value* player = config.if_contains("player");
   if (player == nullptr || !player->is_object() || !player->as_object().contains("restStaminaPerPing")) return 1;
   return IntMember(player->as_object(), "restStaminaPerPing");
@@ -282,10 +280,10 @@ json::value RestEnd(const MatchCall& call) {
 void AddFurnitureStateFeature(World& world) {
   auto states = std::make_shared<FurnitureStates>();
   FurnitureStates::ReleaseEveryHold(world.Server());
-  world.AddMatchRequest(kSaveCode, [states](const MatchCall& call) { return Save(*states, call); });
-  world.AddMatchRequest(kLoadCode, [states](const MatchCall& call) { return Load(*states, call); });
-  world.AddMatchRequest(kRestPingCode, [states](const MatchCall& call) { return RestPing(*states, call); });
-  world.AddMatchRequest(kRestEndCode, RestEnd);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeFurnitureStateSave), [states](const MatchCall& call) { return Save(*states, call); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeFurnitureStateLoad), [states](const MatchCall& call) { return Load(*states, call); });
+  world.AddMatchRequest(Code(OpCodeConst::opCodeFurnitureRecover), [states](const MatchCall& call) { return RestPing(*states, call); });
+  world.AddMatchRequest(Code(OpCodeConst::opCodeFurnitureRecoverCancelState), RestEnd);
   world.AddMatchLeaveListener(
       [states, &world](const std::string& matchId, const std::string& userId) {
         states->Leave(world.Server(), matchId, userId);

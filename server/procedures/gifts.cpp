@@ -10,6 +10,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -312,10 +313,10 @@ std::set<std::string> FriendsOf(const Call& call) {
 }
 
 void AddGiftFeature(World& world) {
-  world.AddProcedure("gift_by_recivers", &GiftByReceivers);
-  world.AddProcedure("relationship_gift", &RelationshipGift);
-  world.AddProcedure("event_exchange", &EventExchange);
-  world.AddProcedure("event_songkran_2504_splashwater", &SplashWater);
+  world.AddProcedure(ProcedureNames::RpcGiftRecivers, &GiftByReceivers);
+  world.AddProcedure(ProcedureNames::RpcNpcGift, &RelationshipGift);
+  world.AddProcedure(ProcedureNames::RpcEventExchange, &EventExchange);
+  world.AddProcedure(ProcedureNames::RpcEventSongkranSplashwater, &SplashWater);
 }
 
 }  // namespace Lumaville::Server

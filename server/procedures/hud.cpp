@@ -5,6 +5,8 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -25,7 +27,7 @@ constexpr std::int32_t kReceiveMegaphoneMessage = 1005;
 constexpr const char* kFloorCurrency = "currency02";
 
 json::object ConfigSection(gs::LocalServer& server, std::string_view section) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
   const json::value* member = config.if_contains(section);
   return member && member->is_object() ? member->as_object() : json::object();
 }
@@ -151,9 +153,9 @@ json::value Megaphone(const Call& call) {
 }  // namespace
 
 void AddHudFeature(World& world) {
-  world.AddProcedure("purchase_floor", PurchaseFloor);
-  world.AddProcedure("club_purchase_floor", ClubPurchaseFloor);
-  world.AddProcedure("megaphone", Megaphone);
+  world.AddProcedure(ProcedureNames::RpcPurchaseFloor, PurchaseFloor);
+  world.AddProcedure(ProcedureNames::RpcClubPurchaseFloor, ClubPurchaseFloor);
+  world.AddProcedure(ProcedureNames::RpcMegaphone, Megaphone);
 }
 
 }  // namespace Lumaville::Server

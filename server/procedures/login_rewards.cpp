@@ -4,6 +4,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -105,8 +106,8 @@ json::value LatestSelfiePoints(const Call& call) {
 }  // namespace
 
 void AddLoginRewardFeature(World& world) {
-  world.AddProcedure("claim_daily_reward", &ClaimDailyReward);
-  world.AddProcedure("get_latest_selfie_point", &LatestSelfiePoints);
+  world.AddProcedure(ProcedureNames::RpcDailyLogin, &ClaimDailyReward);
+  world.AddProcedure(ProcedureNames::RpcGetSelfiePoints, &LatestSelfiePoints);
 }
 
 }  // namespace Lumaville::Server

@@ -16,6 +16,9 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/op_code_const.hpp"
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
@@ -32,10 +35,7 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr std::int64_t kWaterAllCode = 15;
-constexpr std::int64_t kHarvestAllCode = 17;
-constexpr std::int64_t kPlotsPushCode = 15;
-constexpr const char* kActivities = "AreaActivities";
+constexpr const char* kActivities = StorageDocuments::kAreaActivities;
 constexpr const char* kZeroDate = "0001-01-01T00:00:00+00:00";
 // Every room, club room and marital house is a single channel.
 constexpr std::int64_t kRoomChannel = 1;
@@ -169,7 +169,7 @@ json::value TendAll(const MatchCall& call, bool harvest) {
   WriteDocument(call.world, where.key, where.ownerId, document);
   if (!rewards.empty()) records.Write(call.sender.UserId, info);
 
-  call.PushToOthers(kPlotsPushCode, responses);
+  call.PushToOthers(Code(OpCodeConst::OpCodePlantWaterAll), responses);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"responses", std::move(responses)}};
 }
 
@@ -199,7 +199,7 @@ json::object& MachineOf(json::object& document, const CraftRequest& request) {
 }
 
 bool IsFloorProtected(gs::LocalServer& server, const CraftRequest& request) {
-  const json::object floors = SystemObject(server, "ClubMetadata", request.groupId + ":ClubArea");
+  const json::object floors = SystemObject(server, StorageDocuments::kClubMetadata, request.groupId + StorageDocuments::kClubAreaTag);
   const json::value* floor = floors.if_contains(request.areaId);
   if (floor == nullptr || !floor->is_object()) return false;
   const json::value* flag = floor->as_object().if_contains("isProtected");
@@ -275,7 +275,7 @@ json::value CleanCraft(const Call& call) {
 
 // The item of the club floor's piece the request names; NotFound when the floor has no such piece.
 std::string MachineItemOf(gs::LocalServer& server, const CraftRequest& request) {
-  const json::object floors = SystemObject(server, "ClubMetadata", request.groupId + ":ClubArea");
+  const json::object floors = SystemObject(server, StorageDocuments::kClubMetadata, request.groupId + StorageDocuments::kClubAreaTag);
   const json::value* floor = floors.if_contains(request.areaId);
   const json::value* pieces = floor != nullptr && floor->is_object() ? floor->as_object().if_contains("furnitures") : nullptr;
   if (pieces != nullptr && pieces->is_array()) {
@@ -444,7 +444,6 @@ json::value StartCraft(const Call& call) {
 
 // ---- the gacha machines
 
-constexpr std::int64_t kGachaMachineCode = 10;
 constexpr std::int64_t kMostPulls = 10;
 
 // A pick among the rewards by their weights, from a draw in [0, 1).
@@ -508,10 +507,9 @@ json::value DrawGachaMachine(const MatchCall& call) {
     TakeFromWallet(wallet, Amounts{{Text(gacha, "costCurrency"), MultiplyAmounts(IntMember(gacha, "costAmount"), pulls)}});
   }
 
-  // The draws follow the player, the time and the pulls made so far.
-  static std::uint64_t pullsMade = 0;
+  // The draws follow the player, the time and the pulls the world made so far.
   std::mt19937_64 random(std::hash<std::string>{}(userId) ^ static_cast<std::uint64_t>(call.world.Server().Now()) ^
-                         (++pullsMade * 0x9e3779b97f4a7c15ULL));
+                         (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   std::uniform_real_distribution<double> draw(0.0, 1.0);
   json::array drawn;
   std::int64_t bestTier = 0;
@@ -543,14 +541,14 @@ json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd,
 }  // namespace
 
 void AddMachinesFeature(World& world) {
-  world.AddMatchRequest(kWaterAllCode, [](const MatchCall& call) { return TendAll(call, false); });
-  world.AddMatchRequest(kHarvestAllCode, [](const MatchCall& call) { return TendAll(call, true); });
-  world.AddMatchRequest(kGachaMachineCode, &DrawGachaMachine);
-  world.AddProcedure("club_advanced_craft_set", &SetCraft);
-  world.AddProcedure("club_advanced_craft_fill", &FillCraft);
-  world.AddProcedure("club_advanced_craft_craft", &StartCraft);
-  world.AddProcedure("club_advanced_craft_claim", &ClaimCraft);
-  world.AddProcedure("club_advanced_craft_clean", &CleanCraft);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantWaterAll), [](const MatchCall& call) { return TendAll(call, false); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantHarvestAll), [](const MatchCall& call) { return TendAll(call, true); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodePurchaseGachaMachine), &DrawGachaMachine);
+  world.AddProcedure(ProcedureNames::RpcAdvancedCraftSet, &SetCraft);
+  world.AddProcedure(ProcedureNames::RpcAdvancedCraftFill, &FillCraft);
+  world.AddProcedure(ProcedureNames::RpcAdvancedCraftCraft, &StartCraft);
+  world.AddProcedure(ProcedureNames::RpcAdvancedCraftClaim, &ClaimCraft);
+  world.AddProcedure(ProcedureNames::RpcAdvancedCraftClean, &CleanCraft);
 }
 
 void SeedMachineActivities(World& world, const std::string& clubId, const std::vector<std::string>& members,
@@ -582,14 +580,14 @@ void SeedMachineActivities(World& world, const std::string& clubId, const std::v
       json::value parsed = json::parse(leader->User.Metadata, error);
       if (!error && parsed.is_object()) metadata = std::move(parsed);
     }
-    WritePublicDocument(server, AreaDocument{"Configs", "TopLeaderboards", ""},
+    WritePublicDocument(server, AreaDocument{StorageDocuments::kConfigs, StorageDocuments::kTopLeaderboards, ""},
                       json::object{{"rank_level", json::object{{"score", 12},
                                                                {"userId", members.front()},
                                                                {"username", leaderName},
                                                                {"playerMetadata", std::move(metadata)}}}});
   }
   // The town's Christmas tree has grown to its second level.
-  WritePublicDocument(server, AreaDocument{"SystemActivities", "EventChismasActivity", ""}, json::object{{"count", 160000}});
+  WritePublicDocument(server, AreaDocument{StorageDocuments::kSystemActivities, "EventChismasActivity", ""}, json::object{{"count", 160000}});
 }
 
 }  // namespace Lumaville::Server

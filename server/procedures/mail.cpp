@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -65,7 +66,7 @@ json::value DeleteMails(const Call& call) {
 
 void AddMailFeature(World& world) {
   world.AddAccountSetUp(SendWelcomeMail);
-  world.AddProcedure("mail_delete", DeleteMails);
+  world.AddProcedure(ProcedureNames::RpcMailDelete, DeleteMails);
 }
 
 }  // namespace Lumaville::Server

@@ -9,6 +9,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/area_data.hpp"
 #include "server/club_memberships.hpp"
 #include "server/procedures/features.hpp"
@@ -164,16 +165,16 @@ json::value CreateBoardgameMatch(const Call& call) {
 
 void AddMatchesFeature(World& world) {
   auto areas = std::make_shared<const AreaData>(AreaData::Load(AreaData::SourceTreeFile()));
-  world.AddMatchProcedure("query_system_match", [areas](const Call& call) { return QuerySystemMatch(call, *areas); });
-  world.AddMatchProcedure("get_or_create_my_room_match",
+  world.AddMatchProcedure(ProcedureNames::RpcQuerySystemMatch, [areas](const Call& call) { return QuerySystemMatch(call, *areas); });
+  world.AddMatchProcedure(ProcedureNames::RpcGetOrCreateRoomMatch,
                           [areas](const Call& call) { return GetOrCreateRoomMatch(call, *areas); });
-  world.AddMatchProcedure("club_get_or_create_my_club",
+  world.AddMatchProcedure(ProcedureNames::RpcClubGetOrCreateRoom,
                           [areas](const Call& call) { return ClubGetOrCreateRoom(call, *areas); });
-  world.AddMatchProcedure("marry_get_or_create_marry",
+  world.AddMatchProcedure(ProcedureNames::RpcMarryGetOrCreateMarry,
                           [areas](const Call& call) { return MarryGetOrCreateMatch(call, *areas); });
-  world.AddMatchProcedure("create_boardgame_match", &CreateBoardgameMatch);
-  world.AddProcedure("query_wedding_match", [](const Call&) { return json::value(json::object{{"matchInfos", json::array()}}); });
-  world.AddProcedure("party_game_query_match",
+  world.AddMatchProcedure(ProcedureNames::RpcCreateBoardgameMatch, &CreateBoardgameMatch);
+  world.AddProcedure(ProcedureNames::RpcQueryWeddingMatch, [](const Call&) { return json::value(json::object{{"matchInfos", json::array()}}); });
+  world.AddProcedure(ProcedureNames::RpcQueryPartyGame,
                      [](const Call&) { return json::value(json::object{{"matchInfos", json::array()}}); });
 }
 

@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -87,6 +88,6 @@ json::value MultiverseWarp(const Call& call) {
 
 }  // namespace
 
-void AddMultiverseFeature(World& world) { world.AddProcedure("multiverse_warp", MultiverseWarp); }
+void AddMultiverseFeature(World& world) { world.AddProcedure(ProcedureNames::RpcMultiverseWarp, MultiverseWarp); }
 
 }  // namespace Lumaville::Server

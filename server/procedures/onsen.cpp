@@ -10,6 +10,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/op_code_const.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -23,8 +24,6 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr std::int64_t kOnsenCode = 301;
-constexpr std::int64_t kOnsenVipCode = 305;
 constexpr const char* kVipSkill = "skill0254";
 constexpr const char* kOnsenZonePrefix = "zone_onsen";
 constexpr std::int64_t kStaySeconds = 1800;        // a stay's length from its first ping
@@ -46,7 +45,7 @@ class OnsenStays {
     if (call.zoneId.rfind(kOnsenZonePrefix, 0) != 0) throw Refusal(ReplyCode::Forbidden, "The match is no onsen");
     const std::int64_t now = call.world.Server().Now();
     const std::string& userId = call.sender.UserId;
-    if (call.code == kOnsenVipCode && !HasActiveSkill(PlayerRecords(call.world.Server()).Read(userId), kVipSkill, now)) {
+    if (call.code == Code(OpCodeConst::OpCodeOnsenVip) && !HasActiveSkill(PlayerRecords(call.world.Server()).Read(userId), kVipSkill, now)) {
       throw Refusal(ReplyCode::Forbidden, "The VIP onsen needs the skill " + std::string(kVipSkill));
     }
     const std::int64_t day = NextDailyReset(now);
@@ -103,8 +102,8 @@ class OnsenStays {
 
 void AddOnsenFeature(World& world) {
   auto stays = std::make_shared<OnsenStays>();
-  world.AddMatchRequest(kOnsenCode, [stays](const MatchCall& call) { return stays->Ping(call); });
-  world.AddMatchRequest(kOnsenVipCode, [stays](const MatchCall& call) { return stays->Ping(call); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeOnsen), [stays](const MatchCall& call) { return stays->Ping(call); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeOnsenVip), [stays](const MatchCall& call) { return stays->Ping(call); });
 }
 
 }  // namespace Lumaville::Server

@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -80,7 +81,7 @@ json::value ClaimBindingGift(const Call& call) {
 
 void AddPlayerFeature(World& world) {
   world.AddAccountSetUp(SetUpNewPlayer);
-  world.AddProcedure("player_bind_account", ClaimBindingGift);
+  world.AddProcedure(ProcedureNames::RpcGetGivawayMoon, ClaimBindingGift);
 }
 
 }  // namespace Lumaville::Server

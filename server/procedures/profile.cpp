@@ -7,6 +7,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -63,8 +64,8 @@ json::value ActivateCareer(const Call& call) {
 }  // namespace
 
 void AddProfileFeature(World& world) {
-  world.AddProcedure("is_ban_by", IsBanBy);
-  world.AddProcedure("activate_career", ActivateCareer);
+  world.AddProcedure(ProcedureNames::RpcIsBanBy, IsBanBy);
+  world.AddProcedure(ProcedureNames::RpcActivateCareer, ActivateCareer);
 }
 
 }  // namespace Lumaville::Server

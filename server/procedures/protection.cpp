@@ -9,6 +9,8 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/area_data.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
@@ -37,12 +39,12 @@ struct ProtectedHouse {
 // The caller's own room (roomId is the caller) or the marital house of a couple the caller is one
 // of (roomId is the couple's group); anything else is not the caller's to protect.
 ProtectedHouse HouseOf(const Call& call, const std::string& roomId) {
-  if (roomId == call.userId) return {AreaDocument{"Metadata", "MyroomAreas", call.userId}, "protect-myroom"};
+  if (roomId == call.userId) return {AreaDocument{StorageDocuments::kMetadata, StorageDocuments::kMyroomAreas, call.userId}, "protect-myroom"};
   const std::optional<gs::UserGroup> membership = CallersGroup(call, roomId);
   if (!membership || !IsCoupleGroup(membership->Group)) {
     throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
   }
-  return {AreaDocument{"MarryMetadata", roomId + ":MarryArea", ""}, "protect-marry"};
+  return {AreaDocument{StorageDocuments::kMarryMetadata, roomId + StorageDocuments::kMarryAreaTag, ""}, "protect-marry"};
 }
 
 // The floor's price: one currency amount of the feature costs; a feature without an active positive
@@ -113,6 +115,6 @@ json::value AreaPurchaseProtect(const Call& call) {
 
 }  // namespace
 
-void AddProtectionFeature(World& world) { world.AddProcedure("area_purchase_protect", AreaPurchaseProtect); }
+void AddProtectionFeature(World& world) { world.AddProcedure(ProcedureNames::RpcAreaPurchaseProtect, AreaPurchaseProtect); }
 
 }  // namespace Lumaville::Server

@@ -4,6 +4,8 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -20,7 +22,7 @@ constexpr const char* kRadioCurrency = "currency01";
 
 // "player"."radioCost" of the server configuration ("Configs"/"ServerConfigs").
 std::int64_t RadioCost(lv::services::gameserver::LocalServer& server) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
   const json::value* player = config.if_contains("player");
   return player && player->is_object() ? IntMember(player->as_object(), "radioCost") : 0;
 }
@@ -41,6 +43,6 @@ json::value RadioConfirmChannel(const Call& call) {
 
 }  // namespace
 
-void AddRadioFeature(World& world) { world.AddProcedure("radio_confirm_channel", RadioConfirmChannel); }
+void AddRadioFeature(World& world) { world.AddProcedure(ProcedureNames::RpcRadioConfirmChannel, RadioConfirmChannel); }
 
 }  // namespace Lumaville::Server

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -27,7 +30,7 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr const char* kZoneActivities = "ZoneActivities";
+constexpr const char* kZoneActivities = StorageDocuments::kZoneActivities;
 // The log types as the client numbers them.
 constexpr std::int32_t kVisitLog = 1;
 constexpr std::int32_t kComplimentLog = 2;
@@ -38,7 +41,7 @@ constexpr std::int64_t kComplimentPoints = 1;
 
 // "social"."<key>" of the server configuration; 0 when it names none.
 std::int64_t SocialConfig(gs::LocalServer& server, std::string_view key) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
   const json::value* social = config.if_contains("social");
   return social && social->is_object() ? IntMember(social->as_object(), key) : 0;
 }
@@ -73,9 +76,9 @@ void AppendLog(gs::LocalServer& server, const std::string& targetId, std::int32_
 
 // One kind of house: its requests, the caller's counters and its fame table.
 struct HouseKind {
-  const char* visitProcedure;
-  const char* complimentProcedure;
-  const char* rewardProcedure;
+  std::string_view visitProcedure;  // names of ProcedureNames
+  std::string_view complimentProcedure;
+  std::string_view rewardProcedure;
   const char* complimentCounter;  // rewardCount member: the houses of the kind complimented this period
   const char* rankCounter;        // rewardCount member: the fame steps claimed
   const char* fameTable;          // "Static"/"RingABells" member, as the shipped data spells it
@@ -84,13 +87,15 @@ struct HouseKind {
   const char* infoTag;
 };
 
-constexpr HouseKind kRoom{"social_ring_visit_player", "social_ring_compliment_player", "player_ring_reward_player",
+constexpr HouseKind kRoom{ProcedureNames::RpcVisitPlayer, ProcedureNames::RpcComplimentPlayer,
+                          ProcedureNames::RpcRingRewardPlayer,
                           "complimentPlayer", "complimentPlayerRank", "PlayerFame", "playerFame", "", ""};
-constexpr HouseKind kClub{"social_ring_visit_club", "social_ring_compliment_club", "player_ring_reward_club",
-                          "complimentClub", "complimentClubRank", "ClubFame", "clubFame", "ClubMetadata", ":ClubInfo"};
-constexpr HouseKind kMarry{"social_ring_visit_marry", "social_ring_compliment_marry", "player_ring_reward_marry",
-                           "complimentMarry", "complimentMarryRank", "CoupleFame", "coupleFame", "MarryMetadata",
-                           ":MarryInfo"};
+constexpr HouseKind kClub{ProcedureNames::RpcVisitClub, ProcedureNames::RpcComplimentClub, ProcedureNames::RpcRingRewardClub,
+                          "complimentClub", "complimentClubRank", "ClubFame", "clubFame", StorageDocuments::kClubMetadata, StorageDocuments::kClubInfoTag};
+constexpr HouseKind kMarry{ProcedureNames::RpcVisitMarry, ProcedureNames::RpcComplimentMarry,
+                           ProcedureNames::RpcRingRewardMarry,
+                           "complimentMarry", "complimentMarryRank", "CoupleFame", "coupleFame", StorageDocuments::kMarryMetadata,
+                           StorageDocuments::kMarryInfoTag};
 
 // A house's record with its points: the owner's player record for a room, the club's or couple's
 // record otherwise.

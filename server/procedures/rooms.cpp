@@ -13,6 +13,8 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/area_data.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
@@ -44,14 +46,14 @@ void WritePublicDocument(gs::LocalServer& server, const AreaDocument& document, 
 
 namespace {
 
-constexpr const char* kSystemCollection = "Configs";
-constexpr const char* kSystemKey = "SystemAreas";
-constexpr const char* kRoomCollection = "Metadata";
-constexpr const char* kRoomKey = "MyroomAreas";
-constexpr const char* kClubCollection = "ClubMetadata";
-constexpr const char* kClubTag = ":ClubArea";
-constexpr const char* kMarryCollection = "MarryMetadata";
-constexpr const char* kMarryTag = ":MarryArea";
+constexpr const char* kSystemCollection = StorageDocuments::kConfigs;
+constexpr const char* kSystemKey = StorageDocuments::kSystemAreas;
+constexpr const char* kRoomCollection = StorageDocuments::kMetadata;
+constexpr const char* kRoomKey = StorageDocuments::kMyroomAreas;
+constexpr const char* kClubCollection = StorageDocuments::kClubMetadata;
+constexpr const char* kClubTag = StorageDocuments::kClubAreaTag;
+constexpr const char* kMarryCollection = StorageDocuments::kMarryMetadata;
+constexpr const char* kMarryTag = StorageDocuments::kMarryAreaTag;
 constexpr const char* kBuildModeShop = "shop_fur_00";
 // Furniture caps: a room, a club's upper floors; a club's first floor and a marital house.
 constexpr std::size_t kRoomCap = 100;
@@ -363,11 +365,11 @@ json::value PurchaseAndUpdateArea(const Call& call) {
 }  // namespace
 
 void AddRoomsFeature(World& world) {
-  world.AddProcedure("set_my_room_area", SetMyRoomArea);
-  world.AddProcedure("set_my_club_area", SetMyClubArea);
-  world.AddProcedure("set_marry_area", SetMarryArea);
-  world.AddProcedure("set_system_area", SetSystemArea);
-  world.AddProcedure("purchase_and_update_area", PurchaseAndUpdateArea);
+  world.AddProcedure(ProcedureNames::RpcSetMyRoomArea, SetMyRoomArea);
+  world.AddProcedure(ProcedureNames::RpcSetMyClubArea, SetMyClubArea);
+  world.AddProcedure(ProcedureNames::RpcSetMaritalArea, SetMarryArea);
+  world.AddProcedure(ProcedureNames::RpcSetSystemArea, SetSystemArea);
+  world.AddProcedure(ProcedureNames::RpcPurchaseAddUpdateArea, PurchaseAndUpdateArea);
 }
 
 namespace {

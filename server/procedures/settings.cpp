@@ -8,6 +8,8 @@
 #include <boost/json.hpp>
 
 #include "base/text.hpp"
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -117,7 +119,7 @@ json::value PlayerComment(const Call& call) {
 // The days between a deactivation and the account's deletion: "player"."accountDeletionGraceDays"
 // of the server configuration ("Configs"/"ServerConfigs"), 30 when it names none.
 std::int64_t DeletionGraceDays(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
   const json::value* player = config.if_contains("player");
   const std::int64_t days = player && player->is_object() ? IntMember(player->as_object(), "accountDeletionGraceDays") : 0;
   return days > 0 ? days : 30;
@@ -152,9 +154,9 @@ json::value AccountDeactivate(const Call& call) {
 }  // namespace
 
 void AddSettingsFeature(World& world) {
-  world.AddProcedure("redeem", Redeem);
-  world.AddProcedure("player_comment", PlayerComment);
-  world.AddProcedure("account_deactivate", AccountDeactivate);
+  world.AddProcedure(ProcedureNames::RpcRedeemCode, Redeem);
+  world.AddProcedure(ProcedureNames::RpcSendReview, PlayerComment);
+  world.AddProcedure(ProcedureNames::RpcAccountDeactivate, AccountDeactivate);
 }
 
 }  // namespace Lumaville::Server

@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/shop_orders.hpp"
@@ -44,6 +45,6 @@ json::value Purchase(const Call& call) {
 
 }  // namespace
 
-void AddShopFeature(World& world) { world.AddProcedure("purchase", Purchase); }
+void AddShopFeature(World& world) { world.AddProcedure(ProcedureNames::RpcPurchase, Purchase); }
 
 }  // namespace Lumaville::Server

@@ -9,6 +9,9 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/op_code_const.hpp"
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
@@ -27,7 +30,7 @@ namespace {
 // The votes a player may give a day: "social"."popularDailyLimit" of the server configuration
 // ("Configs"/"ServerConfigs"); 0 when it names none.
 std::int64_t PopularDailyLimit(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
   const json::value* social = config.if_contains("social");
   if (!social || !social->is_object()) return 0;
   return IntMember(social->as_object(), "popularDailyLimit");
@@ -396,7 +399,6 @@ namespace {
 
 // ---- engagement requests
 
-constexpr std::int64_t kEngageRequestCode = 401;
 
 // The marriage state of a player record's "marry" ("State", 0 for single); single without one.
 std::int64_t MarryStateOf(const json::object& info) {
@@ -434,14 +436,14 @@ json::value EngageRequest(const MatchCall& call) {
 void AddSocialFeature(World& world) {
   // Friends are the local server's own; an acceptance past the cap on either side is refused.
   world.Server().SetFriendLimit(kFriendLimit);
-  world.AddProcedure("add_popular", AddPopular);
-  world.AddProcedure("follow", FollowUser);
-  world.AddProcedure("unfollow", UnFollowUser);
-  world.AddProcedure("target_friend_count", TargetFriendCount);
-  world.AddProcedure("list_followers", ListFollowers);
-  world.AddProcedure("list_followings", ListFollowings);
-  world.AddProcedure("query_psn", QueryPersonality);
-  world.AddMatchRequest(kEngageRequestCode, EngageRequest);
+  world.AddProcedure(ProcedureNames::RpcAddPopular, AddPopular);
+  world.AddProcedure(ProcedureNames::RpcFollow, FollowUser);
+  world.AddProcedure(ProcedureNames::RpcUnFollow, UnFollowUser);
+  world.AddProcedure(ProcedureNames::RpcTargetFriendCount, TargetFriendCount);
+  world.AddProcedure(ProcedureNames::RpcListFollowers, ListFollowers);
+  world.AddProcedure(ProcedureNames::RpcListFollowing, ListFollowings);
+  world.AddProcedure(ProcedureNames::RpcSearchFriendByPSN, QueryPersonality);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryEngageRequest), EngageRequest);
 }
 
 }  // namespace Lumaville::Server

@@ -1,5 +1,6 @@
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
@@ -8,7 +9,7 @@ namespace Lumaville::Server {
 
 void AddTimeFeature(World& world) {
   // "now": the server's clock as a date-time text with its offset.
-  world.AddProcedure("now", [](const Call& call) { return boost::json::value(IsoTime(call.now)); });
+  world.AddProcedure(ProcedureNames::RpcNow, [](const Call& call) { return boost::json::value(IsoTime(call.now)); });
 }
 
 }  // namespace Lumaville::Server

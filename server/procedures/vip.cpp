@@ -4,6 +4,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -64,6 +65,6 @@ json::value ClaimVipRankReward(const Call& call) {
 
 }  // namespace
 
-void AddVipFeature(World& world) { world.AddProcedure("claim_vip_rank_reward", &ClaimVipRankReward); }
+void AddVipFeature(World& world) { world.AddProcedure(ProcedureNames::RpcVipTierRewardClaim, &ClaimVipRankReward); }
 
 }  // namespace Lumaville::Server

@@ -11,6 +11,7 @@
 #include "core/config_data.hpp"
 #include "core/segment_type.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/storage_documents.hpp"
 
 namespace Lumaville {
 
@@ -32,8 +33,8 @@ struct ConfigSettings {
 
 class Config {
  public:
-  static constexpr std::string_view kConfigCollection = "Configs";
-  static constexpr std::string_view kConfigKey = "ServerConfigs";
+  static constexpr std::string_view kConfigCollection = StorageDocuments::kConfigs;
+  static constexpr std::string_view kConfigKey = StorageDocuments::kServerConfigs;
   static constexpr std::string_view kDurationParseError = "Couldn't parse duration value!! : ";
   // The daily reset hour of the auction when its text gives none.
   static constexpr std::int32_t kDefaultAuctionResetHour = 20;

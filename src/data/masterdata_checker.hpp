@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/bytes.hpp"
-#include "data/data_storage_version_helper.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/data_storage_version_helper.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/storage_object.hpp"
 #include "engine/tasks.hpp"
 

@@ -9,6 +9,7 @@
 
 #include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
+#include "protocol/storage_documents.hpp"
 #include "world/characters/base_interactable_object.hpp"
 
 namespace lv::engine {
@@ -29,8 +30,8 @@ struct TopLeaderboardEntry {
 class TopLeaderboardFurniture : public BaseInteractableObject {
  public:
   static constexpr std::string_view TemplatePath = "Prefabs/Furniture/FunctionFurniture/TopLeaderboardFurniturePrefab";
-  static constexpr std::string_view Collection = "Configs";
-  static constexpr std::string_view Key = "TopLeaderboards";
+  static constexpr std::string_view Collection = StorageDocuments::kConfigs;
+  static constexpr std::string_view Key = StorageDocuments::kTopLeaderboards;
 
   TopLeaderboardFurniture() { executeType = ExecuteType::OnMouseUpAsButton; }
 

@@ -14,6 +14,7 @@
 #include "player/marry_records.hpp"
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
+#include "protocol/storage_documents.hpp"
 
 namespace Lumaville {
 
@@ -21,8 +22,8 @@ class PlayerData {
  public:
   PlayerData() = delete;
 
-  static constexpr std::string_view playerInfoCollectionId = "Metadata";
-  static constexpr std::string_view playerInfoKeyId = "PlayerInfo";
+  static constexpr std::string_view playerInfoCollectionId = StorageDocuments::kMetadata;
+  static constexpr std::string_view playerInfoKeyId = StorageDocuments::kPlayerInfo;
 
   // Components owned here; the stamina model and the wallet are the hub's (PlayerHub), popularity
   // and the other social components PlayerSocial's. Defined in player_data.cpp, so that a source

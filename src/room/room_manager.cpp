@@ -1,3 +1,4 @@
+#include "protocol/storage_documents.hpp"
 #include "room/room_manager.hpp"
 
 #include <algorithm>
@@ -32,12 +33,12 @@ namespace Lumaville {
 
 namespace {
 
-constexpr const char* kSystemAreasCollection = "Configs";
-constexpr const char* kSystemAreasKey = "SystemAreas";
-constexpr const char* kMyRoomCollection = "Metadata";
-constexpr const char* kMyRoomKey = "MyroomAreas";
-constexpr const char* kClubCollection = "ClubMetadata";
-constexpr const char* kMarryCollection = "MarryMetadata";
+constexpr const char* kSystemAreasCollection = StorageDocuments::kConfigs;
+constexpr const char* kSystemAreasKey = StorageDocuments::kSystemAreas;
+constexpr const char* kMyRoomCollection = StorageDocuments::kMetadata;
+constexpr const char* kMyRoomKey = StorageDocuments::kMyroomAreas;
+constexpr const char* kClubCollection = StorageDocuments::kClubMetadata;
+constexpr const char* kMarryCollection = StorageDocuments::kMarryMetadata;
 
 // Where a segment's floors are stored (the owner "" for a system object).
 struct RoomDocument {

@@ -14,7 +14,7 @@
 #include "engine/tasks/completion_source.hpp"
 #include "net/gacha_response.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_const.hpp"
+#include "protocol/op_code_const.hpp"
 #include "net/realtime/op_code_executors.hpp"
 #include "net/realtime/op_code_type.hpp"
 #include "player/player_data.hpp"

@@ -60,7 +60,7 @@
 #include "core/ui_framework_hooks.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "data/game_database_hooks.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/masterdata_checker.hpp"
 #include "data/player_asset_hooks.hpp"
 #include "data/player_state_hooks.hpp"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"

@@ -1,7 +1,7 @@
 // The encrypted master-data cache: the file round trip, the version hash (exact-case uppercase
 // hex, streamed), corrupt files read as a clear failure, the key settings, and the bounded delete
 // on the frame loop's virtual clock.
-#include "data/data_storage_version_helper.hpp"
+#include "protocol/data_storage_version_helper.hpp"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "data/craft_data_container.hpp"
 #include "data/item_id.hpp"
 #include "data/item_utils.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"

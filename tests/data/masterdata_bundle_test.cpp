@@ -1,6 +1,6 @@
 // The master-data bundle: packing the shipped seed with the pack tool's code, the packed file opened
 // by the cache helper with a matching hash, and folders the packer refuses.
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/data_storage_version_helper.hpp"
+#include "protocol/data_storage_version_helper.hpp"
 #include "data/json_conventions.hpp"
 #include "engine/clock.hpp"
 #include "engine/file_io.hpp"

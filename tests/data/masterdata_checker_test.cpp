@@ -14,10 +14,10 @@
 
 #include "base/crypto.hpp"
 #include "core/config.hpp"
-#include "data/data_storage_version_helper.hpp"
+#include "protocol/data_storage_version_helper.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "server/masterdata_world.hpp"
 #include "engine/application.hpp"
 #include "engine/file_io.hpp"

@@ -14,7 +14,7 @@
 #include "data/interactable_object_data_container.hpp"
 #include "data/item_data_container.hpp"
 #include "data/leaderboard_data_container.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/notice_data_container.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/ring_bell_data_container.hpp"

@@ -4,7 +4,7 @@
 // compiler cache that rewrites paths leaves the recorded source path relative).
 #include <filesystem>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/text_asset_loader.hpp"
 
 namespace Lumaville::test {

@@ -14,7 +14,7 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/item/raw_item_data.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "inventory/bag_panel.hpp"

@@ -14,7 +14,7 @@
 #include "data/configuration_data.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"

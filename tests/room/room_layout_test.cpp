@@ -16,7 +16,7 @@
 #include "room/interaction/world_control.hpp"
 #include "room/room_manager.hpp"
 #include "core/time_utils.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "server/procedures/room_documents.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"

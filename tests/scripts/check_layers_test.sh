@@ -22,7 +22,7 @@ copy() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree"
   local d
-  for d in CMakeLists.txt platform src server tests; do
+  for d in CMakeLists.txt platform protocol src server tests; do
     [ -e "$root/$d" ] && cp -R "$root/$d" "$scratch/tree/"
   done
   mkdir -p "$scratch/tree/scripts"
@@ -73,6 +73,7 @@ player_h=$(header_of src/player src)
 app_h=$(header_of src/app src)
 ui_h=$(header_of src/ui/navigation src)
 ui_state_h=$(header_of src/ui/state src)
+protocol_h=$(header_of protocol .)
 
 expect_fault platform/base/planted.cpp "$engine_h"         # base below engine
 expect_fault platform/base/planted.hpp "$services_h"       # base below services
@@ -83,7 +84,11 @@ expect_fault src/data/planted.hpp "$player_h"              # data below player
 expect_fault src/player/planted.cpp "$app_h"               # player below app
 expect_fault tests/base/planted_test.cpp "$core_h"         # platform suites stay on the platform
 expect_fault tests/support/planted.hpp "$data_h"           # so does the platform test support
-expect_fault server/planted.cpp "$player_h"                # the world reaches data only
+expect_fault server/planted.cpp "$player_h"                # the world reaches the protocol only
+expect_fault server/planted.cpp "$data_h"                  # ... not the client's data
+expect_fault server/planted.cpp "$core_h"
+expect_fault protocol/planted.cpp "$data_h"                # the protocol stands on the platform alone
+expect_fault protocol/planted.hpp server/planted.hpp server/planted.hpp
 expect_fault src/app/planted.cpp server/planted.hpp server/planted.hpp  # nothing of src includes the world
 expect_fault src/ui/state/planted.cpp "$ui_h"          # a folder inside another layer's folder is its own layer
 expect_fault src/player/planted.cpp "$ui_h"              # the UI framework stands above the player
@@ -98,7 +103,11 @@ expect_pass src/player/planted.cpp "$ui_state_h"
 expect_pass src/ui/planted.cpp "$ui_state_h"
 expect_pass src/world/planted.cpp "$app_h"               # the features and the application are one group
 expect_pass src/app/planted.cpp "$player_h"
-expect_pass server/planted.cpp "$data_h"
+expect_pass server/planted.cpp "$protocol_h"
+expect_pass server/planted.cpp "$services_h"
+expect_pass src/core/planted.cpp "$protocol_h"             # the client reads the same protocol
+expect_pass src/net/planted.cpp "$protocol_h"
+expect_pass protocol/planted.cpp "$engine_h"
 expect_pass tests/support/game/planted.hpp "$app_h"
 
 if [ "$failures" -eq 0 ]; then

@@ -14,7 +14,7 @@
 
 #include <boost/json.hpp>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"

@@ -10,7 +10,7 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
 #include "server/world.hpp"

@@ -19,7 +19,7 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "server/local_world.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"

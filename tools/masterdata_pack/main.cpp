@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/data_storage_version_helper.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/data_storage_version_helper.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "server/masterdata_world.hpp"
 
 namespace {

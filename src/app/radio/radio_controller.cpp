@@ -15,7 +15,7 @@
 #include "engine/debug.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_const.hpp"
+#include "protocol/op_code_const.hpp"
 #include "net/realtime/op_code_executors.hpp"
 #include "services/radio/local_radio_player.hpp"
 #include "ui/sound/sound_manager.hpp"

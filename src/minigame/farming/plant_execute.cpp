@@ -4,7 +4,7 @@
 
 #include "engine/debug.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
-#include "net/realtime/op_code_const.hpp"
+#include "protocol/op_code_const.hpp"
 #include "room/function/room_states.hpp"
 #include "room/room_manager.hpp"
 #include "world/level/level_controller.hpp"

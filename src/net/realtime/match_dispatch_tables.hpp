@@ -10,7 +10,7 @@
 #include <string>
 
 #include "net/realtime/match_message.hpp"
-#include "net/realtime/op_code_const.hpp"
+#include "protocol/op_code_const.hpp"
 
 namespace Lumaville {
 

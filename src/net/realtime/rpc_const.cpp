@@ -3,8 +3,8 @@
 namespace Lumaville {
 
 const std::vector<std::string>& RpcConst::ErrorExceptionRpcList() {
-  static const std::vector<std::string> list = {"mail_delete", "trigger_game_start",
-                                                "club_disband", "party_game_query_match"};
+  static const std::vector<std::string> list = {std::string(RpcMailDelete), std::string(RpcTriggerGameStart),
+                                                std::string(RpcClubDisband), std::string(RpcQueryPartyGame)};
   return list;
 }
 

@@ -1,3 +1,4 @@
+#include "protocol/storage_documents.hpp"
 #include "room/function/room_states.hpp"
 
 #include <utility>
@@ -14,7 +15,7 @@ namespace Lumaville {
 
 namespace {
 
-constexpr const char* kCollection = "AreaActivities";
+constexpr const char* kCollection = StorageDocuments::kAreaActivities;
 
 struct AreaPlantsDocument {
   std::optional<RoomPlantState::PlantMap> areaPlants;

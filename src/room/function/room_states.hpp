@@ -12,6 +12,7 @@
 #include "data/records/craft_machine_records.hpp"
 #include "data/records/npc_records.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/storage_documents.hpp"
 
 namespace Lumaville {
 
@@ -56,7 +57,7 @@ class RoomPlantState {
 class RoomCraftState {
  public:
   using CraftMap = lv::OrderedMap<std::string, AdvanceCraftStateData>;
-  static constexpr const char* ColloectionId = "AreaActivities";
+  static constexpr const char* ColloectionId = StorageDocuments::kAreaActivities;
 
   explicit RoomCraftState(RoomManager* roomManager) : roomManager_(roomManager) {}
 

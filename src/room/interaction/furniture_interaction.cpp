@@ -8,7 +8,7 @@
 #include "engine/game_object.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_const.hpp"
+#include "protocol/op_code_const.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
 #include "room/furniture/base_furniture_object.hpp"

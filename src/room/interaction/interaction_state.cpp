@@ -6,7 +6,7 @@
 
 #include "base/format.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_const.hpp"
+#include "protocol/op_code_const.hpp"
 #include "net/realtime/op_code_executors.hpp"
 #include "player/player_data.hpp"
 #include "ui/state/popup_manager.hpp"

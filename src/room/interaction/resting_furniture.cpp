@@ -19,7 +19,7 @@
 #include "engine/tasks/awaiters.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_const.hpp"
+#include "protocol/op_code_const.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"

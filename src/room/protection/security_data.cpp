@@ -1,3 +1,4 @@
+#include "protocol/storage_documents.hpp"
 #include "room/protection/security_data.hpp"
 
 #include <cstdio>
@@ -15,10 +16,10 @@ namespace Lumaville::TarnSecurity {
 
 namespace {
 
-constexpr const char* kMyRoomCollection = "Metadata";
-constexpr const char* kMyRoomKey = "MyroomAreas";
-constexpr const char* kMarryCollection = "MarryMetadata";
-constexpr const char* kMarryAreaTag = ":MarryArea";
+constexpr const char* kMyRoomCollection = StorageDocuments::kMetadata;
+constexpr const char* kMyRoomKey = StorageDocuments::kMyroomAreas;
+constexpr const char* kMarryCollection = StorageDocuments::kMarryMetadata;
+constexpr const char* kMarryAreaTag = StorageDocuments::kMarryAreaTag;
 
 std::string MarriageUid() {
   if (!PlayerData::Marry.Uid.empty()) return PlayerData::Marry.Uid;

@@ -14,6 +14,7 @@
 
 #include "base/event.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/storage_documents.hpp"
 #include "room/function/room_editor_info.hpp"
 
 namespace Lumaville {
@@ -30,10 +31,10 @@ enum class ClubMemberState : std::int32_t;
 class ClubManager {
  public:
   // Appended to a club id, it names the club room's stored layout.
-  static constexpr std::string_view ClubAreaTag = ":ClubArea";
+  static constexpr std::string_view ClubAreaTag = StorageDocuments::kClubAreaTag;
   // Appended to a club id, it names the club's shared record in "ClubMetadata".
-  static constexpr std::string_view ClubInfoTag = ":ClubInfo";
-  static constexpr std::string_view ClubMetadataCollection = "ClubMetadata";
+  static constexpr std::string_view ClubInfoTag = StorageDocuments::kClubInfoTag;
+  static constexpr std::string_view ClubMetadataCollection = StorageDocuments::kClubMetadata;
 
   // The club's shared record ("ClubMetadata", clubId + ":ClubInfo") as its common part (the
   // profile with the house's points); none when there is none. A failed read faults the task.

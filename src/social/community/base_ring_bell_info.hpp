@@ -19,6 +19,7 @@
 #include "engine/tasks.hpp"
 #include "net/network_api.hpp"
 #include "player/account_records.hpp"
+#include "protocol/storage_documents.hpp"
 #include "social/community/house_log.hpp"
 
 namespace Lumaville {
@@ -29,7 +30,7 @@ struct MarryProfileInfo;
 class BaseRingBellInfo : public std::enable_shared_from_this<BaseRingBellInfo> {
  public:
   // The storage collection of the houses' activity (system objects keyed by the house's id).
-  static constexpr std::string_view DataCollection = "ZoneActivities";
+  static constexpr std::string_view DataCollection = StorageDocuments::kZoneActivities;
   static constexpr std::int32_t DefaultComplimentCount = HouseLog::DefaultComplimentCount;
   // The frame icon of a house below the first fame rank.
   static constexpr std::string_view NoRankIcon = "icon_pop_00";

@@ -7,7 +7,7 @@
 #include "engine/debug.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_const.hpp"
+#include "protocol/op_code_const.hpp"
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
 #include "room/interaction/editing_room.hpp"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/tasks.hpp"
+#include "protocol/storage_documents.hpp"
 #include "room/function/room_editor_info.hpp"
 
 namespace Lumaville {
@@ -24,10 +25,10 @@ struct EngageRequest {
 class MarriageManager {
  public:
   // Appended to a marriage uid, it names the marital house's stored layout.
-  static constexpr std::string_view MarryAreaTag = ":MarryArea";
+  static constexpr std::string_view MarryAreaTag = StorageDocuments::kMarryAreaTag;
   // Appended to a marriage uid, it names the couple's shared record in "MarryMetadata".
-  static constexpr std::string_view MarryInfoTag = ":MarryInfo";
-  static constexpr std::string_view MarryMetadataCollection = "MarryMetadata";
+  static constexpr std::string_view MarryInfoTag = StorageDocuments::kMarryInfoTag;
+  static constexpr std::string_view MarryMetadataCollection = StorageDocuments::kMarryMetadata;
 
   // The couple's record ("MarryMetadata", marriageUid + ":MarryInfo"); none when there is none. A
   // failed read or a record that does not read faults the task.

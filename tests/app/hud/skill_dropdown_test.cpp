@@ -15,7 +15,7 @@
 #include "core/time_utils.hpp"
 #include "core/tmp_dropdown_custom.hpp"
 #include "data/game_database.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "data/skill_effect_records.hpp"
 #include "engine/game_object.hpp"

@@ -21,7 +21,7 @@
 #include "engine/scene_manager.hpp"
 #include "match_fixture.hpp"
 #include "server/masterdata_world.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"

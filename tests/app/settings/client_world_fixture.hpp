@@ -10,7 +10,7 @@
 
 #include <boost/json.hpp>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"

@@ -15,7 +15,7 @@
 #include "core/time_utils.hpp"
 #include "data/base_data_container.hpp"
 #include "data/game_database.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/notice_data_container.hpp"
 #include "engine/file_io.hpp"
 #include "engine/game_object.hpp"

@@ -24,7 +24,7 @@
 #include "data/default_animation.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/game_object.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/match_message_receiver.hpp"

@@ -6,7 +6,7 @@
 
 #include "data/data_resource.hpp"
 #include "data/item_utils.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/records/avatar_data.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/file_io.hpp"

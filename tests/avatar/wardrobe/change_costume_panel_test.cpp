@@ -11,7 +11,7 @@
 #include "core/firebase_analytics_manager.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "services/analytics/local_analytics.hpp"
-#include "net/realtime/op_code_const.hpp"
+#include "protocol/op_code_const.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
 

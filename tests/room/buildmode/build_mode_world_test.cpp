@@ -15,7 +15,7 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/game_object.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/join_match_data.hpp"

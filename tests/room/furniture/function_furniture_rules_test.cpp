@@ -12,7 +12,7 @@
 
 #include <boost/json.hpp>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 
 namespace Lumaville {
 namespace {

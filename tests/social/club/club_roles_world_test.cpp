@@ -10,7 +10,7 @@
 
 #include "app/match/match_fixture.hpp"
 #include "data/game_database.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/club_records.hpp"
 #include "player/inventory.hpp"

@@ -15,7 +15,7 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/network_service.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/game_database.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "engine/file_io.hpp"
 #include "engine/game_object.hpp"

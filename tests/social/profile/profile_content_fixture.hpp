@@ -9,7 +9,7 @@
 #include "content/sprite_loader.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "engine/prefab_registry.hpp"
 #include "profile_fixture.hpp"

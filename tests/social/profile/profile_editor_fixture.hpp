@@ -13,7 +13,7 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/player_records.hpp"

@@ -22,7 +22,7 @@
 #include "engine/ui/text.hpp"
 #include "player/level_and_exp.hpp"
 #include "player/player_data.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "profile_content_fixture.hpp"
 #include "server/masterdata_world.hpp"
 #include "social/profile/selection_node.hpp"

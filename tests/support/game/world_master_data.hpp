@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/base_data_container.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
 
 namespace lv::test {

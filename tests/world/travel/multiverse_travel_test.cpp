@@ -16,7 +16,7 @@
 #include "core/time_utils.hpp"
 #include "data/configuration_data.hpp"
 #include "data/game_database.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/travel_data_container.hpp"
 #include "dialog/dialog_feature.hpp"
 #include "dialog/location_guide.hpp"

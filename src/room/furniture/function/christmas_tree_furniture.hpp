@@ -7,6 +7,7 @@
 
 #include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
+#include "protocol/storage_documents.hpp"
 
 namespace Lumaville {
 
@@ -15,7 +16,7 @@ class BaseFurnitureObject;
 class ChristmasTreeShow {
  public:
   ChristmasTreeShow() = delete;
-  static constexpr std::string_view Collection = "SystemActivities";
+  static constexpr std::string_view Collection = StorageDocuments::kSystemActivities;
   static constexpr std::string_view Key = "EventChismasActivity";
 
   // The progress count of the record's text (a missing record counts 0); none for a text that does

@@ -1,6 +1,8 @@
 #pragma once
 // OpCodeConst: the codes of client requests (type 1) and of the server's responses (2), errors (3)
-// and pushes (5) inside a match. Party and board games use codes of their own from 600 up.
+// and pushes (5) inside a match, one list for both sides: the client's match messages and the
+// world's match requests (World::AddMatchRequest) name their codes by it. Party and board games use
+// codes of their own from 600 up.
 #include <cstdint>
 
 namespace Lumaville {

@@ -1,4 +1,4 @@
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/serialize.hpp>
@@ -13,9 +13,8 @@
 #include <system_error>
 
 #include "base/text.hpp"
-#include "core/source_tree.hpp"
-#include "data/data_storage_version_helper.hpp"
-#include "data/json_conventions.hpp"
+#include "protocol/data_storage_version_helper.hpp"
+#include "base/json/document.hpp"
 #include "engine/file_io.hpp"
 #include "engine/tasks/offered_job.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -383,7 +382,12 @@ std::string MasterdataBundle::ToJson(const std::vector<SubStorageData>& entries)
 std::optional<std::vector<SubStorageData>> MasterdataBundle::FromBytes(lv::ByteSpan bundle) {
   const std::string_view text(reinterpret_cast<const char*>(bundle.data()), bundle.size());
   if (auto entries = ReadPublishedForm(text)) return entries;
-  return JsonBytesUtility::Deserialize<std::vector<SubStorageData>>(bundle);
+  // Read with the plain settings, not the client's defaults.
+  const lv::json::Document document(text);
+  if (document.Root().is_null()) return std::nullopt;
+  std::vector<SubStorageData> entries;
+  lv::json::ReadInto(document.Root(), entries, lv::json::ReadOptions{});
+  return entries;
 }
 
 std::vector<SubStorageData> MasterdataBundle::ReadFolder(const std::filesystem::path& folder) {
@@ -420,7 +424,7 @@ std::string MasterdataBundle::PackFolder(const std::filesystem::path& folder, co
 }
 
 std::filesystem::path MasterdataBundle::SourceTreeFolder() {
-  return SourceTree::Path("assets/world/masterdata");
+  return (std::filesystem::path(LV_SOURCE_DIR) / "assets" / "world" / "masterdata").lexically_normal();
 }
 
 }  // namespace Lumaville

@@ -1,4 +1,4 @@
-#include "data/data_storage_version_helper.hpp"
+#include "protocol/data_storage_version_helper.hpp"
 
 #include <cstdlib>
 #include <exception>

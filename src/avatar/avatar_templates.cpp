@@ -1,5 +1,8 @@
 #include "avatar/avatar_templates.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -21,6 +24,8 @@
 #include "engine/renderer.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
 #include "engine/transform.hpp"
 #include "services/content/assets.hpp"
 #include "services/content/content_system.hpp"
@@ -37,6 +42,32 @@ using Lumaville::ItemType;
 namespace {
 
 GameObject* Child(const std::string& name, GameObject* parent) { return GameObject::Create(name, parent->transform()); }
+
+// The shadow's picture: a soft dark oval, kShadowWidth x kShadowHeight pixels at 100 a unit, a
+// little above the floor so that the floor does not hide it.
+constexpr int kShadowWidth = 64;
+constexpr int kShadowHeight = 32;
+constexpr float kShadowLift = 0.01f;
+
+std::shared_ptr<lv::engine::Sprite> ShadowSprite() {
+  auto texture = std::make_shared<lv::engine::Texture2D>(kShadowWidth, kShadowHeight);
+  texture->name = "AvatarShadow";
+  std::vector<lv::engine::Color32> pixels(static_cast<std::size_t>(kShadowWidth * kShadowHeight));
+  for (int y = 0; y < kShadowHeight; ++y) {
+    for (int x = 0; x < kShadowWidth; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / (kShadowWidth / 2.0f) - 1;
+      const float dy = (static_cast<float>(y) + 0.5f) / (kShadowHeight / 2.0f) - 1;
+      const float d = 1 - (dx * dx + dy * dy);
+      const auto alpha = static_cast<std::uint8_t>(d > 0 ? std::min(1.0f, d * 1.6f) * 90 : 0);
+      pixels[static_cast<std::size_t>(y * kShadowWidth + x)] = lv::engine::Color32(0, 0, 0, alpha);
+    }
+  }
+  texture->SetPixels32(pixels);
+  texture->Apply();
+  auto sprite = lv::engine::Sprite::Create(texture, lv::engine::Rect(0, 0, kShadowWidth, kShadowHeight), {0.5f, 0.5f}, 100);
+  sprite->name = "AvatarShadow";
+  return sprite;
+}
 
 // The functional points of the avatar, each a follower point and a mirrored root.
 const std::vector<std::string>& FunctionalPoints() {
@@ -207,7 +238,12 @@ AvatarManager* AvatarTemplates::BuildWorldAvatar(GameObject* root, std::shared_p
   GameObject* work = Child("Work", root);
   work->SetActive(false);
   GameObject* shadow = Child("Shadow", root);
-  shadow->AddComponent<lv::engine::SpriteRenderer>();
+  auto* shadowRenderer = shadow->AddComponent<lv::engine::SpriteRenderer>();
+  shadowRenderer->sprite = ShadowSprite();
+  // Lying on the floor under the feet, drawn before the figures.
+  shadowRenderer->sortingOrder = -1;
+  shadow->transform()->SetLocalEulerAngles({90, 0, 0});
+  shadow->transform()->SetLocalPosition({0, kShadowLift, 0});
   AvatarToolPrefabGroup* group = AddToolGroup(root, false, 20, 10, -10);
 
   auto* manager = root->AddComponent<AvatarManager>();

@@ -306,6 +306,11 @@ void RoomManager::Build(const std::string& zoneId) {
   spawnPoints_ = layout->spawnPoints;
   surface_ = layout->BuildSurface();
   inForce_ = lv::engine::NavMesh::AddNavMeshData(surface_);
+  Segment* segment = CurrentSegment();
+  const auto containerOf = [](lv::engine::GameObject* container) {
+    return container != nullptr ? container->transform() : nullptr;
+  };
+  if (segment != nullptr) zoneShell_.Build(*layout, containerOf(segment->FloorContainer()), containerOf(segment->WallContainer()));
 }
 
 void RoomManager::ClearSegment(bool flag) {
@@ -317,6 +322,7 @@ void RoomManager::ClearSegment(bool flag) {
     if (lv::engine::NavMeshSurface* surface = segment->WakingArea()->Surface()) surface->RemoveData();
   }
   surface_.reset();
+  zoneShell_.Clear();
   spawnPoints_.clear();
   NpcList.clear();
   areaId_.clear();

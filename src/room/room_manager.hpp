@@ -25,6 +25,7 @@
 #include "room/function/room_states.hpp"
 #include "room/interaction/furniture_interaction_manager.hpp"
 #include "room/zone_layout.hpp"
+#include "room/zone_shell.hpp"
 
 namespace Lumaville {
 
@@ -183,6 +184,8 @@ class RoomManager {
   std::shared_ptr<RoomData> previousRoomData_;
   SegmentType currentSegmentType_ = SegmentType::System;
   lv::engine::NavMeshDataInstance inForce_;
+  // The zone's floor and walls, made from its layout.
+  ZoneShell zoneShell_;
   std::unique_ptr<::Lumaville::SegmentSpawner> segmentSpawner_;
 };
 

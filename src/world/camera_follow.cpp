@@ -7,6 +7,7 @@
 #include "engine/camera.hpp"
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
+#include "engine/layer_mask.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/tags.hpp"
 #include "engine/player_loop.hpp"
@@ -22,6 +23,13 @@ namespace Lumaville {
 
 namespace {
 
+// The world camera's view: its pitch and turn in degrees, its distance from what it follows and
+// the height above the feet it aims at.
+constexpr float kViewPitch = 30;
+constexpr float kViewYaw = 315;
+constexpr float kViewDistance = 30;
+constexpr float kAimHeight = 0.9f;
+
 lv::engine::GameObject* BuildTemplate() {
   auto* root = lv::engine::GameObject::Create("CameraFollow");
   auto* follow = root->AddComponent<CameraFollow>();
@@ -33,10 +41,26 @@ lv::engine::GameObject* BuildTemplate() {
   main->AddComponent<lv::engine::CameraBrain>();
   auto* rig = lv::engine::GameObject::Create("FollowRig", root->transform());
   follow->virtualCamera = rig->AddComponent<lv::engine::VirtualCamera>();
+  // The world is seen from above at the isometric turn the joystick's directions follow: the rig
+  // looks down at kViewPitch degrees along the world's (-1, 0, 1), from far enough back that the
+  // room stands between the clip planes, aimed a little above the character's feet.
+  const lv::engine::Quaternion view = lv::engine::Quaternion::Euler(kViewPitch, kViewYaw, 0);
+  rig->transform()->SetRotation(view);
+  follow->virtualCamera->followOffset = view * lv::engine::Vector3{0, 0, -kViewDistance} + lv::engine::Vector3{0, kAimHeight, 0};
   rig->AddComponent<CameraShake>();
-  auto* ui = lv::engine::GameObject::Create("UICamera", root->transform());
+  // The UI camera is stacked over the main camera's picture and moves with it: it draws the layers
+  // of the interface (the HUD, the names above characters, the reward popups) and the main camera
+  // the rest of the world.
+  auto* ui = lv::engine::GameObject::Create("UICamera", main->transform());
   follow->UICamera = ui->AddComponent<lv::engine::Camera>();
   follow->UICamera->SetOrthographic(true);
+  follow->UICamera->SetRenderType(lv::engine::CameraRenderType::Overlay);
+  follow->UICamera->SetClearFlags(lv::engine::CameraClearFlags::Depth);
+  const std::int32_t interfaceLayers = lv::engine::LayerMask::GetMask({"UI", "NameText", "RewardPopup"});
+  follow->UICamera->SetCullingMask(interfaceLayers);
+  follow->mainCamera->SetCullingMask(~interfaceLayers);
+  follow->mainCamera->SetClearFlags(lv::engine::CameraClearFlags::SolidColor);
+  follow->mainCamera->cameraStack().Add(follow->UICamera);
   return root;
 }
 

@@ -123,7 +123,8 @@ AVATAR_ANIMATIONS = ["idle_front", "idle_back", "walk_front", "walk_back", "eca0
 def face_skeleton():
     """The face-emotion skeleton drawn over the body."""
     slots = [{"name": n, "bone": "root", "attachment": n} for n in ("face_eyes", "face_mouth")]
-    attachments = [{"slot": n["name"], "name": n["name"], "width": 8, "height": 8} for n in slots]
+    # Sized by the pictures of an emote's face; nothing is drawn over the body's own face without one.
+    attachments = [{"slot": n["name"], "name": n["name"], "y": 1.36, "width": 0, "height": 0} for n in slots]
     return {"name": "AvatarFace", "bones": [{"name": "root"}], "slots": slots,
             "skins": [{"name": "default", "attachments": attachments}],
             # The face emotes of the master data, named by their master item ids.
@@ -177,12 +178,82 @@ def avatar_templates():
     return out
 
 
+# Where each part of the body sits: its centre (x, y in units above the feet, x towards the figure's
+# left as the camera sees it from the front) and its size in pixels at 100 pixels a unit. A figure
+# is about 1.7 units tall: head, neck, a trunk of chest, waist and hips, arms of shoulder, upper arm,
+# forearm and hand, legs of thigh, shin and foot; the face's parts lie on the head, clothes over the
+# parts they cover, a little larger. Parts without a place here (tools, rings, bags, flags) are
+# points of size zero.
+def _pair(right, left, x, y, w, h):
+    return {right: (-x, y, w, h), left: (x, y, w, h)}
+
+
+AVATAR_LAYOUT = dict(
+    skn_head=(0, 1.40, 44, 44), skn_ear=(0, 1.39, 52, 12), skn_neck=(0, 1.15, 12, 10),
+    skn_body_upper=(0, 0.98, 36, 26), skn_body_mid=(0, 0.78, 32, 16), skn_lower=(0, 0.64, 34, 14),
+    app_hairback=(0, 1.38, 52, 50), app_hair_01=(0, 1.60, 50, 16), app_nose=(0, 1.35, 4, 4),
+    app_mouth=(0, 1.28, 12, 3), app_mustache=(0, 1.31, 14, 3),
+    cos_hat=(0, 1.67, 56, 18), cos_shirt_upper=(0, 0.98, 40, 28), cos_shirt_mid=(0, 0.78, 36, 18),
+    cos_lower=(0, 0.63, 38, 16), cos_glasses=(0, 1.40, 36, 8), cos_necklace=(0, 1.09, 18, 4),
+    cos_face_low=(0, 1.27, 30, 10), cos_wing_r=(-0.22, 1.0, 30, 44), cos_wing_l=(0.22, 1.0, 30, 44),
+    cos_tail=(0.1, 0.62, 12, 30), cos_earring=(0.25, 1.32, 4, 6),
+    **_pair("skn_shoulder_r", "skn_shoulder_l", 0.21, 1.05, 12, 12),
+    **_pair("skn_arm_upper_r", "skn_arm_upper_l", 0.23, 0.93, 10, 22),
+    **_pair("skn_arm_lower_r", "skn_arm_lower_l", 0.23, 0.73, 9, 20),
+    **_pair("skn_hand_r", "skn_hand_l", 0.23, 0.58, 11, 10),
+    **_pair("skn_leg_upper_r", "skn_leg_upper_l", 0.09, 0.47, 14, 22),
+    **_pair("skn_leg_lower_r", "skn_leg_lower_l", 0.09, 0.25, 12, 24),
+    **_pair("skn_foot_r", "skn_foot_l", 0.10, 0.06, 16, 10),
+    **_pair("app_hair_02", "app_hair_03", 0.22, 1.44, 10, 30),
+    **_pair("app_eyeswhite_r", "app_eyeswhite_l", 0.09, 1.40, 10, 10),
+    **_pair("app_eyes_r", "app_eyes_l", 0.09, 1.40, 6, 8),
+    **_pair("app_eyelash_r", "app_eyelash_l", 0.09, 1.445, 11, 2),
+    **_pair("app_eyeliner_r", "app_eyeliner_l", 0.09, 1.44, 10, 1),
+    **_pair("app_eyeshadow_r", "app_eyeshadow_l", 0.09, 1.455, 10, 2),
+    **_pair("app_eyebrow_r", "app_eyebrow_l", 0.09, 1.48, 11, 3),
+    **_pair("app_brush_r", "app_brush_l", 0.15, 1.32, 8, 4),
+    **_pair("cos_shoulder_r", "cos_shoulder_l", 0.21, 1.05, 14, 14),
+    **_pair("cos_arm_upper_r", "cos_arm_upper_l", 0.23, 0.93, 12, 23),
+    **_pair("cos_arm_lower_r", "cos_arm_lower_l", 0.23, 0.73, 11, 21),
+    **_pair("cos_hand_r", "cos_hand_l", 0.23, 0.58, 12, 11),
+    **_pair("cos_leg_upper_r", "cos_leg_upper_l", 0.09, 0.47, 16, 23),
+    **_pair("cos_leg_lower_r", "cos_leg_lower_l", 0.09, 0.25, 14, 25),
+    **_pair("cos_shoes_r", "cos_shoes_l", 0.10, 0.06, 18, 11),
+)
+# The slots drawn first stand behind the others: the back hair and the wings and tail behind the
+# body, the ears behind the head, the whites of the eyes under the eyes.
+AVATAR_BEHIND = ["app_hairback", "cos_wing_r", "cos_wing_l", "cos_tail", "skn_ear"]
+AVATAR_BEFORE = {"app_eyes_r": "app_eyeswhite_r", "app_eyes_l": "app_eyeswhite_l"}
+
+
+def avatar_slot_order():
+    """The slots in draw order: the slots behind the body, then the slot table's order with the
+    whites of the eyes moved before the eyes."""
+    names = [n for names in AVATAR_SLOTS.values() for n in names]
+    order = list(AVATAR_BEHIND)
+    for n in names:
+        if n in AVATAR_BEHIND or n in AVATAR_BEFORE.values():
+            continue
+        if n in AVATAR_BEFORE:
+            order.append(AVATAR_BEFORE[n])
+        order.append(n)
+    return order
+
+
+# The body's own colour, under the skin colour a player picks (which tints it).
+SKIN_TONE = "F2CBA6"
+
+
 def avatar_skeleton():
     slots, attachments = [], []
-    for names in AVATAR_SLOTS.values():
-        for n in names:
-            slots.append({"name": n, "bone": "body", "attachment": n})
-            attachments.append({"slot": n, "name": n, "width": 16, "height": 16})
+    for n in avatar_slot_order():
+        x, y, w, h = AVATAR_LAYOUT.get(n, (0, 1.0, 0, 0))
+        slots.append({"name": n, "bone": "body", "attachment": n})
+        if n in AVATAR_SLOTS["skin"]:
+            attachments.append({"slot": n, "name": n, "x": x, "y": y, "width": w, "height": h, "color": SKIN_TONE})
+        else:
+            # Shown only once an item's picture fills it, at that picture's size.
+            attachments.append({"slot": n, "name": n, "x": x, "y": y, "width": 0, "height": 0})
     for n in AVATAR_POINTS:
         slots.append({"name": n, "bone": "body", "attachment": n})
         attachments.append({"slot": n, "name": n, "type": "point", "y": 1})
@@ -195,21 +266,39 @@ def avatar_skeleton():
             "animations": animations}
 
 
-# Part pictures of a few items of several subtypes (path rules of the skin builder); the hat has a
+# Part pictures of the items of the new players' looks and of a few more (path rules of the skin
+# builder), each the size of its slot's part unless the item gives its own; the first hat has a
 # colour mask and a pattern.
 def avatar_parts():
-    items = [("costume", "hat", "cht10001", ["cos_hat"], (200, 60, 60, 255)),
-             ("costume", "upper", "csh10001", AVATAR_SLOTS["costume"][1:11], (60, 160, 220, 255)),
-             ("costume", "lower", "clw10001", AVATAR_SLOTS["costume"][11:16], (40, 40, 120, 255)),
-             ("costume", "shoes", "cse10001", ["cos_shoes_r", "cos_shoes_l"], (90, 60, 30, 255)),
-             ("appearance", "hair", "ahr10001", ["app_hair_01", "app_hair_02", "app_hair_03"], (128, 128, 128, 255)),
-             ("appearance", "eyes", "aey10001", AVATAR_SLOTS["appearance"][4:10], (30, 30, 30, 255))]
+    hair = ["app_hair_01", "app_hair_02", "app_hair_03"]
+    items = [("costume", "hat", "cht10001", ["cos_hat"], (200, 60, 60, 255), {}),
+             ("costume", "hat", "cht20002", ["cos_hat"], (255, 102, 153, 255), {}),
+             ("costume", "upper", "csh10001", AVATAR_SLOTS["costume"][1:11], (60, 160, 220, 255), {}),
+             ("costume", "upper", "csh00001", AVATAR_SLOTS["costume"][1:11], (240, 240, 236, 255), {}),
+             ("costume", "upper", "csh10002", AVATAR_SLOTS["costume"][1:11], (70, 110, 170, 255), {}),
+             ("costume", "lower", "clw10001", AVATAR_SLOTS["costume"][11:16], (40, 40, 120, 255), {}),
+             ("costume", "lower", "clw00001", AVATAR_SLOTS["costume"][11:16], (50, 75, 150, 255), {}),
+             ("costume", "shoes", "cse10001", ["cos_shoes_r", "cos_shoes_l"], (90, 60, 30, 255), {}),
+             ("costume", "shoes", "cse00001", ["cos_shoes_r", "cos_shoes_l"], (200, 70, 60, 255), {}),
+             ("appearance", "hair", "ahr10001", hair, (120, 80, 45, 255), {}),
+             # Long waves: the side locks fall to the shoulders.
+             ("appearance", "hair", "ahr20001", hair, (70, 45, 30, 255), {"app_hair_02": (14, 52), "app_hair_03": (14, 52)}),
+             ("appearance", "hairback", "ahb20001", ["app_hairback"], (60, 40, 28, 255), {"app_hairback": (58, 66)}),
+             ("appearance", "eyes", "aey10001", AVATAR_SLOTS["appearance"][4:10], (30, 30, 30, 255), {}),
+             ("appearance", "eyes", "aey00001", AVATAR_SLOTS["appearance"][4:10], (50, 35, 25, 255), {}),
+             ("appearance", "eyebrow", "aeb00001", ["app_eyebrow_r", "app_eyebrow_l"], (60, 40, 30, 255), {}),
+             ("appearance", "nose", "ano00001", ["app_nose"], (215, 150, 120, 255), {}),
+             ("appearance", "mouth", "amo00001", ["app_mouth"], (190, 70, 70, 255), {})]
     out = []
-    for kind, subtype, master, slots, colour in items:
+    for kind, subtype, master, slots, colour, sizes in items:
         for slot in slots:
-            out.append(rgba_sprite("%sGraphic/avatar/%s/%s/%s_%s.png" % (R, kind, subtype, master, slot), 8, 8, colour))
-    out.append(rgba_sprite(R + "Graphic/avatar/costume/hat/cht10001_cos_hat_color.png", 8, 8, (0, 0, 255, 255)))
-    out.append(rgba_sprite(R + "Graphic/avatar/pattern/cos_hat_p01.png", 8, 8, (250, 220, 40, 255)))
+            w, h = sizes.get(slot, AVATAR_LAYOUT.get(slot, (0, 0, 8, 8))[2:])
+            tint = (250, 250, 250, 255) if slot.startswith("app_eyeswhite") else colour
+            out.append(rgba_sprite("%sGraphic/avatar/%s/%s/%s_%s.png" % (R, kind, subtype, master, slot),
+                                   max(w, 1), max(h, 1), tint))
+    _, _, w, h = AVATAR_LAYOUT["cos_hat"]
+    out.append(rgba_sprite(R + "Graphic/avatar/costume/hat/cht10001_cos_hat_color.png", w, h, (0, 0, 255, 255)))
+    out.append(rgba_sprite(R + "Graphic/avatar/pattern/cos_hat_p01.png", w, h, (250, 220, 40, 255)))
     return out
 
 

@@ -135,6 +135,9 @@ void RasterTriangle(const SceneSurface& s, const SceneView& view, const SceneRas
   const std::uint32_t flat = Pack(shade.color.r, shade.color.g, shade.color.b, 1);
   const std::uint32_t flatDark = Pack(shade.color.r * 0.72f, shade.color.g * 0.72f, shade.color.b * 0.72f, 1);
   const bool textured = shade.picture != nullptr;
+  // One colour over the whole triangle, nothing to blend: the fast path.
+  const bool solid = !textured && !shade.tile && (!shade.blend || shade.color.a >= 0.998f);
+  const float keyStep = dxa * a.key + dxb * b.key + dxc * c.key;
   // The pixels of a row where an edge function l(x) = base + dx * (x + 0.5) is not negative.
   const auto span = [](float base, float dx, int& lo, int& hi) {
     if (dx > 0) {
@@ -161,6 +164,28 @@ void RasterTriangle(const SceneSurface& s, const SceneView& view, const SceneRas
     float lc = ec + dxc * px + dyc * py;
     std::uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.strideWords;
     float* depthRow = s.depth + static_cast<std::ptrdiff_t>(y) * s.width;
+    if (solid) {
+      // The span's ends are found by the edge functions themselves; between them every pixel is
+      // inside, and the depth key grows by a constant step.
+      while (rowMin <= rowMax && (la < 0 || lb < 0 || lc < 0)) {
+        ++rowMin;
+        la += dxa;
+        lb += dxb;
+        lc += dxc;
+      }
+      const auto inside = [&](int x) {
+        const float fx = static_cast<float>(x - rowMin);
+        return la + dxa * fx >= 0 && lb + dxb * fx >= 0 && lc + dxc * fx >= 0;
+      };
+      while (rowMax >= rowMin && !inside(rowMax)) --rowMax;
+      float key = la * a.key + lb * b.key + lc * c.key;
+      for (int x = rowMin; x <= rowMax; ++x, key += keyStep) {
+        if (key < depthRow[x]) continue;
+        row[x] = flat;
+        if (!shade.blend) depthRow[x] = key;
+      }
+      continue;
+    }
     for (int x = rowMin; x <= rowMax; ++x, la += dxa, lb += dxb, lc += dxc) {
       if (la < 0 || lb < 0 || lc < 0) continue;
       const float key = la * a.key + lb * b.key + lc * c.key;
@@ -256,6 +281,8 @@ Vector3 Transformed(const Quaternion& q, Vector3 scale, Vector3 v) {
 struct SceneRenderer::Impl {
   SceneStats stats;
   std::vector<float> depth;
+  // Every depth of the surface is the far value (nothing drawn since it was filled).
+  bool depthClear = false;
   std::vector<std::uint32_t> targetPixels;
   // This frame's pictures by texture (null: no pixels to read).
   std::map<const Texture*, std::unique_ptr<ScenePicture>> pictures;
@@ -351,7 +378,8 @@ struct SceneRenderer::Impl {
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (items[i].kind == SceneItem::Kind::Sprite) BuildSprite(items[i], worldTriangles[i]);
       if (items[i].kind == SceneItem::Kind::Skeleton) BuildSkeleton(items[i], worldTriangles[i]);
-      if (items[i].kind != SceneItem::Kind::Mesh) worldBoxes[i] = BoxOf(worldTriangles[i], items[i]);
+      if (items[i].kind == SceneItem::Kind::Sprite) worldBoxes[i] = BoxOf(worldTriangles[i], items[i].renderer->transform()->position());
+      if (items[i].kind == SceneItem::Kind::Skeleton) worldBoxes[i] = BoxOf(worldTriangles[i], Vector3{0, 0, 0});
     }
   }
 
@@ -366,8 +394,8 @@ struct SceneRenderer::Impl {
     return m->GetTexture("_BaseMap");
   }
 
-  static Bounds BoxOf(const std::vector<SceneWorldTriangle>& tris, const SceneItem& item) {
-    if (tris.empty()) return Bounds(item.renderer->transform()->position(), Vector3{0, 0, 0});
+  static Bounds BoxOf(const std::vector<SceneWorldTriangle>& tris, Vector3 empty) {
+    if (tris.empty()) return Bounds(empty, Vector3{0, 0, 0});
     Bounds box(tris[0].p[0], Vector3{0, 0, 0});
     for (const SceneWorldTriangle& t : tris) {
       for (const Vector3& p : t.p) box.Encapsulate(p);
@@ -443,8 +471,6 @@ struct SceneRenderer::Impl {
     const sk::Skeleton* skel = item.holder->skeleton();
     if (!skel) return;
     const Transform* t = item.renderer->transform();
-    const Vector3 pos = t->position();
-    const Quaternion rot = t->rotation();
     const Vector3 scale = t->lossyScale();
     // Bone placement: the sum of the translations (and rotations) along the chain.
     const std::vector<sk::Bone>& bones = skel->bones();
@@ -458,7 +484,8 @@ struct SceneRenderer::Impl {
     }
     const float kx = skel->scaleX;
     const float ky = skel->scaleY;
-    const auto world = [&](Vector2 p) { return pos + Transformed(rot, scale, {p.x * kx, p.y * ky, 0}); };
+    // In the plane facing the camera, from the object's place (see DrawItem).
+    const auto world = [&](Vector2 p) { return Vector3{p.x * kx * scale.x, p.y * ky * scale.y, 0}; };
     std::vector<int> order;
     const std::vector<int>& drawOrder = item.partSlots ? *item.partSlots : skel->drawOrder();
     for (const int slotIndex : drawOrder) {
@@ -698,16 +725,21 @@ struct SceneRenderer::Impl {
       }
       return;
     }
+    // A skeleton stands in the plane facing the camera at its object's place: its points are
+    // offsets in the camera's axes.
+    const bool facing = item.kind == SceneItem::Kind::Skeleton;
+    const Vector3 origin = facing ? ToView(v, item.renderer->transform()->position()) : Vector3{0, 0, 0};
     Vector3 corners[8];
     BoxCorners(worldBoxes[index], corners);
-    for (Vector3& c : corners) c = ToView(v, c);
+    for (Vector3& c : corners) c = facing ? origin + c : ToView(v, c);
     if (worldTriangles[index].empty() || !BoxInView(v, corners)) {
       ++stats.renderersCulled;
       return;
     }
     ++stats.renderersDrawn;
     for (const SceneWorldTriangle& t : worldTriangles[index]) {
-      const Vector3 p[3] = {ToView(v, t.p[0]), ToView(v, t.p[1]), ToView(v, t.p[2])};
+      const Vector3 p[3] = {facing ? origin + t.p[0] : ToView(v, t.p[0]), facing ? origin + t.p[1] : ToView(v, t.p[1]),
+                            facing ? origin + t.p[2] : ToView(v, t.p[2])};
       DrawViewTriangle(s, v, p, t.uv, SceneShade{t.color, t.picture, t.tile, true}, false);
     }
   }
@@ -731,10 +763,16 @@ struct SceneRenderer::Impl {
         for (int x = v.x0; x < v.x1; ++x) row[x] = BlendOver(row[x], bg.r, bg.g, bg.b, alpha);
       }
     }
-    if (flags != CameraClearFlags::Nothing) {
+    const std::int32_t mask = camera.cullingMask();
+    const auto seen = [mask](const SceneItem& item) {
+      return item.layer >= 0 && item.layer <= 31 && (mask & (std::int32_t{1} << item.layer)) != 0;
+    };
+    // A camera that sees nothing leaves the depth as it is.
+    if (std::none_of(items.begin(), items.end(), seen)) return;
+    if (flags != CameraClearFlags::Nothing && !depthClear) {
       for (int y = v.y0; y < v.y1; ++y) std::fill(s.depth + y * s.width + v.x0, s.depth + y * s.width + v.x1, -1e30f);
     }
-    const std::int32_t mask = camera.cullingMask();
+    depthClear = false;
     std::vector<std::size_t> blended;
     for (std::size_t i = 0; i < items.size(); ++i) {
       const int layer = items[i].layer;
@@ -748,9 +786,9 @@ struct SceneRenderer::Impl {
     // Far to near within a sorting layer and order.
     std::vector<float> distance(items.size(), 0.0f);
     for (const std::size_t i : blended) {
-      const Bounds box = items[i].kind == SceneItem::Kind::Mesh ? Bounds(items[i].renderer->transform()->position(), {})
-                                                                : worldBoxes[i];
-      distance[i] = ToView(v, box.center).z;
+      const Vector3 at = items[i].kind == SceneItem::Kind::Sprite ? worldBoxes[i].center
+                                                                  : items[i].renderer->transform()->position();
+      distance[i] = ToView(v, at).z;
     }
     std::stable_sort(blended.begin(), blended.end(), [&](std::size_t a, std::size_t b) {
       if (items[a].sortingLayer != items[b].sortingLayer) return items[a].sortingLayer < items[b].sortingLayer;
@@ -786,6 +824,7 @@ struct SceneRenderer::Impl {
       }
     }
     d.depth.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1e30f);
+    d.depthClear = true;
     SceneSurface s{d.targetPixels.data(), w, w, h, d.depth.data()};
     d.DrawCamera(camera, s, clear);
     std::vector<Color32> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -838,6 +877,7 @@ void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int 
   if (bases.empty()) return;
   std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   d.depth.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), -1e30f);
+  d.depthClear = true;
   SceneSurface s{reinterpret_cast<std::uint32_t*>(pixels), stride / 4, width, height, d.depth.data()};
   for (Camera* camera : bases) {
     d.DrawCamera(*camera, s, true);

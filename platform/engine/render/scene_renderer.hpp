@@ -12,7 +12,9 @@
 // - Sprites (SpriteRenderer) are quads of their drawn size around their pivot, in the object's
 //   plane, with the sprite's pixels times the renderer's colour, flipped as asked.
 // - Skeletons (SkeletonAnimation, drawn by the object's MeshRenderer; a SkeletonPartsRenderer's
-//   part of one) show their visible slots in draw order: each region attachment a rectangle at its
+//   part of one) stand in the plane facing the camera at their object's place, sized by its scale
+//   (a flat figure turns to whoever looks at it; its own rotation is not drawn), and show their
+//   visible slots in draw order: each region attachment a rectangle at its
 //   bone (the sum of the translations along the bone chain, as the followers place things) and its
 //   own offset, rotation and scale, its width and height in pixels at kAttachmentPixelsPerUnit;
 //   each mesh attachment its triangles. Their colour is the slot's times the attachment's, times

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -148,6 +149,7 @@ void DropUnused(Map& entries) {
 LabelLayouts::~LabelLayouts() {
   for (auto& [text, entry] : entries_) g_object_unref(entry.layout);
   for (auto& [name, entry] : names_) g_object_unref(entry.layout);
+  for (auto& [key, context] : contexts_) g_object_unref(context);
 }
 
 void LabelLayouts::EndFrame() {
@@ -168,7 +170,8 @@ void LabelLayouts::DrawName(cairo_t* cr, const std::string& name, double width, 
   }
   const double fit = width * 1.5 / static_cast<double>(longest);
   const double size = std::clamp(std::min(height * 0.34, fit), std::min(9.0, height * 0.8), 40.0);
-  std::string key = shown + '\0' + std::to_string(width) + '|' + std::to_string(size);
+  std::string key = shown + '\0' + std::to_string(width) + '|' + std::to_string(size) + '|' +
+                    std::to_string(reinterpret_cast<std::uintptr_t>(context_));
   Entry& entry = names_[key];
   entry.used = true;
   if (!entry.layout) {
@@ -194,10 +197,23 @@ void LabelLayouts::DrawName(cairo_t* cr, const std::string& name, double width, 
 void LabelLayouts::FollowTransform(cairo_t* cr) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
-  if (std::equal(std::begin(linear), std::end(linear), std::begin(linear_))) return;
-  std::copy(std::begin(linear), std::end(linear), std::begin(linear_));
-  pango_cairo_update_context(cr, context_);
+  const auto rounded = [](double v) { return std::isfinite(v) ? std::llround(v * 1024) : 0LL; };
+  const std::array<long long, 4> linear = {rounded(m.xx), rounded(m.yx), rounded(m.xy), rounded(m.yy)};
+  if (linear == current_ && context_ != base_) return;
+  auto it = contexts_.find(linear);
+  if (it == contexts_.end()) {
+    if (contexts_.size() >= kMaxContexts) {
+      // The layouts keep their own contexts alive until they are made again.
+      for (auto& [key, context] : contexts_) g_object_unref(context);
+      contexts_.clear();
+    }
+    PangoContext* context = pango_font_map_create_context(pango_context_get_font_map(base_));
+    pango_cairo_context_set_resolution(context, pango_cairo_context_get_resolution(base_));
+    pango_cairo_update_context(cr, context);
+    it = contexts_.emplace(linear, context).first;
+  }
+  current_ = linear;
+  context_ = it->second;
 }
 
 PangoLayout* LabelLayouts::LayoutFor(const ui::Text& text, double width, bool wrap) {
@@ -209,11 +225,12 @@ PangoLayout* LabelLayouts::LayoutFor(const ui::Text& text, double width, bool wr
          std::to_string(text.lineSpacing()) + '|' + (wrap ? std::to_string(width) : std::string("-"));
   Entry& entry = entries_[&text];
   entry.used = true;
-  if (entry.layout && entry.key == key) return entry.layout;
+  if (entry.layout && entry.key == key && entry.context == context_) return entry.layout;
   if (entry.layout) g_object_unref(entry.layout);
   entry.key = std::move(key);
   PangoLayout* layout = pango_layout_new(context_);
   entry.layout = layout;
+  entry.context = context_;
 
   PangoFontDescription* font = pango_font_description_from_string(kLabelFonts);
   pango_font_description_set_absolute_size(font, std::max(1.0f, text.fontSize()) * PANGO_SCALE);

@@ -2,6 +2,8 @@
 // The drawing of a Text widget's label with Pango: the label's rich text made Pango markup, shaped
 // (HarfBuzz) in the view's fonts, broken into lines where the script allows (Thai by its
 // dictionary), aligned in the rectangle and cut or let overflow as the widget says.
+#include <array>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +35,7 @@ std::string RichTextToMarkup(const std::string& text);
 // rich text) changed.
 class LabelLayouts {
  public:
-  explicit LabelLayouts(PangoContext* context) : context_(context) {}
+  explicit LabelLayouts(PangoContext* context) : base_(context), context_(context) {}
   ~LabelLayouts();
   LabelLayouts(const LabelLayouts&) = delete;
   LabelLayouts& operator=(const LabelLayouts&) = delete;
@@ -48,22 +50,31 @@ class LabelLayouts {
   // Draws a name as it stands, centred in the box (0, 0)-(width, height), as large as the box
   // allows, cut with an ellipsis.
   void DrawName(cairo_t* cr, const std::string& name, double width, double height, Color ink);
-  // Makes the context follow the drawing's scale and rotation (not its position, which the
-  // layouts do not depend on).
+  // Makes the layouts follow the drawing's scale and rotation (not its position, which the
+  // layouts do not depend on): each scale and rotation has a context of its own, so that labels
+  // drawn at different scales in one frame (the HUD's, the names in the world) keep their layouts
+  // from frame to frame instead of being shaped again at every change.
   void FollowTransform(cairo_t* cr);
 
  private:
   struct Entry {
     std::string key;
     PangoLayout* layout = nullptr;
+    PangoContext* context = nullptr;
     bool used = false;
   };
   PangoLayout* LayoutFor(const ui::Text& text, double width, bool wrap);
 
+  // At most this many scales and rotations keep a context; beyond them all are made again.
+  static constexpr std::size_t kMaxContexts = 16;
+
+  PangoContext* base_;
   PangoContext* context_;
+  // The contexts by the drawing's linear transform, rounded to 1/1024.
+  std::map<std::array<long long, 4>, PangoContext*> contexts_;
+  std::array<long long, 4> current_{};
   std::unordered_map<const ui::Text*, Entry> entries_;
   std::unordered_map<std::string, Entry> names_;
-  double linear_[4] = {0, 0, 0, 0};
 };
 
 // The label's lines in a rectangle of that width, laid out as the view lays them out (for

@@ -114,6 +114,12 @@ void ChatUiMainGame::Build(lv::engine::Transform* parent) {
 
 // ---- the compact chat
 
+namespace {
+// The compact chat's place: its margin from the HUD's lower left corner and its side.
+constexpr float kSmallChatMargin = 30;
+constexpr float kSmallChatSide = 110;
+}  // namespace
+
 std::vector<SmallChatPanel*> UiMainGameSmallChat::SmallChatPanelList() const {
   std::vector<SmallChatPanel*> pages;
   for (const Ref<SmallChatPanel>& page : smallChatPanelList) {
@@ -151,6 +157,13 @@ void UiMainGameSmallChat::Init(UiMainGame* hud) {
 
 void UiMainGameSmallChat::Build(lv::engine::Transform* parent) {
   GameObject* root = setting_page::MakePage("SmallChat", parent);
+  // In the lower left corner of the HUD, clear of the world's middle where the character stands.
+  auto* place = root->GetComponent<lv::engine::RectTransform>();
+  place->SetAnchorMin({0, 0});
+  place->SetAnchorMax({0, 0});
+  place->SetPivot({0, 0});
+  place->SetAnchoredPosition({kSmallChatMargin, kSmallChatMargin});
+  place->SetSizeDelta({kSmallChatSide, kSmallChatSide});
   GameObject* view = setting_page::MakePage("Pages", root->transform());
   GameObject* content = setting_page::MakePage("Content", view->transform());
   auto* scroll = view->AddComponent<lv::engine::ui::ScrollRect>();

@@ -173,6 +173,11 @@ void BuildChat(UiMainGame& hud, lv::engine::Transform* area) {
   auto* info = area->gameObject()->AddComponent<ChatMigrationInfo>();
   hud.chatMigrationInfo = info;
   GameObject* mainSlot = setting_page::MakePage("ChatSlotMainGame", area);
+  // The main game's slot covers the HUD: the compact chat keeps to its corner of it.
+  auto* slotRect = mainSlot->GetComponent<lv::engine::RectTransform>();
+  slotRect->SetAnchorMin({0, 0});
+  slotRect->SetAnchorMax({1, 1});
+  slotRect->SetSizeDelta({0, 0});
   info->slots.emplace_back(mainSlot);
   for (const char* name : {"ChatSlotExternalGame", "ChatSlotExternalMain"}) {
     info->slots.emplace_back(setting_page::MakePage(name, area));

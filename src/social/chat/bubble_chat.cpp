@@ -8,6 +8,9 @@
 #include "content/sprite_loader.hpp"
 #include "core/ui_layout_group_utils.hpp"
 #include "engine/game_object.hpp"
+#include "engine/layer_mask.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -20,6 +23,25 @@ using lv::engine::Ref;
 using InGameColor::InGameColorConst;
 
 namespace {
+
+// The bubble's canvas: its size in canvas units, the text's size and margin, its scale and the
+// height of its middle above the character's feet (over the name).
+constexpr float kWidth = 360;
+constexpr float kHeight = 110;
+constexpr float kPadding = 12;
+constexpr float kFontSize = 24;
+constexpr float kCanvasScale = 0.01f;
+constexpr float kAboveFeet = 2.75f;
+
+// Fills the parent's rectangle, `inset` from each edge.
+void Stretch(lv::engine::GameObject* object, float inset = 0) {
+  auto* rect = object->GetComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetAnchoredPosition({0, 0});
+  rect->SetSizeDelta({-2 * inset, -2 * inset});
+}
 
 void SetActiveIfDiffers(lv::engine::GameObject* object, bool active) {
   if (object != nullptr && object->activeSelf() != active) object->SetActive(active);
@@ -170,15 +192,36 @@ void BubbleChat::SetSprite(const std::string& sprite) {
 void BubbleChat::OnDestroy() { TryCancelShowMessage(true); }
 
 BubbleChat* BubbleChat::Build(lv::engine::Transform* parent) {
+  // A canvas of its own in the world above the character's name, facing the camera: a unit of it is
+  // a hundredth of a world unit.
   lv::engine::GameObject* holder = setting_page::MakePage("BubbleChat", parent);
+  holder->SetLayer(lv::engine::LayerMask::NameToLayer("NameText"));
+  holder->AddComponent<lv::engine::ui::Canvas>()->SetRenderMode(lv::engine::ui::RenderMode::WorldSpace);
+  // A canvas made on an active object first took the screen's placement: it gets its own again.
+  auto* rect = holder->GetComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0.5f, 0.5f});
+  rect->SetAnchorMax({0.5f, 0.5f});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetSizeDelta({kWidth, kHeight});
+  holder->transform()->SetLocalPosition({0, kAboveFeet, 0});
+  holder->transform()->SetLocalScale({kCanvasScale, kCanvasScale, kCanvasScale});
   auto* bubble = holder->AddComponent<BubbleChat>();
   lv::engine::GameObject* root = setting_page::MakePage("ChatObject", holder->transform());
+  Stretch(root);
   bubble->chatObject = root;
   bubble->bgImage = root->AddComponent<lv::engine::ui::Image>();
   bubble->bgImage->SetEnabled(false);
+  bubble->bgImage->SetRaycastTarget(false);
   bubble->messageText = setting_page::MakeText("Message", root->transform());
+  Stretch(bubble->messageText->gameObject(), kPadding);
+  bubble->messageText->SetFontSize(kFontSize);
+  bubble->messageText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  bubble->messageText->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Wrap);
+  bubble->messageText->SetRaycastTarget(false);
   lv::engine::GameObject* symbol = setting_page::MakePage("Symbol", root->transform());
+  symbol->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({kHeight, kHeight});
   bubble->symbolImage = symbol->AddComponent<lv::engine::ui::Image>();
+  bubble->symbolImage->SetRaycastTarget(false);
   bubble->messageText->gameObject()->SetActive(false);
   symbol->SetActive(false);
   root->SetActive(false);

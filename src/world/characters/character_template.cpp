@@ -2,6 +2,7 @@
 
 #include "avatar/avatar_templates.hpp"
 #include "avatar/view/avatar_manager.hpp"
+#include "engine/layer_mask.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/rect_transform.hpp"
@@ -22,9 +23,31 @@ namespace {
 using lv::engine::GameObject;
 using ::Orvenic::Hollowmere::Avatar::AvatarTemplates;
 
-GameObject* UiChild(const char* name, GameObject* parent) {
+// The canvas above the head: its size in canvas units, its scale (a unit a hundredth of a world
+// unit), the height of its lower edge above the feet (over the hair), and the height of a line
+// of its texts.
+constexpr float kCanvasWidth = 260;
+constexpr float kCanvasHeight = 120;
+constexpr float kCanvasScale = 0.01f;
+constexpr float kNameHeight = 1.86f;
+constexpr float kNameLine = 34;
+constexpr float kNameFontSize = 24;
+
+// A widget at an anchor point of its parent (its pivot there), `offset` from it, of `size`.
+void Place(GameObject* object, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
+  auto* rect = object->GetComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin(anchor);
+  rect->SetAnchorMax(anchor);
+  rect->SetPivot(anchor);
+  rect->SetAnchoredPosition(offset);
+  rect->SetSizeDelta(size);
+}
+
+GameObject* UiChild(const char* name, GameObject* parent, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+                    lv::engine::Vector2 size) {
   GameObject* child = GameObject::Create(name, parent->transform());
   child->AddComponent<lv::engine::RectTransform>();
+  Place(child, anchor, offset, size);
   return child;
 }
 
@@ -46,17 +69,31 @@ void CharacterTemplate::Wire(GameObject* root, Character& character, CharacterCo
   auto* animator = avatarObject->AddComponent<CharacterAnimator>();
   animator->avatarManager = avatar;
 
-  GameObject* canvasObject = UiChild("PlayerCanvas", root);
-  canvasObject->AddComponent<lv::engine::ui::Canvas>();
-  GameObject* nameGroup = UiChild("NameGroup", canvasObject);
+  // The name, the interaction's title and its progress float above the head on a canvas in the
+  // world, in the layer of the names (which the photo mode can hide), facing the camera.
+  GameObject* canvasObject = UiChild("PlayerCanvas", root, {0.5f, 0}, {0, 0}, {kCanvasWidth, kCanvasHeight});
+  canvasObject->SetLayer(lv::engine::LayerMask::NameToLayer("NameText"));
+  canvasObject->AddComponent<lv::engine::ui::Canvas>()->SetRenderMode(lv::engine::ui::RenderMode::WorldSpace);
+  // A canvas made on an active object first took the screen's placement: it gets its own again.
+  Place(canvasObject, {0.5f, 0}, {0, 0}, {kCanvasWidth, kCanvasHeight});
+  canvasObject->transform()->SetLocalPosition({0, kNameHeight, 0});
+  canvasObject->transform()->SetLocalScale({kCanvasScale, kCanvasScale, kCanvasScale});
+  GameObject* nameGroup = UiChild("NameGroup", canvasObject, {0.5f, 0}, {0, 0}, {kCanvasWidth, kNameLine});
   nameGroup->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
-  GameObject* popObject = UiChild("PopIcon", nameGroup);
+  GameObject* popObject = UiChild("PopIcon", nameGroup, {0, 0.5f}, {0, 0}, {kNameLine, kNameLine});
   auto* pop = popObject->AddComponent<lv::engine::ui::Image>();
   popObject->SetActive(false);
-  auto* name = UiChild("Name", nameGroup)->AddComponent<lv::engine::ui::Text>();
-  auto* title = UiChild("InteractTitle", canvasObject)->AddComponent<lv::engine::ui::Text>();
-  GameObject* progress = UiChild("InteractProgress", canvasObject);
-  auto* fill = UiChild("Fill", progress)->AddComponent<lv::engine::ui::Image>();
+  auto* name = UiChild("Name", nameGroup, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kNameLine})->AddComponent<lv::engine::ui::Text>();
+  name->SetFontSize(kNameFontSize);
+  name->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  name->SetRaycastTarget(false);
+  auto* title = UiChild("InteractTitle", canvasObject, {0.5f, 0}, {0, kNameLine}, {kCanvasWidth, kNameLine})
+                    ->AddComponent<lv::engine::ui::Text>();
+  title->SetFontSize(kNameFontSize);
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  title->SetRaycastTarget(false);
+  GameObject* progress = UiChild("InteractProgress", canvasObject, {0.5f, 0}, {0, 2 * kNameLine}, {kCanvasWidth / 2, 10});
+  auto* fill = UiChild("Fill", progress, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth / 2, 10})->AddComponent<lv::engine::ui::Image>();
   fill->SetType(lv::engine::ui::Image::Type::Filled);
   progress->SetActive(false);
 

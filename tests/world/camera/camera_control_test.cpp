@@ -13,6 +13,7 @@
 #include "engine/camera.hpp"
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
+#include "engine/layer_mask.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/screen.hpp"
 #include "engine/transform.hpp"
@@ -151,6 +152,30 @@ TEST_F(CameraControlTest, InitBindsTheSegmentToThePlayerAtTheNormalSize) {
   EXPECT_EQ(segment->cameraControl, control);
   EXPECT_EQ(player->MoveSubscriberCount(), 1u);
   EXPECT_EQ(player->StopSubscriberCount(), 1u);
+}
+
+TEST_F(CameraControlTest, TheUiCameraDrawsTheInterfaceOverTheWorldCamerasPictureAndMovesWithIt) {
+  lv::engine::Camera* main = follow->mainCamera;
+  lv::engine::Camera* ui = follow->UICamera;
+  // Stacked over the world camera, keeping its picture: the world under the HUD stays in sight.
+  EXPECT_EQ(ui->renderType(), lv::engine::CameraRenderType::Overlay);
+  EXPECT_NE(ui->clearFlags(), lv::engine::CameraClearFlags::Skybox);
+  EXPECT_NE(ui->clearFlags(), lv::engine::CameraClearFlags::SolidColor);
+  EXPECT_TRUE(main->cameraStack().Contains(ui));
+  EXPECT_EQ(ui->transform()->parent(), main->transform());
+  // Each layer is drawn by one of them: the interface and the names by the UI camera.
+  const std::int32_t interfaceLayers = lv::engine::LayerMask::GetMask({"UI", "NameText", "RewardPopup"});
+  EXPECT_EQ(ui->cullingMask(), interfaceLayers);
+  EXPECT_EQ(main->cullingMask() & interfaceLayers, 0);
+  EXPECT_EQ(main->cullingMask() | interfaceLayers, -1);
+  // The world camera looks down on the character from the isometric turn the joystick follows.
+  for (int i = 0; i < 3; ++i) Tick();
+  const Vector3 forward = main->transform()->forward();
+  EXPECT_LT(forward.y, -0.3f);
+  EXPECT_NEAR(forward.x, -forward.z, 1e-3);
+  EXPECT_GT(forward.z, 0);
+  const Vector3 toPlayer = player->transform()->position() - main->transform()->position();
+  EXPECT_LT(Vector3::Cross(toPlayer.normalized(), forward).magnitude(), 0.05f) << "the character is in the middle";
 }
 
 TEST_F(CameraControlTest, PinchStaysBetweenTheLimitsAndStopsWhileZoomIsDisabled) {

@@ -2,6 +2,14 @@
 # source file below DIR. ROOT is the include root its headers are reached from ("platform" or "src").
 # A folder that has only headers so far becomes an interface library. DIR may be a group of
 # folders, "first,second,...", that call each other freely and build as one library.
+# The test build links the game's libraries as shared libraries: each of its many programs then
+# holds its own tests only, not a copy of the whole game with its sanitizer checks.
+if(LV_SHARED_LIBS)
+  set(LV_LIBRARY_KIND SHARED)
+else()
+  set(LV_LIBRARY_KIND STATIC)
+endif()
+
 function(lv_layer name dir root)
   # EXCLUDE folder...: folders below DIR that are layers of their own (relative to this file's
   # folder), left out of this one; the arguments after them are the libraries it links.
@@ -29,7 +37,7 @@ function(lv_layer name dir root)
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
   endforeach()
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    add_library(${name} ${LV_LIBRARY_KIND} ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/${root})
     target_link_libraries(${name} PUBLIC ${libs})
   else()

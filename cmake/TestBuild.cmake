@@ -17,3 +17,6 @@ set(LV_BENCH_COMPILE_ONLY ON CACHE BOOL "Link the benchmarks without debug info"
 # Sources compiled in batches (see cmake/Toolchain.cmake); the clang build turns it off, so that a
 # source that lacks an include still fails there.
 set(LV_UNITY ON CACHE BOOL "Compile sources in batches" FORCE)
+# The game's libraries shared: the many test programs then hold their own tests, not each a copy of
+# the whole game (docs/building.md).
+set(LV_SHARED_LIBS ON CACHE BOOL "Build the game's libraries as shared libraries" FORCE)

@@ -68,6 +68,10 @@ class ClientRoad {
   // After the start-up, with input: the HUD's feature buttons offered by node name ("" or the end
   // of the input stops asking); a panel opened so is offered to close.
   bool AnswerHud(ScriptReader& reader);
+  // The HUD's club answers: "club" (the player's club), "club list" (the first page of clubs),
+  // "club create NAME", "club join ID", "club leave"; then the player's club as its holder has it.
+  lv::engine::Task<void> RunClubAnswer(std::string command);
+  void PrintClub() const;
 
   Output output_;
   std::uint32_t nameSeed_;
@@ -88,6 +92,8 @@ class ClientRoad {
   static constexpr int kHudWaitPolls = 600;
   int hudWaitPolls_ = 0;
   int hudOpenPolls_ = 0;
+  // A club answer still running (the HUD waits for it).
+  std::optional<lv::engine::Task<void>> clubAnswer_;
 };
 
 }  // namespace Lumaville

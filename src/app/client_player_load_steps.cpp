@@ -2,6 +2,7 @@
 
 #include "core/restart_event.hpp"
 #include "player/player_hub.hpp"
+#include "social/club/club_manager.hpp"
 
 namespace Lumaville {
 
@@ -15,11 +16,17 @@ RestartEvent::HandlerId& HubReset() {
 
 }  // namespace
 
+lv::engine::Task<void> ClientPlayerLoadSteps::InitClub() {
+  ClubManager::Instance().SubscribeDailyReset();
+  co_await ClubManager::Instance().PlayerClub().InitSelf(true, true);
+}
+
 lv::engine::Task<void> ClientPlayerLoadSteps::SubscribeRestart() {
   if (HubReset() != 0) co_return;
   HubReset() = RestartEvent::Add([] {
     HubReset() = 0;
     PlayerHub::Reset();
+    ClubManager::Instance().PlayerClub().Reset(true);
   });
   co_return;
 }
@@ -29,6 +36,7 @@ void ClientPlayerLoadSteps::RunRestartResets() {
   RestartEvent::Remove(HubReset());
   HubReset() = 0;
   PlayerHub::Reset();
+  ClubManager::Instance().PlayerClub().Reset(true);
 }
 
 int ClientPlayerLoadSteps::PendingRestartResets() { return HubReset() != 0 ? 1 : 0; }

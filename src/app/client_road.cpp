@@ -18,6 +18,7 @@
 #include "app/splash_scene_manager.hpp"
 #include "app/title_scene_manager.hpp"
 #include "avatar/creation/create_character_panel.hpp"
+#include "base/exception_text.hpp"
 #include "core/any_case_json.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "engine/ui/button.hpp"
@@ -28,6 +29,7 @@
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/realtime/network_service.hpp"
+#include "social/club/club_manager.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "social/community/ring_bell_panel.hpp"
 #include "room/buildmode/room_editor.hpp"
@@ -194,6 +196,19 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   // The HUD is hidden while some screens are open (the photo mode): it is still the HUD.
   UiMainGame* hud = UiMainGame::Current();
   if (navigator == nullptr || hud == nullptr || navigator->IsStackEmpty()) return false;
+  if (clubAnswer_) {
+    if (!clubAnswer_->IsCompleted()) return false;
+    std::exception_ptr error;
+    try {
+      clubAnswer_->GetResult();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    clubAnswer_.reset();
+    if (error) Print("The club answer failed: " + lv::DescribeException(error, "unknown error"));
+    PrintClub();
+    return true;
+  }
   if (navigator->GetCurrentNode().node != Node::MainGame) {
     hudWaitPolls_ = 0;
     NodeData& top = navigator->GetCurrentNode();
@@ -230,7 +245,7 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   lv::engine::ui::Button* build = hud->roomEditorUiButton ? hud->roomEditorUiButton->roomEditorButton.Get() : nullptr;
   const bool buildShown = build != nullptr && build->gameObject()->activeInHierarchy();
   if (buildShown) offered += " [" + std::string(NodeName(Node::RoomEditor)) + "]";
-  Print("HUD:" + offered);
+  Print("HUD:" + offered + " [club]");
   const std::optional<std::string> answer = reader.NextText();
   if (actions_ != nullptr && reader.HasHeldAction()) {
     actions_->Start(*reader.TakeAction());
@@ -250,6 +265,11 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     button->button->onClick.Invoke();
     return true;
   }
+  if (*answer == "club" || answer->rfind("club ", 0) == 0) {
+    Print("> " + *answer);
+    clubAnswer_.emplace(RunClubAnswer(*answer));
+    return true;
+  }
   if (buildShown && *answer == NodeName(Node::RoomEditor)) {
     Print("> " + *answer);
     hudNode_ = Node::RoomEditor;
@@ -259,6 +279,62 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   }
   Print("Not on the HUD: " + *answer);
   return true;
+}
+
+lv::engine::Task<void> ClientRoad::RunClubAnswer(std::string command) {
+  if (command == "club list") {
+    std::pair<std::vector<ClubMetadata>, std::string> page = co_await ClubManager::GetClubList(std::string());
+    for (const ClubMetadata& club : page.first) {
+      Print("Club: " + club.Name() + " (" + club.Id() + "), level " + std::to_string(club.clubLevel) + ", " +
+            std::to_string(club.memberCount) + " members");
+    }
+    if (page.first.empty()) Print("Club: no clubs");
+    co_return;
+  }
+  const std::string create = "club create ";
+  const std::string join = "club join ";
+  if (command.rfind(create, 0) == 0) {
+    if (!ClubManager::CheckPlayerLevelCanJoinOrCreate(true)) co_return;
+    const std::pair<bool, std::string> allowed = ClubManager::CanCreateClub();
+    if (!allowed.first) {
+      Print("Club not created: " + allowed.second);
+      co_return;
+    }
+    const bool created = co_await ClubManager::RequestCreateClub(command.substr(create.size()));
+    // The creation screen's part: the clear overlay comes down whatever the answer.
+    NavigatorState::HideClearOverlay();
+    Print(created ? "Club created" : "Club not created");
+  } else if (command.rfind(join, 0) == 0) {
+    if (!ClubManager::CheckPlayerCanRequestJoinClub(true)) co_return;
+    const bool asked = co_await ClubManager::RequestJoinClub(command.substr(join.size()));
+    Print(asked ? "Join request sent" : "Join request not sent");
+  } else if (command == "club leave") {
+    const bool left = co_await ClubManager::RequestLeaveClub(ClubManager::Instance().MyClubId());
+    if (left) co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+    Print(left ? "Left the club" : "Did not leave the club");
+  } else if (command != "club") {
+    Print("Not a club answer: " + command);
+  }
+}
+
+void ClientRoad::PrintClub() const {
+  const ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
+  if (!club.HasClub()) {
+    std::string asked;
+    if (club.userRequestJoinClubDict) {
+      for (const auto& [id, summary] : *club.userRequestJoinClubDict) asked += " " + (summary ? summary->Name() : id);
+    }
+    Print("Club: none" + (asked.empty() ? std::string() : ", asked to join:" + asked));
+    return;
+  }
+  std::size_t members = 0;
+  std::size_t requests = 0;
+  if (club.MembersDict) {
+    for (const auto& [state, list] : *club.MembersDict) (state == ClubMemberState::JoinRequest ? requests : members) += list.size();
+  }
+  Print("Club: " + club.Name + " (" + std::string(lv::EnumName(club.MemberState)) + "), level " +
+        std::to_string(club.ClubInfo ? club.ClubInfo->clubLevel : 0) + ", " + std::to_string(members) + " members, " +
+        std::to_string(requests) + " join requests");
 }
 
 bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation, ScriptReader& reader) {

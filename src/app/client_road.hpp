@@ -72,6 +72,10 @@ class ClientRoad {
   // of the input stops asking); a panel opened so is offered to close; an action line starts the
   // action, and the HUD waits for its end.
   bool AnswerHud(ScriptReader& reader);
+  // The HUD's club answers: "club" (the player's club), "club list" (the first page of clubs),
+  // "club create NAME", "club join ID", "club leave"; then the player's club as its holder has it.
+  lv::engine::Task<void> RunClubAnswer(std::string command);
+  void PrintClub() const;
 
   Output output_;
   ScriptActions* actions_ = nullptr;
@@ -93,6 +97,8 @@ class ClientRoad {
   static constexpr int kHudWaitPolls = 600;
   int hudWaitPolls_ = 0;
   int hudOpenPolls_ = 0;
+  // A club answer still running (the HUD waits for it).
+  std::optional<lv::engine::Task<void>> clubAnswer_;
 };
 
 }  // namespace Lumaville

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/time_utils.hpp"
 #include "data/achievement_data_container.hpp"
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
@@ -80,6 +81,19 @@ std::string_view AchievementManager::CategoryName(AchievementCategory category) 
     if (value == category) return name;
   }
   return {};
+}
+
+void AchievementManager::CheckAndResetPeriodicStats(lv::OrderedMap<std::string, std::int32_t>* stats,
+                                                    const lv::DateTimeOffset& lastActivityAt) {
+  if (stats == nullptr || !(lastActivityAt < TimeUtils::ResetTimeDaily())) return;
+  const bool weekly = lastActivityAt < TimeUtils::ResetTimeWeekly();
+  const bool monthly = lastActivityAt < TimeUtils::ResetTimeMonthly();
+  for (auto& [key, value] : *stats) {
+    if (key.find("daily") != std::string::npos || (weekly && key.find("weekly") != std::string::npos) ||
+        (monthly && key.find("monthly") != std::string::npos)) {
+      value = 0;
+    }
+  }
 }
 
 }  // namespace Lumaville

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date_time.hpp"
 #include "base/json/ordered_map.hpp"
 #include "data/achievement_records.hpp"
 #include "engine/tasks.hpp"
@@ -38,6 +39,13 @@ class AchievementManager {
 
   static AchievementManager& Event();
   static AchievementManager& Server();
+
+  // The periodic reset of counters last counted at lastActivityAt: nothing without counters or
+  // when lastActivityAt is at or after today's daily reset; else every counter whose key holds
+  // "daily" goes to 0, "weekly" too when lastActivityAt is before this week's reset, and "monthly"
+  // when before this month's.
+  static void CheckAndResetPeriodicStats(lv::OrderedMap<std::string, std::int32_t>* stats,
+                                         const lv::DateTimeOffset& lastActivityAt);
 
   // The category named `text` (its member name, "Player", "EventGoldenPie2506" ...); Player for an
   // unknown text.

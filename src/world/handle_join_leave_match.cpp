@@ -10,6 +10,7 @@
 #include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "social/club/club_manager.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
@@ -177,6 +178,8 @@ Task<void> HandleJoinLeaveMatch::HandleUserPresenceLeavingMatch(Owner owner,
 
 Task<void> HandleJoinLeaveMatch::HandleUserLeaveMatch(Owner owner, std::string userId) {
   RemovePlayerPresenceIfExists(userId);
+  // An editor who leaves the club room no longer holds it.
+  if (!ClubManager::Instance().VisitingClubId().empty()) ClubManager::Instance().EditorInfo().TryResetInfoByUserId(userId);
   HandleJoinLeaveMatch* self = *owner;
   if (self->matchMessageManager_) self->matchMessageManager_->RemoveRecieverForCharacter(userId);
   ICharacterManager* manager = self->CharacterManager();

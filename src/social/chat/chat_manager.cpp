@@ -14,6 +14,7 @@
 #include "player/community.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
+#include "social/club/club_manager.hpp"
 #include "player/player_social.hpp"
 #include "social/chat/chat_channel.hpp"
 #include "social/chat/chat_record_text.hpp"
@@ -174,6 +175,7 @@ Task<void> ChatMessageManager::HandleMessageCode(MessageContent content) {
         break;
       }
       co_await RefreshDataOnLeave();
+      co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
       if (!OnKick.Empty()) OnKick.Invoke();
       break;
     }
@@ -184,8 +186,7 @@ Task<void> ChatMessageManager::HandleMessageCode(MessageContent content) {
       if (!OnPromoteDemote.Empty()) {
         OnPromoteDemote.Invoke(promoted);
       } else {
-        const bool refreshed = co_await PlayerHub::RefreshPlayerInfo(true);
-        (void)refreshed;
+        co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
       }
       break;
     }
@@ -198,6 +199,7 @@ Task<void> ChatMessageManager::HandleMessageCode(MessageContent content) {
         break;
       }
       co_await RefreshDataOnLeave();
+      co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
       break;
     }
     default: break;

@@ -1,12 +1,16 @@
 #include "social/club/club_manager.hpp"
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "app/match/main_game_match_manager.hpp"
+#include "base/exception_text.hpp"
 #include "base/json/json.hpp"
+#include "engine/debug.hpp"
+#include "social/chat/chat_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/json_conventions.hpp"
 #include "net/network_api.hpp"
@@ -33,6 +37,39 @@ lv::engine::Task<std::shared_ptr<BaseClubInfo>> ClubManager::GetClubInfo(std::st
   co_return std::make_shared<BaseClubInfo>(std::move(*record));
 }
 
+lv::engine::Task<std::shared_ptr<ClubInfo>> ClubManager::GetFullClubInfo(std::string clubId) {
+  std::string key = clubId + std::string(ClubInfoTag);
+  std::optional<ClubInfo> record = co_await NetworkService::ReadStorageObjectAsync<ClubInfo>(
+      std::string(ClubMetadataCollection), std::move(key), std::string());
+  if (!record) co_return nullptr;
+  co_return std::make_shared<ClubInfo>(std::move(*record));
+}
+
+namespace {
+
+struct ClubActivityLogList {
+  std::vector<ClubActivityLog> activityLogs;
+};
+LV_JSON_STRUCT(ClubActivityLogList, (), (activityLogs))
+
+}  // namespace
+
+lv::engine::Task<std::vector<ClubActivityLog>> ClubManager::GetClubActivityLogs(std::string clubId) {
+  std::string key = clubId + std::string(ClubActivityTag);
+  std::exception_ptr error;
+  std::vector<ClubActivityLog> logs;
+  try {
+    std::optional<ClubActivityLogList> read = co_await NetworkService::ReadStorageObjectAsync<ClubActivityLogList>(
+        std::string(ClubMetadataCollection), std::move(key), std::string());
+    if (read) logs = std::move(read->activityLogs);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // A log that does not read is an empty board, with a line in the log.
+  if (error) lv::engine::Debug::LogWarning("The club's activity log did not read: " + lv::DescribeException(error, "unknown error"));
+  co_return logs;
+}
+
 namespace {
 ClubManager*& Slot() {
   static ClubManager* instance = nullptr;
@@ -40,7 +77,8 @@ ClubManager*& Slot() {
 }
 }  // namespace
 
-ClubManager::ClubManager() : myMemberState_(ClubMemberState::None), warehouse_(std::make_shared<ClubInventory>()) {}
+ClubManager::ClubManager()
+    : playerClub_(std::make_unique<ClubData<ClubInfo>>()), warehouse_(std::make_shared<ClubInventory>()) {}
 
 ClubManager& ClubManager::Instance() {
   if (Slot() == nullptr) Slot() = new ClubManager();  // lives for the whole run
@@ -80,68 +118,51 @@ void ClubManager::SendEditingClub() { EditingRoom::SendEditingRoom(SegmentType::
 void ClubManager::SendEndEditClub() { EditingRoom::SendEditingRoom(SegmentType::MyClub, false); }
 
 void ClubManager::SendClubChatActivity(ClubActivityAction action, const std::vector<std::string>& values) {
+  std::vector<ActivityValue> all(values.begin(), values.end());
+  SendClubChatActivity(action, all);
+}
+
+void ClubManager::SendClubChatActivity(ClubActivityAction action, const std::vector<ActivityValue>& values) {
   MainGameChatManager* chat = MainGameChatManager::Current();
   if (chat == nullptr) return;
   LogMessage line;
   line.localizeKey = "club_log_" + std::string(lv::EnumName(action));
   std::vector<boost::json::value> args;
-  for (const std::string& value : values) args.emplace_back(value);
+  for (const ActivityValue& value : values) {
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+      args.emplace_back(*text);
+    } else {
+      args.emplace_back(std::get<std::int64_t>(value));
+    }
+  }
   line.args = std::move(args);
   chat->ManualSendChatMessage(lv::json::WriteText(line), ChatRoomCategory::club, MessageCode::GroupActivity, true);
 }
 
 void ClubManager::UpdateClubInfo(std::shared_ptr<ClubInfo> clubInfo, const ClubRewardSetData& clubRewardSet) {
-  if (clubInfo && clubRewardSet.items) {
-    if (!clubInfo->items) clubInfo->items = std::make_shared<ItemInstanceMap>();
-    for (const auto& [itemId, item] : *clubRewardSet.items) (*clubInfo->items)[itemId] = item;
-  }
-  if (clubInfo) lastClubInfo_ = std::move(clubInfo);
+  playerClub_->UpdateClubInfo(std::move(clubInfo), &clubRewardSet);
 }
 
-namespace {
-
-struct ClubJoinRequest {
-  std::string GroupId;
-};
-LV_JSON_STRUCT(ClubJoinRequest, (), (GroupId))
-LV_JSON_RENAME(ClubJoinRequest, {"GroupId", "groupId"})
-
-}  // namespace
-
-bool ClubManager::CheckPlayerCanRequestJoinClub() {
-  const auto& club = PlayerData::ClubInfo();
-  return club == nullptr || club->AvailableAt <= TimeUtils::Now();
+void ClubManager::SubscribeOnGotKick(void (*handler)()) {
+  if (kickHandler_.Connected()) return;
+  kickHandler_ = ChatMessageManager::OnKick.Add([handler] { handler(); });
 }
 
-lv::engine::Task<bool> ClubManager::RequestJoinClub(std::string clubId) {
-  ClubJoinRequest request;
-  request.GroupId = clubId;
-  const bool sent = co_await NetworkService::SendRpcAsync<ClubJoinRequest>(eNetworkApi::RpcClubJoin, std::move(request));
-  if (!sent) {
-    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("club_join_failed"), nullptr);
-    co_return false;
-  }
-  Instance().joinRequestClubIds_.insert(clubId);
-  NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("club_join_request_sent"), nullptr);
-  co_return true;
-}
-
-lv::engine::Task<bool> ClubManager::WithdrawJoinRequest(std::string clubId) {
-  const bool left = co_await NetworkService::LeaveClubAsync(clubId);
-  if (left) Instance().joinRequestClubIds_.erase(clubId);
-  co_return left;
+void ClubManager::SubscribeDailyReset() {
+  if (dailyHandler_.Connected()) return;
+  dailyHandler_ = PlayerClubInfo::OnDailyReset.Add([] { Instance().PlayerClub().RefreshClubInfo().Forget(); });
 }
 
 ClubMemberState ClubManager::GetMemberStateByClubId(const std::string& clubId) const {
-  if (clubId.empty()) return ClubMemberState::None;
-  if (clubId == myClubId_) return myMemberState_;
-  return joinRequestClubIds_.count(clubId) != 0 ? ClubMemberState::JoinRequest : ClubMemberState::None;
+  return playerClub_->GetMemberStateByClubId(clubId);
 }
 
 void ClubManager::SetMyClub(std::string clubId, ClubMemberState state) {
-  myClubId_ = std::move(clubId);
-  myMemberState_ = myClubId_.empty() ? ClubMemberState::None : state;
+  playerClub_->Id = std::move(clubId);
+  playerClub_->MemberState = playerClub_->Id.empty() ? ClubMemberState::None : state;
 }
+
+lv::engine::Task<void> ClubManager::RefreshMyClub() { co_await Instance().PlayerClub().RefreshAllClubData(); }
 
 namespace {
 
@@ -151,22 +172,11 @@ constexpr ClubMemberState kMemberRoles[] = {ClubMemberState::Superadmin, ClubMem
 
 }  // namespace
 
-lv::engine::Task<void> ClubManager::RefreshMyClub() {
-  NetworkService::UserClubs clubs = co_await NetworkService::GetUserClubsRawData(PlayerData::UserId);
-  if (clubs.first) {
-    for (ClubMemberState role : kMemberRoles) {
-      auto groups = clubs.first->find(role);
-      if (groups == clubs.first->end() || groups->second.empty()) continue;
-      Instance().SetMyClub(groups->second.front().Id, role);
-      co_return;
-    }
-  }
-  Instance().SetMyClub(std::string(), ClubMemberState::None);
-}
-
 bool ClubManager::GetPrivilege(ClubActivityAction action, const std::string& clubId) const {
-  const bool ownClub = !clubId.empty() && clubId == myClubId_;
-  const bool managing = ownClub && (myMemberState_ == ClubMemberState::Superadmin || myMemberState_ == ClubMemberState::Admin);
+  const std::string& myClubId = MyClubId();
+  const ClubMemberState myState = MyMemberState();
+  const bool ownClub = !clubId.empty() && clubId == myClubId;
+  const bool managing = ownClub && (myState == ClubMemberState::Superadmin || myState == ClubMemberState::Admin);
   switch (action) {
     case ClubActivityAction::approve:
     case ClubActivityAction::kick:
@@ -178,17 +188,17 @@ bool ClubManager::GetPrivilege(ClubActivityAction action, const std::string& clu
     case ClubActivityAction::demote:
     case ClubActivityAction::rename:
     case ClubActivityAction::disband:
-      return ownClub && myMemberState_ == ClubMemberState::Superadmin;
+      return ownClub && myState == ClubMemberState::Superadmin;
     case ClubActivityAction::purchase_floor:
     case ClubActivityAction::roomEdit:
-      return managing && visitingClubId_ == myClubId_;
+      return managing && visitingClubId_ == myClubId;
     default:
       return true;
   }
 }
 
 bool ClubManager::CheckPermission(ClubActivityAction action, const std::string& targetClubId) const {
-  const std::string& clubId = targetClubId.empty() ? myClubId_ : targetClubId;
+  const std::string& clubId = targetClubId.empty() ? MyClubId() : targetClubId;
   if (clubId.empty()) return false;
   return GetPrivilege(action, clubId);
 }
@@ -217,7 +227,7 @@ lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> ClubManager::GetCur
     if (found) break;
   }
   ClubManager& manager = Instance();
-  if (!clubId.empty() && clubId == manager.myClubId_) ClubInventory::SetLocalClubCapacityBonus(capacityBonus);
+  if (!clubId.empty() && clubId == manager.MyClubId()) ClubInventory::SetLocalClubCapacityBonus(capacityBonus);
   manager.warehouse_ = std::make_shared<ClubInventory>();
   const std::shared_ptr<ItemInstanceMap> held = manager.warehouse_->Init(items, nullptr);
   std::vector<std::shared_ptr<ItemInstance>> list;
@@ -234,6 +244,8 @@ lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> ClubManager::GetCur
 void ClubManager::ResetForTests() {
   ClubManager& manager = Instance();
   manager.leaveHandler_.Disconnect();
+  manager.kickHandler_.Disconnect();
+  manager.dailyHandler_.Disconnect();
   manager = ClubManager();
 }
 

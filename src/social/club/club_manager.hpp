@@ -1,35 +1,41 @@
 #pragma once
-// ClubManager: the clubs module. What the world asks of it so far: the tag of a club room's area
-// key, the club whose room the local player visits (id, name, metadata), which ends when the
-// player leaves that room's match; who is editing the club room and the EditingRoom senders; the
-// club's activity lines; the club record a room save answers; the player's own club and role as
-// the server lists the player's groups, the privileges the role gives, and the visited club's
-// warehouse.
+// ClubManager: the club service. It keeps the local player's club holder (ClubData<ClubInfo>,
+// loaded at the player load and refreshed after every request that changes the club), sends the
+// club requests with their gates and merges their answers, reads clubs, members and activity logs,
+// decides the privileges of the player's role, remembers the club whose room the player visits
+// (until the player leaves that room's match), tells the club room who is editing it, and posts
+// the club's activity lines in the club chat.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/event.hpp"
 #include "engine/tasks.hpp"
 #include "protocol/storage_documents.hpp"
 #include "room/function/room_editor_info.hpp"
+#include "social/club/club_data.hpp"
 
 namespace Lumaville {
 
-class BaseClubInfo;
-class ClubInfo;
-class ClubInventory;
-class ClubMetadata;
 struct ItemInstance;
 struct ClubRewardSetData;
-enum class ClubActivityAction : std::int32_t;
-enum class ClubMemberState : std::int32_t;
+
+// A value of an activity line: a text or a number.
+using ActivityValue = std::variant<std::string, std::int64_t>;
 
 class ClubManager {
  public:
+  // The club leaderboard.
+  static constexpr std::string_view LeaderboardId = "tour0001";
+  // Appended to a club id, it names the club's activity log in "ClubMetadata".
+  static constexpr std::string_view ClubActivityTag = ":ClubActivityLogs";
   // Appended to a club id, it names the club room's stored layout.
   static constexpr std::string_view ClubAreaTag = StorageDocuments::kClubAreaTag;
   // Appended to a club id, it names the club's shared record in "ClubMetadata".
@@ -66,33 +72,92 @@ class ClubManager {
   // Posts a club activity line to the club chat: a LogMessage with the key "club_log_" + the
   // action's name and the values as its arguments, sent as a rich GroupActivity line (nothing
   // without a chat module).
+  static void SendClubChatActivity(ClubActivityAction action, const std::vector<ActivityValue>& values);
   static void SendClubChatActivity(ClubActivityAction action, const std::vector<std::string>& values);
 
-  // The club record and reward set a club request answered (the last one is kept).
-  void UpdateClubInfo(std::shared_ptr<ClubInfo> clubInfo, const ClubRewardSetData& clubRewardSet);
-  const std::shared_ptr<ClubInfo>& LastClubInfo() const { return lastClubInfo_; }
+  // The local player's club holder (PlayerData's club), kept for the whole run.
+  ClubData<ClubInfo>& PlayerClub() { return *playerClub_; }
+  // The kicked handler on the chat's kick event, added once.
+  void SubscribeOnGotKick(void (*handler)());
+  // The club record reloads (not awaited) at the player's daily reset; added once.
+  void SubscribeDailyReset();
 
-  // Whether the local player may ask to join a club now: not while the waiting time after leaving
-  // a club runs (the club record's availableAt lies ahead).
-  static bool CheckPlayerCanRequestJoinClub();
-  // "club_request" {groupId}: a join request on that club. Shows "club_join_request_sent" or, when
-  // refused, "club_join_failed"; on success the club is remembered as asked.
+  // The club record and reward set a club request answered, merged into the player's holder.
+  void UpdateClubInfo(std::shared_ptr<ClubInfo> clubInfo, const ClubRewardSetData& clubRewardSet);
+
+  // ---- reads
+  using MemberMap = ClubData<ClubInfo>::MemberMap;
+  using RequestMap = ClubData<ClubInfo>::RequestMap;
+  // The full record "ClubMetadata"/clubId + ":ClubInfo"; none when there is none.
+  static lv::engine::Task<std::shared_ptr<ClubInfo>> GetFullClubInfo(std::string clubId);
+  // The club's activity log ("ClubMetadata"/clubId + ":ClubActivityLogs", its "activityLogs");
+  // empty when there is none or it does not read.
+  static lv::engine::Task<std::vector<ClubActivityLog>> GetClubActivityLogs(std::string clubId);
+  // The user's club record (the full one for the local player, the group's summary for another)
+  // and the user's pending requests: (none, none) for an empty id, (none, empty) without groups.
+  template <class T>
+  static lv::engine::Task<std::pair<std::shared_ptr<T>, std::shared_ptr<RequestMap>>> GetClubInfoAndJoinRequestsByUserId(
+      std::string userId);
+  // Every member and join request of the club, all pages from the cursor, by state; the local
+  // player follows the online state of the other members.
+  static lv::engine::Task<MemberMap> GetAllMembers(std::string clubId, std::string cursor);
+  // One page of the club list, each summary with its group; (empty, the cursor given) without a page.
+  static lv::engine::Task<std::pair<std::vector<ClubMetadata>, std::string>> GetClubList(std::string cursor);
+  // The own club's rank on "tour0001"; "-" without a record.
+  static lv::engine::Task<std::string> GetClubRank();
+
+  // ---- gates
+  static constexpr std::int32_t kClubLevel = 20;
+  // Level 20 or more; else, with showAlert, "club_lock" with 20.
+  static bool CheckPlayerLevelCanJoinOrCreate(bool showAlert);
+  // The level gate and the rejoin delay (AvailableAt passed; else, with showAlert, "club_delay_quit").
+  static bool CheckPlayerCanRequestJoinClub(bool showAlert = false);
+  // (false, "club_create_already_member") in a club; (false, the remaining delay) while the
+  // rejoin delay runs; else (true, "").
+  static std::pair<bool, std::string> CanCreateClub();
+  // (true, "") for the head; else (false, "club_disband_not_member").
+  static std::pair<bool, std::string> CanDisbandClub();
+  // The creation panel, past the level gate.
+  static void OpenCreateClubPanel();
+  // An alert of the key; closing it opens the creation panel again.
+  static void ShowAlertFailedCreateClub(std::string localizeKey);
+
+  // ---- requests: true on success; the player's club and records follow the answer.
+  static lv::engine::Task<bool> RequestCreateClub(std::string name);
+  static lv::engine::Task<bool> RequestDisbandClub();
+  // Refused without a club id or while the player has a club; "club_join_success" or "club_join_failed".
   static lv::engine::Task<bool> RequestJoinClub(std::string clubId);
-  // The withdrawal of a pending join request: the game server's leave of that club group; on
-  // success the club is no longer remembered as asked.
-  static lv::engine::Task<bool> WithdrawJoinRequest(std::string clubId);
-  // None for an empty id; the player's role for the own club; JoinRequest for a club the local
-  // player has asked to join in this run; else None.
+  static lv::engine::Task<bool> CancelJoinClub(std::string clubId);
+  static lv::engine::Task<bool> RequestLeaveClub(std::string clubId);
+  // The applicants without a club (CheckApprovingUsers); those in another club are rejected.
+  static lv::engine::Task<bool> RequestApprovePlayer(std::string clubId, std::vector<std::string> userIds);
+  static lv::engine::Task<std::vector<std::string>> CheckApprovingUsers(std::vector<std::string> userIds);
+  static lv::engine::Task<bool> RequestRejectPending(std::string clubId, std::vector<std::string> userIds);
+  static lv::engine::Task<bool> RequestKickPlayer(std::string userId);
+  static lv::engine::Task<bool> RequestPromotePlayer(std::string userId, ClubMemberState clubMemberState,
+                                                     bool isRefreshMemberDatas);
+  static lv::engine::Task<bool> RequestDemotePlayer(std::string userId, ClubMemberState memberState);
+  static lv::engine::Task<bool> RequestDiscardClubItem(std::string itemId, std::int32_t amount);
+  static lv::engine::Task<bool> RequestClubCheckIn();
+  // Absent texts stay as they are (sent as null).
+  static lv::engine::Task<bool> RequestUpdate(std::optional<std::string> notice, std::optional<std::string> announcement,
+                                              std::optional<std::string> profileImage);
+  static lv::engine::Task<bool> RequestUpdateProfileImage(std::string imageKey);
+  static lv::engine::Task<bool> RequestDonate(std::int32_t mintMultiply, std::int32_t moonMultiply);
+  static lv::engine::Task<bool> RequestUpgrade();
+  static lv::engine::Task<bool> RequestBuyBagCap(std::int32_t slot);
+  // The task under the alpha overlay, which comes down on every ending.
+  static lv::engine::Task<bool> ExecuteWithAlphaOverlay(std::function<lv::engine::Task<bool>()> task);
+
+  // None for an empty id; the player's role for the own club; JoinRequest for a club the player
+  // has asked to join; else None (the holder's answer).
   ClubMemberState GetMemberStateByClubId(const std::string& clubId) const;
 
-  // The local player's own club (empty without one) and the player's role in it, as last read.
-  const std::string& MyClubId() const { return myClubId_; }
-  ClubMemberState MyMemberState() const { return myMemberState_; }
+  // The local player's own club (empty without one) and the player's role in it, as last loaded.
+  const std::string& MyClubId() const { return playerClub_->Id; }
+  ClubMemberState MyMemberState() const { return playerClub_->MemberState; }
   void SetMyClub(std::string clubId, ClubMemberState state);
-  // Reads the player's groups from the server: the first club the player leads, manages or
-  // belongs to (a join request is no membership) becomes the own club with that role. Without one
-  // the player has no own club; the road reads no groups and a failed read alike, so both leave
-  // none.
+  // Reloads the player's club with its members.
   static lv::engine::Task<void> RefreshMyClub();
 
   // Whether the role in the own club allows the action in the club clubId: approve, kick,
@@ -114,15 +179,14 @@ class ClubManager {
   static void ResetForTests();
 
  private:
+  std::unique_ptr<ClubData<ClubInfo>> playerClub_;
+  lv::Connection kickHandler_;
+  lv::Connection dailyHandler_;
   std::string visitingClubId_;
   std::string visitingClubName_;
   std::shared_ptr<const ClubMetadata> visitingClubMetadata_;
   lv::Connection leaveHandler_;
   RoomEditorInfo roomEditorInfo_;
-  std::shared_ptr<ClubInfo> lastClubInfo_;
-  std::set<std::string> joinRequestClubIds_;
-  std::string myClubId_;
-  ClubMemberState myMemberState_;
   std::shared_ptr<ClubInventory> warehouse_;
 
 };

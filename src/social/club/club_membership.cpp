@@ -1,13 +1,9 @@
 #include "social/club/club_membership.hpp"
 
-#include "player/club_records.hpp"
-#include "player/player_data.hpp"
+#include "social/club/club_manager.hpp"
 
 namespace Lumaville {
 
-bool ClubMembership::IsUserJoinedClub() {
-  const auto& club = PlayerData::ClubInfo();
-  return club != nullptr && !club->ClubUid.empty();
-}
+bool ClubMembership::IsUserJoinedClub() { return ClubManager::Instance().PlayerClub().HasClub(); }
 
 }  // namespace Lumaville

@@ -1,10 +1,10 @@
 #pragma once
-// Whether the local player belongs to a club, read from the player's club record.
+// Whether the local player belongs to a club, as the player's club holder knows it.
 namespace Lumaville {
 
 class ClubMembership {
  public:
-  // True when the player's club record names a club (a non-empty club id).
+  // True when the player's club holder has a club.
   static bool IsUserJoinedClub();
 };
 

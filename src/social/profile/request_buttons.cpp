@@ -80,7 +80,9 @@ lv::engine::Task<void> RunJoinClub(std::weak_ptr<UserProfileClub*> token, std::s
 }
 
 lv::engine::Task<void> RunCancelJoinRequest(std::weak_ptr<UserProfileClub*> token, std::string clubId) {
-  const bool ok = co_await ClubManager::WithdrawJoinRequest(clubId);
+  const bool ok = co_await ClubManager::CancelJoinClub(clubId);
+  // The player's club holder forgets the request.
+  if (ok) co_await ClubManager::Instance().PlayerClub().InitSelf(false, false);
   UserProfileClub* self = Alive(token);
   if (ok && self != nullptr) self->SetupClubByState(std::string(), ClubMemberState::None);
 }

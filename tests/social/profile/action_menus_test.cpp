@@ -51,7 +51,7 @@ class ActionMenus : public ProfileContentFixture {
     lv::test::UseTexts(lv::test::MarkedTexts(
         {"friend_send_add_request", "friend_accept_request", "friend_cancel_request", "friend_remove",
          "community_confirm_unfriend", "community_confirm_unfriend_desc", "community_confirm_cancel_friend_request",
-         "club_send_join_request", "club_cancel", "club_join_failed", "club_join_request_sent", "marriage_request",
+         "club_send_join_request", "club_cancel", "club_join_failed", "club_join_success", "marriage_request",
          "propose_notify_target_not_available", "propose_notify_need_ring", "propose_notify_target_not_present",
          "propose_notify_received", "my_room", "club", "marriage_room", "rockPaperScissors", "ok", "cancel"},
         "T:", "{0}"));
@@ -300,7 +300,7 @@ TEST_F(ActionMenus, TheClubEntrySendsAJoinRequestAndWithdrawsIt) {
 
   ASSERT_TRUE(entry->Button->Click());
   ASSERT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); }));
-  EXPECT_EQ(AlertMessage(), "T:club_join_request_sent{0}");
+  EXPECT_EQ(AlertMessage(), "T:club_join_success{0}");
   DismissAlerts();
   const auto groups = server.AdminListUserGroups(session.UserId).UserGroups;
   ASSERT_EQ(groups.size(), 1u);

@@ -381,7 +381,7 @@ void CraftMachineInteract::SendClubActivityChat(const AdvancedCraftResponse& ans
     const std::shared_ptr<const RawItemData> item = items.GetItemDataByItemId(itemId);
     if (item == nullptr) continue;
     ClubManager::SendClubChatActivity(ClubActivityAction::craft_claim,
-                                      {PlayerData::Name, ItemUtils::GetItemNameTextWithColorTier(*item),
+                                      std::vector<std::string>{PlayerData::Name, ItemUtils::GetItemNameTextWithColorTier(*item),
                                        std::to_string(instance ? instance->amount : 0)});
   }
 }

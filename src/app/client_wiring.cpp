@@ -108,6 +108,10 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
+#include "data/dialogue_data_container.hpp"
+#include "data/quest_data_container.hpp"
+#include "quest/quest_manager.hpp"
+#include "world/npc_character.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/items/item_display_panel.hpp"
@@ -150,7 +154,27 @@ lv::engine::GameObject* LoadPrefabFromContent(std::string_view path, std::string
 // The display name stored with the NPC's current skin in the current language ("" for none).
 std::string NpcSkinName(std::string_view npcId) {
   const NpcDataContainer& npcs = GameDatabase::Instance().NpcDataContainer();
-  return npcs.GetNpcNameBySkin(npcs.GetcharacterSkinId(npcId));
+  return npcs.GetNpcNameBySkin(npcs.GetcharacterSkinId(
+      npcId, [](std::string_view questId) { return QuestManager::Instance().IsFinished(std::string(questId)); }));
+}
+
+// The quests read the master data's prototypes and dialogue lines, and the world's NPCs.
+void InstallQuestHooks() {
+  QuestManager::Hooks hooks;
+  hooks.storageData = []() -> std::shared_ptr<const QuestManager::QuestPrototypeMap> {
+    const auto& prototypes = GameDatabase::Instance().QuestDataContainer().QuestPrototypes();
+    return prototypes ? std::make_shared<const QuestManager::QuestPrototypeMap>(*prototypes) : nullptr;
+  };
+  hooks.questDialogs = [](const std::string& questId) {
+    std::vector<std::shared_ptr<DialogueMasterData>> lines;
+    for (const auto& line : GameDatabase::Instance().DialogueDataContainer().DialogueList()) {
+      if (line && line->questId == questId) lines.push_back(line);
+    }
+    return lines;
+  };
+  hooks.npcInCurrentMap = [](const std::string& npcId) { return NpcCharacter::IsNpcInCurrentMap(npcId, true); };
+  hooks.npcQuestRefresh = &NpcCharacter::UpdateQuestIdsToInMatchNpcs;
+  QuestManager::Instance().SetHooks(std::move(hooks));
 }
 
 // The in-game colours of the player tables, from the content system. A client that has not brought
@@ -187,6 +211,12 @@ class OverlayTextAssetLoader final : public ITextAssetLoader {
   FolderTextAssetLoader overlay_;
   FolderTextAssetLoader shipped_;
 };
+// The restart forgets the quests: the next main scene loads them afresh.
+lv::engine::Task<void> ResetQuestManager() {
+  QuestManager::Instance().Reset();
+  co_return;
+}
+
 // The restart forgets the tutorial that was running.
 lv::engine::Task<void> ResetInitTutorial() {
   TutorialController::ResetInitTutorial();
@@ -341,6 +371,8 @@ void WireClient(const ClientEnvironment& env) {
   NavigatorFeatures::Install(&kClientNavigatorFeatures);  // NavigatorFeatures: ClientNavigatorFeatures
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, &MainGameController::ForceLeaveAndDisconnect);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, &ResetInitTutorial);  // restart step
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetQuestManager, &ResetQuestManager);  // restart step
+  InstallQuestHooks();  // QuestManager: master data, dialogue lines, NPCs of the room
   SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, &ResetClubRoomEditorInfo);  // restart step
   NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
@@ -413,6 +445,8 @@ void UnwireClient() {
   NavigatorFeatures::Install(nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, nullptr);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetQuestManager, nullptr);
+  QuestManager::Instance().SetHooks({});
   SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, nullptr);
   UiChannelSelectPopup::Unregister();
   Profile::UserProfileScene::ClearRegisteredComponents();

@@ -9,6 +9,7 @@
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
+#include "room/layout/segment_spawner.hpp"
 
 namespace Lumaville {
 
@@ -157,7 +158,28 @@ lv::engine::Task<void> QuestManager::Initialize() {
   for (const auto& master : result.masters) {
     if (hooks_.questDialogs) master->InitNpcList(hooks_.questDialogs(master->questId));
   }
+  if (!subscribed_) {
+    subscribed_ = true;
+    playerUpdated_ = PlayerData::OnFinishUpdatePlayerInfo.Add([this] { OnPlayerInfoUpdated(); });
+    // A room's furniture set up: the scheduled check starts over, then the NPCs are refreshed.
+    furnituresSetUp_ = SegmentSpawner::OnCompleteFurnituresSetup.Add([this] {
+      if (!isInitialized_) return;
+      CancelCheckUnlockSchedule(true);
+      if (hooks_.npcQuestRefresh) hooks_.npcQuestRefresh();
+    });
+  }
   isInitialized_ = true;
+  UpdateAllQuestRequirements();
+}
+
+void QuestManager::OnPlayerInfoUpdated() {
+  if (!isInitialized_) return;
+  if (const auto playerQuest = PlayerQuest()) CheckAndResetPeriodicStats(playerQuest->QuestFinishes, PlayerData::ResetTimer());
+  if (hooks_.npcQuestRefresh) {
+    hooks_.npcQuestRefresh();
+  } else {
+    UpdateAllQuestRequirements();
+  }
 }
 
 void QuestManager::Reset() {
@@ -185,6 +207,8 @@ void QuestManager::PrepareForTests(const std::vector<std::shared_ptr<QuestMaster
 
 void QuestManager::ResetForTests() {
   CancelCheckUnlockSchedule(false);
+  playerUpdated_.Disconnect();
+  furnituresSetUp_.Disconnect();
   *this = QuestManager();
 }
 

@@ -106,7 +106,9 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   const Hooks& hooks() const { return hooks_; }
 
-  // Once: the data initializer, the index lists, the NPC talk lists. Nothing when initialised.
+  // Once: the data initializer, the index lists, the NPC talk lists; and, once for the process,
+  // the player record's update: the periodic finish counts are reset and the NPC quest refresh
+  // runs. Nothing when initialised.
   lv::engine::Task<void> Initialize();
   // Not initialised; the event listeners dropped; the scheduled check cancelled.
   void Reset();
@@ -185,6 +187,10 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   lv::Event<> onQuestRemove;
   lv::Event<> onQuestProgress;
 
+  // After a player-record update: the periodic stats against the record's reset timer, then the
+  // NPC quest refresh (the unlock pass without one). Nothing before the initialisation.
+  void OnPlayerInfoUpdated();
+
   // The quest log channel's switch (off in the game).
   bool enableLog = false;
 
@@ -208,6 +214,10 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   Schedule scheduledNextCheck_{0, lv::DateTimeOffset()};
   Schedule runningSchedule_{0, lv::DateTimeOffset()};
   std::unique_ptr<lv::engine::CancellationTokenSource> cancelUnlockSchdule_;
+  // Made once for the process: a restart keeps it, so its handler runs once per update.
+  lv::Connection playerUpdated_;
+  lv::Connection furnituresSetUp_;
+  bool subscribed_ = false;
 };
 
 }  // namespace Lumaville

@@ -1,5 +1,7 @@
 #include "world/npc_character.hpp"
 
+#include "world/level/level_controller.hpp"
+
 #include <sstream>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "engine/transform.hpp"
 #include "data/character_spine_data.hpp"
 #include "data/game_database.hpp"
+#include "world/level/level_controller.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/records/npc_records.hpp"
 #include "engine/debug.hpp"
@@ -83,7 +86,9 @@ bool NpcCharacter::SetNpcGraphic() {
   std::shared_ptr<const CharacterSpineData> spineData;
   std::string skinId;
   const bool hasAvatar =
-      GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(npcId_, avatarData, spineData, skinId);
+      GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(
+          npcId_, avatarData, spineData, skinId,
+          [](std::string_view questId) { return QuestManager::Instance().IsFinished(std::string(questId)); });
   const float scale = spineData ? spineData->scale : 1.0f;
   if (hasAvatar) {
     view_.avatarActive = true;
@@ -113,6 +118,27 @@ void NpcCharacter::SetupActionAndEmotion(const std::string& action, const std::s
 }
 
 void NpcCharacter::UpdateQuestIds(std::vector<std::uint32_t> questIds) { questIds_ = std::move(questIds); }
+
+bool NpcCharacter::IsNpcInCurrentMap(const std::string& npcId, bool defaultValue) {
+  LevelController* level = LevelController::Current();
+  if (level == nullptr || level->RoomManager.NpcList.empty()) return defaultValue;
+  const auto& npcs = level->RoomManager.NpcList;
+  return std::any_of(npcs.begin(), npcs.end(), [&](const NpcCharacter* npc) { return npc != nullptr && npc->npcId() == npcId; });
+}
+
+void NpcCharacter::UpdateQuestIdsToInMatchNpcs() {
+  QuestManager& quests = QuestManager::Instance();
+  quests.UpdateAllQuestRequirements();
+  LevelController* level = LevelController::Current();
+  if (level == nullptr) return;
+  const std::vector<NpcCharacter*> npcs = level->RoomManager.NpcList;
+  for (NpcCharacter* npc : npcs) {
+    if (npc == nullptr) continue;
+    std::vector<std::uint32_t> ids = quests.GetQuestByNpcId(npc->npcId());
+    npc->UpdateQuestIds(ids);
+    npc->CheckQuestStatus(std::move(ids));
+  }
+}
 
 void NpcCharacter::CheckQuestStatus(std::vector<std::uint32_t> questIds) {
   questIds_ = std::move(questIds);

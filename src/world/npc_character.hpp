@@ -51,6 +51,11 @@ class NpcCharacter : public InteractableObjectByCondition {
   void UpdateQuestIds(std::vector<std::uint32_t> questIds);
   // Chooses and shows the quest icon of the most important status among the quests.
   void CheckQuestStatus(std::vector<std::uint32_t> questIds);
+  // Whether the current room's NPC list holds the NPC; defaultValue without a level or room.
+  static bool IsNpcInCurrentMap(const std::string& npcId, bool defaultValue = true);
+  // The NPC quest refresh: the quests' unlock pass, then every NPC of the current room takes the
+  // quests it talks in and shows their icon. Nothing more without a level or NPCs.
+  static void UpdateQuestIdsToInMatchNpcs();
 
   void StartPlayNpc();
   void StartAnimationRoutine();

@@ -75,6 +75,7 @@
 #include "player/local_save_manager.hpp"
 #include "player/mail.hpp"
 #include "player/player_data.hpp"
+#include "quest/quest_manager.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_server.hpp"
 #include "player/player_social.hpp"
@@ -430,6 +431,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetInitTutorial));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetClubRoomEditorInfo));
+  EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetQuestManager));
+  EXPECT_TRUE(QuestManager::Instance().hooks().storageData) << "QuestManager master data";
   for (Node node : {Node::NoticeBanner, Node::DailyTarot, Node::WorkBoard, Node::CameraMode}) {
     EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(node))) << "the panel " << NodeName(node);
   }

@@ -376,5 +376,36 @@ TEST_F(QuestCore, TheLogChannelIsSilentUnlessSwitchedOnAndAShortHoldingKeyKeepsI
   EXPECT_EQ(manager.GetQuestStatus(master->id, false), QuestStatus::Locked);
 }
 
+TEST_F(QuestCore, AfterRestartsEachUpdateRefreshesOnceAndAResetStopsTheScheduledCheck) {
+  QuestPrototypeData soon = Prototype("qss0005", "general");
+  soon.requirement->startAt = At("2026-06-01T13:00:00+07:00");
+  QuestDataContainer::PrototypeMap prototypes;
+  prototypes.Set("qss0005", soon);
+  auto shared = std::make_shared<const QuestDataContainer::PrototypeMap>(prototypes);
+  int refreshes = 0;
+  QuestManager::Hooks hooks = manager.hooks();
+  hooks.storageData = [shared] { return shared; };
+  hooks.npcQuestRefresh = [&] { ++refreshes; };
+  manager.SetHooks(hooks);
+  PlayerData::IsInitialized = true;
+  for (int run = 0; run < 3; ++run) {
+    manager.Reset();
+    lv::engine::Task<void> init = manager.Initialize();
+    ASSERT_TRUE(RunUntilCompleted(init));
+  }
+  EXPECT_EQ(manager.runningSchedule().second, At("2026-06-01T13:00:00+07:00"));
+  refreshes = 0;
+  PlayerData::OnFinishUpdatePlayerInfo.Invoke();
+  EXPECT_EQ(refreshes, 1);
+
+  manager.Reset();
+  EXPECT_EQ(manager.runningSchedule().first, 0u);
+  PlayerData::OnFinishUpdatePlayerInfo.Invoke();
+  Tick(3600.0 + 1);
+  Tick();
+  EXPECT_EQ(refreshes, 1) << "a reset manager neither refreshes nor runs its scheduled check";
+  PlayerData::IsInitialized = false;
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -10,6 +10,7 @@
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/canvas.hpp"
+#include "quest/quest_manager.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "ui/navigation/node.hpp"
@@ -65,7 +66,8 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_2);
   // The personal, server-wide and event achievements.
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_3);
-  // The leaderboards, the dialogs, the quests and the cutscenes.
+  // The leaderboards, the dialogs, the quests and the cutscenes: the quests are awaited.
+  co_await QuestManager::Instance().Initialize();
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_4);
   // The couple privileges.
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_5);

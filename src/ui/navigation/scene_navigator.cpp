@@ -53,8 +53,8 @@ constexpr std::int64_t kSignOutPauseMilliseconds = 100;
 
 // The named restart steps, in the order the restart runs them (the last one replaces the socket's
 // disconnection).
-constexpr std::array<std::string_view, 3> kRestartStepOrder = {
-    SceneNavigator::kResetClubRoomEditorInfo, SceneNavigator::kResetInitTutorial,
+constexpr std::array<std::string_view, 4> kRestartStepOrder = {
+    SceneNavigator::kResetClubRoomEditorInfo, SceneNavigator::kResetQuestManager, SceneNavigator::kResetInitTutorial,
     SceneNavigator::kForceLeaveAndDisconnect};
 
 struct Wiring {

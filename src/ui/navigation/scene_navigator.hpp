@@ -61,6 +61,7 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   // The restart steps features fill, by name, in the order the restart runs them.
   static constexpr std::string_view kResetClubRoomEditorInfo = "ClubRoomEditorInfo.ResetInfo";
   static constexpr std::string_view kResetInitTutorial = "TutorialController.ResetInitTutorial";
+  static constexpr std::string_view kResetQuestManager = "QuestManager.Reset";
   // Run in place of the socket's disconnection while the main-scene controller exists.
   static constexpr std::string_view kForceLeaveAndDisconnect = "MainGameController.ForceLeaveAndDisconnect";
 

@@ -159,11 +159,13 @@ TEST_F(SceneNavigatorRestartTest, FeaturesStepsRunInTheirOrderAndTheMainSceneLea
   EXPECT_TRUE(SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, step("tutorial")));
   EXPECT_TRUE(SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, step("leave")));
   EXPECT_TRUE(SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, step("club")));
+  EXPECT_TRUE(SceneNavigator::SetRestartStep(SceneNavigator::kResetQuestManager, step("quests")));
   EXPECT_FALSE(SceneNavigator::SetRestartStep("SomethingElse", step("never")));
   RestartEvent::Add([&order] { order.push_back("event"); });
   lv::test::LogCapture log;
   RestartAndSettle();
-  EXPECT_EQ(order, (std::vector<std::string>{"club", "tutorial", "event"})) << "no main-scene controller: no leave";
+  EXPECT_EQ(order, (std::vector<std::string>{"club", "quests", "tutorial", "event"})) << "no main-scene controller: no leave";
+  SceneNavigator::SetRestartStep(SceneNavigator::kResetQuestManager, nullptr);
 
   order.clear();
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);

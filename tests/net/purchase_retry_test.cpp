@@ -41,7 +41,7 @@ LV_JSON_STRUCT(Order, (), (shopId, items))
 class PurchaseRetryTest : public lv::test::RequestRoadFixture {
  protected:
   PurchaseRetryTest() {
-    Lumaville::Server::MasterdataWorld::SeedLocalServer(server, Lumaville::MasterdataBundle::SourceTreeFolder());
+    Lumaville::MasterdataWorld::SeedLocalServer(server, Lumaville::MasterdataBundle::SourceTreeFolder());
     world = std::make_unique<Lumaville::Server::World>(
         server, Lumaville::Server::WorldRules::Load(Lumaville::Server::WorldRules::SourceTreeFile()));
     Lumaville::Server::AddFeatures(*world);

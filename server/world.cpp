@@ -25,6 +25,9 @@ const boost::json::object& Call::PayloadObject() const {
 
 namespace {
 
+// Where the once-only procedures keep their last answer (owner: the caller, key: the procedure).
+constexpr const char* kRequestAnswers = "RequestAnswers";
+
 // A payload is a JSON object, or empty for a request that sends none (the procedures that read
 // members refuse an empty one through Call::PayloadObject). Anything else is refused before any
 // procedure sees it.
@@ -52,6 +55,11 @@ void World::AddProcedure(std::string_view name, Procedure procedure) {
   if (!procedures_.emplace(std::string(name), std::move(procedure)).second) {
     throw std::logic_error("The procedure \"" + std::string(name) + "\" is added twice");
   }
+}
+
+void World::AddOnceProcedure(std::string_view name, Procedure procedure) {
+  AddProcedure(name, std::move(procedure));
+  once_[std::string(name)] = true;
 }
 
 void World::AddMatchProcedure(std::string_view name, Procedure procedure) {
@@ -89,6 +97,7 @@ const std::vector<std::string>& World::OwnedCollections() {
       "Redeemed",          // the codes a player redeemed
       "Reviews",           // the players' reviews
       "Static",            // the master data's tables
+      "RequestAnswers",    // the last answer of a player's once-only procedures, by request id
   };
   return collections;
 }
@@ -98,6 +107,8 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   if (it == procedures_.end()) return ErrorReply(ReplyCode::NotFound, "No such procedure");
   if (context.userId.empty()) return ErrorReply(ReplyCode::Forbidden, "The call has no account");
   if (payload.size() > kPayloadLimit) return ErrorReply(ReplyCode::BadRequest, "The payload is over the world's limit");
+  if (context.requestId.size() > kRequestIdLimit) return ErrorReply(ReplyCode::BadRequest, "The request id is too long");
+  const bool once = once_.count(name) > 0 && !context.requestId.empty();
   const bool matchLookUp = underMatchLock_.count(name) > 0;
   std::lock_guard lock(matchLookUp ? matchMutex_ : mutex_);
   // The procedure is one transaction: what it changed is committed before it answers, or taken
@@ -106,9 +117,25 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   std::optional<gs::LocalServer::Transaction> transaction;
   if (!matchLookUp) transaction.emplace(server_);
   try {
+    if (once) {
+      const boost::json::object kept = StoredObject(server_, kRequestAnswers, name, context.userId);
+      if (TextMember(kept, "requestId") == context.requestId) {
+        if (transaction) transaction->Rollback();
+        return TextMember(kept, "answer");
+      }
+    }
     const std::optional<boost::json::object> object = ReadPayload(payload);
     const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
     std::string answer = OkReply(it->second(call));
+    if (once) {
+      gs::StorageObjectWrite kept;
+      kept.Collection = std::string(kRequestAnswers);
+      kept.Key = name;
+      kept.Value = boost::json::serialize(boost::json::object{{"requestId", context.requestId}, {"answer", answer}});
+      kept.PermissionRead = gs::kStorageNoRead;
+      kept.PermissionWrite = gs::kStorageNoWrite;
+      server_.AdminWriteStorage(context.userId, {kept});
+    }
     if (transaction) transaction->Commit();
     return answer;
   } catch (const Refusal& refusal) {

@@ -66,6 +66,13 @@ class World {
   // Under its name of ProcedureNames (protocol/procedure_names.hpp); std::logic_error for a name
   // used twice.
   void AddProcedure(std::string_view name, Procedure procedure);
+  // A procedure that acts at most once per request id: a call with the request id of the caller's
+  // last accepted call of that procedure gets that call's answer again, nothing done (an answer
+  // lost after the world acted and the call retried). The answer is kept, per account and
+  // procedure, in the same change as the procedure's own ("RequestAnswers", owner-less reads).
+  void AddOnceProcedure(std::string_view name, Procedure procedure);
+  // The longest request id the world takes; a longer one is refused (400).
+  static constexpr std::size_t kRequestIdLimit = 128;
   // A procedure that finds or makes matches. It runs under the match look-ups' own lock, not the
   // world's: making or listing a match takes the realtime lock, which a match request holds while
   // it takes the world's. It may throw lv::services::gameserver::RpcError to fail the call itself.
@@ -111,6 +118,7 @@ class World {
   WorldRules rules_;
   std::map<std::string, Procedure> procedures_;
   std::map<std::string, bool> underMatchLock_;  // name -> runs under matchMutex_ instead of mutex_
+  std::map<std::string, bool> once_;            // name -> answers a repeated request id from its store
   std::vector<AccountSetUp> setUps_;
   void InstallMatches();
   void UninstallMatches();

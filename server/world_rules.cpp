@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include <boost/json.hpp>
 
@@ -38,6 +40,35 @@ std::string Text(const json::object& object, std::string_view name, const std::f
   if (!member) return {};
   if (!member->is_string()) Bad(file, "\"" + std::string(name) + "\" is not a text");
   return std::string(member->as_string());
+}
+
+}  // namespace
+
+namespace {
+
+// The effects of the table with feature "Shop" and method "Discount".
+void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::string, ShopDiscountEffect>& effects) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  std::string text;
+  try {
+    text = lv::engine::File::ReadAllText(file);
+  } catch (const std::exception& error) {
+    Bad(file, error.what());
+  }
+  boost::system::error_code error;
+  json::value value = json::parse(text, error);
+  if (error || !value.is_array()) Bad(file, "not a JSON array");
+  const auto text_of = [](const json::object& o, std::string_view key) {
+    const json::value* v = o.if_contains(key);
+    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+  };
+  for (const json::value& entry : value.as_array()) {
+    if (!entry.is_object()) continue;
+    const json::object& effect = entry.as_object();
+    if (text_of(effect, "feature") != "Shop" || text_of(effect, "method") != "Discount") continue;
+    effects[text_of(effect, "id")] = ShopDiscountEffect{text_of(effect, "featureId"), text_of(effect, "target")};
+  }
 }
 
 }  // namespace
@@ -123,6 +154,8 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
       }
     }
   }
+  LoadShopDiscountEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
+                          loaded.shopDiscountEffects);
   return loaded;
 }
 

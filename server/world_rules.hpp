@@ -31,6 +31,14 @@ struct SelfieSpot {
   std::int64_t activeUntil = 0;
 };
 
+// An effect that makes a shop's prices cheaper (feature "Shop", method "Discount" of the effect
+// table the client also reads): which shops (featureId "All", "Costume", "Appearance") and which
+// currency ("Currency01", "Currency02"; anything else: every currency) it applies to.
+struct ShopDiscountEffect {
+  std::string featureId;
+  std::string target;
+};
+
 struct WorldRules {
   std::map<std::string, std::int64_t> startingWallet;  // currency name -> amount
   std::map<std::string, std::int32_t> startingItems;   // item id -> amount
@@ -43,6 +51,9 @@ struct WorldRules {
   // the three-letter code and five digits): the default avatars' parts and the parts character
   // creation offers.
   std::map<std::string, std::set<std::string>> defaultAvatarParts;
+  // The shop discount effects by effect id, from resources/Data/EffectLoadedMasterData.json beside
+  // the rules' folder (none when that file is absent).
+  std::map<std::string, ShopDiscountEffect> shopDiscountEffects;
 
   // The rules of the shipped world (assets/world/server/rules.json of the tree).
   static std::filesystem::path SourceTreeFile();

@@ -328,27 +328,27 @@ json::value SetSystemArea(const Call& call) {
   return SaveFloor(server, payload, AreaDocument{kSystemCollection, kSystemKey, ""}, kRoomCap, nullptr).layout;
 }
 
-// The build-mode shop's lines: item id -> amount, each an item of the shop.
-Amounts ShopOrder(const json::object& payload, gs::LocalServer& server) {
+// The build-mode shop's order priced by the shops' one rule.
+PricedOrder ShopOrder(const Call& call, const json::object& info, const json::object& payload) {
   if (PayloadText(payload, "shopId") != kBuildModeShop) throw Refusal(ReplyCode::BadRequest, "Not the build-mode shop");
-  return ReadShopOrder(server, payload, kBuildModeShop, ReplyCode::BadRequest);
+  return PriceShopOrder(call, info, payload, kBuildModeShop, ShopType::BuildModeShop, ReplyCode::BadRequest);
 }
 
 // "purchase_and_update_area" {shopId, items [{itemId, amount}], areaInfo}: the build-mode shop's
-// order for the caller's own room: the items' buy prices taken from the wallet, the items added to
-// the bag and the layout saved, in one step. Answers {playerInfo, rewardSet, areaInfo}.
+// order for the caller's own room, priced by the shops' one rule (shop_orders.hpp): the price taken
+// from the wallet, the items added to the bag and the layout saved, in one step; a repeated request
+// id gets the first answer. Answers {playerInfo, rewardSet, areaInfo}.
 json::value PurchaseAndUpdateArea(const Call& call) {
   const json::object payload = call.PayloadObject();
   gs::LocalServer& server = call.world.Server();
-  const Amounts order = ShopOrder(payload, server);
-  const FurnitureCatalog catalog(server);
-  const Amounts price = BuyPriceOf(
-      order, [&catalog](const std::string& itemId) { return catalog.Master(itemId); }, ReplyCode::BadRequest);
   PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  const PricedOrder priced = ShopOrder(call, info, payload);
+  const Amounts& order = priced.items;
+  const Amounts& price = priced.price;
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, price);  // Refusal NotEnough, nothing written yet
 
-  json::object info = records.Read(call.userId);
   json::object& bag = ObjectMember(info, "items");
   AddOrderToBag(bag, order);
   FloorSave floor = SaveFloor(server, payload, AreaDocument{kRoomCollection, kRoomKey, call.userId}, kRoomCap, &bag);
@@ -369,7 +369,7 @@ void AddRoomsFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcSetMyClubArea, SetMyClubArea);
   world.AddProcedure(ProcedureNames::RpcSetMaritalArea, SetMarryArea);
   world.AddProcedure(ProcedureNames::RpcSetSystemArea, SetSystemArea);
-  world.AddProcedure(ProcedureNames::RpcPurchaseAddUpdateArea, PurchaseAndUpdateArea);
+  world.AddOnceProcedure(ProcedureNames::RpcPurchaseAddUpdateArea, PurchaseAndUpdateArea);
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // The shops that sell for game currency: "purchase" {shopId, items [{itemId, amount}]} (request
-// 1003): a shop of the master data, every line an item it sells; the items' buy prices taken from
-// the caller's wallet and the items added to the bag. Answers {playerInfo, rewardSet}. An unknown
-// shop or item is refused NotFound, too little money NotEnough; a refusal changes nothing.
+// 1003) for the shops of kind Default and CostumeShop: the order priced by the shops' one rule
+// (shop_orders.hpp), the price taken from the caller's wallet and the items added to the bag in one
+// change. Answers {playerInfo, rewardSet}. A shop of another kind is refused BadRequest, an unknown
+// shop or a line not on sale to the caller NotFound, too little money or a full bag NotEnough; a
+// refusal changes nothing. A repeated request id gets the first answer (World::AddOnceProcedure).
 #include <string>
 
 #include <boost/json.hpp>
@@ -23,28 +25,28 @@ namespace json = boost::json;
 json::value Purchase(const Call& call) {
   const json::object payload = call.PayloadObject();
   lv::services::gameserver::LocalServer& server = call.world.Server();
-  const Amounts order = ReadShopOrder(server, payload, PayloadText(payload, "shopId"), ReplyCode::NotFound);
-  const json::object items = SystemObject(server, "Static", "ItemPrototypes");
-  const auto masterOf = [&items](const std::string& itemId) -> const json::object* {
-    const json::value* item = items.if_contains(itemId);
-    if (!item || !item->is_object()) return nullptr;
-    const json::value* master = item->as_object().if_contains("masterItem");
-    return master && master->is_object() ? &master->as_object() : nullptr;
-  };
-  const Amounts price = BuyPriceOf(order, masterOf, ReplyCode::NotFound);
+  const std::string shopId = PayloadText(payload, "shopId");
+  const ShopType kind = ShopKindOf(shopId);
+  // The other kinds have orders of their own (the build-mode shop, the club shop, the auction, the
+  // appearance shops and the gachas).
+  if (kind != ShopType::Default && kind != ShopType::CostumeShop) {
+    throw Refusal(ReplyCode::BadRequest, "The shop " + shopId + " does not sell by \"purchase\"");
+  }
   PlayerRecords records(server);
-  json::object wallet = records.Wallet(call.userId);
-  TakeFromWallet(wallet, price);  // Refusal NotEnough, nothing written yet
   json::object info = records.Read(call.userId);
-  json::object changed = AddOrderToBag(ObjectMember(info, "items"), order);
+  const PricedOrder order = PriceShopOrder(call, info, payload, shopId, kind, ReplyCode::NotFound);
+  RequireBagRoom(call, info, order.items);
+  json::object wallet = records.Wallet(call.userId);
+  TakeFromWallet(wallet, order.price);  // Refusal NotEnough, nothing written yet
+  json::object changed = AddOrderToBag(ObjectMember(info, "items"), order.items);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", PurchaseRewardSet(std::move(changed), wallet, price)}};
+                      {"rewardSet", PurchaseRewardSet(std::move(changed), wallet, order.price)}};
 }
 
 }  // namespace
 
-void AddShopFeature(World& world) { world.AddProcedure(ProcedureNames::RpcPurchase, Purchase); }
+void AddShopFeature(World& world) { world.AddOnceProcedure(ProcedureNames::RpcPurchase, Purchase); }
 
 }  // namespace Lumaville::Server

@@ -2,59 +2,263 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <map>
+#include <optional>
 
 #include "server/amounts.hpp"
+#include "server/avatar_rules.hpp"
+#include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
 
 namespace Lumaville::Server {
 
 namespace json = boost::json;
 
-Amounts ReadShopOrder(lv::services::gameserver::LocalServer& server, const json::object& payload,
-                      const std::string& shopId, ReplyCode refusal) {
+namespace {
+
+// 0001-01-01T00:00:00+00:00, the records' unset time, in Unix seconds.
+constexpr std::int64_t kUnsetTime = -62135596800;
+
+const json::object* ObjectAt(const json::object& object, std::string_view key) {
+  const json::value* member = object.if_contains(key);
+  return member && member->is_object() ? &member->as_object() : nullptr;
+}
+
+// Open when both times are unset, or now within them (ends included).
+bool OnSaleByDate(const json::object& record, std::int64_t now) {
+  const std::int64_t start = ParseTime(record, "startAt").value_or(kUnsetTime);
+  const std::int64_t end = ParseTime(record, "endAt").value_or(kUnsetTime);
+  if (start == kUnsetTime && end == kUnsetTime) return true;
+  return start <= now && now <= end;
+}
+
+// The weekday at +07:00, 0 Sunday to 6 Saturday.
+int ThaiWeekday(std::int64_t now) {
+  const std::int64_t local = now + 7 * 3600;
+  std::int64_t days = local / 86400;
+  if (local % 86400 < 0) --days;
+  return static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
+}
+
+bool OnSaleToday(const json::object& line, std::int64_t now) {
+  static constexpr const char* kDays[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+  const json::object* day = ObjectAt(line, "day");
+  if (day == nullptr) return false;
+  const json::value* flag = day->if_contains(kDays[ThaiWeekday(now)]);
+  return flag && flag->is_bool() && flag->as_bool();
+}
+
+// The key among the record's quest progress ("quest"."questLogs"[]."keys") or quest keys
+// ("quest"."questKeys").
+bool HoldsQuestKey(const json::object& info, const std::string& key) {
+  const json::object* quest = ObjectAt(info, "quest");
+  if (quest == nullptr) return false;
+  if (const json::object* keys = ObjectAt(*quest, "questKeys"); keys && keys->contains(key)) return true;
+  const json::value* logs = quest->if_contains("questLogs");
+  if (!logs || !logs->is_array()) return false;
+  for (const json::value& log : logs->as_array()) {
+    const json::value* held = log.is_object() ? log.as_object().if_contains("keys") : nullptr;
+    if (!held || !held->is_array()) continue;
+    for (const json::value& k : held->as_array()) {
+      if (k.is_string() && k.as_string() == key) return true;
+    }
+  }
+  return false;
+}
+
+bool Owns(const json::object& info, const std::string& itemId) {
+  const json::object* items = ObjectAt(info, "items");
+  const json::object* entry = items ? ObjectAt(*items, itemId) : nullptr;
+  return entry && IntMember(*entry, "amount") > 0;
+}
+
+bool IsDeveloper(const json::object& info) {
+  for (std::string_view flag : {"isGameMaster", "isCustomerService"}) {
+    const json::value* value = info.if_contains(flag);
+    if (value && value->is_bool() && value->as_bool()) return true;
+  }
+  return false;
+}
+
+// The caller's gender: the avatar's ("avatar"."info"."gender"), else the profile's; "" when the
+// record names neither.
+std::string PlayerGender(const json::object& info) {
+  if (const json::object* avatar = ObjectAt(info, "avatar")) {
+    const json::object* avatarInfo = ObjectAt(*avatar, "info");
+    const json::value* gender = avatarInfo ? avatarInfo->if_contains("gender") : nullptr;
+    if (gender && !AvatarGenderName(*gender).empty()) return AvatarGenderName(*gender);
+  }
+  const json::object* profile = ObjectAt(info, "profile");
+  const json::value* gender = profile ? profile->if_contains("gender") : nullptr;
+  return gender ? AvatarGenderName(*gender) : std::string();
+}
+
+// An item of one gender is sold to a caller of that gender, to a developer, and to a caller whose
+// record names no gender yet.
+bool GenderAllows(const json::object& master, const json::object& info) {
+  const std::string gender = TextMember(master, "gender");
+  if (gender != "male" && gender != "female") return true;
+  if (IsDeveloper(info)) return true;
+  const std::string own = PlayerGender(info);
+  return own.empty() || own == gender;
+}
+
+// The discount kind's shop rule: the effect's featureId "All", or the kind's own word.
+bool SameShopKind(ShopType kind, const std::string& featureId) {
+  if (featureId == "All") return true;
+  if (kind == ShopType::AppearanceShop) return featureId == "Appearance";
+  if (kind == ShopType::CostumeShop) return featureId == "Costume";
+  return false;
+}
+
+// The shop kind whose discount a shop of that kind takes (the general discount's kind is Default).
+std::optional<ShopType> DiscountKindOf(ShopType kind) {
+  switch (kind) {
+    case ShopType::Default:
+    case ShopType::BuildModeShop:
+    case ShopType::AppearanceColorShop:
+      return ShopType::Default;
+    case ShopType::CostumeShop:
+      return ShopType::CostumeShop;
+    case ShopType::AppearanceShop:
+      return ShopType::AppearanceShop;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string CurrencyName(std::int64_t number) {
+  char currency[24];
+  std::snprintf(currency, sizeof currency, "currency%02lld", static_cast<long long>(number));
+  return currency;
+}
+
+}  // namespace
+
+ShopType ShopKindOf(std::string_view shopId) {
+  if (shopId.empty()) return ShopType::None;
+  if (shopId.starts_with("shop_app_gacha")) return ShopType::GachaAppearanceShop;
+  if (shopId.starts_with("shop_appcolor")) return ShopType::AppearanceColorShop;
+  if (shopId.starts_with("shop_app")) return ShopType::AppearanceShop;
+  if (shopId.starts_with("shop_cos")) return ShopType::CostumeShop;
+  if (shopId.starts_with("exchange_")) return ShopType::ExchangeShop;
+  if (shopId.starts_with("shop_auction")) return ShopType::AuctionShop;
+  return ShopType::Default;
+}
+
+float ShopDiscountOf(const Call& call, const json::object& info, ShopType kind, const std::string& currency) {
+  // Mint prices only.
+  if (currency != "currency01") return 0.0f;
+  const std::optional<ShopType> discountKind = DiscountKindOf(kind);
+  if (!discountKind) return 0.0f;
+  const auto& effects = call.world.Rules().shopDiscountEffects;
+  if (effects.empty()) return 0.0f;
+  const json::object* activities = ObjectAt(info, "activities");
+  const json::object* skills = activities ? ObjectAt(*activities, "activeSkills") : nullptr;
+  if (skills == nullptr) return 0.0f;
+  const json::object masters = SystemObject(call.world.Server(), "Static", "Skills");
+  float sum = 0.0f;
+  for (const auto& [key, entry] : *skills) {
+    if (!entry.is_object()) continue;
+    const json::object& log = entry.as_object();
+    std::string skillId = TextMember(log, "skillId");
+    if (skillId.empty()) skillId = std::string(key);
+    const std::optional<std::int64_t> startAt = ParseTime(log, "effectStartAt");
+    const std::optional<std::int64_t> endAt = ParseTime(log, "effectEndAt");
+    if (startAt && *startAt > call.now) continue;
+    if (endAt && *endAt != kUnsetTime && *endAt <= call.now) continue;
+    const json::object* skill = ObjectAt(masters, skillId);
+    if (skill == nullptr) continue;
+    const auto effect = effects.find(TextMember(*skill, "effectId"));
+    if (effect == effects.end()) continue;
+    const std::string& target = effect->second.target;
+    if (target == "Currency01" && currency != "currency01") continue;
+    if (target == "Currency02" && currency != "currency02") continue;
+    if (!SameShopKind(*discountKind, effect->second.featureId)) continue;
+    const json::value* value = skill->if_contains("value");
+    if (value && value->is_number()) sum += static_cast<float>(value->to_number<double>());
+  }
+  return sum > 0.0f ? sum : 0.0f;
+}
+
+PricedOrder PriceShopOrder(const Call& call, const json::object& info, const json::object& payload,
+                           const std::string& shopId, ShopType kind, ReplyCode refusal) {
+  lv::services::gameserver::LocalServer& server = call.world.Server();
   const json::object shops = SystemObject(server, "Static", "Shops");
-  const json::value* shop = shops.if_contains(shopId);
-  if (shopId.empty() || shop == nullptr || !shop->is_object()) throw Refusal(refusal, "No such shop: " + shopId);
-  std::vector<std::string> sold;
-  if (const json::value* items = shop->as_object().if_contains("items"); items && items->is_array()) {
+  const json::object* shop = shopId.empty() ? nullptr : ObjectAt(shops, shopId);
+  if (shop == nullptr) throw Refusal(refusal, "No such shop: " + shopId);
+  if (!OnSaleByDate(*shop, call.now)) throw Refusal(refusal, "The shop " + shopId + " is closed");
+  std::map<std::string, const json::object*> sold;
+  if (const json::value* items = shop->if_contains("items"); items && items->is_array()) {
     for (const json::value& item : items->as_array()) {
-      if (item.is_object()) sold.push_back(TextMember(item.as_object(), "itemId"));
+      if (item.is_object()) sold.emplace(TextMember(item.as_object(), "itemId"), &item.as_object());
     }
   }
   const json::value* lines = payload.if_contains("items");
   if (!lines || !lines->is_array()) throw Refusal(ReplyCode::BadRequest, "The order has no items");
-  Amounts order;
+  PricedOrder order;
   for (const json::value& line : lines->as_array()) {
-    if (line.is_null()) continue;  // the client leaves the slots of skipped lines empty
+    if (line.is_null()) continue;  // an empty slot of an older client's order
     if (!line.is_object()) throw Refusal(ReplyCode::BadRequest, "An order line is not an object");
     const std::string itemId = TextMember(line.as_object(), "itemId");
     const std::int64_t amount = IntMember(line.as_object(), "amount");
     if (itemId.empty() && amount == 0) continue;
-    if (amount <= 0) throw Refusal(ReplyCode::BadRequest, "An order line has no amount");
-    if (std::find(sold.begin(), sold.end(), itemId) == sold.end()) {
-      throw Refusal(refusal, "The shop " + shopId + " does not sell " + itemId);
-    }
-    order[itemId] = AddAmounts(order[itemId], amount);
+    if (amount < 1 || amount > kMaxOrderAmount) throw Refusal(ReplyCode::BadRequest, "An order line's amount is not 1 to 99");
+    const auto found = sold.find(itemId);
+    if (itemId.empty() || found == sold.end()) throw Refusal(refusal, "The shop " + shopId + " does not sell " + itemId);
+    order.items[itemId] = AddAmounts(order.items[itemId], amount);
+    if (order.items[itemId] > kMaxOrderAmount) throw Refusal(ReplyCode::BadRequest, "More than 99 of " + itemId);
   }
-  if (order.empty()) throw Refusal(ReplyCode::BadRequest, "The order is empty");
+  if (order.items.empty()) throw Refusal(ReplyCode::BadRequest, "The order is empty");
+
+  const json::object prototypes = SystemObject(server, "Static", "ItemPrototypes");
+  for (const auto& [itemId, amount] : order.items) {
+    const json::object& line = *sold.at(itemId);
+    const std::string questKey = TextMember(line, "conditionQuestKey");
+    const std::string conditionItem = TextMember(line, "conditionItemId");
+    const bool onSale = OnSaleByDate(line, call.now) && OnSaleToday(line, call.now) &&
+                        (questKey.empty() || HoldsQuestKey(info, questKey)) &&
+                        (conditionItem.empty() || Owns(info, conditionItem));
+    if (!onSale) throw Refusal(refusal, itemId + " is not on sale to the caller now");
+    const json::object* prototype = ObjectAt(prototypes, itemId);
+    const json::object* master = prototype ? ObjectAt(*prototype, "masterItem") : nullptr;
+    if (master == nullptr) throw Refusal(refusal, "No such item: " + itemId);
+    if (!GenderAllows(*master, info)) throw Refusal(refusal, itemId + " is not sold to the caller's gender");
+    const json::object* buy = ObjectAt(*master, "buy");
+    const std::int64_t cost = buy ? std::max<std::int64_t>(IntMember(*buy, "amount"), 0) : 0;
+    if (cost == 0) continue;
+    const std::string currency = CurrencyName(IntMember(*buy, "currency"));
+    const float discount = ShopDiscountOf(call, info, kind, currency);
+    const std::int64_t off = static_cast<std::int64_t>(discount * static_cast<float>(cost));
+    const std::int64_t unit = std::clamp<std::int64_t>(cost - off, 0, cost);
+    order.price[currency] = AddAmounts(order.price[currency], MultiplyAmounts(unit, amount));
+  }
   return order;
 }
 
-Amounts BuyPriceOf(const Amounts& order, const std::function<const json::object*(const std::string&)>& masterOf,
-                   ReplyCode refusal) {
-  Amounts price;
-  for (const auto& [itemId, amount] : order) {
-    const json::object* master = masterOf(itemId);
-    if (!master) throw Refusal(refusal, "No such item: " + itemId);
-    const json::value* buy = master->if_contains("buy");
-    const json::object cost = buy && buy->is_object() ? buy->as_object() : json::object();
-    const std::int64_t each = std::max<std::int64_t>(IntMember(cost, "amount"), 0);
-    char currency[16];
-    std::snprintf(currency, sizeof currency, "currency%02d", static_cast<int>(IntMember(cost, "currency")));
-    if (each > 0) price[currency] = AddAmounts(price[currency], MultiplyAmounts(each, amount));
+void RequireBagRoom(const Call& call, const json::object& info, const Amounts& order) {
+  lv::services::gameserver::LocalServer& server = call.world.Server();
+  const json::object prototypes = SystemObject(server, "Static", "ItemPrototypes");
+  const json::object categories = SystemObject(server, "Static", "Categories");
+  const auto categoryOf = [&](const std::string& itemId) -> std::string {
+    const json::object* prototype = ObjectAt(prototypes, itemId);
+    const json::object* master = prototype ? ObjectAt(*prototype, "masterItem") : nullptr;
+    if (master == nullptr) return {};
+    const json::object* category = ObjectAt(categories, TextMember(*master, "categoryId"));
+    return category ? TextMember(*category, "category") : std::string();
+  };
+  const std::int64_t capacity = AddAmounts(kStartBagCapacity, IntMember(info, "itemCapacityBonus"));
+  std::map<std::string, std::int64_t> held;
+  if (const json::object* items = ObjectAt(info, "items")) {
+    for (const auto& [itemId, entry] : *items) {
+      if (entry.is_object() && IntMember(entry.as_object(), "amount") > 0) ++held[categoryOf(std::string(itemId))];
+    }
   }
-  return price;
+  for (const auto& [itemId, amount] : order) {
+    if (Owns(info, itemId)) continue;
+    const std::string category = categoryOf(itemId);
+    if (++held[category] > capacity) throw Refusal(ReplyCode::NotEnough, "The bag has no room for " + category);
+  }
 }
 
 json::object AddOrderToBag(json::object& bag, const Amounts& order) {

@@ -42,8 +42,8 @@ bool GachaDataContainer::GetGachaDataById(std::string_view gachaId, const GachaC
   return gachaData != nullptr;
 }
 
-ShowCurrency::DisplayMode GachaDataContainer::GetGachaCostDisplayMode(std::string_view gachaId) const {
-  using Mode = ShowCurrency::DisplayMode;
+ShowCurrencyDisplayMode GachaDataContainer::GetGachaCostDisplayMode(std::string_view gachaId) const {
+  using Mode = ShowCurrencyDisplayMode;
   const GachaCostData* gacha = FindGacha(gachaId);
   if (!gacha) return Mode::None;
   const bool hasTicket = gacha->HasTicket();

@@ -60,18 +60,17 @@ LV_JSON_RENAME(GachaCostData, {"Id", "gachaId"}, {"Feature", "gachaFeature"}, {"
                {"Cost", "costAmount"}, {"TicketItemId", "ticketItemId"}, {"TicketAmount", "ticketAmount"},
                {"Rewards", "rewards"})
 
-// Which currency counters (mint, moon, gacha ticket) a purchase dialog shows.
-struct ShowCurrency {
-  enum class DisplayMode : std::int32_t {
-    MintAndMoon = 0,
-    TicketAndMoon = 1,
-    TicketAndMint = 2,
-    Moon = 3,
-    Mint = 4,
-    None = 5,
-  };
-  LV_JSON_NESTED_ENUM(DisplayMode, MintAndMoon, TicketAndMoon, TicketAndMint, Moon, Mint, None)
+// Which currency counters (mint, moon, gacha ticket) a currency bar shows (the bar's
+// Store::ShowCurrency::DisplayMode).
+enum class ShowCurrencyDisplayMode : std::int32_t {
+  MintAndMoon = 0,
+  TicketAndMoon = 1,
+  TicketAndMint = 2,
+  Moon = 3,
+  Mint = 4,
+  None = 5,
 };
+LV_JSON_ENUM(ShowCurrencyDisplayMode, MintAndMoon, TicketAndMoon, TicketAndMint, Moon, Mint, None)
 
 class GachaDataContainer : public BaseDataContainer {
  public:
@@ -88,7 +87,7 @@ class GachaDataContainer : public BaseDataContainer {
   bool GetGachaDataById(std::string_view gachaId, const GachaCostData*& gachaData) const;
   const GachaCostData* FindGacha(std::string_view gachaId) const;
   // The counters the price shows; None for a gacha id that is not known (the price table is empty).
-  ShowCurrency::DisplayMode GetGachaCostDisplayMode(std::string_view gachaId) const;
+  ShowCurrencyDisplayMode GetGachaCostDisplayMode(std::string_view gachaId) const;
   // The gacha's TicketItemId as stored; the empty text for an unknown gacha.
   std::string GetTicketIdUsedForGacha(std::string_view gachaId) const;
   // The first reward of the pool for the item decides: guaranteeAmount is its Guarantee (0 when

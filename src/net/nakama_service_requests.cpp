@@ -50,9 +50,13 @@ Task<ResponseData<std::optional<gs::Rpc>>> NakamaService::RpcAsync(eNetworkApi m
   ApiRequestConfig config = GetApiConfig(method);
   std::string name = config.rpcName.value_or(std::string());
   std::string label = name + " : " + payload;
-  RequestFunction<std::optional<gs::Rpc>> call = [name, payload](Retry retry) {
+  // One id for the call, through the client's retries and the player's manual retry: the world
+  // answers a repeat with its first answer instead of acting twice.
+  std::string requestId = requestExecute().NewRequestId();
+  RequestFunction<std::optional<gs::Rpc>> call = [name, payload, requestId](Retry retry) {
     auto client = RequireNakamaClient();
-    return AsOptional(client->RpcAsync(RequireNakamaSession(), name, payload, std::move(retry)));
+    return AsOptional(client->RpcAsync(RequireNakamaSession(), name, payload, std::move(retry),
+                                       lv::engine::CancellationToken::None(), requestId));
   };
   ResponseData<std::optional<gs::Rpc>> answer =
       co_await requestExecute().ExecuteWithResult<std::optional<gs::Rpc>>(

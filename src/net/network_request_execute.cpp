@@ -1,6 +1,9 @@
 #include "net/network_request_execute.hpp"
 
 #include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
 #include <utility>
 
 #include "base/format.hpp"
@@ -35,7 +38,17 @@ struct RetryAnswer {
 }  // namespace
 
 NetworkRequestExecute::NetworkRequestExecute()
-    : errorHandler_(std::make_shared<NetworkResponseErrorHandler>()) {}
+    : errorHandler_(std::make_shared<NetworkResponseErrorHandler>()) {
+  std::random_device device;
+  const std::uint64_t high = (static_cast<std::uint64_t>(device()) << 32) | device();
+  char prefix[20];
+  std::snprintf(prefix, sizeof prefix, "%016llx", static_cast<unsigned long long>(high));
+  requestIdPrefix_ = prefix;
+}
+
+std::string NetworkRequestExecute::NewRequestId() {
+  return requestIdPrefix_ + "-" + std::to_string(++requestIdCounter_);
+}
 
 // ---- the void forms
 

@@ -101,6 +101,11 @@ class NetworkRequestExecute {
 
   NetworkResponseErrorHandler& ErrorHandler() { return *errorHandler_; }
 
+  // A new id for one logical request: the caller captures it in its request function, so the
+  // automatic retries and the manual retry carry the same one. Unique across runs (a random
+  // prefix of this executor, then a counter). Main thread.
+  std::string NewRequestId();
+
   // The state of one execution (public for the templates below).
   struct ExecutionState {
     bool success = false;
@@ -131,6 +136,8 @@ class NetworkRequestExecute {
 
   std::shared_ptr<NetworkResponseErrorHandler> errorHandler_;
   bool restoringRefreshToken_ = false;
+  std::string requestIdPrefix_;
+  std::uint64_t requestIdCounter_ = 0;
 };
 
 // ---- templates

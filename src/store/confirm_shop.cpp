@@ -27,6 +27,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "work/effect_value.hpp"
 #include "world/level/level_controller.hpp"
 
 namespace Lumaville {
@@ -113,11 +114,11 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseDefaultItem(std::st
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.PlayerInfo), rewardSet);
   if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet, PlayerHub::Wallet());
   result.IsSuccess = true;
-  // Each line at the item's buy price.
+  // Each line at the unit price the world charged: the buy price less the player's shop discount.
   for (const ShopOrderLine& line : payload.items) {
-    const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(line.itemId);
-    if (!raw) continue;
-    const CostData& price = raw->masterItem.buy;
+    CostData price;
+    price.amount = EffectValue::GetFinalPriceDiscountApplied(payload.shopId, line.itemId, price.currency);
+    if (price.currency == CurrencyType::currency00) continue;
     FirebaseAnalyticsManager::LogEventShop(payload.shopId, line.itemId, price.CurrencyId(), price.amount, line.amount);
   }
   co_return result;

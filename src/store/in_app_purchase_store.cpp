@@ -1,6 +1,7 @@
 #include "store/in_app_purchase_store.hpp"
 
 #include <any>
+#include <utility>
 
 #include "app/main_scene/panel_template.hpp"
 #include "engine/debug.hpp"
@@ -17,6 +18,13 @@ void InAppPurchaseStore::WhenOpen() {
     }
   }
   NavigationNode::WhenOpen();
+}
+
+void InAppPurchaseStore::WhenClose() {
+  std::function<void()> closed = std::move(onPopupClose);
+  onPopupClose = nullptr;
+  NavigationNode::WhenClose();
+  if (closed) closed();
 }
 
 void InAppPurchaseStore::RegisterTemplate() {

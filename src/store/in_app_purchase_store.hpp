@@ -2,6 +2,8 @@
 // InAppPurchaseStore: the store panel of node InAppPurchaseStore. It opens on the page its first
 // opening parameter names (a ShopPanelType; the promotion page without one) and keeps that page
 // until it closes. Main thread.
+#include <functional>
+
 #include "data/records/shop_records.hpp"
 #include "ui/navigation/navigation_node.hpp"
 
@@ -12,6 +14,10 @@ class InAppPurchaseStore : public NavigationNode {
   Store::ShopPanelType CurrentPanel() const { return currentPanel_; }
 
   void WhenOpen() override;
+  void WhenClose() override;
+
+  // Called once when the panel closes (a top-up's opener refreshes its bar).
+  std::function<void()> onPopupClose;
 
   // The node's template (composition root).
   static void RegisterTemplate();

@@ -34,6 +34,14 @@ void ShowCurrency::ShowLastestPlayerCurrency(bool isShowEffect) {
   lastShownWithEffect_ = isShowEffect;
 }
 
+void ShowCurrency::SetMode(DisplayMode mode) {
+  displayMode_ = mode;
+  const bool mint = mode == DisplayMode::MintAndMoon || mode == DisplayMode::TicketAndMint || mode == DisplayMode::Mint;
+  const bool moon = mode == DisplayMode::MintAndMoon || mode == DisplayMode::TicketAndMoon || mode == DisplayMode::Moon;
+  if (auto* text = mintText.Get()) text->gameObject()->SetActive(mint);
+  if (auto* text = moonText.Get()) text->gameObject()->SetActive(moon);
+}
+
 void ShowCurrency::OnTopupPanelClosed() {
   if (onTopupPanelClosed_) onTopupPanelClosed_();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "data/gacha_data_container.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_behaviour.hpp"
@@ -15,6 +16,9 @@ enum class TopupMode : std::int32_t { None = 0, Replace = 1, Close = 2, Additive
 
 class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::UIBehaviour> {
  public:
+  // Which counters the bar shows (mint, moon, ticket).
+  using DisplayMode = ::Lumaville::ShowCurrencyDisplayMode;
+
   lv::engine::Ref<lv::engine::ui::Text> mintText;
   lv::engine::Ref<lv::engine::ui::Text> moonText;
 
@@ -29,6 +33,10 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
   void OnTopupPanelClosed();
 
   TopupMode Mode() const { return topupMode_; }
+  // The counters of the mode shown: mint for MintAndMoon, TicketAndMint and Mint; moon for
+  // MintAndMoon, TicketAndMoon and Moon.
+  void SetMode(DisplayMode mode);
+  DisplayMode CurrentDisplayMode() const { return displayMode_; }
   bool LastShownWithEffect() const { return lastShownWithEffect_; }
   void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override {
     mintText = remap(mintText);
@@ -37,6 +45,7 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
 
  private:
   TopupMode topupMode_ = TopupMode::None;
+  DisplayMode displayMode_ = DisplayMode::MintAndMoon;
   std::function<void()> onTopupPanelClosed_;
   bool lastShownWithEffect_ = false;
 };

@@ -13,7 +13,7 @@
 namespace Lumaville::test {
 namespace {
 
-using Mode = ShowCurrency::DisplayMode;
+using Mode = ShowCurrencyDisplayMode;
 
 constexpr const char* kGachas = R"({
   "g_moon": {"gachaId": "g_moon", "gachaFeature": "Appearance", "costCurrency": "currency02", "costAmount": 30,

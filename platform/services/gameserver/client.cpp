@@ -304,10 +304,11 @@ Task<void> Client::UpdateAccountAsync(
 // ---- remote procedures
 
 Task<Rpc> Client::RpcAsync(Session session, std::string id, std::string payload,
-                           RetryConfigurationPtr retry, CancellationToken cancellationToken) {
+                           RetryConfigurationPtr retry, CancellationToken cancellationToken,
+                           std::string requestId) {
   std::function<Rpc()> call = [api = backend_, session = std::move(session), id = std::move(id),
-                               payload = std::move(payload)] {
-    return api->CallRpc(session, id, payload);
+                               payload = std::move(payload), requestId = std::move(requestId)] {
+    return api->CallRpc(session, id, payload, requestId);
   };
   return Invoke<Rpc>(std::move(call), Context(std::move(retry), std::move(cancellationToken)));
 }

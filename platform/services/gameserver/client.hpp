@@ -152,10 +152,12 @@ class Client {
                                 RetryConfigurationPtr retry = nullptr,
                                 CancellationToken cancellationToken = CancellationToken::None());
 
-  // ---- remote procedures: the handler's answer; an empty payload is allowed.
+  // ---- remote procedures: the handler's answer; an empty payload is allowed. requestId names the
+  // logical request; the client's own retries send the same one.
   Task<Rpc> RpcAsync(Session session, std::string id, std::string payload = std::string(),
                      RetryConfigurationPtr retry = nullptr,
-                     CancellationToken cancellationToken = CancellationToken::None());
+                     CancellationToken cancellationToken = CancellationToken::None(),
+                     std::string requestId = std::string());
 
   // ---- storage
   Task<std::vector<StorageObject>> ReadStorageObjectsAsync(

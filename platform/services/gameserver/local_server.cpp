@@ -739,7 +739,7 @@ void LocalServer::UpdateAccount(const Session& session, const AccountUpdate& upd
 // ---- remote procedures
 
 Rpc LocalServer::CallRpc(const Session& session, const std::string& id,
-                         const std::string& payload) {
+                         const std::string& payload, const std::string& requestId) {
   std::string op = RpcOperation(id);
   std::shared_ptr<const RpcHandler> handler;
   RpcContext context;
@@ -760,6 +760,8 @@ Rpc LocalServer::CallRpc(const Session& session, const std::string& id,
       context.username = call.username;
       context.sessionVars = call.vars;
       context.rpcId = id;
+      detail::RequireUtf8(requestId, "Request ID");
+      context.requestId = requestId;
       context.now = core_->Now();
       // The handler's session says what the token says, never what else the caller put in it.
       context.session.AuthToken = session.AuthToken;

@@ -33,6 +33,8 @@ struct RpcContext {
   std::string username;
   SessionVars sessionVars;
   std::string rpcId;
+  // The caller's id of this logical request, the same through its retries ("" for none).
+  std::string requestId;
   std::int64_t now = 0;  // the server's clock, Unix seconds
   // The caller's session as its auth token has it (no refresh token), to call the server back as
   // the caller.
@@ -187,7 +189,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   Account GetAccount(const Session& session) override;
   void UpdateAccount(const Session& session, const AccountUpdate& update) override;
 
-  Rpc CallRpc(const Session& session, const std::string& id, const std::string& payload) override;
+  Rpc CallRpc(const Session& session, const std::string& id, const std::string& payload,
+              const std::string& requestId = std::string()) override;
 
   std::vector<StorageObject> ReadStorageObjects(const Session& session,
                                                 const std::vector<StorageObjectId>& ids) override;

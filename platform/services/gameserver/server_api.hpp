@@ -53,6 +53,8 @@ inline constexpr std::string_view DeleteLeaderboardRecord = "delete_leaderboard_
 }  // namespace operation
 
 inline std::string RpcOperation(std::string_view rpcId) { return "rpc:" + std::string(rpcId); }
+// The HTTP header a remote procedure's request id travels in.
+inline constexpr std::string_view kRequestIdHeader = "X-Request-Id";
 
 using SessionVars = std::map<std::string, std::string>;
 
@@ -85,8 +87,10 @@ class GameServerApi {
   virtual void UpdateAccount(const Session& session, const AccountUpdate& update) = 0;
 
   // ---- remote procedures: the handler's answer text, or an API error with the handler's text.
+  // requestId names one logical request of the caller: its retries carry the same one, so the
+  // server can answer a repeat without doing the work again ("" for none).
   virtual Rpc CallRpc(const Session& session, const std::string& id,
-                      const std::string& payload) = 0;
+                      const std::string& payload, const std::string& requestId = std::string()) = 0;
 
   // ---- storage
   // The readable objects among the ids, in the order asked; missing or unreadable ones are left

@@ -396,11 +396,12 @@ struct RemoteGameServer::Impl {
 
   // The answer's status and body.
   std::pair<int, std::string> Exchange(const std::string& target, const std::string& token,
-                                       std::string body) {
+                                       std::string body, const std::string& requestId = std::string()) {
     http::request<http::string_body> req{http::verb::post, target, 11};
     req.set(http::field::host, host + ":" + port);
     req.set(http::field::content_type, "application/json");
     if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
+    if (!requestId.empty()) req.set(std::string(gs::kRequestIdHeader), requestId);
     req.body() = std::move(body);
     req.keep_alive(true);
     req.prepare_payload();
@@ -549,8 +550,9 @@ void RemoteGameServer::UpdateAccount(const Session& session, const gs::AccountUp
 }
 
 gs::Rpc RemoteGameServer::CallRpc(const Session& session, const std::string& id,
-                                  const std::string& payload) {
-  auto [status, body] = impl_->Exchange("/v2/rpc/" + RgsPathEncode(id), session.AuthToken, payload);
+                                  const std::string& payload, const std::string& requestId) {
+  auto [status, body] =
+      impl_->Exchange("/v2/rpc/" + RgsPathEncode(id), session.AuthToken, payload, requestId);
   if (status != 200) wire::ThrowFailure(status, body);
   return gs::Rpc{id, std::move(body)};
 }

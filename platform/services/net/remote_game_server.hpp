@@ -46,7 +46,8 @@ class RemoteGameServer final : public gameserver::GameServerApi,
   gameserver::Account GetAccount(const Session& session) override;
   void UpdateAccount(const Session& session, const gameserver::AccountUpdate& update) override;
   gameserver::Rpc CallRpc(const Session& session, const std::string& id,
-                          const std::string& payload) override;
+                          const std::string& payload,
+                          const std::string& requestId = std::string()) override;
   std::vector<gameserver::StorageObject> ReadStorageObjects(
       const Session& session, const std::vector<gameserver::StorageObjectId>& ids) override;
   std::vector<gameserver::StorageObjectAck> WriteStorageObjects(

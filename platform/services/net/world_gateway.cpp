@@ -888,7 +888,9 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
       try {
         if (rpc) {
           const std::string id = GwPercentDecode(std::string_view(path).substr(kRpc.size()));
-          gs::Rpc answer = Shared().api.CallRpc(session, id, req.body());
+          const std::string_view header = req[gs::kRequestIdHeader];
+          const std::string requestId{header};
+          gs::Rpc answer = Shared().api.CallRpc(session, id, req.body(), requestId);
           HttpServerReply reply;
           reply.body = std::move(answer.Payload);
           return reply;

@@ -23,6 +23,8 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "ui/state/notification_queue.hpp"
+#include "work/effect_manager.hpp"
+#include "work/effect_value.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -200,6 +202,30 @@ TEST_F(CostumeShopTest, ARefusedPurchaseChangesNothingAndTheWardrobeIsNotTold) {
   EXPECT_FALSE(Await(ConfirmShop::Purchase(other)).IsSuccess);
   EXPECT_EQ(StoredMint(), 5000);
   EXPECT_EQ(PlayerData::Inventory.GetItemAmount("ctr00001__"), 0);
+}
+
+TEST_F(CostumeShopTest, TheCostumeDiscountLowersThePriceTheWorldTakesAsTheClientShowsIt) {
+  // The costume discount skill (10 % of mint prices), active for an hour.
+  boost::json::object info = Server::PlayerRecords(server).Read(session.UserId);
+  Server::ObjectMember(Server::ObjectMember(info, "activities"), "activeSkills")["skl_costume_discount"] =
+      boost::json::object{{"skillId", "skl_costume_discount"},
+                          {"effectStartAt", Server::IsoTime(server.Now() - 60)},
+                          {"effectEndAt", Server::IsoTime(server.Now() + 3600)}};
+  Server::PlayerRecords(server).Write(session.UserId, info);
+  SetMint(1000);
+  EffectManager::Instance().Refresh();
+  ChangeCostumePanel& panel = OpenShop();
+  CurrencyType currency = CurrencyType::currency00;
+  EXPECT_EQ(EffectValue::GetFinalPriceDiscountApplied("clw00001__", currency), 135) << "150 less 15";
+  EXPECT_EQ(currency, CurrencyType::currency01);
+  EXPECT_EQ(EffectValue::GetFinalPriceDiscountApplied("cwg00001__", currency), 40) << "moon prices stay";
+  EXPECT_EQ(EffectValue::GetFinalPriceDiscountApplied("ctr00001__", currency), 0) << "not a line of the shop";
+  EXPECT_EQ(currency, CurrencyType::currency00);
+  panel.EquipItemByItemId("clw00001__", CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::lower), true);
+  ASSERT_TRUE(Buy().IsSuccess);
+  EXPECT_EQ(StoredMint(), 1000 - 135);
+  EXPECT_EQ(PlayerHub::Wallet().Mint(), 865);
+  EffectManager::Instance().ResetForTests();
 }
 
 }  // namespace

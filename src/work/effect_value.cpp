@@ -1,0 +1,86 @@
+#include "work/effect_value.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <boost/json/value.hpp>
+
+#include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "data/shop_data_container.hpp"
+#include "data/skill_effect_data_container.hpp"
+#include "data/skill_effect_records.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "work/effect_manager.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+std::string_view TextOf(const boost::json::value& value) {
+  const boost::json::string* text = value.if_string();
+  return text ? std::string_view(*text) : std::string_view();
+}
+
+bool SameShopKind(EffectValue::ShopDiscountKind kind, std::string_view featureId) {
+  if (featureId == "All") return true;
+  if (kind == EffectValue::ShopDiscountKind::DiscountAppearance) return featureId == "Appearance";
+  if (kind == EffectValue::ShopDiscountKind::DiscountCostume) return featureId == "Costume";
+  return false;
+}
+
+}  // namespace
+
+float EffectValue::GetShopDiscountValue(ShopDiscountKind kind) {
+  const SkillEffectDataContainer& data = GameDatabase::Instance().SkillEffectDataContainer();
+  float sum = 0.0f;
+  for (const std::string& skillId : EffectManager::Instance().ActiveList()) {
+    const SkillMasterData* skill = data.GetSkillData(skillId);
+    const EffectMasterData* effect = skill ? data.GetEffectData(skill->effectId) : nullptr;
+    if (effect == nullptr) continue;
+    if (TextOf(effect->feature) != "Shop" || TextOf(effect->method) != "Discount") continue;
+    // Every discount kind is of mint (currency01).
+    if (TextOf(effect->target) == "Currency02") continue;
+    if (!SameShopKind(kind, TextOf(effect->featureId))) continue;
+    sum += skill->value;
+  }
+  return sum > 0.0f ? sum : 0.0f;
+}
+
+float EffectValue::GetDiscountPercentShop(ShopType shopType, CurrencyType currency) {
+  if (currency != CurrencyType::currency01) return 0.0f;
+  switch (shopType) {
+    case ShopType::Default:
+    case ShopType::BuildModeShop:
+    case ShopType::AppearanceColorShop:
+      return GetShopDiscountValue(ShopDiscountKind::DiscountGeneral);
+    case ShopType::CostumeShop:
+      return GetShopDiscountValue(ShopDiscountKind::DiscountCostume);
+    case ShopType::AppearanceShop:
+      return GetShopDiscountValue(ShopDiscountKind::DiscountAppearance);
+    default:
+      return 0.0f;
+  }
+}
+
+std::int64_t EffectValue::GetFinalPriceDiscountApplied(std::string_view itemId, CurrencyType& currency) {
+  return GetFinalPriceDiscountApplied(SceneNavigator::LastShopId, itemId, currency);
+}
+
+std::int64_t EffectValue::GetFinalPriceDiscountApplied(std::string_view shopId, std::string_view itemId,
+                                                       CurrencyType& currency) {
+  currency = CurrencyType::currency00;
+  if (shopId.empty() || itemId.empty()) return 0;
+  const GameDatabase& database = GameDatabase::Instance();
+  if (database.ShopDataContainer().GetShopItemData(shopId, itemId) == nullptr) return 0;
+  const std::shared_ptr<const RawItemData> raw = database.ItemDataContainer().GetItemDataByItemId(std::string(itemId));
+  if (!raw) return 0;
+  currency = raw->masterItem.buy.currency;
+  const std::int64_t amount = std::max<std::int64_t>(raw->masterItem.buy.amount, 0);
+  const float fraction = GetDiscountPercentShop(ShopDataContainer::GetShopType(shopId), currency);
+  const auto off = static_cast<std::int64_t>(fraction * static_cast<float>(amount));
+  return std::clamp<std::int64_t>(amount - off, 0, amount);
+}
+
+}  // namespace Lumaville

@@ -9,7 +9,7 @@
 
 #include <boost/json.hpp>
 
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 

@@ -14,7 +14,7 @@
 #include <boost/describe/class.hpp>
 
 #include "data/item_enums.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/math.hpp"
 
 namespace Lumaville {

@@ -10,7 +10,7 @@
 
 #include "base/date_time.hpp"
 #include "data/base_data_container.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "data/store_records.hpp"
 
 namespace Lumaville {

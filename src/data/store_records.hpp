@@ -12,7 +12,7 @@
 #include "data/item/craft_data.hpp"
 #include "data/item/master_item_data.hpp"
 #include "data/item_enums.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "data/records/shop_records.hpp"
 
 namespace Lumaville {

@@ -12,7 +12,7 @@
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "data/records/leaderboard_records.hpp"  // MailPayload, the payload of the delete request
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {

@@ -9,7 +9,7 @@
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "player/player_json.hpp"
 
 namespace Lumaville {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/json/json.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/system_language.hpp"
 
 namespace Lumaville {

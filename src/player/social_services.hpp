@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/event.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/player_records.hpp"
 #include "player/social_records.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/json/ordered_map.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "player/inventory.hpp"
 #include "store/purchase_item_data.hpp"

@@ -10,7 +10,7 @@
 
 #include "core/tooltip_type.hpp"
 #include "data/records/detail_image_type.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
 

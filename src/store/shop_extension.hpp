@@ -1,6 +1,6 @@
 #pragma once
 // ShopExtension: what a shop's type says about the shop.
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
 

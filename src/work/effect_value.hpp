@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/item_enums.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
 

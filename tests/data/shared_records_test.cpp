@@ -13,7 +13,7 @@
 #include "data/records/level_records.hpp"
 #include "data/records/notice_records.hpp"
 #include "data/records/npc_records.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "data/records/shop_records.hpp"
 #include "data/records/work_records.hpp"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/base_reward.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "ui/lists/start_infinite_loop.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/detail/common_detail_panel.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 

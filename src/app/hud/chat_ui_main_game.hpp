@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "social/chat/chat_box.hpp"
 #include "social/chat/chat_manager.hpp"

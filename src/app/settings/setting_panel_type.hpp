@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
 

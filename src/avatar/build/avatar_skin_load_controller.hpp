@@ -14,7 +14,7 @@
 #include "avatar/build/avatar_skin_builder.hpp"
 #include "core/multi_tier_cache.hpp"
 #include "data/records/avatar_data.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/tasks/completion_source.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/records/avatar_animation_records.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "base/json/json.hpp"
 #include "data/records/avatar_animation_records.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/math.hpp"
 #include "engine/tasks/task.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which effect points are costume points (worn items' auras) and which stay shown when an interface
 // avatar zooms on the face.
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Orvenic::Hollowmere::Avatar {
 

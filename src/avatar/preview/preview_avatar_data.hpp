@@ -5,7 +5,7 @@
 
 #include "avatar/panel/avatar_color.hpp"
 #include "avatar/preview/avatar_equip_data.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/transform.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/json/json.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
 

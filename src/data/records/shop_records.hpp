@@ -11,7 +11,7 @@
 
 #include "base/json/json.hpp"
 #include "data/item_enums.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
 

@@ -9,7 +9,7 @@
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "data/item_enums.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
 

@@ -11,7 +11,7 @@
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "data/records/npc_records.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
 

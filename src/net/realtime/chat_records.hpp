@@ -14,7 +14,7 @@
 #include "base/json/json.hpp"
 #include "data/records/avatar_data.hpp"
 #include "data/records/chat_effect_data.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/math.hpp"
 #include "player/club_records.hpp"
 #include "player/player_records.hpp"

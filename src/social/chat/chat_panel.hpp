@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"

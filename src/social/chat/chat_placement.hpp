@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/mono_singleton.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "net/realtime/chat_records.hpp"

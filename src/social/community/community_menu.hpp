@@ -12,7 +12,7 @@
 
 #include "base/event.hpp"
 #include "data/item_utils.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "player/account_records.hpp"
 #include "social/community/friend.hpp"

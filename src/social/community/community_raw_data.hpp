@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/records/community_records.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/account_records.hpp"
 #include "player/wallet.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/social_services.hpp"
 

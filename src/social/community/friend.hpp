@@ -13,7 +13,7 @@
 #include "base/date_time.hpp"
 #include "base/json/ordered_map.hpp"
 #include "data/records/community_records.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/account_records.hpp"
 #include "player/social_services.hpp"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/records/community_records.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
 #include "social/community/quick_add_friend_row.hpp"

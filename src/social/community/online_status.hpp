@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/social_services.hpp"
 

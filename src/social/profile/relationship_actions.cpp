@@ -10,7 +10,7 @@
 #include "core/firebase_analytics_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "core/ui_alert_popup_data.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"

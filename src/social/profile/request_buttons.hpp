@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "player/player_records.hpp"
 

@@ -6,7 +6,7 @@
 #include "base/format.hpp"
 #include "base/json/enum_names.hpp"
 #include "content/sprite_loader.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/account_records.hpp"
 #include "player/marry_records.hpp"

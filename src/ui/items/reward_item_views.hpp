@@ -13,7 +13,7 @@
 #include "core/icon_spine_utils.hpp"
 #include "data/base_reward.hpp"
 #include "data/item/raw_item_data.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/button.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/item/category_data.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/button.hpp"

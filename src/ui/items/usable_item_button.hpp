@@ -17,7 +17,7 @@
 #include "data/item/category_data.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_instance.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "data/store_records.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"

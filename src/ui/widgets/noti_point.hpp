@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/records/avatar_animation_records.hpp"
-#include "data/records/shared_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Orvenic::Hollowmere::Avatar {
 enum class eAnimationOffsetTarget : int;

@@ -4,13 +4,18 @@
 // each game mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/in_game_color_const.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
+#include "engine/layer_mask.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "social/chat/bubble_chat.hpp"
@@ -255,6 +260,39 @@ TEST_F(CharacterTest, TheBubbleOfAUserIsTheOneOfItsActiveCharacterInTheScene) {
   }
   pooled->gameObject()->SetActive(true);
   EXPECT_EQ(CharacterControl::FindBubbleOfUser("pooled"), pooled->Control()->GetBubbleChat());
+}
+
+// The name and the bubble float in the world above the head on canvases of their own, a hundredth
+// of a unit to a canvas unit, in the layer the photo mode hides; they are not laid over the screen.
+TEST_F(CharacterTest, TheNameAndTheBubbleAreCanvasesInTheWorldAboveTheHead) {
+  TestCharacter* me = Make<LocalCharacterControl>("me", {2, 0, 1});
+  Ticks(2);
+  const int names = lv::engine::LayerMask::NameToLayer("NameText");
+  lv::engine::GameObject* label = me->playerCanvasObject.Get();
+  ASSERT_NE(label, nullptr);
+  BubbleChat* bubble = me->Control()->GetBubbleChat();
+  ASSERT_NE(bubble, nullptr);
+  float lastBottom = 0;
+  for (lv::engine::GameObject* holder : {label, bubble->gameObject()}) {
+    SCOPED_TRACE(holder->name());
+    const auto* canvas = holder->GetComponent<lv::engine::ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->renderMode(), lv::engine::ui::RenderMode::WorldSpace);
+    EXPECT_EQ(holder->layer(), names);
+    EXPECT_NEAR(holder->transform()->lossyScale().x, 0.01f, 1e-5);
+    // Its rectangle is its own (a few hundred units), not the screen's.
+    const auto* rect = holder->GetComponent<lv::engine::RectTransform>();
+    EXPECT_LT(rect->rect().width, 500);
+    EXPECT_LT(rect->rect().height, 200);
+    lv::engine::Vector3 corners[4];
+    lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+    const float bottom = std::min(corners[0].y, corners[3].y);
+    EXPECT_GT(bottom, 1.6f) << "above the head";
+    EXPECT_LT(std::max(corners[1].y, corners[2].y), 4.0f);
+    EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 2, 1e-3) << "over the character";
+    EXPECT_GT(bottom, lastBottom);
+    lastBottom = bottom;
+  }
 }
 
 }  // namespace

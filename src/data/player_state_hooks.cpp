@@ -1,5 +1,7 @@
 #include "data/player_state_hooks.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 namespace Lumaville {
@@ -47,6 +49,17 @@ bool PlayerStateHooks::HasQuestRewardKey(std::string_view rewardKey) {
 std::int32_t PlayerStateHooks::GetStickerBookStatValue(std::string_view key) {
   const auto& f = PlayerStateHooksState().GetStickerBookStatValue;
   return f ? f(key) : 0;
+}
+
+void PlayerStateHooks::AddSlots(SlotList& list) {
+  list.Add("`PlayerStateHooks` the developer mark, gender, quest keys and sticker-book values", "data",
+           "`PlayerData::InstallPlayerStateHooks();`",
+           [] {
+             const Hooks& hooks = PlayerStateHooksState();
+             return hooks.IsDeveloper && hooks.GetGender && hooks.HasQuestProgressKey && hooks.HasQuestRewardKey &&
+                    hooks.GetStickerBookStatValue;
+           },
+           [] { PlayerStateHooksState() = Hooks{}; });
 }
 
 }  // namespace Lumaville

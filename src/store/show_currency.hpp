@@ -1,10 +1,12 @@
 #pragma once
 // ShowCurrency: the currency bar of the shop screens: the player's mint and moon, shown again
-// after a purchase (with the change effect when asked) and when a top-up panel closes.
+// whenever the wallet changes (OnWalletUpdate, with the change effect) and when a top-up panel
+// closes.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "base/event.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_behaviour.hpp"
@@ -21,7 +23,8 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
   // A hidden bar "Currency" under `at` with its "Mint" and "Moon" texts (the shops' templates).
   static ShowCurrency* BuildBar(lv::engine::Transform* at);
 
-  // The top-up mode and what to do when a top-up panel closes; shows the latest currency.
+  // The top-up mode and what to do when a top-up panel closes; shows the latest currency and
+  // follows the wallet's updates from then on.
   void Init(TopupMode topupMode, std::function<void()> onTopupPanelClosed);
   // The wallet shown again; with the flag, the change effect plays (the amounts flagged changed).
   void ShowLastestPlayerCurrency(bool isShowEffect);
@@ -30,6 +33,7 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
 
   TopupMode Mode() const { return topupMode_; }
   bool LastShownWithEffect() const { return lastShownWithEffect_; }
+  void OnDestroy() override { walletUpdated_.Disconnect(); }
   void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override {
     mintText = remap(mintText);
     moonText = remap(moonText);
@@ -39,6 +43,7 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
   TopupMode topupMode_ = TopupMode::None;
   std::function<void()> onTopupPanelClosed_;
   bool lastShownWithEffect_ = false;
+  lv::Connection walletUpdated_;
 };
 
 }  // namespace Lumaville::Store

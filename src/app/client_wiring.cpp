@@ -9,6 +9,7 @@
 #include "app/client_environment.hpp"
 #include "app/client_navigator_features.hpp"
 #include "app/client_player_load_steps.hpp"
+#include "app/client_slots.hpp"
 #include "app/client_road.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "app/game_database_app_hooks.hpp"
@@ -126,6 +127,7 @@
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/state/notification_queue.hpp"
+#include "social/chat/chat_manager.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/community_panel.hpp"
 #include "social/community/community_parts.hpp"
@@ -232,10 +234,14 @@ lv::engine::Task<void> ResetClubRoomEditorInfo() {
 const ClientNavigatorFeatures kClientNavigatorFeatures{};
 // Whether the bag holds items the player has not seen yet.
 bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty(); }
+// Whether the main scene's chat module holds lines the player has not read.
+bool ChatHasUnreadLines() { return MainGameChatManager::Current() != nullptr && ChatMessageManager::HasUnreadChat(); }
+// Whether the mailbox holds mails the player has not opened.
+bool MailHasUnread() { return Mail::Current().HasMailUnread(); }
 
 }  // namespace
 
-// Each line fills the slot named in its comment; docs/architecture.md keeps the same list.
+// Each line fills the slot named in its comment; the slots are listed by ClientSlots (client_slots.cpp).
 void WireClient(const ClientEnvironment& env) {
   // The process-wide JSON rules, the texts, the navigator and content: everything after uses them.
   InitializeJsonConverter();                                                 // the JSON conventions
@@ -365,6 +371,8 @@ void WireClient(const ClientEnvironment& env) {
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   PlayerHub::SetLoadStep("InitMatching", &Psn::PSNMatchingManager::InitMatching);         // PlayerHub load step
   NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
+  NotiPoint::SetCategoryStatus(NotiCategory::chat, &ChatHasUnreadLines);  // NotiPoint table: chat
+  NotiPoint::SetCategoryStatus(NotiCategory::mail, &MailHasUnread);    // NotiPoint table: mail
 
   // The main scene: its messages, the navigator's questions and restart steps, its panels.
   MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
@@ -416,40 +424,12 @@ void WireClient(const ClientEnvironment& env) {
 }
 
 void UnwireClient() {
-  GraphicBoardConst::SetPlacementLoader(nullptr);
-  TextAssets::SetLoader(nullptr);
-  RewardSetDisplay::SetDisplay(nullptr);
-  HoldButtonBehaviour::ResetForTests();
-  NotiPoint::ResetForTests();
-  NotificationQueue::SetSystemChatSink(nullptr);
-  NakamaService& nakama = NetworkService::nakamaService();
-  nakama.ResetSession();
-  NetworkService::SetSession(std::nullopt);
-  NakamaService::Reset();
-  NakamaService::SetSettings(NakamaSettings());
-  NetworkEnvironment::SetReachability(nullptr);
-  NetworkEnvironment::SetCrashReporter(nullptr);
-  FirebaseAnalyticsManager::SetService(nullptr);
-  VoiceChat::VoiceServiceManager::SetService(nullptr);
-  VoiceChat::VoiceChatManager::SetSettings({});
-  MasterdataChecker::SetVersionLookup(nullptr);
+  // Every slot of the list back to its default, the last filled first (the socket before the
+  // game-server client, the client before the platform services it speaks through).
+  ClientSlots().ResetAll();
   RemoteConfigManager::Instance().Reset();
-  FirebasePlatform::Install(FirebasePlatform());
-  FacebookManager::Instance().SetSdk(nullptr);
-  GoogleSigninManager::Instance().SetSignIn(nullptr);
-  GoogleSigninManager::SetWebClientId(std::string());
-  AppleSigninManager::Instance().SetPlatform(nullptr);
-  AppleSigninManager::Instance().Initialized();
-  MatchDispatchTables::Clear();
-  MainGameMessageState::SetForwarder(nullptr);
-  NavigatorFeatures::Install(nullptr);
-  SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, nullptr);
-  SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, nullptr);
-  SceneNavigator::SetRestartStep(SceneNavigator::kResetQuestManager, nullptr);
+  BaseHoldButton::CancelDelay();
   QuestManager::Instance().SetHooks({});
-  SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, nullptr);
-  UiChannelSelectPopup::Unregister();
-  Profile::UserProfileScene::ClearRegisteredComponents();
 }
 
 }  // namespace Lumaville

@@ -182,9 +182,9 @@ void TitleSettingPopup::OnClearCache() {
     done.title = LocalizationSystem::GetText("clear_cache_confirm");
     done.message = LocalizationSystem::GetText("clear_cache_confirm_done");
     done.canClose = false;
-    SceneNavigator::ShowMessagePopup(std::move(done));
+    NavigatorState::ShowAlertPopup(std::move(done));
   };
-  SceneNavigator::ShowMessagePopup(std::move(confirm));
+  NavigatorState::ShowAlertPopup(std::move(confirm));
 }
 
 void TitleSettingPopup::RedirectToTerms() { OpenPage(TitlePages().termsUrl); }

@@ -1,4 +1,5 @@
 #include "app/title_scene_manager.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <utility>
 
@@ -188,7 +189,7 @@ void TitleSceneManager::ShowPopupAuthError(std::int32_t authError) {
   popup.title = LocalizationSystem::GetText(kErrorTitleKey);
   popup.message = LocalizationSystem::GetText(AuthErrorKey(authError));
   popup.canClose = true;
-  SceneNavigator::ShowMessagePopup(std::move(popup));
+  NavigatorState::ShowAlertPopup(std::move(popup));
 }
 
 void TitleSceneManager::ShowPopupGameUnavaliable(std::int32_t authError) {
@@ -202,7 +203,7 @@ void TitleSceneManager::ShowPopupGameUnavaliable(std::int32_t authError) {
   popup.OnConfirm = [] {
     if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->RestartGame();
   };
-  SceneNavigator::ShowMessagePopup(std::move(popup));
+  NavigatorState::ShowAlertPopup(std::move(popup));
 }
 
 void TitleSceneManager::LoginThenLoadMaingame() { LoginAndLoad().Forget(); }
@@ -290,7 +291,7 @@ void TitleSceneManager::ShowMasterdataInitializeFailed() {
   popup.confirm = LocalizationSystem::GetText("ok");
   popup.canClose = false;
   popup.OnConfirm = [] { lv::engine::Application::Quit(); };
-  SceneNavigator::ShowMessagePopup(std::move(popup));
+  NavigatorState::ShowAlertPopup(std::move(popup));
 }
 
 bool TitleSceneManager::IsCharaterCompletelyCreate() {

@@ -1,5 +1,7 @@
 #include "core/config_storage.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <stdexcept>
 #include <utility>
 
@@ -29,6 +31,11 @@ lv::engine::Task<std::optional<std::string>> ConfigStorage::Read(std::string col
   Reader reader = InstalledReader();
   if (!reader) return NoReader();
   return reader(std::move(collection), std::move(key), std::move(userId));
+}
+
+void ConfigStorage::AddSlots(SlotList& list) {
+  list.Add("`ConfigStorage` reader", "core", "`NetworkService::InstallStorageHooks();`", &HasReader,
+           [] { SetReader(nullptr); });
 }
 
 }  // namespace Lumaville

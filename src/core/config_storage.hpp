@@ -9,6 +9,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class ConfigStorage {
  public:
   // Reads the object of collection and key owned by userId ("" = a system object): its JSON value
@@ -19,6 +21,8 @@ class ConfigStorage {
   // An empty reader uninstalls it. Main thread.
   static void SetReader(Reader reader);
   static bool HasReader();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
   // Runs the installed reader; without one the task faults with std::logic_error.
   static lv::engine::Task<std::optional<std::string>> Read(std::string collection, std::string key,
                                                            std::string userId);

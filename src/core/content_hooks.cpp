@@ -1,5 +1,7 @@
 #include "core/content_hooks.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <exception>
 #include <map>
 #include <utility>
@@ -102,6 +104,14 @@ GameObject* ContentHooks::LoadFromRegistry(std::string_view path, std::string_vi
 void ContentHooks::ResetForTests() {
   Installed() = Hooks{};
   Registry() = RegistryState{};
+}
+
+void ContentHooks::AddSlots(SlotList& list) {
+  list.Add("`ContentHooks` template loader", "core",
+           "`ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);` (`AddressableHelper::LoadAssetSyncWithExtension`)",
+           &HasPrefabLoader, [] { SetPrefabLoader(nullptr); });
+  list.Add("`ContentHooks` handle releaser", "core", "`ContentHooks::SetHandleReleaser(... AddressableHelper::Release ...);`",
+           &HasHandleReleaser, [] { SetHandleReleaser(nullptr); });
 }
 
 }  // namespace Lumaville

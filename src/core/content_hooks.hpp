@@ -13,6 +13,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class ContentHooks {
  public:
   ContentHooks() = delete;
@@ -51,6 +53,8 @@ class ContentHooks {
 
   // Removes both hooks and forgets the registry's kept templates (tests).
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

@@ -1,5 +1,7 @@
 #include "core/firebase_analytics_manager.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -206,6 +208,11 @@ void FirebaseAnalyticsManager::LogEventGacha(std::string gachaId, bool isUseTick
     parameters.emplace_back(keys::kPrice, price);
   }
   Send(EventType::Gacha, std::move(parameters));
+}
+
+void FirebaseAnalyticsManager::AddSlots(SlotList& list) {
+  list.Add("`FirebaseAnalyticsManager` service", "core", "`FirebaseAnalyticsManager::SetService(env.analytics);`",
+           [] { return Service() != nullptr; }, [] { SetService(nullptr); });
 }
 
 }  // namespace Lumaville

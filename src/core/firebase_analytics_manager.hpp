@@ -12,6 +12,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 // The custom parameter keys (the standard ones are the service's own).
 struct CustomParameterNames {
   static constexpr std::string_view MainEventId = "main_event_id";
@@ -62,6 +64,8 @@ class FirebaseAnalyticsManager {
   // The service events go to (null: none, every call does nothing). The service must outlive it.
   static void SetService(lv::services::analytics::AnalyticsService* service);
   static lv::services::analytics::AnalyticsService* Service();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   static std::string Name(EventType type);
   static std::string Name(EventCountType type);

@@ -1,5 +1,7 @@
 #include "core/localization_hooks.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 namespace Lumaville {
@@ -53,5 +55,13 @@ lv::engine::SystemLanguage LocalizationHooks::GetLanguage() {
 }
 
 void LocalizationHooks::ResetForTests() { Installed() = Hooks{}; }
+
+void LocalizationHooks::AddSlots(SlotList& list) {
+  list.Add("`LocalizationHooks` language getter and setter", "core", "`SettingManager::InstallHooks();`",
+           [] { return Installed().language && Installed().store; },
+           [] { Installed().language = nullptr; Installed().store = nullptr; });
+  list.Add("`LocalizationHooks` text lookup", "core", "`LocalizationSystem::InstallHooks();`",
+           [] { return static_cast<bool>(Installed().text); }, [] { Installed().text = nullptr; });
+}
 
 }  // namespace Lumaville

@@ -9,6 +9,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class LocalizationHooks {
  public:
   using TextLookup = std::function<std::string(std::string_view key)>;
@@ -33,6 +35,8 @@ class LocalizationHooks {
 
   // Removes every hook (tests).
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

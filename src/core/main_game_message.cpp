@@ -1,5 +1,7 @@
 #include "core/main_game_message.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 namespace Lumaville {
@@ -61,6 +63,13 @@ void MainGameMessageState::ResetForTests() {
   State& state = Current();
   state.current = MainGameMessage::Playing;
   state.forwarder = nullptr;
+}
+
+void MainGameMessageState::AddSlots(SlotList& list) {
+  list.Add("`MainGameMessageState` forwarder", "core",
+           "`MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);` (to "
+           "`ModuleController::ReceiveMessage` while a main scene runs)",
+           &HasForwarder, [] { SetForwarder(nullptr); });
 }
 
 }  // namespace Lumaville

@@ -8,6 +8,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 enum class MainGameMessage : std::int32_t {
   Unknown = 0,
   Playing = 1,
@@ -46,6 +48,8 @@ class MainGameMessageState {
 
   // Back to Playing, no forwarder (tests).
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

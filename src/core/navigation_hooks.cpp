@@ -1,5 +1,7 @@
 #include "core/navigation_hooks.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 #include "engine/debug.hpp"
@@ -59,5 +61,12 @@ void NavigationHooks::ShowMessagePopup(UIAlertPopupData data) {
 }
 
 void NavigationHooks::ResetForTests() { Installed() = Hooks{}; }
+
+void NavigationHooks::AddSlots(SlotList& list) {
+  list.Add("`NavigationHooks` node opener and closer, restarter, message popup", "core",
+           "`SceneNavigator::InstallHooks();`",
+           [] { return Installed().opener && Installed().closer && Installed().restarter && Installed().popup; },
+           [] { Installed() = Hooks{}; });
+}
 
 }  // namespace Lumaville

@@ -10,6 +10,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class NavigationHooks {
  public:
   using NodeOpener = std::function<void(std::string name)>;
@@ -35,6 +37,8 @@ class NavigationHooks {
 
   // Removes the hooks (tests).
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

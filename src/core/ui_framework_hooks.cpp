@@ -1,5 +1,7 @@
 #include "core/ui_framework_hooks.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 #include "engine/object.hpp"
@@ -28,5 +30,11 @@ void UiFrameworkHooks::ReturnParticle(lv::engine::GameObject* particle, float de
 }
 
 void UiFrameworkHooks::ResetForTests() { Returner() = nullptr; }
+
+void UiFrameworkHooks::AddSlots(SlotList& list) {
+  list.Add("`UiFrameworkHooks` particle returner", "core",
+           "`UiFrameworkHooks::SetParticleReturner(... ParticleFactory::ReturnParticle ...);`", &HasParticleReturner,
+           [] { SetParticleReturner(nullptr); });
+}
 
 }  // namespace Lumaville

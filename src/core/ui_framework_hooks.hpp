@@ -8,6 +8,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class UiFrameworkHooks {
  public:
   UiFrameworkHooks() = delete;
@@ -22,6 +24,8 @@ class UiFrameworkHooks {
   static void ReturnParticle(lv::engine::GameObject* particle, float delay);
 
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

@@ -478,7 +478,7 @@ void GameDatabase::ShowRestartGamePopup(std::string message) {
     alert.confirm = LocalizationSystem::GetText("game_setting_return_to_title");
     alert.canClose = false;
     alert.OnConfirm = [] { GameDatabaseHooks::RestartGame(); };
-    NavigatorState::ShowMessagePopup(std::move(alert));
+    NavigatorState::ShowAlertPopup(std::move(alert));
   };
   if (!lv::engine::MainThreadDispatcher::Enqueue(std::move(show))) {
     Debug::LogError("GameDatabase: the restart popup could not be posted to the main thread");

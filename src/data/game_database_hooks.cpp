@@ -1,5 +1,7 @@
 #include "data/game_database_hooks.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <mutex>
 #include <utility>
 
@@ -100,6 +102,17 @@ void GameDatabaseHooks::ResetForTests() {
   hooks.progress = nullptr;
   hooks.restarter = nullptr;
   hooks.restarts = 0;
+}
+
+void GameDatabaseHooks::AddSlots(SlotList& list) {
+  list.Add("`GameDatabaseHooks` storage reader", "data", "`GameDatabaseStorage::InstallHooks();`",
+           [] { return InstalledHooks().storageReader; }, [] { SetStorageReader(nullptr); });
+  list.Add("`GameDatabaseHooks` progress, restart", "data", "`GameDatabaseAppHooks::Install();`",
+           [] { return InstalledHooks().progressReporter && InstalledHooks().gameRestarter; },
+           [] {
+             SetProgressReporter(nullptr);
+             SetGameRestarter(nullptr);
+           });
 }
 
 }  // namespace Lumaville

@@ -14,6 +14,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class GameDatabaseHooks {
  public:
   // One batch read of storage objects that no user owns: the objects, or none when the read failed
@@ -53,6 +55,8 @@ class GameDatabaseHooks {
 
   // Removes every hook and what was recorded (tests).
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

@@ -1,5 +1,7 @@
 #include "data/interaction_records.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <exception>
 #include <map>
 #include <stdexcept>
@@ -116,5 +118,12 @@ bool GraphicBoardConst::TryDeleteExpired(std::string_view id, GraphicBoardType t
 }
 
 void GraphicBoardConst::ResetForTests() { InteractionRecordsState() = Placements{}; }
+
+void GraphicBoardConst::AddSlots(SlotList& list) {
+  list.Add("`GraphicBoardConst` placements", "data",
+           "`GraphicBoardConst::SetPlacementLoader(&GraphicBoardPlacements::LoadFromContent);` (the content asset "
+           "\"GraphicBoardTransform\" while a content system runs; without one a warning and no placements)",
+           &HasPlacementLoader, [] { SetPlacementLoader(nullptr); });
+}
 
 }  // namespace Lumaville

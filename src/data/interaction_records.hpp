@@ -20,6 +20,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 // The master record of one gathering minigame. A new one is empty: no id, no items, nothing
 // required. The items and rewards are kept as read; the minigames read them.
 struct MinigameData {
@@ -112,6 +114,8 @@ class GraphicBoardConst {
   // at once with no placements.
   static void SetPlacementLoader(PlacementLoader loader);
   static bool HasPlacementLoader();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   // Loads the placements once. A missing asset, or an id given twice, fails the task after the
   // asset is released: isInitailize stays false and the records added so far stay.

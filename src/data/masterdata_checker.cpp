@@ -1,5 +1,7 @@
 #include "data/masterdata_checker.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -440,6 +442,18 @@ bool MasterdataChecker::IsDone() const {
 std::optional<MasterdataChecker::DownloadOutcome> MasterdataChecker::LastDownload() const {
   std::lock_guard lock(mutex_);
   return lastDownload_;
+}
+
+void MasterdataChecker::AddSlots(SlotList& list) {
+  list.Add("`MasterdataChecker` version lookup", "data",
+           "`MasterdataChecker::SetVersionLookup(&PublishedMasterdataVersion);` (the remote configuration's "
+           "`masterdata` entry, `RemoteConfigManager::FindMasterdataVersion`)",
+           [] {
+             CheckerShared& s = Checkers();
+             std::lock_guard lock(s.mutex);
+             return static_cast<bool>(s.lookup);
+           },
+           [] { SetVersionLookup(nullptr); });
 }
 
 }  // namespace Lumaville

@@ -20,6 +20,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 // The remote configuration's master-data entry of one application version.
 struct MasterdataVersion {
   // prefix + "/" + appVersion + "/" + hash; ends with "/" when there is no entry.
@@ -97,6 +99,8 @@ class MasterdataChecker {
 
   // Forgets the instance, the mode, the hash and the lookup (tests).
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
   // Makes a checker that holds these entries as its bundle (done, no check run), with local
   // master-data mode on and `version` as the published hash (tests).
   static std::shared_ptr<MasterdataChecker> HoldBundleForTests(const std::vector<SubStorageData>& entries,

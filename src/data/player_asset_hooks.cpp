@@ -1,5 +1,7 @@
 #include "data/player_asset_hooks.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 namespace Lumaville {
@@ -40,6 +42,17 @@ lv::engine::Task<void> PlayerAssetHooks::LoadAvatarVfx() {
 void PlayerAssetHooks::ResetForTests() {
   ColorLoader() = nullptr;
   VfxLoader() = nullptr;
+}
+
+void PlayerAssetHooks::AddSlots(SlotList& list) {
+  list.Add("`PlayerAssetHooks` in-game colours", "data",
+           "`PlayerAssetHooks::SetInGameColorLoader(&LoadInGameColors);` (`InGameColorConst::LoadData` while a "
+           "content system runs; without one a warning and no colours)",
+           &HasInGameColorLoader, [] { SetInGameColorLoader(nullptr); });
+  list.Add("`PlayerAssetHooks` avatar effect data", "data",
+           "`PlayerAssetHooks::SetAvatarVfxLoader(&LoadAvatarVfx);` (`AvatarVfxConst::LoadData` of the content assets "
+           "\"AvatarVfx\" and \"AvatarUIVfx\" while a content system runs; without one a warning and no effects)",
+           &HasAvatarVfxLoader, [] { SetAvatarVfxLoader(nullptr); });
 }
 
 }  // namespace Lumaville

@@ -9,6 +9,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class PlayerAssetHooks {
  public:
   // Loads the colours; its failure fails the task. Main thread.
@@ -27,6 +29,8 @@ class PlayerAssetHooks {
   static lv::engine::Task<void> LoadAvatarVfx();
 
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

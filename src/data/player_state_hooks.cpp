@@ -1,5 +1,7 @@
 #include "data/player_state_hooks.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 namespace Lumaville {
@@ -53,6 +55,17 @@ std::int32_t PlayerStateHooks::GetStickerBookStatValue(std::string_view key) {
 std::int32_t PlayerStateHooks::GetItemAmount(std::string_view itemId) {
   const auto& f = PlayerStateHooksState().GetItemAmount;
   return f ? f(itemId) : 0;
+}
+
+void PlayerStateHooks::AddSlots(SlotList& list) {
+  list.Add("`PlayerStateHooks` the developer mark, gender, quest keys and sticker-book values", "data",
+           "`PlayerData::InstallPlayerStateHooks();`",
+           [] {
+             const Hooks& hooks = PlayerStateHooksState();
+             return hooks.IsDeveloper && hooks.GetGender && hooks.HasQuestProgressKey && hooks.HasQuestRewardKey &&
+                    hooks.GetStickerBookStatValue;
+           },
+           [] { PlayerStateHooksState() = Hooks{}; });
 }
 
 }  // namespace Lumaville

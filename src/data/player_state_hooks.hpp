@@ -10,6 +10,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class PlayerStateHooks {
  public:
   struct Hooks {
@@ -29,6 +31,8 @@ class PlayerStateHooks {
   // Installs the queries; an empty one keeps its default. Main thread.
   static void Install(Hooks hooks);
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   static bool IsDeveloper();
   static Gender GetGender();

@@ -1,5 +1,7 @@
 #include "data/text_asset_loader.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <system_error>
 
 #include <mutex>
@@ -98,6 +100,19 @@ void TextAssets::ResetForTests() {
   std::lock_guard lock(s.mutex);
   s.loader.reset();
   s.folder.reset();
+}
+
+void TextAssets::AddSlots(SlotList& list) {
+  list.Add("`TextAssets` loader (the environment's local data files)", "data",
+           "`TextAssets::SetLoader(std::make_shared<OverlayTextAssetLoader>(env.localDataOverlay, "
+           "TextAssets::Folder()));` (when the environment names a folder: the embedded world's board records, whose "
+           "addresses name its content host)",
+           [] {
+             State& s = S();
+             std::lock_guard lock(s.mutex);
+             return static_cast<bool>(s.loader);
+           },
+           [] { SetLoader(nullptr); });
 }
 
 }  // namespace Lumaville

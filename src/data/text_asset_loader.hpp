@@ -12,6 +12,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 // The content root every text-asset address starts with.
 inline constexpr std::string_view kQvResourcesRoot = "Assets/QvResources/";
 
@@ -62,6 +64,8 @@ class TextAssets {
 
   // No installed loader and no folder set (tests).
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

@@ -1,5 +1,7 @@
 #include "net/firebase_service.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <boost/json.hpp>
 #include <mutex>
 #include <stdexcept>
@@ -133,5 +135,14 @@ FirebaseFunctionManager& FirebaseService::GetFirebaseFunctionManager() {
 CustomFirebaseAuth& FirebaseService::GetCustomFirebaseAuth() { return Require(customFirebaseAuth); }
 CustomLinkProvider& FirebaseService::GetCustomLinkProvider() { return Require(customLinkProvider); }
 CustomFirebaseUser& FirebaseService::GetCustomFirebaseUser() { return Require(customFirebaseUser); }
+
+void FirebasePlatform::AddSlots(SlotList& list) {
+  list.Add("`FirebasePlatform` (identity, functions, crash, device)", "net", "`FirebasePlatform::Install(platform);`",
+           [] {
+             const FirebasePlatform platform = Installed();
+             return platform.identity != nullptr && platform.functions != nullptr && platform.deviceInfo != nullptr;
+           },
+           [] { Install(FirebasePlatform()); });
+}
 
 }  // namespace Lumaville

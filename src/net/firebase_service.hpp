@@ -25,6 +25,8 @@ class DeviceInfo;
 
 namespace Lumaville {
 
+class SlotList;
+
 class CustomFirebaseAuth;
 class CustomLinkProvider;
 class CustomFirebaseUser;
@@ -40,6 +42,8 @@ struct FirebasePlatform {
   static void Install(FirebasePlatform platform);
   static FirebasePlatform Installed();
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
   // The installed identity service; std::logic_error when none is installed.
   static lv::services::identity::IdentityService& Identity();
 };

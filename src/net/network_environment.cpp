@@ -1,5 +1,7 @@
 #include "net/network_environment.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 #include <vector>
 
@@ -99,5 +101,12 @@ std::string NetworkEnvironment::Redact(std::string text) {
 }
 
 void NetworkEnvironment::ResetForTests() { H() = Hooks{}; }
+
+void NetworkEnvironment::AddSlots(SlotList& list) {
+  list.Add("`NetworkEnvironment` reachability", "net", "`NetworkEnvironment::SetReachability(env.reachability);`",
+           [] { return H().reachability != nullptr; }, [] { SetReachability(nullptr); });
+  list.Add("`NetworkEnvironment` crash reporter", "net", "`NetworkEnvironment::SetCrashReporter(env.crashReporter);`",
+           [] { return H().reporter != nullptr; }, [] { SetCrashReporter(nullptr); });
+}
 
 }  // namespace Lumaville

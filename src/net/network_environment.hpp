@@ -14,6 +14,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class NetworkEnvironment {
  public:
   static constexpr std::string_view kRedacted = "[redacted]";
@@ -25,6 +27,8 @@ class NetworkEnvironment {
   // The crash reporter that receives the road's log lines and exception records; none: nothing is
   // reported (the debug log still has every line).
   static void SetCrashReporter(std::shared_ptr<lv::services::crash::CrashReporter> reporter);
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
   // The line, scrubbed of secrets, to the crash reporter's log.
   static void ReportLine(std::string_view line);
   // The exception's record, scrubbed of secrets, to the crash reporter.

@@ -289,7 +289,7 @@ void NetworkResponseErrorHandler::ShowRestartGamePopup(std::string errorMessage)
   data.confirm = Text("game_setting_return_to_title");
   data.canClose = false;
   data.OnConfirm = [] { NavigationHooks::RestartGame(); };
-  NavigatorState::ShowMessagePopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
   SendErrorOnce();
 }
 
@@ -301,7 +301,7 @@ void NetworkResponseErrorHandler::ShowGameDisconnectedPopup(std::string message)
   data.confirm = Text("game_setting_return_to_title");
   data.canClose = false;
   data.OnConfirm = [] { NavigationHooks::RestartGame(); };
-  NavigatorState::ShowMessagePopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
   SendErrorOnce();
 }
 
@@ -313,7 +313,7 @@ void NetworkResponseErrorHandler::ShowErrorPopup(std::string message, bool canCl
   data.message = NetworkEnvironment::Redact(std::move(message));
   data.canClose = canClose;
   data.OnClose = std::move(onClose);
-  NavigatorState::ShowMessagePopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
 }
 
 void NetworkResponseErrorHandler::ShowDeadErrorPopup(std::string message) {

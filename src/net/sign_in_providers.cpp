@@ -264,7 +264,7 @@ void AuthProvider::ShowErrorPopup(std::string_view source, std::string_view mess
   UIAlertPopupData popup;
   popup.message = std::string(message);
   popup.confirm = LocalizationSystem::GetText("menu_confirm");
-  NavigatorState::ShowMessagePopup(popup);
+  NavigatorState::ShowAlertPopup(popup);
 }
 
 void AuthProvider::LogLinkException(const std::exception& exception, SignInMethod signInMethod) {

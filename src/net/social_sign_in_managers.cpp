@@ -1,5 +1,7 @@
 #include "net/social_sign_in_managers.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -57,7 +59,7 @@ lv::engine::Task<std::pair<std::string, std::string>> FacebookManager::FacebookS
     UIAlertPopupData popup;
     popup.message = result.Error;
     popup.confirm = LocalizationSystem::GetText("menu_confirm");
-    NavigatorState::ShowMessagePopup(popup);
+    NavigatorState::ShowAlertPopup(popup);
   }
   co_return Pair();
 }
@@ -195,6 +197,30 @@ std::string AppleSigninManager::GenerateRandomString(int length) {
     }
   }
   return result;
+}
+
+void AddSignInSlots(SlotList& list) {
+  list.Add("`FacebookManager::SetSdk` the social network's SDK (its login)", "net",
+           "`FacebookManager::Instance().SetSdk(env.socialNetwork);`", [] { return FacebookManager::Instance().HasSdk(); },
+           [] { FacebookManager::Instance().SetSdk(nullptr); });
+  list.Add("`GoogleSigninManager::SetSignIn` the device account's sign-in and `SetWebClientId` the web client id its "
+           "id token is for",
+           "net",
+           "`GoogleSigninManager::SetWebClientId(env.deviceAccountClientId);`, "
+           "`GoogleSigninManager::Instance().SetSignIn(env.deviceAccount);`",
+           [] { return GoogleSigninManager::Instance().HasSignIn(); },
+           [] {
+             GoogleSigninManager::Instance().SetSignIn(nullptr);
+             GoogleSigninManager::SetWebClientId(std::string());
+           });
+  list.Add("`AppleSigninManager::SetPlatform` the platform id's sign-in (taken by `Initialized` where the platform "
+           "supports it)",
+           "net", "`AppleSigninManager::Instance().SetPlatform(env.platformId);`",
+           [] { return AppleSigninManager::Instance().HasManager(); },
+           [] {
+             AppleSigninManager::Instance().SetPlatform(nullptr);
+             AppleSigninManager::Instance().Initialized();
+           });
 }
 
 }  // namespace Lumaville

@@ -14,6 +14,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class FacebookManager : public Singleton<FacebookManager> {
  public:
   static constexpr std::string_view kReadPermission = "public_profile";
@@ -91,5 +93,8 @@ class AppleSigninManager : public Singleton<AppleSigninManager> {
   lv::services::social::PlatformIdSignIn* platform_ = nullptr;
   lv::services::social::PlatformIdSignIn* appleAuthManager_ = nullptr;
 };
+
+// The sign-in managers' entries in the client's slot list (core/slot_list.hpp).
+void AddSignInSlots(SlotList& list);
 
 }  // namespace Lumaville

@@ -288,7 +288,7 @@ bool BaseInventory::CanBeRemoved(std::string_view itemId, std::function<void()>&
       popup.title = LocalizationSystem::GetText("alert_cannot_remove_items");
       popup.message = message;
       popup.canClose = true;
-      NavigatorState::ShowMessagePopup(popup);
+      NavigatorState::ShowAlertPopup(popup);
     };
   };
   auto itemName = [&] {

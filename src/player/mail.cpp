@@ -1,5 +1,7 @@
 #include "player/mail.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <algorithm>
 #include <exception>
 #include <set>
@@ -169,6 +171,12 @@ Mail::Task<void> Mail::SendRequestDeleteMail(MailPayload payload) {
   const std::string name(RpcMailDelete);
   const bool ok = co_await MailServer::Get().SendRpcAsync(name, text);
   (void)ok;
+}
+
+void MailServer::AddSlots(SlotList& list) {
+  list.Add("`MailServer`", "player", "`MailServer::Set(std::make_shared<NetworkMailServer>());`",
+           [] { return dynamic_cast<UninstalledMailServer*>(InstalledServer().get()) == nullptr; },
+           [] { Set(nullptr); });
 }
 
 }  // namespace Lumaville

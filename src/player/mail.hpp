@@ -17,6 +17,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 // One mail as the store keeps it (the members the store reads; the mailbox screens read the rest).
 struct MailEntry {
   MailType category{};
@@ -52,6 +54,8 @@ class MailServer {
   static IMailServer& Get();
   // Null restores the default.
   static void Set(std::shared_ptr<IMailServer> server);
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 class Mail {

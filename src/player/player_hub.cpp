@@ -1,5 +1,7 @@
 #include "player/player_hub.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -147,6 +149,25 @@ void PlayerHub::Reset() {
 void PlayerHub::ResetForTests() {
   ::Lumaville::GameData::Current().reset();
   PlayerHubState() = std::make_unique<HubState>();
+}
+
+void PlayerHub::AddSlots(SlotList& list) {
+  const auto filled = [](std::string_view name) { return [name] { return HasLoadStep(name); }; };
+  const auto reset = [](std::string_view name) { return [name] { SetLoadStep(name, nullptr); }; };
+  list.AddUnbuilt("`PlayerHub` load step \"InitMobileNotifications\"", "player",
+                  "the phone notices' start-up (`MobileScheduleNotification`, src/mail)", filled("InitMobileNotifications"),
+                  reset("InitMobileNotifications"));
+  list.AddUnbuilt("`PlayerHub` load step \"SetBadgeData\"", "player", "the badges' records (src/quest)",
+                  filled("SetBadgeData"), reset("SetBadgeData"));
+  list.AddUnbuilt("`PlayerHub` load step \"InitClub\"", "player", "the club's start-up (src/social/club)",
+                  filled("InitClub"), reset("InitClub"));
+  list.Add("`PlayerHub` load step \"InitMatching\"", "player",
+           "`PlayerHub::SetLoadStep(\"InitMatching\", &Psn::PSNMatchingManager::InitMatching);` (the matching's pairs "
+           "emptied, the player's personality taken)",
+           filled("InitMatching"), reset("InitMatching"));
+  list.Add("`PlayerHub` load step \"SubscribeRestart\"", "player",
+           "`PlayerHub::SetLoadStep(\"SubscribeRestart\", &ClientPlayerLoadSteps::SubscribeRestart);`",
+           filled("SubscribeRestart"), reset("SubscribeRestart"));
 }
 
 }  // namespace Lumaville

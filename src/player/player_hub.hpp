@@ -15,6 +15,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class PlayerHub {
  public:
   PlayerHub() = delete;
@@ -42,6 +44,8 @@ class PlayerHub {
   static void SetLoadStep(std::string_view name, LoadStep step);
   // Whether a step of that name is registered (false for a name not in LoadStepNames).
   static bool HasLoadStep(std::string_view name);
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   // Loads everything once; true (also when already loaded). A failure of any step faults the task
   // and leaves the hub not initialised. A record refused without a ban record faults it with

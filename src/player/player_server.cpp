@@ -1,5 +1,7 @@
 #include "player/player_server.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <stdexcept>
 #include <utility>
 
@@ -61,5 +63,10 @@ IPlayerServer& PlayerServer::Get() {
 }
 
 void PlayerServer::Set(std::shared_ptr<IPlayerServer> server) { Slot() = std::move(server); }
+
+void PlayerServer::AddSlots(SlotList& list) {
+  list.Add("`PlayerServer`", "player", "`PlayerServer::Set(std::make_shared<NetworkPlayerServer>());`",
+           [] { return Slot() != nullptr; }, [] { Set(nullptr); });
+}
 
 }  // namespace Lumaville

@@ -11,6 +11,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 struct Metadata;
 
 // The signed-in game-server account as the player state sees it.
@@ -62,6 +64,8 @@ class PlayerServer {
   // Null restores the default.
   static void Set(std::shared_ptr<IPlayerServer> server);
   static void ResetForTests() { Set(nullptr); }
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

@@ -1,5 +1,7 @@
 #include "player/player_social.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <memory>
 #include <stdexcept>
 
@@ -34,5 +36,12 @@ std::unique_ptr<SocialState>& PlayerSocialState() {
 void PlayerSocial::Install() { PlayerSocialState()->community = std::make_unique<::Lumaville::Community>(); }
 
 void PlayerSocial::ResetForTests() { PlayerSocialState() = std::make_unique<SocialState>(); }
+
+void PlayerSocial::AddSlots(SlotList& list) {
+  // The community stays until the process ends: what goes down after the client is unwired may
+  // still ask it.
+  list.Add("the player's social components (`PlayerSocial` community)", "player", "`PlayerSocial::Install();`",
+           [] { return PlayerSocialState()->community != nullptr; }, {});
+}
 
 }  // namespace Lumaville

@@ -9,6 +9,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class PlayerSocial {
  public:
   PlayerSocial() = delete;
@@ -23,6 +25,8 @@ class PlayerSocial {
   static void Install();
   // Fresh components, no community until the next Install (tests).
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

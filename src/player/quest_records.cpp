@@ -143,7 +143,7 @@ bool PlayerAccountBanInfo::IsBanned() const {
   popup.message = lv::Format(LocalizationSystem::GetText("account_banned_reason"), PlayerData::Name,
                              TimeUtils::GetDateTimeTextFull(BanUntil, false, true, false, " "));
   popup.canClose = false;
-  NavigatorState::ShowMessagePopup(popup);
+  NavigatorState::ShowAlertPopup(popup);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "player/reward_display.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 #include "base/json/enum_names.hpp"
@@ -114,6 +116,12 @@ bool RewardSetDisplay::ShouldDisplayPopup(const RewardSetData& set) {
     }
   }
   return false;
+}
+
+void RewardSetDisplay::AddSlots(SlotList& list) {
+  list.Add("`RewardSetDisplay` display of the reward popups", "player",
+           "`RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());` (the reward notice)", &HasDisplay,
+           [] { SetDisplay(nullptr); });
 }
 
 }  // namespace Lumaville

@@ -11,6 +11,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class Wallet;
 
 // What shows a reward set on screen: the reward notice panel of the UI, which the composition root
@@ -44,6 +46,8 @@ class RewardSetDisplay {
   // The display of reward popups (none: they close at once). ResetDisplayForTests forgets it.
   static void SetDisplay(std::shared_ptr<IRewardDisplay> display);
   static bool HasDisplay();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
   static void ResetDisplayForTests() { SetDisplay(nullptr); }
   // Anything worth a popup: experience, a positive wallet change, or a gained item.
   static bool ShouldDisplayPopup(const RewardSetData& set);

@@ -1,5 +1,9 @@
 #include "player/social_services.hpp"
 
+#include "core/slot_list.hpp"
+
+#include <typeinfo>
+
 #include <stdexcept>
 
 #include "player/service_slot.hpp"
@@ -74,6 +78,23 @@ void SocialServices::ResetForTests() {
   detail::AssignService<ISocialServer>(nullptr);
   detail::AssignService<ICommunityParts>(nullptr);
   SocialEvents::ResetForTests();
+}
+
+void SocialServices::AddSlots(SlotList& list) {
+  list.Add("`SocialServices::Server`", "player", "`SocialServerInstaller::Install();` (`NetworkSocialServer`)",
+           [] {
+             const ISocialServer& server = *detail::ServiceSlot<ISocialServer>();
+             return typeid(server) != typeid(ISocialServer);
+           },
+           [] { SetServer(nullptr); });
+  list.Add("`SocialServices::CommunityParts`", "player",
+           "`CommunityParts::Install();` (src/social/community: `Friend`, `OnlineStatus`, `Follow`; before "
+           "`PlayerSocial::Install`, whose community makes them)",
+           [] {
+             const ICommunityParts& parts = *detail::ServiceSlot<ICommunityParts>();
+             return typeid(parts) != typeid(ICommunityParts);
+           },
+           [] { SetCommunityParts(nullptr); });
 }
 
 }  // namespace Lumaville

@@ -17,6 +17,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 // The remote procedures and friend operations of the social state. Until the network layer
 // installs its own, every request faults with std::logic_error.
 class ISocialServer {
@@ -130,6 +132,8 @@ class SocialServices {
   static void SetCommunityParts(std::shared_ptr<ICommunityParts> impl);
 
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville

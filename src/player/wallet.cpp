@@ -159,7 +159,7 @@ void Wallet::ShowNotEnoughMoneyPopup(CurrencyType insufficientCurrency) {
     popup.confirm = LocalizationSystem::GetText("ok");
     popup.cancel = LocalizationSystem::GetText("cancel");
     popup.OnConfirm = [] { NavigationHooks::OpenNode(std::string(StoreNodeName)); };
-    NavigatorState::ShowMessagePopup(std::move(popup));
+    NavigatorState::ShowAlertPopup(std::move(popup));
     return;
   }
   const std::string name = LocalizationSystem::GetText(CurrencyName(insufficientCurrency));

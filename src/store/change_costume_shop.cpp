@@ -1,4 +1,5 @@
 #include "store/change_costume_shop.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -85,7 +86,7 @@ void ChangeCostumeShop::BuyNewEquipItem(const TriedItems& newEquipItemDict) {
   const bool anything = std::any_of(newEquipItemDict.begin(), newEquipItemDict.end(),
                                     [](const auto& entry) { return !entry.second.empty(); });
   if (!anything) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("no_item_select"));
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("no_item_select"), true, true);
     return;
   }
   SceneNavigator* navigator = SceneNavigator::Instance();
@@ -98,7 +99,6 @@ void ChangeCostumeShop::BuyNewEquipItem(const TriedItems& newEquipItemDict) {
 
 void ChangeCostumeShop::OnBuyComplete(const PurchaseCallbackParam& result) {
   if (!result.IsSuccess) return;
-  if (Store::ShowCurrency* currency = showCurrency.Get()) currency->ShowLastestPlayerCurrency(true);
   if (onBuyComplete_) onBuyComplete_(result);
 }
 

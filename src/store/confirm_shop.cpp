@@ -1,4 +1,5 @@
 #include "store/confirm_shop.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <utility>
 #include <vector>
@@ -28,7 +29,6 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "work/effect_value.hpp"
-#include "world/level/level_controller.hpp"
 
 namespace Lumaville {
 
@@ -74,8 +74,7 @@ void ConfirmShop::OnClose() {
 
 lv::engine::Task<PurchaseCallbackParam> ConfirmShop::Purchase(PurchaseItemData purchaseItemData) {
   if (purchaseItemData.ShopType == ShopType::BuildModeShop) {
-    LevelController* level = LevelController::Current();
-    RoomManager* room = level != nullptr ? &level->RoomManager : nullptr;
+    RoomManager* room = purchaseItemData.Room;
     PurchaseCallbackParam result =
         co_await PurchaseFurnitureItem(purchaseItemData.ShopId, purchaseItemData.ShopItemIdDict, room);
     co_return result;
@@ -101,13 +100,13 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseDefaultItem(std::st
   ItemCategory full = ItemCategory::unknown;
   if (!PlayerData::Inventory.CanAddItem(ids, full)) {
     const std::string category = LocalizationSystem::GetText(std::string(lv::EnumName(full)));
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("noti_cap_max", category));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("noti_cap_max", category));
     co_return result;
   }
   RpcOutcome<CommonResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<CommonResponse, PurchasePayload>(eNetworkApi::RpcPurchase, payload, true);
   if (!outcome.success) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"));
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"), true, true);
     co_return result;
   }
   std::shared_ptr<RewardSetData> rewardSet = outcome.result.RewardSetData;
@@ -129,7 +128,7 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseFurnitureItem(std::
                                                                           RoomManager* roomManager) {
   PurchaseCallbackParam result;
   if (roomManager == nullptr) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"));
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"), true, true);
     co_return result;
   }
   PurchaseAndUpdateAreaPayload payload;
@@ -142,10 +141,10 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseFurnitureItem(std::
       co_await NetworkService::_SendRpcAsyncCommon<SetMyRoomResponse, PurchaseAndUpdateAreaPayload>(
           eNetworkApi::RpcPurchaseAddUpdateArea, payload, true);
   if (!outcome.success) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"));
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"), true, true);
     co_return result;
   }
-  SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_buy_suc"));
+  NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_suc"), true, true);
   std::shared_ptr<RewardSetData> rewardSet = outcome.result.rewardSet;
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), rewardSet);
   if (rewardSet) RewardSetDisplay::UpdateWallet(*rewardSet, PlayerHub::Wallet());

@@ -20,6 +20,8 @@ struct PurchaseCallbackParam {
   std::string ResultText;
 };
 
+class RoomManager;
+
 struct PurchaseItemData {
   using ItemCounts = std::map<std::string, std::int32_t>;
 
@@ -33,6 +35,9 @@ struct PurchaseItemData {
   ::Lumaville::DetailImageType DetailImageType = ::Lumaville::DetailImageType::Unknown;
   std::string TargetItemData;
   bool ShowShopPrice = true;
+  // The room the bought pieces go into (a build-mode purchase), given by whoever opens the
+  // confirm-purchase node; none: the purchase is charged and nothing is placed.
+  RoomManager* Room = nullptr;
 
   PurchaseItemData() = default;
   PurchaseItemData(::Lumaville::ShopType shopType, std::string shopId, ItemCounts items,

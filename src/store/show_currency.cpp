@@ -24,6 +24,8 @@ ShowCurrency* ShowCurrency::BuildBar(lv::engine::Transform* at) {
 void ShowCurrency::Init(TopupMode topupMode, std::function<void()> onTopupPanelClosed) {
   topupMode_ = topupMode;
   onTopupPanelClosed_ = std::move(onTopupPanelClosed);
+  walletUpdated_.Disconnect();
+  walletUpdated_ = PlayerHub::Wallet().OnWalletUpdate.Add([this] { ShowLastestPlayerCurrency(true); });
   ShowLastestPlayerCurrency(false);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // ShowCurrency: the currency bar of the shop screens: the player's mint and moon, shown again
-// after a purchase (with the change effect when asked) and when a top-up panel closes.
+// whenever the wallet changes (OnWalletUpdate, with the change effect) and when a top-up panel
+// closes.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "data/gacha_data_container.hpp"
+#include "base/event.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_behaviour.hpp"
@@ -25,7 +27,8 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
   // A hidden bar "Currency" under `at` with its "Mint" and "Moon" texts (the shops' templates).
   static ShowCurrency* BuildBar(lv::engine::Transform* at);
 
-  // The top-up mode and what to do when a top-up panel closes; shows the latest currency.
+  // The top-up mode and what to do when a top-up panel closes; shows the latest currency and
+  // follows the wallet's updates from then on.
   void Init(TopupMode topupMode, std::function<void()> onTopupPanelClosed);
   // The wallet shown again; with the flag, the change effect plays (the amounts flagged changed).
   void ShowLastestPlayerCurrency(bool isShowEffect);
@@ -38,6 +41,7 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
   void SetMode(DisplayMode mode);
   DisplayMode CurrentDisplayMode() const { return displayMode_; }
   bool LastShownWithEffect() const { return lastShownWithEffect_; }
+  void OnDestroy() override { walletUpdated_.Disconnect(); }
   void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override {
     mintText = remap(mintText);
     moonText = remap(moonText);
@@ -48,6 +52,7 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
   DisplayMode displayMode_ = DisplayMode::MintAndMoon;
   std::function<void()> onTopupPanelClosed_;
   bool lastShownWithEffect_ = false;
+  lv::Connection walletUpdated_;
 };
 
 }  // namespace Lumaville::Store

@@ -1,4 +1,5 @@
 #include "world/change_segment_button.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
@@ -90,7 +91,7 @@ void ChangeSegmentButton::GoToCoupleRoom() {
     return;
   }
   SceneNavigator::CloseCurrentNode();
-  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText(kNoMarriageKey));
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(kNoMarriageKey));
 }
 
 }  // namespace Lumaville

@@ -1,6 +1,8 @@
 // The client wired as the application wires it: every slot and registry of the layers is filled,
 // each by the filler the composition root names; a slot left at its default fails here.
 #include "app/client_wiring.hpp"
+#include "app/client_slots.hpp"
+#include "core/source_tree.hpp"
 #include "app/client_navigator_features.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/main_scene/main_game_controller.hpp"
@@ -24,7 +26,9 @@
 
 #include <boost/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -478,6 +482,66 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("UserProfile")) << "the profile screen";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("RingBell")) << "the ring-bell scene";
   EXPECT_TRUE(lv::engine::SceneManager::Current()->IsSceneRegistered("TarnSecurityHouse")) << "the house protection panel";
+}
+
+// The client's slot list: each slot the client fills holds its filler once the client is wired; a
+// slot whose feature is not built yet is reported (and fails once something fills it, so that its
+// entry names its filler instead).
+TEST_F(ClientWiringTest, EverySlotOfTheListIsFilledUnlessItsFeatureIsNotBuilt) {
+  WireClient(environment);
+  const SlotList slots = ClientSlots();
+  ASSERT_FALSE(slots.Entries().empty());
+  std::set<std::string> names;
+  std::size_t unbuilt = 0;
+  for (const SlotEntry& slot : slots.Entries()) {
+    EXPECT_TRUE(names.insert(slot.name).second) << slot.name << " is listed twice";
+    if (!slot.unbuilt.empty()) {
+      ++unbuilt;
+      std::cout << "[ NOT BUILT ] " << slot.name << ": " << slot.unbuilt << "\n";
+      if (slot.isFilled) {
+        EXPECT_FALSE(slot.isFilled()) << slot.name << " is filled: name its filler in its entry";
+      }
+      continue;
+    }
+    EXPECT_FALSE(slot.filledBy.empty()) << slot.name << " names no filler";
+    ASSERT_TRUE(static_cast<bool>(slot.isFilled)) << slot.name << " cannot tell whether it is filled";
+    EXPECT_TRUE(slot.isFilled()) << slot.name << " is left at its default";
+  }
+  std::cout << "[ SLOTS     ] " << slots.Entries().size() - unbuilt << " filled, " << unbuilt << " not built yet\n";
+}
+
+TEST_F(ClientWiringTest, UnwiringResetsEverySlotOfTheList) {
+  WireClient(environment);
+  UnwireClient();
+  const SlotList slots = ClientSlots();
+  for (const SlotEntry& slot : slots.Entries()) {
+    if (!slot.isFilled || !slot.reset) continue;
+    EXPECT_FALSE(slot.isFilled()) << slot.name << " is still filled after UnwireClient";
+  }
+}
+
+// docs/architecture.md's slot table is the list's, printed between its two markers. With
+// LV_WRITE_SLOT_TABLE=1 the test writes the table into the page instead of comparing.
+TEST_F(ClientWiringTest, TheDocsSlotTableIsTheList) {
+  constexpr std::string_view kBegin = "<!-- slot table: printed from ClientSlots -->\n";
+  constexpr std::string_view kEnd = "<!-- end of the slot table -->";
+  const std::filesystem::path page = SourceTree::Path("docs/architecture.md");
+  std::string text = lv::engine::File::ReadAllText(page);
+  const std::size_t begin = text.find(kBegin);
+  const std::size_t end = text.find(kEnd);
+  ASSERT_NE(begin, std::string::npos) << "the slot table's opening marker";
+  ASSERT_NE(end, std::string::npos) << "the slot table's closing marker";
+  ASSERT_LT(begin, end);
+  const std::size_t from = begin + kBegin.size();
+  const std::string table = ClientSlots().Table();
+  const char* write = std::getenv("LV_WRITE_SLOT_TABLE");
+  if (write != nullptr && std::string_view(write) == "1") {
+    text.replace(from, end - from, table);
+    std::ofstream(page, std::ios::binary) << text;
+    return;
+  }
+  EXPECT_EQ(text.substr(from, end - from), table)
+      << "docs/architecture.md's slot table differs from the list: run the test with LV_WRITE_SLOT_TABLE=1";
 }
 
 // What the shipped bundles build: the factory of every prefab and the address of every scene, by

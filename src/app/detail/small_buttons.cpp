@@ -85,9 +85,8 @@ void CharacterSelectButton::Initialize(std::string userId, std::string displayNa
   Show();
   if (!button) button = gameObject()->GetComponent<lv::engine::ui::Button>();
   if (button) {
-    button->onClick.RemoveAllListeners();
     const lv::engine::Ref<CharacterSelectButton> self(this);
-    button->onClick.AddListener([self, userId, displayName, metadata = std::move(metadata)] {
+    BindOnlyClick(button, [self, userId, displayName, metadata = std::move(metadata)] {
       if (CharacterSelectButton* b = self.Get()) b->OpenCharacterProfile(userId, displayName, metadata);
     });
   }

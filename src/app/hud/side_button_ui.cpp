@@ -181,9 +181,8 @@ void SideButtonUI::SetButtonGroups() {
     if (button == nullptr) continue;
     SetShown(button->gameObject(), anyShown);
     if (anyShown) {
-      button->onClick.RemoveAllListeners();
       const int i = static_cast<int>(index);
-      button->onClick.AddListener([this, i] { ToggleGroupPanel(i); });
+      BindOnlyClick(button, [this, i] { ToggleGroupPanel(i); });
     }
   }
 }

@@ -1,4 +1,5 @@
 #include "app/hud/ui_maingame_map_zone.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <exception>
 #include <utility>
@@ -231,7 +232,7 @@ void UiMaingameMapZone::OnClickAddFloor() {
   popup.confirm = LocalizationSystem::GetText("ok");
   popup.cancel = LocalizationSystem::GetText("cancel");
   popup.OnConfirm = [this, price, isMyRoom] { OnConfirmPurchaseFloor(price, isMyRoom).Forget(); };
-  SceneNavigator::ShowMessagePopup(std::move(popup));
+  NavigatorState::ShowAlertPopup(std::move(popup));
 }
 
 lv::engine::Task<void> UiMaingameMapZone::OnConfirmPurchaseFloor(int price, bool isMyRoom) {
@@ -272,7 +273,7 @@ lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self,
   }
   using Events = FirebaseAnalyticsManager::EventType;
   FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(isMyRoom ? Events::PurchasFloor : Events::PurchasFloorClub));
-  SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_unlocked_floor"));
+  NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_unlocked_floor"), true, true);
   if (answer.result.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.result.RewardSetData, PlayerHub::Wallet());
   PlayerData::UpdatePlayerInfoData(std::move(answer.result.PlayerInfo), answer.result.RewardSetData);
   if (*alive) self->SetRoomFloorUi(1);
@@ -395,7 +396,7 @@ bool RoomEditorUiButton::CheckPermission(bool isShowPopup) const {
     default:
       return false;
   }
-  if (!permitted && isShowPopup) SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText(failing));
+  if (!permitted && isShowPopup) NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(failing));
   return permitted;
 }
 

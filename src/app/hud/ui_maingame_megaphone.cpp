@@ -1,4 +1,5 @@
 #include "app/hud/ui_maingame_megaphone.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <exception>
 #include <memory>
@@ -40,7 +41,7 @@ struct MegaphoneRequest {
 LV_JSON_STRUCT(MegaphoneRequest, (), (text, autoBuy))
 
 
-void ShowTextPopup(std::string message) { SceneNavigator::ShowMessagePopup(std::move(message)); }
+void ShowTextPopup(std::string message) { NavigatorState::ShowMessagePopup(std::move(message)); }
 
 }  // namespace
 
@@ -110,7 +111,7 @@ bool UiMaingameMegaphone::CheckResource() {
   offer.confirm = LocalizationSystem::GetText("ok");
   offer.cancel = LocalizationSystem::GetText("cancel");
   offer.OnConfirm = [this] { OpenBuyMegaphonePanel(); };
-  SceneNavigator::ShowMessagePopup(std::move(offer));
+  NavigatorState::ShowAlertPopup(std::move(offer));
   return false;
 }
 

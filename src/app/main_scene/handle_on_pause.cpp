@@ -1,4 +1,5 @@
 #include "app/main_scene/handle_on_pause.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <exception>
 #include <string>
@@ -153,7 +154,7 @@ void HandleOnPause::ShowPopupReturnToGame() {
   data.confirm = LocalizationSystem::GetText("ok");
   data.canClose = false;
   data.OnConfirm = [this] { OnConfirmResume().Forget(); };
-  SceneNavigator::ShowMessagePopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
 }
 
 Task<void> HandleOnPause::OnConfirmResume() {

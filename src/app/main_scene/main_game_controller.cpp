@@ -1,4 +1,5 @@
 #include "app/main_scene/main_game_controller.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <atomic>
 #include <exception>
@@ -300,7 +301,7 @@ bool MainGameController::CheckIfAccountValid() {
   };
   data.OnConfirm = restart;
   data.OnClose = restart;
-  if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->ShowAlertPopup(std::move(data));
+  if (SceneNavigator::GetExitInstance() != nullptr) NavigatorState::ShowAlertPopup(std::move(data));
   return false;
 }
 
@@ -315,7 +316,7 @@ void MainGameController::ShowStartFailedPopup() {
   data.OnConfirm = [] {
     if (SceneNavigator* restarter = SceneNavigator::GetExitInstance()) restarter->RestartGame();
   };
-  navigator->ShowAlertPopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
 }
 
 Task<void> MainGameController::SyncInitialGameData() {

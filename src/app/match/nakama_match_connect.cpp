@@ -1,4 +1,5 @@
 #include "app/match/nakama_match_connect.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <functional>
 
@@ -41,7 +42,7 @@ Task<NakamaMatchConnect::FoundMatch> SendGroupRoomMatch(eNetworkApi api, Request
   auto [response, error] =
       co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<std::optional<Response>>(api, std::move(request));
   if (!response) {
-    if (error == ResponseErrorType::ClubNotFound) SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText(notFoundKey));
+    if (error == ResponseErrorType::ClubNotFound) NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(notFoundKey));
     co_return NakamaMatchConnect::FoundMatch(std::string(), 0);
   }
   co_return NakamaMatchConnect::FoundMatch(response->matchId, response->size);
@@ -196,7 +197,7 @@ bool NakamaMatchConnect::CheckMatchAvailable(const std::optional<std::string>& m
   }
   UIAlertPopupData record;
   record.message = LocalizationSystem::GetText(key);
-  SceneNavigator::ShowMessagePopup(std::move(record));
+  NavigatorState::ShowAlertPopup(std::move(record));
   return false;
 }
 

@@ -1,4 +1,5 @@
 #include "app/match/ui_channel_select_popup.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -176,7 +177,7 @@ void UiMatchButton::OnSelectChannel() {
   }
   UIAlertPopupData record;
   record.message = LocalizationSystem::GetText(NakamaMatchConnect::kChannelFullKey);
-  SceneNavigator::ShowMessagePopup(std::move(record));
+  NavigatorState::ShowAlertPopup(std::move(record));
 }
 
 // ---- UiChannelSelectPopup

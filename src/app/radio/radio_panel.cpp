@@ -1,4 +1,5 @@
 #include "app/radio/radio_panel.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <any>
 #include <cmath>
@@ -213,7 +214,7 @@ lv::engine::Task<void> RadioPanel::RequsetRadioConfirmChannelAsync() {
         co_await NetworkService::_SendRpcAsyncCommon<CommonResponse>(eNetworkApi::RpcRadioConfirmChannel, NoPayload{}, true);
     if (!answer.success) {
       // Not charged: the pub keeps its station.
-      SceneNavigator::ShowMessagePopup(std::string("Failed to set radio station"));
+      NavigatorState::ShowMessagePopup(std::string("Failed to set radio station"));
     } else {
       // The server took the price: the station is the pub's whatever happens to the answer here.
       try {

@@ -1,4 +1,5 @@
 #include "app/settings/delete_account.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <exception>
 #include <utility>
@@ -75,7 +76,7 @@ bool DeleteAccount::IsUserJoinedClub() { return ClubMembership::IsUserJoinedClub
 
 void DeleteAccount::OnClickDeleteAccount() {
   if (IsUserJoinedClub()) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("delete_account_club"));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("delete_account_club"));
     return;
   }
   ShowPopup();
@@ -97,7 +98,7 @@ bool DeleteAccount::IsConfirmMessageMatch() const {
 
 lv::engine::Task<void> DeleteAccount::OnClickConfirm() {
   if (!IsConfirmMessageMatch()) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("confirm_message_mismatch"));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("confirm_message_mismatch"));
     if (auto* input = textInput.Get()) input->SetText("");
     co_return;
   }
@@ -125,7 +126,7 @@ void DeleteAccount::ShowPopupDeleteSuccess() {
   data.confirm = LocalizationSystem::GetText("ok");
   data.canClose = false;
   data.OnConfirm = [] { OnDeleteAccountSuccess(); };
-  SceneNavigator::ShowMessagePopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
 }
 
 void DeleteAccount::OnDeleteAccountSuccess() {

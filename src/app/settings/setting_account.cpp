@@ -1,4 +1,5 @@
 #include "app/settings/setting_account.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -133,7 +134,7 @@ void SettingAccount::ManageProvider(SignInMethod method) {
 void SettingAccount::OnLinkFinishedBySignInMethod(bool success, SignInMethod method) {
   SceneNavigator::HideAlphaOverlay();
   if (!success) return;
-  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_link", SignInMethodName(method)));
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_link", SignInMethodName(method)));
   SetLinkedLoginButton(method);
   ClaimGift(alive_, this).Forget();
 }
@@ -144,7 +145,7 @@ void SettingAccount::CheckLinkGivawayWarning() {
 
 void SettingAccount::CopyId() {
   lv::engine::Application::SetClipboardText(PlayerData::UserId);
-  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("copy_id", lv::engine::Application::ClipboardText()));
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("copy_id", lv::engine::Application::ClipboardText()));
 }
 
 void SettingAccount::AskToConfirmReturnToTitle() {

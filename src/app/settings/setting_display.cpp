@@ -1,4 +1,5 @@
 #include "app/settings/setting_display.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <memory>
 
@@ -53,7 +54,7 @@ void SettingDisplay::TextureQualityValueChange(int level) {
   data.OnCancel = [this, alive] {
     if (!alive.expired()) ChangeQuality(kHigh);
   };
-  navigator->ShowAlertPopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
 }
 
 void SettingDisplay::ChangeQuality(int level) {

@@ -1,5 +1,11 @@
 #include "app/settings/setting_panel.hpp"
 
+#include "core/slot_list.hpp"
+
+#include <string>
+
+#include "base/json/enum_names.hpp"
+
 #include <string>
 #include <utility>
 
@@ -178,6 +184,25 @@ void SettingPanel::ClearRegisteredPages() { PageBuilders().clear(); }
 
 void SettingPanel::RegisterTemplate() {
   lv::engine::PrefabRegistry::Register(PanelAddress(Node::Setting), &SettingPanel::BuildTemplate);
+}
+
+void SettingPanel::AddSlots(SlotList& list) {
+  struct Page {
+    SettingPanelType type;
+    const char* name;
+  };
+  static constexpr Page kPages[] = {
+      {SettingPanelType::NoticeA, "SettingNoticeGroupA"}, {SettingPanelType::NoticeB, "SettingNoticeGroupB"},
+      {SettingPanelType::Display, "SettingDisplay"},      {SettingPanelType::SFX, "SettingSFX"},
+      {SettingPanelType::Systems, "SettingSystems"},      {SettingPanelType::Notification, "SettingNotification"},
+      {SettingPanelType::Account, "SettingAccount"},      {SettingPanelType::RedeemCode, "SettingRedeemCode"},
+  };
+  for (const Page& page : kPages) {
+    const SettingPanelType type = page.type;
+    list.Add("`SettingPanel` page `" + std::string(lv::EnumName(type)) + "`", "app",
+             "`SettingPanel::RegisterPage(..., &SettingPanel::BuildPage<" + std::string(page.name) + ">);`",
+             [type] { return HasRegisteredPage(type); }, [type] { PageBuilders().erase(type); });
+  }
 }
 
 }  // namespace Lumaville

@@ -21,6 +21,8 @@ class UIAnimation;
 
 namespace Lumaville {
 
+class SlotList;
+
 class MenuButton;
 class SettingMenuButton;
 
@@ -54,6 +56,8 @@ class SettingPanel : public NavigationNode {
   static void RegisterPage(SettingPanelType type, PageBuilder builder);
   static bool HasRegisteredPage(SettingPanelType type);
   static void ClearRegisteredPages();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
   // The builder of a page controller T with `static GameObject* Build(T&, Transform*)`.
   template <class T>
   static Page BuildPage(lv::engine::Transform* pages) {

@@ -1,4 +1,5 @@
 #include "app/settings/setting_redeem_code.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <exception>
 #include <utility>
@@ -31,7 +32,7 @@ void ShowRedeemPopup(bool success) {
   data.title = LocalizationSystem::GetText(success ? "redeem_success_title" : "redeem_failed_title");
   data.message = LocalizationSystem::GetText(success ? "redeem_success_desc" : "redeem_failed_desc");
   data.confirm = LocalizationSystem::GetText("menu_confirm");
-  navigator->ShowAlertPopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
 }
 
 }  // namespace

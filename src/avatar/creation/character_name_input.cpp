@@ -1,4 +1,5 @@
 #include "avatar/creation/character_name_input.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include "base/regex.hpp"
 #include "base/text.hpp"
@@ -11,7 +12,7 @@ namespace Lumaville::CreateCharacter {
 
 namespace {
 
-void ShowNameMessage(std::string_view key) { SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText(key)); }
+void ShowNameMessage(std::string_view key) { NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(key)); }
 
 const lv::Regex& AllowedRun() {
   static const lv::Regex regex{std::string(CharacterNameInput::kAllowedPattern)};

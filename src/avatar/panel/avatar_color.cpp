@@ -36,8 +36,7 @@ void AvatarColor::SetComponent(std::function<void(bool)> onShowOrHide, std::func
   };
   for (const auto* button : {&confirmButton, &overlayButton}) {
     if (!*button) continue;
-    (*button)->onClick.RemoveAllListeners();
-    (*button)->onClick.AddListener(hide);
+    BindOnlyClick(*button, hide);
   }
   if (getCurrentEquipItemData && colorButton) {
     BindOnlyClick(colorButton.Get(), [self] {

@@ -1,4 +1,5 @@
 #include "avatar/panel/color_palette_button.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include "core/color_utils.hpp"
 
@@ -8,9 +9,8 @@ void ColorPaletteButton::InitButton(const std::string& currentColor, const std::
                                     std::function<void(ColorPaletteButton*)> onSelect) {
   SetColor(color);
   if (button) {
-    button->onClick.RemoveAllListeners();
     const lv::engine::Ref<ColorPaletteButton> self(this);
-    button->onClick.AddListener([self, onSelect = std::move(onSelect)] {
+    BindOnlyClick(button, [self, onSelect = std::move(onSelect)] {
       if (ColorPaletteButton* b = self.Get(); b && onSelect) onSelect(b);
     });
   }

@@ -1,4 +1,5 @@
 #include "avatar/preview/preview_avatar_color.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include "avatar/panel/base_item_picker.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
@@ -81,7 +82,7 @@ void PreviewAvatarColor::TryUpdateColorPanel() {
   const CategoryData category = *itemPicker->CurrentCategoryData();
   const std::optional<std::string> item = GetEquipItem(category.subtype, false);
   if (!item) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("no_item_select"));
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("no_item_select"), true, true);
     return;
   }
   if (item->find('_') == std::string::npos) return;

@@ -1,4 +1,5 @@
 #include "avatar/wardrobe/save_avatar_panel.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <cstdlib>
 #include <exception>
@@ -190,7 +191,7 @@ lv::engine::Task<void> SaveAvatarPanel::SaveIamge(lv::engine::Ref<SaveAvatarPane
   const bool granted = co_await ExportFile::CheckPermission();
   if (!self) co_return;
   if (!granted) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText(kPermissionRequiredKey));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(kPermissionRequiredKey));
     co_return;
   }
   ExportFile::SaveImageFromRenderCamera(self->renderCamera.Get(), textureWidth, textureHeight);

@@ -1,4 +1,5 @@
 #include "games/arcade/action_game.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <charconv>
 
@@ -103,7 +104,7 @@ void RpsInvitationController::SendRpsRequest(std::string userId) {
   data[OperationHashKey::Value3] = MatchValue::Of(PlayerData::Name);
   NetworkService::SendMatchMessageStateData(MatchOperationCode::SendInvitation, std::move(data), userId, std::string())
       .Forget();
-  SceneNavigator::ShowNotification(LocalizationSystem::GetText("rps_request"), true, false);
+  NavigatorState::ShowNotification(LocalizationSystem::GetText("rps_request"), true, false);
 }
 
 void InvitationControl::ResetForTests() { *this = InvitationControl(); }

@@ -1,6 +1,10 @@
 // The match dispatch's tables; written in the composition root, read on the main thread.
 #include "net/realtime/match_dispatch_tables.hpp"
 
+#include "core/slot_list.hpp"
+
+#include <string>
+
 #include <map>
 #include <utility>
 
@@ -64,5 +68,60 @@ IServerMessagePassOn* MatchDispatchTables::GetPassOn(PassOnKind kind) {
 }
 
 void MatchDispatchTables::Clear() { MatchDispatchTablesState() = Tables(); }
+
+void MatchDispatchTables::AddSlots(SlotList& list) {
+  struct Receiver {
+    OpCodeType type;
+    OpCodeConst code;
+    const char* name;
+    const char* filledBy;
+  };
+  static constexpr Receiver kReceivers[] = {
+      {OpCodeType::ServerResponse, OpCodeConst::OpCodeUpdateEquipment, "response 2 (the saved equipment)",
+       "`AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer`"},
+      {OpCodeType::ServerPush, OpCodeConst::OpCodeUpdateEquipment, "push 2 (another player's new look)",
+       "`AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer`"},
+      {OpCodeType::ServerPush, OpCodeConst::OpCodePlantWaterAll,
+       "push 15 (another player's water or harvest machine: each answered plot)", "`PlantExecute::ExecutePlotPush`"},
+      {OpCodeType::ServerResponse, OpCodeConst::OpCodeOnsen, "response 301 (the onsen's stay answer)",
+       "`OnsenArea::ReceiveStayAnswer`"},
+      {OpCodeType::ServerResponse, OpCodeConst::OpCodeOnsenVip, "response 305 (the onsen's VIP stay answer)",
+       "`OnsenArea::ReceiveStayAnswer`"},
+      {OpCodeType::ServerPush, OpCodeConst::OpCodeMarryEngageRequest, "push 401 (an engagement request received)",
+       "`MarriageManager::OnEngageRequestReceived`"},
+      {OpCodeType::ServerResponse, OpCodeConst::OpCodeMarryEngageRequest,
+       "response 401 (the answer to the own engagement request)", "`MarriageManager::OnEngageRequestAnswered`"},
+  };
+  for (const Receiver& receiver : kReceivers) {
+    const OpCodeType type = receiver.type;
+    const std::int64_t code = Code(receiver.code);
+    list.Add(std::string("`MatchDispatchTables` ") + receiver.name, "net",
+             std::string("`MatchDispatchTables::SetServerReceiver(...);` ") + receiver.filledBy,
+             [type, code] { return FindServerReceiver(type, code) != nullptr; },
+             [type, code] { SetServerReceiver(type, code, nullptr); });
+  }
+  list.Add("`MatchDispatchTables` `EditingRoom` step (one editor of a club room or marital house)", "net",
+           "`MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);`",
+           [] { return static_cast<bool>(GetEditingRoomReceiver()); }, [] { SetEditingRoomReceiver(nullptr); });
+  for (const MatchOperationCode code : {MatchOperationCode::RejectConfirm, MatchOperationCode::RejectRequest}) {
+    const bool confirm = code == MatchOperationCode::RejectConfirm;
+    list.Add(confirm ? "`MatchDispatchTables` rejection 20 addressed to the local player"
+                     : "`MatchDispatchTables` rejection 28 addressed to the local player",
+             "net",
+             confirm ? "`MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectConfirm, "
+                       "&ConfirmationNotificationManager::OnRejectConfirmMessage);`"
+                     : "`MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectRequest, "
+                       "&ConfirmationNotificationManager::OnRejectRequestMessage);`",
+             [code] { return FindRejectionReceiver(code) != nullptr; },
+             [code] { SetRejectionReceiver(code, nullptr); });
+  }
+  list.AddUnbuilt("`MatchDispatchTables` pass-on `ExternalGame`", "net",
+                  "the party and arcade games in their own match (src/games)",
+                  [] { return GetPassOn(PassOnKind::ExternalGame) != nullptr; },
+                  [] { SetPassOn(PassOnKind::ExternalGame, nullptr); });
+  list.AddUnbuilt("`MatchDispatchTables` pass-on `BoardGame`", "net", "the board-game match controller (src/games)",
+                  [] { return GetPassOn(PassOnKind::BoardGame) != nullptr; },
+                  [] { SetPassOn(PassOnKind::BoardGame, nullptr); });
+}
 
 }  // namespace Lumaville

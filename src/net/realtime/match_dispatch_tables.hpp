@@ -14,6 +14,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 // One server message as a step reads it.
 struct ServerMessage {
   OpCodeType type = OpCodeType::ServerResponse;
@@ -72,6 +74,8 @@ class MatchDispatchTables {
   // The pass-on receiver of that kind (null: none runs). Not owned: it outlives its entry.
   static void SetPassOn(PassOnKind kind, IServerMessagePassOn* receiver);
   static IServerMessagePassOn* GetPassOn(PassOnKind kind);
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   // Empties every table (tests).
   static void Clear();

@@ -36,7 +36,7 @@ void ShowLeaveMatchPopup(const ServerMessage& push, std::string_view messageKey)
   popup.canClose = false;
   popup.confirm = LocalizationSystem::GetText("ok");
   popup.OnConfirm = [push] { RunServerReceiver(push); };
-  NavigatorState::ShowMessagePopup(std::move(popup));
+  NavigatorState::ShowAlertPopup(std::move(popup));
 }
 
 }  // namespace

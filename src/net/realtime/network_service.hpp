@@ -38,6 +38,8 @@ class GameServerApi;
 
 namespace Lumaville {
 
+class SlotList;
+
 class NakamaService;
 class FirebaseService;
 class AvatarData;
@@ -157,6 +159,9 @@ class NetworkService {
   using RestoreResult = std::pair<bool, ErrorResponse>;
   using SessionRestorer = std::function<Task<RestoreResult>()>;
   static void SetSessionRestorer(SessionRestorer restorer);
+  static bool HasSessionRestorer();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
   // Runs the installed restorer; its exception faults the task.
   static Task<RestoreResult> RestoreSession();
 

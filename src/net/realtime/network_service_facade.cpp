@@ -1,6 +1,8 @@
 // The facade's start-up, its readiness watcher, the socket-event relays and the main player's
 // metadata.
 #include <array>
+
+#include "core/slot_list.hpp"
 #include <cstddef>
 #include <stdexcept>
 #include <utility>
@@ -283,6 +285,23 @@ void NetworkService::ResetFacadeForTests() {
   lv::Connection created = state.socketCreated;
   state = RelayState();
   state.socketCreated = created;
+}
+
+void NetworkService::AddSlots(SlotList& list) {
+  list.Add("`NakamaService` client and its backend (with the identity objects and the social sign-in helpers)", "net",
+           "`NetworkService::InitNetworkService(*env.gameServer);`", [] { return NakamaService::client() != nullptr; },
+           [] {
+             nakamaService().ResetSession();
+             SetSession(std::nullopt);
+             NakamaService::Reset();
+             NakamaService::SetSettings(NakamaSettings());
+           });
+  list.Add("`NetworkService` session restorer", "net", "`NetworkService::InstallSessionRestore();`",
+           &HasSessionRestorer, [] { SetSessionRestorer(nullptr); });
+  list.Add("the facade's notification relay", "net",
+           "`MegaphoneHandle::Install();` (the megaphone line, notification 1005, to the banner)",
+           [] { return static_cast<bool>(Relays().onReceiveNotification); },
+           [] { Relays().onReceiveNotification = nullptr; });
 }
 
 }  // namespace Lumaville

@@ -174,6 +174,8 @@ lv::engine::Task<bool> NetworkService::RemoveFriendAsync(std::string userId) {
   co_return done;
 }
 
+bool NetworkService::HasSessionRestorer() { return static_cast<bool>(RestorerSlot()); }
+
 void NetworkService::ResetRequestHooksForTests() {
   RestorerSlot() = nullptr;
   SetShowNoInternet(false);

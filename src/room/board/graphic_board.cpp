@@ -1,4 +1,5 @@
 #include "room/board/graphic_board.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <exception>
 #include <filesystem>
@@ -265,7 +266,7 @@ bool GraphicBoard::ExecuteInteraction() {
     popup.cancel = LocalizationSystem::GetText("cancel");
     std::string link = _graphicBoardData->link;
     popup.OnConfirm = [link] { OpenLink(link); };
-    SceneNavigator::ShowMessagePopup(std::move(popup));
+    NavigatorState::ShowAlertPopup(std::move(popup));
   }
   return FurnitureInteraction::ExecuteInteraction();
 }

@@ -1,4 +1,5 @@
 #include "room/buildmode/room_editor.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -566,6 +567,7 @@ void RoomEditor::OpenConfirmShop() {
                           if (RoomEditor* editor = self.Get()) editor->OnShopSuccess(result);
                         },
                         TooltipType::BuildMode_Confirm, DetailImageType::Unknown);
+  data.Room = roomManager;
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) return;
   navigator->GoToNode(Node::ConfirmShop, [data](NavigationNode* node) {
@@ -576,7 +578,6 @@ void RoomEditor::OpenConfirmShop() {
 void RoomEditor::OnShopSuccess(const PurchaseCallbackParam& result) {
   if (!result.IsSuccess) return;
   book.tmpItemInstance.clear();
-  if (auto* currency = showCurrency.Get()) currency->ShowLastestPlayerCurrency(true);
   book.Clear();
   if (SegmentSpawner* spawner = SpawnerOf(roomManager)) spawner->FurnitureManager().RemoveIsNewAllFurniture();
 }
@@ -587,7 +588,7 @@ lv::engine::Task<void> RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor> self)
   RoomEditor* editor = self.Get();
   if (editor == nullptr || editor->roomManager == nullptr) co_return;
   if (!editor->MaySave()) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("club_permission_build"));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("club_permission_build"));
     co_return;
   }
   if (auto* confirm = editor->confirmButton.Get()) confirm->gameObject()->SetActive(false);
@@ -717,7 +718,7 @@ lv::engine::Task<void> RoomEditor::SpawnNormalFurniture(lv::engine::Ref<RoomEdit
     if (editor == nullptr) co_return;
   }
   if (editor->book.IsFull()) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("popup_fur_full"));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("popup_fur_full"));
     co_return;
   }
   SegmentSpawner* spawner = SpawnerOf(editor->roomManager);
@@ -777,9 +778,9 @@ bool RoomEditor::RemoveFurniture(const std::string& itemId, bool isNew, bool isC
   if (!taken) {
     if (failure == "noti_cap_max") {
       const std::string label = LocalizationSystem::GetText("furniture");
-      SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("noti_cap_max", label));
+      NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("noti_cap_max", label));
     } else if (!failure.empty()) {
-      SceneNavigator::ShowNotification(LocalizationSystem::GetText(failure));
+      NavigatorState::ShowNotification(LocalizationSystem::GetText(failure), true, true);
     }
     return false;
   }

@@ -1,4 +1,5 @@
 #include "room/interaction/editing_room.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <map>
 #include <string>
@@ -43,7 +44,7 @@ void EditingRoom::Receive(const EditingRoomMessage& message) {
     if (info.IsEditing()) {
       if (message.editorUserId != info.UserId() && !RoomManager::IsEditing) {
         SceneNavigator::HideAlphaOverlay();
-        SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText(key));
+        NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(key));
       }
     } else if (message.editorUserId == PlayerData::UserId) {
       SceneNavigator::HideAlphaOverlay();

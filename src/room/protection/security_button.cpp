@@ -1,4 +1,5 @@
 #include "room/protection/security_button.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <utility>
 
@@ -55,9 +56,8 @@ SecurityButton* SecurityButton::Create(lv::engine::Transform* parent) {
 void SecurityButton::Initialize(SecurityButtonData data) {
   ButtonData = std::move(data);
   if (auto* button = itemButton.Get()) {
-    button->onClick.RemoveAllListeners();
     const lv::engine::Ref<SecurityButton> self(this);
-    button->onClick.AddListener([self] {
+    BindOnlyClick(button, [self] {
       if (SecurityButton* target = self.Get()) target->Select();
     });
   }

@@ -1,4 +1,5 @@
 #include "room/protection/tarn_security_house_panel.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <exception>
 #include <utility>
@@ -55,7 +56,7 @@ void PurchaseSecurity::ShowConfirmBuyService(const SecurityButtonData& data) {
   popup.OnConfirm = [self, data] {
     OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, data] { return self->BuyService(data); });
   };
-  SceneNavigator::ShowMessagePopup(std::move(popup));
+  NavigatorState::ShowAlertPopup(std::move(popup));
 }
 
 lv::engine::Task<void> PurchaseSecurity::BuyService(SecurityButtonData data) {
@@ -97,7 +98,7 @@ void PurchaseSecurity::ShowPopupBuyComplete(const RoomData& roomData, SecurityTy
   popup.OnConfirm = [complete, roomData] {
     if (complete) complete(roomData);
   };
-  SceneNavigator::ShowMessagePopup(std::move(popup));
+  NavigatorState::ShowAlertPopup(std::move(popup));
 }
 
 // ---- TarnSecurityHousePanel

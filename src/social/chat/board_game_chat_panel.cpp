@@ -1,4 +1,5 @@
 #include "social/chat/board_game_chat_panel.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <utility>
 
@@ -25,9 +26,8 @@ void GeneralMessageElement::SetMessage(std::string ownerId, std::string text) {
 void GeneralChatPanel::Initialize() {
   if (auto* input = textInputField.Get()) input->SetTextWithoutNotify("");
   if (auto* submit = submitButton.Get()) {
-    submit->onClick.RemoveAllListeners();
     Ref<GeneralChatPanel> self(this);
-    submit->onClick.AddListener([self] {
+    BindOnlyClick(submit, [self] {
       if (self) self->OnSubmit();
     });
   }

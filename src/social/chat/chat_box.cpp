@@ -1,4 +1,5 @@
 #include "social/chat/chat_box.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <any>
 #include <utility>
@@ -163,10 +164,9 @@ void DynamicChatLayout::Init(const MessageContent& content, const std::string& c
     }
   }
   if (auto* info = infoButton.Get()) {
-    info->onClick.RemoveAllListeners();
     std::string userId = record.SenderId;
     std::string userName = record.SenderName;
-    info->onClick.AddListener([userId, userName] { OpenProfile(userId, userName); });
+    BindOnlyClick(info, [userId, userName] { OpenProfile(userId, userName); });
   }
   if (auto* time = timeText.Get()) time->SetText(TimeText(record.CreateTime));
   SetObjectActive(layoutObject, true);

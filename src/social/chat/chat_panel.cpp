@@ -1,4 +1,5 @@
 #include "social/chat/chat_panel.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -78,9 +79,8 @@ void ChatCategoryButton::SetNotiStatus(bool isNoti) {
 
 void ChatCategoryButton::BindClickToSelect() {
   if (!button) return;
-  button->onClick.RemoveAllListeners();
   Ref<ChatCategoryButton> self(this);
-  button->onClick.AddListener([self] {
+  BindOnlyClick(button, [self] {
     if (self) self->Select();
   });
 }

@@ -7,7 +7,6 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "social/chat/chat_sender.hpp"
-#include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
 
@@ -38,7 +37,6 @@ MainGameChatManager::~MainGameChatManager() {
     current = nullptr;
     NetworkService::AddEventOnReceiveChannelMessageUpdate(nullptr);
     NetworkService::AddEventOnReceiveChannelPresenceUpdate(nullptr);
-    NotiPoint::SetCategoryStatus(NotiCategory::chat, nullptr);
   }
 }
 
@@ -55,7 +53,6 @@ Task<void> MainGameChatManager::InitializeModule(ChatHostView* chatUiMainGame, C
   sender_->Init(chatPanel, nullptr, nullptr, nullptr, nullptr);
   if (smallChat_ != nullptr) smallChat_->SetActionSmallChat();
   chatMessageManager_.SetAnnouncementNotices(announcementNotices);
-  NotiPoint::SetCategoryStatus(NotiCategory::chat, [] { return ChatMessageManager::HasUnreadChat(); });
   co_return;
 }
 

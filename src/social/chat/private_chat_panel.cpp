@@ -1,4 +1,5 @@
 #include "social/chat/private_chat_panel.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <utility>
 
@@ -188,9 +189,8 @@ void PrivateChatPanel::SelectPrivateChat(std::shared_ptr<PrivateChatChannel> cha
   if (setActiveInputField) setActiveInputField(true);
   SetWarning(channel->IsRemoteActiveInChannel, channel->RemoteUsername);
   if (auto* close = privateChatCloseButton.Get()) {
-    close->onClick.RemoveAllListeners();
     std::weak_ptr<bool> alive = alive_;
-    close->onClick.AddListener([this, alive] {
+    BindOnlyClick(close, [this, alive] {
       if (!alive.expired()) OnClosePrivateChat(currrentShowChatChannelId);
     });
   }

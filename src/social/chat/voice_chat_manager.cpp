@@ -1,5 +1,7 @@
 #include "social/chat/voice_chat_manager.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <optional>
 
 #include "engine/debug.hpp"
@@ -144,6 +146,12 @@ void VoiceChatManager::ResetForTests() {
   state.currentChannelId.clear();
   state.initialized = false;
   state.settings = {};
+}
+
+void VoiceChatManager::AddSlots(SlotList& list) {
+  list.Add("`VoiceChatManager` settings", "social/chat",
+           "`VoiceChat::VoiceChatManager::SetSettings(env.voiceSettings);` (the four voice settings)",
+           [] { return !Server().empty(); }, [] { SetSettings({}); });
 }
 
 }  // namespace Lumaville::VoiceChat

@@ -16,6 +16,10 @@
 #include "engine/tasks.hpp"
 #include "services/voice/voice_settings.hpp"
 
+namespace Lumaville {
+class SlotList;
+}
+
 namespace Lumaville::VoiceChat {
 
 class VoiceChatError : public std::runtime_error {
@@ -62,6 +66,8 @@ class VoiceChatManager {
   static void SetActiveSpeakerAudioOutput(bool isActive);
 
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 };
 
 }  // namespace Lumaville::VoiceChat

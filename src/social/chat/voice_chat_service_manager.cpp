@@ -1,5 +1,7 @@
 #include "social/chat/voice_chat_service_manager.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <exception>
 #include <stdexcept>
 
@@ -397,6 +399,13 @@ void VoiceServiceManager::OnDestroy() {
     for (lv::Connection& watch : watches) watch.Disconnect();
   }
   channelWatches_.clear();
+}
+
+void VoiceServiceManager::AddSlots(SlotList& list) {
+  list.Add("`VoiceServiceManager` voice service", "social/chat",
+           "`VoiceChat::VoiceServiceManager::SetService(env.voice);` (the world's `LocalVoiceClient`; null: voice chat "
+           "logs and does not initialise)",
+           [] { return Service() != nullptr; }, [] { SetService(nullptr); });
 }
 
 }  // namespace Lumaville::VoiceChat

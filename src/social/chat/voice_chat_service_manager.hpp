@@ -20,6 +20,10 @@
 #include "engine/tasks.hpp"
 #include "services/voice/voice_service.hpp"
 
+namespace Lumaville {
+class SlotList;
+}
+
 namespace Lumaville::VoiceChat {
 
 namespace voice = lv::services::voice;
@@ -46,6 +50,8 @@ class VoiceServiceManager : public MonoSingleton<VoiceServiceManager> {
   // The voice-chat service the client talks to (the composition root's; may be null).
   static void SetService(voice::VoiceService* service);
   static voice::VoiceService* Service();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   ParticipantValueChangedHandler OnSpeechDetectedEvent;         // user name, channel, speaking
   ParticipantValueUpdatedHandler OnAudioEnergyChangedEvent;     // user name, channel, energy

@@ -47,7 +47,7 @@ void GiftButtonController::TryShowGiftPanel() {
   alert.message = LocalizationSystem::GetText("community_alreadyGift");
   alert.confirm = LocalizationSystem::GetText("ok");
   alert.canClose = false;
-  SceneNavigator::ShowMessagePopup(std::move(alert));
+  NavigatorState::ShowAlertPopup(std::move(alert));
 }
 
 void GiftButtonController::SetGiftButtonVisibility(bool forceVisibility) {
@@ -94,7 +94,7 @@ bool FriendGiftController::IsSelected(const std::string& userId) const {
 
 bool FriendGiftController::CanSelect(const std::string& userId) const {
   if (IsSelected(userId) || userIdsToSendGift.size() < MaxGiftsPerSendRequest) return true;
-  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("gift_friend_limit"));
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("gift_friend_limit"));
   return false;
 }
 
@@ -152,7 +152,7 @@ void FriendGiftController::OnClickCancel() { ExitGiftMode(); }
 
 void FriendGiftController::TryShowConfirmGiftFriend() {
   if (userIdsToSendGift.empty()) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("no_friend_select"));
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("no_friend_select"), true, true);
     return;
   }
   UIAlertPopupData alert;
@@ -166,7 +166,7 @@ void FriendGiftController::TryShowConfirmGiftFriend() {
   alert.OnConfirm = [this, alive] {
     if (*alive) ConfirmAndHandleSendGiftAsync(this).Forget();
   };
-  SceneNavigator::ShowMessagePopup(std::move(alert));
+  NavigatorState::ShowAlertPopup(std::move(alert));
 }
 
 lv::engine::Task<void> FriendGiftController::ConfirmAndHandleSendGiftAsync(FriendGiftController* controller) {
@@ -205,7 +205,7 @@ lv::engine::Task<bool> FriendGiftController::SendGiftToFriendAndHandleResponseAs
     co_return false;
   }
   PlayerData::UpdatePlayerInfoData(answer.first.PlayerInfo, answer.first.RewardSetData);
-  SceneNavigator::ShowNotification(LocalizationSystem::GetText("community_sendGift_success"), true, true);
+  NavigatorState::ShowNotification(LocalizationSystem::GetText("community_sendGift_success"), true, true);
   FirebaseAnalyticsManager::LogEventGiftFriend(itemId, static_cast<std::int32_t>(receivers.size()));
   co_return true;
 }

@@ -1,4 +1,5 @@
 #include "social/community/gift_const.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -127,7 +128,7 @@ lv::engine::Task<bool> GiftConst::NPCGiftDataDefine::RequestSendGiftNPC(std::vec
       co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<GiftNPCResponse>(eNetworkApi::RpcNpcGift, request);
   if (answer.second != ResponseErrorType::None) co_return false;
   const std::string successKey = DataDefine ? DataDefine->NotiMessageOnSuccessId() : Npcs().NotiMessageOnSuccessId();
-  SceneNavigator::ShowNotification(LocalizationSystem::GetText(successKey), true, true);
+  NavigatorState::ShowNotification(LocalizationSystem::GetText(successKey), true, true);
   PlayerData::UpdatePlayerInfoData(answer.first.playerInfo, answer.first.rewardSet);
   FirebaseAnalyticsManager::LogEventGiftNpc(request.npcId, request.itemId, amount);
   co_return true;
@@ -281,7 +282,7 @@ lv::engine::Task<bool> GiftConst::EventEvchangeDataDefine::RequestExchange(std::
                                                                              exchange._excahngeRawItemData->masterItem.tier)
                                    : std::string();
   const std::string successKey = DataDefine ? DataDefine->NotiMessageOnSuccessId() : exchange.NotiMessageOnSuccessId();
-  SceneNavigator::ShowNotification(LocalizationSystem::GetEventMenuLocalized(successKey, itemName), true, true);
+  NavigatorState::ShowNotification(LocalizationSystem::GetEventMenuLocalized(successKey, itemName), true, true);
   PlayerData::UpdatePlayerInfoData(answer.first.PlayerInfo, answer.first.RewardSetData);
   FirebaseAnalyticsManager::LogEventEventExchange(std::string(AchievementManager::CategoryName(exchange._achievementCategory)),
                                                   input[0], request.ExchangeId, amount);

@@ -1,4 +1,5 @@
 #include "social/community/node_user_button.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <exception>
 #include <string>
@@ -100,9 +101,8 @@ void NodeUserButton::InitButton(std::shared_ptr<UserButtonData> data, OnFinish o
   if (!data) return;
   SetShown(genderImage, false);
   if (lv::engine::ui::Button* b = button.Get()) {
-    b->onClick.RemoveAllListeners();
     const lv::engine::Ref<NodeUserButton> self(this);
-    b->onClick.AddListener([self] {
+    BindOnlyClick(b, [self] {
       if (NodeUserButton* row = self.Get()) row->OnButtonClicked();
     });
   }

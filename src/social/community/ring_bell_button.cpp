@@ -1,4 +1,5 @@
 #include "social/community/ring_bell_button.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <map>
 #include <utility>
@@ -93,9 +94,8 @@ void BaseRingBellButton::Initialize(std::shared_ptr<BaseRingBellInfo> houseInfo,
 void BaseRingBellButton::SetButton() {
   if (!TrySetInteractableButton()) return;
   if (button) {
-    button->onClick.RemoveAllListeners();
     const lv::engine::Ref<BaseRingBellButton> self(this);
-    button->onClick.AddListener([self] {
+    BindOnlyClick(button, [self] {
       if (self) self->OnClick();
     });
   }

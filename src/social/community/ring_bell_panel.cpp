@@ -1,4 +1,5 @@
 #include "social/community/ring_bell_panel.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <string>
 #include <utility>
@@ -29,9 +30,8 @@ using lv::engine::RectTransform;
 void HouseFrameButton::Initialize(std::shared_ptr<BaseRingBellInfo> houseInfo) {
   info = std::move(houseInfo);
   if (button) {
-    button->onClick.RemoveAllListeners();
     const lv::engine::Ref<HouseFrameButton> self(this);
-    button->onClick.AddListener([self] {
+    BindOnlyClick(button, [self] {
       if (!self || !self->info) return;
       OpenNodeParameters parameters{std::any(self->info)};
       CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::RingBell, std::move(parameters), [self] {

@@ -1,4 +1,5 @@
 #include "social/marriage/marriage_manager.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <optional>
 #include <utility>
@@ -58,7 +59,7 @@ void MarriageManager::OnEngageRequestReceived(const ServerMessage& push) {
     return;
   }
   LastRequest() = request;
-  SceneNavigator::ShowNotification(LocalizationSystem::GetTextFormat("propose_notify_received", request.senderName));
+  NavigatorState::ShowNotification(LocalizationSystem::GetTextFormat("propose_notify_received", request.senderName), true, true);
 }
 
 void MarriageManager::OnEngageRequestAnswered(const ServerMessage& response) {
@@ -70,7 +71,7 @@ void MarriageManager::OnEngageRequestAnswered(const ServerMessage& response) {
   }
   if (ok) return;
   lv::engine::Debug::LogWarning("The engagement request was refused: " + response.data);
-  SceneNavigator::ShowNotification(LocalizationSystem::GetText("propose_notify_target_not_available"));
+  NavigatorState::ShowNotification(LocalizationSystem::GetText("propose_notify_target_not_available"), true, true);
 }
 
 const EngageRequest& MarriageManager::LastEngageRequest() { return LastRequest(); }

@@ -1,4 +1,5 @@
 #include "social/profile/action_menus.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <functional>
 #include <string>
@@ -119,7 +120,7 @@ lv::engine::Task<void> Travel::SetValueAsync() {
 
 void Travel::TryTravel(const std::function<void()>& action) {
   if (IsBlockProfile(MainGameMessageState::CurrentMessage())) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_unable_travel"), true, true);
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_unable_travel"), true, true);
     return;
   }
   if (SelectionNodes* nodes = selectionNodes.Get()) nodes->ToggleShowNode();
@@ -140,7 +141,7 @@ void Travel::ToMyClub() {
 
 void Travel::ToMarriageRoom() {
   if (!IsMarried(metadata)) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("no_marriage"));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("no_marriage"));
     return;
   }
   TravelController::GoToMarriageRoom(TargetProfileData::Metadata.Marry.MarryUid);
@@ -201,7 +202,7 @@ void Challenge::OnInteract() {
 
 void Challenge::InviteToPlayRps() {
   if (IsBlockProfile(MainGameMessageState::CurrentMessage())) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_unable_rps"), true, true);
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_unable_rps"), true, true);
     return;
   }
   const std::string userId = TargetProfileData::UserId();

@@ -80,7 +80,7 @@ void GiveGift::ShowSendGiftConfirmationPopup(std::shared_ptr<const RawItemData> 
     OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(
         [self, itemId]() { return SendGiftToFriendAndHandleResponseAsync(self, itemId); });
   };
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowAlertPopup(std::move(alert));
+  if (SceneNavigator::Instance() != nullptr) NavigatorState::ShowAlertPopup(std::move(alert));
   if (onFinish) onFinish();
 }
 

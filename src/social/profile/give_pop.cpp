@@ -1,4 +1,5 @@
 #include "social/profile/give_pop.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
@@ -57,7 +58,7 @@ lv::engine::Task<void> GivePop::GivePopular(lv::engine::Ref<GivePop> self) {
     PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
     co_return;
   }
-  SceneNavigator::ShowNotification(LocalizationSystem::GetTextFormat("pop_sent", name), true, false);
+  NavigatorState::ShowNotification(LocalizationSystem::GetTextFormat("pop_sent", name), true, false);
   if (self) self->SetValueAsync().Forget();
 }
 
@@ -70,13 +71,13 @@ lv::engine::Task<bool> GivePop::CheckGivePopCondition() {
 lv::engine::Task<bool> GivePop::IsTargetPlayerOnline() {
   const bool online =
       co_await PlayerSocial::Community().IsUnidentifiedUserOnline(TargetProfileData::UserId(), TargetProfileData::Username());
-  if (!online) SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText("pop_target_offline"));
+  if (!online) NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("pop_target_offline"));
   co_return online;
 }
 
 bool GivePop::IsLevelPassedCondition() {
   if (PlayerData::LevelAndExp.Level() >= MinimumLevel) return true;
-  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetTextFormat("pop_level_notpassed", MinimumLevel));
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("pop_level_notpassed", MinimumLevel));
   return false;
 }
 

@@ -104,9 +104,8 @@ void ItemSelection::InitDataAndUi() {
   GenerateCategoryAndSubTypeButton();
   SetSortText();
   if (lv::engine::ui::Button* sort = switchSortButton.Get()) {
-    sort->onClick.RemoveAllListeners();
     const lv::engine::Ref<ItemSelection> self(this);
-    sort->onClick.AddListener([self] {
+    BindOnlyClick(sort, [self] {
       if (ItemSelection* picker = self.Get()) picker->SwitchSort();
     });
   }

@@ -232,10 +232,10 @@ lv::engine::Task<void> Block::RunBlock() {
   if (blocked) {
     TargetProfileData::SetActionFriendData(CommunitySubtype::block);
     if (self.Get()) co_await OnBlockComplete();
-    SceneNavigator::ShowNotification(LocalizationSystem::GetTextFormat("noti_friend_blocked", username));
+    NavigatorState::ShowNotification(LocalizationSystem::GetTextFormat("noti_friend_blocked", username), true, true);
     if (self.Get()) SetupUnblockUser();
   } else {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_friend_block_failed"));
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_friend_block_failed"), true, true);
   }
   SceneNavigator::HideAlphaOverlay();
 }
@@ -276,13 +276,13 @@ lv::engine::Task<void> Block::RunUnblock() {
   const bool removed = co_await NetworkService::RemoveFriendAsync(userId);
   if (removed) {
     TargetProfileData::SetActionFriendData(CommunitySubtype::normal);
-    SceneNavigator::ShowNotification(LocalizationSystem::GetTextFormat("noti_friend_unblocked", username));
+    NavigatorState::ShowNotification(LocalizationSystem::GetTextFormat("noti_friend_unblocked", username), true, true);
     if (self.Get()) {
       UpdateProfileComponent();
       SetupBlockUser();
     }
   } else {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_friend_unblock_failed"));
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_friend_unblock_failed"), true, true);
   }
   SceneNavigator::HideAlphaOverlay();
 }

@@ -1,4 +1,5 @@
 #include "social/profile/request_buttons.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <memory>
 #include <utility>
@@ -292,7 +293,7 @@ void UserProfileMarry::SendRequestEngage() {
 }
 
 void UserProfileMarry::NotifyReason(const std::string& key) {
-  SceneNavigator::ShowNotification(LocalizationSystem::GetText(key), true, true);
+  NavigatorState::ShowNotification(LocalizationSystem::GetText(key), true, true);
 }
 
 }  // namespace Lumaville::Profile

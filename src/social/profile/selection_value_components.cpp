@@ -1,4 +1,5 @@
 #include "social/profile/selection_value_components.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -329,7 +330,7 @@ void DateBirth::OnConfirmSelection(std::shared_ptr<SelectionKeys> selectionValue
   const std::int32_t day = position(DayKey, Days);
   const std::int32_t month = position(MonthKey, Months);
   if (!IsValidDayAndMonth(day, month)) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetProfileLocalized("invalidDate", true));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetProfileLocalized("invalidDate", true));
     return;
   }
   const lv::engine::Ref<DateBirth> self(this);

@@ -1,4 +1,5 @@
 #include "social/profile/splash_water.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ void SplashWater::SetAlreadySplash() {
 }
 
 void SplashWater::ShowPopupAlreadySplash() {
-  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetEventMenuLocalized("already_splash"));
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetEventMenuLocalized("already_splash"));
 }
 
 bool SplashWater::IsOnConidtionMap() { return AreaData::CurrentMapId == ConditionMapId; }
@@ -79,11 +80,11 @@ bool SplashWater::IsPlayerActiveInArea() {
 
 lv::engine::Task<void> SplashWater::Splash(lv::engine::Ref<SplashWater> self) {
   if (!IsOnConidtionMap()) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetEventMenuLocalized("splash_location"));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetEventMenuLocalized("splash_location"));
     co_return;
   }
   if (!IsPlayerActiveInArea()) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetEventMenuLocalized("player_not_active"));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetEventMenuLocalized("player_not_active"));
     co_return;
   }
   SplashWaterRequest request;

@@ -1,4 +1,5 @@
 #include "social/profile/status_components.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <algorithm>
 #include <any>
@@ -277,7 +278,7 @@ lv::engine::Task<void> Moon::InitializeAsync() {
 void Moon::OnInteract() {
   BaseProfileComponent::OnInteract();
   if (IsBlockProfile(MainGameMessageState::CurrentMessage())) {
-    SceneNavigator::ShowNotification(LocalizationSystem::GetText("noti_unable_cashshop"), true, true);
+    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_unable_cashshop"), true, true);
     return;
   }
   if (UiMainGame* hud = UiMainGame::Current()) hud->ChatUiMainGameOf().TryCloseChat();

@@ -1,4 +1,5 @@
 #include "social/profile/user_profile_navigator.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <exception>
 #include <stdexcept>
@@ -59,7 +60,7 @@ lv::engine::Task<bool> UserProfileNavigator::ShowUserProfile(std::string userId,
 }
 
 void UserProfileNavigator::ShowPopupBlockProfile() {
-  SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText(kCannotViewProfileKey));
+  NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(kCannotViewProfileKey));
 }
 
 void UserProfileNavigator::OpenUserProfile(AccountBulk account, OnCloseCallback onClose, bool additive) {

@@ -1,5 +1,7 @@
 #include "social/profile/user_profile_scene.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -221,6 +223,16 @@ void UserProfileScene::RegisterScene(lv::engine::SceneManager& scenes) {
       components.emplace_back(component);
     }
   });
+}
+
+void UserProfileScene::AddSlots(SlotList& list) {
+  list.Add("`UserProfileScene::RegisterComponent` the profile screen's components by pass", "social/profile",
+           "`Profile::SelectionPopupComponent::RegisterFields();`, `Profile::RegisterRelationshipActions();`, "
+           "`Profile::RegisterIdentityComponents();`, `Profile::RegisterLookComponents();`, "
+           "`Profile::RegisterAvatarComponent();`, `Profile::RegisterActionMenus();`, "
+           "`Profile::RegisterCollectionComponents();`, `Profile::RegisterStatusComponents();`, "
+           "`Profile::GiveGift::Register();`, `Profile::GivePop::Register();`, `Profile::SplashWater::Register();`",
+           [] { return RegisteredComponentCount() != 0; }, &ClearRegisteredComponents);
 }
 
 }  // namespace Lumaville::Profile

@@ -25,6 +25,10 @@ class SceneManager;
 class Transform;
 }  // namespace lv::engine
 
+namespace Lumaville {
+class SlotList;
+}
+
 namespace Lumaville::Profile {
 
 class UserProfileScene : public NavigationScene {
@@ -70,6 +74,8 @@ class UserProfileScene : public NavigationScene {
   static void RegisterComponent(Pass pass, ComponentBuilder builder);
   static std::size_t RegisteredComponentCount();
   static void ClearRegisteredComponents();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
  protected:
   void Initialize() override;

@@ -1,5 +1,7 @@
 #include "ui/localization/localization_system.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <boost/json/value.hpp>
@@ -587,6 +589,13 @@ void LocalizationSystem::ResetForTests() {
   LocalizationDataContainer::ResetForTests();
   ITextTarget::SetAdapterFinder(nullptr);
   LocalizationHooks::SetTextLookup(nullptr);
+}
+
+void LocalizationSystem::AddSlots(SlotList& list) {
+  list.Add("`LocalizationSystem` NPC skin name", "ui/localization",
+           "`LocalizationSystem::SetNpcSkinNameLookup(&NpcSkinName);` (`NpcDataContainer::GetNpcNameBySkin` of "
+           "`GetcharacterSkinId`)",
+           &HasNpcSkinNameLookup, [] { SetNpcSkinNameLookup(nullptr); });
 }
 
 }  // namespace Lumaville

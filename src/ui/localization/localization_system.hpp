@@ -29,6 +29,8 @@ class GameObject;
 
 namespace Lumaville {
 
+class SlotList;
+
 class ITextTarget;
 class LocalizedTextUI;
 
@@ -247,6 +249,8 @@ class LocalizationSystem {
   // (installed by the master data; "" for none).
   static void SetNpcSkinNameLookup(std::function<std::string(std::string_view npcId)> lookup);
   static bool HasNpcSkinNameLookup();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   // Points core's text hook at GetText.
   static void InstallHooks();

@@ -1,5 +1,7 @@
 #include "ui/navigation/navigator_canvas.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 #include "base/format.hpp"
@@ -312,6 +314,25 @@ void NavigatorCanvas::HideFpsCounter() {
 
 void RegisterNavigatorCanvasTemplate() {
   lv::engine::PrefabRegistry::Register(std::string(kCanvasPath), &BuildCanvasTemplate);
+}
+
+void NavigatorCanvas::AddSlots(SlotList& list) {
+  struct Place {
+    std::string_view key;
+    const char* filledBy;
+  };
+  static constexpr Place kPlaces[] = {
+      {kMatchSelect, "`UiChannelSelectPopup::Register();` (the channel-select popup; the match module opens it there "
+                     "directly)"},
+      {kMegaphone, "`NavigatorCanvas::RegisterPopupPlace(NavigatorCanvas::kMegaphone, &MegaphoneMessageDisplay::Build);` "
+                   "(the megaphone banner, the megaphone's one receiver)"},
+      {kItemDetail, "`ItemDetail::Register();` (the item detail popup of an item or NPC id, src/inventory)"},
+  };
+  for (const Place& place : kPlaces) {
+    const std::string_view key = place.key;
+    list.Add("`NavigatorCanvas` place \"" + std::string(key) + "\"", "ui", place.filledBy,
+             [key] { return Registered().places.contains(key); }, [key] { RegisterPopupPlace(key, nullptr); });
+  }
 }
 
 }  // namespace Lumaville

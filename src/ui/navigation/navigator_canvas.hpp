@@ -34,6 +34,8 @@ class Sprite;
 
 namespace Lumaville {
 
+class SlotList;
+
 class ImageFader;
 class ITextTarget;
 class NotificationPopupController;
@@ -83,6 +85,8 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   // An object found by key outside the canvas (the room's furniture overlay).
   static void RegisterPopupObjectGetter(std::string_view key, PopupObjectGetter getter);
   static void ResetRegistrationsForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   // ---- set in the template
   lv::engine::RectTransform* content = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/navigation/navigator_features.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <utility>
 
 #include "engine/debug.hpp"
@@ -70,6 +72,19 @@ void NavigatorFeatures::Install(const NavigatorFeatures* features) { InstalledNa
 const NavigatorFeatures& NavigatorFeatures::Current() {
   const NavigatorFeatures* installed = InstalledNavigatorFeatures().installed;
   return installed != nullptr ? *installed : DefaultNavigatorFeatures();
+}
+
+void NavigatorFeatures::AddSlots(SlotList& list) {
+  list.Add("`NavigatorFeatures` (the navigator's calls and questions into the features above it)", "ui",
+           "`NavigatorFeatures::Install(&kClientNavigatorFeatures);` (`ClientNavigatorFeatures`, src/app: the HUD's "
+           "open, the HUD chat's open state and its chat boxes, the item detail, the channel popup's close and open "
+           "state, the avatar's icon skins, the main scene's controller and start-up)",
+           [] { return InstalledNavigatorFeatures().installed != nullptr; }, [] { Install(nullptr); });
+  // The entries the client's filler leaves at their defaults: their features are not built yet.
+  list.AddUnbuilt("`NavigatorFeatures::SetMinigameNodeForChat`", "ui", "the gathering minigames' chat size (src/minigame)");
+  list.AddUnbuilt("`NavigatorFeatures::ShowGuidePanel`, `HideGuidePanel`, `ResetGuideUi`, `GuidePanelShown`", "ui",
+                  "the guide layer (src/dialog)");
+  list.AddUnbuilt("`NavigatorFeatures::HideTutorial`", "ui", "the tutorial layer (src/dialog)");
 }
 
 }  // namespace Lumaville

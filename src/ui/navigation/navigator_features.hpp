@@ -17,6 +17,8 @@ class GameObject;
 
 namespace Lumaville {
 
+class SlotList;
+
 class NavigationNode;
 
 class NavigatorFeatures {
@@ -62,6 +64,8 @@ class NavigatorFeatures {
   static void Install(const NavigatorFeatures* features);
   // The installed filler, or the defaults.
   static const NavigatorFeatures& Current();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
  protected:
   // The log line of a call no feature fills.

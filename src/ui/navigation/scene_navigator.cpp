@@ -1,5 +1,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -182,7 +184,7 @@ void SceneNavigator::InstallHooks() {
   });
   NavigationHooks::SetNodeCloser([] { SceneNavigator::CloseCurrentNode(); });
   NavigationHooks::SetRestarter([] { SceneNavigator::Instance()->RestartGame(); });
-  NavigationHooks::SetMessagePopupShower([](UIAlertPopupData data) { SceneNavigator::ShowMessagePopup(std::move(data)); });
+  NavigationHooks::SetMessagePopupShower([](UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); });
 }
 
 void SceneNavigator::SetAnalytics(lv::services::analytics::AnalyticsService* analytics) {
@@ -593,16 +595,6 @@ void SceneNavigator::UnloadUnusedAssets() {
 
 // ---- popups
 
-void SceneNavigator::ShowAlertPopup(UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); }
-
-void SceneNavigator::HideAlertPopup() { NavigatorState::HideAlertPopup(); }
-
-void SceneNavigator::ShowMessagePopup(UIAlertPopupData data) { NavigatorState::ShowMessagePopup(std::move(data)); }
-
-void SceneNavigator::ShowMessagePopup(std::string message, Action onClose) {
-  NavigatorState::ShowMessagePopup(std::move(message), std::move(onClose));
-}
-
 void SceneNavigator::ShowPopup(std::string title, std::string message, std::string confirm, std::string cancel,
                                Action onConfirm, Action onCancel) {
   UIAlertPopupData data;
@@ -612,7 +604,7 @@ void SceneNavigator::ShowPopup(std::string title, std::string message, std::stri
   data.cancel = std::move(cancel);
   data.OnConfirm = std::move(onConfirm);
   data.OnCancel = std::move(onCancel);
-  ShowAlertPopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
 }
 
 void SceneNavigator::ShowConfirmationPopup(std::string title, std::string message, std::string confirm,
@@ -666,17 +658,8 @@ Task<void> SceneNavigator::SignOutAfterConfirm(Ref<SceneNavigator> self, bool ne
                   std::move(onCancel));
 }
 
-void SceneNavigator::ShowNotification(std::string notificationText, bool sendChatSystem, bool canStackRepeat) {
-  NavigatorState::ShowNotification(std::move(notificationText), sendChatSystem, canStackRepeat);
-}
-
-void SceneNavigator::ShowNotificationReward(std::string notificationText,
-                                            std::shared_ptr<const lv::services::content::Sprite> sprite) {
-  NavigatorState::ShowNotificationReward(std::move(notificationText), std::move(sprite));
-}
-
 void SceneNavigator::ShowFeatureNotRelease() {
-  ShowNotification(LocalizationSystem::GetText("feature_not_released"), true, true);
+  NavigatorState::ShowNotification(LocalizationSystem::GetText("feature_not_released"), true, true);
 }
 
 void SceneNavigator::ShowItemDetailPopup(std::string itemId) {
@@ -944,7 +927,7 @@ void SceneNavigator::ShowPopupCantRestart(std::string message) {
   data.confirm = LocalizationSystem::GetText("ok");
   data.OnConfirm = [] { lv::engine::Application::Quit(); };
   data.canClose = false;
-  ShowAlertPopup(std::move(data));
+  NavigatorState::ShowAlertPopup(std::move(data));
 }
 
 // ---- tests
@@ -960,6 +943,26 @@ void SceneNavigator::ResetForTests() {
   NavigatorState::ResetForTests();
   NavigationHooks::ResetForTests();
   RestartEvent::ResetForTests();
+}
+
+void SceneNavigator::AddSlots(SlotList& list) {
+  list.Add("`SceneNavigator` OpenNode analytics sink", "ui", "`SceneNavigator::SetAnalytics(env.analytics);`",
+           [] { return Wired().analytics != nullptr; }, [] { SetAnalytics(nullptr); });
+  struct Step {
+    std::string_view name;
+    const char* filledBy;
+  };
+  static constexpr Step kSteps[] = {
+      {kResetClubRoomEditorInfo, "`ResetClubRoomEditorInfo` (`ClubManager::EditorInfo().ResetInfo()`)"},
+      {kResetInitTutorial, "`ResetInitTutorial` (`TutorialController::ResetInitTutorial`)"},
+      {kForceLeaveAndDisconnect, "`MainGameController::ForceLeaveAndDisconnect`"},
+  };
+  for (const Step& step : kSteps) {
+    const std::string_view name = step.name;
+    list.Add("`SceneNavigator` restart step \"" + std::string(name) + "\"", "ui",
+             std::string("`SceneNavigator::SetRestartStep(...);` ") + step.filledBy,
+             [name] { return HasRestartStep(name); }, [name] { SetRestartStep(name, nullptr); });
+  }
 }
 
 }  // namespace Lumaville

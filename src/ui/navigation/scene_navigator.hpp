@@ -45,6 +45,8 @@ class Sprite;
 
 namespace Lumaville {
 
+class SlotList;
+
 class NavigationScene;
 class NavigatorCanvas;
 struct UIInputFieldPopupData;
@@ -85,6 +87,8 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   // Registers (or with an empty step removes) a named restart step; false for an unknown name.
   static bool SetRestartStep(std::string_view name, RestartStep step);
   static bool HasRestartStep(std::string_view name);
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   // ---- opening
   void GoTo(Node node, Action onFinish = nullptr, bool clearStack = false, bool additive = false,
@@ -136,19 +140,12 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   void CreateNavigatorCanvas();
   void SetCanvasCamera(lv::engine::Camera* camera);
 
-  // ---- popups
-  void ShowAlertPopup(UIAlertPopupData data);
-  void HideAlertPopup();
-  static void ShowMessagePopup(UIAlertPopupData data);
-  static void ShowMessagePopup(std::string message, Action onClose = nullptr);
+  // ---- popups (the alert and the notices themselves are NavigatorState's)
   void ShowPopup(std::string title, std::string message, std::string confirm, std::string cancel, Action onConfirm,
                  Action onCancel);
   void ShowConfirmationPopup(std::string title, std::string message, std::string confirm, std::string cancel,
                              Action onConfirm, Action onCancel);
   void ShowSignOutConfirmationPopup(bool needRestart = true, Action onSignedOut = nullptr, Action onCancel = nullptr);
-  static void ShowNotification(std::string notificationText, bool sendChatSystem = true, bool canStackRepeat = true);
-  static void ShowNotificationReward(std::string notificationText,
-                                     std::shared_ptr<const lv::services::content::Sprite> sprite = nullptr);
   void ShowFeatureNotRelease();
   void ShowItemDetailPopup(std::string itemId);
   void ShowSlideValuePopup(UISlideValuePopupData data);

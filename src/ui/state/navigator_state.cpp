@@ -49,10 +49,6 @@ NavigatorState::PopupId NavigatorState::ShowAlertPopup(UIAlertPopupData data) {
   return AlertPopup().SetData(std::move(data));
 }
 
-NavigatorState::PopupId NavigatorState::ShowMessagePopup(UIAlertPopupData data) {
-  return AlertPopup().SetData(std::move(data));
-}
-
 NavigatorState::PopupId NavigatorState::ShowMessagePopup(std::string message, std::function<void()> onClose) {
   UIAlertPopupData data;
   data.message = std::move(message);

@@ -45,11 +45,9 @@ class NavigatorState {
   // Put the record into the alert popup (replacing what it shows) and return its id; 0 when
   // nothing is shown (the main game's Error state).
   static PopupId ShowAlertPopup(UIAlertPopupData data);
-  // The same popup (the stock message popups).
-  static PopupId ShowMessagePopup(UIAlertPopupData data);
   // Only the message, closable, hiding on any choice, with the selection sound; onClose (may be
   // empty) runs once when this content hides (not when another content replaces it).
-  static PopupId ShowMessagePopup(std::string message, std::function<void()> onClose);
+  static PopupId ShowMessagePopup(std::string message, std::function<void()> onClose = nullptr);
   static void HideAlertPopup();
   static bool IsPopupShowing();
   // Whether the alert popup still shows the content of that id.

@@ -1,5 +1,7 @@
 #include "ui/state/notification_queue.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -157,6 +159,13 @@ void NotificationQueue::CheckQueue(std::uint64_t id) {
     queue_.pop_front();
     Show(std::move(next));
   }
+}
+
+void NotificationQueue::AddSlots(SlotList& list) {
+  list.Add("`NotificationQueue` system chat (the toasts raised with `sendChatSystem`)", "ui/state",
+           "`NotificationQueue::SetSystemChatSink(&MainGameChatManager::SendSystemLine);` (a local line in the system "
+           "chat of the main scene's chat module)",
+           &HasSystemChatSink, [] { SetSystemChatSink(nullptr); });
 }
 
 }  // namespace Lumaville

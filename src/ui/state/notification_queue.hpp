@@ -24,6 +24,8 @@ class Sprite;
 
 namespace Lumaville {
 
+class SlotList;
+
 // One visible toast.
 struct NotificationToast {
   using Sprite = std::shared_ptr<const lv::services::content::Sprite>;
@@ -78,6 +80,8 @@ class NotificationQueue {
   using SystemChatSink = std::function<void(const std::string& text)>;
   static void SetSystemChatSink(SystemChatSink sink);
   static bool HasSystemChatSink();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
   // No toast, no queue, no timer, no view (tests).
   void Reset();

@@ -1,5 +1,7 @@
 #include "ui/widgets/base_hold_button.hpp"
 
+#include "core/slot_list.hpp"
+
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -83,6 +85,12 @@ bool HoldButtonBehaviour::IsDropdownHoldsInstalled() { return DropdownSubscripti
 void HoldButtonBehaviour::ResetForTests() {
   DropdownSubscription().Disconnect();
   BaseHoldButton::CancelDelay();
+}
+
+void HoldButtonBehaviour::AddSlots(SlotList& list) {
+  list.Add("`TMP_DropdownCustom::OnHoldTargetMade` (the items' hold behaviour)", "ui",
+           "`HoldButtonBehaviour::InstallDropdownHolds();`", &IsDropdownHoldsInstalled,
+           [] { DropdownSubscription().Disconnect(); });
 }
 
 }  // namespace Lumaville

@@ -14,6 +14,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class BaseHoldButton : public lv::engine::ui::UIBehaviour,
                        public lv::engine::ui::IPointerDownHandler,
                        public lv::engine::ui::IPointerUpHandler {
@@ -53,6 +55,8 @@ class HoldButtonBehaviour : public lv::engine::Cloneable<HoldButtonBehaviour, Ba
   static bool IsDropdownHoldsInstalled();
   // Drops that subscription (tests).
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
  protected:
   void OnHoldFinish() override;

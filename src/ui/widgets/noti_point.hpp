@@ -13,6 +13,8 @@
 
 namespace Lumaville {
 
+class SlotList;
+
 class NotiPoint : public lv::engine::Cloneable<NotiPoint> {
  public:
   using CategoryStatus = std::function<bool()>;
@@ -30,6 +32,8 @@ class NotiPoint : public lv::engine::Cloneable<NotiPoint> {
   static bool HasNotification(NotiCategory category);
   static bool HasCategoryStatus(NotiCategory category);
   static void ResetForTests();
+  // Its entries in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
 
  private:
   lv::engine::GameObject* Dot() const;

@@ -1,4 +1,5 @@
 #include "ui/widgets/reward_notify.hpp"
+#include "ui/widgets/button_binding.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -58,9 +59,8 @@ void RewardNotify::WhenOpen() {
 
 void RewardNotify::Init() {
   if (confirmButton) {
-    confirmButton->onClick.RemoveAllListeners();
     const lv::engine::Ref<RewardNotify> self(this);
-    confirmButton->onClick.AddListener([self] {
+    BindOnlyClick(confirmButton, [self] {
       if (RewardNotify* panel = self.Get()) panel->OnConfirmButtonClick();
     });
   }

@@ -1,4 +1,5 @@
 #include "world/level/level_controller.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -228,7 +229,7 @@ void LevelController::ShowPopupRetryTravel(Action onFinish) {
   record.confirm = LocalizationSystem::GetText("ok");
   record.canClose = false;
   record.OnConfirm = [onFinish] { TravelController::GoToMyRoom(PlayerData::UserId, 1, false, onFinish, false); };
-  SceneNavigator::ShowMessagePopup(std::move(record));
+  NavigatorState::ShowAlertPopup(std::move(record));
 }
 
 void LevelController::OnMessageReceived(MainGameMessage message) {

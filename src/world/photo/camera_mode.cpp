@@ -1,4 +1,5 @@
 #include "world/photo/camera_mode.hpp"
+#include "ui/state/navigator_state.hpp"
 
 #include <exception>
 #include <string>
@@ -140,7 +141,7 @@ lv::engine::Task<void> CameraMode::OnClickSaveImage(lv::engine::Ref<CameraMode> 
   const bool granted = co_await ExportFile::CheckPermission();
   if (!self) co_return;
   if (!granted) {
-    SceneNavigator::ShowMessagePopup(LocalizationSystem::GetText(kPermissionRequiredKey));
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(kPermissionRequiredKey));
     co_return;
   }
   co_await ApplyStickerToPhoto(self);

@@ -25,7 +25,7 @@ class NavigationProbe {
     });
     Lumaville::NavigationHooks::SetRestarter([this] { ++restarts; });
     Lumaville::NavigationHooks::SetMessagePopupShower(
-        [](Lumaville::UIAlertPopupData data) { Lumaville::NavigatorState::ShowMessagePopup(std::move(data)); });
+        [](Lumaville::UIAlertPopupData data) { Lumaville::NavigatorState::ShowAlertPopup(std::move(data)); });
   }
 
   std::string CurrentNode() const { return nodes.empty() ? "Base" : nodes.back(); }

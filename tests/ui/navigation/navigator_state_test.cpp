@@ -42,7 +42,7 @@ TEST_F(SceneNavigatorTest, ThePopupShowsNothingInTheErrorState) {
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
   data.message = "second";
   EXPECT_EQ(NavigatorState::ShowAlertPopup(data), 0u);
-  EXPECT_EQ(NavigatorState::ShowMessagePopup(data), 0u);
+  EXPECT_EQ(NavigatorState::ShowAlertPopup(data), 0u);
   EXPECT_EQ(NavigatorState::ShowMessagePopup("third", nullptr), 0u);
   EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "first");
   EXPECT_TRUE(NavigatorState::IsAlertPopupShowing(first));
@@ -85,7 +85,7 @@ TEST_F(SceneNavigatorTest, ButtonsActThenHideAndAnAlertTheActionShowsIsHiddenWit
 TEST_F(SceneNavigatorTest, AThrowingConfirmActionIsLoggedAndThePopupIsClosed) {
   UIAlertPopupData data = Popup("Broken");
   data.OnConfirm = [] { throw std::runtime_error("confirm failed"); };
-  NavigatorState::ShowMessagePopup(data);
+  NavigatorState::ShowAlertPopup(data);
   lv::test::LogCapture log;
   EXPECT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_TRUE(log.Contains("confirm failed"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/navigation_hooks.hpp"
+#include "ui/state/navigator_state.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
 #include "support/log_capture.hpp"
@@ -314,7 +315,7 @@ TEST_F(SceneNavigatorStackTest, BackWaitsForTheAlertWhateverAnswersIt) {
     data.confirm = "Sell";
     data.cancel = "Keep";
     data.canClose = true;
-    SceneNavigator::ShowMessagePopup(data);
+    NavigatorState::ShowAlertPopup(data);
     Navigator().Back();
     NavigationHooks::CloseCurrentNode();
     Ticks(2);

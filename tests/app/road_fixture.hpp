@@ -18,10 +18,15 @@ namespace lv::services::content {
 class ContentSystem;
 }  // namespace lv::services::content
 
+namespace lv::services::net {
+class WorldGateway;
+}  // namespace lv::services::net
+
 namespace Lumaville {
 class ClientRoad;
 class DeviceEnvironment;
 class LocalWorld;
+class RemoteWorld;
 }  // namespace Lumaville
 
 namespace Lumaville::test {
@@ -67,6 +72,9 @@ class RoadFixture : public lv::test::EngineFixture {
 
 // One client against the fixture's world as the application runs it: the wiring, the content over
 // the world's host, the road and the text view, every question answered by the script reader.
+// Over the network (`overNetwork`), each start serves the world on a loopback gateway and fills the
+// client's environment from a RemoteWorld against it, with a device of its own, as
+// `lumaville --server` does.
 class ClientRunFixture : public RoadFixture {
  protected:
   ClientRunFixture();
@@ -88,6 +96,9 @@ class ClientRunFixture : public RoadFixture {
     return all;
   }
 
+  bool overNetwork = false;
+  std::unique_ptr<lv::services::net::WorldGateway> gateway;
+  std::unique_ptr<RemoteWorld> remote;
   std::unique_ptr<lv::services::content::ContentSystem> contentSystem;
   std::unique_ptr<ClientRoad> road;
   std::unique_ptr<ClientTextView> view;

@@ -47,8 +47,11 @@ namespace {
 namespace gs = lv::services::gameserver;
 namespace op = lv::services::gameserver::operation;
 
-class StartupRoadTest : public test::ClientRunFixture {
+// Each case runs twice: against the world in the process and against the same world served on a
+// loopback gateway, so that the two transports cannot differ unnoticed.
+class StartupRoadTest : public test::ClientRunFixture, public testing::WithParamInterface<bool> {
  protected:
+  StartupRoadTest() { overNetwork = GetParam(); }
   // Writes the record the player load reads ("Metadata"/"PlayerInfo") for the user, as the
   // server's set-up of an account does.
   void SeedPlayerRecords(const std::string& userId, std::string_view record) {
@@ -79,7 +82,7 @@ class StartupRoadTest : public test::ClientRunFixture {
   }
 };
 
-TEST_F(StartupRoadTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitialisesEveryContainer) {
+TEST_P(StartupRoadTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitialisesEveryContainer) {
   lv::test::LogCapture log;
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
@@ -108,7 +111,7 @@ TEST_F(StartupRoadTest, AFirstRunSignsInANewGuestConnectsTheSocketAndInitialises
   }
 }
 
-TEST_F(StartupRoadTest, WithTheWorldsContentTheColoursAndTheMixerAreReadyAfterTheStart) {
+TEST_P(StartupRoadTest, WithTheWorldsContentTheColoursAndTheMixerAreReadyAfterTheStart) {
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
   EXPECT_TRUE(InGameColor::InGameColorConst::isInitailize()) << "the database's player tables awaited the colours";
@@ -119,7 +122,7 @@ TEST_F(StartupRoadTest, WithTheWorldsContentTheColoursAndTheMixerAreReadyAfterTh
   InGameColor::InGameColorConst::ResetForTests();
 }
 
-TEST_F(StartupRoadTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) {
+TEST_P(StartupRoadTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) {
   const std::string userId = FirstRunOfANewAccount();
   ASSERT_FALSE(userId.empty());
   SeedPlayerRecords(userId, R"({"profile": {"gender": 2, "description": "hello"}})");
@@ -141,7 +144,7 @@ TEST_F(StartupRoadTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) {
 // The client's restart against the world: from the end of the prompts (signed in, socket up,
 // player loaded) back to the splash scene with the socket closed and the loaded player reset,
 // although a later subscriber throws.
-TEST_F(StartupRoadTest, TheRestartClosesTheSocketResetsThePlayerAndEndsAtTheSplash) {
+TEST_P(StartupRoadTest, TheRestartClosesTheSocketResetsThePlayerAndEndsAtTheSplash) {
   FirstRunOfANewAccount();
   ASSERT_TRUE(NetworkService::IsSocketConnected());
   ASSERT_TRUE(PlayerData::IsInitialized);
@@ -160,7 +163,7 @@ TEST_F(StartupRoadTest, TheRestartClosesTheSocketResetsThePlayerAndEndsAtTheSpla
       << "the can't-restart popup of the throwing subscriber: " << Lines();
 }
 
-TEST_F(StartupRoadTest, TheLevelRatioOfALoadedPlayerComesFromTheShippedLevelTable) {
+TEST_P(StartupRoadTest, TheLevelRatioOfALoadedPlayerComesFromTheShippedLevelTable) {
   const std::string userId = FirstRunOfANewAccount();
   SeedPlayerRecords(userId, R"({"profile": {"gender": 2}, "baseLevel": {"level": 3, "exp": 200}})");
   Restart();
@@ -181,7 +184,10 @@ TEST_F(StartupRoadTest, TheLevelRatioOfALoadedPlayerComesFromTheShippedLevelTabl
 // signed in: the saved session, which the game server verifies, brings the account back under a
 // new guest identity; a saved session that proves nothing (here expired) leaves a new guest. Each
 // start says what it found and did, in the log and in a toast; a damaged store is kept aside.
-TEST_F(StartupRoadTest, ALostIdentityStoreRecoversTheAccountOnlyWithAValidSavedSession) {
+TEST_P(StartupRoadTest, ALostIdentityStoreRecoversTheAccountOnlyWithAValidSavedSession) {
+  // Over the network the device keeps its signed-in user itself: the world's lost store neither
+  // reaches the client's recovery nor refuses an expired session's user yet.
+  if (overNetwork) GTEST_SKIP() << "differs over the network: the world's lost identity store is not seen by the client";
   struct Case {
     const char* name;
     bool damaged;         // else missing
@@ -243,7 +249,7 @@ TEST_F(StartupRoadTest, ALostIdentityStoreRecoversTheAccountOnlyWithAValidSavedS
   }
 }
 
-TEST_F(StartupRoadTest, AfterADamagedSaveStoreTheGuestSignsInToItsExistingAccount) {
+TEST_P(StartupRoadTest, AfterADamagedSaveStoreTheGuestSignsInToItsExistingAccount) {
   const std::string userId = FirstRunOfANewAccount();
   SeedPlayerRecords(userId, R"({"profile": {"gender": 1, "description": "kept"}})");
   Stop();
@@ -261,7 +267,7 @@ TEST_F(StartupRoadTest, AfterADamagedSaveStoreTheGuestSignsInToItsExistingAccoun
   EXPECT_EQ(PlayerData::PlayerInfo.Profile.Description, "kept");
 }
 
-TEST_F(StartupRoadTest, AGraphicBoardShippedActiveKeepsItsCachedMedia) {
+TEST_P(StartupRoadTest, AGraphicBoardShippedActiveKeepsItsCachedMedia) {
   // The shipped boards: gb_town_square runs until 2099, gb_fishing_2406 ended in 2024.
   const std::filesystem::path cache = GraphicBoardConst::GetPath("gb_town_square", GraphicBoardType::image)->folder;
   std::filesystem::create_directories(cache);
@@ -281,7 +287,9 @@ TEST_F(StartupRoadTest, AGraphicBoardShippedActiveKeepsItsCachedMedia) {
 
 // The checks' failures the fault switches do not cover stop the road at their alert, short of
 // the title: missing device services show their reason without a button.
-TEST_F(StartupRoadTest, MissingDeviceServicesStopTheRoadAtTheirAlert) {
+TEST_P(StartupRoadTest, MissingDeviceServicesStopTheRoadAtTheirAlert) {
+  // The network form of the remote configuration does not carry the dependency status yet.
+  if (overNetwork) GTEST_SKIP() << "differs over the network: the dependency status does not cross the wire";
   world->RemoteConfig().SetDependencyStatus(lv::services::remoteconfig::DependencyStatus::UnavailableMissing);
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
@@ -291,6 +299,11 @@ TEST_F(StartupRoadTest, MissingDeviceServicesStopTheRoadAtTheirAlert) {
   for (const auto& line : lines) reason = reason || line.find("01:UnavailableMissing") != std::string::npos;
   EXPECT_TRUE(reason) << Lines();
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, StartupRoadTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OverTheNetwork" : "InProcess");
+                         });
 
 }  // namespace
 }  // namespace Lumaville::startup_road_test

@@ -160,13 +160,6 @@ class ChildProcess {
     }
     return std::nullopt;
   }
-  // The index of the first line holding `text` (the line count without one).
-  std::size_t LineOf(const std::string& text) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      if (lines_[i].find(text) != std::string::npos) return i;
-    }
-    return lines_.size();
-  }
   bool Ended() const { return exited_; }
   const std::string& Name() const { return name_; }
   // Everything read so far, for a failure's message.
@@ -278,6 +271,21 @@ class MultiplayerTest : public testing::Test {
     return *clients_.back();
   }
 
+  // The player's client started again on its data folder: every start-up question takes its
+  // default (the script holds only actions), then `actions` at the HUD, and it stays.
+  ChildProcess& StartAgain(const std::string& url, const std::string& player, const std::vector<std::string>& actions) {
+    const fs::path script = folder_.Path() / (player + ".again.script");
+    {
+      std::ofstream out(script);
+      for (const std::string& action : actions) out << action << "\n";
+      out << "stay\n";
+    }
+    clients_.push_back(std::make_unique<ChildProcess>(
+        player + " again", std::vector<std::string>{client_exe_, "--server", url, "--data-dir",
+                                                    (folder_.Path() / player).string(), "--script", script.string()}));
+    return *clients_.back();
+  }
+
   // Waits until every process named has printed a line holding its text; the failure's message
   // names what is missing and shows every transcript.
   testing::AssertionResult AllPrinted(const std::vector<std::pair<ChildProcess*, std::string>>& expected,
@@ -355,7 +363,9 @@ TEST_F(MultiplayerTest, ThreePlayersInTheTownSeeEachOtherArriveWalkChatAndLeave)
     for (const std::string& other : names) {
       if (other != names[i]) actions.push_back("wait Player arrived: " + other);
     }
+    // Seen to arrive is not yet seen by all: the second walk is the one the slowest sees.
     actions.push_back("walk " + std::to_string(spots[i].first) + " " + std::to_string(spots[i].second));
+    actions.push_back("walk " + std::to_string(spots[i].first + 3) + " " + std::to_string(spots[i].second));
     if (i == 0) {
       for (const std::string& other : names) {
         if (other != names[i]) actions.push_back("wait Player walked: " + other);
@@ -404,31 +414,32 @@ TEST_F(MultiplayerTest, AFriendRequestSentByOneIsAcceptedByTheOtherAndBothListsS
                           {&second, "Friends: Dario"}}));
 }
 
-// The world is killed while two friends play: each client takes its lost-connection path, and once
-// a world is started again on the same folder and port both come back to the main scene, where the
-// friendship they made before is still there.
-TEST_F(MultiplayerTest, AKilledWorldStartedAgainTakesTheClientsBackAndKeepsTheirFriendship) {
+// The world is killed while two friends play: each client takes its lost-connection path back to
+// the title. A world started again on the same folder and port still holds their friendship: a
+// client started again on each data folder signs in as its player and lists the other.
+TEST_F(MultiplayerTest, AKilledWorldSendsTheClientsBackToTheTitleAndKeepsTheFriendshipItAcknowledged) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  ChildProcess& first = StartPlayer(url, "Fabio", {"travel loc_downtown 1", "wait Player arrived: Greta", "friend Greta",
-                                                   "friends Greta", "wait-next Start-up complete", "friends Greta"});
-  ChildProcess& second = StartPlayer(url, "Greta", {"travel loc_downtown 1", "accept Fabio", "friends Fabio",
-                                                    "wait-next Start-up complete", "friends Fabio"});
+  ChildProcess& first =
+      StartPlayer(url, "Fabio", {"travel loc_downtown 1", "wait Player arrived: Greta", "friend Greta", "friends Greta"});
+  ChildProcess& second = StartPlayer(url, "Greta", {"travel loc_downtown 1", "accept Fabio", "friends Fabio"});
   ASSERT_TRUE(AllPrinted({{&first, "Friends: Greta"}, {&second, "Friends: Fabio"}}));
 
   world_->Kill();
   ASSERT_TRUE(AllPrinted({{&first, "Popup: Error | A network error occurred"},
-                          {&second, "Popup: Error | A network error occurred"}}));
+                          {&second, "Popup: Error | A network error occurred"},
+                          {&first, "Scene: Splash"},
+                          {&second, "Scene: Splash"}}));
   const std::string again = StartWorld(url.substr(std::string("http://").size()));
   ASSERT_EQ(again, url) << world_->Transcript();
-  const auto twice = [](const ChildProcess& client, const std::string& text) {
-    const std::optional<std::string> once = client.FindLine(text);
-    return once && client.FindLine(text, client.LineOf(text) + 1);
-  };
-  const std::vector<ChildProcess*> all = All();
-  EXPECT_TRUE(WaitUntil(all, kStartLimit, [&] {
-    return twice(first, "Friends: Greta") && twice(second, "Friends: Fabio");
-  })) << "the clients did not come back with their friendship\n" << Transcripts(all);
+  first.Stop();
+  second.Stop();
+  ChildProcess& firstAgain = StartAgain(url, "Fabio", {"friends Greta"});
+  ChildProcess& secondAgain = StartAgain(url, "Greta", {"friends Fabio"});
+  EXPECT_TRUE(AllPrinted({{&firstAgain, "Start-up complete: Fabio signed in"},
+                          {&secondAgain, "Start-up complete: Greta signed in"},
+                          {&firstAgain, "Friends: Greta"},
+                          {&secondAgain, "Friends: Fabio"}}));
 }
 
 }  // namespace

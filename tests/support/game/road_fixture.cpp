@@ -13,6 +13,7 @@
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/remote_config_manager.hpp"
+#include "app/remote_world.hpp"
 #include "app/setting_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/addressable_update_dependency_cache.hpp"
@@ -43,6 +44,7 @@
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
+#include "services/net/world_gateway.hpp"
 #include "app/device_environment.hpp"
 #include "net/social_sign_in_managers.hpp"
 
@@ -142,7 +144,21 @@ ClientRunFixture::~ClientRunFixture() = default;
 
 void ClientRunFixture::Start() {
   lines.clear();
-  environment = EnvironmentOf(world->Services(), *device, &analytics);
+  if (overNetwork) {
+    remote.reset();
+    gateway.reset();
+    gateway = std::make_unique<lv::services::net::WorldGateway>(lv::services::net::GatewayOptions(), world->Server(),
+                                                                world->Server(), world->Routes());
+    gateway->Start();
+    RemoteWorldSettings settings;
+    settings.url = gateway->Url();
+    settings.deviceFolder = dataDir.Path() / "device";
+    remote = std::make_unique<RemoteWorld>(settings);
+    device = std::make_unique<DeviceEnvironment>(remote->Services());
+    environment = EnvironmentOf(remote->Services(), *device, &analytics);
+  } else {
+    environment = EnvironmentOf(world->Services(), *device, &analytics);
+  }
   WireClient(environment);
   lv::services::content::ContentSettings contentSettings;
   contentSettings.remoteUrl = environment.contentUrl + "/";
@@ -179,6 +195,10 @@ void ClientRunFixture::Stop() {
   road.reset();
   contentSystem.reset();
   UnwireClient();
+  // The network forms go before their world's gateway, and the gateway before the world.
+  remote.reset();
+  if (gateway) gateway->Stop();
+  gateway.reset();
   ResetRoadState();
   LocalSaveManager::ResetForTests();
   lv::engine::Application::ResetForTests();

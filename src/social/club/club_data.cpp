@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/exception_text.hpp"
 #include "core/time_utils.hpp"
 #include "data/json_conventions.hpp"
 #include "engine/debug.hpp"

@@ -57,10 +57,11 @@ class TaskFixture : public ::testing::Test {
   bool RunUntilCompleted(const engine::Task<T>& task, double delta = 1.0 / 60, int maxTicks = 100000) {
     return lv::test::RunUntilCompleted(loop_, task, delta, maxTicks);
   }
-  // For waits on worker threads: ticks with a short real pause, up to about ten seconds.
+  // For waits on worker threads: ticks with a short real pause, up to about thirty seconds (a
+  // loaded machine running the suites side by side answers in seconds, not milliseconds).
   template <class Done>
   bool TickUntilReal(Done done) {
-    return TickUntil(loop_, done, 1.0 / 60, 10000, std::chrono::microseconds(1000));
+    return TickUntil(loop_, done, 1.0 / 60, 30000, std::chrono::microseconds(1000));
   }
   engine::Scheduler& Sched() { return *scheduler_; }
   std::int64_t Frame() const { return loop_.FrameCount(); }

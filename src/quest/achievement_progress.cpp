@@ -85,7 +85,8 @@ std::string_view AchievementManager::CategoryName(AchievementCategory category) 
 
 void AchievementManager::CheckAndResetPeriodicStats(lv::OrderedMap<std::string, std::int32_t>* stats,
                                                     const lv::DateTimeOffset& lastActivityAt) {
-  if (stats == nullptr || !(lastActivityAt < TimeUtils::ResetTimeDaily())) return;
+  // Without the server's clock there is no day to compare with: nothing is reset.
+  if (stats == nullptr || !TimeUtils::IsServerTimeSynced() || !(lastActivityAt < TimeUtils::ResetTimeDaily())) return;
   const bool weekly = lastActivityAt < TimeUtils::ResetTimeWeekly();
   const bool monthly = lastActivityAt < TimeUtils::ResetTimeMonthly();
   for (auto& [key, value] : *stats) {

@@ -40,8 +40,8 @@ class AchievementManager {
   static AchievementManager& Event();
   static AchievementManager& Server();
 
-  // The periodic reset of counters last counted at lastActivityAt: nothing without counters or
-  // when lastActivityAt is at or after today's daily reset; else every counter whose key holds
+  // The periodic reset of counters last counted at lastActivityAt: nothing without counters,
+  // before the server's clock is known, or when lastActivityAt is at or after today's daily reset; else every counter whose key holds
   // "daily" goes to 0, "weekly" too when lastActivityAt is before this week's reset, and "monthly"
   // when before this month's.
   static void CheckAndResetPeriodicStats(lv::OrderedMap<std::string, std::int32_t>* stats,

@@ -155,7 +155,9 @@ class ClubManager {
 
   // The local player's own club (empty without one) and the player's role in it, as last loaded.
   const std::string& MyClubId() const { return playerClub_->Id; }
-  ClubMemberState MyMemberState() const { return playerClub_->MemberState; }
+  ClubMemberState MyMemberState() const {
+    return playerClub_->HasClub() ? playerClub_->MemberState : ClubMemberState::None;
+  }
   void SetMyClub(std::string clubId, ClubMemberState state);
   // Reloads the player's club with its members.
   static lv::engine::Task<void> RefreshMyClub();

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "app/match/match_fixture.hpp"
+#include "net/network_player_server.hpp"
+#include "player/player_server.hpp"
+#include "player/player_social.hpp"
+#include "player/social_services.hpp"
+#include "social/community/community_parts.hpp"
 #include "data/game_database.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "net/realtime/game_database_storage.hpp"
@@ -32,6 +37,11 @@ class ClubRolesWorldTest : public lv::test::MatchFixture {
   void SetUp() override {
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
+    PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
+    SocialServices::ResetForTests();
+    PlayerSocial::ResetForTests();
+    CommunityParts::Install();
+    PlayerSocial::Install();
     ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
     Server::SeedSamplePair(*world);
     clubId = lv::test::SampleClubId(server);
@@ -43,6 +53,9 @@ class ClubRolesWorldTest : public lv::test::MatchFixture {
     ClubInventory::SetLocalClubCapacityBonus(0);
     AreaData::ResetForTests();
     GameDatabase::ResetForTests();
+    PlayerSocial::ResetForTests();
+    SocialServices::ResetForTests();
+    PlayerServer::ResetForTests();
     MatchFixture::TearDown();
   }
   bool Refresh() {

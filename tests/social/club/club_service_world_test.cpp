@@ -12,6 +12,11 @@
 #include <boost/json.hpp>
 
 #include "app/match/match_fixture.hpp"
+#include "net/network_player_server.hpp"
+#include "player/player_server.hpp"
+#include "player/player_social.hpp"
+#include "player/social_services.hpp"
+#include "social/community/community_parts.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/masterdata_bundle.hpp"
@@ -40,8 +45,14 @@ class ClubServiceWorldTest : public lv::test::MatchFixture {
   void SetUp() override {
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
+    PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
+    SocialServices::ResetForTests();
+    PlayerSocial::ResetForTests();
+    CommunityParts::Install();
+    PlayerSocial::Install();
     ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
     ClubManager::ResetForTests();
+    TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
     MakeClubPlayer(session.UserId);
     ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
   }
@@ -49,6 +60,9 @@ class ClubServiceWorldTest : public lv::test::MatchFixture {
     ClubManager::ResetForTests();
     ClubInventory::SetLocalClubCapacityBonus(0);
     GameDatabase::ResetForTests();
+    PlayerSocial::ResetForTests();
+    SocialServices::ResetForTests();
+    PlayerServer::ResetForTests();
     MatchFixture::TearDown();
   }
   // A player of the clubs' level with moon to spend.
@@ -194,6 +208,7 @@ TEST_F(ClubServiceWorldTest, TheGatesAndAJoinRequestAsTheHolderKeepsIt) {
   PlayerData::LevelAndExp.Init(ExpData{20, 0}, nullptr);
   EXPECT_TRUE(ClubManager::CheckPlayerLevelCanJoinOrCreate(false));
   TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
+  if (!PlayerData::PlayerInfo.Club) PlayerData::PlayerInfo.Club = std::make_shared<PlayerClubInfo>();
   PlayerData::ClubInfo()->AvailableAt = lv::DateTimeOffset::Parse("2026-12-27T13:00:00+07:00");
   EXPECT_FALSE(ClubManager::CheckPlayerCanRequestJoinClub(false));
   EXPECT_FALSE(ClubManager::CanCreateClub().first);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "server/player_records.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,13 @@ class ActionMenus : public ProfileContentFixture {
     ClubManager::ResetForTests();
     MarriageManager::ResetForTests();
     SocialServerInstaller::Install();  // the friend caps asked of the world, as the client does
+    TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
+    // A player of the clubs' level, on both sides.
+    PlayerData::LevelAndExp.Init(ExpData{20, 0}, nullptr);
+    Server::PlayerRecords records(server);
+    boost::json::object info = records.Find(session.UserId).value_or(boost::json::object());
+    info["baseLevel"] = boost::json::object{{"level", 20}, {"exp", 0}};
+    records.Write(session.UserId, info);
     ASSERT_TRUE(Await(NetworkService::ReconnectSocket()));
     Await(PlayerSocial::Community().Init());
     lv::test::UseTexts(lv::test::MarkedTexts(
@@ -305,13 +314,13 @@ TEST_F(ActionMenus, TheClubEntrySendsAJoinRequestAndWithdrawsIt) {
   const auto groups = server.AdminListUserGroups(session.UserId).UserGroups;
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0].State, gs::GroupUserState::JoinRequest);
-  EXPECT_EQ(Label(entry), "T:club_cancel{0}");
+  // The player's club is reloaded after the message.
+  EXPECT_TRUE(TickUntilReal([&] { return Label(entry) == "T:club_cancel{0}"; })) << Label(entry);
 
   ASSERT_TRUE(entry->Button->Click());
   ASSERT_TRUE(TickUntilReal([&] { return server.AdminListUserGroups(session.UserId).UserGroups.empty(); }));
-  Ticks(3);
+  EXPECT_TRUE(TickUntilReal([&] { return Label(entry) == "T:club_send_join_request{0}"; })) << Label(entry);
   EXPECT_TRUE(server.AdminListUserGroups(session.UserId).UserGroups.empty());
-  EXPECT_EQ(Label(entry), "T:club_send_join_request{0}");
 
   // A refused request keeps the join face and says so.
   server.JoinGroup(anna, club.Id);  // no change for the leader

@@ -15,6 +15,7 @@
 #include "engine/ui/input_field.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/club_records.hpp"
+#include "social/club/club_manager.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "server/player_records.hpp"
@@ -77,7 +78,10 @@ class DeleteAccountTest : public test::IdentityWorldFixture {
 TEST_F(DeleteAccountTest, AClubMemberIsToldToLeaveAndSeesNoConfirmation) {
   PlayerData::PlayerInfo.Club = std::make_shared<PlayerClubInfo>();
   PlayerData::PlayerInfo.Club->ClubUid = "club-0001";
+  // The player's club holder, as its load leaves it for a member.
+  ClubManager::Instance().PlayerClub().Id = "club-0001";
   page.accountDeletionButton->onClick.Invoke();
+  ClubManager::Instance().PlayerClub().Reset(true);
   ASSERT_TRUE(NavigatorState::IsPopupShowing());
   EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Leave your club first");
   EXPECT_FALSE(page.popupGameObject->activeSelf());

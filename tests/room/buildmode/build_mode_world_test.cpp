@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "data/item_data_container.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "engine/game_object.hpp"
+#include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/match_message.hpp"
@@ -24,6 +26,9 @@
 #include "net/realtime/op_code_type.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
+#include "player/player_server.hpp"
+#include "player/player_social.hpp"
+#include "player/social_services.hpp"
 #include "player/wallet.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "room/room_manager.hpp"
@@ -33,6 +38,7 @@
 #include "server/procedures/features.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/sample_club.hpp"
+#include "social/community/community_parts.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "support/game/test_texts.hpp"
@@ -59,6 +65,12 @@ class BuildModeWorldTest : public lv::test::TravelFixture {
     MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
     TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
     save.emplace(data.Path());
+    // The club holder's load reads the players' records and follows the members' online state.
+    PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
+    SocialServices::ResetForTests();
+    PlayerSocial::ResetForTests();
+    CommunityParts::Install();
+    PlayerSocial::Install();
   }
   void TearDown() override {
     subscriptions.clear();
@@ -69,6 +81,9 @@ class BuildModeWorldTest : public lv::test::TravelFixture {
     TimeUtils::ResetForTests();
     RoomManager::IsEditing = false;
     AreaData::ResetForTests();
+    PlayerSocial::ResetForTests();
+    SocialServices::ResetForTests();
+    PlayerServer::ResetForTests();
     TravelFixture::TearDown();
   }
 

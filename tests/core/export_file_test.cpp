@@ -105,7 +105,7 @@ TEST_F(ExportFileTest, AFailedSaveOnlyClosesTheNode) {
 TEST_F(ExportFileTest, ANodeUnderAShowingPopupStaysOpenAndTheSuccessPopupReplacesIt) {
   UIAlertPopupData earlier;
   earlier.message = "Sticker applied";
-  NavigatorState::ShowMessagePopup(earlier);
+  NavigatorState::ShowAlertPopup(earlier);
   ExportFile::ExportPngImage(SmallPng());
   EXPECT_EQ(navigation.CurrentNode(), "PhotoMode");
   EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 2u);

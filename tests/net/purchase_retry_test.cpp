@@ -10,7 +10,7 @@
 
 #include <boost/json.hpp>
 
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/request_road_fixture.hpp"

@@ -19,7 +19,7 @@
 #include "social/community/community_parts.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/club_records.hpp"
 #include "player/inventory.hpp"

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "data/dialogue_master_data.hpp"
+#include "data/masterdata_bundle.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/quest_data_container.hpp"
+#include "engine/file_io.hpp"
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
 #include "quest/quest_manager.hpp"
@@ -405,6 +408,40 @@ TEST_F(QuestCore, AfterRestartsEachUpdateRefreshesOnceAndAResetStopsTheScheduled
   Tick();
   EXPECT_EQ(refreshes, 1) << "a reset manager neither refreshes nor runs its scheduled check";
   PlayerData::IsInitialized = false;
+}
+
+}  // namespace
+}  // namespace Lumaville
+
+namespace Lumaville {
+namespace {
+
+// The shipped sample: every quest converts, the mayor's main quest starts at the mayor and is
+// handed in at the builder, and each quest's lines name it.
+TEST(QuestSample, TheShippedQuestsFitTheirLinesAndNpcs) {
+  const auto prototypes = lv::json::Parse<QuestDataContainer::PrototypeMap>(
+      lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / "QuestPrototypes.json"));
+  const auto rows = lv::json::Parse<std::vector<RawDialogData>>(lv::engine::File::ReadAllText(
+      MasterdataBundle::SourceTreeFolder().parent_path() / "resources" / "Data" / "DialogueLoadedData.json"));
+  ASSERT_GE(prototypes.size(), 5u);
+  for (const auto& [questId, raw] : prototypes) {
+    const auto master = QuestMasterData::Convert(raw);
+    ASSERT_NE(master, nullptr) << questId;
+    EXPECT_NE(QuestType(master->type).ToString(), "") << questId << " has a known category";
+    std::vector<std::shared_ptr<DialogueMasterData>> lines;
+    for (const RawDialogData& row : rows) {
+      if (row.questId == questId) lines.push_back(DialogueMasterData::Convert(&row, static_cast<std::int32_t>(lines.size())));
+    }
+    master->InitNpcList(lines);
+    EXPECT_FALSE(master->npcTalkList.empty()) << questId << " has lines";
+    if (questId == "qss0001") {
+      EXPECT_EQ(master->npcTalkStart, "npc001");
+      EXPECT_EQ(master->npcTalkEnd, "npc002");
+      EXPECT_EQ(master->npcTalkType, QuestMasterData::QuestNpcTalkType::Multiple);
+      ASSERT_EQ(master->questConditions.size(), 1u);
+      EXPECT_EQ(master->questConditions[0]->conditionId, "qss0001_progress01");
+    }
+  }
 }
 
 }  // namespace

@@ -868,6 +868,7 @@ Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
     if (!self) co_return;
     if (NetworkService::IsShowNoInternet()) NetworkService::SetShowNoInternet(false);
     co_await RunRestartStep(kResetClubRoomEditorInfo);
+    co_await RunRestartStep(kResetQuestManager);
     co_await RunRestartStep(kResetInitTutorial);
     if (SoundManager* sound = SoundManager::GetExitInstance()) sound->ClearModule();
     co_await GameData::SaveOnlinePlayedTime(false);

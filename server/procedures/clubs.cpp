@@ -13,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -784,22 +785,22 @@ json::value ClubDiscard(const Call& call) {
 }  // namespace
 
 void AddClubFeature(World& world) {
-  world.AddProcedure("club_create", ClubCreate);
-  world.AddProcedure("club_request", ClubRequest);
-  world.AddProcedure("club_cancel_request", ClubCancelRequest);
-  world.AddProcedure("club_approve", ClubApprove);
-  world.AddProcedure("club_reject", ClubReject);
-  world.AddProcedure("club_kick", ClubKick);
-  world.AddProcedure("club_leave", ClubLeave);
-  world.AddProcedure("club_disband", ClubDisband);
-  world.AddProcedure("club_promote", ClubPromote);
-  world.AddProcedure("club_demote", ClubDemote);
-  world.AddProcedure("club_update", ClubUpdate);
-  world.AddProcedure("club_checkin", ClubCheckIn);
-  world.AddProcedure("club_donate", ClubDonate);
-  world.AddProcedure("club_upgrade", ClubUpgrade);
-  world.AddProcedure("club_buy_bag_slot", ClubBuyBagSlot);
-  world.AddProcedure("club_discard", ClubDiscard);
+  world.AddProcedure(ProcedureNames::RpcClubCreate, ClubCreate);
+  world.AddProcedure(ProcedureNames::RpcClubJoin, ClubRequest);
+  world.AddProcedure(ProcedureNames::RpcClubCancelRequest, ClubCancelRequest);
+  world.AddProcedure(ProcedureNames::RpcClubApprove, ClubApprove);
+  world.AddProcedure(ProcedureNames::RpcClubReject, ClubReject);
+  world.AddProcedure(ProcedureNames::RpcClubKick, ClubKick);
+  world.AddProcedure(ProcedureNames::RpcClubLeave, ClubLeave);
+  world.AddProcedure(ProcedureNames::RpcClubDisband, ClubDisband);
+  world.AddProcedure(ProcedureNames::RpcClubPromote, ClubPromote);
+  world.AddProcedure(ProcedureNames::RpcClubDemote, ClubDemote);
+  world.AddProcedure(ProcedureNames::RpcClubUpdate, ClubUpdate);
+  world.AddProcedure(ProcedureNames::RpcClubCheckIn, ClubCheckIn);
+  world.AddProcedure(ProcedureNames::RpcClubDonate, ClubDonate);
+  world.AddProcedure(ProcedureNames::RpcClubUpgrade, ClubUpgrade);
+  world.AddProcedure(ProcedureNames::RpcClubBagCapacityIncrease, ClubBuyBagSlot);
+  world.AddProcedure(ProcedureNames::RpcClubDiscard, ClubDiscard);
 }
 
 }  // namespace Lumaville::Server

@@ -15,6 +15,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -607,13 +608,13 @@ json::value ClaimRelationshipReward(const Call& call) {
 }  // namespace
 
 void AddQuestFeature(World& world) {
-  world.AddProcedure("quest_start", &quests::QuestStart);
-  world.AddProcedure("quest_update", &quests::QuestUpdate);
-  world.AddProcedure("quest_progress", &quests::QuestProgress);
-  world.AddProcedure("quest_reward", &quests::QuestReward);
-  world.AddProcedure("quest_finish", &quests::QuestFinish);
-  world.AddProcedure("quest_cancel", &quests::QuestCancel);
-  world.AddProcedure("claim_relationship_reward", &quests::ClaimRelationshipReward);
+  world.AddProcedure(ProcedureNames::RpcQuestStart, &quests::QuestStart);
+  world.AddProcedure(ProcedureNames::RpcQuestUpdate, &quests::QuestUpdate);
+  world.AddProcedure(ProcedureNames::RpcQuestProgress, &quests::QuestProgress);
+  world.AddProcedure(ProcedureNames::RpcQuestReward, &quests::QuestReward);
+  world.AddProcedure(ProcedureNames::RpcQuestFinish, &quests::QuestFinish);
+  world.AddProcedure(ProcedureNames::RpcQuestCancel, &quests::QuestCancel);
+  world.AddProcedure(ProcedureNames::RpcNpcDailyReward, &quests::ClaimRelationshipReward);
 }
 
 }  // namespace Lumaville::Server

@@ -11,7 +11,7 @@
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "data/dialogue_master_data.hpp"
-#include "data/masterdata_bundle.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/quest_data_container.hpp"
 #include "engine/file_io.hpp"

@@ -159,8 +159,10 @@ void PlayerHub::AddSlots(SlotList& list) {
                   reset("InitMobileNotifications"));
   list.AddUnbuilt("`PlayerHub` load step \"SetBadgeData\"", "player", "the badges' records (src/quest)",
                   filled("SetBadgeData"), reset("SetBadgeData"));
-  list.AddUnbuilt("`PlayerHub` load step \"InitClub\"", "player", "the club's start-up (src/social/club)",
-                  filled("InitClub"), reset("InitClub"));
+  list.Add("`PlayerHub` load step \"InitClub\"", "player",
+           "`PlayerHub::SetLoadStep(\"InitClub\", &ClientPlayerLoadSteps::InitClub);` (the player's club holder "
+           "loaded with its members, the kick handler and the daily reset)",
+           filled("InitClub"), reset("InitClub"));
   list.Add("`PlayerHub` load step \"InitMatching\"", "player",
            "`PlayerHub::SetLoadStep(\"InitMatching\", &Psn::PSNMatchingManager::InitMatching);` (the matching's pairs "
            "emptied, the player's personality taken)",

@@ -67,11 +67,15 @@ TEST_F(AreaBgmTest, TheZonesClipElseTheMapsClip) {
   };
   const Case cases[] = {
       {"map_town01", "zone_town01", "zone_town01"},
-      {"map_town01", "zone_town02", "map_town01"},  // no clip of its own
+      {"map_town01", "zone_town02", "zone_town02"},
       {"map_town01", "zone_onsen01", "zone_onsen01"},
-      {"map_myroom", "zone_myroom02", "map_myroom"},
-      {"map_myclub", "zone_myclub01", "map_myclub"},
-      {"map_coupleroom", "zone_coupleroom01", "map_coupleroom"},
+      {"map_myroom", "zone_myroom02", "zone_myroom02"},
+      {"map_myclub", "zone_myclub01", "zone_myclub01"},
+      {"map_coupleroom", "zone_coupleroom01", "zone_coupleroom01"},
+      // Zones without a clip of their own.
+      {"map_town01", "zone_town09", "map_town01"},
+      {"map_myroom", "zone_myroom09", "map_myroom"},
+      {"map_coupleroom", "zone_coupleroom09", "map_coupleroom"},
   };
   for (const Case& c : cases) {
     Arrive(c.map, c.zone);
@@ -105,7 +109,7 @@ TEST_F(AreaBgmTest, AOneShotOverridePlaysOnceAndOneWithoutAClipIsDropped) {
   EXPECT_EQ(Audible(), (std::vector<std::string>{"zone_town01"}));
 
   bgm.SetOverrideBgmOnLoadFinish("no_such_clip");
-  Arrive("map_town01", "zone_town02");
+  Arrive("map_town01", "zone_town09");
   EXPECT_EQ(Audible(), (std::vector<std::string>{"map_town01"}));
   EXPECT_TRUE(bgm.OverrideBgmOnLoadFinish.empty());  // not tried again
 }

@@ -26,6 +26,26 @@ constexpr std::array<std::string_view, 8> kDailyCounters = {
 constexpr std::array<std::string_view, 4> kDailyLists = {"selfieUid", "lastGiftUids", "lastVisitUids",
                                                          "eventSongkran2025Uids"};
 
+// The level board: every player's level, with the career and gender its rows show.
+constexpr const char* kPlayerLevelBoard = "rank_level";
+
+void WriteLevelRecord(gs::LocalServer& server, const std::string& userId, const json::object& info) {
+  const json::value* level = info.if_contains("baseLevel");
+  if (level == nullptr || !level->is_object()) return;
+  const json::value* profile = info.if_contains("profile");
+  const json::value* gender = profile != nullptr && profile->is_object() ? profile->as_object().if_contains("gender") : nullptr;
+  const json::value* career = info.if_contains("career");
+  json::object metadata{{"career", career != nullptr && career->is_string() ? *career : json::value("")},
+                        {"gender", gender != nullptr && gender->is_int64() ? *gender : json::value(0)}};
+  server.CreateLeaderboard(kPlayerLevelBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
+  const json::object& levelObject = level->as_object();
+  const json::value* value = levelObject.if_contains("level");
+  const json::value* exp = levelObject.if_contains("exp");
+  const std::int64_t score = value != nullptr && value->is_int64() ? value->as_int64() : 0;
+  const std::int64_t subscore = exp != nullptr && exp->is_int64() ? exp->as_int64() : 0;
+  server.AdminWriteLeaderboardRecord(kPlayerLevelBoard, userId, score, subscore, json::serialize(metadata));
+}
+
 json::object ParseObject(const std::string& text) {
   boost::system::error_code error;
   json::value value = json::parse(text, error);
@@ -67,6 +87,7 @@ void PlayerRecords::Write(const std::string& userId, const json::object& info) {
   write.PermissionWrite = gs::kStorageNoWrite;
   server_.AdminWriteStorage(userId, {write});
   server_.AdminSetMetadata(userId, json::serialize(MetadataOf(info)));
+  WriteLevelRecord(server_, userId, info);
 }
 
 json::object PlayerRecords::Wallet(const std::string& userId) const {

@@ -196,6 +196,7 @@ void SeedHouseRecords(World& world, const gs::Group& club, const gs::Group& coup
     write.PermissionWrite = gs::kStorageNoWrite;
   }
   world.Server().AdminWriteStorage("", writes);
+  WriteCoupleFameRecord(world.Server(), couple.Id, 0);
 }
 
 }  // namespace

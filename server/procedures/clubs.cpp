@@ -33,6 +33,9 @@ constexpr const char* kInfoTag = ":ClubInfo";
 constexpr const char* kLogTag = ":ClubActivityLogs";
 constexpr const char* kAreaTag = ":ClubArea";
 constexpr const char* kLeaderboard = "tour0001";
+// The clubs' level and fame boards.
+constexpr const char* kClubLevelBoard = "rank0021";
+constexpr const char* kClubFameBoard = "rank0036";
 constexpr const char* kMint = "currency01";
 constexpr const char* kMoon = "currency02";
 // The level from which a player may create or join a club.
@@ -296,7 +299,14 @@ json::object SaveClub(gs::LocalServer& server, Club& club, std::int64_t now, std
   server.AdminSetGroupMetadata(club.group.Id, json::serialize(summary));
   server.CreateLeaderboard(kLeaderboard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
   const std::int64_t score = IntMember(point, "donateTotal") + IntMember(point, "fameTotal") + IntMember(point, "decorateTotal");
-  server.AdminWriteLeaderboardRecord(kLeaderboard, club.group.Id, score, IntMember(info, "clubLevel"), "{}");
+  // The club's rows show its emblem and its creator.
+  const std::string rowMetadata = json::serialize(json::object{{"avartar", TextMember(ObjectMember(info, "profile"), "avatar")},
+                                                               {"creatorName", TextMember(info, "creatorName")}});
+  server.AdminWriteLeaderboardRecord(kLeaderboard, club.group.Id, score, IntMember(info, "clubLevel"), rowMetadata);
+  server.CreateLeaderboard(kClubLevelBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
+  server.AdminWriteLeaderboardRecord(kClubLevelBoard, club.group.Id, IntMember(info, "clubLevel"), 0, rowMetadata);
+  server.CreateLeaderboard(kClubFameBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
+  server.AdminWriteLeaderboardRecord(kClubFameBoard, club.group.Id, IntMember(point, "fameTotal"), 0, rowMetadata);
   return info;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Each feature of the world adds its procedures and account set-up in its own source.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace lv::services::gameserver {
 struct Session;
+class LocalServer;
 }
 
 namespace Lumaville::Server {
@@ -53,6 +55,9 @@ std::set<std::string> FriendsOf(const Call& call);
 void AddQuestFeature(World& world);
 // ring_bell.cpp: ringing the bell of another player's room and complimenting it
 void AddRingBellFeature(World& world);
+// ring_bell.cpp: the couples' fame board ("rank0037"): the couple's compliment points.
+inline constexpr const char* kCoupleFameBoard = "rank0037";
+void WriteCoupleFameRecord(lv::services::gameserver::LocalServer& server, const std::string& coupleId, std::int64_t points);
 
 // machines.cpp: the room's water-all and harvest-all requests (15, 17) over its plots, the gacha
 // machines' draw (10), the club's advanced craft machines ("club_advanced_craft_set", "_fill",

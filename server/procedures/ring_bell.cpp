@@ -141,6 +141,9 @@ class House {
     write.PermissionRead = gs::kStoragePublicRead;
     write.PermissionWrite = gs::kStorageNoWrite;
     call_.world.Server().AdminWriteStorage("", {write});
+    if (std::string_view(kind_.infoCollection) == StorageDocuments::kMarryMetadata) {
+      WriteCoupleFameRecord(call_.world.Server(), targetId_, static_cast<std::int64_t>(Points("complimentPoint")));
+    }
   }
   PlayerRecords& Records() { return records_; }
   const std::string& TargetId() const { return targetId_; }
@@ -287,6 +290,11 @@ void AddKind(World& world) {
 }
 
 }  // namespace
+
+void WriteCoupleFameRecord(gs::LocalServer& server, const std::string& coupleId, std::int64_t points) {
+  server.CreateLeaderboard(kCoupleFameBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
+  server.AdminWriteLeaderboardRecord(kCoupleFameBoard, coupleId, points, 0, R"({"career":"","gender":0})");
+}
 
 void AddRingBellFeature(World& world) {
   AddKind<kRoom>(world);

@@ -12,11 +12,14 @@
 
 namespace Lumaville {
 
-// A board as the events subsystem names it: its id on the server and its localized display name
-// (used in log lines only).
+// A board as the client shows it: its id on the server, its localized name and description, the
+// unit of its scores (a UnitType name) and its 1-based place among the boards of its kind.
 struct NakamaLeaderboard {
   std::string id;
   std::string name;
+  std::string description;
+  std::string unit;
+  std::int32_t order = 0;
 };
 
 class NakamaLeaderboardManager {

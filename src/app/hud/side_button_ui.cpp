@@ -10,6 +10,7 @@
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "event/leaderboard/leaderboard_manager.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
@@ -146,9 +147,11 @@ void SideButtonUI::RefreshSideButton(Node node, const HudLocation& location) {
   if (BaseSideButton* button = SideButton(node)) button->TrySetupButton(location);
 }
 
-// Shown while the leaderboards hold a tournament board; the game has no tournament yet.
+// Shown while the leaderboards hold a tournament board.
 void SideButtonUI::SetTournamentButton() {
-  if (auto* tournament = tournamentButton.Get()) SetShown(tournament->gameObject(), false);
+  if (auto* tournament = tournamentButton.Get()) {
+    SetShown(tournament->gameObject(), LeaderboardManager::Instance().HasTournamentBoard());
+  }
 }
 
 void SideButtonUI::SetupOverlay() {

@@ -6,6 +6,7 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "content/addressable_helper.hpp"
+#include "event/leaderboard/leaderboard_manager.hpp"
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
@@ -67,6 +68,7 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   // The personal, server-wide and event achievements.
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_3);
   // The leaderboards, the dialogs, the quests and the cutscenes: the quests are awaited.
+  LeaderboardManager::Instance().Initialize();
   co_await QuestManager::Instance().Initialize();
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_4);
   // The couple privileges.

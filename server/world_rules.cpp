@@ -47,9 +47,8 @@ std::string Text(const json::object& object, std::string_view name, const std::f
 namespace {
 
 // The effects of the table with feature "Shop" and method "Discount".
-void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::string, ShopDiscountEffect>& effects) {
-  std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return;
+// The file's JSON; a file that does not read or parse is a fault of the world's data (Bad).
+json::value ReadJsonFile(const std::filesystem::path& file) {
   std::string text;
   try {
     text = lv::engine::File::ReadAllText(file);
@@ -58,7 +57,15 @@ void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::st
   }
   boost::system::error_code error;
   json::value value = json::parse(text, error);
-  if (error || !value.is_array()) Bad(file, "not a JSON array");
+  if (error) Bad(file, "not JSON");
+  return value;
+}
+
+void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::string, ShopDiscountEffect>& effects) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  const json::value value = ReadJsonFile(file);
+  if (!value.is_array()) Bad(file, "not a JSON array");
   const auto text_of = [](const json::object& o, std::string_view key) {
     const json::value* v = o.if_contains(key);
     return v && v->is_string() ? std::string(v->as_string()) : std::string();
@@ -78,15 +85,8 @@ std::filesystem::path WorldRules::SourceTreeFile() {
 }
 
 WorldRules WorldRules::Load(const std::filesystem::path& file) {
-  std::string text;
-  try {
-    text = lv::engine::File::ReadAllText(file);
-  } catch (const std::exception& error) {
-    Bad(file, error.what());
-  }
-  boost::system::error_code error;
-  json::value value = json::parse(text, error);
-  if (error || !value.is_object()) Bad(file, "not a JSON object");
+  const json::value value = ReadJsonFile(file);
+  if (!value.is_object()) Bad(file, "not a JSON object");
   const json::object& rules = value.as_object();
   WorldRules loaded;
   loaded.startingWallet = AmountsOf<std::int64_t>(rules, "startingWallet", file);

@@ -18,7 +18,6 @@
 #include "data/item_data_container.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "engine/game_object.hpp"
-#include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/match_message.hpp"
@@ -26,9 +25,6 @@
 #include "net/realtime/op_code_type.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
-#include "player/player_server.hpp"
-#include "player/player_social.hpp"
-#include "player/social_services.hpp"
 #include "player/wallet.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "room/room_manager.hpp"
@@ -37,8 +33,8 @@
 #include "server/match_requests.hpp"
 #include "server/procedures/features.hpp"
 #include "social/club/club_manager.hpp"
+#include "support/game/player_services.hpp"
 #include "social/club/sample_club.hpp"
-#include "social/community/community_parts.hpp"
 #include "ui/localization/localization_system.hpp"
 #include "ui/state/navigator_state.hpp"
 #include "support/game/test_texts.hpp"
@@ -65,12 +61,7 @@ class BuildModeWorldTest : public lv::test::TravelFixture {
     MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
     TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
     save.emplace(data.Path());
-    // The club holder's load reads the players' records and follows the members' online state.
-    PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
-    SocialServices::ResetForTests();
-    PlayerSocial::ResetForTests();
-    CommunityParts::Install();
-    PlayerSocial::Install();
+    lv::test::InstallPlayerServices();
   }
   void TearDown() override {
     subscriptions.clear();
@@ -81,9 +72,7 @@ class BuildModeWorldTest : public lv::test::TravelFixture {
     TimeUtils::ResetForTests();
     RoomManager::IsEditing = false;
     AreaData::ResetForTests();
-    PlayerSocial::ResetForTests();
-    SocialServices::ResetForTests();
-    PlayerServer::ResetForTests();
+    lv::test::ResetPlayerServices();
     TravelFixture::TearDown();
   }
 

@@ -23,6 +23,7 @@
 #include "server/masterdata_world.hpp"
 #include "server/procedures/features.hpp"
 #include "social/club/club_manager.hpp"
+#include "support/game/player_services.hpp"
 #include "social/club/sample_club.hpp"
 #include "world/areas/area_data.hpp"
 
@@ -37,11 +38,7 @@ class ClubRolesWorldTest : public lv::test::MatchFixture {
   void SetUp() override {
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
-    PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
-    SocialServices::ResetForTests();
-    PlayerSocial::ResetForTests();
-    CommunityParts::Install();
-    PlayerSocial::Install();
+    lv::test::InstallPlayerServices();
     ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
     Server::SeedSamplePair(*world);
     clubId = lv::test::SampleClubId(server);
@@ -53,9 +50,7 @@ class ClubRolesWorldTest : public lv::test::MatchFixture {
     ClubInventory::SetLocalClubCapacityBonus(0);
     AreaData::ResetForTests();
     GameDatabase::ResetForTests();
-    PlayerSocial::ResetForTests();
-    SocialServices::ResetForTests();
-    PlayerServer::ResetForTests();
+    lv::test::ResetPlayerServices();
     MatchFixture::TearDown();
   }
   bool Refresh() {

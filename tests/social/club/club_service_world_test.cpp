@@ -30,6 +30,7 @@
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "social/club/club_manager.hpp"
+#include "support/game/player_services.hpp"
 #include "social/club/club_membership.hpp"
 #include "social/club/sample_club.hpp"
 
@@ -45,11 +46,7 @@ class ClubServiceWorldTest : public lv::test::MatchFixture {
   void SetUp() override {
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
-    PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
-    SocialServices::ResetForTests();
-    PlayerSocial::ResetForTests();
-    CommunityParts::Install();
-    PlayerSocial::Install();
+    lv::test::InstallPlayerServices();
     ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
     ClubManager::ResetForTests();
     TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
@@ -60,9 +57,7 @@ class ClubServiceWorldTest : public lv::test::MatchFixture {
     ClubManager::ResetForTests();
     ClubInventory::SetLocalClubCapacityBonus(0);
     GameDatabase::ResetForTests();
-    PlayerSocial::ResetForTests();
-    SocialServices::ResetForTests();
-    PlayerServer::ResetForTests();
+    lv::test::ResetPlayerServices();
     MatchFixture::TearDown();
   }
   // A player of the clubs' level with moon to spend.

@@ -32,7 +32,10 @@ if(LV_SANITIZE)
   # The sanitizers' check data holds millions of addresses: linked at a fixed address, a program
   # carries no relocation for each of them (a quarter of its size), and its line tables go in
   # compressed. Each test program links the whole game, so this is most of the build's disk.
-  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>
+  # Without RELRO: mold places a fixed-address program's read-only-after-relocation range from an
+  # unaligned address, and on some layouts the loader's mprotect of it fails ("cannot apply
+  # additional memory protection after relocation"); test programs do not need that hardening.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie;-Wl,-z,norelro>"
                    -Wl,--compress-debug-sections=zlib)
   # clang 14 cannot emit the function-type check of coroutine frames in optimised code ("Cannot
   # represent a difference across sections"): that one check is left out under clang.

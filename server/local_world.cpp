@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include <ctime>
+#include <fstream>
 
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
@@ -33,6 +34,22 @@ constexpr const char* kAssetFolder = "1";
 
 // Copies a published file unless an earlier start left the same one: the copy is of the same size
 // and not older than the source.
+// The port kept by an earlier start in that file, 0 when there is none or it does not read.
+int ReadKeptPort(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  int port = 0;
+  if (!(in >> port) || port <= 0 || port >= 65536) return 0;
+  return port;
+}
+
+// Keeps the port for the next start; written only when it changed.
+void KeepPort(const std::filesystem::path& file, int port) {
+  if (ReadKeptPort(file) == port) return;
+  std::ofstream out(file, std::ios::trunc);
+  out << port << '\n';
+  if (!out) lv::engine::Debug::LogWarning("The world could not keep its content port in " + file.string());
+}
+
 void CopyWhenChanged(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(to, ec);
@@ -91,7 +108,11 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   }
   PublishContentForClient(content, settings.server);
   Server::BoardMedia::Publish(Server::BoardMedia::SourceTreeFolder(), content);
-  contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content);
+  // The host takes the port of the last start on this folder while it is free, so the addresses the
+  // clients and the board records hold stay good across restarts of the world.
+  const std::filesystem::path portFile = folder_ / "content-port";
+  contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content, ReadKeptPort(portFile));
+  KeepPort(portFile, contentHost_->Port());
   // The board records name the media on this host.
   Server::BoardMedia::WriteBoardFile(Server::BoardMedia::SourceTreeFolder(), BoardDataFolder(), ContentUrl());
 

@@ -45,6 +45,30 @@ TEST(WorldState, ARestartedWorldKeepsThePlayersProgress) {
   EXPECT_EQ(PlayerRecords(world.Server()).Wallet(userId).at("currency02").as_int64(), 120);
 }
 
+// A restarted world serves its content at the address of its last start while that port is free, so
+// what its clients and its board records hold stays good; a taken port gives way to a free one.
+TEST(WorldState, ARestartedWorldKeepsItsContentAddressWhileThePortIsFree) {
+  lv::test::TempDataDir dataDir;
+  LocalWorldSettings settings;
+  settings.folder = dataDir.Path() / "world";
+  std::string first;
+  {
+    LocalWorld world(settings);
+    first = world.ContentUrl();
+  }
+  {
+    LocalWorld world(settings);
+    EXPECT_EQ(world.ContentUrl(), first);
+    // While that world holds the port, another world on the same folder's kept port takes another.
+    LocalWorldSettings other = settings;
+    other.folder = dataDir.Path() / "other";
+    std::filesystem::create_directories(other.folder);
+    std::filesystem::copy_file(settings.folder / "content-port", other.folder / "content-port");
+    LocalWorld second(other);
+    EXPECT_NE(second.ContentUrl(), first);
+  }
+}
+
 // A start over a kept state writes only what differs from it: the shipped master data that the
 // state already holds is not written again, nor the published bundle and content files; an object
 // that differs from the shipped one is put back.

@@ -1,5 +1,7 @@
 #include "services/content/local_content_host.hpp"
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -131,7 +133,7 @@ struct LocalContentHost::State {
   }
 };
 
-LocalContentHost::LocalContentHost(std::filesystem::path folder) : state_(std::make_shared<State>()) {
+LocalContentHost::LocalContentHost(std::filesystem::path folder, int preferredPort) : state_(std::make_shared<State>()) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     throw std::runtime_error("LocalContentHost: no content folder at " + folder.string());
@@ -140,7 +142,17 @@ LocalContentHost::LocalContentHost(std::filesystem::path folder) : state_(std::m
   state_->canonicalFolder = std::filesystem::canonical(state_->folder);
   State* s = state_.get();
   state_->server.Get(R"(/(.*))", [s](const httplib::Request& req, httplib::Response& res) { s->Handle(req, res); });
-  state_->port = state_->server.bind_to_any_port("127.0.0.1");
+  // Address reuse only: with the library's default port sharing, a second host could bind the port
+  // another host still serves and take half its requests.
+  state_->server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  state_->port = -1;
+  if (preferredPort > 0 && preferredPort < 65536 && state_->server.bind_to_port("127.0.0.1", preferredPort)) {
+    state_->port = preferredPort;
+  }
+  if (state_->port <= 0) state_->port = state_->server.bind_to_any_port("127.0.0.1");
   if (state_->port <= 0) throw std::runtime_error("LocalContentHost: no free port on 127.0.0.1");
   state_->thread = std::thread([s] { s->server.listen_after_bind(); });
   for (int i = 0; i < 2000 && !state_->server.is_running(); ++i) {

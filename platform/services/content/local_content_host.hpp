@@ -31,9 +31,9 @@ struct HostFault {
 
 class LocalContentHost {
  public:
-  // Starts serving the folder on 127.0.0.1 at a free port; throws std::runtime_error when the
-  // folder does not exist or no port can be bound.
-  explicit LocalContentHost(std::filesystem::path folder);
+  // Starts serving the folder on 127.0.0.1 at preferredPort when it is given and free, else at a
+  // free port; throws std::runtime_error when the folder does not exist or no port can be bound.
+  explicit LocalContentHost(std::filesystem::path folder, int preferredPort = 0);
   // Stops and joins the server.
   ~LocalContentHost();
   LocalContentHost(const LocalContentHost&) = delete;

@@ -148,6 +148,17 @@ json::object SystemObject(gs::LocalServer& server, const std::string& collection
   return StoredObject(server, collection, key, "");
 }
 
+void WriteSystemObject(gs::LocalServer& server, const std::string& collection, const std::string& key,
+                       const json::object& value) {
+  gs::StorageObjectWrite write;
+  write.Collection = collection;
+  write.Key = key;
+  write.Value = json::serialize(value);
+  write.PermissionRead = gs::kStoragePublicRead;
+  write.PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage("", {write});
+}
+
 json::object& ObjectMember(json::object& object, std::string_view key) {
   json::value& member = object[key];
   if (!member.is_object()) member = json::object();

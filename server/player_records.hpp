@@ -55,6 +55,9 @@ boost::json::object StoredObject(lv::services::gameserver::LocalServer& server, 
 // or it is not an object.
 boost::json::object SystemObject(lv::services::gameserver::LocalServer& server, const std::string& collection,
                                  const std::string& key);
+// Writes a system object (no owner) that every player reads and only the world writes.
+void WriteSystemObject(lv::services::gameserver::LocalServer& server, const std::string& collection,
+                       const std::string& key, const boost::json::object& value);
 
 // The member as an object, made (or replacing what is not an object) when needed.
 boost::json::object& ObjectMember(boost::json::object& object, std::string_view key);

@@ -203,13 +203,7 @@ json::object Summary(const gs::Group& group) {
 }
 
 void WriteSystem(gs::LocalServer& server, const std::string& key, const json::object& value) {
-  gs::StorageObjectWrite write;
-  write.Collection = kClubCollection;
-  write.Key = key;
-  write.Value = json::serialize(value);
-  write.PermissionRead = gs::kStoragePublicRead;
-  write.PermissionWrite = gs::kStorageNoWrite;
-  server.AdminWriteStorage("", {write});
+  WriteSystemObject(server, kClubCollection, key, value);
 }
 
 json::object ClubLevelRow(gs::LocalServer& server, std::int64_t level) {

@@ -65,13 +65,7 @@ void AppendLog(gs::LocalServer& server, const std::string& targetId, std::int32_
   json::array& logs = ArrayMember(activity, "ringLogs");
   logs.emplace_back(json::object{{"type", type}, {"userId", userId}, {"username", username}, {"at", IsoTime(now)}});
   while (logs.size() > kLogLimit) logs.erase(logs.begin());
-  gs::StorageObjectWrite write;
-  write.Collection = kZoneActivities;
-  write.Key = targetId;
-  write.Value = json::serialize(activity);
-  write.PermissionRead = gs::kStoragePublicRead;
-  write.PermissionWrite = gs::kStorageNoWrite;
-  server.AdminWriteStorage("", {write});
+  WriteSystemObject(server, kZoneActivities, targetId, activity);
 }
 
 // One kind of house: its requests, the caller's counters and its fame table.
@@ -134,13 +128,7 @@ class House {
       records_.Write(targetId_, record_);
       return;
     }
-    gs::StorageObjectWrite write;
-    write.Collection = kind_.infoCollection;
-    write.Key = InfoKey();
-    write.Value = json::serialize(record_);
-    write.PermissionRead = gs::kStoragePublicRead;
-    write.PermissionWrite = gs::kStorageNoWrite;
-    call_.world.Server().AdminWriteStorage("", {write});
+    WriteSystemObject(call_.world.Server(), kind_.infoCollection, InfoKey(), record_);
     if (std::string_view(kind_.infoCollection) == StorageDocuments::kMarryMetadata) {
       WriteCoupleFameRecord(call_.world.Server(), targetId_, static_cast<std::int64_t>(Points("complimentPoint")));
     }

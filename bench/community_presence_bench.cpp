@@ -14,7 +14,7 @@
 #include "services/gameserver/realtime.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/online_status.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "core/localization_hooks.hpp"
 #include "engine/debug.hpp"
-#include "ui/localization/localization_data_container.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_data_container.hpp"
+#include "localization/localization_system.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // text expand or stay as written, never looping or crashing. Input: "<token text>\n<table JSON>".
 #include "engine/debug.hpp"
 #include "fuzz_support.hpp"
-#include "ui/localization/localization_data_container.hpp"
+#include "localization/localization_data_container.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (lv::engine::Debug::SetLogEnabled(false), true);

@@ -41,7 +41,7 @@
 #include "server/world_notice.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "client_view.hpp"
 
 #ifndef LV_VERSION

@@ -37,7 +37,7 @@
 #include "social/profile/user_profile_scene.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/travel/multiverse_travel.hpp"
 
 namespace Lumaville {

@@ -30,11 +30,11 @@
 #include "social/chat/voice_chat_manager.hpp"
 #include "social/chat/voice_chat_service_manager.hpp"
 #include "social/profile/user_profile_scene.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/notification_queue.hpp"
+#include "ui_state/notification_queue.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 

@@ -13,7 +13,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "social/chat/bubble_chat.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "world/characters/character_control.hpp"

@@ -10,7 +10,7 @@
 #include "base/text.hpp"
 #include "core/config.hpp"
 #include "engine/debug.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

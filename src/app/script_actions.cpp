@@ -17,7 +17,7 @@
 #include "player/player_social.hpp"
 #include "social/chat/chat_sender.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/main_character_control.hpp"

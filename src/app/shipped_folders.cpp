@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "data/text_asset_loader.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

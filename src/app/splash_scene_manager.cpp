@@ -12,7 +12,7 @@
 #include "net/shared_request_records.hpp"
 #include "player/local_save_manager.hpp"
 #include "services/content/content_system.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -18,9 +18,9 @@
 #include "content/addressable_update_dependency_cache.hpp"
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/alert_popup_state.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "localization/localization_system.hpp"
 #include "app/title_popups.hpp"
 
 namespace lv::engine {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/system_language.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

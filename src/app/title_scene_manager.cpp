@@ -1,5 +1,5 @@
 #include "app/title_scene_manager.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <utility>
 
@@ -14,7 +14,7 @@
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
 #include "services/identity/auth_error.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

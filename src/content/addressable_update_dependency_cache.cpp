@@ -10,7 +10,7 @@
 #include "engine/debug.hpp"
 #include "services/content/content_errors.hpp"
 #include "services/content/http_transfer.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

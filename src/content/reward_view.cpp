@@ -8,8 +8,8 @@
 #include "data/reward_type.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "data/skill_effect_records.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -5,8 +5,8 @@
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
 #include "data/reward_type.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::BaseReward)
 

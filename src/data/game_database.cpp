@@ -22,8 +22,8 @@
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
 #include "engine/debug.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

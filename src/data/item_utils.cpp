@@ -15,7 +15,7 @@
 #include "data/player_state_hooks.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/time_utils.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -9,7 +9,7 @@
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/master_data_error.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
 #include "data/interactable_object_data_container.hpp"
@@ -22,10 +22,10 @@
 #include "room/function/room_states.hpp"
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/level/level_controller.hpp"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/records/craft_machine_records.hpp"
 #include "engine/debug.hpp"
@@ -21,7 +21,7 @@
 #include "room/interaction/resting_furniture.hpp"
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/areas/area_data.hpp"

@@ -4,7 +4,7 @@
 
 #include "core/time_utils.hpp"
 #include "engine/debug.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -9,7 +9,7 @@
 #include "net/nakama_request_helpers.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_environment.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

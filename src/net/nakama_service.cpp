@@ -9,7 +9,7 @@
 #include "net/nakama_authentication.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/nakama_socket.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -13,8 +13,8 @@
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/network_environment.hpp"
 #include "net/realtime/network_service.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

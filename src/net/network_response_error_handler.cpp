@@ -15,9 +15,9 @@
 #include "net/realtime/rpc_const.hpp"
 #include "services/crash/crash_reporter.hpp"
 #include "services/gameserver/errors.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "core/navigation_hooks.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

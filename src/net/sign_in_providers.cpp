@@ -9,8 +9,8 @@
 #include "net/firebase_service.hpp"
 #include "net/social_sign_in_managers.hpp"
 #include "services/identity/identity_service.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -10,8 +10,8 @@
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
 #include "services/identity/provider_tokens.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

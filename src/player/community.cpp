@@ -7,8 +7,8 @@
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

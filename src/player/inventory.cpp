@@ -9,9 +9,9 @@
 #include "engine/debug.hpp"
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/popup_manager.hpp"
 
 namespace Lumaville {
 

@@ -9,7 +9,7 @@
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
 #include "player/social_services.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

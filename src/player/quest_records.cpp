@@ -9,8 +9,8 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

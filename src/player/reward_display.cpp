@@ -10,8 +10,8 @@
 #include "data/item_instance.hpp"
 #include "engine/debug.hpp"
 #include "player/wallet.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -11,7 +11,7 @@
 #include "player/player_data.hpp"
 #include "player/player_json.hpp"
 #include "player/player_server.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -11,9 +11,9 @@
 #include "engine/debug.hpp"
 #include "player/inventory.hpp"
 #include "player/player_server.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "core/navigation_hooks.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -1,5 +1,5 @@
 #include "store/change_costume_shop.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +13,7 @@
 #include "store/confirm_shop.hpp"
 #include "store/show_currency.hpp"
 #include "store/show_own_count.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

@@ -1,10 +1,10 @@
 #include "store/confirm_shop.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <utility>
 #include <vector>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/json/enum_names.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
@@ -24,7 +24,7 @@
 #include "room/room_manager.hpp"
 #include "store/build_mode_purchase_records.hpp"
 #include "store/gacha_machine_purchase.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"

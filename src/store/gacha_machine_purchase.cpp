@@ -20,8 +20,8 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/game_object.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"

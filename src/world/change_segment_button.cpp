@@ -1,5 +1,5 @@
 #include "world/change_segment_button.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
@@ -9,7 +9,7 @@
 #include "player/club_records.hpp"
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/travel_controller.hpp"

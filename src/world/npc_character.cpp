@@ -15,7 +15,7 @@
 #include "data/records/npc_records.hpp"
 #include "engine/debug.hpp"
 #include "engine/random.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

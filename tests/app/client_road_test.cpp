@@ -50,9 +50,9 @@
 #include "player/local_save_manager.hpp"
 #include "road_fixture.hpp"
 #include "services/content/content_system.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "app/device_environment.hpp"
 #include "server/local_world.hpp"
 

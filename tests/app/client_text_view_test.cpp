@@ -13,7 +13,7 @@
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/application.hpp"
 #include "support/engine_fixture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::client_text_view_test {
 namespace {

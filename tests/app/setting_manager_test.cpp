@@ -19,7 +19,7 @@
 #include "support/game/content_parts_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/sound/sound_manager.hpp"
 
 namespace Lumaville {

@@ -13,7 +13,7 @@
 
 #include "app/setting_manager.hpp"
 #include "app/settings/setting_menu_button.hpp"
-#include "app/settings/toggle_single_value.hpp"
+#include "ui/widgets/toggle_single_value.hpp"
 #include "content/in_game_color_const.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -24,8 +24,8 @@
 #include "support/game/content_parts_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localized_text_ui.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localized_text_ui.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 
 namespace Lumaville {

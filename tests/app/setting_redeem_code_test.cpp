@@ -20,9 +20,9 @@
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/alert_popup_state.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "net/realtime/network_service.hpp"
 
 namespace Lumaville {

@@ -10,7 +10,7 @@
 
 #include "data/text_asset_loader.hpp"
 #include "support/temp_data_dir.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 namespace {

@@ -30,7 +30,7 @@
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
 #include "road_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "app/device_environment.hpp"
 

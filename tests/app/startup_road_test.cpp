@@ -36,7 +36,7 @@
 #include "support/log_capture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "server/local_world.hpp"
 #include "app/device_environment.hpp"
 #include "services/crash/local_crash_reporter.hpp"

@@ -16,8 +16,8 @@
 #include "support/engine_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::title_popups_test {
 namespace {

@@ -49,9 +49,9 @@
 #include "services/gameserver/local_server.hpp"
 #include "services/identity/auth_error.hpp"
 #include "road_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "app/device_environment.hpp"
 
 namespace Lumaville::title_scene_test {

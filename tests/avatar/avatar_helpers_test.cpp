@@ -15,7 +15,7 @@
 #include "engine/skeleton/skin.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "world/characters/character_animator.hpp"

@@ -11,8 +11,8 @@
 #include "data/item_data_container.hpp"
 #include "support/game/content_parts_fixture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
 
 namespace {
 

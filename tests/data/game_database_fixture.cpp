@@ -14,7 +14,7 @@
 #include "data/text_asset_loader.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::test {
 

@@ -18,7 +18,7 @@
 #include "data/game_database_hooks.hpp"
 #include "data/masterdata_checker.hpp"
 #include "support/log_capture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "game_database_fixture.hpp"
 
 namespace Lumaville::test {

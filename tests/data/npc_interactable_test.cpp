@@ -20,7 +20,7 @@
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
 #include "support/temp_data_dir.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville::test {
 namespace {

@@ -23,7 +23,7 @@
 #include "net/realtime/network_service.hpp"
 #include "server/masterdata_world.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"
 

@@ -32,7 +32,7 @@
 #include "services/crash/local_crash_reporter.hpp"
 #include "services/gameserver/socket.hpp"
 #include "support/log_capture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::test {
 

@@ -9,7 +9,7 @@
 #include "net/nakama_leaderboard_manager.hpp"
 #include "net/request_road_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace {

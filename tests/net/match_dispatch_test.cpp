@@ -16,7 +16,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/realtime_fixture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

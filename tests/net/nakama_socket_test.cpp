@@ -16,7 +16,7 @@
 #include "request_road_fixture.hpp"
 #include "services/gameserver/socket.hpp"
 #include "support/log_capture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "net/request_road_fixture.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "support/log_capture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "net/realtime/network_service.hpp"
 

@@ -10,7 +10,7 @@
 #include "net/request_road_fixture.hpp"
 #include "net/shared_request_records.hpp"
 #include "services/crash/local_crash_reporter.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "net/realtime/network_service.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "net/response_data.hpp"

@@ -22,7 +22,7 @@
 #include "support/log_capture.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -14,7 +14,7 @@
 #include "net/storage_seed.hpp"
 #include "services/crash/local_crash_reporter.hpp"
 #include "net/nakama_service.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "net/realtime/network_service.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "net/network_environment.hpp"

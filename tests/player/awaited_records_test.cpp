@@ -7,7 +7,7 @@
 #include "player/quest_records.hpp"
 #include "support/engine_fixture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -14,7 +14,7 @@
 #include "support/game/test_texts.hpp"
 #include "support/task_fixture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -15,7 +15,7 @@
 #include "player/player_data.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::test {
 

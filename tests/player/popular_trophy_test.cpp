@@ -21,9 +21,9 @@
 #include "social_fakes.hpp"
 #include "support/task_fixture.hpp"
 #include "support/temp_data_dir.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

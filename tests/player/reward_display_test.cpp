@@ -10,7 +10,7 @@
 #include "player/wallet.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville {

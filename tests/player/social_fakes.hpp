@@ -10,7 +10,7 @@
 
 #include "player/player_server.hpp"
 #include "player/social_services.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::test {
 

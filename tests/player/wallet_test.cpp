@@ -11,7 +11,7 @@
 #include "support/game/test_texts.hpp"
 #include "support/game/navigation_probe.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -16,8 +16,8 @@
 #include "social/club/club_room_editor_info.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "support/engine_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/level/level_controller.hpp"
 
 namespace Lumaville {

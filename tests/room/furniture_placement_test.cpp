@@ -16,7 +16,7 @@
 #include "room/furniture/furniture_select_and_action.hpp"
 #include "room_fixture.hpp"
 #include "support/game/test_texts.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::test {
 namespace {

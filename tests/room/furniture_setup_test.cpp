@@ -30,7 +30,7 @@
 #include "support/game/content_parts_fixture.hpp"
 #include "support/game/test_texts.hpp"
 #include "support/game/world_master_data.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/level/segment.hpp"
 
 namespace Lumaville::test {

@@ -17,8 +17,8 @@
 #include "room/interaction/furniture_using_state.hpp"
 #include "room/interaction/interaction_state.hpp"
 #include "tests/room/room_match_fixture.hpp"
-#include "ui/state/alert_popup_state.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -29,8 +29,8 @@
 #include "support/log_capture.hpp"
 #include "tests/data/memory_text_assets.hpp"
 #include "tests/room/room_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

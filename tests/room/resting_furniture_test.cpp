@@ -21,7 +21,7 @@
 #include "room/interaction/resting_furniture.hpp"
 #include "server/player_records.hpp"
 #include "social/marriage/couple_manager.hpp"
-#include "ui/state/alert_popup_state.hpp"
+#include "ui_state/alert_popup_state.hpp"
 #include "tests/room/room_match_fixture.hpp"
 
 namespace Lumaville {

@@ -36,7 +36,7 @@
 #include "support/log_capture.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
 #include "tests/room/room_fixture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/main_game_character_manager.hpp"
 
 namespace Lumaville::test {

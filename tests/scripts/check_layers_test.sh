@@ -72,7 +72,7 @@ data_h=$(header_of src/data src)
 player_h=$(header_of src/player src)
 app_h=$(header_of src/app src)
 ui_h=$(header_of src/ui/navigation src)
-ui_state_h=$(header_of src/ui/state src)
+ui_state_h=$(header_of src/ui_state src)
 protocol_h=$(header_of protocol .)
 
 expect_fault platform/base/planted.cpp "$engine_h"         # base below engine
@@ -90,7 +90,7 @@ expect_fault server/planted.cpp "$core_h"
 expect_fault protocol/planted.cpp "$data_h"                # the protocol stands on the platform alone
 expect_fault protocol/planted.hpp server/planted.hpp server/planted.hpp
 expect_fault src/app/planted.cpp server/planted.hpp server/planted.hpp  # nothing of src includes the world
-expect_fault src/ui/state/planted.cpp "$ui_h"          # a folder inside another layer's folder is its own layer
+expect_fault src/ui_state/planted.cpp "$ui_h"          # what the canvas presents stands below the UI framework
 expect_fault src/player/planted.cpp "$ui_h"              # the UI framework stands above the player
 expect_fault src/ui/planted.cpp "world/planted.hpp" src/world/planted.hpp  # the foundation never includes a feature
 expect_fault src/core/planted.cpp "../$data_h"             # a path that climbs out of its folder

@@ -16,8 +16,8 @@
 #include "popup_fixture.hpp"
 #include "ui/popups/ui_tool_tip_popup.hpp"
 #include "ui/widgets/small_widgets.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 namespace {

@@ -7,7 +7,7 @@
 #include "support/game/content_parts_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "ui/popups/ui_alert_popup.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -13,8 +13,8 @@
 #include "core/time_utils.hpp"
 #include "engine/file_io.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization/localization_data_container.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_data_container.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 namespace {

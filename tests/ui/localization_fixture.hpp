@@ -13,8 +13,8 @@
 
 #include "core/localization_hooks.hpp"
 #include "engine/system_language.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localization_text_assets.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localization_text_assets.hpp"
 
 namespace Lumaville::test {
 

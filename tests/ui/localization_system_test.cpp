@@ -1,4 +1,4 @@
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "core/localization_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization/localization_data_container.hpp"
+#include "localization/localization_data_container.hpp"
 #include "ui/localization_fixture.hpp"
 
 namespace Lumaville {

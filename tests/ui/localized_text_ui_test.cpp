@@ -1,4 +1,4 @@
-#include "ui/localization/localized_text_ui.hpp"
+#include "localization/localized_text_ui.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "engine/scene_manager.hpp"
 #include "engine/ui/text.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization/localize_message_data.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localize_message_data.hpp"
+#include "localization/text_target.hpp"
 #include "ui/localization_fixture.hpp"
 
 namespace Lumaville {

@@ -25,8 +25,8 @@
 #include "ui/popups/ui_detail_image_popup.hpp"
 #include "ui/popups/value_popups.hpp"
 #include "ui/widgets/detail_image.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

@@ -10,9 +10,9 @@
 #include "core/pooling.hpp"
 #include "data/sfx_data.hpp"
 #include "popup_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/notification_queue.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/notification_queue.hpp"
 
 namespace Lumaville {
 namespace {

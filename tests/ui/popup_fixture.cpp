@@ -12,9 +12,9 @@
 #include "engine/rect_transform.hpp"
 #include "engine/system_language.hpp"
 #include "engine/ui/canvas.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 

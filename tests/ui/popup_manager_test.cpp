@@ -1,5 +1,5 @@
 // The stock message popups: the text of each type, alone in the alert popup with its close control.
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "support/game/test_texts.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "items_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "support/game/recorded_navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

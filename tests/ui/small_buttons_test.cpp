@@ -17,7 +17,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/panels/dummy_panel.hpp"
 #include "ui/popups/ui_detail_image_popup.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

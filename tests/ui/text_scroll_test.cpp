@@ -9,9 +9,9 @@
 #include "engine/ui/text.hpp"
 #include "engine/tasks.hpp"
 #include "support/ui_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localized_text_ui.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localized_text_ui.hpp"
+#include "localization/text_target.hpp"
 #include "ui/panels/text_scroll.hpp"
 
 namespace Lumaville {

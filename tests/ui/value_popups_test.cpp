@@ -10,7 +10,7 @@
 
 #include "core/color_utils.hpp"
 #include "popup_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 namespace {

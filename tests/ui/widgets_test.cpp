@@ -23,7 +23,7 @@
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/small_widgets.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 namespace {

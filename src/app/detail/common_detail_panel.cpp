@@ -14,7 +14,7 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/shown.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/text_target.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"

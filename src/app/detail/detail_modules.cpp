@@ -28,11 +28,11 @@
 #include "services/content/content_system.hpp"
 #include "social/community/base_ring_bell_info.hpp"
 #include "social/profile/target_profile_data.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localized_text_ui.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localized_text_ui.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "ui/widgets/open_parameter.hpp"
 
 namespace Lumaville {

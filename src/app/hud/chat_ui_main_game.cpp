@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/hud/ui_main_game.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/format.hpp"
 #include "content/sprite_loader.hpp"
 #include "engine/debug.hpp"

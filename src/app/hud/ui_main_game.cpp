@@ -15,7 +15,7 @@
 #include "app/hud/ui_maingame_map_zone.hpp"
 #include "app/hud/ui_maingame_megaphone.hpp"
 #include "app/hud/working_button.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "core/restart_event.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/debug.hpp"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/format.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/restart_event.hpp"
@@ -14,7 +14,7 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/text.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "work/effect_manager.hpp"
 

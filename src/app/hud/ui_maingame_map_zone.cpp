@@ -1,11 +1,11 @@
 #include "app/hud/ui_maingame_map_zone.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <exception>
 #include <utility>
 
 #include "app/hud/hud_widgets.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/format.hpp"
 #include "core/config.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -29,12 +29,12 @@
 #include "social/marriage/marriage_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "world/level/level_controller.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localized_text_ui.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localized_text_ui.hpp"
+#include "localization/text_target.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/panels/text_scroll.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 
 namespace Lumaville {
 

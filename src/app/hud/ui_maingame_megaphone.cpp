@@ -1,12 +1,12 @@
 #include "app/hud/ui_maingame_megaphone.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <exception>
 #include <memory>
 #include <utility>
 
 #include "app/hud/hud_widgets.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/json/json.hpp"
 #include "core/config.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -24,9 +24,9 @@
 #include "player/wallet.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/chat/profanity_checker.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 
 namespace Lumaville {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/hud/hud_widgets.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "core/time_utils.hpp"
 #include "engine/game_object.hpp"
 #include "engine/tags.hpp"

@@ -1,5 +1,5 @@
 #include "app/main_scene/handle_on_pause.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <exception>
 #include <string>
@@ -12,7 +12,7 @@
 #include "engine/tasks.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/game_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

@@ -1,5 +1,5 @@
 #include "app/main_scene/main_game_controller.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <atomic>
 #include <exception>
@@ -27,8 +27,8 @@
 #include "social/chat/profanity_checker.hpp"
 #include "social/chat/voice_chat_manager.hpp"
 #include "social/community/friend_suggestion.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/text_target.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

@@ -1,5 +1,5 @@
 #include "app/match/ui_channel_select_popup.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +18,7 @@
 #include "player/player_data.hpp"
 #include "services/content/assets.hpp"
 #include "services/content/content_system.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"

@@ -1,5 +1,5 @@
 #include "app/radio/radio_panel.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <any>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/radio/radio_controller.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "core/config.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "engine/debug.hpp"
@@ -26,7 +26,7 @@
 #include "player/reward_set_data.hpp"
 #include "player/wallet.hpp"
 #include "services/radio/radio_player.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ui/widgets/button_binding.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/json/json.hpp"
 #include "core/config.hpp"
 #include "engine/application.hpp"

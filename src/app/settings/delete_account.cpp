@@ -1,10 +1,10 @@
 #include "app/settings/delete_account.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <exception>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/json/json.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"
@@ -15,7 +15,7 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_membership.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

@@ -1,10 +1,10 @@
 #include "app/settings/setting_account.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "app/title_popups.hpp"
 #include "core/config.hpp"
 #include "engine/application.hpp"
@@ -17,8 +17,8 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "services/identity/identity_service.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localized_text_ui.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localized_text_ui.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
 

@@ -1,17 +1,17 @@
 #include "app/settings/setting_display.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <memory>
 
 #include "app/setting_manager.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "core/memory_utils.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/application.hpp"
 #include "engine/game_object.hpp"
 #include "engine/quality_settings.hpp"
 #include "player/setting_store.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/settings/base_setting_component.hpp"
-#include "app/settings/toggle_single_value.hpp"
+#include "ui/widgets/toggle_single_value.hpp"
 
 namespace lv::engine {
 class GameObject;

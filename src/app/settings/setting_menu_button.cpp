@@ -5,7 +5,7 @@
 #include "content/in_game_color_const.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/ui_behaviour.hpp"
-#include "ui/localization/localized_text_ui.hpp"
+#include "localization/localized_text_ui.hpp"
 
 namespace Lumaville {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/text.hpp"
 

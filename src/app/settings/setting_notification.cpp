@@ -1,7 +1,7 @@
 #include "app/settings/setting_notification.hpp"
 
 #include "app/setting_manager.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/game_object.hpp"
 #include "mail/mobile_schedule_notification.hpp"
 

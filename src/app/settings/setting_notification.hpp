@@ -4,7 +4,7 @@
 // go (their owners schedule the next one by the record); the daily switch schedules or cancels the
 // daily reminder.
 #include "app/settings/base_setting_component.hpp"
-#include "app/settings/toggle_single_value.hpp"
+#include "ui/widgets/toggle_single_value.hpp"
 
 namespace lv::engine {
 class GameObject;

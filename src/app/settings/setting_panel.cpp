@@ -21,8 +21,8 @@
 #include "engine/ui/ui_behaviour.hpp"
 #include "engine/ui_animation.hpp"
 #include "player/game_data.hpp"
-#include "ui/localization/localized_text_ui.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localized_text_ui.hpp"
+#include "localization/text_target.hpp"
 #include "ui/navigation/node.hpp"
 
 namespace Lumaville {

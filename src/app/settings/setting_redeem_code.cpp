@@ -1,10 +1,10 @@
 #include "app/settings/setting_redeem_code.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <exception>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/json/json.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"
@@ -13,7 +13,7 @@
 #include "engine/ui/input_field.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

@@ -4,7 +4,7 @@
 
 #include "app/radio/radio_controller.hpp"
 #include "app/setting_manager.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/slider.hpp"

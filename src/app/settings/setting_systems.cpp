@@ -1,11 +1,11 @@
 #include "app/settings/setting_systems.hpp"
 
 #include "app/setting_manager.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/game_object.hpp"
 #include "engine/system_language.hpp"
 #include "engine/ui/button.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

@@ -2,7 +2,7 @@
 // SettingSystems: the systems page. The language (index 0 Thai, index 1 English) and the button
 // that opens the guide book (Node::Manual) over the panel.
 #include "app/settings/base_setting_component.hpp"
-#include "app/settings/toggle_single_value.hpp"
+#include "ui/widgets/toggle_single_value.hpp"
 #include "engine/object.hpp"
 
 namespace lv::engine {

@@ -1,11 +1,11 @@
 #include "avatar/creation/character_name_input.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include "base/regex.hpp"
 #include "base/text.hpp"
 #include "engine/ui/input_field.hpp"
 #include "social/chat/profanity_checker.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::CreateCharacter {

@@ -27,7 +27,7 @@
 #include "engine/ui/text.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/items/usable_item_button.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/small_widgets.hpp"

@@ -14,7 +14,7 @@
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
 #include "social/profile/update_profile.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/detail/small_buttons.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "avatar/emotes/sub_emotions.hpp"
 #include "base/json/enum_names.hpp"

@@ -6,7 +6,7 @@
 #include "avatar/build/avatar_skin_builder.hpp"
 #include "core/color_utils.hpp"
 #include "core/ui_alert_popup_data.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"

@@ -1,5 +1,5 @@
 #include "avatar/preview/preview_avatar_color.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include "avatar/panel/base_item_picker.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
@@ -9,7 +9,7 @@
 #include "data/item_utils.hpp"
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville::ShopAndExchange {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
 #include "base/json/enum_names.hpp"
@@ -30,7 +30,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"

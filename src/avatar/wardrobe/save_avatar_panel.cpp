@@ -1,5 +1,5 @@
 #include "avatar/wardrobe/save_avatar_panel.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <cstdlib>
 #include <exception>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "ui/widgets/button_binding.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/emotes/emotional_panel.hpp"
 #include "avatar/view/avatar_manager.hpp"
@@ -27,7 +27,7 @@
 #include "engine/ui/raw_image.hpp"
 #include "player/player_data.hpp"
 #include "services/content/content_system.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"

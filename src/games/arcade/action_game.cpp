@@ -1,12 +1,12 @@
 #include "games/arcade/action_game.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <charconv>
 
 #include "engine/tasks.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

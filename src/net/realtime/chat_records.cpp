@@ -10,7 +10,7 @@
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::LogMessageArgs, Lumaville::LogMessage, Lumaville::MessageContent)
 

@@ -7,8 +7,8 @@
 #include "engine/debug.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/network_service.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -10,8 +10,8 @@
 #include "net/network_environment.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/network_service.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/popup_manager.hpp"
 
 namespace Lumaville {
 

@@ -16,7 +16,7 @@
 #include "services/crash/crash_reporter.hpp"
 #include "player/local_save_manager.hpp"
 #include "services/identity/identity_service.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

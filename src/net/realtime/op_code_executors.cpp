@@ -10,9 +10,9 @@
 #include "data/item_utils.hpp"
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/popup_manager.hpp"
 
 namespace Lumaville {
 

@@ -1,5 +1,5 @@
 #include "room/board/graphic_board.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <exception>
 #include <filesystem>
@@ -25,7 +25,7 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/texture_and_material_setup.hpp"
 #include "room/interaction/resting_furniture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/characters/character.hpp"

@@ -1,11 +1,11 @@
 #include "room/buildmode/room_editor.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
 #include <exception>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
@@ -42,12 +42,12 @@
 #include "store/confirm_shop.hpp"
 #include "store/purchase_item_data.hpp"
 #include "store/show_currency.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/items/usable_item_button.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "ui/widgets/small_widgets.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/camera_follow.hpp"

@@ -8,8 +8,8 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_moves.hpp"
 #include "room/grid/grid_system.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -1,5 +1,5 @@
 #include "room/interaction/editing_room.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <map>
 #include <string>
@@ -15,7 +15,7 @@
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/level/level_controller.hpp"
 

@@ -15,9 +15,9 @@
 #include "room/grid/furniture_object_area_extension.hpp"
 #include "room/interaction/interaction_state.hpp"
 #include "dialog/location_guide.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 
 namespace Lumaville {

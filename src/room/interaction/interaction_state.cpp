@@ -9,7 +9,7 @@
 #include "protocol/op_code_const.hpp"
 #include "net/realtime/op_code_executors.hpp"
 #include "player/player_data.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 
 namespace Lumaville {
 

@@ -10,7 +10,7 @@
 #include "net/realtime/network_service.hpp"
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville::TarnSecurity {
 

@@ -1,7 +1,7 @@
 #include "room/protection/security_house_feature.hpp"
 
 #include "content/in_game_color_const.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

@@ -1,5 +1,5 @@
 #include "room/protection/tarn_security_house_panel.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <exception>
 #include <utility>
@@ -21,11 +21,11 @@
 #include "player/reward_display.hpp"
 #include "player/wallet.hpp"
 #include "room/protection/security_records.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville::TarnSecurity {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "core/pooling.hpp"
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "content/in_game_color_const.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/ui_layout_group_utils.hpp"

@@ -24,7 +24,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/effects/particle_factory.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/camera_follow.hpp"
 

@@ -18,7 +18,7 @@
 #include "player/player_social.hpp"
 #include "social/chat/chat_channel.hpp"
 #include "social/chat/chat_record_text.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

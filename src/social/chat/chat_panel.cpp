@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/json/enum_names.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/debug.hpp"
@@ -23,7 +23,7 @@
 #include "social/chat/chat_placement.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/chat/private_chat_panel.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "world/travel_controller.hpp"

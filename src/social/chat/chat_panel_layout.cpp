@@ -4,7 +4,7 @@
 // warning line and the sender's input row.
 #include <string>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"

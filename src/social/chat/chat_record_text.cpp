@@ -12,7 +12,7 @@
 #include "player/popular.hpp"
 #include "work/effect_manager.hpp"
 #include "data/records/chat_effect_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -16,7 +16,7 @@
 #include "player/player_data.hpp"
 #include "social/chat/chat_box.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 
 namespace Lumaville {

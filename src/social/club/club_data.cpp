@@ -18,7 +18,7 @@
 #include "quest/achievement_progress.hpp"
 #include "social/chat/chat_manager.hpp"
 #include "social/club/club_manager.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -23,8 +23,8 @@
 #include "player/reward_set_data.hpp"
 #include "room/interaction/editing_room.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
 
 namespace Lumaville {

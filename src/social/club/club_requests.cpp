@@ -19,11 +19,11 @@
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/club_request_records.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/popup_manager.hpp"
 
 namespace Lumaville {
 

@@ -7,7 +7,7 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/text.hpp"
 #include "social/community/psn_matching_manager.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/widgets/radar_chart.hpp"
 
 namespace Lumaville::CharaterData {

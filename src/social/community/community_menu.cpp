@@ -11,8 +11,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 #include "social/community/friend_request.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/small_widgets.hpp"
 

@@ -11,7 +11,7 @@
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -1,5 +1,5 @@
 #include "social/community/gift_const.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -17,10 +17,10 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "quest/achievement_progress.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/value_popups.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::GiftConst::GiftPointData, Lumaville::GiftConst::GiftNPCRequest,
                     Lumaville::GiftConst::GiftNPCResponse, Lumaville::GiftConst::GiftFriendRequest,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/prefab_registry.hpp"
 #include "core/extensions.hpp"
 #include "data/game_database.hpp"
@@ -13,7 +13,7 @@
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "ui/effects/particle_factory.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/small_widgets.hpp"

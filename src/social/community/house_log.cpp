@@ -6,7 +6,7 @@
 #include "engine/ui/text.hpp"
 #include "social/community/base_ring_bell_info.hpp"
 #include "ui/popups/base_popup.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::HouseLog::RingBellLog)
 

@@ -27,7 +27,7 @@
 #include "player/player_records.hpp"
 #include "player/player_social.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -10,7 +10,7 @@
 #include "player/player_data.hpp"
 #include "services/gameserver/realtime.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -8,7 +8,7 @@
 #include "player/player_data.hpp"
 #include "player/social_services.hpp"
 #include "social/community/search_community.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -14,10 +14,10 @@
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
 #include "social/community/base_ring_bell_info.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::RingBell::RingBellRequest)

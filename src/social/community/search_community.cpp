@@ -12,8 +12,8 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "social/community/open_profile.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::CommunityUI {
 

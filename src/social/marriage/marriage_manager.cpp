@@ -1,5 +1,5 @@
 #include "social/marriage/marriage_manager.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <optional>
 #include <utility>
@@ -12,7 +12,7 @@
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
 #include "room/interaction/editing_room.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {

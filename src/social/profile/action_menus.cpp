@@ -1,5 +1,5 @@
 #include "social/profile/action_menus.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <functional>
 #include <string>
@@ -21,7 +21,7 @@
 #include "social/profile/selection_node.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/travel_controller.hpp"

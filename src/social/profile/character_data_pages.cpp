@@ -28,10 +28,10 @@
 #include "services/content/content_system.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/profile/target_profile_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/noti_point.hpp"
 

@@ -1,5 +1,5 @@
 #include "social/profile/give_pop.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
@@ -11,10 +11,10 @@
 #include "social/profile/profile_action_button.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 
 namespace Lumaville::Profile {
 

@@ -26,7 +26,7 @@
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/update_profile.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 
 namespace Lumaville::Profile {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "base/format.hpp"
 #include "core/icon_spine_utils.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -25,7 +25,7 @@
 #include "social/profile/character_data.hpp"
 #include "social/profile/profile_component.hpp"
 #include "social/profile/profile_collections.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/button_binding.hpp"
 

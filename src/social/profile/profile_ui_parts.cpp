@@ -6,8 +6,8 @@
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::Profile {
 

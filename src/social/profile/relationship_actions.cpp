@@ -24,13 +24,13 @@
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
 
 namespace Lumaville::Profile {

@@ -1,5 +1,5 @@
 #include "social/profile/request_buttons.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <memory>
 #include <utility>
@@ -20,11 +20,11 @@
 #include "social/marriage/marriage_manager.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localized_text_ui.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localized_text_ui.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
 #include "social/profile/profile_ui_parts.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville::Profile {
 

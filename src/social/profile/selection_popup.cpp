@@ -19,7 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/selection_node.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville::Profile {
 

@@ -1,5 +1,5 @@
 #include "social/profile/selection_value_components.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -21,10 +21,10 @@
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/update_profile.hpp"
 #include "social/profile/user_profile_scene.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "work/career.hpp"
 
 namespace Lumaville::Profile {

@@ -5,7 +5,7 @@
 #include "player/player_hub.hpp"
 #include "player/player_records.hpp"
 #include "social/profile/target_profile_data.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 
 namespace Lumaville::Profile {
 

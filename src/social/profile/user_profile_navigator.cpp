@@ -1,5 +1,5 @@
 #include "social/profile/user_profile_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <exception>
 #include <stdexcept>
@@ -10,7 +10,7 @@
 #include "player/player_data.hpp"
 #include "player/social_records.hpp"
 #include "social/profile/user_profile_scene.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

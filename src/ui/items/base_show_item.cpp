@@ -6,7 +6,7 @@
 #include "base/json/enum_names.hpp"
 #include "ui/items/item_menu_parts.hpp"
 #include "engine/debug.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -18,7 +18,7 @@
 #include "engine/tween.hpp"
 #include "engine/shown.hpp"
 #include "player/reward_amount_text.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 

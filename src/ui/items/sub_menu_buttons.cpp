@@ -11,7 +11,7 @@
 #include "core/pooling.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

@@ -15,7 +15,7 @@
 #include "engine/debug.hpp"
 #include "engine/shown.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine/game_object.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui/image.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

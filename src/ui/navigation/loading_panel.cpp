@@ -9,8 +9,8 @@
 #include "base/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/image.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/text_target.hpp"
 
 namespace Lumaville {
 

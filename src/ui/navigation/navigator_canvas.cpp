@@ -15,7 +15,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/shown.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/text_target.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/loading_panel.hpp"
 #include "ui/navigation/navigation_internal.hpp"
@@ -24,8 +24,8 @@
 #include "ui/popups/ui_alert_popup.hpp"
 #include "ui/popups/ui_detail_image_popup.hpp"
 #include "ui/popups/value_popups.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "ui/widgets/overlay_object.hpp"
 
 namespace Lumaville {

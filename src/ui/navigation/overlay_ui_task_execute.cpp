@@ -1,6 +1,6 @@
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -30,7 +30,7 @@
 #include "player/game_data.hpp"
 #include "services/analytics/analytics.hpp"
 #include "services/content/content_system.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/navigation_internal.hpp"
 #include "ui/navigation/navigation_scene.hpp"
@@ -38,7 +38,7 @@
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/popups/value_popups.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -15,7 +15,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
-#include "ui/localization/localized_text_ui.hpp"
+#include "localization/localized_text_ui.hpp"
 
 namespace Lumaville {
 

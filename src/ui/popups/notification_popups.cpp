@@ -11,7 +11,7 @@
 #include "services/content/assets.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

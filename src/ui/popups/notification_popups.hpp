@@ -13,7 +13,7 @@
 #include "engine/object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "ui/state/notification_queue.hpp"
+#include "ui_state/notification_queue.hpp"
 
 namespace Lumaville {
 

@@ -9,7 +9,7 @@
 #include "player/wallet.hpp"
 #include "services/content/assets.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville {

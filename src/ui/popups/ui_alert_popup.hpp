@@ -14,7 +14,7 @@
 #include "engine/ui/mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "ui/popups/base_popup.hpp"
-#include "ui/state/alert_popup_state.hpp"
+#include "ui_state/alert_popup_state.hpp"
 
 namespace Lumaville {
 

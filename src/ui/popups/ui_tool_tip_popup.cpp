@@ -9,7 +9,7 @@
 #include "engine/screen.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

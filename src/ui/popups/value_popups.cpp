@@ -9,8 +9,8 @@
 #include "core/color_utils.hpp"
 #include "core/ui_layout_group_utils.hpp"
 #include "services/content/assets.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/text_target.hpp"
 
 namespace Lumaville {
 

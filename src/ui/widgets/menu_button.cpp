@@ -5,7 +5,7 @@
 #include "base/json/enum_names.hpp"
 #include "content/in_game_color_const.hpp"
 #include "engine/game_object.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

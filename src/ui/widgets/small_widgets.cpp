@@ -8,7 +8,7 @@
 #include "engine/game_object.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/popups/ui_tool_tip_popup.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/button_binding.hpp"

@@ -1,5 +1,5 @@
 #include "world/level/level_controller.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -17,7 +17,7 @@
 #include "engine/transform.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/areas/party_game_area.hpp"
 #include "world/level/cut_scene_level.hpp"

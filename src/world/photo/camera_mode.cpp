@@ -1,5 +1,5 @@
 #include "world/photo/camera_mode.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <exception>
 #include <string>
@@ -8,7 +8,7 @@
 #include "ui/widgets/button_binding.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "core/export_file.hpp"
 #include "core/main_game_message.hpp"
 #include "dialog/tutorial_controller.hpp"
@@ -20,7 +20,7 @@
 #include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/raw_image.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"

@@ -7,7 +7,7 @@
 #include "core/config.hpp"
 #include "core/extensions.hpp"
 #include "data/base_reward.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

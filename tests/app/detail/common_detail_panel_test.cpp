@@ -16,7 +16,7 @@
 #include "social/community/ring_bell_panel.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "tests/app/detail/detail_fixture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/widgets/reward_notify.hpp"
 
 namespace Lumaville {

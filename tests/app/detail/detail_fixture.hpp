@@ -16,7 +16,7 @@
 #include "player/reward_display.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "tests/app/hud/hud_fixture.hpp"
-#include "ui/localization/localization_type.hpp"
+#include "localization/localization_type.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

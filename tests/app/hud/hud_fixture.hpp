@@ -38,9 +38,9 @@
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/navigator_features.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "work/effect_manager.hpp"
 
 namespace Lumaville::test {

@@ -20,9 +20,9 @@
 #include "net/realtime/join_match_data.hpp"
 #include "room/function/room_editor_info.hpp"
 #include "room/interaction/editing_room.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/localization/localized_text_ui.hpp"
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "localization/localized_text_ui.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "support/notification_sink.hpp"
 #include "core/time_utils.hpp"
 #include "engine/transform.hpp"
@@ -31,7 +31,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/alert_popup_state.hpp"
+#include "ui_state/alert_popup_state.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville::test {

@@ -22,8 +22,8 @@
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "support/engine_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localization_type.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localization_type.hpp"
 #include "work/effect_manager.hpp"
 
 namespace Lumaville {

@@ -26,7 +26,7 @@
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
 #include "services/gameserver/socket.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/handle_join_leave_match.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"

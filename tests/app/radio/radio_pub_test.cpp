@@ -32,11 +32,11 @@
 #include "services/radio/local_radio_player.hpp"
 #include "support/log_capture.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/alert_popup_state.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -27,7 +27,7 @@
 #include "services/identity/local_identity_service.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville::test {
 

@@ -22,10 +22,10 @@
 #include "services/identity/local_identity_service.hpp"
 #include "support/log_capture.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/alert_popup_state.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::Setting {
 namespace {

@@ -21,10 +21,10 @@
 #include "server/player_records.hpp"
 #include "services/social/local_device_account.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localized_text_ui.hpp"
-#include "ui/state/alert_popup_state.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localized_text_ui.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/input_field.hpp"
 #include "support/engine_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::CreateCharacter {
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/transform.hpp"
 #include "support/game/test_texts.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::test {
 namespace {

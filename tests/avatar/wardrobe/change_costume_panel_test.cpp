@@ -12,7 +12,7 @@
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "protocol/op_code_const.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
 
 namespace Lumaville::test {

@@ -19,10 +19,10 @@
 #include "store/confirm_shop.hpp"
 #include "store/show_currency.hpp"
 #include "store/show_own_count.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/notification_queue.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/notification_queue.hpp"
 #include "work/effect_manager.hpp"
 #include "work/effect_value.hpp"
 

@@ -18,7 +18,7 @@
 #include "engine/texture.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "tests/support/game/test_texts.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/photo/texture_by_camera.hpp"
 
 namespace Lumaville::test {

@@ -31,7 +31,7 @@
 #include "room/room_content_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "core/main_game_message.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/level/segment.hpp"

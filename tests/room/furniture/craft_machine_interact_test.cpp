@@ -27,9 +27,9 @@
 #include "server/player_records.hpp"
 #include "social/club/club_manager.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
 
 namespace Lumaville {

@@ -21,7 +21,7 @@
 #include "store/confirm_shop.hpp"
 #include "store/purchase_item_data.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

@@ -12,8 +12,8 @@
 #include "room/furniture/machines/machine_furniture.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "tests/room/room_match_fixture.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

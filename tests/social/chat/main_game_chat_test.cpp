@@ -17,7 +17,7 @@
 #include "social/chat/chat_record_notice.hpp"
 #include "support/game/test_texts.hpp"
 #include "support/log_capture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {

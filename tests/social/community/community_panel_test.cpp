@@ -27,8 +27,8 @@
 #include "support/temp_data_dir.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/alert_popup_state.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 namespace lv::test {

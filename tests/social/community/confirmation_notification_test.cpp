@@ -19,7 +19,7 @@
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
 #include "services/gameserver/realtime.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "engine/ui/button.hpp"
 
 namespace Lumaville {

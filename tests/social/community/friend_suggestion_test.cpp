@@ -14,7 +14,7 @@
 #include "player/local_save_manager.hpp"
 #include "support/temp_data_dir.hpp"
 #include "social/community/friend_suggestion.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace lv::test {
 namespace {

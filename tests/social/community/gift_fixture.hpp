@@ -27,10 +27,10 @@
 #include "social/community/gift_panel.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::test {
 

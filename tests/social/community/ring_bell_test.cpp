@@ -47,7 +47,7 @@
 #include "support/game/local_save_store.hpp"
 #include "support/game/test_texts.hpp"
 #include "support/temp_data_dir.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "community_fixture.hpp"
 #include "net/realtime/network_service.hpp"
 #include "social/community/search_community.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace lv::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "player/player_data.hpp"
 #include "social/community/community_users_data.hpp"
 #include "social/community/sort_user_ui.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace lv::test {
 namespace {

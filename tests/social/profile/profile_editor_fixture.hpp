@@ -22,7 +22,7 @@
 #include "server/player_records.hpp"
 #include "social/profile/profile_editor.hpp"
 #include "support/game/test_texts.hpp"
-#include "ui/localization/localization_type.hpp"
+#include "localization/localization_type.hpp"
 
 namespace Lumaville::profile_test {
 

@@ -21,7 +21,7 @@
 #include "profile_editor_fixture.hpp"
 #include "social/profile/update_profile.hpp"
 #include "support/log_capture.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::profile_test {
 namespace {

@@ -24,7 +24,7 @@
 #include "social/community/community_parts.hpp"
 #include "server/world_rules.hpp"
 #include "social/profile/target_profile_data.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::profile_test {
 

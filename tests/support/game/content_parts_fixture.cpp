@@ -9,7 +9,7 @@
 #include "content/sprite_loader.hpp"
 #include "core/localization_hooks.hpp"
 #include "engine/prefab_registry.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace lv::test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/navigation_hooks.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace lv::test {
 

@@ -14,7 +14,7 @@
 #include "net/realtime/network_service.hpp"
 #include "support/game/test_texts.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace lv::test {
 

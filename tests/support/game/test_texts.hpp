@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "engine/system_language.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localization_text_assets.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localization_text_assets.hpp"
 
 namespace lv::test {
 

@@ -21,7 +21,7 @@
 #include "ui/navigation/navigator_canvas.hpp"
 #include "support/game/recorded_navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::navigator_test {
 

@@ -1,7 +1,7 @@
 // What the navigator's canvas presents: the one alert popup with its error-state guard and
 // buttons, and the overlay and loading switches.
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <gtest/gtest.h>
 

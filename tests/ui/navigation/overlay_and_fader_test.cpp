@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/text_target.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"

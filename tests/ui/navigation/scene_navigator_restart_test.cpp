@@ -20,7 +20,7 @@
 #include "services/identity/provider_tokens.hpp"
 #include "support/game/recorded_navigator_features.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 #include "ui/sound/sound_manager.hpp"

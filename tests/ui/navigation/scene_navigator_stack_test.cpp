@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/navigation_hooks.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
 #include "support/log_capture.hpp"

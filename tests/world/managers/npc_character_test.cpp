@@ -23,7 +23,7 @@
 #include "quest/quest_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "world/npc_character.hpp"
 
 namespace Lumaville {

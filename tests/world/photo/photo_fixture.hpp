@@ -26,7 +26,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/panels/tap_over_ui.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/photo/camera_mode.hpp"
 #include "world/photo/texture_by_camera.hpp"
 

@@ -35,7 +35,7 @@
 #include "room/onsen/onsen_area.hpp"
 #include "room/room_manager.hpp"
 #include "room/room_templates.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 #include "world/characters/dummy_character.hpp"
 #include "world/level/segment.hpp"
 #include "world/npc_character.hpp"

@@ -18,9 +18,9 @@
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
 #include "ui/effects/particle_factory.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
-#include "ui/state/popup_manager.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/popup_manager.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/level/level_controller.hpp"
 

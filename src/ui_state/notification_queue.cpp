@@ -1,4 +1,4 @@
-#include "ui/state/notification_queue.hpp"
+#include "ui_state/notification_queue.hpp"
 
 #include "core/slot_list.hpp"
 
@@ -8,7 +8,7 @@
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 
@@ -162,7 +162,7 @@ void NotificationQueue::CheckQueue(std::uint64_t id) {
 }
 
 void NotificationQueue::AddSlots(SlotList& list) {
-  list.Add("`NotificationQueue` system chat (the toasts raised with `sendChatSystem`)", "ui/state",
+  list.Add("`NotificationQueue` system chat (the toasts raised with `sendChatSystem`)", "ui_state",
            "`NotificationQueue::SetSystemChatSink(&MainGameChatManager::SendSystemLine);` (a local line in the system "
            "chat of the main scene's chat module)",
            &HasSystemChatSink, [] { SetSystemChatSink(nullptr); });

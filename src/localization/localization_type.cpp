@@ -1,4 +1,4 @@
-#include "ui/localization/localization_type.hpp"
+#include "localization/localization_type.hpp"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 #include "core/slot_list.hpp"
 
@@ -16,9 +16,9 @@
 #include "core/localization_hooks.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
-#include "ui/localization/localization_internal.hpp"
-#include "ui/localization/localized_text_ui.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localization_internal.hpp"
+#include "localization/localized_text_ui.hpp"
+#include "localization/text_target.hpp"
 
 namespace Lumaville {
 namespace {
@@ -592,7 +592,7 @@ void LocalizationSystem::ResetForTests() {
 }
 
 void LocalizationSystem::AddSlots(SlotList& list) {
-  list.Add("`LocalizationSystem` NPC skin name", "ui/localization",
+  list.Add("`LocalizationSystem` NPC skin name", "localization",
            "`LocalizationSystem::SetNpcSkinNameLookup(&NpcSkinName);` (`NpcDataContainer::GetNpcNameBySkin` of "
            "`GetcharacterSkinId`)",
            &HasNpcSkinNameLookup, [] { SetNpcSkinNameLookup(nullptr); });

@@ -1,4 +1,4 @@
-#include "ui/localization/text_target.hpp"
+#include "localization/text_target.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/state/alert_popup_state.hpp"
+#include "ui_state/alert_popup_state.hpp"
 
 #include <exception>
 #include <utility>

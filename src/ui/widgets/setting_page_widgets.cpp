@@ -1,6 +1,6 @@
-#include "app/settings/setting_page_widgets.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
-#include "app/settings/toggle_single_value.hpp"
+#include "ui/widgets/toggle_single_value.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
@@ -9,8 +9,8 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
-#include "ui/localization/localized_text_ui.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localized_text_ui.hpp"
+#include "localization/text_target.hpp"
 
 namespace Lumaville::setting_page {
 

@@ -1,4 +1,4 @@
-#include "ui/state/navigator_state.hpp"
+#include "ui_state/navigator_state.hpp"
 
 #include <utility>
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/ui_alert_popup_data.hpp"
-#include "ui/state/alert_popup_state.hpp"
-#include "ui/state/notification_queue.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/notification_queue.hpp"
 
 namespace lv::services::content {
 class Sprite;

@@ -1,4 +1,4 @@
-#include "ui/localization/localized_text_ui.hpp"
+#include "localization/localized_text_ui.hpp"
 
 #include <exception>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "base/errors.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
-#include "ui/localization/localization_data_container.hpp"
+#include "localization/localization_data_container.hpp"
 
 namespace Lumaville {
 

@@ -1,4 +1,4 @@
-#include "app/settings/toggle_single_value.hpp"
+#include "ui/widgets/toggle_single_value.hpp"
 
 #include <cstddef>
 #include <utility>

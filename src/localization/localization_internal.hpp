@@ -9,8 +9,8 @@
 
 #include "base/event.hpp"
 #include "engine/system_language.hpp"
-#include "ui/localization/localization_data_container.hpp"
-#include "ui/localization/localization_text_assets.hpp"
+#include "localization/localization_data_container.hpp"
+#include "localization/localization_text_assets.hpp"
 
 namespace Lumaville::localization_detail {
 

@@ -1,4 +1,4 @@
-#include "ui/localization/localization_text_assets.hpp"
+#include "localization/localization_text_assets.hpp"
 
 #include <stdexcept>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "ui/state/popup_manager.hpp"
+#include "ui_state/popup_manager.hpp"
 
 #include <utility>
 
-#include "ui/localization/localization_system.hpp"
-#include "ui/state/navigator_state.hpp"
+#include "localization/localization_system.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

@@ -13,9 +13,9 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/system_language.hpp"
-#include "ui/localization/localization_system.hpp"
-#include "ui/localization/localization_type.hpp"
-#include "ui/localization/text_target.hpp"
+#include "localization/localization_system.hpp"
+#include "localization/localization_type.hpp"
+#include "localization/text_target.hpp"
 
 namespace Lumaville {
 

@@ -1,4 +1,4 @@
-#include "ui/localization/localization_data_container.hpp"
+#include "localization/localization_data_container.hpp"
 
 #include <boost/json/value.hpp>
 #include <exception>
@@ -10,7 +10,7 @@
 #include "base/regex.hpp"
 #include "base/text.hpp"
 #include "engine/debug.hpp"
-#include "ui/localization/localization_internal.hpp"
+#include "localization/localization_internal.hpp"
 
 namespace Lumaville {
 namespace {

@@ -1,7 +1,7 @@
-#include "ui/localization/localize_message_data.hpp"
+#include "localization/localize_message_data.hpp"
 
 #include "engine/debug.hpp"
-#include "ui/localization/localization_system.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 

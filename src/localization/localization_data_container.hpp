@@ -18,7 +18,7 @@
 #include "base/event.hpp"
 #include "core/singleton.hpp"
 #include "engine/system_language.hpp"
-#include "ui/localization/localization_type.hpp"
+#include "localization/localization_type.hpp"
 
 namespace Lumaville {
 

@@ -19,9 +19,9 @@
 #include "base/event.hpp"
 #include "base/format.hpp"
 #include "engine/system_language.hpp"
-#include "ui/localization/localization_data_container.hpp"
-#include "ui/localization/localization_text_assets.hpp"
-#include "ui/localization/localization_type.hpp"
+#include "localization/localization_data_container.hpp"
+#include "localization/localization_text_assets.hpp"
+#include "localization/localization_type.hpp"
 
 namespace lv::engine {
 class GameObject;

@@ -10,6 +10,7 @@
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/physics2d/physics2d.hpp"
 #include "engine/rect_transform.hpp"
 
 namespace lv::engine {
@@ -876,6 +877,14 @@ void SceneManager::FixedUpdatePhase() {
     if (b->started_) Call(b, [](Behaviour* x) { x->FixedUpdate(); });
   });
   physics_->EvaluateTriggers();
+  if (physics2d_ || Object::FindObjectOfType<Collider2D>() || Object::FindObjectOfType<Rigidbody2D>()) {
+    physics2d().Step(loop_.FixedDeltaTime());
+  }
+}
+
+PhysicsScene2D& SceneManager::physics2d() {
+  if (!physics2d_) physics2d_ = std::make_unique<PhysicsScene2D>(*this);
+  return *physics2d_;
 }
 
 void SceneManager::LateUpdatePhase() {

@@ -41,6 +41,7 @@
 namespace lv::engine {
 
 class PhysicsScene;
+class PhysicsScene2D;
 
 class SceneManager {
  public:
@@ -61,6 +62,9 @@ class SceneManager {
   PlayerLoop& loop() const { return loop_; }
   // The trigger state, evaluated after the behaviours' FixedUpdate of every fixed step.
   PhysicsScene& physics() const { return *physics_; }
+  // The 2D world, stepped after the behaviours' FixedUpdate of every fixed step once a scene holds a
+  // 2D body or collider (made on first use).
+  PhysicsScene2D& physics2d();
 
   // Registering a name again replaces its builder (with a warning).
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -203,6 +207,7 @@ class SceneManager {
 
   PlayerLoop& loop_;
   std::unique_ptr<PhysicsScene> physics_;
+  std::unique_ptr<PhysicsScene2D> physics2d_;
   SceneManager* previous_ = nullptr;
   std::vector<ScopedConnection> connections_;
   std::map<std::string, SceneBuilder, std::less<>> builders_;

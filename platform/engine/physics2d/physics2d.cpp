@@ -1,0 +1,621 @@
+#include "engine/physics2d/physics2d.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/transform.hpp"
+
+namespace lv::engine {
+
+// ---------------------------------------------------------------------------------------------
+// Components
+
+void Rigidbody2D::SetMass(float mass) {
+  if (!(mass > 0)) {
+    Debug::LogError("Rigidbody2D: a mass must be above zero; " + std::to_string(mass) + " is refused");
+    return;
+  }
+  mass_ = mass;
+}
+
+void Rigidbody2D::SetVelocity(Vector2 value) {
+  velocity_ = value;
+  velocitySet_ = true;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  angularVelocity_ = degreesPerSecond;
+  angularVelocitySet_ = true;
+}
+
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+  Vector2& into = mode == ForceMode2D::Force ? force_ : impulse_;
+  into = Vector2{into.x + force.x, into.y + force.y};
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponentInParent<Rigidbody2D>(); }
+
+// ---------------------------------------------------------------------------------------------
+// The world
+
+namespace {
+
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// A ray "without end" is cast this far: further than any scene.
+constexpr float kLongestRay = 100000.f;
+
+bool Takes(const Component* c) {
+  if (!c || !c->IsAlive()) return false;
+  const GameObject* go = c->gameObject();
+  return go && go->activeInHierarchy() && go->scene() != nullptr;
+}
+
+bool InMask(const Collider2D& c, std::uint32_t mask) {
+  const int layer = c.gameObject()->layer();
+  return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+}
+
+b2Vec2 ToB2(Vector2 v) { return b2Vec2(v.x, v.y); }
+Vector2 FromB2(const b2Vec2& v) { return Vector2{v.x, v.y}; }
+
+float ZDegrees(const Transform& t) {
+  const Vector3 e = t.eulerAngles();
+  return e.z;
+}
+
+// Whether the points keep, once points closer than the world's tolerance are merged, a hull of at
+// least three corners around an area: the world's polygon takes nothing less.
+bool MakesPolygon(const std::vector<b2Vec2>& points) {
+  std::vector<b2Vec2> kept;
+  const float weld = 0.5f * b2_linearSlop;
+  for (const b2Vec2& p : points) {
+    const bool near = std::any_of(kept.begin(), kept.end(), [&](const b2Vec2& q) { return b2DistanceSquared(p, q) < weld * weld; });
+    if (!near) kept.push_back(p);
+  }
+  if (kept.size() < 3) return false;
+  // Twice the hull's area by the monotone chain.
+  std::sort(kept.begin(), kept.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) { return b2Cross(a - o, b - o); };
+  std::vector<b2Vec2> hull(2 * kept.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], kept[i]) <= 0) --k;
+    hull[k++] = kept[i];
+  }
+  for (std::size_t i = kept.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && cross(hull[k - 2], hull[k - 1], kept[i - 1]) <= 0) --k;
+    hull[k++] = kept[i - 1];
+  }
+  if (k < 4) return false;  // the first corner closes the chain
+  float area2 = 0;
+  for (std::size_t i = 0; i + 1 < k; ++i) area2 += b2Cross(hull[i], hull[i + 1]);
+  return area2 > 4 * b2_epsilon;
+}
+
+// What a fixture is made from: remade when any of it changes.
+struct ShapeKey {
+  int kind = 0;  // 1 box, 2 circle, 3 polygon
+  std::vector<float> values;
+  bool trigger = false;
+  std::int64_t body = 0;
+  friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+}  // namespace
+
+struct PhysicsScene2D::State : b2ContactListener {
+  struct BodyEntry {
+    Ref<Rigidbody2D> component;
+    b2Body* body = nullptr;
+    b2Vec2 writtenPosition{0, 0};
+    float writtenAngle = 0;
+    RigidbodyType2D type = RigidbodyType2D::Dynamic;
+    bool seen = false;
+  };
+  struct ColliderEntry {
+    Ref<Collider2D> component;
+    Collider2D* raw = nullptr;
+    std::int64_t id = 0;
+    b2Fixture* fixture = nullptr;
+    b2Body* ownBody = nullptr;  // a collider without a body has a static body of its own
+    std::int64_t bodyId = 0;
+    ShapeKey key;
+    bool seen = false;
+    bool refusedLogged = false;
+  };
+  struct Begin {
+    Ref<Collider2D> a;
+    Ref<Collider2D> b;
+    bool trigger = false;
+  };
+
+  b2World world{b2Vec2(0, -9.81f)};
+  std::unordered_map<std::int64_t, BodyEntry> bodies;        // by the component's instance id
+  std::unordered_map<std::int64_t, ColliderEntry> colliders;  // by the component's instance id
+  std::vector<Begin> begins;
+
+  State() { world.SetContactListener(this); }
+  ~State() override { world.SetContactListener(nullptr); }
+
+  void BeginContact(b2Contact* contact) override {
+    auto* a = reinterpret_cast<ColliderEntry*>(contact->GetFixtureA()->GetUserData().pointer);
+    auto* b = reinterpret_cast<ColliderEntry*>(contact->GetFixtureB()->GetUserData().pointer);
+    if (!a || !b) return;
+    if (b->id < a->id) std::swap(a, b);  // the earlier made hears first
+    const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    begins.push_back(Begin{a->component, b->component, trigger});
+  }
+
+  void DestroyFixture(ColliderEntry& e) {
+    if (e.fixture) {
+      b2Body* body = e.fixture->GetBody();
+      body->DestroyFixture(e.fixture);
+      e.fixture = nullptr;
+      if (body != e.ownBody) ApplyMass(body);
+    }
+    if (e.ownBody) {
+      world.DestroyBody(e.ownBody);
+      e.ownBody = nullptr;
+    }
+  }
+
+  // The body's mass is the component's, spread as its shapes spread it.
+  static void ApplyMass(b2Body* body) {
+    auto* entry = reinterpret_cast<BodyEntry*>(body->GetUserData().pointer);
+    if (!entry || body->GetType() != b2_dynamicBody) return;
+    const Rigidbody2D* rb = entry->component.Get();
+    const float mass = rb ? rb->mass() : 1.f;
+    b2MassData data;
+    body->ResetMassData();  // from the shapes at density 1
+    body->GetMassData(&data);
+    const float shapesMass = data.mass;
+    if (shapesMass > 0) {
+      const float centerSq = b2Dot(data.center, data.center);
+      const float inertiaAtCenter = data.I - shapesMass * centerSq;
+      data.I = inertiaAtCenter * (mass / shapesMass) + mass * centerSq;
+    } else {
+      data.center.SetZero();
+      data.I = 0;
+    }
+    data.mass = mass;
+    body->SetMassData(&data);
+  }
+
+  void SyncBodies() {
+    for (auto& [id, e] : bodies) e.seen = false;
+    for (Rigidbody2D* rb : Object::FindObjectsOfType<Rigidbody2D>()) {
+      if (!Takes(rb)) continue;
+      const Transform* t = rb->transform();
+      const Vector3 p = t->position();
+      const float angle = ZDegrees(*t) * kRadiansPerDegree;
+      auto [it, made] = bodies.try_emplace(rb->GetInstanceID());
+      BodyEntry& e = it->second;
+      e.seen = true;
+      if (made) {
+        e.component = rb;
+        b2BodyDef def;
+        def.type = rb->bodyType == RigidbodyType2D::Dynamic ? b2_dynamicBody : b2_kinematicBody;
+        def.position.Set(p.x, p.y);
+        def.angle = angle;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&e);
+        e.body = world.CreateBody(&def);
+        e.type = rb->bodyType;
+        e.writtenPosition = def.position;
+        e.writtenAngle = angle;
+        ApplyMass(e.body);
+      }
+      b2Body* body = e.body;
+      if (e.type != rb->bodyType) {
+        body->SetType(rb->bodyType == RigidbodyType2D::Dynamic ? b2_dynamicBody : b2_kinematicBody);
+        e.type = rb->bodyType;
+        ApplyMass(body);
+      } else if (body->GetType() == b2_dynamicBody && body->GetMass() != rb->mass()) {
+        ApplyMass(body);
+      }
+      body->SetGravityScale(rb->gravityScale);
+      // A transform moved by hand since the last step places the body there.
+      const b2Vec2 now(p.x, p.y);
+      if (now != e.writtenPosition || angle != e.writtenAngle) {
+        body->SetTransform(now, angle);
+        e.writtenPosition = now;
+        e.writtenAngle = angle;
+      }
+      if (rb->velocitySet_) body->SetLinearVelocity(ToB2(rb->velocity_));
+      if (rb->angularVelocitySet_) body->SetAngularVelocity(rb->angularVelocity_ * kRadiansPerDegree);
+      rb->velocitySet_ = rb->angularVelocitySet_ = false;
+    }
+  }
+
+  void DropUnseenBodies() {
+    for (auto it = bodies.begin(); it != bodies.end();) {
+      if (it->second.seen) {
+        ++it;
+        continue;
+      }
+      // Its colliders' fixtures go with the body.
+      for (auto& [cid, c] : colliders) {
+        if (c.fixture && c.fixture->GetBody() == it->second.body) {
+          c.fixture = nullptr;
+          c.key = ShapeKey{};
+        }
+      }
+      world.DestroyBody(it->second.body);
+      it = bodies.erase(it);
+    }
+  }
+
+  // The shape of a collider in its body's frame (the frame of its own transform when it has none).
+  bool MakeShape(const Collider2D& c, const Transform* bodyTransform, ShapeKey& key, b2PolygonShape& polygon,
+                 b2CircleShape& circle, b2Shape*& shape) {
+    const Transform* t = c.transform();
+    const Vector3 scale = t->lossyScale();
+    // The collider's placement relative to the body.
+    Vector2 at{0, 0};
+    float angle = 0;
+    if (bodyTransform && bodyTransform != t) {
+      const Vector3 local = bodyTransform->InverseTransformPoint(t->position());
+      at = Vector2{local.x, local.y};
+      angle = (ZDegrees(*t) - ZDegrees(*bodyTransform)) * kRadiansPerDegree;
+    }
+    const float ca = std::cos(angle);
+    const float sa = std::sin(angle);
+    auto place = [&](Vector2 v) {
+      const Vector2 s{v.x * scale.x, v.y * scale.y};
+      return b2Vec2(at.x + ca * s.x - sa * s.y, at.y + sa * s.x + ca * s.y);
+    };
+    key.values = {at.x, at.y, angle, scale.x, scale.y, c.offset.x, c.offset.y};
+    if (const auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
+      key.kind = 1;
+      key.values.insert(key.values.end(), {box->size.x, box->size.y});
+      const float hx = std::fabs(box->size.x * scale.x) * 0.5f;
+      const float hy = std::fabs(box->size.y * scale.y) * 0.5f;
+      if (!(hx > b2_linearSlop * 0.5f) || !(hy > b2_linearSlop * 0.5f)) return false;
+      const b2Vec2 center = place(c.offset);
+      polygon.SetAsBox(hx, hy, center, angle);
+      shape = &polygon;
+      return true;
+    }
+    if (const auto* round = dynamic_cast<const CircleCollider2D*>(&c)) {
+      key.kind = 2;
+      key.values.push_back(round->radius);
+      const float r = round->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+      if (!(r > 0)) return false;
+      circle.m_radius = r;
+      circle.m_p = place(c.offset);
+      shape = &circle;
+      return true;
+    }
+    if (const auto* poly = dynamic_cast<const PolygonCollider2D*>(&c)) {
+      key.kind = 3;
+      for (Vector2 p : poly->points) key.values.insert(key.values.end(), {p.x, p.y});
+      if (poly->points.size() < 3 || poly->points.size() > b2_maxPolygonVertices) return false;
+      std::vector<b2Vec2> points;
+      for (Vector2 p : poly->points) points.push_back(place(Vector2{p.x + c.offset.x, p.y + c.offset.y}));
+      if (!MakesPolygon(points)) return false;
+      polygon.Set(points.data(), static_cast<int32>(points.size()));
+      shape = &polygon;
+      return true;
+    }
+    return false;
+  }
+
+  void SyncColliders() {
+    for (auto& [id, e] : colliders) e.seen = false;
+    for (Collider2D* c : Object::FindObjectsOfType<Collider2D>()) {
+      if (!Takes(c) || !c->enabled()) continue;
+      auto [it, made] = colliders.try_emplace(c->GetInstanceID());
+      ColliderEntry& e = it->second;
+      e.seen = true;
+      if (made) {
+        e.component = c;
+        e.raw = c;
+        e.id = c->GetInstanceID();
+      }
+      Rigidbody2D* rb = c->attachedRigidbody();
+      BodyEntry* bodyEntry = nullptr;
+      if (rb && Takes(rb)) {
+        auto found = bodies.find(rb->GetInstanceID());
+        if (found != bodies.end()) bodyEntry = &found->second;
+      }
+      const Transform* t = c->transform();
+      ShapeKey key;
+      key.trigger = c->isTrigger;
+      key.body = bodyEntry ? rb->GetInstanceID() : 0;
+      b2PolygonShape polygon;
+      b2CircleShape circle;
+      b2Shape* shape = nullptr;
+      const bool shaped = MakeShape(*c, bodyEntry ? rb->transform() : nullptr, key, polygon, circle, shape);
+      if (!bodyEntry && e.ownBody && key == e.key) {
+        // A collider without a body follows its transform.
+        const Vector3 p = t->position();
+        const b2Vec2 now(p.x, p.y);
+        const float angle = ZDegrees(*t) * kRadiansPerDegree;
+        if (now != e.ownBody->GetPosition() || angle != e.ownBody->GetAngle()) e.ownBody->SetTransform(now, angle);
+        continue;
+      }
+      if (key == e.key && (e.fixture || !shaped)) continue;
+      DestroyFixture(e);
+      e.key = key;
+      if (!shaped) {
+        if (!e.refusedLogged) {
+          Debug::LogWarning("Physics2D: the collider of \"" + c->gameObject()->name() +
+                            "\" makes no shape (a size of zero, or points that make no convex polygon of 3 to 8); "
+                            "it takes no part in the world");
+          e.refusedLogged = true;
+        }
+        continue;
+      }
+      b2Body* body = nullptr;
+      if (bodyEntry) {
+        body = bodyEntry->body;
+      } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        const Vector3 p = t->position();
+        def.position.Set(p.x, p.y);
+        def.angle = ZDegrees(*t) * kRadiansPerDegree;
+        e.ownBody = world.CreateBody(&def);
+        body = e.ownBody;
+      }
+      b2FixtureDef def;
+      def.shape = shape;
+      def.density = 1.f;
+      def.friction = 0.4f;
+      def.isSensor = c->isTrigger;
+      def.userData.pointer = reinterpret_cast<std::uintptr_t>(&e);
+      e.fixture = body->CreateFixture(&def);
+      if (bodyEntry) ApplyMass(body);
+    }
+    for (auto it = colliders.begin(); it != colliders.end();) {
+      if (it->second.seen) {
+        ++it;
+        continue;
+      }
+      DestroyFixture(it->second);
+      it = colliders.erase(it);
+    }
+  }
+
+  void Sync() {
+    SyncBodies();
+    DropUnseenBodies();
+    SyncColliders();
+  }
+
+  void ApplyForces(float seconds) {
+    for (auto& [id, e] : bodies) {
+      Rigidbody2D* rb = e.component.Get();
+      if (!rb) continue;
+      if (e.body->GetType() == b2_dynamicBody) {
+        if (rb->force_.x != 0 || rb->force_.y != 0) e.body->ApplyForceToCenter(ToB2(rb->force_), true);
+        if (rb->impulse_.x != 0 || rb->impulse_.y != 0) e.body->ApplyLinearImpulseToCenter(ToB2(rb->impulse_), true);
+      }
+      rb->force_ = rb->impulse_ = Vector2{};
+    }
+    (void)seconds;
+  }
+
+  void WriteBack() {
+    for (auto& [id, e] : bodies) {
+      Rigidbody2D* rb = e.component.Get();
+      if (!rb) continue;
+      Transform* t = rb->transform();
+      const b2Vec2 p = e.body->GetPosition();
+      const float angle = e.body->GetAngle();
+      if (p != e.writtenPosition || angle != e.writtenAngle) {
+        const Vector3 old = t->position();
+        const Vector3 euler = t->eulerAngles();
+        t->SetPositionAndRotation(Vector3{p.x, p.y, old.z},
+                                  Quaternion::Euler(euler.x, euler.y, angle / kRadiansPerDegree));
+        // What the transform reads back, so rounding of the rotation is no move by hand.
+        const Vector3 now = t->position();
+        e.writtenPosition = b2Vec2(now.x, now.y);
+        e.writtenAngle = ZDegrees(*t) * kRadiansPerDegree;
+      }
+      rb->velocity_ = FromB2(e.body->GetLinearVelocity());
+      rb->angularVelocity_ = e.body->GetAngularVelocity() / kRadiansPerDegree;
+    }
+  }
+
+  static void Deliver(Collider2D& at, Collider2D& other, bool trigger) {
+    GameObject* go = at.gameObject();
+    if (!go || !go->IsAlive()) return;
+    std::vector<Ref<Component>> handlers;
+    for (int i = 0; i < go->componentCount(); ++i) {
+      Component* c = go->GetComponentAt(i);
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (b && dynamic_cast<ICollisionHandler2D*>(c) && b->isActiveAndEnabled()) handlers.emplace_back(c);
+    }
+    const Ref<Collider2D> keepOther(&other);
+    for (const Ref<Component>& ref : handlers) {
+      auto* b = dynamic_cast<Behaviour*>(ref.Get());
+      if (!b || !b->isActiveAndEnabled() || !keepOther) continue;
+      auto* handler = dynamic_cast<ICollisionHandler2D*>(b);
+      try {
+        if (trigger) {
+          handler->OnTriggerEnter2D(*keepOther.Get());
+        } else {
+          handler->OnCollisionEnter2D(*keepOther.Get());
+        }
+      } catch (const std::exception& error) {
+        Debug::LogException(error);
+      }
+    }
+  }
+
+  void DeliverBegins() {
+    std::vector<Begin> now = std::move(begins);
+    begins.clear();
+    for (const Begin& b : now) {
+      if (b.a && b.b) Deliver(*b.a.Get(), *b.b.Get(), b.trigger);
+      if (b.a && b.b) Deliver(*b.b.Get(), *b.a.Get(), b.trigger);
+    }
+  }
+
+  // The entries of fixtures that hold the point, the earliest made first.
+  template <class Test>
+  std::vector<ColliderEntry*> Query(const b2AABB& box, std::uint32_t mask, Test&& test) {
+    struct Callback : b2QueryCallback {
+      std::vector<ColliderEntry*> found;
+      bool ReportFixture(b2Fixture* fixture) override {
+        if (auto* e = reinterpret_cast<ColliderEntry*>(fixture->GetUserData().pointer)) found.push_back(e);
+        return true;
+      }
+    } callback;
+    world.QueryAABB(&callback, box);
+    std::vector<ColliderEntry*> kept;
+    for (ColliderEntry* e : callback.found) {
+      Collider2D* c = e->component.Get();
+      if (!c || !InMask(*c, mask) || !test(*e)) continue;
+      kept.push_back(e);
+    }
+    std::sort(kept.begin(), kept.end(), [](const ColliderEntry* x, const ColliderEntry* y) { return x->id < y->id; });
+    return kept;
+  }
+
+  std::vector<ColliderEntry*> AtPoint(Vector2 point, std::uint32_t mask) {
+    b2AABB box;
+    box.lowerBound = b2Vec2(point.x - b2_linearSlop, point.y - b2_linearSlop);
+    box.upperBound = b2Vec2(point.x + b2_linearSlop, point.y + b2_linearSlop);
+    const b2Vec2 p = ToB2(point);
+    return Query(box, mask, [&](ColliderEntry& e) { return e.fixture->TestPoint(p); });
+  }
+};
+
+PhysicsScene2D::PhysicsScene2D(SceneManager& manager) : manager_(manager), state_(std::make_unique<State>()) {}
+PhysicsScene2D::~PhysicsScene2D() = default;
+
+void PhysicsScene2D::Sync() { state_->Sync(); }
+
+void PhysicsScene2D::Step(float seconds) {
+  (void)manager_;
+  State& s = *state_;
+  s.Sync();
+  if (!(seconds > 0)) return;
+  s.world.SetGravity(ToB2(Physics2D::gravity));
+  s.ApplyForces(seconds);
+  s.world.Step(seconds, kVelocityIterations, kPositionIterations);
+  s.WriteBack();
+  s.DeliverBegins();
+}
+
+std::size_t PhysicsScene2D::BodyCount() const { return state_->bodies.size(); }
+
+std::size_t PhysicsScene2D::ColliderCount() const {
+  std::size_t n = 0;
+  for (const auto& [id, e] : state_->colliders) n += e.fixture ? 1 : 0;
+  return n;
+}
+
+Collider2D* PhysicsScene2D::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
+  state_->Sync();
+  const auto found = state_->AtPoint(point, layerMask);
+  return found.empty() ? nullptr : found.front()->component.Get();
+}
+
+RaycastHit2D PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) {
+  State& s = *state_;
+  s.Sync();
+  RaycastHit2D hit;
+  const auto inside = s.AtPoint(origin, layerMask);
+  if (!inside.empty()) {
+    hit.collider = inside.front()->component.Get();
+    hit.point = origin;
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    hit.normal = length > 0 ? Vector2{-direction.x / length, -direction.y / length} : Vector2{};
+    return hit;
+  }
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (!(length > 0) || !(distance > 0)) return hit;
+  const float reach = std::isfinite(distance) ? distance : kLongestRay;
+  const b2Vec2 from = ToB2(origin);
+  const b2Vec2 to(origin.x + direction.x / length * reach, origin.y + direction.y / length * reach);
+  struct Callback : b2RayCastCallback {
+    std::uint32_t mask = 0;
+    State::ColliderEntry* best = nullptr;
+    float fraction = 2;
+    b2Vec2 point{0, 0};
+    b2Vec2 normal{0, 0};
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& p, const b2Vec2& n, float f) override {
+      auto* e = reinterpret_cast<State::ColliderEntry*>(fixture->GetUserData().pointer);
+      Collider2D* c = e ? e->component.Get() : nullptr;
+      if (!c || !InMask(*c, mask)) return -1;  // passed over
+      // The nearest; of two at one distance the earliest made.
+      if (f < fraction || (f == fraction && best && e->id < best->id)) {
+        best = e;
+        fraction = f;
+        point = p;
+        normal = n;
+      }
+      return f;
+    }
+  } callback;
+  callback.mask = layerMask;
+  s.world.RayCast(&callback, from, to);
+  if (!callback.best) return hit;
+  hit.collider = callback.best->component.Get();
+  hit.point = FromB2(callback.point);
+  hit.normal = FromB2(callback.normal);
+  hit.distance = callback.fraction * reach;
+  return hit;
+}
+
+int PhysicsScene2D::OverlapCircle(Vector2 center, float radius, std::span<Collider2D*> results,
+                                  std::uint32_t layerMask) {
+  State& s = *state_;
+  s.Sync();
+  if (!(radius >= 0) || results.empty()) return 0;
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  circle.m_p.SetZero();
+  b2Transform at;
+  at.Set(ToB2(center), 0);
+  b2AABB box;
+  box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
+  box.upperBound = b2Vec2(center.x + radius, center.y + radius);
+  const auto found = s.Query(box, layerMask, [&](State::ColliderEntry& e) {
+    const b2Fixture* f = e.fixture;
+    return b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform());
+  });
+  const std::size_t n = std::min(found.size(), results.size());
+  for (std::size_t i = 0; i < n; ++i) results[i] = found[i]->component.Get();
+  return static_cast<int>(n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries on the current scene manager's world
+
+namespace {
+PhysicsScene2D* CurrentWorld() {
+  SceneManager* manager = SceneManager::Current();
+  return manager ? &manager->physics2d() : nullptr;
+}
+}  // namespace
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
+  PhysicsScene2D* world = CurrentWorld();
+  return world ? world->OverlapPoint(point, layerMask) : nullptr;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask) {
+  PhysicsScene2D* world = CurrentWorld();
+  return world ? world->Raycast(origin, direction, distance, layerMask) : RaycastHit2D{};
+}
+
+int Physics2D::OverlapCircle(Vector2 center, float radius, std::span<Collider2D*> results, std::uint32_t layerMask) {
+  PhysicsScene2D* world = CurrentWorld();
+  return world ? world->OverlapCircle(center, radius, results, layerMask) : 0;
+}
+
+}  // namespace lv::engine

@@ -98,6 +98,8 @@ TEST_F(LeaderboardPanelTest, APersonBoardListsItsRecordsWithTheOwnRowAndAnUnread
   ASSERT_NE(rows[0].data3, nullptr);
   ASSERT_NE(rows[1].data3, nullptr);
   EXPECT_NE(rows[0].data3->name(), rows[1].data3->name()) << "the unreadable record has the default icon";
+  EXPECT_EQ(rows[0].iconName, "female");
+  EXPECT_EQ(rows[1].iconName, "all");
   EXPECT_EQ(rows[0].score, "9");
   // The own row is the player's record of the list, with the player's name.
   EXPECT_EQ(Own().rank, "3");
@@ -127,6 +129,7 @@ TEST_F(LeaderboardPanelTest, TheTournamentKindOpensOnlyWhileATournamentIsListedA
   EXPECT_TRUE(panel->swapButton->transform()->parent()->gameObject()->activeSelf());
   EXPECT_TRUE(panel->isClubBoard);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1:Lotus Garden/Ann"}));
+  EXPECT_EQ(panel->ShownRows()[0].iconName, "ecs00058__") << "a club without emblem";
   // The player has no club: the own row is the not-ranked club row.
   EXPECT_EQ(Own().data1, "-");
   EXPECT_EQ(Own().rank, "Not ranked");

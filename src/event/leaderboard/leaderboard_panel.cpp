@@ -373,11 +373,11 @@ std::vector<LeaderboardItemData> LeaderboardPanel::BuildRows(
     if (clubBoard) {
       row.data1 = RemoveBoardClubTag(record.Username);
       if (iconName.empty()) iconName = std::string(ClubDefaultIcon);
-      row.data3 = SpriteLoader::LoadItemIcon(iconName);
     } else {
       row.data1 = record.Username;
-      row.data3 = SpriteLoader::LoadGenderIcon(iconName.empty() ? std::string("all") : iconName);
+      if (iconName.empty()) iconName = "all";
     }
+    row.iconName = std::move(iconName);
     row.score = GetValueText(record.Score, board.unit);
     row.rank = std::to_string(record.Rank);
     row.onProfileClicked = onProfileClicked;
@@ -392,6 +392,12 @@ std::vector<LeaderboardItemData> LeaderboardPanel::BuildRows(
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+void LeaderboardPanel::LoadRowIcons(std::vector<LeaderboardItemData>& rows, bool clubBoard) {
+  for (LeaderboardItemData& row : rows) {
+    row.data3 = clubBoard ? SpriteLoader::LoadItemIcon(row.iconName) : SpriteLoader::LoadGenderIcon(row.iconName);
+  }
 }
 
 LeaderboardItemData LeaderboardPanel::OwnerRow(const LeaderboardItemData* found, const NakamaLeaderboard& board,
@@ -456,6 +462,7 @@ void LeaderboardPanel::CreateLeaderboardRecord(const LeaderboardManager::RecordL
     if (alive) OnProfileClicked(userId, username);
   };
   rows_ = BuildRows(records.Records, board, owner, ownerIndex, onProfile);
+  LoadRowIcons(rows_, isClubBoard);
   if (ownerIndex) {
     LeaderboardItemData& mine = rows_[*ownerIndex];
     mine = OwnerRow(&mine, board, owner, !LeaderboardManager::Instance().isLeaderboardType);

@@ -45,6 +45,7 @@ struct LeaderboardItemData {
   std::string data1;           // the name
   std::string data2;           // the second line
   SpriteLoader::Sprite data3;  // the icon
+  std::string iconName;        // what data3 shows: an item id on club boards, else a gender name
   std::string rank;
   std::string score;
   LeaderboardProfileCallback onProfileClicked;
@@ -208,6 +209,8 @@ class LeaderboardPanel : public NavigationNode, public lv::core::WithLifetime {
                                                     const NakamaLeaderboard& board, const OwnerContext& owner,
                                                     std::optional<std::size_t>& ownerIndex,
                                                     const LeaderboardItem::ProfileCallback& onProfileClicked);
+  // data3 of each row: the item icon of iconName on club boards, else the gender icon.
+  static void LoadRowIcons(std::vector<LeaderboardItemData>& rows, bool clubBoard);
   // The own row: the found row with the player's texts, or the not-ranked row.
   static LeaderboardItemData OwnerRow(const LeaderboardItemData* found, const NakamaLeaderboard& board,
                                       const OwnerContext& owner, bool tournamentKind);

@@ -14,6 +14,7 @@ void AddFeatures(World& world) {
   AddRadioFeature(world);
   AddMultiverseFeature(world);
   AddVipFeature(world);
+  AddStickerBookFeature(world);
   AddFurnitureStateFeature(world);
   AddHudFeature(world);
   AddClubFeature(world);

@@ -7,6 +7,7 @@
 #include "base/date_time.hpp"
 #include "base/time_span.hpp"
 #include "server/amounts.hpp"
+#include "server/procedures/room_documents.hpp"
 #include "server/reply.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -43,7 +44,17 @@ void WriteLevelRecord(gs::LocalServer& server, const std::string& userId, const 
   const json::value* exp = levelObject.if_contains("exp");
   const std::int64_t score = value != nullptr && value->is_int64() ? value->as_int64() : 0;
   const std::int64_t subscore = exp != nullptr && exp->is_int64() ? exp->as_int64() : 0;
-  server.AdminWriteLeaderboardRecord(kPlayerLevelBoard, userId, score, subscore, json::serialize(metadata));
+  const gs::LeaderboardRecord written =
+      server.AdminWriteLeaderboardRecord(kPlayerLevelBoard, userId, score, subscore, json::serialize(metadata));
+  // The board's leader stands as the statues' player.
+  if (written.Rank != 1) return;
+  const AreaDocument top{std::string(StorageDocuments::kConfigs), std::string(StorageDocuments::kTopLeaderboards), ""};
+  json::object leaders = ReadDocument(server, top);
+  leaders[kPlayerLevelBoard] = json::object{{"score", written.Score},
+                                            {"userId", userId},
+                                            {"username", written.Username},
+                                            {"playerMetadata", PlayerRecords::MetadataOf(info)}};
+  WritePublicDocument(server, top, leaders);
 }
 
 json::object ParseObject(const std::string& text) {

@@ -67,6 +67,8 @@ void World::AddMatchProcedure(std::string_view name, Procedure procedure) {
   underMatchLock_[std::string(name)] = true;
 }
 
+void World::AddAnswerStep(AnswerStep step) { answerSteps_.push_back(std::move(step)); }
+
 void World::AddAccountSetUp(AccountSetUp setUp) { setUps_.push_back(std::move(setUp)); }
 
 void World::Install() {
@@ -126,7 +128,9 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
     }
     const std::optional<boost::json::object> object = ReadPayload(payload);
     const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
-    std::string answer = OkReply(it->second(call));
+    boost::json::value data = it->second(call);
+    for (const AnswerStep& step : answerSteps_) step(call, data);
+    std::string answer = OkReply(data);
     if (once) {
       gs::StorageObjectWrite kept;
       kept.Collection = std::string(kRequestAnswers);

@@ -51,6 +51,9 @@ using Procedure = std::function<boost::json::value(const Call&)>;
 // Makes the records of a new account: the set-ups run, in the order added, at the first sign-in of
 // an account without a player record (the player feature's set-up, added last, writes it).
 using AccountSetUp = std::function<void(World&, const std::string& userId, std::int64_t now)>;
+// Runs after every procedure that answered, inside its transaction, over the answer's data (what
+// a feature adds to every answer that gave the caller something).
+using AnswerStep = std::function<void(const Call&, boost::json::value& data)>;
 
 class World {
  public:
@@ -78,6 +81,7 @@ class World {
   // it takes the world's. It may throw lv::services::gameserver::RpcError to fail the call itself.
   void AddMatchProcedure(std::string_view name, Procedure procedure);
   void AddAccountSetUp(AccountSetUp setUp);
+  void AddAnswerStep(AnswerStep step);
   // The answer of a request of that code inside a segment match; std::logic_error for a code
   // added twice.
   void AddMatchRequest(std::int64_t code, MatchRequest request);
@@ -120,6 +124,7 @@ class World {
   std::map<std::string, bool> underMatchLock_;  // name -> runs under matchMutex_ instead of mutex_
   std::map<std::string, bool> once_;            // name -> answers a repeated request id from its store
   std::vector<AccountSetUp> setUps_;
+  std::vector<AnswerStep> answerSteps_;
   void InstallMatches();
   void UninstallMatches();
 

@@ -40,6 +40,11 @@ void AddProfileFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddMultiverseFeature(World& world);  // multiverse.cpp: the paid warp to another zone
 void AddVipFeature(World& world);             // vip.cpp: the VIP tiers' reward claims
+// sticker_book.cpp: the claims of a piece's and a picture's tracks, and the stats of the pieces
+// asking for an item, raised by every answer that gives the caller that item.
+void AddStickerBookFeature(World& world);
+// sticker_book.cpp: the album becomes premium for the player.
+void GrantStickerBookPremium(World& world, const std::string& userId, const std::string& bookId, std::int64_t now);
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21, 22, 302 and 303
 // login_rewards.cpp: the daily login board's claim, the selfie spots active now
 void AddLoginRewardFeature(World& world);

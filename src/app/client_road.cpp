@@ -31,6 +31,7 @@
 #include "net/realtime/network_service.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/community/friend_suggestion.hpp"
+#include "event/stickerbook/sticker_book_panel.hpp"
 #include "social/community/ring_bell_panel.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "room/protection/tarn_security_house_panel.hpp"
@@ -94,6 +95,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEn
   Travel::MultiverseTravel::RegisterScene(scenes);
   Profile::UserProfileScene::RegisterScene(scenes);
   RingBellPanel::RegisterScene(scenes);
+  StickerBookPanel::RegisterScene(scenes);
   TarnSecurity::TarnSecurityHousePanel::RegisterScene(scenes);
 }
 

@@ -41,6 +41,8 @@
 #include "store/confirm_shop.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
+#include "event/leaderboard/leaderboard_panel.hpp"
+#include "event/stickerbook/sticker_book_rules.hpp"
 #include "mail/notice_banner_panel.hpp"
 #include "room/interaction/editing_room.hpp"
 #include "room/onsen/onsen_area.hpp"
@@ -239,6 +241,12 @@ bool ChatHasUnreadLines() { return MainGameChatManager::Current() != nullptr && 
 // Whether the mailbox holds mails the player has not opened.
 bool MailHasUnread() { return Mail::Current().HasMailUnread(); }
 
+bool StickerBookHasClaimableReward() {
+  const auto& activity = PlayerData::Activities();
+  if (!activity || !activity->StickerBook) return false;
+  return StickerBookRules::HasClaimableReward(GameDatabase::Instance().StickerBookDataContainer(), *activity->StickerBook);
+}
+
 }  // namespace
 
 // Each line fills the slot named in its comment; the slots are listed by ClientSlots (client_slots.cpp).
@@ -373,6 +381,7 @@ void WireClient(const ClientEnvironment& env) {
   NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
   NotiPoint::SetCategoryStatus(NotiCategory::chat, &ChatHasUnreadLines);  // NotiPoint table: chat
   NotiPoint::SetCategoryStatus(NotiCategory::mail, &MailHasUnread);    // NotiPoint table: mail
+  NotiPoint::SetCategoryStatus(NotiCategory::stickerBook, &StickerBookHasClaimableReward);  // NotiPoint table: stickerBook
 
   // The main scene: its messages, the navigator's questions and restart steps, its panels.
   MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
@@ -384,6 +393,7 @@ void WireClient(const ClientEnvironment& env) {
   SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, &ResetClubRoomEditorInfo);  // restart step
   NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
+  LeaderboardPanel::RegisterTemplate();   // PrefabRegistry panel Leaderboard
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
   CameraMode::RegisterTemplate();         // PrefabRegistry panel CameraMode, the photo mode
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"

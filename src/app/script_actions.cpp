@@ -13,6 +13,14 @@
 #include "data/travel_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/tasks/awaiters.hpp"
+#include "event/leaderboard/leaderboard_panel.hpp"
+#include "event/stickerbook/sticker_book_panel.hpp"
+#include "event/stickerbook/sticker_book_rules.hpp"
+#include "localization/localization_system.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "player/community.hpp"
 #include "player/player_social.hpp"
 #include "social/chat/chat_sender.hpp"
@@ -168,6 +176,98 @@ Task<void> ShowFriends(std::shared_ptr<ScriptActions::Shared> shared, std::strin
   shared->Print("Friends: " + Names(community.Friend().GetFriendsBySubtype(CommunitySubtype::friend_)));
 }
 
+// The leaderboards opened as the HUD's tournament button opens them, printed once they show a board.
+Task<void> ShowLeaderboards(std::shared_ptr<ScriptActions::Shared> shared, bool next) {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) {
+    shared->Print("No navigator outside the main scene");
+    co_return;
+  }
+  auto* shown = dynamic_cast<LeaderboardPanel*>(navigator->Record(Node::Leaderboard).nodeObject);
+  std::string before = shown != nullptr && LeaderboardManager::Instance().GetCurrentLeaderboard()
+                           ? LeaderboardManager::Instance().GetCurrentLeaderboard()->id
+                           : std::string();
+  if (next && shown != nullptr) {
+    shown->LoadNextLeaderboardAsync();
+  } else {
+    LeaderboardPanel::OpenTournamentBoard();
+    before.clear();
+  }
+  LeaderboardPanel* panel = nullptr;
+  for (int i = 0; i < 200; ++i) {
+    co_await lv::engine::Delay(std::int64_t{50});
+    panel = dynamic_cast<LeaderboardPanel*>(navigator->Record(Node::Leaderboard).nodeObject);
+    const auto& current = LeaderboardManager::Instance().GetCurrentLeaderboard();
+    if (panel != nullptr && current && current->id != before && !panel->ShownRows().empty()) break;
+    panel = nullptr;
+  }
+  if (panel == nullptr) {
+    shared->Print("The leaderboards show no board");
+    co_return;
+  }
+  const NakamaLeaderboard board = *LeaderboardManager::Instance().GetCurrentLeaderboard();
+  shared->Print("Leaderboard " + board.id + " (" + (LeaderboardPanel::IsLeaderboardType() ? "ranking" : "tournament") +
+                "): " + board.name + " - " + board.description);
+  for (const LeaderboardItemData& row : panel->ShownRows()) {
+    shared->Print("  " + row.rank + ". " + row.data1 + (row.data2.empty() ? "" : " (" + row.data2 + ")") + ": " + row.score);
+  }
+  const LeaderboardItemData& own = panel->ownerLeaderboardRecord->Shown();
+  shared->Print("  Own row: " + own.rank + ". " + own.data1 + ": " + own.score);
+}
+
+// The sticker book opened, its albums printed; with an album, its pieces; with a piece, its claim.
+Task<void> UseStickerBook(std::shared_ptr<ScriptActions::Shared> shared, std::string bookId, std::string pieceId,
+                          bool premium) {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) {
+    shared->Print("No navigator outside the main scene");
+    co_return;
+  }
+  navigator->GoTo(Node::StickerBook);
+  StickerBookPanel* book = nullptr;
+  for (int i = 0; i < 200 && book == nullptr; ++i) {
+    co_await lv::engine::Delay(std::int64_t{50});
+    book = dynamic_cast<StickerBookPanel*>(navigator->Record(Node::StickerBook).navigationScene);
+    if (book != nullptr && book->browser.albumDatas.empty() && !book->availableAlbums.empty()) book = nullptr;
+  }
+  if (book == nullptr) {
+    shared->Print("The sticker book did not open");
+    co_return;
+  }
+  const StickerBookDataContainer& books = GameDatabase::Instance().StickerBookDataContainer();
+  const auto& activity = PlayerData::Activities();
+  StickerBookActivityInfo none;
+  const StickerBookActivityInfo& state = activity && activity->StickerBook ? *activity->StickerBook : none;
+  if (bookId.empty()) {
+    for (const StickerBookData& album : book->availableAlbums) {
+      shared->Print("Album " + album.bookId + ": " + LocalizationSystem::GetStickerBookNameLocalized(album.bookId) + ", " +
+                    std::to_string(StickerBookRules::GetClaimProgression(album.bookId, books, state)) + "% claimed" +
+                    (state.IsPremium(album.bookId) ? ", premium" : "") +
+                    (StickerBookRules::AlbumHasClaimableReward(album.bookId, books, state) ? ", a reward to claim" : ""));
+    }
+    co_return;
+  }
+  book->ShowBookContent(bookId);
+  for (int i = 0; i < 100 && book->pageDetail.pageObjects.empty(); ++i) co_await lv::engine::Delay(std::int64_t{50});
+  shared->Print("Album " + bookId + ": " + std::to_string(book->pageDetail.maxPage) + " page(s) found");
+  if (pieceId.empty()) {
+    for (const StickerAssembledImageData& image : books.GetImageDatasByBookId(bookId)) {
+      for (const StickerImagePieceData& piece : books.GetPiecesDataByImageId(image.imageId)) {
+        const StickerPieceProgress progress = StickerBookRules::IsProgressFulfill(piece);
+        shared->Print("  " + piece.pieceId + " of " + image.imageId + ": " + std::to_string(progress.have) + "/" +
+                      std::to_string(progress.need) + (state.IsPieceClaimed(piece.pieceId) ? ", claimed" : ""));
+      }
+    }
+    co_return;
+  }
+  const std::string imageId = books.GetImagePieceData(pieceId).imageId;
+  const std::int64_t before = PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01);
+  const bool ok = co_await book->pageDetail.RequestClaimFinishPiece(imageId, pieceId, premium);
+  shared->Print(ok ? "Claimed " + pieceId + ": mint " + std::to_string(before) + " -> " +
+                         std::to_string(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01))
+                   : "The claim of " + pieceId + " was refused");
+}
+
 }  // namespace
 
 ScriptActions::ScriptActions(Output output) : shared_(std::make_shared<Shared>()) {
@@ -177,8 +277,8 @@ ScriptActions::ScriptActions(Output output) : shared_(std::make_shared<Shared>()
 ScriptActions::~ScriptActions() = default;
 
 bool ScriptActions::IsActionWord(std::string_view word) {
-  static constexpr std::string_view kWords[] = {"travel", "walk",    "chat", "friend", "accept",
-                                                "friends", "wait", "wait-next", "stay"};
+  static constexpr std::string_view kWords[] = {"travel",    "walk", "chat",        "friend",     "accept", "friends",
+                                                "wait",      "wait-next", "stay", "leaderboard", "stickerbook"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -240,6 +340,13 @@ void ScriptActions::Start(const std::string& line) {
       waitText_ = RestAfter(line, 1);
       waitFrom_ = verb == "wait" ? 0 : shared_->seen.size();
       kind_ = Kind::Wait;
+    } else if (verb == "leaderboard" && (words.size() == 1 || (words.size() == 2 && words[1] == "next"))) {
+      task_.emplace(ShowLeaderboards(shared_, words.size() == 2));
+      kind_ = Kind::Task;
+    } else if (verb == "stickerbook" && words.size() <= 4) {
+      task_.emplace(UseStickerBook(shared_, words.size() >= 2 ? words[1] : std::string(),
+                                   words.size() >= 3 ? words[2] : std::string(), words.size() == 4 && words[3] == "premium"));
+      kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;
     } else {

@@ -1,6 +1,5 @@
 #include "data/sticker_book_data_container.hpp"
 
-#include <limits>
 #include <utility>
 
 #include "core/time_utils.hpp"
@@ -14,15 +13,9 @@ bool StickerImagePieceData::IsProgressFulfill(float& progressValue, std::int32_t
                                               std::int32_t& maxValue) const {
   posessValue = PlayerStateHooks::GetStickerBookStatValue(pieceId);
   maxValue = requestAmount;
-  if (requestAmount == 0) {
-    // The quotient of a division by zero, without dividing.
-    if (posessValue > 0) {
-      progressValue = std::numeric_limits<float>::infinity();
-    } else if (posessValue < 0) {
-      progressValue = -std::numeric_limits<float>::infinity();
-    } else {
-      progressValue = std::numeric_limits<float>::quiet_NaN();
-    }
+  if (requestAmount <= 0) {
+    // A piece that asks for nothing is finished.
+    progressValue = 1.0f;
   } else {
     progressValue = static_cast<float>(posessValue) / static_cast<float>(requestAmount);
   }

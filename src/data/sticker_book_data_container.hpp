@@ -56,8 +56,8 @@ struct StickerImagePieceData {
   std::int32_t requestAmount = 0;
 
   // posessValue: the local player's sticker-book stat of pieceId (0 without one); maxValue:
-  // requestAmount; progressValue: their single-precision quotient (infinite for a positive stat
-  // over 0, not a number for 0 over 0). True when progressValue >= 1.
+  // requestAmount; progressValue: their single-precision quotient, 1 for a piece asking 0 or less
+  // (finished whatever the stat). True when progressValue >= 1.
   bool IsProgressFulfill(float& progressValue, std::int32_t& posessValue, std::int32_t& maxValue) const;
 };
 LV_JSON_STRUCT(StickerImagePieceData, (),

@@ -6,11 +6,16 @@
 #include "base/json/json.hpp"
 #include "base/json/ordered_map.hpp"
 #include "engine/debug.hpp"
+#include "avatar/build/avatar_skin_load_controller.hpp"
+#include "dialog/location_guide.hpp"
 #include "engine/game_object.hpp"
+#include "engine/renderer.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
 #include "engine/transform.hpp"
 #include "player/player_records.hpp"
 #include "room/furniture/function/public_document.hpp"
-#include "ui/navigation/scene_navigator.hpp"
+#include "social/profile/user_profile_navigator.hpp"
 
 namespace Lumaville {
 
@@ -50,19 +55,81 @@ lv::engine::Task<void> TopLeaderboardFurniture::GetDataAndSetAvatar(lv::engine::
 
 void TopLeaderboardFurniture::SetupAvatar(std::shared_ptr<Metadata> metadata, std::string userId, std::string username,
                                           bool isEnable) {
-  metadata_ = std::move(metadata);
+  SetLeaderboardPlayerAvatar(std::move(metadata), std::move(userId), std::move(username), isEnable);
+}
+
+void TopLeaderboardFurniture::SetLeaderboardPlayerAvatar(std::shared_ptr<Metadata> metadata, std::string userId,
+                                                         std::string username, bool isEnable) {
+  isEnable_ = isEnable;
   userId_ = std::move(userId);
   username_ = std::move(username);
-  gameObject()->SetActive(isEnable);
+  metadata_ = std::move(metadata);
+  if (!spriteRenderer_) {
+    spriteRenderer_ = GetComponent<lv::engine::SpriteRenderer>();
+    if (!spriteRenderer_) spriteRenderer_ = gameObject()->AddComponent<lv::engine::SpriteRenderer>();
+  }
+  RenderAvatar(lv::engine::Ref<TopLeaderboardFurniture>(this), metadata_, ++renders_).Forget();
+}
+
+lv::engine::Task<void> TopLeaderboardFurniture::RenderAvatar(lv::engine::Ref<TopLeaderboardFurniture> self,
+                                                             std::shared_ptr<Metadata> metadata, std::uint64_t request) {
+  ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController* loader = ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController::Instance();
+  if (loader == nullptr || metadata == nullptr || metadata->AvatarData == nullptr) co_return;
+  const AvatarDataV2 record = metadata->AvatarData->ToV2();
+  std::shared_ptr<lv::engine::RenderTexture> picture =
+      co_await loader->EnqueueLoadPoseIconAsync(record, ::Orvenic::Hollowmere::Avatar::AvatarPoseType::statue, lv::engine::CancellationToken());
+  if (!picture) co_return;
+  TopLeaderboardFurniture* statue = self.Get();
+  // A later call's render replaces this one; a statue gone meanwhile shows nothing.
+  if (statue != nullptr && statue->renders_ == request && statue->spriteRenderer_) {
+    statue->spriteRenderer_->sprite = statue->ToTexture2D(picture);
+  }
+  if (::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController* live = ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController::Live()) live->ReturnPoseIcon(picture);
+}
+
+std::shared_ptr<lv::engine::Sprite> TopLeaderboardFurniture::ToTexture2D(
+    const std::shared_ptr<lv::engine::RenderTexture>& renderTexture) {
+  if (!renderTexture) return nullptr;
+  Release();
+  auto texture = std::make_shared<lv::engine::Texture2D>(renderTexture->width(), renderTexture->height(),
+                                                          lv::engine::TextureFormat::ARGB32, false);
+  const std::shared_ptr<lv::engine::RenderTexture> previous = lv::engine::RenderTexture::active();
+  lv::engine::RenderTexture::SetActive(renderTexture);
+  texture->ReadPixels(lv::engine::Rect(0, 0, static_cast<float>(renderTexture->width()),
+                                       static_cast<float>(renderTexture->height())),
+                      0, 0, false);
+  texture->Apply(false);
+  lv::engine::RenderTexture::SetActive(previous);
+  std::shared_ptr<lv::engine::Sprite> sprite = lv::engine::Sprite::Create(
+      texture, lv::engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+      lv::engine::Vector2(0.5f, 0.0f));
+  // The picture's two resources, each released by one action.
+  auto heldSprite = std::make_shared<std::shared_ptr<lv::engine::Sprite>>(sprite);
+  auto heldTexture = std::make_shared<std::shared_ptr<lv::engine::Texture2D>>(texture);
+  disposables_.push_back([heldSprite] { heldSprite->reset(); });
+  disposables_.push_back([heldTexture] { heldTexture->reset(); });
+  return sprite;
+}
+
+std::shared_ptr<lv::engine::Sprite> TopLeaderboardFurniture::ShownSprite() const {
+  return spriteRenderer_ ? spriteRenderer_->sprite : nullptr;
+}
+
+void TopLeaderboardFurniture::Release() {
+  if (spriteRenderer_) spriteRenderer_->sprite.reset();
+  for (auto& release : disposables_) release();
+  disposables_.clear();
 }
 
 bool TopLeaderboardFurniture::ExecuteInteraction() {
-  if (userId_.empty()) return false;
-  SceneNavigator* navigator = SceneNavigator::Instance();
-  if (navigator == nullptr) return false;
-  navigator->GoTo(Node::UserProfile, OpenNodeParameters{std::any(userId_), std::any(username_)});
-  return true;
+  if (LocationGuide::IsLocationGuideMode) return false;
+  if (!userId_.empty() && !username_.empty() && isEnable_) {
+    UserProfileNavigator::ShowUserProfilePopup(userId_, username_, metadata_ ? *metadata_ : Metadata{}, nullptr, false);
+  }
+  return BaseInteractableObject::ExecuteInteraction();
 }
+
+void TopLeaderboardFurniture::OnDestroy() { Release(); }
 
 }  // namespace Lumaville
 

@@ -1,11 +1,15 @@
 #pragma once
 // TopLeaderboardFurniture: the statue of a leaderboard's top player standing on a piece: the
 // leader's look and name from the public record of top leaderboards ("Configs", "TopLeaderboards",
-// system-owned: leaderboard id -> {score, userId, username, playerMetadata}); a tap opens the
-// leader's profile. Main thread.
+// system-owned: leaderboard id -> {score, userId, username, playerMetadata}); the leader's avatar
+// rendered in the statue pose stands on the piece as a flat picture (bottom centre on the piece's
+// origin); a tap opens the leader's profile where the caller allows it. A new picture releases the
+// one it replaces; the statue's end releases the last. Main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
@@ -13,6 +17,10 @@
 #include "world/characters/base_interactable_object.hpp"
 
 namespace lv::engine {
+class RenderTexture;
+class Sprite;
+class SpriteRenderer;
+class Texture2D;
 class Transform;
 }
 
@@ -42,19 +50,44 @@ class TopLeaderboardFurniture : public BaseInteractableObject {
   // read, a missing entry or a parent gone meanwhile leave the statue out.
   static lv::engine::Task<void> GetDataAndSetAvatar(lv::engine::Ref<lv::engine::Transform> parent,
                                                     std::string leaderboardId);
+  // SetLeaderboardPlayerAvatar under the name the room's and the lobby's callers know.
   void SetupAvatar(std::shared_ptr<Metadata> metadata, std::string userId, std::string username, bool isEnable);
+  // Shows the player: isEnable decides whether a tap opens the profile. Returns at once; the
+  // picture shows when the avatar's render is done.
+  void SetLeaderboardPlayerAvatar(std::shared_ptr<Metadata> metadata, std::string userId, std::string username,
+                                  bool isEnable);
+  // The rendered avatar copied into a picture the statue owns (pivot at the bottom centre), with
+  // its release actions; the picture it replaces is released.
+  std::shared_ptr<lv::engine::Sprite> ToTexture2D(const std::shared_ptr<lv::engine::RenderTexture>& renderTexture);
 
   const std::string& UserId() const { return userId_; }
   const std::string& Username() const { return username_; }
   const std::shared_ptr<Metadata>& PlayerMetadata() const { return metadata_; }
+  bool IsEnable() const { return isEnable_; }
+  // The picture shown (none before the first render).
+  std::shared_ptr<lv::engine::Sprite> ShownSprite() const;
+  // The release actions of the pictures still held.
+  std::size_t HeldPictureResources() const { return disposables_.size(); }
 
-  // Opens the leader's profile.
+  // While the location guide runs: false, nothing else. Otherwise, with a shown player and taps
+  // allowed, the player's profile opens; then the base interaction.
   bool ExecuteInteraction() override;
 
+ protected:
+  void OnDestroy() override;
+
  private:
+  static lv::engine::Task<void> RenderAvatar(lv::engine::Ref<TopLeaderboardFurniture> self, std::shared_ptr<Metadata> metadata,
+                                             std::uint64_t request);
+  void Release();
+
   std::shared_ptr<Metadata> metadata_;
   std::string userId_;
   std::string username_;
+  bool isEnable_ = false;
+  lv::engine::Ref<lv::engine::SpriteRenderer> spriteRenderer_;
+  std::vector<std::function<void()>> disposables_;
+  std::uint64_t renders_ = 0;
 };
 
 }  // namespace Lumaville

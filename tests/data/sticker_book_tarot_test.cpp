@@ -95,11 +95,12 @@ TEST_F(StickerBookTest, PieceProgressAtItsEdges) {
     std::int32_t requestAmount;
     std::int32_t stat;
     bool fulfilled;
-    float progress;  // NaN: not a number
+    float progress;
   };
   const std::vector<Case> cases = {
       {10, 10, true, 1.0f},   {10, 3, false, 0.3f}, {10, 25, true, 2.5f},
-      {0, 1, true, INFINITY}, {0, 0, false, NAN},   {4, 0, false, 0.0f},
+      {0, 1, true, 1.0f},     {0, 0, true, 1.0f},   {-3, 0, true, 1.0f}, {4, 0, false, 0.0f},
+      {5, 4, false, 0.8f},    {5, 5, true, 1.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.requestAmount << "/" << c.stat);
@@ -120,11 +121,7 @@ TEST_F(StickerBookTest, PieceProgressAtItsEdges) {
     EXPECT_EQ(asked, "p7");
     EXPECT_EQ(posess, c.stat);
     EXPECT_EQ(max, c.requestAmount);
-    if (std::isnan(c.progress)) {
-      EXPECT_TRUE(std::isnan(progress));
-    } else {
-      EXPECT_FLOAT_EQ(progress, c.progress);
-    }
+    EXPECT_FLOAT_EQ(progress, c.progress);
   }
   // Without the player's record the stat is 0.
   PlayerStateHooks::ResetForTests();

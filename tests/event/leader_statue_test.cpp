@@ -8,7 +8,10 @@
 #include <boost/json.hpp>
 
 #include "app/settings/client_world_fixture.hpp"
+#include "dialog/location_guide.hpp"
 #include "engine/game_object.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
 #include "engine/transform.hpp"
 #include "player/player_records.hpp"
 #include "server/procedures/room_documents.hpp"
@@ -56,6 +59,37 @@ TEST_F(LeaderStatueTest, APieceRemovedBeforeTheAnswerGetsNoStatue) {
   lv::engine::Object::DestroyImmediate(piece);
   Await(std::move(read));
   EXPECT_EQ(lv::engine::Object::FindObjectOfType<TopLeaderboardFurniture>(), nullptr);
+}
+
+TEST_F(LeaderStatueTest, ATapOpensNothingDuringTheGuideAndAPictureReleasesTheOneItReplaces) {
+  lv::engine::GameObject* piece = lv::engine::GameObject::Create("statue piece");
+  auto* statue = piece->AddComponent<TopLeaderboardFurniture>();
+  statue->SetLeaderboardPlayerAvatar(nullptr, "", "", true);
+  EXPECT_TRUE(statue->ExecuteInteraction()) << "no player: the base interaction only";
+  statue->SetLeaderboardPlayerAvatar(nullptr, "u-leader", "Ann", false);
+  EXPECT_FALSE(statue->IsEnable());
+  EXPECT_TRUE(statue->ExecuteInteraction()) << "the hall of fame's statue opens no profile";
+  LocationGuide::IsLocationGuideMode = true;
+  EXPECT_FALSE(statue->ExecuteInteraction());
+  LocationGuide::ResetForTests();
+
+  // Each picture holds its sprite and texture; the next releases them, the end releases the last.
+  auto render = std::make_shared<lv::engine::RenderTexture>(16, 32);
+  const std::shared_ptr<lv::engine::Sprite> first = statue->ToTexture2D(render);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->normalizedPivot().x, 0.5f);
+  EXPECT_EQ(first->normalizedPivot().y, 0.0f);
+  EXPECT_EQ(first->texture()->width(), 16);
+  EXPECT_EQ(statue->HeldPictureResources(), 2u);
+  const std::weak_ptr<lv::engine::Texture2D> firstTexture = first->texture();
+  const std::weak_ptr<lv::engine::Sprite> firstSprite = first;
+  const std::shared_ptr<lv::engine::Sprite> second = statue->ToTexture2D(render);
+  EXPECT_EQ(statue->HeldPictureResources(), 2u);
+  const std::weak_ptr<lv::engine::Texture2D> secondTexture = second->texture();
+  EXPECT_NE(first.get(), second.get());
+  lv::engine::Object::DestroyImmediate(piece);
+  EXPECT_TRUE(secondTexture.lock() != nullptr) << "held by the caller's sprite only";
+  EXPECT_EQ(secondTexture.use_count(), 1) << "the statue holds none of it";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "event/leaderboard/leaderboard_manager.hpp"
+#include "event/leaderboard/leaderboard_panel.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
@@ -115,9 +116,7 @@ void BaseSideButton::SetActiveButton(bool isActive) { SetShown(buttonObject.Get(
 
 void SideButtonUI::Initialize() {
   if (auto* tournament = tournamentButton.Get()) {
-    BindOnlyClick(tournament, [] {
-      if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::Leaderboard);
-    });
+    BindOnlyClick(tournament, [] { LeaderboardPanel::OpenTournamentBoard(); });
   }
   InitSideButton();
 }

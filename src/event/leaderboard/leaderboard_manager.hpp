@@ -95,6 +95,8 @@ class LeaderboardManager : public Singleton<LeaderboardManager> {
   std::vector<LeaderboardMasterData> leaderBoardList;
   std::vector<LeaderboardMasterData> tournamentBoardList;
   std::map<bool, NakamaLeaderboard> currentBoardMap;
+  // The kind the leaderboard panel shows (true: leaderboards), across its openings.
+  bool isLeaderboardType = false;
 
  private:
   void CreateBoardList(std::optional<LeaderboardSortType> group);

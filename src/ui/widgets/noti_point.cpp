@@ -99,7 +99,7 @@ void NotiPoint::AddSlots(SlotList& list) {
       {NotiCategory::ringbell, nullptr, "the ring bell's news (src/social/community)"},
       {NotiCategory::working, nullptr, "working (src/work)"},
       {NotiCategory::refillReward2, nullptr, "the second refill reward (src/store)"},
-      {NotiCategory::stickerBook, nullptr, "the sticker book (src/event)"},
+      {NotiCategory::stickerBook, "the sticker book's claimable rewards (`StickerBookRules::HasClaimableReward`)", ""},
   };
   for (const Entry& entry : kEntries) {
     const NotiCategory category = entry.category;

@@ -1,0 +1,203 @@
+// The sticker book on the world's side: the claims of a piece's track ("sticker_book_claim_piece")
+// and of a picture's track ("sticker_book_claim_image") over the master data ("Static",
+// "StickerBooks") and the player's "activities"."stickerbook" record, and the stats of the pieces
+// that ask for an item, raised whenever an answer gives the caller that item (sent as the reward
+// set's "pieceStat"). Refusals change nothing.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "protocol/procedure_names.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kItemRequest = "item";
+
+json::object Books(World& world) { return SystemObject(world.Server(), "Static", "StickerBooks"); }
+
+const json::object* Entry(const json::object& books, std::string_view table, const std::string& id) {
+  const json::value* map = books.if_contains(table);
+  if (map == nullptr || !map->is_object()) return nullptr;
+  const json::value* entry = map->as_object().if_contains(id);
+  return entry != nullptr && entry->is_object() ? &entry->as_object() : nullptr;
+}
+
+json::array Rewards(const json::object& entry, std::string_view key) {
+  const json::value* rewards = entry.if_contains(key);
+  return rewards != nullptr && rewards->is_array() ? rewards->as_array() : json::array();
+}
+
+std::vector<const json::object*> PiecesOf(const json::object& books, const std::string& imageId) {
+  std::vector<const json::object*> pieces;
+  const json::value* map = books.if_contains("pieces");
+  if (map == nullptr || !map->is_object()) return pieces;
+  for (const auto& [id, piece] : map->as_object()) {
+    if (piece.is_object() && TextMember(piece.as_object(), "imageId") == imageId) pieces.push_back(&piece.as_object());
+  }
+  return pieces;
+}
+
+bool Has(const json::object& book, std::string_view map, const std::string& id) {
+  const json::value* entries = book.if_contains(map);
+  return entries != nullptr && entries->is_object() && entries->as_object().contains(id);
+}
+
+bool PremiumFlag(const json::object& payload) {
+  const json::value* flag = payload.if_contains("isPremium");
+  if (flag == nullptr || flag->is_null()) return false;
+  if (!flag->is_bool()) throw Refusal(ReplyCode::BadRequest, "isPremium is not a bool");
+  return flag->as_bool();
+}
+
+// The album of the picture, released (startAt passed) and within its use window.
+const json::object& UsableAlbum(const json::object& books, const json::object& image, std::int64_t now) {
+  const json::object* album = Entry(books, "books", TextMember(image, "bookId"));
+  if (album == nullptr) throw Refusal(ReplyCode::NotFound, "No album for the picture");
+  const auto startAt = ParseTime(*album, "startAt");
+  if (!startAt || *startAt >= now) throw Refusal(ReplyCode::Forbidden, "The album is not released");
+  const auto useFrom = ParseTime(*album, "startUseAt");
+  const auto useTo = ParseTime(*album, "endUseAt");
+  if ((useFrom && now < *useFrom) || (useTo && now > *useTo)) {
+    throw Refusal(ReplyCode::Forbidden, "The album is not in use");
+  }
+  return *album;
+}
+
+json::object& StickerRecord(json::object& info) {
+  return ObjectMember(ObjectMember(info, "activities"), "stickerbook");
+}
+
+// The track's rewards paid, the claim stored; the answer {playerInfo, rewardSet}.
+json::value Pay(PlayerRecords& records, const Call& call, json::object& info, const json::array& rewards,
+                std::string_view claims, const std::string& id) {
+  json::object& book = StickerRecord(info);
+  ObjectMember(book, claims)[id] = IsoTime(call.now);
+  json::object wallet = records.Wallet(call.userId);
+  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", info}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// "sticker_book_claim_piece" {pieceId, isPremium}: the album released and in use, the stat at
+// least the need, the track unclaimed, premium only on a premium album.
+json::value ClaimPiece(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string pieceId = RequiredPayloadText(payload, "pieceId");
+  const bool premium = PremiumFlag(payload);
+  const json::object books = Books(call.world);
+  const json::object* piece = Entry(books, "pieces", pieceId);
+  if (piece == nullptr) throw Refusal(ReplyCode::NotFound, "No piece " + pieceId);
+  const json::object* image = Entry(books, "images", TextMember(*piece, "imageId"));
+  if (image == nullptr) throw Refusal(ReplyCode::NotFound, "No picture for the piece");
+  const json::object& album = UsableAlbum(books, *image, call.now);
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object& book = StickerRecord(info);
+  if (premium && !Has(book, "purchased", TextMember(album, "bookId"))) {
+    throw Refusal(ReplyCode::Forbidden, "The album is not premium for the caller");
+  }
+  const std::string_view claims = premium ? "premiumPieces" : "claimPieces";
+  if (Has(book, claims, pieceId)) throw Refusal(ReplyCode::AlreadyDone, "The track is claimed");
+  const std::int64_t need = IntMember(*piece, "requestAmount");
+  const json::value* stats = book.if_contains("stats");
+  const std::int64_t have = stats != nullptr && stats->is_object() ? IntMember(stats->as_object(), pieceId) : 0;
+  if (need > 0 && have < need) throw Refusal(ReplyCode::Forbidden, "The piece is not finished");
+  return Pay(records, call, info, Rewards(*piece, premium ? "premiumRewards" : "normalRewards"), claims, pieceId);
+}
+
+// "sticker_book_claim_image" {imageId, isPremium}: every piece claimed (both tracks of a piece with
+// premium rewards), the track unclaimed, premium only on a premium album.
+json::value ClaimImage(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string imageId = RequiredPayloadText(payload, "imageId");
+  const bool premium = PremiumFlag(payload);
+  const json::object books = Books(call.world);
+  const json::object* image = Entry(books, "images", imageId);
+  if (image == nullptr) throw Refusal(ReplyCode::NotFound, "No picture " + imageId);
+  const json::object& album = UsableAlbum(books, *image, call.now);
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object& book = StickerRecord(info);
+  if (premium && !Has(book, "purchased", TextMember(album, "bookId"))) {
+    throw Refusal(ReplyCode::Forbidden, "The album is not premium for the caller");
+  }
+  const std::string_view claims = premium ? "premiumImages" : "claimImages";
+  if (Has(book, claims, imageId)) throw Refusal(ReplyCode::AlreadyDone, "The track is claimed");
+  for (const json::object* piece : PiecesOf(books, imageId)) {
+    const std::string pieceId = TextMember(*piece, "pieceId");
+    const bool hasPremium = !Rewards(*piece, "premiumRewards").empty();
+    if (!Has(book, "claimPieces", pieceId) || (hasPremium && !Has(book, "premiumPieces", pieceId))) {
+      throw Refusal(ReplyCode::Forbidden, "A piece of the picture is unclaimed");
+    }
+  }
+  return Pay(records, call, info, Rewards(*image, premium ? "premiumRewards" : "normalRewards"), claims, imageId);
+}
+
+// The items an answer gave the caller raise the stats of the pieces asking for them.
+void RaisePieceStats(const Call& call, json::value& data) {
+  if (!data.is_object()) return;
+  json::object& answer = data.as_object();
+  json::value* rewardSet = answer.if_contains("rewardSet");
+  json::value* playerInfo = answer.if_contains("playerInfo");
+  if (rewardSet == nullptr || !rewardSet->is_object() || playerInfo == nullptr || !playerInfo->is_object()) return;
+  const json::value* items = rewardSet->as_object().if_contains("items");
+  if (items == nullptr || !items->is_object() || items->as_object().empty()) return;
+  const json::object books = Books(call.world);
+  const json::value* pieces = books.if_contains("pieces");
+  if (pieces == nullptr || !pieces->is_object()) return;
+
+  PlayerRecords records(call.world.Server());
+  std::optional<json::object> info = records.Find(call.userId);
+  if (!info) return;
+  json::object& stats = ObjectMember(StickerRecord(*info), "stats");
+  json::object raised;
+  for (const auto& [pieceId, piece] : pieces->as_object()) {
+    if (!piece.is_object() || TextMember(piece.as_object(), "requestType") != kItemRequest) continue;
+    const json::value* gained = items->as_object().if_contains(TextMember(piece.as_object(), "requestId"));
+    if (gained == nullptr || !gained->is_object()) continue;
+    const std::int64_t amount = IntMember(gained->as_object(), "amount");
+    if (amount <= 0) continue;
+    const std::string id(pieceId);
+    stats[id] = IntMember(stats, id) + amount;
+    raised[id] = stats[id];
+  }
+  if (raised.empty()) return;
+  records.Write(call.userId, *info);
+  json::value* activities = playerInfo->as_object().if_contains("activities");
+  if (activities != nullptr && activities->is_object()) {
+    ObjectMember(ObjectMember(activities->as_object(), "stickerbook"), "stats") = stats;
+  }
+  rewardSet->as_object()["pieceStat"] = std::move(raised);
+}
+
+}  // namespace
+
+void GrantStickerBookPremium(World& world, const std::string& userId, const std::string& bookId, std::int64_t now) {
+  PlayerRecords records(world.Server());
+  std::optional<json::object> info = records.Find(userId);
+  if (!info) return;
+  ObjectMember(StickerRecord(*info), "purchased")[bookId] = IsoTime(now);
+  records.Write(userId, *info);
+}
+
+void AddStickerBookFeature(World& world) {
+  world.AddProcedure(ProcedureNames::RpcStickerBookFinishPiece, &ClaimPiece);
+  world.AddProcedure(ProcedureNames::RpcStickerBookFinishPicture, &ClaimImage);
+  world.AddAnswerStep(&RaisePieceStats);
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,832 @@
+#include "event/stickerbook/sticker_book_panel.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+#include <utility>
+
+#include "base/json/json.hpp"
+#include "content/sprite_loader.hpp"
+#include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/item_utils.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/shown.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "event/stickerbook/sticker_book_rules.hpp"
+#include "localization/localization_system.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/reward_display.hpp"
+#include "player/reward_set_data.hpp"
+#include "store/show_currency.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/detail_boxes.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+
+namespace Lumaville {
+
+LV_JSON_STRUCT(ClaimPieceRequestPayload, (), (pieceId, isPremium))
+LV_JSON_STRUCT(ClaimImageRequestPayload, (), (imageId, isPremium))
+
+namespace {
+
+using lv::engine::SetShown;
+
+StickerBookDataContainer& StickerBooks() { return GameDatabase::Instance().StickerBookDataContainer(); }
+
+// The player's sticker-book state (made when the record has none).
+StickerBookActivityInfo& StickerState() {
+  auto& activity = PlayerData::PlayerInfo.Activity;
+  if (!activity) activity = std::make_shared<PlayerActivityInfo>();
+  if (!activity->StickerBook) activity->StickerBook = std::make_shared<StickerBookActivityInfo>();
+  return *activity->StickerBook;
+}
+
+void SetStickerLabel(const lv::engine::Ref<lv::engine::ui::Text>& text, const std::string& value) {
+  if (lv::engine::ui::Text* label = text.Get()) label->SetText(value);
+}
+
+void ShowStickerObject(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown) {
+  if (lv::engine::GameObject* target = object.Get()) SetShown(target, shown);
+}
+
+std::string StickerSpriteName(const SpriteLoader::Sprite& sprite) { return sprite ? sprite->name() : std::string(); }
+
+void BindStickerButton(const lv::engine::Ref<lv::engine::ui::Button>& button, std::function<void()> action) {
+  lv::engine::ui::Button* target = button.Get();
+  if (target == nullptr) return;
+  target->onClick.RemoveAllListeners();
+  if (action) target->onClick.AddListener(std::move(action));
+}
+
+// An answer merged into the player: the rewards shown, the record and the wallet updated.
+void ApplyStickerAnswer(const CommonResponse& answer) {
+  if (answer.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData, PlayerHub::Wallet());
+  PlayerData::UpdatePlayerInfoData(answer.PlayerInfo, answer.RewardSetData);
+  if (answer.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.RewardSetData, PlayerHub::Wallet());
+}
+
+std::string StickerDurationUntil(const lv::DateTimeOffset& end) {
+  lv::TimeSpan left = end - TimeUtils::ClientNowOrOverride();
+  if (left < lv::TimeSpan()) left = lv::TimeSpan();
+  return TimeUtils::GetDurationText(left, false);
+}
+
+}  // namespace
+
+// ---- piece slot
+
+void StickerPieceUiComponent::Setup(StickerImagePieceData pieceData, bool isImageClaimed,
+                                    std::function<void(const std::string&)> onDisplayStat) {
+  data = std::move(pieceData);
+  imageId = data.imageId;
+  pieceId = data.pieceId;
+  std::string id = pieceId;
+  BindStickerButton(finishPieceButton, [onDisplayStat, id] {
+    if (onDisplayStat) onDisplayStat(id);
+  });
+  UpdateState(isImageClaimed);
+}
+
+void StickerPieceUiComponent::UpdateState(bool isImageClaimed) {
+  if (!isImageClaimed) SetStickerLabel(numberLabel, std::to_string(data.pieceNo));
+  const bool finished = StickerBookRules::IsProgressFulfill(data).finished;
+  ShowStickerObject(cover, !isImageClaimed && !finished);
+  ShowStickerObject(noti, StickerBookRules::PieceBadge(data, StickerState(), hasPremium, isImageClaimed));
+}
+
+void StickerPieceUiComponent::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  cover = remap.Map(cover.Get());
+  finishPieceButton = remap(finishPieceButton);
+  numberLabel = remap(numberLabel);
+  noti = remap.Map(noti.Get());
+}
+
+// ---- picture
+
+void StickerImageUiComponent::SetupPieces(std::function<void(const std::string&)> onDisplayStat) {
+  const StickerBookActivityInfo& state = StickerState();
+  const bool normal = state.IsImageClaimed(imageId);
+  const bool anyClaimed = normal || state.IsImagePremiumClaimed(imageId);
+  ShowStickerObject(piecesParent, !anyClaimed);
+  ShowStickerObject(gridImage, !anyClaimed);
+  SetStickerLabel(descriptionLabel, LocalizationSystem::GetStickerBookImageAndPieceLocalized(imageId));
+  ShowStickerObject(noti, false);
+  const std::vector<StickerImagePieceData> data = StickerBooks().GetPiecesDataByImageId(imageId);
+  for (std::size_t i = 0; i < pieces.size() && i < data.size(); ++i) {
+    if (StickerPieceUiComponent* slot = pieces[i].Get()) {
+      slot->hasPremium = hasPremium;
+      slot->Setup(data[i], normal, onDisplayStat);
+    }
+  }
+}
+
+void StickerImageUiComponent::UpdateState() {
+  const StickerBookActivityInfo& state = StickerState();
+  const bool claimed = state.IsImageClaimed(imageId) || state.IsImagePremiumClaimed(imageId);
+  for (auto& piece : pieces) {
+    if (StickerPieceUiComponent* slot = piece.Get()) {
+      slot->hasPremium = hasPremium;
+      slot->UpdateState(claimed);
+    }
+  }
+}
+
+void StickerImageUiComponent::SetCanClaimImage(StickerClaimImage onClaimImage, bool canClaim) {
+  if (canClaim) {
+    const lv::core::LifetimeToken alive = lifetime_.Token();
+    BindStickerButton(claimImageButton, [this, alive, onClaimImage] {
+      if (alive) ClaimImage(onClaimImage).Forget();
+    });
+  }
+  ShowStickerObject(gridImage, false);
+  if (lv::engine::ui::Button* button = claimImageButton.Get()) button->SetInteractable(canClaim);
+  ShowStickerObject(piecesParent, false);
+  ShowStickerObject(noti, canClaim);
+  SetStickerLabel(descriptionLabel, LocalizationSystem::GetStickerBookImageAndPieceLocalized(imageId));
+}
+
+lv::engine::Task<void> StickerImageUiComponent::ClaimImage(StickerClaimImage onClaimImage) {
+  const lv::core::LifetimeToken alive = lifetime_.Token();
+  SceneNavigator::ShowAlphaOverlay();
+  std::exception_ptr error;
+  try {
+    const std::string id = imageId;
+    const bool ok = co_await onClaimImage(id);
+    if (alive) {
+      if (lv::engine::ui::Button* button = claimImageButton.Get()) button->SetInteractable(!ok && button->interactable());
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  SceneNavigator::HideAlphaOverlay();
+  if (error) std::rethrow_exception(error);
+}
+
+void StickerImageUiComponent::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  gridImage = remap.Map(gridImage.Get());
+  piecesParent = remap.Map(piecesParent.Get());
+  descriptionLabel = remap(descriptionLabel);
+  claimImageButton = remap(claimImageButton);
+  noti = remap.Map(noti.Get());
+  for (auto& piece : pieces) piece = remap(piece);
+}
+
+// ---- page
+
+void StickerBookPage::InitializePage(std::string book, std::int32_t pageNumber, StickerClaimPiece claimPiece,
+                                     StickerClaimImage claimImage, StickerBookStatDisplay* display, bool premium) {
+  bookId = std::move(book);
+  page = pageNumber;
+  onRequestClaimPiece = std::move(claimPiece);
+  onRequestClaimImage = std::move(claimImage);
+  statDisplay = display;
+  hasPremium = premium;
+  for (auto& ref : images) {
+    StickerImageUiComponent* picture = ref.Get();
+    if (picture == nullptr) continue;
+    picture->hasPremium = hasPremium;
+    if (!CheckForImageCompletion(*picture)) {
+      StickerBookStatDisplay* shown = statDisplay;
+      StickerClaimPiece claim = onRequestClaimPiece;
+      const bool premiumAlbum = hasPremium;
+      picture->SetupPieces([shown, claim, premiumAlbum](const std::string& pieceId) {
+        if (shown != nullptr) shown->Display(pieceId, claim, premiumAlbum);
+      });
+    }
+  }
+}
+
+StickerImageUiComponent* StickerBookPage::Image(const std::string& imageId) const {
+  for (const auto& ref : images) {
+    if (ref && ref->imageId == imageId) return ref.Get();
+  }
+  return nullptr;
+}
+
+void StickerBookPage::RefreshImage(const std::string& imageId) {
+  StickerImageUiComponent* picture = Image(imageId);
+  if (picture == nullptr) return;
+  picture->UpdateState();
+  CheckForImageCompletion(*picture);
+}
+
+bool StickerBookPage::CheckForImageCompletion(StickerImageUiComponent& picture) {
+  const StickerAssembledImageData image = StickerBooks().GetAssembledImageData(picture.imageId);
+  const std::vector<StickerImagePieceData> pieces = StickerBooks().GetPiecesDataByImageId(picture.imageId);
+  const StickerBookRules::PictureState state = StickerBookRules::ImageState(image, pieces, StickerState());
+  if (state == StickerBookRules::PictureState::Incomplete) return false;
+  picture.SetCanClaimImage(onRequestClaimImage, state == StickerBookRules::PictureState::Claimable);
+  return true;
+}
+
+void StickerBookPage::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  for (auto& image : images) image = remap(image);
+}
+
+// ---- piece detail
+
+void StickerBookStatDisplay::Display(const std::string& pieceId, StickerClaimPiece claimPiece, bool premium) {
+  id = pieceId;
+  pieceData = StickerBooks().GetImagePieceData(pieceId);
+  onRequestClaimPiece = std::move(claimPiece);
+  hasPremium = premium;
+  const StickerPieceProgress progress = StickerBookRules::IsProgressFulfill(pieceData);
+  SetStickerLabel(titleText, LocalizationSystem::GetStickerBookImageAndPieceLocalized(pieceId));
+  SetStickerLabel(progressText, std::to_string(progress.have) + "/" + std::to_string(progress.need));
+  if (lv::engine::ui::Image* icon = progressIcon.Get()) {
+    const bool item = pieceData.requestType == progressTypeItem;
+    icon->SetSprite(item ? StickerSpriteName(SpriteLoader::LoadItemIcon(pieceData.requestId)) : std::string());
+    SetShown(icon->gameObject(), item);
+  }
+  const lv::core::LifetimeToken alive = lifetime_.Token();
+  if (RewardBoxSubModule* normal = normalRewardModule.Get()) {
+    normal->Init(&pieceData.normalRewards, NormalState(), [this, alive] {
+      if (alive) OnClickClaim(false);
+    });
+  }
+  ShowStickerObject(premiumLockOverlay, !hasPremium);
+  if (pieceData.premiumRewards.empty()) {
+    ShowStickerObject(premiumRewardParentObject, false);
+  } else {
+    ShowStickerObject(premiumRewardParentObject, true);
+    if (RewardBoxSubModule* premiumBox = premiumRewardModule.Get()) {
+      premiumBox->Init(&pieceData.premiumRewards, PremiumState(), [this, alive] {
+        if (alive) OnClickClaim(true);
+      });
+    }
+  }
+  ShowStickerObject(displayPanel, true);
+  lv::engine::Ref<lv::engine::GameObject> shownPanel = displayPanel;
+  BindStickerButton(closeButton, [shownPanel] { ShowStickerObject(shownPanel, false); });
+}
+
+eRewardClaimState StickerBookStatDisplay::NormalState() const { return StickerBookRules::NormalTrack(pieceData, StickerState()); }
+
+eRewardClaimState StickerBookStatDisplay::PremiumState() const {
+  return StickerBookRules::PremiumTrack(pieceData, StickerState(), hasPremium);
+}
+
+void StickerBookStatDisplay::OnClickClaim(bool isPremium) { Claim(isPremium, lifetime_.Token()).Forget(); }
+
+lv::engine::Task<void> StickerBookStatDisplay::Claim(bool isPremium, lv::core::LifetimeToken alive) {
+  if (!onRequestClaimPiece) co_return;
+  StickerClaimPiece claim = onRequestClaimPiece;
+  const std::string imageId = pieceData.imageId;
+  const std::string pieceId = id;
+  const bool ok = co_await claim(imageId, pieceId, isPremium);
+  if (!alive) co_return;
+  RewardBoxSubModule* box = isPremium ? premiumRewardModule.Get() : normalRewardModule.Get();
+  if (box == nullptr) co_return;
+  box->SetClaimState(ok ? eRewardClaimState::alreadyClaimed : eRewardClaimState::canClaim);
+  box->UpdateClaimStateGraphic();
+}
+
+// ---- pages
+
+std::string StickerBookPageSubPanel::PageAddress(const std::string& bookId, std::int32_t page) {
+  const std::string file = bookId + "_p" + std::to_string(page);
+  return "Assets/QvResources/Prefabs/UI/StickerBook/BookContent/" + bookId + "/" + file + ".prefab";
+}
+
+lv::engine::Task<void> StickerBookPageSubPanel::Initialize(std::string book, std::function<void()> onClickClose) {
+  const lv::core::LifetimeToken alive = lifetime_.Token();
+  SceneNavigator::ShowAlphaOverlay();
+  if (loaded_ && bookId == book) {
+    SceneNavigator::HideAlphaOverlay();
+    co_return;
+  }
+  if (loaded_) Reset(false);
+  bookId = book;
+  loaded_ = true;
+  HasPremium = StickerState().IsPremium(bookId);
+  std::exception_ptr error;
+  try {
+    const bool loaded = co_await LoadPage(currentPage, true);
+    (void)loaded;
+    if (alive) {
+      co_await SetPageButtons();
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (alive) {
+    BindStickerButton(closeButton, onClickClose);
+    BindStickerButton(previousPageButton, [this, alive] {
+      if (alive) ToPreviousPage();
+    });
+    BindStickerButton(nextPageButton, [this, alive] {
+      if (alive) ToNextPage();
+    });
+  }
+  SceneNavigator::HideAlphaOverlay();
+  if (error) std::rethrow_exception(error);
+}
+
+StickerBookPage* StickerBookPageSubPanel::MakePage(std::int32_t page) {
+  lv::engine::Transform* container = contentContainer.Get();
+  const std::string address = PageAddress(bookId, page);
+  if (lv::engine::PrefabRegistry::Contains(address)) {
+    lv::engine::GameObject* made = lv::engine::PrefabRegistry::Instantiate(address, container);
+    return made != nullptr ? made->GetComponent<StickerBookPage>() : nullptr;
+  }
+  // No page template: the page's pictures from the master data, PicturesPerPage of them.
+  const std::vector<StickerAssembledImageData> all = StickerBooks().GetImageDatasByBookId(bookId);
+  const std::size_t first = static_cast<std::size_t>(page - 1) * PicturesPerPage;
+  if (page < 1 || first >= all.size()) return nullptr;
+  lv::engine::GameObject* root = lv::engine::GameObject::Create(bookId + "_p" + std::to_string(page), container);
+  root->AddComponent<lv::engine::RectTransform>();
+  auto* made = root->AddComponent<StickerBookPage>();
+  for (std::size_t i = first; i < all.size() && i < first + PicturesPerPage; ++i) {
+    lv::engine::GameObject* object = lv::engine::GameObject::Create(all[i].imageId, root->transform());
+    object->AddComponent<lv::engine::RectTransform>();
+    auto* picture = object->AddComponent<StickerImageUiComponent>();
+    picture->imageId = all[i].imageId;
+    lv::engine::Transform* at = object->transform();
+    picture->gridImage = lv::engine::GameObject::Create("Grid", at);
+    picture->piecesParent = lv::engine::GameObject::Create("Pieces", at);
+    picture->descriptionLabel = setting_page::MakeText("Description", at);
+    picture->claimImageButton = setting_page::MakeButton("Claim", at);
+    picture->noti = lv::engine::GameObject::Create("Noti", at);
+    for (const StickerImagePieceData& piece : StickerBooks().GetPiecesDataByImageId(all[i].imageId)) {
+      lv::engine::GameObject* slotObject = lv::engine::GameObject::Create(piece.pieceId, picture->piecesParent->transform());
+      slotObject->AddComponent<lv::engine::RectTransform>();
+      auto* slot = slotObject->AddComponent<StickerPieceUiComponent>();
+      slot->cover = lv::engine::GameObject::Create("Cover", slotObject->transform());
+      slot->finishPieceButton = setting_page::MakeButton("Piece", slotObject->transform());
+      slot->numberLabel = setting_page::MakeText("Number", slotObject->transform());
+      slot->noti = lv::engine::GameObject::Create("Noti", slotObject->transform());
+      picture->pieces.emplace_back(slot);
+    }
+    made->images.emplace_back(picture);
+  }
+  return made;
+}
+
+lv::engine::Task<bool> StickerBookPageSubPanel::LoadPage(std::int32_t page, bool setActive) {
+  co_await lv::engine::NextFrame();  // a page comes in as a loaded asset would
+  StickerBookPage* made = MakePage(page);
+  if (made == nullptr) co_return false;
+  SetShown(made->gameObject(), setActive);
+  made->InitializePage(
+      bookId, page,
+      [this](std::string imageId, std::string pieceId, bool isPremium) {
+        return RequestClaimFinishPiece(std::move(imageId), std::move(pieceId), isPremium);
+      },
+      [this](std::string imageId) { return RequestClaimFinishPicture(std::move(imageId)); }, &statDisplay, HasPremium);
+  pageObjects.emplace_back(made);
+  co_return true;
+}
+
+lv::engine::Task<bool> StickerBookPageSubPanel::HasNextPage() {
+  const std::int32_t next = currentPage + 1;
+  if (static_cast<std::int32_t>(pageObjects.size()) >= next) co_return true;
+  const bool loaded = co_await LoadPage(next, false);
+  if (loaded) {
+    lv::engine::Debug::Log("discover max page=" + std::to_string(maxPage) + ", at now " + std::to_string(currentPage));
+    maxPage += 1;
+    co_return true;
+  }
+  co_return next < maxPage;
+}
+
+lv::engine::Task<void> StickerBookPageSubPanel::SetPageButtons() { co_await SetPageButtonsAfter(lifetime_.Token()); }
+
+lv::engine::Task<void> StickerBookPageSubPanel::SetPageButtonsAfter(lv::core::LifetimeToken alive) {
+  if (lv::engine::ui::Button* previous = previousPageButton.Get()) SetShown(previous->gameObject(), HasPreviousPage());
+  const bool hasNext = co_await HasNextPage();
+  if (!alive) co_return;
+  if (lv::engine::ui::Button* next = nextPageButton.Get()) SetShown(next->gameObject(), hasNext);
+}
+
+void StickerBookPageSubPanel::ToNextPage() {
+  if (currentPage > maxPage) return;
+  SceneNavigator::ShowAlphaOverlay();
+  currentPage += 1;
+  if (static_cast<std::int32_t>(pageObjects.size()) >= currentPage) {
+    if (StickerBookPage* before = pageObjects[currentPage - 2].Get()) SetShown(before->gameObject(), false);
+    if (StickerBookPage* now = pageObjects[currentPage - 1].Get()) SetShown(now->gameObject(), true);
+  }
+  SetPageButtons().Forget();
+  SceneNavigator::HideAlphaOverlay();
+}
+
+void StickerBookPageSubPanel::ToPreviousPage() {
+  if (currentPage < 2 || pageObjects.size() < 2) return;
+  currentPage -= 1;
+  if (static_cast<std::size_t>(currentPage) < pageObjects.size()) {
+    if (StickerBookPage* after = pageObjects[currentPage].Get()) SetShown(after->gameObject(), false);
+  }
+  if (StickerBookPage* now = pageObjects[currentPage - 1].Get()) SetShown(now->gameObject(), true);
+  SetPageButtons().Forget();
+}
+
+void StickerBookPageSubPanel::Reset(bool closingPanel) {
+  for (auto& page : pageObjects) {
+    if (StickerBookPage* object = page.Get()) lv::engine::Object::Destroy(object->gameObject());
+  }
+  if (closingPanel) return;
+  pageObjects.clear();
+  currentPage = 1;
+  maxPage = 1;
+  loaded_ = false;
+}
+
+void StickerBookPageSubPanel::Show() { ShowStickerObject(panel, true); }
+void StickerBookPageSubPanel::Hide() { ShowStickerObject(panel, false); }
+bool StickerBookPageSubPanel::IsActive() const { return panel && panel->activeSelf(); }
+
+StickerBookPage* StickerBookPageSubPanel::CurrentPage() const {
+  const auto index = static_cast<std::size_t>(currentPage - 1);
+  return index < pageObjects.size() ? pageObjects[index].Get() : nullptr;
+}
+
+lv::engine::Task<bool> StickerBookPageSubPanel::RequestClaimFinishPiece(std::string imageId, std::string pieceId,
+                                                                        bool isPremium) {
+  const lv::core::LifetimeToken alive = lifetime_.Token();
+  SceneNavigator::ShowAlphaOverlay();
+  ClaimPieceRequestPayload payload;
+  payload.pieceId = pieceId;
+  payload.isPremium = isPremium;
+  std::exception_ptr error;
+  bool ok = false;
+  try {
+    RpcOutcome<CommonResponse> answer = co_await NetworkService::_SendRpcAsyncCommon<CommonResponse>(
+        eNetworkApi::RpcStickerBookFinishPiece, payload, true);
+    if (answer.success) {
+      ApplyStickerAnswer(answer.result);
+      StickerState().MarkPieceClaimed(pieceId, isPremium);
+      if (alive) {
+        if (StickerBookPage* page = CurrentPage()) page->RefreshImage(imageId);
+      }
+      ok = true;
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  SceneNavigator::HideAlphaOverlay();
+  if (error) std::rethrow_exception(error);
+  co_return ok;
+}
+
+lv::engine::Task<bool> StickerBookPageSubPanel::RequestClaimFinishPicture(std::string imageId) {
+  const lv::core::LifetimeToken alive = lifetime_.Token();
+  const bool hasPremium = HasPremium;
+  if (!StickerState().IsImageClaimed(imageId)) {
+    ClaimImageRequestPayload payload;
+    payload.imageId = imageId;
+    payload.isPremium = false;
+    RpcOutcome<CommonResponse> answer = co_await NetworkService::_SendRpcAsyncCommon<CommonResponse>(
+        eNetworkApi::RpcStickerBookFinishPicture, payload, true);
+    if (answer.success && answer.error == ResponseErrorType::None) {
+      ApplyStickerAnswer(answer.result);
+      StickerState().MarkImageClaimed(imageId, false);
+    }
+  }
+  if (hasPremium && !StickerState().IsImagePremiumClaimed(imageId)) {
+    ClaimImageRequestPayload payload;
+    payload.imageId = imageId;
+    payload.isPremium = true;
+    RpcOutcome<CommonResponse> answer = co_await NetworkService::_SendRpcAsyncCommon<CommonResponse>(
+        eNetworkApi::RpcStickerBookFinishPicture, payload, true);
+    if (answer.success && answer.error == ResponseErrorType::None) {
+      ApplyStickerAnswer(answer.result);
+      StickerState().MarkImageClaimed(imageId, true);
+    }
+  }
+  if (alive) {
+    if (StickerBookPage* page = CurrentPage()) page->RefreshImage(imageId);
+  }
+  co_return true;
+}
+
+// ---- covers and browser
+
+void StickerAlbumCover::Initialize(const StickerBookData& album, std::function<void(const std::string&)> onClick) {
+  BookId = album.bookId;
+  SetStickerLabel(coverTitle, LocalizationSystem::GetStickerBookNameLocalized(BookId));
+  if (lv::engine::ui::Image* image = coverImage.Get()) {
+    image->SetSprite(StickerSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::StickerBook, album.coverImageId)));
+  }
+  if (lv::engine::ui::Text* text = progressText.Get()) {
+    text->SetText(LocalizationSystem::GetTextFormat("stickerbook_progress", GetClaimProgression()));
+    SetShown(text->gameObject(), true);
+  }
+  std::string id = BookId;
+  BindStickerButton(selectButton, [onClick, id] {
+    if (onClick) onClick(id);
+  });
+}
+
+std::int32_t StickerAlbumCover::GetClaimProgression() const {
+  return StickerBookRules::GetClaimProgression(BookId, StickerBooks(), StickerState());
+}
+
+void StickerAlbumCover::SetSizeFocus() {
+  if (lv::engine::Transform* target = resizeObject.Get()) target->SetLocalScale({SizeFocus, SizeFocus, SizeFocus});
+}
+
+void StickerAlbumCover::SetSizeNormal() {
+  if (lv::engine::Transform* target = resizeObject.Get()) target->SetLocalScale({SizeNormal, SizeNormal, SizeNormal});
+}
+
+void StickerAlbumCover::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  coverImage = remap(coverImage);
+  coverTitle = remap(coverTitle);
+  progressText = remap(progressText);
+  resizeObject = remap(resizeObject);
+  selectButton = remap(selectButton);
+  noti = remap.Map(noti.Get());
+}
+
+void StickerBookBrowseSubPanel::Initialize(std::vector<StickerBookData> albums,
+                                           std::function<void(const std::string&)> onClickViewSummary,
+                                           std::function<void(const std::string&)> onClickContent) {
+  if (albums.empty()) return;
+  albumDatas = std::move(albums);
+  onClickBookContent = std::move(onClickContent);
+  for (auto& cover : albumCovers) {
+    if (StickerAlbumCover* object = cover.Get()) lv::engine::Object::Destroy(object->gameObject());
+  }
+  albumCovers.clear();
+  for (const StickerBookData& album : albumDatas) {
+    if (!albumCoverPrefab) break;
+    lv::engine::GameObject* copy = lv::engine::ui::InstantiateWidget(albumCoverPrefab->gameObject(), coverParent.Get());
+    StickerAlbumCover* cover = copy != nullptr ? copy->GetComponent<StickerAlbumCover>() : nullptr;
+    if (cover == nullptr) continue;
+    SetShown(cover->gameObject(), true);
+    cover->Initialize(album, onClickViewSummary);
+    albumCovers.emplace_back(cover);
+  }
+  if (Store::ShowCurrency* bar = currency.Get()) bar->Init(Store::TopupMode::Replace, nullptr);
+  BindStickerButton(selectButton, [this] {
+    const auto index = static_cast<std::size_t>(currentIndex);
+    if (onClickBookContent && index < albumCovers.size() && albumCovers[index]) onClickBookContent(albumCovers[index]->BookId);
+  });
+  BindStickerButton(previousButton, [this] { UpdateCurrentSelectedBook(currentIndex - 1); });
+  BindStickerButton(nextButton, [this] { UpdateCurrentSelectedBook(currentIndex + 1); });
+  for (std::size_t i = 0; i < albumCovers.size(); ++i) {
+    if (StickerAlbumCover* cover = albumCovers[i].Get()) {
+      if (static_cast<std::int32_t>(i) == currentIndex) {
+        cover->SetSizeFocus();
+      } else {
+        cover->SetSizeNormal();
+      }
+    }
+  }
+  if (currentIndex >= static_cast<std::int32_t>(albumCovers.size())) currentIndex = 0;
+  const std::int32_t focus = currentIndex;
+  currentIndex = -1;
+  UpdateCurrentSelectedBook(focus);
+  UpdateSelectionButtonAndCurrency();
+}
+
+void StickerBookBrowseSubPanel::UpdateSelectionButtonAndCurrency() {
+  const auto index = static_cast<std::size_t>(currentIndex);
+  const bool claimable = index < albumDatas.size() &&
+                         StickerBookRules::AlbumHasClaimableReward(albumDatas[index].bookId, StickerBooks(), StickerState());
+  ShowStickerObject(rewardNoti, claimable);
+  if (Store::ShowCurrency* bar = currency.Get()) bar->ShowLastestPlayerCurrency(true);
+}
+
+void StickerBookBrowseSubPanel::UpdateCurrentSelectedBook(std::int32_t focusIndex) {
+  if (focusIndex < 0 || focusIndex >= static_cast<std::int32_t>(albumCovers.size())) return;
+  if (focusIndex != currentIndex) {
+    for (std::size_t i = 0; i < albumCovers.size(); ++i) {
+      if (StickerAlbumCover* cover = albumCovers[i].Get()) {
+        if (static_cast<std::int32_t>(i) == focusIndex) {
+          cover->SetSizeFocus();
+        } else {
+          cover->SetSizeNormal();
+        }
+      }
+    }
+    currentIndex = focusIndex;
+  }
+  const StickerBookData& album = albumDatas[static_cast<std::size_t>(focusIndex)];
+  SetStickerLabel(timeLeftLabel, album.IsTimeLimited() ? StickerDurationUntil(album.endAt) : LocalizationSystem::GetText("no_limit"));
+  UpdateSelectionButtonAndCurrency();
+}
+
+void StickerBookBrowseSubPanel::Show() { ShowStickerObject(panel, true); }
+void StickerBookBrowseSubPanel::Hide() { ShowStickerObject(panel, false); }
+bool StickerBookBrowseSubPanel::IsActive() const { return panel && panel->activeSelf(); }
+
+// ---- summary
+
+void StickerRewardCell::InitInfiniteScrollView(const BaseReward& reward) {
+  if (lv::engine::ui::Image* image = icon.Get()) image->SetSprite(StickerSpriteName(SpriteLoader::LoadItemIcon(reward.GetItemIdByType())));
+  SetStickerLabel(label, reward.GetItemName());
+}
+
+void StickerRewardCell::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  icon = remap(icon);
+  label = remap(label);
+}
+
+std::vector<BaseReward> StickerBookSummarySubPanel::RewardPreview(const std::string& bookId) {
+  std::vector<BaseReward> kept;
+  std::set<std::string> seen;
+  auto keep = [&kept, &seen](const std::vector<BaseReward>& rewards) {
+    for (const BaseReward& reward : rewards) {
+      if (seen.insert(reward.itemId).second) kept.push_back(reward);
+    }
+  };
+  for (const StickerAssembledImageData& image : StickerBooks().GetImageDatasByBookId(bookId)) {
+    keep(image.normalRewards);
+    keep(image.premiumRewards);
+    for (const StickerImagePieceData& piece : StickerBooks().GetPiecesDataByImageId(image.imageId)) {
+      keep(piece.normalRewards);
+      keep(piece.premiumRewards);
+    }
+  }
+  auto tierOf = [](const BaseReward& reward) {
+    if (reward.rewardClass != "item") return 1;
+    const auto item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(reward.itemId);
+    return item ? item->masterItem.tier : 1;
+  };
+  std::stable_sort(kept.begin(), kept.end(),
+                   [&tierOf](const BaseReward& a, const BaseReward& b) { return tierOf(a) > tierOf(b); });
+  return kept;
+}
+
+void StickerBookSummarySubPanel::ShowSummary(const StickerBookData& album, std::function<void()> onClickClose) {
+  BindStickerButton(closeButton, std::move(onClickClose));
+  if (Store::ShowCurrency* bar = currency.Get()) bar->Init(Store::TopupMode::Replace, nullptr);
+  SetStickerLabel(titleLabel, LocalizationSystem::GetStickerBookNameLocalized(album.bookId));
+  SetStickerLabel(descriptionLabel, LocalizationSystem::GetStickerBookDescriptionLocalized(album.bookId));
+  SetStickerLabel(expireLabel, album.IsTimeLimited()
+                            ? LocalizationSystem::GetTextFormat("iap_available_until", StickerDurationUntil(album.endAt))
+                            : std::string());
+  if (lv::engine::ui::Image* image = coverImage.Get()) {
+    image->SetSprite(StickerSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::StickerBook, album.coverImageId)));
+  }
+  const auto [background, border] = ItemUtils::GetItemTierColor(3);
+  if (lv::engine::ui::Image* image = coverImageBg.Get()) image->SetColor(background);
+  if (lv::engine::ui::Image* image = coverImageBgBorder.Get()) image->SetColor(border);
+  shown_ = RewardPreview(album.bookId);
+  startInfiniteLoop = Qv::StartInfiniteLoop();
+  startInfiniteLoop.SetLoopScrollRect(infiniteScroll.Get());
+  if (lv::engine::GameObject* cell = itemPrefab.Get()) startInfiniteLoop.Init(shown_, cell);
+}
+
+void StickerBookSummarySubPanel::Show() { ShowStickerObject(panel, true); }
+void StickerBookSummarySubPanel::Hide() { ShowStickerObject(panel, false); }
+bool StickerBookSummarySubPanel::IsActive() const { return panel && panel->activeSelf(); }
+
+// ---- scene
+
+void StickerBookPanel::Initialize() {
+  availableAlbums = StickerBooks().GetReleaseAlbums();
+  pageDetail.Hide();
+  albumSummary.Hide();
+  browser.Initialize(
+      availableAlbums, [this](const std::string& bookId) { ShowBookSummary(bookId); },
+      [this](const std::string& bookId) { ShowBookContent(bookId); });
+}
+
+void StickerBookPanel::ShowBookSummary(const std::string& bookId) {
+  auto found = std::find_if(availableAlbums.begin(), availableAlbums.end(),
+                            [&bookId](const StickerBookData& album) { return album.bookId == bookId; });
+  if (found == availableAlbums.end()) return;
+  albumSummary.ShowSummary(*found, [this] { ReturnToBrowsePanel(); });
+  albumSummary.Show();
+  browser.Hide();
+  pageDetail.Hide();
+}
+
+void StickerBookPanel::ShowBookContent(const std::string& bookId) {
+  pageDetail.Show();
+  pageDetail.Initialize(bookId, [this] { ReturnToBrowsePanel(); }).Forget();
+  browser.Hide();
+  albumSummary.Hide();
+}
+
+void StickerBookPanel::ReturnToBrowsePanel() {
+  albumSummary.Hide();
+  pageDetail.Hide();
+  browser.UpdateSelectionButtonAndCurrency();
+  browser.Show();
+}
+
+void StickerBookPanel::OnClose() {
+  pageDetail.Reset(true);
+  NavigationScene::OnClose();
+}
+
+namespace {
+
+lv::engine::GameObject* StickerBox(const std::string& name, lv::engine::Transform* parent) {
+  lv::engine::GameObject* object = lv::engine::GameObject::Create(name, parent);
+  object->AddComponent<lv::engine::RectTransform>();
+  return object;
+}
+
+lv::engine::ui::Image* StickerPicture(const std::string& name, lv::engine::Transform* parent) {
+  return StickerBox(name, parent)->AddComponent<lv::engine::ui::Image>();
+}
+
+void BuildStickerBookScene(lv::engine::Scene&) {
+  using lv::engine::GameObject;
+  GameObject* root = StickerBox(std::string(NodeName(Node::StickerBook)), nullptr);
+  auto* scene = root->AddComponent<StickerBookPanel>();
+  lv::engine::Transform* at = root->transform();
+  scene->closeButton = setting_page::MakeButton("Close", at);
+
+  // The browser.
+  GameObject* browse = StickerBox("Browse", at);
+  StickerBookBrowseSubPanel& browser = scene->browser;
+  browser.panel = browse;
+  browser.coverParent = StickerBox("Covers", browse->transform())->transform();
+  GameObject* coverObject = StickerBox("AlbumCover", browse->transform());
+  auto* cover = coverObject->AddComponent<StickerAlbumCover>();
+  cover->resizeObject = StickerBox("Resize", coverObject->transform())->transform();
+  cover->coverImage = StickerPicture("Cover", cover->resizeObject.Get());
+  cover->coverTitle = setting_page::MakeText("Title", cover->resizeObject.Get());
+  cover->progressText = setting_page::MakeText("Progress", cover->resizeObject.Get());
+  cover->selectButton = setting_page::MakeButton("Select", cover->resizeObject.Get());
+  cover->noti = StickerBox("Noti", cover->resizeObject.Get());
+  coverObject->SetActive(false);
+  browser.albumCoverPrefab = cover;
+  browser.selectButton = setting_page::MakeButton("Open", browse->transform());
+  browser.previousButton = setting_page::MakeButton("PreviousAlbum", browse->transform());
+  browser.nextButton = setting_page::MakeButton("NextAlbum", browse->transform());
+  browser.timeLeftLabel = setting_page::MakeText("TimeLeft", browse->transform());
+  browser.rewardNoti = StickerBox("RewardNoti", browse->transform());
+  browser.currency = Store::ShowCurrency::BuildBar(browse->transform());
+
+  // The summary.
+  GameObject* summaryObject = StickerBox("Summary", at);
+  StickerBookSummarySubPanel& summary = scene->albumSummary;
+  lv::engine::Transform* in = summaryObject->transform();
+  summary.panel = summaryObject;
+  summary.closeButton = setting_page::MakeButton("Close", in);
+  summary.titleLabel = setting_page::MakeText("Title", in);
+  summary.descriptionLabel = setting_page::MakeText("Description", in);
+  summary.expireLabel = setting_page::MakeText("Expire", in);
+  summary.coverImageBg = StickerPicture("CoverBg", in);
+  summary.coverImageBgBorder = StickerPicture("CoverBorder", in);
+  summary.coverImage = StickerPicture("Cover", in);
+  summary.currency = Store::ShowCurrency::BuildBar(in);
+  auto* listRect = StickerBox("Rewards", in)->GetComponent<lv::engine::RectTransform>();
+  listRect->SetSizeDelta({900, 300});
+  auto* scroll = listRect->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
+  auto* content = StickerBox("Content", listRect)->GetComponent<lv::engine::RectTransform>();
+  content->SetSizeDelta({900, 300});
+  scroll->SetViewport(listRect);
+  scroll->SetContent(content);
+  summary.infiniteScroll = scroll;
+  GameObject* cellObject = StickerBox("Reward", in);
+  cellObject->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({120, 120});
+  auto* cell = cellObject->AddComponent<StickerRewardCell>();
+  cell->icon = StickerPicture("Icon", cellObject->transform());
+  cell->label = setting_page::MakeText("Name", cellObject->transform());
+  cellObject->SetActive(false);
+  summary.itemPrefab = cellObject;
+
+  // The pages with the piece detail.
+  GameObject* pagesObject = StickerBox("Pages", at);
+  StickerBookPageSubPanel& pages = scene->pageDetail;
+  lv::engine::Transform* on = pagesObject->transform();
+  pages.panel = pagesObject;
+  pages.closeButton = setting_page::MakeButton("Close", on);
+  pages.contentContainer = StickerBox("Content", on)->transform();
+  pages.previousPageButton = setting_page::MakeButton("PreviousPage", on);
+  pages.nextPageButton = setting_page::MakeButton("NextPage", on);
+  GameObject* detail = StickerBox("PieceDetail", on);
+  StickerBookStatDisplay& stat = pages.statDisplay;
+  stat.displayPanel = detail;
+  stat.closeButton = setting_page::MakeButton("Close", detail->transform());
+  stat.titleText = setting_page::MakeText("Title", detail->transform());
+  stat.progressText = setting_page::MakeText("Progress", detail->transform());
+  stat.progressIcon = StickerPicture("ProgressIcon", detail->transform());
+  stat.normalRewardModule = RewardBoxSubModule::BuildTemplate(detail->transform());
+  stat.normalRewardModule->gameObject()->SetName("NormalRewards");
+  stat.normalRewardModule->gameObject()->SetActive(true);
+  GameObject* premium = StickerBox("Premium", detail->transform());
+  stat.premiumRewardParentObject = premium;
+  stat.premiumRewardModule = RewardBoxSubModule::BuildTemplate(premium->transform());
+  stat.premiumRewardModule->gameObject()->SetName("PremiumRewards");
+  stat.premiumRewardModule->gameObject()->SetActive(true);
+  stat.premiumLockOverlay = StickerBox("PremiumLock", premium->transform());
+  detail->SetActive(false);
+}
+
+}  // namespace
+
+void StickerBookPanel::RegisterScene(lv::engine::SceneManager& scenes) {
+  scenes.RegisterScene(std::string(NodeName(Node::StickerBook)), &BuildStickerBookScene);
+}
+
+}  // namespace Lumaville
+
+LV_JSON_INSTANTIATE(Lumaville::ClaimPieceRequestPayload, Lumaville::ClaimImageRequestPayload)

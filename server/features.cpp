@@ -22,6 +22,9 @@ void AddFeatures(World& world) {
   AddMatchesFeature(world);
   AddRoomsFeature(world);
   AddShopFeature(world);
+  AddAuctionFeature(world);
+  AddStorePackageFeature(world);
+  AddAppearanceShopFeature(world);
   AddProtectionFeature(world);
   AddOnsenFeature(world);
   AddMachinesFeature(world);

@@ -78,6 +78,58 @@ void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::st
   }
 }
 
+// The table's rows {productId, conditionType (a name or number), value}; a row of an unknown type
+// or a product listed twice is a fault of the world's data.
+void LoadPackageConditions(const std::filesystem::path& file, std::map<std::string, PackageCondition>& conditions) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  const json::value value = ReadJsonFile(file);
+  if (!value.is_array()) Bad(file, "not a JSON array");
+  static constexpr std::pair<const char*, PackageConditionType> kTypes[] = {
+      {"None", PackageConditionType::None},
+      {"NewPlayerOnly", PackageConditionType::NewPlayerOnly},
+      {"WhileSkillNotActive", PackageConditionType::WhileSkillNotActive},
+      {"HasDepletedAvailablePurchase", PackageConditionType::HasDepletedAvailablePurchase},
+      {"TargetExpiredWhileNotDepleted", PackageConditionType::TargetExpiredWhileNotDepleted},
+      {"TargetExpiredAndDepleted", PackageConditionType::TargetExpiredAndDepleted},
+  };
+  for (const json::value& entry : value.as_array()) {
+    if (!entry.is_object()) Bad(file, "a package condition is not an object");
+    const json::object& row = entry.as_object();
+    const std::string productId = Text(row, "productId", file);
+    if (productId.empty()) Bad(file, "a package condition has no \"productId\"");
+    PackageCondition condition;
+    condition.value = Text(row, "value", file);
+    const json::value* type = row.if_contains("conditionType");
+    bool known = false;
+    for (const auto& [name, member] : kTypes) {
+      if ((type && type->is_string() && type->as_string() == name) ||
+          (type && type->is_int64() && type->as_int64() == static_cast<std::int64_t>(member))) {
+        condition.type = member;
+        known = true;
+      }
+    }
+    if (!known) Bad(file, "the package condition of \"" + productId + "\" has an unknown type");
+    if (!conditions.emplace(productId, std::move(condition)).second) Bad(file, "\"" + productId + "\" is listed twice");
+  }
+}
+
+// The palette's rows of type "appearance": their codes by subtype.
+void LoadAppearanceColors(const std::filesystem::path& file, std::map<std::string, std::set<std::string>>& colors) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  const json::value value = ReadJsonFile(file);
+  if (!value.is_array()) Bad(file, "not a JSON array");
+  for (const json::value& entry : value.as_array()) {
+    if (!entry.is_object()) Bad(file, "a colour is not an object");
+    const json::object& row = entry.as_object();
+    if (Text(row, "type", file) != "appearance") continue;
+    const std::string code = Text(row, "code", file);
+    if (code.empty()) Bad(file, "a colour has no \"code\"");
+    colors[Text(row, "subtype", file)].insert(code);
+  }
+}
+
 }  // namespace
 
 std::filesystem::path WorldRules::SourceTreeFile() {
@@ -156,6 +208,10 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
   }
   LoadShopDiscountEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
                           loaded.shopDiscountEffects);
+  LoadPackageConditions(file.parent_path().parent_path() / "resources" / "Data" / "SpecialPackageConditionData.json",
+                        loaded.packageConditions);
+  LoadAppearanceColors(file.parent_path().parent_path() / "resources" / "Data" / "Avatar" / "ColorPalette.json",
+                       loaded.appearanceColors);
   return loaded;
 }
 

@@ -39,6 +39,22 @@ struct ShopDiscountEffect {
   std::string target;
 };
 
+// A store package's special display condition (the store's local table the client also reads):
+// with it, the package is offered only while the condition lets the caller see it.
+enum class PackageConditionType {
+  None = 0,
+  NewPlayerOnly = 1,                  // value: seconds after the account's creation
+  WhileSkillNotActive = 2,            // value: a skill or effect the caller must not have active
+  HasDepletedAvailablePurchase = 3,   // value: a package to be bought to its limit first
+  TargetExpiredWhileNotDepleted = 4,  // value: a package whose sale ended before its limit was bought
+  TargetExpiredAndDepleted = 5,       // value: a package whose sale ended after its limit was bought
+};
+
+struct PackageCondition {
+  PackageConditionType type = PackageConditionType::None;
+  std::string value;
+};
+
 struct WorldRules {
   std::map<std::string, std::int64_t> startingWallet;  // currency name -> amount
   std::map<std::string, std::int32_t> startingItems;   // item id -> amount
@@ -54,6 +70,12 @@ struct WorldRules {
   // The shop discount effects by effect id, from resources/Data/EffectLoadedMasterData.json beside
   // the rules' folder (none when that file is absent).
   std::map<std::string, ShopDiscountEffect> shopDiscountEffects;
+  // The packages' special conditions by product id, from resources/Data/SpecialPackageConditionData.json
+  // beside the rules' folder (none when that file is absent).
+  std::map<std::string, PackageCondition> packageConditions;
+  // The colours an appearance of a subtype comes in ("hair" -> colour codes such as "e2991a"), the
+  // appearance rows of resources/Data/Avatar/ColorPalette.json beside the rules' folder.
+  std::map<std::string, std::set<std::string>> appearanceColors;
 
   // The rules of the shipped world (assets/world/server/rules.json of the tree).
   static std::filesystem::path SourceTreeFile();

@@ -91,8 +91,9 @@ std::optional<gs::Group> CallersClub(const Call& call, const std::string& clubId
   return std::nullopt;
 }
 
-// "trigger_game_start" {clubId, marryId}: the caller's player record as stored, an empty reward
-// set, and the club's summary when clubId is the caller's club.
+// "trigger_game_start" {clubId, marryId}: the caller's player record as stored (its package counters
+// of a new day, week or month back to 0), an empty reward set, and the club's summary when clubId is
+// the caller's club.
 json::value TriggerGameStart(const Call& call) {
   const json::object payload = call.PayloadObject();
   const std::string clubId = PayloadText(payload, "clubId");
@@ -115,6 +116,7 @@ json::value TriggerGameStart(const Call& call) {
   json::array suggested;
   for (const std::string& id : SuggestedFriends(call.world, call.userId)) suggested.emplace_back(id);
   ObjectMember(info, "activities")["suggestFriends"] = std::move(suggested);
+  ResetPackageLimits(call.world.Server(), info, call.now);
   records.Write(call.userId, info);
   json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
   if (club) {

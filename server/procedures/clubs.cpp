@@ -17,6 +17,7 @@
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/shop_orders.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -52,7 +53,7 @@ constexpr std::int64_t kClubCalendarOffset = 7 * 3600;
 // The same action numbers as the client's ClubActivityAction.
 enum class Action : std::int64_t {
   create = 1, join = 2, approve = 3, leave = 4, kick = 5, promote = 6, demote = 7, donate_mint = 8,
-  donate_moon = 9, announce = 10, notice = 11, upgrade = 12, buy_bag_slot = 15, checkin = 21, reject = 27,
+  donate_moon = 9, announce = 10, notice = 11, upgrade = 12, purchase = 14, buy_bag_slot = 15, checkin = 21, reject = 27,
   disband = 28, discard = 30
 };
 
@@ -786,6 +787,48 @@ json::value ClubDiscard(const Call& call) {
   return Accept(call, club, Action::discard, "", json::object(), records.Read(call.userId));
 }
 
+// "club_purchase" {groupId, shopId, items [{itemId, amount}]}: a member buys for the club from the
+// club shop (the club rules' "clubShop") by the shops' one pricing rule (shop_orders.hpp), paid from
+// the member's wallet; the items go into the club's warehouse while it has room (its
+// inventoryCapacity plus the club's itemCapacityBonus places; an item held already needs none).
+// Answers {playerInfo, clubInfo, rewardSet, clubRewardSet {items: the warehouse's changed entries}}.
+json::value ClubPurchase(const Call& call) {
+  const gs::UserGroup membership = CallersClub(call);
+  const json::object& payload = call.PayloadObject();
+  const std::string shopId = RequiredPayloadText(payload, "shopId");
+  gs::LocalServer& server = call.world.Server();
+  const json::object rules = ClubRules(server);
+  const std::string clubShop = TextMember(rules, "clubShop");
+  if (clubShop.empty() || shopId != clubShop) throw Refusal(ReplyCode::BadRequest, "The shop " + shopId + " is not the club shop");
+  PlayerRecords records(server);
+  const PricedOrder order = PriceShopOrder(call, records.Read(call.userId), payload, shopId, ShopType::ClubShop, ReplyCode::NotFound);
+  Club club = LoadClub(server, membership.Group, call.now);
+  json::object& warehouse = ObjectMember(club.summary, "items");
+  const auto held = [&warehouse](const std::string& itemId) {
+    const json::value* entry = warehouse.if_contains(itemId);
+    return entry && entry->is_object() && IntMember(entry->as_object(), "amount") > 0;
+  };
+  std::int64_t places = 0;
+  for (const auto& entry : warehouse) {
+    if (held(std::string(entry.key()))) ++places;
+  }
+  const std::int64_t capacity = IntMember(rules, "inventoryCapacity") + IntMember(club.info, "itemCapacityBonus");
+  for (const auto& [itemId, amount] : order.items) {
+    if (!held(itemId) && ++places > capacity) throw Refusal(ReplyCode::NotEnough, "The club's warehouse has no room for " + itemId);
+  }
+  json::object wallet = records.Wallet(call.userId);
+  TakeFromWallet(wallet, order.price);
+  json::object changed = AddOrderToBag(warehouse, order.items);
+  records.WriteWallet(call.userId, wallet);
+  const json::value& firstLine = payload.at("items").as_array().front();
+  const json::object metadata{{"item.id", TextMember(firstLine.as_object(), "itemId")},
+                              {"item.amount", std::to_string(IntMember(firstLine.as_object(), "amount"))}};
+  json::object answer = Accept(call, club, Action::purchase, "", metadata, records.Read(call.userId),
+                               PurchaseRewardSet(json::object(), wallet, order.price));
+  answer["clubRewardSet"] = json::object{{"items", std::move(changed)}};
+  return answer;
+}
+
 }  // namespace
 
 void AddClubFeature(World& world) {
@@ -805,6 +848,7 @@ void AddClubFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcClubUpgrade, ClubUpgrade);
   world.AddProcedure(ProcedureNames::RpcClubBagCapacityIncrease, ClubBuyBagSlot);
   world.AddProcedure(ProcedureNames::RpcClubDiscard, ClubDiscard);
+  world.AddOnceProcedure(ProcedureNames::RpcClubPurchase, ClubPurchase);
 }
 
 }  // namespace Lumaville::Server

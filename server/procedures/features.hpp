@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/json/fwd.hpp>
+
 namespace lv::services::gameserver {
 struct Session;
 class LocalServer;
@@ -68,6 +70,9 @@ void WriteCoupleFameRecord(lv::services::gameserver::LocalServer& server, const 
 // machines' draw (10), the club's advanced craft machines ("club_advanced_craft_set", "_fill",
 // "_craft", "_claim", "_clean").
 void AddMachinesFeature(World& world);
+// machines.cpp: a pick among a gacha box's rewards ({reward, tier, weight}) by their weights, from a
+// draw in [0, 1); null when no reward has a weight above 0.
+const boost::json::object* PickGachaReward(const boost::json::array& rewards, double draw);
 // The pieces of the sample club's first floor that the machines' seeds name: two plots and a craft machine.
 inline constexpr const char* kSampleClubPlots[2] = {"5a1c0de0-0000-4000-8000-000000000003",
                                                     "5a1c0de0-0000-4000-8000-000000000004"};
@@ -95,6 +100,17 @@ std::string FirstSystemLayout(const std::string& zoneId);
 // shop.cpp: the shops that sell for game currency ("purchase": the costume shop and the others but
 // the build-mode shop).
 void AddShopFeature(World& world);
+// store_packages.cpp: the store's packages for game currency ("purchase_package") and the refill
+// board's claims ("claim_vip_reward").
+void AddStorePackageFeature(World& world);
+// store_packages.cpp: the counters of rewardCount.packageLimits whose package's limit period (day,
+// week, month) started again since the last look, back to 0 (00:00 +07:00, Monday, the 1st).
+void ResetPackageLimits(lv::services::gameserver::LocalServer& server, boost::json::object& info, std::int64_t now);
+// appearance_shop.cpp: the appearance and colour shops' purchases and the appearance gacha's draw,
+// worn at once (match requests 5, 9 and 6).
+void AddAppearanceShopFeature(World& world);
+// auction.cpp: the auction's purchase of one unit at its falling price ("auction_buy").
+void AddAuctionFeature(World& world);
 // protection.cpp: a week of protection for a floor of the own room or marital house ("area_purchase_protect").
 void AddProtectionFeature(World& world);
 // onsen.cpp: the soak pings of an onsen zone's match (requests 301 and, with the VIP onsen skill, 305).

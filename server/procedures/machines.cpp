@@ -446,27 +446,6 @@ json::value StartCraft(const Call& call) {
 
 constexpr std::int64_t kMostPulls = 10;
 
-// A pick among the rewards by their weights, from a draw in [0, 1).
-const json::object* PickReward(const json::array& rewards, double draw) {
-  double total = 0;
-  for (const json::value& entry : rewards) {
-    const json::value* weight = entry.is_object() ? entry.as_object().if_contains("weight") : nullptr;
-    if (weight != nullptr && weight->is_number()) total += std::max(0.0, weight->to_number<double>());
-  }
-  double left = draw * total;
-  const json::object* picked = nullptr;
-  for (const json::value& entry : rewards) {
-    if (!entry.is_object()) continue;
-    const json::value* weight = entry.as_object().if_contains("weight");
-    const double w = weight != nullptr && weight->is_number() ? std::max(0.0, weight->to_number<double>()) : 0.0;
-    if (w <= 0) continue;
-    picked = &entry.as_object();
-    if (left < w) break;
-    left -= w;
-  }
-  return picked;
-}
-
 // 10 {boxId, useTicket, multiple}: `multiple` pulls (1 to 10) of the gacha box, paid with its
 // tickets or its price; each pull gives one of the box's rewards by weight. Answers {playerInfo,
 // rewardSet, rewards, rewardTier (the best tier drawn)}. A box the master data does not hold, too
@@ -514,7 +493,7 @@ json::value DrawGachaMachine(const MatchCall& call) {
   json::array drawn;
   std::int64_t bestTier = 0;
   for (std::int64_t i = 0; i < pulls; ++i) {
-    const json::object* picked = PickReward(rewards->as_array(), draw(random));
+    const json::object* picked = PickGachaReward(rewards->as_array(), draw(random));
     if (picked == nullptr) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
     const json::value* reward = picked->if_contains("reward");
     if (reward != nullptr && reward->is_object()) drawn.push_back(*reward);
@@ -539,6 +518,26 @@ json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd,
 }
 
 }  // namespace
+
+const json::object* PickGachaReward(const json::array& rewards, double draw) {
+  double total = 0;
+  for (const json::value& entry : rewards) {
+    const json::value* weight = entry.is_object() ? entry.as_object().if_contains("weight") : nullptr;
+    if (weight != nullptr && weight->is_number()) total += std::max(0.0, weight->to_number<double>());
+  }
+  double left = draw * total;
+  const json::object* picked = nullptr;
+  for (const json::value& entry : rewards) {
+    if (!entry.is_object()) continue;
+    const json::value* weight = entry.as_object().if_contains("weight");
+    const double w = weight != nullptr && weight->is_number() ? std::max(0.0, weight->to_number<double>()) : 0.0;
+    if (w <= 0) continue;
+    picked = &entry.as_object();
+    if (left < w) break;
+    left -= w;
+  }
+  return picked;
+}
 
 void AddMachinesFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantWaterAll), [](const MatchCall& call) { return TendAll(call, false); });

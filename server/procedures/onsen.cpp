@@ -74,10 +74,10 @@ class OnsenStays {
     return end > stay.startedAt ? end - stay.startedAt : 0;
   }
 
-  // The activity record's active skill of that id, started and not ended (an entry without an end
-  // lasts).
+  // The player record's active skill of that id ("activities"."activeSkills"), started and not
+  // ended (an entry without an end lasts).
   static bool HasActiveSkill(const json::object& info, const std::string& skillId, std::int64_t now) {
-    const json::value* activity = info.if_contains("activity");
+    const json::value* activity = info.if_contains("activities");
     const json::value* skills =
         activity && activity->is_object() ? activity->as_object().if_contains("activeSkills") : nullptr;
     if (skills == nullptr || !skills->is_object()) return false;

@@ -1,6 +1,6 @@
 // The shops that sell for game currency: "purchase" {shopId, items [{itemId, amount}]} (request
-// 1003) for the shops of kind Default and CostumeShop: the order priced by the shops' one rule
-// (shop_orders.hpp), the price taken from the caller's wallet and the items added to the bag in one
+// 1003) for the shops of kind Default and CostumeShop but the club shop: the order priced by the
+// shops' one rule (shop_orders.hpp), the price taken from the caller's wallet and the items added to the bag in one
 // change. Answers {playerInfo, rewardSet}. A shop of another kind is refused BadRequest, an unknown
 // shop or a line not on sale to the caller NotFound, too little money or a full bag NotEnough; a
 // refusal changes nothing. A repeated request id gets the first answer (World::AddOnceProcedure).
@@ -31,6 +31,12 @@ json::value Purchase(const Call& call) {
   // appearance shops and the gachas).
   if (kind != ShopType::Default && kind != ShopType::CostumeShop) {
     throw Refusal(ReplyCode::BadRequest, "The shop " + shopId + " does not sell by \"purchase\"");
+  }
+  // The club shop sells into the club's warehouse ("club_purchase").
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::value* club = config.if_contains("club");
+  if (club && club->is_object() && !shopId.empty() && TextMember(club->as_object(), "clubShop") == shopId) {
+    throw Refusal(ReplyCode::BadRequest, "The shop " + shopId + " is the club shop");
   }
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);

@@ -80,19 +80,6 @@ bool IsDeveloper(const json::object& info) {
   return false;
 }
 
-// The caller's gender: the avatar's ("avatar"."info"."gender"), else the profile's; "" when the
-// record names neither.
-std::string PlayerGender(const json::object& info) {
-  if (const json::object* avatar = ObjectAt(info, "avatar")) {
-    const json::object* avatarInfo = ObjectAt(*avatar, "info");
-    const json::value* gender = avatarInfo ? avatarInfo->if_contains("gender") : nullptr;
-    if (gender && !AvatarGenderName(*gender).empty()) return AvatarGenderName(*gender);
-  }
-  const json::object* profile = ObjectAt(info, "profile");
-  const json::value* gender = profile ? profile->if_contains("gender") : nullptr;
-  return gender ? AvatarGenderName(*gender) : std::string();
-}
-
 // An item of one gender is sold to a caller of that gender, to a developer, and to a caller whose
 // record names no gender yet.
 bool GenderAllows(const json::object& master, const json::object& info) {
@@ -134,6 +121,17 @@ std::string CurrencyName(std::int64_t number) {
 }
 
 }  // namespace
+
+std::string PlayerGender(const json::object& info) {
+  if (const json::object* avatar = ObjectAt(info, "avatar")) {
+    const json::object* avatarInfo = ObjectAt(*avatar, "info");
+    const json::value* gender = avatarInfo ? avatarInfo->if_contains("gender") : nullptr;
+    if (gender && !AvatarGenderName(*gender).empty()) return AvatarGenderName(*gender);
+  }
+  const json::object* profile = ObjectAt(info, "profile");
+  const json::value* gender = profile ? profile->if_contains("gender") : nullptr;
+  return gender ? AvatarGenderName(*gender) : std::string();
+}
 
 ShopType ShopKindOf(std::string_view shopId) {
   if (shopId.empty()) return ShopType::None;

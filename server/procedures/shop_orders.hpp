@@ -50,6 +50,10 @@ PricedOrder PriceShopOrder(const Call& call, const boost::json::object& info, co
 // whose effect is a shop discount for that kind of shop and currency.
 float ShopDiscountOf(const Call& call, const boost::json::object& info, ShopType kind, const std::string& currency);
 
+// The caller's gender, "male" or "female": the avatar's ("avatar"."info"."gender"), else the
+// profile's; "" when the record names neither.
+std::string PlayerGender(const boost::json::object& info);
+
 // Refusal NotEnough when the bag has no room for the order's new items: per category, the items
 // held plus the new ones at most 100 + the record's "itemCapacityBonus" (an item already held
 // needs no room).

@@ -120,7 +120,7 @@ class OnsenAreaTest : public lv::test::MatchFixture {
     const std::string start = Server::IsoTime(TimeUtils::Now().ToUnixTimeSeconds() - 60);
     Server::PlayerRecords records(server);
     json::object info = records.Read(session.UserId);
-    Server::ObjectMember(Server::ObjectMember(info, "activity"), "activeSkills")["skill0254"] =
+    Server::ObjectMember(Server::ObjectMember(info, "activities"), "activeSkills")["skill0254"] =
         json::object{{"skillId", "skill0254"}, {"effectStartAt", start}, {"effectEndAt", end}};
     records.Write(session.UserId, info);
     PlayerData::PlayerInfo.Activity = std::make_shared<PlayerActivityInfo>();

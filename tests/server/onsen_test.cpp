@@ -66,7 +66,7 @@ class OnsenTest : public lv::test::RealtimeTest {
   void GiveSkill(Player& p, const std::string& skillId, std::int64_t startAt, std::int64_t endAt) {
     PlayerRecords records(server);
     json::object info = records.Read(p.Id());
-    ObjectMember(ObjectMember(info, "activity"), "activeSkills")[skillId] =
+    ObjectMember(ObjectMember(info, "activities"), "activeSkills")[skillId] =
         json::object{{"skillId", skillId}, {"effectStartAt", IsoTime(startAt)}, {"effectEndAt", IsoTime(endAt)}};
     records.Write(p.Id(), info);
   }

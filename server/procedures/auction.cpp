@@ -1,0 +1,144 @@
+// The auction: "auction_buy" {auctionId} (request 1120) buys one unit of an auction of the master
+// data ("Static", "AuctionPrototypes") at its price now. The price starts at the start cost and
+// loses the auction's discountPerDay at each daily reset hour passed since its resetAt; the stock
+// is shared by every player and each player buys at most its limitCount. Every unit sold appends
+// the buyer's id to the auction's list in ("SystemActivities", "AuctionRecords"), in the same
+// change as the price taken and the item given. Answers {playerInfo, rewardSet}. A repeated
+// request id gets the first answer (World::AddOnceProcedure).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <boost/json.hpp>
+
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
+#include "server/amounts.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/auction_price.hpp"
+#include "server/procedures/features.hpp"
+#include "server/procedures/room_documents.hpp"
+#include "server/procedures/shop_orders.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+
+std::int32_t AuctionResetHour(const std::string& configured) {
+  // "minute hour ..." as a schedule: the second field, when it is a whole number of 0 to 23.
+  std::size_t begin = configured.find_first_not_of(' ');
+  if (begin == std::string::npos) return kDefaultAuctionResetHour;
+  const std::size_t firstEnd = configured.find(' ', begin);
+  if (firstEnd == std::string::npos) return kDefaultAuctionResetHour;
+  begin = configured.find_first_not_of(' ', firstEnd);
+  if (begin == std::string::npos) return kDefaultAuctionResetHour;
+  const std::string field = configured.substr(begin, configured.find(' ', begin) - begin);
+  if (field.empty() || field.size() > 2 || field.find_first_not_of("0123456789") != std::string::npos) {
+    return kDefaultAuctionResetHour;
+  }
+  const int hour = std::stoi(field);
+  return hour <= 23 ? hour : kDefaultAuctionResetHour;
+}
+
+std::int64_t AuctionResetsPassed(std::int64_t resetAt, std::int64_t now, std::int32_t hour) {
+  if (resetAt > now) return 0;
+  constexpr std::int64_t kDay = 86400;
+  constexpr std::int64_t kThaiOffset = 7 * 3600;
+  const auto dayOf = [](std::int64_t t) {
+    const std::int64_t local = t + kThaiOffset;
+    return local >= 0 ? local / kDay : (local - kDay + 1) / kDay;
+  };
+  const std::int64_t resetDay = dayOf(resetAt);
+  const std::int64_t today = dayOf(now);
+  const std::int64_t target = static_cast<std::int64_t>(hour) * 3600;
+  const bool lastCounts = now + kThaiOffset - today * kDay >= target;
+  const std::int64_t days = today - resetDay;
+  if (days == 0) return lastCounts ? 1 : 0;
+  const bool firstCounts = resetAt + kThaiOffset - resetDay * kDay <= target;
+  return (firstCounts ? 1 : 0) + (days - 1) + (lastCounts ? 1 : 0);
+}
+
+std::int64_t AuctionPrice(std::int64_t startAmount, float discountPerDay, std::int64_t resets) {
+  float cost = static_cast<float>(startAmount);
+  const float keep = 1.0f - discountPerDay;
+  for (std::int64_t i = 0; i < resets && cost != 0.0f; ++i) cost = cost * keep;
+  if (!std::isfinite(cost)) return 0;
+  return static_cast<std::int64_t>(std::trunc(cost));
+}
+
+namespace {
+
+constexpr const char* kAuctionRecords = "AuctionRecords";
+
+std::string ConfiguredResetHour(lv::services::gameserver::LocalServer& server) {
+  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
+  const json::value* system = config.if_contains("system");
+  return system && system->is_object() ? TextMember(system->as_object(), "auctionReset") : std::string();
+}
+
+json::value BuyAuction(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string auctionId = RequiredPayloadText(payload, "auctionId");
+  lv::services::gameserver::LocalServer& server = call.world.Server();
+  const json::object auctions = SystemObject(server, "Static", "AuctionPrototypes");
+  const json::value* found = auctions.if_contains(auctionId);
+  if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No auction " + auctionId);
+  const json::object& auction = found->as_object();
+
+  const std::optional<std::int64_t> startAt = ParseTime(auction, "startAt");
+  const std::optional<std::int64_t> endAt = ParseTime(auction, "endAt");
+  if (!startAt || !endAt || call.now < *startAt || call.now > *endAt) {
+    throw Refusal(ReplyCode::Forbidden, "The auction " + auctionId + " is not open");
+  }
+  const std::string itemId = TextMember(auction, "itemId");
+  const json::value* cost = auction.if_contains("cost");
+  const json::object startCost = cost && cost->is_object() ? cost->as_object() : json::object();
+  const std::string currency = TextMember(startCost, "itemId");
+  if (itemId.empty() || TextMember(startCost, "rewardClass") != "currency" || !currency.starts_with("currency")) {
+    throw Refusal(ReplyCode::NotFound, "The auction " + auctionId + " names no item or no currency");
+  }
+
+  const AreaDocument recordsDocument{StorageDocuments::kSystemActivities, kAuctionRecords, ""};
+  json::object document = ReadDocument(server, recordsDocument);
+  json::array& sold = ArrayMember(ObjectMember(document, "records"), auctionId);
+  const std::int64_t stock = IntMember(auction, "amount");
+  if (static_cast<std::int64_t>(sold.size()) >= stock) throw Refusal(ReplyCode::NotEnough, "The auction " + auctionId + " is sold out");
+  std::int64_t bought = 0;
+  for (const json::value& buyer : sold) {
+    if (buyer.is_string() && buyer.as_string() == call.userId) ++bought;
+  }
+  if (bought >= IntMember(auction, "limitCount")) {
+    throw Refusal(ReplyCode::AlreadyDone, "The caller bought the auction's limit of " + auctionId);
+  }
+
+  const json::value* discount = auction.if_contains("discountPerDay");
+  const float perDay = discount && discount->is_number() ? static_cast<float>(discount->to_number<double>()) : 0.0f;
+  const std::int64_t resets =
+      AuctionResetsPassed(ParseTime(auction, "resetAt").value_or(*endAt + 1), call.now, AuctionResetHour(ConfiguredResetHour(server)));
+  const std::int64_t price = std::max<std::int64_t>(AuctionPrice(IntMember(startCost, "amount"), perDay, resets), 0);
+
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  const Amounts order{{itemId, 1}};
+  RequireBagRoom(call, info, order);
+  json::object wallet = records.Wallet(call.userId);
+  const Amounts paid{{currency, price}};
+  TakeFromWallet(wallet, paid);
+  json::object changed = AddOrderToBag(ObjectMember(info, "items"), order);
+  sold.push_back(json::string(call.userId));
+  WritePublicDocument(server, recordsDocument, document);
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", PurchaseRewardSet(std::move(changed), wallet, paid)}};
+}
+
+}  // namespace
+
+void AddAuctionFeature(World& world) { world.AddOnceProcedure(ProcedureNames::RpcAuctionBuy, BuyAuction); }
+
+}  // namespace Lumaville::Server

@@ -20,6 +20,7 @@ void AddFeatures(World& world) {
   AddClubFeature(world);
   AddLoginRewardFeature(world);
   AddMatchesFeature(world);
+  AddPartyGameFeature(world);
   AddRoomsFeature(world);
   AddShopFeature(world);
   AddAuctionFeature(world);

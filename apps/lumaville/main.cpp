@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -213,8 +214,13 @@ int main(int argc, char** argv) {
         road.SetActions(&actions);
         // Every mode runs its frames at the target frame rate and sleeps between them.
         lv::engine::FramePacer pacer;
-        const auto frame = [&engine, &view, &pictures, &road, &reader, &pacer] {
+        const auto frame = [&engine, &world, &view, &pictures, &road, &reader, &pacer] {
           engine.Tick();
+          // The world in this process runs its matches' ticks on the frame loop's real time.
+          if (world) {
+            world->Server().AdvanceMatches(
+                static_cast<std::int64_t>(engine.Loop().RealtimeSinceStartupAsDouble() * 1000.0));
+          }
           view.Poll();
           if (pictures) pictures->AfterFrame();
           if (!view.AnswerPopup(reader)) road.AnswerQuestion(reader);

@@ -127,8 +127,13 @@ int main(int argc, char** argv) {
               " master-data objects seeded, " +
               (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + ", " +
               world.Folder().string() + ")");
+    // The matches' ticks run on the process's own monotonic clock.
+    const auto started = std::chrono::steady_clock::now();
     while (stopRequested == 0) {
       engine.Tick();
+      world.Server().AdvanceMatches(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - started)
+                                        .count());
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     // No new connections; what is in flight finishes; the realtime sockets close.

@@ -51,8 +51,11 @@ void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match 
 // login_rewards.cpp: the daily login board's claim, the selfie spots active now
 void AddLoginRewardFeature(World& world);
 // matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
-// matches, the wedding and party-game lists.
+// matches, the wedding list.
 void AddMatchesFeature(World& world);
+// party_games.cpp: the party games' creation and list, and the match base both games run on (join
+// attempts, the lobby's ready map, the host's edits and start).
+void AddPartyGameFeature(World& world);
 // gifts.cpp: friend gifts by mail, an NPC's relationship gifts, the event exchange
 void AddGiftFeature(World& world);
 // gifts.cpp: the caller's mutual friends (state 0), all pages.

@@ -579,11 +579,12 @@ void SeedMachineActivities(World& world, const std::string& clubId, const std::v
       json::value parsed = json::parse(leader->User.Metadata, error);
       if (!error && parsed.is_object()) metadata = std::move(parsed);
     }
+    // The party games' halls of fame ("rank0026" VuduvAdido, "rank0038" RuDiruDivove) show the same leader.
+    const auto entry = [&](std::int64_t score) {
+      return json::object{{"score", score}, {"userId", members.front()}, {"username", leaderName}, {"playerMetadata", metadata}};
+    };
     WritePublicDocument(server, AreaDocument{StorageDocuments::kConfigs, StorageDocuments::kTopLeaderboards, ""},
-                      json::object{{"rank_level", json::object{{"score", 12},
-                                                               {"userId", members.front()},
-                                                               {"username", leaderName},
-                                                               {"playerMetadata", std::move(metadata)}}}});
+                        json::object{{"rank_level", entry(12)}, {"rank0026", entry(340)}, {"rank0038", entry(275)}});
   }
   // The town's Christmas tree has grown to its second level.
   WritePublicDocument(server, AreaDocument{StorageDocuments::kSystemActivities, "EventChismasActivity", ""}, json::object{{"count", 160000}});

@@ -360,3 +360,94 @@ TEST_F(MatchTest, OneMessageIsOneRecordSharedByItsReceiversAfterLeavesInTheMiddl
 }
 
 }  // namespace
+
+namespace {
+
+// Admits a join whose metadata carries "key" equal to the one it was made with, refuses others with
+// "wrong key"; ticks every 100 ms and records each tick's time, ending the match at its fifth.
+class GateHandler final : public MatchHandler {
+ public:
+  GateHandler(std::string key, std::vector<std::int64_t>* ticks, std::vector<std::string>* joined)
+      : key_(std::move(key)), ticks_(ticks), joined_(joined) {}
+  void Received(MatchDispatcher&, const UserPresence&, std::int64_t, const std::string&) override {}
+  std::optional<std::string> JoinAttempt(MatchDispatcher& d, const UserPresence& presence,
+                                         const std::map<std::string, std::string>& metadata) override {
+    // The joining presence is not yet one of the match's.
+    for (const UserPresence& p : d.Presences()) EXPECT_NE(p.SessionId, presence.SessionId);
+    auto it = metadata.find("key");
+    if (it == metadata.end() || it->second != key_) return std::string("wrong key");
+    return std::nullopt;
+  }
+  void Joined(MatchDispatcher&, const UserPresence& presence) override { joined_->push_back(presence.Username); }
+  std::int64_t TickIntervalMs() const override { return 100; }
+  void Tick(MatchDispatcher& d, std::int64_t nowMs) override {
+    ticks_->push_back(nowMs);
+    d.BroadcastMessage(5007, std::to_string(nowMs));
+    if (ticks_->size() == 5) d.Terminate();
+  }
+
+ private:
+  std::string key_;
+  std::vector<std::int64_t>* ticks_;
+  std::vector<std::string>* joined_;
+};
+
+class GateTest : public RealtimeTest {
+ protected:
+  std::string GateMatch(const std::string& key) {
+    server.RegisterMatchHandler("gate", [this, key](const std::map<std::string, std::string>&) {
+      return std::make_unique<GateHandler>(key, &ticks, &joined);
+    });
+    return server.CreateAuthoritativeMatch("gate", "{}");
+  }
+  std::vector<std::int64_t> ticks;
+  std::vector<std::string> joined;
+};
+
+TEST_F(GateTest, AJoinAttemptSeesTheMetadataAndARefusalFailsTheJoinWithItsText) {
+  Player& a = AddPlayer("ann");
+  Player& b = AddPlayer("bob");
+  const std::string id = GateMatch("open sesame");
+  auto failure = FailureOf<ApiResponseException>(b.socket->JoinMatchAsync(id, {{"key", "nope"}}));
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->Message(), "wrong key");
+  EXPECT_EQ(failure->GrpcStatusCode(), static_cast<int>(GrpcCode::PermissionDenied));
+  failure = FailureOf<ApiResponseException>(b.socket->JoinMatchAsync(id));
+  ASSERT_TRUE(failure);
+  EXPECT_TRUE(b.socket->JoinedMatches().empty());
+  EXPECT_TRUE(joined.empty()) << "a refused presence was told to the handler";
+
+  const IMatch admitted = Await(a.socket->JoinMatchAsync(id, {{"key", "open sesame"}}));
+  EXPECT_EQ(admitted.Size, 1);
+  EXPECT_EQ(joined, std::vector<std::string>{"ann"});
+  // The refused one was never a presence: the one admitted heard of no join.
+  Tick();
+  EXPECT_TRUE(a.presences.empty() || a.presences.back().Joins.empty());
+}
+
+TEST_F(GateTest, TicksComeForEachElapsedIntervalOfTheMatchClockAndMayEndTheMatch) {
+  Player& a = AddPlayer("ann");
+  const std::string id = GateMatch("k");
+  Await(a.socket->JoinMatchAsync(id, {{"key", "k"}}));
+  // The first advance starts the clock of the match: no tick yet.
+  server.AdvanceMatches(1000);
+  EXPECT_TRUE(ticks.empty());
+  server.AdvanceMatches(1099);
+  EXPECT_TRUE(ticks.empty());
+  server.AdvanceMatches(1100);
+  EXPECT_EQ(ticks, (std::vector<std::int64_t>{1100}));
+  // A long gap gets every interval it held, in order; the fifth ends the match.
+  server.AdvanceMatches(1450);
+  EXPECT_EQ(ticks, (std::vector<std::int64_t>{1100, 1200, 1300, 1400}));
+  server.AdvanceMatches(10'000);
+  EXPECT_EQ(ticks, (std::vector<std::int64_t>{1100, 1200, 1300, 1400, 1500}));
+  Tick();
+  const std::vector<std::string> left = server.MatchIds();
+  EXPECT_EQ(std::count(left.begin(), left.end(), id), 0);
+  ASSERT_EQ(a.states.size(), 5u);
+  EXPECT_EQ(a.states.back().State, "1500");
+  server.AdvanceMatches(20'000);
+  EXPECT_EQ(ticks.size(), 5u);
+}
+
+}  // namespace

@@ -429,5 +429,46 @@ TEST(TransportGatewayTest, AnAddressInUseIsNamedInTheFailure) {
   }
 }
 
+// Admits a join only with the metadata {"password": "secret"}; ticks every 50 ms with a push.
+class PasswordHandler final : public gs::MatchHandler {
+ public:
+  void Received(gs::MatchDispatcher&, const gs::UserPresence&,
+                std::int64_t, const std::string&) override {}
+  std::optional<std::string> JoinAttempt(gs::MatchDispatcher&,
+                                         const gs::UserPresence&,
+                                         const std::map<std::string, std::string>& metadata) override {
+    auto it = metadata.find("password");
+    if (it == metadata.end() || it->second != "secret") return std::string("The password is incorrect.");
+    return std::nullopt;
+  }
+  std::int64_t TickIntervalMs() const override { return 50; }
+  void Tick(gs::MatchDispatcher& d, std::int64_t nowMs) override {
+    d.BroadcastMessage(5009, std::to_string(nowMs));
+  }
+};
+
+TEST_F(TransportTest, JoinAttemptsAndTicksCrossTheSocketAsInProcess) {
+  server.RegisterMatchHandler("password", [](const std::map<std::string, std::string>&) {
+    return std::make_unique<PasswordHandler>();
+  });
+  const std::string id = server.CreateAuthoritativeMatch("password", "{}");
+  RemotePlayer a = Connect("alice");
+  auto refused = FailureOfCall([&] { remote->SocketJoinMatch(a.self.SessionId, id, {{"password", "guess"}}); });
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->TypeName(), gs::ApiResponseException::kTypeName);
+  EXPECT_EQ(refused->Message(), "The password is incorrect.");
+  EXPECT_EQ(static_cast<const gs::ApiResponseException&>(*refused).GrpcStatusCode(),
+            static_cast<int>(gs::GrpcCode::PermissionDenied));
+  const gs::IMatch joined = remote->SocketJoinMatch(a.self.SessionId, id, {{"password", "secret"}});
+  EXPECT_EQ(joined.Id, id);
+  server.AdvanceMatches(0);
+  server.AdvanceMatches(120);
+  auto ticks = a.sink->WaitFor<gs::SharedMatchState>(2);
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_EQ(ticks[0]->OpCode, 5009);
+  EXPECT_EQ(ticks[0]->State, "50");
+  EXPECT_EQ(ticks[1]->State, "100");
+}
+
 }  // namespace
 }  // namespace lv::test

@@ -149,6 +149,24 @@ class MatchHandler {
   // A request (opcode type 1) of a presence; the handler answers with BroadcastMessage.
   virtual void Received(MatchDispatcher& dispatcher, const UserPresence& sender,
                         std::int64_t opCode, const std::string& state) = 0;
+  // A presence asks to join with the metadata its join carried, before it is one of the match's
+  // presences: nullopt admits it (Joined follows), a text refuses it and the join fails as
+  // PermissionDenied with that text as its message.
+  virtual std::optional<std::string> JoinAttempt(MatchDispatcher& dispatcher, const UserPresence& presence,
+                                                 const std::map<std::string, std::string>& metadata) {
+    (void)dispatcher;
+    (void)presence;
+    (void)metadata;
+    return std::nullopt;
+  }
+  // The milliseconds between the match's ticks on the server's match clock; 0 (the default): the
+  // match has no ticks. Asked once, when the match is made.
+  virtual std::int64_t TickIntervalMs() const { return 0; }
+  // One elapsed interval: nowMs is the interval's end on the match clock (AdvanceMatches).
+  virtual void Tick(MatchDispatcher& dispatcher, std::int64_t nowMs) {
+    (void)dispatcher;
+    (void)nowMs;
+  }
 };
 
 // Makes the handler of a new match; params: what the creator gave.
@@ -439,6 +457,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // an unknown name.
   std::string CreateAuthoritativeMatch(const std::string& handlerName, const std::string& label,
                                        const std::map<std::string, std::string>& params = {});
+  // Moves the match clock to nowMs (milliseconds, any origin, never going back): every match with
+  // ticks gets one Tick for each of its intervals that ended by then, in order. A match's first
+  // interval starts at the first advance it sees. The assembly calls it each frame in process, the
+  // world process by its own clock.
+  void AdvanceMatches(std::int64_t nowMs);
   // A one-use token that joins the match (what a matchmaker hands out).
   std::string MakeMatchToken(const std::string& matchId);
   // Sends a notification to the user: delivered to the user's sockets when online, and kept for

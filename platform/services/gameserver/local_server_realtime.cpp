@@ -49,6 +49,10 @@ struct MatchRec {
   // looking up each connection.
   std::vector<std::shared_ptr<RealtimeSink>> sinks;
   std::unique_ptr<MatchHandler> handler;
+  // The handler's tick interval (0: none) and the end of its next interval on the match clock
+  // (nullopt until the first advance).
+  std::int64_t tickIntervalMs = 0;
+  std::optional<std::int64_t> nextTickMs;
 };
 
 struct ChannelMember {
@@ -445,7 +449,6 @@ IMatch LocalServer::SocketCreateMatch(const std::string& sessionId,
 
 IMatch LocalServer::SocketJoinMatch(const std::string& sessionId, const std::string& matchId,
                                     const std::map<std::string, std::string>& metadata) {
-  (void)metadata;
   Realtime& rt = Rt();
   return Act(rt, [&](Outbox& out) {
     Conn& c = rt.ConnOf(sessionId);
@@ -454,6 +457,22 @@ IMatch LocalServer::SocketJoinMatch(const std::string& sessionId, const std::str
     MatchRec& m = it->second;
     if (c.matches.count(matchId)) return rt.MatchFor(m, c);
     UserPresence self = Realtime::PresenceOf(c);
+    if (m.handler) {
+      std::optional<std::string> refusal;
+      bool failed = false;
+      {
+        Dispatcher d(rt, m, out);
+        try {
+          refusal = m.handler->JoinAttempt(d, self, metadata);
+        } catch (...) {
+          lv::engine::Debug::LogException(std::current_exception());
+          failed = true;
+        }
+      }
+      // A handler that fails to decide admits no one.
+      if (failed) Fail(GrpcCode::Internal, "Match join attempt failed");
+      if (refusal) Fail(GrpcCode::PermissionDenied, *refusal);
+    }
     for (const auto& p : m.presences) rt.Push(out, p.SessionId, IMatchPresenceEvent{m.id, {self}, {}});
     m.presences.push_back(self);
     m.sinks.push_back(c.sink);
@@ -538,15 +557,43 @@ std::string LocalServer::CreateAuthoritativeMatch(const std::string& handlerName
   }
   std::unique_ptr<MatchHandler> handler = factory(params);
   if (!handler) Fail(GrpcCode::Internal, "Match handler factory made no handler");
+  const std::int64_t interval = std::max<std::int64_t>(0, handler->TickIntervalMs());
   std::lock_guard lock(rt.m);
   MatchRec m;
   m.id = detail::NewUuid() + ".local";
   m.authoritative = true;
   m.label = label;
   m.handler = std::move(handler);
+  m.tickIntervalMs = interval;
   std::string id = m.id;
   rt.matches.emplace(id, std::move(m));
   return id;
+}
+
+void LocalServer::AdvanceMatches(std::int64_t nowMs) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox& out) {
+    std::vector<std::string> ticking;
+    for (auto& [id, m] : rt.matches) {
+      if (m.handler && m.tickIntervalMs > 0) ticking.push_back(id);
+    }
+    for (const std::string& id : ticking) {
+      // A tick may end its match (and an earlier one's end never removes another match).
+      for (;;) {
+        auto it = rt.matches.find(id);
+        if (it == rt.matches.end()) break;
+        MatchRec& m = it->second;
+        if (!m.nextTickMs) {
+          m.nextTickMs = nowMs + m.tickIntervalMs;
+          break;
+        }
+        if (*m.nextTickMs > nowMs) break;
+        const std::int64_t due = *m.nextTickMs;
+        *m.nextTickMs += m.tickIntervalMs;
+        rt.WithHandler(m, out, [&](MatchDispatcher& d) { m.handler->Tick(d, due); });
+      }
+    }
+  });
 }
 
 std::string LocalServer::MakeMatchToken(const std::string& matchId) {

@@ -1,0 +1,418 @@
+// The party games of the world: creating a VuduvAdido or a RuDiruDivove match, listing the open
+// matches of a game, and the base every party-game match runs on: join attempts (full, started, a
+// private room's password), the lobby's ready map, the host's edits and start, and the match's end
+// when its host leaves. The caller of a procedure and the sender of a request are the acting
+// players, never an id of a payload; no answer ever carries a room's password.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "base/text.hpp"
+#include "engine/debug.hpp"
+#include "protocol/party_game_codes.hpp"
+#include "protocol/procedure_names.hpp"
+#include "server/match_requests.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+namespace pg = PartyGameProtocol;
+
+namespace {
+
+constexpr const char* kVuduvAdido = "vuduvadidorun";
+constexpr const char* kRuDiruDivove = "hideandseek";
+// An empty match (its creator never came) ends after this many ticks of a second.
+constexpr std::int64_t kEmptyMatchTicks = 60;
+constexpr std::int64_t kTickMs = 1000;
+
+// What the configuration sets for the party games.
+struct PartyGameRules {
+  std::int64_t ticketPerDay = 0;
+  std::string ticketItem;
+  std::int64_t hideandseekMinPlayer = 0;
+  std::int64_t hideandseekMatchLimit = 0;
+};
+
+PartyGameRules ReadRules(gs::LocalServer& server) {
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  PartyGameRules rules;
+  if (const json::value* party = config.if_contains("partyGame"); party && party->is_object()) {
+    rules.ticketPerDay = IntMember(party->as_object(), "ticketPerDay");
+    rules.ticketItem = TextMember(party->as_object(), "ticketItem");
+    if (const json::value* seek = party->as_object().if_contains("hideandseek"); seek && seek->is_object()) {
+      rules.hideandseekMinPlayer = IntMember(seek->as_object(), "minPlayer");
+    }
+  }
+  if (const json::value* limits = config.if_contains("matchLimit"); limits && limits->is_object()) {
+    rules.hideandseekMatchLimit = IntMember(limits->as_object(), "hideandseek");
+  }
+  return rules;
+}
+
+// A room's settings: what the creator and the host's edits give.
+struct RoomMeta {
+  std::int64_t maxPlayer = 0;
+  std::string matchName;
+  std::string password;
+  std::int64_t difficulty = 0;
+  std::string ghostType;
+};
+
+// The settings within the creation's limits for the game; Refusal BadRequest otherwise.
+void CheckMeta(const RoomMeta& meta, const std::string& gameId, const PartyGameRules& rules) {
+  if (gameId == kVuduvAdido) {
+    if (meta.maxPlayer < 1 || meta.maxPlayer > 4) throw Refusal(ReplyCode::BadRequest, "maxPlayer is out of 1..4");
+    const bool boss = std::find(pg::kGhostTypes.begin() + 1, pg::kGhostTypes.end(), meta.ghostType) != pg::kGhostTypes.end();
+    if (!boss) throw Refusal(ReplyCode::BadRequest, "No ghost " + meta.ghostType);
+  } else {
+    const std::int64_t most = std::min<std::int64_t>(20, rules.hideandseekMatchLimit);
+    if (meta.maxPlayer < 5 || meta.maxPlayer > most) {
+      throw Refusal(ReplyCode::BadRequest, "maxPlayer is out of 5.." + std::to_string(most));
+    }
+  }
+  if (meta.difficulty < 1 || meta.difficulty > 6) throw Refusal(ReplyCode::BadRequest, "difficulty is out of 1..6");
+  if (lv::Utf16Length(meta.matchName) > pg::kMatchNameLimit) {
+    throw Refusal(ReplyCode::BadRequest, "matchName is longer than " + std::to_string(pg::kMatchNameLimit));
+  }
+}
+
+std::int64_t WholeMember(const json::object& object, std::string_view key) {
+  const json::value* member = object.if_contains(key);
+  if (!member || member->is_null()) return 0;
+  if (!member->is_int64() && !member->is_uint64()) {
+    throw Refusal(ReplyCode::BadRequest, std::string(key) + " is not a whole number");
+  }
+  return IntMember(object, key);
+}
+
+RoomMeta ReadMeta(const json::object& object) {
+  RoomMeta meta;
+  meta.maxPlayer = WholeMember(object, "maxPlayer");
+  meta.matchName = PayloadText(object, "matchName");
+  meta.password = PayloadText(object, "password");
+  meta.difficulty = WholeMember(object, "difficulty");
+  meta.ghostType = PayloadText(object, "ghostType");
+  return meta;
+}
+
+bool IsLocked(const json::object& item) {
+  const json::value* locked = item.if_contains("isLocked");
+  return locked && locked->is_bool() && locked->as_bool();
+}
+
+// One party-game match as the world keeps it.
+struct Room {
+  std::uint64_t order = 0;  // creation order: the list is oldest first
+  std::string gameId;
+  std::string hostUserId;
+  RoomMeta meta;
+  bool playing = false;
+  // The presences' ready flags by user id (the host always ready), in the order they joined.
+  std::vector<std::pair<std::string, bool>> ready;
+  std::int64_t emptyTicks = 0;
+
+  std::int64_t Population() const { return static_cast<std::int64_t>(ready.size()); }
+  bool* ReadyOf(const std::string& userId) {
+    for (auto& [id, flag] : ready) {
+      if (id == userId) return &flag;
+    }
+    return nullptr;
+  }
+  // The meta as every client may read it: without the password.
+  json::object PublicMeta() const {
+    return json::object{{"maxPlayer", meta.maxPlayer},   {"matchName", meta.matchName},
+                        {"hasPassword", !meta.password.empty()}, {"hostUserId", hostUserId},
+                        {"gameId", gameId},              {"isPlaying", playing},
+                        {"playerCount", Population()},   {"difficulty", meta.difficulty},
+                        {"ghostType", meta.ghostType}};
+  }
+};
+
+// The party-game matches of the world by match id. Its lock is taken after the realtime lock
+// (the handlers' calls hold it), never before it.
+struct Rooms {
+  std::mutex mutex;
+  std::map<std::string, Room> rooms;
+  std::uint64_t made = 0;
+};
+
+// The base of both games' matches.
+class PartyGameMatch final : public gs::MatchHandler {
+ public:
+  PartyGameMatch(std::shared_ptr<Rooms> rooms, gs::LocalServer& server) : rooms_(std::move(rooms)), server_(server) {}
+  ~PartyGameMatch() override {
+    if (matchId_.empty()) return;
+    std::lock_guard lock(rooms_->mutex);
+    rooms_->rooms.erase(matchId_);
+  }
+
+  std::optional<std::string> JoinAttempt(gs::MatchDispatcher& d, const gs::UserPresence& presence,
+                                         const std::map<std::string, std::string>& metadata) override {
+    std::lock_guard lock(rooms_->mutex);
+    Room* room = RoomOf(d);
+    if (room == nullptr) return std::string(pg::kMatchIsExpaired);
+    if (room->ReadyOf(presence.UserId) != nullptr) return std::nullopt;
+    if (room->Population() >= room->meta.maxPlayer) return std::string(pg::kRoomIsFull);
+    if (room->playing) return std::string(pg::kGameHasStarted);
+    if (presence.UserId != room->hostUserId && !room->meta.password.empty()) {
+      const auto given = metadata.find(std::string(pg::kPasswordMetadata));
+      if (given == metadata.end() || given->second != room->meta.password) return std::string(pg::kPasswordIncorrect);
+    }
+    return std::nullopt;
+  }
+
+  void Joined(gs::MatchDispatcher& d, const gs::UserPresence& presence) override {
+    std::lock_guard lock(rooms_->mutex);
+    Room* room = RoomOf(d);
+    if (room == nullptr) return;
+    if (room->ReadyOf(presence.UserId) == nullptr) room->ready.emplace_back(presence.UserId, presence.UserId == room->hostUserId);
+    room->emptyTicks = 0;
+    Changed(d, *room);
+  }
+
+  void Left(gs::MatchDispatcher& d, const gs::UserPresence& presence) override {
+    std::lock_guard lock(rooms_->mutex);
+    Room* room = RoomOf(d);
+    if (room == nullptr) return;
+    // Another connection of the same player still in the match keeps the player's place.
+    for (const gs::UserPresence& other : d.Presences()) {
+      if (other.UserId == presence.UserId) return;
+    }
+    if (presence.UserId == room->hostUserId) {
+      d.Terminate();
+      return;
+    }
+    std::erase_if(room->ready, [&](const auto& entry) { return entry.first == presence.UserId; });
+    Changed(d, *room);
+  }
+
+  void Received(gs::MatchDispatcher& d, const gs::UserPresence& sender, std::int64_t opCode,
+                const std::string& state) override {
+    const std::int64_t code = opCode % 1000;
+    const std::vector<gs::UserPresence> toSender{sender};
+    std::lock_guard lock(rooms_->mutex);
+    Room* room = RoomOf(d);
+    if (room == nullptr) return;
+    try {
+      json::value payload;
+      if (!state.empty()) {
+        boost::system::error_code error;
+        payload = json::parse(state, error);
+        if (error) throw Refusal(ReplyCode::BadRequest, "The payload is not JSON");
+      }
+      switch (static_cast<PartyGameLobbyOpCode>(code)) {
+        case PartyGameLobbyOpCode::MarkReady:
+        case PartyGameLobbyOpCode::MarkNotReady:
+          MarkReady(*room, sender, code == static_cast<std::int64_t>(PartyGameLobbyOpCode::MarkReady));
+          break;
+        case PartyGameLobbyOpCode::EditMatch:
+          Edit(*room, sender, payload);
+          break;
+        case PartyGameLobbyOpCode::StartGame:
+          Start(*room, sender);
+          break;
+        default:
+          throw Refusal(ReplyCode::NotFound, "No such party-game request: " + std::to_string(code));
+      }
+    } catch (const Refusal& refusal) {
+      d.BroadcastMessage(kErrorType * 1000 + code, ErrorReply(refusal.Code(), refusal.what()), toSender);
+      return;
+    } catch (const std::exception& e) {
+      lv::engine::Debug::LogError("Party-game request " + std::to_string(code) + " failed: " + e.what());
+      d.BroadcastMessage(kErrorType * 1000 + code, ErrorReply(ReplyCode::Internal, "The request failed"), toSender);
+      return;
+    }
+    d.BroadcastMessage(kResponseType * 1000 + code, OkReply(nullptr), toSender);
+    if (code == static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame)) {
+      // Until the games' own rounds run here, a started game is in its playing state.
+      d.BroadcastMessage(kPushType * 1000 + pg::kGameStatePush, std::to_string(pg::kPlayingState));
+    }
+    Changed(d, *room);
+  }
+
+  std::int64_t TickIntervalMs() const override { return kTickMs; }
+
+  void Tick(gs::MatchDispatcher& d, std::int64_t) override {
+    std::lock_guard lock(rooms_->mutex);
+    Room* room = RoomOf(d);
+    if (room == nullptr || !d.Presences().empty()) return;
+    if (++room->emptyTicks >= kEmptyMatchTicks) d.Terminate();
+  }
+
+ private:
+  Room* RoomOf(gs::MatchDispatcher& d) {
+    if (matchId_.empty()) matchId_ = d.MatchId();
+    auto it = rooms_->rooms.find(matchId_);
+    return it == rooms_->rooms.end() ? nullptr : &it->second;
+  }
+
+  // The ready map to every presence and the label to the room's public meta.
+  void Changed(gs::MatchDispatcher& d, const Room& room) {
+    json::object map;
+    for (const auto& [id, flag] : room.ready) map[id] = flag;
+    d.BroadcastMessage(kPushType * 1000 + static_cast<std::int64_t>(PartyGameLobbyOpCode::UpdateReadyState),
+                       json::serialize(map));
+    d.SetLabel(json::serialize(room.PublicMeta()));
+  }
+
+  static void RequireLobby(const Room& room) {
+    if (room.playing) throw Refusal(ReplyCode::Forbidden, std::string(pg::kGameHasStarted));
+  }
+  static void RequireHost(const Room& room, const gs::UserPresence& sender) {
+    if (sender.UserId != room.hostUserId) throw Refusal(ReplyCode::Forbidden, "Only the host may do this");
+  }
+
+  void MarkReady(Room& room, const gs::UserPresence& sender, bool ready) {
+    RequireLobby(room);
+    bool* flag = room.ReadyOf(sender.UserId);
+    if (flag == nullptr) throw Refusal(ReplyCode::NotFound, "Not a player of this match");
+    *flag = ready || sender.UserId == room.hostUserId;
+  }
+
+  void Edit(Room& room, const gs::UserPresence& sender, const json::value& payload) {
+    RequireHost(room, sender);
+    RequireLobby(room);
+    if (!payload.is_object()) throw Refusal(ReplyCode::BadRequest, "The payload is not an object");
+    const json::value* meta = payload.as_object().if_contains("meta");
+    if (!meta || !meta->is_object()) throw Refusal(ReplyCode::BadRequest, "meta is not an object");
+    RoomMeta edited = ReadMeta(meta->as_object());
+    // No client ever reads the password: an edit without one keeps it while the edit still says
+    // the room is private, and opens the room when it says it is not.
+    if (edited.password.empty()) {
+      const json::value* hasPassword = meta->as_object().if_contains("hasPassword");
+      if (hasPassword && hasPassword->is_bool() && hasPassword->as_bool()) edited.password = room.meta.password;
+    }
+    // RuDiruDivove keeps its one ghost, whatever an edit names.
+    if (room.gameId != kVuduvAdido) edited.ghostType = room.meta.ghostType;
+    CheckMeta(edited, room.gameId, ReadRules(server_));
+    if (edited.maxPlayer < room.Population()) {
+      throw Refusal(ReplyCode::BadRequest, "maxPlayer is below the players in the match");
+    }
+    room.meta = std::move(edited);
+  }
+
+  void Start(Room& room, const gs::UserPresence& sender) {
+    RequireHost(room, sender);
+    RequireLobby(room);
+    for (const auto& [id, flag] : room.ready) {
+      if (!flag) throw Refusal(ReplyCode::Forbidden, std::string(pg::kPlayerIsNotReadyYet));
+    }
+    const PartyGameRules rules = ReadRules(server_);
+    if (room.gameId == kRuDiruDivove && room.Population() < rules.hideandseekMinPlayer) {
+      throw Refusal(ReplyCode::Forbidden, std::string(pg::kPlayerIsNotEnough));
+    }
+    // The host's free play of the day, or one of its tickets.
+    gs::LocalServer::Transaction transaction(server_);
+    PlayerRecords records(server_);
+    json::object info = records.Read(room.hostUserId);
+    ApplyDailyReset(info, server_.Now());
+    json::object& counts = ObjectMember(info, "rewardCount");
+    if (IntMember(counts, "partyGame") < rules.ticketPerDay) {
+      counts["partyGame"] = IntMember(counts, "partyGame") + 1;
+    } else {
+      json::value* ticket = rules.ticketItem.empty() ? nullptr : ObjectMember(info, "items").if_contains(rules.ticketItem);
+      if (ticket == nullptr || !ticket->is_object() || IntMember(ticket->as_object(), "amount") < 1 ||
+          IsLocked(ticket->as_object())) {
+        throw Refusal(ReplyCode::NotEnough, std::string(pg::kTicketNotEnough));
+      }
+      ticket->as_object()["amount"] = IntMember(ticket->as_object(), "amount") - 1;
+    }
+    records.Write(room.hostUserId, info);
+    transaction.Commit();
+    room.playing = true;
+  }
+
+  std::shared_ptr<Rooms> rooms_;
+  gs::LocalServer& server_;
+  std::string matchId_;
+};
+
+// A free play left today or an unlocked ticket; Refusal NotEnough otherwise.
+void RequirePlay(gs::LocalServer& server, const std::string& userId, const PartyGameRules& rules, std::int64_t now) {
+  json::object info = PlayerRecords(server).Read(userId);
+  ApplyDailyReset(info, now);
+  if (IntMember(ObjectMember(info, "rewardCount"), "partyGame") < rules.ticketPerDay) return;
+  if (!rules.ticketItem.empty()) {
+    const json::value* ticket = ObjectMember(info, "items").if_contains(rules.ticketItem);
+    if (ticket && ticket->is_object() && IntMember(ticket->as_object(), "amount") > 0 && !IsLocked(ticket->as_object())) {
+      return;
+    }
+  }
+  throw Refusal(ReplyCode::NotEnough, std::string(pg::kTicketNotEnough));
+}
+
+// "party_game_create_kkr" / "party_game_create_hideandseek" {ghostType, difficulty, matchName,
+// maxPlayer}: a new match of the procedure's game hosted by the caller: {"matchId"}.
+json::value CreatePartyGame(const Call& call, const std::shared_ptr<Rooms>& rooms, const std::string& gameId) {
+  gs::LocalServer& server = call.world.Server();
+  const PartyGameRules rules = ReadRules(server);
+  RoomMeta meta = ReadMeta(call.PayloadObject());
+  // The creation names no password: the host sets one by an edit in the lobby.
+  meta.password.clear();
+  CheckMeta(meta, gameId, rules);
+  RequirePlay(server, call.userId, rules, call.now);
+  Room room;
+  room.gameId = gameId;
+  room.hostUserId = call.userId;
+  room.meta = std::move(meta);
+  const std::string label = json::serialize(room.PublicMeta());
+  const std::string matchId = server.CreateAuthoritativeMatch(std::string(pg::kMatchHandler), label);
+  {
+    std::lock_guard lock(rooms->mutex);
+    room.order = ++rooms->made;
+    rooms->rooms.emplace(matchId, std::move(room));
+  }
+  return json::object{{"matchId", matchId}};
+}
+
+// "party_game_query_match" {gameId}: the matches of that game ("" or none: of every game), oldest
+// first: {"matchInfos": [{matchId, meta, population, isPlaying}]}.
+json::value QueryPartyGames(const Call& call, const std::shared_ptr<Rooms>& rooms) {
+  const std::string gameId = call.object ? PayloadText(*call.object, "gameId") : std::string();
+  std::vector<std::pair<std::uint64_t, json::object>> found;
+  {
+    std::lock_guard lock(rooms->mutex);
+    for (const auto& [matchId, room] : rooms->rooms) {
+      if (!gameId.empty() && room.gameId != gameId) continue;
+      found.emplace_back(room.order, json::object{{"matchId", matchId},
+                                                  {"meta", room.PublicMeta()},
+                                                  {"population", room.Population()},
+                                                  {"isPlaying", room.playing}});
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  json::array infos;
+  for (auto& [order, info] : found) infos.push_back(std::move(info));
+  return json::object{{"matchInfos", std::move(infos)}};
+}
+
+}  // namespace
+
+void AddPartyGameFeature(World& world) {
+  auto rooms = std::make_shared<Rooms>();
+  gs::LocalServer& server = world.Server();
+  server.RegisterMatchHandler(std::string(pg::kMatchHandler), [rooms, &server](const std::map<std::string, std::string>&) {
+    return std::unique_ptr<gs::MatchHandler>(std::make_unique<PartyGameMatch>(rooms, server));
+  });
+  world.AddMatchProcedure(ProcedureNames::RpcCreatePartyGame_KKR,
+                          [rooms](const Call& call) { return CreatePartyGame(call, rooms, kVuduvAdido); });
+  world.AddMatchProcedure(ProcedureNames::RpcCreatePartyGame_HideAndSeek,
+                          [rooms](const Call& call) { return CreatePartyGame(call, rooms, kRuDiruDivove); });
+  world.AddMatchProcedure(ProcedureNames::RpcQueryPartyGame, [rooms](const Call& call) { return QueryPartyGames(call, rooms); });
+}
+
+}  // namespace Lumaville::Server

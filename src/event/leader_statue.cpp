@@ -56,8 +56,14 @@ void TopLeaderboardFurniture::SetupAvatar(std::shared_ptr<Metadata> metadata, st
   gameObject()->SetActive(isEnable);
 }
 
+void TopLeaderboardFurniture::SetLeaderboardPlayerAvatar(std::shared_ptr<Metadata> metadata, std::string userId,
+                                                         std::string username, bool isInteractable) {
+  SetupAvatar(std::move(metadata), std::move(userId), std::move(username), true);
+  interactable_ = isInteractable;
+}
+
 bool TopLeaderboardFurniture::ExecuteInteraction() {
-  if (userId_.empty()) return false;
+  if (userId_.empty() || !interactable_) return false;
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) return false;
   navigator->GoTo(Node::UserProfile, OpenNodeParameters{std::any(userId_), std::any(username_)});

@@ -43,6 +43,10 @@ class TopLeaderboardFurniture : public BaseInteractableObject {
   static lv::engine::Task<void> GetDataAndSetAvatar(lv::engine::Ref<lv::engine::Transform> parent,
                                                     std::string leaderboardId);
   void SetupAvatar(std::shared_ptr<Metadata> metadata, std::string userId, std::string username, bool isEnable);
+  // The leader in the statue pose, shown; without interaction a tap opens no profile.
+  void SetLeaderboardPlayerAvatar(std::shared_ptr<Metadata> metadata, std::string userId, std::string username,
+                                  bool isInteractable);
+  bool IsInteractable() const { return interactable_; }
 
   const std::string& UserId() const { return userId_; }
   const std::string& Username() const { return username_; }
@@ -55,6 +59,7 @@ class TopLeaderboardFurniture : public BaseInteractableObject {
   std::shared_ptr<Metadata> metadata_;
   std::string userId_;
   std::string username_;
+  bool interactable_ = true;
 };
 
 }  // namespace Lumaville

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/main_game_message.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/application.hpp"
 #include "engine/scene.hpp"
@@ -17,6 +18,8 @@
 #include "social/chat/bubble_chat.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "world/characters/character_control.hpp"
+#include "app/match/match_player_manager.hpp"
+#include "games/party/party_game_lobby_root.hpp"
 #include "world/player_character.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -65,6 +68,20 @@ void ClientTextView::Poll() {
   if (loading != loading_) {
     loading_ = loading;
     output_(loading ? "Loading..." : "Loading done");
+  }
+  // The party game's lobby, as its rows and state change.
+  std::string lobby;
+  if (MatchPlayerManager::gameMode == GameMode::ExternalGame) {
+    inPartyGame_ = true;
+    if (PartyGameLobbyRoot* root = PartyGameLobbyRoot::Current()) lobby = root->Describe();
+  } else if (inPartyGame_ && MainGameMessageState::CurrentMessage() == MainGameMessage::Playing && !loading &&
+             !popup.IsShowing()) {
+    inPartyGame_ = false;
+    output_("Back home from the party game");
+  }
+  if (lobby != partyLobby_) {
+    partyLobby_ = lobby;
+    if (!lobby.empty()) output_(lobby);
   }
   // Other players' characters in the main scene's match, as they appear and go.
   std::map<std::string, std::string> players;

@@ -64,6 +64,10 @@ class ClientTextView {
   std::map<std::string, Standing> standing_;
   // The bubble shown over each other player's character.
   std::map<std::string, std::string> bubbles_;
+  // The party lobby last printed, and whether the client was in a party game since it last played
+  // in the main game.
+  std::string partyLobby_;
+  bool inPartyGame_ = false;
   // The last chat record printed of each category (its sender, time and text).
   std::map<int, std::string> lastChat_;
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "games/party/external_game_root.hpp"
+#include "games/party/party_game_lobby_root.hpp"
 #include "app/client_environment.hpp"
 #include "app/client_navigator_features.hpp"
 #include "app/client_player_load_steps.hpp"
@@ -234,6 +236,8 @@ lv::engine::Task<void> ResetClubRoomEditorInfo() {
 }
 // The navigator's calls and questions into the features above it.
 const ClientNavigatorFeatures kClientNavigatorFeatures{};
+// The match layer's way to the running external game's root (it keeps no state).
+ExternalGamePassOn externalGamePassOn;
 // Whether the bag holds items the player has not seen yet.
 bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty(); }
 // Whether the main scene's chat module holds lines the player has not read.
@@ -428,6 +432,10 @@ void WireClient(const ClientEnvironment& env) {
                                             &ConfirmationNotificationManager::OnRejectConfirmMessage);  // 20
   MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectRequest,
                                             &ConfirmationNotificationManager::OnRejectRequestMessage);  // 28
+
+  // The external games: the match layer's messages to the running game's root, the party games' scenes.
+  MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &externalGamePassOn);  // pass-on ExternalGame
+  if (auto* scenes = lv::engine::SceneManager::Current()) PartyGameLobbyRoot::RegisterScenes(*scenes);  // party scenes
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes

@@ -6,7 +6,12 @@
 #include <sstream>
 #include <utility>
 
+#include "app/match/main_game_match_manager.hpp"
+#include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
+#include "games/party/party_game_create_form.hpp"
+#include "games/party/party_game_lobby_root.hpp"
+#include "games/party/party_game_match_connector.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
 #include "data/game_database.hpp"
@@ -266,6 +271,95 @@ Task<void> UseStickerBook(std::shared_ptr<ScriptActions::Shared> shared, std::st
   shared->Print(ok ? "Claimed " + pieceId + ": mint " + std::to_string(before) + " -> " +
                          std::to_string(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01))
                    : "The claim of " + pieceId + " was refused");
+// ---- party games
+
+std::string DescribeMatch(const PartyGameMatchData& match) {
+  std::string line = match.meta.matchName + " (" + std::to_string(match.population) + "/" +
+                     std::to_string(match.meta.maxPlayer) + ", " + match.meta.gameId;
+  if (match.meta.hasPassword) line += ", private";
+  if (match.isPlaying) line += ", playing";
+  return line + ")";
+}
+
+Task<std::vector<PartyGameMatchData>> ListPartyGames(std::string gameId) {
+  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  if (matches == nullptr) co_return std::vector<PartyGameMatchData>();
+  QueryMinigameMatchRequest request;
+  request.gameId = std::move(gameId);
+  std::vector<PartyGameMatchData> listed = co_await matches->PartyGameMatchManager().QueryPartyGameMatch(request);
+  co_return listed;
+}
+
+Task<void> ShowPartyGames(std::shared_ptr<ScriptActions::Shared> shared, std::string gameId) {
+  const std::vector<PartyGameMatchData> listed = co_await ListPartyGames(gameId);
+  std::string line;
+  for (const PartyGameMatchData& match : listed) line += (line.empty() ? "" : ", ") + DescribeMatch(match);
+  shared->Print("Party matches: " + (line.empty() ? std::string("(none)") : line));
+}
+
+// Lists the party matches once a second until one named `name` (private when asked) is there.
+Task<void> FindPartyGame(std::shared_ptr<ScriptActions::Shared> shared, std::string name, bool privateRoom) {
+  const auto started = ScriptActions::Clock::now();
+  for (;;) {
+    const std::vector<PartyGameMatchData> listed = co_await ListPartyGames(std::string());
+    for (const PartyGameMatchData& match : listed) {
+      if (match.meta.matchName == name && (!privateRoom || match.meta.hasPassword)) {
+        shared->Print("Party match found: " + DescribeMatch(match));
+        co_return;
+      }
+    }
+    if (Expired(started)) {
+      shared->Print("No party match " + name + " within " + std::to_string(ScriptActions::kLimit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::Delay(std::chrono::seconds(1), true);
+  }
+}
+
+// Waits until the game's lobby shows, or the player is back in the main game; true for the lobby.
+Task<bool> UntilLobbyOrHome() {
+  const auto started = ScriptActions::Clock::now();
+  for (;;) {
+    co_await lv::engine::Delay(std::chrono::milliseconds(200), true);
+    if (MatchPlayerManager::gameMode == GameMode::ExternalGame) {
+      PartyGameLobbyRoot* root = PartyGameLobbyRoot::Current();
+      if (root != nullptr && root->CurrentState() != PartyGameLobbyRoot::State::Init) co_return true;
+    } else if (ScriptActions::Clock::now() - started > std::chrono::seconds(2)) {
+      co_return false;
+    }
+    if (Expired(started)) co_return false;
+  }
+}
+
+Task<void> CreatePartyGame(std::shared_ptr<ScriptActions::Shared> shared, ePartyGame game, std::string name,
+                           std::int32_t maxPlayer) {
+  PartyGameCreateForm form(game, name, maxPlayer, 3, "ghost_030");
+  PartyGameMatchConnector connector;
+  const bool entered = co_await connector.CreateGame(form);
+  if (!entered) {
+    shared->Print("Party match " + name + " was not created");
+    co_return;
+  }
+  const bool lobby = co_await UntilLobbyOrHome();
+  shared->Print(lobby ? "Party match created: " + name : "Party match " + name + " has no lobby");
+}
+
+Task<void> JoinPartyGame(std::shared_ptr<ScriptActions::Shared> shared, std::string name, std::string password) {
+  const std::vector<PartyGameMatchData> listed = co_await ListPartyGames(std::string());
+  const PartyGameMatchData* found = nullptr;
+  for (const PartyGameMatchData& match : listed) {
+    if (match.meta.matchName == name) found = &match;
+  }
+  if (found == nullptr) {
+    shared->Print("No party match " + name);
+    co_return;
+  }
+  PartyGameMatchData target = *found;
+  PartyGameMatchConnector connector;
+  const bool loaded = co_await connector.Join(std::move(target), std::move(password));
+  bool lobby = false;
+  if (loaded) lobby = co_await UntilLobbyOrHome();
+  shared->Print(lobby ? "Joined party match " + name : "Did not join party match " + name);
 }
 
 }  // namespace
@@ -279,6 +373,8 @@ ScriptActions::~ScriptActions() = default;
 bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel",    "walk", "chat",        "friend",     "accept", "friends",
                                                 "wait",      "wait-next", "stay", "leaderboard", "stickerbook"};
+  static constexpr std::string_view kWords[] = {"travel", "walk",      "chat", "friend", "accept",
+                                                "friends", "wait", "wait-next", "stay", "party"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -347,6 +443,8 @@ void ScriptActions::Start(const std::string& line) {
       task_.emplace(UseStickerBook(shared_, words.size() >= 2 ? words[1] : std::string(),
                                    words.size() >= 3 ? words[2] : std::string(), words.size() == 4 && words[3] == "premium"));
       kind_ = Kind::Task;
+    } else if (verb == "party" && words.size() >= 2) {
+      StartParty(words);
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;
     } else {
@@ -355,6 +453,42 @@ void ScriptActions::Start(const std::string& line) {
   } catch (const std::exception& e) {
     Print("The action failed: " + std::string(e.what()));
     kind_ = Kind::None;
+  }
+}
+
+void ScriptActions::StartParty(const std::vector<std::string>& words) {
+  const std::string& what = words[1];
+  PartyGameLobbyRoot* root = MatchPlayerManager::gameMode == GameMode::ExternalGame ? PartyGameLobbyRoot::Current() : nullptr;
+  if (what == "create" && words.size() == 5) {
+    const std::optional<ePartyGame> game = EnumPartyGameExtention::Parse(words[2]);
+    const std::optional<std::int32_t> players = lv::TryParseInt32(words[4]);
+    if (!game || *game == ePartyGame::All || !players) {
+      Print("A party match is made by \"party create vuduvadidorun|hideandseek NAME PLAYERS\"");
+      return;
+    }
+    task_.emplace(CreatePartyGame(shared_, *game, words[3], *players));
+    kind_ = Kind::Task;
+  } else if (what == "list" && words.size() <= 3) {
+    task_.emplace(ShowPartyGames(shared_, words.size() == 3 ? words[2] : std::string()));
+    kind_ = Kind::Task;
+  } else if (what == "find" && (words.size() == 3 || (words.size() == 4 && words[3] == "private"))) {
+    task_.emplace(FindPartyGame(shared_, words[2], words.size() == 4));
+    kind_ = Kind::Task;
+  } else if (what == "join" && (words.size() == 3 || words.size() == 4)) {
+    task_.emplace(JoinPartyGame(shared_, words[2], words.size() == 4 ? words[3] : std::string()));
+    kind_ = Kind::Task;
+  } else if (root == nullptr) {
+    Print("Not in a party game");
+  } else if (what == "ready" && words.size() == 2) {
+    if (root->lobby) root->lobby->OnReadyTrigger();
+  } else if (what == "start" && words.size() == 2) {
+    root->RequestStart();
+  } else if (what == "password" && words.size() <= 3) {
+    root->EditPassword(words.size() == 3 ? words[2] : std::string());
+  } else if (what == "leave" && words.size() == 2) {
+    root->Leave();
+  } else {
+    Print("Not a party action: " + what);
   }
 }
 

@@ -12,6 +12,16 @@
 //   "friends [NAME]"             prints the friend list ("Friends: A, B") once it holds NAME.
 //   "wait TEXT"                  waits until the client has printed a line holding TEXT.
 //   "wait-next TEXT"             the same, for a line printed from now on.
+//   "party create GAME NAME N"   creates a party match of GAME ("vuduvadidorun", "hideandseek")
+//                                named NAME for N players and enters its lobby.
+//   "party list [GAME]"          prints the open party matches ("Party matches: NAME (1/4, ...)").
+//   "party find NAME [private]"  lists the party matches until one named NAME (private when asked)
+//                                is there ("Party match found: ...").
+//   "party join NAME [PASSWORD]" joins the listed party match named NAME (with a private room's
+//                                password) and enters its lobby.
+//   "party ready" / "party start" / "party password [TEXT]" / "party leave"
+//                                in a party lobby: marks ready (or not), starts (the host), sets
+//                                or clears the room's password (the host), leaves for the own room.
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.
@@ -62,6 +72,7 @@ class ScriptActions {
   bool PollTravel();
   bool PollWalk();
   bool StartWalk(const std::vector<std::string>& words);
+  void StartParty(const std::vector<std::string>& words);
 
   std::shared_ptr<Shared> shared_;
   Kind kind_ = Kind::None;

@@ -122,6 +122,10 @@ class Config {
   static std::int32_t RingComplimentMinLevel();
   static std::int32_t PartyGameTicketPerDay();
   static const std::string& PartyGameTicketId();
+  // partyGame.hideandseek.minPlayer: the fewest players a RuDiruDivove match starts with.
+  static std::int32_t PartyGameHideAndSeekMinPlayer();
+  // matchLimit.hideandseek: the most players a RuDiruDivove match may be made for.
+  static std::int32_t HideAndSeekMatchLimit();
   static std::int32_t StardustCost();
   static std::int32_t MoonshardCostPerTier();
   static float RatePerCandy();

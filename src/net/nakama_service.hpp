@@ -48,6 +48,13 @@ class StorageListError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The end of a match join: joined, or refused by the match with the server's text (empty for a join
+// that failed otherwise: no socket, no match, a failed request).
+struct MatchJoinOutcome {
+  bool joined = false;
+  std::string refusal;
+};
+
 class NakamaService {
  public:
   // One row of the request table, copied by value. The retry configuration is the row's own
@@ -175,6 +182,9 @@ class NakamaService {
   GetChannelMessageHistory(std::string channelId, int limit, bool forward, std::string cursor);
   // True when a match came back; it is then the joined-match record's match.
   lv::engine::Task<bool> JoinMatchAsync(std::string matchId);
+  // The same with the join's metadata (a private room's password); a join the match's handler
+  // refuses is not a request failure: it comes back unjoined with the server's text.
+  lv::engine::Task<MatchJoinOutcome> JoinMatchAsync(std::string matchId, std::map<std::string, std::string> metadata);
   // The new match's id, or "" when none came back.
   lv::engine::Task<std::string> CreateUnAuthorityMatch(std::string playerId);
   lv::engine::Task<bool> LeaveMatchAsync(std::string matchId);

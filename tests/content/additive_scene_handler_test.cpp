@@ -86,10 +86,10 @@ TEST_F(AdditiveSceneHandlerTest, LoadUnloadLoadLoadsAnew) {
 
 TEST_F(AdditiveSceneHandlerTest, ASceneThatFailsToLoadIsStillRegistered) {
   lv::test::LogCapture log;
-  auto load = AdditiveSceneHandler::LoadAddressableScene("PartyGame/HideAndSeek.scene");
+  auto load = AdditiveSceneHandler::LoadAddressableScene("PartyGame/RuDiruDivove.scene");
   ASSERT_TRUE(WaitTask(load));
-  EXPECT_TRUE(log.Contains("Failed to load scene: PartyGame/HideAndSeek.scene"));
-  EXPECT_TRUE(AdditiveSceneHandler::IsRegistered("PartyGame/HideAndSeek.scene"));
+  EXPECT_TRUE(log.Contains("Failed to load scene: PartyGame/RuDiruDivove.scene"));
+  EXPECT_TRUE(AdditiveSceneHandler::IsRegistered("PartyGame/RuDiruDivove.scene"));
 }
 
 }  // namespace

@@ -442,4 +442,40 @@ TEST_F(MultiplayerTest, AKilledWorldSendsTheClientsBackToTheTitleAndKeepsTheFrie
                           {&secondAgain, "Friends: Fabio"}}));
 }
 
+// Three players in one party game: the host makes a VuduvAdido room and sets its password; one
+// player joins with a wrong password (refused with the room's text, back home) and then with the
+// right one, the other with the right one at once; both mark ready and the host starts. A player
+// who left the started game is refused on his way back in, and the host's lost connection sends
+// the one who stayed home. Every way out ends in the own room.
+TEST_F(MultiplayerTest, ThreePlayersGatherInAPrivatePartyLobbyStartAndEveryWayOutEndsAtHome) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  // Names of at least five letters, as the character creation asks.
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Spooks 3", "wait Party lobby: Spooks-(1/3)",
+                                                   "party password secret", "wait Bojana (Ready)", "wait Cleona (Ready)",
+                                                   "party start"});
+  ChildProcess& bojana = StartPlayer(url, "Bojana", {"party find Spooks private", "party join Spooks wrong",
+                                                     "wait Back home from the party game", "party join Spooks secret",
+                                                     "party ready", "wait | playing", "party leave",
+                                                     "wait-next Back home from the party game", "party join Spooks secret"});
+  ChildProcess& cleona = StartPlayer(url, "Cleona", {"party find Spooks private", "party join Spooks secret", "party ready"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Spooks"},
+                          {&bojana, "Popup: The password is incorrect. [OK]"},
+                          {&bojana, "Did not join party match Spooks"},
+                          {&bojana, "Joined party match Spooks"},
+                          {&cleona, "Joined party match Spooks"}}));
+  ASSERT_TRUE(AllPrinted({{&host, "Party lobby: Spooks-(3/3): Hanako (Host)"},
+                          {&host, "| playing"},
+                          {&bojana, "| playing"},
+                          {&cleona, "| playing"}}));
+  // Her way back in comes after she saw herself home from the started game.
+  ASSERT_TRUE(AllPrinted({{&bojana, "Popup: The game has already started. [OK]"}, {&host, "Spooks-(2/3)"}}));
+
+  // The host is gone without a word: the match ends and the one who stayed goes home.
+  host.Kill();
+  EXPECT_TRUE(AllPrinted({{&cleona, "Popup: The host has left the room. [OK]"},
+                          {&cleona, "Back home from the party game"}}));
+  for (ChildProcess* process : {world_.get(), &bojana, &cleona}) EXPECT_FALSE(process->Ended()) << process->Transcript();
+}
+
 }  // namespace

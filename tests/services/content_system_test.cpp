@@ -495,7 +495,7 @@ TEST_F(ContentSystemTest, ScenesLoadAdditivelyAndUnloadThroughTheirHandle) {
   EXPECT_FALSE(system->IsBundleLoaded("arcadegame"));
   unload.Release();
 
-  auto unregistered = system->LoadScene("PartyGame/HideAndSeek.scene", lv::engine::LoadSceneMode::Additive);
+  auto unregistered = system->LoadScene("PartyGame/RuDiruDivove.scene", lv::engine::LoadSceneMode::Additive);
   ASSERT_TRUE(WaitFor(unregistered));
   EXPECT_EQ(unregistered.Status(), content::AsyncOperationStatus::Failed);
   EXPECT_FALSE(unregistered.Result().IsValid());

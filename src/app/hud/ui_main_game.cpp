@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/hud/chat_ui_main_game.hpp"
+#include "app/match/match_player_manager.hpp"
+#include "games/party/external_game_root.hpp"
 #include "app/hud/handle_navigator_button.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/hud/hud_widgets.hpp"
@@ -607,6 +609,9 @@ void UiMainGame::MigrateChatPanelToMainGameUiSlot() {
 }
 
 void UiMainGame::OnOpenChatUi() {
+  if (MatchPlayerManager::gameMode == GameMode::ExternalGame) {
+    if (ExternalGameRoot* root = ExternalGameRoot::Instance()) root->OnOpenWorldChat();
+  }
   SetTopPanel(false);
   SetShown(bottomPanel.Get(), false);
   SetShown(questFloatPanel.Get(), false);
@@ -617,6 +622,9 @@ void UiMainGame::OnOpenChatUi() {
 }
 
 void UiMainGame::OnCloseChatUi() {
+  if (MatchPlayerManager::gameMode == GameMode::ExternalGame) {
+    if (ExternalGameRoot* root = ExternalGameRoot::Instance()) root->OnCloseWorldChat();
+  }
   const MainGameMessage message = MainGameMessageState::CurrentMessage();
   if (message == MainGameMessage::Working) {
     OpenTopPanel();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/main_scene/main_game_controller.hpp"
+#include "games/party/external_game_root.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "base/exception_text.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -88,7 +89,10 @@ Task<void> PauseHandle::RunStep(PauseState step) {
         co_await GameData::SaveOnlinePlayedTime(false);
         break;
       case PauseState::HandleExternalGame:
-        // No game runs in a match scene of its own: the main game has nothing to pause there.
+        // A game in a match scene of its own pauses itself.
+        if (MatchPlayerManager::gameMode == GameMode::ExternalGame) {
+          if (ExternalGameRoot* root = ExternalGameRoot::Instance()) root->OnPause();
+        }
         break;
       case PauseState::Idle:
       case PauseState::Paused:

@@ -1,5 +1,6 @@
 #include "app/main_scene/resume_handle.hpp"
 
+#include "games/party/external_game_root.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 
 #include <exception>
@@ -154,8 +155,12 @@ Task<void> ResumeHandle::CheckGameMode(ResumeHandle* self, std::weak_ptr<bool> a
 }
 
 Task<void> ResumeHandle::ResumeOnNotMaingameMode() {
+  // The game in a match scene of its own resumes first; after a dropped socket it is told once the
+  // socket, the chat channels and the online status are back.
+  if (ExternalGameRoot* root = ExternalGameRoot::Instance()) root->OnResume();
   if (NetworkService::IsSocketConnected()) co_return;
   co_await Reconnect();
+  if (ExternalGameRoot* root = ExternalGameRoot::Instance()) co_await root->OnDisconnected();
 }
 
 Task<void> ResumeHandle::Reconnect() {

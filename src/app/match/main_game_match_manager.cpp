@@ -65,6 +65,17 @@ Task<bool> MainGameMatchManager::JoinMatchAsync() {
   co_return true;
 }
 
+Task<MatchJoinOutcome> MainGameMatchManager::JoinMatchAsync(std::map<std::string, std::string> metadata) {
+  std::string target = TargetMatchId();
+  if (target.empty()) {
+    lv::engine::Debug::LogError(std::string(kTargetNotFound));
+    co_return MatchJoinOutcome();
+  }
+  MatchJoinOutcome outcome = co_await NetworkService::JoinMatchAsync(std::move(target), std::move(metadata));
+  if (outcome.joined) currentMatchId = JoinMatchData.MatchId();
+  co_return outcome;
+}
+
 Task<void> MainGameMatchManager::OnMatchJoinedSuccess() {
   if (currentMatchId.empty()) co_return;
   co_await matchPlayerManager_.InitMainCharacterOnJoinedNewMatch();

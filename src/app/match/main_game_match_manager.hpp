@@ -16,6 +16,7 @@
 #include "base/event.hpp"
 #include "core/segment_type.hpp"
 #include "engine/tasks.hpp"
+#include "net/nakama_service.hpp"
 #include "net/realtime/join_match_data.hpp"
 
 namespace Lumaville {
@@ -49,6 +50,9 @@ class MainGameMatchManager {
 
   // Joins TargetMatchId; false (and "Target Not Found" logged) when there is none.
   lv::engine::Task<bool> JoinMatchAsync();
+  // The same with the join's metadata (a private room's password): refused by the match, it comes
+  // back unjoined with the server's text.
+  lv::engine::Task<MatchJoinOutcome> JoinMatchAsync(std::map<std::string, std::string> metadata);
   // After a join: the local character, then the players already in the match; raises OnJoinMatch.
   lv::engine::Task<void> OnMatchJoinedSuccess();
   // The presences of the joined match to the world's join handling.

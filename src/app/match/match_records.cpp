@@ -4,14 +4,4 @@ LV_JSON_INSTANTIATE(Lumaville::QuerySystemMatchRequest, Lumaville::QuerySystemCh
                     Lumaville::SystemChannelInfo, Lumaville::SystemChannelResponse,
                     Lumaville::MyRoomResponse, Lumaville::GetOrCreateRoomRequest, Lumaville::GetOrCreateRoomResponse,
                     Lumaville::MarryRoomMatchRequest, Lumaville::MarryRoomMatchResponse, Lumaville::WeddingMatchInfo,
-                    Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest, Lumaville::QueryMinigameMatchRequest,
-                    Lumaville::PartyGameMatchMeta, Lumaville::PartyGameMatchData,
-                    Lumaville::QueryMinigameMatchResponse)
-
-namespace Lumaville {
-
-bool IsPartyGameId(std::string_view gameId) {
-  return lv::TryParseEnum<ePartyGame>(gameId).has_value();
-}
-
-}  // namespace Lumaville
+                    Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest)

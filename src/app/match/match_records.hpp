@@ -1,7 +1,8 @@
 #pragma once
 // The records of the match look-ups: the channels of a public map, the rooms of a player, a club
-// and a couple, the wedding lobbies and the party-game match list (the board-game creation's are
-// net's, net/realtime/board_game_records.hpp).
+// and a couple and the wedding lobbies (the party games' are data's,
+// data/records/party_game/party_game_records.hpp; the board-game creation's net's,
+// net/realtime/board_game_records.hpp).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "data/records/party_game/party_game_records.hpp"
 
 namespace Lumaville {
 
@@ -96,57 +98,9 @@ LV_JSON_STRUCT(WeddingQueryResponse, (), (matchInfos))
 struct EmptyRequest {};
 LV_JSON_STRUCT(EmptyRequest, (), ())
 
-// ---- party games
-
-enum class ePartyGame : std::int32_t { All = 0, vuduvadidorun = 1, hideandseek = 2 };
-LV_JSON_ENUM_NAMES(ePartyGame, All, vuduvadidorun, hideandseek)
-
-struct QueryMinigameMatchRequest {
-  std::string hostUserId;
-  std::int32_t ghostType = 0;
-  std::int32_t difficulty = 0;
-  std::string gameId;
-  std::string matchName;
-  std::int32_t maxPlayer = 0;
-};
-LV_JSON_STRUCT(QueryMinigameMatchRequest, (), (hostUserId, ghostType, difficulty, gameId, matchName, maxPlayer))
-
-struct PartyGameMatchMeta {
-  std::int32_t maxPlayer = 0;
-  std::string matchName;
-  bool hasPassword = false;
-  std::string hostUserId;
-  std::string gameId;
-  std::string password;
-  bool isPlaying = false;
-  std::int32_t playerCount = 0;
-  std::int32_t difficulty = 0;
-  std::int32_t ghostType = 0;
-};
-LV_JSON_STRUCT(PartyGameMatchMeta, (),
-               (maxPlayer, matchName, hasPassword, hostUserId, gameId, password, isPlaying, playerCount, difficulty,
-                ghostType))
-
-struct PartyGameMatchData {
-  std::string matchId;
-  PartyGameMatchMeta meta;
-  std::int32_t population = 0;
-  bool isPlaying = false;
-};
-LV_JSON_STRUCT(PartyGameMatchData, (), (matchId, meta, population, isPlaying))
-
-struct QueryMinigameMatchResponse {
-  std::vector<PartyGameMatchData> matchInfos;
-};
-LV_JSON_STRUCT(QueryMinigameMatchResponse, (), (matchInfos))
-
-// Whether the text is the member name of a party game (All included).
-bool IsPartyGameId(std::string_view gameId);
-
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::QuerySystemMatchRequest, Lumaville::QuerySystemChannelMatchRequest,
                Lumaville::SystemChannelInfo, Lumaville::SystemChannelResponse,  Lumaville::MyRoomResponse, Lumaville::GetOrCreateRoomRequest, Lumaville::GetOrCreateRoomResponse,
                Lumaville::MarryRoomMatchRequest, Lumaville::MarryRoomMatchResponse, Lumaville::WeddingMatchInfo,
-               Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest,  Lumaville::QueryMinigameMatchRequest,
-               Lumaville::PartyGameMatchMeta, Lumaville::PartyGameMatchData, Lumaville::QueryMinigameMatchResponse)
+               Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest)

@@ -22,6 +22,15 @@ class Text;
 
 namespace Lumaville {
 
+// Which match the next external game scene joins, as the party-game connector set it: the match
+// module keeps it so that it outlives the game scenes (the next connection overwrites it).
+struct ExternalGameTarget {
+  std::string matchId;
+  bool IsCreator = false;
+  // The typed password of a private room ("" for an open one), presented with the join.
+  std::string password;
+};
+
 class PartyGameMatchManager {
  public:
   static constexpr std::string_view kMatchNotFound = "Match Not Found";
@@ -38,8 +47,12 @@ class PartyGameMatchManager {
                                                                                      std::int32_t max);
   void UpdateMatch(const std::string& matchId, PartyGameMatchData data);
   const std::map<std::string, PartyGameMatchData>& MatchDataDict() const { return matchDataDict_; }
+  // Adds the record of a match made here; false (nothing changed) when the id is in the table.
+  bool AddMatch(const PartyGameMatchData& data) { return matchDataDict_.emplace(data.matchId, data).second; }
+  ExternalGameTarget& ExternalGame() { return externalGame_; }
 
  private:
+  ExternalGameTarget externalGame_;
   std::map<std::string, PartyGameMatchData> matchDataDict_;
 };
 

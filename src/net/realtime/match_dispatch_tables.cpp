@@ -115,10 +115,10 @@ void MatchDispatchTables::AddSlots(SlotList& list) {
              [code] { return FindRejectionReceiver(code) != nullptr; },
              [code] { SetRejectionReceiver(code, nullptr); });
   }
-  list.AddUnbuilt("`MatchDispatchTables` pass-on `ExternalGame`", "net",
-                  "the party and arcade games in their own match (src/games)",
-                  [] { return GetPassOn(PassOnKind::ExternalGame) != nullptr; },
-                  [] { SetPassOn(PassOnKind::ExternalGame, nullptr); });
+  list.Add("`MatchDispatchTables` pass-on `ExternalGame` (the running external game's root)", "net",
+           "`MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &externalGamePassOn);`",
+           [] { return GetPassOn(PassOnKind::ExternalGame) != nullptr; },
+           [] { SetPassOn(PassOnKind::ExternalGame, nullptr); });
   list.AddUnbuilt("`MatchDispatchTables` pass-on `BoardGame`", "net", "the board-game match controller (src/games)",
                   [] { return GetPassOn(PassOnKind::BoardGame) != nullptr; },
                   [] { SetPassOn(PassOnKind::BoardGame, nullptr); });

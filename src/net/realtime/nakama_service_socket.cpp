@@ -54,6 +54,27 @@ Task<std::optional<gs::IMatch>> JoinMatch(SocketPtr socket, std::string matchId)
   co_return std::optional<gs::IMatch>(std::move(match));
 }
 
+// A join with metadata: the match, or the refusal of the match's handler (PermissionDenied).
+struct JoinAnswer {
+  std::optional<gs::IMatch> match;
+  std::string refusal;
+};
+
+Task<std::optional<JoinAnswer>> JoinMatchWith(SocketPtr socket, std::string matchId,
+                                               std::map<std::string, std::string> metadata) {
+  if (!Connected(socket)) co_return std::nullopt;
+  JoinAnswer answer;
+  std::exception_ptr failure;
+  try {
+    auto match = co_await socket->JoinMatchAsync(matchId, metadata);
+    answer.match = std::move(match);
+  } catch (const gs::ApiResponseException& e) {
+    if (e.GrpcStatusCode() != static_cast<int>(gs::GrpcCode::PermissionDenied)) throw;
+    answer.refusal = e.Message();
+  }
+  co_return std::optional<JoinAnswer>(std::move(answer));
+}
+
 Task<std::optional<gs::IMatch>> CreateMatch(SocketPtr socket, std::string name) {
   if (!socket) throw gs::SocketNotConnectedException();
   auto match = co_await socket->CreateMatchAsync(name);
@@ -215,6 +236,25 @@ Task<bool> NakamaService::JoinMatchAsync(std::string matchId) {
   if (!match) co_return false;
   Match::JoinedMatch::Data.SetMatchData(*match);
   co_return true;
+}
+
+Task<MatchJoinOutcome> NakamaService::JoinMatchAsync(std::string matchId, std::map<std::string, std::string> metadata) {
+  SocketPtr current = socket();
+  std::function<Task<std::optional<JoinAnswer>>()> request = [current, matchId, metadata] {
+    return JoinMatchWith(current, matchId, metadata);
+  };
+  auto answer = co_await requestExecute().Execute<std::optional<JoinAnswer>>(
+      std::move(request), GetApiConfig(eNetworkApi::JoinMatch), "JoinMatchAsync " + matchId);
+  MatchJoinOutcome outcome;
+  if (!answer) co_return outcome;
+  if (!answer->match) {
+    outcome.refusal = answer->refusal;
+    Debug::Log("The match " + matchId + " refused the join: " + outcome.refusal);
+    co_return outcome;
+  }
+  Match::JoinedMatch::Data.SetMatchData(*answer->match);
+  outcome.joined = true;
+  co_return outcome;
 }
 
 Task<std::string> NakamaService::CreateUnAuthorityMatch(std::string playerId) {

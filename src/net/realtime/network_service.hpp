@@ -435,6 +435,8 @@ class NetworkService {
   // Joins the match; on success the joined-match record takes it (Match::JoinedMatch). False when
   // no match came back (socket not connected, unknown match, a declined retry).
   static Task<bool> JoinMatchAsync(std::string targetMatchId);
+  // The same with the join's metadata; a refusal of the match comes back with the server's text.
+  static Task<MatchJoinOutcome> JoinMatchAsync(std::string targetMatchId, std::map<std::string, std::string> metadata);
   // Leaves the match the joined-match record names; true also on a closed socket (nothing to send).
   static Task<bool> LeaveMatchAsync();
   // At most 100 authoritative matches whose player count lies between min and max; nothing when

@@ -229,6 +229,12 @@ lv::engine::Task<bool> NetworkService::JoinMatchAsync(std::string targetMatchId)
   co_return joined;
 }
 
+lv::engine::Task<MatchJoinOutcome> NetworkService::JoinMatchAsync(std::string targetMatchId,
+                                                                  std::map<std::string, std::string> metadata) {
+  MatchJoinOutcome outcome = co_await nakamaService().JoinMatchAsync(std::move(targetMatchId), std::move(metadata));
+  co_return outcome;
+}
+
 lv::engine::Task<bool> NetworkService::LeaveMatchAsync() {
   std::string matchId = Match::JoinedMatch::Data.MatchId();
   const bool left = co_await nakamaService().LeaveMatchAsync(std::move(matchId));

@@ -6,7 +6,8 @@
 // embedded world plus padding objects of a collection no container reads), beside the raw figures
 // of each stage over the same bytes. The ratios put the whole check and load beside the raw parse of
 // the decrypted bundle (Boost.JSON into a monotonic resource), both timed in the same iteration:
-// for the shipped world and for one scaled to 16 times its size by more item prototypes. The load
+// for the shipped world and for ones scaled to 4 and 16 times its size by more item prototypes,
+// with the frames ("ticks") each load took on the virtual clock. The load
 // also reads the containers' local data files (assets/world/resources, not part of the bundle), so
 // the same iterations time the raw parse of exactly the files a load reads as well: `ratio` is the
 // load over the bundle's raw parse, `ratio_all_raw` the load over the raw parse of the bundle and
@@ -292,6 +293,7 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
   std::vector<double> raw;
   std::vector<double> rawLocal;
   std::vector<double> load;
+  std::vector<double> ticks;
   for (auto _ : state) {
     TimeInto(raw, [&text] {
       lv::bench::RawParse(text);
@@ -306,8 +308,10 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
       state.SkipWithError("the load failed");
       return;
     }
+    ticks.push_back(bench.loadFrames);
   }
   state.counters["bundle_bytes"] = static_cast<double>(json.size());
+  state.counters["ticks"] = lv::bench::Median(ticks);
   state.counters["local_files"] = static_cast<double>(localFiles.size());
   state.counters["local_bytes"] = localBytes;
   ReportAgainst(state, raw, "raw_ms", load, "load_ms");
@@ -377,6 +381,7 @@ void BM_EmbeddedDownloadAgainstPollInterval(benchmark::State& state) {
 
 void BM_LoadEmbeddedFromCachedBundle(benchmark::State& state) { LoadFromCache(state, EmbeddedJson()); }
 void BM_EmbeddedLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, EmbeddedJson()); }
+void BM_Scaled4xLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, ScaledJson(4)); }
 void BM_Scaled16xLoadAgainstRawParse(benchmark::State& state) { LoadAgainstRawParse(state, ScaledJson(16)); }
 void BM_LoadGenerated5MBFromCachedBundle(benchmark::State& state) { LoadFromCache(state, GeneratedJson()); }
 
@@ -459,6 +464,7 @@ void BM_Generated5MBParse(benchmark::State& state) { Parse(state, GeneratedStage
 BENCHMARK(BM_EmbeddedDownloadAgainstPollInterval)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbeddedLoadFrames)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbeddedLoadAgainstRawParse)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scaled4xLoadAgainstRawParse)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scaled16xLoadAgainstRawParse)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scaled16xItemMapAgainstPlainRead)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEmbeddedFromCachedBundle)->Unit(benchmark::kMillisecond);

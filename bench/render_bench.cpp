@@ -1,5 +1,6 @@
-// Cost of drawing the client's screens at 1280 x 720: the main scene with its HUD, reached by the
-// client's own start-up road against the embedded world, a town of the engine's records with 0, 20
+// Cost of drawing the client's screens at 1280 x 720: the main scene with its HUD as the player
+// sees it at the end of the start-up (reached by the client's own start-up road against the
+// embedded world, its fades over, its icons the client's own pictures), a town of the engine's records with 0, 20
 // and 50 characters and a HUD (CPU time per frame, and its growth per character,
 // "ms_per_character", over the town without them), and a screen as busy as a full HUD.
 // "frames_per_second" is the drawing rate; "frame_percent" the part of a 60 Hz frame (16.7 ms)
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -53,6 +55,8 @@
 #include "services/content/content_system.hpp"
 #include "app/device_environment.hpp"
 #include "client_process.hpp"
+#include "content_pictures.hpp"
+#include "engine/file_io.hpp"
 
 namespace {
 
@@ -75,7 +79,13 @@ void DrawFrames(benchmark::State& state, lv::engine::render::CanvasRenderer& ren
   state.counters["frame_percent"] = 100 * seconds / frames / kFrameSeconds;
 }
 
-// The road to the main scene in the client's process, then `body` with a renderer.
+// How long the main scene runs after its start-up before it is drawn, in frames of 16 ms of real
+// time: the HUD's fade-in and the navigator's cover (0.3 s each) are over, and the room, the
+// character's skin and the HUD's icons are in place, as in the client's last picture.
+constexpr int kSettleFrames = 90;
+
+// The road to the main scene in the client's process, then `body` with a renderer that finds the
+// sprites' pictures as the client's view does.
 void RunMainScene(benchmark::State& state, lv::bench::ClientProcess& process,
                   const std::function<void(lv::engine::render::CanvasRenderer&)>& body) {
   lv::engine::EngineHost& engine = process.engine;
@@ -94,12 +104,18 @@ void RunMainScene(benchmark::State& state, lv::bench::ClientProcess& process,
     }
     reached = Lumaville::MainGameController::StartupOutcome().value_or(false);
     lv::engine::Screen::SetResolution(kWidth, kHeight);
-    for (int i = 0; i < 30; ++i) engine.Tick();
+    for (int i = 0; i < kSettleFrames; ++i) {
+      engine.Tick();
+      view.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
 
     if (!reached) {
       state.SkipWithError("the client did not reach the main scene");
     } else {
+      Lumaville::ContentPictures pictures;
       lv::engine::render::CanvasRenderer renderer;
+      renderer.SetPictureSource([&pictures](const std::string& name) { return pictures.Find(name); });
       body(renderer);
     }
   }
@@ -116,10 +132,25 @@ void WithMainScene(benchmark::State& state, const std::function<void(lv::engine:
   std::filesystem::remove_all(data);
 }
 
+// What is drawn: the own room's floor and walls through the main camera, the player's character
+// (its skeleton's parts, its shadow, its name on a world-space canvas) and the HUD over them, with
+// every icon's picture. The counters say how much of it the scene holds ("renderers_drawn",
+// "triangles"); LV_BENCH_PICTURE=FILE writes the drawn frame as a PNG to look at.
 void BM_DrawMainSceneWithHud(benchmark::State& state) {
-  WithMainScene(state, [&state](lv::engine::render::CanvasRenderer& renderer) { DrawFrames(state, renderer); });
+  WithMainScene(state, [&state](lv::engine::render::CanvasRenderer& renderer) {
+    DrawFrames(state, renderer);
+    const lv::engine::render::SceneStats& stats = renderer.scene().stats();
+    state.counters["cameras"] = stats.cameras;
+    state.counters["renderers_drawn"] = stats.renderersDrawn;
+    state.counters["triangles"] = stats.trianglesDrawn;
+    if (const char* file = std::getenv("LV_BENCH_PICTURE"); file != nullptr && *file != '\0') {
+      lv::engine::File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
+    }
+  });
 }
-BENCHMARK(BM_DrawMainSceneWithHud)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count of frames, so that the start-up runs once: the start-up's outcome is the process's,
+// and a second run of the function would draw the splash it starts at.
+BENCHMARK(BM_DrawMainSceneWithHud)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A town at 1280 x 720 seen by an orthographic main camera from the front and above: a ground of
 // 40 x 20 units, 40 houses and pieces (boxes), `count` characters (each a skeleton of 20 parts in

@@ -36,6 +36,8 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "world/travel_controller.hpp"
+#include "content_pictures.hpp"
 
 namespace Lumaville {
 namespace {
@@ -60,112 +62,6 @@ std::string FilePart(std::string_view name) {
   }
   return out.empty() ? std::string("screen") : out.substr(0, 80);
 }
-
-// The pixels of the game's sprites, from the content the client has already fetched: a sprite
-// whose bundles are not on the device yet shows as its placeholder (drawing never downloads). A
-// sprite whose record holds no pixels is drawn as its icon when the content's icon table
-// ("SpriteIcons": a glyph and a tint by sprite name) has one; anything else is left to the
-// renderer, which draws the name's tile.
-class ContentPictures {
- public:
-  static constexpr int kIconSide = 96;
-  static constexpr std::string_view kIconTable = "SpriteIcons";
-
-  const Picture* Find(const std::string& name) {
-    const auto it = found_.find(name);
-    if (it != found_.end()) return it->second ? &*it->second : nullptr;
-    content::ContentSystem* system = content::ContentSystem::Current();
-    if (!system) return nullptr;
-    const content::Catalog& catalog = system->CurrentCatalog();
-    if (catalog.Locate(name, content::AssetType::Sprite).empty()) {
-      std::optional<Picture>& slot = found_[name];
-      if (const Icon* icon = IconOf(*system, name)) slot = painter_.Icon(icon->glyph, icon->tint, kIconSide);
-      return slot ? &*slot : nullptr;
-    }
-    if (!OnDevice(*system, name)) return nullptr;
-    content::AssetHandle<content::Sprite> handle = system->LoadAsset<content::Sprite>(name);
-    const std::shared_ptr<const content::Sprite> sprite = handle.WaitForCompletion();
-    system->Release(handle);
-    std::optional<Picture>& slot = found_[name];
-    if (sprite && !sprite->rgba().empty()) {
-      slot = Picture{static_cast<int>(sprite->rect().width), static_cast<int>(sprite->rect().height), sprite->rgba()};
-    } else if (const Icon* icon = IconOf(*system, sprite ? sprite->name() : name)) {
-      slot = painter_.Icon(icon->glyph, icon->tint, kIconSide);
-    }
-    return slot ? &*slot : nullptr;
-  }
-
- private:
-  struct Icon {
-    std::string glyph;
-    lv::engine::Color32 tint;
-  };
-
-  // Every bundle the address needs is loaded or cached.
-  static bool OnDevice(content::ContentSystem& system, const std::string& address) {
-    for (const content::CatalogBundle* bundle : system.CurrentCatalog().BundlesOf(address)) {
-      if (!system.IsBundleLoaded(bundle->name) && !system.IsBundleCached(bundle->name)) return false;
-    }
-    return true;
-  }
-
-  static const boost::json::object* ObjectMember(const boost::json::object& o, std::string_view key) {
-    const boost::json::value* v = o.if_contains(key);
-    return v ? v->if_object() : nullptr;
-  }
-  static const boost::json::string* StringMember(const boost::json::object& o, std::string_view key) {
-    const boost::json::value* v = o.if_contains(key);
-    return v ? v->if_string() : nullptr;
-  }
-
-  static lv::engine::Color32 TintOf(std::string_view hex) {
-    unsigned value = 0xDDDDDD;
-    if (hex.size() == 7 && hex[0] == '#') {
-      try {
-        value = static_cast<unsigned>(std::stoul(std::string(hex.substr(1)), nullptr, 16));
-      } catch (const std::exception&) {
-        value = 0xDDDDDD;
-      }
-    }
-    return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value), 255};
-  }
-
-  // The icon table, read once its bundle is on the device; a table that cannot be read is logged
-  // once and left empty.
-  const Icon* IconOf(content::ContentSystem& system, const std::string& name) {
-    if (!icons_) {
-      const std::string table(kIconTable);
-      if (system.CurrentCatalog().Locate(table, content::AssetType::DataAsset).empty()) {
-        icons_.emplace();
-      } else {
-        if (!OnDevice(system, table)) return nullptr;
-        icons_.emplace();
-        try {
-          content::AssetHandle<content::DataAsset> handle = system.LoadAsset<content::DataAsset>(table);
-          const std::shared_ptr<const content::DataAsset> data = handle.WaitForCompletion();
-          system.Release(handle);
-          if (const boost::json::object* entries = data ? ObjectMember(data->value(), "Icons") : nullptr) {
-            for (const auto& [key, value] : *entries) {
-              const boost::json::object* entry = value.if_object();
-              const boost::json::string* glyph = entry ? StringMember(*entry, "glyph") : nullptr;
-              const boost::json::string* tint = entry ? StringMember(*entry, "tint") : nullptr;
-              if (glyph) (*icons_)[std::string(key)] = Icon{std::string(*glyph), TintOf(tint ? std::string_view(*tint) : "")};
-            }
-          }
-        } catch (const std::exception& e) {
-          lv::engine::Debug::LogWarning(std::string("The sprite icon table could not be read: ") + e.what());
-        }
-      }
-    }
-    const auto it = icons_->find(name);
-    return it == icons_->end() ? nullptr : &it->second;
-  }
-
-  lv::engine::render::IconPainter painter_;
-  std::optional<std::map<std::string, Icon, std::less<>>> icons_;
-  std::map<std::string, std::optional<Picture>, std::less<>> found_;
-};
 
 // The splash and the title keep what they show as texts and values: their scene objects carry no
 // widgets. Their face is a canvas the view puts in their scene, under the navigator's canvas, that
@@ -391,22 +287,8 @@ class SceneFace {
 
 }  // namespace
 
-ViewOptions ReadViewOptions(int argc, char** argv) {
-  ViewOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--screenshots") {
-      if (i + 1 >= argc) throw std::invalid_argument("--screenshots needs a folder");
-      options.screenshots = argv[++i];
-    } else if (arg.rfind("--screenshots=", 0) == 0) {
-      if (arg.size() == 14) throw std::invalid_argument("--screenshots needs a folder");
-      options.screenshots = arg.substr(14);
-    } else if (arg == "--window") {
-      options.window = true;
-    }
-  }
-  return options;
-}
+// This program is the one with the view: it keeps the start.
+void HandOverToView(int /*argc*/, char** /*argv*/) {}
 
 struct ClientView::Impl {
   lv::engine::SceneManager& scenes;
@@ -419,6 +301,8 @@ struct ClientView::Impl {
   // What is on screen.
   std::string scene;
   std::string topNode;
+  // The zone shown once the start-up has ended; a travel to another zone is a new place.
+  std::string zone;
   std::uint64_t popupShows = 0;
   bool popupShowing = false;
   bool startupTaken = false;
@@ -515,7 +399,13 @@ struct ClientView::Impl {
     // The end of the start-up road: the main scene with its HUD open.
     if (!startupTaken && MainGameController::StartupOutcome().value_or(false)) {
       startupTaken = true;
+      zone = TravelController::CurrentZoneId();
       Schedule((nowScene.empty() ? std::string("Main") : nowScene) + "-HUD");
+    } else if (startupTaken && !NavigatorState::IsLoadingShown() && !TravelController::CurrentZoneId().empty() &&
+               TravelController::CurrentZoneId() != zone) {
+      // Arrived in another zone: its picture once the loading screen has gone.
+      zone = TravelController::CurrentZoneId();
+      Schedule(nowScene + "-" + zone);
     }
     if (pending && std::chrono::steady_clock::now() >= due) TakePending();
   }

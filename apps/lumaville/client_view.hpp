@@ -2,7 +2,8 @@
 // The client's pictures: with "--screenshots DIR" a PNG of each screen when it opens and of each
 // alert popup when it shows, named by their order and their scene (a new scene) or node (a new
 // screen within it): "001-Splash.png", "002-popup-on-Splash.png", and one more when the start-up
-// has ended, the HUD open: "006-MainGame-HUD.png". With "--window" the frames
+// has ended, the HUD open: "006-MainGame-HUD.png", and one of each zone the player travels to
+// later, once its loading screen has gone: "009-MainGame-zone_town01.png". With "--window" the frames
 // live in a window on the desktop, whose pointer and keys reach the widgets. Without either
 // nothing is made or drawn. Without a display "--window" says so and the client runs headless.
 #include <filesystem>
@@ -25,6 +26,13 @@ struct ViewOptions {
 // "--screenshots DIR" / "--screenshots=DIR" and "--window"; other arguments are left alone.
 // Throws std::invalid_argument for "--screenshots" without a folder.
 ViewOptions ReadViewOptions(int argc, char** argv);
+
+// First thing at the start. The client comes as two programs: "lumaville", which draws nothing
+// and maps none of the drawing and window libraries, and "lumaville-view" beside it, which has the
+// view. Asked for pictures or a window, the first becomes the second (same arguments, same
+// environment) and does not return; when that fails it says so and the start goes on headless.
+// The program with the view returns at once.
+void HandOverToView(int argc, char** argv);
 
 class ClientView {
  public:

@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  Lumaville::HandOverToView(argc, argv);
   std::printf("Lumaville %s\n", LV_VERSION);
   std::fflush(stdout);
   int exitCode = 0;

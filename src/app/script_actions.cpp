@@ -6,30 +6,36 @@
 #include <sstream>
 #include <utility>
 
+#include "app/detail/small_buttons.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
-#include "games/party/party_game_create_form.hpp"
-#include "games/party/party_game_lobby_root.hpp"
-#include "games/party/party_game_match_connector.hpp"
+#include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
 #include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
+#include "data/records/avatar_data.hpp"
 #include "data/travel_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/tasks/awaiters.hpp"
+#include "engine/ui/button.hpp"
 #include "event/leaderboard/leaderboard_panel.hpp"
 #include "event/stickerbook/sticker_book_panel.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
+#include "games/party/party_game_create_form.hpp"
+#include "games/party/party_game_lobby_root.hpp"
+#include "games/party/party_game_match_connector.hpp"
 #include "localization/localization_system.hpp"
+#include "player/community.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
-#include "ui/navigation/scene_navigator.hpp"
-#include "player/community.hpp"
 #include "player/player_social.hpp"
 #include "social/chat/chat_sender.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_control.hpp"
@@ -360,6 +366,77 @@ Task<void> JoinPartyGame(std::shared_ptr<ScriptActions::Shared> shared, std::str
   bool lobby = false;
   if (loaded) lobby = co_await UntilLobbyOrHome();
   shared->Print(lobby ? "Joined party match " + name : "Did not join party match " + name);
+// What the player's character wears in the slot of the category ("" for nothing).
+std::string WornIn(const CategoryData& category) {
+  const Character* character = MainCharacterControl::GetCharacter();
+  const std::shared_ptr<const AvatarData> look = character != nullptr ? character->GetAvatarData() : nullptr;
+  return look ? look->GetItemIdByCategoryData(category).value_or("") : std::string();
+}
+
+// The wardrobe is the open screen, done with its opening (which runs behind the dimming overlay).
+ChangeCostumePanel* OpenWardrobe() {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr || navigator->IsStackEmpty()) return nullptr;
+  NodeData& top = navigator->GetCurrentNode();
+  if (top.node != Node::Costume || NavigatorState::IsAlphaOverlayShown()) return nullptr;
+  return dynamic_cast<ChangeCostumePanel*>(top.nodeObject);
+}
+
+// Opens the wardrobe with the HUD's button, tries the item on as a tap on its cell does, keeps it
+// in sight for a moment, saves the look with the confirm button's save and waits until the
+// player's character wears it.
+Task<void> Wear(std::shared_ptr<ScriptActions::Shared> shared, std::string itemId) {
+  const std::optional<CategoryData> category = GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(itemId);
+  if (!category || category->category != ItemCategory::avatar) {
+    shared->Print("No costume " + itemId);
+    co_return;
+  }
+  GoToNavigationNodeButton* opener = nullptr;
+  for (GoToNavigationNodeButton* button : lv::engine::Object::FindObjectsOfType<GoToNavigationNodeButton>(true)) {
+    if (button->node == Node::Costume && button->button) opener = button;
+  }
+  if (opener == nullptr) {
+    shared->Print("No wardrobe button on the HUD");
+    co_return;
+  }
+  opener->button->onClick.Invoke();
+  const auto started = ScriptActions::Clock::now();
+  while (OpenWardrobe() == nullptr) {
+    if (Expired(started)) {
+      shared->Print("The wardrobe did not open within " + std::to_string(ScriptActions::kLimit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  shared->Print("Wardrobe open");
+  // The opening's own work (the avatar's look, the grid) runs over the next frames; the try comes
+  // before the screen's picture is taken.
+  co_await lv::engine::Delay(std::chrono::milliseconds(300), true);
+  ChangeCostumePanel* panel = OpenWardrobe();
+  if (panel == nullptr) {
+    shared->Print("The wardrobe closed before the try");
+    co_return;
+  }
+  panel->EquipItemByItemId(itemId, *category, false);
+  shared->Print("Tried on: " + itemId);
+  co_await lv::engine::Delay(std::chrono::milliseconds(1500), true);
+  panel = OpenWardrobe();
+  if (panel == nullptr) {
+    shared->Print("The wardrobe closed before the save");
+    co_return;
+  }
+  lv::engine::Ref<ChangeCostumePanel> ref(panel);
+  co_await ChangeCostumePanel::SaveAndExit(ref);
+  const bool empty = itemId.size() >= 8 && itemId.compare(3, 5, "00000") == 0;
+  while (!(WornIn(*category) == itemId || (empty && WornIn(*category).empty()))) {
+    if (Expired(started)) {
+      shared->Print("The character did not wear " + itemId + " within " + std::to_string(ScriptActions::kLimit.count()) +
+                    " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  shared->Print("Wearing: " + itemId);
 }
 
 }  // namespace
@@ -371,10 +448,9 @@ ScriptActions::ScriptActions(Output output) : shared_(std::make_shared<Shared>()
 ScriptActions::~ScriptActions() = default;
 
 bool ScriptActions::IsActionWord(std::string_view word) {
-  static constexpr std::string_view kWords[] = {"travel",    "walk", "chat",        "friend",     "accept", "friends",
-                                                "wait",      "wait-next", "stay", "leaderboard", "stickerbook"};
-  static constexpr std::string_view kWords[] = {"travel", "walk",      "chat", "friend", "accept",
-                                                "friends", "wait", "wait-next", "stay", "party"};
+  static constexpr std::string_view kWords[] = {"travel",      "walk",        "chat",  "friend", "accept",
+                                                "friends",     "wait",        "wait-next", "stay", "leaderboard",
+                                                "stickerbook", "party",       "wear"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -445,6 +521,9 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "party" && words.size() >= 2) {
       StartParty(words);
+    } else if (verb == "wear" && words.size() == 2) {
+      task_.emplace(Wear(shared_, words[1]));
+      kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;
     } else {

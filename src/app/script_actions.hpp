@@ -10,6 +10,9 @@
 //   "friend NAME"                sends a friend request to the player NAME of the match.
 //   "accept NAME"                accepts the friend request of NAME once it has come.
 //   "friends [NAME]"             prints the friend list ("Friends: A, B") once it holds NAME.
+//   "wear ITEM"                  opens the wardrobe from the HUD, tries the costume ITEM on, saves
+//                                the look and is done once the character wears it ("Wearing: ITEM";
+//                                an empty item, "csh00000__", takes the slot's costume off).
 //   "wait TEXT"                  waits until the client has printed a line holding TEXT.
 //   "wait-next TEXT"             the same, for a line printed from now on.
 //   "party create GAME NAME N"   creates a party match of GAME ("vuduvadidorun", "hideandseek")

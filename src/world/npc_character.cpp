@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "avatar/view/avatar_manager.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/time_utils.hpp"
 #include "engine/transform.hpp"
@@ -17,6 +18,7 @@
 #include "engine/random.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "world/characters/character_animator.hpp"
 
 namespace Lumaville {
 
@@ -32,6 +34,13 @@ std::vector<std::string> SplitComma(const std::string& text) {
   std::string part;
   while (std::getline(stream, part, ',')) parts.push_back(part);
   return parts;
+}
+
+// The NPC's figure wears the look once its skin is built.
+lv::engine::Task<void> WearLook(lv::engine::Ref<::Orvenic::Hollowmere::Avatar::AvatarManager> manager, AvatarData look) {
+  if (!manager) co_return;
+  co_await manager->ApplyAvatarDataAsync(look);
+  if (manager) manager->SetVisible(true);
 }
 
 bool IsPanelShowing() {
@@ -97,7 +106,17 @@ bool NpcCharacter::SetNpcGraphic() {
     view_.facing = FacingDirection::ForwardRight;
     SetupActionAndEmotion(spineData ? spineData->action : "", spineData ? spineData->emotion : "");
     view_.flatShown = false;
+    // A figure built for the NPC wears the look: the skin the content names for it.
+    if (CharacterAnimator* animator = Animator(); animator != nullptr && animator->avatarManager) {
+      animator->InitAvatarAndCostumeVfx();
+      animator->SetScaleAvatar(scale);
+      animator->avatarManager->InitAvatarCustomizer();
+      WearLook(animator->avatarManager, avatarData).Forget();
+    }
     return true;
+  }
+  if (CharacterAnimator* animator = Animator(); animator != nullptr && animator->avatarManager) {
+    animator->avatarManager->SetVisible(false);
   }
   view_.avatarActive = false;
   view_.look.reset();

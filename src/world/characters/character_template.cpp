@@ -62,6 +62,13 @@ void CharacterTemplate::Wire(GameObject* root, Character& character, CharacterCo
   control.characterMoveController.navMeshAgentController.Init();
   control.actionGameController = control.gameObject()->AddComponent<ActionGameCharacterController>();
 
+  WireFigure(root, character, std::move(body), std::move(face));
+  character.characterControl = &control;
+  character.capsuleCollider = collider;
+}
+
+::Orvenic::Hollowmere::Avatar::AvatarManager* CharacterTemplate::WireFigure(GameObject* root, Character& character,
+                                                                            SkeletonData body, SkeletonData face) {
   GameObject* avatarObject = GameObject::Create("Avatar", root->transform());
   if (!body) body = AvatarTemplates::ContentSkeleton(AvatarTemplates::BodySkeletonPath);
   if (!face) face = AvatarTemplates::ContentSkeleton(AvatarTemplates::FaceSkeletonPath);
@@ -97,9 +104,7 @@ void CharacterTemplate::Wire(GameObject* root, Character& character, CharacterCo
   fill->SetType(lv::engine::ui::Image::Type::Filled);
   progress->SetActive(false);
 
-  character.characterControl = &control;
   character.characterAnimator = animator;
-  character.capsuleCollider = collider;
   character.interactTitleText = title;
   character.interactProgressImage = fill;
   character.interactProgress = progress;
@@ -107,6 +112,7 @@ void CharacterTemplate::Wire(GameObject* root, Character& character, CharacterCo
   character.popImage = pop;
   character.nameText = name;
   character.nameRect = static_cast<lv::engine::RectTransform*>(nameGroup->transform());
+  return avatar;
 }
 
 }  // namespace Lumaville

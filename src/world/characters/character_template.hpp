@@ -13,6 +13,10 @@ namespace lv::engine::skeleton {
 class SkeletonData;
 }  // namespace lv::engine::skeleton
 
+namespace Orvenic::Hollowmere::Avatar {
+class AvatarManager;
+}  // namespace Orvenic::Hollowmere::Avatar
+
 namespace Lumaville {
 
 class Character;
@@ -38,6 +42,11 @@ class CharacterTemplate {
   // The parts of the hierarchy other than the character and its control, wired into both.
   static void Wire(lv::engine::GameObject* root, Character& character, CharacterControl& control, SkeletonData body,
                    SkeletonData face);
+  // The figure alone, for a character that does not walk (an NPC, a posed figure on a piece): the
+  // world avatar with its animator on the child "Avatar" and the overhead canvas, wired into the
+  // character. Returns the avatar, which shows nothing until a look is applied.
+  static ::Orvenic::Hollowmere::Avatar::AvatarManager* WireFigure(lv::engine::GameObject* root, Character& character,
+                                                                  SkeletonData body = nullptr, SkeletonData face = nullptr);
 };
 
 }  // namespace Lumaville

@@ -35,6 +35,9 @@
 #include "room/room_content_fixture.hpp"
 #include "room/room_manager.hpp"
 #include "support/game/world_master_data.hpp"
+#include "avatar/view/avatar_manager.hpp"
+#include "engine/ui/text.hpp"
+#include "world/characters/character_animator.hpp"
 #include "world/characters/dummy_character.hpp"
 #include "world/level/segment.hpp"
 #include "world/npc_character.hpp"
@@ -220,6 +223,29 @@ TEST_F(FunctionFurnitureTest, AnNpcStandsOnItsPieceInsideItsHoursAndIsAPlacehold
   EXPECT_EQ(roomManager.NpcList.size(), 2u);
   // An unknown NPC leaves the piece plain.
   EXPECT_EQ(Placeholder(*BuildAs("foe00003__", "npc-nobody")), nullptr);
+}
+
+// An NPC and a posed character are seen: each has a world avatar (the skeleton the view draws) on
+// an "Avatar" child with its animator, and its name over its head on the overhead canvas.
+TEST_F(FunctionFurnitureTest, AnNpcAndAPosedCharacterHaveAFigureWithTheirNameOverIt) {
+  auto* npc = Build("foe00003__")->GetComponentInChildren<NpcCharacter>(true);
+  ASSERT_NE(npc, nullptr);
+  ASSERT_NE(npc->Animator(), nullptr);
+  EXPECT_EQ(npc->Animator()->gameObject()->name(), "Avatar");
+  EXPECT_TRUE(npc->Animator()->avatarManager) << "the NPC's look has an avatar to wear it";
+  EXPECT_TRUE(npc->view().avatarActive);
+  ASSERT_TRUE(npc->nameText);
+  EXPECT_FALSE(npc->CharacterName.empty());
+  EXPECT_EQ(npc->nameText->text(), npc->CharacterName);
+  EXPECT_TRUE(npc->playerCanvasObject);
+
+  auto* dummy = Build("foe00010__")->GetComponentInChildren<DummyCharacter>(true);
+  ASSERT_NE(dummy, nullptr);
+  ASSERT_NE(dummy->Animator(), nullptr);
+  EXPECT_TRUE(dummy->avatarManager);
+  EXPECT_EQ(dummy->avatarManager.Get(), dummy->Animator()->avatarManager.Get());
+  ASSERT_TRUE(dummy->nameText);
+  EXPECT_FALSE(dummy->nameText->text().empty());
 }
 
 TEST_F(FunctionFurnitureTest, APosedCharacterIsTheModelInsideItsWindowAndAPlaceholderOutside) {

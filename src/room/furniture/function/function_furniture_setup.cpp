@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "avatar/view/avatar_manager.hpp"
 #include "base/culture.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -36,6 +37,7 @@
 #include "room/room_manager.hpp"
 #include "room/room_templates.hpp"
 #include "localization/localization_system.hpp"
+#include "world/characters/character_template.hpp"
 #include "world/characters/dummy_character.hpp"
 #include "world/level/segment.hpp"
 #include "world/npc_character.hpp"
@@ -94,6 +96,7 @@ class Characterfurniture final : public BaseFunctionFurniture {
     if (!GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(id, avatar, look, skinId) || !look) return;
     GameObject* figure = GameObject::Create("DummyCharacter", furniture.transform());
     auto* dummy = figure->AddComponent<DummyCharacter>();
+    dummy->avatarManager = CharacterTemplate::WireFigure(figure, *dummy);
     dummy->SetAvatarData(avatar, look->scale);
     dummy->SetPose(look->action, 15000, 40000);
     dummy->SetEmotion(look->emotion, 8000, 15000);
@@ -161,6 +164,7 @@ class NpcFurniture final : public BaseFunctionFurniture {
                         static_cast<float>(size.sizeWidth)};
     box->center = Vector3{0, static_cast<float>(size.sizeHeight) * 0.25f, 0};
     auto* npc = object->AddComponent<NpcCharacter>();
+    CharacterTemplate::WireFigure(object, *npc);
     npc->SetExecuteType(ExecuteType::OnAutoInteract);
     npc->RefFurniture = &furniture;
     npc->InitFuniture(npcId, std::move(functions));

@@ -42,6 +42,8 @@ void AddProfileFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddMultiverseFeature(World& world);  // multiverse.cpp: the paid warp to another zone
 void AddVipFeature(World& world);             // vip.cpp: the VIP tiers' reward claims
+// leaderboards.cpp: the boards of the leaderboard prototypes, made when an account is set up.
+void AddLeaderboardsFeature(World& world);
 // sticker_book.cpp: the claims of a piece's and a picture's tracks, and the stats of the pieces
 // asking for an item, raised by every answer that gives the caller that item.
 void AddStickerBookFeature(World& world);

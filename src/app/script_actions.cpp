@@ -21,6 +21,7 @@
 #include "engine/game_object.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
 #include "event/leaderboard/leaderboard_panel.hpp"
 #include "event/stickerbook/sticker_book_panel.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
@@ -194,7 +195,8 @@ Task<void> ShowLeaderboards(std::shared_ptr<ScriptActions::Shared> shared, bool 
     shared->Print("No navigator outside the main scene");
     co_return;
   }
-  auto* shown = dynamic_cast<LeaderboardPanel*>(navigator->Record(Node::Leaderboard).nodeObject);
+  LeaderboardPanel* shown =
+      navigator->IsStackEmpty() ? nullptr : dynamic_cast<LeaderboardPanel*>(navigator->GetCurrentNode().nodeObject);
   std::string before = shown != nullptr && LeaderboardManager::Instance().GetCurrentLeaderboard()
                            ? LeaderboardManager::Instance().GetCurrentLeaderboard()->id
                            : std::string();
@@ -205,20 +207,30 @@ Task<void> ShowLeaderboards(std::shared_ptr<ScriptActions::Shared> shared, bool 
     before.clear();
   }
   LeaderboardPanel* panel = nullptr;
-  for (int i = 0; i < 200; ++i) {
-    co_await lv::engine::Delay(std::int64_t{50});
-    panel = dynamic_cast<LeaderboardPanel*>(navigator->Record(Node::Leaderboard).nodeObject);
+  const auto started = ScriptActions::Clock::now();
+  while (!Expired(started)) {
+    co_await lv::engine::NextFrame();
+    panel = navigator->IsStackEmpty() ? nullptr : dynamic_cast<LeaderboardPanel*>(navigator->GetCurrentNode().nodeObject);
     const auto& current = LeaderboardManager::Instance().GetCurrentLeaderboard();
-    if (panel != nullptr && current && current->id != before && !panel->ShownRows().empty()) break;
+    // The board's rows are in once its header is.
+    if (panel != nullptr && current && current->id != before && panel->leaderboardNameText &&
+        panel->leaderboardNameText->text() == current->name) {
+      break;
+    }
     panel = nullptr;
   }
   if (panel == nullptr) {
-    shared->Print("The leaderboards show no board");
+    const LeaderboardManager& manager = LeaderboardManager::Instance();
+    shared->Print("The leaderboards show no board (" + std::to_string(manager.leaderBoardList.size()) + " leaderboards, " +
+                  std::to_string(manager.tournamentBoardList.size()) + " tournaments listed" +
+                  ", " + (navigator->IsStackEmpty() ? std::string("no screen") : std::string(NodeName(navigator->GetCurrentNode().node))) +
+                  " on top)");
     co_return;
   }
   const NakamaLeaderboard board = *LeaderboardManager::Instance().GetCurrentLeaderboard();
   shared->Print("Leaderboard " + board.id + " (" + (LeaderboardPanel::IsLeaderboardType() ? "ranking" : "tournament") +
                 "): " + board.name + " - " + board.description);
+  if (panel->ShownRows().empty()) shared->Print("  No records");
   for (const LeaderboardItemData& row : panel->ShownRows()) {
     shared->Print("  " + row.rank + ". " + row.data1 + (row.data2.empty() ? "" : " (" + row.data2 + ")") + ": " + row.score);
   }
@@ -234,11 +246,12 @@ Task<void> UseStickerBook(std::shared_ptr<ScriptActions::Shared> shared, std::st
     shared->Print("No navigator outside the main scene");
     co_return;
   }
-  navigator->GoTo(Node::StickerBook);
+  if (lv::engine::Object::FindObjectOfType<StickerBookPanel>() == nullptr) navigator->GoTo(Node::StickerBook);
   StickerBookPanel* book = nullptr;
-  for (int i = 0; i < 200 && book == nullptr; ++i) {
-    co_await lv::engine::Delay(std::int64_t{50});
-    book = dynamic_cast<StickerBookPanel*>(navigator->Record(Node::StickerBook).navigationScene);
+  const auto started = ScriptActions::Clock::now();
+  while (book == nullptr && !Expired(started)) {
+    co_await lv::engine::NextFrame();
+    book = lv::engine::Object::FindObjectOfType<StickerBookPanel>();
     if (book != nullptr && book->browser.albumDatas.empty() && !book->availableAlbums.empty()) book = nullptr;
   }
   if (book == nullptr) {
@@ -259,7 +272,8 @@ Task<void> UseStickerBook(std::shared_ptr<ScriptActions::Shared> shared, std::st
     co_return;
   }
   book->ShowBookContent(bookId);
-  for (int i = 0; i < 100 && book->pageDetail.pageObjects.empty(); ++i) co_await lv::engine::Delay(std::int64_t{50});
+  const auto opened = ScriptActions::Clock::now();
+  while (book->pageDetail.pageObjects.empty() && !Expired(opened)) co_await lv::engine::NextFrame();
   shared->Print("Album " + bookId + ": " + std::to_string(book->pageDetail.maxPage) + " page(s) found");
   if (pieceId.empty()) {
     for (const StickerAssembledImageData& image : books.GetImageDatasByBookId(bookId)) {

@@ -310,7 +310,7 @@ def prefab(address, factory):
 NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "CommonDetail", "RewardNotify",
                     "SaveAvatar", "Community", "Gift", "CharacterData", "RoomEditor", "ConfirmShop",
                     "InAppPurchaseStore", "CraftMachine", "AdvanceCraftMachine", "Costume", "Emotional",
-                    "CameraMode", "Radio", "ReviewGame"]
+                    "CameraMode", "Radio", "ReviewGame", "Leaderboard"]
 
 
 def navigator_panel(name):
@@ -633,6 +633,7 @@ ASSETS = {
                 scene("SceneNavigator/MultiverseTravel.scene", "MultiverseTravel"),
                 scene("SceneNavigator/UserProfile.scene", "UserProfile"),
                 scene("SceneNavigator/RingBell.scene", "RingBell"),
+                scene("SceneNavigator/StickerBook.scene", "StickerBook"),
                 scene("SceneNavigator/TarnSecurityHouse.scene", "TarnSecurityHouse")],
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),

@@ -12,6 +12,9 @@
 //   "friends [NAME]"             prints the friend list ("Friends: A, B") once it holds NAME.
 //   "wait TEXT"                  waits until the client has printed a line holding TEXT.
 //   "wait-next TEXT"             the same, for a line printed from now on.
+//   "buy SHOP ITEM [AMOUNT]"     buys AMOUNT (1 without) of the item at the shop through the purchase
+//                                confirmation ("Bought ..." or "Purchase of ... refused", then the wallet).
+//   "package SHOP PACK [AMOUNT]" buys the store package for game currency, the same way.
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

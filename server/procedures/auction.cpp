@@ -6,6 +6,7 @@
 // change as the price taken and the item given. Answers {playerInfo, rewardSet}. A repeated
 // request id gets the first answer (World::AddOnceProcedure).
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -30,19 +31,17 @@ namespace Lumaville::Server {
 namespace json = boost::json;
 
 std::int32_t AuctionResetHour(const std::string& configured) {
-  // "minute hour ..." as a schedule: the second field, when it is a whole number of 0 to 23.
-  std::size_t begin = configured.find_first_not_of(' ');
-  if (begin == std::string::npos) return kDefaultAuctionResetHour;
-  const std::size_t firstEnd = configured.find(' ', begin);
-  if (firstEnd == std::string::npos) return kDefaultAuctionResetHour;
-  begin = configured.find_first_not_of(' ', firstEnd);
-  if (begin == std::string::npos) return kDefaultAuctionResetHour;
-  const std::string field = configured.substr(begin, configured.find(' ', begin) - begin);
-  if (field.empty() || field.size() > 2 || field.find_first_not_of("0123456789") != std::string::npos) {
-    return kDefaultAuctionResetHour;
-  }
-  const int hour = std::stoi(field);
-  return hour <= 23 ? hour : kDefaultAuctionResetHour;
+  // Split at each space, as the client splits it: the second part read as a whole number.
+  const std::size_t firstSpace = configured.find(' ');
+  if (firstSpace == std::string::npos) return kDefaultAuctionResetHour;
+  const std::size_t begin = firstSpace + 1;
+  const std::size_t next = configured.find(' ', begin);
+  const std::string field = configured.substr(begin, next == std::string::npos ? std::string::npos : next - begin);
+  std::int32_t hour = 0;
+  const char* last = field.data() + field.size();
+  const auto [end, error] = std::from_chars(field.data(), last, hour);
+  if (field.empty() || error != std::errc() || end != last) return kDefaultAuctionResetHour;
+  return hour;
 }
 
 std::int64_t AuctionResetsPassed(std::int64_t resetAt, std::int64_t now, std::int32_t hour) {

@@ -9,8 +9,8 @@ namespace Lumaville::Server {
 // The reset hour when the configuration gives none.
 inline constexpr std::int32_t kDefaultAuctionResetHour = 20;
 
-// The hour of the configuration's "system"."auctionReset" ("minute hour * * *"): its second field
-// at spaces; 20 when there is none or it is no hour.
+// The hour of the configuration's "system"."auctionReset" ("minute hour * * *"): split at each space,
+// the second part as a whole number; 20 when there is none or it is no number.
 std::int32_t AuctionResetHour(const std::string& configured);
 
 // The daily resets at `hour` (+07:00) from resetAt to now: 0 before resetAt; else resetAt's day

@@ -16,6 +16,7 @@
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/records/avatar_data.hpp"
+#include "data/shop_data_container.hpp"
 #include "data/travel_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -33,8 +34,11 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
+#include "player/wallet.hpp"
 #include "social/chat/chat_sender.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "store/confirm_shop.hpp"
+#include "store/premium/store_manager.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -451,6 +455,32 @@ Task<void> Wear(std::shared_ptr<ScriptActions::Shared> shared, std::string itemI
     co_await lv::engine::NextFrame();
   }
   shared->Print("Wearing: " + itemId);
+// "Wallet: mint M, moon N" after a purchase.
+std::string WalletLine() {
+  const Wallet& wallet = PlayerHub::Wallet();
+  return "Wallet: mint " + std::to_string(wallet.GetWalletByCurrency(CurrencyType::currency01)) + ", moon " +
+         std::to_string(wallet.GetWalletByCurrency(CurrencyType::currency02));
+}
+
+// The shop's order through the purchase confirmation, as its node buys it.
+Task<void> BuyFromShop(std::shared_ptr<ScriptActions::Shared> shared, std::string shopId, std::string itemId,
+                       std::int32_t amount) {
+  PurchaseItemData data;
+  data.ShopType = ShopDataContainer::GetShopType(shopId);
+  data.ShopId = shopId;
+  data.ShopItemIdDict[itemId] = amount;
+  const PurchaseCallbackParam result = co_await ConfirmShop::Purchase(std::move(data));
+  const std::string order = std::to_string(amount) + " " + itemId + " at " + shopId;
+  shared->Print(result.IsSuccess ? "Bought " + order : "Purchase of " + order + " refused");
+  shared->Print(WalletLine());
+}
+
+Task<void> BuyPackage(std::shared_ptr<ScriptActions::Shared> shared, std::string shopId, std::string packId,
+                      std::int32_t amount) {
+  const auto outcome = co_await StoreManager::PurchaseMoonItem(shopId, packId, amount, false);
+  const std::string order = std::to_string(amount) + " " + packId + " at " + shopId;
+  shared->Print(outcome.first ? "Bought package " + order : "Purchase of package " + order + " refused");
+  shared->Print(WalletLine());
 }
 
 }  // namespace
@@ -462,9 +492,9 @@ ScriptActions::ScriptActions(Output output) : shared_(std::make_shared<Shared>()
 ScriptActions::~ScriptActions() = default;
 
 bool ScriptActions::IsActionWord(std::string_view word) {
-  static constexpr std::string_view kWords[] = {"travel",      "walk",        "chat",  "friend", "accept",
-                                                "friends",     "wait",        "wait-next", "stay", "leaderboard",
-                                                "stickerbook", "party",       "wear"};
+  static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
+                                                "wait", "wait-next", "stay", "leaderboard", "stickerbook",
+                                                "party", "wear", "buy", "package"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -537,6 +567,18 @@ void ScriptActions::Start(const std::string& line) {
       StartParty(words);
     } else if (verb == "wear" && words.size() == 2) {
       task_.emplace(Wear(shared_, words[1]));
+    } else if ((verb == "buy" || verb == "package") && (words.size() == 3 || words.size() == 4)) {
+      std::int32_t amount = 1;
+      if (words.size() == 4) {
+        const std::optional<std::int32_t> parsed = lv::TryParseInt32(words[3]);
+        if (!parsed || *parsed < 1) {
+          Print("An amount is a number from 1: " + words[3]);
+          return;
+        }
+        amount = *parsed;
+      }
+      task_.emplace(verb == "buy" ? BuyFromShop(shared_, words[1], words[2], amount)
+                                  : BuyPackage(shared_, words[1], words[2], amount));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

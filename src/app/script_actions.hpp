@@ -25,6 +25,9 @@
 //   "party ready" / "party start" / "party password [TEXT]" / "party leave"
 //                                in a party lobby: marks ready (or not), starts (the host), sets
 //                                or clears the room's password (the host), leaves for the own room.
+//   "buy SHOP ITEM [AMOUNT]"     buys AMOUNT (1 without) of the item at the shop through the purchase
+//                                confirmation ("Bought ..." or "Purchase of ... refused", then the wallet).
+//   "package SHOP PACK [AMOUNT]" buys the store package for game currency, the same way.
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

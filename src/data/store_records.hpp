@@ -89,12 +89,39 @@ struct AuctionRawData {
   std::string AuctionId;
   float DiscountPerDay = 0.0f;  // fraction of the price lost at each daily reset
   std::int32_t LimitCount = 0;  // units one player may buy
+
+  // StartAt <= now <= EndAt (the client time at UTC+7).
+  bool IsSelling() const;
+  // ResetAt <= now.
+  bool IsReset() const;
+  // The daily resets passed: 0 before ResetAt, else TimeUtils::CountTimesPassed(ResetAt, the reset
+  // hour).
+  std::int32_t GetTotalOccurrences() const;
+  // The start amount times (1 - DiscountPerDay) once per reset passed, in single precision, cut to
+  // a whole number.
+  std::int64_t GetCurrentCost() const;
+  // The hour of the configuration's auctionReset (Config::AuctionResetHour: 20 without one).
+  static std::int32_t GetAuctionResetHour();
+
+  // The sales so far ("SystemActivities", "AuctionRecords", no owner): auction id -> the buyer's user
+  // id once per unit sold.
+  struct AuctionRecordsData {
+    std::optional<lv::OrderedMap<std::string, std::vector<std::string>>> Records;  // JSON "records"
+  };
 };
 LV_JSON_STRUCT(AuctionRawData, (),
                (AuctionStartCost, EndAt, StartAt, ResetAt, Amount, ItemId, AuctionId, DiscountPerDay, LimitCount))
 LV_JSON_RENAME(AuctionRawData, {"AuctionStartCost", "cost"}, {"EndAt", "endAt"}, {"StartAt", "startAt"},
                {"ResetAt", "resetAt"}, {"Amount", "amount"}, {"ItemId", "itemId"}, {"AuctionId", "auctionId"},
                {"DiscountPerDay", "discountPerDay"}, {"LimitCount", "limitCount"})
+
+LV_JSON_STRUCT(AuctionRawData::AuctionRecordsData, (), (Records))
+LV_JSON_RENAME(AuctionRawData::AuctionRecordsData, {"Records", "records"})
+
+namespace Auction {
+using AuctionRawData = ::Lumaville::AuctionRawData;
+using AuctionRecordsData = ::Lumaville::AuctionRawData::AuctionRecordsData;
+}  // namespace Auction
 
 // A store package. The empty record (nothing found) has empty texts, no rewards, zero numbers,
 // false flags and the empty dates.
@@ -132,4 +159,4 @@ LV_JSON_STRUCT(InGameProductRawData, (), (name, shopId, package, cost))
 
 LV_JSON_EXTERN(Lumaville::BaseShopItemData, Lumaville::ShopDayData, Lumaville::ShopTagData, Lumaville::ShopItemData,
                Lumaville::ExchangeItemData, Lumaville::ShopData, Lumaville::AuctionRawData, Lumaville::StorePackageData,
-               Lumaville::InGameProductRawData)
+               Lumaville::InGameProductRawData, Lumaville::AuctionRawData::AuctionRecordsData)

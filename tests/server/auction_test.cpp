@@ -52,7 +52,7 @@ TEST(AuctionPrice, CountsTheResetHoursPassedAtThaiTime) {
 
   EXPECT_EQ(AuctionResetHour("0 20 * * *"), 20);
   EXPECT_EQ(AuctionResetHour("30 7 * * *"), 7);
-  for (const char* fallback : {"", "0", "0 x * * *", "0 25 * * *", "0 -3"}) {
+  for (const char* fallback : {"", "0", "0 x * * *", "0  7", "0 7x"}) {
     EXPECT_EQ(AuctionResetHour(fallback), kDefaultAuctionResetHour) << '"' << fallback << '"';
   }
 }

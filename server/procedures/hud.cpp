@@ -55,15 +55,23 @@ FloorPurchase PayForFloor(PlayerRecords& records, const std::string& userId, std
 }
 
 // "purchase_floor" {}: one more floor of the caller's own room (the record's
-// activity.purchasedFloor) for the configured price, while the room has at most the limit.
+// activities.purchasedFloor, where the client reads it) for the configured price, while the room has
+// at most the limit. A count kept under "activity" by earlier worlds is taken over.
 json::value PurchaseFloor(const Call& call) {
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  json::object& activity = ObjectMember(info, "activity");
-  const std::int64_t floors = FloorsOf(IntMember(activity, "purchasedFloor"));
+  json::object& activities = ObjectMember(info, "activities");
+  std::int64_t kept = IntMember(activities, "purchasedFloor");
+  if (json::value* earlier = info.if_contains("activity"); earlier != nullptr && earlier->is_object()) {
+    kept = std::max(kept, IntMember(earlier->as_object(), "purchasedFloor"));
+    earlier->as_object().erase("purchasedFloor");
+    if (earlier->as_object().empty()) info.erase("activity");
+  }
+  json::object& activitiesNow = ObjectMember(info, "activities");
+  const std::int64_t floors = FloorsOf(kept);
   FloorPurchase purchase = PayForFloor(records, call.userId, floors, ConfigSection(server, "player"));
-  activity["purchasedFloor"] = floors + 1;
+  activitiesNow["purchasedFloor"] = floors + 1;
   records.WriteWallet(call.userId, purchase.wallet);
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(purchase.rewardSet)}};

@@ -295,6 +295,8 @@ Task<void> UseStickerBook(std::shared_ptr<ScriptActions::Shared> shared, std::st
   shared->Print(ok ? "Claimed " + pieceId + ": mint " + std::to_string(before) + " -> " +
                          std::to_string(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01))
                    : "The claim of " + pieceId + " was refused");
+}
+
 // ---- party games
 
 std::string DescribeMatch(const PartyGameMatchData& match) {
@@ -384,6 +386,8 @@ Task<void> JoinPartyGame(std::shared_ptr<ScriptActions::Shared> shared, std::str
   bool lobby = false;
   if (loaded) lobby = co_await UntilLobbyOrHome();
   shared->Print(lobby ? "Joined party match " + name : "Did not join party match " + name);
+}
+
 // What the player's character wears in the slot of the category ("" for nothing).
 std::string WornIn(const CategoryData& category) {
   const Character* character = MainCharacterControl::GetCharacter();
@@ -455,6 +459,8 @@ Task<void> Wear(std::shared_ptr<ScriptActions::Shared> shared, std::string itemI
     co_await lv::engine::NextFrame();
   }
   shared->Print("Wearing: " + itemId);
+}
+
 // "Wallet: mint M, moon N" after a purchase.
 std::string WalletLine() {
   const Wallet& wallet = PlayerHub::Wallet();

@@ -33,8 +33,8 @@ class HudProcedures : public WorldFixture {
   std::int64_t Moons(const gs::Session& player) { return Wallet(player.UserId).at("currency02").as_int64(); }
   std::int64_t OwnFloors(const gs::Session& player) {
     const json::object info = PlayerInfo(player.UserId);
-    const json::value* activity = info.if_contains("activity");
-    return activity ? IntMember(activity->as_object(), "purchasedFloor") : 0;
+    const json::value* activities = info.if_contains("activities");
+    return activities ? IntMember(activities->as_object(), "purchasedFloor") : 0;
   }
   // Changes the player's record in place.
   template <class Change>
@@ -90,7 +90,8 @@ TEST_F(HudProcedures, TheOwnRoomGainsFloorsUpToTheLimitEachPaidInMoons) {
     ASSERT_TRUE(reply.ok) << reply.message;
     EXPECT_EQ(OwnFloors(alice), floors);
     const json::object& data = reply.data.as_object();
-    EXPECT_EQ(data.at("playerInfo").at("activity").at("purchasedFloor").as_int64(), floors);
+    // Where the client's record reads it.
+    EXPECT_EQ(data.at("playerInfo").at("activities").at("purchasedFloor").as_int64(), floors);
     EXPECT_EQ(data.at("rewardSet").at("updatedWallet").at("currency02").as_int64(), Moons(alice));
     EXPECT_EQ(data.at("rewardSet").at("walletChangeSet").at("currency02").as_int64(), -500);
   }
@@ -101,6 +102,15 @@ TEST_F(HudProcedures, TheOwnRoomGainsFloorsUpToTheLimitEachPaidInMoons) {
   EXPECT_FALSE(refused.ok) << "the fourth floor is the last";
   EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::Forbidden));
   EXPECT_EQ(Snapshot({alice.UserId}), state);
+}
+
+TEST_F(HudProcedures, AFloorCountKeptWhereEarlierWorldsKeptItIsTakenOver) {
+  SetMoons(alice, 2000);
+  EditRecord(alice, [](json::object& info) { info["activity"] = json::object{{"purchasedFloor", 2}}; });
+  const Reply reply = Call(alice, "purchase_floor", "{}");
+  ASSERT_TRUE(reply.ok) << reply.message;
+  EXPECT_EQ(OwnFloors(alice), 3);
+  EXPECT_FALSE(PlayerInfo(alice.UserId).contains("activity"));
 }
 
 TEST_F(HudProcedures, AFloorThePlayerCannotPayIsRefusedWithNothingTaken) {

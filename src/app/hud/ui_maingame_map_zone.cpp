@@ -274,7 +274,7 @@ lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self,
   using Events = FirebaseAnalyticsManager::EventType;
   FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(isMyRoom ? Events::PurchasFloor : Events::PurchasFloorClub));
   NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_unlocked_floor"), true, true);
-  if (answer.result.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.result.RewardSetData, PlayerHub::Wallet());
+  if (answer.result.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.result.RewardSetData);
   PlayerData::UpdatePlayerInfoData(std::move(answer.result.PlayerInfo), answer.result.RewardSetData);
   if (*alive) self->SetRoomFloorUi(1);
   SceneNavigator::HideAlphaOverlay();

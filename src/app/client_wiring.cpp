@@ -420,7 +420,7 @@ void WireClient(const ClientEnvironment& env) {
                                             &ConfirmationNotificationManager::OnRejectRequestMessage);  // 28
 
   // The client's scenes: the road from the splash to the main scene.
-  if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes
+  if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes);  // SceneManager scenes
 }
 
 void UnwireClient() {

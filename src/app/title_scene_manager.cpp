@@ -139,11 +139,10 @@ Task<void> TitleSceneManager::CheckNetworkAndTryRestoreAuthen() {
   serviceAgreementPopup.TryShow();
 }
 
+// The game-server client is the composition root's, set up once at start-up (WireClient).
 Task<bool> TitleSceneManager::CheckNetworkService() {
   const bool online = co_await NetworkService::EnsureInternetConnection();
-  if (!online) co_return false;
-  if (backend_ != nullptr) co_await NetworkService::InitNetworkService(*backend_);
-  co_return true;
+  co_return online;
 }
 
 Task<void> TitleSceneManager::TryRestoreAuthentication() {

@@ -18,10 +18,6 @@
 #include "net/sign_in_providers.hpp"
 #include "ui/navigation/node.hpp"
 
-namespace lv::services::gameserver {
-class GameServerApi;
-}
-
 namespace Lumaville {
 
 class MasterdataChecker;
@@ -70,9 +66,6 @@ class TitleSceneManager : public lv::engine::Behaviour {
 
   static constexpr std::string_view BuildVersionFormat = "Build Version : ";
   static constexpr std::string_view kErrorTitleKey = "title_error_popup";
-
-  // The game server the facade's start-up builds its client over (once per process).
-  void SetBackend(lv::services::gameserver::GameServerApi* backend) { backend_ = backend; }
 
   // When the scene is created: the stored settings are applied.
   void CreateTitle();
@@ -133,7 +126,6 @@ class TitleSceneManager : public lv::engine::Behaviour {
   lv::engine::Task<void> GoToMainGame();
   lv::engine::Task<void> GoToCreateCharacter();
 
-  lv::services::gameserver::GameServerApi* backend_ = nullptr;
   std::shared_ptr<MasterdataChecker> masterdataChecker_;
   // False once the scene is gone; every task and callback that may outlive it holds it and looks
   // before it touches the scene.

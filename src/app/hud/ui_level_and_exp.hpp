@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/event.hpp"
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 
@@ -21,7 +22,7 @@ class Text;
 
 namespace Lumaville {
 
-class UILevelAndExp {
+class UILevelAndExp : public lv::core::WithLifetime {
  public:
   static constexpr const char* kReviewFirstTimes = "review_first_times";
   static constexpr int kReviewLevel = 10;
@@ -48,16 +49,15 @@ class UILevelAndExp {
   void Build(lv::engine::Transform* parent);
 
  private:
-  static lv::engine::Task<void> UpdateLevelAndExp(UILevelAndExp* self, std::shared_ptr<bool> alive,
+  static lv::engine::Task<void> UpdateLevelAndExp(UILevelAndExp* self, lv::core::LifetimeToken alive,
                                                   std::uint8_t level, float ratio);
-  static lv::engine::Task<void> SetLevelBg(UILevelAndExp* self, std::shared_ptr<bool> alive, int levelIndex);
+  static lv::engine::Task<void> SetLevelBg(UILevelAndExp* self, lv::core::LifetimeToken alive, int levelIndex);
   static lv::engine::Task<void> CheckLevelCondition(std::uint8_t level);
-  static lv::engine::Task<void> OnUpdate(UILevelAndExp* self, std::shared_ptr<bool> alive, std::uint8_t level,
+  static lv::engine::Task<void> OnUpdate(UILevelAndExp* self, lv::core::LifetimeToken alive, std::uint8_t level,
                                          float ratio);
 
   bool isInitialize_ = false;
   int currentIndex_ = -1;
-  std::shared_ptr<bool> alive_;
   lv::Connection subscription_;
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 
 namespace lv::engine {
@@ -22,7 +23,7 @@ class Text;
 
 namespace Lumaville {
 
-class UiMaingameConfirm {
+class UiMaingameConfirm : public lv::core::WithLifetime {
  public:
   static constexpr float DefaultTime = 10.0f;
   static constexpr float FadeDuration = 0.5f;
@@ -59,7 +60,6 @@ class UiMaingameConfirm {
   std::function<void()> onReject_;
   std::shared_ptr<lv::engine::Tween> progress_;
   std::shared_ptr<lv::engine::Tween> fade_;
-  std::shared_ptr<bool> alive_;
   bool isShow_ = false;
 };
 

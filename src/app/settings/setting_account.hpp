@@ -11,6 +11,7 @@
 
 #include "app/settings/base_setting_component.hpp"
 #include "app/settings/delete_account.hpp"
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "net/sign_in_providers.hpp"
 
@@ -27,7 +28,7 @@ namespace Lumaville {
 
 class LocalizedTextUI;
 
-class SettingAccount final : public BaseSettingComponent {
+class SettingAccount final : public BaseSettingComponent, public lv::core::WithLifetime {
  public:
   struct SignInUI {
     lv::engine::Ref<lv::engine::ui::Button> linkButton;
@@ -76,8 +77,6 @@ class SettingAccount final : public BaseSettingComponent {
   static lv::engine::GameObject* Build(SettingAccount& page, lv::engine::Transform* parent);
 
  private:
-  // Cleared with the page: a link result that arrives after the panel closed touches nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

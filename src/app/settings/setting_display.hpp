@@ -14,7 +14,7 @@ class Transform;
 
 namespace Lumaville {
 
-class SettingDisplay final : public BaseSettingComponent {
+class SettingDisplay final : public BaseSettingComponent, public lv::core::WithLifetime {
  public:
   ToggleSingleValue textureToggles;
   ToggleSingleValue limitFramerateToggle;
@@ -32,8 +32,6 @@ class SettingDisplay final : public BaseSettingComponent {
   static lv::engine::GameObject* Build(SettingDisplay& page, lv::engine::Transform* parent);
 
  private:
-  // Cleared with the page: a popup answered after the panel closed changes nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

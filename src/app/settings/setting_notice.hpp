@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/settings/base_setting_component.hpp"
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "mail/notice_banner_module.hpp"
@@ -17,7 +18,7 @@ class Transform;
 
 namespace Lumaville {
 
-class SettingNotice : public BaseSettingComponent {
+class SettingNotice : public BaseSettingComponent, public lv::core::WithLifetime {
  public:
   NoticeBannerModule module;
   lv::engine::Ref<lv::engine::GameObject> contentPanel;
@@ -32,9 +33,6 @@ class SettingNotice : public BaseSettingComponent {
   // The page's widgets with its groups.
   static lv::engine::GameObject* BuildWithGroups(SettingNotice& page, lv::engine::Transform* parent,
                                                  std::vector<std::string> groups);
-
- private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The two notice pages: the game's news and the store (NoticeA), the events (NoticeB).

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "social/community/character_data_personality.hpp"
@@ -88,11 +89,12 @@ class PersonalityPanel : public CharacterDataStatePanel<Personality> {
   // target's character is in the world), then both columns and the match percent. Not awaited.
   void Init(std::string targetUserId) override;
 
-  // Keeps the panel's async work from outliving the screen.
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  // Keeps the panel's async work from outliving the screen (a copied screen has a lifetime of its
+  // own).
+  lv::core::Lifetime lifetime;
 
  private:
-  static lv::engine::Task<void> InitAsync(PersonalityPanel* panel, std::shared_ptr<bool> alive,
+  static lv::engine::Task<void> InitAsync(PersonalityPanel* panel, lv::core::LifetimeToken alive,
                                           std::string targetUserId);
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/lifetime.hpp"
 #include "engine/math.hpp"
 #include "engine/tasks.hpp"
 #include "net/realtime/chat_records.hpp"
@@ -28,7 +29,7 @@ namespace Lumaville {
 class MainGameChatManager;
 class ChatPanelView;
 
-class ChatMessageSender {
+class ChatMessageSender : public lv::core::WithLifetime {
  public:
   static constexpr std::int32_t LimitInputText = 50;
   static constexpr std::size_t StickerCharacterCount = 10;
@@ -108,7 +109,6 @@ class ChatMessageSender {
   std::string currentUserId_;
   std::string currentUsername_;
   std::int32_t messageSpamAmount_ = 0;
-  std::shared_ptr<ChatMessageSender*> self_;
 };
 
 }  // namespace Lumaville

@@ -8,17 +8,11 @@
 
 #include "core/lifetime.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
-class GameObject;
-class Transform;
 class Tween;
 class UIAnimation;
-namespace ui {
-class Button;
-class CanvasGroup;
-class Text;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {

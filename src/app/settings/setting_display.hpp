@@ -5,12 +5,9 @@
 #include <memory>
 
 #include "app/settings/base_setting_component.hpp"
+#include "core/lifetime.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/widgets/toggle_single_value.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 
 namespace Lumaville {
 

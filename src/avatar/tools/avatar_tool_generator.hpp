@@ -15,11 +15,11 @@
 #include "core/lifetime.hpp"
 #include "engine/routine.hpp"
 #include "engine/tasks/task.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "services/content/assets.hpp"
 
 namespace lv::engine {
 class Behaviour;
-class GameObject;
 class Sprite;
 }  // namespace lv::engine
 

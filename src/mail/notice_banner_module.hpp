@@ -12,11 +12,7 @@
 #include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

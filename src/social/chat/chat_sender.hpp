@@ -13,11 +13,9 @@
 #include "core/lifetime.hpp"
 #include "engine/math.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "net/realtime/chat_records.hpp"
 
-namespace lv::engine {
-class GameObject;
-}  // namespace lv::engine
 namespace lv::engine::ui {
 class InputField;
 class Text;

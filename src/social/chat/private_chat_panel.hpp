@@ -12,17 +12,9 @@
 #include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "social/chat/chat_panel.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class RawImage;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -15,14 +15,7 @@
 #include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class CanvasGroup;
-}  // namespace ui
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

@@ -10,17 +10,10 @@
 #include "data/records/community_records.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "player/account_records.hpp"
 #include "social/community/search_community.hpp"
 #include "ui/lists/base_loop_scroll_controller.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class InputField;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville::CommunityUI {
 

@@ -17,20 +17,11 @@
 #include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/community/character_data_personality.hpp"
 #include "social/profile/character_data_pages.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/navigation/navigation_node.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class RawImage;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -16,11 +16,11 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/profile/selection_node.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 
 namespace lv::engine {
-class GameObject;
 class UIAnimation;
 }  // namespace lv::engine
 namespace lv::engine::ui {

@@ -21,15 +21,12 @@
 #include "data/item_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "services/content/assets.hpp"
 #include "social/profile/base_profile_component.hpp"
 #include "social/profile/selection_node.hpp"
 #include "ui/panels/base_image_and_text_ui.hpp"
 
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 namespace lv::engine::ui {
 class Button;
 class Toggle;

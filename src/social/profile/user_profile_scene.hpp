@@ -17,13 +17,12 @@
 #include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/profile/base_profile_component.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 
 namespace lv::engine {
-class GameObject;
 class SceneManager;
-class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville {

@@ -269,11 +269,7 @@ TEST_F(ClientRoadTest, TheRoadSaysHowTheStartUpEnded) {
     Observe();
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   };
-  Start();
-  EXPECT_EQ(road->RunStartup(frame, std::chrono::minutes(2), std::chrono::seconds(2)), End::Started) << Lines();
-  EXPECT_TRUE(PrintedStart("Start-up complete: ")) << Lines();
-  Stop();
-
+  // The faults first: a completed start keeps the content in the data folder.
   struct Case {
     const char* name;
     std::function<void(LocalWorld&)> fault;
@@ -296,6 +292,12 @@ TEST_F(ClientRoadTest, TheRoadSaysHowTheStartUpEnded) {
   MakeWorld("ended-late");
   Start();
   EXPECT_EQ(road->RunStartup(frame, std::chrono::seconds(0), std::chrono::seconds(2)), End::TimedOut) << Lines();
+  Stop();
+
+  MakeWorld("ended-started");
+  Start();
+  EXPECT_EQ(road->RunStartup(frame, std::chrono::minutes(2), std::chrono::seconds(2)), End::Started) << Lines();
+  EXPECT_TRUE(PrintedStart("Start-up complete: ")) << Lines();
   Stop();
 }
 

@@ -26,7 +26,6 @@
 #include "app/script_actions.hpp"
 #include "app/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
-#include "app/main_scene/main_game_controller.hpp"
 #include "app/shipped_folders.hpp"
 #include "base/culture.hpp"
 #include "core/config.hpp"
@@ -36,6 +35,8 @@
 #include "engine/engine_host.hpp"
 #include "engine/frame_pacer.hpp"
 #include "engine/paths.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_manager.hpp"
 #include "player/local_save_manager.hpp"
 #include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
@@ -229,41 +230,29 @@ int main(int argc, char** argv) {
         };
         // The road starts at the splash and ends when the main scene's start-up prompts have ended.
         engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
-        const auto deadline = std::chrono::steady_clock::now() + kStartupLimit;
-        std::optional<std::chrono::steady_clock::time_point> stoppedSince;
-        bool stopped = false;
-        while (!Lumaville::MainGameController::StartupOutcome() && !lv::engine::Application::IsQuitRequested() &&
-               std::chrono::steady_clock::now() < deadline) {
-          frame();
-          // An alert without a button that stays is a stopping alert: the road ends there.
-          const Lumaville::AlertPopupState& alert = Lumaville::NavigatorState::AlertPopup();
-          if (alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible()) {
-            if (!stoppedSince) stoppedSince = std::chrono::steady_clock::now();
-            if (std::chrono::steady_clock::now() - *stoppedSince > kStoppingAlertWait) {
-              stopped = true;
-              break;
-            }
-          } else {
-            stoppedSince.reset();
-          }
+        using StartupEnd = Lumaville::ClientRoad::StartupEnd;
+        const StartupEnd end = road.RunStartup(frame, kStartupLimit, kStoppingAlertWait);
+        switch (end) {
+          case StartupEnd::Started:
+            break;
+          case StartupEnd::Failed:
+            exitCode = 1;
+            break;
+          case StartupEnd::Stopped:
+            PrintLine("Stopped at the alert");
+            exitCode = 1;
+            break;
+          case StartupEnd::Left:
+            PrintLine("Left during the start-up");
+            exitCode = 1;
+            break;
+          case StartupEnd::TimedOut:
+            PrintLine("Start-up failed: no answer within " + std::to_string(kStartupLimit.count()) + " seconds");
+            exitCode = 1;
+            break;
         }
-        road.ShowMainScene();
-        if (stopped) {
-          PrintLine("Stopped at the alert");
-          std::fflush(stdout);
-          std::_Exit(1);
-        }
-        if (!Lumaville::MainGameController::StartupOutcome()) {
-          // The road's tasks still refer to the scenes and the world: leave without unwinding them.
-          PrintLine(lv::engine::Application::IsQuitRequested()
-                        ? std::string("Left during the start-up")
-                        : "Start-up failed: no answer within " + std::to_string(kStartupLimit.count()) + " seconds");
-          std::fflush(stdout);
-          std::_Exit(1);
-        } else if (!*Lumaville::MainGameController::StartupOutcome()) {
-          exitCode = 1;
-        }
-        const bool started = Lumaville::MainGameController::StartupOutcome().value_or(false);
+        std::fflush(stdout);
+        const bool started = end == StartupEnd::Started;
         if (started && cli.world.worldNotice && world) {
           Lumaville::Server::PostWorldNotice(world->Server(), "Online", {*cli.world.worldNotice});
           PrintLine("World notice posted on " + std::string(Lumaville::Server::kWorldChatRoom) + ": notice_Online " +
@@ -289,6 +278,13 @@ int main(int argc, char** argv) {
             frame();
           }
           PrintLine("Ran " + std::to_string(cli.frames) + " frames; exiting");
+        } else {
+          // A start that did not end in the main scene leaves the road's scenes with work under way
+          // (a request, a wait at an alert): the scenes go first and take their work with them, so
+          // nothing of the road is left waiting on the world when the world goes.
+          engine.Scenes().RegisterScene("Exit", [](lv::engine::Scene&) {});
+          engine.Scenes().LoadScene("Exit");
+          for (int i = 0; i < 3; ++i) engine.Tick();
         }
       }
       Lumaville::UnwireClient();

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/client_environment.hpp"
 #include "app/client_text_view.hpp"
 #include "app/script_actions.hpp"
 #include "app/game_database_app_hooks.hpp"
@@ -69,8 +68,7 @@ ClientRoad::ClientRoad(Output output)
 
 ClientRoad::~ClientRoad() = default;
 
-void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEnvironment& environment) {
-  lv::services::gameserver::GameServerApi* backend = environment.gameServer;
+void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(GameDatabaseAppHooks::kSplashScene, [](lv::engine::Scene&) {
     // The navigator and its canvas live from the splash on: the splash's alerts (the download size,
     // the stopping checks) are presented by the canvas's alert popup.
@@ -79,9 +77,8 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes, const ClientEn
     splash->CreateSplash();
     splash->StartSplash(NetworkService::RemoteConfigUrl()).Forget();
   });
-  scenes.RegisterScene(std::string(SplashSceneManager::StartSceneName), [backend](lv::engine::Scene&) {
+  scenes.RegisterScene(std::string(SplashSceneManager::StartSceneName), [](lv::engine::Scene&) {
     auto* title = lv::engine::GameObject::Create("Title")->AddComponent<TitleSceneManager>();
-    title->SetBackend(backend);
     title->CreateTitle();
     title->StartTitle();
   });
@@ -151,6 +148,34 @@ void ClientRoad::ShowMainScene() {
   Print("Start-up complete: " + NetworkService::GetMainPlayerUserName() + " signed in, socket " +
         (NetworkService::IsSocketConnected() ? "connected" : "not connected") + ", " + std::to_string(containers) +
         " containers, player loaded");
+}
+
+ClientRoad::StartupEnd ClientRoad::RunStartup(const std::function<void()>& frame,
+                                              std::chrono::steady_clock::duration limit,
+                                              std::chrono::steady_clock::duration stoppingAlertWait) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::optional<std::chrono::steady_clock::time_point> stoppedSince;
+  bool stopped = false;
+  while (!MainGameController::StartupOutcome() && !lv::engine::Application::IsQuitRequested() &&
+         std::chrono::steady_clock::now() < deadline) {
+    frame();
+    // An alert without a button that stays is a stopping alert: the road ends there.
+    const AlertPopupState& alert = NavigatorState::AlertPopup();
+    if (alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible()) {
+      if (!stoppedSince) stoppedSince = std::chrono::steady_clock::now();
+      if (std::chrono::steady_clock::now() - *stoppedSince > stoppingAlertWait) {
+        stopped = true;
+        break;
+      }
+    } else {
+      stoppedSince.reset();
+    }
+  }
+  ShowMainScene();
+  if (stopped) return StartupEnd::Stopped;
+  const std::optional<bool> outcome = MainGameController::StartupOutcome();
+  if (!outcome) return lv::engine::Application::IsQuitRequested() ? StartupEnd::Left : StartupEnd::TimedOut;
+  return *outcome ? StartupEnd::Started : StartupEnd::Failed;
 }
 
 bool ClientRoad::AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader) {

@@ -7,6 +7,7 @@
 // answers it with the player's answer or its default. It prints the main scene's loading label and
 // prompts as they change, and the "Start-up complete: ..." line when the prompts have ended.
 // Main thread only.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <cstddef>
@@ -20,7 +21,6 @@
 
 namespace Lumaville {
 
-struct ClientEnvironment;
 class NavigationNode;
 class ScriptActions;
 class ScriptReader;
@@ -39,15 +39,28 @@ class ClientRoad {
   ClientRoad(const ClientRoad&) = delete;
   ClientRoad& operator=(const ClientRoad&) = delete;
 
-  // Registers the client's scenes with the manager: the splash checks against the environment's
-  // remote configuration, the title signs in to its game server.
-  static void RegisterScenes(lv::engine::SceneManager& scenes, const ClientEnvironment& environment);
+  // Registers the client's scenes with the manager: the splash checks the remote configuration, the
+  // title signs in to the game server the composition root set the client up for.
+  static void RegisterScenes(lv::engine::SceneManager& scenes);
   // Shows and answers the question the road asks now, if any; true when one was answered.
   bool AnswerQuestion(ScriptReader& reader);
 
   // Prints the main scene's loading label, its prompts and its outcome when they changed (every
   // AnswerQuestion does it first).
   void ShowMainScene();
+
+  // How the start-up road ended.
+  enum class StartupEnd {
+    Started,   // the main scene's start-up completed
+    Failed,    // the main scene's start-up failed at one of its steps
+    Stopped,   // an alert without a button stayed the stopping-alert wait: the road ends there
+    Left,      // the player quit during the start-up
+    TimedOut,  // no outcome within the limit (real time)
+  };
+  // Runs frames (frame runs one) from the splash on until the start-up ends, then shows the main
+  // scene's outcome, and says how the road ended.
+  StartupEnd RunStartup(const std::function<void()>& frame, std::chrono::steady_clock::duration limit,
+                        std::chrono::steady_clock::duration stoppingAlertWait);
 
   // After the start-up, until an empty answer: the road offers the HUD's buttons and reads the answers.
   bool DrivesHud() const { return outcomeShown_ && !hudEnded_; }

@@ -438,7 +438,7 @@ void WireClient(const ClientEnvironment& env) {
   if (auto* scenes = lv::engine::SceneManager::Current()) PartyGameLobbyRoot::RegisterScenes(*scenes);  // party scenes
 
   // The client's scenes: the road from the splash to the main scene.
-  if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes, env);  // SceneManager scenes
+  if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes);  // SceneManager scenes
 }
 
 void UnwireClient() {

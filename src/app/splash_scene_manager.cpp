@@ -80,14 +80,24 @@ lv::engine::Task<void> SplashSceneManager::InitializeLanguageSetting() {
 }
 
 void SplashSceneManager::StartGameChecker(std::string remoteConfigUrl) {
+  // The checker keeps itself alive until its checks end, which may be after the scene went.
+  const lv::core::LifetimeToken alive = AliveToken();
   GameChecker::Callbacks callbacks;
-  callbacks.onUpdateProcessBar = [this](const std::string& step) { UpdateProgressStepLabel(step); };
-  callbacks.onPassCheck = [this](const std::string& assetPath) { PrepareCheckPatch(assetPath); };
-  callbacks.onServerClose = [this](const std::string& message) { ShowAlertServerDown(message); };
-  callbacks.onClientVersionLower = [this](const std::string& storePage, std::function<void()> next) {
-    ShowAlertClientNeedsUpdate(storePage, std::move(next));
+  callbacks.onUpdateProcessBar = [this, alive](const std::string& step) {
+    if (alive) UpdateProgressStepLabel(step);
   };
-  callbacks.onFailedFetchRemoteConfig = [this](const std::string& reason) { ShowAlertFailedFetchRemoteConfig(reason); };
+  callbacks.onPassCheck = [this, alive](const std::string& assetPath) {
+    if (alive) PrepareCheckPatch(assetPath);
+  };
+  callbacks.onServerClose = [this, alive](const std::string& message) {
+    if (alive) ShowAlertServerDown(message);
+  };
+  callbacks.onClientVersionLower = [this, alive](const std::string& storePage, std::function<void()> next) {
+    if (alive) ShowAlertClientNeedsUpdate(storePage, std::move(next));
+  };
+  callbacks.onFailedFetchRemoteConfig = [this, alive](const std::string& reason) {
+    if (alive) ShowAlertFailedFetchRemoteConfig(reason);
+  };
   checker_ = GameChecker::Start(std::move(callbacks), std::move(remoteConfigUrl));
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/addressable_update_dependency_cache.hpp"
+#include "core/lifetime.hpp"
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -32,8 +33,12 @@ namespace Lumaville {
 class AddressableUpdateRequest;
 class GameChecker;
 
-class SplashSceneManager : public lv::engine::Behaviour {
+class SplashSceneManager : public lv::engine::Behaviour, public lv::core::WithLifetime {
  public:
+  // The scene goes (a restart, the client's end): the checker's answers that come later touch
+  // nothing.
+  void OnDestroy() override { EndLifetime(); }
+
   using eDownloadResult = AddressableUpdateDependencyCache::eDownloadResult;
 
   static constexpr std::string_view LocalizeKeyDownloadSpeed = "downloaded_total_and_speed";

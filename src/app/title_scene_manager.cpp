@@ -58,10 +58,10 @@ Task<SignInMethod> TitleSceneLoginPopup::ShowSignInPopup() {
   SetSignInButton(facebookSignInButton, SignInMethod::Facebook);
   SetSignInButton(googleSignInButton, SignInMethod::Google);
   appleSignInButton.visible = false;
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   co_await lv::engine::WaitUntil(
-      [this, flag = alive.get()] { return !*flag || answer_.has_value() || !signInOptionPopup; });
-  if (!*alive) co_return SignInMethod::None;  // the panel went with its scene
+      [this, flag = &alive] { return !*flag || answer_.has_value() || !signInOptionPopup; });
+  if (!alive) co_return SignInMethod::None;  // the panel went with its scene
   if (!answer_) {
     abandoned_ = true;
     co_return SignInMethod::None;
@@ -79,9 +79,9 @@ void TitleSceneLoginPopup::SetSignInButton(TitleButton& button, SignInMethod met
 }
 
 Task<bool> TitleSceneLoginPopup::TrySignIn(StatusSetter setStatus) {
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const SignInMethod method = co_await ShowSignInPopup();
-  if (!*alive || abandoned_) co_return false;
+  if (!alive || abandoned_) co_return false;
   if (setStatus) setStatus(lv::Format("Signing in with {0}", SignInMethodName(method)));
   const bool signedIn = co_await SignIn(method);
   co_return signedIn;
@@ -127,30 +127,29 @@ void TitleSceneManager::SetupButton() {
 void TitleSceneManager::SetVersionText() { versionText = std::string(BuildVersionFormat) + Config::ApplicationVersion(); }
 
 Task<void> TitleSceneManager::CheckNetworkAndTryRestoreAuthen() {
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const bool ready = co_await CheckNetworkService();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (!ready) {
     lv::engine::Debug::LogError("AllRemoteConfigAsync not Ready");
     co_return;
   }
   co_await TryRestoreAuthentication();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   serviceAgreementPopup.TryShow();
 }
 
+// The game-server client is the composition root's, set up once at start-up (WireClient).
 Task<bool> TitleSceneManager::CheckNetworkService() {
   const bool online = co_await NetworkService::EnsureInternetConnection();
-  if (!online) co_return false;
-  if (backend_ != nullptr) co_await NetworkService::InitNetworkService(*backend_);
-  co_return true;
+  co_return online;
 }
 
 Task<void> TitleSceneManager::TryRestoreAuthentication() {
   signinStatusLog = LocalizationSystem::GetText("loading");
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const NetworkService::RestoreResult restored = co_await NetworkService::RestoreSession();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   isAuthenticated = restored.first;
   signinStatusLog.clear();
   if (isAuthenticated) {
@@ -211,12 +210,12 @@ void TitleSceneManager::LoginThenLoadMaingame() { LoginAndLoad().Forget(); }
 Task<void> TitleSceneManager::LoginAndLoad() {
   LogInitialize(Analytics::Name(Analytics::EventCountType::SignIn));
   loginButton.visible = false;
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   TitleSceneLoginPopup::StatusSetter setStatus = [this, alive](const std::string& text) {
-    if (*alive) signinStatusLog = text;
+    if (alive) signinStatusLog = text;
   };
   const bool signedIn = co_await titleSceneLoginPopup.TrySignIn(std::move(setStatus));
-  if (!*alive) co_return;  // the scene went during the sign-in
+  if (!alive) co_return;  // the scene went during the sign-in
   if (titleSceneLoginPopup.abandoned()) co_return;  // the panel was closed: the login button is back
   isAuthenticated = signedIn;
   signinStatusLog.clear();
@@ -238,11 +237,11 @@ void TitleSceneManager::OnAuthenticationSuccess() { StartGame().Forget(); }
 Task<void> TitleSceneManager::StartGame() {
   topLeftButtonGroup = false;
   startGameButton.visible = false;
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   co_await RecheckServerRemoteConfig();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   co_await lv::engine::NextFrame();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   // The checker's answers land in a block of their own: the checker may answer after this task
   // and the scene have gone.
   struct Answers {
@@ -253,18 +252,18 @@ Task<void> TitleSceneManager::StartGame() {
   masterdataChecker_ = MasterdataChecker::Create([answers] { answers->succeeded = true; },
                                                  [this, alive, answers] {
                                                    answers->failed = true;
-                                                   if (*alive) ShowMasterdataInitializeFailed();
+                                                   if (alive) ShowMasterdataInitializeFailed();
                                                  },
                                                  [this, alive](const std::string& percent) {
-                                                   if (*alive) UpdateGameDataLabel(percent);
+                                                   if (alive) UpdateGameDataLabel(percent);
                                                  });
   const Answers* answered = answers.get();
-  const bool* flag = alive.get();
+  const lv::core::LifetimeToken* flag = &alive;
   co_await lv::engine::WaitUntil([answered, flag] { return !*flag || answered->succeeded || answered->failed; });
-  if (!*alive || !answers->succeeded) co_return;
+  if (!alive || !answers->succeeded) co_return;
   masterdataStatusVisible = false;
   co_await NetworkService::SetUpAnalytic();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (IsCharaterCompletelyCreate()) {
     LogInitialize(Analytics::Name(Analytics::EventCountType::GotoMaingame));
     FadeGoTo(Node::MainGame);
@@ -304,12 +303,12 @@ void TitleSceneManager::FadeGoTo(Node node) {
   nextNode = node;
   // The fade ends frames later: the scene may have gone by then (a restart).
   if (node == Node::MainGame) {
-    navigator->FadeIn([this, alive = alive_] {
-      if (*alive) GoToMainGame().Forget();
+    navigator->FadeIn([this, alive = AliveToken()] {
+      if (alive) GoToMainGame().Forget();
     });
   } else {
-    navigator->FadeIn([this, alive = alive_] {
-      if (*alive) GoToCreateCharacter().Forget();
+    navigator->FadeIn([this, alive = AliveToken()] {
+      if (alive) GoToCreateCharacter().Forget();
     });
   }
 }
@@ -319,9 +318,9 @@ Task<void> TitleSceneManager::GoToMainGame() {
   if (navigator == nullptr) co_return;
   MainGameController::BeginLoading();
   navigator->ShowLoading(&MainGameController::OnUpdateLoadingPercent);
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   co_await lv::engine::NextFrame();
-  if (!*alive) co_return;  // a restart took the title away: the new title goes on from there
+  if (!alive) co_return;  // a restart took the title away: the new title goes on from there
   navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
   navigator->GoTo(Node::MainGame);
@@ -331,9 +330,9 @@ Task<void> TitleSceneManager::GoToCreateCharacter() {
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
   navigator->ShowLoading();
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const bool loaded = co_await GameDatabase::Instance().LoadAllGameData();
-  if (!*alive) {
+  if (!alive) {
     // A restart took the title away while the database loaded: the new title goes on from there.
     lv::engine::Debug::Log("The title scene went while the game database loaded for character creation");
     co_return;
@@ -350,10 +349,10 @@ Task<void> TitleSceneManager::GoToCreateCharacter() {
 }
 
 Task<void> TitleSceneManager::DisplayUsername() {
-  const std::shared_ptr<bool> alive = alive_;
-  const bool* flag = alive.get();
+  const lv::core::LifetimeToken alive = AliveToken();
+  const lv::core::LifetimeToken* flag = &alive;
   co_await lv::engine::WaitUntil([flag] { return !*flag || NetworkService::IsReady(); });
-  if (!*alive || !NetworkService::HasMainPlayerAccount()) co_return;
+  if (!alive || !NetworkService::HasMainPlayerAccount()) co_return;
   signinStatusLog = LocalizationSystem::GetTextFormat("welcome_user", NetworkService::GetMainPlayerUserName());
 }
 

@@ -12,22 +12,19 @@
 #include <string>
 
 #include "app/title_popups.hpp"
+#include "core/lifetime.hpp"
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
 #include "net/response_error_type.hpp"
 #include "net/sign_in_providers.hpp"
 #include "ui/navigation/node.hpp"
 
-namespace lv::services::gameserver {
-class GameServerApi;
-}
-
 namespace Lumaville {
 
 class MasterdataChecker;
 
 // The sign-in panel: the offered methods, the first press answering.
-class TitleSceneLoginPopup {
+class TitleSceneLoginPopup : public lv::core::WithLifetime {
  public:
   using StatusSetter = std::function<void(const std::string& text)>;
 
@@ -35,7 +32,7 @@ class TitleSceneLoginPopup {
   TitleSceneLoginPopup(const TitleSceneLoginPopup&) = delete;
   TitleSceneLoginPopup& operator=(const TitleSceneLoginPopup&) = delete;
   // A wait of the panel that outlives it ends without touching it.
-  ~TitleSceneLoginPopup() { *alive_ = false; }
+  ~TitleSceneLoginPopup() { EndLifetime(); }
 
   // Shows the panel and waits for the first method pressed; None when the panel was closed first.
   lv::engine::Task<SignInMethod> ShowSignInPopup();
@@ -54,25 +51,20 @@ class TitleSceneLoginPopup {
  private:
   std::optional<SignInMethod> answer_;
   bool abandoned_ = false;
-  // False once the panel is gone; its tasks hold it and look before they touch the panel.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-class TitleSceneManager : public lv::engine::Behaviour {
+class TitleSceneManager : public lv::engine::Behaviour, public lv::core::WithLifetime {
  public:
   TitleSceneManager() = default;
   TitleSceneManager(const TitleSceneManager&) = delete;
   TitleSceneManager& operator=(const TitleSceneManager&) = delete;
-  ~TitleSceneManager() override { *alive_ = false; }
+  ~TitleSceneManager() override { EndLifetime(); }
   // The scene goes (a restart, the next scene): the title's tasks and callbacks still under way
   // (the fade's, the database load of character creation) end without touching it.
-  void OnDestroy() override { *alive_ = false; }
+  void OnDestroy() override { EndLifetime(); }
 
   static constexpr std::string_view BuildVersionFormat = "Build Version : ";
   static constexpr std::string_view kErrorTitleKey = "title_error_popup";
-
-  // The game server the facade's start-up builds its client over (once per process).
-  void SetBackend(lv::services::gameserver::GameServerApi* backend) { backend_ = backend; }
 
   // When the scene is created: the stored settings are applied.
   void CreateTitle();
@@ -133,11 +125,7 @@ class TitleSceneManager : public lv::engine::Behaviour {
   lv::engine::Task<void> GoToMainGame();
   lv::engine::Task<void> GoToCreateCharacter();
 
-  lv::services::gameserver::GameServerApi* backend_ = nullptr;
   std::shared_ptr<MasterdataChecker> masterdataChecker_;
-  // False once the scene is gone; every task and callback that may outlive it holds it and looks
-  // before it touches the scene.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

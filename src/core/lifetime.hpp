@@ -12,6 +12,7 @@
 //     Show(answer);
 //   });
 #include <memory>
+#include <utility>
 
 #include "engine/tasks/cancellation.hpp"
 
@@ -64,6 +65,22 @@ class Lifetime {
   std::unique_ptr<lv::engine::CancellationTokenSource> cancellation_;
 };
 
+// A pointer to an owner that reads null once the owner's lifetime has ended: for work that calls
+// back into its owner (`if (Panel* panel = self.Get()) panel->Show(answer);`).
+template <class T>
+class LifetimePtr {
+ public:
+  LifetimePtr() noexcept = default;
+  LifetimePtr(T* owner, LifetimeToken token) noexcept : owner_(owner), token_(std::move(token)) {}
+
+  T* Get() const noexcept { return token_ ? owner_ : nullptr; }
+  explicit operator bool() const noexcept { return Get() != nullptr; }
+
+ private:
+  T* owner_ = nullptr;
+  LifetimeToken token_;
+};
+
 // The base of an owner whose work looks at its lifetime.
 class WithLifetime {
  protected:
@@ -71,6 +88,11 @@ class WithLifetime {
   ~WithLifetime() = default;
 
   LifetimeToken AliveToken() const noexcept { return lifetime_.Token(); }
+  // The owner itself (this, as its own type) behind its lifetime.
+  template <class Self>
+  LifetimePtr<Self> AliveSelf(Self* self) const noexcept {
+    return LifetimePtr<Self>(self, AliveToken());
+  }
   lv::engine::CancellationToken LifetimeCancellation() { return lifetime_.Cancellation(); }
   // Ends the lifetime before destruction (a component's OnDestroy); the later destruction is a no-op.
   void EndLifetime() noexcept { lifetime_.End(); }

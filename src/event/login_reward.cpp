@@ -49,7 +49,7 @@ lv::engine::Task<bool> LoginReward::RequestClaimDailyReward() {
     co_return false;
   }
   PlayerData::UpdatePlayerInfoData(std::move(response.PlayerInfo), response.RewardSetData);
-  RewardSetDisplay::ShowRewardFromData(*response.RewardSetData, PlayerHub::Wallet());
+  RewardSetDisplay::ShowRewardFromData(*response.RewardSetData);
   co_return true;
 }
 

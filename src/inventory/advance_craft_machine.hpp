@@ -17,15 +17,8 @@
 #include "data/records/craft_machine_records.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/navigation/navigation_node.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -12,16 +12,9 @@
 
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "room/furniture/machines/machine_rules.hpp"
 #include "ui/navigation/navigation_node.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -41,9 +41,9 @@ lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::optional<std::vector
     banners.emplace_back(card);
     shownBannerIds.push_back(banner.id);
   }
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   co_await lv::engine::NextFrame();
-  if (alive.expired()) co_return false;
+  if (!alive) co_return false;
   currentPage = banners.empty() ? 0 : std::clamp(focusPageId, 0, static_cast<int>(banners.size()) - 1);
   co_return !banners.empty();
 }

@@ -9,19 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 
 struct RawBannerData;
 
-class NoticeBannerModule {
+class NoticeBannerModule : public lv::core::WithLifetime {
  public:
   lv::engine::Ref<lv::engine::Transform> content;  // the cards' parent
   std::vector<lv::engine::Ref<lv::engine::GameObject>> banners;
@@ -41,8 +38,6 @@ class NoticeBannerModule {
   void RefreshPanelSize() {}
 
  private:
-  // Gone with the module: a load that resumes after its owner was destroyed touches nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

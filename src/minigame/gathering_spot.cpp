@@ -8,9 +8,9 @@
 namespace Lumaville {
 
 void SpotAnimationAndReward::RemoveMinigameObjectByUserId(const std::string& userId) {
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   lv::engine::MainThreadDispatcher::Enqueue([this, alive, userId] {
-    if (const auto live = alive.lock(); live && *live) users_.erase(userId);
+    if (alive) users_.erase(userId);
   });
 }
 

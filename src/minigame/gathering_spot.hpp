@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/date_time.hpp"
+#include "core/lifetime.hpp"
 #include "engine/tasks/task.hpp"
 #include "ui/navigation/node.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
@@ -22,7 +23,7 @@ class CharacterAnimator;
 enum class GatheringState : std::int32_t { Idle = 0, Waiting = 1, Playing = 2, Ending = 3, Reward = 4, Leave = 5 };
 
 // The spot's reward and animation objects per user.
-class SpotAnimationAndReward {
+class SpotAnimationAndReward : public lv::core::WithLifetime {
  public:
   void AddMinigameObject(const std::string& userId) { users_.insert(userId); }
   // Removes that user's minigame objects (on the next pass of the frame loop).
@@ -31,10 +32,9 @@ class SpotAnimationAndReward {
 
  private:
   std::set<std::string> users_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
  public:
-  ~SpotAnimationAndReward() { *alive_ = false; }
+  ~SpotAnimationAndReward() { EndLifetime(); }
 };
 
 class GatheringSpot : public InteractableObjectByCondition {

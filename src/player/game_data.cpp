@@ -71,7 +71,7 @@ OnlinePlayedTimeController::OnlinePlayedTimeController(std::int64_t playedSecond
 }
 
 OnlinePlayedTimeController::~OnlinePlayedTimeController() {
-  *alive = false;
+  EndLifetime();
   CancelSchedulePeriodicSave();
 }
 
@@ -131,7 +131,7 @@ void OnlinePlayedTimeController::RefreshMaxOnlineFlag() {
 }
 
 lv::engine::Task<void> OnlinePlayedTimeController::RequestSaveUnsyncedPlayedTime() {
-  std::shared_ptr<bool> living = alive;
+  const lv::core::LifetimeToken living = AliveToken();
   const std::int64_t total = GetTotalPlayedTime();
   const lv::DateTimeOffset at = TimeUtils::Now();
   lastSavedAt = at;
@@ -143,7 +143,7 @@ lv::engine::Task<void> OnlinePlayedTimeController::RequestSaveUnsyncedPlayedTime
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!*living) co_return;
+  if (!living) co_return;
   if (saved) {
     // The server has every second up to the moment of the write; the next stretch starts there.
     playedDurationSeconds = total;
@@ -159,7 +159,7 @@ lv::engine::Task<void> OnlinePlayedTimeController::RequestSaveUnsyncedPlayedTime
 }
 
 lv::engine::Task<void> OnlinePlayedTimeController::SaveRemotePlayedTime(bool preventSaveTooOften) {
-  std::shared_ptr<bool> living = alive;
+  const lv::core::LifetimeToken living = AliveToken();
   if (!IsSocketConnected || !IsSocketConnected()) {
     SaveLocalPlayedTime();
     co_return;
@@ -170,14 +170,14 @@ lv::engine::Task<void> OnlinePlayedTimeController::SaveRemotePlayedTime(bool pre
     lastSavedAt = now;
   }
   co_await RequestSaveUnsyncedPlayedTime();
-  if (!*living) co_return;
+  if (!living) co_return;
   RefreshMaxOnlineFlag();
 }
 
 lv::engine::Task<void> OnlinePlayedTimeController::Initialize() {
-  std::shared_ptr<bool> living = alive;
+  const lv::core::LifetimeToken living = AliveToken();
   co_await RequestSaveUnsyncedPlayedTime();
-  if (!*living) co_return;
+  if (!living) co_return;
   RefreshMaxOnlineFlag();
   SchedulePeriodicSave();
 }
@@ -197,7 +197,7 @@ void OnlinePlayedTimeController::CancelSchedulePeriodicSave() {
 
 lv::engine::Task<void> OnlinePlayedTimeController::PeriodicSaveLoop(
     std::shared_ptr<lv::engine::CancellationTokenSource> source) {
-  std::shared_ptr<bool> living = alive;
+  const lv::core::LifetimeToken living = AliveToken();
   const lv::engine::CancellationToken token = source->Token();
   while (!source->IsCancellationRequested()) {
     if (isOnlineTimeMax) {
@@ -205,15 +205,15 @@ lv::engine::Task<void> OnlinePlayedTimeController::PeriodicSaveLoop(
       Log("wait for new day: " + std::to_string(WholeSeconds(remaining)) + " s");
       const std::int64_t waitMs = static_cast<std::int64_t>(remaining.TotalMilliseconds()) + 1000;
       co_await lv::engine::Delay(waitMs, false, token);
-      if (!*living) co_return;
+      if (!living) co_return;
       playedDurationSeconds = 0;
       RefreshMaxOnlineFlag();
     } else {
       co_await lv::engine::Delay(static_cast<std::int64_t>(TenMinutesValue), false, token);
-      if (!*living) co_return;
+      if (!living) co_return;
     }
     co_await SaveRemotePlayedTime(false);
-    if (!*living) co_return;
+    if (!living) co_return;
   }
 }
 
@@ -265,7 +265,7 @@ bool StorageSaveManager::LoadBool(std::string_view key) const {
 GameData::GameData() = default;
 
 GameData::~GameData() {
-  *alive = false;
+  EndLifetime();
   onlineTimeModule.reset();
 }
 
@@ -290,9 +290,9 @@ lv::engine::Task<SaveData> GameData::ReadOrCreateSave(std::string key) {
 }
 
 lv::engine::Task<void> GameData::RetrieveGameData() {
-  std::shared_ptr<bool> living = alive;
+  const lv::core::LifetimeToken living = AliveToken();
   SaveData save = co_await ReadOrCreateSave(std::string(SaveKeyword));
-  if (!*living) co_return;
+  if (!living) co_return;
   saveData = std::make_shared<SaveData>(std::move(save));
 }
 
@@ -355,16 +355,16 @@ lv::engine::Task<bool> GameData::WriteSaveObject(std::string value) {
 }
 
 lv::engine::Task<void> GameData::Initialize() {
-  std::shared_ptr<bool> living = alive;
+  const lv::core::LifetimeToken living = AliveToken();
   co_await RetrieveGameData();
-  if (!*living) co_return;
+  if (!living) co_return;
   StorageSaveManager::Instance().SetupStorageSaveData(saveData->storageSaveData);
   // The online-reward board's longest duration; without that board the day's time is never taken
   // as capped.
   std::int32_t maxDuration = GameDatabase::Instance().RewardDataContainer().GetMaxOnlineRewardDurationInSecond();
   if (maxDuration <= 0) maxDuration = std::numeric_limits<std::int32_t>::max();
   OnlinePlayedTimeController::RemoteSave save = [this, living](std::int64_t total, lv::DateTimeOffset at) -> lv::engine::Task<bool> {
-    if (!*living) return lv::engine::FromResult(false);
+    if (!living) return lv::engine::FromResult(false);
     return SavePlayedTimeStorage(total, at);
   };
   onlineTimeModule = std::make_unique<OnlinePlayedTimeController>(saveData->playedTimeInSeconds,
@@ -378,9 +378,9 @@ void GameData::Reset() {
 }
 
 lv::engine::Task<std::shared_ptr<boost::json::object>> GameData::GetStorageSaveDataAsync() {
-  std::shared_ptr<bool> living = alive;
+  const lv::core::LifetimeToken living = AliveToken();
   co_await RetrieveGameData();
-  if (!*living || !saveData || !saveData->storageSaveData) co_return std::make_shared<boost::json::object>();
+  if (!living || !saveData || !saveData->storageSaveData) co_return std::make_shared<boost::json::object>();
   co_return saveData->storageSaveData;
 }
 

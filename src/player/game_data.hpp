@@ -13,6 +13,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "core/lifetime.hpp"
 #include "core/singleton.hpp"
 #include "engine/tasks.hpp"
 
@@ -50,7 +51,7 @@ struct PlayDurationSave {
 };
 LV_JSON_STRUCT(PlayDurationSave, (), (userId, additionDuration, localSavedAt))
 
-class OnlinePlayedTimeController {
+class OnlinePlayedTimeController : public lv::core::WithLifetime {
  public:
   using PlayDurationSave = ::Lumaville::PlayDurationSave;
   static constexpr std::int32_t MinSaveGapMinutes = 5;
@@ -111,7 +112,6 @@ class OnlinePlayedTimeController {
   std::int64_t previousRunSeconds = 0;
   lv::DateTimeOffset previousRunSavedAt;
   std::shared_ptr<lv::engine::CancellationTokenSource> scheduleCancelTokenSource;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 // The remote key-value map (the tutorial's done steps). Every change writes the whole save object.
@@ -130,7 +130,7 @@ class StorageSaveManager : public Singleton<StorageSaveManager> {
   std::shared_ptr<boost::json::object> storageSaveDatas = std::make_shared<boost::json::object>();
 };
 
-class GameData {
+class GameData : public lv::core::WithLifetime {
  public:
   static constexpr std::string_view SaveKeyword = "game";
 
@@ -173,7 +173,6 @@ class GameData {
 
  private:
   lv::engine::Task<bool> WriteSave();
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
   std::shared_ptr<SaveData> saveData;
   std::unique_ptr<OnlinePlayedTimeController> onlineTimeModule;

@@ -15,6 +15,7 @@
 #include "player/player_social.hpp"
 #include "player/quest_records.hpp"
 #include "player/record_fallback.hpp"
+#include "player/reward_set_data.hpp"
 
 namespace Lumaville {
 
@@ -138,6 +139,10 @@ lv::engine::Task<void> PlayerHub::CheckGivawayMoon() {
 }
 
 void PlayerHub::InitWallet() { PlayerHubState()->wallet->Init(); }
+
+void PlayerHub::TakeRewardWallet(const RewardSetData& set) {
+  if (set.UpdatedWallet) Wallet().MergeWallet(::Lumaville::Wallet::FromJson(*set.UpdatedWallet));
+}
 
 bool PlayerHub::IsAccountLinked() { return PlayerServer::Get().IsAccountLinked(); }
 

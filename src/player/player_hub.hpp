@@ -16,6 +16,7 @@
 namespace Lumaville {
 
 class SlotList;
+struct RewardSetData;
 
 class PlayerHub {
  public:
@@ -58,6 +59,10 @@ class PlayerHub {
   static Task<void> UpdateUsername(bool loadFromServer);
   static Task<void> CheckGivawayMoon();
   static void InitWallet();
+  // A reward set's new totals (its UpdatedWallet) into the wallet, merged into its amounts so the
+  // currencies the set does not name keep theirs; the wallet raises OnWalletUpdate. Nothing for a
+  // set without totals.
+  static void TakeRewardWallet(const RewardSetData& set);
   static bool IsAccountLinked();
   // PlayerData's reset and the remote save's.
   static void Reset();

@@ -9,6 +9,7 @@
 #include "core/time_utils.hpp"
 #include "data/item_instance.hpp"
 #include "engine/debug.hpp"
+#include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -47,7 +48,7 @@ bool RewardSetDisplay::IsItemSendToMail(const RewardSetData& set, const std::str
   return !set.FinalItems || !set.FinalItems->ContainsKey(itemId);
 }
 
-void RewardSetDisplay::ShowRewardFromData(const RewardSetData& set, Wallet& wallet) {
+void RewardSetDisplay::ShowRewardFromData(const RewardSetData& set) {
   if (set.BaseExp != 0) ShowAmountNotice("character_data_info_exp", set.BaseExp);
   if (set.JobExp != 0) ShowAmountNotice("data_char_jobexp", set.JobExp);
   if (set.RewardStamina != 0) ShowAmountNotice("character_data_info_sta", set.RewardStamina);
@@ -66,11 +67,12 @@ void RewardSetDisplay::ShowRewardFromData(const RewardSetData& set, Wallet& wall
                  (toMailbox ? LocalizationSystem::GetText("in_mailbox") : std::string()));
     }
   }
-  UpdateWallet(set, wallet);
+  UpdateWallet(set);
 }
 
-void RewardSetDisplay::UpdateWallet(const RewardSetData& set, Wallet& wallet) {
+void RewardSetDisplay::UpdateWallet(const RewardSetData& set) {
   if (!set.UpdatedWallet) return;
+  const Wallet& wallet = PlayerHub::Wallet();
   const WalletData totals = Wallet::FromJson(*set.UpdatedWallet);
   for (const auto& [currency, total] : totals) {
     const std::int64_t old = wallet.GetWalletByCurrency(currency);
@@ -78,20 +80,19 @@ void RewardSetDisplay::UpdateWallet(const RewardSetData& set, Wallet& wallet) {
     ShowNotice(LocalizationSystem::GetText(Wallet::CurrencyName(currency)) + " x " +
                LongExtension::ToCurrencyFormat(total - old));
   }
-  wallet.MergeWallet(totals);
+  PlayerHub::TakeRewardWallet(set);
 }
 
-void RewardSetDisplay::ShowRewardPopup(const std::shared_ptr<RewardSetData>& set, Wallet& wallet,
-                                       std::function<void()> onConfirm, bool isPurchaseTitle, bool isAdditive,
-                                       bool showVfx) {
+void RewardSetDisplay::ShowRewardPopup(const std::shared_ptr<RewardSetData>& set, std::function<void()> onConfirm,
+                                       bool isPurchaseTitle, bool isAdditive, bool showVfx) {
   if (!set) return;
   if (const std::shared_ptr<IRewardDisplay> display = Display()) {
     display->ShowRewardPopup(set, std::move(onConfirm), isPurchaseTitle, isAdditive, showVfx);
     if (set->IsBaseLevelUp) OnBaseLevelUp().Invoke();
-    if (set->UpdatedWallet) wallet.MergeWallet(Wallet::FromJson(*set->UpdatedWallet));
+    PlayerHub::TakeRewardWallet(*set);
     return;
   }
-  ShowRewardFromData(*set, wallet);
+  ShowRewardFromData(*set);
   if (onConfirm) onConfirm();
 }
 

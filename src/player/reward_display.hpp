@@ -1,7 +1,8 @@
 #pragma once
 // The display of a reward set: its notices in a fixed order (experience, stamina, items, currency
-// gains) on the navigator, the level-up effects (events the avatar subscribes to), and the wallet's
-// new totals.
+// gains) on the navigator and the level-up effects (events the avatar subscribes to). The wallet's
+// new totals are the player state's to write (PlayerHub::TakeRewardWallet); the display hands them
+// on once its notices have read the old amounts.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,8 +13,6 @@
 namespace Lumaville {
 
 class SlotList;
-
-class Wallet;
 
 // What shows a reward set on screen: the reward notice panel of the UI, which the composition root
 // sets. It opens with the set and runs onConfirm once, when it is confirmed or closed.
@@ -32,15 +31,15 @@ class RewardSetDisplay {
 
   // The reward notices in order (NavigatorState::ShowNotificationReward), the level-ups between
   // the stamina and the items, then the wallet's totals.
-  static void ShowRewardFromData(const RewardSetData& set, Wallet& wallet);
-  // Gain notices for the currencies whose total rose, then the totals into the wallet: merged into
-  // its amounts, so currencies the answer does not name keep theirs.
-  static void UpdateWallet(const RewardSetData& set, Wallet& wallet);
+  static void ShowRewardFromData(const RewardSetData& set);
+  // Gain notices for the currencies whose total rose against the player's wallet, then the totals
+  // to the player state (PlayerHub::TakeRewardWallet), which merges them into the wallet.
+  static void UpdateWallet(const RewardSetData& set);
   // The reward popup. With a display set: the display shows the set (it reads the wallet before the
-  // set's totals go in), then the wallet takes the totals and the base level-up is raised; onConfirm
-  // runs when the popup is confirmed or closed. Without one it closes at once: ShowRewardFromData
-  // runs, then onConfirm.
-  static void ShowRewardPopup(const std::shared_ptr<RewardSetData>& set, Wallet& wallet,
+  // set's totals go in), then the player state takes the totals and the base level-up is raised;
+  // onConfirm runs when the popup is confirmed or closed. Without one it closes at once:
+  // ShowRewardFromData runs, then onConfirm.
+  static void ShowRewardPopup(const std::shared_ptr<RewardSetData>& set,
                               std::function<void()> onConfirm = {}, bool isPurchaseTitle = false,
                               bool isAdditive = false, bool showVfx = true);
   // The display of reward popups (none: they close at once). ResetDisplayForTests forgets it.

@@ -6,11 +6,7 @@
 // under the segment's floor and wall containers and are seen by the world camera only; nothing of
 // them takes a tap or blocks a path.
 #include "engine/object.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

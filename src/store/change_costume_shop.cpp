@@ -73,9 +73,9 @@ PurchaseItemData ChangeCostumeShop::PurchaseOf(const TriedItems& newEquipItemDic
     if (!itemId.empty()) items[itemId] = 1;
   }
   ChangeCostumeShop* self = this;
-  std::weak_ptr<int> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   auto onBuyComplete = [self, alive](const PurchaseCallbackParam& result) {
-    if (!alive.expired()) self->OnBuyComplete(result);
+    if (alive) self->OnBuyComplete(result);
   };
   PurchaseItemData data(ShopType::CostumeShop, shopId_, std::move(items), std::move(onBuyComplete), TooltipType::Unknown,
                         DetailImageType::Unknown);

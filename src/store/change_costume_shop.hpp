@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json/ordered_map.hpp"
+#include "core/lifetime.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "player/inventory.hpp"
@@ -38,7 +39,7 @@ struct CostumeShopData {
   void GenerateDataByShopData();
 };
 
-class ChangeCostumeShop {
+class ChangeCostumeShop : public lv::core::WithLifetime {
  public:
   using TriedItems = lv::OrderedMap<ItemSubtype, std::string>;
 
@@ -67,8 +68,6 @@ class ChangeCostumeShop {
   CostumeShopData avatarShopData_;
   ItemInstanceList shopItemInstanceList_;
   std::function<void(const PurchaseCallbackParam&)> onBuyComplete_;
-  // Gone with the shop: a purchase that ends after the wardrobe closed tells nobody.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace Lumaville

@@ -111,7 +111,7 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseDefaultItem(std::st
   }
   std::shared_ptr<RewardSetData> rewardSet = outcome.result.RewardSetData;
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.PlayerInfo), rewardSet);
-  if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet, PlayerHub::Wallet());
+  if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
   result.IsSuccess = true;
   // Each line at the unit price the world charged: the buy price less the player's shop discount.
   for (const ShopOrderLine& line : payload.items) {
@@ -147,7 +147,7 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseFurnitureItem(std::
   NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_suc"), true, true);
   std::shared_ptr<RewardSetData> rewardSet = outcome.result.rewardSet;
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), rewardSet);
-  if (rewardSet) RewardSetDisplay::UpdateWallet(*rewardSet, PlayerHub::Wallet());
+  if (rewardSet) RewardSetDisplay::UpdateWallet(*rewardSet);
   roomManager->SetRoomDataFromShop(outcome.result.areaInfo);
   result.IsSuccess = true;
   co_return result;

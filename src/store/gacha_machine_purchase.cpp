@@ -75,7 +75,7 @@ lv::engine::Task<PurchaseCallbackParam> GachaMachinePurchase::Purchase(PurchaseI
   if (!draw || draw->rewards.empty()) co_return Failed();
   co_await lv::engine::Delay(GachaDelayTimeMS);
   PlayerData::UpdatePlayerInfoData(std::move(draw->playerInfo), draw->rewardSet);
-  if (draw->rewardSet) RewardSetDisplay::ShowRewardFromData(*draw->rewardSet, PlayerHub::Wallet());
+  if (draw->rewardSet) RewardSetDisplay::ShowRewardFromData(*draw->rewardSet);
   NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_suc"));
   PurchaseCallbackParam result;
   result.IsSuccess = true;

@@ -38,7 +38,7 @@ void LogBatchFailure(const std::exception_ptr& failure, const char* what) {
 
 }  // namespace
 
-HandleJoinLeaveMatch::~HandleJoinLeaveMatch() { *self_ = nullptr; }
+HandleJoinLeaveMatch::~HandleJoinLeaveMatch() { EndLifetime(); }
 
 void HandleJoinLeaveMatch::SetupComponents(CharacterManagerGetter getCharacterManager,
                                            MatchMessageManager* matchMessageManager) {
@@ -50,26 +50,26 @@ void HandleJoinLeaveMatch::SetupComponents(CharacterManagerGetter getCharacterMa
 }
 
 void HandleJoinLeaveMatch::RegisterMatchPresenceEventHandlers() {
-  std::weak_ptr<HandleJoinLeaveMatch*> self = self_;
+  const Owner self = AliveSelf(this);
   NetworkService::AddEventReceivedMatchPresence(
       [self](std::map<std::string, std::string> joined) {
-        if (auto handler = self.lock(); handler && *handler) (*handler)->EnqueueHandleUsersJoinMatch(std::move(joined));
+        if (HandleJoinLeaveMatch* handler = self.Get()) handler->EnqueueHandleUsersJoinMatch(std::move(joined));
       },
       [self](std::vector<std::string> left) {
-        if (auto handler = self.lock(); handler && *handler) (*handler)->EnqueueHandleUsersLeaveMatch(std::move(left));
+        if (HandleJoinLeaveMatch* handler = self.Get()) handler->EnqueueHandleUsersLeaveMatch(std::move(left));
       });
 }
 
 void HandleJoinLeaveMatch::EnqueueHandleUsersJoinMatch(Presences userPresences) {
   auto batch = std::make_shared<Presences>(std::move(userPresences));
-  std::shared_ptr<HandleJoinLeaveMatch*> self = self_;
+  const Owner self = AliveSelf(this);
   const std::uint64_t match = matchesLeft_;
   handleCharacterAsyncQueue_.EnqueueTask([self, batch, match] { return HandleUsersJoinMatch(self, *batch, match); });
 }
 
 void HandleJoinLeaveMatch::EnqueueHandleUsersLeaveMatch(std::vector<std::string> userPresencesLeaveIds) {
   auto batch = std::make_shared<std::vector<std::string>>(std::move(userPresencesLeaveIds));
-  std::shared_ptr<HandleJoinLeaveMatch*> self = self_;
+  const Owner self = AliveSelf(this);
   handleCharacterAsyncQueue_.EnqueueTask([self, batch] { return HandleUserPresenceLeavingMatch(self, *batch); });
 }
 
@@ -93,7 +93,7 @@ int HandleJoinLeaveMatch::PlayerCount() { return static_cast<int>(playerPresence
 void HandleJoinLeaveMatch::SyncPlayerCount() { Match::JoinedMatch::PlayerCount = PlayerCount(); }
 
 bool HandleJoinLeaveMatch::IsCurrentMatch(const Owner& owner, std::uint64_t match) {
-  return *owner != nullptr && (*owner)->matchesLeft_ == match;
+  return owner.Get() != nullptr && owner.Get()->matchesLeft_ == match;
 }
 
 Task<void> HandleJoinLeaveMatch::HandleUsersJoinMatch(Owner owner, Presences userPresences, std::uint64_t match) {
@@ -107,7 +107,7 @@ Task<void> HandleJoinLeaveMatch::HandleUsersJoinMatch(Owner owner, Presences use
       newcomers.push_back(HandleUserJoinMatchAndInitializeCharacter(owner, userId, username, match));
     }
     co_await lv::engine::WhenAll(std::move(newcomers));
-    if (IsCurrentMatch(owner, match)) (*owner)->OnUserJoin.Invoke(userPresences);
+    if (IsCurrentMatch(owner, match)) owner.Get()->OnUserJoin.Invoke(userPresences);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -128,8 +128,8 @@ Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(Owner
                                                                           std::string username, std::uint64_t match) {
   // Without the local character the player is only recorded: the full list of presences queued
   // once the local character exists brings the character later.
-  if (!TrySendMainCharacterStateToJoinedUser(**owner, userId)) co_return;
-  ICharacterManager* manager = (*owner)->CharacterManager();
+  if (!TrySendMainCharacterStateToJoinedUser(*owner.Get(), userId)) co_return;
+  ICharacterManager* manager = owner.Get()->CharacterManager();
   lv::engine::Ref<PlayerCharacter> character;
   std::exception_ptr failure;
   try {
@@ -142,7 +142,7 @@ Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(Owner
     // A newcomer whose set-up failed leaves no half-built character behind; the batch then fails.
     lv::engine::Debug::LogWarning("The character of player " + userId + " who joined could not be set up: " +
                                   ReasonOf(failure));
-    if (ICharacterManager* current = *owner ? (*owner)->CharacterManager() : nullptr) {
+    if (ICharacterManager* current = owner.Get() ? owner.Get()->CharacterManager() : nullptr) {
       co_await current->DespawnCharacterAsync(userId);
     }
     std::rethrow_exception(failure);
@@ -150,26 +150,26 @@ Task<void> HandleJoinLeaveMatch::HandleUserJoinMatchAndInitializeCharacter(Owner
   if (!IsCurrentMatch(owner, match)) {
     // The client left that match while the character was built: it does not stay (a newer
     // character of the same player, of the next match, is left alone).
-    ICharacterManager* current = *owner ? (*owner)->CharacterManager() : nullptr;
+    ICharacterManager* current = owner.Get() ? owner.Get()->CharacterManager() : nullptr;
     if (current && character && current->GetPlayerCharacter(userId) == character) {
       co_await current->DespawnCharacterAsync(userId);
     }
     co_return;
   }
-  HandleJoinLeaveMatch* self = *owner;
+  HandleJoinLeaveMatch* self = owner.Get();
   if (!character || !character->Control() || !self->matchMessageManager_) co_return;
   self->matchMessageManager_->InitSenderAndRecieverForCharacter(character->Control()->Receiver(), character->UserId);
 }
 
 Task<void> HandleJoinLeaveMatch::HandleUserPresenceLeavingMatch(Owner owner,
                                                                std::vector<std::string> userPresencesLeaveIds) {
-  if (userPresencesLeaveIds.empty() || !*owner) co_return;
+  if (userPresencesLeaveIds.empty() || !owner.Get()) co_return;
   std::exception_ptr failure;
   try {
     std::vector<Task<void>> leavers;
     for (const std::string& userId : userPresencesLeaveIds) leavers.push_back(HandleUserLeaveMatch(owner, userId));
     co_await lv::engine::WhenAll(std::move(leavers));
-    if (HandleJoinLeaveMatch* self = *owner) self->OnUserLeave.Invoke(userPresencesLeaveIds);
+    if (HandleJoinLeaveMatch* self = owner.Get()) self->OnUserLeave.Invoke(userPresencesLeaveIds);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -180,7 +180,7 @@ Task<void> HandleJoinLeaveMatch::HandleUserLeaveMatch(Owner owner, std::string u
   RemovePlayerPresenceIfExists(userId);
   // An editor who leaves the club room no longer holds it.
   if (!ClubManager::Instance().VisitingClubId().empty()) ClubManager::Instance().EditorInfo().TryResetInfoByUserId(userId);
-  HandleJoinLeaveMatch* self = *owner;
+  HandleJoinLeaveMatch* self = owner.Get();
   if (self->matchMessageManager_) self->matchMessageManager_->RemoveRecieverForCharacter(userId);
   ICharacterManager* manager = self->CharacterManager();
   if (!manager) co_return;
@@ -193,7 +193,7 @@ Task<void> HandleJoinLeaveMatch::HandlePlayerPresenceClearance() {
   if (auto* skins = ::Orvenic::Hollowmere::Avatar::AvatarPlayerController::GetExitInstance()) skins->ResetPlayerSkinQueue();
   std::vector<std::string> remaining;
   for (const auto& [userId, username] : playerPresences_) remaining.push_back(userId);
-  co_await HandleUserPresenceLeavingMatch(self_, std::move(remaining));
+  co_await HandleUserPresenceLeavingMatch(AliveSelf(this), std::move(remaining));
   ICharacterManager* manager = CharacterManager();
   if (!manager) co_return;
   co_await manager->ClearAllRemainCharacterAsync();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/event.hpp"
+#include "core/lifetime.hpp"
 #include "core/task_queue.hpp"
 #include "engine/tasks.hpp"
 
@@ -20,7 +21,7 @@ namespace Lumaville {
 class ICharacterManager;
 class MatchMessageManager;
 
-class HandleJoinLeaveMatch {
+class HandleJoinLeaveMatch : public lv::core::WithLifetime {
  public:
   using CharacterManagerGetter = std::function<ICharacterManager*()>;
   using Presences = std::map<std::string, std::string>;
@@ -65,7 +66,7 @@ class HandleJoinLeaveMatch {
 
  private:
   // The batches' steps reach the handler through its token and stop once it is gone.
-  using Owner = std::shared_ptr<HandleJoinLeaveMatch*>;
+  using Owner = lv::core::LifetimePtr<HandleJoinLeaveMatch>;
   static lv::engine::Task<void> HandleUsersJoinMatch(Owner owner, Presences userPresences, std::uint64_t match);
   static lv::engine::Task<void> HandleUserJoinMatchAndInitializeCharacter(Owner owner, std::string userId,
                                                                          std::string username, std::uint64_t match);
@@ -80,8 +81,6 @@ class HandleJoinLeaveMatch {
   // The count the match senders read follows the table.
   static void SyncPlayerCount();
 
-  // Cut when the handler goes: the queued batches and the facade's handlers reach it through this.
-  Owner self_ = std::make_shared<HandleJoinLeaveMatch*>(this);
   CharacterManagerGetter getCharacterManager_;
   MatchMessageManager* matchMessageManager_ = nullptr;
   Tools::UnitaskQueueExecution handleCharacterAsyncQueue_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/client_road.hpp"
@@ -257,6 +258,47 @@ TEST_F(ClientRoadTest, TheWorldsFaultSwitchesStopTheRoadAtTheirAlert) {
     EXPECT_EQ(lv::engine::Application::IsQuitRequested(), c.quits) << Lines();
     Stop();
   }
+}
+
+// The road runs the frames of the start-up itself and says how it ended: started, stopped at an
+// alert without a button, left by the quit of an alert's button, or out of time.
+TEST_F(ClientRoadTest, TheRoadSaysHowTheStartUpEnded) {
+  using End = ClientRoad::StartupEnd;
+  const auto frame = [this] {
+    Loop().Tick(1.0 / 60);
+    Observe();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  };
+  // The faults first: a completed start keeps the content in the data folder.
+  struct Case {
+    const char* name;
+    std::function<void(LocalWorld&)> fault;
+    End end;
+  };
+  const Case cases[] = {
+      {"content failing", [](LocalWorld& w) { w.SetContentDownloadFailing(true); }, End::Stopped},
+      {"client too old", [](LocalWorld& w) { w.SetMinimumClientVersion("999.0.0"); }, End::Left},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeWorld("ended" + std::to_string(run++));
+    c.fault(*world);
+    Start();
+    EXPECT_EQ(road->RunStartup(frame, std::chrono::minutes(2), std::chrono::milliseconds(200)), c.end) << Lines();
+    Stop();
+  }
+
+  MakeWorld("ended-late");
+  Start();
+  EXPECT_EQ(road->RunStartup(frame, std::chrono::seconds(0), std::chrono::seconds(2)), End::TimedOut) << Lines();
+  Stop();
+
+  MakeWorld("ended-started");
+  Start();
+  EXPECT_EQ(road->RunStartup(frame, std::chrono::minutes(2), std::chrono::seconds(2)), End::Started) << Lines();
+  EXPECT_TRUE(PrintedStart("Start-up complete: ")) << Lines();
+  Stop();
 }
 
 }  // namespace

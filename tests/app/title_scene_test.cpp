@@ -83,7 +83,6 @@ class TitleSceneTest : public test::RoadFixture {
     // Kept across the next scene's load, so the test reads what the title ended with.
     lv::engine::Object::DontDestroyOnLoad(object);
     title = object->AddComponent<TitleSceneManager>();
-    title->SetBackend(&world->Server());
     title->CreateTitle();
     title->StartTitle();
   }

@@ -9,6 +9,7 @@
 namespace {
 
 using lv::core::Lifetime;
+using lv::core::LifetimePtr;
 using lv::core::LifetimeToken;
 using lv::core::WithLifetime;
 
@@ -23,6 +24,7 @@ class Panel : public WithLifetime {
   }
   void OnDestroy() { EndLifetime(); }
   LifetimeToken Token() const { return AliveToken(); }
+  LifetimePtr<Panel> Self() { return AliveSelf(this); }
   int answers = 0;
 
  private:
@@ -78,6 +80,19 @@ TEST(LifetimeTest, TheCancellationIsCancelledWhenTheLifetimeEnds) {
   Lifetime later;
   later.End();
   EXPECT_TRUE(later.Cancellation().IsCancellationRequested());
+}
+
+TEST(LifetimeTest, APointerToTheOwnerReadsNullOnceItIsGone) {
+  std::vector<std::function<void()>> pending;
+  std::optional<Panel> panel(std::in_place, pending);
+  const LifetimePtr<Panel> self = panel->Self();
+  EXPECT_EQ(self.Get(), &*panel);
+  EXPECT_TRUE(self);
+  panel->OnDestroy();
+  EXPECT_EQ(self.Get(), nullptr) << "ended before destruction";
+  panel.reset();
+  EXPECT_FALSE(self);
+  EXPECT_EQ(LifetimePtr<Panel>().Get(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/localization_hooks.hpp"
 #include "core/time_utils.hpp"
+#include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
 #include "player/wallet.hpp"
 #include "support/game/test_texts.hpp"
@@ -27,7 +28,7 @@ class RewardDisplayTest : public test::PlayerFixture {
     SceneNavigator::ResetForTests();
     baseLevelUp = RewardSetDisplay::OnBaseLevelUp().Add([this] { ++levelUps; });
     jobLevelUp = RewardSetDisplay::OnJobLevelUp().Add([this] { levelUps += 10; });
-    wallet.Init(R"({"currency01":100,"currency02":20,"currency03":5})");
+    PlayerHub::Wallet().Init(R"({"currency01":100,"currency02":20,"currency03":5})");
   }
   void TearDown() override {
     SceneNavigator::ResetForTests();
@@ -47,7 +48,6 @@ class RewardDisplayTest : public test::PlayerFixture {
   lv::ScopedConnection baseLevelUp;
   lv::ScopedConnection jobLevelUp;
   int levelUps = 0;  // 1 a base level-up, 10 a career level-up
-  Wallet wallet;
 };
 
 // A server answer carrying a reward set.
@@ -67,7 +67,7 @@ constexpr std::string_view kAnswer = R"({
 TEST_F(RewardDisplayTest, ASetFromAnAnswerIsShownInOrderAndItsTotalsReachTheWallet) {
   const CommonResponse answer = Parse<CommonResponse>(kAnswer);
   ASSERT_TRUE(answer.IsRewardSetDataValid());
-  RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData, wallet);
+  RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData);
 
   const std::vector<std::string> expected = {
       "<character_data_info_exp> x 120",
@@ -79,23 +79,23 @@ TEST_F(RewardDisplayTest, ASetFromAnAnswerIsShownInOrderAndItsTotalsReachTheWall
   };
   EXPECT_EQ(levelUps, 11) << "both level-ups";
   EXPECT_EQ(Shown(), expected) << "unknown and negative items are skipped; a lowered currency shows nothing";
-  EXPECT_EQ(wallet.Mint(), 1600);
-  EXPECT_EQ(wallet.Moon(), 15) << "a lower total is still written";
-  EXPECT_EQ(wallet.Stardust(), 5) << "a currency the answer does not name keeps its amount";
+  EXPECT_EQ(PlayerHub::Wallet().Mint(), 1600);
+  EXPECT_EQ(PlayerHub::Wallet().Moon(), 15) << "a lower total is still written";
+  EXPECT_EQ(PlayerHub::Wallet().Stardust(), 5) << "a currency the answer does not name keeps its amount";
 }
 
 TEST_F(RewardDisplayTest, ThePopupClosesAtOnceWithTheNoticesThenTheConfirmation) {
   auto set = Parse<CommonResponse>(kAnswer).RewardSetData;
   int confirmed = 0;
   std::size_t shownAtConfirm = 0;
-  RewardSetDisplay::ShowRewardPopup(set, wallet, [&] {
+  RewardSetDisplay::ShowRewardPopup(set, [&] {
     ++confirmed;
     shownAtConfirm = NavigatorState::Notices().size();
   });
   EXPECT_EQ(confirmed, 1);
   EXPECT_EQ(shownAtConfirm, 6u);
-  EXPECT_EQ(wallet.Mint(), 1600);
-  RewardSetDisplay::ShowRewardPopup(nullptr, wallet, [&] { ++confirmed; });
+  EXPECT_EQ(PlayerHub::Wallet().Mint(), 1600);
+  RewardSetDisplay::ShowRewardPopup(nullptr, [&] { ++confirmed; });
   EXPECT_EQ(confirmed, 1) << "no set: nothing";
 }
 

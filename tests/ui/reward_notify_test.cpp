@@ -131,7 +131,7 @@ TEST_F(RewardNotifyTest, AJobLevelUpPlaysTwoAndAHalfSecondsAfterTheFollowUp) {
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());
   int confirmed = 0;
   RewardSetDisplay::ShowRewardPopup(Set(R"({"jobExp": 200, "isJobLevelUp": true, "updatedWallet": {"currency02": 90}})"),
-                                    PlayerHub::Wallet(), [&confirmed] { ++confirmed; }, false, true, false);
+                                    [&confirmed] { ++confirmed; }, false, true, false);
   auto* panel = dynamic_cast<RewardNotify*>(SceneNavigator::Instance()->Record(Node::RewardNotify).nodeObject);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(Read(*panel), (std::vector<std::string>{"exp job 200", "currency currency02 40"}))

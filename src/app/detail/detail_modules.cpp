@@ -87,7 +87,7 @@ std::optional<CommonResponse> Accepted(std::pair<CommonResponse, ResponseErrorTy
 
 // The reward popup of the answer, then the player's state merged with it.
 void ApplyClaim(CommonResponse& response) {
-  RewardSetDisplay::ShowRewardPopup(response.RewardSetData, PlayerHub::Wallet(), {}, false, true, true);
+  RewardSetDisplay::ShowRewardPopup(response.RewardSetData, {}, false, true, true);
   PlayerData::UpdatePlayerInfoData(std::move(response.PlayerInfo), response.RewardSetData);
 }
 

@@ -8,22 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/widgets_fwd.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "social/chat/chat_box.hpp"
 #include "social/chat/chat_manager.hpp"
 #include "social/chat/chat_placement.hpp"
 #include "social/chat/compact_chat.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class Canvas;
-class ScrollRect;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

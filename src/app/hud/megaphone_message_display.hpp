@@ -13,15 +13,10 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
-class GameObject;
 class Tween;
-class Transform;
-namespace ui {
-class CanvasGroup;
-class Text;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {

@@ -13,17 +13,11 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "games/arcade/feature_types.hpp"
 
 namespace lv::engine {
-class GameObject;
-class Transform;
 class Tween;
-namespace ui {
-class Button;
-class CanvasGroup;
-class Text;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {

@@ -17,44 +17,44 @@
 
 namespace Lumaville {
 
-UILevelAndExp::UILevelAndExp() : alive_(std::make_shared<bool>(true)) {}
+UILevelAndExp::UILevelAndExp() = default;
 
 UILevelAndExp::~UILevelAndExp() {
-  *alive_ = false;
+  EndLifetime();
   subscription_.Disconnect();
 }
 
 std::string UILevelAndExp::LevelBgAddress(int levelIndex) { return lv::Format("UI[Level{0:D2}]", levelIndex); }
 
 void UILevelAndExp::Initialize() {
-  UpdateLevelAndExp(this, alive_, PlayerData::LevelAndExp.Level(), PlayerData::LevelAndExp.GetRatioExpToNextLevel())
+  UpdateLevelAndExp(this, AliveToken(), PlayerData::LevelAndExp.Level(), PlayerData::LevelAndExp.GetRatioExpToNextLevel())
       .Forget();
   if (isInitialize_) return;
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   subscription_ = PlayerData::LevelAndExp.SubscribeOnBaseLevelAndExpUpdate([this, alive](std::uint8_t level, float ratio) {
-    if (!alive.expired()) OnPlayerLevelAndExpUpdate(level, ratio);
+    if (alive) OnPlayerLevelAndExpUpdate(level, ratio);
   });
   isInitialize_ = true;
 }
 
 void UILevelAndExp::OnPlayerLevelAndExpUpdate(std::uint8_t level, float ratio) {
-  OnUpdate(this, alive_, level, ratio).Forget();
+  OnUpdate(this, AliveToken(), level, ratio).Forget();
 }
 
-lv::engine::Task<void> UILevelAndExp::OnUpdate(UILevelAndExp* self, std::shared_ptr<bool> alive, std::uint8_t level,
+lv::engine::Task<void> UILevelAndExp::OnUpdate(UILevelAndExp* self, lv::core::LifetimeToken alive, std::uint8_t level,
                                                float ratio) {
   co_await UpdateLevelAndExp(self, alive, level, ratio);
   co_await CheckLevelCondition(level);
 }
 
-lv::engine::Task<void> UILevelAndExp::UpdateLevelAndExp(UILevelAndExp* self, std::shared_ptr<bool> alive,
+lv::engine::Task<void> UILevelAndExp::UpdateLevelAndExp(UILevelAndExp* self, lv::core::LifetimeToken alive,
                                                         std::uint8_t level, float ratio) {
   if (auto* text = self->levelText.Get()) text->SetText(lv::Format("{0}", static_cast<int>(level)));
   if (auto* bar = self->expImage.Get()) bar->SetFillAmount(ratio);
   co_await SetLevelBg(self, alive, LevelAndExp::GetLevelIndex(level));
 }
 
-lv::engine::Task<void> UILevelAndExp::SetLevelBg(UILevelAndExp* self, std::shared_ptr<bool> alive, int levelIndex) {
+lv::engine::Task<void> UILevelAndExp::SetLevelBg(UILevelAndExp* self, lv::core::LifetimeToken alive, int levelIndex) {
   if (levelIndex == self->currentIndex_) co_return;
   lv::engine::ui::Image* image = self->levelBgImage.Get();
   if (image != nullptr) {
@@ -69,7 +69,7 @@ lv::engine::Task<void> UILevelAndExp::SetLevelBg(UILevelAndExp* self, std::share
   } catch (...) {
     error = std::current_exception();
   }
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (error) lv::engine::Debug::LogWarning("[UILevelAndExp] The band picture " + name + " did not load");
   // A picture that did not load leaves the image empty; the band still counts as shown.
   if (auto* shown = self->levelBgImage.Get(); shown != nullptr && sprite != nullptr) shown->SetSprite(LevelBgAddress(levelIndex));

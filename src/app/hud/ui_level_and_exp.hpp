@@ -8,20 +8,14 @@
 #include <string>
 
 #include "base/event.hpp"
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-
-namespace lv::engine {
-class Transform;
-namespace ui {
-class Image;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 
-class UILevelAndExp {
+class UILevelAndExp : public lv::core::WithLifetime {
  public:
   static constexpr const char* kReviewFirstTimes = "review_first_times";
   static constexpr int kReviewLevel = 10;
@@ -48,16 +42,15 @@ class UILevelAndExp {
   void Build(lv::engine::Transform* parent);
 
  private:
-  static lv::engine::Task<void> UpdateLevelAndExp(UILevelAndExp* self, std::shared_ptr<bool> alive,
+  static lv::engine::Task<void> UpdateLevelAndExp(UILevelAndExp* self, lv::core::LifetimeToken alive,
                                                   std::uint8_t level, float ratio);
-  static lv::engine::Task<void> SetLevelBg(UILevelAndExp* self, std::shared_ptr<bool> alive, int levelIndex);
+  static lv::engine::Task<void> SetLevelBg(UILevelAndExp* self, lv::core::LifetimeToken alive, int levelIndex);
   static lv::engine::Task<void> CheckLevelCondition(std::uint8_t level);
-  static lv::engine::Task<void> OnUpdate(UILevelAndExp* self, std::shared_ptr<bool> alive, std::uint8_t level,
+  static lv::engine::Task<void> OnUpdate(UILevelAndExp* self, lv::core::LifetimeToken alive, std::uint8_t level,
                                          float ratio);
 
   bool isInitialize_ = false;
   int currentIndex_ = -1;
-  std::shared_ptr<bool> alive_;
   lv::Connection subscription_;
 };
 

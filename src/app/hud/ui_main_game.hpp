@@ -17,17 +17,10 @@
 #include "core/main_game_message.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
-class GameObject;
-class RectTransform;
-class Transform;
 class UIAnimation;
-namespace ui {
-class Button;
-class Canvas;
-class Text;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {

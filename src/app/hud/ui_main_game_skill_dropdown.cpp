@@ -40,10 +40,10 @@ std::string IconOf(const EffectMasterData& effect) {
 
 }  // namespace
 
-UiMainGameSkillDropdown::UiMainGameSkillDropdown() : alive_(std::make_shared<bool>(true)) {}
+UiMainGameSkillDropdown::UiMainGameSkillDropdown() = default;
 
 UiMainGameSkillDropdown::~UiMainGameSkillDropdown() {
-  *alive_ = false;
+  EndLifetime();
   CancelSchedule();
   languageChange_.Disconnect();
   refreshed_.Disconnect();
@@ -54,15 +54,15 @@ void UiMainGameSkillDropdown::Initialize() {
     dropdown->OnHoldingSelectable = [this](int index, lv::engine::RectTransform*) { ShowSkillDetailAtIndex(index); };
     dropdown->OnCancelHoldSelectable = [](int, lv::engine::RectTransform*) { SceneNavigator::HideMoreInfoPopup(); };
   }
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   languageChange_ = LocalizationSystem::AddEventOnLanguageChange([this, alive](auto&&...) {
-    if (!alive.expired()) CreateSkillList();
+    if (alive) CreateSkillList();
   });
   refreshed_ = EffectManager::Instance().OnRefreshed.Add([this, alive] {
-    if (!alive.expired()) CreateSkillList();
+    if (alive) CreateSkillList();
   });
   RestartEvent::Add([this, alive] {
-    if (alive.expired()) return;
+    if (!alive) return;
     CancelSchedule();
     languageChange_.Disconnect();
   });
@@ -134,7 +134,7 @@ void UiMainGameSkillDropdown::CheckShouldStartSchedule() {
   lv::engine::Debug::Log(lv::Format("shortest time left skill: {0}s", static_cast<std::int64_t>(timeLeft.TotalSeconds())));
   CancelSchedule();
   cancelToken_ = std::make_unique<lv::engine::CancellationTokenSource>();
-  ScheduleUpdateTimerSelectedSkill(this, alive_, timeLeft, cancelToken_->Token()).Forget();
+  ScheduleUpdateTimerSelectedSkill(this, AliveToken(), timeLeft, cancelToken_->Token()).Forget();
 }
 
 int UiMainGameSkillDropdown::ScheduleStepSeconds(lv::TimeSpan remaining) {
@@ -154,7 +154,7 @@ int UiMainGameSkillDropdown::ScheduleStepSeconds(lv::TimeSpan remaining) {
 }
 
 lv::engine::Task<void> UiMainGameSkillDropdown::ScheduleUpdateTimerSelectedSkill(UiMainGameSkillDropdown* self,
-                                                                                std::shared_ptr<bool> alive,
+                                                                                lv::core::LifetimeToken alive,
                                                                                 lv::TimeSpan duration,
                                                                                 lv::engine::CancellationToken token) {
   lv::TimeSpan remaining = duration;
@@ -164,7 +164,7 @@ lv::engine::Task<void> UiMainGameSkillDropdown::ScheduleUpdateTimerSelectedSkill
     const std::string text = DurationText(remaining, unit, value);
     const int step = ScheduleStepSeconds(remaining);
     co_await lv::engine::Delay(step * 1000, false, token);
-    if (!*alive) co_return;
+    if (!alive) co_return;
     remaining = remaining - lv::TimeSpan::FromSeconds(step);
     if (self->dropdownDataList_.empty()) co_return;
     SkillDataDropdownOption& first = self->dropdownDataList_.front();

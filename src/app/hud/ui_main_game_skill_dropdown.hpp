@@ -11,6 +11,7 @@
 
 #include "base/event.hpp"
 #include "base/time_span.hpp"
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 
@@ -38,7 +39,7 @@ struct SkillDataDropdownOption {
   lv::TimeSpan timeLeft;  // zero for an effect without an end
 };
 
-class UiMainGameSkillDropdown {
+class UiMainGameSkillDropdown : public lv::core::WithLifetime {
  public:
   static constexpr const char* SkillNamePostFix = "_Name";
   static constexpr const char* SkillDescPostFix = "_Description";
@@ -77,12 +78,11 @@ class UiMainGameSkillDropdown {
  private:
   void CheckShouldStartSchedule();
   static lv::engine::Task<void> ScheduleUpdateTimerSelectedSkill(UiMainGameSkillDropdown* self,
-                                                                 std::shared_ptr<bool> alive, lv::TimeSpan duration,
+                                                                 lv::core::LifetimeToken alive, lv::TimeSpan duration,
                                                                  lv::engine::CancellationToken token);
 
   std::vector<SkillDataDropdownOption> dropdownDataList_;
   std::unique_ptr<lv::engine::CancellationTokenSource> cancelToken_;
-  std::shared_ptr<bool> alive_;
   lv::Connection languageChange_;
   lv::Connection refreshed_;
   lv::Connection restart_;

@@ -26,19 +26,19 @@ void Run(const std::function<void()>& action) {
 }
 }  // namespace
 
-UiMaingameConfirm::UiMaingameConfirm() : alive_(std::make_shared<bool>(true)) {}
+UiMaingameConfirm::UiMaingameConfirm() = default;
 
 UiMaingameConfirm::~UiMaingameConfirm() {
-  *alive_ = false;
+  EndLifetime();
   StopProgress();
   if (fade_) fade_->Kill();
 }
 
 void UiMaingameConfirm::Initialize() {
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   if (auto* animation = animationElement.Get()) {
     animation->onShowComplete.Add([this, alive] {
-      if (alive.expired()) return;
+      if (!alive) return;
       if (auto* group = canvasGroup.Get()) group->SetInteractable(true);
     });
   }
@@ -69,11 +69,11 @@ void UiMaingameConfirm::Show(const std::string& message) {
   if (auto* text = messageText.Get()) text->SetText(message);
   StopProgress();
   if (fade_) fade_->Kill();
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   if (GameObject* bar = progressObject.Get()) {
     progress_ = lv::engine::Tweens::ScaleX(bar->transform(), 0.0f, DefaultTime);
     progress_->OnComplete([this, alive] {
-      if (!alive.expired()) Hide();
+      if (alive) Hide();
     });
   }
   if (auto* group = canvasGroup.Get()) {
@@ -107,10 +107,10 @@ void UiMaingameConfirm::OnWaitingDone() {
 }
 
 void UiMaingameConfirm::Hide() {
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   auto* group = canvasGroup.Get();
   const auto done = [this, alive] {
-    if (alive.expired()) return;
+    if (!alive) return;
     Run(onTimeout_);
     ResetUI();
   };

@@ -6,23 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
-class GameObject;
-class Transform;
 class Tween;
 class UIAnimation;
-namespace ui {
-class Button;
-class CanvasGroup;
-class Text;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {
 
-class UiMaingameConfirm {
+class UiMaingameConfirm : public lv::core::WithLifetime {
  public:
   static constexpr float DefaultTime = 10.0f;
   static constexpr float FadeDuration = 0.5f;
@@ -59,7 +54,6 @@ class UiMaingameConfirm {
   std::function<void()> onReject_;
   std::shared_ptr<lv::engine::Tween> progress_;
   std::shared_ptr<lv::engine::Tween> fade_;
-  std::shared_ptr<bool> alive_;
   bool isShow_ = false;
 };
 

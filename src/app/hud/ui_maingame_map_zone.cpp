@@ -112,8 +112,8 @@ SelectFloorButton* SelectFloorButton::Build(lv::engine::Transform* parent) {
 
 // ---- the map zone
 
-UiMaingameMapZone::UiMaingameMapZone() : alive_(std::make_shared<bool>(true)) {}
-UiMaingameMapZone::~UiMaingameMapZone() { *alive_ = false; }
+UiMaingameMapZone::UiMaingameMapZone() = default;
+UiMaingameMapZone::~UiMaingameMapZone() { EndLifetime(); }
 
 int UiMaingameMapZone::CurrentFloor() { return CurrentFloorValue(); }
 void UiMaingameMapZone::SetCurrentFloor(int floor) { CurrentFloorValue() = floor; }
@@ -236,15 +236,15 @@ void UiMaingameMapZone::OnClickAddFloor() {
 }
 
 lv::engine::Task<void> UiMaingameMapZone::OnConfirmPurchaseFloor(int price, bool isMyRoom) {
-  return PurchaseFloor(this, alive_, price, isMyRoom);
+  return PurchaseFloor(this, AliveToken(), price, isMyRoom);
 }
 
-lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self, std::shared_ptr<bool> alive,
+lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self, lv::core::LifetimeToken alive,
                                                         int price, bool isMyRoom) {
   // Run from the confirmation's button: the confirmation hides once the button's action returns,
   // and would take a refusal shown before then with it. The request starts in the next frame.
   co_await lv::engine::NextFrame();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   WalletData cost;
   cost[CurrencyType::currency02] = price;
   if (!PlayerHub::Wallet().IsEnoughWallet(cost, true)) co_return;
@@ -274,9 +274,9 @@ lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self,
   using Events = FirebaseAnalyticsManager::EventType;
   FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(isMyRoom ? Events::PurchasFloor : Events::PurchasFloorClub));
   NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_unlocked_floor"), true, true);
-  if (answer.result.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.result.RewardSetData, PlayerHub::Wallet());
+  if (answer.result.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.result.RewardSetData);
   PlayerData::UpdatePlayerInfoData(std::move(answer.result.PlayerInfo), answer.result.RewardSetData);
-  if (*alive) self->SetRoomFloorUi(1);
+  if (alive) self->SetRoomFloorUi(1);
   SceneNavigator::HideAlphaOverlay();
 }
 

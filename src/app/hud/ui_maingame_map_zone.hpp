@@ -12,19 +12,11 @@
 #include <vector>
 
 #include "app/hud/hud_location.hpp"
+#include "core/lifetime.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class Image;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 
@@ -53,7 +45,7 @@ class SelectFloorButton final : public lv::engine::Behaviour {
   bool isAddFloor_ = false;
 };
 
-class UiMaingameMapZone {
+class UiMaingameMapZone : public lv::core::WithLifetime {
  public:
   // Travels to a floor of the room the player is in (the own or another player's room, or the
   // visited club's room).
@@ -99,14 +91,13 @@ class UiMaingameMapZone {
   void Build(lv::engine::Transform* parent);
 
  private:
-  static lv::engine::Task<void> PurchaseFloor(UiMaingameMapZone* self, std::shared_ptr<bool> alive, int price,
+  static lv::engine::Task<void> PurchaseFloor(UiMaingameMapZone* self, lv::core::LifetimeToken alive, int price,
                                               bool isMyRoom);
 
   HudLocation location_;
   int roomSet_ = 0;
   int ownerRoomPurchasedFloor_ = 1;
   bool isWarpFloor_ = false;
-  std::shared_ptr<bool> alive_;
 };
 
 class RoomEditorUiButton {

@@ -120,17 +120,17 @@ void UiMaingameMegaphone::OpenBuyMegaphonePanel() {
   NavigationHooks::OpenNode(std::string(Wallet::StoreNodeName));
 }
 
-UiMaingameMegaphone::UiMaingameMegaphone() : alive_(std::make_shared<bool>(true)) {}
-UiMaingameMegaphone::~UiMaingameMegaphone() { *alive_ = false; }
+UiMaingameMegaphone::UiMaingameMegaphone() = default;
+UiMaingameMegaphone::~UiMaingameMegaphone() { EndLifetime(); }
 
 lv::engine::Task<void> UiMaingameMegaphone::SendMegaphoneMessage() {
   lv::engine::ui::InputField* input = inputText.Get();
   if (input == nullptr || input->text().empty()) return lv::engine::CompletedTask();
   if (!CheckResource()) return lv::engine::CompletedTask();
-  return Send(this, alive_, input->text());
+  return Send(this, AliveToken(), input->text());
 }
 
-lv::engine::Task<void> UiMaingameMegaphone::Send(UiMaingameMegaphone* self, std::shared_ptr<bool> alive,
+lv::engine::Task<void> UiMaingameMegaphone::Send(UiMaingameMegaphone* self, lv::core::LifetimeToken alive,
                                                  std::string text) {
   SceneNavigator::ShowAlphaOverlay();
   MegaphoneRequest request{ProfanityChecker::Censoring(std::move(text)), false};
@@ -150,7 +150,7 @@ lv::engine::Task<void> UiMaingameMegaphone::Send(UiMaingameMegaphone* self, std:
   }
   if (!error && answer.success) {
     lv::engine::Debug::Log("[UiMaingameMegaphone] Sent: " + censored);
-    if (*alive) {
+    if (alive) {
       if (auto* field = self->inputText.Get()) field->SetText("");
     }
     PlayerData::UpdatePlayerInfoData(std::move(answer.result.playerInfo), answer.result.rewardSet);

@@ -8,21 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class InputField;
-}  // namespace ui
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 
-class UiMaingameMegaphone {
+class UiMaingameMegaphone : public lv::core::WithLifetime {
  public:
   lv::engine::Ref<lv::engine::GameObject> inputObject;
   lv::engine::Ref<lv::engine::ui::InputField> inputText;
@@ -53,9 +46,8 @@ class UiMaingameMegaphone {
 
  private:
   // The request; `alive` turns false when the input is gone (the HUD of a restart).
-  static lv::engine::Task<void> Send(UiMaingameMegaphone* self, std::shared_ptr<bool> alive, std::string text);
+  static lv::engine::Task<void> Send(UiMaingameMegaphone* self, lv::core::LifetimeToken alive, std::string text);
 
-  std::shared_ptr<bool> alive_;
 };
 
 }  // namespace Lumaville

@@ -142,11 +142,11 @@ Task<void> HandleOnPause::Resume() {
     co_return;
   }
   isResuming_ = true;
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const PauseHandle* pause = &pauseHandle_;
   if (!IsPaused(pause)) {
     co_await lv::engine::WaitUntil([pause] { return IsPaused(pause); }, cancellation_.Token());
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
   }
   resumeHandle_.HandleOnResume(
       MainGameMessageState::CurrentMessage(), [this] { ShowPopupReturnToGame(); }, [this] { ClearState(); });
@@ -162,9 +162,9 @@ void HandleOnPause::ShowPopupReturnToGame() {
 }
 
 Task<void> HandleOnPause::OnConfirmResume() {
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   co_await resumeHandle_.ReturnToGame();
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   ClearState();
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/main_scene/resume_handle.hpp"
 #include "base/event.hpp"
+#include "core/lifetime.hpp"
 #include "engine/tasks.hpp"
 #include "ui/navigation/node.hpp"
 
@@ -56,7 +57,7 @@ class PauseHandle {
   PauseState state_ = PauseState::Idle;
 };
 
-class HandleOnPause {
+class HandleOnPause : public lv::core::WithLifetime {
  public:
   explicit HandleOnPause(MainGameController* mainGameController);
   // Ends the waits of a resume still running.
@@ -87,8 +88,6 @@ class HandleOnPause {
   ResumeHandle resumeHandle_;
   bool isPausing_ = false;
   bool isResuming_ = false;
-  // Set while this object lives: a resume that outlives it stops.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   lv::engine::CancellationTokenSource cancellation_;
 };
 

@@ -104,7 +104,7 @@ void ResumeHandle::HandleOnResume(MainGameMessage mainGameMessage, Action showPo
     }
   });
   // 3. The played time.
-  resumingQueue_.emplace_back([this] { SavePlayedTimeThenNext(this, alive_).Forget(); });
+  resumingQueue_.emplace_back([this] { SavePlayedTimeThenNext(this, AliveToken()).Forget(); });
   // 4. The skip nodes.
   resumingQueue_.emplace_back([this] {
     if (PauseHandle::HasSkipNodeOpen()) {
@@ -115,9 +115,9 @@ void ResumeHandle::HandleOnResume(MainGameMessage mainGameMessage, Action showPo
     }
   });
   // 5. The game mode.
-  resumingQueue_.emplace_back([this] { CheckGameMode(this, alive_).Forget(); });
+  resumingQueue_.emplace_back([this] { CheckGameMode(this, AliveToken()).Forget(); });
   // 6. The environment of the message.
-  resumingQueue_.emplace_back([this] { RunEnvironment(this, alive_).Forget(); });
+  resumingQueue_.emplace_back([this] { RunEnvironment(this, AliveToken()).Forget(); });
   NextQueue();
 }
 
@@ -137,19 +137,19 @@ void ResumeHandle::ClearQueue() {
   if (clear) clear();
 }
 
-Task<void> ResumeHandle::SavePlayedTimeThenNext(ResumeHandle* self, std::weak_ptr<bool> alive) {
+Task<void> ResumeHandle::SavePlayedTimeThenNext(ResumeHandle* self, lv::core::LifetimeToken alive) {
   co_await GameData::SaveOnlinePlayedTime(false);
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   self->NextQueue();
 }
 
-Task<void> ResumeHandle::CheckGameMode(ResumeHandle* self, std::weak_ptr<bool> alive) {
+Task<void> ResumeHandle::CheckGameMode(ResumeHandle* self, lv::core::LifetimeToken alive) {
   if (InMainGameMode()) {
     self->NextQueue();
     co_return;
   }
   co_await ResumeOnNotMaingameMode();
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   self->ClearQueue();
   SceneNavigator::HideAlphaOverlay();
 }
@@ -178,7 +178,7 @@ Task<void> ResumeHandle::Reconnect() {
   if (error) Debug::Log("[ResumeHandle] The reconnection failed: " + lv::DescribeException(error, "unknown error"));
 }
 
-Task<void> ResumeHandle::RunEnvironment(ResumeHandle* self, std::weak_ptr<bool> alive) {
+Task<void> ResumeHandle::RunEnvironment(ResumeHandle* self, lv::core::LifetimeToken alive) {
   self->currentResumeData_ = self->EntryOf(self->lastResumeMessage_);
   if (self->currentResumeData_.HandleEnvironment) {
     std::exception_ptr error;
@@ -187,7 +187,7 @@ Task<void> ResumeHandle::RunEnvironment(ResumeHandle* self, std::weak_ptr<bool> 
     } catch (...) {
       error = std::current_exception();
     }
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
     if (error && !lv::engine::IsCancellation(error)) {
       Debug::Log("[ResumeHandle] The resume's tidying failed: " + lv::DescribeException(error, "unknown error"));
     }
@@ -240,10 +240,10 @@ Task<void> ResumeHandle::HandleOnLoadingSegment() {
 }
 
 Task<void> ResumeHandle::ReturnToGame() {
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const ResumeData data = currentResumeData_;
   if (!NetworkService::IsSocketConnected()) co_await Reconnect();
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   if (data.OnLoadSegmentComplete) data.OnLoadSegmentComplete();
   EndResuming();
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "core/lifetime.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/tasks.hpp"
 
@@ -26,7 +27,7 @@ struct ResumeData {
   bool IsResetPos = false;
 };
 
-class ResumeHandle {
+class ResumeHandle : public lv::core::WithLifetime {
  public:
   using Action = std::function<void()>;
 
@@ -66,9 +67,9 @@ class ResumeHandle {
   lv::engine::Task<void> HandleNodes();
   lv::engine::Task<bool> TryHandlePanelNode(NodeData* nodeData);
   lv::engine::Task<void> HandleOnLoadingSegment();
-  static lv::engine::Task<void> SavePlayedTimeThenNext(ResumeHandle* self, std::weak_ptr<bool> alive);
-  static lv::engine::Task<void> CheckGameMode(ResumeHandle* self, std::weak_ptr<bool> alive);
-  static lv::engine::Task<void> RunEnvironment(ResumeHandle* self, std::weak_ptr<bool> alive);
+  static lv::engine::Task<void> SavePlayedTimeThenNext(ResumeHandle* self, lv::core::LifetimeToken alive);
+  static lv::engine::Task<void> CheckGameMode(ResumeHandle* self, lv::core::LifetimeToken alive);
+  static lv::engine::Task<void> RunEnvironment(ResumeHandle* self, lv::core::LifetimeToken alive);
   static lv::engine::Task<void> ResumeOnNotMaingameMode();
   // The socket again, the online status and the followed players' statuses; a failure is logged.
   static lv::engine::Task<void> Reconnect();
@@ -80,7 +81,6 @@ class ResumeHandle {
   ResumeData currentResumeData_;
   Action showPopupReturnToGame_;
   Action clearState_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

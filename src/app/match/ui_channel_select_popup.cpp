@@ -194,7 +194,7 @@ void UiChannelSelectPopup::ComputeLimits() {
 UiChannelSelectPopup::UiChannelSelectPopup() = default;
 
 UiChannelSelectPopup::~UiChannelSelectPopup() {
-  *alive_ = false;
+  EndLifetime();
   if (CanvasPopup() == this) CanvasPopup() = nullptr;
   pinAssetsGroup.Dispose();
 }
@@ -261,7 +261,7 @@ void UiChannelSelectPopup::ShowChannelsPopup(std::string locationId, OnFinish fi
 
 Task<void> UiChannelSelectPopup::ShowMultipleMaps(UiChannelSelectPopup* self, std::string locationId,
                                                   std::vector<std::pair<std::string, std::vector<std::string>>> maps) {
-  std::weak_ptr<bool> alive = self->alive_;
+  const lv::core::LifetimeToken alive = self->AliveToken();
   if (self->toolTipButton) self->toolTipButton->SetTooltipType(TooltipType::Travel_Multi);
   if (self->headerText) self->headerText->SetText(LocalizationSystem::GetText(locationId));
   PopupParts::SetVisible(self->singleMapImage.Get(), false);
@@ -270,7 +270,7 @@ Task<void> UiChannelSelectPopup::ShowMultipleMaps(UiChannelSelectPopup* self, st
   const TravelDataContainer& travel = GameDatabase::Instance().TravelDataContainer();
   for (auto& [mapId, zones] : maps) {
     std::string sprite = co_await MapSprite(self, mapId);
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
     if (sprite.empty() && !PlayerData::IsDeveloper()) continue;
     auto* copy = lv::engine::Object::Instantiate(self->mapSelectPrefab.Get(), self->multipleMapContainer.Get());
     copy->TakeOwnWidgets();
@@ -295,10 +295,10 @@ Task<void> UiChannelSelectPopup::ShowMultipleMaps(UiChannelSelectPopup* self, st
 
 Task<void> UiChannelSelectPopup::ShowSingleMap(UiChannelSelectPopup* self, std::string mapId,
                                                std::vector<std::string> zoneIds) {
-  std::weak_ptr<bool> alive = self->alive_;
+  const lv::core::LifetimeToken alive = self->AliveToken();
   self->currentMapId = mapId;
   std::string sprite = co_await MapSprite(self, mapId);
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   if (self->singleMapImage) self->singleMapImage->SetSprite(sprite);
   if (self->headerText) self->headerText->SetText(LocalizationSystem::GetText(mapId));
   co_await OnSelectMap(self, mapId, std::move(zoneIds), true);
@@ -329,7 +329,7 @@ void UiChannelSelectPopup::OnSelectMapNode(const std::string& mapId, const std::
 
 Task<void> UiChannelSelectPopup::OnSelectMap(UiChannelSelectPopup* self, std::string mapId,
                                              std::vector<std::string> zoneIds, bool isOpen) {
-  std::weak_ptr<bool> alive = self->alive_;
+  const lv::core::LifetimeToken alive = self->AliveToken();
   SceneNavigator::ShowClearOverlay();
   SetText(self->zoneText.Get(), isOpen ? LocalizationSystem::GetText(mapId + "_zone") : "");
   SetText(self->npcText.Get(), isOpen ? LocalizationSystem::GetText(mapId + "_npc") : "");
@@ -348,7 +348,7 @@ Task<void> UiChannelSelectPopup::OnSelectMap(UiChannelSelectPopup* self, std::st
   } else {
     lv::engine::Debug::LogError("The channel popup needs the main scene's match module");
   }
-  if (alive.expired()) {
+  if (!alive) {
     SceneNavigator::HideClearOverlay();
     co_return;
   }
@@ -412,9 +412,9 @@ void UiChannelSelectPopup::DestroyMapNodes() {
 
 void UiChannelSelectPopup::OnSelectChannel(const SystemChannelInfo& channel) {
   SystemChannelInfo chosen = channel;
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   auto finish = [this, alive, chosen] {
-    if (alive.expired()) return;
+    if (!alive) return;
     OnFinish action = onFinish;
     std::string mapId = currentMapId;
     CloseChannelSelectPopup();

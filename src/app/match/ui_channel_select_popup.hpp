@@ -15,6 +15,7 @@
 
 #include "app/match/match_records.hpp"
 #include "content/pin_asset.hpp"
+#include "core/lifetime.hpp"
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
 #include "ui/popups/base_popup.hpp"
@@ -83,7 +84,7 @@ class UiMatchButton : public lv::engine::Cloneable<UiMatchButton> {
   std::optional<SystemChannelInfo> channelInfo;
 };
 
-class UiChannelSelectPopup : public BasePopup {
+class UiChannelSelectPopup : public BasePopup, public lv::core::WithLifetime {
  public:
   using OnFinish = std::function<void(const SystemChannelInfo& channel, const std::string& mapId)>;
   using SpriteGroup = Orvenic::Hollowmere::Addressable::PinAssetsGroup<lv::services::content::Sprite>;
@@ -163,8 +164,6 @@ class UiChannelSelectPopup : public BasePopup {
   OnFinish onFinish;
   std::string currentMapId;
   SpriteGroup pinAssetsGroup;
-  // Cut when the popup goes, so that a query still running finds no popup.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

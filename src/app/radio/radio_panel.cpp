@@ -219,7 +219,7 @@ lv::engine::Task<void> RadioPanel::RequsetRadioConfirmChannelAsync() {
       // The server took the price: the station is the pub's whatever happens to the answer here.
       try {
         PlayerData::UpdatePlayerInfoDataPartial(answer.result.PlayerInfo);
-        if (answer.result.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.result.RewardSetData, PlayerHub::Wallet());
+        if (answer.result.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.result.RewardSetData);
       } catch (const std::exception& e) {
         Debug::LogError(std::string("[RadioPanel] The answer of the station change could not be applied: ") + e.what());
       }

@@ -7,10 +7,10 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
 class AudioSource;
-class RectTransform;
 }  // namespace lv::engine
 
 namespace Lumaville {

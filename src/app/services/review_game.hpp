@@ -9,15 +9,8 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/navigation/navigation_node.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class InputField;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -10,15 +10,7 @@
 
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class InputField;
-}  // namespace ui
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville::Setting {
 

@@ -34,12 +34,12 @@ bool GiftPending() {
 // The hub's claim of the account-binding gift (its one road to the gift); once it went through,
 // the player record and the wallet are read again so that the counter and the gift show, and the
 // marker follows the counter.
-lv::engine::Task<void> ClaimGift(std::weak_ptr<bool> alive, SettingAccount* page) {
+lv::engine::Task<void> ClaimGift(lv::core::LifetimeToken alive, SettingAccount* page) {
   if (!GiftPending()) co_return;
   co_await PlayerHub::CheckGivawayMoon();
   co_await PlayerHub::RefreshPlayerInfo(true);
   if (!GiftPending()) co_await PlayerHub::Wallet().UpdateWalletAsync();
-  if (!alive.expired()) page->CheckLinkGivawayWarning();
+  if (alive) page->CheckLinkGivawayWarning();
 }
 
 }  // namespace
@@ -118,11 +118,11 @@ void SettingAccount::ManageProvider(SignInMethod method) {
     SceneNavigator::HideAlphaOverlay();
     return;
   }
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   NetworkService::LinkProvider(method, [this, alive, method](bool success) {
     // The result may come on another thread: handled on the main thread.
     lv::engine::MainThreadDispatcher::Enqueue([this, alive, method, success] {
-      if (alive.expired()) {
+      if (!alive) {
         SceneNavigator::HideAlphaOverlay();
         return;
       }
@@ -136,7 +136,7 @@ void SettingAccount::OnLinkFinishedBySignInMethod(bool success, SignInMethod met
   if (!success) return;
   NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_link", SignInMethodName(method)));
   SetLinkedLoginButton(method);
-  ClaimGift(alive_, this).Forget();
+  ClaimGift(AliveToken(), this).Forget();
 }
 
 void SettingAccount::CheckLinkGivawayWarning() {

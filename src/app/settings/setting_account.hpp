@@ -11,23 +11,16 @@
 
 #include "app/settings/base_setting_component.hpp"
 #include "app/settings/delete_account.hpp"
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "net/sign_in_providers.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 
 class LocalizedTextUI;
 
-class SettingAccount final : public BaseSettingComponent {
+class SettingAccount final : public BaseSettingComponent, public lv::core::WithLifetime {
  public:
   struct SignInUI {
     lv::engine::Ref<lv::engine::ui::Button> linkButton;
@@ -76,8 +69,6 @@ class SettingAccount final : public BaseSettingComponent {
   static lv::engine::GameObject* Build(SettingAccount& page, lv::engine::Transform* parent);
 
  private:
-  // Cleared with the page: a link result that arrives after the panel closed touches nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

@@ -40,9 +40,9 @@ void SettingDisplay::TextureQualityValueChange(int level) {
   }
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) return;
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   auto revert = [this, alive] {
-    if (!alive.expired()) textureToggles.Trigger(currentLavel, true);
+    if (alive) textureToggles.Trigger(currentLavel, true);
   };
   UIAlertPopupData data;
   data.title = LocalizationSystem::GetText("warning_title");
@@ -52,7 +52,7 @@ void SettingDisplay::TextureQualityValueChange(int level) {
   data.OnConfirm = revert;
   data.OnClose = revert;
   data.OnCancel = [this, alive] {
-    if (!alive.expired()) ChangeQuality(kHigh);
+    if (alive) ChangeQuality(kHigh);
   };
   NavigatorState::ShowAlertPopup(std::move(data));
 }

@@ -5,16 +5,13 @@
 #include <memory>
 
 #include "app/settings/base_setting_component.hpp"
+#include "core/lifetime.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/widgets/toggle_single_value.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 
 namespace Lumaville {
 
-class SettingDisplay final : public BaseSettingComponent {
+class SettingDisplay final : public BaseSettingComponent, public lv::core::WithLifetime {
  public:
   ToggleSingleValue textureToggles;
   ToggleSingleValue limitFramerateToggle;
@@ -32,8 +29,6 @@ class SettingDisplay final : public BaseSettingComponent {
   static lv::engine::GameObject* Build(SettingDisplay& page, lv::engine::Transform* parent);
 
  private:
-  // Cleared with the page: a popup answered after the panel closed changes nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

@@ -11,14 +11,14 @@ namespace Lumaville {
 
 namespace {
 
-lv::engine::Task<void> RefreshPage(std::weak_ptr<bool> alive, SettingNotice* page) {
+lv::engine::Task<void> RefreshPage(lv::core::LifetimeToken alive, SettingNotice* page) {
   page->module.ClearAll();
   std::function<void()> onNoData = [alive, page] {
-    if (!alive.expired()) page->DisplayNoItem();
+    if (alive) page->DisplayNoItem();
   };
   std::optional<std::vector<std::string>> groups = page->groupIds;
   co_await page->module.InitBanners(std::move(groups), std::move(onNoData), 0);
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   page->module.RefreshPanelSize();
 }
 
@@ -26,7 +26,7 @@ lv::engine::Task<void> RefreshPage(std::weak_ptr<bool> alive, SettingNotice* pag
 
 void SettingNotice::RefreshPanel() { Refresh().Forget(); }
 
-lv::engine::Task<void> SettingNotice::Refresh() { return RefreshPage(alive_, this); }
+lv::engine::Task<void> SettingNotice::Refresh() { return RefreshPage(AliveToken(), this); }
 
 void SettingNotice::DisplayNoItem() {
   if (lv::engine::GameObject* label = noItemLabel.Get()) label->SetActive(true);

@@ -6,18 +6,15 @@
 #include <vector>
 
 #include "app/settings/base_setting_component.hpp"
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "mail/notice_banner_module.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 
 namespace Lumaville {
 
-class SettingNotice : public BaseSettingComponent {
+class SettingNotice : public BaseSettingComponent, public lv::core::WithLifetime {
  public:
   NoticeBannerModule module;
   lv::engine::Ref<lv::engine::GameObject> contentPanel;
@@ -32,9 +29,6 @@ class SettingNotice : public BaseSettingComponent {
   // The page's widgets with its groups.
   static lv::engine::GameObject* BuildWithGroups(SettingNotice& page, lv::engine::Transform* parent,
                                                  std::vector<std::string> groups);
-
- private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The two notice pages: the game's news and the store (NoticeA), the events (NoticeB).

@@ -4,12 +4,8 @@
 // go (their owners schedule the next one by the record); the daily switch schedules or cancels the
 // daily reminder.
 #include "app/settings/base_setting_component.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/widgets/toggle_single_value.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -11,11 +11,10 @@
 #include "app/settings/setting_panel_type.hpp"
 #include "base/event.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/navigation/navigation_node.hpp"
 
 namespace lv::engine {
-class GameObject;
-class Transform;
 class UIAnimation;
 }  // namespace lv::engine
 

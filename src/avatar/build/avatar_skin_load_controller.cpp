@@ -28,7 +28,7 @@ namespace sk = lv::engine::skeleton;
 AvatarSkinLoadController::AvatarSkinLoadController() = default;
 
 AvatarSkinLoadController::~AvatarSkinLoadController() {
-  *alive_ = false;
+  EndLifetime();
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -55,7 +55,7 @@ AvatarSkinLoadController* AvatarSkinLoadController::Instance() {
 }
 
 void AvatarSkinLoadController::OnDestroy() {
-  *alive_ = false;
+  EndLifetime();
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -99,13 +99,13 @@ void AvatarSkinLoadController::Initialize(std::shared_ptr<const sk::SkeletonData
         if (texture) texture->Release();
       });
   instance_ = this;
-  BuildRunner(this, alive_).Forget();
+  BuildRunner(this, AliveToken()).Forget();
 }
 
 void AvatarSkinLoadController::Enqueue(Job job) { queue_.push_back(std::move(job)); }
 
-Task<void> AvatarSkinLoadController::BuildRunner(AvatarSkinLoadController* self, std::shared_ptr<bool> alive) {
-  const bool* live = alive.get();
+Task<void> AvatarSkinLoadController::BuildRunner(AvatarSkinLoadController* self, lv::core::LifetimeToken alive) {
+  const lv::core::LifetimeToken* live = &alive;
   for (;;) {
     auto ready = [live, self] { return !*live || !self->queue_.empty(); };
     co_await lv::engine::WaitUntil(ready);

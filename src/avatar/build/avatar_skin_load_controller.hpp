@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "avatar/build/avatar_skin_builder.hpp"
+#include "core/lifetime.hpp"
 #include "core/multi_tier_cache.hpp"
 #include "data/records/avatar_data.hpp"
 #include "protocol/shared_enums.hpp"
@@ -36,7 +37,7 @@ struct AvatarDataKeyHash {
   std::size_t operator()(const Lumaville::AvatarDataV2& data) const;
 };
 
-class AvatarSkinLoadController final : public lv::engine::Behaviour {
+class AvatarSkinLoadController final : public lv::engine::Behaviour, public lv::core::WithLifetime {
  public:
   struct ItemTypeData {
     Lumaville::ItemSubtype Subtype = Lumaville::ItemSubtype::head;
@@ -110,7 +111,7 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour {
  private:
   using Job = std::function<lv::engine::Task<void>()>;
   void Enqueue(Job job);
-  static lv::engine::Task<void> BuildRunner(AvatarSkinLoadController* self, std::shared_ptr<bool> alive);
+  static lv::engine::Task<void> BuildRunner(AvatarSkinLoadController* self, lv::core::LifetimeToken alive);
   static lv::engine::Task<void> AvatarSkinJob(AvatarSkinLoadController* self, Lumaville::AvatarDataV2 avatar, bool repack,
                                               lv::engine::CancellationToken token, bool forceStatic,
                                               lv::engine::CompletionSource<AvatarSkin> source);
@@ -139,7 +140,6 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour {
   std::deque<Job> queue_;
   lv::engine::CompletionSource<void> wake_;
   bool running_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Orvenic::Hollowmere::Avatar

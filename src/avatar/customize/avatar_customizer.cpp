@@ -69,7 +69,7 @@ void AvatarCustomizerSkin::ClearTmp() {
 AvatarCustomizer::AvatarCustomizer() = default;
 
 AvatarCustomizer::~AvatarCustomizer() {
-  *alive_ = false;
+  EndLifetime();
   currentAction_.Dispose();
   functionalSkinHandler_ = nullptr;  // its objects go with the avatar that owns both
   ClearSkinData();
@@ -121,23 +121,23 @@ lv::engine::Task<void> AvatarCustomizer::ApplyFunctionalAvatarSkin(AvatarDataV2 
   if (!functionalSkinHandler_) co_return;
   // The customizer goes with its avatar, also between the frames of this pass: the pass then ends
   // as cancelled.
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   for (const auto& [subtype, emptyId] : FunctionalSkinConvertionConfigure::subtypeDefaultId()) {
     const std::string itemId = avatarData[subtype].value_or("");
     if (itemId.empty() || itemId == emptyId) {
       co_await functionalSkinHandler_->ClearCurrent(subtype);
-      if (!*alive) throw lv::engine::OperationCanceled();
+      if (!alive) throw lv::engine::OperationCanceled();
       continue;
     }
     if (functionalSkinHandler_->IsAreadyApplyed(subtype, itemId)) continue;
     co_await functionalSkinHandler_->ClearCurrent(subtype);
-    if (!*alive) throw lv::engine::OperationCanceled();
+    if (!alive) throw lv::engine::OperationCanceled();
     auto record = Lumaville::GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
     if (!record) continue;
     const SkinCommnadFunc func = SkinCommnadFuncExtention::ToSkinCommandFunc(record->masterItem.ItemFunction());
     if (func == SkinCommnadFunc::normal) continue;
     co_await functionalSkinHandler_->Apply(record, subtype, func, currentFaceDirection_);
-    if (!*alive) throw lv::engine::OperationCanceled();
+    if (!alive) throw lv::engine::OperationCanceled();
   }
   currentAvatarDataV2_ = avatarData;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "avatar/build/avatar_skin_builder.hpp"
+#include "core/lifetime.hpp"
 #include "core/load_action.hpp"
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/avatar_data.hpp"
@@ -52,7 +53,7 @@ class AvatarCustomizerSkin {
   void ClearTmp();
 };
 
-class AvatarCustomizer {
+class AvatarCustomizer : public lv::core::WithLifetime {
  public:
   AvatarCustomizer();
   ~AvatarCustomizer();
@@ -114,8 +115,6 @@ class AvatarCustomizer {
   void TurnSeparator();
 
   Lumaville::LoadAction currentAction_;
-  // Cleared when the customizer goes, for the passes that wait across frames.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   AvatarFunctionalSkinHandler* functionalSkinHandler_ = nullptr;
   lv::engine::skeleton::Skeleton* skeleton_ = nullptr;
   std::optional<AvatarSkin> currentAvatarSkin_;

@@ -12,6 +12,7 @@
 #include "avatar/emotes/emotion_types.hpp"
 #include "avatar/emotes/favorite_emotion.hpp"
 #include "data/records/avatar_animation_records.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "world/characters/character_types.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
@@ -19,19 +20,6 @@
 #include "ui/navigation/navigation_node.hpp"
 
 class BaseSubEmotion;
-
-namespace lv::engine {
-class GameObject;
-class RectTransform;
-class Transform;
-namespace ui {
-class Image;
-class ScrollRect;
-class Text;
-class Toggle;
-class ToggleGroup;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 class CharacterAnimator;

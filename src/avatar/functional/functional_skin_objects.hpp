@@ -10,9 +10,9 @@
 #include "avatar/functional/functional_skin_configure.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
-class GameObject;
 class MeshRenderer;
 }  // namespace lv::engine
 namespace lv::engine::skeleton {

@@ -92,7 +92,7 @@ lv::engine::Task<void> ToolActionTask::Run(ToolActionTask* self, lv::engine::Can
 AvatarToolGenerator::AvatarToolGenerator() = default;
 
 AvatarToolGenerator::~AvatarToolGenerator() {
-  *alive_ = false;
+  EndLifetime();
   StopActionTask();
 }
 
@@ -119,17 +119,17 @@ lv::engine::Task<void> AvatarToolGenerator::CreateToolForAnimation(std::string a
   co_await LoadObjects(std::move(animationId));
 }
 
-lv::engine::Task<void> AvatarToolGenerator::LoadObjects(std::string animationId) { return LoadAndContinue(this, std::move(animationId), alive_); }
+lv::engine::Task<void> AvatarToolGenerator::LoadObjects(std::string animationId) { return LoadAndContinue(this, std::move(animationId), AliveToken()); }
 
 lv::engine::Task<void> AvatarToolGenerator::LoadAndContinue(AvatarToolGenerator* self, std::string animationId,
-                                                           std::shared_ptr<bool> alive) {
+                                                           lv::core::LifetimeToken alive) {
   std::exception_ptr failed;
   try {
     co_await LoadBody(self, animationId, alive);
   } catch (...) {
     failed = std::current_exception();
   }
-  if (*alive) {
+  if (alive) {
     self->isGenerating_ = false;
     if (!self->commnadQueue_.empty()) {
       std::string next = self->commnadQueue_.front();
@@ -140,7 +140,7 @@ lv::engine::Task<void> AvatarToolGenerator::LoadAndContinue(AvatarToolGenerator*
   if (failed) std::rethrow_exception(failed);
 }
 
-lv::engine::Task<void> AvatarToolGenerator::LoadBody(AvatarToolGenerator* self, std::string animationId, std::shared_ptr<bool> alive) {
+lv::engine::Task<void> AvatarToolGenerator::LoadBody(AvatarToolGenerator* self, std::string animationId, lv::core::LifetimeToken alive) {
   self->ReturnCurrentObject();
   self->StopActionTask();
   if (!self->actionToolInfo_) co_return;
@@ -156,7 +156,7 @@ lv::engine::Task<void> AvatarToolGenerator::LoadBody(AvatarToolGenerator* self, 
   self->SetupChangeBoneEvent(animationId, true);
   for (const ToolSlot& slot : slots) {
     std::shared_ptr<lv::engine::Sprite> sprite = co_await self->LoadSprite(slot.name);
-    if (!*alive) co_return;
+    if (!alive) co_return;
     self->PlaceTool(animationId, slot, std::move(sprite));
   }
   self->currentAnimationId_ = animationId;
@@ -167,7 +167,7 @@ lv::engine::Task<std::shared_ptr<lv::engine::Sprite>> AvatarToolGenerator::LoadS
     lv::engine::Debug::Log("Use loaded sprite <" + name + ">");
     co_return it->second.sprite;
   }
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const std::string path = basePath_ + name + ".png";
   auto pin = addressable::PinAsset<content::Sprite>::LoadAssetAsync(path);
   std::shared_ptr<const content::Sprite> asset = co_await pin.GetResultOrDefaultAsync();
@@ -176,7 +176,7 @@ lv::engine::Task<std::shared_ptr<lv::engine::Sprite>> AvatarToolGenerator::LoadS
     pin.Dispose();
     throw std::runtime_error("The tool sprite " + path + " does not load");
   }
-  if (!*alive) co_return sprite;  // the generator is gone: the handle is dropped with it
+  if (!alive) co_return sprite;  // the generator is gone: the handle is dropped with it
   auto [it, added] = loadedSprites_.emplace(name, LoadedSprite{sprite, pin});
   if (!added) pin.Dispose();
   co_return it->second.sprite;

@@ -12,13 +12,14 @@
 
 #include "avatar/tools/tool_objects.hpp"
 #include "content/pin_asset.hpp"
+#include "core/lifetime.hpp"
 #include "engine/routine.hpp"
 #include "engine/tasks/task.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "services/content/assets.hpp"
 
 namespace lv::engine {
 class Behaviour;
-class GameObject;
 class Sprite;
 }  // namespace lv::engine
 
@@ -78,7 +79,7 @@ class ToolActionTask {
   lv::engine::Routine routine_;
 };
 
-class AvatarToolGenerator {
+class AvatarToolGenerator : public lv::core::WithLifetime {
  public:
   static constexpr const char* DefaultBasePath = "Assets/QvResources/Graphic/avatar/tools/";
 
@@ -124,8 +125,8 @@ class AvatarToolGenerator {
     std::shared_ptr<lv::engine::Sprite> sprite;
     Lumaville::Orvenic::Hollowmere::Addressable::PinAsset<lv::services::content::Sprite> handle;
   };
-  static lv::engine::Task<void> LoadBody(AvatarToolGenerator* self, std::string animationId, std::shared_ptr<bool> alive);
-  static lv::engine::Task<void> LoadAndContinue(AvatarToolGenerator* self, std::string animationId, std::shared_ptr<bool> alive);
+  static lv::engine::Task<void> LoadBody(AvatarToolGenerator* self, std::string animationId, lv::core::LifetimeToken alive);
+  static lv::engine::Task<void> LoadAndContinue(AvatarToolGenerator* self, std::string animationId, lv::core::LifetimeToken alive);
   lv::engine::Task<std::shared_ptr<lv::engine::Sprite>> LoadSprite(std::string name);
   void ReturnCurrentObject();
   void UnloadUnmatchesSprite(const std::vector<ToolSlot>& slots);
@@ -145,7 +146,6 @@ class AvatarToolGenerator {
   lv::engine::Behaviour* manager_ = nullptr;
   bool isInitialized_ = false;
   bool isGenerating_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Orvenic::Hollowmere::Avatar

@@ -26,7 +26,7 @@ AvatarIconManager::AvatarIconManager(const AvatarIconManager& other)
       keepSpineOnDisabled(other.keepSpineOnDisabled) {}
 
 AvatarIconManager::~AvatarIconManager() {
-  *alive_ = false;
+  EndLifetime();
   if (loadAction_) loadAction_->Dispose();
 }
 
@@ -45,31 +45,31 @@ lv::engine::Task<void> AvatarIconManager::AddQueueReplaceItemAvatar(std::string 
   if (skeletonGraphic) skeletonGraphic->SetEnabled(false);
   if (!loadAction_) loadAction_ = std::make_unique<Lumaville::LoadAction>();
   loadAction_->Cancel();
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   auto run = [this, rawItemId, alive](Lumaville::LoadAction& action, lv::engine::CancellationToken token) {
     return LoadRun(this, action, rawItemId, token, alive);
   };
   co_await loadAction_->StartNew(run);
-  if (*alive && onFinish) onFinish();
+  if (alive && onFinish) onFinish();
 }
 
 lv::engine::Task<void> AvatarIconManager::LoadRun(AvatarIconManager* self, Lumaville::LoadAction& action, std::string rawItemId,
-                                                  lv::engine::CancellationToken token, std::shared_ptr<bool> alive) {
+                                                  lv::engine::CancellationToken token, lv::core::LifetimeToken alive) {
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (!loader) throw std::logic_error("AvatarIconManager: no avatar skin loader");
   AvatarSkin built = co_await loader->EnqueueLoadItemIconAsync(rawItemId, token);
-  if (!*alive || token.IsCancellationRequested()) {
+  if (!alive || token.IsCancellationRequested()) {
     if (auto* live = AvatarSkinLoadController::Live()) live->ReturnItemIcon(built);
     token.ThrowIfCancellationRequested();
     co_return;
   }
   self->skin_ = built;
   action.AppendDisposeSubject([alive, self] {
-    if (*alive) self->ReturnSkin();
+    if (alive) self->ReturnSkin();
   });
   co_await lv::engine::NextFrame();
   token.ThrowIfCancellationRequested();
-  if (!*alive || !self->skin_) co_return;
+  if (!alive || !self->skin_) co_return;
   self->Init();
   if (self->skeleton && self->skin_->Skin) {
     self->skeleton->SetSkin(self->skin_->Skin);
@@ -128,25 +128,26 @@ AvatarCharacterIconUI::AvatarCharacterIconUI() : loadAction_(std::make_unique<Lu
 
 AvatarCharacterIconUI::AvatarCharacterIconUI(const AvatarCharacterIconUI& other)
     : lv::engine::Cloneable<AvatarCharacterIconUI>(other),
+      lv::core::WithLifetime(other),
       image(other.image),
       loading(other.loading),
       loadAction_(std::make_unique<Lumaville::LoadAction>()) {}
 
 AvatarCharacterIconUI::~AvatarCharacterIconUI() {
-  *alive_ = false;
+  EndLifetime();
   loadAction_->Dispose();
 }
 
 void AvatarCharacterIconUI::Apply(const Lumaville::AvatarDataV2& data) {
   loadAction_->Cancel();
   if (loading) loading->SetActive(true);
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   auto run = [this, data, alive](Lumaville::LoadAction& action, lv::engine::CancellationToken) { return LoadRun(this, action, data, alive); };
   loadAction_->StartNew(run).Forget();
 }
 
 lv::engine::Task<void> AvatarCharacterIconUI::LoadRun(AvatarCharacterIconUI* self, Lumaville::LoadAction& action,
-                                                      Lumaville::AvatarDataV2 data, std::shared_ptr<bool> alive) {
+                                                      Lumaville::AvatarDataV2 data, lv::core::LifetimeToken alive) {
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (!loader) throw std::logic_error("AvatarCharacterIconUI: no avatar skin loader");
   std::shared_ptr<lv::engine::RenderTexture> picture = co_await loader->EnqueueLoadStaticIconAsync(data, {});
@@ -154,7 +155,7 @@ lv::engine::Task<void> AvatarCharacterIconUI::LoadRun(AvatarCharacterIconUI* sel
   action.AppendDisposeSubject([data] {
     if (auto* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(data);
   });
-  if (!*alive) co_return;
+  if (!alive) co_return;
   self->shown_ = picture;
   if (self->image) {
     self->image->SetEnabled(true);

@@ -13,6 +13,7 @@
 #include "avatar/build/avatar_skin_builder.hpp"
 #include "avatar/view/base_avatar_manager.hpp"
 #include "core/icon_spine_utils.hpp"
+#include "core/lifetime.hpp"
 #include "core/load_action.hpp"
 #include "data/item/category_data.hpp"
 #include "data/records/avatar_data.hpp"
@@ -62,7 +63,7 @@ class AvatarIconManager final : public lv::engine::Cloneable<AvatarIconManager, 
 
  private:
   static lv::engine::Task<void> LoadRun(AvatarIconManager* self, Lumaville::LoadAction& action, std::string rawItemId,
-                                        lv::engine::CancellationToken token, std::shared_ptr<bool> alive);
+                                        lv::engine::CancellationToken token, lv::core::LifetimeToken alive);
   void ReturnSkin();
   std::optional<AvatarSkin> skin_;
   std::unique_ptr<Lumaville::LoadAction> loadAction_;
@@ -75,7 +76,7 @@ class AvatarIconSpine final : public lv::engine::Cloneable<AvatarIconSpine, Luma
                                                    std::function<void()> onFinish) override;
 };
 
-class AvatarCharacterIconUI final : public lv::engine::Cloneable<AvatarCharacterIconUI> {
+class AvatarCharacterIconUI final : public lv::engine::Cloneable<AvatarCharacterIconUI>, public lv::core::WithLifetime {
  public:
   AvatarCharacterIconUI();
   AvatarCharacterIconUI(const AvatarCharacterIconUI& other);
@@ -94,10 +95,9 @@ class AvatarCharacterIconUI final : public lv::engine::Cloneable<AvatarCharacter
 
  private:
   static lv::engine::Task<void> LoadRun(AvatarCharacterIconUI* self, Lumaville::LoadAction& action, Lumaville::AvatarDataV2 data,
-                                        std::shared_ptr<bool> alive);
+                                        lv::core::LifetimeToken alive);
   std::unique_ptr<Lumaville::LoadAction> loadAction_;
   std::shared_ptr<lv::engine::RenderTexture> shown_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class SpineSkinManager {

@@ -52,20 +52,20 @@ lv::engine::Task<void> AvatarUiManager::ReplaceAvatarDataAsync(Lumaville::Avatar
 
 lv::engine::Task<void> AvatarUiManager::ReplacePartAvatarAsync(std::string rawItemId, Lumaville::CategoryData) {
   if (rawItemId.find_first_not_of(" \t\r\n") == std::string::npos) co_return;
-  co_await ReplacePart(this, std::move(rawItemId), alive_);
+  co_await ReplacePart(this, std::move(rawItemId), AliveToken());
 }
 
-lv::engine::Task<void> AvatarUiManager::ReplacePart(AvatarUiManager* self, std::string rawItemId, std::shared_ptr<bool> alive) {
+lv::engine::Task<void> AvatarUiManager::ReplacePart(AvatarUiManager* self, std::string rawItemId, lv::core::LifetimeToken alive) {
   self->Init();
   const Lumaville::ItemId id = Lumaville::ItemId::Parse(rawItemId);
-  const bool* gone = alive.get();
+  const lv::core::LifetimeToken* gone = &alive;
   const std::optional<Lumaville::AvatarDataV2>* data = &self->currentAvatarData_;
   co_await lv::engine::WaitUntil([gone, data] { return !*gone || data->has_value(); });
-  if (!*alive) co_return;
+  if (!alive) co_return;
   (*self->currentAvatarData_)[id.Subtype] = rawItemId;
   Lumaville::AvatarDataV2 shown = *self->currentAvatarData_;
   co_await self->avatarCustomizer->ApplyAvatarDataAsync(shown, self->skeleton, true, false);
-  if (!*alive) co_return;
+  if (!alive) co_return;
   self->ApplyVfxOnCostume(shown);
 }
 

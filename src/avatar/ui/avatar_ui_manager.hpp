@@ -9,6 +9,7 @@
 #include "avatar/effects/avatar_vfx.hpp"
 #include "avatar/functional/avatar_functional_skin_handler.hpp"
 #include "avatar/view/base_avatar_manager.hpp"
+#include "core/lifetime.hpp"
 #include "data/item/category_data.hpp"
 #include "data/records/avatar_data.hpp"
 #include "engine/math.hpp"
@@ -67,7 +68,7 @@ class AvatarUiManager final : public lv::engine::Cloneable<AvatarUiManager, Base
   void SetActiveVfx(Lumaville::eEffectSubFeature point, const std::string& assetName, const std::string& itemId);
   void ApplyVfxFacing();
   void CloseUpCheck();
-  static lv::engine::Task<void> ReplacePart(AvatarUiManager* self, std::string rawItemId, std::shared_ptr<bool> alive);
+  static lv::engine::Task<void> ReplacePart(AvatarUiManager* self, std::string rawItemId, lv::core::LifetimeToken alive);
   std::optional<Lumaville::AvatarDataV2> currentAvatarData_;
 };
 

@@ -21,6 +21,7 @@ BaseAvatarManager::BaseAvatarManager()
 // A copy starts with its own customizer and generator (the tool settings are copied) and no skeleton.
 BaseAvatarManager::BaseAvatarManager(const BaseAvatarManager& other)
     : lv::engine::Behaviour(other),
+      lv::core::WithLifetime(other),
       hatAsEarringVfxException(other.hatAsEarringVfxException),
       skinType(other.skinType),
       avatarCustomizer(std::make_unique<AvatarCustomizer>()),
@@ -31,7 +32,7 @@ BaseAvatarManager::BaseAvatarManager(const BaseAvatarManager& other)
   toolGenerator->isUI = other.toolGenerator->isUI;
 }
 
-BaseAvatarManager::~BaseAvatarManager() { *alive_ = false; }
+BaseAvatarManager::~BaseAvatarManager() { EndLifetime(); }
 
 bool BaseAvatarManager::IsInside(const lv::engine::GameObject* obj) const {
   for (const lv::engine::Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent()) {
@@ -80,13 +81,13 @@ void BaseAvatarManager::PlayOneTimeAnimation(const std::string& animationId, std
 }
 
 void BaseAvatarManager::StartAnimation(const std::string& animationId, bool isLoop, std::function<void()> onFinish) {
-  SetAnimationAsync(this, animationId, isLoop, std::move(onFinish), alive_).Forget();
+  SetAnimationAsync(this, animationId, isLoop, std::move(onFinish), AliveToken()).Forget();
 }
 
 lv::engine::Task<void> BaseAvatarManager::SetAnimationAsync(BaseAvatarManager* self, std::string animationId, bool isLoop,
-                                                            std::function<void()> onFinish, std::shared_ptr<bool> alive) {
+                                                            std::function<void()> onFinish, lv::core::LifetimeToken alive) {
   co_await self->toolGenerator->CreateToolForAnimation(animationId);
-  if (!*alive || !self->spineAnimationState) co_return;
+  if (!alive || !self->spineAnimationState) co_return;
   self->finishConnections_.clear();  // the entry being replaced completes no more
   std::shared_ptr<sk::TrackEntry> entry = self->spineAnimationState->SetAnimation(0, animationId, isLoop);
   self->toolGenerator->PlayObjAnimation();

@@ -11,6 +11,7 @@
 
 #include "avatar/customize/avatar_customizer.hpp"
 #include "avatar/tools/avatar_tool_generator.hpp"
+#include "core/lifetime.hpp"
 #include "data/records/avatar_animation_records.hpp"
 #include "engine/component.hpp"
 
@@ -21,7 +22,7 @@ class Skeleton;
 
 namespace Orvenic::Hollowmere::Avatar {
 
-class BaseAvatarManager : public lv::engine::Behaviour {
+class BaseAvatarManager : public lv::engine::Behaviour, public lv::core::WithLifetime {
  public:
   ~BaseAvatarManager() override;
 
@@ -79,11 +80,10 @@ class BaseAvatarManager : public lv::engine::Behaviour {
   lv::engine::skeleton::AnimationState* spineAnimationState = nullptr;
   std::string currentAnimationName;
   std::string currentSkinId;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
  private:
   static lv::engine::Task<void> SetAnimationAsync(BaseAvatarManager* self, std::string animationId, bool isLoop,
-                                                  std::function<void()> onFinish, std::shared_ptr<bool> alive);
+                                                  std::function<void()> onFinish, lv::core::LifetimeToken alive);
   std::vector<lv::ScopedConnection> finishConnections_;
 };
 

@@ -13,14 +13,8 @@
 
 #include "avatar/panel/base_avatar_panel.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "store/change_costume_shop.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

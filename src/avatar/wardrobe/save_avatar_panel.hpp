@@ -18,6 +18,7 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "services/content/assets.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "world/photo/photo_sprite.hpp"
@@ -26,13 +27,8 @@ class EmotionalPanel;
 
 namespace lv::engine {
 class Camera;
-class GameObject;
 class RenderTexture;
 class SpriteRenderer;
-namespace ui {
-class Button;
-class RawImage;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {

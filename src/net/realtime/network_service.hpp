@@ -274,7 +274,8 @@ class NetworkService {
   static bool IsReady();
   // Makes the identity objects again, initialises the social sign-in helpers, builds the
   // game-server client on its first run (backend answers its calls; later runs keep the client,
-  // socket and session holder), and starts the account-ready watcher. A failing step faults the
+  // socket and session holder), starts the account-ready watcher and has every restart clear the
+  // relays' callbacks. The composition root runs it once, at start-up. A failing step faults the
   // task; the later steps do not run.
   static Task<void> InitNetworkService(lv::services::gameserver::GameServerApi& backend);
   // Starts the watcher that sets IsReady once the account is loaded (checked once a frame, no

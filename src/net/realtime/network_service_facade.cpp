@@ -113,6 +113,18 @@ void RelayPresence(const PresenceEvent& presence, Joined onJoined, Left onLeft) 
   }
 }
 
+// Every restart clears the relays' callbacks (the features of the next run register again). The
+// restart drops its handlers once they ran, so the handler subscribes itself again for the next
+// one: the client is set up once, at start-up, and one subscription stands however often that runs.
+void ClearRelaysOnEveryRestart() {
+  static RestartEvent::HandlerId clearOnRestart = 0;
+  RestartEvent::Remove(clearOnRestart);
+  clearOnRestart = RestartEvent::Add([] {
+    NetworkService::ClearActionCallBack();
+    ClearRelaysOnEveryRestart();
+  });
+}
+
 lv::engine::Task<void> WatchAccountReady() {
   co_await lv::engine::WaitUntil([] { return NetworkService::nakamaService().Account().has_value(); });
   co_await lv::engine::WaitUntil([] {
@@ -140,11 +152,7 @@ lv::engine::Task<void> NetworkService::InitNetworkService(lv::services::gameserv
   nakamaService().Init(std::string(Scheme), Host(), Port, backend);
   WatchSocketCreation();
   CheckAccountReady();
-  // The restart drops the handlers; the next title's set-up subscribes again. One subscription at a
-  // time, however often the set-up runs between two restarts.
-  static RestartEvent::HandlerId clearOnRestart = 0;
-  RestartEvent::Remove(clearOnRestart);
-  clearOnRestart = RestartEvent::Add([] { ClearActionCallBack(); });
+  ClearRelaysOnEveryRestart();
   co_return;
 }
 

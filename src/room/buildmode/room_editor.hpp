@@ -24,18 +24,10 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/cancellation.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "inventory/bag_item_picker.hpp"
 #include "room/buildmode/room_edit_bookkeeping.hpp"
 #include "ui/items/show_item_node.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -18,13 +18,12 @@
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/room_records.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "room/grid/grid_object.hpp"
 #include "world/characters/base_interactable_object.hpp"
 
 namespace lv::engine {
 class BoxCollider;
-class GameObject;
-class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville {

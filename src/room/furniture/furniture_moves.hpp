@@ -8,11 +8,11 @@
 #include "data/records/avatar_animation_records.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
 struct Ray;
 struct RaycastHit;
-class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville {

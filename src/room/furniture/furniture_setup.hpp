@@ -14,11 +14,7 @@
 #include "data/item_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

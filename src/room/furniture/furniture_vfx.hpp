@@ -5,11 +5,7 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

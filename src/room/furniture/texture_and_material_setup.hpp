@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/widgets_fwd.hpp"
+
 namespace lv::engine {
-class GameObject;
 class Material;
 class Shader;
 class Texture;

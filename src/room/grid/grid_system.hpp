@@ -11,6 +11,7 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "room/grid/grid_object.hpp"
 
 namespace lv::engine {
@@ -18,9 +19,7 @@ class RaycastBatch;
 }
 
 namespace lv::engine {
-class GameObject;
 class Renderer;
-class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville {

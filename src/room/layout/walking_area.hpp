@@ -8,10 +8,10 @@
 
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "world/characters/base_interactable_object.hpp"
 
 namespace lv::engine {
-class GameObject;
 class MeshCollider;
 class MeshFilter;
 class MeshRenderer;

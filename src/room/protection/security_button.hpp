@@ -12,16 +12,8 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "room/protection/security_data.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville::TarnSecurity {
 

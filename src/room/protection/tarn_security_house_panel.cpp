@@ -83,7 +83,7 @@ lv::engine::Task<void> PurchaseSecurity::BuyService(SecurityButtonData data) {
       co_await NetworkService::_SendRpcAsyncCommon<PurchaseProtectResponse>(eNetworkApi::RpcAreaPurchaseProtect, request, true);
   if (!answer.success) co_return;
   PlayerData::UpdatePlayerInfoData(answer.result.playerInfo, answer.result.rewardSet);
-  if (answer.result.rewardSet) RewardSetDisplay::UpdateWallet(*answer.result.rewardSet, PlayerHub::Wallet());
+  if (answer.result.rewardSet) RewardSetDisplay::UpdateWallet(*answer.result.rewardSet);
   co_await lv::engine::NextFrame();
   ShowPopupBuyComplete(answer.result.areaInfo, data.securityType, data.Floor);
   FirebaseAnalyticsManager::LogEventShopTarn(std::string(SecurityTypeName(data.securityType)), data.Floor,

@@ -9,17 +9,8 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/panels/external_panel.hpp"
-
-namespace lv::engine {
-class GameObject;
-class RectTransform;
-namespace ui {
-class Button;
-class InputField;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -10,17 +10,9 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "social/chat/chat_manager.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Image;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -18,19 +18,12 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 
 namespace lv::engine {
-class GameObject;
 class Material;
-class RectTransform;
-namespace ui {
-class Button;
-class Image;
-class RawImage;
-class Text;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {

@@ -31,8 +31,7 @@ ChatMessageManager::ChatMessageManager(ChatChannelGroup& chatChannelGroup, Small
                                        JoinLeaveChat& joinLeaveChat)
     : chatChannelGroup_(chatChannelGroup),
       smallChatManager_(smallChatManager),
-      joinLeaveChat_(joinLeaveChat),
-      self_(std::make_shared<ChatMessageManager*>(this)) {
+      joinLeaveChat_(joinLeaveChat) {
   for (ChatRoomCategory category :
        {ChatRoomCategory::system, ChatRoomCategory::world, ChatRoomCategory::zone, ChatRoomCategory::club}) {
     messageContentDict_[category] = std::make_shared<ChatMessageList>();
@@ -74,9 +73,9 @@ void ChatMessageManager::StoreWithLimit(ChatMessageList& list, MessageContent co
 // ---- receiving
 
 void ChatMessageManager::OnReceiveMessage(MessageContent content) {
-  std::weak_ptr<ChatMessageManager*> alive = self_;
+  const lv::core::LifetimePtr<ChatMessageManager> alive = AliveSelf(this);
   lv::engine::MainThreadDispatcher::Enqueue([alive, content = std::move(content)]() mutable {
-    if (auto self = alive.lock()) (*self)->HandleOnMainThread(std::move(content));
+    if (ChatMessageManager* self = alive.Get()) self->HandleOnMainThread(std::move(content));
   });
 }
 
@@ -111,9 +110,9 @@ void ChatMessageManager::HandleOnMainThread(MessageContent content) {
   if (chatPanel_ != nullptr) chatPanel_->OnReceiveNewMessage(content, stored);
   if (smallChatManager_ != nullptr) smallChatManager_->OnSmallChatReceiveNewMessage(content);
   if (!MessageContentExtension::IsMessage(content.Code)) {
-    std::weak_ptr<ChatMessageManager*> alive = self_;
+    const lv::core::LifetimePtr<ChatMessageManager> alive = AliveSelf(this);
     messagequeueHandle_.EnqueueTask([alive, content]() -> Task<void> {
-      if (auto self = alive.lock()) return (*self)->HandleMessageCode(content);
+      if (ChatMessageManager* self = alive.Get()) return self->HandleMessageCode(content);
       return lv::engine::CompletedTask();
     });
   }
@@ -121,11 +120,11 @@ void ChatMessageManager::HandleOnMainThread(MessageContent content) {
 }
 
 void ChatMessageManager::ShowBubbleChat(MessageContent content) {
-  std::weak_ptr<ChatMessageManager*> alive = self_;
+  const lv::core::LifetimePtr<ChatMessageManager> alive = AliveSelf(this);
   lv::engine::MainThreadDispatcher::Enqueue([alive, content = std::move(content)]() {
-    auto self = alive.lock();
-    if (!self || !(*self)->bubbleFinder_) return;
-    if (ChatBubbleView* bubble = (*self)->bubbleFinder_(content.SenderId)) bubble->ShowByMessageContent(content);
+    ChatMessageManager* self = alive.Get();
+    if (!self || !self->bubbleFinder_) return;
+    if (ChatBubbleView* bubble = self->bubbleFinder_(content.SenderId)) bubble->ShowByMessageContent(content);
   });
 }
 

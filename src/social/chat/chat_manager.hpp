@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/event.hpp"
+#include "core/lifetime.hpp"
 #include "core/task_queue.hpp"
 #include "engine/tasks.hpp"
 #include "net/realtime/chat_records.hpp"
@@ -63,7 +64,7 @@ class ChatBubbleView {
   virtual void ShowByMessageContent(const MessageContent& content) = 0;
 };
 
-class ChatMessageManager {
+class ChatMessageManager : public lv::core::WithLifetime {
  public:
   static constexpr std::size_t MessageLimit = 100;
 
@@ -129,8 +130,6 @@ class ChatMessageManager {
   bool isRejoin_ = false;
   bool isAnnouncementNotice_ = false;
   Tools::UnitaskQueueExecution messagequeueHandle_;
-  // Actions queued on the dispatcher check it, so none runs after the manager is gone.
-  std::shared_ptr<ChatMessageManager*> self_;
 };
 
 }  // namespace Lumaville

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/widgets_fwd.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
@@ -24,15 +25,7 @@
 #include "ui/lists/start_infinite_loop.hpp"
 
 namespace lv::engine {
-class GameObject;
-class Transform;
 class UIAnimation;
-namespace ui {
-class Button;
-class InputField;
-class LoopScrollRect;
-class Text;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {

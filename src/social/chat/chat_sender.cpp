@@ -37,7 +37,7 @@ std::string WithoutLineFeeds(std::string text) {
 }  // namespace
 
 ChatMessageSender::ChatMessageSender(MainGameChatManager& chat)
-    : chat_(chat), self_(std::make_shared<ChatMessageSender*>(this)) {}
+    : chat_(chat) {}
 
 ChatMessageSender::~ChatMessageSender() = default;
 
@@ -48,19 +48,19 @@ void ChatMessageSender::Init(ChatPanelView* chatPanel, lv::engine::ui::InputFiel
   chatInputField_ = chatInputField;
   limitText_ = limitText;
   inputObject_ = inputObject;
-  std::weak_ptr<ChatMessageSender*> alive = self_;
+  const lv::core::LifetimePtr<ChatMessageSender> alive = AliveSelf(this);
   if (sendMessageButton != nullptr) {
     sendMessageButton->onClick.AddListener([alive]() {
-      if (auto self = alive.lock()) (*self)->OnCallSendMessage();
+      if (ChatMessageSender* self = alive.Get()) self->OnCallSendMessage();
     });
   }
   if (chatInputField_ != nullptr) {
     chatInputField_->onValueChanged.AddListener([alive](const std::string& text) {
-      if (auto self = alive.lock()) (*self)->OnInputTextValueChange(text);
+      if (ChatMessageSender* self = alive.Get()) self->OnInputTextValueChange(text);
     });
     chatInputField_->onValidateInput = [alive](const std::string& text, char32_t c) -> char32_t {
-      auto self = alive.lock();
-      return self ? (*self)->OnValidateInput(text, c) : c;
+      ChatMessageSender* self = alive.Get();
+      return self ? self->OnValidateInput(text, c) : c;
     };
   }
   OnInputTextValueChange(InputText());
@@ -161,9 +161,9 @@ bool ChatMessageSender::CheckSendMessageSpam() {
 
 Task<void> ChatMessageSender::CountdownMessageSpamDelay() {
   ++messageSpamAmount_;
-  std::weak_ptr<ChatMessageSender*> alive = self_;
+  const lv::core::LifetimePtr<ChatMessageSender> alive = AliveSelf(this);
   co_await lv::engine::Delay(MessageSpamDelayLimit);
-  if (auto self = alive.lock()) --(*self)->messageSpamAmount_;
+  if (ChatMessageSender* self = alive.Get()) --self->messageSpamAmount_;
 }
 
 void ChatMessageSender::OnCallSendMessage() { OnCallSendMessage(InputText()).Forget(); }
@@ -195,12 +195,12 @@ Task<void> ChatMessageSender::ValidateAndSendMessage(std::string text) {
   content.Code = MessageCode::ChatMessage;
   content.IsRichText = false;
   ClearMesgInputField();
-  std::weak_ptr<ChatMessageSender*> alive = self_;
+  const lv::core::LifetimePtr<ChatMessageSender> alive = AliveSelf(this);
   MainGameChatManager* chat = &chat_;
   lv::engine::MainThreadDispatcher::Enqueue([alive, chat, content = std::move(content)]() {
-    auto self = alive.lock();
+    ChatMessageSender* self = alive.Get();
     if (!self) return;
-    PostOnMainThread(chat, content, (*self)->currentChannelId_).Forget();
+    PostOnMainThread(chat, content, self->currentChannelId_).Forget();
   });
 }
 

@@ -10,13 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/lifetime.hpp"
 #include "engine/math.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "net/realtime/chat_records.hpp"
 
-namespace lv::engine {
-class GameObject;
-}  // namespace lv::engine
 namespace lv::engine::ui {
 class InputField;
 class Text;
@@ -28,7 +27,7 @@ namespace Lumaville {
 class MainGameChatManager;
 class ChatPanelView;
 
-class ChatMessageSender {
+class ChatMessageSender : public lv::core::WithLifetime {
  public:
   static constexpr std::int32_t LimitInputText = 50;
   static constexpr std::size_t StickerCharacterCount = 10;
@@ -108,7 +107,6 @@ class ChatMessageSender {
   std::string currentUserId_;
   std::string currentUsername_;
   std::int32_t messageSpamAmount_ = 0;
-  std::shared_ptr<ChatMessageSender*> self_;
 };
 
 }  // namespace Lumaville

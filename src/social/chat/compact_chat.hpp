@@ -9,20 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/widgets_fwd.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "social/chat/chat_box.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class Image;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -15,8 +15,7 @@ PrivateChatManager::PrivateChatManager(JoinLeaveChat& joinLeaveChat, OpenPrivate
                                        ChatChannelGroup& group)
     : joinLeaveChat_(joinLeaveChat),
       onOpenPrivateChat_(std::move(onOpenPrivateChat)),
-      chatChannelGroup_(group),
-      self_(std::make_shared<PrivateChatManager*>(this)) {}
+      chatChannelGroup_(group) {}
 
 Task<std::string> PrivateChatManager::JoinPrivateChat(std::string userId, bool showImmidiately, std::string username) {
   if (auto it = currentJoinedPrivateChannelDict_.find(userId); it != currentJoinedPrivateChannelDict_.end()) {
@@ -62,10 +61,10 @@ Task<void> PrivateChatManager::RejoinPrivateChat(std::string senderId, std::stri
 
 void PrivateChatManager::OnRecieveJoinPrivateChat(std::string senderId, std::string senderName) {
   if (currentJoinedPrivateChannelDict_.count(senderId)) return;
-  std::weak_ptr<PrivateChatManager*> alive = self_;
+  const lv::core::LifetimePtr<PrivateChatManager> alive = AliveSelf(this);
   lv::engine::MainThreadDispatcher::Enqueue([alive, senderId, senderName]() {
-    if (auto self = alive.lock()) {
-      Task<std::string> join = (*self)->JoinPrivateChat(senderId, false, senderName);
+    if (PrivateChatManager* self = alive.Get()) {
+      Task<std::string> join = self->JoinPrivateChat(senderId, false, senderName);
       std::move(join).Forget();
     }
   });
@@ -73,9 +72,9 @@ void PrivateChatManager::OnRecieveJoinPrivateChat(std::string senderId, std::str
 
 void PrivateChatManager::OnSelectPrivateChatFromProfile(std::string userId, std::string username,
                                                         std::string channelId) {
-  std::weak_ptr<PrivateChatManager*> alive = self_;
+  const lv::core::LifetimePtr<PrivateChatManager> alive = AliveSelf(this);
   lv::engine::MainThreadDispatcher::Enqueue([alive, userId, username, channelId]() {
-    if (auto self = alive.lock()) (*self)->OpenFromProfile(userId, username, channelId).Forget();
+    if (PrivateChatManager* self = alive.Get()) self->OpenFromProfile(userId, username, channelId).Forget();
   });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lifetime.hpp"
 #include "engine/tasks.hpp"
 #include "net/realtime/chat_records.hpp"
 
@@ -17,7 +18,7 @@ namespace Lumaville {
 class ChatChannelGroup;
 class JoinLeaveChat;
 
-class PrivateChatManager {
+class PrivateChatManager : public lv::core::WithLifetime {
  public:
   using UserPresence = lv::services::gameserver::UserPresence;
   using OpenPrivateChat = std::function<void(std::string channelId)>;
@@ -54,7 +55,6 @@ class PrivateChatManager {
   ChatChannelGroup& chatChannelGroup_;
   DictValueChange onPrivateChatDictValueChange_;
   std::map<std::string, std::shared_ptr<PrivateChatChannel>> currentJoinedPrivateChannelDict_;
-  std::shared_ptr<PrivateChatManager*> self_;
 };
 
 }  // namespace Lumaville

@@ -94,18 +94,18 @@ void PrivateChatPanel::Init(SelectCallback onSelect, std::function<void(bool)> s
 void PrivateChatPanel::BindModule() {
   MainGameChatManager* module = owner_ == nullptr ? nullptr : owner_->ChatModule();
   if (module == nullptr) return;
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   module->AddOnPrivateChatDictValueChange(
       [this, alive](std::shared_ptr<PrivateChatChannel> channel, bool showImmediately) {
-        if (!alive.expired()) OnPrivateChatUpdate(std::move(channel), showImmediately);
+        if (alive) OnPrivateChatUpdate(std::move(channel), showImmediately);
       });
 }
 
 void PrivateChatPanel::OnPrivateChatUpdate(std::shared_ptr<PrivateChatChannel> channel, bool showImmediately) {
   if (!channel) return;
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   lv::engine::MainThreadDispatcher::Enqueue([this, alive, channel = std::move(channel), showImmediately] {
-    if (alive.expired()) return;
+    if (!alive) return;
     if (showImmediately) showImmediatelyChannelId = channel->ChannelId();
     if (privateChatButtonDict.contains(channel->ChannelId())) return;
     if (setChatPanelStatus) setChatPanelStatus("");
@@ -129,10 +129,10 @@ PrivateChatCategoryButton* PrivateChatPanel::CreatePrivateChatButton(const std::
   copy->SetActive(true);
   auto* button = copy->GetComponent<PrivateChatCategoryButton>();
   if (button == nullptr) return nullptr;
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   button->Init(
       [this, alive](std::shared_ptr<PrivateChatChannel> selected) {
-        if (!alive.expired()) SelectPrivateChat(std::move(selected));
+        if (alive) SelectPrivateChat(std::move(selected));
       },
       userId, channel);
   const std::string channelId = channel->ChannelId();
@@ -141,7 +141,7 @@ PrivateChatCategoryButton* PrivateChatPanel::CreatePrivateChatButton(const std::
   auto before = std::move(channel->OnActiveValueChange);
   channel->OnActiveValueChange = [this, alive, before = std::move(before)](const std::string& id, bool active) {
     if (before) before(id, active);
-    if (!alive.expired()) OnPlayerStatusChange(id, active);
+    if (alive) OnPlayerStatusChange(id, active);
   };
   if (chatNotiPoint != nullptr) chatNotiPoint->AddPrivateChatButton(button);
   if (showImmediatelyChannelId == channelId) {
@@ -189,9 +189,9 @@ void PrivateChatPanel::SelectPrivateChat(std::shared_ptr<PrivateChatChannel> cha
   if (setActiveInputField) setActiveInputField(true);
   SetWarning(channel->IsRemoteActiveInChannel, channel->RemoteUsername);
   if (auto* close = privateChatCloseButton.Get()) {
-    std::weak_ptr<bool> alive = alive_;
+    const lv::core::LifetimeToken alive = AliveToken();
     BindOnlyClick(close, [this, alive] {
-      if (!alive.expired()) OnClosePrivateChat(currrentShowChatChannelId);
+      if (alive) OnClosePrivateChat(currrentShowChatChannelId);
     });
   }
   if (lv::engine::GameObject* leave = leaveChatButton.Get(); leave != nullptr && !leave->activeSelf()) leave->SetActive(true);
@@ -248,21 +248,21 @@ void PrivateChatPanel::OnClosePrivateChat(const std::string& channelId) {
   PrivateChatCategoryButton* button = ButtonOf(channelId);
   if (button == nullptr) return;
   const std::string userId = button->PrivateChatChannel ? button->PrivateChatChannel->RemoteUserId : std::string();
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   PrivateChatPanel* panel = this;
   std::string id = channelId;
   OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(
       [panel, alive, id, userId] { return CloseChat(panel, alive, id, userId); });
 }
 
-lv::engine::Task<void> PrivateChatPanel::CloseChat(PrivateChatPanel* panel, std::weak_ptr<bool> alive,
+lv::engine::Task<void> PrivateChatPanel::CloseChat(PrivateChatPanel* panel, lv::core::LifetimeToken alive,
                                                    std::string channelId, std::string userId) {
   MainGameChatManager* module = panel->owner_ == nullptr ? nullptr : panel->owner_->ChatModule();
   if (module != nullptr) {
     const bool left = co_await module->LeavePrivateChatChannel(channelId, userId);
     if (!left) lv::engine::Debug::LogWarning("[PrivateChatPanel] The private chat was not left on the server");
   }
-  if (alive.expired()) co_return;
+  if (!alive) co_return;
   panel->RemoveButton(channelId);
 }
 

@@ -9,19 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "social/chat/chat_panel.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class RawImage;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 
@@ -56,7 +49,7 @@ class PrivateChatCategoryButton : public lv::engine::Cloneable<PrivateChatCatego
   static lv::engine::Task<void> LoadChatDisplay(lv::engine::Ref<PrivateChatCategoryButton> self, std::string userId);
 };
 
-class PrivateChatPanel {
+class PrivateChatPanel : public lv::core::WithLifetime {
  public:
   using SelectCallback =
       std::function<void(const std::string& userId, const std::string& userName, const std::string& channelId)>;
@@ -105,11 +98,10 @@ class PrivateChatPanel {
   std::shared_ptr<PrivateChatChannel> ChannelOfGroup(const std::string& channelId) const;
   void SetWarning(bool isActive, const std::string& userName);
   void RemoveButton(const std::string& channelId);
-  static lv::engine::Task<void> CloseChat(PrivateChatPanel* panel, std::weak_ptr<bool> alive, std::string channelId,
+  static lv::engine::Task<void> CloseChat(PrivateChatPanel* panel, lv::core::LifetimeToken alive, std::string channelId,
                                           std::string userId);
 
   ChatPanel* owner_ = nullptr;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

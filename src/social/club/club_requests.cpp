@@ -49,7 +49,7 @@ void MergePlayerInfo(const CommonResponse& answer) {
 void MergeClubInfo(const CommonResponse& answer) { OwnClub().UpdateClubInfo(answer.ClubInfo, nullptr); }
 
 void ShowRewards(const CommonResponse& answer) {
-  if (answer.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData, PlayerHub::Wallet());
+  if (answer.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData);
 }
 
 template <class P>
@@ -158,7 +158,7 @@ lv::engine::Task<bool> ClubManager::RequestCreateClub(std::string name) {
   // Refused: the clear overlay stays for the creation panel to take down.
   if (!outcome.success) co_return false;
   CreateClubResponse& answer = outcome.result;
-  if (answer.rewardSet) RewardSetDisplay::UpdateWallet(*answer.rewardSet, PlayerHub::Wallet());
+  if (answer.rewardSet) RewardSetDisplay::UpdateWallet(*answer.rewardSet);
   const bool accepted = PlayerData::UpdatePlayerInfoData(answer.playerInfo, answer.rewardSet);
   if (!accepted) lv::engine::Debug::LogWarning("The player record of the club's creation was refused");
   ::Lumaville::Metadata none;
@@ -364,7 +364,7 @@ lv::engine::Task<bool> ClubManager::RequestDonate(std::int32_t mintMultiply, std
   body.moonMultiple = moonMultiply;
   std::pair<bool, CommonResponse> answer = co_await SendCommon<DonateRequest>(eNetworkApi::RpcClubDonate, body);
   if (!answer.first) co_return false;
-  if (answer.second.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.second.RewardSetData, PlayerHub::Wallet());
+  if (answer.second.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.second.RewardSetData);
   ShowRewards(answer.second);
   MergePlayerInfo(answer.second);
   MergeClubInfo(answer.second);

@@ -14,14 +14,8 @@
 #include "data/records/personality_data.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/community/character_data_show_data.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 class RadarChart;

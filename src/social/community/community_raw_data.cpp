@@ -38,15 +38,15 @@ CommunityRawData::CommunityRawData() {
 }
 
 Task<void> CommunityRawData::RefreshRawData() {
-  const std::shared_ptr<const bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   co_await UpdateData();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   ClearFriendData();
   SortFriendDataBySubtype();
   co_await GetFriendLastOnline();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   co_await InitFollowUserData();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   IsWalletInit = false;
 }
 
@@ -71,9 +71,9 @@ Task<void> CommunityRawData::GetFriendLastOnline() {
   std::vector<gs::StorageObjectId> ids;
   ids.reserve(friends.size());
   for (const auto& [id, entry] : friends) ids.push_back(gs::StorageObjectId{"game", "game", id, ""});
-  const std::shared_ptr<const bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   std::optional<std::vector<gs::StorageObject>> objects = co_await NetworkService::ReadStorageObjectsAsync(std::move(ids));
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (!objects) {
     Debug::LogWarning("The friends' save objects did not load; their account update times are shown");
     co_return;
@@ -96,9 +96,9 @@ Task<void> CommunityRawData::InitFollowUserData() {
   std::vector<std::string> following = follow->Followings();
   std::vector<std::string> followers = follow->Followers();
   if (following.empty() && followers.empty()) co_return;
-  const std::shared_ptr<const bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   std::optional<std::vector<gs::User>> users = co_await GetFollowingUserMetadatas(following, followers);
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (!users) {
     Debug::LogWarning("The followed users and followers did not load; nobody is listed under them");
     co_return;
@@ -195,9 +195,9 @@ Task<std::optional<UserButtonList>> CommunityRawData::InitWalletData(UserButtonL
   std::map<std::string, std::vector<CommunitySubtype>> binds;
   std::vector<std::string> userIds = GetFriendUserTypeBindDict(binds);
   if (userIds.empty()) co_return std::nullopt;
-  const std::shared_ptr<const bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   std::optional<std::vector<AccountBulk>> accounts = co_await NetworkService::GetAccounts(userIds);
-  if (!*alive) co_return std::nullopt;
+  if (!alive) co_return std::nullopt;
   if (!accounts) throw std::runtime_error("The wallets of the listed users did not load");
   const std::vector<std::shared_ptr<WalletData>> wallets = GetFriendWallets(*accounts);
   SetWalletToFriendDatas(binds, userIds, *accounts, wallets, targetDatas);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lifetime.hpp"
 #include "data/records/community_records.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
@@ -24,7 +25,7 @@ struct User;
 
 namespace Lumaville::CommunityUI {
 
-class CommunityRawData {
+class CommunityRawData : public lv::core::WithLifetime {
  public:
   // The header of the friend tab: "({0}/{1})" with the count and the cap.
   static constexpr std::int32_t FriendCap = 100;
@@ -32,11 +33,11 @@ class CommunityRawData {
   CommunityRawData();
   CommunityRawData(const CommunityRawData&) = delete;
   CommunityRawData& operator=(const CommunityRawData&) = delete;
-  ~CommunityRawData() { *alive_ = false; }
+  ~CommunityRawData() { EndLifetime(); }
 
   // False once these lists are gone: a read that was waiting for the server when the panel
   // holding them closed touches nothing when it ends.
-  std::shared_ptr<const bool> Alive() const { return alive_; }
+  lv::core::LifetimeToken Alive() const { return AliveToken(); }
 
   // Reloads the follow lists and the friend list, then rebuilds the six lists, the friends' last
   // played times and the followed users and followers; the wallets are to be read again.
@@ -89,7 +90,6 @@ class CommunityRawData {
   bool IsWalletInit = false;
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville::CommunityUI

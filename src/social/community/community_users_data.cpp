@@ -11,9 +11,9 @@ namespace Lumaville::CommunityUI {
 using lv::engine::Task;
 
 Task<void> CommunityUsersData::SetDataAndComponent(Refresh refreshUserItem) {
-  const std::shared_ptr<const bool> alive = communityRawData_.Alive();
+  const lv::core::LifetimeToken alive = communityRawData_.Alive();
   co_await communityRawData_.RefreshRawData();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   InitSort(std::move(refreshUserItem), [this] { return IsWalletInit(); },
            [this] { return InitAndSetWalletDataToCurrentShow(); });
 }
@@ -27,9 +27,9 @@ void CommunityUsersData::InitSort(Refresh refreshUserItem, SortUserUI::IsWalletI
 
 Task<std::optional<UserButtonList>> CommunityUsersData::InitAndSetWalletDataToCurrentShow() {
   UserButtonList shown = CurrentShowData;
-  const std::shared_ptr<const bool> alive = communityRawData_.Alive();
+  const lv::core::LifetimeToken alive = communityRawData_.Alive();
   std::optional<UserButtonList> withWallets = co_await communityRawData_.InitWalletData(std::move(shown));
-  if (!*alive) co_return std::nullopt;
+  if (!alive) co_return std::nullopt;
   co_return withWallets;
 }
 
@@ -43,9 +43,9 @@ Task<void> CommunityUsersData::SortDatasByCurrnetSortAsync(UserButtonList datas,
   if (isNew) CurrentShowData = std::move(datas);
   UserButtonList shown = CurrentShowData;
   const SortUserBy sortBy = sortUser.CurrentSortBy;
-  const std::shared_ptr<const bool> alive = communityRawData_.Alive();
+  const lv::core::LifetimeToken alive = communityRawData_.Alive();
   SortUserUI::SortResult result = co_await sortUser.SortShowData(std::move(shown), isNew, isSortOnlineUser, sortBy);
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (result.first) CurrentShowData = std::move(result.second);
   if (showUser) showUser();
 }

@@ -109,11 +109,11 @@ void FriendGiftController::CloseGiftPanel() { SceneNavigator::CloseCurrentNode()
 void FriendGiftController::ShowGiftPanel() {
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (!navigator) return;
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   navigator->GoToNode(
       Node::Gift,
       [this, alive](NavigationNode* node) {
-        if (*alive) ProcessGiftPanelDisplay(node);
+        if (alive) ProcessGiftPanelDisplay(node);
       },
       false, true);
 }
@@ -121,10 +121,10 @@ void FriendGiftController::ShowGiftPanel() {
 void FriendGiftController::ProcessGiftPanelDisplay(NavigationNode* node) {
   auto* panel = dynamic_cast<GiftPanel*>(node);
   if (!panel) return;
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   GiftConst::FriendGiftDataDefine::OnConfirmGiftFriend = [this, alive](std::shared_ptr<const RawItemData> item,
                                                                        GiftConst::RefreshAction onfinish) {
-    if (*alive) ProcessConfirmedGiftItem(std::move(item), std::move(onfinish));
+    if (alive) ProcessConfirmedGiftItem(std::move(item), std::move(onfinish));
   };
   panel->Init(GiftConst::eGiftTarget::Friends, nullptr, std::vector<std::string>());
 }
@@ -162,26 +162,26 @@ void FriendGiftController::TryShowConfirmGiftFriend() {
   alert.message = LocalizationSystem::GetTextFormat("community_sendGift_confirm_item", itemName);
   alert.confirm = LocalizationSystem::GetText("ok");
   alert.cancel = LocalizationSystem::GetText("cancel");
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   alert.OnConfirm = [this, alive] {
-    if (*alive) ConfirmAndHandleSendGiftAsync(this).Forget();
+    if (alive) ConfirmAndHandleSendGiftAsync(this).Forget();
   };
   NavigatorState::ShowAlertPopup(std::move(alert));
 }
 
 lv::engine::Task<void> FriendGiftController::ConfirmAndHandleSendGiftAsync(FriendGiftController* controller) {
-  std::shared_ptr<bool> alive = controller->alive_;
+  const lv::core::LifetimeToken alive = controller->AliveToken();
   // Started by the question's confirm, which hides the question only after it returns: a refusal's
   // message comes after that.
   if (NavigatorState::IsPopupShowing()) co_await lv::engine::NextFrame();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   std::string itemId = controller->selectedGiftRawItemData ? controller->selectedGiftRawItemData->itemId : std::string();
   std::vector<std::string> receivers = controller->userIdsToSendGift;
   OverlayUITaskExecute::TaskFunction<bool> send = [itemId, receivers]() {
     return SendGiftToFriendAndHandleResponseAsync(itemId, receivers);
   };
   co_await OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay(std::move(send));
-  if (*alive) controller->ExitGiftMode();
+  if (alive) controller->ExitGiftMode();
 }
 
 void FriendGiftController::ExitGiftMode() {

@@ -12,16 +12,10 @@
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class CanvasGroup;
-}  // namespace ui
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 
@@ -69,7 +63,7 @@ class GiftButtonController {
   ICommunityGiftHost* communityPanel = nullptr;
 };
 
-class FriendGiftController {
+class FriendGiftController : public lv::core::WithLifetime {
  public:
   static constexpr std::size_t MaxGiftsPerSendRequest = 100;
 
@@ -127,11 +121,10 @@ class FriendGiftController {
   std::shared_ptr<const RawItemData> selectedGiftRawItemData;
   ICommunityGiftHost* communityPanel = nullptr;
   bool giftMode_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
  public:
   FriendGiftController() = default;
-  ~FriendGiftController() { *alive_ = false; }
+  ~FriendGiftController() { EndLifetime(); }
   FriendGiftController(const FriendGiftController&) = delete;
   FriendGiftController& operator=(const FriendGiftController&) = delete;
 };

@@ -61,9 +61,9 @@ lv::engine::Task<void> FriendRequest::RequestChangeFriendState(UserButtonData ro
   const std::string userId = row.userId;
   const std::string userName = row.displayName;
   const CommunitySubtype state = row.communityCategoryData.communitySubtype;
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   Community::OnSuccess onSuccess = [this, alive, row, state](CommunitySubtype newState) {
-    if (*alive) OnActionFriendSuccess(row, state, newState);
+    if (alive) OnActionFriendSuccess(row, state, newState);
   };
   try {
     if (isAddFriend) {

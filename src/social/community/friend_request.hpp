@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/event.hpp"
+#include "core/lifetime.hpp"
 #include "data/records/community_records.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
@@ -20,7 +21,7 @@ class GameObject;
 
 namespace Lumaville::CommunityUI {
 
-class FriendRequest {
+class FriendRequest : public lv::core::WithLifetime {
  public:
   using GetCurrentShowSubtype = std::function<CommunitySubtype()>;
   using RefreshData = std::function<void(const CommunityActionData&, const ::Lumaville::User&)>;
@@ -32,7 +33,7 @@ class FriendRequest {
   FriendRequest() = default;
   FriendRequest(const FriendRequest&) = delete;
   FriendRequest& operator=(const FriendRequest&) = delete;
-  virtual ~FriendRequest() { *alive_ = false; }
+  virtual ~FriendRequest() { EndLifetime(); }
 
   // Once, when the panel opens: the request list is vertical with the request row as its cell.
   void SetDataAndComponent(GetCurrentShowSubtype getCurrentShowSubtype, RefreshData refreshData);
@@ -63,7 +64,6 @@ class FriendRequest {
 
   GetCurrentShowSubtype getCurrentShowSubtype_;
   RefreshData refreshData_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville::CommunityUI

@@ -71,14 +71,14 @@ lv::engine::Task<void> FriendSuggestion::GetUsersData() {
   }
   std::optional<std::vector<lv::services::gameserver::User>> records;
   if (!suggestIds_.empty()) {
-    const std::shared_ptr<bool> alive = alive_;
+    const lv::core::LifetimeToken alive = AliveToken();
     try {
       records = co_await NetworkService::GetUsersById(suggestIds_);
     } catch (const std::exception& error) {
       lv::engine::Debug::LogError(std::string("FriendSuggestion: the suggested players do not read: ") + error.what());
       co_return;
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
   }
   // Each player's metadata is the one of its own record, so a record the server leaves out, or a
   // metadata that does not read, never shifts another player's data into its row.
@@ -129,14 +129,14 @@ lv::engine::Task<void> FriendSuggestion::RefreshState(std::optional<CommunityUI:
   }
   NavigatorState::ShowClearOverlay();
   const std::string userId = action->UserId;
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   std::optional<CommunitySubtype> state;
   try {
     state = co_await CommunityParts::Friends().UpdateFriendAndGetState(userId);
   } catch (const std::exception& error) {
     lv::engine::Debug::LogError(std::string("FriendSuggestion: the friend list does not read: ") + error.what());
   }
-  if (state && *alive) {
+  if (state && alive) {
     if (auto status = userIdFriendStatus_.find(userId); status != userIdFriendStatus_.end()) status->second = *state;
     DisplaySuggestFriendNodes(userId);
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/lifetime.hpp"
 #include "data/records/community_records.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/component.hpp"
@@ -24,7 +25,7 @@ class SceneManager;
 
 namespace Lumaville {
 
-class FriendSuggestion : public lv::engine::Behaviour {
+class FriendSuggestion : public lv::engine::Behaviour, public lv::core::WithLifetime {
  public:
   static constexpr std::string_view kSkipKey = "IsSkipFriendSuggestion";
   static constexpr std::string_view kSkipTimeFormat = "yyyy-MM-ddTHH:mm:sszzz";
@@ -64,7 +65,7 @@ class FriendSuggestion : public lv::engine::Behaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override { *alive_ = false; }
+  void OnDestroy() override { EndLifetime(); }
 
  private:
   struct Suggested {
@@ -80,8 +81,6 @@ class FriendSuggestion : public lv::engine::Behaviour {
   std::vector<Suggested> users_;
   std::map<std::string, CommunitySubtype> userIdFriendStatus_;
   bool closed_ = false;
-  // False once the screen is gone: a read still running then changes nothing.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

@@ -13,13 +13,9 @@
 
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "inventory/bag_panel.hpp"
 #include "social/community/gift_const.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -13,15 +13,8 @@
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class LoopScrollRect;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

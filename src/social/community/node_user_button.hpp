@@ -13,19 +13,10 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/ui_behaviour.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "player/account_records.hpp"
 #include "player/club_records.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
-
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class Image;
-class RawImage;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 

@@ -114,21 +114,21 @@ void OnlineStatusDataContainer::ClearDatas() {
 namespace {
 
 // Started for each event: a failure goes to the handler of unobserved task errors.
-void StartStatusPresence(const std::weak_ptr<OnlineStatus*>& anchor, const gs::IStatusPresenceEvent& statusEvent) {
-  const std::shared_ptr<OnlineStatus*> target = anchor.lock();
-  if (!target || !*target) return;
-  (*target)->OnReceivedStatusPresence(statusEvent).Forget();
+void StartStatusPresence(const lv::core::LifetimePtr<OnlineStatus>& anchor, const gs::IStatusPresenceEvent& statusEvent) {
+  OnlineStatus* target = anchor.Get();
+  if (target == nullptr) return;
+  target->OnReceivedStatusPresence(statusEvent).Forget();
 }
 
 }  // namespace
 
-OnlineStatus::OnlineStatus() : self_(std::make_shared<OnlineStatus*>(this)) {}
+OnlineStatus::OnlineStatus() = default;
 
-OnlineStatus::~OnlineStatus() { *self_ = nullptr; }
+OnlineStatus::~OnlineStatus() { EndLifetime(); }
 
 Task<void> OnlineStatus::Initialize() {
   co_await NetworkService::SetStatusOnline();
-  std::weak_ptr<OnlineStatus*> anchor = self_;
+  const lv::core::LifetimePtr<OnlineStatus> anchor = AliveSelf(this);
   NetworkService::SetOnReceivedStatusPresence(
       [anchor](const gs::IStatusPresenceEvent& statusEvent) { StartStatusPresence(anchor, statusEvent); });
 }

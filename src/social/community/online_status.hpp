@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/lifetime.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/social_services.hpp"
@@ -56,7 +57,7 @@ class OnlineStatusDataContainer {
 
 }  // namespace OnlineStatusData
 
-class OnlineStatus final : public IOnlineStatus {
+class OnlineStatus final : public IOnlineStatus, public lv::core::WithLifetime {
  public:
   static constexpr const char* FriendOnlineKey = "friend_online";
   static constexpr const char* ClubMemberOnlineKey = "clubMember_online";
@@ -102,8 +103,6 @@ class OnlineStatus final : public IOnlineStatus {
   void AddUserToFollowStatusDatas(CommunitySubtype subtype, const std::string& userId, const std::string& username);
 
   OnlineStatusData::OnlineStatusDataContainer onlineStatusData_;
-  // The presence handler reaches this object through it; gone with the object.
-  std::shared_ptr<OnlineStatus*> self_;
 };
 
 }  // namespace Lumaville

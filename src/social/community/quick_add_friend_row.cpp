@@ -41,7 +41,7 @@ void QuickAddFriendRow::Select() const {
 lv::engine::Task<void> QuickAddFriendRow::RequestAddFriend() {
   if (!data_) co_return;
   const std::shared_ptr<UserButtonData> data = data_;
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   NavigatorState::ShowClearOverlay();
   bool added = false;
   try {
@@ -49,7 +49,7 @@ lv::engine::Task<void> QuickAddFriendRow::RequestAddFriend() {
   } catch (const std::exception& error) {
     lv::engine::Debug::LogError(std::string("The friend request failed: ") + error.what());
   }
-  if (!*alive) {
+  if (!alive) {
     NavigatorState::HideClearOverlay();
     co_return;
   }

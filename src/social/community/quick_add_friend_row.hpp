@@ -6,13 +6,14 @@
 #include <functional>
 #include <memory>
 
+#include "core/lifetime.hpp"
 #include "data/records/community_records.hpp"
 #include "engine/tasks.hpp"
 #include "player/account_records.hpp"
 
 namespace Lumaville {
 
-class QuickAddFriendRow {
+class QuickAddFriendRow : public lv::core::WithLifetime {
  public:
   using AddedFriend = std::function<void(const CommunityUI::CommunityActionData&)>;
 
@@ -20,7 +21,7 @@ class QuickAddFriendRow {
   QuickAddFriendRow(const QuickAddFriendRow&) = delete;
   QuickAddFriendRow& operator=(const QuickAddFriendRow&) = delete;
   // A request still running then leaves the row alone (and takes the overlay down).
-  ~QuickAddFriendRow() { *alive_ = false; }
+  ~QuickAddFriendRow() { EndLifetime(); }
 
   // Shows the row with the data and decides the add button.
   void InitButton(std::shared_ptr<UserButtonData> data);
@@ -46,7 +47,6 @@ class QuickAddFriendRow {
   std::shared_ptr<UserButtonData> data_;
   bool addFriendShown_ = false;
   AddedFriend onAddedFriend_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

@@ -15,8 +15,8 @@ void SearchFriendPanel::SetData(OnSelect onSelect) {
   searchScrollController.SetupScroll();
   searchScrollController.SetPrefab(userRowPrefab.Get());
   if (lv::engine::ui::Button* button = nameSearchButton.Get()) {
-    BindOnlyClick(button, [this, alive = alive_] {
-      if (*alive) SearchByName().Forget();
+    BindOnlyClick(button, [this, alive = AliveToken()] {
+      if (alive) SearchByName().Forget();
     });
   }
 }
@@ -46,8 +46,8 @@ void SearchFriendPanel::Show(CommunitySubtype subtype) {
     }
     case CommunitySubtype::personality:
       ShowRows({});
-      psnSearch_->Init([this, alive = alive_](const SearchRows& rows) {
-        if (*alive && shown_ == CommunitySubtype::personality) ShowRows(rows);
+      psnSearch_->Init([this, alive = AliveToken()](const SearchRows& rows) {
+        if (alive && shown_ == CommunitySubtype::personality) ShowRows(rows);
       });
       break;
     default:
@@ -60,10 +60,10 @@ void SearchFriendPanel::Show(CommunitySubtype subtype) {
 lv::engine::Task<void> SearchFriendPanel::SearchByName() {
   const std::string name = nameInput ? nameInput->text() : std::string();
   if (name.empty()) co_return;
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const std::shared_ptr<NameSearchCommunity> search = nameSearch_;
   co_await search->FindFriendAsync(name);
-  if (!*alive || shown_ != CommunitySubtype::search) co_return;
+  if (!alive || shown_ != CommunitySubtype::search) co_return;
   SearchRows rows;
   if (const UserButtonData* row = search->Row()) rows.push_back(std::make_shared<UserButtonData>(*row));
   ShowRows(std::move(rows));

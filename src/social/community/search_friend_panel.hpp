@@ -6,24 +6,18 @@
 #include <functional>
 #include <memory>
 
+#include "core/lifetime.hpp"
 #include "data/records/community_records.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "player/account_records.hpp"
 #include "social/community/search_community.hpp"
 #include "ui/lists/base_loop_scroll_controller.hpp"
 
-namespace lv::engine {
-class GameObject;
-namespace ui {
-class Button;
-class InputField;
-}  // namespace ui
-}  // namespace lv::engine
-
 namespace Lumaville::CommunityUI {
 
-class SearchFriendPanel {
+class SearchFriendPanel : public lv::core::WithLifetime {
  public:
   using OnSelect = UserButtonData::Callback;
 
@@ -36,7 +30,7 @@ class SearchFriendPanel {
   SearchFriendPanel() = default;
   SearchFriendPanel(const SearchFriendPanel&) = delete;
   SearchFriendPanel& operator=(const SearchFriendPanel&) = delete;
-  ~SearchFriendPanel() { *alive_ = false; }
+  ~SearchFriendPanel() { EndLifetime(); }
 
   // Once, when the panel opens: a tapped row goes to onSelect (the panel opens the profile).
   void SetData(OnSelect onSelect);
@@ -57,7 +51,6 @@ class SearchFriendPanel {
   std::shared_ptr<NameSearchCommunity> nameSearch_ = std::make_shared<NameSearchCommunity>();
   CommunitySubtype shown_ = CommunitySubtype::unidentified;
   SearchRows rows_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville::CommunityUI

@@ -99,16 +99,16 @@ void PersonalityPanel::SetStateComparison(bool isShow, bool isNowActive) {
 
 void PersonalityPanel::Init(std::string targetUserId) {
   if (isInit) return;
-  InitAsync(this, alive, std::move(targetUserId)).Forget();
+  InitAsync(this, lifetime.Token(), std::move(targetUserId)).Forget();
 }
 
-lv::engine::Task<void> PersonalityPanel::InitAsync(PersonalityPanel* panel, std::shared_ptr<bool> alive,
+lv::engine::Task<void> PersonalityPanel::InitAsync(PersonalityPanel* panel, lv::core::LifetimeToken alive,
                                                    std::string targetUserId) {
   const ICharacterManager* characters = MainGameCharacterManager::Current();
   const bool present = characters && characters->GetPlayerCharacter(targetUserId) != nullptr;
   std::shared_ptr<Psn::PSNMatchingData> pair =
       co_await Psn::PSNMatchingManager::Instance().GetMatchingDataWith(targetUserId, !present);
-  if (!*alive) co_return;
+  if (!alive) co_return;
   if (panel->ownShowData && panel->ownShowData->gameObject()->activeInHierarchy()) panel->ownShowData->ShowOwnData();
   if (targetUserId == PlayerData::UserId) {
     if (panel->targetShowData) panel->targetShowData->ShowOwnData();
@@ -184,12 +184,10 @@ CharacterData::CharacterData(const CharacterData& other)
       showAvatarButton(other.showAvatarButton),
       showButton(other.showButton),
       hideButton(other.hideButton),
-      bgMine(other.bgMine) {
-  personalityPanel.alive = std::make_shared<bool>(true);
-}
+      bgMine(other.bgMine) {}
 
 CharacterData::~CharacterData() {
-  *personalityPanel.alive = false;
+  personalityPanel.lifetime.End();
   if (loadActionOwn) loadActionOwn->Dispose();
   if (loadActionTarget) loadActionTarget->Dispose();
 }

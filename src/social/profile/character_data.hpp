@@ -14,22 +14,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/community/character_data_personality.hpp"
 #include "social/profile/character_data_pages.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/navigation/navigation_node.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class RawImage;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
 
 namespace Lumaville {
 
@@ -88,11 +80,12 @@ class PersonalityPanel : public CharacterDataStatePanel<Personality> {
   // target's character is in the world), then both columns and the match percent. Not awaited.
   void Init(std::string targetUserId) override;
 
-  // Keeps the panel's async work from outliving the screen.
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  // Keeps the panel's async work from outliving the screen (a copied screen has a lifetime of its
+  // own).
+  lv::core::Lifetime lifetime;
 
  private:
-  static lv::engine::Task<void> InitAsync(PersonalityPanel* panel, std::shared_ptr<bool> alive,
+  static lv::engine::Task<void> InitAsync(PersonalityPanel* panel, lv::core::LifetimeToken alive,
                                           std::string targetUserId);
 };
 

@@ -13,18 +13,12 @@
 #include "data/records/community_records.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/community/character_data_show_data.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 
 namespace lv::engine {
 class CancellationTokenSource;
-class GameObject;
-namespace ui {
-class Button;
-class Image;
-class LoopScrollRect;
-class Text;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Orvenic::Hollowmere::Avatar {

@@ -61,14 +61,14 @@ std::string PopularSelection::PointText(double point) { return lv::Format("{0:N0
 
 Task PopularSelection::Initialize(std::string id, std::function<void(std::string)> onSelect, std::function<void()> onCancel) {
   const lv::engine::Ref<PopularSelection> self(this);
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   // Once the list is built it is scrolled to its top, after the show animation.
   auto scrollWhenReady = [self, alive] {
-    [](lv::engine::Ref<PopularSelection> selection, std::shared_ptr<bool> live) -> Task {
-      const bool* open = live.get();
+    [](lv::engine::Ref<PopularSelection> selection, lv::core::LifetimeToken live) -> Task {
+      const lv::core::LifetimeToken* open = &live;
       PopularSelection* popup = selection.Get();
       co_await lv::engine::WaitUntil([open, popup] { return !*open || popup->isInitialize; });
-      if (!*live || !selection) co_return;
+      if (!live || !selection) co_return;
       if (lv::engine::ui::ScrollRect* list = selection->scrollRect.Get()) list->SetVerticalNormalizedPosition(1);
     }(self, alive)
         .Forget();
@@ -87,9 +87,9 @@ Task PopularSelection::Initialize(std::string id, std::function<void(std::string
   BindClick(cancelButton.Get(), onCancel);
   currentId = std::move(id);
   co_await InitDatas();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   std::shared_ptr<Loader> loader = co_await Loader::LoadLocationAsync(PopularNodeKey);
-  if (!*alive) co_return;
+  if (!alive) co_return;
   instantiateAsset = std::move(loader);
   for (const lv::engine::Ref<PopularSubMenuButton>& ref : subMenuButtons) {
     PopularSubMenuButton* tab = ref.Get();
@@ -104,7 +104,7 @@ Task PopularSelection::Initialize(std::string id, std::function<void(std::string
     });
   }
   if (!subMenuButtons.empty()) co_await ShowSelect(subMenuButtons.front().Get());
-  if (*alive) isInitialize = true;
+  if (alive) isInitialize = true;
 }
 
 Task PopularSelection::InitDatas() {
@@ -123,7 +123,7 @@ Task PopularSelection::InitDatas() {
   float clubPoint = 0;
   float maritalPoint = 0;
   if (isSelf) {
-    const std::shared_ptr<bool> alive = alive_;
+    const lv::core::LifetimeToken alive = AliveToken();
     const std::shared_ptr<PlayerClubInfo>& club = PlayerData::ClubInfo();
     if (club && !club->ClubUid.empty()) {
       std::shared_ptr<BaseClubInfo> info;
@@ -132,7 +132,7 @@ Task PopularSelection::InitDatas() {
       } catch (const std::exception& error) {
         lv::engine::Debug::LogWarning(std::string("The club's points do not read: ") + error.what());
       }
-      if (!*alive) co_return;
+      if (!alive) co_return;
       if (info) clubPoint = info->profile.complimentPoint;
     }
     std::shared_ptr<MarryProfileInfo> marriage;
@@ -141,7 +141,7 @@ Task PopularSelection::InitDatas() {
     } catch (const std::exception& error) {
       lv::engine::Debug::LogWarning(std::string("The marriage's points do not read: ") + error.what());
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
     if (marriage) maritalPoint = marriage->Profile.ComplimentPoint;
   }
   popularDatas[PopularType::Club] = FameEntries(SegmentType::MyClub, clubPoint, isSelf);
@@ -154,14 +154,14 @@ Task PopularSelection::ShowSelect(PopularSubMenuButton* button) {
   currentSelectButton = button;
   button->Select();
   ClearNode();
-  const std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const std::vector<NodeData> records = popularDatas[button->Type];
   std::shared_ptr<Loader> loader = instantiateAsset;
   lv::engine::Transform* content = scrollRect ? static_cast<lv::engine::Transform*>(scrollRect->content()) : transform();
   for (const NodeData& record : records) {
     if (!loader || !loader->IsValid()) break;
     PopularNode* node = co_await loader->InstantiateAsync(content);
-    if (!*alive) co_return;
+    if (!alive) co_return;
     if (node == nullptr) continue;
     nodes_.emplace_back(node);
     const lv::engine::Ref<PopularSelection> self(this);
@@ -195,7 +195,7 @@ void PopularSelection::Dispose() {
   instantiateAsset.reset();
 }
 
-void PopularSelection::OnDestroy() { *alive_ = false; }
+void PopularSelection::OnDestroy() { EndLifetime(); }
 
 void PopularNode::Initialize(PopularSelection::PopularNodeData data, std::function<void(PopularNode*)> onSelect) {
   PopularNodeData = std::move(data);

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/profile/selection_node.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 
 namespace lv::engine {
-class GameObject;
 class UIAnimation;
 }  // namespace lv::engine
 namespace lv::engine::ui {
@@ -43,7 +44,7 @@ class PopularSubMenuButton : public lv::engine::Cloneable<PopularSubMenuButton, 
   PopularType Type = PopularType::None;
 };
 
-class PopularSelection : public lv::engine::ui::UIBehaviour {
+class PopularSelection : public lv::engine::ui::UIBehaviour, public lv::core::WithLifetime {
  public:
   using PopularType = PopularSubMenuButton::PopularType;
   static constexpr const char* PopularNodeKey = "Profile_PopularNode";
@@ -89,7 +90,6 @@ class PopularSelection : public lv::engine::ui::UIBehaviour {
 
   std::shared_ptr<Loader> instantiateAsset;
   std::vector<lv::engine::Ref<PopularNode>> nodes_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
  protected:
   void OnDestroy() override;

@@ -8,13 +8,11 @@
 #include "content/pin_asset.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/profile/base_profile_component.hpp"
 
 namespace lv::engine {
-class GameObject;
-class RectTransform;
 class RenderTexture;
-class Transform;
 }  // namespace lv::engine
 namespace lv::engine::ui {
 class RawImage;

@@ -16,13 +16,10 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/cancellation.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "player/account_records.hpp"
 #include "social/profile/base_profile_component.hpp"
 
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 namespace lv::engine::ui {
 class Button;
 class Image;

@@ -201,9 +201,9 @@ lv::engine::GameObject* EditorMenuToggle::BuildTemplate() {
 lv::engine::Task<void> MenuToggles::InitializeMenu(ShowItemsAction show) {
   showItems = std::move(show);
   editorMenuToggles.clear();
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   std::shared_ptr<Loader> loader = co_await LoadEditorTemplate<EditorMenuToggle>(EditMenuKey);
-  if (alive.expired()) {
+  if (!alive) {
     if (loader) loader->Dispose();
     co_return;
   }
@@ -211,14 +211,14 @@ lv::engine::Task<void> MenuToggles::InitializeMenu(ShowItemsAction show) {
   if (!loader) co_return;
   for (const auto& [subtype, component] : ProfileEditor::MapEditorComponents()) {
     EditorMenuToggle* menu = co_await loader->InstantiateAsync(menuContainer.Get());
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
     if (menu == nullptr) continue;
     editorMenuToggles.emplace_back(subtype, Ref<EditorMenuToggle>(menu));
     std::function<void(bool)> onClick = [alive, this](bool isOn) {
-      if (!alive.expired()) OnClickToggle(isOn);
+      if (alive) OnClickToggle(isOn);
     };
     co_await menu->SetupMenuToggle(std::move(onClick), component, subtype, toggleGroup);
-    if (alive.expired()) co_return;
+    if (!alive) co_return;
   }
 }
 
@@ -250,9 +250,9 @@ lv::engine::Task<void> ItemNodes::SetComponent(SetComponentValueAction action) {
   selectionNodes.clear();
   PreviousIds.clear();
   editorDataController = std::make_unique<EditorDataController>();
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   std::shared_ptr<Loader> loader = co_await LoadEditorTemplate<SelectionEditorItem>(EditNodeKey);
-  if (alive.expired()) {
+  if (!alive) {
     if (loader) loader->Dispose();
     co_return;
   }
@@ -260,9 +260,9 @@ lv::engine::Task<void> ItemNodes::SetComponent(SetComponentValueAction action) {
 }
 
 void ItemNodes::ShowItems(ItemSubtype subtype) {
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([alive, this, subtype]() -> lv::engine::Task<void> {
-    if (alive.expired()) return lv::engine::CompletedTask();
+    if (!alive) return lv::engine::CompletedTask();
     return ShowItemsAsync(subtype);
   });
 }
@@ -275,7 +275,7 @@ std::optional<std::string> ItemNodes::GetSelectedItemId(ProfileComponentValue co
 
 lv::engine::Task<void> ItemNodes::ShowItemsAsync(ItemSubtype subtype) {
   ClearNode();
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const std::size_t build = build_;
   const auto& map = ProfileEditor::MapEditorComponents();
   const auto entry = std::find_if(map.begin(), map.end(), [subtype](const auto& field) { return field.first == subtype; });
@@ -305,7 +305,7 @@ lv::engine::Task<void> ItemNodes::ShowItemsAsync(ItemSubtype subtype) {
 
 lv::engine::Task<SelectionEditorItem*> ItemNodes::CreateNode() {
   if (!instantiateNode) co_return nullptr;
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   const std::size_t build = build_;
   const std::shared_ptr<Loader> loader = instantiateNode;
   SelectionEditorItem* node = co_await loader->InstantiateAsync(nodeContainer.Get());
@@ -317,15 +317,15 @@ lv::engine::Task<SelectionEditorItem*> ItemNodes::CreateNode() {
 lv::engine::Task<void> ItemNodes::InitializeItemNode(std::shared_ptr<const RawItemData> item, ProfileComponentValue component,
                                                      std::optional<std::string> selectedItemId) {
   if (!item) co_return;
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   SelectionEditorItem* node = co_await CreateNode();
-  if (node == nullptr || alive.expired()) co_return;
+  if (node == nullptr || !alive) co_return;
   const Ref<SelectionEditorItem> kept(node);
   const std::string itemId = item->itemId;
   node->ItemId = itemId;
   const bool isUnlocked = editorDataController && editorDataController->IsUnlocked(item->CategoryData().subtype, itemId);
   node->SetListener([alive, this, kept, component, itemId, isUnlocked] {
-    if (!alive.expired()) OnSelectItem(kept.Get(), component, itemId, isUnlocked);
+    if (alive) OnSelectItem(kept.Get(), component, itemId, isUnlocked);
   });
   std::string address;
   if (SpriteLoader::GetItemSpriteKey(itemId, "", item->CategoryData(), address)) {
@@ -334,7 +334,7 @@ lv::engine::Task<void> ItemNodes::InitializeItemNode(std::shared_ptr<const RawIt
     if (const SpritePin* held = pinAssetsGroup.GetOrDefault(address)) {
       const SpritePin loading = *held;
       const SpritePin::Result sprite = co_await loading.GetResultOrDefaultAsync();
-      if (alive.expired() || !kept.Get()) co_return;
+      if (!alive || !kept.Get()) co_return;
       if (sprite) node->SetIcon(sprite->name());
     }
   }
@@ -360,12 +360,12 @@ lv::engine::Task<void> ItemNodes::InitializeColorNode(ItemSubtype subtype, std::
   } else {
     co_return;
   }
-  const std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   SelectionEditorItem* node = co_await CreateNode();
-  if (node == nullptr || alive.expired()) co_return;
+  if (node == nullptr || !alive) co_return;
   const Ref<SelectionEditorItem> kept(node);
   node->SetListener([alive, this, kept, component, colorId] {
-    if (!alive.expired()) OnSelectItem(kept.Get(), component, colorId, true);
+    if (alive) OnSelectItem(kept.Get(), component, colorId, true);
   });
   node->SetColorIcon(tint);
   node->SetOverlayObject(true, nullptr);

@@ -17,18 +17,16 @@
 #include <vector>
 
 #include "content/pin_asset.hpp"
+#include "core/lifetime.hpp"
 #include "data/item_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "services/content/assets.hpp"
 #include "social/profile/base_profile_component.hpp"
 #include "social/profile/selection_node.hpp"
 #include "ui/panels/base_image_and_text_ui.hpp"
 
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 namespace lv::engine::ui {
 class Button;
 class Toggle;
@@ -113,7 +111,7 @@ class EditorMenuToggle : public lv::engine::Cloneable<EditorMenuToggle, BaseImag
 };
 
 // The menu: one toggle per field of ProfileEditor::MapEditorComponents, in its order.
-class MenuToggles {
+class MenuToggles : public lv::core::WithLifetime {
  public:
   static constexpr const char* EditMenuKey = "Profile_EditMenuButton";
   using ShowItemsAction = std::function<void(ItemSubtype)>;
@@ -133,11 +131,10 @@ class MenuToggles {
   using Loader = Orvenic::Hollowmere::Addressable::InstantiateAsset<EditorMenuToggle>;
   std::shared_ptr<Loader> instantiateMenu;
   ShowItemsAction showItems;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The grid of choices of one field, the previews and what the locked previews replaced.
-class ItemNodes {
+class ItemNodes : public lv::core::WithLifetime {
  public:
   static constexpr const char* EditNodeKey = "Profile_EditNode";
 
@@ -171,14 +168,13 @@ class ItemNodes {
   // grid was rebuilt meanwhile.
   lv::engine::Task<SelectionEditorItem*> CreateNode();
   // The parts still exist and the grid is the one the caller started building.
-  bool IsCurrentBuild(const std::weak_ptr<bool>& alive, std::size_t build) const {
-    return !alive.expired() && build == build_;
+  bool IsCurrentBuild(const lv::core::LifetimeToken& alive, std::size_t build) const {
+    return alive && build == build_;
   }
 
   std::shared_ptr<Loader> instantiateNode;
   Orvenic::Hollowmere::Addressable::PinAssetsGroup<lv::services::content::Sprite> pinAssetsGroup;
   SetComponentValueAction setComponentValue;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::size_t build_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "inventory/bag_panel.hpp"
 #include "player/account_records.hpp"
 #include "social/community/community_menu.hpp"
@@ -22,7 +23,6 @@
 #include "ui/lists/base_loop_scroll_controller.hpp"
 
 namespace lv::engine {
-class GameObject;
 class UIAnimation;
 }  // namespace lv::engine
 namespace lv::engine::ui {

@@ -4,10 +4,8 @@
 #include <functional>
 #include <string>
 
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
+
 namespace lv::engine::ui {
 class Button;
 }

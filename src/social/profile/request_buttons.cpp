@@ -32,22 +32,12 @@ namespace Lumaville::Profile {
 
 namespace {
 
-template <class T>
-std::weak_ptr<T*> Token(const std::shared_ptr<T*>& alive) {
-  return alive;
-}
-
-template <class T>
-T* Alive(const std::weak_ptr<T*>& token) {
-  const std::shared_ptr<T*> held = token.lock();
-  return held ? *held : nullptr;
-}
-
 // A successful request is recorded for the opener even when its button went meanwhile; the
 // button then shows the face of the new state (remove or cancel after an add, add after a removal).
-void ApplyFriendOutcome(const std::weak_ptr<UserProfileFriend*>& token, const Community::Outcome& outcome, bool added) {
+void ApplyFriendOutcome(const lv::core::LifetimePtr<UserProfileFriend>& token, const Community::Outcome& outcome,
+                        bool added) {
   if (!outcome.first) return;
-  UserProfileFriend* self = Alive(token);
+  UserProfileFriend* self = token.Get();
   if (self == nullptr) {
     TargetProfileData::SetActionFriendData(outcome.second);
     return;
@@ -60,31 +50,31 @@ void ApplyFriendOutcome(const std::weak_ptr<UserProfileFriend*>& token, const Co
   }
 }
 
-lv::engine::Task<void> RunAddFriend(std::weak_ptr<UserProfileFriend*> token, std::string userId, std::string username,
-                                    CommunitySubtype state) {
+lv::engine::Task<void> RunAddFriend(lv::core::LifetimePtr<UserProfileFriend> token, std::string userId,
+                                    std::string username, CommunitySubtype state) {
   const Community::Outcome outcome =
       co_await PlayerSocial::Community().RequestAddOrReceiveFriend(userId, username, state, nullptr);
   ApplyFriendOutcome(token, outcome, true);
 }
 
-lv::engine::Task<void> RunRemoveFriend(std::weak_ptr<UserProfileFriend*> token, std::string userId,
+lv::engine::Task<void> RunRemoveFriend(lv::core::LifetimePtr<UserProfileFriend> token, std::string userId,
                                        CommunitySubtype state) {
   const Community::Outcome outcome =
       co_await PlayerSocial::Community().RequestRemoveOrRejectFriend(userId, state, nullptr);
   ApplyFriendOutcome(token, outcome, false);
 }
 
-lv::engine::Task<void> RunJoinClub(std::weak_ptr<UserProfileClub*> token, std::string clubId) {
+lv::engine::Task<void> RunJoinClub(lv::core::LifetimePtr<UserProfileClub> token, std::string clubId) {
   const bool ok = co_await ClubManager::RequestJoinClub(clubId);
-  UserProfileClub* self = Alive(token);
+  UserProfileClub* self = token.Get();
   if (ok && self != nullptr) self->SetupClubByState(std::string(), std::nullopt);
 }
 
-lv::engine::Task<void> RunCancelJoinRequest(std::weak_ptr<UserProfileClub*> token, std::string clubId) {
+lv::engine::Task<void> RunCancelJoinRequest(lv::core::LifetimePtr<UserProfileClub> token, std::string clubId) {
   const bool ok = co_await ClubManager::CancelJoinClub(clubId);
   // The player's club holder forgets the request.
   if (ok) co_await ClubManager::Instance().PlayerClub().InitSelf(false, false);
-  UserProfileClub* self = Alive(token);
+  UserProfileClub* self = token.Get();
   if (ok && self != nullptr) self->SetupClubByState(std::string(), ClubMemberState::None);
 }
 
@@ -120,9 +110,9 @@ void UserProfileFriend::SetupFriendState(CommunitySubtype state) {
 }
 
 void UserProfileFriend::SetupAddFriend(CommunitySubtype subtype) {
-  const std::weak_ptr<UserProfileFriend*> token = Token(alive_);
+  const lv::core::LifetimePtr<UserProfileFriend> token = AliveSelf(this);
   BindOnlyClick(addfriendButton.Get(), [token] {
-    if (UserProfileFriend* self = Alive(token)) self->AddFriend();
+    if (UserProfileFriend* self = token.Get()) self->AddFriend();
   });
   SetRequestLabel(addfriendButton.Get(),
                   subtype == CommunitySubtype::request ? "friend_accept_request" : "friend_send_add_request");
@@ -130,15 +120,15 @@ void UserProfileFriend::SetupAddFriend(CommunitySubtype subtype) {
 
 void UserProfileFriend::SetupRemoveFriend(CommunitySubtype subtype) {
   const bool isPending = subtype == CommunitySubtype::pending;
-  const std::weak_ptr<UserProfileFriend*> token = Token(alive_);
+  const lv::core::LifetimePtr<UserProfileFriend> token = AliveSelf(this);
   BindOnlyClick(addfriendButton.Get(), [token, isPending] {
-    if (UserProfileFriend* self = Alive(token)) self->RemoveFriend(isPending);
+    if (UserProfileFriend* self = token.Get()) self->RemoveFriend(isPending);
   });
   SetRequestLabel(addfriendButton.Get(), isPending ? "friend_cancel_request" : "friend_remove");
 }
 
 void UserProfileFriend::AddFriend() {
-  const std::weak_ptr<UserProfileFriend*> token = Token(alive_);
+  const lv::core::LifetimePtr<UserProfileFriend> token = AliveSelf(this);
   const CommunitySubtype state = friendState;
   OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([token, state]() -> lv::engine::Task<void> {
     return RunAddFriend(token, TargetProfileData::UserId(), TargetProfileData::Username(), state);
@@ -146,18 +136,18 @@ void UserProfileFriend::AddFriend() {
 }
 
 void UserProfileFriend::RemoveFriend(bool isOnWaitingList) {
-  const std::weak_ptr<UserProfileFriend*> token = Token(alive_);
+  const lv::core::LifetimePtr<UserProfileFriend> token = AliveSelf(this);
   ShowConfirmation(LocalizationSystem::GetText("community_confirm_unfriend"),
                    LocalizationSystem::GetTextFormat(isOnWaitingList ? "community_confirm_cancel_friend_request"
                                                                      : "community_confirm_unfriend_desc",
                                                      TargetProfileData::Username()),
                    [token] {
-                     if (UserProfileFriend* self = Alive(token)) self->OnConfirmRemoveFriend();
+                     if (UserProfileFriend* self = token.Get()) self->OnConfirmRemoveFriend();
                    });
 }
 
 void UserProfileFriend::OnConfirmRemoveFriend() {
-  const std::weak_ptr<UserProfileFriend*> token = Token(alive_);
+  const lv::core::LifetimePtr<UserProfileFriend> token = AliveSelf(this);
   const CommunitySubtype state = friendState;
   OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([token, state]() -> lv::engine::Task<void> {
     return RunRemoveFriend(token, TargetProfileData::UserId(), state);
@@ -195,24 +185,24 @@ void UserProfileClub::SetupClubByState(const std::string& newClubId, std::option
 }
 
 void UserProfileClub::SetupJoinClub() {
-  const std::weak_ptr<UserProfileClub*> token = Token(alive_);
+  const lv::core::LifetimePtr<UserProfileClub> token = AliveSelf(this);
   BindOnlyClick(joinClubButton.Get(), [token] {
-    if (UserProfileClub* self = Alive(token)) self->JoinClub();
+    if (UserProfileClub* self = token.Get()) self->JoinClub();
   });
   SetRequestLabel(joinClubButton.Get(), "club_send_join_request");
 }
 
 void UserProfileClub::SetupRemoveClubRequest() {
-  const std::weak_ptr<UserProfileClub*> token = Token(alive_);
+  const lv::core::LifetimePtr<UserProfileClub> token = AliveSelf(this);
   BindOnlyClick(joinClubButton.Get(), [token] {
-    if (UserProfileClub* self = Alive(token)) self->CancelJoinRequest();
+    if (UserProfileClub* self = token.Get()) self->CancelJoinRequest();
   });
   SetRequestLabel(joinClubButton.Get(), "club_cancel");
 }
 
-void UserProfileClub::JoinClub() { RunJoinClub(Token(alive_), clubId).Forget(); }
+void UserProfileClub::JoinClub() { RunJoinClub(AliveSelf(this), clubId).Forget(); }
 
-void UserProfileClub::CancelJoinRequest() { RunCancelJoinRequest(Token(alive_), clubId).Forget(); }
+void UserProfileClub::CancelJoinRequest() { RunCancelJoinRequest(AliveSelf(this), clubId).Forget(); }
 
 // ---- engagement
 
@@ -259,9 +249,9 @@ bool UserProfileMarry::CanEngage(TapAction& action) {
     PlayerCharacter* character = nullptr;
     const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
     if (characters != nullptr && characters->TryGetPlayerCharacter(TargetProfileData::UserId(), character)) {
-      const std::weak_ptr<UserProfileMarry*> token = Token(alive_);
+      const lv::core::LifetimePtr<UserProfileMarry> token = AliveSelf(this);
       action = [token] {
-        if (UserProfileMarry* self = Alive(token)) self->SendRequestEngage();
+        if (UserProfileMarry* self = token.Get()) self->SendRequestEngage();
       };
       return true;
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/lifetime.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "player/player_records.hpp"
@@ -28,7 +29,7 @@ class IRequestButton {
 // when it has none), refreshed at once.
 void SetRequestLabel(lv::engine::ui::Button* button, const std::string& key);
 
-class UserProfileFriend : public IRequestButton {
+class UserProfileFriend : public IRequestButton, public lv::core::WithLifetime {
  public:
   lv::engine::Ref<lv::engine::ui::Button> addfriendButton;
   CommunitySubtype friendState = CommunitySubtype::unidentified;
@@ -45,13 +46,9 @@ class UserProfileFriend : public IRequestButton {
   void RemoveFriend(bool isOnWaitingList);
   void OnConfirmRemoveFriend();
   void SetNewState(CommunitySubtype newState);
-
- private:
-  // The object may go before a request it started ends: the request holds this token.
-  std::shared_ptr<UserProfileFriend*> alive_ = std::make_shared<UserProfileFriend*>(this);
 };
 
-class UserProfileClub : public IRequestButton {
+class UserProfileClub : public IRequestButton, public lv::core::WithLifetime {
  public:
   lv::engine::Ref<lv::engine::ui::Button> joinClubButton;
   std::string clubId;
@@ -65,12 +62,9 @@ class UserProfileClub : public IRequestButton {
   void SetupRemoveClubRequest();
   void JoinClub();
   void CancelJoinRequest();
-
- private:
-  std::shared_ptr<UserProfileClub*> alive_ = std::make_shared<UserProfileClub*>(this);
 };
 
-class UserProfileMarry : public IRequestButton {
+class UserProfileMarry : public IRequestButton, public lv::core::WithLifetime {
  public:
   static constexpr float ButtonAlphaCannotPropose = 0.5f;
   static constexpr float ButtonAlphaCanPropose = 0.9f;
@@ -93,9 +87,6 @@ class UserProfileMarry : public IRequestButton {
   static void NotifyTargetNotSingle() { NotifyReason("propose_notify_target_not_available"); }
   static void NotifyNeedWeddingRing() { NotifyReason("propose_notify_need_ring"); }
   static void NotifyTargetNotPresent() { NotifyReason("propose_notify_target_not_present"); }
-
- private:
-  std::shared_ptr<UserProfileMarry*> alive_ = std::make_shared<UserProfileMarry*>(this);
 };
 
 }  // namespace Lumaville::Profile

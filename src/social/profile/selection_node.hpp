@@ -11,11 +11,10 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/panels/base_image_and_text_ui.hpp"
 
 namespace lv::engine {
-class GameObject;
-class Transform;
 class UIAnimation;
 }  // namespace lv::engine
 namespace lv::engine::ui {

@@ -16,11 +16,8 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 namespace lv::engine::ui {
 class Button;
 class GridLayoutGroup;

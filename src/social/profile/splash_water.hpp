@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/profile/base_profile_component.hpp"
 
 namespace lv::engine {
 class Animator;
-class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville::Profile {

@@ -13,13 +13,10 @@
 #include "engine/material.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "services/content/assets.hpp"
 #include "social/profile/base_profile_component.hpp"
 
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 namespace lv::engine::ui {
 class Button;
 class Image;

@@ -41,11 +41,11 @@ void UserProfileScene::PreInitailize() {
 }
 
 lv::engine::Task<void> UserProfileScene::PreInitializeAndSetValue() {
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   co_await InitalizeProfileData();
-  if (!*alive) co_return;
+  if (!alive) co_return;
   co_await InitializeAndSetValueComponents(preInitProfileComponents);
-  if (!*alive) co_return;
+  if (!alive) co_return;
   preInitialized_ = true;
   if (uiAnimation) uiAnimation->Show();
   TutorialPanel::ShowTutorialMessage(TutorialKey::Character_Info, nullptr, nullptr);
@@ -69,7 +69,7 @@ void UserProfileScene::Initialize() {
     return;
   }
   initializeRequested_ = false;
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   lv::engine::Task<void> task = InitializeAndSetValue();
   if (task.IsFaulted()) {
     lv::engine::Debug::LogError("The profile screen's initialisation failed");
@@ -79,7 +79,7 @@ void UserProfileScene::Initialize() {
 }
 
 lv::engine::Task<void> UserProfileScene::InitializeAndSetValue() {
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   lv::engine::Ref<UserProfileScene> self(this);
   std::exception_ptr fault;
   try {
@@ -88,7 +88,7 @@ lv::engine::Task<void> UserProfileScene::InitializeAndSetValue() {
       return self->InitializeAndSetValueComponents(self->profileComponents);
     };
     co_await OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay(std::move(mainPass));
-    if (*alive) co_await InitializeAndSetValueComponents(postInitProfileComponents);
+    if (alive) co_await InitializeAndSetValueComponents(postInitProfileComponents);
   } catch (...) {
     fault = std::current_exception();
   }
@@ -96,14 +96,14 @@ lv::engine::Task<void> UserProfileScene::InitializeAndSetValue() {
     lv::engine::Debug::LogError("The profile screen's initialisation failed: " + FaultText(fault));
     co_return;
   }
-  if (*alive) initialized_ = true;
+  if (alive) initialized_ = true;
 }
 
 lv::engine::Task<void> UserProfileScene::InitializeAndSetValueComponents(Components components) {
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   lv::engine::Ref<UserProfileScene> self(this);
   for (const lv::engine::Ref<BaseProfileComponent>& ref : components) {
-    if (!*alive) co_return;
+    if (!alive) co_return;
     BaseProfileComponent* component = ref.Get();
     if (!component) continue;
     std::exception_ptr fault;
@@ -112,7 +112,7 @@ lv::engine::Task<void> UserProfileScene::InitializeAndSetValueComponents(Compone
     } catch (...) {
       fault = std::current_exception();
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
     if (!ref) continue;
     if (fault) {
       LogComponentFault(*component, "InitializeAsync", fault);
@@ -136,7 +136,7 @@ lv::engine::Task<void> UserProfileScene::InitializeAndSetValueComponents(Compone
     } catch (...) {
       fault = std::current_exception();
     }
-    if (!*alive) co_return;
+    if (!alive) co_return;
     if (fault) {
       // Left out: the screen goes on without it.
       LogComponentFault(*component, "SetValueAsync", fault);
@@ -146,14 +146,14 @@ lv::engine::Task<void> UserProfileScene::InitializeAndSetValueComponents(Compone
 }
 
 lv::engine::Task<void> UserProfileScene::UpdateComponentValues(std::vector<ProfileComponentValue> values) {
-  std::shared_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   for (ProfileComponentValue value : values) {
-    if (!*alive) co_return;
+    if (!alive) co_return;
     auto it = mapProfileComponent.find(value);
     if (it == mapProfileComponent.end()) continue;
     const Components registered = it->second;
     for (const lv::engine::Ref<BaseProfileComponent>& ref : registered) {
-      if (!*alive) co_return;
+      if (!alive) co_return;
       BaseProfileComponent* component = ref.Get();
       if (!component) continue;
       std::exception_ptr fault;
@@ -162,7 +162,7 @@ lv::engine::Task<void> UserProfileScene::UpdateComponentValues(std::vector<Profi
       } catch (...) {
         fault = std::current_exception();
       }
-      if (fault && *alive && ref) LogComponentFault(*ref, "SetValueAsync", fault);
+      if (fault && alive && ref) LogComponentFault(*ref, "SetValueAsync", fault);
     }
   }
 }
@@ -179,7 +179,7 @@ void UserProfileScene::OnClose() {
 }
 
 void UserProfileScene::OnDestroy() {
-  *alive_ = false;
+  EndLifetime();
   for (auto& [value, components] : mapProfileComponent) {
     for (const lv::engine::Ref<BaseProfileComponent>& ref : components) {
       if (BaseProfileComponent* component = ref.Get()) component->Dispose();

@@ -14,15 +14,15 @@
 #include <memory>
 #include <vector>
 
+#include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "social/profile/base_profile_component.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 
 namespace lv::engine {
-class GameObject;
 class SceneManager;
-class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville {
@@ -31,7 +31,7 @@ class SlotList;
 
 namespace Lumaville::Profile {
 
-class UserProfileScene : public NavigationScene {
+class UserProfileScene : public NavigationScene, public lv::core::WithLifetime {
  public:
   using Components = std::vector<lv::engine::Ref<BaseProfileComponent>>;
 
@@ -82,7 +82,6 @@ class UserProfileScene : public NavigationScene {
   void OnDestroy() override;
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool preInitialized_ = false;
   bool initializeRequested_ = false;
   bool initialized_ = false;

@@ -9,13 +9,7 @@
 
 #include "core/main_game_message.hpp"
 #include "engine/component.hpp"
-
-namespace lv::engine {
-class RectTransform;
-namespace ui {
-class Button;
-}  // namespace ui
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

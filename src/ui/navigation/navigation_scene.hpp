@@ -5,14 +5,11 @@
 // cross, sends its main-scene message and initialises, after its show animation when it has one.
 #include "core/main_game_message.hpp"
 #include "engine/component.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/navigation/navigation_node.hpp"
 
 namespace lv::engine {
 class UIAnimation;
-namespace ui {
-class Button;
-class Canvas;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {

@@ -4,13 +4,13 @@
 
 namespace Lumaville {
 
-CanvasApplyer::~CanvasApplyer() { alive_->Cancel(); }
+CanvasApplyer::~CanvasApplyer() { EndLifetime(); }
 
 void CanvasApplyer::Start() {
   if (isApplyOnAwake) Apply();
 }
 
-void CanvasApplyer::OnDestroy() { alive_->Cancel(); }
+void CanvasApplyer::OnDestroy() { EndLifetime(); }
 
 lv::engine::ui::Canvas* CanvasApplyer::TargetCanvas() {
   if (!canvas_) canvas_ = gameObject()->GetComponent<lv::engine::ui::Canvas>();
@@ -27,7 +27,7 @@ void CanvasApplyer::SetProperties() {
 
 void CanvasApplyer::Apply() {
   SetProperties();
-  ApplyAgainAtEndOfFrame(alive_->Token()).Forget();
+  ApplyAgainAtEndOfFrame(LifetimeCancellation()).Forget();
 }
 
 lv::engine::Task<void> CanvasApplyer::ApplyAgainAtEndOfFrame(lv::engine::CancellationToken token) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/lifetime.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
@@ -12,11 +13,12 @@
 
 namespace Lumaville {
 
-class CanvasApplyer : public lv::engine::Cloneable<CanvasApplyer> {
+class CanvasApplyer : public lv::engine::Cloneable<CanvasApplyer>, public lv::core::WithLifetime {
  public:
   CanvasApplyer() = default;
   CanvasApplyer(const CanvasApplyer& other)
       : Cloneable(other),
+        lv::core::WithLifetime(other),
         sortingLayerName(other.sortingLayerName),
         sortingOrder(other.sortingOrder),
         isApplyOnAwake(other.isApplyOnAwake) {}
@@ -41,7 +43,6 @@ class CanvasApplyer : public lv::engine::Cloneable<CanvasApplyer> {
   lv::engine::Task<void> ApplyAgainAtEndOfFrame(lv::engine::CancellationToken token);
 
   lv::engine::Ref<lv::engine::ui::Canvas> canvas_;
-  std::unique_ptr<lv::engine::CancellationTokenSource> alive_ = std::make_unique<lv::engine::CancellationTokenSource>();
 };
 
 }  // namespace Lumaville

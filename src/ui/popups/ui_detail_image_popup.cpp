@@ -94,14 +94,14 @@ lv::engine::Task<void> UiDetailImagePopup::SetData(DetailImageType detailType, s
   // Showing again replaces the pages in place.
   ReleasePages();
   opened_ = true;
-  return Fill(this, alive_, ++opening_, detailType, std::move(boxId));
+  return Fill(this, AliveToken(), ++opening_, detailType, std::move(boxId));
 }
 
-bool UiDetailImagePopup::Stale(const UiDetailImagePopup* self, const std::weak_ptr<int>& alive, int opening) {
-  return alive.expired() || opening != self->opening_;
+bool UiDetailImagePopup::Stale(const UiDetailImagePopup* self, const lv::core::LifetimeToken& alive, int opening) {
+  return !alive || opening != self->opening_;
 }
 
-lv::engine::Task<void> UiDetailImagePopup::Fill(UiDetailImagePopup* self, std::weak_ptr<int> alive, int opening,
+lv::engine::Task<void> UiDetailImagePopup::Fill(UiDetailImagePopup* self, lv::core::LifetimeToken alive, int opening,
                                                 DetailImageType detailType, std::string boxId) {
   const lv::engine::Color bannerColor = InGameColor::InGameColorConst::GetBgColorByDetailType(detailType);
   if (HasColour(bannerColor)) {
@@ -117,7 +117,7 @@ lv::engine::Task<void> UiDetailImagePopup::Fill(UiDetailImagePopup* self, std::w
   if (self->scrollRect && self->detailImages.size() == 1) self->scrollRect->SetEnabled(false);
 }
 
-lv::engine::Task<void> UiDetailImagePopup::CreateDetailFullImage(UiDetailImagePopup* self, std::weak_ptr<int> alive,
+lv::engine::Task<void> UiDetailImagePopup::CreateDetailFullImage(UiDetailImagePopup* self, lv::core::LifetimeToken alive,
                                                                  int opening, DetailImageType detailType) {
   if (lv::services::content::ContentSystem::Current() == nullptr || !self->titleImagePinAssetGroup) {
     lv::engine::Debug::LogWarning("[UiDetailImagePopup] No pictures: the content system is not running");

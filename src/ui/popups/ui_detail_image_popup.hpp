@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/pin_asset.hpp"
+#include "core/lifetime.hpp"
 #include "data/records/detail_image_type.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/layout.hpp"
@@ -25,7 +26,7 @@ namespace Lumaville {
 class DetailImage;
 class ScrollSnap;
 
-class UiDetailImagePopup : public BasePopup {
+class UiDetailImagePopup : public BasePopup, public lv::core::WithLifetime {
  public:
   UiDetailImagePopup() = default;
   ~UiDetailImagePopup() override;
@@ -56,18 +57,17 @@ class UiDetailImagePopup : public BasePopup {
 
  private:
   // The pages of one opening; a hide or a new opening makes the loads of the earlier one stale.
-  static lv::engine::Task<void> Fill(UiDetailImagePopup* self, std::weak_ptr<int> alive, int opening,
+  static lv::engine::Task<void> Fill(UiDetailImagePopup* self, lv::core::LifetimeToken alive, int opening,
                                      DetailImageType detailType, std::string boxId);
-  static lv::engine::Task<void> CreateDetailFullImage(UiDetailImagePopup* self, std::weak_ptr<int> alive,
+  static lv::engine::Task<void> CreateDetailFullImage(UiDetailImagePopup* self, lv::core::LifetimeToken alive,
                                                       int opening, DetailImageType detailType);
   void CreteDetailImageScroll(DetailImageType detailType, std::string boxId, lv::engine::Color bannerColor);
   DetailImage* TakePage();
   // Returns the pages to their pool with what they hold and releases the pictures.
   void ReleasePages();
   // Whether the popup is gone (self is not read then) or has opened again or hidden since.
-  static bool Stale(const UiDetailImagePopup* self, const std::weak_ptr<int>& alive, int opening);
+  static bool Stale(const UiDetailImagePopup* self, const lv::core::LifetimeToken& alive, int opening);
 
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   int opening_ = 0;
   bool opened_ = false;
 };

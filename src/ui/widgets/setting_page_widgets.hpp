@@ -4,17 +4,7 @@
 #include <string>
 
 #include "engine/object.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-namespace ui {
-class Button;
-class InputField;
-class Slider;
-class Text;
-}  // namespace ui
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

@@ -10,14 +10,7 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/event_system.hpp"
-
-namespace lv::engine {
-class RectTransform;
-namespace ui {
-class Button;
-class CanvasGroup;
-}  // namespace ui
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

@@ -10,16 +10,11 @@
 #include "data/records/avatar_animation_records.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "world/characters/base_interactable_object.hpp"
 
 namespace lv::engine {
-class GameObject;
-class RectTransform;
 class Component;
-namespace ui {
-class Text;
-class Image;
-}  // namespace ui
 }  // namespace lv::engine
 
 namespace Lumaville {

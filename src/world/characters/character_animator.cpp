@@ -278,7 +278,7 @@ CharacterAnimator::CharacterAnimator()
   avatarAnimationControl_->SetAnimator(this);
 }
 
-CharacterAnimator::~CharacterAnimator() { *alive_ = false; }
+CharacterAnimator::~CharacterAnimator() { EndLifetime(); }
 
 lv::engine::Task<void> CharacterAnimator::Init(Character* playerCharacter) {
   const bool keepsCustomizer = playerCharacter_ && playerCharacter_ == playerCharacter && playerCharacter->IsSelf();

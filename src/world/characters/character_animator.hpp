@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/lifetime.hpp"
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/avatar_data.hpp"
 #include "engine/component.hpp"
@@ -105,7 +106,7 @@ class CharacterAvatarSkinControl {
   bool isOnsenSkin_ = false;
 };
 
-class CharacterAnimator : public lv::engine::Behaviour {
+class CharacterAnimator : public lv::engine::Behaviour, public lv::core::WithLifetime {
  public:
   using AvatarManager = ::Orvenic::Hollowmere::Avatar::AvatarManager;
 
@@ -180,8 +181,6 @@ class CharacterAnimator : public lv::engine::Behaviour {
   CharacterAnimationState characterAnimationState_ = CharacterAnimationState::Normal;
   bool avatarShown_ = true;
   std::optional<AvatarData> appliedAvatarData_;
-  // Lets the skin tasks see that the animator is gone.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

@@ -78,8 +78,8 @@ void CharacterAnimationController::SetCharacterPosition(const std::string& anima
 lv::engine::Task<void> CharacterAnimationController::SetAnimation(std::string animationId, FacingDirection facing,
                                                                   bool isActionAnimation) {
   // The controller goes with its control; the frame keeps the flag that tells so.
-  const std::shared_ptr<bool> alive = alive_;
-  const bool* living = alive.get();
+  const lv::core::LifetimeToken alive = AliveToken();
+  const lv::core::LifetimeToken* living = &alive;
   const bool* walking = characterMoveController_ ? &characterMoveController_->IsMoveToPosition : nullptr;
   if (walking && *walking) {
     co_await lv::engine::WaitUntil([living, walking] { return !*living || !*walking; });

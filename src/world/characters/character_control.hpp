@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/lifetime.hpp"
 #include "data/records/avatar_animation_records.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
@@ -28,10 +29,10 @@ class BaseInteractableObject;
 struct WorkAnimationData;
 
 // The pose state that movement respects, and the poses at a point, work and face emotions.
-class CharacterAnimationController {
+class CharacterAnimationController : public lv::core::WithLifetime {
  public:
   CharacterAnimationController() = default;
-  ~CharacterAnimationController() { *alive_ = false; }
+  ~CharacterAnimationController() { EndLifetime(); }
   CharacterAnimationController(const CharacterAnimationController&) = delete;
   CharacterAnimationController& operator=(const CharacterAnimationController&) = delete;
 
@@ -70,7 +71,6 @@ class CharacterAnimationController {
   CharacterMoveController* characterMoveController_ = nullptr;
   CharacterAnimator* characterAnimator_ = nullptr;
   AnimationState animationState_ = AnimationState::Default;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The data map of a client-to-client message.

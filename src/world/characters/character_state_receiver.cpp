@@ -191,9 +191,9 @@ void ActionStateReceiver::ActionStateHandle(const MatchData& data, const std::st
   bool isOneShot = false;
   MessageStateData::TryGetValue(data, OperationHashKey::Value3, isOneShot);
   const std::optional<std::string> facingText = Text(data, OperationHashKey::Value2);
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = alive_;
   lv::engine::MainThreadDispatcher::Enqueue([this, alive, state, value1, back = hasBack ? back : std::string(), isOneShot, facingText] {
-    if (const auto live = alive.lock(); !live || !*live || !characterAnimationController_) return;
+    if (!alive || !characterAnimationController_) return;
     if (state == "Action") {
       ActionStateHandle(value1, back, isOneShot);
     } else if (state == "Emotion") {
@@ -367,9 +367,9 @@ void ActionGameReceiver::InitCharacter(Character* character, ActionGameCharacter
 }
 
 void ActionGameReceiver::ActionGameHandle(MatchOperationCode operationCode, const MatchData& data) {
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = alive_;
   lv::engine::MainThreadDispatcher::Enqueue([this, alive, operationCode, data] {
-    if (const auto live = alive.lock(); !live || !*live) return;
+    if (!alive) return;
     switch (operationCode) {
       case MatchOperationCode::SendInvitation:
       case MatchOperationCode::ConfirmInvitation:
@@ -417,7 +417,7 @@ void ActionGameReceiver::RpsStateHandler(const MatchData& data) {
 
 CharacterControlStateReceiver::CharacterControlStateReceiver() = default;
 
-CharacterControlStateReceiver::~CharacterControlStateReceiver() { *alive_ = false; }
+CharacterControlStateReceiver::~CharacterControlStateReceiver() { EndLifetime(); }
 
 void CharacterControlStateReceiver::InitCharacter(Character* character, CharacterAnimationController* characterAnimationController,
                                                   ActionGameCharacterController* actionGameController) {
@@ -431,10 +431,10 @@ void CharacterControlStateReceiver::InitCharacter(Character* character, Characte
   actionStateReceiver_.InitCharacter(characterAnimationController, [stopTarget] {
     if (stopTarget) stopTarget->Stop();
   });
-  actionStateReceiver_.SetAlive(alive_);
+  actionStateReceiver_.SetAlive(AliveToken());
   unitMoveReceiver_.InitCharacter(character, characterAnimationController);
   actionGameReceiver_.InitCharacter(character, actionGameController);
-  actionGameReceiver_.SetAlive(alive_);
+  actionGameReceiver_.SetAlive(AliveToken());
 }
 
 void CharacterControlStateReceiver::UnitMoveReceiver(const MatchData& data) { unitMoveReceiver_.UnitMoveStateHandle(data).Forget(); }
@@ -467,9 +467,9 @@ void CharacterControlStateReceiver::ActionGameReceiver(MatchOperationCode operat
 }
 
 void CharacterControlStateReceiver::OnGetSetVisibleMessage(const MatchData& data) {
-  std::weak_ptr<bool> alive = alive_;
+  const lv::core::LifetimeToken alive = AliveToken();
   lv::engine::MainThreadDispatcher::Enqueue([this, alive, data] {
-    if (const auto live = alive.lock(); !live || !*live || !character_) return;
+    if (!alive || !character_) return;
     bool isVisible = false;
     if (MessageStateData::TryGetValue(data, OperationHashKey::IsVisible, isVisible)) character_->SetVisible(isVisible);
   });

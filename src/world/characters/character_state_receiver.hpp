@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/lifetime.hpp"
 #include "data/records/avatar_animation_records.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
@@ -57,10 +58,10 @@ class ActionStateReceiver {
   void ActionStateHandle(const MatchData& data, const std::string& targetUserId);
   // The "Action" case.
   void ActionStateHandle(const std::string& animationFront, const std::string& animationIdBack, bool isOneShot);
-  void SetAlive(std::weak_ptr<bool> alive) { alive_ = std::move(alive); }
+  void SetAlive(lv::core::LifetimeToken alive) { alive_ = std::move(alive); }
 
  private:
-  std::weak_ptr<bool> alive_;
+  lv::core::LifetimeToken alive_;
   CharacterAnimationController* characterAnimationController_ = nullptr;
   std::function<void()> stopCharacter_;
 };
@@ -94,15 +95,15 @@ class ActionGameReceiver {
   void ActionGameHandle(MatchOperationCode operationCode, const MatchData& data);
   void ConfirmationHandler(const MatchData& data);
   void RpsStateHandler(const MatchData& data);
-  void SetAlive(std::weak_ptr<bool> alive) { alive_ = std::move(alive); }
+  void SetAlive(lv::core::LifetimeToken alive) { alive_ = std::move(alive); }
 
  private:
-  std::weak_ptr<bool> alive_;
+  lv::core::LifetimeToken alive_;
   Character* character_ = nullptr;
   lv::engine::Ref<ActionGameCharacterController> actionGameCharacterController_;
 };
 
-class CharacterControlStateReceiver {
+class CharacterControlStateReceiver : public lv::core::WithLifetime {
  public:
   CharacterControlStateReceiver();
   ~CharacterControlStateReceiver();
@@ -129,7 +130,6 @@ class CharacterControlStateReceiver {
   lv::engine::Ref<BaseInteractableObject> currentTarget_;
   Character* character_ = nullptr;
   CharacterAnimationController* characterAnimationController_ = nullptr;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Lumaville

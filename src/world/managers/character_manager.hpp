@@ -14,13 +14,9 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/managers/character_pool.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 
 namespace Lumaville {
 

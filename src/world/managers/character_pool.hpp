@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

@@ -103,7 +103,7 @@ lv::engine::Task<bool> MultiverseTravel::MultiverseWarp(std::string zoneId) {
   // The world took the fee: the travel goes on whatever happens to the answer here.
   try {
     PlayerData::UpdatePlayerInfoData(answer.result.PlayerInfo, answer.result.RewardSetData);
-    if (answer.result.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.result.RewardSetData, PlayerHub::Wallet());
+    if (answer.result.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.result.RewardSetData);
   } catch (const std::exception& e) {
     lv::engine::Debug::LogError(std::string("[MultiverseTravel] The answer of the warp could not be applied: ") + e.what());
   }

@@ -14,9 +14,9 @@
 #include "data/item/item_function.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
-class GameObject;
 class MeshRenderer;
 }  // namespace lv::engine
 

@@ -346,7 +346,7 @@ lv::engine::Task<void> CraftMachineInteract::CollectCraftItem(lv::engine::Ref<Cr
   if (machine != nullptr && machine->roomCraftState != nullptr && answer.areaAdvancedCraft) {
     machine->roomCraftState->UpdateCraftMachineData(request.furnitureUid, *answer.areaAdvancedCraft);
   }
-  RewardSetDisplay::ShowRewardFromData(*answer.rewardSet, PlayerHub::Wallet());
+  RewardSetDisplay::ShowRewardFromData(*answer.rewardSet);
   SendClubActivityChat(answer);
   if (machine != nullptr) machine->SetMachineAnimation();
 }

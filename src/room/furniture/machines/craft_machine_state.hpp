@@ -14,11 +14,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/cancellation.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
+#include "engine/ui/widgets_fwd.hpp"
 
 namespace Lumaville {
 

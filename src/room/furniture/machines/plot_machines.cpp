@@ -163,7 +163,7 @@ lv::engine::Task<void> PlotMachine::ShowSuccessAsync(lv::engine::Ref<PlotMachine
   machine->EndExecuteInteraction();
   NavigatorState::ShowNotification(LocalizationSystem::GetText(machine->kind_.successKey), true, true);
   if (!answer || !answer->rewardSet) co_return;
-  if (machine->kind_.showRewards) RewardSetDisplay::ShowRewardFromData(*answer->rewardSet, PlayerHub::Wallet());
+  if (machine->kind_.showRewards) RewardSetDisplay::ShowRewardFromData(*answer->rewardSet);
   PlayerData::UpdatePlayerInfoData(std::move(answer->playerInfo), answer->rewardSet);
   PlantExecute::UpdatePlantDataAndArea(machine->kind_.code, answer->responses, PlantExecute::CurrentPlantState());
 }

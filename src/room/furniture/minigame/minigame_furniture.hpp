@@ -14,14 +14,10 @@
 
 #include "base/date_time.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "room/furniture/function/function_furniture_rules.hpp"
 #include "room/furniture/function/function_furniture_setup.hpp"
 #include "ui/navigation/node.hpp"
-
-namespace lv::engine {
-class GameObject;
-class Transform;
-}  // namespace lv::engine
 
 namespace Lumaville {
 

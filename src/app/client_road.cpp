@@ -119,8 +119,10 @@ void ClientRoad::ShowMainScene() {
   MainGameController* controller = FindIn<MainGameController>(kMainScene);
   if (controller == nullptr) {
     mainLoadingLabel_.clear();
-    // Back at the title (a lost connection): the next main scene's start-up is shown again.
-    if (outcomeShown_ && FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName) != nullptr) {
+    // Back at the splash or the title (a lost connection, a restart): the script's actions wait for
+    // the next main scene, whose start-up is shown again.
+    if (outcomeShown_ && (FindIn<SplashSceneManager>(GameDatabaseAppHooks::kSplashScene) != nullptr ||
+                          FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName) != nullptr)) {
       outcomeShown_ = false;
       promptsShown_ = 0;
     }

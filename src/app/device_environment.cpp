@@ -8,6 +8,7 @@
 #include "services/social/local_platform_id.hpp"
 #include "services/social/local_social_network.hpp"
 #include "services/voice/local_voice_server.hpp"
+#include "services/voice/voice_routes.hpp"
 
 namespace Lumaville {
 
@@ -22,6 +23,13 @@ DeviceEnvironment::DeviceEnvironment(const lv::services::WorldServices& world) {
   platformId_ = std::make_unique<lv::services::social::LocalPlatformId>(tokens);
   if (world.voiceServer != nullptr) {
     voice_ = std::make_unique<lv::services::voice::LocalVoiceClient>(world.voiceServer);
+  } else if (!world.voiceLoginUrl.empty()) {
+    // A world elsewhere: its voice log-in checks the login; the channels are this device's.
+    deviceVoiceServer_ = std::make_unique<lv::services::voice::LocalVoiceServer>(world.voiceSettings);
+    deviceVoiceServer_->SetLoginCheck([url = world.voiceLoginUrl](const std::string& account, const std::string& token) {
+      return lv::services::voice::RemoteVoiceLoginAt(url, account, token);
+    });
+    voice_ = std::make_unique<lv::services::voice::LocalVoiceClient>(deviceVoiceServer_.get());
   }
 }
 

@@ -23,8 +23,9 @@ class LocalPlatformId;
 class LocalSocialNetwork;
 }  // namespace social
 namespace voice {
+class LocalVoiceServer;
 class VoiceService;
-}
+}  // namespace voice
 }  // namespace lv::services
 
 namespace Lumaville {
@@ -47,6 +48,9 @@ class DeviceEnvironment {
   lv::services::social::LocalPlatformId& PlatformId() { return *platformId_; }
   // Null when no voice server can be reached.
   lv::services::voice::VoiceService* Voice() { return voice_.get(); }
+  // The device's own voice channels for a world reached over the network (what they were asked, for
+  // readouts); null for a world in this process.
+  lv::services::voice::LocalVoiceServer* DeviceVoiceServer() { return deviceVoiceServer_.get(); }
 
  private:
   std::unique_ptr<lv::services::device::LocalDeviceInfo> deviceInfo_;
@@ -55,6 +59,9 @@ class DeviceEnvironment {
   std::unique_ptr<lv::services::social::LocalSocialNetwork> socialNetwork_;
   std::unique_ptr<lv::services::social::LocalDeviceAccount> deviceAccount_;
   std::unique_ptr<lv::services::social::LocalPlatformId> platformId_;
+  // For a world reached over the network: the voice channels of this device, whose logins the
+  // world's voice log-in checks. Declared before the client that uses it.
+  std::unique_ptr<lv::services::voice::LocalVoiceServer> deviceVoiceServer_;
   std::unique_ptr<lv::services::voice::VoiceService> voice_;
 };
 

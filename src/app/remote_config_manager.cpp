@@ -26,6 +26,7 @@ Task<std::pair<bool, RemoteConfigManager::DependencyStatus>> RemoteConfigManager
 
 Task<bool> RemoteConfigManager::FetchDataAsync(std::string url) {
   configData_.reset();
+  lastFetchUnanswered_ = false;
   std::unique_ptr<WebRequest> request = WebRequest::Get(std::move(url));
   request->timeout = fetchTimeoutSeconds_;
   request->SendWebRequest();
@@ -34,6 +35,7 @@ Task<bool> RemoteConfigManager::FetchDataAsync(std::string url) {
   }
   const std::string error = request->error();
   if (!error.empty()) {
+    lastFetchUnanswered_ = request->result() == WebRequestResult::ConnectionError;
     NetworkEnvironment::ReportException(std::make_exception_ptr(std::runtime_error(error)));
     Debug::LogError(error);
     co_return false;
@@ -87,6 +89,7 @@ void RemoteConfigManager::Reset() {
   documentUrl_.clear();
   dependencyService_ = nullptr;
   fetchTimeoutSeconds_ = kDefaultFetchTimeoutSeconds;
+  lastFetchUnanswered_ = false;
 }
 
 }  // namespace Lumaville

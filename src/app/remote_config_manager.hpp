@@ -39,6 +39,9 @@ class RemoteConfigManager {
   // GETs the document at url and keeps its production block; true when the request succeeded and
   // the block was read. The held block is dropped when the fetch starts. The manager outlives it.
   lv::engine::Task<bool> FetchDataAsync(std::string url);
+  // True when the last fetch failed without an answer (the host refused, could not be reached or
+  // timed out); false after an answer, also a refusal or an unreadable one.
+  bool LastFetchUnanswered() const { return lastFetchUnanswered_; }
 
   // The getters read the block of the last successful fetch (defaults without one).
   RemoteConfigServerStatus GetStatus() const;
@@ -62,6 +65,7 @@ class RemoteConfigManager {
   std::optional<RemoteConfigVersionData> configData_;
   lv::services::remoteconfig::RemoteConfigService* dependencyService_ = nullptr;
   int fetchTimeoutSeconds_ = kDefaultFetchTimeoutSeconds;
+  bool lastFetchUnanswered_ = false;
   std::string documentUrl_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/splash_scene_manager.hpp"
 
 #include "app/game_checker.hpp"
+#include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "base/format.hpp"
 #include "content/addressable_helper.hpp"
@@ -82,6 +83,7 @@ lv::engine::Task<void> SplashSceneManager::InitializeLanguageSetting() {
 void SplashSceneManager::StartGameChecker(std::string remoteConfigUrl) {
   // The checker keeps itself alive until its checks end, which may be after the scene went.
   const lv::core::LifetimeToken alive = AliveToken();
+  remoteConfigUrl_ = remoteConfigUrl;
   GameChecker::Callbacks callbacks;
   callbacks.onUpdateProcessBar = [this, alive](const std::string& step) {
     if (alive) UpdateProgressStepLabel(step);
@@ -102,6 +104,11 @@ void SplashSceneManager::StartGameChecker(std::string remoteConfigUrl) {
 }
 
 void SplashSceneManager::PrepareCheckPatch(const std::string& assetPath) {
+  if (retryingChecks_) {
+    // The server answers again: the failure's alert goes and the start-up goes on.
+    retryingChecks_ = false;
+    alertPopup.HidePopup();
+  }
   request_ = std::make_shared<AddressableUpdateRequest>(assetPath);
   const std::string manifest = request_->GetBundleSizeRemotePath();
   if (auto* system = lv::services::content::ContentSystem::Current()) {
@@ -117,6 +124,7 @@ void SplashSceneManager::PrepareCheckPatch(const std::string& assetPath) {
 }
 
 void SplashSceneManager::ShowAlertServerDown(const std::string& message) {
+  retryingChecks_ = false;
   UIAlertPopupData alert;
   alert.message = LocalizationSystem::HasPreLoadKey(preLocalizedDict, message) ? PreText(message) : message;
   alert.confirm = PreText("ok");
@@ -126,6 +134,7 @@ void SplashSceneManager::ShowAlertServerDown(const std::string& message) {
 }
 
 void SplashSceneManager::ShowAlertClientNeedsUpdate(const std::string& storePage, std::function<void()> /*next*/) {
+  retryingChecks_ = false;
   UIAlertPopupData alert;
   alert.title = PreText("new_version_available_title");
   alert.message = PreText("new_version_available");
@@ -147,8 +156,32 @@ void SplashSceneManager::ShowAlertFailedFetchRemoteConfig(const std::string& rea
   alert.message = PreText("remoteconfig_fetch_failed");
   if (!reason.empty()) alert.message += "\n(" + reason + ")";
   alert.canClose = false;
-  alertPopup.SetData(std::move(alert));
+  ShowFailure(std::move(alert));
+  if (RemoteConfigManager::Instance().LastFetchUnanswered()) RetryChecksLater();
 }
+
+void SplashSceneManager::ShowFailure(UIAlertPopupData alert) {
+  // A check run again that fails as before leaves the alert up as it is.
+  const bool same = retryingChecks_ && alertPopup.IsShowing() && alertPopup.alertPopupData().title == alert.title &&
+                    alertPopup.alertPopupData().message == alert.message;
+  retryingChecks_ = false;
+  if (!same) alertPopup.SetData(std::move(alert));
+}
+
+void SplashSceneManager::RetryChecksLater() {
+  retryingChecks_ = true;
+  RunChecksAgain(AliveToken(), LifetimeCancellation()).Forget();
+}
+
+lv::engine::Task<void> SplashSceneManager::RunChecksAgain(lv::core::LifetimeToken alive,
+                                                          lv::engine::CancellationToken cancellation) {
+  co_await lv::engine::Delay(kRetryChecksDelayMs, true, cancellation);
+  if (!alive) co_return;
+  lv::engine::Debug::Log("[SplashSceneManager] The game server gave no answer; checking again");
+  StartGameChecker(remoteConfigUrl_);
+}
+
+void SplashSceneManager::OnDestroy() { EndLifetime(); }
 
 std::string SplashSceneManager::PreText(std::string_view key) const {
   return LocalizationSystem::GetPreText(preLocalizedDict, key);
@@ -225,13 +258,14 @@ void SplashSceneManager::UpdateDownloadSpeed(const std::string& speedText, const
                                                             progression, speedText);
 }
 
-void SplashSceneManager::ShowAlertAddressableInitializeFailed(eDownloadResult /*result*/, const std::string& errorKey) {
+void SplashSceneManager::ShowAlertAddressableInitializeFailed(eDownloadResult result, const std::string& errorKey) {
   UIAlertPopupData failure;
   failure.title = PreText("addressable_initialization_failed");
   failure.message = PreText("addressable_initialization_failed");
   if (!errorKey.empty()) failure.message += "\n" + PreText(errorKey);
   failure.canClose = false;
-  alertPopup.SetData(std::move(failure));
+  ShowFailure(std::move(failure));
+  if (result == eDownloadResult::InternetProblem) RetryChecksLater();
 }
 
 lv::engine::Task<void> SplashSceneManager::GoToStartScene() {

@@ -4,7 +4,9 @@
 // lets a first-time player choose the language and runs the start-up checks (GameChecker), whose
 // stopping outcomes it shows in the alert popup. Past the checks it runs the content update with the
 // progress bar, step label and download readout, asks the player to confirm the download size, and
-// then goes on to the start scene or shows the content failure that cannot be closed. Every text
+// then goes on to the start scene or shows the content failure that cannot be closed. While the
+// game server gives no answer at all (its world is down), the checks run again with the alert up,
+// and the splash goes on by itself once it answers. Every text
 // is a pre-load text: the tables arrive with the download. The widgets are kept as the texts and
 // values they show.
 #include <cstdint>
@@ -35,10 +37,6 @@ class GameChecker;
 
 class SplashSceneManager : public lv::engine::Behaviour, public lv::core::WithLifetime {
  public:
-  // The scene goes (a restart, the client's end): the checker's answers that come later touch
-  // nothing.
-  void OnDestroy() override { EndLifetime(); }
-
   using eDownloadResult = AddressableUpdateDependencyCache::eDownloadResult;
 
   static constexpr std::string_view LocalizeKeyDownloadSpeed = "downloaded_total_and_speed";
@@ -46,6 +44,8 @@ class SplashSceneManager : public lv::engine::Behaviour, public lv::core::WithLi
   // How long each logo stays up (milliseconds).
   static constexpr std::int64_t DelayTime = 2000;
   static constexpr std::string_view BuildVersionFormat = "Build Version : ";
+  // How long a check that got no answer waits before it runs again (milliseconds).
+  static constexpr std::int64_t kRetryChecksDelayMs = 3000;
 
   // When the scene is created: the local save store opens and the settings are read; the first run
   // after install is the one without stored settings.
@@ -76,6 +76,9 @@ class SplashSceneManager : public lv::engine::Behaviour, public lv::core::WithLi
   void UpdateProgressBar(float value);
   void UpdateDownloadSpeed(const std::string& speedText, const std::string& tag, const std::string& progression);
   void ShowAlertAddressableInitializeFailed(eDownloadResult result, const std::string& errorKey);
+  // True while a failed check waits to run again.
+  bool RetryingChecks() const { return retryingChecks_; }
+  void OnDestroy() override;
   // Loads the start scene.
   lv::engine::Task<void> GoToStartScene();
   // Removes the content system's rewriting of download addresses.
@@ -107,10 +110,17 @@ class SplashSceneManager : public lv::engine::Behaviour, public lv::core::WithLi
   lv::engine::Task<void> RedirectToStore(std::string storePage);
   // The pre-load texts when none were loaded yet (the content update run on its own).
   void EnsurePreLoadTexts();
+  // Shows a stopping failure's alert.
+  void ShowFailure(UIAlertPopupData alert);
+  // The checks again after kRetryChecksDelayMs, the failure's alert up meanwhile.
+  void RetryChecksLater();
+  lv::engine::Task<void> RunChecksAgain(lv::core::LifetimeToken alive, lv::engine::CancellationToken cancellation);
 
   int answer_ = 0;  // 0 none yet, 1 confirmed, 2 cancelled
   std::shared_ptr<GameChecker> checker_;
   std::shared_ptr<AddressableUpdateRequest> request_;
+  std::string remoteConfigUrl_;
+  bool retryingChecks_ = false;
 };
 
 }  // namespace Lumaville

@@ -63,8 +63,11 @@ namespace {
 
 namespace content = lv::services::content;
 
-class ClientRoadTest : public test::ClientRunFixture {
+// Each case runs against the world in the process and against the same world served on a
+// loopback gateway, so that the two transports cannot differ unnoticed.
+class ClientRoadTest : public test::ClientRunFixture, public testing::WithParamInterface<bool> {
  protected:
+  ClientRoadTest() { overNetwork = GetParam(); }
   // The percentages of the main scene's loading label, in the order printed.
   std::vector<int> MainLoadingPercents() const {
     std::vector<int> percents;
@@ -86,7 +89,7 @@ class ClientRoadTest : public test::ClientRunFixture {
   }
 };
 
-TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSession) {
+TEST_P(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSession) {
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
   ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
@@ -117,7 +120,7 @@ TEST_F(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSessi
 // saved session is refused, the player goes back to the title, signs in again as a guest and
 // creates a character, and nothing of the title scene that went is touched afterwards (run under
 // the sanitizers).
-TEST_F(ClientRoadTest, ASecondStartAfterTheWorldLostItsStateSignsInAgainAndCreatesTheCharacter) {
+TEST_P(ClientRoadTest, ASecondStartAfterTheWorldLostItsStateSignsInAgainAndCreatesTheCharacter) {
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
   ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
@@ -142,8 +145,9 @@ TEST_F(ClientRoadTest, ASecondStartAfterTheWorldLostItsStateSignsInAgainAndCreat
 
 // The sign-in popup offers the providers it shows; a script naming one signs in through the
 // device's sign-in of that provider, whose account the world's identity service then holds.
-class ClientRoadSignInTest : public test::ClientRunFixture {
+class ClientRoadSignInTest : public test::ClientRunFixture, public testing::WithParamInterface<bool> {
  protected:
+  ClientRoadSignInTest() { overNetwork = GetParam(); }
   void SignInWith(const std::string& answer, const std::string& shown, std::string_view providerId) {
     std::vector<std::string> script = {"default", "default", "default", answer};
     reader = ScriptReader([script, next = std::size_t{0}](std::string& line) mutable {
@@ -164,18 +168,18 @@ class ClientRoadSignInTest : public test::ClientRunFixture {
   }
 };
 
-TEST_F(ClientRoadSignInTest, TheSocialNetworksLoginSignsIn) {
+TEST_P(ClientRoadSignInTest, TheSocialNetworksLoginSignsIn) {
   SignInWith("Facebook", "Facebook", lv::services::identity::ProviderIds::kSocialNetwork);
 }
 
-TEST_F(ClientRoadSignInTest, TheDeviceAccountSignsInAndTheAnswerIsReadInAnyCase) {
+TEST_P(ClientRoadSignInTest, TheDeviceAccountSignsInAndTheAnswerIsReadInAnyCase) {
   SignInWith("google", "Google", lv::services::identity::ProviderIds::kDeviceAccount);
 }
 
 // In the main scene the HUD's feature buttons open their screens through the shipped content, as a
 // player's taps do: each screen the client builds (a registered template or scene) becomes the top
 // node and closes again; the profile button opens the own profile.
-TEST_F(ClientRoadTest, TheHudsButtonsOpenTheirScreensInTheRunningClient) {
+TEST_P(ClientRoadTest, TheHudsButtonsOpenTheirScreensInTheRunningClient) {
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
   ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
@@ -216,7 +220,7 @@ TEST_F(ClientRoadTest, TheHudsButtonsOpenTheirScreensInTheRunningClient) {
   EXPECT_NE(navigator->GetCurrentNode().GetSceneRootComponent<Profile::UserProfileScene>(), nullptr);
 }
 
-TEST_F(ClientRoadTest, GeneratedNamesFollowTheGamesRule) {
+TEST(ClientRoadNameTest, GeneratedNamesFollowTheGamesRule) {
   for (std::uint32_t seed : {0u, 1u, 899999u, 900000u, 4294967295u}) {
     const std::string name = ClientRoad::GeneratedName(seed);
     std::string rule;
@@ -227,7 +231,7 @@ TEST_F(ClientRoadTest, GeneratedNamesFollowTheGamesRule) {
 // Each fault switch of the world stops the road at its alert, short of the main scene: a closed
 // server or an old client at an alert whose button leaves the game, an unreachable configuration
 // or failing content at one without a button.
-TEST_F(ClientRoadTest, TheWorldsFaultSwitchesStopTheRoadAtTheirAlert) {
+TEST_P(ClientRoadTest, TheWorldsFaultSwitchesStopTheRoadAtTheirAlert) {
   struct Case {
     const char* name;
     std::function<void(LocalWorld&)> fault;
@@ -262,7 +266,7 @@ TEST_F(ClientRoadTest, TheWorldsFaultSwitchesStopTheRoadAtTheirAlert) {
 
 // The road runs the frames of the start-up itself and says how it ended: started, stopped at an
 // alert without a button, left by the quit of an alert's button, or out of time.
-TEST_F(ClientRoadTest, TheRoadSaysHowTheStartUpEnded) {
+TEST_P(ClientRoadTest, TheRoadSaysHowTheStartUpEnded) {
   using End = ClientRoad::StartupEnd;
   const auto frame = [this] {
     Loop().Tick(1.0 / 60);
@@ -301,14 +305,22 @@ TEST_F(ClientRoadTest, TheRoadSaysHowTheStartUpEnded) {
   Stop();
 }
 
+std::string TransportName(const testing::TestParamInfo<bool>& info) {
+  return info.param ? "OverTheNetwork" : "InProcess";
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ClientRoadTest, testing::Bool(), TransportName);
+INSTANTIATE_TEST_SUITE_P(Transports, ClientRoadSignInTest, testing::Bool(), TransportName);
+
 }  // namespace
 }  // namespace Lumaville::client_road_test
 
 namespace Lumaville::client_road_test {
 namespace {
 
-class ClientRoadHudTest : public test::ClientRunFixture {
+class ClientRoadHudTest : public test::ClientRunFixture, public testing::WithParamInterface<bool> {
  protected:
+  ClientRoadHudTest() { overNetwork = GetParam(); }
   // Every start-up question takes its default; after the start-up the answers go to the HUD, and
   // the run goes on until the HUD's questions end.
   void RunHud(std::vector<std::string> after) {
@@ -326,7 +338,7 @@ class ClientRoadHudTest : public test::ClientRunFixture {
   }
 };
 
-TEST_F(ClientRoadHudTest, AfterTheStartUpTheHudsButtonsOpenTheirPanelsAndAnEmptyAnswerEndsIt) {
+TEST_P(ClientRoadHudTest, AfterTheStartUpTheHudsButtonsOpenTheirPanelsAndAnEmptyAnswerEndsIt) {
   // The community button, its panel closed, a name not on the HUD, the end.
   RunHud({"Community", "close", "Nowhere", ""});
   if (HasFatalFailure()) return;
@@ -339,7 +351,7 @@ TEST_F(ClientRoadHudTest, AfterTheStartUpTheHudsButtonsOpenTheirPanelsAndAnEmpty
   EXPECT_TRUE(Printed("> default")) << Lines();
 }
 
-TEST_F(ClientRoadHudTest, TheBuildButtonOpensBuildModeInTheOwnRoomAndItsCloseLeavesIt) {
+TEST_P(ClientRoadHudTest, TheBuildButtonOpensBuildModeInTheOwnRoomAndItsCloseLeavesIt) {
   RunHud({"RoomEditor", "close", ""});
   if (HasFatalFailure()) return;
   EXPECT_NE(Lines().find("[RoomEditor]"), std::string::npos) << "the owner's build button\n" << Lines();
@@ -349,6 +361,8 @@ TEST_F(ClientRoadHudTest, TheBuildButtonOpensBuildModeInTheOwnRoomAndItsCloseLea
   EXPECT_FALSE(RoomManager::IsEditing) << "closing left build mode\n" << Lines();
   EXPECT_TRUE(Printed("> default")) << "the HUD asked again once the editor had gone\n" << Lines();
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, ClientRoadHudTest, testing::Bool(), TransportName);
 
 }  // namespace
 }  // namespace Lumaville::client_road_test

@@ -429,9 +429,11 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
 
   // The main scene: its messages, the navigator's questions and restart steps, its templates.
   EXPECT_TRUE(MainGameMessageState::HasForwarder()) << "MainGameMessageState forwarder";
+  // The restart above left the message Unknown; without a main scene a message changes nothing.
+  const MainGameMessage before = MainGameMessageState::CurrentMessage();
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
-  EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Playing)
-      << "without a main scene a message changes nothing";
+  EXPECT_EQ(MainGameMessageState::CurrentMessage(), before) << "without a main scene a message changes nothing";
+  EXPECT_EQ(before, MainGameMessage::Unknown) << "after a restart the message is Unknown";
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kForceLeaveAndDisconnect));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetInitTutorial));
   EXPECT_TRUE(SceneNavigator::HasRestartStep(SceneNavigator::kResetClubRoomEditorInfo));

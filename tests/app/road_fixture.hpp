@@ -34,6 +34,7 @@ namespace Lumaville::test {
 class RoadFixture : public lv::test::EngineFixture {
  protected:
   static constexpr const char* kAppVersion = "0.1.0";
+  static constexpr const char* kProviderKey = "road-fixture-provider-key";
 
   // The bodies are in tests/support/game/road_fixture.cpp (the suites of several folders use it),
   // which alone includes the client, the world and the services they reset.
@@ -97,6 +98,8 @@ class ClientRunFixture : public RoadFixture {
   }
 
   bool overNetwork = false;
+  // Over the network, the key the device signs its voice log-in with (empty: the world's).
+  std::string remoteVoiceKey;
   std::unique_ptr<lv::services::net::WorldGateway> gateway;
   std::unique_ptr<RemoteWorld> remote;
   std::unique_ptr<lv::services::content::ContentSystem> contentSystem;

@@ -4,6 +4,7 @@
 // checks and the refused bundles end the splash where the player sees them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "server/local_world.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
+#include "services/content/local_content_host.hpp"
 #include "road_fixture.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -194,6 +196,7 @@ TEST_F(SplashSceneTest, TheStoppingAlertsOfTheChecksEndTheSplash) {
       Ticks(120);
       EXPECT_FALSE(lv::engine::Application::IsQuitRequested()) << "the alert stays";
       EXPECT_TRUE(splash->alertPopup.IsShowing());
+      EXPECT_FALSE(splash->RetryingChecks()) << "a host that answers with a refusal is not asked again";
     }
     EXPECT_EQ(lv::engine::Application::IsQuitRequested(), c.quits);
     EXPECT_EQ(lv::engine::Application::OpenedUrls().size(), c.opensStore ? 1u : 0u);
@@ -205,6 +208,40 @@ TEST_F(SplashSceneTest, TheStoppingAlertsOfTheChecksEndTheSplash) {
     // Every case starts against a world without faults.
     MakeWorld("world-" + std::to_string(++worlds));
   }
+}
+
+// The world's host goes down and comes back (a world process killed and started again): the
+// splash says the game server cannot be reached, checks again with its alert up, and goes on by
+// itself once the host answers.
+TEST_F(SplashSceneTest, WhileTheHostGivesNoAnswerTheChecksRunAgainAndTheSplashGoesOnOnceItAnswers) {
+  const int port = world->ContentHost().Port();
+  const std::filesystem::path folder = world->ContentHost().Folder();
+  world->ContentHost().Stop();
+  Start();
+  ChooseLanguage(Language::English);
+  ASSERT_TRUE(WaitForPopup());
+  EXPECT_EQ(splash->alertPopup.alertPopupData().message,
+            "Could not reach the game server. Please check your connection and open the game again.\n(02:FetchDataFailed)");
+  EXPECT_TRUE(splash->RetryingChecks());
+  const int shows = splash->alertPopup.ShowCount();
+  // Two more checks fail as the first did: the alert stays as it is, shown once.
+  const auto checks = [this] {
+    return std::count(steps.begin(), steps.end(), std::string("Reading the game configuration..."));
+  };
+  ASSERT_TRUE(WaitFor([&checks] { return checks() >= 3; })) << ::testing::PrintToString(steps);
+  EXPECT_EQ(splash->alertPopup.ShowCount(), shows);
+  EXPECT_TRUE(splash->alertPopup.IsShowing());
+
+  content::LocalContentHost again(folder, port);
+  ASSERT_TRUE(WaitFor([this] {
+    return splash->alertPopup.IsShowing() &&
+           splash->alertPopup.alertPopupData().message.rfind("New content is ready to download (", 0) == 0;
+  }));
+  EXPECT_FALSE(splash->RetryingChecks());
+  ASSERT_TRUE(splash->alertPopup.PressConfirm());
+  ASSERT_TRUE(WaitForStartScene());
+  EXPECT_EQ(splash->updateResult->result, eDownloadResult::DownloadSuccess);
+  Stop();
 }
 
 TEST_F(SplashSceneTest, RefusedBundlesEndInTheContentFailureWithItsCause) {

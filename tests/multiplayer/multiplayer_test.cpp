@@ -161,6 +161,7 @@ class ChildProcess {
     return std::nullopt;
   }
   bool Ended() const { return exited_; }
+  std::size_t LineCount() const { return lines_.size(); }
   const std::string& Name() const { return name_; }
   // Everything read so far, for a failure's message.
   std::string Transcript() const {
@@ -476,6 +477,44 @@ TEST_F(MultiplayerTest, ThreePlayersGatherInAPrivatePartyLobbyStartAndEveryWayOu
   EXPECT_TRUE(AllPrinted({{&cleona, "Popup: The host has left the room. [OK]"},
                           {&cleona, "Back home from the party game"}}));
   for (ChildProcess* process : {world_.get(), &bojana, &cleona}) EXPECT_FALSE(process->Ended()) << process->Transcript();
+}
+
+// The world is killed while two friends play: each client takes its lost-connection path back to
+// the title and the splash, whose alert says the game server cannot be reached. A world started
+// again on the same folder and port holds their friendship: each client, still running, goes on by
+// itself, signs in as its player again, reaches the main scene and lists the other.
+TEST_F(MultiplayerTest, AKilledWorldSendsTheClientsBackAndTheyReturnByThemselvesOnceItRunsAgain) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& first = StartPlayer(url, "Fabio",
+                                    {"travel loc_downtown 1", "wait Player arrived: Greta", "friend Greta", "friends Greta",
+                                     "wait-next Scene: Splash", "friends Greta"});
+  ChildProcess& second =
+      StartPlayer(url, "Greta", {"travel loc_downtown 1", "accept Fabio", "friends Fabio", "wait-next Scene: Splash",
+                                 "friends Fabio"});
+  ASSERT_TRUE(AllPrinted({{&first, "Friends: Greta"}, {&second, "Friends: Fabio"}}));
+
+  world_->Kill();
+  ASSERT_TRUE(AllPrinted({{&first, "Popup: Error | "},
+                          {&second, "Popup: Error | "},
+                          {&first, "Scene: Splash"},
+                          {&second, "Scene: Splash"},
+                          {&first, "Could not reach the game server"},
+                          {&second, "Could not reach the game server"}}));
+  const std::size_t firstFrom = first.LineCount();
+  const std::size_t secondFrom = second.LineCount();
+  const std::string again = StartWorld(url.substr(std::string("http://").size()));
+  ASSERT_EQ(again, url) << world_->Transcript();
+  const std::vector<ChildProcess*> all = All();
+  EXPECT_TRUE(WaitUntil(all, kStartLimit,
+                        [&] {
+                          return first.FindLine("Start-up complete: Fabio signed in, socket connected", firstFrom) &&
+                                 second.FindLine("Start-up complete: Greta signed in, socket connected", secondFrom) &&
+                                 first.FindLine("Friends: Greta", firstFrom) &&
+                                 second.FindLine("Friends: Fabio", secondFrom);
+                        }))
+      << "the clients did not come back to the main scene by themselves\n" << Transcripts(all);
+  for (const ChildProcess* client : {&first, &second}) EXPECT_FALSE(client->Ended()) << client->Transcript();
 }
 
 }  // namespace

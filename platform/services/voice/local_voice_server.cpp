@@ -213,6 +213,10 @@ class LocalLoginSession final : public ILoginSession, public std::enable_shared_
     SetState(LoginState::LoggingIn);
     if (server_->LoginsHeld()) return;  // never answered
     std::weak_ptr<LocalLoginSession> weak = weak_from_this();
+    if (const LocalVoiceServer::LoginCheck& check = server_->RemoteLoginCheck()) {
+      CheckElsewhere(weak, check, account_.UniqueName(), std::move(token), std::move(callback)).Forget();
+      return;
+    }
     NextTick([weak, token = std::move(token), callback = std::move(callback)] {
       const std::shared_ptr<LocalLoginSession> self = weak.lock();
       if (!self || self->state_ != LoginState::LoggingIn) return;
@@ -247,8 +251,25 @@ class LocalLoginSession final : public ILoginSession, public std::enable_shared_
   bool LoggedIn() const { return state_ == LoginState::LoggedIn; }
 
  private:
+  // The check made elsewhere runs on a worker thread; its verdict is taken on the main thread.
+  static lv::engine::Task<void> CheckElsewhere(std::weak_ptr<LocalLoginSession> weak, LocalVoiceServer::LoginCheck check,
+                                               std::string accountKey, std::string token, AsyncCallback callback) {
+    co_await lv::engine::SwitchToThreadPool();
+    std::optional<std::string> refusal;
+    try {
+      refusal = check(accountKey, token);
+    } catch (const std::exception& e) {
+      refusal = std::string("The voice log-in failed: ") + e.what();
+    }
+    co_await lv::engine::SwitchToMainThread();
+    const std::shared_ptr<LocalLoginSession> self = weak.lock();
+    if (!self || self->state_ != LoginState::LoggingIn || self->server_ == nullptr) co_return;
+    self->AnswerWith(std::move(refusal), callback);
+  }
   void Answer(const std::string& token, const AsyncCallback& callback) {
-    std::optional<std::string> refusal = server_->CheckToken(token, "login", account_.UniqueName(), "");
+    AnswerWith(server_->CheckToken(token, "login", account_.UniqueName(), ""), callback);
+  }
+  void AnswerWith(std::optional<std::string> refusal, const AsyncCallback& callback) {
     if (!refusal && server_->TakeEndLoginFailure()) refusal = "The login could not be completed";
     if (refusal) {
       server_->Record("login refused " + account_.UniqueName() + ": " + *refusal);

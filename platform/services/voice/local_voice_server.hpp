@@ -12,6 +12,7 @@
 //
 // Main thread only: the answers and every event are raised on the frame loop's thread.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,13 @@ class LocalVoiceServer {
   bool IsLoggedIn(const std::string& accountKey) const;
   bool Reachable() const { return reachable_; }
 
+  // A check of a login's token made elsewhere (the voice log-in of a world reached over the
+  // network): nothing when it accepts the token for the account, else why not. It runs on a worker
+  // thread and may block; set, it takes the place of this server's own check of logins.
+  using LoginCheck = std::function<std::optional<std::string>(const std::string& accountKey, const std::string& token)>;
+  void SetLoginCheck(LoginCheck check) { loginCheck_ = std::move(check); }
+  const LoginCheck& RemoteLoginCheck() const { return loginCheck_; }
+
   // ---- the clients' side
   void Record(std::string request) { requests_.push_back(std::move(request)); }
   // The token's verdict: nothing when it is valid for the account (and the channel), else why not.
@@ -83,6 +91,7 @@ class LocalVoiceServer {
   bool holdLogins_ = false;
   bool failEndLogin_ = false;
   bool failEndConnect_ = false;
+  LoginCheck loginCheck_;
   std::vector<std::string> requests_;
   std::map<std::string, std::vector<std::weak_ptr<LocalChannelSession>>> channels_;
   std::map<std::string, std::weak_ptr<LocalLoginSession>> logins_;

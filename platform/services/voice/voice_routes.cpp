@@ -39,8 +39,13 @@ void AddVoiceRoutes(net::HttpRoutes& routes, const LocalVoiceServer& server) {
 
 std::optional<std::string> RemoteVoiceLogin(const std::string& baseUrl, const std::string& accountKey,
                                             const std::string& token, const web::JsonCallOptions& options) {
+  return RemoteVoiceLoginAt(web::JoinUrl(baseUrl, std::string(kVoiceLoginPath)), accountKey, token, options);
+}
+
+std::optional<std::string> RemoteVoiceLoginAt(const std::string& loginUrl, const std::string& accountKey,
+                                              const std::string& token, const web::JsonCallOptions& options) {
   web::JsonCallRequest request;
-  request.url = web::JoinUrl(baseUrl, std::string(kVoiceLoginPath));
+  request.url = loginUrl;
   request.body = boost::json::serialize(boost::json::object{{"accountKey", accountKey}, {"token", token}});
   const web::HttpOutcome outcome = web::JsonCall(request, options);
   if (outcome.failure != web::HttpFailure::None) return "The voice server cannot be reached";

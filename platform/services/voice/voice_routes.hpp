@@ -26,5 +26,8 @@ void AddVoiceRoutes(net::HttpRoutes& routes, const LocalVoiceServer& server);
 // reached). Blocks on the calling thread.
 std::optional<std::string> RemoteVoiceLogin(const std::string& baseUrl, const std::string& accountKey,
                                             const std::string& token, const web::JsonCallOptions& options = {});
+// The same against the log-in's own address (baseUrl + kVoiceLoginPath).
+std::optional<std::string> RemoteVoiceLoginAt(const std::string& loginUrl, const std::string& accountKey,
+                                              const std::string& token, const web::JsonCallOptions& options = {});
 
 }  // namespace lv::services::voice

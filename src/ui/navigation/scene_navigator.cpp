@@ -909,6 +909,9 @@ Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
 
 void SceneNavigator::SceneLoadCompleted(const lv::engine::AsyncOperation& operation) {
   restarting_ = false;
+  // The main scene is gone: an error it raised while the restart ran (a socket that closed after
+  // the failed request) no longer holds, and the splash's alerts must show.
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Unknown);
   if (!operation.succeeded()) {
     ShowPopupCantRestart("");
     return;

@@ -60,9 +60,12 @@ namespace {
 namespace gs = lv::services::gameserver;
 using Step = MainGameController::eProcessStep;
 
-class MainSceneTest : public test::ClientRunFixture {
+// Each case runs against the world in the process and against the same world served on a
+// loopback gateway, so that the two transports cannot differ unnoticed.
+class MainSceneTest : public test::ClientRunFixture, public testing::WithParamInterface<bool> {
  protected:
   MainSceneTest() {
+    overNetwork = GetParam();
     // Long sessions: a test moves the world's clock a day on.
     world->Server().SetTokenLifetimes(7 * 24 * 3600, 30 * 24 * 3600);
   }
@@ -116,7 +119,7 @@ class MainSceneTest : public test::ClientRunFixture {
   std::function<bool()> answerScreen;
 };
 
-TEST_F(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToTheEnd) {
+TEST_P(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToTheEnd) {
   RunToTheEnd();
   // The labels: one a step, the database's containers between 13% and 20%.
   const std::vector<std::string> labels = Starting("Loading: Loading ");
@@ -190,7 +193,7 @@ TEST_F(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToThe
   EXPECT_EQ(hud->uiMainGameCanvas->worldCamera(), follow->UICamera);
 }
 
-TEST_F(MainSceneTest, TheDailyRewardIsClaimedOnceADayAndTheDoneScreensAreSkipped) {
+TEST_P(MainSceneTest, TheDailyRewardIsClaimedOnceADayAndTheDoneScreensAreSkipped) {
   RunToTheEnd();
   ASSERT_TRUE(Printed("Toast: Mint x 100")) << Lines();
   // Drawn today and a player of level 10 who skips the friend suggestion for today.
@@ -231,7 +234,7 @@ TEST_F(MainSceneTest, TheDailyRewardIsClaimedOnceADayAndTheDoneScreensAreSkipped
   EXPECT_EQ(progress->Claimed, 1);
 }
 
-TEST_F(MainSceneTest, AnAccountPendingDeletionStopsAfterThePlayerWithAPopupThatRestarts) {
+TEST_P(MainSceneTest, AnAccountPendingDeletionStopsAfterThePlayerWithAPopupThatRestarts) {
   RunToTheEnd();
   const std::string name = PlayerData::Name;
   WritePlayerRecord(R"({"toBeDeleteAt": "2027-01-05T10:30:00+07:00"})");
@@ -251,7 +254,7 @@ TEST_F(MainSceneTest, AnAccountPendingDeletionStopsAfterThePlayerWithAPopupThatR
   ASSERT_TRUE(WaitFor([] { return SceneNavigator::Instance()->IsRestarting() || MainGameController::Instance() == nullptr; }));
 }
 
-TEST_F(MainSceneTest, ADatabaseThatDoesNotLoadStopsTheStartUpAtItsStep) {
+TEST_P(MainSceneTest, ADatabaseThatDoesNotLoadStopsTheStartUpAtItsStep) {
   // The main scene straight after the wiring, with no one signed in: the database cannot read.
   environment = EnvironmentOf(world->Services(), *device, &analytics);
   WireClient(environment);
@@ -273,7 +276,7 @@ TEST_F(MainSceneTest, ADatabaseThatDoesNotLoadStopsTheStartUpAtItsStep) {
   UnwireClient();
 }
 
-TEST_F(MainSceneTest, TheGameStartsAnswerIsMergedAndAnEmptyOneChangesNothing) {
+TEST_P(MainSceneTest, TheGameStartsAnswerIsMergedAndAnEmptyOneChangesNothing) {
   RunToTheEnd();
   WritePlayerRecord(R"({"profile": {"description": "merged"}})");
   auto merged = MainGameController::SyncInitialGameData();
@@ -292,7 +295,7 @@ TEST_F(MainSceneTest, TheGameStartsAnswerIsMergedAndAnEmptyOneChangesNothing) {
   world->Server().ClearFaults();
 }
 
-TEST_F(MainSceneTest, MessagesReachTheMainSceneOnceAndNothingAfterItIsGone) {
+TEST_P(MainSceneTest, MessagesReachTheMainSceneOnceAndNothingAfterItIsGone) {
   RunToTheEnd();
   MainGameController::SendMainGameMessage(MainGameMessage::Panel);
   EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Panel);
@@ -311,7 +314,7 @@ TEST_F(MainSceneTest, MessagesReachTheMainSceneOnceAndNothingAfterItIsGone) {
 // Going to the background and back from each message: the pause closes the socket behind the
 // alpha overlay; the resume tidies, asks with the "resume" popup (answered by its "ok") and
 // reconnects; it always ends with the overlay hidden and the pause state cleared.
-TEST_F(MainSceneTest, PauseAndResumeFromEachMessage) {
+TEST_P(MainSceneTest, PauseAndResumeFromEachMessage) {
   RunToTheEnd();
   const std::string resumeText = LocalizationSystem::GetText("resume");
   enum class Setup { None, Setting, ExternalGame, ThrowingCallback };
@@ -382,7 +385,7 @@ TEST_F(MainSceneTest, PauseAndResumeFromEachMessage) {
 
 // A resume while the prompts wait on the daily tarot runs its step again, and stops the resume
 // there without the popup; the chain then goes on when the tarot closes.
-TEST_F(MainSceneTest, AResumeDuringAWaitingPromptRunsItAgainWithoutThePopup) {
+TEST_P(MainSceneTest, AResumeDuringAWaitingPromptRunsItAgainWithoutThePopup) {
   holdScreens = true;
   Start();
   ASSERT_TRUE(WaitFor([] {
@@ -419,6 +422,11 @@ TEST_F(MainSceneTest, AResumeDuringAWaitingPromptRunsItAgainWithoutThePopup) {
   EXPECT_EQ(std::count(steps.begin(), steps.end(), ePromptState::FriendSuggestion), 1) << "no prompt is skipped";
   EXPECT_EQ(std::count(steps.begin(), steps.end(), ePromptState::ShowMainUi), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, MainSceneTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "OverTheNetwork" : "InProcess");
+                         });
 
 }  // namespace
 }  // namespace Lumaville::main_scene_test

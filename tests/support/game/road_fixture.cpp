@@ -114,6 +114,8 @@ void RoadFixture::MakeWorld(const std::string& folder) {
   world.reset();
   LocalWorldSettings settings;
   settings.folder = dataDir.Path() / folder;
+  // The sign-in providers' key the world and a device over the network share.
+  settings.providerKey = kProviderKey;
   world = std::make_unique<LocalWorld>(settings);
   device = std::make_unique<DeviceEnvironment>(world->Services());
 }
@@ -153,6 +155,11 @@ void ClientRunFixture::Start() {
     RemoteWorldSettings settings;
     settings.url = gateway->Url();
     settings.deviceFolder = dataDir.Path() / "device";
+    // The device's voice settings are the world's, as the application reads the same four
+    // variables on both sides; a suite may give the device another key.
+    settings.voice = world->Services().voiceSettings;
+    settings.providerKey = kProviderKey;
+    if (!remoteVoiceKey.empty()) settings.voice.key = remoteVoiceKey;
     remote = std::make_unique<RemoteWorld>(settings);
     device = std::make_unique<DeviceEnvironment>(remote->Services());
     environment = EnvironmentOf(remote->Services(), *device, &analytics);

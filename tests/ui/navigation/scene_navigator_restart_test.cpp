@@ -85,6 +85,24 @@ TEST_F(SceneNavigatorRestartTest, FromTheMainSceneOrTheTitleTheGameEndsAtTheSpla
   }
 }
 
+// A failed request's restart popup is confirmed, and the socket's close then puts the main game in
+// its error state while the restart runs: the splash must not start in it, or its alerts show nothing.
+TEST_F(SceneNavigatorRestartTest, AnErrorSentWhileTheRestartRunsDoesNotOutlastIt) {
+  StartAt("MainGame");
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
+  Navigator().RestartGame();
+  Ticks(1);
+  ASSERT_TRUE(Navigator().IsRestarting());
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::Error);
+  ASSERT_TRUE(TickUntil([this] { return !Navigator().IsRestarting(); }));
+  EXPECT_EQ(Scenes().GetActiveScene()->name(), "Splash");
+  EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Unknown);
+  UIAlertPopupData alert;
+  alert.message = "The splash's alert";
+  EXPECT_NE(NavigatorState::ShowAlertPopup(std::move(alert)), 0u);
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "The splash's alert");
+}
+
 TEST_F(SceneNavigatorRestartTest, AThrowingSubscriberStopsTheOnesAfterItShowsThePopupAndTheSplashStillLoads) {
   StartAt("MainGame");
   std::vector<std::string> ran;

@@ -70,9 +70,9 @@ void BindStickerButton(const lv::engine::Ref<lv::engine::ui::Button>& button, st
 
 // An answer merged into the player: the rewards shown, the record and the wallet updated.
 void ApplyStickerAnswer(const CommonResponse& answer) {
-  if (answer.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData, PlayerHub::Wallet());
+  if (answer.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData);
   PlayerData::UpdatePlayerInfoData(answer.PlayerInfo, answer.RewardSetData);
-  if (answer.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.RewardSetData, PlayerHub::Wallet());
+  if (answer.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.RewardSetData);
 }
 
 std::string StickerDurationUntil(const lv::DateTimeOffset& end) {

@@ -79,10 +79,10 @@ lv::engine::Task<std::pair<bool, CommonResponse>> StoreManager::PurchaseMoonItem
   if (shouldShowRewardPanel) {
     PlayerInfo playerInfo = answer.PlayerInfo;
     RewardSetDisplay::ShowRewardPopup(
-        rewardSet, PlayerHub::Wallet(),
+        rewardSet,
         [packId, amount, playerInfo, rewardSet] { CompletePurchase(packId, amount, playerInfo, rewardSet); }, true, true, false);
   } else {
-    RewardSetDisplay::ShowRewardFromData(*rewardSet, PlayerHub::Wallet());
+    RewardSetDisplay::ShowRewardFromData(*rewardSet);
     CompletePurchase(packId, amount, answer.PlayerInfo, rewardSet);
   }
   co_return std::pair<bool, CommonResponse>(true, std::move(answer));
@@ -100,7 +100,7 @@ lv::engine::Task<bool> StoreManager::ClaimEventReward(std::string rewardId) {
     ShowPurchaseFailed(std::string());
     co_return false;
   }
-  RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData, PlayerHub::Wallet());
+  RewardSetDisplay::ShowRewardFromData(*answer.RewardSetData);
   PlayerData::UpdatePlayerInfoData(std::move(answer.PlayerInfo), answer.RewardSetData);
   co_return true;
 }

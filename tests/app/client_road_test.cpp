@@ -203,6 +203,8 @@ TEST_P(ClientRoadTest, TheHudsButtonsOpenTheirScreensInTheRunningClient) {
   for (const auto& ref : hud->HandleNavigatorButtons().featureButtons) {
     GoToNavigationNodeButton* feature = ref.Get();
     if (feature == nullptr || !built(feature->node) || feature->button == nullptr) continue;
+    // The sticker book's button waits for the book's release date.
+    if (feature->node == Node::StickerBook && Config::StickerBookRelease() > TimeUtils::ClientNowOrOverride()) continue;
     SCOPED_TRACE(std::string(NodeName(feature->node)));
     // The menu's buttons show once the player opens the menu.
     if (!feature->button->IsActive() && hud->openMenuPanelButton) hud->openMenuPanelButton->Click();

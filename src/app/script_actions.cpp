@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/match/ui_channel_select_popup.hpp"
+#include "app/script_dialog_actions.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
 #include "data/game_database.hpp"
@@ -177,8 +178,8 @@ ScriptActions::ScriptActions(Output output) : shared_(std::make_shared<Shared>()
 ScriptActions::~ScriptActions() = default;
 
 bool ScriptActions::IsActionWord(std::string_view word) {
-  static constexpr std::string_view kWords[] = {"travel", "walk",    "chat", "friend", "accept",
-                                                "friends", "wait", "wait-next", "stay"};
+  static constexpr std::string_view kWords[] = {"travel",  "walk", "chat",      "friend", "accept", "friends",
+                                                "wait",    "wait-next", "stay", "talk",   "answer"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -235,6 +236,14 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "friends" && words.size() <= 2) {
       task_.emplace(ShowFriends(shared_, words.size() == 2 ? words[1] : std::string()));
+      kind_ = Kind::Task;
+    } else if (verb == "talk" && words.size() == 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(TalkToNpc([shared](const std::string& text) { shared->Print(text); }, words[1], kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "answer" && words.size() == 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(AnswerDialog([shared](const std::string& text) { shared->Print(text); }, words[1], kLimit));
       kind_ = Kind::Task;
     } else if ((verb == "wait" || verb == "wait-next") && words.size() >= 2) {
       waitText_ = RestAfter(line, 1);

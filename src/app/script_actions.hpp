@@ -12,6 +12,9 @@
 //   "friends [NAME]"             prints the friend list ("Friends: A, B") once it holds NAME.
 //   "wait TEXT"                  waits until the client has printed a line holding TEXT.
 //   "wait-next TEXT"             the same, for a line printed from now on.
+//   "talk NPC"                   taps the NPC of the room and prints its conversation's first step.
+//   "answer N|next"              taps the N-th row of a menu or of answers, or the next button, and
+//                                prints the next step ("Dialog closed" at the end).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

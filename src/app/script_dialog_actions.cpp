@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "dialog/npc_dialog.hpp"
+#include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -74,11 +75,19 @@ lv::engine::Task<void> TalkToNpc(ScriptPrint print, std::string npcId, std::chro
     print("No NPC " + npcId + " here");
     co_return;
   }
+  lv::engine::Ref<NpcCharacter> npc(found);
   if (!found->ExecuteNpcInteraction()) {
     print("The NPC " + npcId + " cannot be talked to now");
     co_return;
   }
-  const std::optional<bool> shown = co_await UntilNextStep(0, false, limit);
+  std::optional<bool> shown = co_await UntilNextStep(0, false, std::chrono::seconds(15));
+  if (!shown) {
+    // The walk did not reach the NPC (its spot may stand inside the piece it stands on): the
+    // conversation opens where the player stands.
+    print("The walk did not reach " + npcId + "; talking from here");
+    if (NpcCharacter* target = npc.Get()) target->OpenDialog();
+    shown = co_await UntilNextStep(0, false, limit);
+  }
   NpcDialog* panel = OpenPanel();
   if (!shown || panel == nullptr) {
     print("No conversation with " + npcId + " within " + std::to_string(limit.count()) + " seconds");

@@ -369,7 +369,18 @@ json::array ClaimRewards(const json::object& master, const std::vector<std::stri
 // The answer: the stored record and the reward set with the caller's running quests.
 json::value Answer(PlayerRecords& records, const Call& call, json::object& info, json::object* wallet,
                    json::object rewardSet) {
+  // The totals of the items handed out join those taken ("finalItems"), so the caller's bag follows.
+  if (const json::object* gained = ObjectIn(rewardSet, "items"); gained && !gained->empty()) {
+    json::object finals;
+    if (const json::object* taken = ObjectIn(rewardSet, "finalItems")) finals = *taken;
+    json::object& items = ObjectMember(info, "items");
+    for (const auto& entry : *gained) finals[entry.key()] = ObjectMember(items, entry.key());
+    rewardSet["finalItems"] = std::move(finals);
+  }
   rewardSet["questLogs"] = Logs(info);
+  // The finishes and the rewarded keys go with the logs: the caller's quest record is merged from them.
+  rewardSet["questFinishes"] = ObjectMember(QuestPart(info), "questFinishes");
+  rewardSet["questRewardeds"] = ObjectMember(QuestPart(info), "questRewardeds");
   records.Write(call.userId, info);
   if (wallet) records.WriteWallet(call.userId, *wallet);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};

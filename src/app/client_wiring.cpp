@@ -142,6 +142,8 @@
 #include "social/profile/give_gift.hpp"
 #include "social/profile/give_pop.hpp"
 #include "social/profile/splash_water.hpp"
+#include "dialog/dialog_manager.hpp"
+#include "dialog/npc_dialog.hpp"
 
 namespace Lumaville {
 
@@ -219,6 +221,7 @@ class OverlayTextAssetLoader final : public ITextAssetLoader {
 };
 // The restart forgets the quests: the next main scene loads them afresh.
 lv::engine::Task<void> ResetQuestManager() {
+  DialogManager::Instance().CloseDialog();
   QuestManager::Instance().Reset();
   co_return;
 }
@@ -291,6 +294,7 @@ void WireClient(const ClientEnvironment& env) {
   CommonDetailPanel::RegisterTemplate();                                     // the detail sheet's template
   CharacterData::RegisterTemplate();                                         // the character-data screen's template
   GiftPanel::RegisterTemplate();                                             // the gift screen's template
+  NpcDialog::RegisterTemplate();                                             // the NPC conversation's panel
   ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, the item detail popup
   Profile::GiveGift::Register();                                             // the profile's gift button
   Profile::GivePop::Register();                                              // the profile's popularity vote

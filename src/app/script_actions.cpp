@@ -10,6 +10,7 @@
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
+#include "app/script_dialog_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -500,7 +501,7 @@ ScriptActions::~ScriptActions() = default;
 bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
-                                                "party", "wear", "buy", "package"};
+                                                "party", "wear", "buy", "package", "talk", "answer"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -557,6 +558,14 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "friends" && words.size() <= 2) {
       task_.emplace(ShowFriends(shared_, words.size() == 2 ? words[1] : std::string()));
+      kind_ = Kind::Task;
+    } else if (verb == "talk" && words.size() == 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(TalkToNpc([shared](const std::string& text) { shared->Print(text); }, words[1], kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "answer" && words.size() == 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(AnswerDialog([shared](const std::string& text) { shared->Print(text); }, words[1], kLimit));
       kind_ = Kind::Task;
     } else if ((verb == "wait" || verb == "wait-next") && words.size() >= 2) {
       waitText_ = RestAfter(line, 1);

@@ -28,6 +28,9 @@
 //   "buy SHOP ITEM [AMOUNT]"     buys AMOUNT (1 without) of the item at the shop through the purchase
 //                                confirmation ("Bought ..." or "Purchase of ... refused", then the wallet).
 //   "package SHOP PACK [AMOUNT]" buys the store package for game currency, the same way.
+//   "talk NPC"                   taps the NPC of the room and prints its conversation's first step.
+//   "answer N|next"              taps the N-th row of a menu or of answers, or the next button, and
+//                                prints the next step ("Dialog closed" at the end).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

@@ -43,6 +43,11 @@ DialogFeatureCheck DialogFeatureManager::CheckFeatureAvailable(std::string_view 
   return DialogFeatureCheck{availability.available, availability.label, found->second->LabelColor()};
 }
 
+bool DialogFeatureManager::ClosesDialog(std::string_view feature) const {
+  const auto found = features_.find(feature);
+  return found == features_.end() || found->second->CloseDialog();
+}
+
 bool DialogFeatureManager::ProcessFeature(std::string_view feature, NpcDialog* npcDialog) const {
   const auto found = features_.find(feature);
   if (found == features_.end()) return false;

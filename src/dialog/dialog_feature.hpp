@@ -48,6 +48,8 @@ class DialogFeatureManager {
   std::vector<std::string> GetAvailableFeature() const;
   // Unknown ids are not available, with an empty reason.
   DialogFeatureCheck CheckFeatureAvailable(std::string_view feature) const;
+  // Whether the dialog closes before the feature runs (true for an unknown id).
+  bool ClosesDialog(std::string_view feature) const;
   // Runs the feature; false for an unknown id.
   bool ProcessFeature(std::string_view feature, NpcDialog* npcDialog) const;
 

@@ -6,6 +6,7 @@
 #include "core/time_utils.hpp"
 #include "data/dialogue_master_data.hpp"
 #include "data/quest_data_container.hpp"
+#include "dialog/dialog_manager.hpp"
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
@@ -189,6 +190,8 @@ void QuestManager::Reset() {
   onQuestProgress.Clear();
   CancelCheckUnlockSchedule(false);
   controller_ = QuestController();
+  // The conversation's deferred work is dropped unrun.
+  dialogManager().OnEndDialog.Clear();
 }
 
 void QuestManager::PrepareForTests(const std::vector<std::shared_ptr<QuestMasterData>>& masters,
@@ -295,8 +298,7 @@ bool QuestManager::EvaluateRequirements(const std::vector<std::shared_ptr<T>>& r
     if (!requirement) continue;
     if (const auto it = dataDict.find(requirement->questUid); it != dataDict.end() && it->second) {
       if (it->second->status == QuestStatus::Rewarded && !CheckRepeatability(requirement->questUid)) return false;
-      const std::string conditionId =
-          hooks_.currentConditionId ? hooks_.currentConditionId(it->second->questId) : std::string();
+      const std::string conditionId = CurrentConditionId(it->second->questId);
       if (!conditionId.empty() && HadMetCondition(it->second->questId, conditionId)) return true;
     }
     requirement->Process();
@@ -307,6 +309,10 @@ bool QuestManager::EvaluateRequirements(const std::vector<std::shared_ptr<T>>& r
 
 bool QuestManager::CheckRequirements(const std::vector<std::shared_ptr<BaseQuestCondition>>& requirements) {
   return EvaluateRequirements(requirements);
+}
+
+bool QuestManager::CheckRequirements(const std::vector<std::shared_ptr<QuestCondition>>& conditions) {
+  return EvaluateRequirements(conditions);
 }
 
 void QuestManager::UpdateAllQuestRequirements() {
@@ -391,7 +397,8 @@ void QuestManager::CancelCheckUnlockSchedule(bool renewToken) {
 }
 
 void QuestManager::CheckUnlockQuest(Schedule schedule) {
-  if (hooks_.isDialogOpen && hooks_.isDialogOpen() && GetQuestStatus(schedule.first, false) == QuestStatus::Unlocked) {
+  const bool dialogOpen = hooks_.isDialogOpen ? hooks_.isDialogOpen() : dialogManager().IsDialogOpen();
+  if (dialogOpen && GetQuestStatus(schedule.first, false) == QuestStatus::Unlocked) {
     // The quest's daily window closing under an open conversation is handled when the conversation
     // ends: the refresh there runs the unlock pass.
     Debug::Log("The window of quest " + std::to_string(schedule.first) + " changed during a conversation");
@@ -480,8 +487,8 @@ const std::vector<std::string>* QuestManager::GetCurrentDialogKeys(const std::st
 
 bool QuestManager::CheckQuestCondition(std::uint32_t id) {
   const auto master = GetData(id);
-  if (!master || !hooks_.currentConditionId) return false;
-  const std::string conditionId = hooks_.currentConditionId(master->questId);
+  if (!master) return false;
+  const std::string conditionId = CurrentConditionId(master->questId);
   if (conditionId.empty()) return false;
   if (HadMetCondition(master->questId, conditionId)) return true;
   bool any = false;
@@ -498,18 +505,59 @@ bool QuestManager::CheckQuestCondition(std::uint32_t id) {
 
 QuestStatus QuestManager::GetQuestStatusIcon(const std::string& npcId, const std::shared_ptr<const QuestMasterData>& master) {
   if (!master) return QuestStatus::Locked;
-  const auto& npcs = master->npcTalkList;
-  if (std::find(npcs.begin(), npcs.end(), npcId) == npcs.end()) return QuestStatus::Locked;
-  return GetQuestStatus(master->id, true);
+  if (!GetCurrentDialogKeys(master->questId)) return QuestStatus::Unlocked;
+  std::vector<std::shared_ptr<DialogueMasterData>> lines;
+  for (const auto& line : dialogManager().GetDialogList(master->questId)) {
+    if (line->npcStart == npcId) lines.push_back(line);
+  }
+  const auto conditions = GetCurrentStateConditions(master->id);
+  if (!conditions.empty()) {
+    const std::string& conditionId = conditions.front()->conditionId;
+    const bool named = std::any_of(lines.begin(), lines.end(),
+                                   [&conditionId](const auto& line) { return line->questConditionId == conditionId; });
+    if (named) return GetQuestStatus(master->id, true);
+  }
+  for (const auto& line : lines) {
+    if (line->requirements.empty() || !CheckRequirements(line->requirements)) continue;
+    const std::uint32_t status = line->StatusValue();
+    if (status <= QuestDialogStatus::Progress.value) return QuestStatus::Active;
+    if (status == QuestDialogStatus::Finish.value || status == QuestDialogStatus::Reward.value) return QuestStatus::Completed;
+  }
+  return QuestStatus::Locked;
 }
 
-std::vector<std::uint32_t> QuestManager::GetQuestByNpcId(const std::string& npcId) const {
+std::vector<std::uint32_t> QuestManager::GetQuestByNpcId(const std::string& npcId) {
+  std::vector<std::uint32_t> listed = activeQuestIndices;
+  listed.insert(listed.end(), unlockQuestIndices.begin(), unlockQuestIndices.end());
+  return GetQuestsIndicesByRelatedNpc(npcId, listed);
+}
+
+std::vector<std::uint32_t> QuestManager::GetQuestsIndicesByRelatedNpc(const std::string& npcId,
+                                                                       const std::vector<std::uint32_t>& indexList) {
   std::vector<std::uint32_t> ids;
-  for (const std::uint32_t uid : masterIndices_) {
+  const auto dict = dialogManager().GetDialogDict(indexList);
+  for (const std::uint32_t uid : indexList) {
     const auto master = GetData(uid);
-    if (!master) continue;
+    if (!master || !dict) continue;
+    const auto lines = dict->find(master->questId);
+    if (lines == dict->end() || lines->second.empty()) continue;
     const auto& npcs = master->npcTalkList;
-    if (std::find(npcs.begin(), npcs.end(), npcId) != npcs.end()) ids.push_back(uid);
+    if (std::find(npcs.begin(), npcs.end(), npcId) == npcs.end()) continue;
+    if (master->questId == TutorialQuestId && IsFinished(master->questId)) continue;
+    if (!GetCurrentDialogKeys(master->questId)) {
+      if (master->npcTalkStart == npcId) ids.push_back(uid);
+      continue;
+    }
+    const auto line = std::find_if(lines->second.begin(), lines->second.end(), [&](const auto& candidate) {
+      return candidate->npcStart == npcId && !candidate->requirements.empty() && CheckRequirements(candidate->requirements);
+    });
+    if (line == lines->second.end()) continue;
+    if (!(*line)->questConditionId.empty()) {
+      const auto conditions = GetCurrentStateConditions(uid);
+      if (!conditions.empty() && !CheckRequirements(conditions)) continue;
+    }
+    Debug::Log("GetQuestsIndicesByRelatedNpc: added passed condition " + std::to_string(uid));
+    ids.push_back(uid);
   }
   return ids;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,10 @@ const char* QuestStatusName(QuestStatus status);
 struct QuestPrototypeData;
 struct PlayerQuestInfo;
 struct RewardClaimed;
+struct RewardSetData;
+struct PlayerInfo;
+class BaseReward;
+class DialogManager;
 
 extern template class BaseQuestManager<QuestData, QuestMasterData, QuestRequirement, QuestCondition>;
 extern template class BaseQuestController<QuestData, QuestMasterData, QuestRequirement, QuestCondition>;
@@ -127,6 +132,7 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   // not be repeated fails at once, a quest whose log lists its current condition passes at once,
   // else every requirement is evaluated in order.
   bool CheckRequirements(const std::vector<std::shared_ptr<BaseQuestCondition>>& requirements);
+  bool CheckRequirements(const std::vector<std::shared_ptr<QuestCondition>>& conditions);
   using Base::CheckRequirements;
   // The unlock pass over every master that is not running or finished.
   void UpdateAllQuestRequirements();
@@ -163,12 +169,64 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   // Whether the quest's current condition is met (false for a quest without one).
   bool CheckQuestCondition(std::uint32_t id);
 
+  // --- status requests ---
+  // What a request gave: its success, the changed player record and the reward set.
+  struct RequestResult {
+    bool success = false;
+    std::shared_ptr<PlayerInfo> playerInfo;
+    std::shared_ptr<RewardSetData> rewardSet;
+  };
+  using Keys = std::optional<std::vector<std::string>>;
+  using FinishCallback = std::function<void(bool success)>;
+  // One dialog step to the server: the request the target status and the step choose (start,
+  // update, progress, reward, finish or cancel); a successful answer is merged into the player and
+  // moves the quest's status; the callback then gets the success.
+  lv::engine::Task<void> RequestSetStatus(std::uint32_t questId, Keys newKeys, Keys removingKeys, QuestStatus status,
+                                          bool hasReward, bool hasProgress, FinishCallback onFinishRequest);
+  // Cancels a running quest: back to Unlocked when it may be taken again, else Locked.
+  lv::engine::Task<bool> CancelQuest(std::uint32_t id);
+  // The progress request of the quest's current condition, merged on success.
+  lv::engine::Task<bool> RequestQuestProgressAndUpdatePlayerInfo(std::uint32_t id);
+
+  // The executor's requests (each gives its answer; nothing is merged here).
+  lv::engine::Task<RequestResult> RequestQuestStart(std::uint32_t id, Keys newKeys);
+  lv::engine::Task<RequestResult> RequestQuestUpdate(std::uint32_t id, Keys newKeys, Keys removingKeys);
+  lv::engine::Task<RequestResult> RequestQuestProgress(std::uint32_t id, Keys newKeys, Keys removingKeys);
+  lv::engine::Task<RequestResult> RequestQuestReward(std::uint32_t id, Keys newKeys, Keys removingKeys, bool isFinish);
+  lv::engine::Task<RequestResult> RequestQuestFinish(std::uint32_t id);
+  lv::engine::Task<RequestResult> RequestQuestCancel(std::uint32_t id);
+
+  // The conditions of the quest's current dialog step (none without a log).
+  std::vector<std::shared_ptr<QuestCondition>> GetCurrentStateConditions(std::uint32_t questId);
+  // Whether the current step's conditions are met, and the step's condition id.
+  bool CheckQuestCondition(std::uint32_t questId, std::string& conditionId);
+  // Some running quest's log holds the key.
+  bool HasDialogKey(const std::string& dialogKey) const;
+  // The first reward key of the quest's table among the keys ("" for none).
+  std::string GetRewardKeyByDialogKeys(std::uint32_t questId, const std::vector<std::string>* dialogKeys) const;
+  std::vector<std::string> GetRewardKeysByQuestId(const std::string& questId) const;
+  // The rewards of the quest's reward line's key ("C" when the line does not save exactly one key).
+  std::vector<BaseReward> GetRewards(const std::string& questId) const;
+  // The first receive item whose keys hold every new key (none for no keys).
+  static std::vector<BaseQuestReceiveItem> GetClaimItemsByKeys(const QuestMasterData& master, const Keys& newKeys);
+  // Whether the Item conditions of the current step can be handed in; otherwise the alert to show.
+  bool CheckRequiredItemsCanBeRemove(std::uint32_t questId, std::function<void()>& alertPopupCallback);
+  // Starts the tutorial's quest-guide check for the tutorial quest.
+  static void CheckPlayTutorialQuestReward(const std::string& questId);
+
+  // The dialog lines and the open conversation (one for the process, kept with the quests).
+  DialogManager& dialogManager();
+
   // --- NPCs ---
-  // The status whose icon the NPC shows for the quest: the quest's status when the NPC talks in
-  // it, Locked otherwise (and for no master).
+  // The icon the NPC shows for the quest: Unlocked without saved keys; the quest's status when the
+  // current step's condition is the NPC's; else Active or Completed by the NPC's due line; Locked
+  // for none.
   QuestStatus GetQuestStatusIcon(const std::string& npcId, const std::shared_ptr<const QuestMasterData>& master);
-  // The quests the NPC talks in, in master order.
-  std::vector<std::uint32_t> GetQuestByNpcId(const std::string& npcId) const;
+  // The running, then the offered quests the NPC takes part in now: a quest not started at its
+  // offering NPC, a running one where a line of the NPC's is due.
+  std::vector<std::uint32_t> GetQuestByNpcId(const std::string& npcId);
+  std::vector<std::uint32_t> GetQuestsIndicesByRelatedNpc(const std::string& npcId,
+                                                          const std::vector<std::uint32_t>& indexList);
 
   // --- records ---
   void ActiveQuest(const std::shared_ptr<QuestData>& data) override;
@@ -206,7 +264,12 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   bool NpcInCurrentMap(const std::string& npcId) const;
   lv::engine::Task<void> WaitAndCheck(Schedule schedule, lv::engine::CancellationToken token);
 
+  std::string CurrentConditionId(const std::string& questId);
+  std::shared_ptr<PlayerInfo> CurrentPlayerInfo() const;
+  void OnUpdateProgressQuest(std::uint32_t questId);
+
   Hooks hooks_;
+  std::shared_ptr<DialogManager> dialogManager_;
   bool isInitialized_ = false;
   QuestController controller_;
   std::vector<std::uint32_t> masterIndices_;

@@ -17,6 +17,7 @@
 #include "engine/debug.hpp"
 #include "engine/random.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/characters/character_animator.hpp"
 
@@ -82,6 +83,8 @@ void NpcCharacter::Init() {
     StartAnimationRoutine();
     StartEmotionRoutine();
   }
+  featureManager_.Init(currentFeatures_);
+  dialogController_.Init(npcData_, this);
   CharacterName = npcData_ ? LocalizationSystem::GetNpcName(npcData_->id) : std::string();
   SetNameText();
   SetNameTextColor(InGameColor::InGameColorConst::NpcName());
@@ -136,7 +139,11 @@ void NpcCharacter::SetupActionAndEmotion(const std::string& action, const std::s
   if (!emotion.empty()) possibleEmotionArray_ = SplitComma(emotion);
 }
 
-void NpcCharacter::UpdateQuestIds(std::vector<std::uint32_t> questIds) { questIds_ = std::move(questIds); }
+void NpcCharacter::UpdateQuestIds(std::vector<std::uint32_t> questIds) {
+  const bool changed = questIds != questIds_;
+  questIds_ = std::move(questIds);
+  if (changed && npcData_ && !dialogController_.IsRunning()) dialogController_.Init(npcData_, this);
+}
 
 bool NpcCharacter::IsNpcInCurrentMap(const std::string& npcId, bool defaultValue) {
   LevelController* level = LevelController::Current();
@@ -147,6 +154,11 @@ bool NpcCharacter::IsNpcInCurrentMap(const std::string& npcId, bool defaultValue
 
 void NpcCharacter::UpdateQuestIdsToInMatchNpcs() {
   QuestManager& quests = QuestManager::Instance();
+  // An open conversation is not disturbed: the refresh runs once when it ends.
+  if (quests.dialogManager().CheckShouldCallWhenEndQuestDialog("UpdateQuestIdsToInMatchNpcs",
+                                                                &NpcCharacter::UpdateQuestIdsToInMatchNpcs)) {
+    return;
+  }
   quests.UpdateAllQuestRequirements();
   LevelController* level = LevelController::Current();
   if (level == nullptr) return;
@@ -321,9 +333,23 @@ bool NpcCharacter::ExecuteNpcInteraction() {
 void NpcCharacter::OpenDialog() {
   view_.dialogOpened = true;
   if (questStatus_ == QuestStatus::Locked) view_.bubbleSprite.clear();
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr || !npcData_) return;
+  lv::engine::Ref<NpcCharacter> self(this);
+  navigator->GoToNode(
+      Node::NpcDialog,
+      [self](NavigationNode* node) {
+        NpcCharacter* npc = self.Get();
+        auto* panel = dynamic_cast<NpcDialog*>(node);
+        if (npc == nullptr || panel == nullptr) return;
+        npc->dialogController_.Init(npc->npcData_, npc);
+        npc->dialogController_.ShowDialog(npc->npcData_, panel, nullptr, NpcDialogController::DialogueState::First);
+      },
+      false, true);
 }
 
 void NpcCharacter::OnDestroy() {
+  dialogController_.Dispose();
   InteractableObjectByCondition::OnDestroy();
   view_.flatSprite.clear();
   view_.flatShown = false;

@@ -15,7 +15,9 @@
 
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/avatar_data.hpp"
+#include "dialog/dialog_feature.hpp"
 #include "dialog/location_guide.hpp"
+#include "dialog/npc_dialog_controller.hpp"
 #include "engine/routine.hpp"
 #include "engine/tasks.hpp"
 #include "quest/quest_manager.hpp"
@@ -76,12 +78,16 @@ class NpcCharacter : public InteractableObjectByCondition {
   // to the NPC and its dialog opens there.
   bool ExecuteNpcInteraction();
   bool ExecuteInteraction() override { return ExecuteNpcInteraction(); }
+  // The walk's end: the conversation panel opens and the NPC's conversation starts there.
+  void OpenDialog();
 
   const std::string& npcId() const { return npcId_; }
   std::string CutsceneRefId() const override { return npcId_; }
   const std::shared_ptr<const NpcData>& GetNpcData() const { return npcData_; }
   const std::vector<std::uint32_t>& QuestIds() const { return questIds_; }
   QuestStatus questStatus() const { return questStatus_; }
+  DialogFeatureManager& FeatureManager() { return featureManager_; }
+  NpcDialogController& DialogController() { return dialogController_; }
 
   // What is shown: the avatar or the flat picture, the bubble's text and image.
   struct View {
@@ -124,8 +130,6 @@ class NpcCharacter : public InteractableObjectByCondition {
   lv::engine::Task<void> BubbleLoop(lv::engine::CancellationToken token);
   void StopLoops();
 
-  void OpenDialog();
-
   std::string npcId_;
   std::shared_ptr<const NpcData> npcData_;
   std::vector<std::string> talkIds_;
@@ -142,6 +146,8 @@ class NpcCharacter : public InteractableObjectByCondition {
   lv::engine::Routine animationRoutine_;
   lv::engine::Routine faceEmoteRoutine_;
   View view_;
+  DialogFeatureManager featureManager_;
+  NpcDialogController dialogController_;
   int actionsPlayed_ = 0;
   int emotionsPlayed_ = 0;
   int talkLinesShown_ = 0;

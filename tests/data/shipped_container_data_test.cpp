@@ -158,7 +158,10 @@ TEST_F(ShippedContainerDataTest, NpcsLooksAndDialogues) {
   ASSERT_TRUE(Await(dialogue.InitAsync()));
   ASSERT_FALSE(dialogue.DialogueList().empty());
   for (const auto& line : dialogue.DialogueList()) {
+    // The player answers in the player's own voice; every other speaker is an NPC.
+    if (line->npcId == "player") continue;
     EXPECT_NE(npc.rawNpcDatas()->Find(line->npcId), nullptr) << line->dialogueId << " is spoken by " << line->npcId;
+    EXPECT_NE(npc.rawNpcDatas()->Find(line->npcStart), nullptr) << line->dialogueId << " is offered at " << line->npcStart;
   }
   WeddingDialogueDataContainer wedding;
   ASSERT_TRUE(Await(wedding.InitAsync()));

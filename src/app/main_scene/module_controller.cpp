@@ -11,6 +11,7 @@
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/canvas.hpp"
+#include "dialog/dialog_manager.hpp"
 #include "quest/quest_manager.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
@@ -69,6 +70,7 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_3);
   // The leaderboards, the dialogs, the quests and the cutscenes: the quests are awaited.
   LeaderboardManager::Instance().Initialize();
+  DialogManager::Instance().Initialize();
   co_await QuestManager::Instance().Initialize();
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_4);
   // The couple privileges.

@@ -1,4 +1,6 @@
 #include "social/community/gift_const.hpp"
+
+#include "dialog/relationship/relationship.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
@@ -141,12 +143,7 @@ lv::engine::Task<std::optional<GiftConst::GiftPointData>> GiftConst::NPCGiftData
   if (!npc) co_return std::nullopt;
   GiftPointData points;
   points.MaxPoint = npcs.GetMaxRelationShipPoint(npc->relationshipId);
-  const std::shared_ptr<PlayerActivityInfo>& activities = PlayerData::Activities();
-  if (activities && activities->NpcRelationships) {
-    if (const NpcRelationshipClaimed* relation = activities->NpcRelationships->Find(npc->relationshipId)) {
-      points.Point = relation->Count;
-    }
-  }
+  points.Point = Relationship::GetRelationshipPoint(npc->relationshipId);
   co_return points;
 }
 

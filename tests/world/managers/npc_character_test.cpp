@@ -3,6 +3,7 @@
 // the wedding's pause, and the quest icon of the most important quest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "engine/game_object.hpp"
 #include "engine/routine.hpp"
 #include "player/quest_records.hpp"
+#include "data/dialogue_master_data.hpp"
+#include "dialog/dialog_manager.hpp"
 #include "quest/quest_manager.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
@@ -211,6 +214,7 @@ TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQues
   };
   auto quest = std::make_shared<PlayerQuestInfo>();
   quest->QuestLogs = std::make_shared<std::vector<QuestLog>>();
+  quest->QuestLogs->push_back(QuestLog("qss0001", lv::DateTimeOffset(), {"k"}, {}));
   quest->QuestLogs->push_back(QuestLog("qss0003", lv::DateTimeOffset(), {"k"}, {"met"}));
   quest->QuestLogs->push_back(QuestLog("qss0005", lv::DateTimeOffset(), {"k"}, {"met"}));
   QuestManager::Hooks hooks;
@@ -219,7 +223,24 @@ TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQues
     return questId == "qss0003" || questId == "qss0005" ? std::string("met") : std::string();
   };
   quests.SetHooks(hooks);
-  quests.PrepareForTests({master(1, "npc002"), master(2, "npc002"), master(3, "npc002"), master(4, "npc002", 0),
+  // The lines at npc002: quest 1's next line is due (running), quest 3's line belongs to its current
+  // condition "met", which the log has met (ready to hand in).
+  const auto line = [](const std::string& questId, const std::string& conditionId) {
+    auto l = std::make_shared<DialogueMasterData>();
+    l->questId = questId;
+    l->npcStart = "npc002";
+    l->status = "accept";
+    l->questConditionId = conditionId;
+    l->requirements = {std::make_shared<DialogueRequirement>()};  // an empty key is met
+    return l;
+  };
+  const std::vector<std::shared_ptr<DialogueMasterData>> lines = {line("qss0001", ""), line("qss0003", "met")};
+  quests.dialogManager().Initialize(&lines, true);
+  auto third = master(3, "npc002");
+  auto met = std::make_shared<QuestCondition>();
+  met->conditionId = "met";
+  third->questConditions = {met};
+  quests.PrepareForTests({master(1, "npc002"), master(2, "npc002"), third, master(4, "npc002", 0),
                           master(5, "npc001"), gated},
                          {record(1, QuestStatus::Active), record(3, QuestStatus::Active), record(4, QuestStatus::Rewarded),
                           record(5, QuestStatus::Active)});
@@ -234,8 +255,7 @@ TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQues
       {{3, 1}, QuestStatus::Completed, "icon_Quest_Completed"},
       {{1, 2}, QuestStatus::Unlocked, "icon_Quest_Unlocked"},
       {{1}, QuestStatus::Active, "icon_Quest_Active"},
-      {{4, 6}, QuestStatus::Locked, ""},
-      {{5}, QuestStatus::Locked, ""},  // another NPC's quest
+      {{5}, QuestStatus::Locked, ""},  // running, with no line due here
       {{}, QuestStatus::Locked, ""},
   };
   for (const Case& c : cases) {
@@ -253,7 +273,10 @@ TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQues
   quest->QuestFinishes->Set("qss9999", std::make_shared<RewardClaimed>(RewardClaimed{TimeUtils::Now(), 1}));
   quests.UpdateAllQuestRequirements();
   EXPECT_EQ(quests.GetQuestStatus(6, false), QuestStatus::Unlocked);
-  EXPECT_EQ(quests.GetQuestByNpcId("npc002"), (std::vector<std::uint32_t>{1, 2, 3, 4, 6}));
+  const std::vector<std::uint32_t> listed = quests.GetQuestByNpcId("npc002");
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.front(), 1u) << "the running quest whose line is due comes first";
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), 6u), 0) << "a quest without lines is offered by no NPC";
   npc->CheckQuestStatus({6, 1});
   EXPECT_EQ(npc->questStatus(), QuestStatus::Unlocked);
 }

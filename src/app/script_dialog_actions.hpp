@@ -1,0 +1,19 @@
+#pragma once
+// The answer script's conversation actions: "talk NPC" taps the NPC of the room, waits for its
+// conversation and prints what it says ("Dialog NAME: TEXT", a menu or answers as "[1] TEXT");
+// "answer N" taps the N-th row of a menu or of answers, "answer next" the next button, and prints
+// what follows ("Dialog closed" at the end). Each gives up after the script's limit. Main thread.
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+using ScriptPrint = std::function<void(const std::string& line)>;
+
+lv::engine::Task<void> TalkToNpc(ScriptPrint print, std::string npcId, std::chrono::seconds limit);
+lv::engine::Task<void> AnswerDialog(ScriptPrint print, std::string answer, std::chrono::seconds limit);
+
+}  // namespace Lumaville

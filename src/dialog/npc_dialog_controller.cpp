@@ -1,0 +1,671 @@
+#include "dialog/npc_dialog_controller.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/color_utils.hpp"
+#include "data/dialogue_master_data.hpp"
+#include "data/game_database.hpp"
+#include "data/npc_data_container.hpp"
+#include "data/quest_data_container.hpp"
+#include "data/records/npc_records.hpp"
+#include "data/shop_data_container.hpp"
+#include "dialog/relationship/relationship.hpp"
+#include "engine/debug.hpp"
+#include "localization/localization_system.hpp"
+#include "net/realtime/network_service.hpp"
+#include "quest/quest_manager.hpp"
+#include "quest/core/quest_requirement.hpp"
+#include "social/community/gift_const.hpp"
+#include "social/community/gift_panel.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "world/npc_character.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+using Log = QuestManager::Debug;
+
+lv::engine::Color HtmlColor(std::string_view code) {
+  return ColorUtils::ParseHtmlColor(code).value_or(lv::engine::Color{0, 0, 0, 0});
+}
+
+// The player's display name; "" (logged) before an account is known.
+std::string PlayerDisplayName() {
+  try {
+    return NetworkService::GetMainPlayerDisplayName();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning(std::string("The conversation shows no player name: ") + e.what());
+    return {};
+  }
+}
+
+bool Holds(const std::vector<std::string>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::string Joined(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const auto& key : keys) text += (text.empty() ? "" : ",") + key;
+  return "[" + text + "]";
+}
+
+}  // namespace
+
+NpcDialogController::~NpcDialogController() {
+  if (state_ || registered_) Dispose();
+}
+
+void NpcDialogController::Init(std::shared_ptr<const NpcData> npcData, NpcCharacter* npcCharacter) {
+  startTalkInMatch_ = true;
+  npcData_ = std::move(npcData);
+  npcCharacter_ = npcCharacter;
+  questUids_ = npcCharacter ? npcCharacter->QuestIds() : std::vector<std::uint32_t>();
+  questDialogDict_ = DialogManager::Instance().GetDialogDict(questUids_);
+  npcFeatures_ = npcCharacter ? npcCharacter->FeatureManager().GetAvailableFeature() : std::vector<std::string>();
+}
+
+void NpcDialogController::Init(std::shared_ptr<const NpcData> npcData, std::uint32_t questUid) {
+  startTalkInMatch_ = false;
+  npcData_ = std::move(npcData);
+  npcCharacter_ = nullptr;
+  SelectedQuestData = QuestManager::Instance().GetData(questUid);
+  questUids_ = {questUid};
+  questDialogDict_ = DialogManager::Instance().GetDialogDict(questUids_);
+  npcFeatures_.clear();
+}
+
+std::optional<NpcDialogController::StateProcess> NpcDialogController::processState() const {
+  if (!state_) return std::nullopt;
+  return state_->Current();
+}
+
+void NpcDialogController::ChangeState(StateProcess state) {
+  if (!state_) return;
+  // Leaving for a shop or the gift screen ends the conversation; the machine goes with it.
+  if (state == StateProcess::Dispose) {
+    Dispose();
+    return;
+  }
+  state_->Change(state);
+}
+
+void NpcDialogController::BlockUserInput() {
+  if (dialog_) dialog_->SetInteractionEnabled(false);
+}
+
+void NpcDialogController::UnblockUserInput() {
+  if (dialog_) dialog_->SetInteractionEnabled(true);
+}
+
+void NpcDialogController::ShowDialog(std::shared_ptr<const NpcData> npcData, NpcDialog* panel,
+                                     std::shared_ptr<QuestMasterData> quest, DialogueState state) {
+  dialog_ = panel;
+  if (state_) {
+    state_.reset();
+    Dispose();
+  }
+  npcData_ = std::move(npcData);
+  if (!npcData_ || !panel) return;
+  panel->OnCloseButtonClick = [this, alive = AliveToken()] {
+    if (alive) Dispose();
+  };
+  state_ = std::make_unique<StateManager<StateProcess>>();
+  state_->AddEnterMessage(StateProcess::Processing, [this] { BlockUserInput(); });
+  state_->AddEnterMessage(StateProcess::InputInterrupt, [this] { RunInterrupts(this, AliveToken()).Forget(); });
+  state_->AddEnterMessage(StateProcess::InputWaiting, [this] { UnblockUserInput(); });
+  if (startTalkInMatch_) Relationship::CheckDailyReward(*npcData_);
+  dialogueState_ = state;
+  SelectedQuestData = std::move(quest);
+  DialogManager::Instance().RegisterCurrentDialog(npcData_->id, this);
+  registered_ = true;
+  shopIds_.clear();
+  GameDatabase::Instance().ShopDataContainer().TryGetNpcShopId(npcData_->id, shopIds_);
+  std::sort(shopIds_.begin(), shopIds_.end(), std::greater<>());
+  panel->SetActiveCloseButton(false);
+  if (dialogueState_ != DialogueState::Sequence) {
+    ProcessDialog();
+    return;
+  }
+  current_ = GetCurrentAvailableDialog();
+  if (current_) ProcessDialog();
+}
+
+void NpcDialogController::ProcessDialog() {
+  if (!dialog_ || !npcData_) return;
+  std::string speakerId;
+  bool npcSpeak = true;
+  std::vector<NpcDialogItem> rows = GetDialogMessageItem(speakerId, npcSpeak);
+  if (npcSpeak && speakerId != SystemNpc) {
+    dialog_->SetAvatarAnimation(speakerId);
+  } else {
+    dialog_->HideAvatar();
+  }
+  const std::string name = npcSpeak ? LocalizationSystem::GetNpcName(speakerId) : PlayerDisplayName();
+  const bool tappable = dialogueState_ == DialogueState::MenuSelect || dialogueState_ == DialogueState::Choice;
+  dialog_->Setup(name, rows, speakerId, tappable, [this, alive = AliveToken()](int index) {
+    if (alive) ProcessDialogCallback(index);
+  });
+  ChangeState(StateProcess::InputInterrupt);
+}
+
+void NpcDialogController::ProcessDialogCallback(int index) {
+  ChangeState(StateProcess::Processing);
+  RunCallback(this, AliveToken(), index).Forget();
+}
+
+lv::engine::Task<void> NpcDialogController::RunCallback(NpcDialogController* self, lv::core::LifetimeToken alive, int index) {
+  std::shared_ptr<DialogueMasterData> next;
+  switch (self->dialogueState_) {
+    case DialogueState::First:
+      if (self->dialog_) self->dialog_->SetActiveCloseButton(true);
+      if (self->OffersNothing()) {
+        self->dialogueState_ = DialogueState::End;
+        self->ProcessDialogCallback(-1);
+      } else {
+        self->dialogueState_ = DialogueState::MenuSelect;
+        self->ProcessDialog();
+      }
+      co_return;
+    case DialogueState::MenuSelect: {
+      const bool shown = co_await self->CallbackMenuSelect(index);
+      if (!alive || !self->state_) co_return;
+      if (shown) {
+        self->ProcessDialog();
+        if (self->dialog_) self->dialog_->SetActiveCloseButton(false);
+      }
+      co_return;
+    }
+    case DialogueState::Choice: {
+      const auto choices = self->GetChoicesFromAcceptKey(self->choicesaveKey_);
+      if (index >= 0 && static_cast<std::size_t>(index) < choices.size()) self->current_ = choices[index];
+      [[fallthrough]];
+    }
+    case DialogueState::Sequence: {
+      const bool goOn = co_await CheckQuestProgress(self, alive);
+      if (!alive || !self->state_) co_return;
+      if (goOn) {
+        next = self->GetNextAvailableDialog();
+        co_await ProcessDialogEvent(self->current_);
+        if (!alive || !self->state_) co_return;
+        const auto handlers = DialogManager::Instance().OnDialogProgress;
+        for (const auto& handler : handlers) handler(next);
+      }
+      break;
+    }
+    case DialogueState::End:
+      break;
+  }
+  if (next) {
+    if (next->StatusValue() == QuestDialogStatus::Choice.value) {
+      self->choicesaveKey_ = self->current_ ? self->current_->saveKeys : std::vector<std::string>();
+      self->dialogueState_ = DialogueState::Choice;
+    } else {
+      self->dialogueState_ = DialogueState::Sequence;
+    }
+    self->current_ = next;
+    self->ProcessDialog();
+    co_return;
+  }
+  self->dialogueState_ = DialogueState::End;
+  lv::engine::Ref<NpcDialog> panel = self->dialog_;
+  self->Dispose();
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator && panel && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::NpcDialog) {
+    navigator->Back();
+  }
+}
+
+void NpcDialogController::QueuingInterrupt(Interrupt interrupt) {
+  interrupts_.push_back(std::move(interrupt));
+  if (state_ && state_->Current() == StateProcess::InputWaiting) ChangeState(StateProcess::InputInterrupt);
+}
+
+lv::engine::Task<void> NpcDialogController::RunInterrupts(NpcDialogController* self, lv::core::LifetimeToken alive) {
+  if (self->runningInterrupts_) co_return;
+  self->runningInterrupts_ = true;
+  self->BlockUserInput();
+  while (alive && self->state_ && !self->interrupts_.empty()) {
+    Interrupt interrupt = std::move(self->interrupts_.front());
+    self->interrupts_.pop_front();
+    bool ok = false;
+    std::exception_ptr failure;
+    try {
+      lv::engine::Task<bool> task = interrupt.task();
+      ok = co_await std::move(task);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!alive) co_return;
+    if (failure) {
+      // A failing interrupt is logged; the next one runs.
+      try {
+        std::rethrow_exception(failure);
+      } catch (const std::exception& e) {
+        Log::LogError(std::string("An interrupt of the conversation failed: ") + e.what());
+        lv::engine::Debug::LogWarning(std::string("An interrupt of the conversation failed: ") + e.what());
+      } catch (...) {
+        lv::engine::Debug::LogWarning("An interrupt of the conversation failed");
+      }
+      continue;
+    }
+    if (ok && interrupt.onSuccess) interrupt.onSuccess();
+    if (!ok && interrupt.onFail) interrupt.onFail();
+  }
+  if (!alive) co_return;
+  self->runningInterrupts_ = false;
+  if (self->state_) self->state_->Change(StateProcess::InputWaiting);
+}
+
+void NpcDialogController::Dispose() {
+  const bool wasRunning = state_ != nullptr || registered_;
+  state_.reset();
+  current_.reset();
+  next_.reset();
+  interrupts_.clear();
+  runningInterrupts_ = false;
+  if (!wasRunning) return;
+  registered_ = false;
+  SelectedQuestData.reset();
+  DialogManager& dialogs = DialogManager::Instance();
+  dialogs.OnDialogProgress.clear();
+  if (dialogs.CurrentDialogController() == this) dialogs.UnregisterCurrentDialog();
+  Log::LogWarning("DISPOSE controller");
+  if (dialog_) dialog_->OnCloseButtonClick = nullptr;
+  dialogs.OnEndDialog.RunAndClear();
+}
+
+bool NpcDialogController::OffersNothing() const {
+  return !npcData_->isShowInRelation && questUids_.empty() && shopIds_.empty() && npcFeatures_.empty();
+}
+
+// --- the lines -------------------------------------------------------------------------------------------
+
+const DialogLines* NpcDialogController::QuestLines() const {
+  if (!SelectedQuestData || !questDialogDict_) return nullptr;
+  const auto it = questDialogDict_->find(SelectedQuestData->questId);
+  return it == questDialogDict_->end() ? nullptr : &it->second;
+}
+
+DialogLines NpcDialogController::NpcLines() const {
+  DialogLines lines;
+  const DialogLines* all = QuestLines();
+  if (!all || !npcData_) return lines;
+  for (const auto& line : *all) {
+    if (line->npcStart == npcData_->id) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::shared_ptr<DialogueMasterData> NpcDialogController::FindDialogFromExistingSaveKey(std::size_t start,
+                                                                                        const DialogLines& lines) {
+  bool skipEmpty = false;
+  if (start < lines.size()) {
+    Log::Log("find dialog from existing key: startAt " + std::to_string(start) + ", " + lines[start]->dialogueId +
+             " (skipEmpty=false) -->");
+  }
+  for (std::size_t i = start; i < lines.size(); ++i) {
+    const auto& line = lines[i];
+    if (line->requirements.empty()) {
+      if (!skipEmpty) return line;
+      continue;
+    }
+    const bool met = DialogManager::CheckRequirements(line->requirements);
+    skipEmpty = true;
+    if (met) {
+      Log::Log("Met dialog reqs i=" + std::to_string(i) + " " + line->dialogueId);
+      return line;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<DialogueMasterData> NpcDialogController::GetCurrentAvailableDialog() {
+  if (!SelectedQuestData) return nullptr;
+  const DialogLines* questLines = QuestLines();
+  const DialogLines npcLines = NpcLines();
+  if (!questLines) return nullptr;
+  QuestManager& quests = QuestManager::Instance();
+  const std::vector<std::string>* held = quests.GetCurrentDialogKeys(SelectedQuestData->questId);
+  long start = 0;
+  const auto positionOf = [&npcLines](const auto& test) -> long {
+    for (std::size_t i = 0; i < npcLines.size(); ++i) {
+      if (test(npcLines[i])) return static_cast<long>(i);
+    }
+    return -1;
+  };
+  if (held) {
+    std::string conditionId;
+    const bool met = quests.CheckQuestCondition(SelectedQuestData->id, conditionId);
+    bool found = false;
+    if (met && !conditionId.empty()) {
+      start = positionOf([&conditionId](const auto& line) { return line->questConditionId == conditionId; });
+      found = start > 0;
+    }
+    if (!found) {
+      const auto passes = [&quests](const auto& line) {
+        return !line->requirements.empty() && quests.CheckRequirements(line->requirements);
+      };
+      const auto k = std::find_if(questLines->begin(), questLines->end(), passes);
+      if (k == questLines->end()) {
+        Log::LogError("Cannot find current dialog from latest dialog key: " + SelectedQuestData->questId);
+        return nullptr;
+      }
+      start = positionOf(passes);
+      if ((*k)->StatusValue() == QuestDialogStatus::Choice.value) {
+        for (const auto& line : npcLines) {
+          const bool all = !line->saveKeys.empty() && std::all_of(line->saveKeys.begin(), line->saveKeys.end(),
+                                                                 [held](const std::string& key) { return Holds(*held, key); });
+          if (all) return line;
+        }
+      }
+      if (start < 0) {
+        Log::LogError(npcData_->id + " " + LocalizationSystem::GetNpcName(npcData_->id) +
+                      ": doesn't have dialog for save key " + Joined(*held) + ". Please check!!");
+        start = 0;
+      }
+    }
+  }
+  auto line = FindDialogFromExistingSaveKey(static_cast<std::size_t>(start), npcLines);
+  if (line) Log::Log("Get current = " + line->dialogueId + " (from null)");
+  return line;
+}
+
+std::shared_ptr<DialogueMasterData> NpcDialogController::GetNextAvailableDialog() {
+  if (!current_) {
+    Log::LogError("Current cannot be null! Please check dialog sequence.");
+    return nullptr;
+  }
+  if (current_->shouldClose) {
+    dialogueState_ = DialogueState::End;
+    return nullptr;
+  }
+  const DialogLines npcLines = NpcLines();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < npcLines.size(); ++i) {
+    if (npcLines[i] == current_) {
+      start = i + 1;
+      break;
+    }
+  }
+  return FindDialogFromExistingSaveKey(start, npcLines);
+}
+
+std::vector<std::shared_ptr<DialogueMasterData>> NpcDialogController::GetChoicesFromAcceptKey(
+    const std::vector<std::string>& keys) {
+  std::vector<std::shared_ptr<DialogueMasterData>> choices;
+  const DialogLines* lines = QuestLines();
+  if (!lines) return choices;
+  for (const auto& line : *lines) {
+    if (!line->requirements.empty() && RequirementExtension::DoRequireAllKeys(&line->requirements, &keys)) {
+      choices.push_back(line);
+    }
+  }
+  return choices;
+}
+
+lv::engine::Task<bool> NpcDialogController::CheckQuestProgress(NpcDialogController* self,
+                                                              [[maybe_unused]] lv::core::LifetimeToken alive) {
+  const std::shared_ptr<DialogueMasterData> current = self->current_;
+  const std::shared_ptr<QuestMasterData> quest = self->SelectedQuestData;
+  if (!current || !quest) co_return false;
+  QuestManager& quests = QuestManager::Instance();
+  std::vector<std::string> keys = current->saveKeys;
+  bool finishes = false;
+  if (current->saveKeys.size() == 1) {
+    finishes = true;
+    if (const DialogLines* lines = self->QuestLines()) {
+      for (const auto& line : *lines) {
+        if (Holds(RequirementExtension::GetKeyArray(line->requirements), current->saveKeys.front())) finishes = false;
+      }
+    }
+  }
+  const bool hadMet = quests.HadMetCondition(current->questId, current->questConditionId);
+  const bool sendProgress = !current->questConditionId.empty() && !hadMet;
+  if (sendProgress) {
+    bool canRemove = true;
+    if (quests.GetQuestStatus(quest->id, true) == QuestStatus::Completed) {
+      std::function<void()> alert;
+      canRemove = quests.CheckRequiredItemsCanBeRemove(quest->id, alert);
+      if (!canRemove && alert) DialogManager::Instance().OnEndDialog.Add("RequiredItemsAlert", std::move(alert));
+    }
+    if (!canRemove) co_return false;
+  }
+  if (current->saveKeys.empty()) {
+    if (sendProgress) {
+      const bool progressed = co_await quests.RequestQuestProgressAndUpdatePlayerInfo(quest->id);
+      (void)progressed;
+    }
+    co_return true;
+  }
+  std::vector<std::string> removing;
+  if (const DialogLines* lines = self->QuestLines()) {
+    for (long i = std::min<long>(current->index, static_cast<long>(lines->size()) - 1); i >= 0; --i) {
+      const auto& line = (*lines)[static_cast<std::size_t>(i)];
+      if (line->requirements.empty()) continue;
+      for (const std::string& key : RequirementExtension::GetKeyArray(line->requirements)) {
+        if (!Holds(current->saveKeys, key)) removing.push_back(key);
+      }
+      break;
+    }
+  }
+  if (const std::vector<std::string>* held = quests.GetCurrentDialogKeys(current->questId)) {
+    for (const std::string& key : *held) {
+      if (!Holds(current->saveKeys, key)) continue;
+      if (const auto at = std::find(keys.begin(), keys.end(), key); at != keys.end()) keys.erase(at);
+    }
+  }
+  QuestManager::CheckPlayTutorialQuestReward(current->questId);
+  const std::vector<std::string> rewardKeys = quests.GetRewardKeysByQuestId(current->questId);
+  const bool hasReward = std::any_of(current->saveKeys.begin(), current->saveKeys.end(),
+                                     [&rewardKeys](const std::string& key) { return Holds(rewardKeys, key); });
+  const QuestStatus status = finishes ? QuestStatus::Rewarded : QuestStatus::Active;
+  QuestManager::Keys newKeys = keys;
+  QuestManager::Keys removingKeys = removing;
+  QuestManager::FinishCallback done = nullptr;
+  co_await quests.RequestSetStatus(quest->id, std::move(newKeys), std::move(removingKeys), status, hasReward, sendProgress,
+                                   std::move(done));
+  co_return true;
+}
+
+lv::engine::Task<void> NpcDialogController::ProcessDialogEvent(std::shared_ptr<DialogueMasterData> line) {
+  if (!line || line->dialogEvent != DialogEvent::PlayCutscene) co_return;
+  if (line->eventParameters.size() < 2) {
+    Log::LogWarning("ProcessDialogEvent incorrect parameters");
+    co_return;
+  }
+  // No cutscene asset is known yet: the cutscene is reported and the screen stays uncovered.
+  lv::engine::Debug::LogError("The cutscene " + line->eventParameters[0] + " (" + line->eventParameters[1] +
+                              ") cannot be played");
+}
+
+// --- the menu and the messages ------------------------------------------------------------------
+
+std::vector<NpcDialogItem> NpcDialogController::GetDialogMessageItem(std::string& speakerId, bool& npcSpeak) {
+  speakerId = npcData_ ? npcData_->id : std::string();
+  npcSpeak = true;
+  switch (dialogueState_) {
+    case DialogueState::First:
+      return GetFirstDialogMessage();
+    case DialogueState::MenuSelect:
+      return GetMenuMessage();
+    case DialogueState::Sequence:
+      return GetSequenceMessage(speakerId, npcSpeak);
+    case DialogueState::Choice:
+      npcSpeak = false;
+      return GetChoiceMessage(speakerId);
+    case DialogueState::End:
+      break;
+  }
+  return {};
+}
+
+std::string NpcDialogController::GetGreetingDialog() const {
+  if (!npcData_) return {};
+  const std::string dialogKey = GameDatabase::Instance().NpcDataContainer().GetCurrentRelationshipDialog(
+      npcData_->relationshipId, Relationship::GetRelationshipPoint(npcData_->relationshipId));
+  return dialogKey.empty() ? std::string() : LocalizationSystem::GetText(dialogKey, false);
+}
+
+std::vector<NpcDialogItem> NpcDialogController::GetFirstDialogMessage() {
+  NpcDialogItem row;
+  row.message = GetGreetingDialog();
+  row.color = HtmlColor(ColorNpcTalk);
+  return {row};
+}
+
+std::vector<NpcDialogController::MenuEntry> NpcDialogController::MenuEntries() const {
+  std::vector<MenuEntry> entries;
+  for (const std::string& shop : shopIds_) entries.push_back({MenuEntry::Kind::Shop, shop, 0});
+  for (const std::uint32_t uid : questUids_) {
+    const auto master = QuestManager::Instance().GetData(uid);
+    if (!master) continue;
+    if (master->questId == QuestManager::TutorialQuestId && QuestManager::Instance().IsFinished(master->questId)) continue;
+    entries.push_back({MenuEntry::Kind::Quest, master->questId, uid});
+  }
+  for (const std::string& feature : npcFeatures_) entries.push_back({MenuEntry::Kind::Feature, feature, 0});
+  if (npcData_ && npcData_->isShowInRelation) entries.push_back({MenuEntry::Kind::Gift, std::string(), 0});
+  return entries;
+}
+
+std::vector<NpcDialogItem> NpcDialogController::GetMenuMessage() {
+  std::vector<NpcDialogItem> rows;
+  QuestManager& quests = QuestManager::Instance();
+  for (const MenuEntry& entry : MenuEntries()) {
+    NpcDialogItem row;
+    row.id = entry.id;
+    switch (entry.kind) {
+      case MenuEntry::Kind::Shop:
+        row.message = "<B>● " + LocalizationSystem::GetShopTitle(entry.id) + "</B>";
+        row.color = HtmlColor(entry.id.find("exchange_") != std::string::npos ? "#8a5cd6" : "#4a7fc1");
+        break;
+      case MenuEntry::Kind::Quest: {
+        row.message = "<B>● " + LocalizationSystem::GetQuestTitle(entry.id) + "</B>";
+        row.color = HtmlColor("#d9822b");
+        const QuestStatus status = quests.GetQuestStatusIcon(npcData_->id, quests.GetData(entry.questUid));
+        row.sprite = std::string("icon_Quest_") + QuestStatusName(status);
+        break;
+      }
+      case MenuEntry::Kind::Feature: {
+        const DialogFeatureCheck check =
+            npcCharacter_ ? npcCharacter_->FeatureManager().CheckFeatureAvailable(entry.id) : DialogFeatureCheck{};
+        row.message = "<B>● " + LocalizationSystem::GetText("npc_feature_" + entry.id) + "</B>";
+        if (!check.reason.empty()) row.message += " <size=70%>(" + check.reason + ")</size>";
+        row.color = check.color;
+        break;
+      }
+      case MenuEntry::Kind::Gift:
+        row.message = "<B>● " + LocalizationSystem::GetText("dialog_offerGift");
+        if (Relationship::IsMaxRelationPoint(npcData_->relationshipId)) row.message += " (MAX)";
+        row.message += "</B>";
+        row.color = HtmlColor("#e0559b");
+        break;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<NpcDialogItem> NpcDialogController::GetSequenceMessage(std::string& speakerId, bool& npcSpeak) {
+  if (!current_) return {};
+  speakerId = current_->npcId;
+  npcSpeak = current_->npcId != PlayerTalkerId;
+  if (startTalkInMatch_ && npcCharacter_ && current_->balloons && !current_->balloons->empty()) {
+    const auto& [itemId, amount] = *current_->balloons->rbegin();
+    npcCharacter_->ShowEventDialogMessage(itemId + " x" + std::to_string(amount), 3600.0f);
+  }
+  const std::string text = LocalizationSystem::GetQuestDialog(current_->dialogueId);
+  Log::LogWarning(current_->dialogueId + " >> " + text);
+  NpcDialogItem row;
+  row.id = current_->questId;
+  row.message = text;
+  row.color = HtmlColor(npcSpeak ? ColorNpcTalk : ColorPlayerTalk);
+  return {row};
+}
+
+std::vector<NpcDialogItem> NpcDialogController::GetChoiceMessage(std::string& speakerId) {
+  std::vector<NpcDialogItem> rows;
+  const auto choices = GetChoicesFromAcceptKey(choicesaveKey_);
+  if (!choices.empty()) speakerId = choices.front()->npcId;
+  for (const auto& answer : choices) {
+    std::string text;
+    if (!LocalizationSystem::TryGetText(answer->dialogueId, text) || text.empty()) {
+      text = LocalizationSystem::GetQuestDialog(answer->dialogueId);
+      if (text.empty()) Log::LogError("Not Found message for " + answer->dialogueId);
+    }
+    NpcDialogItem row;
+    row.id = answer->questId;
+    row.message = "● " + text;
+    row.color = HtmlColor(ColorPlayerTalk);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+lv::engine::Task<bool> NpcDialogController::CallbackMenuSelect(int index) {
+  const std::vector<MenuEntry> entries = MenuEntries();
+  if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) {
+    ChangeState(StateProcess::InputWaiting);
+    co_return false;
+  }
+  const MenuEntry entry = entries[static_cast<std::size_t>(index)];
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  switch (entry.kind) {
+    case MenuEntry::Kind::Shop:
+      ChangeState(StateProcess::Dispose);
+      if (navigator) {
+        const Node node = entry.id.rfind("exchange_", 0) == 0 ? Node::ExchangeShop : Node::NpcShop;
+        navigator->CloseAndOpenNewNode(node);
+      }
+      co_return true;
+    case MenuEntry::Kind::Quest:
+      SelectedQuestData = QuestManager::Instance().GetData(entry.questUid);
+      dialogueState_ = DialogueState::Sequence;
+      current_ = GetCurrentAvailableDialog();
+      if (!current_) {
+        // The quest has nothing to say here: the conversation ends.
+        dialogueState_ = DialogueState::End;
+        ProcessDialogCallback(-1);
+        co_return false;
+      }
+      co_return true;
+    case MenuEntry::Kind::Feature: {
+      NpcCharacter* npc = npcCharacter_;
+      const DialogFeatureCheck check = npc ? npc->FeatureManager().CheckFeatureAvailable(entry.id) : DialogFeatureCheck{};
+      if (!check.available) {
+        NavigatorState::ShowNotification(check.reason, true, true);
+        ChangeState(StateProcess::InputWaiting);
+        co_return false;
+      }
+      lv::engine::Ref<NpcDialog> panel = dialog_;
+      const bool closes = npc->FeatureManager().ClosesDialog(entry.id);
+      if (closes) {
+        Dispose();
+        if (navigator) navigator->Back();
+      }
+      npc->FeatureManager().ProcessFeature(entry.id, panel.Get());
+      co_return true;
+    }
+    case MenuEntry::Kind::Gift:
+      OpenGift();
+      co_return true;
+  }
+  co_return false;
+}
+
+void NpcDialogController::OpenGift() {
+  const std::string npcId = npcData_->id;
+  ChangeState(StateProcess::Dispose);
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (!navigator) return;
+  navigator->CloseAndOpenNewNode(Node::Gift, [npcId](NavigationNode* node) {
+    if (auto* panel = dynamic_cast<GiftPanel*>(node)) {
+      panel->Init(GiftConst::eGiftTarget::NPCs, nullptr, std::vector<std::string>{npcId});
+    }
+  });
+}
+
+}  // namespace Lumaville

@@ -16,6 +16,7 @@
 #include "engine/debug.hpp"
 #include "engine/random.hpp"
 #include "localization/localization_system.hpp"
+#include "social/marriage/marriage_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
@@ -302,6 +303,13 @@ bool NpcCharacter::ExecuteNpcInteraction() {
 void NpcCharacter::OpenDialog() {
   view_.dialogOpened = true;
   if (questStatus_ == QuestStatus::Locked) view_.bubbleSprite.clear();
+  MarriageManager::CheckNpcToUpdateMarriageInfo(npcId_);
+}
+
+void NpcCharacter::UpdateFeature() {
+  featureManager_.Init(currentFeatures_);
+  offeredFeatures_ = featureManager_.GetAvailableFeature();
+  ++featureUpdates_;
 }
 
 void NpcCharacter::OnDestroy() {

@@ -15,6 +15,7 @@
 
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/avatar_data.hpp"
+#include "dialog/dialog_feature.hpp"
 #include "dialog/location_guide.hpp"
 #include "engine/routine.hpp"
 #include "engine/tasks.hpp"
@@ -77,6 +78,13 @@ class NpcCharacter : public InteractableObjectByCondition {
   bool ExecuteNpcInteraction();
   bool ExecuteInteraction() override { return ExecuteNpcInteraction(); }
 
+  // Rebuilds the dialog's feature table from the NPC's feature ids and takes the features it
+  // offers now.
+  void UpdateFeature();
+  // The features offered as the last UpdateFeature found them.
+  const std::vector<std::string>& OfferedFeatures() const { return offeredFeatures_; }
+  int FeatureUpdates() const { return featureUpdates_; }
+
   const std::string& npcId() const { return npcId_; }
   std::string CutsceneRefId() const override { return npcId_; }
   const std::shared_ptr<const NpcData>& GetNpcData() const { return npcData_; }
@@ -134,6 +142,9 @@ class NpcCharacter : public InteractableObjectByCondition {
   std::vector<std::string> possibleActionArray_;
   std::vector<std::string> possibleEmotionArray_;
   std::vector<std::string> currentFeatures_;
+  DialogFeatureManager featureManager_;
+  std::vector<std::string> offeredFeatures_;
+  int featureUpdates_ = 0;
   bool isRandomAnimation_ = false;
   bool isRandomEmotion_ = false;
   bool isManualPlayNpc_ = false;

@@ -1,5 +1,9 @@
 #include "server/club_memberships.hpp"
 
+#include <boost/json.hpp>
+
+#include "protocol/storage_documents.hpp"
+#include "server/player_records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -10,6 +14,13 @@ namespace gs = lv::services::gameserver;
 bool IsClubGroup(const gs::Group& group) { return group.Name.rfind(kClubMark, 0) == 0; }
 
 bool IsCoupleGroup(const gs::Group& group) { return group.Name.rfind(kCoupleMark, 0) == 0; }
+
+void WriteClubWarehouse(gs::LocalServer& server, const std::string& groupId, const boost::json::object& items) {
+  const std::string key = groupId + StorageDocuments::kClubInfoTag;
+  boost::json::object info = StoredObject(server, StorageDocuments::kClubMetadata, key, "");
+  info["items"] = items;
+  WriteSystemObject(server, StorageDocuments::kClubMetadata, key, info);
+}
 
 std::optional<gs::UserGroup> CallersGroup(const Call& call, const std::string& groupId) {
   if (call.session == nullptr) return std::nullopt;

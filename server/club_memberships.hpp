@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <boost/json/fwd.hpp>
+
 #include "services/gameserver/records.hpp"
+
+namespace lv::services::gameserver {
+class LocalServer;
+}
 
 namespace Lumaville::Server {
 
@@ -21,6 +27,12 @@ bool IsCoupleGroup(const lv::services::gameserver::Group& group);
 // The caller's membership of that group (a club or a couple's); none outside a request, for a
 // group the caller is not in and for a join request.
 std::optional<lv::services::gameserver::UserGroup> CallersGroup(const Call& call, const std::string& groupId);
+
+// The club's warehouse (item id -> {"amount"}) into its full record ("ClubMetadata"/<id>:ClubInfo),
+// which the members' clients read it from; the summary keeps the same items for the world's room
+// saves.
+void WriteClubWarehouse(lv::services::gameserver::LocalServer& server, const std::string& groupId,
+                        const boost::json::object& items);
 
 // None outside a request; the caller's couple group is no club.
 std::vector<lv::services::gameserver::Group> CallersClubs(const Call& call);

@@ -21,6 +21,12 @@
 #include "engine/engine_host.hpp"
 #include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
+#ifdef LV_TEST_WORLD
+#include <boost/json.hpp>
+
+#include "server/player_records.hpp"
+#include "server/world.hpp"
+#endif
 #include "server/world_notice.hpp"
 #include "services/net/world_gateway.hpp"
 #include "services/voice/voice_settings.hpp"
@@ -45,7 +51,33 @@ struct WorldOptions {
   std::optional<std::filesystem::path> data;
   bool verbose = false;
   Lumaville::WorldSwitches world;
+#ifdef LV_TEST_WORLD
+  // The test world's new players start at this level with this much moon (0: as a new player).
+  std::int32_t startLevel = 0;
+  std::int32_t startMoon = 0;
+#endif
 };
+
+#ifdef LV_TEST_WORLD
+// The test world's head start of every new account: its level and moon raised after the world's
+// own set-up wrote the player record.
+void AddHeadStart(Lumaville::LocalWorld& world, std::int32_t level, std::int32_t moon) {
+  if (level <= 0 && moon <= 0) return;
+  world.Game().AddAccountSetUp([level, moon](Lumaville::Server::World& game, const std::string& userId, std::int64_t) {
+    Lumaville::Server::PlayerRecords records(game.Server());
+    if (level > 0) {
+      boost::json::object info = records.Read(userId);
+      Lumaville::Server::ObjectMember(info, "baseLevel")["level"] = level;
+      records.Write(userId, info);
+    }
+    if (moon > 0) {
+      boost::json::object wallet = records.Wallet(userId);
+      wallet["currency02"] = moon;
+      records.WriteWallet(userId, wallet);
+    }
+  });
+}
+#endif
 
 // "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
 // "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing", and
@@ -80,6 +112,12 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       options.world.worldNotice = *notice;
     } else if (arg == "--verbose") {
       options.verbose = true;
+#ifdef LV_TEST_WORLD
+    } else if (auto level = valueOf(i, arg, "--start-level")) {
+      options.startLevel = lv::TryParseInt32(*level).value_or(0);
+    } else if (auto moon = valueOf(i, arg, "--start-moon")) {
+      options.startMoon = lv::TryParseInt32(*moon).value_or(0);
+#endif
     } else if (!options.world.Read(arg)) {
       throw std::invalid_argument("unknown option \"" + arg + "\"");
     }
@@ -116,6 +154,9 @@ int main(int argc, char** argv) {
       WorldLine("The damaged world was moved aside to " + aside.string() + "; a new world starts");
     }
     cli.world.ApplyTo(world);
+#ifdef LV_TEST_WORLD
+    AddHeadStart(world, cli.startLevel, cli.startMoon);
+#endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});
 
     lv::services::net::GatewayOptions gatewayOptions;

@@ -242,6 +242,7 @@ void SeedSamplePair(World& world) {
   for (const gs::Session& session : sessions) server.SessionLogout(session);
   SeedRoomLayouts(world, club.Id, couple.Id);
   SeedHouseRecords(world, club, couple, {sessions[0].UserId, sessions[1].UserId});
+  WriteClubWarehouse(server, club.Id, ObjectMember(summary, "items"));
   SeedMachineActivities(world, club.Id, {sessions[0].UserId, sessions[1].UserId}, kSamplePlayers[0].name);
   // Their records (after the sessions, which keep their own): looks and the marriage, which other
   // players read as their metadata.

@@ -293,6 +293,7 @@ json::value SetMyClubArea(const Call& call) {
   FloorSave floor =
       SaveFloor(server, payload, AreaDocument{kClubCollection, groupId + kClubTag, ""}, cap, &ObjectMember(summary, "items"));
   server.AdminSetGroupMetadata(groupId, json::serialize(summary));
+  WriteClubWarehouse(server, groupId, ObjectMember(summary, "items"));
   json::object clubInfo = summary;
   clubInfo["name"] = membership->Group.Name;
   return json::object{{"areaInfo", std::move(floor.layout)},

@@ -29,6 +29,7 @@
 #include "engine/scene_manager.hpp"
 #include "net/realtime/network_service.hpp"
 #include "social/club/club_manager.hpp"
+#include "world/travel_controller.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "event/stickerbook/sticker_book_panel.hpp"
 #include "social/community/ring_bell_panel.hpp"
@@ -180,12 +181,14 @@ ClientRoad::StartupEnd ClientRoad::RunStartup(const std::function<void()>& frame
   return *outcome ? StartupEnd::Started : StartupEnd::Failed;
 }
 
-bool ClientRoad::AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader) {
+bool ClientRoad::AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader, bool actionFirst) {
   Print(label + ": [close]");
   if (reader.Next() == ScriptReader::Answer::Quit) {
     lv::engine::Application::Quit();
     return true;
   }
+  // An action line runs first, the panel still open; the panel is offered again after it.
+  if (actionFirst && reader.HasHeldAction()) return true;
   Print("> close");
   panel.OnClose();
   return true;
@@ -250,7 +253,7 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
         label += " (" + editor->furnitureCountText->text() + " pieces, " + std::to_string(editor->ShownItems().size()) +
                  " items in the tab)";
       }
-      return AskToClose(label, *top.nodeObject, reader);
+      return AskToClose(label, *top.nodeObject, reader, true);
     }
     // A screen the script cannot close (a scene, or one still opening after many frames) ends the
     // script's turn at the HUD rather than leaving the client waiting for an answer nobody asks.
@@ -310,6 +313,35 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   return true;
 }
 
+namespace {
+
+// How long a club answer that waits for the world (a club to appear, a request to arrive, a state
+// to change) keeps looking, once a second.
+constexpr int kClubAnswerTries = 90;
+
+// The member or applicant of the player's club with that name; none when the holder lists none.
+const ClubMemberData* ClubMemberNamed(const ClubData<ClubInfo>& club, const std::string& name, bool applicant) {
+  if (!club.MembersDict) return nullptr;
+  for (const auto& [state, list] : *club.MembersDict) {
+    if ((state == ClubMemberState::JoinRequest) != applicant) continue;
+    for (const ClubMemberData& member : list) {
+      if (member.Name() == name) return &member;
+    }
+  }
+  return nullptr;
+}
+
+// The id of the club of that id or name on the first page of the club list; "" when none.
+lv::engine::Task<std::string> ClubIdNamed(std::string idOrName) {
+  std::pair<std::vector<ClubMetadata>, std::string> page = co_await ClubManager::GetClubList(std::string());
+  for (const ClubMetadata& club : page.first) {
+    if (club.Id() == idOrName || club.Name() == idOrName) co_return club.Id();
+  }
+  co_return std::string();
+}
+
+}  // namespace
+
 lv::engine::Task<void> ClientRoad::RunClubAnswer(std::string command) {
   if (command == "club list") {
     std::pair<std::vector<ClubMetadata>, std::string> page = co_await ClubManager::GetClubList(std::string());
@@ -322,6 +354,10 @@ lv::engine::Task<void> ClientRoad::RunClubAnswer(std::string command) {
   }
   const std::string create = "club create ";
   const std::string join = "club join ";
+  const std::string accept = "club accept ";
+  const std::string promote = "club promote ";
+  const std::string await = "club await ";
+  ClubManager& clubs = ClubManager::Instance();
   if (command.rfind(create, 0) == 0) {
     if (!ClubManager::CheckPlayerLevelCanJoinOrCreate(true)) co_return;
     const std::pair<bool, std::string> allowed = ClubManager::CanCreateClub();
@@ -335,36 +371,101 @@ lv::engine::Task<void> ClientRoad::RunClubAnswer(std::string command) {
     Print(created ? "Club created" : "Club not created");
   } else if (command.rfind(join, 0) == 0) {
     if (!ClubManager::CheckPlayerCanRequestJoinClub(true)) co_return;
-    const bool asked = co_await ClubManager::RequestJoinClub(command.substr(join.size()));
+    // By its id or its name, once the club is listed.
+    std::string clubId;
+    for (int i = 0; i < kClubAnswerTries && clubId.empty(); ++i) {
+      if (i > 0) co_await lv::engine::Delay(1000, true);
+      clubId = co_await ClubIdNamed(command.substr(join.size()));
+    }
+    if (clubId.empty()) {
+      Print("No such club: " + command.substr(join.size()));
+      co_return;
+    }
+    const bool asked = co_await ClubManager::RequestJoinClub(clubId);
     Print(asked ? "Join request sent" : "Join request not sent");
   } else if (command == "club leave") {
-    const bool left = co_await ClubManager::RequestLeaveClub(ClubManager::Instance().MyClubId());
-    if (left) co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+    const bool left = co_await ClubManager::RequestLeaveClub(clubs.MyClubId());
+    if (left) co_await clubs.PlayerClub().RefreshAllClubData();
     Print(left ? "Left the club" : "Did not leave the club");
-  } else if (command != "club") {
+  } else if (command.rfind(accept, 0) == 0) {
+    // The join request of that player, once it reached the club.
+    const std::string name = command.substr(accept.size());
+    std::string userId;
+    for (int i = 0; i < kClubAnswerTries && userId.empty(); ++i) {
+      if (i > 0) co_await lv::engine::Delay(1000, true);
+      co_await ClubManager::RefreshMyClub();
+      if (const ClubMemberData* applicant = ClubMemberNamed(clubs.PlayerClub(), name, true)) userId = applicant->UserId();
+    }
+    if (userId.empty()) {
+      Print("No join request of " + name);
+      co_return;
+    }
+    std::vector<std::string> ids{userId};
+    const bool accepted = co_await ClubManager::RequestApprovePlayer(clubs.MyClubId(), ids);
+    Print(accepted ? "Join request of " + name + " accepted" : "Join request of " + name + " not accepted");
+  } else if (command.rfind(promote, 0) == 0) {
+    const std::string name = command.substr(promote.size());
+    co_await ClubManager::RefreshMyClub();
+    const ClubMemberData* member = ClubMemberNamed(clubs.PlayerClub(), name, false);
+    if (member == nullptr) {
+      Print("No member named " + name);
+      co_return;
+    }
+    const std::string userId = member->UserId();
+    const ClubMemberState state = member->State;
+    const bool promoted = co_await ClubManager::RequestPromotePlayer(userId, state, true);
+    Print(promoted ? name + " promoted" : name + " not promoted");
+  } else if (command.rfind(await, 0) == 0) {
+    // Until the player's club, as the world has it, reads so.
+    const std::string text = command.substr(await.size());
+    bool seen = false;
+    for (int i = 0; i < kClubAnswerTries && !seen; ++i) {
+      if (i > 0) co_await lv::engine::Delay(1000, true);
+      co_await ClubManager::RefreshMyClub();
+      seen = ClubLine().find(text) != std::string::npos;
+    }
+    if (!seen) Print("The club never read: " + text);
+  } else if (command == "club room") {
+    // The player's own club room, on its first floor.
+    const std::string clubId = clubs.MyClubId();
+    if (clubId.empty()) {
+      Print("No club room: no club");
+      co_return;
+    }
+    std::shared_ptr<ClubMetadata> meta;
+    if (const std::shared_ptr<ClubInfo>& record = clubs.PlayerClub().ClubInfo) {
+      meta = std::make_shared<ClubMetadata>();
+      meta->CopyFrom(*record);
+    }
+    const bool travelled = co_await TravelController::GoToMyClub(clubId, 1, meta);
+    if (!travelled) Print("The club room could not be reached");
+  } else if (command == "club") {
+    co_await ClubManager::RefreshMyClub();
+  } else {
     Print("Not a club answer: " + command);
   }
 }
 
-void ClientRoad::PrintClub() const {
+std::string ClientRoad::ClubLine() {
   const ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
   if (!club.HasClub()) {
     std::string asked;
     if (club.userRequestJoinClubDict) {
       for (const auto& [id, summary] : *club.userRequestJoinClubDict) asked += " " + (summary ? summary->Name() : id);
     }
-    Print("Club: none" + (asked.empty() ? std::string() : ", asked to join:" + asked));
-    return;
+    return "Club: none" + (asked.empty() ? std::string() : ", asked to join:" + asked);
   }
   std::size_t members = 0;
   std::size_t requests = 0;
   if (club.MembersDict) {
     for (const auto& [state, list] : *club.MembersDict) (state == ClubMemberState::JoinRequest ? requests : members) += list.size();
   }
-  Print("Club: " + club.Name + " (" + std::string(lv::EnumName(club.MemberState)) + "), level " +
-        std::to_string(club.ClubInfo ? club.ClubInfo->clubLevel : 0) + ", " + std::to_string(members) + " members, " +
-        std::to_string(requests) + " join requests");
+  return "Club: " + club.Name + " (" + std::string(lv::EnumName(club.MemberState)) + "), level " +
+         std::to_string(club.ClubInfo ? club.ClubInfo->clubLevel : 0) + ", " + std::to_string(members) + " members, " +
+         std::to_string(requests) + " join requests";
 }
+
+void ClientRoad::PrintClub() const { Print(ClubLine()); }
 
 bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation, ScriptReader& reader) {
   const lv::engine::ui::Button* confirm = creation.confirmButton.Get();

@@ -77,17 +77,24 @@ class ClientRoad {
   // Character creation's questions, one a poll while its confirm button is usable: the gender, the
   // offered parts to choose, then the name (asked again after every unsuccessful save).
   bool AnswerCreation(CreateCharacter::CreateCharacterPanel& creation, ScriptReader& reader);
-  // Offers the panel's close ("<label>: [close]") and closes it, unless the answer is to quit.
-  bool AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader);
+  // Offers the panel's close ("<label>: [close]") and closes it, unless the answer is to quit or,
+  // with actionFirst (a panel opened at the HUD), an action line, which the HUD runs first with the
+  // panel open (the panel is offered again after it).
+  bool AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader, bool actionFirst = false);
   // Closes the screen a start-up prompt waits on, with the player's answer.
   bool AnswerPromptScreen(ScriptReader& reader);
   // After the start-up, with input: the HUD's feature buttons offered by node name ("" or the end
   // of the input stops asking); a panel opened so is offered to close; an action line starts the
   // action, and the HUD waits for its end.
   bool AnswerHud(ScriptReader& reader);
-  // The HUD's club answers: "club" (the player's club), "club list" (the first page of clubs),
-  // "club create NAME", "club join ID", "club leave"; then the player's club as its holder has it.
+  // The HUD's club answers: "club" (the player's club, read again), "club list" (the first page
+  // of clubs), "club create NAME", "club join ID-OR-NAME" (once the club is listed), "club leave",
+  // "club accept NAME" (that player's join request, once it arrived), "club promote NAME",
+  // "club await TEXT" (until the player's club line holds TEXT) and "club room" (the own club's
+  // room); then the player's club as its holder has it.
   lv::engine::Task<void> RunClubAnswer(std::string command);
+  // "Club: NAME (ROLE), level N, M members, R join requests", or "Club: none[, asked to join: ...]".
+  static std::string ClubLine();
   void PrintClub() const;
 
   Output output_;

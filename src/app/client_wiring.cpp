@@ -384,6 +384,7 @@ void WireClient(const ClientEnvironment& env) {
   CommunityParts::Install();                                           // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components
   PlayerHub::SetLoadStep("InitClub", &ClientPlayerLoadSteps::InitClub);                  // PlayerHub load step
+  PlayerHub::SetLoadStep("InitMarriage", &MarriageManager::LoadCoupleRecord);            // PlayerHub load step
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   PlayerHub::SetLoadStep("InitMatching", &Psn::PSNMatchingManager::InitMatching);         // PlayerHub load step
   NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag

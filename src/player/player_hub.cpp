@@ -89,6 +89,7 @@ lv::engine::Task<bool> PlayerHub::Init() {
   co_await game->Initialize();
   co_await RunLoadStep("InitClub");
   co_await PlayerData::Marry.Initialize();
+  co_await RunLoadStep("InitMarriage");
   co_await PlayerSocial::Community().Init();
   co_await RunLoadStep("InitMatching");
   co_await RunLoadStep("SubscribeRestart");
@@ -168,6 +169,10 @@ void PlayerHub::AddSlots(SlotList& list) {
            "`PlayerHub::SetLoadStep(\"InitClub\", &ClientPlayerLoadSteps::InitClub);` (the player's club holder "
            "loaded with its members, the kick handler and the daily reset)",
            filled("InitClub"), reset("InitClub"));
+  list.Add("`PlayerHub` load step \"InitMarriage\"", "player",
+           "`PlayerHub::SetLoadStep(\"InitMarriage\", &MarriageManager::LoadCoupleRecord);` (the couple's record and "
+           "name handed to the player's marriage data)",
+           filled("InitMarriage"), reset("InitMarriage"));
   list.Add("`PlayerHub` load step \"InitMatching\"", "player",
            "`PlayerHub::SetLoadStep(\"InitMatching\", &Psn::PSNMatchingManager::InitMatching);` (the matching's pairs "
            "emptied, the player's personality taken)",

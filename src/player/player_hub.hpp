@@ -33,13 +33,14 @@ class PlayerHub {
 
   // The start-up steps of the features built above this folder, by name, in the order Init runs
   // them at their places in the load: the phone notices, the badges, the mail, the club, the
-  // community, the matching, and the subscription of Reset to the game's restart to the title.
+  // couple's record and name (after the marriage data took its uid), the community, the
+  // matching, and the subscription of Reset to the game's restart to the title.
   using LoadStep = std::function<Task<void>()>;
   // The features' steps of the load (above the player folder). The mailbox and the community live
   // in this folder: the hub loads them itself, the mailbox before the save object and the
   // community after the marriage.
-  static constexpr std::array<std::string_view, 5> LoadStepNames = {
-      "InitMobileNotifications", "SetBadgeData", "InitClub", "InitMatching", "SubscribeRestart"};
+  static constexpr std::array<std::string_view, 6> LoadStepNames = {
+      "InitMobileNotifications", "SetBadgeData", "InitClub", "InitMarriage", "InitMatching", "SubscribeRestart"};
   // Registers the step of that name (an empty step removes it); a name not in LoadStepNames throws
   // std::invalid_argument. A name without a step is passed over.
   static void SetLoadStep(std::string_view name, LoadStep step);

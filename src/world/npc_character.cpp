@@ -18,6 +18,7 @@
 #include "engine/random.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
+#include "social/marriage/marriage_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/characters/character_animator.hpp"
 
@@ -333,6 +334,7 @@ bool NpcCharacter::ExecuteNpcInteraction() {
 void NpcCharacter::OpenDialog() {
   view_.dialogOpened = true;
   if (questStatus_ == QuestStatus::Locked) view_.bubbleSprite.clear();
+  MarriageManager::CheckNpcToUpdateMarriageInfo(npcId_);
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr || !npcData_) return;
   lv::engine::Ref<NpcCharacter> self(this);
@@ -346,6 +348,12 @@ void NpcCharacter::OpenDialog() {
         npc->dialogController_.ShowDialog(npc->npcData_, panel, nullptr, NpcDialogController::DialogueState::First);
       },
       false, true);
+}
+
+void NpcCharacter::UpdateFeature() {
+  featureManager_.Init(currentFeatures_);
+  offeredFeatures_ = featureManager_.GetAvailableFeature();
+  ++featureUpdates_;
 }
 
 void NpcCharacter::OnDestroy() {

@@ -81,6 +81,13 @@ class NpcCharacter : public InteractableObjectByCondition {
   // The walk's end: the conversation panel opens and the NPC's conversation starts there.
   void OpenDialog();
 
+  // Rebuilds the dialog's feature table from the NPC's feature ids and takes the features it
+  // offers now.
+  void UpdateFeature();
+  // The features offered as the last UpdateFeature found them.
+  const std::vector<std::string>& OfferedFeatures() const { return offeredFeatures_; }
+  int FeatureUpdates() const { return featureUpdates_; }
+
   const std::string& npcId() const { return npcId_; }
   std::string CutsceneRefId() const override { return npcId_; }
   const std::shared_ptr<const NpcData>& GetNpcData() const { return npcData_; }
@@ -138,6 +145,9 @@ class NpcCharacter : public InteractableObjectByCondition {
   std::vector<std::string> possibleActionArray_;
   std::vector<std::string> possibleEmotionArray_;
   std::vector<std::string> currentFeatures_;
+  DialogFeatureManager featureManager_;
+  std::vector<std::string> offeredFeatures_;
+  int featureUpdates_ = 0;
   bool isRandomAnimation_ = false;
   bool isRandomEmotion_ = false;
   bool isManualPlayNpc_ = false;

@@ -29,6 +29,9 @@
 #ifndef LV_CLIENT_EXE
 #define LV_CLIENT_EXE ""
 #endif
+#ifndef LV_TEST_WORLD_EXE
+#define LV_TEST_WORLD_EXE ""
+#endif
 
 namespace {
 
@@ -231,9 +234,19 @@ class MultiplayerTest : public testing::Test {
   // Starts the world and returns its address ("http://127.0.0.1:PORT"), or "" when it did not listen.
   // On `address` ("127.0.0.1:PORT"), a free port without one; the data folder is the same each time.
   std::string StartWorld(const std::string& address = "127.0.0.1:0") {
-    world_ = std::make_unique<ChildProcess>(
-        "world", std::vector<std::string>{world_exe_, "--listen", address, "--data",
-                                          (folder_.Path() / "world").string()});
+    return StartWorldProgram(world_exe_, address, {});
+  }
+  // The test world (the world's program with a head start for new players: their level and
+  // moon), on a free port.
+  std::string StartTestWorld(const std::vector<std::string>& headStart) {
+    const std::string exe = LV_TEST_WORLD_EXE;
+    if (exe.empty() || !fs::exists(exe)) return std::string();
+    return StartWorldProgram(exe, "127.0.0.1:0", headStart);
+  }
+  std::string StartWorldProgram(const std::string& exe, const std::string& address, const std::vector<std::string>& extra) {
+    std::vector<std::string> argv{exe, "--listen", address, "--data", (folder_.Path() / "world").string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    world_ = std::make_unique<ChildProcess>("world", argv);
     std::string url;
     WaitUntil({world_.get()}, kStartLimit, [&] {
       const std::optional<std::string> line = world_->FindLine("World listening on http://");
@@ -515,6 +528,30 @@ TEST_F(MultiplayerTest, AKilledWorldSendsTheClientsBackAndTheyReturnByThemselves
                         }))
       << "the clients did not come back to the main scene by themselves\n" << Transcripts(all);
   for (const ChildProcess* client : {&first, &second}) EXPECT_FALSE(client->Ended()) << client->Transcript();
+}
+
+// Two players of level 20 in one world make a club: the first creates it, the second asks to join,
+// the head accepts, and both clients then see the club with two members; the head makes the other
+// an admin, and the other's client reads its new rank.
+TEST_F(MultiplayerTest, AClubOfTwoIsMadeAndBothMembersSeeIt) {
+  const std::string url = StartTestWorld({"--start-level", "20", "--start-moon", "1000"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  // The club answers are the HUD's: the first action holds them back until the start-up is over.
+  ChildProcess& head = StartPlayer(url, "Hanna",
+                                   {"wait Start-up complete", "club create Harbor", "club accept Ivano",
+                                    "club await 2 members", "club promote Ivano"});
+  ChildProcess& member = StartPlayer(url, "Ivano",
+                                     {"wait Start-up complete", "club join Harbor", "ok", "club await 2 members",
+                                      "club await (Admin)"});
+  ASSERT_TRUE(AllPrinted({{&head, "Club created"},
+                          {&member, "Join request sent"},
+                          {&head, "Join request of Ivano accepted"},
+                          {&head, "Club: Harbor (Superadmin), level 1, 2 members, 0 join requests"},
+                          {&member, "level 1, 2 members, 0 join requests"}},
+                         std::chrono::seconds(240)));
+  EXPECT_TRUE(AllPrinted({{&head, "Ivano promoted"}, {&member, "Club: Harbor (Admin), level 1, 2 members"}},
+                         std::chrono::seconds(120)));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(PlayerHubTest, LoadsThePlayerFromTheLocalServerEndToEnd) {
   EXPECT_FALSE(server_->StoredValue("game", "game").empty()) << "a first start writes the save object";
   // The hub loads the mailbox (before the save object) and the community itself, in its order.
   EXPECT_EQ(steps_.steps, (std::vector<std::string>{"InitMobileNotifications", "SetBadgeData", "mail", "InitClub",
-                                                   "InitMatching", "SubscribeRestart"}));
+                                                   "InitMarriage", "InitMatching", "SubscribeRestart"}));
   ASSERT_TRUE(parts_->follow) << "the community was loaded";
   EXPECT_EQ(server_->giftClaims, 0) << "a guest account claims no binding gift";
 
@@ -162,7 +162,7 @@ TEST_F(PlayerHubTest, StepsAreRegisteredByTheirNames) {
   ASSERT_TRUE(RunUntilCompleted(init));
   ASSERT_FALSE(init.IsFaulted());
   EXPECT_EQ(steps_.steps, (std::vector<std::string>{"InitMobileNotifications", "mail", "club, registered again",
-                                                   "InitMatching", "SubscribeRestart"}))
+                                                   "InitMarriage", "InitMatching", "SubscribeRestart"}))
       << "a removed step is passed over; a step registered again replaces the first";
 }
 

@@ -59,6 +59,44 @@ TEST_F(ChatRulesTest, GroupOperationsPostTheirMembershipEventsWithTheServersCode
   EXPECT_NE(a.messages.back().Content.find("club_log_disband"), std::string::npos);
 }
 
+// Inside a transaction the events wait for its commit: those of a rolled-back transaction (or of
+// a nested level taken back) are never posted, those of a committed one are, in order.
+TEST_F(ChatRulesTest, MembershipEventsOfATransactionArePostedAtItsCommitAndDroppedAtItsRollback) {
+  Player& a = AddPlayer("ann");
+  Player& b = AddPlayer("bob");
+  Player& c = AddPlayer("cid");
+  Group group = server.CreateGroup(a.session, GroupCreate{"Club:Held", "", "", "", true, 10});
+  Await(a.socket->JoinChatAsync(group.Id, ChannelType::Group, true));
+  {
+    LocalServer::Transaction transaction(server);
+    server.AddGroupUsers(a.session, group.Id, {b.Id()});
+    Tick();
+    EXPECT_TRUE(a.messages.empty()) << "posted before the commit";
+    transaction.Rollback();
+  }
+  Tick();
+  EXPECT_TRUE(a.messages.empty()) << "a rolled-back change was posted";
+  {
+    LocalServer::Transaction transaction(server);
+    server.AddGroupUsers(a.session, group.Id, {b.Id()});
+    {
+      LocalServer::Transaction inner(server);
+      server.AddGroupUsers(a.session, group.Id, {c.Id()});
+      inner.Rollback();
+    }
+    server.AdminSetGroupUserState(group.Id, b.Id(), GroupUserState::Admin);
+    Tick();
+    EXPECT_TRUE(a.messages.empty());
+    transaction.Commit();
+  }
+  Tick();
+  ASSERT_EQ(a.messages.size(), 2u);
+  EXPECT_EQ(a.messages[0].Code, 4);
+  EXPECT_EQ(a.messages[0].SenderId, b.Id());
+  EXPECT_EQ(a.messages[1].Code, 7);
+  EXPECT_EQ(server.AdminListUserGroups(c.Id()).UserGroups.size(), 0u);
+}
+
 TEST_F(ChatRulesTest, AGroupChannelTakesWritesOfMembersOnly) {
   Player& a = AddPlayer("ann");
   Player& b = AddPlayer("bob");

@@ -947,12 +947,9 @@ void LocalServer::UpdateGroup(const Session& session, const std::string& groupId
 
 template <class Work>
 void LocalServer::GroupChange(Work&& work) {
-  try {
-    work();
-  } catch (...) {
-    PostGroupEvents(false);
-    throw;
-  }
+  // A failed operation's events went with its rollback; inside an open transaction the events
+  // wait for its commit.
+  work();
   PostGroupEvents(true);
 }
 

@@ -191,8 +191,9 @@ struct LocalServer::Core {
   std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;
   bool offline = false;
-  // Membership events of the last group operation, posted into the group's channel once the
-  // operation succeeded.
+  // Membership events of group operations, posted into the groups' channels once what made them
+  // is committed: those of the open transaction (taken back with the changes a rollback takes
+  // back), and those committed and not yet posted.
   struct GroupEvent {
     std::string groupId;
     std::int32_t code = 0;
@@ -200,6 +201,7 @@ struct LocalServer::Core {
     std::string content = "{}";
   };
   std::vector<GroupEvent> groupEvents;
+  std::vector<GroupEvent> committedGroupEvents;
   std::deque<std::pair<std::uint64_t, RequestLogEntry>> log;
   std::uint64_t logSeq = 0;
 
@@ -212,6 +214,8 @@ struct LocalServer::Core {
   // values from before each change, in order.
   std::thread::id txOwner;
   std::vector<std::size_t> savepoints;
+  // The number of groupEvents at each savepoint.
+  std::vector<std::size_t> groupEventMarks;
   std::vector<detail::JournalEntry> journal;
 
   std::int64_t Now() const;

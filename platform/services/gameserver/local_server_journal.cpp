@@ -192,13 +192,19 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   txFree_.wait(lock, [&] { return core_->savepoints.empty() || core_->txOwner == me; });
   core_->txOwner = me;
   core_->savepoints.push_back(core_->journal.size());
+  core_->groupEventMarks.push_back(core_->groupEvents.size());
 }
 
 void LocalServer::Leave(bool commit) {
   Core& core = *core_;
   const std::size_t mark = core.savepoints.back();
+  const std::size_t eventMark = core.groupEventMarks.back();
   core.savepoints.pop_back();
-  if (!commit) core.RollbackTo(mark);
+  core.groupEventMarks.pop_back();
+  if (!commit) {
+    core.RollbackTo(mark);
+    core.groupEvents.resize(eventMark);
+  }
   if (!core.savepoints.empty()) return;
   auto release = [&] {
     core.journal.clear();
@@ -208,10 +214,14 @@ void LocalServer::Leave(bool commit) {
   try {
     core.CommitJournal();
   } catch (const std::exception& e) {
+    core.groupEvents.clear();
     release();
     engine::Debug::LogError(std::string("LocalServer: a transaction was rolled back: ") + e.what());
     throw ApiResponseException(GrpcCode::Internal, "Internal Server Error");
   }
+  // What the transaction changed is kept: its membership events may be posted now.
+  for (auto& event : core.groupEvents) core.committedGroupEvents.push_back(std::move(event));
+  core.groupEvents.clear();
   release();
 }
 
@@ -225,10 +235,13 @@ LocalServer::Transaction::~Transaction() {
 }
 
 void LocalServer::Transaction::Commit() {
-  std::lock_guard lock(server_.mutex_);
-  open_ = false;
-  server_.Leave(true);
-  server_.AfterChange();
+  {
+    std::lock_guard lock(server_.mutex_);
+    open_ = false;
+    server_.Leave(true);
+    server_.AfterChange();
+  }
+  server_.PostGroupEvents(true);
 }
 
 void LocalServer::Transaction::Rollback() {

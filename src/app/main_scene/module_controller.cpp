@@ -15,6 +15,7 @@
 #include "quest/quest_manager.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
 #include "ui/navigation/node.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character_control.hpp"
@@ -29,7 +30,8 @@ using Step = MainGameController::eProcessStep;
 
 ModuleController::ModuleController()
     : characterManager_(std::make_unique<MainGameCharacterManager>()),
-      levelController_(std::make_unique<::Lumaville::LevelController>()) {}
+      levelController_(std::make_unique<::Lumaville::LevelController>()),
+      couplePrivilegeManager_(std::make_unique<CouplePrivilegeManager>()) {}
 
 ModuleController::~ModuleController() = default;
 
@@ -74,6 +76,7 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   co_await QuestManager::Instance().Initialize();
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_4);
   // The couple privileges.
+  co_await couplePrivilegeManager_->InitializeModule(mainGameController);
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_5);
   // The HUD.
   if (UiMainGame* hud = UiMainGame::Current()) hud->InitializeModule();

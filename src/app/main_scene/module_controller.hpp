@@ -12,6 +12,7 @@ namespace Lumaville {
 
 class CameraFollow;
 class Character;
+class CouplePrivilegeManager;
 class Segment;
 class MainGameChatManager;
 class MainGameCharacterManager;
@@ -55,6 +56,9 @@ class ModuleController {
   // The chat module (null before Initialize); its host is the HUD's chat (UiMainGame::chatUiMainGame).
   MainGameChatManager* GetMainGameChatManager() const { return mainGameChatManager_.get(); }
 
+  // The couple lines (made with the controller).
+  CouplePrivilegeManager& CouplePrivilege() { return *couplePrivilegeManager_; }
+
   // Drops a repeat; otherwise makes the message current and tells the modules.
   void ReceiveMessage(MainGameMessage message);
 
@@ -64,6 +68,7 @@ class ModuleController {
   std::unique_ptr<MainGameMatchManager> mainGameMatchManager_;
   std::unique_ptr<::Lumaville::LevelController> levelController_;
   std::unique_ptr<MainGameChatManager> mainGameChatManager_;
+  std::unique_ptr<CouplePrivilegeManager> couplePrivilegeManager_;
 };
 
 }  // namespace Lumaville

@@ -12,6 +12,8 @@
 #include "engine/debug.hpp"
 #include "social/chat/chat_manager.hpp"
 #include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/gacha_data_container.hpp"
 #include "data/json_conventions.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/chat_records.hpp"
@@ -164,14 +166,6 @@ void ClubManager::SetMyClub(std::string clubId, ClubMemberState state) {
 
 lv::engine::Task<void> ClubManager::RefreshMyClub() { co_await Instance().PlayerClub().RefreshAllClubData(); }
 
-namespace {
-
-// The roles, from the most rights down, in which a user is a member of a club.
-constexpr ClubMemberState kMemberRoles[] = {ClubMemberState::Superadmin, ClubMemberState::Admin,
-                                            ClubMemberState::Member};
-
-}  // namespace
-
 bool ClubManager::GetPrivilege(ClubActivityAction action, const std::string& clubId) const {
   const std::string& myClubId = MyClubId();
   const ClubMemberState myState = MyMemberState();
@@ -205,32 +199,13 @@ bool ClubManager::CheckPermission(ClubActivityAction action, const std::string& 
 
 lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> ClubManager::GetCurrentClubInventoryItems() {
   const std::string clubId = AreaData::LastVisitedClubId;
-  NetworkService::UserClubs clubs = co_await NetworkService::GetUserClubsRawData(PlayerData::UserId);
-  if (!clubs.first) throw std::runtime_error("The club's warehouse could not be read");
-  // The warehouse is kept with the club's summary in its server group.
-  std::shared_ptr<ItemInstanceMap> items;
-  std::int32_t capacityBonus = 0;
-  bool found = false;
-  for (ClubMemberState role : kMemberRoles) {
-    auto groups = clubs.first->find(role);
-    if (groups == clubs.first->end()) continue;
-    for (const lv::services::gameserver::Group& group : groups->second) {
-      if (group.Id != clubId) continue;
-      std::vector<ClubInfo> read = JsonConvertExtension::DeserializeObjects<ClubInfo>({group.Metadata});
-      if (!read.empty()) {
-        items = read.front().items;
-        capacityBonus = read.front().itemCapacityBonus;
-      }
-      found = true;
-      break;
-    }
-    if (found) break;
-  }
-  ClubManager& manager = Instance();
-  if (!clubId.empty() && clubId == manager.MyClubId()) ClubInventory::SetLocalClubCapacityBonus(capacityBonus);
-  manager.warehouse_ = std::make_shared<ClubInventory>();
-  const std::shared_ptr<ItemInstanceMap> held = manager.warehouse_->Init(items, nullptr);
   std::vector<std::shared_ptr<ItemInstance>> list;
+  std::shared_ptr<ClubInfo> record;
+  if (!clubId.empty()) record = co_await GetFullClubInfo(clubId);
+  ClubManager& manager = Instance();
+  if (record && !clubId.empty() && clubId == manager.MyClubId()) ClubInventory::SetLocalClubCapacityBonus(record->itemCapacityBonus);
+  manager.warehouse_ = std::make_shared<ClubInventory>();
+  const std::shared_ptr<ItemInstanceMap> held = manager.warehouse_->Init(record ? record->items : nullptr, nullptr);
   if (!held) co_return list;
   for (const auto& [itemId, entry] : *held) {
     if (!entry || entry->amount <= 0) continue;
@@ -239,6 +214,26 @@ lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> ClubManager::GetCur
     list.push_back(std::move(copy));
   }
   co_return list;
+}
+
+lv::engine::Task<GachaMachineCount> ClubManager::GetOwnClubGachaCount(std::string gachaId) {
+  GachaMachineCount count;
+  const std::string clubId = Instance().MyClubId();
+  if (clubId.empty()) co_return count;
+  std::shared_ptr<ClubInfo> record = co_await GetFullClubInfo(clubId);
+  if (record && record->activities.gachaMachine) {
+    if (const GachaMachineCount* found = record->activities.gachaMachine->Find(gachaId)) co_return *found;
+  }
+  const GachaCostData* gacha = nullptr;
+  if (!GameDatabase::Instance().GachaDataContainer().GetGachaDataById(gachaId, gacha) || gacha == nullptr || !gacha->Rewards) {
+    co_return count;
+  }
+  for (const GachaReward& reward : *gacha->Rewards) {
+    if (!reward.IsGuaranteed()) continue;
+    if (reward.Reward) count.target = reward.Reward->itemId;
+    break;
+  }
+  co_return count;
 }
 
 void ClubManager::ResetForTests() {

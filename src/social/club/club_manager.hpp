@@ -105,6 +105,10 @@ class ClubManager {
   static lv::engine::Task<std::pair<std::vector<ClubMetadata>, std::string>> GetClubList(std::string cursor);
   // The own club's rank on "tour0001"; "-" without a record.
   static lv::engine::Task<std::string> GetClubRank();
+  // The own club's counter toward the gacha's guaranteed reward, from a fresh read of its full
+  // record; without a counter there, {the first guaranteed reward's item, 0}; without a club,
+  // such a reward or such a gacha, the empty counter.
+  static lv::engine::Task<GachaMachineCount> GetOwnClubGachaCount(std::string gachaId);
 
   // ---- gates
   static constexpr std::int32_t kClubLevel = 20;
@@ -171,9 +175,9 @@ class ClubManager {
   // GetPrivilege in the club targetClubId, the own club when empty; false without a club.
   bool CheckPermission(ClubActivityAction action, const std::string& targetClubId = std::string()) const;
 
-  // The warehouse of the club AreaData::LastVisitedClubId as the server holds it, read afresh:
-  // every item with an amount, as new entries. The read also becomes Warehouse(). A club the
-  // player's groups do not list has no items; a failed read faults the task.
+  // The warehouse of the club AreaData::LastVisitedClubId as its full record holds it, read
+  // afresh: every item with an amount, as new entries, in the record's order. The read also
+  // becomes Warehouse(). No club, no record or no items: an empty list; a failed read faults.
   static lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> GetCurrentClubInventoryItems();
   // The warehouse last read (empty before the first read): what it can take back.
   const ClubInventory& Warehouse() const { return *warehouse_; }

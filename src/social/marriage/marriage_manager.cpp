@@ -1,8 +1,17 @@
 #include "social/marriage/marriage_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 
+#include <exception>
 #include <optional>
+#include <stdexcept>
 #include <utility>
+
+#include "base/exception_text.hpp"
+#include "core/config.hpp"
+#include "core/ui_alert_popup_data.hpp"
+#include "player/player_hub.hpp"
+#include "world/level/level_controller.hpp"
+#include "world/npc_character.hpp"
 
 #include "base/json/json.hpp"
 #include "engine/debug.hpp"
@@ -31,10 +40,18 @@ struct EngageAnswer {
 };
 LV_JSON_STRUCT(EngageAnswer, (), (ok))
 
-EngageRequest& LastRequest() {
-  static EngageRequest request;
-  return request;
+// The engagement request received last and the partner's record as last read.
+struct MarriageState {
+  EngageRequest lastRequest;
+  ::Lumaville::Metadata partner;
+};
+
+MarriageState& State() {
+  static MarriageState state;
+  return state;
 }
+
+EngageRequest& LastRequest() { return State().lastRequest; }
 
 }  // namespace
 
@@ -76,7 +93,10 @@ void MarriageManager::OnEngageRequestAnswered(const ServerMessage& response) {
 
 const EngageRequest& MarriageManager::LastEngageRequest() { return LastRequest(); }
 
-void MarriageManager::ResetForTests() { LastRequest() = EngageRequest(); }
+void MarriageManager::ResetForTests() {
+  LastRequest() = EngageRequest();
+  State().partner = ::Lumaville::Metadata();
+}
 
 MaritalHouseManager& MaritalHouseManager::Instance() {
   static MaritalHouseManager instance;
@@ -101,10 +121,98 @@ lv::engine::Task<std::shared_ptr<MarryProfileInfo>> MarriageManager::GetMarryInf
   co_return std::make_shared<MarryProfileInfo>(std::move(*record));
 }
 
+namespace {
+
+// The display name of the user; a user that cannot be fetched faults.
+lv::engine::Task<std::string> FetchedName(std::string userId) {
+  std::optional<lv::services::gameserver::User> user = co_await NetworkService::GetUserById(userId);
+  if (!user) throw std::runtime_error("The user " + userId + " could not be fetched");
+  co_return user->DisplayName;
+}
+
+::Lumaville::Metadata& PartnerRecord() { return State().partner; }
+
+bool IsMarriageNpc(std::string_view npcId) {
+  return npcId == MarriageManager::Office_NpcId || npcId == MarriageManager::Nun_NpcId ||
+         npcId == MarriageManager::Priest_Npc;
+}
+
+}  // namespace
+
 lv::engine::Task<std::string> MarriageManager::GetCoupleNameAsync(std::string ownerId1, std::string ownerId2) {
-  std::string first = co_await NetworkService::GetUserDisplayNameFromUserId(std::move(ownerId1));
-  std::string second = co_await NetworkService::GetUserDisplayNameFromUserId(std::move(ownerId2));
+  std::string first = co_await FetchedName(std::move(ownerId1));
+  std::string second = co_await FetchedName(std::move(ownerId2));
   co_return first + " " + LocalizationSystem::GetText("and") + " " + second;
+}
+
+PlayerMarryInfo MarriageManager::playerMarry() { return PlayerData::PlayerInfo.Marry; }
+
+const std::string& MarriageManager::WeddingCreateRoomTicketId() { return Config::WeddingCreateRoomTicketId(); }
+
+const ::Lumaville::Metadata& MarriageManager::Partner() { return PartnerRecord(); }
+
+void MarriageManager::CheckNpcToUpdateMarriageInfo(std::string npcId) {
+  if (!IsMarriageNpc(npcId)) return;
+  UpdateMarriageInfo(std::move(npcId)).Forget();
+}
+
+lv::engine::Task<void> MarriageManager::UpdateMarriageInfo(std::string npcId) {
+  const PlayerMarryInfo marry = playerMarry();
+  if (marry.PartnerUid.empty()) co_return;
+  ::Lumaville::Metadata partner = co_await NetworkService::GetPlayerInfoAsyncByUserId(marry.PartnerUid);
+  PartnerRecord() = std::move(partner);
+  const bool refreshed = co_await PlayerHub::RefreshPlayerInfo(true);
+  if (!refreshed) lv::engine::Debug::LogWarning("The player's record was not taken again after the partner's read");
+  if (PartnerRecord().Marry.PartnerUid != PlayerData::UserId) UpdateMarriageFeature(npcId);
+}
+
+void MarriageManager::UpdateMarriageFeature(const std::string& npcId) {
+  LevelController* level = LevelController::Current();
+  if (level == nullptr) return;
+  for (NpcCharacter* npc : level->RoomManager.NpcList) {
+    if (npc == nullptr) continue;
+    if (npcId.empty()) {
+      if (IsMarriageNpc(npc->npcId())) npc->UpdateFeature();
+    } else if (npc->npcId() == npcId) {
+      npc->UpdateFeature();
+      return;
+    }
+  }
+}
+
+lv::engine::Task<void> MarriageManager::LoadCoupleRecord() {
+  MarryData& marry = PlayerData::Marry;
+  if (marry.Uid.empty()) {
+    marry.SetCoupleRecord(nullptr, std::string());
+    co_return;
+  }
+  std::shared_ptr<MarryProfileInfo> record = co_await GetMarryInfoAsync(marry.Uid);
+  std::string coupleName;
+  if (record && record->Owners.size() >= 2) {
+    std::exception_ptr failure;
+    try {
+      coupleName = co_await GetCoupleNameAsync(record->Owners[0], record->Owners[1]);
+    } catch (const lv::engine::OperationCanceled&) {
+      throw;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      coupleName.clear();
+      lv::engine::Debug::LogWarning("The couple's name is left empty: " + lv::DescribeException(failure, "unknown error"));
+    }
+  }
+  marry.SetCoupleRecord(std::move(record), std::move(coupleName));
+}
+
+bool MarriageManager::LoveActivityConfirmValidator::IsValidate() {
+  const Stamina& stamina = PlayerHub::Stamina();
+  if (stamina.CurrentStaminaAmount >= stamina.StaminaCapacity) return true;
+  UIAlertPopupData data;
+  data.message = LocalizationSystem::GetText("couple_bed_activity_not_enough_stamina");
+  data.confirm = LocalizationSystem::GetText("ok");
+  NavigatorState::ShowAlertPopup(std::move(data));
+  return false;
 }
 
 }  // namespace Lumaville

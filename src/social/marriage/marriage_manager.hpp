@@ -1,19 +1,28 @@
 #pragma once
-// MarriageManager: marriages and weddings. What the world and the profile ask of it so far: the tag
-// of a marital house's area key, and the couple's shared record. MaritalHouseManager: who may
-// arrange the marital house, and who is editing it (one of the couple at a time, as their clients
-// tell each other by the EditingRoom message).
+// MarriageManager: marriages and weddings: the marriage NPCs, the storage tags of a couple's
+// record and marital house, the waiting times of the player-to-player requests, the partner's
+// record as last loaded, the couple's shared record and name (handed to the player's marriage
+// data in the player load), the refresh of the marriage NPCs' features, the engagement request
+// and the stamina check of the couple-bed activity. MaritalHouseManager: who may arrange the
+// marital house, and who is editing it (one of the couple at a time, as their clients tell each
+// other by the EditingRoom message).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/hud/ui_confirmation_controller.hpp"
+#include "app/match/match_records.hpp"
+#include "base/json/json.hpp"
 #include "engine/tasks.hpp"
+#include "player/marry_records.hpp"
+#include "player/player_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "room/function/room_editor_info.hpp"
 
 namespace Lumaville {
 
-struct MarryProfileInfo;
 struct ServerMessage;
 
 // An engagement request another player of the match sent to the local player (push 401).
@@ -24,6 +33,65 @@ struct EngageRequest {
 
 class MarriageManager {
  public:
+  // The marriage office's, the nun's and the priest's NPCs.
+  static constexpr std::string_view Office_NpcId = "npc_0003";
+  static constexpr std::string_view Nun_NpcId = "npc_0047";
+  static constexpr std::string_view Priest_Npc = "npc_0049";
+  // The shop the wedding-room ticket is bought in.
+  static constexpr std::string_view WeddingCreateRoomTicketShopId = "shop_hidden_00";
+  // Seconds an incoming request waits for the player's accept, and the player's own request for
+  // the other player's answer.
+  static constexpr std::int32_t WaitingConfirmDuration = 30;
+  static constexpr std::int32_t WaitingResponeDuration = 30;
+
+  // The answer of the wedding's next step (406).
+  struct Accept {
+    std::string fromUid;
+    bool invertItem = false;
+  };
+  // The marital house's match (1113) is the finder's record.
+  using MarryRoomMatchRequest = ::Lumaville::MarryRoomMatchRequest;
+  using MarryRoomMatchResponse = ::Lumaville::MarryRoomMatchResponse;
+  // The couple-bed activity.
+  struct MarryLoveActivity {
+    std::string groupId;
+    std::string partnerUid;
+    std::string furnitureId;
+  };
+  // Push 407: the couple goes on to the wedding party.
+  struct WeddingAccepted {
+    std::string newMatchId;
+  };
+
+  // Passes only with full stamina; otherwise the alert "couple_bed_activity_not_enough_stamina"
+  // with "ok", and fails.
+  class LoveActivityConfirmValidator : public IConfirmValidator {
+   public:
+    bool IsValidate() override;
+  };
+
+  // The local player's marriage state (a copy of the player record's).
+  static PlayerMarryInfo playerMarry();
+  // The wedding-room create ticket's item id (the server configuration's).
+  static const std::string& WeddingCreateRoomTicketId();
+  // The partner's metadata as the last UpdateMarriageInfo read it (empty before).
+  static const ::Lumaville::Metadata& Partner();
+
+  // The NPC's dialog opened: for a marriage NPC, UpdateMarriageInfo is started; any other id does
+  // nothing.
+  static void CheckNpcToUpdateMarriageInfo(std::string npcId);
+  // Without a partner nothing; else the partner's metadata becomes Partner, the player's own
+  // record is read again, and when the partner's record no longer names the player the NPC's
+  // features are re-evaluated.
+  static lv::engine::Task<void> UpdateMarriageInfo(std::string npcId);
+  // The features of the current room's NPC of that id (the first), or of every marriage NPC of
+  // the room for an empty id, are rebuilt.
+  static void UpdateMarriageFeature(const std::string& npcId);
+  // The player load's step: the couple's record of the player's marriage and the couple's name
+  // handed to the player's marriage data. Without a marriage, no record; a partner whose account
+  // cannot be fetched gives the empty couple name (logged) and the load goes on.
+  static lv::engine::Task<void> LoadCoupleRecord();
+
   // Appended to a marriage uid, it names the marital house's stored layout.
   static constexpr std::string_view MarryAreaTag = StorageDocuments::kMarryAreaTag;
   // Appended to a marriage uid, it names the couple's shared record in "MarryMetadata".
@@ -34,7 +102,7 @@ class MarriageManager {
   // failed read or a record that does not read faults the task.
   static lv::engine::Task<std::shared_ptr<MarryProfileInfo>> GetMarryInfoAsync(std::string marriageUid);
   // The couple's name: the first user's display name, the localized "and" and the second's,
-  // joined by spaces.
+  // joined by spaces. A user that cannot be fetched faults the task.
   static lv::engine::Task<std::string> GetCoupleNameAsync(std::string ownerId1, std::string ownerId2);
 
   // The engagement request to a player of the current match: client request 401 {toUid}. False
@@ -48,6 +116,22 @@ class MarriageManager {
   static const EngageRequest& LastEngageRequest();
   static void ResetForTests();
 };
+
+LV_JSON_STRUCT(MarriageManager::Accept, (), (fromUid, invertItem))
+LV_JSON_STRUCT(MarriageManager::MarryLoveActivity, (), (groupId, partnerUid, furnitureId))
+LV_JSON_STRUCT(MarriageManager::WeddingAccepted, (), (newMatchId))
+
+// The steps of a wedding-ceremony message.
+enum class WeddingResponseType : std::int32_t {
+  RequestBeginCeremony = 0,
+  AcceptedBeginCeremony = 1,
+  PreparedToBeginCeremony = 2,
+  StartWeddingCeremony = 3,
+  DialogueWeddingCeremony = 4,
+  FinishedCeremony = 5,
+};
+LV_JSON_ENUM(WeddingResponseType, RequestBeginCeremony, AcceptedBeginCeremony, PreparedToBeginCeremony,
+             StartWeddingCeremony, DialogueWeddingCeremony, FinishedCeremony)
 
 class MaritalHouseManager {
  public:

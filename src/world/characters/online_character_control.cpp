@@ -5,6 +5,7 @@
 #include "games/arcade/action_game.hpp"
 #include "player/player_data.hpp"
 #include "room/interaction/world_control.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_state_receiver.hpp"
@@ -72,10 +73,22 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       LogDropped(operationCode, target);
       return;
     case MatchOperationCode::MarryRegis:
-    case MatchOperationCode::Divorce:
-      if (data.count(OperationHashKey::Value1) == 0) return;
-      LogDropped(operationCode, target);
+    case MatchOperationCode::Divorce: {
+      const auto value = data.find(OperationHashKey::Value1);
+      if (value == data.end()) return;
+      const std::string userId = value->second.Text();
+      CouplePrivilegeManager* couples = CouplePrivilegeManager::Current();
+      if (userId.empty() || couples == nullptr) {
+        LogDropped(operationCode, target);
+        return;
+      }
+      if (operationCode == MatchOperationCode::Divorce) {
+        couples->ClearEffectCouple(userId);
+      } else if (!couples->HasEffect(userId)) {
+        couples->CheckAndCreateEffect(userId).Forget();
+      }
       return;
+    }
     case MatchOperationCode::RingBell:
       if (auto* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
       return;

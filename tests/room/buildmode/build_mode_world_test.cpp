@@ -28,6 +28,7 @@
 #include "player/wallet.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "room/room_manager.hpp"
+#include "server/club_memberships.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
 #include "server/match_requests.hpp"
@@ -353,7 +354,9 @@ TEST_F(BuildModeWorldTest, AFullClubWarehouseRefusesAPieceOfAnItemItDoesNotHold)
     warehouse[copy.itemId] = json::object{{"amount", 1}};
   }
   items.ReadItemDataStorageData(all);
+  // The world keeps the warehouse in the club's summary and its record, which the client reads.
   server.AdminSetGroupMetadata(clubId, json::serialize(json::object{{"items", warehouse}}));
+  Server::WriteClubWarehouse(server, clubId, warehouse);
   editor->book.inventoryItemInstanceList.clear();
   Task<void> reload = RoomEditor::SetInventoryData(lv::engine::Ref<RoomEditor>(editor));
   ASSERT_TRUE(Drive(reload));

@@ -60,6 +60,16 @@ class ClubRolesWorldTest : public lv::test::MatchFixture {
     return true;
   }
 
+  void WriteClubRecord(const std::string& value) {
+    gs::StorageObjectWrite write;
+    write.Collection = "ClubMetadata";
+    write.Key = clubId + ":ClubInfo";
+    write.Value = value;
+    write.PermissionRead = gs::kStoragePublicRead;
+    write.PermissionWrite = gs::kStorageNoWrite;
+    server.AdminWriteStorage("", {write});
+  }
+
   std::string clubId;
   ClubManager& clubs = ClubManager::Instance();
 };
@@ -115,8 +125,10 @@ TEST_F(ClubRolesWorldTest, TheWarehouseIsReadAfreshAndTakesBackWhatItHoldsOrHasR
   EXPECT_TRUE(clubs.Warehouse().CanAddItem("fit00001__", raw)) << "an item it holds";
   EXPECT_FALSE(clubs.Warehouse().CanAddItem("fit09999__", raw)) << "an unknown item";
 
-  // A warehouse read again follows the server: an item taken out is gone.
-  server.AdminSetGroupMetadata(clubId, R"({"items":{"fid00001__":{"amount":1}}})");
+  // A warehouse read again follows the club's full record: an item taken out is gone, and what
+  // the group's summary says does not count.
+  WriteClubRecord(R"({"name":"Lotus Garden","items":{"fid00001__":{"amount":1}}})");
+  server.AdminSetGroupMetadata(clubId, R"({"items":{"fit00001__":{"amount":9}}})");
   const std::vector<std::shared_ptr<ItemInstance>> again = Await(ClubManager::GetCurrentClubInventoryItems());
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again.front()->ItemId, "fid00001__");
@@ -125,6 +137,37 @@ TEST_F(ClubRolesWorldTest, TheWarehouseIsReadAfreshAndTakesBackWhatItHoldsOrHasR
   // A club the player's groups do not list has an empty warehouse.
   AreaData::LastVisitedClubId = "no-such-club";
   EXPECT_TRUE(Await(ClubManager::GetCurrentClubInventoryItems()).empty());
+}
+
+// The counter toward a gacha's guaranteed reward: the club record's own when it has one (read
+// afresh, not the held record), else the gacha's first guaranteed reward at 0; nothing without a
+// club or for a gacha that is not known.
+TEST_F(ClubRolesWorldTest, TheGachaCounterComesFromTheClubsRecordOrTheGachasFirstGuaranteedReward) {
+  lv::test::SignInAsSample(server, lv::test::kSampleClubMember);
+  ASSERT_TRUE(Refresh());
+  struct Case {
+    const char* gachaId;
+    const char* target;
+    std::int32_t counter;
+  };
+  const Case before[] = {{"gacha_costume01", "csh10002__", 0}, {"gacha_lucky01", "cwg00001__", 0}, {"no_such_gacha", "", 0}};
+  for (const Case& c : before) {
+    const GachaMachineCount count = Await(ClubManager::GetOwnClubGachaCount(c.gachaId));
+    EXPECT_EQ(count.target, c.target) << c.gachaId;
+    EXPECT_EQ(count.counter, c.counter) << c.gachaId;
+  }
+  WriteClubRecord(R"({"name":"Lotus Garden","activities":{"gachaMachine":{"gacha_costume01":{"target":"csh10002__","counter":7}}}})");
+  const GachaMachineCount counted = Await(ClubManager::GetOwnClubGachaCount("gacha_costume01"));
+  EXPECT_EQ(counted.target, "csh10002__");
+  EXPECT_EQ(counted.counter, 7);
+  const GachaMachineCount other = Await(ClubManager::GetOwnClubGachaCount("gacha_lucky01"));
+  EXPECT_EQ(other.target, "cwg00001__");
+  EXPECT_EQ(other.counter, 0);
+
+  clubs.SetMyClub("", ClubMemberState::None);
+  const GachaMachineCount none = Await(ClubManager::GetOwnClubGachaCount("gacha_costume01"));
+  EXPECT_TRUE(none.target.empty());
+  EXPECT_EQ(none.counter, 0);
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// The marriage service against the embedded world's married sample pair: the couple's record and
+// name handed over in the player load (also when the partner's account is gone), the marriage
+// NPCs' refresh when the partner's record no longer names the player, and the stamina check of the
+// couple-bed activity.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "app/match/match_fixture.hpp"
+#include "core/time_utils.hpp"
+#include "engine/game_object.hpp"
+#include "localization/localization_system.hpp"
+#include "player/marry_records.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "protocol/masterdata_bundle.hpp"
+#include "server/masterdata_world.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "social/club/sample_club.hpp"
+#include "support/engine_fixture.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "support/game/player_services.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "world/npc_character.hpp"
+
+namespace Lumaville {
+namespace {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+constexpr const char* kHusband = "sample-player-somchai";
+constexpr const char* kWife = "sample-player-malee";
+
+class MarriageWorldTest : public lv::test::MatchFixture {
+ protected:
+  MarriageWorldTest() { MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder()); }
+  void SetUp() override {
+    // The player record's update reads the game's clock.
+    TimeUtils::SetServerTime(lv::DateTimeOffset(2025, 1, 15, 12, 0, 0, lv::TimeSpan::FromHours(7)));
+    NetworkService::InstallStorageHooks();
+    lv::test::InstallPlayerServices();
+    Server::SeedSamplePair(*world);
+    MarriageManager::ResetForTests();
+    for (const auto& object : server.AdminListStorage("MarryMetadata", "", 100, "").Objects) {
+      if (object.Key.ends_with(":MarryInfo")) coupleId = object.Key.substr(0, object.Key.size() - std::string(":MarryInfo").size());
+    }
+    ASSERT_FALSE(coupleId.empty());
+    wifeId = server.AuthenticateCustom(kWife, std::nullopt, false, {}).UserId;
+    husbandId = lv::test::SignInAsSample(server, kHusband).UserId;
+  }
+  void TearDown() override {
+    TimeUtils::ResetForTests();
+    MarriageManager::ResetForTests();
+    NavigatorState::ResetForTests();
+    lv::test::ResetPlayerServices();
+    MatchFixture::TearDown();
+  }
+
+  void WriteCoupleRecord(const std::string& id, const std::string& value) {
+    gs::StorageObjectWrite write;
+    write.Collection = "MarryMetadata";
+    write.Key = id + ":MarryInfo";
+    write.Value = value;
+    write.PermissionRead = gs::kStoragePublicRead;
+    write.PermissionWrite = gs::kStorageNoWrite;
+    server.AdminWriteStorage("", {write});
+  }
+
+  void Load(const std::string& uid) {
+    PlayerData::Marry.Uid = uid;
+    lv::engine::Task<void> load = MarriageManager::LoadCoupleRecord();
+    ASSERT_TRUE(Drive(load));
+    load.GetResult();
+  }
+
+  // The wife's record names `partner` as hers.
+  void SetWifesPartner(const std::string& partner) {
+    Server::PlayerRecords records(server);
+    json::object info = records.Read(wifeId);
+    info["marry"] = json::object{{"State", partner.empty() ? 0 : 2}, {"marryUid", partner.empty() ? "" : coupleId},
+                                 {"partnerUid", partner}};
+    records.Write(wifeId, info);
+  }
+
+  NpcCharacter* AddNpc(const std::string& id) {
+    lv::engine::GameObject* object = lv::engine::GameObject::Create(id);
+    auto* npc = object->AddComponent<NpcCharacter>();
+    npc->InitPropNpc(id);
+    level->RoomManager.NpcList.push_back(npc);
+    return npc;
+  }
+
+  std::string coupleId;
+  std::string husbandId;
+  std::string wifeId;
+};
+
+TEST_F(MarriageWorldTest, TheLoadHandsOverTheCouplesRecordAndNameAndGoesOnWhenAPartnersAccountIsGone) {
+  Load(coupleId);
+  ASSERT_TRUE(PlayerData::Marry.Metadata);
+  EXPECT_EQ(PlayerData::Marry.Metadata->Owners, (std::vector<std::string>{husbandId, wifeId}));
+  EXPECT_EQ(PlayerData::Marry.CoupleName, "Somchai " + LocalizationSystem::GetText("and") + " Malee");
+
+  // A partner whose account cannot be fetched: the record is kept, the name is empty, no fault.
+  WriteCoupleRecord("gone-couple", R"({"owners":[")" + husbandId + R"(","00000000-0000-4000-8000-000000000000"],"level":3})");
+  Load("gone-couple");
+  ASSERT_TRUE(PlayerData::Marry.Metadata);
+  EXPECT_EQ(PlayerData::Marry.Metadata->Level, 3);
+  EXPECT_TRUE(PlayerData::Marry.CoupleName.empty());
+
+  // Without a marriage there is no record and no name.
+  Load("");
+  EXPECT_FALSE(PlayerData::Marry.Metadata);
+  EXPECT_TRUE(PlayerData::Marry.CoupleName.empty());
+}
+
+TEST_F(MarriageWorldTest, TheMarriageNpcsAreRebuiltForAnEmptyIdAndTheNamedOneAlone) {
+  NpcCharacter* office = AddNpc("npc_0003");
+  NpcCharacter* nun = AddNpc("npc_0047");
+  NpcCharacter* baker = AddNpc("npc_0010");
+  MarriageManager::UpdateMarriageFeature("");
+  EXPECT_EQ(office->FeatureUpdates(), 1);
+  EXPECT_EQ(nun->FeatureUpdates(), 1);
+  EXPECT_EQ(baker->FeatureUpdates(), 0);
+  MarriageManager::UpdateMarriageFeature("npc_0010");
+  EXPECT_EQ(baker->FeatureUpdates(), 1);
+  MarriageManager::UpdateMarriageFeature("npc_0049");  // not in the room: nothing
+  EXPECT_EQ(office->FeatureUpdates() + nun->FeatureUpdates() + baker->FeatureUpdates(), 3);
+}
+
+TEST_F(MarriageWorldTest, ThePartnersRecordDecidesWhetherAMarriageNpcIsRebuilt) {
+  NpcCharacter* office = AddNpc("npc_0003");
+  auto run = [this](const std::string& npcId) {
+    lv::engine::Task<void> update = MarriageManager::UpdateMarriageInfo(npcId);
+    ASSERT_TRUE(Drive(update));
+    update.GetResult();
+  };
+
+  // No partner: nothing is read and nothing rebuilt.
+  PlayerData::PlayerInfo.Marry = PlayerMarryInfo();
+  run("npc_0003");
+  EXPECT_TRUE(MarriageManager::Partner().Marry.PartnerUid.empty());
+  EXPECT_EQ(office->FeatureUpdates(), 0);
+
+  // A partner whose record still names the player leaves the NPC as it is.
+  PlayerData::PlayerInfo.Marry = PlayerMarryInfo{2, coupleId, wifeId};
+  run("npc_0003");
+  EXPECT_EQ(MarriageManager::Partner().Marry.PartnerUid, husbandId);
+  EXPECT_EQ(office->FeatureUpdates(), 0);
+
+  // A partner who names nobody makes the NPC rebuild its features.
+  SetWifesPartner("");
+  PlayerData::PlayerInfo.Marry = PlayerMarryInfo{2, coupleId, wifeId};
+  run("npc_0003");
+  EXPECT_TRUE(MarriageManager::Partner().Marry.PartnerUid.empty());
+  EXPECT_EQ(office->FeatureUpdates(), 1);
+
+  // Another NPC's dialog reads nothing.
+  MarriageManager::ResetForTests();
+  MarriageManager::CheckNpcToUpdateMarriageInfo("npc_0010");
+  Ticks(5);
+  EXPECT_TRUE(MarriageManager::Partner().Marry.PartnerUid.empty());
+  EXPECT_EQ(office->FeatureUpdates(), 1);
+}
+
+using LoveActivityValidatorTest = lv::test::EngineFixture;
+
+TEST_F(LoveActivityValidatorTest, PassesAtFullStaminaAndAlertsOnePointBelow) {
+  NavigatorState::ResetForTests();
+  PlayerHub::ResetForTests();
+  PlayerHub::Stamina().StaminaCapacity = 50;
+  MarriageManager::LoveActivityConfirmValidator validator;
+  PlayerHub::Stamina().CurrentStaminaAmount = 50;
+  EXPECT_TRUE(validator.IsValidate());
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 0u);
+  PlayerHub::Stamina().CurrentStaminaAmount = 49;
+  EXPECT_FALSE(validator.IsValidate());
+  EXPECT_EQ(NavigatorState::AlertPopup().ShowCount(), 1u);
+  NavigatorState::ResetForTests();
+  PlayerHub::ResetForTests();
+}
+
+}  // namespace
+}  // namespace Lumaville

@@ -66,7 +66,7 @@ void ShowClaimItems(const std::optional<std::vector<QuestClaimItemPayload>>& cla
     item->amount = claim.count;
     set.Items->Set(claim.itemId, item);
   }
-  RewardSetDisplay::ShowRewardFromData(set, PlayerHub::Wallet());
+  RewardSetDisplay::ShowRewardFromData(set);
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& key) {
@@ -351,7 +351,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestReward(s
   if (set && dialogManager().IsDialogOpen()) {
     // The reward popup waits for the end of the conversation.
     dialogManager().OnEndDialog.Add("QuestRewardPopup:" + master->questId, [set] {
-      RewardSetDisplay::ShowRewardPopup(set, PlayerHub::Wallet(), {}, true, true, true);
+      RewardSetDisplay::ShowRewardPopup(set, {}, true, true, true);
     });
   }
   co_return Succeeded(*answer, std::move(set));

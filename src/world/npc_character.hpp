@@ -145,7 +145,6 @@ class NpcCharacter : public InteractableObjectByCondition {
   std::vector<std::string> possibleActionArray_;
   std::vector<std::string> possibleEmotionArray_;
   std::vector<std::string> currentFeatures_;
-  DialogFeatureManager featureManager_;
   std::vector<std::string> offeredFeatures_;
   int featureUpdates_ = 0;
   bool isRandomAnimation_ = false;

@@ -58,7 +58,7 @@ lv::engine::Task<bool> Relationship::RequestRelationshipReward(std::string npcId
       co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<BaseRewardResponse>(eNetworkApi::RpcNpcDailyReward,
                                                                                         payload);
   if (answer.second != ResponseErrorType::None || answer.first.playerInfo.IsEmpty()) co_return false;
-  if (answer.first.rewardSet) RewardSetDisplay::ShowRewardFromData(*answer.first.rewardSet, PlayerHub::Wallet());
+  if (answer.first.rewardSet) RewardSetDisplay::ShowRewardFromData(*answer.first.rewardSet);
   PlayerData::UpdatePlayerInfoData(answer.first.playerInfo, answer.first.rewardSet);
   lv::engine::Debug::Log("NpcDailyReward " + npcId);
   co_return true;

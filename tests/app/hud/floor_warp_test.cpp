@@ -26,7 +26,7 @@ class FloorWarpTest : public lv::test::MatchFixture {
     // The player's own room has two floors.
     Server::PlayerRecords records(server);
     boost::json::object info = records.Read(session.UserId);
-    Server::ObjectMember(info, "activity")["purchasedFloor"] = 2;
+    Server::ObjectMember(info, "activities")["purchasedFloor"] = 2;
     records.Write(session.UserId, info);
     PlayerData::PlayerInfo.Activity = std::make_shared<PlayerActivityInfo>();
     PlayerData::PlayerInfo.Activity->PurchasedFloor = 2;

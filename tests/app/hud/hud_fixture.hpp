@@ -146,8 +146,8 @@ class HudFixture : public lv::test::RequestRoadFixture {
   std::int64_t WorldMoons() { return Server::PlayerRecords(server).Wallet(session.UserId).at("currency02").as_int64(); }
   std::int64_t WorldOwnFloors() {
     const boost::json::object info = Server::PlayerRecords(server).Read(session.UserId);
-    const boost::json::value* activity = info.if_contains("activity");
-    return activity ? Server::IntMember(activity->as_object(), "purchasedFloor") : 0;
+    const boost::json::value* activities = info.if_contains("activities");
+    return activities ? Server::IntMember(activities->as_object(), "purchasedFloor") : 0;
   }
 
   // The HUD as the main scene's step makes it, then opened through the navigator.

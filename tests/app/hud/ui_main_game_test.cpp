@@ -399,7 +399,7 @@ TEST_F(UiMainGameTest, AFloorThePlayerCannotPayIsNotSentAndOneTheWorldRefusesCha
 
   // The world's room already has every floor it may have, though the HUD shows one.
   SetMoons(5000);
-  EditRecord([](boost::json::object& info) { Server::ObjectMember(info, "activity")["purchasedFloor"] = 4; });
+  EditRecord([](boost::json::object& info) { Server::ObjectMember(info, "activities")["purchasedFloor"] = 4; });
   Arrive(OwnRoom(1));
   ASSERT_TRUE(BuyFloor());
   EXPECT_EQ(WorldOwnFloors(), 4);

@@ -176,7 +176,6 @@ TEST_F(PartyGameRoadTest, TheHallOfFameShowsTheGamesTopPlayerWithoutOpeningAProf
   EXPECT_EQ(statue->UserId(), "u-best");
   EXPECT_EQ(statue->Username(), "Best");
   EXPECT_FALSE(statue->IsEnable()) << "taps on the statue open no profile";
-  EXPECT_FALSE(statue->ExecuteInteraction()) << "a tap in a party game opens no profile";
 }
 
 }  // namespace

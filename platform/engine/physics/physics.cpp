@@ -9,6 +9,7 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/mesh.hpp"
+#include "engine/physics/handlers.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/transform.hpp"
 
@@ -411,31 +412,13 @@ bool Takes(const Collider* c) {
 }
 
 void Deliver(Collider& at, Collider& other, bool enter) {
-  GameObject* go = at.gameObject();
-  if (!go || !go->IsAlive()) return;
-  std::vector<Ref<Component>> handlers;
-  for (int i = 0; i < go->componentCount(); ++i) {
-    Component* c = go->GetComponentAt(i);
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (b && dynamic_cast<ITriggerHandler*>(c) && b->isActiveAndEnabled()) handlers.emplace_back(c);
-  }
-  Ref<Collider> keepOther(&other);
-  for (const Ref<Component>& ref : handlers) {
-    auto* b = dynamic_cast<Behaviour*>(ref.Get());
-    if (!b || !b->isActiveAndEnabled() || !keepOther) continue;
-    auto* handler = dynamic_cast<ITriggerHandler*>(b);
-    try {
-      if (enter) {
-        handler->OnTriggerEnter(*keepOther.Get());
-      } else {
-        handler->OnTriggerExit(*keepOther.Get());
-      }
-    } catch (const std::exception& e) {
-      Debug::LogException(e);
-    } catch (...) {
-      Debug::LogException(std::current_exception());
+  detail::DeliverToHandlers<ITriggerHandler>(at, other, [enter](ITriggerHandler& handler, Collider& with) {
+    if (enter) {
+      handler.OnTriggerEnter(with);
+    } else {
+      handler.OnTriggerExit(with);
     }
-  }
+  });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/physics/handlers.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/transform.hpp"
 
@@ -429,29 +430,13 @@ struct PhysicsScene2D::State : b2ContactListener {
   }
 
   static void Deliver(Collider2D& at, Collider2D& other, bool trigger) {
-    GameObject* go = at.gameObject();
-    if (!go || !go->IsAlive()) return;
-    std::vector<Ref<Component>> handlers;
-    for (int i = 0; i < go->componentCount(); ++i) {
-      Component* c = go->GetComponentAt(i);
-      auto* b = dynamic_cast<Behaviour*>(c);
-      if (b && dynamic_cast<ICollisionHandler2D*>(c) && b->isActiveAndEnabled()) handlers.emplace_back(c);
-    }
-    const Ref<Collider2D> keepOther(&other);
-    for (const Ref<Component>& ref : handlers) {
-      auto* b = dynamic_cast<Behaviour*>(ref.Get());
-      if (!b || !b->isActiveAndEnabled() || !keepOther) continue;
-      auto* handler = dynamic_cast<ICollisionHandler2D*>(b);
-      try {
-        if (trigger) {
-          handler->OnTriggerEnter2D(*keepOther.Get());
-        } else {
-          handler->OnCollisionEnter2D(*keepOther.Get());
-        }
-      } catch (const std::exception& error) {
-        Debug::LogException(error);
+    detail::DeliverToHandlers<ICollisionHandler2D>(at, other, [trigger](ICollisionHandler2D& handler, Collider2D& with) {
+      if (trigger) {
+        handler.OnTriggerEnter2D(with);
+      } else {
+        handler.OnCollisionEnter2D(with);
       }
-    }
+    });
   }
 
   void DeliverBegins() {

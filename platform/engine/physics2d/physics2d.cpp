@@ -68,6 +68,9 @@ bool InMask(const Collider2D& c, std::uint32_t mask) {
 }
 
 b2Vec2 ToB2(Vector2 v) { return b2Vec2(v.x, v.y); }
+b2BodyType BodyTypeOf(const Rigidbody2D& rb) {
+  return rb.bodyType == RigidbodyType2D::Dynamic ? b2_dynamicBody : b2_kinematicBody;
+}
 Vector2 FromB2(const b2Vec2& v) { return Vector2{v.x, v.y}; }
 
 float ZDegrees(const Transform& t) {
@@ -121,7 +124,6 @@ struct PhysicsScene2D::State : b2ContactListener {
     b2Body* body = nullptr;
     b2Vec2 writtenPosition{0, 0};
     float writtenAngle = 0;
-    RigidbodyType2D type = RigidbodyType2D::Dynamic;
     bool seen = false;
   };
   struct ColliderEntry {
@@ -206,20 +208,18 @@ struct PhysicsScene2D::State : b2ContactListener {
       if (made) {
         e.component = rb;
         b2BodyDef def;
-        def.type = rb->bodyType == RigidbodyType2D::Dynamic ? b2_dynamicBody : b2_kinematicBody;
+        def.type = BodyTypeOf(*rb);
         def.position.Set(p.x, p.y);
         def.angle = angle;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&e);
         e.body = world.CreateBody(&def);
-        e.type = rb->bodyType;
         e.writtenPosition = def.position;
         e.writtenAngle = angle;
         ApplyMass(e.body);
       }
       b2Body* body = e.body;
-      if (e.type != rb->bodyType) {
-        body->SetType(rb->bodyType == RigidbodyType2D::Dynamic ? b2_dynamicBody : b2_kinematicBody);
-        e.type = rb->bodyType;
+      if (body->GetType() != BodyTypeOf(*rb)) {
+        body->SetType(BodyTypeOf(*rb));
         ApplyMass(body);
       } else if (body->GetType() == b2_dynamicBody && body->GetMass() != rb->mass()) {
         ApplyMass(body);
@@ -394,7 +394,7 @@ struct PhysicsScene2D::State : b2ContactListener {
     SyncColliders();
   }
 
-  void ApplyForces(float seconds) {
+  void ApplyForces() {
     for (auto& [id, e] : bodies) {
       Rigidbody2D* rb = e.component.Get();
       if (!rb) continue;
@@ -404,7 +404,6 @@ struct PhysicsScene2D::State : b2ContactListener {
       }
       rb->force_ = rb->impulse_ = Vector2{};
     }
-    (void)seconds;
   }
 
   void WriteBack() {
@@ -489,7 +488,7 @@ void PhysicsScene2D::Step(float seconds) {
   s.Sync();
   if (!(seconds > 0)) return;
   s.world.SetGravity(ToB2(Physics2D::gravity));
-  s.ApplyForces(seconds);
+  s.ApplyForces();
   s.world.Step(seconds, kVelocityIterations, kPositionIterations);
   s.WriteBack();
   s.DeliverBegins();

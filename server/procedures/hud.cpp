@@ -61,17 +61,16 @@ json::value PurchaseFloor(const Call& call) {
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  json::object& activities = ObjectMember(info, "activities");
-  std::int64_t kept = IntMember(activities, "purchasedFloor");
+  std::int64_t kept = IntMember(ObjectMember(info, "activities"), "purchasedFloor");
   if (json::value* earlier = info.if_contains("activity"); earlier != nullptr && earlier->is_object()) {
     kept = std::max(kept, IntMember(earlier->as_object(), "purchasedFloor"));
     earlier->as_object().erase("purchasedFloor");
     if (earlier->as_object().empty()) info.erase("activity");
   }
-  json::object& activitiesNow = ObjectMember(info, "activities");
   const std::int64_t floors = FloorsOf(kept);
   FloorPurchase purchase = PayForFloor(records, call.userId, floors, ConfigSection(server, "player"));
-  activitiesNow["purchasedFloor"] = floors + 1;
+  // Looked up after the erase above, which may move the record's members.
+  ObjectMember(info, "activities")["purchasedFloor"] = floors + 1;
   records.WriteWallet(call.userId, purchase.wallet);
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(purchase.rewardSet)}};

@@ -15,6 +15,7 @@ void AddFeatures(World& world) {
   AddMultiverseFeature(world);
   AddVipFeature(world);
   AddStickerBookFeature(world);
+  AddArcadeFeature(world);
   AddLeaderboardsFeature(world);
   AddFurnitureStateFeature(world);
   AddHudFeature(world);

@@ -49,6 +49,8 @@ void AddLeaderboardsFeature(World& world);
 void AddStickerBookFeature(World& world);
 // sticker_book.cpp: the album becomes premium for the player.
 void GrantStickerBookPremium(World& world, const std::string& userId, const std::string& bookId, std::int64_t now);
+// arcade.cpp: the arcade games' score claims, each taking a ticket and paying by score tiers.
+void AddArcadeFeature(World& world);
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21, 22, 302 and 303
 // login_rewards.cpp: the daily login board's claim, the selfie spots active now
 void AddLoginRewardFeature(World& world);

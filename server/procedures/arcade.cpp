@@ -1,0 +1,129 @@
+// The arcade games' score claims on the world's side: "claim_arcade_reward" {arcadeId, point, at}
+// over the master data's arcade table ("Static", "ArcadeGames"). A claim takes one ticket of the
+// game and pays the tier its score reaches; the same claim again (the account, the game and `at`)
+// gets the first answer and changes nothing. Refusals take nothing.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <boost/json.hpp>
+
+#include "protocol/procedure_names.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+namespace gs = lv::services::gameserver;
+
+namespace {
+
+// A claim may be dated this far after the world's clock (the client's clock runs a little ahead).
+constexpr std::int64_t kClockSlackSeconds = 60;
+// Scores below the lowest tier pay nothing.
+constexpr const char* kClaimsCollection = "RequestAnswers";
+
+const json::object& GameEntry(const json::object& table, const std::string& arcadeId) {
+  const json::value* games = table.if_contains("games");
+  const json::value* entry = games != nullptr && games->is_object() ? games->as_object().if_contains(arcadeId) : nullptr;
+  if (entry == nullptr || !entry->is_object()) throw Refusal(ReplyCode::NotFound, "No arcade game " + arcadeId);
+  return entry->as_object();
+}
+
+std::int64_t Point(const json::object& payload) {
+  const json::value* point = payload.if_contains("point");
+  if (point == nullptr || !(point->is_int64() || point->is_uint64())) {
+    throw Refusal(ReplyCode::BadRequest, "point is not a whole number");
+  }
+  return point->is_int64() ? point->as_int64() : static_cast<std::int64_t>(std::min<std::uint64_t>(point->as_uint64(), INT64_MAX));
+}
+
+// The rewards of the highest tier the score reaches; none below the lowest.
+json::array TierRewards(const json::object& game, std::int64_t point) {
+  json::array rewards;
+  std::int64_t reached = -1;
+  const json::value* tiers = game.if_contains("tiers");
+  if (tiers == nullptr || !tiers->is_array()) return rewards;
+  for (const json::value& tier : tiers->as_array()) {
+    if (!tier.is_object()) continue;
+    const std::int64_t minPoint = IntMember(tier.as_object(), "minPoint");
+    const json::value* list = tier.as_object().if_contains("rewards");
+    if (point >= minPoint && minPoint > reached && list != nullptr && list->is_array()) {
+      reached = minPoint;
+      rewards = list->as_array();
+    }
+  }
+  return rewards;
+}
+
+// Takes one ticket: a held stack of one or more loses one; a rented stack whose rent runs is used
+// as it is; a locked or missing ticket refuses.
+void TakeTicket(json::object& info, const std::string& ticketId, std::int64_t now) {
+  json::value* owned = ObjectMember(info, "items").if_contains(ticketId);
+  if (owned == nullptr || !owned->is_object()) throw Refusal(ReplyCode::NotEnough, "No ticket " + ticketId);
+  json::object& item = owned->as_object();
+  if (const json::value* locked = item.if_contains("isLocked"); locked != nullptr && locked->is_bool() && locked->as_bool()) {
+    throw Refusal(ReplyCode::Forbidden, "The ticket " + ticketId + " is locked");
+  }
+  const std::int64_t amount = IntMember(item, "amount");
+  if (amount >= 1) {
+    item["amount"] = amount - 1;
+    return;
+  }
+  const std::optional<std::int64_t> rentEnd = ParseTime(item, "rentEndAt");
+  if (rentEnd && *rentEnd > now) return;
+  throw Refusal(ReplyCode::NotEnough, "No ticket " + ticketId);
+}
+
+std::string ClaimKey(const std::string& arcadeId) { return std::string(ProcedureNames::RpcClaimArcadeGameReward) + "/" + arcadeId; }
+
+json::value ClaimArcadeReward(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string arcadeId = RequiredPayloadText(payload, "arcadeId");
+  const std::int64_t point = Point(payload);
+  const std::string at = RequiredPayloadText(payload, "at");
+  const std::optional<std::int64_t> atSeconds = ParseTime(payload, "at");
+  if (!atSeconds) throw Refusal(ReplyCode::BadRequest, "at is not a date and time");
+  if (*atSeconds > call.now + kClockSlackSeconds) throw Refusal(ReplyCode::BadRequest, "at lies in the future");
+
+  gs::LocalServer& server = call.world.Server();
+  const json::object kept = StoredObject(server, kClaimsCollection, ClaimKey(arcadeId), call.userId);
+  if (TextMember(kept, "at") == at) {
+    if (const json::value* answer = kept.if_contains("answer")) return *answer;
+  }
+
+  const json::object table = SystemObject(server, "Static", "ArcadeGames");
+  const json::object& game = GameEntry(table, arcadeId);
+  const std::int64_t maxPoint = IntMember(game, "maxPoint");
+  if (point < 0 || point > maxPoint) {
+    throw Refusal(ReplyCode::BadRequest, "point is out of 0.." + std::to_string(maxPoint));
+  }
+
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  TakeTicket(info, TextMember(game, "ticketId"), call.now);
+  json::object wallet = records.Wallet(call.userId);
+  json::object rewardSet = GiveRewards(info, wallet, TierRewards(game, point));
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  json::value answer = json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+
+  gs::StorageObjectWrite claim;
+  claim.Collection = kClaimsCollection;
+  claim.Key = ClaimKey(arcadeId);
+  claim.Value = json::serialize(json::object{{"at", at}, {"answer", answer}});
+  claim.PermissionRead = gs::kStorageNoRead;
+  claim.PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage(call.userId, {claim});
+  return answer;
+}
+
+}  // namespace
+
+void AddArcadeFeature(World& world) { world.AddProcedure(ProcedureNames::RpcClaimArcadeGameReward, ClaimArcadeReward); }
+
+}  // namespace Lumaville::Server

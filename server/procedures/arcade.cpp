@@ -105,9 +105,12 @@ json::value ClaimArcadeReward(const Call& call) {
 
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  TakeTicket(info, TextMember(game, "ticketId"), call.now);
+  const std::string ticketId = TextMember(game, "ticketId");
+  TakeTicket(info, ticketId, call.now);
   json::object wallet = records.Wallet(call.userId);
   json::object rewardSet = GiveRewards(info, wallet, TierRewards(game, point));
+  // The ticket's new total (a use is no gain: "finalItems", not "items").
+  ObjectMember(rewardSet, "finalItems")[ticketId] = ObjectMember(ObjectMember(info, "items"), ticketId);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   json::value answer = json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};

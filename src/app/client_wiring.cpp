@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "games/arcade/bunny_hit/bunny_hit_manager.hpp"
 #include "games/party/external_game_root.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "app/client_environment.hpp"
@@ -441,6 +442,7 @@ void WireClient(const ClientEnvironment& env) {
   // The external games: the match layer's messages to the running game's root, the party games' scenes.
   MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &externalGamePassOn);  // pass-on ExternalGame
   if (auto* scenes = lv::engine::SceneManager::Current()) PartyGameLobbyRoot::RegisterScenes(*scenes);  // party scenes
+  if (auto* scenes = lv::engine::SceneManager::Current()) BunnyHitManager::RegisterScene(*scenes);  // arcade scenes
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes);  // SceneManager scenes

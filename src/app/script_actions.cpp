@@ -10,6 +10,7 @@
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
+#include "app/script_arcade_actions.hpp"
 #include "app/script_dialog_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
@@ -501,7 +502,7 @@ ScriptActions::~ScriptActions() = default;
 bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
-                                                "party", "wear", "buy", "package", "talk", "answer"};
+                                                "party", "wear", "buy", "package", "talk", "answer", "arcade"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -577,6 +578,9 @@ void ScriptActions::Start(const std::string& line) {
     } else if (verb == "stickerbook" && words.size() <= 4) {
       task_.emplace(UseStickerBook(shared_, words.size() >= 2 ? words[1] : std::string(),
                                    words.size() >= 3 ? words[2] : std::string(), words.size() == 4 && words[3] == "premium"));
+      kind_ = Kind::Task;
+    } else if (verb == "arcade" && words.size() == 2) {
+      task_.emplace(PlayArcadeGame([shared = shared_](const std::string& text) { shared->Print(text); }, words[1], kLimit));
       kind_ = Kind::Task;
     } else if (verb == "party" && words.size() >= 2) {
       StartParty(words);

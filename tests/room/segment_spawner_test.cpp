@@ -200,7 +200,7 @@ TEST_F(SegmentSpawnerTest, TheTownAndTheHotSpringStandWithTheirFunctionFurniture
   ASSERT_NE(town, nullptr);
   Apply(town);
   const std::vector<BaseFurnitureObject*> pieces = spawner->FurnitureManager().GetAllTrackedObjects();
-  ASSERT_EQ(pieces.size(), 9u) << "the two boards and the seven function pieces";
+  ASSERT_EQ(pieces.size(), 15u) << "the two boards, the seven function pieces and the six arcade machines";
   for (const BaseFurnitureObject* piece : pieces) EXPECT_TRUE(piece->IsPlaced()) << piece->ItemId << " stands on the floor";
   WarpArea* toOnsen = nullptr;
   for (BaseFurnitureObject* piece : pieces) {

@@ -53,6 +53,8 @@ TEST_F(ArcadeClaims, AClaimTakesOneTicketAndPaysTheTierItsScoreReaches) {
   EXPECT_GT(Coins(), coins);
   EXPECT_TRUE(high.data.at("rewardSet").is_object());
   EXPECT_EQ(high.data.at("playerInfo").at("items").at("mat00277__").at("amount").as_int64(), 1);
+  EXPECT_EQ(high.data.at("rewardSet").at("finalItems").at("mat00277__").at("amount").as_int64(), 1)
+      << "the answer carries the ticket's new total";
 
   // The golden games take their own ticket.
   ASSERT_TRUE(Call(alice, "claim_arcade_reward", Payload("ard00006", 2500, Now(2))).ok);

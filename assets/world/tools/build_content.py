@@ -688,7 +688,9 @@ ASSETS = {
     "g_Store": [loose("store/pack001.png", 512, 256, 1500), loose("store/pack002.png", 512, 256, 1500)],
     "g_Partygame": [scene("PartyGame/Ravov Udoru.scene", "PartyGame/Ravov Udoru"),
                     scene("PartyGame/RuDiruDivove.scene", "PartyGame/RuDiruDivove")],
-    "g_Arcadegame": [scene("ArcadeMinigame/Vedav Azu.scene", "ArcadeMinigame/Vedav Azu")],
+    "g_Arcadegame": [scene("ArcadeMinigame/%s.scene" % name, "ArcadeMinigame/" + name) for name in
+                     ["Vedav Azu", "Dazida Duv Eva", "Reva Da Vo", "Redi Zav Udidi", "Didoruzeru Zevudavu",
+                      "Duz Uda Vireva"]],
     "g_Boardgame": [scene("BoardGame/SpyfallTextMode.scene", "BoardGame/SpyfallTextMode"),
                     scene("BoardGame/SpyfallVoiceMode.scene", "BoardGame/SpyfallVoiceMode")],
     # Every page of the manual (manual000 to manual056): the manual panel shows each topic's page

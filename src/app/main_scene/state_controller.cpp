@@ -6,6 +6,7 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/resume_handle.hpp"
 #include "engine/debug.hpp"
+#include "games/arcade/arcade_game_launcher.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/game_data.hpp"
 #include "room/onsen/onsen_area.hpp"
@@ -56,6 +57,7 @@ void StateController::OnRestartGame() {
   ResumeHandle::ProcessCurrentMaingamePrompt() = nullptr;
   SceneNavigator::HideTutorial();
   OnsenArea::Clear();
+  ArcadeGameLauncher::Clear();
 }
 
 void StateController::ResetForTests() { Last() = Notices{}; }

@@ -1,5 +1,6 @@
 #include "room/interaction/resting_furniture.hpp"
 
+#include <memory>
 #include <chrono>
 #include <utility>
 
@@ -353,12 +354,14 @@ void ArcadeMachine::ActivateFurnitureAction() {
 void ArcadeMachine::OpenArcadeGame(const std::string& gameId) { Open(lv::engine::Ref<ArcadeMachine>(this), gameId).Forget(); }
 
 lv::engine::Task<void> ArcadeMachine::Open(lv::engine::Ref<ArcadeMachine> self, std::string gameId) {
-  std::function<void(bool)> onUnloaded = [self](bool) {
+  auto left = std::make_shared<bool>(false);
+  std::function<void(bool)> onUnloaded = [self, left](bool) {
+    *left = true;
     if (ArcadeMachine* machine = self.Get()) machine->LeaveManual();
   };
   const bool started = co_await ArcadeGameLauncher::Play(std::move(gameId), std::move(onUnloaded));
   // No game: the machine does not keep the player (and its slot) for a game that never ends.
-  if (!started && self) self->LeaveManual();
+  if (!started && !*left && self) self->LeaveManual();
 }
 
 // ---- MusicBox

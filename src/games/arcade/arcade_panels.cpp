@@ -1,0 +1,307 @@
+#include "games/arcade/arcade_panels.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "content/sprite_loader.hpp"
+#include "core/main_game_message.hpp"
+#include "data/sfx_data.hpp"
+#include "engine/game_object.hpp"
+#include "engine/shown.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
+#include "player/player_data.hpp"
+#include "player/reward_display.hpp"
+#include "player/reward_set_data.hpp"
+#include "ui/sound/sound_manager.hpp"
+
+namespace Lumaville {
+
+using lv::engine::SetShown;
+using lv::engine::Task;
+
+namespace {
+
+void SetLabel(const lv::engine::Ref<lv::engine::ui::Text>& label, std::string_view key) {
+  if (lv::engine::ui::Text* text = label.Get()) text->SetText(LocalizationSystem::GetArcadeGameLocalized(key));
+}
+
+void SetNumber(const lv::engine::Ref<lv::engine::ui::Text>& label, std::int64_t value) {
+  if (lv::engine::ui::Text* text = label.Get()) text->SetText(std::to_string(value));
+}
+
+std::string ItemIconName(const std::string& itemId) {
+  const SpriteLoader::Sprite sprite = SpriteLoader::LoadItemIcon(itemId);
+  return sprite ? sprite->name() : std::string();
+}
+
+void PlaySfx(SfxEnum sound) {
+  if (SoundManager* manager = SoundManager::Instance()) manager->PlayOneShotSFX(SfxData::GetSfxName(sound));
+}
+
+}  // namespace
+
+// ---- introduction
+
+void ArcadeIntroductionPanel::Start() {
+  if (lv::engine::ui::Button* start = startButton.Get()) start->onClick.AddListener([this] { OnStartGame(); });
+  if (lv::engine::ui::Button* quit = quitButton.Get()) quit->onClick.AddListener([this] { Quit(); });
+}
+
+void ArcadeIntroductionPanel::OnStartGame() {
+  if (onStartGame) onStartGame();
+}
+
+void ArcadeIntroductionPanel::Quit() {
+  if (onQuit) onQuit();
+}
+
+// ---- main game
+
+void ArcadeMainGamePanel::Start() {
+  if (lv::engine::ui::Button* close = closeButton.Get()) close->onClick.AddListener([this] { Close(); });
+  if (ImageTrigger* trigger = imageScreenTrigger.Get()) {
+    downConnection_ = trigger->onMouseDown().Add([this](lv::engine::Vector2 at) { OnMouseDown(at); });
+    upConnection_ = trigger->onMouseUp().Add([this](lv::engine::Vector2 at) { OnMouseUp(at); });
+  }
+}
+
+void ArcadeMainGamePanel::OnDestroy() {
+  downConnection_.Disconnect();
+  upConnection_.Disconnect();
+  ExternalPanel::OnDestroy();
+}
+
+void ArcadeMainGamePanel::OnMouseUp(lv::engine::Vector2 position) {
+  if (onMouseUp) onMouseUp(position);
+}
+
+void ArcadeMainGamePanel::OnMouseDown(lv::engine::Vector2 position) {
+  if (onMouseDown) onMouseDown(position);
+}
+
+// ---- information
+
+void ArcadeInfomationElement::Start() {
+  SetLabel(totalScoreLabel, ArcadeGameLocalizedKey::TotalScoreLabel);
+  SetLabel(rewardLabel, ArcadeGameLocalizedKey::RewardLabel);
+  SetLabel(pointLabel, ArcadeGameLocalizedKey::PointLabel);
+  SetLabel(howToPlayLabel, ArcadeGameLocalizedKey::HowToPlayLabel);
+  SetTotalScore(0);
+}
+
+void ArcadeInfomationElement::SetTotalScore(std::int32_t totalScore) { SetNumber(totalScoreText, totalScore); }
+
+void ArcadeInfomationElement::SetHowToPlayInfomation(const std::string& text) {
+  if (lv::engine::ui::Text* label = howToPlayInfoText.Get()) label->SetText(text);
+}
+
+void ArcadeInfomationElement::SetTicketDisplay(std::int32_t count) { SetNumber(ticketText, count); }
+
+void ArcadeInfomationElement::SetDisplayTicket(const std::string& ticketId) {
+  if (lv::engine::ui::Image* image = ticketImage.Get()) image->SetSprite(ItemIconName(ticketId));
+  SetTicketDisplay(PlayerData::Inventory.GetItemAmount(ticketId));
+}
+
+// ---- result
+
+ArcadeGameResultPanel::ArcadeGameResultPanel(const ArcadeGameResultPanel& other)
+    : Cloneable(other),
+      title(other.title),
+      textScore(other.textScore),
+      textReward(other.textReward),
+      textNextButtonLabel(other.textNextButtonLabel),
+      rewardField(other.rewardField),
+      loadingIcon(other.loadingIcon),
+      window(other.window),
+      closeButton(other.closeButton),
+      playAgainButton(other.playAgainButton),
+      awayShowGameOverTitle(other.awayShowGameOverTitle),
+      onContinuse(other.onContinuse) {}
+
+void ArcadeGameResultPanel::Start() {
+  if (lv::engine::ui::Button* close = closeButton.Get()) close->onClick.AddListener([this] { Close(); });
+  if (lv::engine::ui::Button* again = playAgainButton.Get()) again->onClick.AddListener([this] { Continuous(); });
+}
+
+void ArcadeGameResultPanel::OnDestroy() {
+  if (draining_) draining_->Cancel();
+  EndLifetime();
+  ExternalPanel::OnDestroy();
+}
+
+void ArcadeGameResultPanel::ShowGameVictory() {
+  Open();
+  SetLabel(textNextButtonLabel, ArcadeGameLocalizedKey::NextLabel);
+  SetLabel(title, awayShowGameOverTitle ? ArcadeGameLocalizedKey::GameOver : ArcadeGameLocalizedKey::GameVicotry);
+}
+
+void ArcadeGameResultPanel::ShowGameLose() {
+  Open();
+  SetLabel(title, awayShowGameOverTitle ? ArcadeGameLocalizedKey::GameOver : ArcadeGameLocalizedKey::GameLose);
+}
+
+void ArcadeGameResultPanel::SetScore(std::int32_t score) {
+  if (lv::engine::ui::Text* text = textScore.Get()) {
+    text->SetText(fmt::format("{0} : {1}", LocalizationSystem::GetArcadeGameLocalized(ArcadeGameLocalizedKey::TotalScoreLabel),
+                              score));
+  }
+}
+
+void ArcadeGameResultPanel::SetReward(std::int32_t rewardCount) {
+  if (lv::engine::ui::Text* text = textReward.Get()) text->SetText("+" + std::to_string(rewardCount));
+}
+
+void ArcadeGameResultPanel::ShowReward() { SetShown(rewardField, true); }
+void ArcadeGameResultPanel::HideReward() { SetShown(rewardField, false); }
+
+void ArcadeGameResultPanel::ShowWindow() {
+  if (ExternalPanel* panel = window.Get()) panel->Open();
+}
+
+void ArcadeGameResultPanel::HideWindow() {
+  if (ExternalPanel* panel = window.Get()) panel->Close();
+}
+
+void ArcadeGameResultPanel::ShowLoadingIcon() { SetShown(loadingIcon, true); }
+void ArcadeGameResultPanel::HideLoadingIcon() { SetShown(loadingIcon, false); }
+
+void ArcadeGameResultPanel::ShowRewardSet(std::int32_t score, std::shared_ptr<RewardSetData> rewardSet) {
+  totalScore_ = score;
+  rewardSetData_ = std::move(rewardSet);
+  HideReward();
+  SetScore(0);
+  ShowWindow();
+  if (draining_) draining_->Cancel();
+  draining_ = std::make_unique<lv::engine::CancellationTokenSource>();
+  ScoreToRewardDraining(draining_->Token()).Forget();
+}
+
+Task<void> ArcadeGameResultPanel::ScoreToRewardDraining(lv::engine::CancellationToken token) {
+  const lv::core::LifetimeToken alive = AliveToken();
+  co_await lv::engine::Delay(std::chrono::duration<double>(kWaitPrepareDraining), false, token);
+  if (!alive) co_return;
+  const float raw = static_cast<float>(totalScore_) / 1.5f * kWaitDrainingIntervalPerScore;
+  const std::int32_t step = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::trunc(raw)));
+  std::int32_t shown = 0;
+  while (shown < totalScore_) {
+    co_await lv::engine::Delay(std::chrono::duration<double>(kWaitDrainingIntervalPerScore), false, token);
+    if (!alive) co_return;
+    shown = std::min(totalScore_, shown + step);
+    SetScore(shown);
+  }
+  co_await lv::engine::Delay(std::chrono::duration<double>(kWaitPrepareDraining), false, token);
+  if (!alive) co_return;
+  StopDraingingTransition();
+}
+
+void ArcadeGameResultPanel::StopDraingingTransition() {
+  if (draining_) {
+    draining_->Cancel();
+    draining_.reset();
+  }
+  ShowRewardPanel();
+}
+
+void ArcadeGameResultPanel::ShowRewardPanel() {
+  if (totalScore_ < kRewardPopupMinScore || !rewardSetData_ || !rewardSetData_->Items || rewardSetData_->Items->empty()) return;
+  ++rewardPopupsShown_;
+  RewardSetDisplay::ShowRewardFromData(*rewardSetData_);
+}
+
+void ArcadeGameResultPanel::Continuous() {
+  if (IsDraining()) {
+    StopDraingingTransition();
+    SetScore(totalScore_);
+    return;
+  }
+  if (onContinuse) onContinuse();
+}
+
+void ArcadeGameResultPanel::Close() {
+  if (IsDraining()) {
+    StopDraingingTransition();
+    SetScore(totalScore_);
+    return;
+  }
+  ExternalPanel::Close();
+}
+
+// ---- alert
+
+void ArcadeAlertPopup::BindButton(lv::engine::ui::Button* button, lv::engine::ui::Text* label, const std::string& text,
+                                  std::function<void()> action) {
+  if (button == nullptr) return;
+  const bool visible = !text.empty() || static_cast<bool>(action);
+  if (button->gameObject()->activeSelf() != visible) button->gameObject()->SetActive(visible);
+  if (label != nullptr) label->SetText(text);
+  button->onClick.RemoveAllListeners();
+  if (!visible) return;
+  button->onClick.AddListener([this, action = std::move(action)] {
+    if (action) action();
+    HidePopup();
+  });
+}
+
+void ArcadeAlertPopup::SetData(UIAlertPopupData data, const std::string& ticketId) {
+  lv::engine::ui::Button* close = closeButton.Get();
+  if (close != nullptr) {
+    close->onClick.RemoveAllListeners();
+    close->onClick.AddListener([this] { HidePopup(); });
+  }
+  if (MainGameMessageState::CurrentMessage() == MainGameMessage::Error) return;
+  SetShown(ticketElement, false);
+  const auto write = [](const lv::engine::Ref<lv::engine::ui::Text>& target, const std::string& text) {
+    if (lv::engine::ui::Text* label = target.Get()) {
+      label->SetText(text);
+      SetShown(label->gameObject(), !text.empty());
+    }
+  };
+  write(title, data.title);
+  write(message, data.message);
+  write(confirmText, data.confirm);
+  write(cancelText, data.cancel);
+  std::function<void()> onConfirm = data.OnConfirm;
+  if (onConfirm) {
+    if (lv::engine::ui::Image* icon = ticketIcon.Get()) icon->SetSprite(ItemIconName(ticketId));
+    SetShown(ticketElement, true);
+    onConfirm = [inner = std::move(onConfirm)] {
+      inner();
+      PlaySfx(static_cast<SfxEnum>(0));
+    };
+  }
+  BindButton(confirmButton.Get(), nullptr, data.confirm, std::move(onConfirm));
+  std::function<void()> onCancel = data.OnCancel;
+  if (onCancel) {
+    onCancel = [inner = std::move(onCancel)] {
+      inner();
+      PlaySfx(static_cast<SfxEnum>(1));
+    };
+  }
+  BindButton(cancelButton.Get(), nullptr, data.cancel, std::move(onCancel));
+  if (close != nullptr) {
+    if (data.canClose) {
+      close->onClick.RemoveAllListeners();
+      close->onClick.AddListener([this] { HidePopup(); });
+      if (data.OnClose) BindButton(close, nullptr, std::string(), data.OnClose);
+      SetShown(close->gameObject(), true);
+    } else {
+      SetShown(close->gameObject(), false);
+    }
+  }
+  shown_ = std::move(data);
+  ShowPopup();
+}
+
+void ArcadeAlertPopup::ShowPopup() { gameObject()->SetActive(true); }
+void ArcadeAlertPopup::HidePopup() { gameObject()->SetActive(false); }
+bool ArcadeAlertPopup::IsShowing() const { return gameObject()->activeSelf(); }
+
+}  // namespace Lumaville

@@ -1,7 +1,5 @@
 #include "core/web_request.hpp"
 
-#include <curl/curl.h>
-#include <dlfcn.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
@@ -13,6 +11,7 @@
 #include "core/custom_certificate_handler.hpp"
 #include "base/text.hpp"
 #include "engine/debug.hpp"
+#include "services/web/curl_library.hpp"
 #include "services/web/http_client.hpp"
 
 namespace Lumaville {
@@ -91,13 +90,13 @@ int VerifyWithHandler(X509_STORE_CTX* store, void* arg) {
 }
 
 // The TLS library is the one libcurl is built on, loaded with it; its verification hook is looked
-// up by name. Without it the connection is refused, never made unchecked.
+// up by name among libcurl's libraries. Without it the connection is refused, never made unchecked.
 using SetCertVerifyCallback = void (*)(void* sslContext, int (*callback)(X509_STORE_CTX*, void*),
                                        void* arg);
 
 bool InstallHandler(void* sslContext, HandlerContext* context) {
   static const auto setCallback = reinterpret_cast<SetCertVerifyCallback>(
-      dlsym(RTLD_DEFAULT, "SSL_CTX_set_cert_verify_callback"));
+      lv::services::web::CurlLibrary::Shared().Symbol("SSL_CTX_set_cert_verify_callback"));
   if (setCallback == nullptr) return false;
   setCallback(sslContext, &VerifyWithHandler, context);
   return true;
@@ -105,15 +104,19 @@ bool InstallHandler(void* sslContext, HandlerContext* context) {
 
 std::string HostOf(const std::string& url) {
   std::string host;
-  if (CURLU* parsed = curl_url()) {
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  // Parsed as libcurl parses it for the exchange; without libcurl the exchange fails anyway.
+  const auto& library = lv::services::web::CurlLibrary::Shared();
+  if (!library.Loaded()) return host;
+  const auto& api = library.Functions();
+  if (CURLU* parsed = api.url()) {
+    if (api.url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
       char* part = nullptr;
-      if (curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part != nullptr) {
+      if (api.url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part != nullptr) {
         host = part;
-        curl_free(part);
+        api.free(part);
       }
     }
-    curl_url_cleanup(parsed);
+    api.url_cleanup(parsed);
   }
   // An IPv6 literal comes in brackets.
   if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);

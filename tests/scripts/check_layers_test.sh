@@ -67,6 +67,7 @@ header_of() { (cd "$root" && find "$1" -name '*.hpp' | sort | head -1 | sed "s|^
 base_h=$(header_of platform/base platform)
 engine_h=$(header_of platform/engine platform)
 services_h=$(header_of platform/services platform)
+web_h=$(header_of platform/services/web platform)
 core_h=$(header_of src/core src)
 data_h=$(header_of src/data src)
 player_h=$(header_of src/player src)
@@ -79,6 +80,7 @@ expect_fault platform/base/planted.cpp "$engine_h"         # base below engine
 expect_fault platform/base/planted.hpp "$services_h"       # base below services
 expect_fault platform/engine/planted.cpp "$services_h"     # engine below services
 expect_fault platform/services/planted.cpp "$core_h"       # the platform below src
+expect_fault platform/services/web/planted.cpp "$services_h"  # the HTTP client below the other services
 expect_fault src/core/planted.cpp "$data_h"                # core below data
 expect_fault src/data/planted.hpp "$player_h"              # data below player
 expect_fault src/player/planted.cpp "$app_h"               # player below app
@@ -105,6 +107,7 @@ expect_pass src/world/planted.cpp "$app_h"               # the features and the 
 expect_pass src/app/planted.cpp "$player_h"
 expect_pass server/planted.cpp "$protocol_h"
 expect_pass server/planted.cpp "$services_h"
+expect_pass platform/services/content/planted.cpp "$web_h"
 expect_pass src/core/planted.cpp "$protocol_h"             # the client reads the same protocol
 expect_pass src/net/planted.cpp "$protocol_h"
 expect_pass protocol/planted.cpp "$engine_h"

@@ -1,20 +1,14 @@
 #include "services/web/http_client.hpp"
 
-#include <curl/curl.h>
-
 #include <cstdlib>
 #include <string_view>
 
 #include "base/text.hpp"
+#include "services/web/curl_library.hpp"
 
 namespace lv::services::web {
 
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // Loopback addresses never go through a proxy; the environment's own exceptions are kept.
 std::string NoProxyList() {
@@ -76,12 +70,19 @@ struct HttpTransfer::Context {
 void HttpTransfer::Abort() {
   abort_.store(true);
   std::lock_guard lock(mutex_);
-  if (multi_ != nullptr) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  // multi_ is set only while an exchange runs, so libcurl is loaded then.
+  if (multi_ != nullptr) CurlLibrary::Shared().Functions().multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 HttpOutcome HttpTransfer::Perform(const HttpRequest& request) {
-  GlobalInit();
   HttpOutcome outcome;
+  const CurlLibrary& library = CurlLibrary::Shared();
+  if (!library.Loaded()) {
+    outcome.code = static_cast<int>(CURLE_FAILED_INIT);
+    outcome.reason = library.Error();
+    return outcome;
+  }
+  const CurlFunctions& api = library.Functions();
   Context context{this, &request, &outcome};
   received_.store(0);
   expected_.store(0);
@@ -126,77 +127,77 @@ HttpOutcome HttpTransfer::Perform(const HttpRequest& request) {
 
   char errorBuffer[CURL_ERROR_SIZE] = {};
   CURLcode code = CURLE_FAILED_INIT;
-  CURL* curl = curl_easy_init();
+  CURL* curl = api.easy_init();
   if (curl == nullptr) {
     outcome.code = static_cast<int>(code);
     outcome.reason = "Unable to start a request";
     return outcome;
   }
   const std::string noProxy = NoProxyList();
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
-  if (request.maxRedirects > 0) curl_easy_setopt(curl, CURLOPT_MAXREDIRS, request.maxRedirects);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  if (request.noProxyForLoopback) curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
-  if (request.acceptEncoding) curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  api.easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+  if (request.maxRedirects > 0) api.easy_setopt(curl, CURLOPT_MAXREDIRS, request.maxRedirects);
+  api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  if (request.noProxyForLoopback) api.easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
+  if (request.acceptEncoding) api.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   if (request.connectTimeoutSeconds > 0) {
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
   }
   if (request.lowSpeedTimeSeconds > 0) {
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.lowSpeedTimeSeconds);
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.lowSpeedTimeSeconds);
   }
   if (request.totalTimeoutSeconds > 0) {
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
+    api.easy_setopt(curl, CURLOPT_TIMEOUT, request.totalTimeoutSeconds);
   }
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &context);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
+  api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+  api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+  api.easy_setopt(curl, CURLOPT_WRITEDATA, &context);
+  api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, header);
+  api.easy_setopt(curl, CURLOPT_HEADERDATA, &context);
+  api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+  api.easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
   // The server's certificate chain and host name are always checked; nothing turns it off.
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!request.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caBundle.c_str());
+  api.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.caBundle.empty()) api.easy_setopt(curl, CURLOPT_CAINFO, request.caBundle.c_str());
   if (request.tlsContext) {
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &OnTlsContext);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &request);
+    api.easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &OnTlsContext);
+    api.easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &request);
   }
   if (request.method == "POST" || request.method == "PUT") {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    if (request.method == "PUT") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+    api.easy_setopt(curl, CURLOPT_POST, 1L);
+    api.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+    api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    if (request.method == "PUT") api.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
   } else if (request.method == "DELETE") {
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+    api.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
   } else {
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    api.easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
   curl_slist* headerList = nullptr;
   // An empty "Expect:" keeps curl from waiting for a "100 Continue" before a body.
-  if (request.noExpectContinue) headerList = curl_slist_append(headerList, "Expect:");
+  if (request.noExpectContinue) headerList = api.slist_append(headerList, "Expect:");
   for (const auto& [name, value] : request.headers) {
     const std::string line = name + ": " + value;
-    headerList = curl_slist_append(headerList, line.c_str());
+    headerList = api.slist_append(headerList, line.c_str());
   }
-  if (headerList != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+  if (headerList != nullptr) api.easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 
   code = static_cast<CURLcode>(Run(curl));
 
-  curl_slist_free_all(headerList);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
+  api.slist_free_all(headerList);
+  api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
   double connectTime = 0;
-  curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME, &connectTime);
+  api.easy_getinfo(curl, CURLINFO_CONNECT_TIME, &connectTime);
   outcome.connected = connectTime > 0;
-  curl_easy_cleanup(curl);
+  api.easy_cleanup(curl);
 
   outcome.code = static_cast<int>(code);
-  outcome.reason = errorBuffer[0] != '\0' ? lv::Trim(errorBuffer) : std::string(curl_easy_strerror(code));
+  outcome.reason = errorBuffer[0] != '\0' ? lv::Trim(errorBuffer) : std::string(api.easy_strerror(code));
   if (code == CURLE_OK) outcome.reason.clear();
   if (code == CURLE_WRITE_ERROR) {
     outcome.failure = context.tooLarge ? HttpFailure::TooLarge : HttpFailure::Aborted;
@@ -207,10 +208,11 @@ HttpOutcome HttpTransfer::Perform(const HttpRequest& request) {
 }
 
 int HttpTransfer::Run(void* easy) {
+  const CurlFunctions& api = CurlLibrary::Shared().Functions();
   CURL* curl = static_cast<CURL*>(easy);
-  CURLM* multi = curl_multi_init();
+  CURLM* multi = api.multi_init();
   if (multi == nullptr) return static_cast<int>(CURLE_FAILED_INIT);
-  curl_multi_add_handle(multi, curl);
+  api.multi_add_handle(multi, curl);
   {
     std::lock_guard lock(mutex_);
     multi_ = multi;
@@ -218,20 +220,20 @@ int HttpTransfer::Run(void* easy) {
   CURLcode code = CURLE_ABORTED_BY_CALLBACK;
   int running = 1;
   while (!abort_.load()) {
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (api.multi_perform(multi, &running) != CURLM_OK) {
       code = CURLE_FAILED_INIT;
       break;
     }
     if (running == 0) {
       int queued = 0;
       code = CURLE_FAILED_INIT;
-      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      while (CURLMsg* message = api.multi_info_read(multi, &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
       }
       break;
     }
     // Sleeps until the socket is ready, a second passes, or Abort wakes it.
-    if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+    if (api.multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
       code = CURLE_FAILED_INIT;
       break;
     }
@@ -240,8 +242,8 @@ int HttpTransfer::Run(void* easy) {
     std::lock_guard lock(mutex_);
     multi_ = nullptr;
   }
-  curl_multi_remove_handle(multi, curl);
-  curl_multi_cleanup(multi);
+  api.multi_remove_handle(multi, curl);
+  api.multi_cleanup(multi);
   return static_cast<int>(code);
 }
 

@@ -372,11 +372,12 @@ struct ClientView::Impl {
     TakeBeforeCover();
     const lv::engine::Scene* active = scenes.GetActiveScene();
     const std::string nowScene = active ? active->name() : std::string();
+    // The stack comes top first.
     const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
-    const std::string nowTop =
-        stack.empty() || stack.back() == nullptr ? std::string() : std::string(NodeName(stack.back()->node));
+    const NodeData* topData = stack.empty() ? nullptr : stack.front();
+    const std::string nowTop = topData == nullptr ? std::string() : std::string(NodeName(topData->node));
     // What a popup opens over: the top panel, else the scene.
-    const bool panelOnTop = !stack.empty() && stack.back() != nullptr && stack.back()->nodeType != NodeType::Scene;
+    const bool panelOnTop = topData != nullptr && topData->nodeType != NodeType::Scene;
     const std::string under = panelOnTop ? nowTop : nowScene;
     const bool sceneChanged = nowScene != scene;
     const bool topChanged = nowTop != topNode;

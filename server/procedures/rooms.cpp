@@ -391,13 +391,14 @@ json::object FirstLayoutOf(const std::string& zoneId) {
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000005", "foe00012__", 16, 8));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000006", "foi00004__", 15, 14));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000007", "foe00011__", 10, 12));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000008", "foe00004__", 14, 9));
     // The arcade corner: one machine of each arcade game.
-    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000008", "fii00008__", 11, 10));
-    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000009", "fii00009__", 12, 10));
-    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000a", "fii00010__", 13, 10));
-    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000b", "fii00011__", 11, 11));
-    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000c", "fii00012__", 12, 11));
-    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000d", "fii00013__", 13, 11));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000009", "fii00008__", 11, 10));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000a", "fii00009__", 12, 10));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000b", "fii00010__", 13, 10));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000c", "fii00011__", 11, 11));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000d", "fii00012__", 12, 11));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000e", "fii00013__", 13, 11));
   } else if (zoneId == "zone_onsen01") {
     pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000001", "foe00005__", 11, 11));
     pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000002", "foi00002__", 8, 9));

@@ -46,8 +46,9 @@ void ClientTextView::Poll() {
     scene_ = scene;
     if (!scene.empty()) output_("Scene: " + scene);
   }
+  // The stack comes top first.
   const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
-  const std::string top = stack.empty() || stack.back() == nullptr ? std::string() : std::string(NodeName(stack.back()->node));
+  const std::string top = stack.empty() || stack.front() == nullptr ? std::string() : std::string(NodeName(stack.front()->node));
   if (top != topNode_) {
     topNode_ = top;
     if (!top.empty()) output_("Node: " + top);

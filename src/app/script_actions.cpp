@@ -586,6 +586,7 @@ void ScriptActions::Start(const std::string& line) {
       StartParty(words);
     } else if (verb == "wear" && words.size() == 2) {
       task_.emplace(Wear(shared_, words[1]));
+      kind_ = Kind::Task;
     } else if ((verb == "buy" || verb == "package") && (words.size() == 3 || words.size() == 4)) {
       std::int32_t amount = 1;
       if (words.size() == 4) {

@@ -322,9 +322,9 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
   EXPECT_EQ(functionsOf("zone_town01"),
             (std::vector<std::string>{"interact-graphicboard-board_town_01", "interact-graphicboard-board_town_02",
                                       "npc-npc001-gift,relation", "spawn-4", "minigame-mining_02", "minigame-fishing_01-3",
-                                      "top-rank_level", "warp-zone_onsen01-1", "christmastree", "interact-arcade-ard00001",
-                                      "interact-arcade-ard00002", "interact-arcade-ard00003", "interact-arcade-ard00004",
-                                      "interact-arcade-ard00005", "interact-arcade-ard00006"}));
+                                      "top-rank_level", "warp-zone_onsen01-1", "christmastree", "npc-npc002",
+                                      "interact-arcade-ard00001", "interact-arcade-ard00002", "interact-arcade-ard00003",
+                                      "interact-arcade-ard00004", "interact-arcade-ard00005", "interact-arcade-ard00006"}));
   EXPECT_EQ(functionsOf("zone_onsen01"), (std::vector<std::string>{"onsen", "warp-zone_town01-4"}));
   EXPECT_TRUE(system.at("zone_town02").at("furnitures").as_array().empty());
   // A game master's save of the seeded town is accepted as it stands: every piece is furniture.
@@ -332,7 +332,7 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
   const std::string payload = json::serialize(json::object{{"areaInfo", system.at("zone_town01")}});
   const Reply saved = Call(alice, "set_system_area", payload);
   ASSERT_TRUE(saved.ok) << saved.message;
-  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 15u);
+  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 16u);
 }
 
 TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts) {

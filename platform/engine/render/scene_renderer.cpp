@@ -138,12 +138,19 @@ void RasterTriangle(const SceneSurface& s, const SceneView& view, const SceneRas
   // One colour over the whole triangle, nothing to blend: the fast path.
   const bool solid = !textured && !shade.tile && (!shade.blend || shade.color.a >= 0.998f);
   const float keyStep = dxa * a.key + dxb * b.key + dxc * c.key;
-  // The pixels of a row where an edge function l(x) = base + dx * (x + 0.5) is not negative.
+  // The pixels of a row where an edge function l(x) = base + dx * (x + 0.5) is not negative. The
+  // edge's crossing of the row is kept within a pixel or two of the row's range before it becomes a
+  // whole number: a nearly level edge crosses rows far away from the picture, beyond any int.
   const auto span = [](float base, float dx, int& lo, int& hi) {
+    const auto near = [lo, hi](float x) {
+      return std::isnan(x) ? x : std::clamp(x, static_cast<float>(lo) - 2, static_cast<float>(hi) + 2);
+    };
     if (dx > 0) {
-      lo = std::max(lo, static_cast<int>(std::ceil(-base / dx - 0.5f)) - 1);
+      const float at = near(-base / dx - 0.5f);
+      if (!std::isnan(at)) lo = std::max(lo, static_cast<int>(std::ceil(at)) - 1);
     } else if (dx < 0) {
-      hi = std::min(hi, static_cast<int>(std::floor(-base / dx - 0.5f)) + 1);
+      const float at = near(-base / dx - 0.5f);
+      if (!std::isnan(at)) hi = std::min(hi, static_cast<int>(std::floor(at)) + 1);
     } else if (base < 0) {
       hi = lo - 1;
     }

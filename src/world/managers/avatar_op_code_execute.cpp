@@ -32,6 +32,11 @@ void AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(const ServerMessage
     }
     if (!record.PlayerInfo.AvatarData) return;
     PlayerData::UpdateAvatarData(record.PlayerInfo.AvatarData);
+    // The character keeps the look it wears: the saved one from now on (the way out of the onsen
+    // and the next wardrobe start from it).
+    if (MainGameCharacterManager* characters = MainGameCharacterManager::Current()) {
+      if (PlayerCharacter* me = characters->GetMainCharacter()) me->SetAvatarData(PlayerData::AvatarData);
+    }
     ::Orvenic::Hollowmere::Avatar::AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(*record.PlayerInfo.AvatarData, {});
     Psn::PSNMatchingManager::Instance().RefreshMyMatchingData(record.PlayerInfo.PersonalityData());
   });

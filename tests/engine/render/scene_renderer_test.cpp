@@ -355,6 +355,30 @@ TEST_F(SceneRendererTest, PerspectiveClipsAtTheNearPlaneAndFollowsTheViewport) {
   EXPECT_TRUE(Near(f.At(800, 400), Color32(0, 0, 0, 255)));
 }
 
+// A long, nearly level edge (a floor's far side seen from far off) crosses the rows below it
+// thousands of millions of pixels away; the triangle still draws where it is, in either winding.
+TEST_F(SceneRendererTest, ANearlyLevelLongEdgeDrawsItsTriangle) {
+  camera->transform()->SetPosition({0, 0, -10});
+  camera->transform()->SetRotation(Quaternion::identity());
+  struct Case {
+    float tilt;
+    bool flipped;
+  };
+  for (const Case c : {Case{1e-5f, false}, Case{4e-6f, false}, Case{1e-6f, true}, Case{4e-6f, true}, Case{2e-7f, false}}) {
+    SCOPED_TRACE(testing::Message() << c.tilt << (c.flipped ? " flipped" : ""));
+    auto* go = GameObject::Create("Sliver");
+    std::vector<Vector3> v = {{-30, 0, 0}, {30, c.tilt, 0}, {0, -2, 0}};
+    std::vector<int> t = c.flipped ? std::vector<int>{0, 2, 1} : std::vector<int>{0, 1, 2};
+    go->AddComponent<MeshFilter>()->sharedMesh = std::make_shared<Mesh>("sliver", std::move(v), std::move(t));
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(Coloured(kRed, "Universal Render Pipeline/Unlit"));
+    const Frame f = Draw();
+    EXPECT_TRUE(Near(AtWorld(f, {0, -0.5f, 0}), kRed));
+    EXPECT_TRUE(Near(AtWorld(f, {-5, -0.2f, 0}), kRed));
+    EXPECT_TRUE(Near(AtWorld(f, {0, 0.5f, 0}), Color32(26, 26, 51, 255))) << "above the edge: the background";
+    Object::DestroyImmediate(go);
+  }
+}
+
 TEST_F(SceneRendererTest, ARenderTargetReceivesWhatItsCameraSeesAndAReleasedOneNothing) {
   Room(false);
   const Frame screen = Draw();

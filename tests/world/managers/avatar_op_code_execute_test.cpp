@@ -102,6 +102,9 @@ TEST_F(AvatarOpCodeExecuteTest, TheSavedEquipmentBecomesThePlayersLookOnTheNextD
   Tick();
   EXPECT_EQ(PlayerData::AvatarData->skin, "skin_saved");
   EXPECT_EQ(characters.GetMainCharacter()->Animator()->CurrentAvatarData()->skin, "skin_saved");
+  ASSERT_NE(characters.GetMainCharacter()->GetAvatarData(), nullptr);
+  EXPECT_EQ(characters.GetMainCharacter()->GetAvatarData()->skin, "skin_saved")
+      << "the character's own record of its look, which the way out of the onsen puts on again";
 }
 
 TEST_F(AvatarOpCodeExecuteTest, LooksCarryThePersonalitiesThatMatchingCompares) {

@@ -37,6 +37,7 @@
 #include "room/protection/tarn_security_house_panel.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "ui/navigation/node_data.hpp"
+#include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/travel/multiverse_travel.hpp"
@@ -182,6 +183,11 @@ ClientRoad::StartupEnd ClientRoad::RunStartup(const std::function<void()>& frame
 }
 
 bool ClientRoad::AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader, bool actionFirst) {
+  return AskToClose(label, [&panel] { panel.OnClose(); }, reader, actionFirst);
+}
+
+bool ClientRoad::AskToClose(const std::string& label, const std::function<void()>& close, ScriptReader& reader,
+                            bool actionFirst) {
   Print(label + ": [close]");
   if (reader.Next() == ScriptReader::Answer::Quit) {
     lv::engine::Application::Quit();
@@ -190,7 +196,7 @@ bool ClientRoad::AskToClose(const std::string& label, NavigationNode& panel, Scr
   // An action line runs first, the panel still open; the panel is offered again after it.
   if (actionFirst && reader.HasHeldAction()) return true;
   Print("> close");
-  panel.OnClose();
+  close();
   return true;
 }
 
@@ -200,6 +206,8 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
   NodeData& top = navigator->GetCurrentNode();
   if (top.node == Node::NoticeBanner || top.node == Node::DailyTarot) {
     if (top.nodeObject == nullptr) return false;
+    // Past the start-up, banners an action opened are that action's panel (the HUD offers it).
+    if (top.node == Node::NoticeBanner && outcomeShown_ && actionLast_) return false;
     return AskToClose(top.node == Node::NoticeBanner ? "Notice banners" : "Daily tarot", *top.nodeObject, reader);
   }
   if (top.node == Node::FriendSuggestion) {
@@ -222,6 +230,7 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   if (reader.Ended()) return false;
   if (actions_ != nullptr && reader.HasHeldAction()) {
     actions_->Start(*reader.TakeAction());
+    actionLast_ = true;
     return true;
   }
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
@@ -255,6 +264,19 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
       }
       return AskToClose(label, *top.nodeObject, reader, true);
     }
+    // A panel an action left open (a conversation, the sticker book, the leaderboards) is offered
+    // the same way: the next action line is meant for it and runs with the panel open.
+    if (actionLast_ && !NavigatorState::IsAlphaOverlayShown()) {
+      const std::string label(NodeName(top.node));
+      if (top.nodeObject != nullptr) {
+        hudOpenPolls_ = 0;
+        return AskToClose(label, *top.nodeObject, reader, true);
+      }
+      if (NavigationScene* scene = top.navigationScene) {
+        hudOpenPolls_ = 0;
+        return AskToClose(label, [scene] { scene->OnClose(); }, reader, true);
+      }
+    }
     // A screen the script cannot close (a scene, or one still opening after many frames) ends the
     // script's turn at the HUD rather than leaving the client waiting for an answer nobody asks.
     if (++hudOpenPolls_ < kHudWaitPolls) return false;
@@ -281,8 +303,10 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   const std::optional<std::string> answer = reader.NextText();
   if (actions_ != nullptr && reader.HasHeldAction()) {
     actions_->Start(*reader.TakeAction());
+    actionLast_ = true;
     return true;
   }
+  actionLast_ = false;
   if (!answer || answer->empty() || *answer == "quit") {
     hudEnded_ = true;
     Print("> default");

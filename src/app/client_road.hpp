@@ -81,6 +81,7 @@ class ClientRoad {
   // with actionFirst (a panel opened at the HUD), an action line, which the HUD runs first with the
   // panel open (the panel is offered again after it).
   bool AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader, bool actionFirst = false);
+  bool AskToClose(const std::string& label, const std::function<void()>& close, ScriptReader& reader, bool actionFirst);
   // Closes the screen a start-up prompt waits on, with the player's answer.
   bool AnswerPromptScreen(ScriptReader& reader);
   // After the start-up, with input: the HUD's feature buttons offered by node name ("" or the end
@@ -113,6 +114,8 @@ class ClientRoad {
   bool creationPartsAsked_ = false;
   bool hudEnded_ = false;
   Node hudNode_ = Node::Unknown;
+  // The HUD's last step was an action (not a button): a panel it left open takes the next action.
+  bool actionLast_ = false;
   // Polls left for the pressed HUD button's node to open.
   static constexpr int kHudWaitPolls = 600;
   int hudWaitPolls_ = 0;

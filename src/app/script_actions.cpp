@@ -17,6 +17,7 @@
 #include "core/main_game_message.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
+#include "data/notice_data_container.hpp"
 #include "data/records/avatar_data.hpp"
 #include "data/shop_data_container.hpp"
 #include "data/travel_data_container.hpp"
@@ -32,6 +33,7 @@
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/party/party_game_match_connector.hpp"
 #include "localization/localization_system.hpp"
+#include "mail/notice_banner_panel.hpp"
 #include "player/community.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -491,6 +493,56 @@ Task<void> BuyPackage(std::shared_ptr<ScriptActions::Shared> shared, std::string
   shared->Print(WalletLine());
 }
 
+// The notice banners opened, the banner's card tapped as a finger would; done once the node its
+// link names is the open screen.
+Task<void> FollowBanner(std::shared_ptr<ScriptActions::Shared> shared, std::string bannerId) {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr) {
+    shared->Print("No navigator outside the main scene");
+    co_return;
+  }
+  navigator->GoTo(Node::NoticeBanner);
+  const auto started = ScriptActions::Clock::now();
+  NoticeBannerPanel* panel = nullptr;
+  while (!Expired(started)) {
+    co_await lv::engine::NextFrame();
+    panel = navigator->IsStackEmpty() ? nullptr : dynamic_cast<NoticeBannerPanel*>(navigator->GetCurrentNode().nodeObject);
+    if (panel != nullptr && panel->BannersShown() && !NavigatorState::IsAlphaOverlayShown()) break;
+    panel = nullptr;
+  }
+  if (panel == nullptr) {
+    shared->Print("The notice banners did not open");
+    co_return;
+  }
+  std::string shown;
+  for (const std::string& id : panel->module.shownBannerIds) shown += " " + id;
+  shared->Print("Notice banners of " + panel->CurrentGroup() + ":" + shown);
+  lv::engine::GameObject* card = panel->module.CardOf(bannerId);
+  lv::engine::ui::Button* button = card != nullptr ? card->GetComponent<lv::engine::ui::Button>() : nullptr;
+  if (button == nullptr) {
+    shared->Print("No banner " + bannerId + " shows");
+    co_return;
+  }
+  std::string link;
+  for (const RawBannerData& banner : *GameDatabase::Instance().NoticeDataContainer().GetActiveBannersByGroupId(std::nullopt)) {
+    if (banner.id == bannerId) link = banner.link;
+  }
+  button->onClick.Invoke();
+  const std::optional<Node> linked = ParseNode(link.substr(0, link.find('/')));
+  if (!linked) {
+    shared->Print("Banner " + bannerId + " tapped: " + (link.empty() ? std::string("no link") : link));
+    co_return;
+  }
+  while (!Expired(started)) {
+    if (!navigator->IsStackEmpty() && navigator->GetCurrentNode().node == *linked && !NavigatorState::IsAlphaOverlayShown()) {
+      shared->Print("Banner " + bannerId + " opened " + std::string(NodeName(*linked)));
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  shared->Print("Banner " + bannerId + " did not open " + std::string(NodeName(*linked)));
+}
+
 }  // namespace
 
 ScriptActions::ScriptActions(Output output) : shared_(std::make_shared<Shared>()) {
@@ -502,7 +554,8 @@ ScriptActions::~ScriptActions() = default;
 bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
-                                                "party", "wear", "buy", "package", "talk", "answer", "arcade"};
+                                                "party", "wear", "buy", "package", "talk", "answer",
+                                                "banner", "arcade"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -599,6 +652,9 @@ void ScriptActions::Start(const std::string& line) {
       }
       task_.emplace(verb == "buy" ? BuyFromShop(shared_, words[1], words[2], amount)
                                   : BuyPackage(shared_, words[1], words[2], amount));
+      kind_ = Kind::Task;
+    } else if (verb == "banner" && words.size() == 2) {
+      task_.emplace(FollowBanner(shared_, words[1]));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -1,8 +1,8 @@
 #pragma once
 // NoticeBannerModule: the strip of notice banners of one or more groups. It makes one card (an
-// object named after the banner, with the banner's name as its label) under its content for every
-// active banner of the groups that this player may see. The banners come from the game database's
-// notice container. Main thread.
+// object named after the banner, with the banner's name as its label and a button over it that
+// follows the banner's link) under its content for every active banner of the groups that this
+// player may see. The banners come from the game database's notice container. Main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +36,15 @@ class NoticeBannerModule : public lv::core::WithLifetime {
   static bool CheckDisplayCondition(const RawBannerData& banner);
   // The pages follow the strip's size; the cards have no size of their own here.
   void RefreshPanelSize() {}
+  // The card made for the banner of that id; null when none shows.
+  lv::engine::GameObject* CardOf(const std::string& bannerId) const;
+
+  // Follows a banner's link: nothing for an empty one; a web link ("http...") opens in the
+  // device's browser; a link whose text before the first "/" names a navigation node (by name or
+  // number) goes to that node, the parts after it split at "/" as its open parameters; any other
+  // link names "TARGET.ACTION[.ARGUMENT]" of the client's link actions, of which there are none
+  // yet, and does nothing. What goes wrong is logged and ends the attempt.
+  static void GotoContent(const std::string& contentLink);
 
  private:
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/client_road.hpp"
+#include "app/script_actions.hpp"
 #include "app/detail/small_buttons.hpp"
 #include "app/hud/handle_navigator_button.hpp"
 #include "app/hud/ui_main_game.hpp"
@@ -365,6 +366,54 @@ TEST_P(ClientRoadHudTest, TheBuildButtonOpensBuildModeInTheOwnRoomAndItsCloseLea
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ClientRoadHudTest, testing::Bool(), TransportName);
+
+}  // namespace
+}  // namespace Lumaville::client_road_test
+
+namespace Lumaville::client_road_test {
+namespace {
+
+// The HUD with the script's actions, in process: an action that leaves a panel open (the notice
+// banners, the sticker book, a conversation) has the next action line run with that panel open,
+// and a plain answer closes it.
+class ClientRoadActionsTest : public test::ClientRunFixture {
+ protected:
+  void RunActions(std::vector<std::string> after) {
+    reader = ScriptReader([this, after, next = std::size_t{0}](std::string& line) mutable {
+      line.clear();
+      if (!PrintedStart("Start-up complete: ")) return true;
+      if (next >= after.size()) return false;
+      line = after[next++];
+      return true;
+    });
+    Start();
+    actions = std::make_unique<ScriptActions>([this](const std::string& line) { lines.push_back(line); });
+    road->SetActions(actions.get());
+    ASSERT_TRUE(RunRoad()) << Lines();
+    ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+    ASSERT_TRUE(WaitFor([this] { return !road->DrivesHud() && !actions->Busy(); })) << Lines();
+  }
+  void Stop() override {
+    ClientRunFixture::Stop();
+    actions.reset();
+  }
+  std::unique_ptr<ScriptActions> actions;
+};
+
+// The sticker book's banner opens the book; the book's claim runs with the book open and pays the
+// piece a bought package completed; "close" closes the book, and the banners under it are offered next.
+TEST_F(ClientRoadActionsTest, TheStickerBooksBannerOpensTheBookWhoseClaimRunsWithTheBookOpen) {
+  RunActions({"package moon002 mpk00004", "banner bnr0004", "stickerbook", "stickerbook stb0001 stp0005",
+              "close", "close", ""});
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Printed("Banner bnr0004 opened StickerBook")) << Lines();
+  EXPECT_TRUE(Printed("StickerBook: [close]")) << "the book stays open for the next action\n" << Lines();
+  EXPECT_TRUE(PrintedStart("Album stb0001: ")) << Lines();
+  EXPECT_TRUE(PrintedStart("Claimed stp0005: mint ")) << Lines();
+  EXPECT_FALSE(PrintedStart("StickerBook is open")) << Lines();
+  EXPECT_TRUE(Printed("> close")) << Lines();
+  EXPECT_TRUE(Printed("> default")) << "the HUD asked again once the panels had gone\n" << Lines();
+}
 
 }  // namespace
 }  // namespace Lumaville::client_road_test

@@ -554,4 +554,39 @@ TEST_F(MultiplayerTest, AClubOfTwoIsMadeAndBothMembersSeeIt) {
                          std::chrono::seconds(120)));
 }
 
+// Two admins of one club share its room's editing: the head edits alone and the member who then
+// arrives is told so at the build button; once she ends, he edits and she is told; once he is gone
+// from the room (his client killed), the lock he held goes with him and she edits again.
+TEST_F(MultiplayerTest, TwoClubMembersTakeTurnsAtTheClubRoomsEditing) {
+  const std::string url = StartTestWorld({"--start-level", "20", "--start-moon", "1000"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const std::string editor = "RoomEditor (";
+  const std::string told = "Popup: The club room is being edited by another member right now.";
+  ChildProcess& head = StartPlayer(url, "Hanna",
+                                   {"wait Start-up complete", "club create Harbor", "club accept Ivano",
+                                    "club await 2 members", "club promote Ivano", "club room", "RoomEditor",
+                                    "chat world Editing the room", "wait Chat (zone): Ivano: Told", "close",
+                                    "chat Done", "wait Chat (zone): Ivano: Editing", "RoomEditor",
+                                    "wait Player left: Ivano", "RoomEditor"});
+  ChildProcess& member = StartPlayer(url, "Ivano",
+                                     {"wait Start-up complete", "club join Harbor", "ok", "club await (Admin)",
+                                      "wait Chat (world): Hanna: Editing the room", "club room",
+                                      "wait Player arrived: Hanna", "RoomEditor", "chat Told",
+                                      "wait Chat (zone): Hanna: Done", "RoomEditor", "chat Editing"});
+  ASSERT_TRUE(AllPrinted({{&head, "Ivano promoted"}, {&head, editor}, {&member, "Player arrived: Hanna"}},
+                         std::chrono::seconds(240)));
+  // The arrival learnt from the editor's client who edits: the build button refuses.
+  ASSERT_TRUE(AllPrinted({{&member, told}, {&head, "Chat (zone): Ivano: Told"}}, std::chrono::seconds(120)));
+  EXPECT_FALSE(member.FindLine(editor)) << member.Transcript();
+  // She ends; his turn.
+  ASSERT_TRUE(AllPrinted({{&member, "Chat (zone): Hanna: Done"}, {&member, editor}, {&head, told}},
+                         std::chrono::seconds(120)));
+  const std::size_t from = head.LineCount();
+  member.Kill();
+  EXPECT_TRUE(WaitUntil(All(), std::chrono::seconds(120), [&] {
+    return head.FindLine("Player left: Ivano", from) && head.FindLine(editor, from);
+  })) << "the lock left with its editor\n" << head.Transcript();
+}
+
 }  // namespace

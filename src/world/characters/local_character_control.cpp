@@ -10,6 +10,7 @@
 #include "player/player_data.hpp"
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
@@ -20,16 +21,6 @@ namespace {
 
 // The HUD's chat panel is open (tap walks wait for it to close); the HUD has no chat panel yet.
 bool IsChatOpen() { return false; }
-
-// The editing claim of the club room or the marital house the local player edits, as the system
-// message EditingRoom (segment type, editing, the editor's user id) every client of the match applies.
-void SendEditingRoom(SegmentType segment) {
-  const std::string claim = "{\"Item1\":" + std::to_string(static_cast<int>(segment)) + ",\"Item2\":true,\"Item3\":" +
-                            MatchValue::Of(PlayerData::UserId).Json() + "}";
-  std::map<OperationHashKey, MatchValue> data;
-  data[OperationHashKey::Value1] = MatchValue::FromJson(claim);
-  NetworkService::SendSystemMatchMessageStateData(MatchOperationCode::EditingRoom, std::move(data), std::string()).Forget();
-}
 
 }  // namespace
 
@@ -125,10 +116,10 @@ void LocalCharacterControl::SendCurrentStateDataToJoinedUser(const std::string& 
   SendPositionDataAsync(transform()->position(), true, joinedUserId, UnitMoveType::MovePosition);
   // The newcomer learns who edits the room it joined.
   if (!RoomManager::IsEditing) return;
-  if (!ClubManager::Instance().VisitingClubId().empty()) SendEditingRoom(SegmentType::MyClub);
+  if (!ClubManager::Instance().VisitingClubId().empty()) ClubManager::SendEditingClub();
   LevelController* level = LevelController::Current();
   Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;
-  if (segment != nullptr && segment->Type() == SegmentType::MaritalHouse) SendEditingRoom(SegmentType::MaritalHouse);
+  if (segment != nullptr && segment->Type() == SegmentType::MaritalHouse) MaritalHouseManager::SendEditingMaritalHouse();
 }
 
 }  // namespace Lumaville

@@ -74,18 +74,18 @@ TEST_F(SettingNoticeTest, EachPageShowsTheActiveBannersOfItsGroups) {
   const auto active = GameDatabase::Instance().NoticeDataContainer().GetActiveBannersByGroupId(
       std::vector<std::string>{"main", "store"});
   for (const RawBannerData& banner : *active) expected.push_back(banner.id);
-  ASSERT_EQ(expected.size(), 2u);
+  ASSERT_EQ(expected.size(), 3u);
   news.RefreshPanel();
   Ticks(2);
   EXPECT_EQ(Cards(news), expected);
-  EXPECT_EQ(news.contentPanel->transform()->childCount(), 2);
+  EXPECT_EQ(news.contentPanel->transform()->childCount(), 3);
   EXPECT_FALSE(news.noItemLabel->activeSelf());
 
   // Shown again: built anew, not added to.
   news.RefreshPanel();
   Ticks(2);
   EXPECT_EQ(Cards(news), expected);
-  EXPECT_EQ(news.contentPanel->transform()->childCount(), 2);
+  EXPECT_EQ(news.contentPanel->transform()->childCount(), 3);
 
   // The fishing festival's window is over: nothing to show.
   events.RefreshPanel();

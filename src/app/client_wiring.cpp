@@ -145,6 +145,7 @@
 #include "social/profile/splash_water.hpp"
 #include "dialog/dialog_manager.hpp"
 #include "dialog/npc_dialog.hpp"
+#include "dialog/relationship/npc_relationship.hpp"
 
 namespace Lumaville {
 
@@ -296,6 +297,7 @@ void WireClient(const ClientEnvironment& env) {
   CharacterData::RegisterTemplate();                                         // the character-data screen's template
   GiftPanel::RegisterTemplate();                                             // the gift screen's template
   NpcDialog::RegisterTemplate();                                             // the NPC conversation's panel
+  NPCRelationship::RegisterTemplate();                                       // the NPC relationship screen
   ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, the item detail popup
   Profile::GiveGift::Register();                                             // the profile's gift button
   Profile::GivePop::Register();                                              // the profile's popularity vote

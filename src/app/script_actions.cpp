@@ -555,7 +555,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
-                                                "banner", "arcade"};
+                                                "banner", "arcade", "relationship"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -620,6 +620,11 @@ void ScriptActions::Start(const std::string& line) {
     } else if (verb == "answer" && words.size() == 2) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(AnswerDialog([shared](const std::string& text) { shared->Print(text); }, words[1], kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "relationship" && words.size() <= 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      const std::string npcId = words.size() == 2 ? words[1] : std::string();
+      task_.emplace(ShowRelationship([shared](const std::string& text) { shared->Print(text); }, npcId, kLimit));
       kind_ = Kind::Task;
     } else if ((verb == "wait" || verb == "wait-next") && words.size() >= 2) {
       waitText_ = RestAfter(line, 1);

@@ -33,6 +33,8 @@
 //                                prints the next step ("Dialog closed" at the end).
 //   "banner ID"                  opens the notice banners, taps the banner ID's card and is done
 //                                once the node its link names is open ("Banner ID opened NODE").
+//   "relationship [NPC]"         opens the relationship screen on the NPC, prints its pages and the
+//                                NPC's points against its ladder, and closes it.
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

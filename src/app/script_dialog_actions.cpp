@@ -3,7 +3,13 @@
 #include <optional>
 #include <regex>
 
+#include "data/game_database.hpp"
+#include "data/npc_data_container.hpp"
+#include "data/records/npc_records.hpp"
 #include "dialog/npc_dialog.hpp"
+#include "dialog/relationship/npc_relationship.hpp"
+#include "dialog/relationship/relationship.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "ui/navigation/node.hpp"
@@ -129,6 +135,58 @@ lv::engine::Task<void> AnswerDialog(ScriptPrint print, std::string answer, std::
     co_return;
   }
   if (NpcDialog* next = OpenPanel()) PrintPanel(print, *next);
+}
+
+
+lv::engine::Task<void> ShowRelationship(ScriptPrint print, std::string npcId, std::chrono::seconds limit) {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) {
+    print("No relationship screen here");
+    co_return;
+  }
+  navigator->GoToNode(Node::NPCRelationship, nullptr, false, true);
+  const auto started = Clock::now();
+  const auto shown = [] {
+    SceneNavigator* now = SceneNavigator::Instance();
+    return now != nullptr && !now->IsStackEmpty() && now->GetCurrentNode().node == Node::NPCRelationship &&
+           dynamic_cast<NPCRelationship*>(now->Record(Node::NPCRelationship).nodeObject) != nullptr;
+  };
+  while (!shown()) {
+    if (Clock::now() - started > limit) {
+      print("The relationship screen did not open within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  auto* screen = dynamic_cast<NPCRelationship*>(navigator->Record(Node::NPCRelationship).nodeObject);
+  std::string pages;
+  for (const std::string& id : screen->PageIds()) pages += (pages.empty() ? "" : ", ") + id;
+  print("Relationship pages: " + pages);
+  if (!npcId.empty()) {
+    if (screen->Find(npcId) == nullptr) print("No NPC " + npcId + " in relation");
+    screen->SetupPage(npcId);
+  }
+  const NPCRelationship::NpcDefineData* entry = screen->Find(screen->currentPageId());
+  if (entry != nullptr && entry->npcData) {
+    const std::string name = screen->npcName ? screen->npcName->text() : screen->currentPageId();
+    const std::string points = screen->relationshipPointText ? screen->relationshipPointText->text() : "";
+    const NpcDataContainer& npcs = GameDatabase::Instance().NpcDataContainer();
+    const std::string& relationId = entry->npcData->relationshipId;
+    std::string ladder;
+    const std::int32_t max = npcs.GetMaxRelationShipPoint(relationId);
+    std::int32_t last = -1;
+    for (std::int32_t point = 0; point <= max; ++point) {
+      // Each step once, at the points it starts from, with its reward.
+      const auto data = npcs.GetCurrentRelationshipData(relationId, point);
+      if (!data || data->point == last) continue;
+      last = data->point;
+      ladder += (ladder.empty() ? "" : ", ") + std::to_string(data->point) +
+                (data->rewardId.empty() ? "" : " (" + data->rewardId + " x" + std::to_string(data->rewardAmount) + ")");
+    }
+    print("Relationship " + name + ": " + points + (Relationship::ShouldRequestDailyReward(relationId) ? ", a step to claim" : "") +
+          "; steps " + ladder);
+  }
+  navigator->Back();
 }
 
 }  // namespace Lumaville

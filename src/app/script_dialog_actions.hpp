@@ -2,7 +2,9 @@
 // The answer script's conversation actions: "talk NPC" taps the NPC of the room, waits for its
 // conversation and prints what it says ("Dialog NAME: TEXT", a menu or answers as "[1] TEXT");
 // "answer N" taps the N-th row of a menu or of answers, "answer next" the next button, and prints
-// what follows ("Dialog closed" at the end). Each gives up after the script's limit. Main thread.
+// what follows ("Dialog closed" at the end); "relationship [NPC]" opens the relationship screen on
+// the NPC (the first without), prints its pages, the NPC's points against its ladder and the
+// ladder's steps, and closes it again. Each gives up after the script's limit. Main thread.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -15,5 +17,6 @@ using ScriptPrint = std::function<void(const std::string& line)>;
 
 lv::engine::Task<void> TalkToNpc(ScriptPrint print, std::string npcId, std::chrono::seconds limit);
 lv::engine::Task<void> AnswerDialog(ScriptPrint print, std::string answer, std::chrono::seconds limit);
+lv::engine::Task<void> ShowRelationship(ScriptPrint print, std::string npcId, std::chrono::seconds limit);
 
 }  // namespace Lumaville

@@ -1,5 +1,6 @@
 #include "dialog/dialog_feature.hpp"
 
+#include "dialog/dialog_builtin_features.hpp"
 #include "engine/debug.hpp"
 #include "room/protection/security_house_feature.hpp"
 #include "world/travel/multiverse_travel_feature.hpp"
@@ -9,6 +10,8 @@ namespace Lumaville {
 std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_view featureId) {
   if (featureId == Travel::MultiverseTravelFeature::kFeatureId) return std::make_unique<Travel::MultiverseTravelFeature>();
   if (featureId == TarnSecurity::SecurityHouseFeature::kFeatureId) return std::make_unique<TarnSecurity::SecurityHouseFeature>();
+  if (featureId == CreateClubFeature::kFeatureId) return std::make_unique<CreateClubFeature>();
+  if (featureId == RenamePlayerFeature::kFeatureId) return std::make_unique<RenamePlayerFeature>();
   return nullptr;
 }
 
@@ -31,7 +34,10 @@ std::vector<std::string> DialogFeatureManager::GetAvailableFeature() const {
   std::vector<std::string> available;
   for (const std::string& id : order_) {
     IDialogFeature& feature = *features_.find(id)->second;
-    if (feature.IsRelease() && feature.CheckAvailable().available) available.push_back(id);
+    if (!feature.IsRelease()) continue;
+    // A feature that cannot be used now is still offered when it says why.
+    const DialogFeatureAvailability check = feature.CheckAvailable();
+    if (check.available || !check.label.empty()) available.push_back(id);
   }
   return available;
 }

@@ -37,6 +37,31 @@ void EndDialogActions::RunAndClear() {
 
 // --- the manager ----------------------------------------------------------------------------------------
 
+void DialogProgressHandlers::Add(std::string key, Handler handler) {
+  for (auto& [held, action] : handlers_) {
+    if (held == key) {
+      action = std::move(handler);
+      return;
+    }
+  }
+  handlers_.emplace_back(std::move(key), std::move(handler));
+}
+
+void DialogProgressHandlers::Remove(const std::string& key) {
+  std::erase_if(handlers_, [&key](const auto& entry) { return entry.first == key; });
+}
+
+bool DialogProgressHandlers::Has(const std::string& key) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [&key](const auto& entry) { return entry.first == key; });
+}
+
+void DialogProgressHandlers::Invoke(const std::shared_ptr<DialogueMasterData>& next) const {
+  const auto handlers = handlers_;
+  for (const auto& [key, handler] : handlers) {
+    if (handler) handler(next);
+  }
+}
+
 DialogManager& DialogManager::Instance() { return QuestManager::Instance().dialogManager(); }
 
 void DialogManager::Initialize(const DialogLines* lines, bool force) {

@@ -39,6 +39,23 @@ class EndDialogActions {
   std::vector<std::pair<std::string, std::function<void()>>> actions_;
 };
 
+// The handlers of each answered line's progress, each under a key of its own (a second handler
+// under a key held replaces the first).
+class DialogProgressHandlers {
+ public:
+  using Handler = std::function<void(const std::shared_ptr<DialogueMasterData>&)>;
+  void Add(std::string key, Handler handler);
+  void Remove(const std::string& key);
+  bool Has(const std::string& key) const;
+  // Each handler in the order added, over a copy (a handler may add or remove).
+  void Invoke(const std::shared_ptr<DialogueMasterData>& next) const;
+  void clear() { handlers_.clear(); }
+  std::size_t size() const { return handlers_.size(); }
+
+ private:
+  std::vector<std::pair<std::string, Handler>> handlers_;
+};
+
 class DialogManager {
  public:
   static DialogManager& Instance();
@@ -85,7 +102,7 @@ class DialogManager {
   // Run once when a conversation is disposed, then cleared; a restart clears them unrun.
   EndDialogActions OnEndDialog;
   // Raised with the next line (none at the end) after each answered line whose progress was saved.
-  std::vector<std::function<void(const std::shared_ptr<DialogueMasterData>&)>> OnDialogProgress;
+  DialogProgressHandlers OnDialogProgress;
 
   const DialogLines& dialogueList() const { return dialogueList_; }
 

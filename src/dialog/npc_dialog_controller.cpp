@@ -191,8 +191,7 @@ lv::engine::Task<void> NpcDialogController::RunCallback(NpcDialogController* sel
         next = self->GetNextAvailableDialog();
         co_await ProcessDialogEvent(self->current_);
         if (!alive || !self->state_) co_return;
-        const auto handlers = DialogManager::Instance().OnDialogProgress;
-        for (const auto& handler : handlers) handler(next);
+        DialogManager::Instance().OnDialogProgress.Invoke(next);
       }
       break;
     }
@@ -503,11 +502,15 @@ std::vector<NpcDialogItem> NpcDialogController::GetDialogMessageItem(std::string
   return {};
 }
 
+void NpcDialogController::RefreshShownNpc() {
+  if (dialog_ && npcData_) dialog_->SetAvatarAnimation(npcData_->id);
+}
+
 std::string NpcDialogController::GetGreetingDialog() const {
   if (!npcData_) return {};
-  const std::string dialogKey = GameDatabase::Instance().NpcDataContainer().GetCurrentRelationshipDialog(
+  // The container gives the step's greeting already in the current language.
+  return GameDatabase::Instance().NpcDataContainer().GetCurrentRelationshipDialog(
       npcData_->relationshipId, Relationship::GetRelationshipPoint(npcData_->relationshipId));
-  return dialogKey.empty() ? std::string() : LocalizationSystem::GetText(dialogKey, false);
 }
 
 std::vector<NpcDialogItem> NpcDialogController::GetFirstDialogMessage() {

@@ -89,6 +89,8 @@ class NpcDialogController : public lv::core::WithLifetime {
   const std::vector<std::string>& npcFeatures() const { return npcFeatures_; }
   const std::vector<std::string>& shopIds() const { return shopIds_; }
   const std::shared_ptr<const NpcData>& npcData() const { return npcData_; }
+  // The panel shows the NPC's portrait again (its look may have changed).
+  void RefreshShownNpc();
 
  private:
   struct MenuEntry {

@@ -10,6 +10,7 @@
 #include "engine/debug.hpp"
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
+#include "quest/quest_controller.hpp"
 #include "room/layout/segment_spawner.hpp"
 
 namespace Lumaville {
@@ -153,8 +154,11 @@ lv::engine::Task<void> QuestManager::Initialize() {
   DataInitializer::InitializedResult result = co_await initializer.Process();
   masterIndices_ = std::move(result.masterIndices);
   idConvertedDict_ = std::move(result.idConvertedDict);
-  controller_ = QuestController();
+  controller_ = std::make_shared<QuestController>(*this);
   PrepareDataAndIndices(result.progressData, result.masters);
+  // The running quests are queued for expiry; those whose time ran out meanwhile are expired.
+  const std::shared_ptr<QuestController> controller = controller_;
+  co_await controller->RegisterActiveAndClearExpireQuests(activeQuestIndices);
   cancelUnlockSchdule_ = std::make_unique<lv::engine::CancellationTokenSource>();
   for (const auto& master : result.masters) {
     if (hooks_.questDialogs) master->InitNpcList(hooks_.questDialogs(master->questId));
@@ -189,7 +193,9 @@ void QuestManager::Reset() {
   onQuestRemove.Clear();
   onQuestProgress.Clear();
   CancelCheckUnlockSchedule(false);
-  controller_ = QuestController();
+  // The controller goes with its expiry loop and queue; the next initialisation makes a new one.
+  if (controller_) controller_->Reset();
+  controller_.reset();
   // The conversation's deferred work is dropped unrun.
   dialogManager().OnEndDialog.Clear();
 }
@@ -202,7 +208,7 @@ void QuestManager::PrepareForTests(const std::vector<std::shared_ptr<QuestMaster
     masterIndices_.push_back(master->id);
     idConvertedDict_[master->questId] = master->id;
   }
-  controller_ = QuestController();
+  controller_ = std::make_shared<QuestController>(*this);
   PrepareDataAndIndices(records, masters);
   if (!cancelUnlockSchdule_) cancelUnlockSchdule_ = std::make_unique<lv::engine::CancellationTokenSource>();
   isInitialized_ = true;
@@ -212,6 +218,7 @@ void QuestManager::ResetForTests() {
   CancelCheckUnlockSchedule(false);
   playerUpdated_.Disconnect();
   furnituresSetUp_.Disconnect();
+  controller_.reset();
   *this = QuestManager();
 }
 
@@ -564,19 +571,32 @@ std::vector<std::uint32_t> QuestManager::GetQuestsIndicesByRelatedNpc(const std:
 
 // --- records ----------------------------------------------------------------------------------------
 
+QuestManager::QuestController& QuestManager::controller() {
+  if (!controller_) controller_ = std::make_shared<QuestController>(*this);
+  return *controller_;
+}
+
 void QuestManager::ActiveQuest(const std::shared_ptr<QuestData>& data) {
-  controller_.Add(data);
+  if (!data) return;
+  controller().Add(data);
+  controller().RegisterActiveQuest(data->id);
   onQuestAdd.Invoke();
 }
 
 void QuestManager::InactiveQuest(const std::shared_ptr<QuestData>& data) {
-  controller_.Remove(data);
+  if (!data) return;
+  controller().UnregisterQuest(data->id);
+  controller().Remove(data);
   onQuestRemove.Invoke();
 }
 
 void QuestManager::SetMasterdataDict(const std::shared_ptr<MasterDict<QuestMasterData>>& masters) {
-  controller_.SetMasterdataDict(masters);
+  controller().SetMasterdataDict(masters);
 }
+
+lv::TimeSpan QuestManager::GetQuestTimeLeft(std::uint32_t id) { return controller().GetQuestTimeLeft(id); }
+
+bool QuestManager::IsRequiredItem(const std::string& itemId) { return controller().IsRequiredItem(itemId); }
 
 bool QuestManager::HasFinishableByType(std::uint32_t type) {
   for (const std::uint32_t id : activeQuestIndices) {

@@ -55,8 +55,9 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
     static void LogError(std::string_view text);
   };
 
-  // The active records grouped by type and condition kind.
-  class QuestController : public BaseQuestController<QuestData, QuestMasterData, QuestRequirement, QuestCondition> {};
+  // The active records grouped by type and condition kind, the expiry queue of the timed quests and
+  // the quest mechanics (quest/quest_controller.hpp).
+  class QuestController;
 
   // Turns the quest prototypes and the player's saved quest state into the masters and runtime
   // records the manager starts from.
@@ -107,6 +108,10 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
     std::function<bool()> isDialogOpen;
     // The world's NPC quest refresh (the unlock pass and every NPC's quests and icon).
     std::function<void()> npcQuestRefresh;
+    // Where the office hack's effects land (none: the HUD's name and buttons, the room's NPC looks).
+    std::function<void(bool hidden)> hidePlayerName;
+    std::function<void(bool active)> disturbUi;
+    std::function<void()> refreshCeo;
   };
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   const Hooks& hooks() const { return hooks_; }
@@ -196,6 +201,18 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   lv::engine::Task<RequestResult> RequestQuestFinish(std::uint32_t id);
   lv::engine::Task<RequestResult> RequestQuestCancel(std::uint32_t id);
 
+  // The timed quests' expiry in one cancel of their ids in the given order; on success their
+  // records end and the "quest_expire" notices follow the next room set-up.
+  lv::engine::Task<RequestResult> RequestQuestBulkExpire(std::vector<std::uint32_t> ids);
+  // One item of the quest's current condition from the world (the claim-only update); nothing is
+  // sent when the condition is another or already met. A success is merged here.
+  lv::engine::Task<RequestResult> RequestQuesItem(std::uint32_t questId, std::string conditionId, std::string itemId,
+                                                  std::int32_t amount);
+  // The time left of a timed quest (negative when it is not queued).
+  lv::TimeSpan GetQuestTimeLeft(std::uint32_t id);
+  // The item is a key of a running quest's current step.
+  bool IsRequiredItem(const std::string& itemId);
+
   // The conditions of the quest's current dialog step (none without a log).
   std::vector<std::shared_ptr<QuestCondition>> GetCurrentStateConditions(std::uint32_t questId);
   // Whether the current step's conditions are met, and the step's condition id.
@@ -235,7 +252,8 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   void InitializeNotiPoint() override {}
   void CheckNotiPoint() override {}
   bool HasFinishableByType(std::uint32_t type) override;
-  QuestController& controller() { return controller_; }
+  // The controller of this initialisation (made on first use; a reset drops it).
+  QuestController& controller();
 
   // The finish counts of the periodic quests whose period ended since the last activity become 0.
   void CheckAndResetPeriodicStats(const SharedTextMap<std::shared_ptr<RewardClaimed>>& questFinishes,
@@ -271,7 +289,7 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   Hooks hooks_;
   std::shared_ptr<DialogManager> dialogManager_;
   bool isInitialized_ = false;
-  QuestController controller_;
+  std::shared_ptr<QuestController> controller_;
   std::vector<std::uint32_t> masterIndices_;
   std::map<std::string, std::uint32_t> idConvertedDict_;
   Schedule scheduledNextCheck_{0, lv::DateTimeOffset()};

@@ -22,7 +22,9 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "quest/quest_controller.hpp"
 #include "quest/quest_manager.hpp"
+#include "room/layout/segment_spawner.hpp"
 
 namespace Lumaville {
 
@@ -221,6 +223,11 @@ std::shared_ptr<RewardSetData> WithClaimItems(const std::optional<std::vector<Qu
   return set;
 }
 
+lv::engine::Task<void> ShowQuestNoticesLater(std::shared_ptr<std::vector<std::string>> notices) {
+  co_await lv::engine::Delay(5);
+  for (const std::string& notice : *notices) NavigatorState::ShowNotification(notice, true, true);
+}
+
 void OnQuestUpdateFailed() {
   QuestManager::Debug::LogError("OnQuestUpdateFailed !");
   NavigatorState::ShowNotification(LocalizationSystem::GetTextFormat("error_contact_dev", "quest"), false, false);
@@ -395,10 +402,79 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestCancel(s
   co_return Succeeded(*answer, nullptr);
 }
 
+lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestBulkExpire(std::vector<std::uint32_t> ids) {
+  QuestCancelPayload payload;
+  for (const std::uint32_t id : ids) {
+    if (const auto master = GetData(id)) payload.questIds.push_back(master->questId);
+  }
+  if (payload.questIds.empty()) co_return Failed(CurrentPlayerInfo());
+  const std::vector<std::string> questIds = payload.questIds;
+  std::optional<BaseRewardResponse> answer = co_await SendCancelRpc(std::move(payload));
+  if (!answer) {
+    OnQuestUpdateFailed();
+    co_return Failed(CurrentPlayerInfo());
+  }
+  auto notices = std::make_shared<std::vector<std::string>>();
+  for (const std::string& questId : questIds) {
+    const auto master = GetData(questId);
+    if (!master) continue;
+    if (const auto it = dataDict.find(master->id); it != dataDict.end()) {
+      const auto record = it->second;
+      if (record) InactiveQuest(record);
+      dataDict.erase(master->id);
+    }
+    if (const auto at = std::find(activeQuestIndices.begin(), activeQuestIndices.end(), master->id);
+        at != activeQuestIndices.end()) {
+      activeQuestIndices.erase(at);
+    }
+    notices->push_back(LocalizationSystem::GetTextFormat("quest_expire", LocalizationSystem::GetQuestTitle(questId)));
+  }
+  // The notices wait for the next room set-up, then 5 ms, and show in order.
+  auto once = std::make_shared<lv::Connection>();
+  *once = SegmentSpawner::OnCompleteFurnituresSetup.Add([notices, once] {
+    once->Disconnect();
+    ShowQuestNoticesLater(notices).Forget();
+  });
+  std::shared_ptr<RewardSetData> set = answer->rewardSet;
+  co_return Succeeded(*answer, std::move(set));
+}
+
+lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuesItem(std::uint32_t questId, std::string conditionId,
+                                                                            std::string itemId, std::int32_t amount) {
+  const auto master = GetData(questId);
+  if (!master) co_return Failed(CurrentPlayerInfo());
+  std::string currentConditionId;
+  const bool fulfilled = CheckQuestCondition(questId, currentConditionId);
+  if (currentConditionId != conditionId) {
+    Debug::LogError("Mismatch current condition!! Please check!!");
+    co_return Failed(CurrentPlayerInfo());
+  }
+  if (fulfilled) {
+    Debug::LogError("Already have enough " + itemId + " --> Aborted!");
+    co_return Failed(CurrentPlayerInfo());
+  }
+  QuestRequestPayload payload;
+  payload.questId = master->questId;
+  payload.claimItems = std::vector<QuestClaimItemPayload>{QuestClaimItemPayload{itemId, amount}};
+  const auto claims = payload.claimItems;
+  std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestUpdate, std::move(payload));
+  if (!answer) {
+    OnQuestUpdateFailed();
+    co_return Failed(CurrentPlayerInfo());
+  }
+  ShowClaimItems(claims);
+  std::shared_ptr<RewardSetData> set = WithClaimItems(claims, answer->rewardSet);
+  RequestResult result = Succeeded(*answer, nullptr);
+  // The claim is merged here; the caller merges nothing a second time.
+  if (result.playerInfo) PlayerData::UpdatePlayerInfoData(*result.playerInfo, set);
+  co_return result;
+}
+
 // --- the status requests -----------------------------------------------------------------------------
 
 void QuestManager::OnUpdateProgressQuest(std::uint32_t questId) {
   Debug::Log("progress of " + std::to_string(questId));
+  controller().UpdateActiveQuest(questId);
   onQuestProgress.Invoke();
 }
 
@@ -446,6 +522,7 @@ lv::engine::Task<void> QuestManager::RequestSetStatus(std::uint32_t questId, Key
       if (result.success) {
         callbacks.push_back([this, questId](bool) {
           if (const auto master = GetData(questId)) Debug::Log("finished " + master->questId);
+          controller().CheckCallbackOnFinish(questId);
         });
       }
       break;

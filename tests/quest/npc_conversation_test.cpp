@@ -2,7 +2,8 @@
 // the menu, the sample quest is taken through its question and answer, its item is handed in at the
 // builder and the world pays it; each read line's keys reach the world, the NPC icons follow, and
 // the deferred NPC refresh runs once at the end of each conversation. The gift row opens the gift
-// screen for the NPC; the relationship steps are claimed once.
+// screen for the NPC; the relationship steps are claimed once and the relationship screen shows
+// them; a timed quest expires on the world; the built-in dialog features follow the player's club.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,16 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "core/time_utils.hpp"
 #include "data/dialogue_master_data.hpp"
 #include "data/player_state_hooks.hpp"
+#include "dialog/dialog_feature.hpp"
 #include "dialog/dialog_manager.hpp"
 #include "dialog/npc_dialog.hpp"
+#include "dialog/relationship/npc_relationship.hpp"
 #include "dialog/relationship/relationship.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/game_object.hpp"
 #include "server/player_records.hpp"
+#include "player/club_records.hpp"
+#include "player/player_data.hpp"
 #include "player/quest_records.hpp"
+#include "quest/quest_controller.hpp"
 #include "quest/quest_manager.hpp"
+#include "room/layout/segment_spawner.hpp"
 #include "social/community/gift_fixture.hpp"
+#include "ui_state/notification_queue.hpp"
 #include "world/npc_character.hpp"
 
 namespace Lumaville::test {
@@ -32,6 +43,7 @@ class NpcConversation : public GiftFixture {
     GiftFixture::SetUp();
     QuestManager::Instance().ResetForTests();
     NpcDialog::RegisterTemplate();
+    NPCRelationship::RegisterTemplate();
     QuestManager::Hooks hooks;
     hooks.storageData = []() -> std::shared_ptr<const QuestManager::QuestPrototypeMap> {
       const auto& prototypes = GameDatabase::Instance().QuestDataContainer().QuestPrototypes();
@@ -275,6 +287,118 @@ TEST_F(NpcConversation, ARelationshipStepIsClaimedOnceAndTheMaximumIsMarked) {
   ASSERT_TRUE(Open(mayor));
   ASSERT_TRUE(Answer(0));
   EXPECT_NE(Panel()->ShownRows().back().message.find(" (MAX)"), std::string::npos);
+}
+
+
+// The builder's hurried quest runs an hour: its time running out cancels it on the world with its
+// notice; one whose time ran out while the game was closed goes in the start-up's single request,
+// and its notice follows the next room set-up.
+TEST_F(NpcConversation, ATimedQuestExpiresOnTheWorldAndOneExpiredMeanwhileAtTheNextStart) {
+  QuestManager& quests = QuestManager::Instance();
+  std::vector<std::string> notices;
+  NotificationQueue::SetSystemChatSink([&notices](const std::string& text) { notices.push_back(text); });
+  const auto master = quests.GetData("qss0002");
+  ASSERT_NE(master, nullptr);
+  const auto start = [&] {
+    bool started = false;
+    QuestManager::Keys keys = std::vector<std::string>{"qss0002_accept01"};
+    Await(quests.RequestSetStatus(master->id, keys, std::nullopt, QuestStatus::Active, false, false,
+                                  [&started](bool ok) { started = ok; }));
+    return started;
+  };
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(WorldLog("qss0002"));
+  EXPECT_NEAR(quests.GetQuestTimeLeft(master->id).TotalSeconds(), 3600.0, 120.0);
+  EXPECT_TRUE(quests.controller().isDurationCounting());
+
+  Tick(3600.0);
+  ASSERT_TRUE(TickUntilReal([&] { return !notices.empty(); }));
+  EXPECT_EQ(notices, std::vector<std::string>{"[quest_expire]"}) << "the notice, echoed to the system chat";
+  EXPECT_FALSE(WorldLog("qss0002")) << "cancelled on the world";
+  EXPECT_EQ(quests.GetQuestStatus(master->id, false), QuestStatus::Unlocked) << "it may be taken again";
+  EXPECT_TRUE(quests.controller().expireTimeQueue().empty());
+
+  // Again, and the game is closed while the hour passes.
+  notices.clear();
+  ASSERT_TRUE(start());
+  quests.Reset();
+  Tick(3601.0);
+  Await(quests.Initialize());
+  ASSERT_TRUE(TickUntilReal([&] { return !WorldLog("qss0002"); })) << "expired in the start-up's request";
+  EXPECT_EQ(quests.GetQuestStatus(master->id, false), QuestStatus::Unlocked);
+  Ticks(10);
+  EXPECT_TRUE(notices.empty()) << "the notice waits for the room";
+  SegmentSpawner::OnCompleteFurnituresSetup.Invoke();
+  ASSERT_TRUE(TickUntilReal([&] { return !notices.empty(); }));
+  EXPECT_EQ(notices.size(), 1u);
+  SegmentSpawner::OnCompleteFurnituresSetup.Invoke();
+  Ticks(10);
+  EXPECT_EQ(notices.size(), 1u) << "shown once";
+  NotificationQueue::SetSystemChatSink(nullptr);
+}
+
+
+// The relationship screen pages through the NPCs shown in relation: points against the ladder
+// (held at the maximum), each NPC's display data worked out once, the snap buttons bounded.
+TEST_F(NpcConversation, TheRelationshipScreenShowsEachNpcsPointsAgainstItsLadder) {
+  SetRelation("rel_npc001", 120, 100);
+  SetRelation("rel_npc002", 80, 0);
+  Navigator().GoToNode(Node::NPCRelationship, nullptr, false, true);
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::NPCRelationship; }));
+  auto* screen = dynamic_cast<NPCRelationship*>(Navigator().Record(Node::NPCRelationship).nodeObject);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->PageIds(), (std::vector<std::string>{"npc001", "npc002"}));
+  EXPECT_EQ(screen->currentPageId(), "npc001") << "the first NPC";
+  EXPECT_EQ(screen->relationshipPointText->text(), "120/300");
+  EXPECT_FLOAT_EQ(screen->relationshipPointFill->fillAmount(), 0.4f);
+  EXPECT_EQ(screen->npcName->text(), "[npc001]") << "the NPC name table's text";
+
+  screen->SetupPage("npc002");
+  EXPECT_EQ(screen->relationshipPointText->text(), "50/50") << "points above the maximum show the maximum";
+  EXPECT_FLOAT_EQ(screen->relationshipPointFill->fillAmount(), 1.0f);
+  screen->SetupPage("npc001");
+  screen->SetupPage("npc001");
+  EXPECT_EQ(screen->displayDataLoads(), 2) << "each NPC's display data is worked out once";
+
+  // Every page fits: the snaps do nothing. One page a screen: they step a screen, bounded.
+  screen->snapRight->Click();
+  EXPECT_EQ(screen->scrollPosition(), 0.0);
+  screen->pageCellWidth = screen->pageListWidth;
+  screen->InitPageView();
+  ASSERT_EQ(screen->maxDisplayPageItem(), 1);
+  for (int i = 0; i < 3; ++i) screen->snapRight->Click();
+  EXPECT_EQ(screen->scrollPosition(), 1.0);
+  screen->snapLeft->Click();
+  EXPECT_EQ(screen->scrollPosition(), 0.0);
+  screen->SetScrollPosition(0.004);
+  screen->snapLeft->Click();
+  EXPECT_EQ(screen->scrollPosition(), 0.004) << "a position that rounds to 0 stays";
+  Navigator().Back();
+}
+
+
+// The built-in features: the club creation is offered only outside a club, with the rejoin delay's
+// note while it runs; the rename is always offered.
+TEST_F(NpcConversation, TheBuiltInFeaturesFollowThePlayersClub) {
+  DialogFeatureManager features;
+  features.Init({"club_create", "player_rename", "club_rename"});
+  const auto club = std::make_shared<PlayerClubInfo>();
+  PlayerData::PlayerInfo.Club = club;
+  EXPECT_EQ(features.GetAvailableFeature(), (std::vector<std::string>{"club_create", "player_rename"}))
+      << "an id without a handler offers nothing";
+  EXPECT_TRUE(features.CheckFeatureAvailable("club_create").available);
+  EXPECT_TRUE(features.ClosesDialog("player_rename"));
+
+  club->AvailableAt = TimeUtils::Now().AddHours(2);
+  const DialogFeatureCheck waiting = features.CheckFeatureAvailable("club_create");
+  EXPECT_FALSE(waiting.available);
+  EXPECT_FALSE(waiting.reason.empty()) << "the delay's note";
+  EXPECT_EQ(features.GetAvailableFeature(), (std::vector<std::string>{"club_create", "player_rename"}))
+      << "offered with its note";
+
+  club->ClubUid = "club-1";
+  EXPECT_EQ(features.GetAvailableFeature(), std::vector<std::string>{"player_rename"}) << "a member never sees it";
+  PlayerData::PlayerInfo.Club = nullptr;
 }
 
 }  // namespace

@@ -1,22 +1,31 @@
 // The quest core: uids and types, the NPC talk lists, requirement conversion and checks at their
 // edges (windows across midnight, key delays at the exact second, the NPC not in the map), the
 // index lists of the bases, the status moves and the unlock pass across a period reset with its one
-// scheduled check, and the loading of the player's saved quests.
+// scheduled check, the loading of the player's saved quests, the expiry queue with its loop, the
+// mechanic registry with the tracked items, and the office hack's steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <boost/json.hpp>
+
 #include "base/json/json.hpp"
+#include "core/source_tree.hpp"
 #include "core/time_utils.hpp"
+#include "data/character_spine_data.hpp"
 #include "data/dialogue_master_data.hpp"
+#include "dialog/dialog_manager.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/quest_data_container.hpp"
 #include "engine/file_io.hpp"
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
+#include "quest/quest_controller.hpp"
 #include "quest/quest_manager.hpp"
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
@@ -31,6 +40,7 @@ QuestPrototypeData Prototype(const std::string& questId, const std::string& cate
   raw.questId = questId;
   raw.category = category;
   raw.repeat = 1;
+  raw.duration = -1;  // no time limit
   raw.requirement.emplace();
   raw.requirement->startAt = At("2024-01-01T00:00:00+07:00");
   raw.requirement->endAt = At("2099-01-01T00:00:00+07:00");
@@ -410,6 +420,213 @@ TEST_F(QuestCore, AfterRestartsEachUpdateRefreshesOnceAndAResetStopsTheScheduled
   PlayerData::IsInitialized = false;
 }
 
+
+// The expiry queue: ordered by expiry, equal times behind the earlier entry, a quest's own entry
+// met first overwritten, one behind the insertion point left in place.
+TEST_F(QuestCore, TheExpiryQueueKeepsItsOrder) {
+  manager.PrepareForTests({}, {});
+  QuestManager::QuestController& controller = manager.controller();
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  struct Step {
+    std::uint32_t uid;
+    int seconds;
+    std::vector<std::uint32_t> order;
+  };
+  const std::vector<Step> steps = {
+      {1, 10, {1}},
+      {2, 5, {2, 1}},
+      {3, 20, {2, 1, 3}},
+      {4, 5, {2, 4, 1, 3}},     // an equal time goes behind
+      {1, 10, {2, 4, 1, 3}},    // the same quest and time: overwritten in place
+      {3, 1, {3, 2, 4, 1, 3}},  // earlier than its own entry: inserted, the old one stays
+  };
+  for (const Step& step : steps) {
+    controller.InsertExpireTime(step.uid, now.AddSeconds(step.seconds));
+    std::vector<std::uint32_t> order;
+    for (const auto& entry : controller.expireTimeQueue()) order.push_back(entry.first);
+    EXPECT_EQ(order, step.order) << "after " << step.uid << " at +" << step.seconds << "s";
+  }
+  EXPECT_EQ(controller.GetQuestTimeLeft(3).TotalSeconds(), 1.0) << "the first entry of the quest";
+  EXPECT_LT(controller.GetQuestTimeLeft(99).TotalSeconds(), 0.0) << "a quest not queued";
+}
+
+// Timed quests are queued at their activation and the loop ticks once a second of real time; the
+// end of the head quest restarts it from the next one, and an untimed quest is never queued.
+TEST_F(QuestCore, TheExpiryLoopTicksEverySecondAndStartsOverWhenTheHeadEnds) {
+  QuestPrototypeData first = Prototype("qss0011", "general");
+  first.duration = 100;
+  QuestPrototypeData second = Prototype("qss0012", "general");
+  second.duration = 200;
+  QuestPrototypeData untimed = Prototype("qss0013", "general");
+  auto firstMaster = Master(first);
+  auto secondMaster = Master(second);
+  auto untimedMaster = Master(untimed);
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  auto firstRecord = std::make_shared<QuestData>(firstMaster->id, "qss0011", now, QuestStatus::Active);
+  auto secondRecord = std::make_shared<QuestData>(secondMaster->id, "qss0012", now, QuestStatus::Active);
+  auto untimedRecord = std::make_shared<QuestData>(untimedMaster->id, "qss0013", now, QuestStatus::Active);
+  manager.PrepareForTests({firstMaster, secondMaster, untimedMaster}, {firstRecord, secondRecord, untimedRecord});
+  QuestManager::QuestController& controller = manager.controller();
+  ASSERT_EQ(controller.expireTimeQueue().size(), 2u);
+  EXPECT_EQ(controller.expireTimeQueue()[0], (QuestManager::QuestController::ExpireEntry{firstMaster->id, now.AddSeconds(100)}));
+  EXPECT_TRUE(controller.isDurationCounting());
+  EXPECT_NEAR(manager.GetQuestTimeLeft(secondMaster->id).TotalSeconds(), 200.0, 0.001);
+
+  int ticks = 0;
+  lv::Connection counting = controller.OnDurationUpdate.Add([&ticks] { ++ticks; });
+  loop_.SetTimeScale(0);  // the loop counts real seconds, whatever the game's time scale
+  for (int i = 0; i < 3; ++i) Tick(1.0);
+  EXPECT_EQ(ticks, 3);
+
+  // The head quest ends: its entry goes and the loop starts over, its first tick a second later.
+  manager.InactiveQuest(firstRecord);
+  ASSERT_EQ(controller.expireTimeQueue().size(), 1u);
+  EXPECT_EQ(controller.expireTimeQueue()[0].first, secondMaster->id);
+  EXPECT_TRUE(controller.isDurationCounting());
+  Tick(0.5);
+  EXPECT_EQ(ticks, 3);
+  Tick(0.5);
+  EXPECT_EQ(ticks, 4) << "one loop ticks";
+  Tick(1.0);
+  EXPECT_EQ(ticks, 5);
+  counting.Disconnect();
+}
+
+// A restart drops the controller with its queue and loop: a quest due at once expires nothing.
+TEST_F(QuestCore, ARestartStopsTheExpiryLoopAndEmptiesItsQueue) {
+  lv::test::LogCapture log;
+  manager.enableLog = true;
+  QuestPrototypeData raw = Prototype("qss0014", "general");
+  raw.duration = 0;
+  auto master = Master(raw);
+  auto record = std::make_shared<QuestData>(master->id, "qss0014", TimeUtils::Now(), QuestStatus::Active);
+  manager.PrepareForTests({master}, {record});
+  ASSERT_EQ(manager.controller().expireTimeQueue().size(), 1u);
+  manager.Reset();
+  EXPECT_TRUE(manager.controller().expireTimeQueue().empty()) << "a new controller";
+  EXPECT_FALSE(manager.controller().isDurationCounting());
+  for (int i = 0; i < 3; ++i) Tick(1.0);
+  EXPECT_FALSE(log.Contains("Remove duration")) << "the dropped loop expired a quest";
+}
+
+// The mechanic registry keeps a quest's first record, answers by kind, and a quest's end removes
+// it; the item tracking follows the current step's conditions.
+TEST_F(QuestCore, TheMechanicRegistryAndTheTrackedItems) {
+  QuestPrototypeData raw = Prototype("qss0015", "general");
+  raw.conditions.push_back(QuestPrototypeCondition{"qss0015_progress01", {ItemAmount{"mat00002__", 2}}});
+  auto master = Master(raw);
+  auto record = std::make_shared<QuestData>(master->id, "qss0015", TimeUtils::Now(), QuestStatus::Active);
+  QuestManager::Hooks hooks = manager.hooks();
+  hooks.currentConditionId = [](const std::string&) { return std::string("qss0015_progress01"); };
+  manager.SetHooks(hooks);
+  quest->QuestLogs->push_back(QuestLog("qss0015", TimeUtils::Now(), {"qss0015_accept01"}, {}));
+  manager.PrepareForTests({master}, {record});
+  QuestManager::QuestController& controller = manager.controller();
+  EXPECT_TRUE(manager.IsRequiredItem("mat00002__"));
+  EXPECT_FALSE(manager.IsRequiredItem("mat00002"));
+
+  using Controller = QuestManager::QuestController;
+  auto selfie = std::make_shared<Controller::SelfieMechanicData>();
+  selfie->questId = master->id;
+  selfie->type = Controller::SelfieMechanicData::TypeName;
+  controller.RegisterMechanic(master->id, selfie);
+  auto other = std::make_shared<Controller::MechanicData>();
+  other->type = "other";
+  controller.RegisterMechanic(master->id, other);
+  EXPECT_EQ(controller.GetMechanicData<Controller::SelfieMechanicData>("qss0015"), selfie) << "the first record stays";
+  auto plain = std::make_shared<Controller::MechanicData>();
+  controller.RegisterMechanic(7, plain);
+  const auto listed = controller.GetMechanicData<Controller::SelfieMechanicData>(std::vector<std::uint32_t>{7, master->id, 8});
+  ASSERT_EQ(listed.size(), 2u) << "a uid without a record adds nothing";
+  EXPECT_EQ(listed[0], nullptr) << "a record of another kind";
+  EXPECT_EQ(listed[1], selfie);
+
+  manager.InactiveQuest(record);
+  EXPECT_EQ(controller.GetMechanicData<Controller::SelfieMechanicData>("qss0015"), nullptr);
+  EXPECT_FALSE(manager.IsRequiredItem("mat00002__"));
+}
+
+
+// The office hack: a game started past a trigger line fires every step passed at once, each later
+// line fires its step once, another quest's end changes nothing, the reward line restores all;
+// a completed quest registers nothing.
+TEST_F(QuestCore, TheOfficeHackFollowsItsLinesAndEndsOnlyWithItsOwnQuest) {
+  std::vector<std::string> effects;
+  QuestManager::Hooks hooks = manager.hooks();
+  hooks.hidePlayerName = [&effects](bool hidden) { effects.push_back(hidden ? "name hidden" : "name shown"); };
+  hooks.disturbUi = [&effects](bool on) { effects.push_back(on ? "ui on" : "ui off"); };
+  hooks.refreshCeo = [&effects] { effects.push_back("ceo looks again"); };
+  manager.SetHooks(hooks);
+  DialogLines lines;
+  for (const char* id : {"qss0189_accept01", "qss0189_accept24", "qss0189_accept29", "qss0189_accept30", "qss0189_reward01"}) {
+    auto line = Line("npc_0007", "accept");
+    line->dialogueId = id;
+    line->questId = "qss0189";
+    line->index = static_cast<std::int32_t>(lines.size());
+    lines.push_back(line);
+  }
+  DialogManager::Instance().Initialize(&lines, true);
+  auto hack = Master(Prototype("qss0189", "general"));
+  auto other = Master(Prototype("qss0190", "general"));
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  auto hackRecord = std::make_shared<QuestData>(hack->id, "qss0189", now, QuestStatus::Active);
+  auto otherRecord = std::make_shared<QuestData>(other->id, "qss0190", now, QuestStatus::Active);
+  quest->QuestLogs->push_back(QuestLog("qss0189", now, {"qss0189_accept29"}, {}));
+  manager.PrepareForTests({hack, other}, {hackRecord, otherRecord});
+  OfficeHackController& office = manager.controller().officeHack();
+  using Step = OfficeHackController::eProcessTrigger;
+  EXPECT_EQ(effects, (std::vector<std::string>{"ui on", "name hidden"})) << "the steps passed before the start";
+  EXPECT_EQ(office.currentStep(), Step::UiDisturbed);
+  EXPECT_FALSE(office.HookInstalled());
+  ASSERT_NE(manager.controller().mechanicDict().find(hack->id), manager.controller().mechanicDict().end());
+
+  effects.clear();
+  DialogManager::Instance().OnDialogProgress.Invoke(lines[2]);
+  EXPECT_TRUE(effects.empty()) << "a step fires once";
+  DialogManager::Instance().OnDialogProgress.Invoke(lines[3]);
+  EXPECT_EQ(effects, std::vector<std::string>{"ceo looks again"});
+  EXPECT_TRUE(office.HookInstalled());
+
+  // The CEO's hat: the first hat replaced, else added; other looks as they are.
+  struct Costume {
+    const char* id;
+    const char* before;
+    const char* after;
+  };
+  for (const Costume& c : std::vector<Costume>{{"npc_0007", "", "cht00064"},
+                                               {"npc_0007", "chr00001__,cht00012__", "chr00001__,cht00064__"},
+                                               {"npc_0007", "chr00001__", "chr00001__,cht00064"},
+                                               {"npc_0008", "cht00012__", "cht00012__"}}) {
+    auto look = std::make_shared<CharacterSpineData>();
+    look->id = c.id;
+    look->costume = c.before;
+    EXPECT_EQ(office.OnOverrideGetNpcSpineData(look)->costume, c.after) << c.id << " " << c.before;
+  }
+
+  manager.InactiveQuest(otherRecord);
+  EXPECT_TRUE(office.HookInstalled()) << "another quest's end keeps the effects";
+  effects.clear();
+  DialogManager::Instance().OnDialogProgress.Invoke(lines[4]);
+  EXPECT_EQ(effects, (std::vector<std::string>{"name shown", "ui off", "ceo looks again"}));
+  EXPECT_FALSE(office.HookInstalled());
+  EXPECT_FALSE(DialogManager::Instance().OnDialogProgress.Has("OfficeHackController"));
+  EXPECT_EQ(office.currentStep(), Step::EndQuest);
+
+  // Across a restart the quest registers again; once completed, never.
+  manager.Reset();
+  effects.clear();
+  manager.PrepareForTests({hack}, {std::make_shared<QuestData>(hack->id, "qss0189", now, QuestStatus::Active)});
+  EXPECT_TRUE(manager.controller().officeHack().isEffecting());
+  manager.Reset();
+  effects.clear();
+  Finished("qss0189", "2026-05-30T10:00:00+07:00", 1);
+  manager.PrepareForTests({hack}, {std::make_shared<QuestData>(hack->id, "qss0189", now, QuestStatus::Active)});
+  EXPECT_FALSE(manager.controller().officeHack().isEffecting());
+  EXPECT_TRUE(manager.controller().officeHack().questIsDone());
+  EXPECT_TRUE(effects.empty());
+  DialogManager::Instance().ResetForTests();
+}
+
 }  // namespace
 }  // namespace Lumaville
 
@@ -434,6 +651,7 @@ TEST(QuestSample, TheShippedQuestsFitTheirLinesAndNpcs) {
     }
     master->InitNpcList(lines);
     EXPECT_FALSE(master->npcTalkList.empty()) << questId << " has lines";
+    EXPECT_EQ(master->duration >= 0, questId == "qss0002") << questId << ": only the hurried quest has a time limit";
     if (questId == "qss0001") {
       EXPECT_EQ(master->npcTalkStart, "npc001");
       EXPECT_EQ(master->npcTalkEnd, "npc002");
@@ -441,6 +659,43 @@ TEST(QuestSample, TheShippedQuestsFitTheirLinesAndNpcs) {
       ASSERT_EQ(master->questConditions.size(), 1u);
       EXPECT_EQ(master->questConditions[0]->conditionId, "qss0001_progress01");
     }
+  }
+}
+
+
+// Every shipped NPC has its name, and every step of its ladder its greeting, in both languages:
+// the conversation shows the texts, not their keys.
+TEST(QuestSample, TheShippedNpcsHaveTheirNamesAndGreetingsInBothLanguages) {
+  const auto read = [](const std::filesystem::path& path) {
+    return boost::json::parse(lv::engine::File::ReadAllText(path));
+  };
+  const boost::json::value npcs = read(MasterdataBundle::SourceTreeFolder() / "Static" / "Npcs.json");
+  std::vector<std::string> names;
+  std::vector<std::string> greetings;
+  for (const auto& [npcId, npc] : npcs.as_object()) {
+    names.emplace_back(npcId);
+    const std::string relationId(npc.at("relationId").as_string());
+    greetings.push_back(relationId + "_0");
+    for (const auto& step : npc.at("npcRelations").as_array()) {
+      greetings.push_back(relationId + "_" + std::to_string(step.at("relationPoint").to_number<std::int64_t>()));
+    }
+  }
+  ASSERT_FALSE(names.empty());
+  for (const char* language : {"English", "Thai"}) {
+    const auto keys = [&](const char* table) {
+      std::vector<std::string> found;
+      const auto path = SourceTree::Path("assets/localization") / (std::string(language) + table + "LocalizationData.json");
+      const boost::json::value rows = read(path);
+      for (const auto& row : rows.as_array()) found.emplace_back(row.at("key").as_string());
+      return found;
+    };
+    const auto has = [](const std::vector<std::string>& list, const std::string& key) {
+      return std::find(list.begin(), list.end(), key) != list.end();
+    };
+    const auto nameKeys = keys("NpcName");
+    const auto greetingKeys = keys("NpcGreetingDialog");
+    for (const auto& npcId : names) EXPECT_TRUE(has(nameKeys, npcId)) << language << " name of " << npcId;
+    for (const auto& key : greetings) EXPECT_TRUE(has(greetingKeys, key)) << language << " greeting " << key;
   }
 }
 

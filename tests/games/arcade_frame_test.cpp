@@ -123,6 +123,14 @@ TEST_F(ArcadeFrameTest, TheLauncherHoldsOneGameAndGivesTheWorldBackWhenItUnloads
   EXPECT_FALSE(RaycastController::AllowInteractable) << "without a main scene there is no world to give back";
   EXPECT_FALSE(otherCalled);
   EXPECT_EQ(TicketsOnServer(), 3) << "a game quit before its result claims nothing";
+  // A game of the table whose scene this client cannot build starts nothing.
+  RaycastController::AllowInteractable = true;
+  auto missing = ArcadeGameLauncher::Play("ard00002", [&otherCalled](bool) { otherCalled = true; });
+  ASSERT_TRUE(TickUntilReal([&missing] { return missing.IsCompleted(); }));
+  EXPECT_FALSE(missing.GetResult());
+  EXPECT_FALSE(ArcadeGameLauncher::IsPlaying());
+  EXPECT_TRUE(RaycastController::AllowInteractable);
+  EXPECT_FALSE(otherCalled);
   // Once it has gone, a game starts again.
   ASSERT_NE(Start(), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "data/records/arcade_records.hpp"
 #include "engine/audio.hpp"
 #include "engine/debug.hpp"
+#include "engine/scene_manager.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/input/raycast_controller.hpp"
@@ -68,6 +69,12 @@ Task<bool> ArcadeGameLauncher::Play(std::string gameId, std::function<void(bool)
   Debug::Log("Current Play is <" + (self ? self->currentPlayingGameId_ : std::string()) + ">");
   const ArcadeGameInfo* game = ArcadeGameTable::Find(gameId);
   if (self == nullptr || !self->currentPlayingGameId_.empty() || game == nullptr) co_return false;
+  // A game whose scene this client cannot build is not started at all.
+  lv::engine::SceneManager* scenes = lv::engine::SceneManager::Current();
+  if (scenes == nullptr || !scenes->IsSceneRegistered(game->sceneKey)) {
+    Debug::LogWarning("The arcade game <" + gameId + "> is not in this client");
+    co_return false;
+  }
   Debug::Log("Start play arcade game <" + gameId + ">");
   self->mainGameBGM_ = CurrentBgmName();
   self->currentPlayingGameId_ = gameId;

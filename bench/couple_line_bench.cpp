@@ -66,6 +66,8 @@ void BM_TwentyCoupleLinesPerFrame(benchmark::State& state) {
   std::vector<CoupleEffect*> lines;
   for (int i = 0; i < kCouples; ++i) {
     CoupleEffect* effect = PoolHelper::GetPool<CoupleEffect>(couples.coupleEffectTemplate.Get());
+    // As the manager takes a line: in use, it is active.
+    effect->gameObject()->SetActive(true);
     effect->ownerId = {"partner-" + std::to_string(2 * i), "partner-" + std::to_string(2 * i + 1)};
     effect->poolName = couples.coupleEffectTemplate->gameObject()->name();
     effect->SetLineMaterialByCoupleLevel(i * 10);

@@ -10,11 +10,13 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "base/culture.hpp"
 #include "engine/debug.hpp"
@@ -55,6 +57,8 @@ struct WorldOptions {
   // The test world's new players start at this level with this much moon (0: as a new player).
   std::int32_t startLevel = 0;
   std::int32_t startMoon = 0;
+  // New accounts are married two by two, in the order they are made.
+  bool marriedPairs = false;
 #endif
 };
 
@@ -77,13 +81,36 @@ void AddHeadStart(Lumaville::LocalWorld& world, std::int32_t level, std::int32_t
     }
   });
 }
+
+// The test world's married pairs: every second new account marries the one made before it (each
+// record's "marry" names the other as the partner).
+void AddMarriedPairs(Lumaville::LocalWorld& world) {
+  auto waiting = std::make_shared<std::string>();
+  world.Game().AddAccountSetUp([waiting](Lumaville::Server::World& game, const std::string& userId, std::int64_t) {
+    if (waiting->empty()) {
+      *waiting = userId;
+      return;
+    }
+    const std::string partner = std::exchange(*waiting, std::string());
+    Lumaville::Server::PlayerRecords records(game.Server());
+    const std::string marryUid = "couple-" + partner + "-" + userId;
+    for (const auto& [self, other] : {std::pair{partner, userId}, std::pair{userId, partner}}) {
+      boost::json::object info = records.Read(self);
+      info["marry"] = boost::json::object{{"State", 2}, {"marryUid", marryUid}, {"partnerUid", other}};
+      records.Write(self, info);
+    }
+    std::printf("Married: %s and %s\n", partner.c_str(), userId.c_str());
+    std::fflush(stdout);
+  });
+}
 #endif
 
 // "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
 // "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing", and
 // "--world-notice NAME" (the online notice of NAME on the world chat, posted at the start),
 // "--durable" (every commit synced to the disk) and "--new-world" (a damaged store or state file
-// moved aside, and a new world).
+// moved aside, and a new world); the test world also takes "--start-level N", "--start-moon N"
+// (every new player's head start) and "--married-pairs" (new players married two by two).
 WorldOptions ReadWorldOptions(int argc, char** argv) {
   WorldOptions options;
   auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
@@ -117,6 +144,8 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       options.startLevel = lv::TryParseInt32(*level).value_or(0);
     } else if (auto moon = valueOf(i, arg, "--start-moon")) {
       options.startMoon = lv::TryParseInt32(*moon).value_or(0);
+    } else if (arg == "--married-pairs") {
+      options.marriedPairs = true;
 #endif
     } else if (!options.world.Read(arg)) {
       throw std::invalid_argument("unknown option \"" + arg + "\"");
@@ -156,6 +185,7 @@ int main(int argc, char** argv) {
     cli.world.ApplyTo(world);
 #ifdef LV_TEST_WORLD
     AddHeadStart(world, cli.startLevel, cli.startMoon);
+    if (cli.marriedPairs) AddMarriedPairs(world);
 #endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});
 

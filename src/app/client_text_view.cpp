@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "core/main_game_message.hpp"
@@ -17,6 +18,10 @@
 #include "ui_state/navigator_state.hpp"
 #include "social/chat/bubble_chat.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "social/marriage/couple_effect.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
+#include "engine/line_renderer.hpp"
+#include "world/characters/character.hpp"
 #include "world/characters/character_control.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "games/party/party_game_lobby_root.hpp"
@@ -98,6 +103,33 @@ void ClientTextView::Poll() {
   players_ = std::move(players);
   PollCharacters(players_);
   PollChat();
+  PollCoupleLines();
+}
+
+void ClientTextView::PollCoupleLines() {
+  std::set<std::string> shown;
+  if (const CouplePrivilegeManager* couples = CouplePrivilegeManager::Current()) {
+    for (const lv::engine::Ref<CoupleEffect>& effect : couples->CoupleEffects()) {
+      const lv::engine::LineRenderer* line = effect ? effect->Line() : nullptr;
+      if (line == nullptr || !effect->gameObject()->activeInHierarchy() || !line->gameObject()->activeInHierarchy() ||
+          line->positionCount() == 0) {
+        continue;
+      }
+      std::string names;
+      for (const std::string& owner : effect->ownerId) {
+        const Character* character = CoupleEffect::CharacterOf(owner);
+        names += (names.empty() ? "" : " and ") + (character != nullptr ? character->CharacterName : owner);
+      }
+      shown.insert(names);
+    }
+  }
+  for (const std::string& names : shown) {
+    if (!coupleLines_.contains(names)) output_("Couple line: " + names);
+  }
+  for (const std::string& names : coupleLines_) {
+    if (!shown.contains(names)) output_("Couple line gone: " + names);
+  }
+  coupleLines_ = std::move(shown);
 }
 
 namespace {

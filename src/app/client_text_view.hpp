@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,8 +72,13 @@ class ClientTextView {
   // The last chat record printed of each category (its sender, time and text).
   std::map<int, std::string> lastChat_;
 
+  // The couple lines shown, by their partners' names ("A and B").
+  std::set<std::string> coupleLines_;
+
   void PollCharacters(const std::map<std::string, std::string>& players);
   void PollChat();
+  // "Couple line: A and B" as a couple's line shows, "Couple line gone: A and B" as it goes.
+  void PollCoupleLines();
 };
 
 // ScriptReader: the player's answers to the client's questions, one a line, from a script file or

@@ -589,4 +589,27 @@ TEST_F(MultiplayerTest, TwoClubMembersTakeTurnsAtTheClubRoomsEditing) {
   })) << "the lock left with its editor\n" << head.Transcript();
 }
 
+// A married pair (the test world marries its new players two by two) meets in the town: each
+// client joins the two by their couple line.
+TEST_F(MultiplayerTest, AMarriedPairInTheTownIsJoinedByItsCoupleLine) {
+  const std::string url = StartTestWorld({"--married-pairs"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& first = StartPlayer(url, "Albina", {"travel loc_downtown 1", "wait Player arrived: Bruno"});
+  ASSERT_TRUE(AllPrinted({{&first, "Start-up complete: Albina signed in"}}, std::chrono::seconds(240)));
+  // The second account is made once the first has its own.
+  ChildProcess& second = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina"});
+  ASSERT_TRUE(AllPrinted({{world_.get(), "Married: "},
+                          {&first, "Player arrived: Bruno"},
+                          {&second, "Player arrived: Albina"},
+                          {&first, "Couple line: "},
+                          {&second, "Couple line: "}},
+                         std::chrono::seconds(180)));
+  for (ChildProcess* client : {&first, &second}) {
+    const std::string line = *client->FindLine("Couple line: ");
+    EXPECT_NE(line.find("Albina"), std::string::npos) << line;
+    EXPECT_NE(line.find("Bruno"), std::string::npos) << line;
+  }
+}
+
 }  // namespace

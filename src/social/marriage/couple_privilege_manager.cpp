@@ -144,6 +144,8 @@ void CouplePrivilegeManager::CreateEffectCouple(const std::string& userId, const
     lv::engine::Debug::LogWarning("No couple line could be taken from its pool");
     return;
   }
+  // A copy made when the pool is empty comes as the template is, inactive: a line in use is active.
+  if (!effect->gameObject()->activeSelf()) effect->gameObject()->SetActive(true);
   const lv::core::LifetimeToken alive = AliveToken();
   effect->onReturnedItself = [this, alive](CoupleEffect& returned) {
     if (alive) OnLineReturnedItself(returned);

@@ -228,5 +228,41 @@ TEST_F(CoupleLineWorldTest, TheLineShowsWithinTheDistanceWhileAPartnerIsVisibleA
   EXPECT_FALSE(held->gameObject()->activeSelf());
 }
 
+// Two couples in one match, the local player's and two others': each has its line, and each line
+// follows its partners (the second line is a new copy, the pool holding only one).
+TEST_F(CoupleLineWorldTest, TwoCouplesInOneMatchEachHaveALineThatFollowsItsPartners) {
+  OtherPlayer& partner = JoinPartner("dana");
+  OtherPlayer& eli = AddOtherPlayer("eli");
+  OtherPlayer& fay = AddOtherPlayer("fay");
+  for (const auto& [self, other] : {std::pair{&eli, &fay}, std::pair{&fay, &eli}}) {
+    server.AdminSetMetadata(self->session.UserId,
+                            R"({"marry":{"State":2,"marryUid":"couple-1","partnerUid":")" + other->session.UserId + R"("}})");
+  }
+  for (OtherPlayer* player : {&eli, &fay}) {
+    Await(player->socket->JoinMatchAsync(room));
+    ASSERT_TRUE(Until([this, player] { return characters.GetPlayerCharacter(player->session.UserId) != nullptr; }));
+  }
+  ASSERT_TRUE(Until([this] {
+    if (couples.CoupleEffects().size() != 2) return false;
+    for (const auto& effect : couples.CoupleEffects()) {
+      if (!effect || !effect->isInited) return false;
+    }
+    return true;
+  }));
+  PutHand(characters.MainCharacter(), {0, 1, 0});
+  PutHand(characters.GetPlayerCharacter(partner.session.UserId), {2, 1, 0});
+  PutHand(characters.GetPlayerCharacter(eli.session.UserId), {4, 1, 0});
+  PutHand(characters.GetPlayerCharacter(fay.session.UserId), {6, 1, 0});
+  Ticks(2);
+  for (const auto& effect : couples.CoupleEffects()) {
+    ASSERT_TRUE(effect);
+    EXPECT_TRUE(effect->gameObject()->activeInHierarchy()) << effect->ownerId[0];
+    ASSERT_NE(effect->Line(), nullptr);
+    EXPECT_TRUE(effect->Line()->gameObject()->activeInHierarchy()) << effect->ownerId[0];
+    EXPECT_EQ(effect->Line()->positionCount(), 3) << effect->ownerId[0];
+  }
+  EXPECT_TRUE(couples.HasEffect(eli.session.UserId) || couples.HasEffect(fay.session.UserId));
+}
+
 }  // namespace
 }  // namespace Lumaville

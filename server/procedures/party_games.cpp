@@ -315,7 +315,9 @@ class PartyGameMatch final : public gs::MatchHandler {
     if (room.gameId == kRuDiruDivove && room.Population() < rules.hideandseekMinPlayer) {
       throw Refusal(ReplyCode::Forbidden, std::string(pg::kPlayerIsNotEnough));
     }
-    // The host's free play of the day, or one of its tickets.
+    // The host's free play of the day, or one of its tickets. The transaction waits for any other
+    // thread's open one (every procedure of the world runs in one), so the record cannot change
+    // between this read and its write.
     gs::LocalServer::Transaction transaction(server_);
     PlayerRecords records(server_);
     json::object info = records.Read(room.hostUserId);

@@ -1,0 +1,3 @@
+#include "data/records/stats.hpp"
+
+LV_JSON_INSTANTIATE(Lumaville::Stats)

@@ -50,6 +50,8 @@ using lv::engine::render::Picture;
 constexpr auto kSettle = std::chrono::milliseconds(700);
 // Below this alpha the navigator's cover still shows the screen under it.
 constexpr float kClearCover = 0.05f;
+// How often a picture due under a cover looks again.
+constexpr auto kCoveredRetry = std::chrono::milliseconds(100);
 // The window shows at most this many frames a second.
 constexpr auto kWindowFrame = std::chrono::milliseconds(16);
 
@@ -408,7 +410,24 @@ struct ClientView::Impl {
       zone = TravelController::CurrentZoneId();
       Schedule(nowScene + "-" + zone);
     }
-    if (pending && std::chrono::steady_clock::now() >= due) TakePending();
+    // A picture due while the loading screen or the navigator's cover still hides the screen
+    // (a travel whose zone changed before its loading screen showed) waits until they have gone.
+    if (pending && std::chrono::steady_clock::now() >= due) {
+      if (Covered()) {
+        due = std::chrono::steady_clock::now() + kCoveredRetry;
+      } else {
+        TakePending();
+      }
+    }
+  }
+
+  static bool Covered() {
+    if (NavigatorState::IsLoadingShown()) return true;
+    SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+    NavigatorCanvas* canvas = navigator ? navigator->GetNavigatorCanvas() : nullptr;
+    const ImageFader* fader = canvas ? canvas->SceneFader() : nullptr;
+    return fader != nullptr && fader->image != nullptr && fader->image->enabled() &&
+           fader->image->gameObject()->activeInHierarchy() && fader->Alpha() >= kClearCover;
   }
 };
 

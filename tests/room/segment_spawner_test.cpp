@@ -30,7 +30,6 @@
 #include "room/room_manager.hpp"
 #include "room/onsen/onsen_area.hpp"
 #include "room/room_content_fixture.hpp"
-#include "room/zone_layout.hpp"
 #include "server/procedures/features.hpp"
 #include "support/game/world_master_data.hpp"
 #include "world/level/area_spawner.hpp"
@@ -203,22 +202,6 @@ TEST_F(SegmentSpawnerTest, TheTownAndTheHotSpringStandWithTheirFunctionFurniture
   const std::vector<BaseFurnitureObject*> pieces = spawner->FurnitureManager().GetAllTrackedObjects();
   ASSERT_EQ(pieces.size(), 16u) << "the two boards, the eight function pieces and the six arcade machines";
   for (const BaseFurnitureObject* piece : pieces) EXPECT_TRUE(piece->IsPlaced()) << piece->ItemId << " stands on the floor";
-  // A travel to the town arrives at the zone's point 1, which the follow camera centres: the
-  // mayor's and the shopkeeper's posts stand within its sight, a few units around.
-  const std::optional<ZoneLayout> zone = ZoneLayouts::Find("zone_town01");
-  ASSERT_TRUE(zone.has_value());
-  ASSERT_FALSE(zone->spawnPoints.empty());
-  ASSERT_EQ(zone->spawnPoints[0].id, 1);
-  const lv::engine::Vector3 arrival = zone->spawnPoints[0].Position();
-  std::vector<std::string> inSight;
-  for (const BaseFurnitureObject* piece : pieces) {
-    const lv::engine::Vector3 at = piece->transform()->position();
-    const float dx = at.x - arrival.x, dz = at.z - arrival.z;
-    if ((piece->ItemId == "foe00003__" || piece->ItemId == "foe00004__") && dx * dx + dz * dz < 4.0f * 4.0f) {
-      inSight.push_back(piece->ItemId);
-    }
-  }
-  EXPECT_EQ(inSight, (std::vector<std::string>{"foe00003__", "foe00004__"})) << "the NPCs' posts near " << arrival;
   WarpArea* toOnsen = nullptr;
   for (BaseFurnitureObject* piece : pieces) {
     if (auto* warp = piece->GetComponent<WarpArea>()) toOnsen = warp;

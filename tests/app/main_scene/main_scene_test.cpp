@@ -20,6 +20,8 @@
 #include "app/main_scene/state_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "app/detail/small_buttons.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/camera.hpp"
 #include "engine/tags.hpp"
 #include "engine/ui/canvas.hpp"
@@ -191,6 +193,14 @@ TEST_P(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToThe
   EXPECT_TRUE(static_cast<bool>(me->radar->OnRadarUpdate)) << "the panel hears the radar";
   EXPECT_TRUE(me->gameObject()->CompareTag(lv::engine::Tags::Player));
   EXPECT_EQ(hud->uiMainGameCanvas->worldCamera(), follow->UICamera);
+  // The HUD's wardrobe button opens the wardrobe over the scene: the view names the top screen.
+  GoToNavigationNodeButton* wardrobe = nullptr;
+  for (GoToNavigationNodeButton* button : lv::engine::Object::FindObjectsOfType<GoToNavigationNodeButton>(true)) {
+    if (button->node == Node::Costume && button->button) wardrobe = button;
+  }
+  ASSERT_NE(wardrobe, nullptr);
+  wardrobe->button->onClick.Invoke();
+  EXPECT_TRUE(WaitFor([this] { return Printed("Node: Costume"); })) << Lines();
 }
 
 TEST_P(MainSceneTest, TheDailyRewardIsClaimedOnceADayAndTheDoneScreensAreSkipped) {

@@ -11,6 +11,7 @@
 #include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/script_dialog_actions.hpp"
+#include "app/script_mail_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -501,7 +502,7 @@ ScriptActions::~ScriptActions() = default;
 bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
-                                                "party", "wear", "buy", "package", "talk", "answer"};
+                                                "party", "wear", "buy", "package", "talk", "answer", "mail"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -566,6 +567,10 @@ void ScriptActions::Start(const std::string& line) {
     } else if (verb == "answer" && words.size() == 2) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(AnswerDialog([shared](const std::string& text) { shared->Print(text); }, words[1], kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "mail" && words.size() <= 4) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(UseMailbox([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if ((verb == "wait" || verb == "wait-next") && words.size() >= 2) {
       waitText_ = RestAfter(line, 1);

@@ -151,16 +151,39 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
     }
   }
   loaded.accountBindingGift = AmountsOf<std::int64_t>(rules, "accountBindingGift", file);
-  if (const json::value* mail = rules.if_contains("welcomeMail")) {
-    if (!mail->is_object()) Bad(file, "\"welcomeMail\" is not an object");
-    const json::object& m = mail->as_object();
-    loaded.welcomeMail.key = Text(m, "key", file);
-    loaded.welcomeMail.title = Text(m, "title", file);
-    loaded.welcomeMail.message = Text(m, "message", file);
+  const auto readMail = [&file](const json::value& value, StartingMail& out) {
+    if (!value.is_object()) Bad(file, "a starting mail is not an object");
+    const json::object& m = value.as_object();
+    out.key = Text(m, "key", file);
+    out.title = Text(m, "title", file);
+    out.message = Text(m, "message", file);
     if (const json::value* days = m.if_contains("lifetimeDays")) {
       if (!days->is_int64() || days->as_int64() <= 0) Bad(file, "\"lifetimeDays\" is not a number from 1");
-      loaded.welcomeMail.lifetimeDays = static_cast<std::int32_t>(days->as_int64());
+      out.lifetimeDays = static_cast<std::int32_t>(days->as_int64());
     }
+    if (const json::value* category = m.if_contains("category")) {
+      if (!category->is_int64() || category->as_int64() < 1 || category->as_int64() > 3) {
+        Bad(file, "\"category\" is not a mail type from 1 to 3");
+      }
+      out.category = static_cast<std::int32_t>(category->as_int64());
+    }
+    if (const json::value* list = m.if_contains("attachments")) {
+      if (!list->is_array()) Bad(file, "\"attachments\" is not an array");
+      for (const json::value& entry : list->as_array()) {
+        if (!entry.is_object()) Bad(file, "an attachment is not an object");
+        const json::object& a = entry.as_object();
+        StartingMail::Attachment attachment{Text(a, "rewardClass", file), Text(a, "itemId", file), 0};
+        const json::value* amount = a.if_contains("amount");
+        if (!amount || !amount->is_int64() || amount->as_int64() <= 0) Bad(file, "an attachment's \"amount\" is not a number from 1");
+        attachment.amount = amount->as_int64();
+        out.attachments.push_back(std::move(attachment));
+      }
+    }
+  };
+  if (const json::value* mail = rules.if_contains("welcomeMail")) readMail(*mail, loaded.welcomeMail);
+  if (const json::value* mails = rules.if_contains("startingMails")) {
+    if (!mails->is_array()) Bad(file, "\"startingMails\" is not an array");
+    for (const json::value& mail : mails->as_array()) readMail(mail, loaded.startingMails.emplace_back());
   }
   if (const json::value* codes = rules.if_contains("redeemCodes")) {
     if (!codes->is_object()) Bad(file, "\"redeemCodes\" is not an object");

@@ -11,10 +11,17 @@
 namespace Lumaville::Server {
 
 struct StartingMail {
+  struct Attachment {
+    std::string rewardClass;  // "item" or "currency"
+    std::string itemId;
+    std::int64_t amount = 0;
+  };
   std::string key;      // the mail's id in the player's "Mails" collection ("" sends none)
-  std::string title;
-  std::string message;
+  std::string title;    // a text key (its text when the key is not in the tables)
+  std::string message;  // a text key, likewise
   std::int32_t lifetimeDays = 30;
+  std::int32_t category = 2;  // 1 friend, 2 system, 3 announce
+  std::vector<Attachment> attachments;
 };
 
 // A code players may redeem once each while it is valid (Unix seconds; until 0: no end).
@@ -61,6 +68,8 @@ struct WorldRules {
   std::vector<std::string> startingUnlocked;           // unlocked ids (the photo frames), in order
   std::map<std::string, std::int64_t> accountBindingGift;  // currency name -> amount
   StartingMail welcomeMail;
+  // More mails every new account finds (the announcements), in order.
+  std::vector<StartingMail> startingMails;
   std::map<std::string, RedeemCode> redeemCodes;  // the code exactly as typed -> its rule
   std::vector<SelfieSpot> selfieSpots;
   // The parts every avatar of a gender may wear without owning them ("male", "female" -> master ids,

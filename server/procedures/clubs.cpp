@@ -29,6 +29,10 @@ namespace json = boost::json;
 
 namespace {
 
+// The realtime server's notification codes of a club's join requests.
+constexpr std::int32_t kAcceptGroup = -4;
+constexpr std::int32_t kJoinGroupRequest = -5;
+
 constexpr const char* kClubCollection = "ClubMetadata";
 constexpr const char* kInfoTag = ":ClubInfo";
 constexpr const char* kLogTag = ":ClubActivityLogs";
@@ -424,6 +428,13 @@ json::value ClubRequest(const Call& call) {
   if (!RejoinPassed(info, call.now)) throw Refusal(ReplyCode::Forbidden, "The player may not join a club yet");
   if (EntryIn(server, call.userId, groupId)) throw Refusal(ReplyCode::AlreadyDone, "A join request is pending already");
   server.JoinGroup(session, groupId);
+  // The head and the admins hear of the request (-5).
+  for (const gs::GroupUser& user : server.ListGroupUsers(session, groupId, std::nullopt, 100, "").GroupUsers) {
+    if (user.State == gs::GroupUserState::Superadmin || user.State == gs::GroupUserState::Admin) {
+      server.SendNotification(user.User.Id, "join request", json::serialize(json::object{{"username", NameOf(server, call.userId)}}),
+                              kJoinGroupRequest, call.userId, false);
+    }
+  }
   return json::object{{"groupId", groupId}};
 }
 
@@ -462,6 +473,9 @@ json::value ClubApprove(const Call& call) {
   Club club = LoadClub(server, membership.Group, call.now);
   for (const std::string& id : ids) AppendLog(server, groupId, call.now, Action::approve, call.userId, NameOf(server, call.userId), id);
   SaveClub(server, club, call.now, MemberCountOf(server, call, groupId));
+  // Each applicant hears that the join was accepted (-4), with the group's full name.
+  const std::string accepted = json::serialize(json::object{{"group_id", groupId}, {"name", membership.Group.Name}});
+  for (const std::string& id : ids) server.SendNotification(id, "join accepted", accepted, kAcceptGroup, call.userId, false);
   return json::object{{"groupId", groupId}};
 }
 

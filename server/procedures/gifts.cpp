@@ -12,6 +12,7 @@
 
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
+#include "server/mail_writer.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -29,8 +30,6 @@ namespace {
 constexpr std::size_t kMaxGiftReceivers = 100;
 // The most times one exchange is made at once.
 constexpr std::int64_t kMaxExchangeAmount = 1000;
-// The mail types as the client numbers them: 1 friend, 2 system, 3 announce.
-constexpr std::int32_t kFriendMail = 1;
 constexpr std::int64_t kGiftMailLifetimeDays = 30;
 // The material that no NPC takes.
 constexpr std::string_view kNpcRefusedItem = "mat00071__";
@@ -105,22 +104,15 @@ json::value GiftByReceivers(const Call& call) {
   const std::string senderName = call.world.Server().AdminGetAccount(call.userId)->User.Username;
   const std::string key = "gift-" + call.userId + "-" + std::to_string(call.now);
   for (const std::string& receiver : receivers) {
-    json::object mail{{"category", kFriendMail},
-                      {"isReaded", false},
-                      {"sendedAt", IsoTime(call.now)},
-                      {"expiredAt", IsoTime(call.now + kGiftMailLifetimeDays * 24 * 3600)},
-                      {"title", "mail_friendGift_title"},
-                      {"message", "mail_friendGift_message"},
-                      {"senderId", call.userId},
-                      {"senderName", senderName},
-                      {"rewards", json::array{json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", 1}}}}};
-    gs::StorageObjectWrite write;
-    write.Collection = "Mails";
-    write.Key = key;
-    write.Value = json::serialize(mail);
-    write.PermissionRead = gs::kStorageOwnerRead;
-    write.PermissionWrite = gs::kStorageNoWrite;
-    call.world.Server().AdminWriteStorage(receiver, {write});
+    json::object mail = NewMail(kFriendMail, call.now, kGiftMailLifetimeDays);
+    mail["subject"] = "mail_friendGift_title";
+    mail["subjectLocalizeKey"] = "mail_friendGift_title";
+    mail["message"] = "mail_friendGift_message";
+    mail["messageLocalizeKey"] = "mail_friendGift_message";
+    mail["sender"] = senderName;
+    mail["senderUserId"] = call.userId;
+    mail["attachments"] = json::array{json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", 1}}};
+    WriteMail(call.world.Server(), receiver, key, mail);
     gifted.emplace_back(receiver);
   }
   records.Write(call.userId, info);

@@ -1,8 +1,10 @@
+#include <map>
 #include <set>
 
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "server/mail_writer.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -16,57 +18,197 @@ namespace json = boost::json;
 
 namespace {
 
-// The player's mailbox: one object per mail in the player's own "Mails" collection, read by the
-// owner and written by the server only.
-constexpr std::string_view kMails = "Mails";
-// The mail types as the client numbers them: 1 friend, 2 system, 3 announce.
-constexpr std::int32_t kSystemMail = 2;
+// The places of each item category in a bag before its capacity bonus.
+constexpr std::int64_t kStartBagCapacity = 100;
+// The most mails one request may name.
+constexpr std::size_t kMaxMailsPerRequest = 100;
 
-// A new account finds the welcome mail (a system mail) in its mailbox.
-void SendWelcomeMail(World& world, const std::string& userId, std::int64_t now) {
-  const StartingMail& mail = world.Rules().welcomeMail;
-  if (mail.key.empty()) return;
-  json::object value{{"category", kSystemMail},
-                     {"isReaded", false},
-                     {"sendedAt", IsoTime(now)},
-                     {"expiredAt", IsoTime(now + std::int64_t{mail.lifetimeDays} * 24 * 3600)},
-                     {"title", mail.title},
-                     {"message", mail.message}};
-  gs::StorageObjectWrite write;
-  write.Collection = std::string(kMails);
-  write.Key = mail.key;
-  write.Value = json::serialize(value);
-  write.PermissionRead = gs::kStorageOwnerRead;
-  write.PermissionWrite = gs::kStorageNoWrite;
-  world.Server().AdminWriteStorage(userId, {write});
+json::object StartingMailObject(const StartingMail& mail, std::int64_t now) {
+  json::object value = NewMail(mail.category, now, mail.lifetimeDays);
+  value["subject"] = mail.title;
+  value["subjectLocalizeKey"] = mail.title;
+  value["message"] = mail.message;
+  value["messageLocalizeKey"] = mail.message;
+  json::array attachments;
+  for (const StartingMail::Attachment& a : mail.attachments) {
+    attachments.push_back(json::object{{"rewardClass", a.rewardClass}, {"itemId", a.itemId}, {"amount", a.amount}});
+  }
+  value["attachments"] = std::move(attachments);
+  return value;
 }
 
-// "mail_delete" {"uuids"}: deletes mails of the caller's own mailbox, all or none.
-json::value DeleteMails(const Call& call) {
-  const json::object payload = call.PayloadObject();
+// A new account finds the welcome mail (a system mail) and the starting announcements.
+void SendStartingMails(World& world, const std::string& userId, std::int64_t now) {
+  const WorldRules& rules = world.Rules();
+  if (!rules.welcomeMail.key.empty()) {
+    WriteMail(world.Server(), userId, rules.welcomeMail.key, StartingMailObject(rules.welcomeMail, now));
+  }
+  for (const StartingMail& mail : rules.startingMails) {
+    if (!mail.key.empty()) WriteMail(world.Server(), userId, mail.key, StartingMailObject(mail, now));
+  }
+}
+
+// The payload's mail ids, each once: at least one, at most 100.
+std::set<std::string> MailIdsOf(const Call& call) {
+  const json::object& payload = call.PayloadObject();
   const json::value* uuids = payload.if_contains("uuids");
   if (!uuids || !uuids->is_array() || uuids->as_array().empty()) {
     throw Refusal(ReplyCode::BadRequest, "The payload names no mail (\"uuids\")");
   }
+  if (uuids->as_array().size() > kMaxMailsPerRequest) throw Refusal(ReplyCode::BadRequest, "Too many mails in one request");
   std::set<std::string> keys;
   for (const json::value& uuid : uuids->as_array()) {
     if (!uuid.is_string() || uuid.as_string().empty()) throw Refusal(ReplyCode::BadRequest, "A mail id is not a text");
     keys.emplace(uuid.as_string());
   }
+  return keys;
+}
+
+// The caller's own mails of those ids, by id; Refusal NotFound when one is missing (nothing changes).
+std::map<std::string, json::object> OwnMails(const Call& call, const std::set<std::string>& keys) {
   std::vector<gs::StorageObjectId> ids;
-  for (const std::string& key : keys) ids.push_back({std::string(kMails), key, call.userId, ""});
-  if (call.world.Server().AdminReadStorage(ids).size() != ids.size()) {
-    throw Refusal(ReplyCode::NotFound, "No such mail in the mailbox");
+  for (const std::string& key : keys) ids.push_back({std::string(kMailsCollection), key, call.userId, ""});
+  const std::vector<gs::StorageObject> found = call.world.Server().AdminReadStorage(ids);
+  if (found.size() != ids.size()) throw Refusal(ReplyCode::NotFound, "No such mail in the mailbox");
+  std::map<std::string, json::object> mails;
+  for (const gs::StorageObject& object : found) {
+    json::value value;
+    try {
+      value = json::parse(object.Value);
+    } catch (const std::exception&) {
+      throw Refusal(ReplyCode::Internal, "A stored mail does not read");
+    }
+    if (!value.is_object()) throw Refusal(ReplyCode::Internal, "A stored mail is not an object");
+    mails.emplace(object.Key, std::move(value.as_object()));
   }
+  return mails;
+}
+
+void StoreMail(const Call& call, const std::string& key, const json::object& mail) {
+  gs::StorageObjectWrite write;
+  write.Collection = std::string(kMailsCollection);
+  write.Key = key;
+  write.Value = json::serialize(mail);
+  write.PermissionRead = gs::kStorageOwnerRead;
+  write.PermissionWrite = gs::kStorageNoWrite;
+  call.world.Server().AdminWriteStorage(call.userId, {write});
+}
+
+bool Flag(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_bool() && value->as_bool();
+}
+
+// "mail_delete" {"uuids"}: deletes mails of the caller's own mailbox, all or none.
+json::value DeleteMails(const Call& call) {
+  const std::set<std::string> keys = MailIdsOf(call);
+  const std::map<std::string, json::object> mails = OwnMails(call, keys);
+  std::vector<gs::StorageObjectId> ids;
+  for (const auto& [key, mail] : mails) ids.push_back({std::string(kMailsCollection), key, call.userId, ""});
   call.world.Server().AdminDeleteStorage(ids);
   return nullptr;
+}
+
+// "mail_read" {"uuids"}: marks the caller's own mails read, all or none; answers the mails.
+json::value ReadMails(const Call& call) {
+  std::map<std::string, json::object> mails = OwnMails(call, MailIdsOf(call));
+  json::array answer;
+  for (auto& [key, mail] : mails) {
+    if (!Flag(mail, "isReaded")) {
+      mail["isReaded"] = true;
+      StoreMail(call, key, mail);
+    }
+    answer.push_back(mail);
+  }
+  return answer;
+}
+
+// The item category of an item ("" when the master data does not know it).
+class ItemCategories {
+ public:
+  explicit ItemCategories(gs::LocalServer& server)
+      : items_(SystemObject(server, "Static", "ItemPrototypes")), categories_(SystemObject(server, "Static", "Categories")) {}
+  std::string Of(const std::string& itemId) const {
+    const json::value* item = items_.if_contains(itemId);
+    const json::value* master = item && item->is_object() ? item->as_object().if_contains("masterItem") : nullptr;
+    if (!master || !master->is_object()) return {};
+    const json::value* category = categories_.if_contains(TextMember(master->as_object(), "categoryId"));
+    if (!category || !category->is_object()) return {};
+    return TextMember(category->as_object(), "category");
+  }
+
+ private:
+  json::object items_;
+  json::object categories_;
+};
+
+// The bag's capacity rule: an item held already takes no place; every other distinct item takes
+// one place in its category, which holds 100 plus the record's itemCapacityBonus. Refusal
+// NotEnough ("not enough storage") when a category would overflow.
+void CheckBagRoom(gs::LocalServer& server, const json::object& info, const json::array& rewards) {
+  const ItemCategories categories(server);
+  const json::value* itemsValue = info.if_contains("items");
+  const json::object empty;
+  const json::object& items = itemsValue && itemsValue->is_object() ? itemsValue->as_object() : empty;
+  const auto held = [&items](const std::string& itemId) {
+    const json::value* entry = items.if_contains(itemId);
+    return entry && entry->is_object() && IntMember(entry->as_object(), "amount") > 0;
+  };
+  std::map<std::string, std::int64_t> used;
+  for (const auto& entry : items) {
+    const std::string id(entry.key());
+    if (held(id)) ++used[categories.Of(id)];
+  }
+  const std::int64_t capacity = kStartBagCapacity + IntMember(info, "itemCapacityBonus");
+  std::set<std::string> added;
+  for (const json::value& reward : rewards) {
+    if (!reward.is_object() || TextMember(reward.as_object(), "rewardClass") != "item") continue;
+    const std::string id = TextMember(reward.as_object(), "itemId");
+    if (id.empty() || held(id) || !added.insert(id).second) continue;
+    const std::string category = categories.Of(id);
+    if (category.empty()) throw Refusal(ReplyCode::NotFound, "No item " + id);
+    if (++used[category] > capacity) throw Refusal(ReplyCode::NotEnough, "not enough storage");
+  }
+}
+
+// "mail_claim" {"uuids"}: gives the attachments of the caller's own unclaimed, unexpired mails and
+// marks them claimed, all or none (a claimed or expired mail refuses the request, and so does a bag
+// without room). Answers {playerInfo, rewardSet, mails}.
+json::value ClaimMails(const Call& call) {
+  std::map<std::string, json::object> mails = OwnMails(call, MailIdsOf(call));
+  json::array rewards;
+  for (const auto& [key, mail] : mails) {
+    if (Flag(mail, "isClaimed")) throw Refusal(ReplyCode::AlreadyDone, "The mail " + key + " is claimed already");
+    const std::optional<std::int64_t> expiredAt = ParseTime(mail, "expiredAt");
+    if (!expiredAt || *expiredAt <= call.now) throw Refusal(ReplyCode::Forbidden, "The mail " + key + " has expired");
+    if (const json::value* attachments = mail.if_contains("attachments"); attachments && attachments->is_array()) {
+      for (const json::value& attachment : attachments->as_array()) rewards.push_back(attachment);
+    }
+  }
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  CheckBagRoom(server, info, rewards);
+  json::object wallet = records.Wallet(call.userId);
+  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  json::array answered;
+  for (auto& [key, mail] : mails) {
+    mail["isClaimed"] = true;
+    StoreMail(call, key, mail);
+    answered.push_back(mail);
+  }
+  records.WriteWallet(call.userId, wallet);
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"mails", std::move(answered)}};
 }
 
 }  // namespace
 
 void AddMailFeature(World& world) {
-  world.AddAccountSetUp(SendWelcomeMail);
+  world.AddAccountSetUp(SendStartingMails);
   world.AddProcedure(ProcedureNames::RpcMailDelete, DeleteMails);
+  world.AddProcedure(ProcedureNames::RpcMailRead, ReadMails);
+  world.AddProcedure(ProcedureNames::RpcMailClaim, ClaimMails);
 }
 
 }  // namespace Lumaville::Server

@@ -46,6 +46,9 @@
 #include "event/daily_tarot.hpp"
 #include "event/leaderboard/leaderboard_panel.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
+#include "mail/mail_panel.hpp"
+#include "mail/mobile_schedule_notification.hpp"
+#include "mail/noti_point_controller.hpp"
 #include "mail/notice_banner_panel.hpp"
 #include "room/interaction/editing_room.hpp"
 #include "room/onsen/onsen_area.hpp"
@@ -243,18 +246,9 @@ lv::engine::Task<void> ResetClubRoomEditorInfo() {
 const ClientNavigatorFeatures kClientNavigatorFeatures{};
 // The match layer's way to the running external game's root (it keeps no state).
 ExternalGamePassOn externalGamePassOn;
-// Whether the bag holds items the player has not seen yet.
-bool BagHasNewItems() { return !PlayerData::Inventory.NotiBagItemDict().empty(); }
 // Whether the main scene's chat module holds lines the player has not read.
 bool ChatHasUnreadLines() { return MainGameChatManager::Current() != nullptr && ChatMessageManager::HasUnreadChat(); }
-// Whether the mailbox holds mails the player has not opened.
-bool MailHasUnread() { return Mail::Current().HasMailUnread(); }
 
-bool StickerBookHasClaimableReward() {
-  const auto& activity = PlayerData::Activities();
-  if (!activity || !activity->StickerBook) return false;
-  return StickerBookRules::HasClaimableReward(GameDatabase::Instance().StickerBookDataContainer(), *activity->StickerBook);
-}
 
 }  // namespace
 
@@ -285,6 +279,7 @@ void WireClient(const ClientEnvironment& env) {
   ReviewGame::RegisterTemplate();                                            // the review prompt's template
   RadioPanel::RegisterTemplate();                                            // the pub radio panel's template
   CommunityUI::CommunityPanel::RegisterTemplate();                           // the community panel's template
+  MailPanel::RegisterTemplate();                                             // the mailbox panel's template
   EmotionalPanel::RegisterTemplate();                                        // the emote panel's template
   ChangeCostumePanel::RegisterTemplate();                                    // the wardrobe's template
   RoomEditor::RegisterTemplate();                                            // the build-mode panel's template
@@ -390,10 +385,11 @@ void WireClient(const ClientEnvironment& env) {
   PlayerHub::SetLoadStep("InitMarriage", &MarriageManager::LoadCoupleRecord);            // PlayerHub load step
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   PlayerHub::SetLoadStep("InitMatching", &Psn::PSNMatchingManager::InitMatching);         // PlayerHub load step
-  NotiPoint::SetCategoryStatus(NotiCategory::bag, &BagHasNewItems);    // NotiPoint table: bag
+  NotiPointController::Install();                                        // NotiPoint table, NotiPoint subscriptions
   NotiPoint::SetCategoryStatus(NotiCategory::chat, &ChatHasUnreadLines);  // NotiPoint table: chat
-  NotiPoint::SetCategoryStatus(NotiCategory::mail, &MailHasUnread);    // NotiPoint table: mail
-  NotiPoint::SetCategoryStatus(NotiCategory::stickerBook, &StickerBookHasClaimableReward);  // NotiPoint table: stickerBook
+  PlayerHub::SetLoadStep("SetBadgeData", &NotiPointController::SetBadgeData);  // PlayerHub load step
+  PlayerHub::SetLoadStep("InitMobileNotifications", &MobileScheduleNotification::InitMobileNotifications);  // PlayerHub load step
+  MobileScheduleNotification::Instance().ListenToStamina();               // the stamina's full notice
 
   // The main scene: its messages, the navigator's questions and restart steps, its panels.
   MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder

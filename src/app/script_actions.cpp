@@ -12,6 +12,7 @@
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/script_arcade_actions.hpp"
 #include "app/script_dialog_actions.hpp"
+#include "app/script_mail_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -555,7 +556,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
-                                                "banner", "arcade", "relationship"};
+                                                "banner", "arcade", "relationship", "mail"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -625,6 +626,10 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       const std::string npcId = words.size() == 2 ? words[1] : std::string();
       task_.emplace(ShowRelationship([shared](const std::string& text) { shared->Print(text); }, npcId, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "mail" && words.size() <= 4) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(UseMailbox([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if ((verb == "wait" || verb == "wait-next") && words.size() >= 2) {
       waitText_ = RestAfter(line, 1);

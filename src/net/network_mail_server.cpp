@@ -42,4 +42,15 @@ lv::engine::Task<bool> NetworkMailServer::SendRpcAsync(std::string rpcName, std:
   co_return NetworkService::ReadRpcAnswer(answer, false).success;
 }
 
+lv::engine::Task<std::optional<std::string>> NetworkMailServer::SendAndReceiveRpcAsync(std::string rpcName,
+                                                                                       std::string payload) {
+  const std::optional<eNetworkApi> api = RowOfProcedure(rpcName);
+  if (!api) throw std::invalid_argument("No request-table row calls the procedure \"" + rpcName + "\"");
+  ResponseData<std::optional<lv::services::gameserver::Rpc>> answer =
+      co_await NetworkService::nakamaService().RpcAsync(*api, std::move(payload));
+  RpcOutcome<std::string> read = NetworkService::ReadRpcAnswer(answer, true);
+  if (!read.success) co_return std::nullopt;
+  co_return std::move(read.result);
+}
+
 }  // namespace Lumaville

@@ -19,6 +19,8 @@ class NetworkMailServer : public IMailServer {
   // The procedure of the request-table row whose procedure name is `rpcName`, with the payload as
   // it stands; the reply's success flag. A name without a row throws std::invalid_argument.
   Task<bool> SendRpcAsync(std::string rpcName, std::string payload) override;
+  // The same; the reply's data, nothing when it failed.
+  Task<std::optional<std::string>> SendAndReceiveRpcAsync(std::string rpcName, std::string payload) override;
 };
 
 }  // namespace Lumaville

@@ -50,6 +50,11 @@ Mail::Mail() {
   mailDatas_.Set(MailType::announce, MailMap{});
 }
 
+lv::engine::Task<std::optional<std::string>> IMailServer::SendAndReceiveRpcAsync(std::string rpcName, std::string) {
+  throw std::logic_error("No mail server answers \"" + rpcName + "\"");
+  co_return std::nullopt;
+}
+
 Mail& Mail::Current() { return *CurrentMail(); }
 
 void Mail::ResetForTests() {

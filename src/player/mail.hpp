@@ -11,6 +11,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "data/base_reward.hpp"
 #include "data/records/leaderboard_records.hpp"  // MailPayload, the payload of the delete request
 #include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
@@ -19,14 +20,31 @@ namespace Lumaville {
 
 class SlotList;
 
-// One mail as the store keeps it (the members the store reads; the mailbox screens read the rest).
+// One attachment of a mail: a reward, with the rent time of a time-limited item.
+struct MailAttachment : BaseReward {
+  std::int32_t rentSeconds = 0;
+};
+LV_JSON_STRUCT(MailAttachment, (BaseReward), (rentSeconds))
+
+// One mail: the value of a "Mails" object (its key is the mail's id), of the new-mail notification
+// and of the mail answers. The unset expiredAt (the earliest date) counts as expired.
 struct MailEntry {
   MailType category{};
+  std::string sender;
+  std::string senderLocalizeKey;
+  std::string senderUserId;
+  std::string subject;
+  std::string subjectLocalizeKey;
+  std::string message;
+  std::string messageLocalizeKey;
+  std::vector<MailAttachment> attachments;
+  bool isClaimed = false;
   bool isReaded = false;
   lv::DateTimeOffset sendedAt;
   lv::DateTimeOffset expiredAt;
 };
-LV_JSON_STRUCT(MailEntry, (), (category, isReaded, sendedAt, expiredAt))
+LV_JSON_STRUCT(MailEntry, (), (category, sender, senderLocalizeKey, senderUserId, subject, subjectLocalizeKey, message,
+                               messageLocalizeKey, attachments, isClaimed, isReaded, sendedAt, expiredAt))
 
 // What the mail store asks of the game server. The network layer installs the real one.
 class IMailServer {
@@ -46,6 +64,9 @@ class IMailServer {
   virtual Task<StoragePage> ListMails(std::int32_t limit, std::string cursor) = 0;
   // The remote procedure by name with its JSON payload; the reply's success flag.
   virtual Task<bool> SendRpcAsync(std::string rpcName, std::string payload) = 0;
+  // The same; the reply's data as a JSON text, nothing when the request failed (reported by the
+  // network layer). This default faults with std::logic_error.
+  virtual Task<std::optional<std::string>> SendAndReceiveRpcAsync(std::string rpcName, std::string payload);
 };
 
 class MailServer {
@@ -68,6 +89,10 @@ class Mail {
   static constexpr std::int32_t PageLimit = 100;
   static constexpr std::int32_t RpcMailDeleteId = 1043;
   static constexpr std::string_view RpcMailDelete = "mail_delete";
+  static constexpr std::int32_t RpcMailReadId = 1041;
+  static constexpr std::string_view RpcMailRead = "mail_read";
+  static constexpr std::int32_t RpcMailClaimId = 1042;
+  static constexpr std::string_view RpcMailClaim = "mail_claim";
 
   // The three inner maps, in the order system, friend, announce; never removed, only cleared.
   Mail();

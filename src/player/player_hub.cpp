@@ -160,11 +160,13 @@ void PlayerHub::ResetForTests() {
 void PlayerHub::AddSlots(SlotList& list) {
   const auto filled = [](std::string_view name) { return [name] { return HasLoadStep(name); }; };
   const auto reset = [](std::string_view name) { return [name] { SetLoadStep(name, nullptr); }; };
-  list.AddUnbuilt("`PlayerHub` load step \"InitMobileNotifications\"", "player",
-                  "the phone notices' start-up (`MobileScheduleNotification`, src/mail)", filled("InitMobileNotifications"),
-                  reset("InitMobileNotifications"));
-  list.AddUnbuilt("`PlayerHub` load step \"SetBadgeData\"", "player", "the badges' records (src/quest)",
-                  filled("SetBadgeData"), reset("SetBadgeData"));
+  list.Add("`PlayerHub` load step \"InitMobileNotifications\"", "player",
+           "`PlayerHub::SetLoadStep(\"InitMobileNotifications\", &MobileScheduleNotification::InitMobileNotifications);` "
+           "(the push registration, the channel and the daily reminder)",
+           filled("InitMobileNotifications"), reset("InitMobileNotifications"));
+  list.Add("`PlayerHub` load step \"SetBadgeData\"", "player",
+           "`PlayerHub::SetLoadStep(\"SetBadgeData\", &NotiPointController::SetBadgeData);` (the badges' seen ids)",
+           filled("SetBadgeData"), reset("SetBadgeData"));
   list.Add("`PlayerHub` load step \"InitClub\"", "player",
            "`PlayerHub::SetLoadStep(\"InitClub\", &ClientPlayerLoadSteps::InitClub);` (the player's club holder "
            "loaded with its members, the kick handler and the daily reset)",

@@ -39,6 +39,12 @@ class AchievementManager {
 
   static AchievementManager& Event();
   static AchievementManager& Server();
+  // Whether the player's own achievements (type 999: any type) hold one whose conditions are all
+  // met. The client does not count them yet: nothing to claim.
+  static bool HasFinishableByType(std::uint32_t type) {
+    (void)type;
+    return false;
+  }
 
   // The periodic reset of counters last counted at lastActivityAt: nothing without counters,
   // before the server's clock is known, or when lastActivityAt is at or after today's daily reset; else every counter whose key holds

@@ -30,6 +30,8 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
 #include "engine/audio.hpp"
+#include "services/device/device_clock.hpp"
+#include "services/push/local_push_services.hpp"
 #include "services/radio/radio_player.hpp"
 #include "player/player_data.hpp"
 #include "mail/mobile_schedule_notification.hpp"
@@ -72,13 +74,14 @@ class SettingPagesTest : public lv::test::ContentPartsFixture {
     SettingPanel::RegisterPage(SettingPanelType::Account, &SettingPanel::BuildPage<SettingAccount>);
     SettingPanel::RegisterPage(SettingPanelType::RedeemCode, &SettingPanel::BuildPage<SettingRedeemCode>);
     Scenes().RegisterScene("MainGame", [](lv::engine::Scene&) {});
-    notifications = std::make_shared<LocalNotificationService>();
+    notifications = std::make_shared<lv::services::push::LocalDeviceNotifications>(deviceClock, dataDir.Path() / "device_notifications.json");
     auto load = Scenes().LoadScene("MainGame");
     ASSERT_TRUE(TickUntil([&load] { return load->isDone(); }));
   }
   void TearDown() override {
     SettingPanel::ClearRegisteredPages();
     MobileScheduleNotification::Instance().SetService(nullptr);
+    MobileScheduleNotification::Instance().SetDeviceClock(nullptr);
     NavigatorFixture::Reset();
     SettingManager::ResetForTests();
     LocalizationSystem::ResetForTests();
@@ -105,6 +108,7 @@ class SettingPagesTest : public lv::test::ContentPartsFixture {
   SettingPanel* Open() {
     // After any Store: resetting the settings manager renews every plain singleton.
     MobileScheduleNotification::Instance().SetService(notifications);
+    MobileScheduleNotification::Instance().SetDeviceClock(deviceClock);
     SceneNavigator& navigator = *SceneNavigator::Instance();
     navigator.GoTo(Node::Setting);
     auto* panel = dynamic_cast<SettingPanel*>(navigator.Record(Node::Setting).nodeObject);
@@ -134,7 +138,22 @@ class SettingPagesTest : public lv::test::ContentPartsFixture {
   }
 
   std::optional<lv::test::ScopedLocalSaveStore> saveStore;
-  std::shared_ptr<LocalNotificationService> notifications;
+  // A notice the device holds from an earlier run.
+  struct PendingNotice {
+    std::int32_t id = 0;
+    std::string title;
+  };
+  void SendPending(const PendingNotice& pending) {
+    notifications->RegisterChannel({"LumavilleNotification", "", "", lv::services::push::Importance::Default});
+    lv::services::push::LocalNotification notice;
+    notice.title = pending.title;
+    notice.fireTime = deviceClock->Now().AddDays(1);
+    notifications->SendNotification(pending.id, "LumavilleNotification", notice);
+  }
+
+  std::shared_ptr<lv::services::device::LocalDeviceClock> deviceClock =
+      std::make_shared<lv::services::device::LocalDeviceClock>();
+  std::shared_ptr<lv::services::push::LocalDeviceNotifications> notifications;
 };
 
 TEST_F(SettingPagesTest, TheRegisteredPagesAreListedInTheMenusOrder) {
@@ -324,15 +343,15 @@ TEST_F(SettingPagesTest, TheLanguageToggleStartsFromTheRecordAndSwitchesTheTexts
 }
 
 TEST_F(SettingPagesTest, EachNotificationSwitchIsStoredAndTheRemindersFollow) {
-  TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 22, 30, 0, TimeUtils::ThTimeOffset));
+  deviceClock->Set(lv::DateTimeOffset(2026, 12, 27, 22, 30, 0, TimeUtils::ThTimeOffset));
   SettingData data;
   data.eventNotices = false;
   Store(data);
-  ScheduledNotification pending;
+  PendingNotice pending;
   pending.id = MobileScheduleNotification::StaminaNotificationId;
-  notifications->Send(pending);
+  SendPending(pending);
   pending.id = MobileScheduleNotification::WorkingNotificationId;
-  notifications->Send(pending);
+  SendPending(pending);
   SettingPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
   auto* page = PageOf<SettingNotification>(panel, SettingPanelType::Notification);
@@ -364,16 +383,16 @@ TEST_F(SettingPagesTest, EachNotificationSwitchIsStoredAndTheRemindersFollow) {
   }
   EXPECT_EQ(notifications->Find(MobileScheduleNotification::StaminaNotificationId), nullptr) << "cancelled";
   EXPECT_EQ(notifications->Find(MobileScheduleNotification::WorkingNotificationId), nullptr) << "cancelled";
-  const ScheduledNotification* daily = notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId);
+  const auto* daily = notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId);
   ASSERT_NE(daily, nullptr) << "the daily switch turned on again schedules the reminder";
-  EXPECT_EQ(daily->repeatSeconds, 24 * 60 * 60);
-  EXPECT_EQ(daily->fireTime.ToUnixTimeSeconds(),
+  EXPECT_EQ(daily->notification.repeatSeconds, 24 * 60 * 60);
+  EXPECT_EQ(daily->notification.fireTime.ToUnixTimeSeconds(),
             lv::DateTimeOffset(2026, 12, 28, 0, 0, 0, TimeUtils::ThTimeOffset).ToUnixTimeSeconds())
       << "the next midnight";
 
   // Turning stamina on cancels a pending notice too.
   pending.id = MobileScheduleNotification::StaminaNotificationId;
-  notifications->Send(pending);
+  SendPending(pending);
   Tap(page->onOffToggleStaminaFull, 0);
   EXPECT_TRUE(Stored().staminaFull);
   EXPECT_EQ(notifications->Find(MobileScheduleNotification::StaminaNotificationId), nullptr);
@@ -382,7 +401,7 @@ TEST_F(SettingPagesTest, EachNotificationSwitchIsStoredAndTheRemindersFollow) {
   EXPECT_EQ(notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId), nullptr);
 }
 
-TEST_F(SettingPagesTest, TheDailySwitchKeepsAPendingReminderAndWaitsForTheClock) {
+TEST_F(SettingPagesTest, TheDailySwitchKeepsAPendingReminderAndFollowsTheDeviceClock) {
   SettingData data;
   data.dailyNotices = false;
   Store(data);
@@ -391,24 +410,27 @@ TEST_F(SettingPagesTest, TheDailySwitchKeepsAPendingReminderAndWaitsForTheClock)
   auto* page = PageOf<SettingNotification>(panel, SettingPanelType::Notification);
   ASSERT_NE(page, nullptr);
 
-  // Before the server's clock is known there is no midnight to aim at: stored, nothing scheduled.
+  // The reminder follows the device's clock and zone, known before the server's clock is.
+  deviceClock->Set(lv::DateTimeOffset(2026, 12, 27, 23, 59, 0, lv::TimeSpan::FromHours(-5)));
   Tap(page->onOffToggleDailyNotices, 0);
   EXPECT_TRUE(Stored().dailyNotices);
-  EXPECT_EQ(notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId), nullptr);
+  const auto* first = notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->notification.fireTime.ToUnixTimeSeconds(),
+            lv::DateTimeOffset(2026, 12, 28, 0, 0, 0, lv::TimeSpan::FromHours(-5)).ToUnixTimeSeconds());
 
   // A reminder already pending stays as it is.
-  TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 9, 0, 0, TimeUtils::ThTimeOffset));
-  ScheduledNotification pending;
+  PendingNotice pending;
   pending.id = MobileScheduleNotification::DailyNotificationAndroidId;
   pending.title = "pending";
-  notifications->Send(pending);
+  SendPending(pending);
   Tap(page->onOffToggleDailyNotices, 1);
   EXPECT_EQ(notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId), nullptr);
-  notifications->Send(pending);
+  SendPending(pending);
   Tap(page->onOffToggleDailyNotices, 0);
-  const ScheduledNotification* daily = notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId);
+  const auto* daily = notifications->Find(MobileScheduleNotification::DailyNotificationAndroidId);
   ASSERT_NE(daily, nullptr);
-  EXPECT_EQ(daily->title, "pending") << "not replaced";
+  EXPECT_EQ(daily->notification.title, "pending") << "not replaced";
 }
 
 TEST_F(SettingPagesTest, TheAccountPageShowsTheIdsCopiesTheIdAndAsksBeforeTheTitle) {

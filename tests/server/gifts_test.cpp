@@ -60,11 +60,11 @@ TEST_F(Gifts, AFriendGiftMailsEachReceiverAndListsThemUntilTheDailyReset) {
   bool found = false;
   for (const gs::StorageObject& mail : mails) {
     const boost::json::object value = boost::json::parse(mail.Value).as_object();
-    if (!value.contains("senderId")) continue;
+    if (!value.contains("senderUserId")) continue;
     found = true;
-    EXPECT_EQ(value.at("senderId").as_string(), alice.UserId);
+    EXPECT_EQ(value.at("senderUserId").as_string(), alice.UserId);
     EXPECT_EQ(value.at("category").as_int64(), 1);
-    EXPECT_EQ(value.at("rewards").at(0).at("itemId").as_string(), "con00001__");
+    EXPECT_EQ(value.at("attachments").at(0).at("itemId").as_string(), "con00001__");
   }
   EXPECT_TRUE(found);
 

@@ -68,7 +68,7 @@ TEST_F(NewAccount, ThePlayerCannotWriteItsOwnRecords) {
 TEST_F(NewAccount, SigningInAgainGrantsNothingMore) {
   const gs::Session first = SignIn("new-player-0005");
   server.AdminSetWallet(first.UserId, R"({"currency01":7})");
-  server.AdminDeleteStorage({{"Mails", "welcome", first.UserId, ""}});
+  server.AdminDeleteStorage({{"Mails", "welcome", first.UserId, ""}, {"Mails", "announce-opening", first.UserId, ""}});
   const gs::Session again = SignIn("new-player-0005");
   EXPECT_FALSE(again.Created);
   EXPECT_EQ(again.UserId, first.UserId);

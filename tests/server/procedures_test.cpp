@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "net/shared_request_records.hpp"
@@ -97,12 +99,17 @@ TEST_F(Procedures, TheFriendCountOfAnotherPlayer) {
 }
 
 TEST_F(Procedures, MailsAreDeletedFromTheCallersOwnMailbox) {
-  ASSERT_EQ(MailKeys(alice.UserId), std::vector<std::string>{"welcome"});
+  const std::vector<std::string> starting{"announce-opening", "welcome"};
+  const auto sorted = [](std::vector<std::string> keys) {
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  };
+  ASSERT_EQ(sorted(MailKeys(alice.UserId)), starting);
   const Reply reply = Call(alice, "mail_delete", R"({"uuids":["welcome"]})");
   ASSERT_TRUE(reply.ok) << reply.message;
-  EXPECT_TRUE(MailKeys(alice.UserId).empty());
+  EXPECT_EQ(MailKeys(alice.UserId), std::vector<std::string>{"announce-opening"});
   // The same key in another player's mailbox is that player's own mail.
-  EXPECT_EQ(MailKeys(bob.UserId), std::vector<std::string>{"welcome"});
+  EXPECT_EQ(sorted(MailKeys(bob.UserId)), starting);
 }
 
 struct RefusalCase {
@@ -163,7 +170,8 @@ TEST_F(Procedures, APayloadNeverChoosesTheCaller) {
   EXPECT_EQ(PlayerInfo(bob.UserId).at("rewardCount").at("bindAccount").as_int64(), 1);
   // A mail deletion reaches only the caller's mailbox.
   ASSERT_TRUE(Call(bob, "mail_delete", WithIds(R"({"uuids":["welcome"],"userId":"{alice}"})", alice.UserId, bob.UserId)).ok);
-  EXPECT_EQ(MailKeys(alice.UserId), std::vector<std::string>{"welcome"});
+  const std::vector<std::string> keys = MailKeys(alice.UserId);
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "welcome"), keys.end());
 }
 
 TEST_F(Procedures, AnAccountWithoutAPlayerRecordIsRefused) {

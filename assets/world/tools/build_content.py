@@ -311,7 +311,7 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "SaveAvatar", "Community", "Gift", "CharacterData", "RoomEditor", "ConfirmShop",
                     "InAppPurchaseStore", "CraftMachine", "AdvanceCraftMachine", "Costume", "Emotional",
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
-                    "NPCRelationship"]
+                    "NPCRelationship", "Mails"]
 
 
 def navigator_panel(name):

@@ -1,5 +1,6 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "mail/server_notification_receiver.hpp"
 
 #include <atomic>
 #include <exception>
@@ -252,10 +253,12 @@ Task<bool> MainGameController::RunSteps(Ref<MainGameController> self) {
   Analytics::UpdateSendStatus(PlayerData::IsDeveloper());
   if (!self->CheckIfAccountValid()) co_return false;
 
-  // 4: the services: the word filter (server notifications and effects have no module yet).
+  // 4: the services: the word filter, then the server notifications' receiver (it takes the
+  // facade's notification relay; effects have no module yet).
   co_await SetInitializePercent(Step::InitializeServiceEtc);
   if (!self) co_return false;
   ProfanityChecker::Initialize();
+  ServerNotificationReceiver::Initialize();
 
   // 6: the voice-chat login, not awaited; it records its outcome.
   co_await SetInitializePercent(Step::SetupVoiceChat);

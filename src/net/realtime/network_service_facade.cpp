@@ -307,7 +307,8 @@ void NetworkService::AddSlots(SlotList& list) {
   list.Add("`NetworkService` session restorer", "net", "`NetworkService::InstallSessionRestore();`",
            &HasSessionRestorer, [] { SetSessionRestorer(nullptr); });
   list.Add("the facade's notification relay", "net",
-           "`MegaphoneHandle::Install();` (the megaphone line, notification 1005, to the banner)",
+           "`MegaphoneHandle::Install();` (the megaphone line, notification 1005, to the banner), taken over by "
+           "`ServerNotificationReceiver::Initialize()` at the main scene's service step",
            [] { return static_cast<bool>(Relays().onReceiveNotification); },
            [] { Relays().onReceiveNotification = nullptr; });
 }

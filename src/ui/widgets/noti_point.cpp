@@ -13,14 +13,60 @@ namespace Lumaville {
 
 namespace {
 
-std::map<NotiCategory, NotiPoint::CategoryStatus>& Table() {
-  static std::map<NotiCategory, NotiPoint::CategoryStatus> table;
-  return table;
+struct Seams {
+  std::map<NotiCategory, NotiPoint::CategoryStatus> table;
+  NotiPoint::Subscribe subscribe;
+  NotiPoint::Unsubscribe unsubscribe;
+};
+
+Seams& State() {
+  static Seams seams;
+  return seams;
 }
+
+std::map<NotiCategory, NotiPoint::CategoryStatus>& Table() { return State().table; }
 
 }  // namespace
 
 lv::engine::GameObject* NotiPoint::Dot() const { return dot ? dot.Get() : gameObject(); }
+
+void NotiPoint::SetDataNotiPoint(std::vector<NotiCategory> newCategories, bool isAddEvent) {
+  if (addEvent) UnsubscribeAll();
+  categories = std::move(newCategories);
+  addEvent = isAddEvent;
+}
+
+void NotiPoint::InitNoti() {
+  if (categories.empty()) {
+    if (lv::engine::GameObject* target = Dot(); target && target->activeSelf()) {
+      const bool subscribed = std::exchange(subscribed_, false);
+      target->SetActive(false);
+      subscribed_ = subscribed;
+    }
+  } else if (categories.size() == 1) {
+    SetNotiStatus(HasNotification(categories.front()));
+  } else {
+    SetNotiStatus(false);
+  }
+  if (!addEvent || categories.empty() || !State().subscribe || gameObject() == nullptr) return;
+  // The listener reaches the badge only while it is subscribed: disabling or destroying it
+  // unsubscribes first.
+  State().subscribe(categories, gameObject()->GetInstanceID(), [this](bool status) { SetNotiStatus(status); });
+  subscribed_ = true;
+}
+
+void NotiPoint::UnsubscribeAll() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (State().unsubscribe && gameObject() != nullptr) State().unsubscribe(categories, gameObject()->GetInstanceID());
+}
+
+void NotiPoint::SetSubscription(Subscribe subscribe, Unsubscribe unsubscribe) {
+  State().subscribe = std::move(subscribe);
+  State().unsubscribe = std::move(unsubscribe);
+}
+
+bool NotiPoint::HasSubscription() { return static_cast<bool>(State().subscribe); }
 
 void NotiPoint::SetNotiStatus(bool status) {
   bool shown = status;
@@ -32,7 +78,12 @@ void NotiPoint::SetNotiStatus(bool status) {
       }
     }
   }
-  if (lv::engine::GameObject* target = Dot(); target && target->activeSelf() != shown) target->SetActive(shown);
+  if (lv::engine::GameObject* target = Dot(); target && target->activeSelf() != shown) {
+    // A badge that is its own dot hides itself: no disabling by its screen, it keeps following.
+    const bool subscribed = std::exchange(subscribed_, false);
+    target->SetActive(shown);
+    subscribed_ = subscribed;
+  }
 }
 
 bool NotiPoint::IsShown() const {
@@ -57,61 +108,18 @@ bool NotiPoint::HasNotification(NotiCategory category) {
 
 bool NotiPoint::HasCategoryStatus(NotiCategory category) { return Table().count(category) != 0; }
 
-void NotiPoint::ResetForTests() { Table().clear(); }
+void NotiPoint::ResetForTests() { State() = Seams(); }
 
 void NotiPoint::AddSlots(SlotList& list) {
-  // Each category with what answers it in the client, or the feature not built yet that would.
-  struct Entry {
-    NotiCategory category;
-    const char* filledBy;  // null: not built yet
-    const char* feature;
-  };
-  static constexpr Entry kEntries[] = {
-      {NotiCategory::chat, "the chat module's unread lines (`ChatMessageManager::HasUnreadChat`, src/social/chat)", ""},
-      {NotiCategory::friendAdded, nullptr,
-       "a stored count of friend requests (src/social/community announces its badge to the panel's tabs only)"},
-      {NotiCategory::quest, nullptr, "the quests (src/quest)"},
-      {NotiCategory::shop, nullptr, "the shops' news (src/store)"},
-      {NotiCategory::bag, "the inventory's unseen items (`Inventory::NotiBagItemDict`)", ""},
-      {NotiCategory::avatarProfile, nullptr, "the profile's news (src/social/profile)"},
-      {NotiCategory::characterData, nullptr, "the character-data screen's news (src/social/profile)"},
-      {NotiCategory::travel, nullptr, "the travel map's news (src/world)"},
-      {NotiCategory::career, nullptr, "the careers (src/work)"},
-      {NotiCategory::workBoard, nullptr, "the work board's news (src/work)"},
-      {NotiCategory::game, nullptr, "the party, board and arcade games (src/games)"},
-      {NotiCategory::craft, nullptr, "crafting (src/inventory)"},
-      {NotiCategory::leaderboard, nullptr, "the leaderboards (src/event)"},
-      {NotiCategory::floorMyRoom, nullptr, "the own room's floors (src/room)"},
-      {NotiCategory::mail, "the mailbox's unread mails (`Mail::HasMailUnread`)", ""},
-      {NotiCategory::reward, nullptr, "the reward centre (src/event)"},
-      {NotiCategory::achievement, nullptr, "the achievements (src/quest)"},
-      {NotiCategory::questAndAchievement, nullptr, "the quests and achievements (src/quest)"},
-      {NotiCategory::trophy, nullptr, "the trophy news (src/social/profile)"},
-      {NotiCategory::clubRequest, nullptr, "the club's join requests (src/social/club)"},
-      {NotiCategory::clubCheckIn, nullptr, "the club's check-in (src/social/club)"},
-      {NotiCategory::refillReward, nullptr, "the refill rewards (src/store)"},
-      {NotiCategory::vipRankReward, nullptr, "the VIP rank rewards (src/store)"},
-      {NotiCategory::iapShop_HappyLuckyBox, nullptr, "the store's lucky box (src/store)"},
-      {NotiCategory::dailyMission, nullptr, "the daily missions (src/quest)"},
-      {NotiCategory::eventMenu, nullptr, "the events (src/event)"},
-      {NotiCategory::friendGift, nullptr, "the friends' gifts (src/social/community)"},
-      {NotiCategory::manual, nullptr, "the guides (src/dialog)"},
-      {NotiCategory::ringbell, nullptr, "the ring bell's news (src/social/community)"},
-      {NotiCategory::working, nullptr, "working (src/work)"},
-      {NotiCategory::refillReward2, nullptr, "the second refill reward (src/store)"},
-      {NotiCategory::stickerBook, "the sticker book's claimable rewards (`StickerBookRules::HasClaimableReward`)", ""},
-  };
-  for (const Entry& entry : kEntries) {
-    const NotiCategory category = entry.category;
+  // Every category is answered by the badge controller's query (stored status, else its evaluator).
+  for (std::int32_t value = 0; value <= static_cast<std::int32_t>(NotiCategory::stickerBook); ++value) {
+    const auto category = static_cast<NotiCategory>(value);
     std::string name = "`NotiPoint` table by notification category: `" + std::string(lv::EnumName(category)) + "`";
-    auto filled = [category] { return HasCategoryStatus(category); };
-    auto reset = [category] { SetCategoryStatus(category, nullptr); };
-    if (entry.filledBy != nullptr) {
-      list.Add(std::move(name), "ui", entry.filledBy, std::move(filled), std::move(reset));
-    } else {
-      list.AddUnbuilt(std::move(name), "ui", entry.feature, std::move(filled), std::move(reset));
-    }
+    list.Add(std::move(name), "ui", "`NotiPointController::Install` (src/mail: stored status, else the evaluator)",
+             [category] { return HasCategoryStatus(category); }, [category] { SetCategoryStatus(category, nullptr); });
   }
+  list.Add("`NotiPoint` status subscriptions", "ui", "`NotiPointController::Install` (src/mail: `NotiPointEvent`)",
+           [] { return HasSubscription(); }, [] { SetSubscription(nullptr, nullptr); });
 }
 
 }  // namespace Lumaville

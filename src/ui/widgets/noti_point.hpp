@@ -2,7 +2,10 @@
 // NotiPoint: the red-dot badge of a button. SetNotiStatus(true) shows the dot; false hides it,
 // except on a badge bound to two or more categories, which then shows the dot when any of its
 // categories has a notification. Whether a category has one is asked through a table by category
-// that the notices fill; a category without an entry has none. Main thread.
+// that the badge controller fills (a category without an entry has none); a badge with addEvent
+// follows the status updates of its categories through the controller's subscriptions from
+// InitNoti until it is disabled or given other categories. Main thread.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -18,11 +21,25 @@ class SlotList;
 class NotiPoint : public lv::engine::Cloneable<NotiPoint> {
  public:
   using CategoryStatus = std::function<bool()>;
+  using StatusListener = std::function<void(bool)>;
+  // The controller's status updates: subscribe (categories, subscriber id, listener) and unsubscribe.
+  using Subscribe = std::function<void(const std::vector<NotiCategory>&, std::int64_t, StatusListener)>;
+  using Unsubscribe = std::function<void(const std::vector<NotiCategory>&, std::int64_t)>;
 
   // The dot; the badge's own object when none is set.
   lv::engine::Ref<lv::engine::GameObject> dot;
   std::vector<NotiCategory> categories;
+  // Whether InitNoti subscribes the badge to its categories' status updates.
+  bool addEvent = false;
 
+  // Unsubscribes the old categories (when subscribed), then takes the new ones and the flag; it
+  // neither evaluates nor subscribes (InitNoti does).
+  void SetDataNotiPoint(std::vector<NotiCategory> newCategories, bool isAddEvent);
+  void SetDataNotiPoint(NotiCategory category, bool isAddEvent) {
+    SetDataNotiPoint(std::vector<NotiCategory>{category}, isAddEvent);
+  }
+  // Evaluates the badge now (hidden without categories) and, with addEvent, subscribes it.
+  void InitNoti();
   void SetNotiStatus(bool status);
   // Whether the dot shows.
   bool IsShown() const;
@@ -31,12 +48,21 @@ class NotiPoint : public lv::engine::Cloneable<NotiPoint> {
   static void SetCategoryStatus(NotiCategory category, CategoryStatus status);
   static bool HasNotification(NotiCategory category);
   static bool HasCategoryStatus(NotiCategory category);
+  // The subscription seam (empty functions remove it).
+  static void SetSubscription(Subscribe subscribe, Unsubscribe unsubscribe);
+  static bool HasSubscription();
   static void ResetForTests();
   // Its entries in the client's slot list (core/slot_list.hpp).
   static void AddSlots(SlotList& list);
 
+ protected:
+  void OnDisable() override { UnsubscribeAll(); }
+  void OnDestroy() override { UnsubscribeAll(); }
+
  private:
   lv::engine::GameObject* Dot() const;
+  void UnsubscribeAll();
+  bool subscribed_ = false;
 };
 
 }  // namespace Lumaville

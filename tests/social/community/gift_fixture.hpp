@@ -123,7 +123,10 @@ class GiftFixture : public lv::test::CommunityFixture {
     std::vector<std::string> items;
     for (const auto& object : server.AdminListStorage("Mails", userId, 100, "").Objects) {
       const boost::json::value mail = boost::json::parse(object.Value);
-      const boost::json::value* rewards = mail.is_object() ? mail.as_object().if_contains("rewards") : nullptr;
+      if (!mail.is_object()) continue;
+      const boost::json::value* category = mail.as_object().if_contains("category");
+      if (!category || !category->is_int64() || category->as_int64() != 1) continue;
+      const boost::json::value* rewards = mail.as_object().if_contains("attachments");
       if (!rewards || !rewards->is_array()) continue;
       for (const auto& reward : rewards->as_array()) {
         const boost::json::value* item = reward.is_object() ? reward.as_object().if_contains("itemId") : nullptr;

@@ -1,0 +1,222 @@
+#include "mail/server_notification_receiver.hpp"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "base/json/json.hpp"
+#include "core/time_utils.hpp"
+#include "engine/debug.hpp"
+#include "localization/localization_system.hpp"
+#include "mail/megaphone_handle.hpp"
+#include "mail/noti_point_controller.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/mail.hpp"
+#include "player/player_hub.hpp"
+#include "player/player_social.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/community/community_parts.hpp"
+#include "social/community/friend.hpp"
+#include "social/community/house_log.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+struct ContentData {
+  std::string username;
+};
+LV_JSON_STRUCT(ContentData, (), (username))
+
+struct GroupContentData {
+  std::string group_id;
+  std::string name;
+};
+LV_JSON_STRUCT(GroupContentData, (), (group_id, name))
+
+struct MailContent {
+  std::shared_ptr<MailEntry> mail;
+  std::string uuid;
+};
+LV_JSON_STRUCT(MailContent, (), (mail, uuid))
+
+struct PopularContentData {
+  std::string fromUserId;
+  std::string fromUsername;
+};
+LV_JSON_STRUCT(PopularContentData, (), (fromUserId, fromUsername))
+
+struct RingBellContent {
+  HouseLog::RingBellLog ringLog;
+};
+LV_JSON_STRUCT(RingBellContent, (), (ringLog))
+
+class ChatHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string senderId, std::string content) override {
+    const ContentData data = lv::json::Parse<ContentData>(content);
+    if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->JoinPrivateChat(senderId, data.username);
+    co_return;
+  }
+};
+
+class AddFriendHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
+    CommunityParts::FriendOf(PlayerSocial::Community()).HasNotiFriendRequest = true;
+    NotiPointController::Instance().SetStatusByCategory(NotiCategory::friendAdded, true, false);
+    co_return;
+  }
+};
+
+class AcceptFriendHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string senderId, std::string content) override {
+    const ContentData data = lv::json::Parse<ContentData>(content);
+    if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->JoinPrivateChat(senderId, data.username);
+    SendSystemChatMessageByKey("community_confirm_addfriend", data.username);
+    co_return;
+  }
+};
+
+class GroupRequestHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
+    co_await ClubManager::Instance().PlayerClub().RefreshClubMemberList();
+    NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubRequest, true, true);
+  }
+};
+
+class MailHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string content) override {
+    const MailContent data = lv::json::Parse<MailContent>(content);
+    if (!data.mail) co_return;
+    if (!TimeUtils::IsTimePassed(data.mail->expiredAt, TimeUtils::Now())) {
+      Mail::Current().UpdateMailEntry(data.uuid, *data.mail);
+      NotiPointController::Instance().SetStatusByCategory(NotiCategory::mail, Mail::Current().HasMailUnread(), false);
+      co_return;
+    }
+    co_await Mail::Current().DeleteExpiredMail(data.uuid);
+  }
+};
+
+class MegaphoneNoticeHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t code, std::string, std::string content) override {
+    MegaphoneHandle::HandleNotification(code, content);
+    co_return;
+  }
+};
+
+class PopularHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string content) override {
+    const PopularContentData data = lv::json::Parse<PopularContentData>(content);
+    SendSystemChatMessageByKey("pop_receive", data.fromUsername);
+    co_return;
+  }
+};
+
+class RingBellHandle final : public NotificationHandle {
+ public:
+  static std::string GetMapText(std::int32_t code) {
+    switch (static_cast<NotificationCode>(code)) {
+      case NotificationCode::ReceiveVisitHouse:
+      case NotificationCode::ReceiveComplimentHouse: return LocalizationSystem::GetText("map_myroom") + " : ";
+      case NotificationCode::ReceiveVisitClubHouse:
+      case NotificationCode::ReceiveComplimentClubHouse: return LocalizationSystem::GetText("map_myclub") + " : ";
+      case NotificationCode::ReceiveVisitMaritalHouse:
+      case NotificationCode::ReceiveComplimentMaritalHouse: return LocalizationSystem::GetText("map_coupleroom") + " : ";
+      default: return "";
+    }
+  }
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t code, std::string, std::string content) override {
+    const RingBellContent data = lv::json::Parse<RingBellContent>(content);
+    SendSystemChatMessage(GetMapText(code) + HouseLog::GetLogText(data.ringLog));
+    co_return;
+  }
+};
+
+}  // namespace
+
+lv::engine::Task<void> NotificationHandle::HandleNotificationAsync(std::int32_t, std::string, std::string) {
+  co_return;
+}
+
+std::string NotificationHandle::SendSystemChatMessageByKey(std::string_view localizedKey, const std::string& arg) {
+  std::string text = LocalizationSystem::GetTextFormat(localizedKey, arg);
+  SendSystemChatMessage(text);
+  return text;
+}
+
+void NotificationHandle::SendSystemChatMessage(std::string message) {
+  if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->SendSystemMessage(std::move(message), false);
+}
+
+lv::engine::Task<void> AcceptGroupHandle::HandleNotificationAsync(std::int32_t, std::string, std::string content) {
+  const GroupContentData data = lv::json::Parse<GroupContentData>(content);
+  const std::string prefix = data.name.substr(0, data.name.find(':'));
+  if (prefix != ClubKey) co_return;
+  co_await PlayerHub::RefreshPlayerInfo(true);
+  ::Lumaville::Metadata fromServer;
+  co_await PlayerHub::RefreshMetadata(true, std::move(fromServer));
+  co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+  if (MainGameChatManager* chat = MainGameChatManager::Current()) co_await chat->JoinClubChat();
+  const std::string line = SendSystemChatMessageByKey("club_acceptgroup", data.name);
+  const auto& listener = ServerNotificationReceiver::Instance().OnReceiveClubAccept();
+  if (listener) listener(line);
+}
+
+std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_t notificationCode) {
+  switch (static_cast<NotificationCode>(notificationCode)) {
+    case NotificationCode::Chat: return std::make_unique<ChatHandle>();
+    case NotificationCode::AddFriend: return std::make_unique<AddFriendHandle>();
+    case NotificationCode::AcceptFriend: return std::make_unique<AcceptFriendHandle>();
+    case NotificationCode::AcceptGroup: return std::make_unique<AcceptGroupHandle>();
+    case NotificationCode::JoinGroupRequest: return std::make_unique<GroupRequestHandle>();
+    case NotificationCode::ReceiveNewMail: return std::make_unique<MailHandle>();
+    case NotificationCode::ReceiveMegaphoneMessage: return std::make_unique<MegaphoneNoticeHandle>();
+    case NotificationCode::ReceivePopular: return std::make_unique<PopularHandle>();
+    case NotificationCode::ReceiveVisitHouse:
+    case NotificationCode::ReceiveVisitClubHouse:
+    case NotificationCode::ReceiveVisitMaritalHouse:
+    case NotificationCode::ReceiveComplimentHouse:
+    case NotificationCode::ReceiveComplimentClubHouse:
+    case NotificationCode::ReceiveComplimentMaritalHouse: return std::make_unique<RingBellHandle>();
+    default: return nullptr;
+  }
+}
+
+void ServerNotificationReceiver::Initialize() {
+  ServerNotificationReceiver& self = Instance();
+  self.handles_.clear();
+  self.queue_ = std::make_unique<Tools::UnitaskQueueExecution>();
+  NetworkService::AddEventReceivedNotification([](std::int32_t code, std::string senderId, std::string content) {
+    Instance().Enqueue(code, std::move(senderId), std::move(content));
+  });
+}
+
+void ServerNotificationReceiver::Enqueue(std::int32_t code, std::string senderId, std::string content) {
+  if (!queue_) queue_ = std::make_unique<Tools::UnitaskQueueExecution>();
+  queue_->EnqueueTask([this, code, senderId = std::move(senderId), content = std::move(content)] {
+    return OnReceivedNotification(code, senderId, content);
+  });
+}
+
+NotificationHandle* ServerNotificationReceiver::GetNotificationHandle(std::int32_t notificationCode) {
+  auto it = handles_.find(notificationCode);
+  if (it == handles_.end()) it = handles_.emplace(notificationCode, NotificationHandle::GetNewHandle(notificationCode)).first;
+  return it->second.get();
+}
+
+lv::engine::Task<void> ServerNotificationReceiver::OnReceivedNotification(std::int32_t code, std::string senderId,
+                                                                          std::string content) {
+  lv::engine::Debug::Log("noti " + std::to_string(code) + " : " + content);
+  NotificationHandle* handle = GetNotificationHandle(code);
+  if (handle == nullptr) co_return;
+  co_await handle->HandleNotificationAsync(code, senderId, content);
+}
+
+}  // namespace Lumaville

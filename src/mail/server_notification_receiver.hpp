@@ -1,0 +1,88 @@
+#pragma once
+// ServerNotificationReceiver: the notifications the game server pushes over the realtime socket
+// (a code, the sender's id and a JSON content), handled one at a time on the main thread in
+// arrival order through one serial queue, each by the handler of its code (made once per code,
+// none for a code without one). A handler that fails is logged and the queue goes on.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/singleton.hpp"
+#include "core/task_queue.hpp"
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+enum class NotificationCode : std::int32_t {
+  Chat = -1,
+  AddFriend = -2,
+  AcceptFriend = -3,
+  AcceptGroup = -4,
+  JoinGroupRequest = -5,
+  JoinedGame = -6,
+  LoggedInFromOtherDevice = -7,
+  GetFollower = 1001,
+  ReceiveNewMail = 1003,
+  SelfiePointUpdate = 1004,
+  ReceiveMegaphoneMessage = 1005,
+  ReceivePopular = 1009,
+  NoticeUpdated = 1010,
+  Divorce = 1011,
+  ReceiveVisitHouse = 1012,
+  ReceiveVisitClubHouse = 1013,
+  ReceiveVisitMaritalHouse = 1014,
+  ReceiveComplimentHouse = 1015,
+  ReceiveComplimentClubHouse = 1016,
+  ReceiveComplimentMaritalHouse = 1017,
+  SplashWater = 1018,
+  KickToTitleScene = 1101,
+  SoftBan = 1102,
+};
+
+class NotificationHandle {
+ public:
+  virtual ~NotificationHandle() = default;
+  virtual lv::engine::Task<void> HandleNotificationAsync(std::int32_t notificationCode, std::string senderId,
+                                                         std::string content);
+  // A new handler by code; null for a code without one.
+  static std::unique_ptr<NotificationHandle> GetNewHandle(std::int32_t notificationCode);
+  // The localized text of the key formatted with the argument, written as a system chat line.
+  static std::string SendSystemChatMessageByKey(std::string_view localizedKey, const std::string& arg);
+  static void SendSystemChatMessage(std::string message);
+};
+
+class AcceptGroupHandle final : public NotificationHandle {
+ public:
+  static constexpr std::string_view ClubKey = "Club";
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t notificationCode, std::string senderId,
+                                                 std::string content) override;
+};
+
+class ServerNotificationReceiver : public Singleton<ServerNotificationReceiver> {
+ public:
+  // The club panel's listener of an accepted join: the chat line written (one listener).
+  using ClubAcceptListener = std::function<void(std::string)>;
+
+  // A new handler cache and queue, and the facade's notification callback.
+  static void Initialize();
+  // Appends the notification to the queue (what the facade's callback does).
+  void Enqueue(std::int32_t code, std::string senderId, std::string content);
+  // The queued step of one notification.
+  lv::engine::Task<void> OnReceivedNotification(std::int32_t code, std::string senderId, std::string content);
+  NotificationHandle* GetNotificationHandle(std::int32_t notificationCode);
+  // Codes looked up so far (with or without a handler).
+  std::size_t CachedCodeCount() const { return handles_.size(); }
+  bool IsProcessing() const { return queue_ && queue_->IsProcessing(); }
+
+  void SetOnReceiveClubAccept(ClubAcceptListener listener) { onReceiveClubAccept_ = std::move(listener); }
+  const ClubAcceptListener& OnReceiveClubAccept() const { return onReceiveClubAccept_; }
+
+ private:
+  std::map<std::int32_t, std::unique_ptr<NotificationHandle>> handles_;
+  std::unique_ptr<Tools::UnitaskQueueExecution> queue_;
+  ClubAcceptListener onReceiveClubAccept_;
+};
+
+}  // namespace Lumaville

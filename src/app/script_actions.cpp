@@ -11,6 +11,7 @@
 #include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/script_dialog_actions.hpp"
+#include "app/script_work_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -501,7 +502,8 @@ ScriptActions::~ScriptActions() = default;
 bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
-                                                "party", "wear", "buy", "package", "talk", "answer"};
+                                                "party", "wear", "buy", "package", "talk", "answer",
+                                                "work", "career"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -594,6 +596,15 @@ void ScriptActions::Start(const std::string& line) {
       }
       task_.emplace(verb == "buy" ? BuyFromShop(shared_, words[1], words[2], amount)
                                   : BuyPackage(shared_, words[1], words[2], amount));
+      kind_ = Kind::Task;
+    } else if (verb == "work" || (verb == "career" && words.size() == 2)) {
+      std::shared_ptr<Shared> shared = shared_;
+      ScriptPrint print = [shared](const std::string& text) { shared->Print(text); };
+      if (verb == "work") {
+        task_.emplace(RunWorkAction(print, words, kLimit));
+      } else {
+        task_.emplace(RunCareerAction(print, words[1], kLimit));
+      }
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -31,6 +31,7 @@
 //   "talk NPC"                   taps the NPC of the room and prints its conversation's first step.
 //   "answer N|next"              taps the N-th row of a menu or of answers, or the next button, and
 //                                prints the next step ("Dialog closed" at the end).
+//   "work ..." / "career CAREER" the work board and the active career (app/script_work_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

@@ -23,12 +23,10 @@ LV_JSON_RENAME(ActivateCareerRequest, {"CareerId", "careerId"})
 lv::engine::Task<bool> Career::RequestChangeActiveCareer(std::string careerId) {
   ActivateCareerRequest request;
   request.CareerId = careerId;
-  // The answer is the changed player record (the career and its skills), applied as a partial update.
-  PlayerInfo answer =
-      co_await NetworkService::SendAndReceiveRpcAsync<PlayerInfo, ActivateCareerRequest>(eNetworkApi::RpcActivateCareer,
-                                                                                         std::move(request));
-  if (answer.IsEmpty()) co_return false;
-  PlayerData::UpdatePlayerInfoDataPartial(std::move(answer));
+  const bool activated =
+      co_await NetworkService::SendRpcAsync<ActivateCareerRequest>(eNetworkApi::RpcActivateCareer, std::move(request));
+  if (!activated) co_return false;
+  PlayerData::PlayerInfo.Career = careerId;
   if (TargetProfileData::IsShown() && TargetProfileData::IsSelf()) TargetProfileData::Metadata.Career = careerId;
   co_return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The local player's careers: the change of the active career ("activate_career"). A career the
-// server accepts becomes the local player's active one: its answer, the changed player record with
-// the career skills, is merged; the shown own profile follows. Main thread.
+// server accepts becomes the local player's active one; the shown own profile follows. Main thread.
 #include <string>
 
 #include "engine/tasks.hpp"

@@ -244,11 +244,10 @@ TEST_F(WorkBoardTest, TheCareerChangeSwapsTheCareerSkillsAndARefusalChangesNothi
   ASSERT_TRUE(Await(Career::RequestChangeActiveCareer("car_0001")));
   ASSERT_TRUE(Await(Career::RequestChangeActiveCareer("car_0002")));
   EXPECT_EQ(PlayerData::PlayerInfo.Career, "car_0002");
-  EffectManager::Instance().Refresh();
-  const std::vector<std::string>& active = EffectManager::Instance().ActiveList();
-  EXPECT_NE(std::find(active.begin(), active.end(), "skl_career2a"), active.end());
-  EXPECT_EQ(std::find(active.begin(), active.end(), "skl_career1a"), active.end());
-  EXPECT_NE(std::find(active.begin(), active.end(), "skl_career1p"), active.end()) << "passive while unlocked";
+  const json::object skills = Record().at("activities").at("activeSkills").as_object();
+  EXPECT_TRUE(skills.contains("skl_career2a"));
+  EXPECT_FALSE(skills.contains("skl_career1a"));
+  EXPECT_TRUE(skills.contains("skl_career1p")) << "passive while unlocked";
 
   EXPECT_FALSE(Await(Career::RequestChangeActiveCareer("car_0003"))) << "locked below level 10";
   EXPECT_EQ(PlayerData::PlayerInfo.Career, "car_0002");

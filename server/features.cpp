@@ -11,6 +11,7 @@ void AddFeatures(World& world) {
   AddSettingsFeature(world);
   AddAvatarFeature(world);
   AddProfileFeature(world);
+  AddWorkFeature(world);
   AddRadioFeature(world);
   AddMultiverseFeature(world);
   AddVipFeature(world);

@@ -61,6 +61,23 @@ json::value ReadJsonFile(const std::filesystem::path& file) {
   return value;
 }
 
+void LoadWorkEffects(const std::filesystem::path& file, std::map<std::string, WorkEffect>& effects) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  const json::value value = ReadJsonFile(file);
+  if (!value.is_array()) Bad(file, "not a JSON array");
+  for (const json::value& entry : value.as_array()) {
+    if (!entry.is_object()) continue;
+    const json::object& effect = entry.as_object();
+    const auto text_of = [&effect](std::string_view key) {
+      const json::value* v = effect.if_contains(key);
+      return v && v->is_string() ? std::string(v->as_string()) : std::string();
+    };
+    if (text_of("feature") != "Workboard") continue;
+    effects[text_of("id")] = WorkEffect{text_of("method"), text_of("target")};
+  }
+}
+
 void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::string, ShopDiscountEffect>& effects) {
   std::error_code missing;
   if (!std::filesystem::exists(file, missing)) return;
@@ -231,6 +248,8 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
   }
   LoadShopDiscountEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
                           loaded.shopDiscountEffects);
+  LoadWorkEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
+                  loaded.workEffects);
   LoadPackageConditions(file.parent_path().parent_path() / "resources" / "Data" / "SpecialPackageConditionData.json",
                         loaded.packageConditions);
   LoadAppearanceColors(file.parent_path().parent_path() / "resources" / "Data" / "Avatar" / "ColorPalette.json",

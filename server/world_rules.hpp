@@ -46,6 +46,14 @@ struct ShopDiscountEffect {
   std::string target;
 };
 
+// An effect of the work board (feature "Workboard" of the effect table the client also reads): its
+// method and target ("Capacity": work slots; "Discount" of "Stamina"; "DropBonus" of "BaseExp",
+// "JobExp" or "Currency01"; "DropRate" of "AllItem").
+struct WorkEffect {
+  std::string method;
+  std::string target;
+};
+
 // A store package's special display condition (the store's local table the client also reads):
 // with it, the package is offered only while the condition lets the caller see it.
 enum class PackageConditionType {
@@ -79,6 +87,8 @@ struct WorldRules {
   // The shop discount effects by effect id, from resources/Data/EffectLoadedMasterData.json beside
   // the rules' folder (none when that file is absent).
   std::map<std::string, ShopDiscountEffect> shopDiscountEffects;
+  // The work board's effects by effect id, from the same table.
+  std::map<std::string, WorkEffect> workEffects;
   // The packages' special conditions by product id, from resources/Data/SpecialPackageConditionData.json
   // beside the rules' folder (none when that file is absent).
   std::map<std::string, PackageCondition> packageConditions;

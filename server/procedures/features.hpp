@@ -37,8 +37,11 @@ void AddClubFeature(World& world);  // hud.cpp: floors of the own and the club r
 void AddSettingsFeature(World& world);
 // avatar.cpp: the avatar a player wears ("update_equipment") and the profile fields ("update_profile")
 void AddAvatarFeature(World& world);
-// profile.cpp: whether another player blocked the caller ("is_ban_by"), the active career ("activate_career")
+// profile.cpp: whether another player blocked the caller ("is_ban_by")
 void AddProfileFeature(World& world);
+// work.cpp: the work board ("workboard_start", "workboard_finish", "workboard_rent") and the active
+// career ("activate_career") with the careers' skills in the skill log
+void AddWorkFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddMultiverseFeature(World& world);  // multiverse.cpp: the paid warp to another zone
 void AddVipFeature(World& world);             // vip.cpp: the VIP tiers' reward claims

@@ -5,6 +5,7 @@
 #include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/work_rules.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -49,6 +50,7 @@ void SetUpNewPlayer(World& world, const std::string& userId, std::int64_t now) {
     info["activities"] = json::object{{"unlocked", std::move(unlocked)}};
   }
   info["itemCapacityBonus"] = 0;
+  SyncCareerSkills(info, SystemObject(world.Server(), "Static", "CareerPrototypes"), now);
   ApplyDailyReset(info, now);
   ObjectMember(info, "rewardCount")["bindAccount"] = 1;
   json::object wallet = records.Wallet(userId);

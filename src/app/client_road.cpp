@@ -253,8 +253,10 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   if (navigator->GetCurrentNode().node != Node::MainGame) {
     hudWaitPolls_ = 0;
     NodeData& top = navigator->GetCurrentNode();
-    // The panel's opening runs behind the dimming overlay.
-    if (top.node == hudNode_ && top.nodeObject != nullptr && !NavigatorState::IsAlphaOverlayShown()) {
+    // The panel's opening runs behind the dimming overlay. The work board, which the work actions
+    // open, is offered like a panel of a HUD button.
+    if ((top.node == hudNode_ || top.node == Node::WorkBoard) && top.nodeObject != nullptr &&
+        !NavigatorState::IsAlphaOverlayShown()) {
       hudOpenPolls_ = 0;
       std::string label(NodeName(top.node));
       if (auto* editor = dynamic_cast<RoomEditor*>(top.nodeObject)) {

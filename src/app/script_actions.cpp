@@ -13,6 +13,7 @@
 #include "app/script_arcade_actions.hpp"
 #include "app/script_dialog_actions.hpp"
 #include "app/script_mail_actions.hpp"
+#include "app/script_work_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -556,7 +557,8 @@ bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
-                                                "banner", "arcade", "relationship", "mail"};
+                                                "banner", "arcade", "relationship", "mail",
+                                                "work", "career"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -665,6 +667,15 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "banner" && words.size() == 2) {
       task_.emplace(FollowBanner(shared_, words[1]));
+      kind_ = Kind::Task;
+    } else if (verb == "work" || (verb == "career" && words.size() == 2)) {
+      std::shared_ptr<Shared> shared = shared_;
+      ScriptPrint print = [shared](const std::string& text) { shared->Print(text); };
+      if (verb == "work") {
+        task_.emplace(RunWorkAction(print, words, kLimit));
+      } else {
+        task_.emplace(RunCareerAction(print, words[1], kLimit));
+      }
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -88,6 +88,33 @@ LV_JSON_STRUCT(EffectMasterData, (),
 
 }  // namespace Lumaville
 
+namespace Lumaville::SkillAndEffect {
+
+// The keys of the local player's summed effect values (shops, work, caps and privileges read them).
+enum class RawEffectValueType : std::int32_t {
+  None = 0,
+  LevelWorkSlot = 1,
+  SubscribeWorkSlot = 2,
+  WorkAutobot = 3,
+  DiscountCostume = 4,
+  DiscountAppearance = 5,
+  DiscountGeneral = 6,
+  DiscountMoon = 7,
+  SellBonusAll = 8,
+  StaminaCap = 9,
+  PopCap = 10,
+  SelfieCap = 11,
+  DailyMissionCap = 12,
+  VipWorkSlot = 13,
+  DiscountPercentStaminaConsumeByWork = 14,
+  DiscountPointStaminaConsumeByWork = 15,
+  GiftZone = 16,
+  SubscribeQuest = 17,
+  NoticeOnline = 18,
+};
+
+}  // namespace Lumaville::SkillAndEffect
+
 LV_JSON_EXTERN(Lumaville::SkillMasterData,
                Lumaville::SkillExtraMasterData,
                Lumaville::ConsumeSkillData,

@@ -151,6 +151,7 @@ void RegisterBuiltInTokens() {
       {"GetTarotPrediction", &LocalizationSystem::GetTarotPrediction},
       {"GetSkillEffectTitleAndDescription", &LocalizationSystem::GetSkillEffectTitleAndDescription},
       {"GetTooltip", &LocalizationSystem::GetTooltip},
+      {"GetWorkBoardLocalized", &LocalizationSystem::GetWorkBoardLocalized},
       {"GetPartyGameLocalized", &LocalizationSystem::GetPartyGameLocalized},
       {"GetKKRQuickChat", &LocalizationSystem::GetKKRQuickChat},
       {"GetKKRLocalized", &LocalizationSystem::GetKKRLocalized},
@@ -330,6 +331,7 @@ LV_LOCALIZATION_LOOKUP(GetTarotDescription, TarotDescription, "")
 LV_LOCALIZATION_LOOKUP(GetTarotPrediction, TarotPrediction, "")
 LV_LOCALIZATION_LOOKUP(GetSkillEffectTitleAndDescription, SkillEffect, "")
 LV_LOCALIZATION_LOOKUP(GetTooltip, Tooltip, "")
+LV_LOCALIZATION_LOOKUP(GetWorkBoardLocalized, WorkBoard, "")
 LV_LOCALIZATION_LOOKUP(GetPartyGameLocalized, MiniGameLocalized, "")
 LV_LOCALIZATION_LOOKUP(GetKKRQuickChat, KKRQuickChat, "")
 LV_LOCALIZATION_LOOKUP(GetKKRLocalized, KKRLocalized, "")

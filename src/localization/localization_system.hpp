@@ -137,6 +137,7 @@ class LocalizationSystem {
   static std::string GetTarotPrediction(std::string_view key);
   static std::string GetSkillEffectTitleAndDescription(std::string_view key);
   static std::string GetTooltip(std::string_view key);
+  static std::string GetWorkBoardLocalized(std::string_view key);  // job titles, key + "_des" descriptions
   static std::string GetPartyGameLocalized(std::string_view key);
   static std::string GetKKRQuickChat(std::string_view key);
   static std::string GetKKRLocalized(std::string_view key);

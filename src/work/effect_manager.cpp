@@ -37,6 +37,8 @@ void EffectManager::Refresh() {
       active_.push_back(std::move(entry));
     }
   }
+  localBuffValues_ = SkillAndEffect::RawEffectValue(activeList_, GameDatabase::Instance().SkillEffectDataContainer(),
+                                                    PlayerData::PlayerInfo);
   OnRefreshed.Invoke();
 }
 
@@ -110,6 +112,7 @@ void EffectManager::CheckShouldPlayerReceiveOnsenSkill(std::int32_t totalSoakSec
 void EffectManager::ResetForTests() {
   active_.clear();
   activeList_.clear();
+  localBuffValues_ = SkillAndEffect::RawEffectValue();
   OnRefreshed.Clear();
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/date_time.hpp"
 #include "base/event.hpp"
+#include "work/skills/raw_effect_value.hpp"
 
 namespace Lumaville {
 
@@ -25,9 +26,11 @@ class EffectManager {
   // The active skill ids, in the order they were activated.
   const std::vector<std::string>& ActiveList() const { return activeList_; }
 
-  // Rebuilds the active list from the player's activity log at the current time, then raises
-  // OnRefreshed (the HUD's skill list listens).
+  // Rebuilds the active list from the player's activity log at the current time and the summed
+  // values of the active skills, then raises OnRefreshed (the HUD's skill list listens).
   void Refresh();
+  // The local player's summed effect values of the last refresh; empty before the first.
+  const SkillAndEffect::RawEffectValue& LocalBuffValues() const { return localBuffValues_; }
   lv::Event<> OnRefreshed;
 
   // False when the skill is not active or the master data has no record of it or of its effect.
@@ -60,6 +63,7 @@ class EffectManager {
 
   std::vector<std::string> activeList_;
   std::vector<Active> active_;
+  SkillAndEffect::RawEffectValue localBuffValues_;
 };
 
 }  // namespace Lumaville

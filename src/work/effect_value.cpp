@@ -13,6 +13,7 @@
 #include "data/skill_effect_records.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "work/effect_manager.hpp"
+#include "work/skill_and_effect.hpp"
 
 namespace Lumaville {
 
@@ -81,6 +82,18 @@ std::int64_t EffectValue::GetFinalPriceDiscountApplied(std::string_view shopId, 
   const float fraction = GetDiscountPercentShop(ShopDataContainer::GetShopType(shopId), currency);
   const auto off = static_cast<std::int64_t>(fraction * static_cast<float>(amount));
   return std::clamp<std::int64_t>(amount - off, 0, amount);
+}
+
+}  // namespace Lumaville
+
+namespace Lumaville {
+
+std::int32_t EffectValue::GetFinalStaminaConsumeByWork(std::int32_t stamina) {
+  using SkillAndEffect::RawEffectValueType;
+  const std::int32_t point = LocalSkillAndEffect::GetEffectValueInt(RawEffectValueType::DiscountPointStaminaConsumeByWork);
+  const float percent = LocalSkillAndEffect::GetEffectValue(RawEffectValueType::DiscountPercentStaminaConsumeByWork);
+  const auto off = static_cast<std::int32_t>(percent * static_cast<float>(stamina));
+  return std::max(stamina - point - off, 0);
 }
 
 }  // namespace Lumaville

@@ -88,6 +88,18 @@ void LocalSkillAndEffect::InitSelf(std::optional<SharedTextMap<SkillRecieveLog>>
 
 const std::vector<std::string>& LocalSkillAndEffect::Skills() { return SkillAndEffectState().localSkills; }
 
+float LocalSkillAndEffect::GetEffectValue(SkillAndEffect::RawEffectValueType type) {
+  return EffectManager::Instance().LocalBuffValues().GetValue(type);
+}
+
+std::int32_t LocalSkillAndEffect::GetEffectValueInt(SkillAndEffect::RawEffectValueType type) {
+  return static_cast<std::int32_t>(GetEffectValue(type));
+}
+
+bool LocalSkillAndEffect::HasEffectValue(SkillAndEffect::RawEffectValueType type) {
+  return EffectManager::Instance().LocalBuffValues().HasRawValue(type);
+}
+
 int LocalSkillAndEffect::InitCount() { return SkillAndEffectState().localInitCount; }
 
 void LocalSkillAndEffect::ResetForTests() {

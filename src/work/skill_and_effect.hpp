@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/skill_effect_records.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_json.hpp"
 
@@ -24,6 +25,11 @@ class LocalSkillAndEffect {
   static void InitSelf(std::optional<SharedTextMap<SkillRecieveLog>> skillLog, bool forceInit);
   // The skill ids the local player's effects show.
   static const std::vector<std::string>& Skills();
+  // The summed effect values of the local player's active skills (0 and absent before the first
+  // refresh); the integer form is cut toward zero.
+  static float GetEffectValue(SkillAndEffect::RawEffectValueType type);
+  static std::int32_t GetEffectValueInt(SkillAndEffect::RawEffectValueType type);
+  static bool HasEffectValue(SkillAndEffect::RawEffectValueType type);
   // How often the effects were set up (tests).
   static int InitCount();
   static void ResetForTests();

@@ -46,6 +46,13 @@ struct WorkboardActionIds {
 };
 LV_JSON_STRUCT(WorkboardActionIds, (), (workboardIds))
 
+// The finish of the running work: how many of its jobs ended ("finishCount"); 0 closes it unpaid.
+struct WorkboardFinishRequest {
+  std::int32_t FinishCount = 0;
+};
+LV_JSON_STRUCT(WorkboardFinishRequest, (), (FinishCount))
+LV_JSON_RENAME(WorkboardFinishRequest, {"FinishCount", "finishCount"})
+
 struct WorkBoardWorkData {
   std::string id;
   CareerType career = CareerType::car_0000;
@@ -79,4 +86,4 @@ LV_JSON_STRUCT(DialogueWeddingData, (), (talkId, npcId, mention, duration))
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::WorkCardRewardData, Lumaville::WorkBoardAction, Lumaville::WorkboardActionIds,
-               Lumaville::WorkBoardWorkData, Lumaville::DialogueWeddingData)
+               Lumaville::WorkboardFinishRequest, Lumaville::WorkBoardWorkData, Lumaville::DialogueWeddingData)

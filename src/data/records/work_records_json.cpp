@@ -4,5 +4,6 @@
 LV_JSON_INSTANTIATE(Lumaville::WorkCardRewardData,
                     Lumaville::WorkBoardAction,
                     Lumaville::WorkboardActionIds,
+                    Lumaville::WorkboardFinishRequest,
                     Lumaville::WorkBoardWorkData,
                     Lumaville::DialogueWeddingData)

@@ -1,0 +1,492 @@
+// The work board and the careers' skills: "workboard_start" {workboardIds} runs jobs of the caller's
+// careers one after another, "workboard_finish" {finishCount} pays the jobs that ended and clears
+// the running work, "workboard_rent" {} rents the extra work slot for moon. The careers' skills live
+// in the caller's skill log ("activities"."activeSkills", keyed by skill id): the passive skill of
+// every unlocked career and the active skill of the active career, without end.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/procedures/work_rules.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+namespace gs = lv::services::gameserver;
+
+namespace {
+
+constexpr const char* kNoEnd = "0001-01-01T00:00:00+00:00";
+constexpr const char* kWorkMoon = "currency02";
+constexpr const char* kWorkMint = "currency01";
+constexpr const char* kStartCareer = "car_0001";
+// The career tiers players may take now; a career of a later tier waits for its release.
+constexpr std::int64_t kReleasedTier = 4;
+
+const json::object* WorkObjectAt(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_object() ? &value->as_object() : nullptr;
+}
+
+double WorkNumberMember(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_number() ? value->to_number<double>() : 0.0;
+}
+
+// "player"."workboard" of the server configuration: the rent's cost and skill.
+json::object WorkboardConfig(gs::LocalServer& server) {
+  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
+  const json::object* player = WorkObjectAt(config, "player");
+  const json::object* workboard = player ? WorkObjectAt(*player, "workboard") : nullptr;
+  return workboard ? *workboard : json::object();
+}
+
+// The lowest base level of a career's condition ("level>=10"); 0 without one. A condition of
+// another form is met by nobody.
+std::int64_t RequiredLevel(const json::object& career) {
+  const std::string text = TextMember(career, "condition");
+  if (text.empty()) return 0;
+  constexpr std::string_view prefix = "level>=";
+  std::int64_t level = 0;
+  if (std::string_view(text).starts_with(prefix)) {
+    const std::string_view number = std::string_view(text).substr(prefix.size());
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), level);
+    if (error == std::errc() && end == number.data() + number.size()) return level;
+  }
+  return INT64_MAX;
+}
+
+// The active skill entries of the record, started and not ended (an entry without end lasts).
+struct WorkActiveSkill {
+  std::string skillId;
+  const json::object* skill;  // the master record; null when the master data lacks it
+};
+
+std::vector<WorkActiveSkill> WorkActiveSkills(const json::object& info, const json::object& masters, std::int64_t now) {
+  std::vector<WorkActiveSkill> active;
+  const json::object* activities = WorkObjectAt(info, "activities");
+  const json::object* skills = activities ? WorkObjectAt(*activities, "activeSkills") : nullptr;
+  if (skills == nullptr) return active;
+  for (const auto& [key, entry] : *skills) {
+    if (!entry.is_object()) continue;
+    const json::object& log = entry.as_object();
+    std::string skillId = TextMember(log, "skillId");
+    if (skillId.empty()) skillId = std::string(key);
+    const std::optional<std::int64_t> startAt = ParseTime(log, "effectStartAt");
+    const std::optional<std::int64_t> endAt = ParseTime(log, "effectEndAt");
+    if (startAt && *startAt > now) continue;
+    if (endAt && *endAt > kWorkNoEndTime && *endAt <= now) continue;
+    active.push_back(WorkActiveSkill{skillId, WorkObjectAt(masters, skillId)});
+  }
+  return active;
+}
+
+// The record's running work: "activities"."workboardActions" present and not null (an empty list
+// is running work with nothing left to do).
+const json::array* RunningWork(const json::object& info) {
+  const json::object* activities = WorkObjectAt(info, "activities");
+  const json::value* actions = activities ? activities->if_contains("workboardActions") : nullptr;
+  return actions && actions->is_array() ? &actions->as_array() : nullptr;
+}
+
+// The careers the caller has unlocked: the keys of "jobLevels"; the first career when none.
+std::vector<std::string> UnlockedCareers(const json::object& info) {
+  std::vector<std::string> ids;
+  if (const json::object* levels = WorkObjectAt(info, "jobLevels")) {
+    for (const auto& [careerId, level] : *levels) ids.emplace_back(careerId);
+  }
+  if (ids.empty()) ids.emplace_back(kStartCareer);
+  return ids;
+}
+
+json::object& SkillLog(json::object& info) { return ObjectMember(ObjectMember(info, "activities"), "activeSkills"); }
+
+void PutSkill(json::object& log, const std::string& skillId, std::int64_t now, const char* endAt) {
+  if (skillId.empty()) return;
+  log[skillId] = json::object{{"skillId", skillId}, {"effectStartAt", IsoTime(now)}, {"effectEndAt", endAt}};
+}
+
+// Every career the caller's base level opens (released tier, condition met) gets its job level
+// (level 1) and its passive skill; the active career's active skill is in the log and no other
+// career's is. Entries already in the log keep their start.
+void SyncCareers(json::object& info, const json::object& careers, std::int64_t now) {
+  const std::int64_t level = [&] {
+    const json::object* base = WorkObjectAt(info, "baseLevel");
+    return base ? IntMember(*base, "level") : 0;
+  }();
+  json::object& jobLevels = ObjectMember(info, "jobLevels");
+  for (const auto& [careerId, value] : careers) {
+    if (!value.is_object()) continue;
+    const json::object& career = value.as_object();
+    if (IntMember(career, "tier") > kReleasedTier || level < RequiredLevel(career)) continue;
+    if (!jobLevels.contains(careerId)) jobLevels[careerId] = json::object{{"level", 1}, {"exp", 0}};
+  }
+  if (jobLevels.empty()) jobLevels[kStartCareer] = json::object{{"level", 1}, {"exp", 0}};
+  const std::string active = TextMember(info, "career");
+  json::object& log = SkillLog(info);
+  for (const auto& [careerId, value] : careers) {
+    if (!value.is_object()) continue;
+    const json::object& career = value.as_object();
+    const bool unlocked = jobLevels.contains(careerId);
+    const std::string passive = TextMember(career, "passiveSkillId");
+    const std::string activeSkill = TextMember(career, "activeSkillId");
+    if (!passive.empty()) {
+      if (!unlocked) log.erase(passive);
+      else if (!log.contains(passive)) PutSkill(log, passive, now, kNoEnd);
+    }
+    if (!activeSkill.empty()) {
+      if (!unlocked || careerId != active) log.erase(activeSkill);
+      else if (!log.contains(activeSkill)) PutSkill(log, activeSkill, now, kNoEnd);
+    }
+  }
+}
+
+// Adds experience to a level record {level, exp}: while the next level's row asks for more than 0
+// and the experience reaches it, the level rises and the requirement is spent. True on a level-up.
+bool AddExperience(json::object& level, std::int64_t amount, const json::array& rows) {
+  std::int64_t exp = IntMember(level, "exp") + amount;
+  std::int64_t current = std::max<std::int64_t>(IntMember(level, "level"), 1);
+  bool up = false;
+  while (true) {
+    const json::object* next = nullptr;
+    for (const json::value& row : rows) {
+      if (row.is_object() && IntMember(row.as_object(), "currentLevel") == current + 1) next = &row.as_object();
+    }
+    const std::int64_t requirement = next ? IntMember(*next, "expRequirment") : 0;
+    if (requirement <= 0 || exp < requirement) break;
+    exp -= requirement;
+    ++current;
+    up = true;
+  }
+  level["level"] = current;
+  level["exp"] = exp;
+  return up;
+}
+
+struct WorkCaller {
+  WorkCaller(const Call& call) : call(call), records(call.world.Server()), info(records.Read(call.userId)) {}
+  const Call& call;
+  PlayerRecords records;
+  json::object info;
+  json::object Masters() const { return SystemObject(call.world.Server(), "Static", "Skills"); }
+  WorkBonuses Bonuses() const {
+    const json::object masters = Masters();
+    std::vector<WorkSkill> skills;
+    for (const WorkActiveSkill& active : WorkActiveSkills(info, masters, call.now)) {
+      if (active.skill == nullptr) continue;
+      skills.push_back(WorkSkill{active.skillId, TextMember(*active.skill, "effectId"),
+                                 static_cast<float>(WorkNumberMember(*active.skill, "value")),
+                                 IntMember(*active.skill, "valueType"), IntMember(*active.skill, "system")});
+    }
+    return SumWorkBonuses(skills, call.world.Rules().workEffects);
+  }
+};
+
+// The rent skill's end in the record's log; nullopt when it is not running now.
+std::optional<std::int64_t> RentEnd(const json::object& info, const std::string& rentSkill, std::int64_t now) {
+  const json::object* activities = WorkObjectAt(info, "activities");
+  const json::object* skills = activities ? WorkObjectAt(*activities, "activeSkills") : nullptr;
+  const json::object* entry = skills ? WorkObjectAt(*skills, rentSkill) : nullptr;
+  if (entry == nullptr) return std::nullopt;
+  const std::optional<std::int64_t> endAt = ParseTime(*entry, "effectEndAt");
+  if (!endAt || *endAt <= now) return std::nullopt;
+  return endAt;
+}
+
+// "workboard_start" {workboardIds}: refused while work runs, for no job or more jobs than the
+// caller's usable slots, for a job the master data lacks or of a career the caller has not
+// unlocked, and for too little stamina for the jobs' final costs. Takes the stamina and writes one
+// action per job, each starting when the one before it finishes, with its drawn item rewards.
+json::value WorkboardStart(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const json::value* ids = payload.if_contains("workboardIds");
+  if (ids == nullptr || !ids->is_array()) throw Refusal(ReplyCode::BadRequest, "No \"workboardIds\"");
+  WorkCaller caller(call);
+  json::object& info = caller.info;
+  if (RunningWork(info) != nullptr) throw Refusal(ReplyCode::AlreadyDone, "Work is running");
+  const json::object config = WorkboardConfig(call.world.Server());
+  const WorkBonuses bonuses = caller.Bonuses();
+  const bool rented = RentEnd(info, TextMember(config, "rentSkill"), call.now).has_value();
+  const std::int64_t slots = UsableWorkSlots(bonuses, rented);
+  const json::array& jobIds = ids->as_array();
+  if (jobIds.empty()) throw Refusal(ReplyCode::BadRequest, "No job");
+  if (static_cast<std::int64_t>(jobIds.size()) > slots) {
+    throw Refusal(ReplyCode::LimitReached, "More jobs than the " + std::to_string(slots) + " work slots");
+  }
+  const json::object jobs = SystemObject(call.world.Server(), "Static", "WorkBoards");
+  const std::vector<std::string> unlocked = UnlockedCareers(info);
+  std::vector<const json::object*> chosen;
+  std::int64_t cost = 0;
+  for (const json::value& id : jobIds) {
+    if (!id.is_string()) throw Refusal(ReplyCode::BadRequest, "A job id is not a text");
+    const json::object* job = WorkObjectAt(jobs, id.as_string());
+    if (job == nullptr) throw Refusal(ReplyCode::NotFound, "No job " + std::string(id.as_string()));
+    if (std::find(unlocked.begin(), unlocked.end(), TextMember(*job, "career")) == unlocked.end()) {
+      throw Refusal(ReplyCode::Forbidden, "The career of " + std::string(id.as_string()) + " is locked");
+    }
+    cost += FinalWorkStamina(IntMember(*job, "stamina"), bonuses);
+    chosen.push_back(job);
+  }
+  json::object& stamina = ObjectMember(info, "stamina");
+  const std::int64_t held = IntMember(stamina, "stamina");
+  if (held < cost) throw Refusal(ReplyCode::NotEnough, "Too little stamina for the work");
+  stamina["stamina"] = held - cost;
+
+  std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now));
+  std::uniform_real_distribution<double> draw(0.0, 1.0);
+  json::array actions;
+  std::int64_t start = call.now;
+  for (const json::object* job : chosen) {
+    const std::int64_t finish = start + std::max<std::int64_t>(IntMember(*job, "timeSec"), 0);
+    json::array dropped;
+    if (const json::value* rewards = job->if_contains("itemRewards"); rewards && rewards->is_array()) {
+      for (const json::value& reward : rewards->as_array()) {
+        if (!reward.is_object()) continue;
+        const json::object& entry = reward.as_object();
+        const double base = WorkNumberMember(entry, "rate");
+        const double rate = std::clamp(base + bonuses.itemDropRate * base, 0.0, 1.0);
+        const std::int64_t amount = IntMember(entry, "amount");
+        if (TextMember(entry, "itemId").empty() || amount < 1 || draw(random) >= rate) continue;
+        dropped.push_back(json::object{{"itemId", TextMember(entry, "itemId")}, {"amount", amount}, {"rate", rate}});
+      }
+    }
+    actions.push_back(json::object{{"workboardId", TextMember(*job, "id")},
+                                   {"startTime", IsoTime(start)},
+                                   {"finishTime", IsoTime(finish)},
+                                   {"baseExp", IntMember(*job, "baseExp")},
+                                   {"jobExp", IntMember(*job, "jobExp")},
+                                   {"currency01", IntMember(*job, "coin")},
+                                   {"currency01Rate", WorkNumberMember(*job, "coinRate")},
+                                   {"currency02", IntMember(*job, "diamond")},
+                                   {"currency02Rate", WorkNumberMember(*job, "diamondRate")},
+                                   {"itemRewards", std::move(dropped)}});
+    start = finish;
+  }
+  ObjectMember(info, "activities")["workboardActions"] = std::move(actions);
+  caller.records.Write(call.userId, info);
+  json::object rewardSet{{"consumeStamina", cost}, {"items", json::object()}, {"updatedWallet", caller.records.Wallet(call.userId)},
+                         {"walletChangeSet", json::object()}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// "workboard_finish" {finishCount}: refused without running work and for a count above the
+// actions that have finished. Pays the first finishCount actions (experience to the base level
+// and to the job's career, mint, moon, the dropped items; the caller's work bonuses on top) and
+// clears the running work; a count of 0 only clears it.
+json::value WorkboardFinish(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const json::value* countValue = payload.if_contains("finishCount");
+  if (countValue == nullptr || !countValue->is_int64()) throw Refusal(ReplyCode::BadRequest, "No \"finishCount\"");
+  const std::int64_t count = countValue->as_int64();
+  WorkCaller caller(call);
+  json::object& info = caller.info;
+  const json::array* running = RunningWork(info);
+  if (running == nullptr) throw Refusal(ReplyCode::NotFound, "No running work");
+  std::int64_t finished = 0;
+  for (const json::value& action : *running) {
+    if (!action.is_object()) break;
+    const std::optional<std::int64_t> finishTime = ParseTime(action.as_object(), "finishTime");
+    if (!finishTime || *finishTime > call.now) break;
+    ++finished;
+  }
+  if (count < 0 || count > finished) {
+    throw Refusal(ReplyCode::Forbidden, std::to_string(finished) + " jobs have finished, not " + std::to_string(count));
+  }
+  const json::array actions = *running;
+  const WorkBonuses bonuses = caller.Bonuses();
+  const json::object jobs = SystemObject(call.world.Server(), "Static", "WorkBoards");
+  const json::object careers = SystemObject(call.world.Server(), "Static", "CareerPrototypes");
+  const json::object levels = SystemObject(call.world.Server(), "Static", "Levels");
+  std::int64_t baseExp = 0;
+  Amounts currencies;
+  Amounts items;
+  std::vector<std::pair<std::string, std::int64_t>> jobExp;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const json::object& action = actions[static_cast<std::size_t>(i)].as_object();
+    baseExp += ApplyWorkBonus(IntMember(action, "baseExp"), bonuses.baseExp);
+    const json::object* job = WorkObjectAt(jobs, TextMember(action, "workboardId"));
+    const std::string career = job ? TextMember(*job, "career") : std::string();
+    if (!career.empty()) jobExp.emplace_back(career, ApplyWorkBonus(IntMember(action, "jobExp"), bonuses.jobExp));
+    currencies[kWorkMint] += ApplyWorkBonus(IntMember(action, "currency01"), bonuses.mint);
+    currencies[kWorkMoon] += IntMember(action, "currency02");
+    if (const json::value* dropped = action.if_contains("itemRewards"); dropped && dropped->is_array()) {
+      for (const json::value& entry : dropped->as_array()) {
+        if (!entry.is_object()) continue;
+        const std::string itemId = TextMember(entry.as_object(), "itemId");
+        const std::int64_t amount = IntMember(entry.as_object(), "amount");
+        if (!itemId.empty() && amount > 0) items[itemId] += amount;
+      }
+    }
+  }
+  ObjectMember(info, "activities").erase("workboardActions");
+
+  bool baseUp = false;
+  bool jobUp = false;
+  std::int64_t totalJobExp = 0;
+  if (baseExp > 0) {
+    const json::value* rows = levels.if_contains("baseLevels");
+    baseUp = AddExperience(ObjectMember(info, "baseLevel"), baseExp, rows && rows->is_array() ? rows->as_array() : json::array());
+  }
+  const json::value* jobTables = levels.if_contains("jobLevels");
+  for (const auto& [careerId, amount] : jobExp) {
+    if (amount <= 0) continue;
+    totalJobExp += amount;
+    const json::object* career = WorkObjectAt(careers, careerId);
+    const std::int64_t tier = career ? IntMember(*career, "tier") : 1;
+    json::array rows;
+    if (jobTables && jobTables->is_array() && tier >= 1 && static_cast<std::size_t>(tier) <= jobTables->as_array().size()) {
+      const json::value& table = jobTables->as_array()[static_cast<std::size_t>(tier - 1)];
+      if (table.is_array()) rows = table.as_array();
+    }
+    json::object& jobLevels = ObjectMember(info, "jobLevels");
+    json::object& level = ObjectMember(jobLevels, careerId);
+    if (!level.contains("level")) level["level"] = 1;
+    jobUp = AddExperience(level, amount, rows) || jobUp;
+  }
+  SyncCareers(info, careers, call.now);
+
+  json::object wallet = caller.records.Wallet(call.userId);
+  json::array rewards;
+  json::object change;
+  for (const auto& [currency, amount] : currencies) {
+    if (amount <= 0) continue;
+    rewards.push_back(json::object{{"rewardClass", "currency"}, {"itemId", currency}, {"amount", amount}});
+  }
+  for (const auto& [itemId, amount] : items) {
+    rewards.push_back(json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", amount}});
+  }
+  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  rewardSet["baseExp"] = baseExp;
+  rewardSet["jobExp"] = totalJobExp;
+  rewardSet["isBaseLevelUp"] = baseUp;
+  rewardSet["isJobLevelUp"] = jobUp;
+  caller.records.WriteWallet(call.userId, wallet);
+  caller.records.Write(call.userId, info);
+  json::object answerInfo = info;
+  // The client keeps the record's running work unless the answer says there is none.
+  ObjectMember(answerInfo, "activities")["workboardActions"] = nullptr;
+  return json::object{{"playerInfo", std::move(answerInfo)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// "workboard_rent" {}: the rent slot for the configuration's rentCost in moon, for the rent
+// skill's duration. Refused while a rent runs and for too little moon.
+json::value WorkboardRent(const Call& call) {
+  const json::object config = WorkboardConfig(call.world.Server());
+  const std::string rentSkill = TextMember(config, "rentSkill");
+  const std::int64_t cost = IntMember(config, "rentCost");
+  if (rentSkill.empty() || cost <= 0) throw Refusal(ReplyCode::Internal, "The work slot has no rent");
+  WorkCaller caller(call);
+  json::object& info = caller.info;
+  if (RentEnd(info, rentSkill, call.now)) throw Refusal(ReplyCode::AlreadyDone, "The work slot is rented");
+  const json::object masters = caller.Masters();
+  const json::object* skill = WorkObjectAt(masters, rentSkill);
+  const std::int64_t duration = skill ? IntMember(*skill, "duration") : 0;
+  if (duration <= 0) throw Refusal(ReplyCode::Internal, "The rent skill " + rentSkill + " has no duration");
+  json::object wallet = caller.records.Wallet(call.userId);
+  TakeFromWallet(wallet, Amounts{{kWorkMoon, cost}});
+  PutSkill(SkillLog(info), rentSkill, call.now, "");
+  SkillLog(info)[rentSkill].as_object()["effectEndAt"] = IsoTime(call.now + duration);
+  caller.records.WriteWallet(call.userId, wallet);
+  caller.records.Write(call.userId, info);
+  json::object rewardSet{{"items", json::object()},
+                         {"updatedWallet", wallet},
+                         {"walletChangeSet", json::object{{kWorkMoon, -cost}}}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// "activate_career" {"careerId"}: a career the caller has unlocked (its job level) of a released
+// tier becomes the active career; the active career skill follows. Answers the changed record.
+json::value ActivateCareer(const Call& call) {
+  const std::string careerId = RequiredPayloadText(call.PayloadObject(), "careerId");
+  const json::object careers = SystemObject(call.world.Server(), "Static", "CareerPrototypes");
+  const json::object* career = WorkObjectAt(careers, careerId);
+  if (career == nullptr) throw Refusal(ReplyCode::NotFound, "No such career");
+  if (IntMember(*career, "tier") > kReleasedTier) throw Refusal(ReplyCode::Forbidden, "The career's tier is not released");
+  WorkCaller caller(call);
+  json::object& info = caller.info;
+  SyncCareers(info, careers, call.now);
+  const std::vector<std::string> unlocked = UnlockedCareers(info);
+  if (std::find(unlocked.begin(), unlocked.end(), careerId) == unlocked.end()) {
+    throw Refusal(ReplyCode::Forbidden, "The career " + careerId + " is locked");
+  }
+  info["career"] = careerId;
+  SyncCareers(info, careers, call.now);
+  caller.records.Write(call.userId, info);
+  return info;
+}
+
+}  // namespace
+
+void SyncCareerSkills(json::object& info, const json::object& careers, std::int64_t now) { SyncCareers(info, careers, now); }
+
+std::int64_t FinalWorkStamina(std::int64_t base, const WorkBonuses& bonuses) {
+  const float baseValue = static_cast<float>(base);
+  const std::int64_t point = static_cast<std::int64_t>(bonuses.staminaPoint);
+  const std::int64_t percent = static_cast<std::int64_t>(bonuses.staminaPercent * baseValue);
+  return std::max<std::int64_t>(base - point - percent, 0);
+}
+
+std::int64_t ApplyWorkBonus(std::int64_t amount, const WorkBonus& bonus) {
+  if (amount <= 0) return amount;
+  return amount + static_cast<std::int64_t>(bonus.point) + static_cast<std::int64_t>(bonus.percent * static_cast<float>(amount));
+}
+
+std::int64_t UsableWorkSlots(const WorkBonuses& bonuses, bool rented) {
+  std::int64_t slots = 2;  // the two default slots
+  if (rented) ++slots;
+  if (bonuses.levelSlot > 0.0f) ++slots;
+  if (bonuses.subscribeSlot > 0.0f) ++slots;
+  slots += std::clamp<std::int64_t>(static_cast<std::int64_t>(bonuses.vipSlot), 0, 2);
+  return slots;
+}
+
+WorkBonuses SumWorkBonuses(const std::vector<WorkSkill>& skills, const std::map<std::string, WorkEffect>& effects) {
+  WorkBonuses sum;
+  for (const WorkSkill& skill : skills) {
+    const auto found = effects.find(skill.effectId);
+    if (found == effects.end()) continue;
+    const WorkEffect& effect = found->second;
+    const bool percent = skill.valueType == kWorkValuePercentage;
+    if (effect.method == "Capacity") {
+      if (skill.system == kWorkSystemLevelUp) sum.levelSlot += skill.value;
+      else if (skill.system == kWorkSystemSubscribe) sum.subscribeSlot += skill.value;
+      else if (skill.system == kWorkSystemVip) sum.vipSlot += skill.value;
+    } else if (effect.method == "Discount" && effect.target == "Stamina") {
+      (percent ? sum.staminaPercent : sum.staminaPoint) += skill.value;
+    } else if (effect.method == "DropRate" && effect.target == "AllItem") {
+      sum.itemDropRate += skill.value;
+    } else if (effect.method == "DropBonus") {
+      WorkBonus* bonus = effect.target == "BaseExp"      ? &sum.baseExp
+                         : effect.target == "JobExp"     ? &sum.jobExp
+                         : effect.target == "Currency01" ? &sum.mint
+                                                         : nullptr;
+      if (bonus != nullptr) (percent ? bonus->percent : bonus->point) += skill.value;
+    }
+  }
+  return sum;
+}
+
+void AddWorkFeature(World& world) {
+  world.AddProcedure(ProcedureNames::RpcWorkBoardStart, WorkboardStart);
+  world.AddProcedure(ProcedureNames::RpcWorkBoardFinish, WorkboardFinish);
+  world.AddProcedure(ProcedureNames::RpcWorkboardRent, WorkboardRent);
+  world.AddProcedure(ProcedureNames::RpcActivateCareer, ActivateCareer);
+}
+
+}  // namespace Lumaville::Server

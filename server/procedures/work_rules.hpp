@@ -1,0 +1,62 @@
+#pragma once
+// The work board's figures from the caller's skills (work.cpp): the work slots a player may fill,
+// the final stamina cost of a job and the reward bonuses, summed from the active skills whose
+// effect is one of the work board's.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/json/object.hpp>
+
+#include "server/world_rules.hpp"
+
+namespace Lumaville::Server {
+
+// The skill log's "no end" (the default date) in Unix seconds, and the skill master data's numbers.
+inline constexpr std::int64_t kWorkNoEndTime = -62135596800;
+inline constexpr std::int64_t kWorkValuePercentage = 2;  // eValueFormat Percentage
+inline constexpr std::int64_t kWorkSystemVip = 2;        // eTargetSystem Vip
+inline constexpr std::int64_t kWorkSystemLevelUp = 7;    // eTargetSystem LevelUp
+inline constexpr std::int64_t kWorkSystemSubscribe = 12; // eTargetSystem Subscribe
+
+// An active skill as the work board reads it.
+struct WorkSkill {
+  std::string skillId;
+  std::string effectId;
+  float value = 0.0f;
+  std::int64_t valueType = 0;
+  std::int64_t system = 0;
+};
+
+// A reward bonus: points added, and a fraction of the amount (cut to a whole number).
+struct WorkBonus {
+  float point = 0.0f;
+  float percent = 0.0f;
+};
+
+struct WorkBonuses {
+  float levelSlot = 0.0f;
+  float subscribeSlot = 0.0f;
+  float vipSlot = 0.0f;
+  float staminaPoint = 0.0f;
+  float staminaPercent = 0.0f;
+  WorkBonus baseExp, jobExp, mint;
+  float itemDropRate = 0.0f;  // a fraction of an item's drop rate added to it
+};
+
+// The bonuses of the skills whose effect is a work effect; other skills add nothing.
+WorkBonuses SumWorkBonuses(const std::vector<WorkSkill>& skills, const std::map<std::string, WorkEffect>& effects);
+// Two default slots, one more each for a running rent, a level-up and a subscription slot, and up
+// to two VIP slots (the VIP value cut to a whole number).
+std::int64_t UsableWorkSlots(const WorkBonuses& bonuses, bool rented);
+// The base cost less the point discount (a whole number) and the percent discount times the base
+// (cut to a whole number), never below 0.
+std::int64_t FinalWorkStamina(std::int64_t base, const WorkBonuses& bonuses);
+// The amount with the bonus's points and its fraction of the amount; an amount of 0 or less stays.
+std::int64_t ApplyWorkBonus(std::int64_t amount, const WorkBonus& bonus);
+// The careers' job levels the record's base level opens (released tiers only) and their skills in
+// the skill log: every unlocked career's passive skill and the active career's active skill.
+void SyncCareerSkills(boost::json::object& info, const boost::json::object& careers, std::int64_t now);
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,47 @@
+#pragma once
+// RawEffectValue: the local player's summed effect values, made at each refresh of the local
+// player's skills from the active skills: the stamina cap and sell bonus over the whole list, and
+// the values each active skill feeds (the first rule whose condition the skill meets takes it).
+// Made fresh at every refresh and never changed afterwards. Main thread.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/skill_effect_records.hpp"
+
+namespace Lumaville {
+struct PlayerInfo;
+class SkillEffectDataContainer;
+}  // namespace Lumaville
+
+namespace Lumaville::SkillAndEffect {
+
+class RawEffectValue {
+ public:
+  struct RawEffectValueData {
+    bool HasRawValue = false;
+    float RawValue = 0.0f;
+  };
+
+  RawEffectValue() = default;
+  // Runs the list-wide rules over the active skill ids (ids without skill or effect record are
+  // skipped), then offers every active skill to the per-skill rules.
+  RawEffectValue(const std::vector<std::string>& activeList, const SkillEffectDataContainer& data, const PlayerInfo& player);
+
+  // Offers one skill to the per-skill rules in their order; the first that accepts it adds it.
+  void CaluculateRawEffectValue(const SkillMasterData& skill, const EffectMasterData& effect);
+
+  const RawEffectValueData* GetRawEffectValue(RawEffectValueType type) const;
+  bool HasRawValue(RawEffectValueType type) const;
+  float GetValue(RawEffectValueType type) const;
+  const std::map<RawEffectValueType, RawEffectValueData>& RawEffectValues() const { return values_; }
+
+ private:
+  std::map<RawEffectValueType, RawEffectValueData> values_;
+};
+
+// Whether an effect's classifying member (feature, featureId, method, target) is the member of
+// that number and name: the master data writes either, names in any case.
+bool EffectMemberIs(const boost::json::value& member, std::int64_t number, std::string_view name);
+
+}  // namespace Lumaville::SkillAndEffect

@@ -11,6 +11,7 @@
 #include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/script_dialog_actions.hpp"
+#include "app/script_shop_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -501,7 +502,7 @@ ScriptActions::~ScriptActions() = default;
 bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
-                                                "party", "wear", "buy", "package", "talk", "answer"};
+                                                "party", "wear", "buy", "package", "talk", "answer", "shop"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -594,6 +595,13 @@ void ScriptActions::Start(const std::string& line) {
       }
       task_.emplace(verb == "buy" ? BuyFromShop(shared_, words[1], words[2], amount)
                                   : BuyPackage(shared_, words[1], words[2], amount));
+      kind_ = Kind::Task;
+    } else if (verb == "shop" && (words.size() == 2 || words.size() == 3)) {
+      // The open item shop's purchase, as a player taps it.
+      const std::optional<std::int32_t> parsed = words.size() == 3 ? lv::TryParseInt32(words[2]) : std::optional<std::int32_t>(1);
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(BuyInItemShop([shared](const std::string& text) { shared->Print(text); }, words[1],
+                                  parsed && *parsed > 0 ? *parsed : 1, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -26,7 +26,7 @@ constexpr int kSubtypes = 20;
 
 struct Catalogue {
   std::vector<ShopItemData> rows;
-  CategoryData first{ItemCategory::furniture, ItemType::furniture, static_cast<ItemSubtype>(1)};
+  CategoryData first{ItemCategory::furniture, ItemType::indoor, static_cast<ItemSubtype>(1)};
 
   Catalogue() {
     ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
@@ -35,9 +35,9 @@ struct Catalogue {
       char code[8];
       std::snprintf(code, sizeof code, "b%02d", s);
       codes.emplace_back(code);
-      items.SetCategory(code, CategoryData(ItemCategory::furniture, ItemType::furniture, static_cast<ItemSubtype>(s + 1)));
+      items.SetCategory(code, CategoryData(ItemCategory::furniture, ItemType::indoor, static_cast<ItemSubtype>(s + 1)));
     }
-    first = CategoryData(ItemCategory::furniture, ItemType::furniture, static_cast<ItemSubtype>(1));
+    first = CategoryData(ItemCategory::furniture, ItemType::indoor, static_cast<ItemSubtype>(1));
     ItemDataContainer::ItemDataMap map;
     std::mt19937 random(11);
     for (int i = 0; i < kItems; ++i) {

@@ -596,11 +596,11 @@ void ScriptActions::Start(const std::string& line) {
       task_.emplace(verb == "buy" ? BuyFromShop(shared_, words[1], words[2], amount)
                                   : BuyPackage(shared_, words[1], words[2], amount));
       kind_ = Kind::Task;
-    } else if (verb == "shop" && (words.size() == 2 || words.size() == 3)) {
-      // The open item shop's purchase, as a player taps it.
-      const std::optional<std::int32_t> parsed = words.size() == 3 ? lv::TryParseInt32(words[2]) : std::optional<std::int32_t>(1);
+    } else if (verb == "shop" && (words.size() == 3 || words.size() == 4)) {
+      // The item shop's purchase, as a player taps it.
+      const std::optional<std::int32_t> parsed = words.size() == 4 ? lv::TryParseInt32(words[3]) : std::optional<std::int32_t>(1);
       std::shared_ptr<Shared> shared = shared_;
-      task_.emplace(BuyInItemShop([shared](const std::string& text) { shared->Print(text); }, words[1],
+      task_.emplace(BuyInItemShop([shared](const std::string& text) { shared->Print(text); }, words[1], words[2],
                                   parsed && *parsed > 0 ? *parsed : 1, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {

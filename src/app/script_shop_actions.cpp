@@ -41,9 +41,16 @@ std::string WalletText() {
 
 }  // namespace
 
-lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string itemId, std::int32_t amount,
-                                     std::chrono::seconds limit) {
+lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
+                                     std::int32_t amount, std::chrono::seconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
+  // The shop opens as an NPC's shop row opens it.
+  if (TopNode() != Node::Shop || SceneNavigator::LastShopId != shopId) {
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    if (navigator == nullptr) co_return;
+    SceneNavigator::LastShopId = shopId;
+    navigator->GoTo(Node::Shop);
+  }
   while (TopNode() != Node::Shop) {
     if (std::chrono::steady_clock::now() > until) {
       print("No item shop open within " + std::to_string(limit.count()) + " seconds");

@@ -1,6 +1,6 @@
 #pragma once
-// The answer script's item-shop action: "shop ITEM [AMOUNT]" in the item shop that is open (node
-// Shop, opened from an NPC's shop row): the item's tab and subtype shown, the item selected as a
+// The answer script's item-shop action: "shop SHOP ITEM [AMOUNT]": the item shop of SHOP (node Shop)
+// opened as an NPC's shop row opens it, the item's tab and subtype shown, the item selected as a
 // player taps it, the shop's buy panel (the amount for a general shop) and its confirmation
 // confirmed. It prints the shop's cells ("Item shop SHOP: ..."), the confirmation's order and price
 // and the outcome with the wallet. Gives up after the script's limit. Main thread.
@@ -13,7 +13,7 @@
 
 namespace Lumaville {
 
-lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string itemId, std::int32_t amount,
-                                     std::chrono::seconds limit);
+lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
+                                     std::int32_t amount, std::chrono::seconds limit);
 
 }  // namespace Lumaville

@@ -310,7 +310,7 @@ def prefab(address, factory):
 NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "CommonDetail", "RewardNotify",
                     "SaveAvatar", "Community", "Gift", "CharacterData", "RoomEditor", "ConfirmShop",
                     "InAppPurchaseStore", "CraftMachine", "AdvanceCraftMachine", "Costume", "Emotional",
-                    "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog"]
+                    "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog", "Shop"]
 
 
 def navigator_panel(name):

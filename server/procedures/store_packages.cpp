@@ -3,8 +3,8 @@
 //   data ("Static", "IapShops", member "iapShops") of that shop list, enabled, for the caller's
 //   gender, on sale now, shown to the caller by the store's display rule (its limit and its special
 //   condition, world_rules.hpp), bought once or, when the package allows several, up to the
-//   purchases its limit leaves. Its cost times the amount is taken from the wallet, its rewards
-//   times the amount given and its counter in rewardCount.packageLimits raised, in one change.
+//   purchases its limit leaves, with room in the caller's bag for its items. Its cost times the
+//   amount is taken from the wallet, its rewards times the amount given and its counter in rewardCount.packageLimits raised, in one change.
 // - "claim_vip_reward" {rewardId, boardId} (request 1080) for the refill board "rwd00005": the
 //   board's next entry, once the caller's activities.vipActivityPoint reaches the entry's time.
 // Both answer {playerInfo, rewardSet}; a repeated request id gets the first answer. The package
@@ -300,6 +300,20 @@ json::value PurchasePackage(const Call& call) {
     throw Refusal(ReplyCode::BadRequest, "The package " + packId + " is not sold " + std::to_string(amount) + " at a time");
   }
 
+  const json::value* rewards = package->if_contains("rewards");
+  // The bag must hold the package's items before anything is taken.
+  Amounts rewardItems;
+  if (rewards != nullptr && rewards->is_array()) {
+    for (const json::value& entry : rewards->as_array()) {
+      if (!entry.is_object() || TextMember(entry.as_object(), "rewardClass") != "item") continue;
+      const std::string itemId = TextMember(entry.as_object(), "itemId");
+      const std::int64_t each = IntMember(entry.as_object(), "amount");
+      if (itemId.empty() || each <= 0) continue;
+      rewardItems[itemId] = AddAmounts(rewardItems[itemId], MultiplyAmounts(each, amount));
+    }
+  }
+  RequireBagRoom(call, info, rewardItems);
+
   json::object wallet = records.Wallet(call.userId);
   const Amounts price{{PackageCurrency(IntMember(*cost, "currency")), MultiplyAmounts(std::max<std::int64_t>(IntMember(*cost, "amount"), 0), amount)}};
   TakeFromWallet(wallet, price);
@@ -308,7 +322,6 @@ json::value PurchasePackage(const Call& call) {
     json::object& limits = ObjectMember(ObjectMember(info, "rewardCount"), "packageLimits");
     limits[key] = AddAmounts(IntMember(limits, key), amount);
   }
-  const json::value* rewards = package->if_contains("rewards");
   json::object rewardSet = GiveRewards(info, wallet, rewards && rewards->is_array() ? rewards->as_array() : json::array(), amount);
   json::object& change = ObjectMember(rewardSet, "walletChangeSet");
   for (const auto& [currency, paid] : price) change[currency] = IntMember(change, currency) - paid;

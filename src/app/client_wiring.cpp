@@ -42,6 +42,7 @@
 #include "room/board/graphic_board_placements.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "store/confirm_shop.hpp"
+#include "store/shop/shop_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
 #include "event/leaderboard/leaderboard_panel.hpp"
@@ -284,6 +285,7 @@ void WireClient(const ClientEnvironment& env) {
   ChangeCostumePanel::RegisterTemplate();                                    // the wardrobe's template
   RoomEditor::RegisterTemplate();                                            // the build-mode panel's template
   ConfirmShop::RegisterTemplate();                                           // the confirm-purchase node's template
+  ShopPanel::RegisterTemplate();                                             // the item shop's template
   InAppPurchaseStore::RegisterTemplate();                                    // the store node's template
   CraftMachine::RegisterTemplate();                                          // the machines' exchange panel template
   AdvanceCraftMachine::RegisterTemplate();                                   // the advanced craft panel's template

@@ -14,6 +14,7 @@
 #include "app/script_dialog_actions.hpp"
 #include "app/script_mail_actions.hpp"
 #include "app/script_work_actions.hpp"
+#include "app/script_shop_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -558,7 +559,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail",
-                                                "work", "career"};
+                                                "work", "career", "shop"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -676,6 +677,13 @@ void ScriptActions::Start(const std::string& line) {
       } else {
         task_.emplace(RunCareerAction(print, words[1], kLimit));
       }
+      kind_ = Kind::Task;
+    } else if (verb == "shop" && (words.size() == 3 || words.size() == 4)) {
+      // The item shop's purchase, as a player taps it.
+      const std::optional<std::int32_t> parsed = words.size() == 4 ? lv::TryParseInt32(words[3]) : std::optional<std::int32_t>(1);
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(BuyInItemShop([shared](const std::string& text) { shared->Print(text); }, words[1], words[2],
+                                  parsed && *parsed > 0 ? *parsed : 1, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

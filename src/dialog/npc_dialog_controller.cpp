@@ -620,8 +620,10 @@ lv::engine::Task<bool> NpcDialogController::CallbackMenuSelect(int index) {
     case MenuEntry::Kind::Shop:
       ChangeState(StateProcess::Dispose);
       if (navigator) {
-        const Node node = entry.id.rfind("exchange_", 0) == 0 ? Node::ExchangeShop : Node::NpcShop;
-        navigator->CloseAndOpenNewNode(node);
+        const bool exchange = entry.id.rfind("exchange_", 0) == 0;
+        // The item shop opens the shop the row names.
+        if (!exchange) SceneNavigator::LastShopId = entry.id;
+        navigator->CloseAndOpenNewNode(exchange ? Node::ExchangeShop : Node::Shop);
       }
       co_return true;
     case MenuEntry::Kind::Quest:

@@ -1,40 +1,98 @@
 #include "store/confirm_shop.hpp"
-#include "ui_state/navigator_state.hpp"
 
+#include <any>
+#include <exception>
 #include <utility>
 #include <vector>
 
-#include "ui/widgets/setting_page_widgets.hpp"
-#include "base/json/enum_names.hpp"
-#include "core/firebase_analytics_manager.hpp"
+#include "app/detail/common_detail_panel.hpp"
 #include "data/game_database.hpp"
-#include "data/item/raw_item_data.hpp"
-#include "data/item_data_container.hpp"
+#include "data/gacha_data_container.hpp"
+#include "data/item_utils.hpp"
+#include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
-#include "net/realtime/network_service.hpp"
+#include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
-#include "player/reward_display.hpp"
-#include "room/layout/room_layout_records.hpp"
-#include "room/room_manager.hpp"
-#include "store/build_mode_purchase_records.hpp"
-#include "store/gacha_machine_purchase.hpp"
-#include "localization/localization_system.hpp"
+#include "player/wallet.hpp"
+#include "store/purchase/purchase_handlers.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "work/effect_value.hpp"
 
 namespace Lumaville {
 
+// The opener's buy-complete action, called once whatever ends the purchase.
+struct ConfirmShop::Report {
+  std::function<void(const PurchaseCallbackParam&)> onBuyComplete;
+  bool done = false;
+
+  bool Tell(const PurchaseCallbackParam& result) {
+    if (done) return false;
+    done = true;
+    if (onBuyComplete) onBuyComplete(result);
+    return true;
+  }
+};
+
+namespace {
+
+void PlaySound(SfxEnum sfx) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+}
+
+std::string PriceLine(const BasePurchase::PriceMap& prices, std::int32_t times) {
+  std::string line;
+  for (const auto& [currency, amount] : prices) {
+    if (!line.empty()) line += ", ";
+    line += std::to_string(amount * times) + " " + LocalizationSystem::GetText(Wallet::CurrencyName(currency));
+  }
+  return line;
+}
+
+std::string TicketLine(const BasePurchase::TicketSpend& tickets) {
+  std::string line;
+  for (const auto& [ticket, amount] : tickets) {
+    if (!line.empty()) line += ", ";
+    line += std::to_string(amount) + " " + LocalizationSystem::GetItemName(ticket);
+  }
+  return line;
+}
+
+}  // namespace
+
+bool ConfirmShop::Reported() const { return report_ != nullptr && report_->done; }
+
 void ConfirmShop::SetShopData(PurchaseItemData purchaseItemData) {
   purchaseItemData_ = std::move(purchaseItemData);
+  lv::engine::Ref<ConfirmShop> self(this);
+  purchaseItemData_.ShowShopPrice = [self](const std::vector<ItemInstance>& items, const BasePurchase::TicketSpend& tickets) {
+    if (ConfirmShop* node = self.Get()) node->ShowTotalPrice(items, tickets);
+  };
+  currencyMultiply_ = 1;
+  ticketMultiply_ = 1;
+  tenPull_ = false;
+  shown_ = false;
   purchasing_ = false;
+  priceDataDict_.clear();
+  ticketDataDict_.Clear();
+  report_ = std::make_shared<Report>();
+  report_->onBuyComplete = purchaseItemData_.OnBuyComplete;
+  if (auto* help = tooltipButton.Get()) help->gameObject()->SetActive(purchaseItemData_.TooltipType != TooltipType::Unknown);
+
+  purchase_ = BasePurchase::Create(purchaseItemData_);
+  purchase_->onPopupClosed = [self] {
+    if (ConfirmShop* node = self.Get()) node->OnCloseSilent();
+  };
   std::int32_t count = 0;
   for (const auto& [itemId, amount] : purchaseItemData_.ShopItemIdDict) count += amount;
   if (auto* text = itemCountText.Get()) text->SetText(std::to_string(count));
@@ -42,114 +100,219 @@ void ConfirmShop::SetShopData(PurchaseItemData purchaseItemData) {
     BindOnlyClick(confirm, [this] { OnConfirm(); });
     confirm->SetInteractable(true);
   }
+
+  const bool gacha = purchase_->IsGacha();
+  if (auto* group = basicConfirmGroup.Get()) group->SetActive(!gacha);
+  if (auto* group = gachaConfirmGroup.Get()) group->SetActive(gacha);
+  if (auto* rate = rateInfoButton.Get()) rate->gameObject()->SetActive(false);
+  if (auto* guarantee = guaranteeTargetButton.Get()) guarantee->gameObject()->SetActive(false);
+  if (gacha && purchase_->GachaCost != nullptr) {
+    const std::string gachaId = purchase_->GachaCost->Id;
+    const std::string itemId =
+        purchaseItemData_.ShopItemIdDict.empty() ? std::string() : purchaseItemData_.ShopItemIdDict.begin()->first;
+    if (auto* rate = rateInfoButton.Get()) {
+      rate->gameObject()->SetActive(true);
+      BindOnlyClick(rate, [gachaId, itemId] {
+        CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::GachaRate, OpenNodeParameters{gachaId, itemId});
+      });
+    }
+    if (auto* guarantee = guaranteeTargetButton.Get();
+        guarantee != nullptr && GameDatabase::Instance().GachaDataContainer().HasGachaGuarantee(gachaId)) {
+      guarantee->gameObject()->SetActive(true);
+      BindOnlyClick(guarantee, [gachaId] {
+        if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+          navigator->GoTo(Node::GuaranteeTargetNotice, OpenNodeParameters{gachaId, false});
+        }
+      });
+    }
+  }
+  if (gacha) OnToggleGachaTenMultiply(false);
+}
+
+void ConfirmShop::EnsureShown() {
+  if (shown_ || purchase_ == nullptr) return;
+  shown_ = true;
+  purchase_->ShowShopItem();
+}
+
+void ConfirmShop::WhenOpen() {
+  NavigationNode::WhenOpen();
+  if (auto* cancel = cancelButton.Get()) BindOnlyClick(cancel, [this] { CancelBuy(); });
+  if (auto* ticket = gachaTicketButton.Get()) BindOnlyClick(ticket, [this] { ConfirmBuyGacha(true); });
+  if (auto* currency = gachaCurrencyButton.Get()) BindOnlyClick(currency, [this] { ConfirmBuyGacha(false); });
+  if (auto* ten = tenPullButton.Get()) BindOnlyClick(ten, [this] { OnToggleGachaTenMultiply(!tenPull_); });
+  EnsureShown();
+}
+
+void ConfirmShop::ShowTotalPrice(const std::vector<ItemInstance>& items, const BasePurchase::TicketSpend& ticketSpend) {
+  ticketDataDict_ = ticketSpend;
+  if (purchase_ != nullptr && purchase_->HasCustomPrice()) {
+    priceDataDict_ = purchase_->GetCustomPrice().value_or(BasePurchase::PriceMap{});
+  } else {
+    bool byTicket = false;
+    for (const auto& [ticket, amount] : ticketSpend) byTicket = byTicket || amount > 0;
+    if (!byTicket) {
+      priceDataDict_.clear();
+      for (const ItemInstance& item : items) {
+        CurrencyType currency = CurrencyType::currency00;
+        const std::int64_t unit = EffectValue::GetFinalPriceDiscountApplied(purchaseItemData_.ShopId, item.ItemId, currency);
+        if (purchase_ != nullptr) purchase_->AddPrice(item.ItemId, currency, unit, item.amount);
+        if (currency == CurrencyType::currency00) continue;
+        priceDataDict_[currency] += unit * item.amount;
+      }
+    }
+  }
+  std::string list;
+  for (const ItemInstance& item : items) {
+    if (!list.empty()) list += "\n";
+    list += LocalizationSystem::GetItemName(item.ItemId) + " x" + std::to_string(item.amount);
+  }
+  if (auto* text = itemListText.Get()) text->SetText(list);
+  ShowPriceTexts();
+}
+
+void ConfirmShop::ShowPriceTexts() {
+  if (auto* text = priceText.Get()) text->SetText(PriceLine(priceDataDict_, tenPull_ ? 10 : 1));
+  if (auto* text = ticketPriceText.Get()) {
+    std::string line = TicketLine(ticketDataDict_);
+    if (tenPull_ && currencyMultiply_ >= 1 && ticketMultiply_ >= 1) {
+      line += (line.empty() ? "" : " + ") + PriceLine(priceDataDict_, currencyMultiply_);
+    }
+    text->SetText(line);
+  }
+  if (auto* ticket = gachaTicketButton.Get()) {
+    bool any = false;
+    for (const auto& [id, amount] : ticketDataDict_) any = amount > 0;
+    ticket->SetInteractable(any);
+  }
+}
+
+void ConfirmShop::OnToggleGachaTenMultiply(bool isOn) {
+  auto* machine = dynamic_cast<PurchaseGachaMachineItem*>(purchase_.get());
+  if (machine == nullptr) {
+    // The appearance gacha draws one at a time.
+    if (auto* ten = tenPullButton.Get()) ten->gameObject()->SetActive(false);
+    tenPull_ = false;
+    return;
+  }
+  tenPull_ = isOn;
+  const auto [ticketTimes, currencyTimes] = machine->ToggleTenMultiply(isOn);
+  ticketMultiply_ = ticketTimes;
+  currencyMultiply_ = currencyTimes;
+  machine->UpdateShopPrice();
+  ShowPriceTexts();
+}
+
+bool ConfirmShop::IsEnoughWallet(bool useTicket) {
+  Wallet& wallet = PlayerHub::Wallet();
+  const std::int32_t times = !tenPull_ ? 1 : (useTicket ? currencyMultiply_ : 10);
+  if (useTicket) {
+    // No ticket to spend is no ticket purchase.
+    bool any = false;
+    for (const auto& [ticket, amount] : ticketDataDict_) any = any || amount > 0;
+    if (!any && !(tenPull_ && currencyMultiply_ > 0 && ticketMultiply_ > 0)) {
+      const std::string ticket = ticketDataDict_.empty() ? std::string() : ticketDataDict_.begin()->first;
+      Wallet::ShowNotEnoughTicket(ticket);
+      return false;
+    }
+  }
+  if (!tenPull_ && useTicket) return wallet.IsEnoughTicket(ticketDataDict_, PlayerData::Inventory);
+  WalletData price;
+  for (const auto& [currency, amount] : priceDataDict_) {
+    if (currency == CurrencyType::currency00 || amount * times <= 0) continue;
+    price[currency] = amount * times;
+  }
+  if (!price.empty() && !wallet.IsEnoughWallet(price, true)) return false;
+  if (useTicket) return wallet.IsEnoughTicket(ticketDataDict_, PlayerData::Inventory);
+  return true;
 }
 
 void ConfirmShop::OnConfirm() {
-  if (purchasing_) return;
+  if (purchasing_ || Reported() || purchase_ == nullptr) return;
+  EnsureShown();
+  auto* confirm = confirmButton.Get();
+  if (confirm != nullptr) confirm->SetInteractable(false);
+  if (!IsEnoughWallet(false)) {
+    if (confirm != nullptr) confirm->SetInteractable(true);
+    return;
+  }
+  StartPurchase();
+}
+
+void ConfirmShop::ConfirmBuyGacha(bool useTicket) {
+  if (purchasing_ || Reported() || purchase_ == nullptr) return;
+  EnsureShown();
+  purchase_->currentGachaponPurchaseType =
+      useTicket ? BasePurchase::GachaponPurchaseType::WithTicket : BasePurchase::GachaponPurchaseType::WithOutTicket;
+  if (!IsEnoughWallet(useTicket)) return;
+  StartPurchase();
+}
+
+void ConfirmShop::StartPurchase() {
   purchasing_ = true;
   if (auto* confirm = confirmButton.Get()) confirm->SetInteractable(false);
-  if (purchaseItemData_.OnConfirmPurchase) purchaseItemData_.OnConfirmPurchase();
-  ConfirmAndClose(lv::engine::Ref<ConfirmShop>(this)).Forget();
+  RunPurchase(lv::engine::Ref<ConfirmShop>(this), purchase_, report_).Forget();
 }
 
-lv::engine::Task<void> ConfirmShop::ConfirmAndClose(lv::engine::Ref<ConfirmShop> self) {
-  PurchaseItemData data = self.Get() != nullptr ? self.Get()->purchaseItemData_ : PurchaseItemData();
+lv::engine::Task<void> ConfirmShop::RunPurchase(lv::engine::Ref<ConfirmShop> self, std::shared_ptr<BasePurchase> handler,
+                                                std::shared_ptr<Report> report) {
   SceneNavigator::ShowClearOverlay();
-  const PurchaseCallbackParam result = co_await Purchase(data);
-  SceneNavigator::HideClearOverlay();
-  // The completion hears the outcome once the node is gone, whatever became of the node.
-  if (ConfirmShop* node = self.Get()) {
-    node->purchaseItemData_.OnCancelPurchase = nullptr;
-    node->OnCloseSilent();
-  }
-  if (data.OnBuyComplete) data.OnBuyComplete(result);
-}
-
-void ConfirmShop::OnClose() {
-  std::function<void()> cancel = std::move(purchaseItemData_.OnCancelPurchase);
-  purchaseItemData_.OnCancelPurchase = nullptr;
-  NavigationNode::OnClose();
-  if (cancel && !purchasing_) cancel();
-}
-
-lv::engine::Task<PurchaseCallbackParam> ConfirmShop::Purchase(PurchaseItemData purchaseItemData) {
-  if (purchaseItemData.ShopType == ShopType::BuildModeShop) {
-    RoomManager* room = purchaseItemData.Room;
-    PurchaseCallbackParam result =
-        co_await PurchaseFurnitureItem(purchaseItemData.ShopId, purchaseItemData.ShopItemIdDict, room);
-    co_return result;
-  }
-  if (purchaseItemData.ShopType == ShopType::GachaMachineShop) {
-    PurchaseCallbackParam result = co_await GachaMachinePurchase::Purchase(std::move(purchaseItemData));
-    co_return result;
-  }
-  PurchaseCallbackParam result = co_await PurchaseDefaultItem(purchaseItemData.ShopId, purchaseItemData.ShopItemIdDict);
-  co_return result;
-}
-
-lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseDefaultItem(std::string shopId,
-                                                                        PurchaseItemData::ItemCounts items) {
   PurchaseCallbackParam result;
-  PurchasePayload payload;
-  payload.shopId = std::move(shopId);
-  std::vector<std::string> ids;
-  for (const auto& [itemId, amount] : items) {
-    payload.items.push_back(ShopOrderLine{itemId, amount});
-    ids.push_back(itemId);
+  std::exception_ptr failure;
+  try {
+    result = co_await handler->ConfirmBuyItemAsync();
+  } catch (...) {
+    failure = std::current_exception();
   }
-  ItemCategory full = ItemCategory::unknown;
-  if (!PlayerData::Inventory.CanAddItem(ids, full)) {
-    const std::string category = LocalizationSystem::GetText(std::string(lv::EnumName(full)));
-    NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("noti_cap_max", category));
-    co_return result;
+  // Every ending takes the overlays down.
+  SceneNavigator::HideClearOverlay();
+  SceneNavigator::HideAlphaOverlay();
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogError(std::string("The purchase failed: ") + error.what());
+    } catch (...) {
+      lv::engine::Debug::LogError("The purchase failed");
+    }
+    result = PurchaseCallbackParam{};
   }
-  RpcOutcome<CommonResponse> outcome =
-      co_await NetworkService::_SendRpcAsyncCommon<CommonResponse, PurchasePayload>(eNetworkApi::RpcPurchase, payload, true);
-  if (!outcome.success) {
-    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"), true, true);
-    co_return result;
-  }
-  std::shared_ptr<RewardSetData> rewardSet = outcome.result.RewardSetData;
-  PlayerData::UpdatePlayerInfoData(std::move(outcome.result.PlayerInfo), rewardSet);
-  if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
-  result.IsSuccess = true;
-  // Each line at the unit price the world charged: the buy price less the player's shop discount.
-  for (const ShopOrderLine& line : payload.items) {
-    CostData price;
-    price.amount = EffectValue::GetFinalPriceDiscountApplied(payload.shopId, line.itemId, price.currency);
-    if (price.currency == CurrencyType::currency00) continue;
-    FirebaseAnalyticsManager::LogEventShop(payload.shopId, line.itemId, price.CurrencyId(), price.amount, line.amount);
-  }
-  co_return result;
+  if (result.IsSuccess) PlaySound(SfxEnum::buySuccess);
+  report->Tell(result);
+  ConfirmShop* node = self.Get();
+  if (node == nullptr) co_return;
+  node->purchasing_ = false;
+  // A bag-full message closes the node when the player closes it.
+  if (!handler->ClosesWithPopup()) node->OnCloseSilent();
 }
+
+void ConfirmShop::CancelBuy() {
+  if (purchasing_) return;
+  if (report_ != nullptr && report_->Tell(PurchaseCallbackParam{})) {
+    if (purchaseItemData_.OnCancelPurchase) purchaseItemData_.OnCancelPurchase();
+  }
+  NavigationNode::OnClose();
+}
+
+void ConfirmShop::OnClose() { CancelBuy(); }
 
 lv::engine::Task<PurchaseCallbackParam> ConfirmShop::PurchaseFurnitureItem(std::string shopId,
                                                                           PurchaseItemData::ItemCounts items,
                                                                           RoomManager* roomManager) {
-  PurchaseCallbackParam result;
-  if (roomManager == nullptr) {
-    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"), true, true);
-    co_return result;
-  }
-  PurchaseAndUpdateAreaPayload payload;
-  payload.shopId = std::move(shopId);
-  for (const auto& [itemId, amount] : items) {
-    if (amount > 0) payload.items.push_back(ShopOrderLine{itemId, amount});
-  }
-  payload.areaInfo = roomManager->GetShopBuildRoomData();
-  RpcOutcome<SetMyRoomResponse> outcome =
-      co_await NetworkService::_SendRpcAsyncCommon<SetMyRoomResponse, PurchaseAndUpdateAreaPayload>(
-          eNetworkApi::RpcPurchaseAddUpdateArea, payload, true);
-  if (!outcome.success) {
-    NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"), true, true);
-    co_return result;
-  }
-  NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_suc"), true, true);
-  std::shared_ptr<RewardSetData> rewardSet = outcome.result.rewardSet;
-  PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), rewardSet);
-  if (rewardSet) RewardSetDisplay::UpdateWallet(*rewardSet);
-  roomManager->SetRoomDataFromShop(outcome.result.areaInfo);
-  result.IsSuccess = true;
+  PurchaseItemData data;
+  data.ShopType = ShopType::BuildModeShop;
+  data.ShopId = std::move(shopId);
+  data.ShopItemIdDict = std::move(items);
+  data.Room = roomManager;
+  PurchaseCallbackParam result = co_await Purchase(std::move(data));
+  co_return result;
+}
+
+lv::engine::Task<PurchaseCallbackParam> ConfirmShop::Purchase(PurchaseItemData purchaseItemData) {
+  std::shared_ptr<BasePurchase> handler = BasePurchase::Create(purchaseItemData);
+  handler->ShowShopItem();
+  handler->FillPricesFromShop();
+  PurchaseCallbackParam result = co_await handler->ConfirmBuyItemAsync();
   co_return result;
 }
 
@@ -163,8 +326,25 @@ lv::engine::GameObject* ConfirmShop::BuildTemplate() {
   node->popup = rect;
   lv::engine::Transform* at = root->transform();
   node->closeButton = setting_page::MakeButton("Close", at);
-  node->confirmButton = setting_page::MakeButton("Confirm", at);
+  node->tooltipButton = setting_page::MakeButton("Tooltip", at);
+  node->itemListText = setting_page::MakeText("Items", at);
   node->itemCountText = setting_page::MakeText("ItemCount", at);
+  node->priceText = setting_page::MakeText("Price", at);
+  GameObject* basic = GameObject::Create("BasicConfirm");
+  basic->transform()->SetParent(at, false);
+  node->basicConfirmGroup = basic;
+  node->confirmButton = setting_page::MakeButton("Confirm", basic->transform());
+  node->cancelButton = setting_page::MakeButton("Cancel", at);
+  GameObject* gacha = GameObject::Create("GachaConfirm");
+  gacha->transform()->SetParent(at, false);
+  node->gachaConfirmGroup = gacha;
+  node->ticketPriceText = setting_page::MakeText("TicketPrice", gacha->transform());
+  node->gachaTicketButton = setting_page::MakeButton("BuyWithTicket", gacha->transform());
+  node->gachaCurrencyButton = setting_page::MakeButton("BuyWithCurrency", gacha->transform());
+  node->tenPullButton = setting_page::MakeButton("TenPulls", gacha->transform());
+  node->rateInfoButton = setting_page::MakeButton("Rates", gacha->transform());
+  node->guaranteeTargetButton = setting_page::MakeButton("Guarantee", gacha->transform());
+  gacha->SetActive(false);
   return root;
 }
 

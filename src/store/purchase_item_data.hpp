@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "base/json/ordered_map.hpp"
+#include "data/item_instance.hpp"
 
 #include "core/tooltip_type.hpp"
 #include "data/records/detail_image_type.hpp"
@@ -21,6 +26,7 @@ struct PurchaseCallbackParam {
 };
 
 class RoomManager;
+struct AuctionRawData;
 
 struct PurchaseItemData {
   using ItemCounts = std::map<std::string, std::int32_t>;
@@ -34,10 +40,15 @@ struct PurchaseItemData {
   ::Lumaville::TooltipType TooltipType = ::Lumaville::TooltipType::Unknown;
   ::Lumaville::DetailImageType DetailImageType = ::Lumaville::DetailImageType::Unknown;
   std::string TargetItemData;
-  bool ShowShopPrice = true;
+  // The price display: the listed items and the tickets to spend; the confirmation node points it
+  // at its own.
+  std::function<void(const std::vector<ItemInstance>&, const lv::OrderedMap<std::string, std::int64_t>&)> ShowShopPrice;
   // The room the bought pieces go into (a build-mode purchase), given by whoever opens the
   // confirm-purchase node; none: the purchase is charged and nothing is placed.
   RoomManager* Room = nullptr;
+  // An auction's purchase: the auction and the price its button showed.
+  std::shared_ptr<const AuctionRawData> Auction;
+  std::int64_t AuctionShownCost = 0;
 
   PurchaseItemData() = default;
   PurchaseItemData(::Lumaville::ShopType shopType, std::string shopId, ItemCounts items,

@@ -323,6 +323,7 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Costume))) << "the wardrobe template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::RoomEditor))) << "the build-mode panel template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::ConfirmShop))) << "the confirm-purchase template";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::Shop))) << "the item shop's template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::InAppPurchaseStore))) << "the store node's template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::CraftMachine))) << "the machines' exchange panel";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::AdvanceCraftMachine))) << "the advanced craft panel";

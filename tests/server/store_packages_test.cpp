@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "server/procedures/shop_orders.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
 
@@ -111,6 +112,26 @@ TEST_F(StorePackages, RefusalsChangeNothing) {
   const std::string before = Snapshot({alice.UserId});
   for (const Case& c : cases) Expect(Call(alice, "purchase_package", c.payload), false, c.code, c.name);
   EXPECT_EQ(Snapshot({alice.UserId}), before);
+}
+
+TEST_F(StorePackages, ABagWithoutRoomForThePackagesItemsRefusesItAndTakesNothing) {
+  // No room at all: every new item is one too many; currency rewards need none.
+  EditInfo(alice, [](json::object& info) { info["itemCapacityBonus"] = -kStartBagCapacity; });
+  const std::string before = Snapshot({alice.UserId});
+  Expect(Buy(alice, "moon001", "mpk00002", 1), false, ReplyCode::NotEnough, "capsules and stones into a full bag");
+  EXPECT_EQ(Snapshot({alice.UserId}), before);
+  EXPECT_TRUE(Buy(alice, "moon002", "mpk00003", 1).ok) << "the mint bag gives no item";
+
+  // Items already held need no room.
+  EditInfo(alice, [](json::object& info) {
+    json::object& items = ObjectMember(info, "items");
+    items["con00003__"] = json::object{{"amount", 1}};
+    items["mat00003__"] = json::object{{"amount", 1}};
+  });
+  const Reply held = Buy(alice, "moon001", "mpk00002", 2);
+  ASSERT_TRUE(held.ok) << held.message;
+  EXPECT_EQ(Held(alice, "con00003__"), 1 + 4);
+  EXPECT_EQ(Held(alice, "mat00003__"), 1 + 20);
 }
 
 TEST_F(StorePackages, LimitsStartAgainWithTheirPeriodAndAUserLimitNever) {

@@ -311,7 +311,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "SaveAvatar", "Community", "Gift", "CharacterData", "RoomEditor", "ConfirmShop",
                     "InAppPurchaseStore", "CraftMachine", "AdvanceCraftMachine", "Costume", "Emotional",
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
-                    "NPCRelationship", "Mails"]
+                    "NPCRelationship", "Mails",
+                    "Shop"]
 
 
 def navigator_panel(name):

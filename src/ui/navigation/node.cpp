@@ -75,7 +75,7 @@ constexpr std::array<NodeEntry, 89> kTable = {{
     {Node::Manual, NodeType::AdditiveScene, "Manual"},
     {Node::Loykratong, NodeType::Panel, "Loykratong"},
     {Node::ReviewGame, NodeType::Panel, "ReviewGame"},
-    {Node::Shop, NodeType::AdditiveScene, "Shop"},
+    {Node::Shop, NodeType::Panel, "Shop"},
     {Node::DailyMission, NodeType::AdditiveScene, "DailyMission"},
     {Node::GachaClub, NodeType::AdditiveScene, "GachaClub"},
     {Node::WeddingInvitations, NodeType::Panel, "WeddingInvitations"},

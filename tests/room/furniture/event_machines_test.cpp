@@ -17,6 +17,8 @@
 #include "inventory/craft_machine.hpp"
 #include "room/furniture/machines/craft_machine_interact.hpp"
 #include "room/furniture/machines/plot_machines.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
 #include "server/player_records.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/purchase_item_data.hpp"
@@ -36,11 +38,15 @@ class EventMachinesTest : public test::MachineWorldFixture {
     ConfirmShop::RegisterTemplate();
     CraftMachine::RegisterTemplate();
   }
+  // The moon the world holds, and the client's wallet as a load would show it.
   void SetMoney(std::int64_t currency02) {
     Server::PlayerRecords records(server);
     json::object wallet = records.Wallet(session.UserId);
     wallet["currency02"] = currency02;
     records.WriteWallet(session.UserId, wallet);
+    auto shown = std::make_shared<WalletData>(PlayerHub::Wallet().CurrentWalletData ? *PlayerHub::Wallet().CurrentWalletData : WalletData());
+    (*shown)[CurrencyType::currency02] = currency02;
+    PlayerHub::Wallet().UpdateWallet(shown);
   }
   std::int64_t Money() { return Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"); }
   // The effects the other player was shown: (effect, offset).
@@ -138,12 +144,18 @@ TEST_F(EventMachinesTest, ADrawThatCannotBePaidLetsThePlayerGoWithoutAnEffect) {
   machine->ActivateFurnitureAction();
   ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
   othersStates.clear();
-  Shown<ConfirmShop>(Node::ConfirmShop)->OnConfirm();
+  ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
+  ASSERT_NE(confirm, nullptr);
+  confirm->OnConfirm();
+  // The wallet's not-enough popup; nothing is sent and the player leaves with cancel.
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(Top(), Node::ConfirmShop);
+  if (!NavigatorState::DismissPopup()) NavigatorState::CancelPopup();
+  confirm->CancelBuy();
   ASSERT_TRUE(TickUntilReal([] { return Top() == Node::MainGame; }));
   Ticks(150);
   EXPECT_TRUE(PeerEffects().empty());
   EXPECT_EQ(Money(), 10);
-  EXPECT_EQ(NavigatorState::Notices().back().text, LocalizationSystem::GetText("noti_buy_failed"));
 }
 
 TEST_F(EventMachinesTest, TheExchangeMachineOpensTheExchangePanelOfItsShop) {

@@ -37,8 +37,8 @@ TEST(NodeTableTest, HoldsTheEightyNineNodesWithTheirKindsAndAddresses) {
     panels += entry.type == NodeType::Panel;
   }
   EXPECT_EQ(scenes, 5);
-  EXPECT_EQ(additive, 16);
-  EXPECT_EQ(panels, 68);
+  EXPECT_EQ(additive, 15);
+  EXPECT_EQ(panels, 69);
   EXPECT_FALSE(seen.contains(Node::Unknown));
   EXPECT_FALSE(seen.contains(Node::Total));
   EXPECT_FALSE(ParseNode("Unknown66").has_value());

@@ -1,0 +1,116 @@
+#include "app/script_shop_actions.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "engine/tasks/awaiters.hpp"
+#include "engine/ui/text.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
+#include "store/confirm_shop.hpp"
+#include "store/shop/shop_panel.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/menu_button.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+Node TopNode() {
+  const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
+  return stack.empty() || stack.front() == nullptr ? Node::MainGame : stack.front()->node;
+}
+
+template <class T>
+T* Shown(Node node) {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  return navigator != nullptr ? dynamic_cast<T*>(navigator->Record(node).nodeObject) : nullptr;
+}
+
+std::string WalletText() {
+  const Wallet& wallet = PlayerHub::Wallet();
+  return "Wallet: mint " + std::to_string(wallet.GetWalletByCurrency(CurrencyType::currency01)) + ", moon " +
+         std::to_string(wallet.GetWalletByCurrency(CurrencyType::currency02));
+}
+
+}  // namespace
+
+lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
+                                     std::int32_t amount, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  // The shop opens as an NPC's shop row opens it.
+  if (TopNode() != Node::Shop || SceneNavigator::LastShopId != shopId) {
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    if (navigator == nullptr) co_return;
+    SceneNavigator::LastShopId = shopId;
+    navigator->GoTo(Node::Shop);
+  }
+  while (TopNode() != Node::Shop) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("No item shop open within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  ShopPanel* shop = Shown<ShopPanel>(Node::Shop);
+  const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  if (shop == nullptr || raw == nullptr) {
+    print("The item shop has no item " + itemId);
+    co_return;
+  }
+  const CategoryData category = raw->CategoryData();
+  if (MenuButton* tab = ItemMenuParts::FindTab(shop->MenuButtons(), category.category)) shop->ShowSubtypeMenuByMenuButton(tab);
+  shop->ShowItemBySubtype(category, false);
+  std::string cells;
+  UsableItemButtonDataPtr chosen;
+  for (const UsableItemButtonDataPtr& cell : shop->ShownItems()) {
+    if (cell == nullptr) continue;
+    cells += (cells.empty() ? "" : ", ") + cell->ItemId;
+    if (cell->ItemId == itemId) chosen = cell;
+  }
+  print("Item shop " + shop->ShopId() + ": " + cells);
+  if (chosen == nullptr) {
+    print("The item shop " + shop->ShopId() + " does not sell " + itemId);
+    co_return;
+  }
+  if (shop->SelectedItemId() != itemId || category.category == ItemCategory::avatar) shop->OnSelectItem(chosen);
+  print("Selected " + itemId + (shop->priceText ? " at " + shop->priceText->text() : std::string()));
+  if (auto* general = dynamic_cast<BuyDefaultItem*>(shop->BuyItem())) general->SetAmount(amount);
+  const std::int32_t before = PlayerData::Inventory.GetItemAmount(itemId);
+  if (!shop->ShowConfirmBuyItem()) {
+    print("Nothing to buy in the item shop");
+    co_return;
+  }
+  while (TopNode() != Node::ConfirmShop) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The purchase confirmation did not open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
+  if (confirm == nullptr) co_return;
+  std::string order;
+  for (const auto& [id, count] : confirm->Data().ShopItemIdDict) order += (order.empty() ? "" : ", ") + std::to_string(count) + " " + id;
+  print("Confirm: " + order + (confirm->priceText ? " for " + confirm->priceText->text() : std::string()));
+  confirm->OnConfirm();
+  while (TopNode() == Node::ConfirmShop) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The purchase confirmation stayed open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  const std::int32_t after = PlayerData::Inventory.GetItemAmount(itemId);
+  print(after > before ? "Bought " + std::to_string(after - before) + " " + itemId + " in the item shop"
+                       : "The item shop's purchase of " + itemId + " was refused");
+  print(WalletText());
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,458 @@
+#include "store/shop/shop_panel.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "avatar/panel/avatar_item_picker.hpp"
+#include "avatar/panel/base_item_picker.hpp"
+#include "core/time_utils.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/shop_data_container.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/tasks/awaiters.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
+#include "player/player_data.hpp"
+#include "store/confirm_shop.hpp"
+#include "store/shop/base_shop_ui_and_item_data.hpp"
+#include "store/shop_extension.hpp"
+#include "store/show_currency.hpp"
+#include "store/show_own_count.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/popups/value_popups.hpp"
+#include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/menu_button.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "work/effect_value.hpp"
+
+namespace Lumaville {
+
+// ---- ShopStatus
+
+void ShopStatus::SetAndStartTimeCounter(lv::DateTimeOffset endTime) {
+  if (endTime == lv::DateTimeOffset()) {
+    StopLoop();
+    if (auto* text = timeText.Get()) text->SetText("");
+    return;
+  }
+  endTime_ = endTime;
+  StopLoop();
+  if (auto* shown = remainTimeObject.Get()) shown->SetActive(true);
+  running_ = std::make_unique<lv::engine::CancellationTokenSource>();
+  UpdateTimeRemain(this, AliveToken(), running_->Token()).Forget();
+}
+
+bool ShopStatus::IsTimeRemain(lv::TimeSpan& span) const {
+  const lv::DateTimeOffset now = TimeUtils::ClientNowOrOverride();
+  if (now >= endTime_) {
+    span = lv::TimeSpan();
+    return false;
+  }
+  span = endTime_ - now;
+  return true;
+}
+
+void ShopStatus::ShowRemain() {
+  lv::TimeSpan span;
+  IsTimeRemain(span);
+  if (auto* text = timeText.Get()) text->SetText(TimeUtils::GetDurationText(span, false));
+}
+
+lv::engine::Task<void> ShopStatus::UpdateTimeRemain(ShopStatus* self, lv::core::LifetimeToken alive,
+                                                    lv::engine::CancellationToken token) {
+  // A loop, not a chain of tasks: one task per countdown.
+  while (alive) {
+    lv::TimeSpan span;
+    const bool left = self->IsTimeRemain(span);
+    if (auto* text = self->timeText.Get()) text->SetText(TimeUtils::GetDurationText(span, false));
+    if (!left) {
+      self->running_.reset();
+      co_return;
+    }
+    try {
+      co_await lv::engine::Delay(DelayLoop, true, token);
+    } catch (const lv::engine::OperationCanceled&) {
+      co_return;
+    }
+  }
+}
+
+void ShopStatus::StopLoop() {
+  if (running_) running_->Cancel();
+  running_.reset();
+}
+
+void ShopStatus::Hide() {
+  StopLoop();
+  if (auto* shown = remainTimeObject.Get()) shown->SetActive(false);
+}
+
+// ---- buy panels
+
+bool BaseBuyItem::SetSelected(const UsableItemButtonDataPtr& item) {
+  selected_ = item;
+  return item != nullptr && item->IsPassShopCondition();
+}
+
+bool BaseBuyItem::SetDeselected(const UsableItemButtonDataPtr&) {
+  selected_ = nullptr;
+  return false;
+}
+
+PurchaseItemData BaseBuyItem::MakePurchase(std::function<void(const PurchaseCallbackParam&)> onBuyComplete) const {
+  PurchaseItemData data;
+  data.ShopType = shopType_;
+  data.ShopId = SceneNavigator::LastShopId;
+  data.ShopItemIdDict = ShopItemData();
+  data.OnBuyComplete = std::move(onBuyComplete);
+  data.TooltipType = TooltipType::Unknown;
+  return data;
+}
+
+BuyDefaultItem::ActionType BuyDefaultItem::GetRentOrBuyKey(const UsableItemButtonData& item) {
+  return item.RawItemData != nullptr && item.RawItemData->masterItem.rentDurationSeconds > 0 ? ActionType::rent
+                                                                                             : ActionType::buy;
+}
+
+bool BuyDefaultItem::SetSelected(const UsableItemButtonDataPtr& item) {
+  amount_ = 1;
+  return BaseBuyItem::SetSelected(item);
+}
+
+void BuyDefaultItem::SetAmount(std::int32_t amount) { amount_ = std::clamp<std::int32_t>(amount, 1, MaxSellValue); }
+
+PurchaseItemData::ItemCounts BuyDefaultItem::ShopItemData() const {
+  if (selected_ == nullptr) return {};
+  return {{selected_->ItemId, amount_}};
+}
+
+bool BuyAvatarItem::SetSelected(const UsableItemButtonDataPtr& item) {
+  selected_ = item;
+  if (item != nullptr && item->CategoryData) currentSelectedDatas_[item->CategoryData->subtype] = item;
+  if (currentSelectedDatas_.empty()) return false;
+  for (auto& [subtype, data] : currentSelectedDatas_) {
+    if (data == nullptr || !data->IsPassShopCondition()) return false;
+  }
+  return true;
+}
+
+bool BuyAvatarItem::SetDeselected(const UsableItemButtonDataPtr& item) {
+  const Tried tried = getCurrentNewEquip_ ? getCurrentNewEquip_() : Tried();
+  if (item != nullptr && item->CategoryData) {
+    currentSelectedDatas_.erase(item->CategoryData->subtype);
+  } else if (tried.empty()) {
+    currentSelectedDatas_.clear();
+  }
+  if (tried.empty() || currentSelectedDatas_.empty()) return false;
+  for (auto& [subtype, data] : currentSelectedDatas_) {
+    if (data == nullptr || !data->IsPassShopCondition()) return false;
+  }
+  return true;
+}
+
+PurchaseItemData::ItemCounts BuyAvatarItem::ShopItemData() const {
+  PurchaseItemData::ItemCounts items;
+  if (!getCurrentNewEquip_) return items;
+  for (const auto& [subtype, itemId] : getCurrentNewEquip_()) items[itemId] = 1;
+  return items;
+}
+
+// ---- the shop
+
+ShopPanel::ShopPanel() = default;
+ShopPanel::~ShopPanel() = default;
+
+std::string ShopPanel::HeaderKey(ShopType shopType) {
+  return shopType == ShopType::AuctionShop ? "menu_auction" : "main_shop";
+}
+
+TooltipType ShopPanel::GetTootipTypeForDefaultShop(const std::string& shopId) {
+  return shopId == "shop_cos_luxury_01" ? TooltipType::VipShop : TooltipType::NPCShop;
+}
+
+const std::vector<UsableItemButtonDataPtr>& ShopPanel::ShownItems() const {
+  return itemPicker_ != nullptr ? itemPicker_->usableItemDatas : noItems_;
+}
+
+void ShopPanel::WhenOpen() {
+  ShowItemNode::WhenOpen();
+  shopId_ = SceneNavigator::LastShopId;
+  shopType_ = ShopDataContainer::GetShopType(shopId_);
+  if (auto* header = headerText.Get()) header->SetText(LocalizationSystem::GetText(HeaderKey(shopType_)));
+  tried_.clear();
+  selectedItemId_.clear();
+  auto onBuyComplete = [this] { RefreshShowItemByCurrentCategoryData(); };
+  auto tried = [this] { return tried_; };
+  switch (shopType_) {
+    case ShopType::Default:
+      itemPicker_ = std::make_unique<BaseItemPicker>();
+      buyItem_ = std::make_unique<BuyDefaultItem>(onBuyComplete);
+      break;
+    case ShopType::CostumeShop:
+    case ShopType::AppearanceShop:
+    case ShopType::AppearanceColorShop:
+      itemPicker_ = std::make_unique<AvatarItemPicker>();
+      buyItem_ = std::make_unique<BuyAvatarItem>(shopType_, onBuyComplete, tried);
+      break;
+    default:
+      // The other kinds have no panel here: the shop opens with its header and stays empty.
+      lv::engine::Debug::LogWarning("The item shop shows no panel for the shop " + shopId_);
+      itemPicker_.reset();
+      buyItem_.reset();
+      break;
+  }
+  UpdateBuyButton(false);
+  if (auto* bar = showCurrency.Get()) {
+    bar->Init(Store::TopupMode::Additive, nullptr);
+    bar->gameObject()->SetActive(true);
+  }
+  if (auto* buy = buyButton.Get()) BindOnlyClick(buy, [this] { OnClickBuy(); });
+  if (itemPicker_ == nullptr) return;
+  itemPicker_->shopType = shopType_;
+  const Gender gender = PlayerData::Info();
+  shopData_ = MakeShopData(shopId_, gender);
+  shopData_->GenerateDataByShopData();
+  uiData = shopData_->UIData;
+  notiItemDict = shopData_->NotiItemDict;
+  CreateMenuButton();
+  const ItemMenuParts::Tabs& tabs = MenuButtons();
+  if (tabs.empty()) {
+    ShowNoItem();
+    return;
+  }
+  // The first category to appear among the shop's rows opens first.
+  MenuButton* open = tabs.front().second.Get();
+  if (!shopData_->CategoryOrder.empty()) {
+    if (MenuButton* first = ItemMenuParts::FindTab(tabs, shopData_->CategoryOrder.front())) open = first;
+  }
+  ShowSubtypeMenuByMenuButton(open);
+}
+
+void ShopPanel::WhenClose() {
+  shopStatus.Hide();
+  ShowItemNode::WhenClose();
+}
+
+void ShopPanel::ShowSubtypeMenuByMenuButton(MenuButton* menuButton) {
+  if (menuButton == nullptr) return;
+  UpdateMenuButton(menuButton);
+  InitSubtypeButton(menuButton->Category(), [this](const CategoryData& data) { ShowItemBySubtype(data, false); });
+}
+
+void ShopPanel::ShowItemBySubtype(const CategoryData& categoryData, bool isRefresh) {
+  if (itemPicker_ == nullptr || shopData_ == nullptr) return;
+  const bool changed = !(CurrentCategoryData().category == categoryData.category &&
+                         CurrentCategoryData().subtype == categoryData.subtype);
+  if (changed && !isRefresh) {
+    // Leaving a subtype: nothing is selected there any more.
+    selectedItemId_.clear();
+    shopStatus.Hide();
+    if (buyItem_ != nullptr) UpdateBuyButton(buyItem_->SetDeselected(nullptr));
+    if (auto* name = itemNameText.Get()) name->SetText("");
+    if (auto* price = priceText.Get()) price->SetText("");
+  }
+  SetCurrentCategoryData(categoryData);
+  UpdateSubtypeButton(categoryData);
+  RawItemDataPickerData data;
+  data.RawItemlist = shopData_->GetShopRawItemDatas(categoryData);
+  if (data.RawItemlist.empty()) {
+    itemPicker_->ClearPickerData();
+    itemPicker_->usableItemDatas.clear();
+    startInfiniteLoop.ClearCells();
+    ShowNoItem();
+    return;
+  }
+  HideNoItem();
+  data.CategoryData = categoryData;
+  data.OnItemSelect = [this](const UsableItemButtonDataPtr& item) { OnSelectItem(item); };
+  data.ShopId = SceneNavigator::LastShopId;
+  data.currentSelectItemId = selectedItemId_;
+  data.IsUpdateSelect = true;
+  itemPicker_->SetPickerData(data);
+  // A general shop selects its first item at once; the avatar shops wait for a try.
+  const bool selectFirst = categoryData.category != ItemCategory::avatar && !isRefresh;
+  itemPicker_->GetShopButtonDatas(selectFirst);
+  LoadGrid(!isRefresh);
+}
+
+void ShopPanel::LoadGrid(bool regenerateCells) {
+  if (!startInfiniteLoop.loopScrollRect()) return;  // a screen without a grid keeps only the records
+  std::vector<UsableItemButtonDataPtr> buttons = itemPicker_->usableItemDatas;
+  if (regenerateCells) {
+    startInfiniteLoop.InitItemButton(std::move(buttons), -1);
+  } else {
+    startInfiniteLoop.RefreshData(std::move(buttons), true);
+  }
+}
+
+void ShopPanel::RefreshShowItemByCurrentCategoryData() { ShowItemBySubtype(CurrentCategoryData(), true); }
+
+void ShopPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
+  if (data == nullptr || buyItem_ == nullptr) return;
+  const bool avatar = data->CategoryData && data->CategoryData->category == ItemCategory::avatar;
+  if (avatar) {
+    // A tap tries the item on, a second tap takes it off.
+    const ItemSubtype subtype = data->CategoryData->subtype;
+    auto worn = tried_.find(subtype);
+    if (worn != tried_.end() && worn->second == data->ItemId) {
+      tried_.erase(worn);
+      selectedItemId_.clear();
+      UpdateBuyButton(buyItem_->SetDeselected(data));
+      if (auto* owned = showOwnCount.Get()) owned->Clear();
+      return;
+    }
+    tried_[subtype] = data->ItemId;
+  }
+  selectedItemId_ = data->ItemId;
+  if (auto* name = itemNameText.Get()) name->SetText(LocalizationSystem::GetItemName(data->ItemId));
+  CurrencyType currency = CurrencyType::currency00;
+  const std::int64_t unit = EffectValue::GetFinalPriceDiscountApplied(shopId_, data->ItemId, currency);
+  if (auto* price = priceText.Get()) {
+    price->SetText(currency == CurrencyType::currency00
+                       ? std::string()
+                       : std::to_string(unit) + " " + LocalizationSystem::GetText(Wallet::CurrencyName(currency)));
+  }
+  if (auto* owned = showOwnCount.Get()) owned->ShowOwnItemCountByItemId(data->ItemId);
+  if (auto* buy = buyText.Get()) {
+    const auto action = BuyDefaultItem::GetRentOrBuyKey(*data);
+    buy->SetText(LocalizationSystem::GetText(action == BuyDefaultItem::ActionType::rent ? "data_item_rent" : "data_item_buy"));
+  }
+  // The sale countdown of a row ending within a year.
+  const ShopItemData* row = shopData_ != nullptr ? shopData_->FindRow(data->ItemId) : nullptr;
+  const lv::DateTimeOffset none;
+  if (row != nullptr && row->endAt != none) {
+    const lv::TimeSpan gap = row->endAt - TimeUtils::ClientNowOrOverride();
+    const lv::TimeSpan year(366 * 24, 0, 0);
+    if (gap <= year && -gap <= year) {
+      shopStatus.SetAndStartTimeCounter(row->endAt);
+    } else {
+      shopStatus.Hide();
+    }
+  } else {
+    shopStatus.Hide();
+  }
+  UpdateBuyButton(buyItem_->SetSelected(data));
+}
+
+void ShopPanel::UpdateBuyButton(bool visible) {
+  if (auto* buy = buyButton.Get()) {
+    buy->gameObject()->SetActive(visible);
+    buy->SetInteractable(true);
+  }
+}
+
+void ShopPanel::OnClickBuy() {
+  if (buyItem_ == nullptr) return;
+  auto* general = dynamic_cast<BuyDefaultItem*>(buyItem_.get());
+  if (general == nullptr) {
+    if (tried_.empty()) {
+      NavigatorState::ShowNotification(LocalizationSystem::GetText("no_item_select"), true, true);
+      return;
+    }
+    ShowConfirmBuyItem();
+    return;
+  }
+  if (selectedItemId_.empty()) return;
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) return;
+  CurrencyType currency = CurrencyType::currency00;
+  UISlideValuePopupData slide;
+  slide.price = EffectValue::GetFinalPriceDiscountApplied(shopId_, selectedItemId_, currency);
+  slide.currencyId = currency == CurrencyType::currency00 ? std::string() : Wallet::CurrencyName(currency);
+  const UsableItemButtonDataPtr* chosen = nullptr;
+  for (const UsableItemButtonDataPtr& shown : ShownItems()) {
+    if (shown != nullptr && shown->ItemId == selectedItemId_) chosen = &shown;
+  }
+  const bool rent = chosen != nullptr && BuyDefaultItem::GetRentOrBuyKey(**chosen) == BuyDefaultItem::ActionType::rent;
+  slide.title = LocalizationSystem::GetText(rent ? "data_rent" : "data_buy");
+  if (rent && (*chosen)->RawItemData != nullptr) {
+    slide.rentDayDuration = (*chosen)->RawItemData->masterItem.rentDurationSeconds / 86400;
+  }
+  slide.maxValue = BuyDefaultItem::MaxSellValue;
+  slide.headText = LocalizationSystem::GetText("popup_slide_need");
+  slide.confirm = LocalizationSystem::GetText("ok");
+  slide.cancel = LocalizationSystem::GetText("cancel");
+  slide.buySellText = LocalizationSystem::GetTextFormat("popup_slide_buy", LocalizationSystem::GetItemName(selectedItemId_));
+  lv::engine::Ref<ShopPanel> self(this);
+  slide.onConfirm = [self](std::int32_t amount) {
+    ShopPanel* panel = self.Get();
+    if (panel == nullptr) return;
+    if (auto* buy = dynamic_cast<BuyDefaultItem*>(panel->buyItem_.get())) buy->SetAmount(amount);
+    panel->ShowConfirmBuyItem();
+  };
+  navigator->ShowSlideValuePopup(std::move(slide));
+}
+
+bool ShopPanel::ShowConfirmBuyItem() {
+  if (buyItem_ == nullptr) return false;
+  lv::engine::Ref<ShopPanel> self(this);
+  PurchaseItemData data = buyItem_->MakePurchase([self](const PurchaseCallbackParam& result) {
+    if (ShopPanel* panel = self.Get()) panel->OnBuyComplete(result);
+  });
+  if (data.ShopItemIdDict.empty()) return false;
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) return false;
+  navigator->GoToNode(
+      Node::ConfirmShop,
+      [data](NavigationNode* node) {
+        if (auto* confirm = dynamic_cast<ConfirmShop*>(node)) confirm->SetShopData(data);
+      },
+      false, true);
+  return true;
+}
+
+void ShopPanel::OnBuyComplete(const PurchaseCallbackParam& result) {
+  if (!result.IsSuccess) return;
+  if (auto* bar = showCurrency.Get()) bar->ShowLastestPlayerCurrency(true);
+  if (ShopExtension::IsAppearance(shopType_) || shopType_ == ShopType::CostumeShop) {
+    tried_.clear();
+    if (buyItem_ != nullptr) UpdateBuyButton(buyItem_->SetDeselected(nullptr));
+  }
+  if (!selectedItemId_.empty()) {
+    if (auto* owned = showOwnCount.Get()) owned->ShowOwnItemCountByItemId(selectedItemId_);
+  }
+  RefreshShowItemByCurrentCategoryData();
+}
+
+lv::engine::GameObject* ShopPanel::BuildTemplate() {
+  using lv::engine::GameObject;
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::Shop)));
+  auto* rect = root->AddComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  auto* panel = root->AddComponent<ShopPanel>();
+  panel->popup = rect;
+  lv::engine::Transform* at = root->transform();
+  panel->closeButton = setting_page::MakeButton("Close", at);
+  panel->headerText = setting_page::MakeText("Header", at);
+  panel->showCurrency = Store::ShowCurrency::BuildBar(at);
+  panel->BuildCategoryTabs(at);
+  panel->BuildSubtypeColumn(at);
+  GameObject* info = setting_page::MakePage("ShopItemInfo", at);
+  info->SetActive(true);
+  panel->itemNameText = setting_page::MakeText("Name", info->transform());
+  panel->priceText = setting_page::MakeText("Price", info->transform());
+  auto* owned = info->AddComponent<ShowOwnCount>();
+  owned->ownCountText = setting_page::MakeText("OwnCount", info->transform());
+  panel->showOwnCount = owned;
+  GameObject* status = setting_page::MakePage("ShopStatus", at);
+  panel->shopStatus.remainTimeObject = status;
+  panel->shopStatus.timeText = setting_page::MakeText("Time", status->transform());
+  status->SetActive(false);
+  panel->buyButton = setting_page::MakeButton("Buy", at);
+  panel->buyText = setting_page::MakeText("BuyText", panel->buyButton->transform());
+  return root;
+}
+
+void ShopPanel::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::Shop), &ShopPanel::BuildTemplate);
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,180 @@
+#pragma once
+// The item shop (node Shop): the NPC shops of the town. It opens the shop SceneNavigator::LastShopId
+// names, of the kind its id gives: its category tabs and subtype tabs from the shop data model
+// (BaseShopUIAndItemData), the grid of the subtype's items in shop order (the empty item, then New,
+// Hot and Sale), the selected item's name, price (the player's discount applied) and owned count,
+// the sale countdown of its row (ShopStatus) and the buy panel of the kind (BaseBuyItem): a general
+// shop buys the selected item in an amount of 1 to 99 (the slider), the costume and appearance shops
+// buy every item tried on, one of each. The purchase goes through ConfirmShop; a successful one
+// shows the wallet again with its effect and refreshes the grid. Main thread.
+//
+// ShopStatus: the countdown to a row's end, refreshed once a second until it passes.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/date_time.hpp"
+#include "core/lifetime.hpp"
+#include "engine/object.hpp"
+#include "engine/tasks.hpp"
+#include "protocol/shared_enums.hpp"
+#include "store/purchase_item_data.hpp"
+#include "ui/items/show_item_node.hpp"
+#include "ui/items/usable_item_button.hpp"
+
+namespace lv::engine {
+class GameObject;
+}
+
+namespace Lumaville {
+
+class BaseItemPicker;
+class BaseShopUIAndItemData;
+class ConfirmShop;
+class ShowOwnCount;
+namespace Store {
+class ShowCurrency;
+}
+
+class ShopStatus : public lv::core::WithLifetime {
+ public:
+  static constexpr int DelayLoop = 1000;
+
+  lv::engine::Ref<lv::engine::ui::Text> timeText;
+  lv::engine::Ref<lv::engine::GameObject> remainTimeObject;
+
+  ~ShopStatus() { StopLoop(); }
+  // An unset end stops the countdown and empties the text; otherwise the countdown starts afresh.
+  void SetAndStartTimeCounter(lv::DateTimeOffset endTime);
+  // The time left (0 once passed) and whether any is.
+  bool IsTimeRemain(lv::TimeSpan& span) const;
+  void StopLoop();
+  void Hide();
+  bool Running() const { return running_ != nullptr; }
+  const lv::DateTimeOffset& EndTime() const { return endTime_; }
+
+ private:
+  static lv::engine::Task<void> UpdateTimeRemain(ShopStatus* self, lv::core::LifetimeToken alive,
+                                                 lv::engine::CancellationToken token);
+  void ShowRemain();
+
+  lv::DateTimeOffset endTime_;
+  std::unique_ptr<lv::engine::CancellationTokenSource> running_;
+};
+
+// The buy panel of a shop kind: turns the selection into the confirmation's purchase.
+class BaseBuyItem {
+ public:
+  BaseBuyItem(ShopType shopType, std::function<void()> onBuyComplete) : shopType_(shopType), onBuyComplete_(std::move(onBuyComplete)) {}
+  virtual ~BaseBuyItem() = default;
+
+  ShopType Kind() const { return shopType_; }
+  // The buy button shows when the selection may be bought.
+  virtual bool SetSelected(const UsableItemButtonDataPtr& item);
+  virtual bool SetDeselected(const UsableItemButtonDataPtr& item);
+  // The item id -> amount the confirmation gets; empty: nothing to buy.
+  virtual PurchaseItemData::ItemCounts ShopItemData() const = 0;
+  // The confirmation's record: this kind, the last opened shop, the items, the completion.
+  PurchaseItemData MakePurchase(std::function<void(const PurchaseCallbackParam&)> onBuyComplete) const;
+
+ protected:
+  ShopType shopType_;
+  std::function<void()> onBuyComplete_;
+  UsableItemButtonDataPtr selected_;
+};
+
+// A general shop: the selected item in the chosen amount (1 to MaxSellValue).
+class BuyDefaultItem : public BaseBuyItem {
+ public:
+  static constexpr std::int32_t MaxSellValue = 99;
+  enum class ActionType : std::int32_t { buy = 0, rent = 1 };
+
+  explicit BuyDefaultItem(std::function<void()> onBuyComplete) : BaseBuyItem(ShopType::Default, std::move(onBuyComplete)) {}
+  static ActionType GetRentOrBuyKey(const UsableItemButtonData& item);
+  bool SetSelected(const UsableItemButtonDataPtr& item) override;
+  void SetAmount(std::int32_t amount);
+  std::int32_t Amount() const { return amount_; }
+  PurchaseItemData::ItemCounts ShopItemData() const override;
+
+ private:
+  std::int32_t amount_ = 1;
+};
+
+// The costume, appearance and colour shops: every item tried on, one of each.
+class BuyAvatarItem : public BaseBuyItem {
+ public:
+  using Tried = std::map<ItemSubtype, std::string>;
+  BuyAvatarItem(ShopType shopType, std::function<void()> onBuyComplete, std::function<Tried()> getCurrentNewEquip)
+      : BaseBuyItem(shopType, std::move(onBuyComplete)), getCurrentNewEquip_(std::move(getCurrentNewEquip)) {}
+  bool SetSelected(const UsableItemButtonDataPtr& item) override;
+  bool SetDeselected(const UsableItemButtonDataPtr& item) override;
+  PurchaseItemData::ItemCounts ShopItemData() const override;
+
+ private:
+  std::function<Tried()> getCurrentNewEquip_;
+  std::map<ItemSubtype, UsableItemButtonDataPtr> currentSelectedDatas_;
+};
+
+class ShopPanel : public ShowItemNode {
+ public:
+  ShopPanel();
+  ~ShopPanel() override;
+  ShopPanel(const ShopPanel&) = delete;
+  ShopPanel& operator=(const ShopPanel&) = delete;
+
+  lv::engine::Ref<lv::engine::ui::Text> headerText;
+  lv::engine::Ref<lv::engine::ui::Text> itemNameText;
+  lv::engine::Ref<lv::engine::ui::Text> priceText;
+  lv::engine::Ref<lv::engine::ui::Button> buyButton;
+  lv::engine::Ref<lv::engine::ui::Text> buyText;
+  lv::engine::Ref<Store::ShowCurrency> showCurrency;
+  lv::engine::Ref<ShowOwnCount> showOwnCount;
+  ShopStatus shopStatus;
+
+  // The header's text key and the help's kind for a shop kind.
+  static std::string HeaderKey(ShopType shopType);
+  static TooltipType GetTootipTypeForDefaultShop(const std::string& shopId);
+
+  void WhenOpen() override;
+  void WhenClose() override;
+  void ShowSubtypeMenuByMenuButton(MenuButton* menuButton) override;
+  // The grid of a subtype; with refresh the cells are updated in place.
+  void ShowItemBySubtype(const CategoryData& categoryData, bool isRefresh);
+  void RefreshShowItemByCurrentCategoryData();
+  void OnSelectItem(const UsableItemButtonDataPtr& data);
+  // The buy button: the slider for a general shop, the confirmation for the tried items.
+  void OnClickBuy();
+  // Opens the confirmation for the buy panel's items; false when there is nothing to buy.
+  bool ShowConfirmBuyItem();
+  void OnBuyComplete(const PurchaseCallbackParam& result);
+
+  const std::string& ShopId() const { return shopId_; }
+  ShopType Kind() const { return shopType_; }
+  const BaseShopUIAndItemData* ShopData() const { return shopData_.get(); }
+  BaseBuyItem* BuyItem() const { return buyItem_.get(); }
+  const std::vector<UsableItemButtonDataPtr>& ShownItems() const;
+  const std::string& SelectedItemId() const { return selectedItemId_; }
+  const BuyAvatarItem::Tried& TriedItems() const { return tried_; }
+
+  static lv::engine::GameObject* BuildTemplate();
+  static void RegisterTemplate();
+
+ private:
+  void LoadGrid(bool regenerateCells);
+  void UpdateBuyButton(bool visible);
+
+  std::string shopId_;
+  ShopType shopType_ = ShopType::None;
+  std::unique_ptr<BaseShopUIAndItemData> shopData_;
+  std::unique_ptr<BaseItemPicker> itemPicker_;
+  std::unique_ptr<BaseBuyItem> buyItem_;
+  std::string selectedItemId_;
+  BuyAvatarItem::Tried tried_;
+  std::vector<UsableItemButtonDataPtr> noItems_;
+};
+
+}  // namespace Lumaville

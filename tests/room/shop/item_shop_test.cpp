@@ -1,0 +1,253 @@
+// The item shop (node Shop) against the embedded world: the shop data model (rows each once, the
+// gender filter and the developer's view, Hot badges, the minigame shops' etc menu, categories in
+// the order they first appear), the shop's grid in shop order with the first item selected and its
+// discounted price, a general shop's purchase in an amount through the confirmation, the costume
+// shop's tries bought one of each, and the sale countdown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "core/time_utils.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
+#include "server/player_records.hpp"
+#include "store/confirm_shop.hpp"
+#include "store/shop/base_shop_ui_and_item_data.hpp"
+#include "store/shop/shop_panel.hpp"
+#include "store/show_currency.hpp"
+#include "store/show_own_count.hpp"
+#include "tests/room/furniture/machine_world_fixture.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville {
+namespace {
+
+namespace json = boost::json;
+
+class ItemShopTest : public test::MachineWorldFixture {
+ protected:
+  ItemShopTest() {
+    ConfirmShop::RegisterTemplate();
+    ShopPanel::RegisterTemplate();
+  }
+  void TearDown() override {
+    PlayerData::PlayerInfo.IsGameMaster = false;
+    PlayerData::IsInitialized = false;
+    SceneNavigator::LastShopId.clear();
+    NavigatorState::ResetForTests();
+    test::MachineWorldFixture::TearDown();
+  }
+  void SetMint(std::int64_t mint) {
+    Server::PlayerRecords records(server);
+    json::object wallet = records.Wallet(session.UserId);
+    wallet["currency01"] = mint;
+    records.WriteWallet(session.UserId, wallet);
+    auto data = std::make_shared<WalletData>();
+    (*data)[CurrencyType::currency01] = mint;
+    PlayerHub::Wallet().UpdateWallet(data);
+  }
+  ShopPanel* OpenShop(const std::string& shopId) {
+    SceneNavigator::LastShopId = shopId;
+    SceneNavigator::Instance()->GoTo(Node::Shop);
+    EXPECT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
+    return Shown<ShopPanel>(Node::Shop);
+  }
+  static std::vector<std::string> Ids(const std::vector<std::shared_ptr<const RawItemData>>& items) {
+    std::vector<std::string> ids;
+    for (const auto& raw : items) ids.push_back(raw->itemId);
+    return ids;
+  }
+  static ShopItemData Row(const std::string& itemId, bool hot = false) {
+    ShopItemData row;
+    row.itemId = itemId;
+    row.tag = ShopTagData{.hot = hot, .new_ = false, .sale = false};
+    return row;
+  }
+};
+
+TEST_F(ItemShopTest, TheShopDataKeepsEachItemOnceOfThePlayersGenderAndBadgesHotRows) {
+  struct Case {
+    const char* shopId;
+    Gender gender;
+    bool developer;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"shop_cos_00", Gender::male, false, {"cht10001__", "csh10002__", "clw00001__", "cse00001__", "cgs00001__"}},
+      {"shop_cos_00", Gender::male, true,
+       {"cht10001__", "cht20002_ff6699_", "csh10002__", "clw00001__", "cse00001__", "cgs00001__"}},
+      {"shop_nowhere", Gender::male, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shopId) + (c.developer ? " developer" : ""));
+    PlayerData::PlayerInfo.IsGameMaster = c.developer;
+    std::unique_ptr<BaseShopUIAndItemData> data = MakeShopData(c.shopId, c.gender);
+    data->GenerateDataByShopData();
+    std::vector<std::string> shown = Ids(data->RawShopItemDatas);
+    shown.resize(std::min(shown.size(), c.shown.size()));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(data->UIData.empty(), c.shown.empty());
+  }
+  PlayerData::PlayerInfo.IsGameMaster = false;
+
+  // Rows given directly: a repeated item keeps its first row, an unknown item is skipped, a Hot
+  // row badges its subtype, and the categories keep the order they first appear in.
+  BaseShopUIAndItemData rows("shop_any", Gender::male);
+  rows.ShopDatas = std::vector<ShopItemData>{Row("mat00001__"), Row("con00001__", true), Row("mat00001__", true),
+                                             Row("xxx00001__"), Row("ccf00001__")};
+  rows.Load();
+  rows.GenerateDataByShopData();
+  EXPECT_EQ(Ids(rows.RawShopItemDatas), (std::vector<std::string>{"mat00001__", "con00001__", "ccf00001__"}));
+  ASSERT_EQ(rows.CategoryOrder.size(), 2u);
+  const ItemCategory material = rows.RawShopItemDatas[0]->CategoryData().category;
+  const ItemCategory consume = rows.RawShopItemDatas[1]->CategoryData().category;
+  EXPECT_EQ(rows.CategoryOrder, (std::vector<ItemCategory>{material, consume}));
+  ASSERT_EQ(rows.NotiItemDict.count(consume), 1u) << "the Hot drink badges its subtype";
+  EXPECT_EQ(rows.NotiItemDict.count(material), 0u) << "the repeated Hot row was not kept";
+}
+
+TEST_F(ItemShopTest, AMinigameShopShowsItsEtcMenuFirstOnlyWhenItSellsEtcItems) {
+  MinigameShopData without("shop_fishing_01");
+  without.ShopDatas = std::vector<ShopItemData>{Row("mat00001__")};
+  without.Load();
+  without.GenerateDataByShopData();
+  EXPECT_EQ(without.UIData.count(ItemCategory::etc), 0u);
+  EXPECT_EQ(std::count(without.CategoryOrder.begin(), without.CategoryOrder.end(), ItemCategory::etc), 0);
+
+  MinigameShopData with("shop_fishing_01");
+  with.ShopDatas = std::vector<ShopItemData>{Row("mat00001__"), Row("eis00002__")};
+  with.Load();
+  with.GenerateDataByShopData();
+  ASSERT_EQ(with.RawShopItemDatas.size(), 2u);
+  ASSERT_EQ(with.RawShopItemDatas[1]->CategoryData().category, ItemCategory::etc) << "the rename ticket";
+  EXPECT_EQ(with.CategoryOrder, (std::vector<ItemCategory>{ItemCategory::etc, ItemCategory::material}))
+      << "the etc menu comes first";
+  EXPECT_EQ(with.UIData.count(ItemCategory::etc), 1u);
+  EXPECT_TRUE(MinigameShopData::IsMinigameShop("shop_watching_01"));
+  EXPECT_FALSE(MinigameShopData::IsMinigameShop("shop_general_00001"));
+}
+
+TEST_F(ItemShopTest, AGeneralShopListsSelectsAndBuysTheChosenAmount) {
+  SetMint(1000);
+  // As after the player's load: the owned counts read the inventory.
+  PlayerData::IsInitialized = true;
+  ShopPanel* shop = OpenShop("shop_general_00001");
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->Kind(), ShopType::Default);
+  EXPECT_EQ(shop->headerText->text(), LocalizationSystem::GetText("main_shop"));
+  EXPECT_FALSE(shop->MenuButtons().empty());
+  ASSERT_FALSE(shop->ShownItems().empty());
+  EXPECT_EQ(shop->SelectedItemId(), shop->ShownItems().front()->ItemId) << "the first item is selected at once";
+
+  // The drink's tab: its price and the buy button.
+  const CategoryData drinks = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("con00001__")->CategoryData();
+  MenuButton* tab = ItemMenuParts::FindTab(shop->MenuButtons(), drinks.category);
+  ASSERT_NE(tab, nullptr);
+  shop->ShowSubtypeMenuByMenuButton(tab);
+  shop->ShowItemBySubtype(drinks, false);
+  UsableItemButtonDataPtr drink;
+  for (const auto& item : shop->ShownItems()) {
+    if (item->ItemId == "con00001__") drink = item;
+  }
+  ASSERT_NE(drink, nullptr);
+  shop->OnSelectItem(drink);
+  EXPECT_EQ(shop->SelectedItemId(), "con00001__");
+  EXPECT_NE(shop->priceText->text().find("50"), std::string::npos) << shop->priceText->text();
+  EXPECT_TRUE(shop->buyButton->gameObject()->activeSelf());
+
+  auto* general = dynamic_cast<BuyDefaultItem*>(shop->BuyItem());
+  ASSERT_NE(general, nullptr);
+  general->SetAmount(500);
+  EXPECT_EQ(general->Amount(), BuyDefaultItem::MaxSellValue) << "never more than 99";
+  general->SetAmount(3);
+  const std::int64_t held = HeldOnServer("con00001__");
+  ASSERT_TRUE(shop->ShowConfirmBuyItem());
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
+  ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->Data().ShopItemIdDict, (PurchaseItemData::ItemCounts{{"con00001__", 3}}));
+  EXPECT_EQ(confirm->Data().ShopId, "shop_general_00001");
+  confirm->OnConfirm();
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
+  ASSERT_TRUE(TickUntilReal([held] { return PlayerData::Inventory.GetItemAmount("con00001__") == held + 3; }));
+  EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01"), 850);
+  EXPECT_NE(shop->showOwnCount->ownCountText->text().find(std::to_string(held + 3)), std::string::npos)
+      << shop->showOwnCount->ownCountText->text();
+  EXPECT_TRUE(shop->showCurrency->LastShownWithEffect()) << "the wallet bar follows with its effect";
+}
+
+TEST_F(ItemShopTest, TheCostumeShopBuysEveryTryOnceAndATapAgainTakesItOff) {
+  SetMint(1000);
+  ShopPanel* shop = OpenShop("shop_cos_00");
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->Kind(), ShopType::CostumeShop);
+  EXPECT_TRUE(shop->SelectedItemId().empty()) << "an avatar subtype selects nothing by itself";
+  auto find = [shop](const std::string& id) {
+    for (const auto& item : shop->ShownItems()) {
+      if (item->ItemId == id) return item;
+    }
+    return UsableItemButtonDataPtr();
+  };
+  // Try on the first item of two subtypes.
+  std::vector<std::string> tried;
+  for (const auto& [category, types] : shop->uiData) {
+    for (const auto& [type, subtypes] : types) {
+      for (ItemSubtype subtype : subtypes) {
+        if (tried.size() >= 2) break;
+        shop->ShowItemBySubtype(CategoryData(category, type, subtype), false);
+        if (shop->ShownItems().empty()) continue;
+        UsableItemButtonDataPtr item = shop->ShownItems().front();
+        shop->OnSelectItem(item);
+        tried.push_back(item->ItemId);
+      }
+    }
+  }
+  ASSERT_EQ(tried.size(), 2u);
+  EXPECT_EQ(shop->TriedItems().size(), 2u);
+  EXPECT_TRUE(shop->buyButton->gameObject()->activeSelf());
+  // The second try tapped again comes off.
+  shop->OnSelectItem(find(tried[1]));
+  EXPECT_EQ(shop->TriedItems().size(), 1u);
+  shop->OnSelectItem(find(tried[1]));
+  ASSERT_TRUE(shop->ShowConfirmBuyItem());
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
+  ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->Data().ShopType, ShopType::CostumeShop);
+  EXPECT_EQ(confirm->Data().ShopItemIdDict, (PurchaseItemData::ItemCounts{{tried[0], 1}, {tried[1], 1}}));
+  confirm->OnConfirm();
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
+  ASSERT_TRUE(TickUntilReal([&tried] { return PlayerData::Inventory.GetItemAmount(tried[0]) == 1; }));
+  EXPECT_EQ(PlayerData::Inventory.GetItemAmount(tried[1]), 1);
+  EXPECT_TRUE(shop->TriedItems().empty()) << "the tries are forgotten after the purchase";
+}
+
+TEST_F(ItemShopTest, TheSaleCountdownRunsToTheRowsEndAndStops) {
+  ShopStatus status;
+  status.SetAndStartTimeCounter(lv::DateTimeOffset());
+  EXPECT_FALSE(status.Running()) << "no end, no countdown";
+  const lv::DateTimeOffset now = TimeUtils::ClientNowOrOverride();
+  status.SetAndStartTimeCounter(now + lv::TimeSpan(0, 0, 3));
+  EXPECT_TRUE(status.Running());
+  lv::TimeSpan left;
+  EXPECT_TRUE(status.IsTimeRemain(left));
+  Pass(5);
+  Ticks(10);
+  EXPECT_FALSE(status.IsTimeRemain(left));
+  EXPECT_EQ(left, lv::TimeSpan());
+  EXPECT_FALSE(status.Running()) << "the countdown ended";
+  // An end already passed shows the zero duration once and stops.
+  status.SetAndStartTimeCounter(now - lv::TimeSpan(1, 0, 0));
+  Ticks(3);
+  EXPECT_FALSE(status.Running());
+}
+
+}  // namespace
+}  // namespace Lumaville

@@ -111,6 +111,15 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
   print(after > before ? "Bought " + std::to_string(after - before) + " " + itemId + " in the item shop"
                        : "The item shop's purchase of " + itemId + " was refused");
   print(WalletText());
+  // The player leaves the shop.
+  if (ShopPanel* open = Shown<ShopPanel>(Node::Shop)) open->OnClose();
+  while (TopNode() == Node::Shop) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The item shop stayed open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
 }
 
 }  // namespace Lumaville

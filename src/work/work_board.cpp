@@ -250,14 +250,9 @@ void WorkBoard::OnConfirm() {
   }
   if (!PlayerHub::Stamina().CheckCanConsumeStamina(totalWorkData.TotalStaminaRequire, true)) return;
   if (SettingManager::Instance().SettingData().workingFinish) {
-    MobileScheduleNotification& notices = MobileScheduleNotification::Instance();
-    notices.CancelNotification(ScheduleNotificationType::Work);
-    ScheduledNotification notice;
-    notice.id = MobileScheduleNotification::WorkingNotificationId;
-    notice.title = LocalizationSystem::GetText("noti_work_title", false);
-    notice.body = LocalizationSystem::GetText("noti_work_desc", false);
-    notice.fireTime = TimeUtils::Now().AddSeconds(totalWorkData.TotalTimeRequire);
-    notices.Service().Send(std::move(notice));
+    // The work notice (1003) when the work is due; it replaces an earlier one.
+    MobileScheduleNotification::Instance().SendOneTimeNotification(
+        static_cast<std::int32_t>(totalWorkData.TotalTimeRequire), ScheduleNotificationType::Work);
   }
   TransitionToState(WorkState::Working);
 }

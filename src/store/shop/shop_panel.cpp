@@ -17,6 +17,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "player/wallet.hpp"
 #include "player/player_data.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"

@@ -48,6 +48,27 @@ std::string Payload(const std::vector<std::string>& ids) { return lv::json::Writ
 void ShowOverlay() { NavigatorState::ShowClearOverlayNetwork(); }
 void HideOverlay() { NavigatorState::HideClearOverlayNetwork(); }
 
+// Sends the ids of the mails to the procedure with the network overlay up: the answer, or nothing
+// (the overlay down) without one; a failure takes the overlay down and goes on to the caller.
+template <class Mails>
+lv::engine::Task<std::optional<std::string>> SendMailIds(std::string procedure, Mails mails) {
+  ShowOverlay();
+  std::vector<std::string> ids;
+  for (const auto& [key, entry] : mails) ids.push_back(key);
+  std::optional<std::string> answer;
+  std::exception_ptr failure;
+  try {
+    answer = co_await MailServer::Get().SendAndReceiveRpcAsync(std::move(procedure), Payload(ids));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure || !answer) {
+    HideOverlay();
+    if (failure) std::rethrow_exception(failure);
+  }
+  co_return answer;
+}
+
 void UpdateMailBadge() {
   NotiPointController::Instance().SetStatusByCategory(NotiCategory::mail, Mail::Current().HasMailUnread(), false);
 }
@@ -164,21 +185,8 @@ lv::engine::Task<void> MailRead::ReadAllMail(Mail::MailMap mailDataDict, lv::cor
 }
 
 lv::engine::Task<void> MailRead::ReadMail(MailList mailsToRead, bool showDetail, lv::core::LifetimeToken alive) {
-  ShowOverlay();
-  std::vector<std::string> ids;
-  for (const auto& [key, entry] : mailsToRead) ids.push_back(key);
-  std::optional<std::string> answer;
-  std::exception_ptr failure;
-  try {
-    answer = co_await MailServer::Get().SendAndReceiveRpcAsync(std::string(Mail::RpcMailRead), Payload(ids));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure || !answer) {
-    HideOverlay();
-    if (failure) std::rethrow_exception(failure);
-    co_return;
-  }
+  const std::optional<std::string> answer = co_await SendMailIds(std::string(Mail::RpcMailRead), mailsToRead);
+  if (!answer) co_return;
   if (!alive) {
     // The panel is gone: the store still learns what the server did.
     for (auto& [key, entry] : mailsToRead) {
@@ -274,21 +282,8 @@ lv::engine::Task<void> MailClaim::ClaimAllMail(Mail::MailMap mailDataDict, lv::c
 }
 
 lv::engine::Task<void> MailClaim::ClaimMail(MailList mailsToClaim, lv::core::LifetimeToken alive) {
-  ShowOverlay();
-  std::vector<std::string> ids;
-  for (const auto& [key, entry] : mailsToClaim) ids.push_back(key);
-  std::optional<std::string> answer;
-  std::exception_ptr failure;
-  try {
-    answer = co_await MailServer::Get().SendAndReceiveRpcAsync(std::string(Mail::RpcMailClaim), Payload(ids));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure || !answer) {
-    HideOverlay();
-    if (failure) std::rethrow_exception(failure);
-    co_return;
-  }
+  const std::optional<std::string> answer = co_await SendMailIds(std::string(Mail::RpcMailClaim), mailsToClaim);
+  if (!answer) co_return;
   MailClaimResponse response;
   try {
     response = lv::json::Parse<MailClaimResponse>(*answer);

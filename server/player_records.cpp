@@ -272,4 +272,25 @@ void TakeFromWallet(json::object& wallet, const Amounts& price) {
   for (const auto& [currency, amount] : price) wallet[currency] = IntMember(wallet, currency) - amount;
 }
 
+std::vector<std::string> RunningSkillIds(const json::object& info, std::int64_t now) {
+  // The date-time the records write for "no time" (0001-01-01T00:00:00Z).
+  constexpr std::int64_t kUnsetTime = -62135596800;
+  std::vector<std::string> ids;
+  const json::value* activities = info.if_contains("activities");
+  const json::value* skills = activities && activities->is_object() ? activities->as_object().if_contains("activeSkills") : nullptr;
+  if (skills == nullptr || !skills->is_object()) return ids;
+  for (const auto& [key, entry] : skills->as_object()) {
+    if (!entry.is_object()) continue;
+    const json::object& log = entry.as_object();
+    std::string skillId = TextMember(log, "skillId");
+    if (skillId.empty()) skillId = std::string(key);
+    const std::optional<std::int64_t> startAt = ParseTime(log, "effectStartAt");
+    const std::optional<std::int64_t> endAt = ParseTime(log, "effectEndAt");
+    if (startAt && *startAt > now) continue;
+    if (endAt && *endAt != kUnsetTime && *endAt <= now) continue;
+    ids.push_back(std::move(skillId));
+  }
+  return ids;
+}
+
 }  // namespace Lumaville::Server

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include <boost/json/array.hpp>
@@ -88,5 +89,10 @@ boost::json::object GiveRewards(boost::json::object& info, boost::json::object& 
                                 std::int64_t times = 1);
 // Refusal NotEnough, with the wallet unchanged, when any currency falls short of the price.
 void TakeFromWallet(boost::json::object& wallet, const Amounts& price);
+
+// The ids of the skills of the record's "activities"."activeSkills" that run at `now`: started
+// ("effectStartAt" not after now) and not ended ("effectEndAt" after now, or the unset time, which
+// never ends). A log's id is its "skillId", or its key.
+std::vector<std::string> RunningSkillIds(const boost::json::object& info, std::int64_t now);
 
 }  // namespace Lumaville::Server

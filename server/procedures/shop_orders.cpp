@@ -151,20 +151,11 @@ float ShopDiscountOf(const Call& call, const json::object& info, ShopType kind, 
   if (!discountKind) return 0.0f;
   const auto& effects = call.world.Rules().shopDiscountEffects;
   if (effects.empty()) return 0.0f;
-  const json::object* activities = ObjectAt(info, "activities");
-  const json::object* skills = activities ? ObjectAt(*activities, "activeSkills") : nullptr;
-  if (skills == nullptr) return 0.0f;
+  const std::vector<std::string> running = RunningSkillIds(info, call.now);
+  if (running.empty()) return 0.0f;
   const json::object masters = SystemObject(call.world.Server(), "Static", "Skills");
   float sum = 0.0f;
-  for (const auto& [key, entry] : *skills) {
-    if (!entry.is_object()) continue;
-    const json::object& log = entry.as_object();
-    std::string skillId = TextMember(log, "skillId");
-    if (skillId.empty()) skillId = std::string(key);
-    const std::optional<std::int64_t> startAt = ParseTime(log, "effectStartAt");
-    const std::optional<std::int64_t> endAt = ParseTime(log, "effectEndAt");
-    if (startAt && *startAt > call.now) continue;
-    if (endAt && *endAt != kUnsetTime && *endAt <= call.now) continue;
+  for (const std::string& skillId : running) {
     const json::object* skill = ObjectAt(masters, skillId);
     if (skill == nullptr) continue;
     const auto effect = effects.find(TextMember(*skill, "effectId"));

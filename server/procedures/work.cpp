@@ -80,19 +80,9 @@ struct WorkActiveSkill {
 
 std::vector<WorkActiveSkill> WorkActiveSkills(const json::object& info, const json::object& masters, std::int64_t now) {
   std::vector<WorkActiveSkill> active;
-  const json::object* activities = WorkObjectAt(info, "activities");
-  const json::object* skills = activities ? WorkObjectAt(*activities, "activeSkills") : nullptr;
-  if (skills == nullptr) return active;
-  for (const auto& [key, entry] : *skills) {
-    if (!entry.is_object()) continue;
-    const json::object& log = entry.as_object();
-    std::string skillId = TextMember(log, "skillId");
-    if (skillId.empty()) skillId = std::string(key);
-    const std::optional<std::int64_t> startAt = ParseTime(log, "effectStartAt");
-    const std::optional<std::int64_t> endAt = ParseTime(log, "effectEndAt");
-    if (startAt && *startAt > now) continue;
-    if (endAt && *endAt > kWorkNoEndTime && *endAt <= now) continue;
-    active.push_back(WorkActiveSkill{skillId, WorkObjectAt(masters, skillId)});
+  for (std::string& skillId : RunningSkillIds(info, now)) {
+    const json::object* master = WorkObjectAt(masters, skillId);
+    active.push_back(WorkActiveSkill{std::move(skillId), master});
   }
   return active;
 }

@@ -82,4 +82,18 @@ void BasePurchase::ShowPopupCapMax(std::function<void()> onClosed) const {
   NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("noti_cap_max", category), std::move(onClosed));
 }
 
+void BasePurchase::ListGachaShopItems() {
+  shopItemInstanceList.clear();
+  for (const auto& [key, amount] : shopItemIdDict) {
+    ItemInstance item(FullItemIdOf(key));
+    item.amount = amount;
+    shopItemInstanceList.push_back(item);
+  }
+}
+
+BasePurchase::PriceMap BasePurchase::GachaPrice() const {
+  if (GachaCost == nullptr) return PriceMap{};
+  return PriceMap{{GachaCost->CurrencyType, GachaCost->Cost}};
+}
+
 }  // namespace Lumaville

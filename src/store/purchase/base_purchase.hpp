@@ -102,6 +102,11 @@ class BasePurchase {
   const GachaCostData* GachaCost = nullptr;
 
  protected:
+  // The gacha handlers' shared parts: the lines of the shop keys as full item ids, and the gacha's
+  // price (nothing for a gacha without a cost).
+  void ListGachaShopItems();
+  PriceMap GachaPrice() const;
+
   std::vector<ItemInstance> shopItemInstanceList;
   TicketSpend ticketSpendDict;
   PurchaseItemData::ItemCounts shopItemIdDict;

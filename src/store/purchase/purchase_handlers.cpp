@@ -449,12 +449,7 @@ PurchaseAppearanceGachaItem::PurchaseAppearanceGachaItem(const PurchaseItemData&
 }
 
 void PurchaseAppearanceGachaItem::ShowShopItem() {
-  shopItemInstanceList.clear();
-  for (const auto& [key, amount] : shopItemIdDict) {
-    ItemInstance item(FullItemIdOf(key));
-    item.amount = amount;
-    shopItemInstanceList.push_back(item);
-  }
+  ListGachaShopItems();
   BasePurchase::ShowShopItem();
 }
 
@@ -462,10 +457,7 @@ void PurchaseAppearanceGachaItem::SetCurrency(Store::ShowCurrency& bar) {
   bar.SetMode(GameDatabase::Instance().GachaDataContainer().GetGachaCostDisplayMode(request_.boxId));
 }
 
-std::optional<BasePurchase::PriceMap> PurchaseAppearanceGachaItem::GetCustomPrice() {
-  if (GachaCost == nullptr) return PriceMap{};
-  return PriceMap{{GachaCost->CurrencyType, GachaCost->Cost}};
-}
+std::optional<BasePurchase::PriceMap> PurchaseAppearanceGachaItem::GetCustomPrice() { return GachaPrice(); }
 
 lv::engine::Task<PurchaseCallbackParam> PurchaseAppearanceGachaItem::ConfirmBuyItemAsync() {
   closesWithPopup = false;
@@ -581,12 +573,7 @@ std::pair<std::int32_t, std::int32_t> PurchaseGachaMachineItem::ToggleTenMultipl
 }
 
 void PurchaseGachaMachineItem::ShowShopItem() {
-  shopItemInstanceList.clear();
-  for (const auto& [key, amount] : shopItemIdDict) {
-    ItemInstance item(FullItemIdOf(key));
-    item.amount = amount;
-    shopItemInstanceList.push_back(item);
-  }
+  ListGachaShopItems();
   BasePurchase::ShowShopItem();
 }
 
@@ -594,10 +581,7 @@ void PurchaseGachaMachineItem::SetCurrency(Store::ShowCurrency& bar) {
   bar.SetMode(GameDatabase::Instance().GachaDataContainer().GetGachaCostDisplayMode(request_.boxId));
 }
 
-std::optional<BasePurchase::PriceMap> PurchaseGachaMachineItem::GetCustomPrice() {
-  if (GachaCost == nullptr) return PriceMap{};
-  return PriceMap{{GachaCost->CurrencyType, GachaCost->Cost}};
-}
+std::optional<BasePurchase::PriceMap> PurchaseGachaMachineItem::GetCustomPrice() { return GachaPrice(); }
 
 lv::engine::Task<PurchaseCallbackParam> PurchaseGachaMachineItem::ConfirmBuyItemAsync() {
   closesWithPopup = false;

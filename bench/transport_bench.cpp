@@ -1,9 +1,11 @@
 // The game server in process and over loopback (WorldGateway and RemoteGameServer), side by side:
 // a remote procedure's round trip (p50 and p99, with 1 and 50 clients calling at once) and the
-// match relay among 50 sockets (messages delivered a second).
+// match relay among 50 sockets (messages delivered a second). LV_GW_THREADS sets the gateway's
+// threads (4 by default), to see whether the calls queue for them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -30,6 +32,7 @@ struct BenchWorld {
     server.RegisterRpc("echo", [](const gs::RpcContext&, const std::string& p) { return p; });
     net::GatewayOptions o;
     o.maxConnectionsPerAddress = 10000;
+    if (const char* t = std::getenv("LV_GW_THREADS")) o.threads = std::atoi(t);
     gateway = std::make_unique<net::WorldGateway>(o, server, server);
     gateway->Start();
   }

@@ -236,25 +236,21 @@ void AddToWallet(json::object& wallet, const Amounts& amounts) {
   for (const auto& [currency, amount] : amounts) wallet[currency] = AddAmounts(IntMember(wallet, currency), amount);
 }
 
-json::object GiveRewards(json::object& info, json::object& wallet, const json::array& rewards, std::int64_t times) {
+json::object GiveRewards(json::object& info, json::object& wallet, const std::vector<RewardRecord>& rewards,
+                         std::int64_t times) {
   Amounts currencies;
   json::object gainedItems;
   json::object& items = ObjectMember(info, "items");
-  for (const json::value& entry : rewards) {
-    if (!entry.is_object()) continue;
-    const json::object& reward = entry.as_object();
-    const json::value* kind = reward.if_contains("rewardClass");
-    const json::value* id = reward.if_contains("itemId");
-    if (!kind || !kind->is_string() || !id || !id->is_string() || id->as_string().empty()) continue;
-    const std::string itemId(id->as_string());
-    const std::int64_t amount = MultiplyAmounts(IntMember(reward, "amount"), times);
+  for (const RewardRecord& reward : rewards) {
+    if (reward.itemId.empty()) continue;
+    const std::int64_t amount = MultiplyAmounts(reward.amount, times);
     if (amount <= 0) continue;
-    if (kind->as_string() == "currency") {
-      currencies[itemId] = AddAmounts(currencies[itemId], amount);
-    } else if (kind->as_string() == "item") {
-      json::object& owned = ObjectMember(items, itemId);
+    if (reward.rewardClass == "currency") {
+      currencies[reward.itemId] = AddAmounts(currencies[reward.itemId], amount);
+    } else if (reward.rewardClass == "item") {
+      json::object& owned = ObjectMember(items, reward.itemId);
       owned["amount"] = AddAmounts(IntMember(owned, "amount"), amount);
-      json::object& gained = ObjectMember(gainedItems, itemId);
+      json::object& gained = ObjectMember(gainedItems, reward.itemId);
       gained["amount"] = AddAmounts(IntMember(gained, "amount"), amount);
     }
   }
@@ -262,6 +258,20 @@ json::object GiveRewards(json::object& info, json::object& wallet, const json::a
   json::object change;
   for (const auto& [currency, amount] : currencies) change[currency] = amount;
   return json::object{{"items", std::move(gainedItems)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
+}
+
+json::object GiveRewards(json::object& info, json::object& wallet, const json::array& rewards, std::int64_t times) {
+  std::vector<RewardRecord> entries;
+  entries.reserve(rewards.size());
+  for (const json::value& entry : rewards) {
+    if (!entry.is_object()) continue;
+    const json::object& reward = entry.as_object();
+    const json::value* kind = reward.if_contains("rewardClass");
+    const json::value* id = reward.if_contains("itemId");
+    if (!kind || !kind->is_string() || !id || !id->is_string()) continue;
+    entries.push_back(RewardRecord{std::string(kind->as_string()), std::string(id->as_string()), IntMember(reward, "amount")});
+  }
+  return GiveRewards(info, wallet, entries, times);
 }
 
 void TakeFromWallet(json::object& wallet, const Amounts& price) {

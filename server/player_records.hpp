@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 #include <string_view>
+#include <vector>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include "protocol/master_records.hpp"
 #include "protocol/storage_documents.hpp"
 
 namespace lv::services::gameserver {
@@ -87,6 +89,9 @@ void AddToWallet(boost::json::object& wallet, const Amounts& amounts);
 // answers the reward set the client reads: {"items", "updatedWallet", "walletChangeSet"}.
 boost::json::object GiveRewards(boost::json::object& info, boost::json::object& wallet, const boost::json::array& rewards,
                                 std::int64_t times = 1);
+// The same over typed entries (protocol/master_records.hpp).
+boost::json::object GiveRewards(boost::json::object& info, boost::json::object& wallet,
+                                const std::vector<RewardRecord>& rewards, std::int64_t times = 1);
 // Refusal NotEnough, with the wallet unchanged, when any currency falls short of the price.
 void TakeFromWallet(boost::json::object& wallet, const Amounts& price);
 

@@ -3,10 +3,9 @@
 // before its first record.
 #include <string>
 
-#include <boost/json.hpp>
-
-#include "server/player_records.hpp"
+#include "protocol/master_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -16,11 +15,10 @@ namespace gs = lv::services::gameserver;
 
 void AddLeaderboardsFeature(World& world) {
   world.AddAccountSetUp([](World& in, const std::string&, std::int64_t) {
-    const boost::json::object prototypes = SystemObject(in.Server(), "Static", "LeaderboardPrototypes");
+    const auto prototypes =
+        MasterTable<lv::OrderedMap<std::string, RawLeaderboardData>>(in.Server(), "LeaderboardPrototypes");
     for (const auto& [key, prototype] : prototypes) {
-      if (!prototype.is_object()) continue;
-      std::string id = TextMember(prototype.as_object(), "leaderboardId");
-      if (id.empty()) id = std::string(key);
+      const std::string& id = prototype.leaderboardId.empty() ? key : prototype.leaderboardId;
       in.Server().CreateLeaderboard(id, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
     }
   });

@@ -4,9 +4,11 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/login_reward_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
@@ -17,37 +19,22 @@ namespace json = boost::json;
 
 namespace {
 
-// The reward boards of the master data ("Static"/"DailyRewards", member "rewards").
-constexpr const char* kRewardsCollection = "Static";
-constexpr const char* kRewardsKey = "DailyRewards";
-
-// The login board of that id: a board whose "rewardFeature" is "daily"; NotFound otherwise.
-json::object LoginBoard(World& world, const std::string& boardId) {
-  const json::object boards = SystemObject(world.Server(), kRewardsCollection, kRewardsKey);
-  const json::value* all = boards.if_contains("rewards");
-  const json::value* board = all && all->is_object() ? all->as_object().if_contains(boardId) : nullptr;
-  if (!board || !board->is_object()) throw Refusal(ReplyCode::NotFound, "No such login board");
-  const json::value* feature = board->as_object().if_contains("rewardFeature");
-  if (!feature || !feature->is_string() || feature->as_string() != "daily") {
-    throw Refusal(ReplyCode::NotFound, "The board is not a login board");
-  }
-  return board->as_object();
+// The login board of that id among the reward boards of the master data ("Static"/"DailyRewards",
+// member "rewards"): a board whose "rewardFeature" is "daily"; NotFound otherwise.
+DailyRewardBoardRecord LoginBoard(World& world, const std::string& boardId) {
+  DailyRewardsRecord boards = MasterTable<DailyRewardsRecord>(world.Server(), "DailyRewards");
+  DailyRewardBoardRecord* board = boards.rewards.Find(boardId);
+  if (!board) throw Refusal(ReplyCode::NotFound, "No such login board");
+  if (board->rewardFeature != "daily") throw Refusal(ReplyCode::NotFound, "The board is not a login board");
+  return std::move(*board);
 }
 
-// The currencies of a reward entry ("rewards" of class "currency"); items are not paid by login
+// The currencies of a reward entry (its rewards of class "currency"); items are not paid by login
 // boards of this world.
-Amounts CurrenciesOf(const json::object& entry) {
+Amounts CurrenciesOf(const DailyRewardEntryRecord& entry) {
   Amounts amounts;
-  const json::value* rewards = entry.if_contains("rewards");
-  if (!rewards || !rewards->is_array()) return amounts;
-  for (const json::value& reward : rewards->as_array()) {
-    if (!reward.is_object()) continue;
-    const json::object& r = reward.as_object();
-    const json::value* itemClass = r.if_contains("rewardClass");
-    const json::value* itemId = r.if_contains("itemId");
-    if (!itemClass || !itemClass->is_string() || itemClass->as_string() != "currency") continue;
-    if (!itemId || !itemId->is_string()) continue;
-    amounts[std::string(itemId->as_string())] += IntMember(r, "amount");
+  for (const RewardRecord& reward : entry.rewards) {
+    if (reward.rewardClass == "currency") amounts[reward.itemId] += reward.amount;
   }
   return amounts;
 }
@@ -55,10 +42,10 @@ Amounts CurrenciesOf(const json::object& entry) {
 // "claim_daily_reward" {rewardId, boardId}: the board's next unclaimed reward, once between two
 // daily resets. Answers {playerInfo, rewardSet}.
 json::value ClaimDailyReward(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string boardId = RequiredPayloadText(payload, "boardId");
-  const std::string rewardId = RequiredPayloadText(payload, "rewardId");
-  const json::object board = LoginBoard(call.world, boardId);
+  const ClaimDailyRewardRequest request = PayloadAs<ClaimDailyRewardRequest>(call);
+  const std::string& boardId = Required(request.boardId, "boardId");
+  const std::string& rewardId = Required(request.rewardId, "rewardId");
+  const DailyRewardBoardRecord board = LoginBoard(call.world, boardId);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   ApplyDailyReset(info, call.now);
@@ -69,16 +56,12 @@ json::value ClaimDailyReward(const Call& call) {
   if (IntMember(progress, "claimed") > 0) {
     throw Refusal(ReplyCode::AlreadyDone, "The board was claimed since the last daily reset");
   }
-  const json::value* entries = board.if_contains("entries");
-  if (!entries || !entries->is_array() || number >= static_cast<std::int64_t>(entries->as_array().size())) {
+  if (number < 0 || number >= static_cast<std::int64_t>(board.entries.size())) {
     throw Refusal(ReplyCode::NotFound, "The board has no reward left");
   }
-  const json::value& next = entries->as_array()[static_cast<std::size_t>(number)];
-  const json::value* nextId = next.is_object() ? next.as_object().if_contains("rewardId") : nullptr;
-  if (!nextId || !nextId->is_string() || nextId->as_string() != rewardId) {
-    throw Refusal(ReplyCode::Forbidden, "The reward is not the board's next one");
-  }
-  const Amounts gift = CurrenciesOf(next.as_object());
+  const DailyRewardEntryRecord& next = board.entries[static_cast<std::size_t>(number)];
+  if (next.rewardId != rewardId) throw Refusal(ReplyCode::Forbidden, "The reward is not the board's next one");
+  const Amounts gift = CurrenciesOf(next);
   progress["number"] = number + 1;
   progress["claimed"] = 1;
   json::object wallet = records.Wallet(call.userId);

@@ -7,8 +7,10 @@
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "protocol/social_records.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -21,10 +23,10 @@ namespace json = boost::json;
 namespace {
 
 json::value IsBanBy(const Call& call) {
-  const std::string target = RequiredPayloadText(call.PayloadObject(), "targetId");
+  const std::string target = Required(PayloadAs<CommunityRequest>(call).TargetId, "targetId");
   if (!call.world.Server().AdminGetAccount(target)) throw Refusal(ReplyCode::NotFound, "No such player");
   const std::optional<gs::FriendState> state = call.world.Server().AdminGetFriendState(target, call.userId);
-  return json::object{{"isBanned", state == gs::FriendState::Blocked}};
+  return AnswerOf(IsBlockResponse{state == gs::FriendState::Blocked});
 }
 
 }  // namespace

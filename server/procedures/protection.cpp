@@ -9,12 +9,15 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/request_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/area_data.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/procedures/room_documents.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
@@ -50,24 +53,14 @@ ProtectedHouse HouseOf(const Call& call, const std::string& roomId) {
 // The floor's price: one currency amount of the feature costs; a feature without an active positive
 // currency price cannot be bought.
 Amounts FloorPrice(gs::LocalServer& server, const std::string& feature) {
-  const json::object costs = SystemObject(server, "Static", "TicketFeatures");
-  const json::value* features = costs.if_contains("features");
-  const json::value* entry = features && features->is_object() ? features->as_object().if_contains(feature) : nullptr;
-  if (entry == nullptr || !entry->is_object()) throw Refusal(ReplyCode::NotFound, "The floor has no price");
-  const json::value* active = entry->as_object().if_contains("costActive");
-  const json::value* cost = entry->as_object().if_contains("cost");
-  if (active == nullptr || !active->is_bool() || !active->as_bool() || cost == nullptr || !cost->is_object()) {
+  const TicketFeaturesRecord costs = MasterTable<TicketFeaturesRecord>(server, "TicketFeatures");
+  const FeatureCostRecord* entry = costs.features.Find(feature);
+  if (entry == nullptr || !entry->costActive || !entry->cost) throw Refusal(ReplyCode::NotFound, "The floor has no price");
+  const RewardRecord& price = *entry->cost;
+  if (price.rewardClass != "currency" || price.itemId.empty() || price.amount <= 0) {
     throw Refusal(ReplyCode::NotFound, "The floor has no price");
   }
-  const json::object& reward = cost->as_object();
-  const json::value* rewardClass = reward.if_contains("rewardClass");
-  const json::value* itemId = reward.if_contains("itemId");
-  const std::int64_t amount = IntMember(reward, "amount");
-  if (rewardClass == nullptr || !rewardClass->is_string() || rewardClass->as_string() != "currency" ||
-      itemId == nullptr || !itemId->is_string() || itemId->as_string().empty() || amount <= 0) {
-    throw Refusal(ReplyCode::NotFound, "The floor has no price");
-  }
-  return Amounts{{std::string(itemId->as_string()), amount}};
+  return Amounts{{price.itemId, price.amount}};
 }
 
 bool HoldsLicenceItem(const json::object& info, const std::string& itemId) {
@@ -82,9 +75,9 @@ bool HoldsLicenceItem(const json::object& info, const std::string& itemId) {
 // the later of now and its current end. Answers {areaInfo, playerInfo, rewardSet}. Every refusal
 // leaves the floors and the wallet as they were.
 json::value AreaPurchaseProtect(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string roomId = RequiredPayloadText(payload, "roomId");
-  const std::string zoneId = RequiredPayloadText(payload, "zoneId");
+  const TarnSecurity::PurchaseProtect request = PayloadAs<TarnSecurity::PurchaseProtect>(call);
+  const std::string& roomId = Required(request.roomId, "roomId");
+  const std::string& zoneId = Required(request.zoneId, "zoneId");
   gs::LocalServer& server = call.world.Server();
   const ProtectedHouse house = HouseOf(call, roomId);
 

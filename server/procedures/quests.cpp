@@ -16,9 +16,11 @@
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "protocol/quest_records.hpp"
 #include "server/amounts.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -43,47 +45,18 @@ constexpr std::size_t kMaxListedTexts = 100;
 
 // --- Reading the payload and the records ---------------------------------------------------------
 
-// A list of texts of the payload: none when the member is missing or null; Refusal BadRequest when
-// it is not an array of texts.
-std::vector<std::string> PayloadTexts(const json::object& payload, std::string_view key) {
-  const json::value* value = payload.if_contains(key);
-  if (!value || value->is_null()) return {};
-  if (!value->is_array()) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is not a list");
-  if (value->as_array().size() > kMaxListedTexts) {
+// A list of the payload (QuestRequestPayload, QuestCancelPayload): none when the member is missing
+// or null; Refusal BadRequest when it names more than kMaxListedTexts entries.
+template <class T>
+const std::vector<T>& Listed(const std::vector<T>& list, std::string_view key) {
+  if (list.size() > kMaxListedTexts) {
     throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" names too many entries");
   }
-  std::vector<std::string> texts;
-  for (const json::value& entry : value->as_array()) {
-    if (!entry.is_string()) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" holds a non-text");
-    texts.emplace_back(entry.as_string());
-  }
-  return texts;
+  return list;
 }
-
-bool PayloadFlag(const json::object& payload, std::string_view key) {
-  const json::value* value = payload.if_contains(key);
-  if (!value || value->is_null()) return false;
-  if (!value->is_bool()) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is not a flag");
-  return value->as_bool();
-}
-
-// A claimed item of the payload ({itemId, count}); only the claim-only update reads one.
-struct ClaimedItem {
-  std::string itemId;
-  std::int64_t count = 0;
-};
-
-std::vector<ClaimedItem> PayloadClaims(const json::object& payload) {
-  const json::value* value = payload.if_contains("claimItems");
-  if (!value || value->is_null()) return {};
-  if (!value->is_array()) throw Refusal(ReplyCode::BadRequest, "\"claimItems\" is not a list");
-  if (value->as_array().size() > kMaxListedTexts) throw Refusal(ReplyCode::BadRequest, "Too many claim items");
-  std::vector<ClaimedItem> claims;
-  for (const json::value& entry : value->as_array()) {
-    if (!entry.is_object()) throw Refusal(ReplyCode::BadRequest, "A claim item is not an object");
-    claims.push_back({TextMember(entry.as_object(), "itemId"), IntMember(entry.as_object(), "count")});
-  }
-  return claims;
+template <class T>
+std::vector<T> Listed(const std::optional<std::vector<T>>& list, std::string_view key) {
+  return list ? Listed(*list, key) : std::vector<T>();
 }
 
 const json::object* ObjectIn(const json::object& object, std::string_view key) {
@@ -401,9 +374,9 @@ void FinishQuest(json::object& info, const json::object& master, const std::stri
 // window, with a repeat left in its period and its start requirements met, is added to the logs
 // with the saved keys; the claim item of those keys is given.
 json::value QuestStart(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string questId = RequiredPayloadText(payload, "questId");
-  const std::vector<std::string> addKeys = PayloadTexts(payload, "addKeyIds");
+  const QuestRequestPayload payload = PayloadAs<QuestRequestPayload>(call);
+  const std::string& questId = Required(payload.questId, "questId");
+  const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const json::object master = QuestMaster(call, questId);
 
   PlayerRecords records(call.world.Server());
@@ -424,11 +397,11 @@ json::value QuestStart(const Call& call) {
 // claim-only form (no keys) gives a claimed item of the current condition while fewer than its
 // target are held, up to the target.
 json::value QuestUpdate(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string questId = RequiredPayloadText(payload, "questId");
-  const std::vector<std::string> addKeys = PayloadTexts(payload, "addKeyIds");
-  const std::vector<std::string> removeKeys = PayloadTexts(payload, "removeKeyIds");
-  const std::vector<ClaimedItem> claims = PayloadClaims(payload);
+  const QuestRequestPayload payload = PayloadAs<QuestRequestPayload>(call);
+  const std::string& questId = Required(payload.questId, "questId");
+  const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
+  const std::vector<std::string> removeKeys = Listed(payload.removeKeyIds, "removeKeyIds");
+  const std::vector<QuestClaimItemPayload> claims = Listed(payload.claimItems, "claimItems");
   const json::object master = QuestMaster(call, questId);
 
   PlayerRecords records(call.world.Server());
@@ -440,7 +413,7 @@ json::value QuestUpdate(const Call& call) {
     if (claims.empty()) throw Refusal(ReplyCode::BadRequest, "The update changes nothing");
     const std::string conditionId = CurrentConditionId(master, TextsIn(log, "progresses"));
     const Amounts wanted = ConditionItems(master, conditionId);
-    for (const ClaimedItem& claim : claims) {
+    for (const QuestClaimItemPayload& claim : claims) {
       const auto target = wanted.find(claim.itemId);
       if (conditionId.empty() || target == wanted.end()) {
         throw Refusal(ReplyCode::Forbidden, "The quest's current condition does not ask for " + claim.itemId);
@@ -461,11 +434,11 @@ json::value QuestUpdate(const Call& call) {
 // quest not yet met, with all its items held: the items are taken, the condition id is added to the
 // log's progresses and the keys are applied.
 json::value QuestProgress(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string questId = RequiredPayloadText(payload, "questId");
-  const std::string conditionId = RequiredPayloadText(payload, "keyId");
-  const std::vector<std::string> addKeys = PayloadTexts(payload, "addKeyIds");
-  const std::vector<std::string> removeKeys = PayloadTexts(payload, "removeKeyIds");
+  const QuestRequestPayload payload = PayloadAs<QuestRequestPayload>(call);
+  const std::string& questId = Required(payload.questId, "questId");
+  const std::string conditionId = Required(payload.keyId.value_or(""), "keyId");
+  const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
+  const std::vector<std::string> removeKeys = Listed(payload.removeKeyIds, "removeKeyIds");
   const json::object master = QuestMaster(call, questId);
   const Amounts wanted = ConditionItems(master, conditionId);
   if (wanted.empty()) throw Refusal(ReplyCode::NotFound, "The quest " + questId + " has no condition " + conditionId);
@@ -498,12 +471,12 @@ json::value QuestProgress(const Call& call) {
 // running quest's reward table not given in this run: its rewards are given (questRewardeds notes the
 // key with the time) and the keys applied; with isFinishQuest the quest finishes.
 json::value QuestReward(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string questId = RequiredPayloadText(payload, "questId");
-  const std::string rewardKey = RequiredPayloadText(payload, "keyId");
-  const bool finish = PayloadFlag(payload, "isFinishQuest");
-  const std::vector<std::string> addKeys = PayloadTexts(payload, "addKeyIds");
-  const std::vector<std::string> removeKeys = PayloadTexts(payload, "removeKeyIds");
+  const QuestRequestPayload payload = PayloadAs<QuestRequestPayload>(call);
+  const std::string& questId = Required(payload.questId, "questId");
+  const std::string rewardKey = Required(payload.keyId.value_or(""), "keyId");
+  const bool finish = payload.isFinishQuest.value_or(false);
+  const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
+  const std::vector<std::string> removeKeys = Listed(payload.removeKeyIds, "removeKeyIds");
   const json::object master = QuestMaster(call, questId);
   const json::object* table = ObjectIn(master, "rewards");
   const json::array* rewards = table ? ArrayIn(*table, rewardKey) : nullptr;
@@ -528,7 +501,7 @@ json::value QuestReward(const Call& call) {
 
 // "quest_finish" {questId}: the running quest finishes.
 json::value QuestFinish(const Call& call) {
-  const std::string questId = RequiredPayloadText(call.PayloadObject(), "questId");
+  const std::string questId = Required(PayloadAs<QuestRequestPayload>(call).questId, "questId");
   const json::object master = QuestMaster(call, questId);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -540,7 +513,7 @@ json::value QuestFinish(const Call& call) {
 // "quest_cancel" {questIds}: the logs of the listed quests that are running are removed; a list
 // naming no running quest is refused.
 json::value QuestCancel(const Call& call) {
-  const std::vector<std::string> questIds = PayloadTexts(call.PayloadObject(), "questIds");
+  const std::vector<std::string> questIds = Listed(PayloadAs<QuestCancelPayload>(call).questIds, "questIds");
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   bool any = false;

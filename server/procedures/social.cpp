@@ -11,11 +11,13 @@
 
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/social_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -46,7 +48,7 @@ double NumberMember(const json::object& object, std::string_view key) {
 // "add_popular" {"uid"}: one popularity vote of the caller for another player, within the daily
 // limit. Answers the caller's player record.
 json::value AddPopular(const Call& call) {
-  const std::string target = RequiredPayloadText(call.PayloadObject(), "uid");
+  const std::string target = Required(PayloadAs<AddPopularPayLoad>(call).uid, "uid");
   if (target == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot vote for itself");
   PlayerRecords records(call.world.Server());
   json::object voter = records.Read(call.userId);
@@ -68,10 +70,10 @@ json::value AddPopular(const Call& call) {
 
 // "target_friend_count" {"targetId"}: how many mutual friends (state 0) a player has.
 json::value TargetFriendCount(const Call& call) {
-  const std::string target = RequiredPayloadText(call.PayloadObject(), "targetId");
+  const std::string target = Required(PayloadAs<CommunityRequest>(call).TargetId, "targetId");
   const std::optional<gs::Account> account = call.world.Server().AdminGetAccount(target);
   if (!account) throw Refusal(ReplyCode::NotFound, "No such player");
-  return json::object{{"count", account->User.EdgeCount}};
+  return AnswerOf(TargetFriendCountResponse{static_cast<std::int32_t>(account->User.EdgeCount)});
 }
 
 // ---- the personality search
@@ -177,29 +179,31 @@ std::vector<std::string> FollowingsOf(gs::LocalServer& server, const std::string
   return objects.empty() ? std::vector<std::string>() : IdsOf(objects.front().Value);
 }
 
-// {"count": all of them, <member>: the page from offset, at most limit (and 100)}.
-json::value Page(const std::vector<std::string>& ids, const json::object& payload, const char* member) {
-  const std::int64_t offset = std::max<std::int64_t>(IntMember(payload, "offset"), 0);
-  std::int64_t limit = IntMember(payload, "limit");
+// The page from offset, at most limit (and 100) of the ids.
+std::vector<std::string> Page(const std::vector<std::string>& ids, const FollowRequest& request) {
+  const std::int64_t offset = std::max<std::int64_t>(request.offset, 0);
+  std::int64_t limit = request.limit;
   if (limit <= 0 || limit > kFollowPageLimit) limit = kFollowPageLimit;
-  json::array page;
+  std::vector<std::string> page;
   for (std::int64_t i = offset; i < static_cast<std::int64_t>(ids.size()) && i < offset + limit; ++i) {
-    page.emplace_back(ids[static_cast<std::size_t>(i)]);
+    page.push_back(ids[static_cast<std::size_t>(i)]);
   }
-  return json::object{{"count", static_cast<std::int64_t>(ids.size())}, {member, std::move(page)}};
+  return page;
 }
 
-std::string RequiredAccount(const Call& call, const json::object& payload, std::string_view key) {
-  const std::string id = RequiredPayloadText(payload, key);
+const std::string& RequiredAccount(const Call& call, const std::string& id, std::string_view key) {
+  Required(id, key);
   if (!call.world.Server().AdminGetAccount(id)) throw Refusal(ReplyCode::NotFound, "No such player");
   return id;
 }
 
-// "list_followings" {offset, limit, sourceId}: whom the player follows.
+// "list_followings" {offset, limit, sourceId}: whom the player follows; {count: all of them,
+// followings: the page}.
 json::value ListFollowings(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string source = RequiredAccount(call, payload, "sourceId");
-  return Page(FollowingsOf(call.world.Server(), source), payload, "followings");
+  const ListFollowingsRequest request = PayloadAs<ListFollowingsRequest>(call);
+  const std::vector<std::string> ids =
+      FollowingsOf(call.world.Server(), RequiredAccount(call, request.sourceId, "sourceId"));
+  return AnswerOf(ListFollowingResponse{static_cast<std::int32_t>(ids.size()), Page(ids, request)});
 }
 
 // Whether blockerId blocked userId (friend state 3 on the blocker's side).
@@ -210,8 +214,8 @@ bool HasBlocked(gs::LocalServer& server, const std::string& blockerId, const std
 // "list_followers" {offset, limit, destinationId}: who follows the player; a player the destination
 // blocked is no follower of it.
 json::value ListFollowers(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string destination = RequiredAccount(call, payload, "destinationId");
+  const ListFollowersRequest request = PayloadAs<ListFollowersRequest>(call);
+  const std::string& destination = RequiredAccount(call, request.destinationId, "destinationId");
   std::vector<std::string> followers;
   std::string cursor;
   do {
@@ -225,14 +229,14 @@ json::value ListFollowers(const Call& call) {
     }
     cursor = list.Cursor;
   } while (!cursor.empty());
-  return Page(followers, payload, "followers");
+  return AnswerOf(ListFollowerResponse{static_cast<std::int32_t>(followers.size()), Page(followers, request)});
 }
 
 void WriteFollowings(gs::LocalServer& server, const std::string& followerId, const std::vector<std::string>& followedIds);
 
 // The payload's "uid": another player with a player record (the one whose count changes).
 std::string FollowTarget(const Call& call, PlayerRecords& records, json::object& target) {
-  const std::string uid = RequiredPayloadText(call.PayloadObject(), "uid");
+  const std::string uid = Required(PayloadAs<FollowPayLoad>(call).uid, "uid");
   if (uid == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot follow itself");
   std::optional<json::object> found = records.Find(uid);
   if (!found) throw Refusal(ReplyCode::NotFound, "No such player");

@@ -4,9 +4,12 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/request_records.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -17,30 +20,23 @@ namespace json = boost::json;
 
 namespace {
 
-// The tiers of the master data ("Static"/"VIPs", member "data"), in their order.
-json::array VipTiers(lv::services::gameserver::LocalServer& server) {
-  const json::object vips = SystemObject(server, "Static", "VIPs");
-  const json::value* data = vips.if_contains("data");
-  return data && data->is_array() ? data->as_array() : json::array();
-}
-
 // "claim_vip_rank_reward" {vipId}: the tier must exist, be the caller's next unclaimed one
 // (rewardCount.vipRank counts the claimed tiers) and be reached by activities.vipPoint. Its
 // currencies go into the wallet, its items into the record; vipRank rises by one. Answers
 // {playerInfo, rewardSet}. Any refusal changes nothing.
 json::value ClaimVipRankReward(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string vipId = RequiredPayloadText(payload, "vipId");
-  const json::array tiers = VipTiers(call.world.Server());
+  const std::string vipId = Required(PayloadAs<VipRewardClaimRequest>(call).vipId, "vipId");
+  // The tiers of the master data ("Static"/"VIPs", member "data"), in their order.
+  const std::vector<VipTierRecord> tiers = MasterTable<VipsRecord>(call.world.Server(), "VIPs").data;
   std::size_t index = tiers.size();
   for (std::size_t i = 0; i < tiers.size(); ++i) {
-    if (tiers[i].is_object() && TextMember(tiers[i].as_object(), "vipId") == vipId) {
+    if (tiers[i].vipId == vipId) {
       index = i;
       break;
     }
   }
   if (index == tiers.size()) throw Refusal(ReplyCode::NotFound, "No VIP tier " + vipId);
-  const json::object& tier = tiers[index].as_object();
+  const VipTierRecord& tier = tiers[index];
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -49,15 +45,14 @@ json::value ClaimVipRankReward(const Call& call) {
   if (static_cast<std::int64_t>(index) < claimed) throw Refusal(ReplyCode::AlreadyDone, "The tier is claimed");
   if (static_cast<std::int64_t>(index) > claimed) throw Refusal(ReplyCode::Forbidden, "An earlier tier is unclaimed");
   json::object& activity = ObjectMember(info, "activities");
-  if (IntMember(activity, "vipPoint") < IntMember(tier, "point")) {
+  if (IntMember(activity, "vipPoint") < tier.point) {
     throw Refusal(ReplyCode::Forbidden, "Too few VIP points for " + vipId);
   }
 
   rewardCount["vipRank"] = claimed + 1;
 
   json::object wallet = records.Wallet(call.userId);
-  const json::value* rewards = tier.if_contains("rewards");
-  json::object rewardSet = GiveRewards(info, wallet, rewards && rewards->is_array() ? rewards->as_array() : json::array());
+  json::object rewardSet = GiveRewards(info, wallet, tier.rewards);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};

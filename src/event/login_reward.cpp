@@ -10,16 +10,11 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
+#include "protocol/login_reward_records.hpp"
 
 namespace Lumaville {
 
 namespace {
-
-struct ClaimDailyRewardRequest {
-  std::string rewardId;
-  std::string boardId;
-};
-LV_JSON_STRUCT(ClaimDailyRewardRequest, (), (rewardId, boardId))
 
 // The id of the board's next reward for the local player; empty when the board has none left.
 std::string NextRewardId(std::string_view boardId) {

@@ -7,7 +7,7 @@
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_records.hpp"
-#include "player/social_records.hpp"
+#include "protocol/social_records.hpp"
 #include "player/social_services.hpp"
 
 namespace Lumaville {

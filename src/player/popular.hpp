@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/tasks.hpp"
-#include "player/social_records.hpp"
+#include "protocol/social_records.hpp"
 
 namespace Lumaville {
 

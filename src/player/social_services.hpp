@@ -13,7 +13,7 @@
 #include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/player_records.hpp"
-#include "player/social_records.hpp"
+#include "protocol/social_records.hpp"
 
 namespace Lumaville {
 

@@ -23,32 +23,11 @@
 #include "player/reward_set_data.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "quest/quest_controller.hpp"
+#include "protocol/quest_records.hpp"
 #include "quest/quest_manager.hpp"
 #include "room/layout/segment_spawner.hpp"
 
 namespace Lumaville {
-
-// The payloads of the quest procedures; a list written as null is left out by the world.
-struct QuestClaimItemPayload {
-  std::string itemId;
-  std::int32_t count = 0;
-};
-LV_JSON_STRUCT(QuestClaimItemPayload, (), (itemId, count))
-
-struct QuestRequestPayload {
-  std::string questId;
-  std::optional<std::vector<QuestClaimItemPayload>> claimItems;
-  std::optional<std::vector<std::string>> addKeyIds;
-  std::optional<std::vector<std::string>> removeKeyIds;
-  std::optional<std::string> keyId;
-  std::optional<bool> isFinishQuest;
-};
-LV_JSON_STRUCT(QuestRequestPayload, (), (questId, claimItems, addKeyIds, removeKeyIds, keyId, isFinishQuest))
-
-struct QuestCancelPayload {
-  std::vector<std::string> questIds;
-};
-LV_JSON_STRUCT(QuestCancelPayload, (), (questIds))
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "transport_fixture.hpp"
@@ -325,6 +327,39 @@ TEST_F(TransportTest, MatchesRelayStateBetweenTwoRemoteSockets) {
   EXPECT_EQ(leaves[1].Leaves[0].SessionId, b.self.SessionId);
   EXPECT_TRUE(remote->ListMatches(a.session, std::nullopt, std::nullopt, 10, false, std::nullopt)
                   .Matches.size() == 1);
+}
+
+// Messages that come faster than a receiver's socket writes them go out together; each still
+// arrives once, whole, and in the order its sender sent it.
+TEST_F(TransportTest, AFloodOfMatchMessagesArrivesWholeAndInEachSendersOrder) {
+  RemotePlayer a = Connect("alice");
+  RemotePlayer b = Connect("bob");
+  RemotePlayer c = Connect("cid");
+  const gs::IMatch match = remote->SocketCreateMatch(a.self.SessionId, std::nullopt);
+  (void)remote->SocketJoinMatch(b.self.SessionId, match.Id, {});
+  (void)remote->SocketJoinMatch(c.self.SessionId, match.Id, {});
+  constexpr int kEach = 400;
+  auto message = [](char sender, int k) { return std::string(1, sender) + std::to_string(k) + ":" + std::string(k % 97, 'x'); };
+  std::vector<std::thread> senders;
+  for (const RemotePlayer* p : {&a, &c}) {
+    senders.emplace_back([&, p] {
+      const char sender = p == &a ? 'a' : 'c';
+      for (int k = 0; k < kEach; ++k) remote->SocketSendMatchState(p->self.SessionId, match.Id, 7, message(sender, k), {});
+    });
+  }
+  for (std::thread& t : senders) t.join();
+  const auto atB = b.sink->WaitFor<gs::SharedMatchState>(2 * kEach);
+  ASSERT_EQ(atB.size(), 2u * kEach);
+  std::map<char, int> next;
+  for (const gs::SharedMatchState& state : atB) {
+    const char sender = state->State.front();
+    const int k = std::stoi(state->State.substr(1));
+    EXPECT_EQ(k, next[sender]++) << "from " << sender;
+    EXPECT_EQ(state->State, message(sender, k));
+    EXPECT_EQ(state->OpCode, 7);
+  }
+  EXPECT_EQ(next['a'], kEach);
+  EXPECT_EQ(next['c'], kEach);
 }
 
 TEST_F(TransportTest, ChatNotificationsStatusAndPartiesCrossTheSocket) {

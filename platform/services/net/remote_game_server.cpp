@@ -109,6 +109,7 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
                      [&](auto h) { lowest.async_connect(endpoint, std::move(h)); });
     if (ec == beast::error::timeout) throw gs::TaskCanceledException();
     if (ec) throw gs::WebException(gs::WebExceptionStatus::ConnectFailure);
+    lowest.socket().set_option(tcp::no_delay(true), ec);  // a send waits for its acknowledgement
     ws_.set_option(websocket::stream_base::decorator([token](websocket::request_type& req) {
       if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
     }));
@@ -296,6 +297,15 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
   void OnFrame(const std::string& data, bool binary) {
     if (binary) {
       wire::FrameReader reader(data);
+      if (reader.Kind() == wire::kFrameBatch) {
+        std::vector<std::string> frames;
+        while (!reader.AtEnd()) frames.push_back(reader.Text());  // a truncated batch delivers none
+        for (const std::string& frame : frames) {
+          if (!frame.empty() && frame.front() == wire::kFrameBatch) throw wire::BadRequest("a batch inside a batch");
+          OnFrame(frame, true);
+        }
+        return;
+      }
       if (reader.Kind() == wire::kFrameMatchState) {
         sink_->Deliver(std::make_shared<const gs::IMatchState>(wire::ReadMatchStateFrame(reader)));
       } else if (reader.Kind() == wire::kFrameAck) {

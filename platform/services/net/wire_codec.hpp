@@ -77,6 +77,10 @@ gameserver::RealtimeEvent ReadPushFrame(const boost::json::object& frame);
 inline constexpr char kFrameMatchState = 'M';      // push: a match message
 inline constexpr char kFrameSendMatchState = 'S';  // request: send a match message
 inline constexpr char kFrameAck = 'A';             // answer: done, nothing returned
+// push: several frames of the kinds above, each as a length-prefixed field, in their order
+inline constexpr char kFrameBatch = 'B';
+// The most bytes of frames a batch frame gathers.
+inline constexpr std::size_t kBatchFrameBytes = std::size_t{256} << 10;
 
 // Writes and reads the little-endian, length-prefixed fields of a binary frame.
 class FrameWriter {
@@ -108,6 +112,7 @@ class FrameReader {
   gameserver::UserPresence Presence();
   std::vector<gameserver::UserPresence> Presences();
   std::string Rest();
+  bool AtEnd() const { return pos_ >= data_.size(); }
 
  private:
   void Need(std::size_t n) const;

@@ -523,6 +523,7 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
   void Refuse(const std::pair<int, bj::object>& failure);
   void Enqueue(GwFrame frame, bool front = false);
   void Flush();
+  GwFrame Batched(GwFrame first);
   void DoRead();
   void OnFrame(std::string data, bool binary);
   void End();
@@ -695,6 +696,7 @@ void GwSocketConn::Flush() {
     Shutdown();
     return;
   }
+  if (frame.binary && frame.bytes->front() == wire::kFrameMatchState) frame = Batched(std::move(frame));
   writing_ = true;
   ws_.binary(frame.binary);
   ws_.async_write(asio::buffer(*frame.bytes),
@@ -706,6 +708,28 @@ void GwSocketConn::Flush() {
                     }
                     self->Flush();
                   });
+}
+
+GwFrame GwSocketConn::Batched(GwFrame first) {
+  // The match messages queued behind the first go out with it in one batch frame, one write and
+  // one WebSocket message for all of them; a frame of another kind ends the batch.
+  std::vector<std::shared_ptr<const std::string>> more;
+  std::size_t bytes = first.bytes->size();
+  {
+    std::lock_guard lock(qm_);
+    while (!queue_.empty() && queue_.front().binary && queue_.front().bytes->front() == wire::kFrameMatchState &&
+           bytes + queue_.front().bytes->size() <= wire::kBatchFrameBytes) {
+      bytes += queue_.front().bytes->size();
+      queuedBytes_ -= queue_.front().bytes->size();
+      more.push_back(std::move(queue_.front().bytes));
+      queue_.pop_front();
+    }
+  }
+  if (more.empty()) return first;
+  wire::FrameWriter w(wire::kFrameBatch, bytes + 4 * (more.size() + 1) + 1);
+  w.Text(*first.bytes);
+  for (const auto& frame : more) w.Text(*frame);
+  return {std::make_shared<const std::string>(w.Take()), true};
 }
 
 void GwSocketConn::DoRead() {
@@ -997,6 +1021,9 @@ struct WorldGateway::Impl {
         beast::error_code aec;
         const auto remote = socket.remote_endpoint(aec);
         const std::string address = aec ? std::string("?") : remote.address().to_string();
+        // Answers and pushes go out as soon as they are written: a request waits for its answer,
+        // so holding a small segment back for the peer's acknowledgement only adds latency.
+        socket.set_option(tcp::no_delay(true), aec);
         const bool admitted = shared->Admit(address);
         auto ticket = std::make_shared<GwTicket>(shared, address);
         std::make_shared<GwHttpConn>(std::move(socket), std::move(ticket), admitted)->Run();

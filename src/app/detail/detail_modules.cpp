@@ -15,6 +15,7 @@
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
+#include "protocol/request_records.hpp"
 #include "data/ring_bell_data_container.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "data/vip_data_container.hpp"
@@ -36,11 +37,6 @@
 #include "ui/widgets/open_parameter.hpp"
 
 namespace Lumaville {
-
-struct VipDetailModule::RequestClaimData {
-  std::string vipId;
-};
-LV_JSON_STRUCT(VipDetailModule::RequestClaimData, (), (vipId))
 
 struct RingBellDetailModule::RingRewardRequest {
   std::string RewardId;
@@ -259,8 +255,8 @@ lv::engine::Task<void> VipDetailModule::ClaimAsync(std::shared_ptr<VipDetailModu
   SceneNavigator::ShowClearOverlay();
   std::exception_ptr failure;
   try {
-    RequestClaimData request{vipId};
-    auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, RequestClaimData>(
+    VipRewardClaimRequest request{vipId};
+    auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, VipRewardClaimRequest>(
         eNetworkApi::RpcVipTierRewardClaim, std::move(request));
     std::optional<CommonResponse> response = Accepted(std::move(answer));
     if (!response) {

@@ -30,8 +30,6 @@ class DetailModules {
 
 class VipDetailModule : public BaseDetailModule, public std::enable_shared_from_this<VipDetailModule> {
  public:
-  struct RequestClaimData;
-
   CommonDetailPanel::ePanelSize Size() const override { return CommonDetailPanel::ePanelSize::Small; }
   std::string TitlePanelKey() const override { return "menu_index_vip"; }
   bool InnerBgVisible() const override { return false; }

@@ -7,6 +7,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "protocol/master_records.hpp"
 
 namespace Lumaville {
 
@@ -24,15 +25,6 @@ struct LeaderboardMasterData {
 };
 LV_JSON_STRUCT(LeaderboardMasterData, (), (id, unit, group))
 
-struct RawLeaderboardData {
-  std::string leaderboardId;
-  lv::DateTimeOffset startAt;
-  lv::DateTimeOffset endAt;
-  std::string group;
-  std::string valueUnit;
-};
-LV_JSON_STRUCT(RawLeaderboardData, (), (leaderboardId, startAt, endAt, group, valueUnit))
-
 // The mails a mail request acts on.
 struct MailPayload {
   std::vector<std::string> uuids;
@@ -41,4 +33,4 @@ LV_JSON_STRUCT(MailPayload, (), (uuids))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::LeaderboardMasterData, Lumaville::RawLeaderboardData, Lumaville::MailPayload)
+LV_JSON_EXTERN(Lumaville::LeaderboardMasterData, Lumaville::MailPayload)

@@ -2,5 +2,4 @@
 #include "data/records/leaderboard_records.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::LeaderboardMasterData,
-                    Lumaville::RawLeaderboardData,
                     Lumaville::MailPayload)

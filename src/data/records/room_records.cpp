@@ -75,5 +75,4 @@ void JsonConverter<::Lumaville::CellPosition>::Write(const ::Lumaville::CellPosi
 }  // namespace lv::json
 
 LV_JSON_INSTANTIATE(Lumaville::FurnitureInstanceData, Lumaville::RoomData, Lumaville::GetMyRoomPayload,
-                    Lumaville::MapLocation, Lumaville::OpenData, Lumaville::MapOpenData, Lumaville::ZoneOpenData,
-                    Lumaville::TravelStaticData)
+                    Lumaville::MapLocation)

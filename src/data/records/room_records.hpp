@@ -12,6 +12,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "protocol/travel_records.hpp"
 
 namespace Lumaville {
 
@@ -156,34 +157,6 @@ class LocationConst {
   static std::string GetZoneIdFromLocationType(LocationType locationType);
 };
 
-// Whether and when a place is open.
-struct OpenData {
-  bool enabled = false;
-  lv::DateTimeOffset startAt;
-  lv::DateTimeOffset endAt;
-};
-LV_JSON_STRUCT(OpenData, (), (enabled, startAt, endAt))
-
-struct MapOpenData : OpenData {
-  // A location id of LocationConst.
-  std::string locationId;
-  std::string mapId;
-};
-LV_JSON_STRUCT(MapOpenData, (OpenData), (locationId, mapId))
-
-struct ZoneOpenData : OpenData {
-  std::string zoneId;
-  std::string mapId;
-};
-LV_JSON_STRUCT(ZoneOpenData, (OpenData), (zoneId, mapId))
-
-// The value of storage key "Travels".
-struct TravelStaticData {
-  std::vector<MapOpenData> maps;
-  std::vector<ZoneOpenData> zones;
-};
-LV_JSON_STRUCT(TravelStaticData, (), (maps, zones))
-
 }  // namespace Lumaville
 
 template <>
@@ -193,5 +166,4 @@ struct lv::json::JsonConverter<::Lumaville::CellPosition> {
 };
 
 LV_JSON_EXTERN(Lumaville::FurnitureInstanceData, Lumaville::RoomData, Lumaville::GetMyRoomPayload,
-               Lumaville::MapLocation, Lumaville::OpenData, Lumaville::MapOpenData, Lumaville::ZoneOpenData,
-               Lumaville::TravelStaticData)
+               Lumaville::MapLocation)

@@ -1,3 +1,3 @@
 #include "room/protection/security_records.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::TarnSecurity::PurchaseProtect, Lumaville::TarnSecurity::PurchaseProtectResponse)
+LV_JSON_INSTANTIATE(Lumaville::TarnSecurity::PurchaseProtectResponse)

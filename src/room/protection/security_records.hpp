@@ -5,15 +5,9 @@
 #include "base/json/json.hpp"
 #include "data/records/room_records.hpp"
 #include "net/shared_request_records.hpp"
+#include "protocol/request_records.hpp"
 
 namespace Lumaville::TarnSecurity {
-
-// roomId: the owner of the segment's rooms (the player, or the marriage); zoneId: the floor.
-struct PurchaseProtect {
-  std::string roomId;
-  std::string zoneId;
-};
-LV_JSON_STRUCT(PurchaseProtect, (), (roomId, zoneId))
 
 // areaInfo: the floor after the purchase.
 struct PurchaseProtectResponse : BaseRewardResponse {
@@ -23,4 +17,4 @@ LV_JSON_STRUCT(PurchaseProtectResponse, (BaseRewardResponse), (areaInfo))
 
 }  // namespace Lumaville::TarnSecurity
 
-LV_JSON_EXTERN(Lumaville::TarnSecurity::PurchaseProtect, Lumaville::TarnSecurity::PurchaseProtectResponse)
+LV_JSON_EXTERN(Lumaville::TarnSecurity::PurchaseProtectResponse)

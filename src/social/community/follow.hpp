@@ -13,44 +13,11 @@
 #include "protocol/shared_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/social_services.hpp"
+#include "protocol/social_records.hpp"
 
 namespace Lumaville {
 
 class Friend;
-
-// The request and answer records of the follow procedures (JSON keys: the member names).
-struct FollowRequest {
-  std::int32_t offset = 0;
-  std::int32_t limit = 0;
-};
-LV_JSON_STRUCT(FollowRequest, (), (offset, limit))
-
-struct ListFollowersRequest : FollowRequest {
-  std::string destinationId;  // the user whose followers are listed
-};
-LV_JSON_STRUCT(ListFollowersRequest, (FollowRequest), (destinationId))
-
-struct ListFollowingsRequest : FollowRequest {
-  std::string sourceId;  // the user whose followings are listed
-};
-LV_JSON_STRUCT(ListFollowingsRequest, (FollowRequest), (sourceId))
-
-struct ListFollowerResponse {
-  std::int32_t count = 0;
-  std::optional<std::vector<std::string>> followers;
-};
-LV_JSON_STRUCT(ListFollowerResponse, (), (count, followers))
-
-struct ListFollowingResponse {
-  std::int32_t count = 0;
-  std::optional<std::vector<std::string>> followings;
-};
-LV_JSON_STRUCT(ListFollowingResponse, (), (count, followings))
-
-struct FollowPayLoad {
-  std::string uid;  // the user to follow or unfollow
-};
-LV_JSON_STRUCT(FollowPayLoad, (), (uid))
 
 class Follow final : public IFollow {
  public:

@@ -8,7 +8,7 @@
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
-#include "player/social_records.hpp"
+#include "protocol/social_records.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"

@@ -13,18 +13,12 @@
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"
 #include "player/account_records.hpp"
+#include "protocol/social_records.hpp"
 #include "social/profile/target_profile_data.hpp"
 
 namespace Lumaville {
 
 class NavigationScene;
-
-// The answer of "is_ban_by".
-struct IsBlockResponse {
-  bool IsBanned = false;
-};
-LV_JSON_STRUCT(IsBlockResponse, (), (IsBanned))
-LV_JSON_RENAME(IsBlockResponse, {"IsBanned", "isBanned"})
 
 class UserProfileNavigator {
  public:
@@ -58,4 +52,3 @@ class UserProfileNavigator {
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::IsBlockResponse)

@@ -23,12 +23,11 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "player/wallet.hpp"
+#include "protocol/request_records.hpp"
 #include "ui/navigation/node.hpp"
 #include "world/change_segment_button.hpp"
 
 namespace Lumaville::Travel {
-
-LV_JSON_STRUCT(MultiverseWarpRequest, (), (ZoneId))
 
 namespace {
 

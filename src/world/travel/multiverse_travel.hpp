@@ -25,11 +25,6 @@ class ChangeSegmentButton;
 
 namespace Travel {
 
-// The payload of the warp request.
-struct MultiverseWarpRequest {
-  std::string ZoneId;
-};
-
 class MultiverseTravel : public NavigationScene {
  public:
   using ZoneAction = std::function<lv::engine::Task<bool>(std::string zoneId)>;

@@ -21,6 +21,7 @@
 #include "engine/audio.hpp"
 #include "engine/file_io.hpp"
 #include "engine/material.hpp"
+#include "engine/mesh.hpp"
 #include "engine/png.hpp"
 #include "engine/texture.hpp"
 #include "engine/video_player.hpp"
@@ -141,6 +142,13 @@ TEST_F(GraphicBoardTest, OnlyAGraphicBoardPieceGetsABoardOnItsFirstChild) {
   EXPECT_EQ(board->GetExecuteType(), ExecuteType::OnMouseUpAsButton);
   EXPECT_EQ(GraphicBoard::TryAttach(*board->Furniture(), &roomManager.FurnitureInteractionManager), board);
   EXPECT_EQ(GraphicBoard::TryAttach(*PlacePiece("fib00001__", 8, 8), &roomManager.FurnitureInteractionManager), nullptr);
+  // A piece without a model of its own: the board is a face with texture coordinates, which its
+  // picture covers (without a mesh it would draw as a placeholder tile).
+  const auto* face = board->GetComponent<lv::engine::MeshFilter>();
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->sharedMesh, nullptr);
+  EXPECT_GT(face->sharedMesh->triangleCount(), 0);
+  EXPECT_EQ(face->sharedMesh->uv().size(), face->sharedMesh->vertices().size());
   // No offered record: hidden, and nothing is asked for.
   EXPECT_FALSE(board->gameObject()->activeSelf());
   EXPECT_FALSE(board->_graphicBoardData.has_value());

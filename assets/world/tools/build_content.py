@@ -13,6 +13,8 @@ import json
 import os
 import random
 import re
+import struct
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 R = "Assets/QvResources/"
@@ -840,8 +842,62 @@ def bundle_body(name, assets):
     return body.encode()
 
 
+# The town's notice board shows a picture the world serves (assets/world/server/boards): a poster
+# drawn here, a sky band over the square's plaza with a sun, a headline bar and lines of notices.
+BOARDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server", "boards")
+
+
+def png_bytes(width, height, rows):
+    """An RGBA PNG of rows (top row first), each a list of (r, g, b, a)."""
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rows)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
+def hex_rgba(value):
+    return tuple(int(value[i:i + 2], 16) for i in (1, 3, 5)) + (255,)
+
+
+def notice_poster(width=160, height=90):
+    """The notice board's poster: a framed sheet with a blue headline band, a sun, and grey lines."""
+    frame, paper, band, sun, ink = (hex_rgba(c) for c in ("#6B4A2B", "#FFF6DF", "#3C7DD9", "#FFC83D", "#8A8275"))
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            colour = paper
+            if x < 5 or y < 5 or x >= width - 5 or y >= height - 5:
+                colour = frame
+            elif 10 <= y < 30 and 10 <= x < width - 10:
+                colour = band
+                if (x - 28) ** 2 + (y - 20) ** 2 <= 49:
+                    colour = sun
+            elif 38 <= y < height - 10 and (y - 38) % 10 < 5 and 14 <= x < width - 14 - ((y - 38) // 10 % 3) * 18:
+                colour = ink
+            row.append(colour)
+        rows.append(row)
+    return png_bytes(width, height, rows)
+
+
+def write_if_changed(path, body):
+    try:
+        with open(path, "rb") as f:
+            if f.read() == body:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "wb") as f:
+        f.write(body)
+
+
 def main():
     ASSETS["g_SpriteAtlas"].append(sprite_icons(ASSETS))
+    write_if_changed(os.path.join(BOARDS, "town.png"), notice_poster())
     os.makedirs(os.path.join(ROOT, "bundles"), exist_ok=True)
     bundles, entries, manifest = [], [], []
     for tag, group_label in TAGS:

@@ -27,6 +27,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
 #include "net/realtime/network_service.hpp"
@@ -327,6 +328,8 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   hud->world = WorldOfTravel();
   hud->uiMainGameCanvas = root->AddComponent<lv::engine::ui::Canvas>();
   hud->uiMainGameCanvas->SetEnabled(false);
+  // The pointer finds the HUD's buttons through the canvas's raycaster (a touch past them reaches the world).
+  root->AddComponent<lv::engine::ui::GraphicRaycaster>();
   GameObject* safeArea = setting_page::MakePage("SafeArea", root->transform());
   hud->uiMainGameSafeArea = safeArea->GetComponent<lv::engine::RectTransform>();
   lv::engine::Transform* area = safeArea->transform();
@@ -351,6 +354,9 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   hud->closeMenuOnMenuPanelButton = setting_page::MakeButton("CloseMenuInPanel", hud->menuPanel->transform());
   hud->openMenuPanelButton = setting_page::MakeButton("OpenMenu", hud->topRightPanel->transform());
   hud->closeMenuPanelButton = setting_page::MakeButton("CloseMenu", area);
+  // The tap beside the open menu closes it: the catcher lies under the menu, so the menu's own
+  // buttons take their taps.
+  hud->closeMenuPanelButton->transform()->SetSiblingIndex(menuHolder->transform()->GetSiblingIndex());
   hud->closeMenuPanelButton->gameObject()->SetActive(false);
   hud->closeCharacterSelectionButton = setting_page::MakeButton("CloseCharacterSelection", hud->characterSelect->transform());
 

@@ -16,6 +16,7 @@
 #include "engine/file_io.hpp"
 #include "engine/game_object.hpp"
 #include "engine/material.hpp"
+#include "engine/mesh.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/renderer.hpp"
 #include "engine/texture.hpp"
@@ -297,6 +298,15 @@ FurnitureInteraction* GraphicBoard::TryAttach(BaseFurnitureObject& furniture, Fu
   lv::engine::GameObject* holder = root->childCount() > 0 ? root->GetChild(0)->gameObject() : nullptr;
   if (holder == nullptr) holder = lv::engine::GameObject::Create("GraphicBoard", root);
   if (holder->GetComponent<lv::engine::Renderer>() == nullptr) holder->AddComponent<lv::engine::MeshRenderer>();
+  // A piece without a model of its own shows its board as a face of one unit square (its placement
+  // sizes it), seen from either side, which the board's picture covers.
+  if (holder->GetComponent<lv::engine::MeshFilter>() == nullptr) {
+    holder->AddComponent<lv::engine::MeshFilter>()->sharedMesh = std::make_shared<lv::engine::Mesh>(
+        "GraphicBoardFace",
+        std::vector<lv::engine::Vector3>{{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}},
+        std::vector<int>{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2},
+        std::vector<lv::engine::Vector2>{{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  }
   // A thin panel the tap lands on.
   if (holder->GetComponent<lv::engine::Collider>() == nullptr) {
     auto* box = holder->AddComponent<lv::engine::BoxCollider>();

@@ -11,6 +11,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -205,6 +206,9 @@ void NavigatorCanvas::Init() {
   popupObjects_.insert_or_assign(std::string(kSlideValue), slideValuePopup->popupObject.Get());
   popupObjects_.insert_or_assign(std::string(kMoreInfo), moreInfoPopup->popupObject.Get());
   popupObjects_.insert_or_assign(std::string(kInputField), inputFieldPopup->popupObject.Get());
+  // The pointer reaches the widgets (and, past them, the world's tap controller) through an event
+  // system: the canvas brings the client's one, living as long as the navigator, unless one runs.
+  if (lv::engine::ui::EventSystem::current() == nullptr) gameObject()->AddComponent<lv::engine::ui::EventSystem>();
   Present();
 }
 

@@ -23,9 +23,14 @@ template <class T>
 T* MakeToastTemplate(const std::string& name, lv::engine::Transform* parent, bool withIcon) {
   lv::engine::RectTransform* rect = PopupParts::Rect(name, parent, {700, 100});
   auto* toast = rect->gameObject()->AddComponent<T>();
+  // A toast is read, never pressed: a tap on it reaches what lies under it (the HUD, the world).
   toast->notificationText = PopupParts::Label("Text", rect, {600, 100});
+  toast->notificationText->SetRaycastTarget(false);
   if constexpr (std::is_same_v<T, NotificationPopupReward>) {
-    if (withIcon) toast->iconImage = PopupParts::Picture("Icon", rect, {80, 80});
+    if (withIcon) {
+      toast->iconImage = PopupParts::Picture("Icon", rect, {80, 80});
+      toast->iconImage->SetRaycastTarget(false);
+    }
   }
   rect->gameObject()->SetActive(false);
   return toast;

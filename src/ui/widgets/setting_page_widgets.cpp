@@ -61,13 +61,16 @@ lv::engine::ui::InputField* MakeInput(const std::string& name, lv::engine::Trans
   return input;
 }
 
+// A label is read, never pressed: a tap on it goes to what lies under it (its button, the world).
 lv::engine::ui::Text* MakeText(const std::string& name, lv::engine::Transform* parent) {
-  return Box(name, parent)->AddComponent<lv::engine::ui::Text>();
+  auto* text = Box(name, parent)->AddComponent<lv::engine::ui::Text>();
+  text->SetRaycastTarget(false);
+  return text;
 }
 
 LocalizedTextUI* MakeLocalizedText(const std::string& name, lv::engine::Transform* parent) {
   GameObject* object = Box(name, parent);
-  object->AddComponent<lv::engine::ui::Text>();
+  object->AddComponent<lv::engine::ui::Text>()->SetRaycastTarget(false);
   auto* target = object->AddComponent<TextLabel>();
   auto* localized = object->AddComponent<LocalizedTextUI>();
   localized->SetTextMesh(target);

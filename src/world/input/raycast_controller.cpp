@@ -87,11 +87,9 @@ void RaycastController::OnDestroy() {
 }
 
 void RaycastController::Update() {
-  if (lv::engine::Input::GetMouseButtonDown(0)) {
-    OnTouchDown();
-  } else if (lv::engine::Input::GetMouseButtonUp(0)) {
-    OnRelease();
-  }
+  // A quick click of the mouse presses and releases within one frame: the press comes first.
+  if (lv::engine::Input::GetMouseButtonDown(0)) OnTouchDown();
+  if (lv::engine::Input::GetMouseButtonUp(0)) OnRelease();
 }
 
 std::int64_t RaycastController::NowMilliseconds() {

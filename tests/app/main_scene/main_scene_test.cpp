@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/camera.hpp"
 #include "engine/tags.hpp"
+#include "engine/input.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/joystick.hpp"
 #include "world/camera_follow.hpp"
@@ -431,6 +434,75 @@ TEST_P(MainSceneTest, AResumeDuringAWaitingPromptRunsItAgainWithoutThePopup) {
   const auto& steps = CheckPromptGameStart::StartedSteps();
   EXPECT_EQ(std::count(steps.begin(), steps.end(), ePromptState::FriendSuggestion), 1) << "no prompt is skipped";
   EXPECT_EQ(std::count(steps.begin(), steps.end(), ePromptState::ShowMainUi), 1);
+}
+
+// A click on the floor, fed as the window feeds its pointer, reaches the world past the HUD and
+// walks the character to the point under it; a click pressed and released within one frame (a
+// quick click of the mouse) walks it as well, and a click on a HUD button does not.
+TEST_P(MainSceneTest, AClickOnTheFloorWalksTheCharacterToThePointUnderIt) {
+  RunToTheEnd();
+  if (HasFatalFailure()) return;
+  MainGameController* controller = MainGameController::Instance();
+  ASSERT_NE(controller, nullptr);
+  PlayerCharacter* me = controller->GetModuleController().CharacterManager().MainCharacter();
+  ASSERT_NE(me, nullptr);
+  // The start's closing screens and their fades are over.
+  ASSERT_TRUE(WaitFor([] { return !NavigatorState::IsLoadingShown() && !NavigatorState::AlertPopup().IsShowing(); }));
+  Ticks(60);
+  const auto screenPointOf = [](lv::engine::Vector3 world) {
+    const lv::engine::Vector3 p = lv::engine::Camera::main()->WorldToScreenPoint(world);
+    return lv::engine::Vector2{p.x, p.y};
+  };
+  // Arrived: near the target and standing still for a few frames.
+  lv::engine::Vector3 last = me->Position();
+  int still = 0;
+  const auto near = [me, &last, &still](lv::engine::Vector3 target) {
+    const lv::engine::Vector3 at = me->Position();
+    still = at == last ? still + 1 : 0;
+    last = at;
+    return still >= 5 && std::abs(at.x - target.x) < 0.3f && std::abs(at.z - target.z) < 0.3f;
+  };
+  struct Case {
+    lv::engine::Vector3 target;
+    int heldFrames;
+  };
+  const Case cases[] = {{{2, 0, -1}, 3}, {{-2, 0, 1}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "held " << c.heldFrames << " frames");
+    ASSERT_NE(lv::engine::Camera::main(), nullptr);
+    const lv::engine::Vector2 at = screenPointOf(c.target);
+    lv::engine::InputDriver::Press(at);
+    Ticks(c.heldFrames);
+    lv::engine::InputDriver::Release(at);
+    EXPECT_TRUE(WaitFor([&] { return near(c.target); }))
+        << "at " << me->Position().x << ", " << me->Position().z << "\n" << Lines();
+  }
+  // The HUD's buttons lie over the world: a click on the menu's button opens the menu, one on the
+  // wardrobe's button the wardrobe, and the character stays.
+  const auto click = [this](const lv::engine::GameObject* target) {
+    lv::engine::Vector2 centre;
+    if (!lv::engine::ui::EventSystem::ScreenPointOf(target, centre)) return false;
+    lv::engine::InputDriver::Press(centre);
+    Tick();
+    lv::engine::InputDriver::Release(centre);
+    Ticks(30);
+    return true;
+  };
+  UiMainGame* hud = UiMainGame::Current();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->openMenuPanelButton);
+  const lv::engine::Vector3 before = me->Position();
+  ASSERT_TRUE(click(hud->openMenuPanelButton->gameObject()));
+  GoToNavigationNodeButton* wardrobe = nullptr;
+  for (GoToNavigationNodeButton* button : lv::engine::Object::FindObjectsOfType<GoToNavigationNodeButton>(true)) {
+    if (button->node == Node::Costume && button->button) wardrobe = button;
+  }
+  ASSERT_NE(wardrobe, nullptr);
+  ASSERT_TRUE(wardrobe->button->gameObject()->activeInHierarchy()) << "the menu opened";
+  ASSERT_TRUE(click(wardrobe->button->gameObject()));
+  EXPECT_TRUE(WaitFor([this] { return Printed("Node: Costume"); })) << Lines();
+  Ticks(30);
+  EXPECT_EQ(me->Position(), before) << "the click went to the button, not to the floor under it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, MainSceneTest, testing::Bool(),

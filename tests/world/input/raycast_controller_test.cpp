@@ -52,6 +52,16 @@ TEST_F(Taps, ATapRunsByItsDurationAndDistanceForEveryExecuteType) {
   }
 }
 
+// A quick click of a mouse arrives as a press and a release between the same two frames.
+TEST_F(Taps, APressAndReleaseWithinOneFrameAreATap) {
+  Object("target", ExecuteType::OnMouseUpAsButton, 5);
+  lv::engine::InputDriver::Press({500, 250});
+  lv::engine::InputDriver::Release({500, 250});
+  Tick(0.0);
+  EXPECT_EQ(log, (Lines{"camera.down", "camera.up", "target.execute"}));
+  EXPECT_EQ(RaycastController::Interactable(), nullptr);
+}
+
 TEST_F(Taps, TheTouchReachesTheObjectBehindThoseThatDoNotTakeIt) {
   struct Case {
     ExecuteType front;

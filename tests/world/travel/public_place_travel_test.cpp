@@ -128,7 +128,7 @@ TEST_F(PublicPlaceTravelTest, ARejoinFindsTheSameMatchAgainWithoutCoverOrLoadAnd
     lv::engine::Vector3 expected;
   };
   const lv::engine::Vector3 stood(3, 0, 4);
-  for (const Case c : {Case{false, stood}, Case{true, lv::engine::Vector3(-18, 0, 0)}}) {  // the zone's point 1
+  for (const Case c : {Case{false, stood}, Case{true, lv::engine::Vector3(-6, 0, 0)}}) {  // the zone's point 1
     SCOPED_TRACE(c.resetPos ? "reset" : "kept");
     characters.SetLocalCharacterPositionByPostion(stood);
     ForgetRecords();

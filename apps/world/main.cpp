@@ -15,6 +15,9 @@
 #include <stdexcept>
 #include <string>
 #include <chrono>
+#include <deque>
+#include <iostream>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -29,6 +32,7 @@
 #include "server/player_records.hpp"
 #include "server/world.hpp"
 #endif
+#include "server/player_notices.hpp"
 #include "server/world_notice.hpp"
 #include "services/net/world_gateway.hpp"
 #include "services/voice/voice_settings.hpp"
@@ -43,6 +47,31 @@ namespace {
 // The world's signing key of the devices' sign-in providers (a secret shared with the clients that
 // sign in with a provider); unset: a key of this run.
 constexpr const char* kProviderKeyVariable = "LUMAVILLE_PROVIDER_KEY";
+
+// The operator's console: the lines typed on the standard input, run by the main loop.
+class OperatorConsole {
+ public:
+  // The reader shares the console, so it may stay blocked on the input until the process ends.
+  static std::shared_ptr<OperatorConsole> Start() {
+    auto console = std::make_shared<OperatorConsole>();
+    std::thread([console] {
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        std::lock_guard lock(console->mutex_);
+        console->lines_.push_back(line);
+      }
+    }).detach();
+    return console;
+  }
+  std::deque<std::string> Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lines_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::string> lines_;
+};
 
 volatile std::sig_atomic_t stopRequested = 0;
 extern "C" void OnStopSignal(int) { stopRequested = 1; }
@@ -200,8 +229,12 @@ int main(int argc, char** argv) {
               world.Folder().string() + ")");
     // The matches' ticks run on the process's own monotonic clock.
     const auto started = std::chrono::steady_clock::now();
+    const std::shared_ptr<OperatorConsole> console = OperatorConsole::Start();
     while (stopRequested == 0) {
       engine.Tick();
+      for (const std::string& command : console->Take()) {
+        if (!command.empty()) WorldLine(Lumaville::Server::RunOperatorCommand(world.Server(), command));
+      }
       world.Server().AdvanceMatches(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - started)
                                         .count());

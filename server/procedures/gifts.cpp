@@ -13,6 +13,7 @@
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
 #include "server/mail_writer.hpp"
+#include "server/player_notices.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -288,6 +289,7 @@ json::value SplashWater(const Call& call) {
   }
   splashed.push_back(json::value(target));
   records.Write(call.userId, info);
+  NotifySplashWater(call.world.Server(), target, call.userId);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/match_requests.hpp"
+#include "server/player_notices.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/records.hpp"
@@ -65,6 +66,7 @@ json::value AddPopular(const Call& call) {
   profile["popularPoint"] = NumberMember(profile, "popularPoint") + 1;
   records.Write(target, *voted);
   records.Write(call.userId, voter);
+  NotifyPopularVote(call.world.Server(), target, call.userId);
   return voter;
 }
 

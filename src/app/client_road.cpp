@@ -26,6 +26,7 @@
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "mail/noti_point_controller.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/realtime/network_service.hpp"
 #include "social/club/club_manager.hpp"
@@ -465,6 +466,15 @@ lv::engine::Task<void> ClientRoad::RunClubAnswer(std::string command) {
     }
     const bool travelled = co_await TravelController::GoToMyClub(clubId, 1, meta);
     if (!travelled) Print("The club room could not be reached");
+  } else if (command == "club dot") {
+    // Until the join requests' red dot lights by itself (the world's notification of a request),
+    // without asking the world for the club.
+    bool lit = false;
+    for (int i = 0; i < kClubAnswerTries && !lit; ++i) {
+      if (i > 0) co_await lv::engine::Delay(1000, true);
+      lit = NotiPointController::Instance().HasNotificationNow(NotiCategory::clubRequest);
+    }
+    Print(std::string("Club request dot ") + (lit ? "on" : "off"));
   } else if (command == "club") {
     co_await ClubManager::RefreshMyClub();
   } else {

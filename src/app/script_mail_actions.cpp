@@ -11,6 +11,7 @@
 #include "mail/mail_panel.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/mail.hpp"
+#include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -43,19 +44,26 @@ void PrintMailbox(const ScriptPrint& print, MailPanel& panel) {
   }
   print("Mailbox: menu dot " + std::string(NotiPointController::Instance().HasNotificationNow(NotiCategory::mail) ? "on" : "off") +
         "; tabs " + tabs);
-  if (panel.Cards().empty()) print("  No mail");
-  int index = 1;
-  for (const MailPanel::Card& card : panel.Cards()) {
-    const MailEntry* entry = panel.TabList().Find(card.key);
-    std::string line = "  Mail " + std::to_string(index++) + ": " + (card.title ? card.title->text() : card.key);
-    if (card.date) line += ", sent " + card.date->text();
-    if (card.expire && card.expire->gameObject()->activeSelf() && !card.expire->text().empty()) {
-      line += ", expires in " + card.expire->text();
+  if (panel.CardDatas().empty()) print("  No mail");
+  // Every card of the tab, each scrolled into view as a player would to read it.
+  for (std::size_t index = 0; index < panel.CardDatas().size(); ++index) {
+    const MailCard* card = panel.ShowCard(index);
+    const MailCardData& data = panel.CardDatas()[index];
+    std::string line = "  Mail " + std::to_string(index + 1) + ": " + (card && card->title ? card->title->text() : data.key);
+    if (card && card->date) line += ", sent " + card->date->text();
+    if (card && card->expire && card->expire->gameObject()->activeSelf() && !card->expire->text().empty()) {
+      line += ", expires in " + card->expire->text();
     }
-    line += entry && entry->isReaded ? ", read" : ", unread";
-    if (!card.attachments.empty()) line += ", items " + lv::Join(", ", card.attachments);
-    if (card.claim && card.claim->gameObject()->activeSelf()) line += " [claim]";
-    if (card.remove && card.remove->gameObject()->activeSelf()) line += " [delete]";
+    line += data.mailEntry.isReaded ? ", read" : ", unread";
+    std::vector<std::string> items;
+    if (card) {
+      for (const auto& item : card->RewardItems()) {
+        if (item) items.push_back(item->ItemId() + " x" + (item->valueText ? item->valueText->text() : std::string()));
+      }
+    }
+    if (!items.empty()) line += ", items " + lv::Join(", ", items);
+    if (card && card->claim && card->claim->gameObject()->activeSelf()) line += " [claim]";
+    if (card && card->remove && card->remove->gameObject()->activeSelf()) line += " [delete]";
     print(line);
   }
   if (!panel.Detail().CurrentShowMailKey().empty()) {
@@ -99,7 +107,7 @@ lv::engine::Task<void> UseMailbox(ScriptPrint print, std::vector<std::string> wo
   std::optional<std::size_t> index;
   if (next + 1 < words.size()) {
     const std::optional<std::int32_t> parsed = lv::TryParseInt32(words[next + 1]);
-    if (!parsed || *parsed < 1 || static_cast<std::size_t>(*parsed) > panel->Cards().size()) {
+    if (!parsed || *parsed < 1 || static_cast<std::size_t>(*parsed) > panel->CardDatas().size()) {
       print("No mail " + words[next + 1] + " on this tab");
       co_return;
     }
@@ -109,9 +117,10 @@ lv::engine::Task<void> UseMailbox(ScriptPrint print, std::vector<std::string> wo
   if (step == "readall") button = panel->readAllButton;
   if (step == "claimall") button = panel->claimAllButton;
   if (step == "deleteall") button = panel->deleteAllButton;
-  if (index && step == "read") button = panel->Cards()[*index].select;
-  if (index && step == "claim") button = panel->Cards()[*index].claim;
-  if (index && step == "delete") button = panel->Cards()[*index].remove;
+  MailCard* card = index ? panel->ShowCard(*index) : nullptr;
+  if (card && step == "read") button = card->select.Get();
+  if (card && step == "claim") button = card->claim.Get();
+  if (card && step == "delete") button = card->remove.Get();
   if (button == nullptr || !button->gameObject()->activeSelf()) {
     print("The mailbox has no " + step + " to press here");
     co_return;

@@ -13,7 +13,12 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "content/sprite_loader.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/mobile_schedule_notification.hpp"
@@ -21,6 +26,7 @@
 #include "player/player_data.hpp"
 #include "player/reward_amount_text.hpp"
 #include "player/reward_display.hpp"
+#include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -69,6 +75,17 @@ lv::engine::Task<std::optional<std::string>> SendMailIds(std::string procedure, 
   co_return answer;
 }
 
+// The sprite of the Mail atlas by that name; the plain name when the atlas does not answer.
+std::string MailSpriteName(std::string_view name) {
+  try {
+    const SpriteLoader::Sprite sprite = SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Mail, std::string(name));
+    if (sprite) return sprite->name();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning(std::string("[Mail] The sprite ") + std::string(name) + " does not load: " + e.what());
+  }
+  return std::string(name);
+}
+
 void UpdateMailBadge() {
   NotiPointController::Instance().SetStatusByCategory(NotiCategory::mail, Mail::Current().HasMailUnread(), false);
 }
@@ -103,10 +120,40 @@ std::string MailDetail::GetMessage(const MailEntry& mail) {
   return message.empty() ? mail.message : message;
 }
 
+std::string MailDetail::GetRentText(std::int32_t rentSeconds) {
+  TimeUnit unit = TimeUnit::None;
+  std::int32_t value = 0;
+  return TimeUtils::GetBiggestUnitTimespan(lv::TimeSpan::FromSeconds(rentSeconds), true, unit, value);
+}
+
 std::string MailDetail::GetAttachmentText(const MailAttachment& attachment) {
-  std::string amount = attachment.amount != 0 ? GetAmountText(attachment, true)
-                                              : std::to_string(attachment.rentSeconds) + "s";
+  const std::string amount = attachment.amount != 0 ? GetAmountText(attachment, true) : GetRentText(attachment.rentSeconds);
   return attachment.itemId + " x" + amount;
+}
+
+MiniRewardItem* MailDetail::MakeAttachmentItem(const MiniRewardItem* itemTemplate, lv::engine::Transform* parent,
+                                               const MailAttachment& attachment) {
+  if (itemTemplate == nullptr || parent == nullptr) return nullptr;
+  GameObject* made = lv::engine::ui::InstantiateWidget(itemTemplate->gameObject(), parent);
+  auto* item = made != nullptr ? made->GetComponent<MiniRewardItem>() : nullptr;
+  if (item == nullptr) return nullptr;
+  made->SetActive(true);
+  try {
+    item->Initialize(attachment, false, false);
+  } catch (const std::exception& e) {
+    // A picture that does not load leaves the item with its amount; the mail still shows.
+    lv::engine::Debug::LogWarning("[Mail] The icon of " + attachment.itemId + " does not load: " + e.what());
+  }
+  item->SetValue(attachment.amount != 0 ? GetAmountText(attachment, true) : GetRentText(attachment.rentSeconds));
+  return item;
+}
+
+void MailDetail::ClearReward() {
+  for (const lv::engine::Ref<MiniRewardItem>& item : rewardObjects) {
+    if (MiniRewardItem* made = item.Get()) GameObject::Destroy(made->gameObject());
+  }
+  rewardObjects.clear();
+  rewardScrollable = false;
 }
 
 void MailDetail::ShowDataDetail(const MailEntry& mailEntry, const std::string& mailId) {
@@ -116,16 +163,121 @@ void MailDetail::ShowDataDetail(const MailEntry& mailEntry, const std::string& m
   currentShowMailKey_ = mailId;
   SetText(titleText, GetTitle(mailEntry));
   SetText(messageText, GetMessage(mailEntry));
-  rewardObjects.clear();
-  for (const MailAttachment& attachment : mailEntry.attachments) rewardObjects.push_back(GetAttachmentText(attachment));
-  rewardScrollable = rewardObjects.size() > CardAttachmentLimit;
+  ClearReward();
+  for (const MailAttachment& attachment : mailEntry.attachments) {
+    if (MiniRewardItem* item = MakeAttachmentItem(rewardTemplate, rewardContainer, attachment)) rewardObjects.emplace_back(item);
+  }
+  rewardScrollable = mailEntry.attachments.size() > CardAttachmentLimit;
+  if (rewardScrollRect) {
+    rewardScrollRect->SetVertical(false);
+    rewardScrollRect->SetHorizontal(rewardScrollable);
+    rewardScrollRect->SetNormalizedPosition({0, 1});
+  }
+  if (auto* content = dynamic_cast<lv::engine::RectTransform*>(rewardContainer)) {
+    lv::engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+  }
 }
 
 void MailDetail::ClearDetail() {
   currentShowMailKey_.clear();
   for (lv::engine::ui::Text* text : {dateText, titleText, messageText, expireText}) SetText(text, "");
-  rewardObjects.clear();
-  rewardScrollable = false;
+  ClearReward();
+}
+
+// ---- MailCard ----
+
+void MailCard::ClearRewards() {
+  for (const lv::engine::Ref<MiniRewardItem>& item : rewardItems_) {
+    if (MiniRewardItem* made = item.Get()) GameObject::Destroy(made->gameObject());
+  }
+  rewardItems_.clear();
+}
+
+void MailCard::InitInfiniteScrollView(const MailCardData& data) {
+  ClearRewards();
+  if (claim) PopupParts::SetVisible(claim.Get(), false);
+  if (remove) PopupParts::SetVisible(remove.Get(), false);
+  if (statusIcon) statusIcon->SetSprite("");
+  data_ = data;
+  const MailEntry& mail = data_.mailEntry;
+  if (lv::engine::ui::Button* button = select.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([this] { if (data_.onSelect) data_.onSelect(data_); });
+  }
+  SetText(title.Get(), MailDetail::GetTitle(mail));
+  for (std::size_t i = 0; i < mail.attachments.size() && i < MailDetail::CardAttachmentLimit; ++i) {
+    if (MiniRewardItem* item = MailDetail::MakeAttachmentItem(rewardTemplate.Get(), rewardContainer.Get(), mail.attachments[i])) {
+      rewardItems_.emplace_back(item);
+    }
+  }
+  SetText(date.Get(), MailDetail::GetSendDateText(mail.sendedAt));
+  const bool unset = mail.expiredAt == lv::DateTimeOffset::MinValue();
+  if (expire) PopupParts::SetVisible(expire.Get(), !unset);
+  if (!unset) SetText(expire.Get(), MailDetail::GetExpirationText(mail.expiredAt));
+  if (GameObject* marker = selectedMarker.Get()) marker->SetActive(data_.isSelect);
+  if (GameObject* background = readBackground.Get()) background->SetActive(mail.isReaded);
+  if (lv::engine::ui::Image* icon = statusIcon.Get()) icon->SetSprite(MailSpriteName(mail.isReaded ? ReadIcon : IdleIcon));
+  const bool claimable = !mail.attachments.empty() && !mail.isClaimed;
+  const bool deletable = !claimable && mail.category != MailType::announce;
+  if (lv::engine::ui::Button* button = claim.Get()) {
+    PopupParts::SetVisible(button, claimable);
+    button->onClick.RemoveAllListeners();
+    if (claimable) button->onClick.AddListener([this] { if (data_.onClaim) data_.onClaim(data_); });
+  }
+  if (lv::engine::ui::Button* button = remove.Get()) {
+    PopupParts::SetVisible(button, deletable);
+    button->onClick.RemoveAllListeners();
+    if (deletable) button->onClick.AddListener([this] { if (data_.onDelete) data_.onDelete(data_); });
+  }
+}
+
+bool MailCard::IsSelectShown() const { return selectedMarker && selectedMarker->activeSelf(); }
+bool MailCard::IsReadShown() const { return readBackground && readBackground->activeSelf(); }
+std::string MailCard::StatusIconName() const { return statusIcon ? statusIcon->sprite() : std::string(); }
+
+GameObject* MailCard::BuildTemplate(lv::engine::Transform* parent) {
+  lv::engine::RectTransform* root = PopupParts::Rect("MailCard", parent, {700, 130});
+  lv::engine::Transform* at = root;
+  auto* card = root->gameObject()->AddComponent<MailCard>();
+  card->readBackground = PopupParts::Picture("ReadBackground", at, {700, 130})->gameObject();
+  card->selectedMarker = PopupParts::Picture("Selected", at, {700, 130})->gameObject();
+  card->select = PopupParts::PushButton("Select", at, nullptr, {700, 130});
+  card->statusIcon = PopupParts::Picture("Status", at, {40, 40});
+  card->title = PopupParts::Label("Title", at);
+  card->date = PopupParts::Label("Date", at);
+  card->expire = PopupParts::Label("Expire", at);
+  lv::engine::RectTransform* rewards = PopupParts::Rect("Rewards", at, {420, 60});
+  rewards->gameObject()->AddComponent<lv::engine::ui::HorizontalLayoutGroup>()->SetSpacing(6);
+  card->rewardContainer = rewards;
+  // The item template lies beside the items' parent, so it never counts as an item shown.
+  lv::engine::RectTransform* icon = PopupParts::Rect("MiniRewardItem", at, {60, 60});
+  auto* mini = icon->gameObject()->AddComponent<MiniRewardItem>();
+  mini->iconImage = PopupParts::Picture("Icon", icon, {50, 50});
+  mini->valueText = PopupParts::Label("Value", icon, {60, 20});
+  icon->gameObject()->SetActive(false);
+  card->rewardTemplate = mini;
+  card->claim = PopupParts::PushButton("Claim", at);
+  card->remove = PopupParts::PushButton("Delete", at);
+  card->selectedMarker->SetActive(false);
+  card->readBackground->SetActive(false);
+  root->gameObject()->SetActive(false);
+  return root->gameObject();
+}
+
+void MailCard::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  title = remap(title);
+  date = remap(date);
+  expire = remap(expire);
+  rewardContainer = remap(rewardContainer);
+  rewardTemplate = remap(rewardTemplate);
+  selectedMarker = lv::engine::Ref<GameObject>(remap.Map(selectedMarker.Get()));
+  readBackground = lv::engine::Ref<GameObject>(remap.Map(readBackground.Get()));
+  statusIcon = remap(statusIcon);
+  select = remap(select);
+  claim = remap(claim);
+  remove = remap(remove);
+  // A copy shows no items of the original's.
+  rewardItems_.clear();
 }
 
 // ---- MailPicker ----
@@ -416,57 +568,50 @@ bool MailPanel::DeleteAllShown() const {
   return deleteAllButton != nullptr && deleteAllButton->gameObject()->activeSelf();
 }
 
-void MailPanel::ShowMailCardByCurrentMailType() { FillCards(detail_.CurrentShowMailKey()); }
+void MailPanel::ShowMailCardByCurrentMailType() { FillCards(detail_.CurrentShowMailKey(), false); }
 
 void MailPanel::RefreshMailCard(const std::string& selectedMailId) {
-  FillCards(selectedMailId);
+  FillCards(selectedMailId, true);
   HideOverlay();
 }
 
-void MailPanel::FillCards(const std::string& selectedMailId) {
-  for (Card& card : cards_) {
-    if (card.root) GameObject::Destroy(card.root);
+void MailPanel::FillCards(const std::string& selectedMailId, bool refresh) {
+  startInfiniteLoop_.SetLoopScrollRect(cardScroll);
+  if (mailDataDict_.empty()) {
+    cardDatas_.clear();
+    startInfiniteLoop_.ClearCells();
+    return;
   }
-  cards_.clear();
-  if (mailDataDict_.empty()) return;
   const lv::core::LifetimeToken alive = AliveToken();
   picker_.SetPickerData(
       mailDataDict_, [this](const MailCardData& data) { read_.OnSelectMailCard(data); },
       [this, alive](const MailCardData& data) { claim_.OnClaimMailAttachment(data, alive).Forget(); },
       [this, alive](const MailCardData& data) { delete_.OnDeleteMail(data, alive); }, selectedMailId);
-  for (const MailCardData& data : picker_.GetButtonData()) {
-    Card card;
-    card.key = data.key;
-    card.isRead = data.mailEntry.isReaded;
-    card.isSelect = data.isSelect;
-    if (cardContainer) {
-      card.root = GameObject::Create("MailCard", cardContainer);
-      card.root->AddComponent<lv::engine::RectTransform>();
-      card.title = PopupParts::Label("Title", card.root->transform());
-      card.date = PopupParts::Label("Date", card.root->transform());
-      card.expire = PopupParts::Label("Expire", card.root->transform());
-      card.select = PopupParts::PushButton("Select", card.root->transform());
-      card.claim = PopupParts::PushButton("Claim", card.root->transform());
-      card.remove = PopupParts::PushButton("Delete", card.root->transform());
-    }
-    SetText(card.title, MailDetail::GetTitle(data.mailEntry));
-    SetText(card.date, MailDetail::GetSendDateText(data.mailEntry.sendedAt));
-    const bool unset = data.mailEntry.expiredAt == lv::DateTimeOffset::MinValue();
-    if (card.expire) PopupParts::SetVisible(card.expire, !unset);
-    if (!unset) SetText(card.expire, MailDetail::GetExpirationText(data.mailEntry.expiredAt));
-    for (std::size_t i = 0; i < data.mailEntry.attachments.size() && i < MailDetail::CardAttachmentLimit; ++i) {
-      card.attachments.push_back(MailDetail::GetAttachmentText(data.mailEntry.attachments[i]));
-    }
-    const bool claimable = !data.mailEntry.attachments.empty() && !data.mailEntry.isClaimed;
-    const bool deletable = !claimable && data.mailEntry.category != MailType::announce;
-    if (card.claim) PopupParts::SetVisible(card.claim, claimable);
-    if (card.remove) PopupParts::SetVisible(card.remove, deletable);
-    const MailCardData bound = data;
-    if (card.select) card.select->onClick.AddListener([bound] { if (bound.onSelect) bound.onSelect(bound); });
-    if (card.claim && claimable) card.claim->onClick.AddListener([bound] { if (bound.onClaim) bound.onClaim(bound); });
-    if (card.remove && deletable) card.remove->onClick.AddListener([bound] { if (bound.onDelete) bound.onDelete(bound); });
-    cards_.push_back(std::move(card));
+  cardDatas_ = picker_.GetButtonData();
+  if (cardScroll == nullptr) return;
+  if (refresh) {
+    startInfiniteLoop_.RefreshData(cardDatas_, true);
+  } else {
+    startInfiniteLoop_.Init(cardDatas_, cardTemplate);
   }
+}
+
+std::vector<MailCard*> MailPanel::Cards() const {
+  std::vector<MailCard*> cards;
+  if (cardScroll == nullptr) return cards;
+  for (GameObject* cell : cardScroll->cells()) {
+    if (auto* card = cell->GetComponent<MailCard>()) cards.push_back(card);
+  }
+  return cards;
+}
+
+MailCard* MailPanel::ShowCard(std::size_t index) {
+  if (cardScroll == nullptr || index >= cardDatas_.size()) return nullptr;
+  cardScroll->ScrollToCell(static_cast<int>(index), 0);
+  for (GameObject* cell : cardScroll->cells()) {
+    if (cardScroll->IndexOfCell(cell) == static_cast<int>(index)) return cell->GetComponent<MailCard>();
+  }
+  return nullptr;
 }
 
 void MailPanel::UpdateMailEntry(const std::string& mailId, const MailEntry& mailEntry) {
@@ -525,13 +670,34 @@ GameObject* MailPanel::BuildTemplate() {
     tab.button->onClick.AddListener([panel, type] { panel->OnClickMailMenu(type); });
     panel->tabs_.push_back(tab);
   }
-  panel->cardContainer = PopupParts::Rect("Cards", frame, {700, 700});
+  // The recycling card list: cards only for the rows in view, one below the other.
+  lv::engine::RectTransform* cards = PopupParts::Rect("Cards", frame, {700, 700});
+  auto* scroll = cards->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
+  scroll->SetDirection(lv::engine::ui::LoopScrollRect::Direction::Vertical);
+  lv::engine::RectTransform* content = PopupParts::Rect("Content", cards, {700, 700});
+  content->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>()->SetSpacing(10);
+  scroll->SetViewport(cards);
+  scroll->SetContent(content);
+  panel->cardScroll = scroll;
+  panel->cardTemplate = MailCard::BuildTemplate(frame);
   lv::engine::RectTransform* detail = PopupParts::Rect("Detail", frame, {800, 700});
   panel->detail_.dateText = PopupParts::Label("Date", detail);
   panel->detail_.titleText = PopupParts::Label("Title", detail);
   panel->detail_.messageText = PopupParts::Label("Message", detail, {760, 300});
   panel->detail_.expireText = PopupParts::Label("Expire", detail);
-  panel->detail_.rewardContainer = PopupParts::Rect("Rewards", detail, {760, 120});
+  lv::engine::RectTransform* rewardView = PopupParts::Rect("Rewards", detail, {760, 120});
+  panel->detail_.rewardScrollRect = rewardView->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
+  lv::engine::RectTransform* rewardContent = PopupParts::Rect("Content", rewardView, {760, 120});
+  rewardContent->gameObject()->AddComponent<lv::engine::ui::HorizontalLayoutGroup>()->SetSpacing(10);
+  panel->detail_.rewardScrollRect->SetViewport(rewardView);
+  panel->detail_.rewardScrollRect->SetContent(rewardContent);
+  panel->detail_.rewardContainer = rewardContent;
+  lv::engine::RectTransform* icon = PopupParts::Rect("MiniRewardItem", detail, {110, 110});
+  auto* mini = icon->gameObject()->AddComponent<MiniRewardItem>();
+  mini->iconImage = PopupParts::Picture("Icon", icon, {90, 90});
+  mini->valueText = PopupParts::Label("Value", icon, {110, 24});
+  icon->gameObject()->SetActive(false);
+  panel->detail_.rewardTemplate = mini;
   panel->readAllButton = PopupParts::PushButton("ReadAll", frame);
   panel->claimAllButton = PopupParts::PushButton("ClaimAll", frame);
   panel->deleteAllButton = PopupParts::PushButton("DeleteAll", frame);

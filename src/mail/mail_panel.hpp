@@ -18,7 +18,9 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "net/shared_request_records.hpp"
+#include "engine/ui/ui_behaviour.hpp"
 #include "player/mail.hpp"
+#include "ui/lists/start_infinite_loop.hpp"
 #include "ui/navigation/navigation_node.hpp"
 
 namespace lv::engine {
@@ -28,6 +30,7 @@ class Transform;
 
 namespace Lumaville {
 
+class MiniRewardItem;
 class NotiPoint;
 
 // The answer of "mail_claim": the changed player and the rewards, and the claimed mails (not read).
@@ -53,9 +56,11 @@ class MailDetail {
   lv::engine::ui::Text* titleText = nullptr;
   lv::engine::ui::Text* messageText = nullptr;
   lv::engine::ui::Text* expireText = nullptr;
-  lv::engine::Transform* rewardContainer = nullptr;
-  // The attachment items shown, and whether their list scrolls (more than 6).
-  std::vector<std::string> rewardObjects;
+  lv::engine::ui::ScrollRect* rewardScrollRect = nullptr;
+  lv::engine::Transform* rewardContainer = nullptr;  // the scroll list's content
+  MiniRewardItem* rewardTemplate = nullptr;
+  // The attachment items shown (one per attachment), and whether their list scrolls (more than 6).
+  std::vector<lv::engine::Ref<MiniRewardItem>> rewardObjects;
   bool rewardScrollable = false;
 
   void ShowDataDetail(const MailEntry& mailEntry, const std::string& mailId);
@@ -72,9 +77,56 @@ class MailDetail {
   static std::string GetMessage(const MailEntry& mail);
   // One attachment as an item shows it: the reward and its amount (or rent time).
   static std::string GetAttachmentText(const MailAttachment& attachment);
+  // An item of the attachment from the template under the parent: the reward's icon, the amount in
+  // short form, or without an amount the rent time in its largest unit. Null without a template.
+  static MiniRewardItem* MakeAttachmentItem(const MiniRewardItem* itemTemplate, lv::engine::Transform* parent,
+                                            const MailAttachment& attachment);
+  // The rent time in its largest unit ("3 d").
+  static std::string GetRentText(std::int32_t rentSeconds);
 
  private:
+  void ClearReward();
+
   std::string currentShowMailKey_;
+};
+
+// One card of the recycling card list: a mail's title, send date, expiry, up to 6 attachment
+// items, its selected and read looks, and its own, claim and delete buttons bound to the card
+// data's actions. The list re-fills a card through InitInfiniteScrollView.
+class MailCard : public lv::engine::Cloneable<MailCard, lv::engine::ui::UIBehaviour>,
+                 public IInfiniteScrollCell<MailCardData> {
+ public:
+  static constexpr std::string_view ReadIcon = "icon_mail_read";
+  static constexpr std::string_view IdleIcon = "icon_mail_idle";
+
+  lv::engine::Ref<lv::engine::ui::Text> title;
+  lv::engine::Ref<lv::engine::ui::Text> date;
+  lv::engine::Ref<lv::engine::ui::Text> expire;
+  lv::engine::Ref<lv::engine::Transform> rewardContainer;
+  lv::engine::Ref<MiniRewardItem> rewardTemplate;
+  lv::engine::Ref<lv::engine::GameObject> selectedMarker;
+  lv::engine::Ref<lv::engine::GameObject> readBackground;
+  lv::engine::Ref<lv::engine::ui::Image> statusIcon;
+  lv::engine::Ref<lv::engine::ui::Button> select;
+  lv::engine::Ref<lv::engine::ui::Button> claim;
+  lv::engine::Ref<lv::engine::ui::Button> remove;
+
+  void InitInfiniteScrollView(const MailCardData& data) override;
+  const MailCardData& Data() const { return data_; }
+  const std::vector<lv::engine::Ref<MiniRewardItem>>& RewardItems() const { return rewardItems_; }
+  bool IsSelectShown() const;
+  bool IsReadShown() const;
+  std::string StatusIconName() const;
+
+  // The card template (inactive) under the parent.
+  static lv::engine::GameObject* BuildTemplate(lv::engine::Transform* parent);
+  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override;
+
+ private:
+  void ClearRewards();
+
+  MailCardData data_;
+  std::vector<lv::engine::Ref<MiniRewardItem>> rewardItems_;
 };
 
 class MailPicker {
@@ -155,20 +207,6 @@ class MailPanel : public NavigationNode, public lv::core::WithLifetime {
     NotiPoint* notiPoint = nullptr;
     bool selected = false;
   };
-  // A card as shown.
-  struct Card {
-    std::string key;
-    lv::engine::GameObject* root = nullptr;
-    lv::engine::ui::Text* title = nullptr;
-    lv::engine::ui::Text* date = nullptr;
-    lv::engine::ui::Text* expire = nullptr;
-    lv::engine::ui::Button* select = nullptr;
-    lv::engine::ui::Button* claim = nullptr;
-    lv::engine::ui::Button* remove = nullptr;
-    std::vector<std::string> attachments;  // at most 6
-    bool isRead = false;
-    bool isSelect = false;
-  };
 
   void WhenOpen() override;
   void WhenClose() override;
@@ -186,7 +224,12 @@ class MailPanel : public NavigationNode, public lv::core::WithLifetime {
   MailType CurrentMailType() const { return currentSelcetMailType_; }
   const Mail::MailMap& TabList() const { return mailDataDict_; }
   const std::vector<Tab>& Tabs() const { return tabs_; }
-  const std::vector<Card>& Cards() const { return cards_; }
+  // The card data of every mail of the tab, in the list's order.
+  const std::vector<MailCardData>& CardDatas() const { return cardDatas_; }
+  // The cards the list shows now (only those in view), in the list's order.
+  std::vector<MailCard*> Cards() const;
+  // The list scrolled so that the card of the index is in view, and that card; null past the end.
+  MailCard* ShowCard(std::size_t index);
   MailDetail& Detail() { return detail_; }
   bool DeleteAllShown() const;
 
@@ -195,19 +238,21 @@ class MailPanel : public NavigationNode, public lv::core::WithLifetime {
 
   // Parts made by the template.
   lv::engine::Transform* tabContainer = nullptr;
-  lv::engine::Transform* cardContainer = nullptr;
+  lv::engine::ui::LoopScrollRect* cardScroll = nullptr;
+  lv::engine::GameObject* cardTemplate = nullptr;
   lv::engine::ui::Button* readAllButton = nullptr;
   lv::engine::ui::Button* claimAllButton = nullptr;
   lv::engine::ui::Button* deleteAllButton = nullptr;
 
  private:
   void ShowMailCardByCurrentMailType();
-  void FillCards(const std::string& selectedMailId);
+  void FillCards(const std::string& selectedMailId, bool refresh);
 
   MailType currentSelcetMailType_ = MailType::friend_;
   Mail::MailMap mailDataDict_;
   std::vector<Tab> tabs_;
-  std::vector<Card> cards_;
+  std::vector<MailCardData> cardDatas_;
+  Qv::StartInfiniteLoop startInfiniteLoop_;
   MailPicker picker_;
   MailRead read_;
   MailClaim claim_;

@@ -14,6 +14,7 @@
 #include "engine/debug.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/video_player.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "player/player_data.hpp"
@@ -89,7 +90,12 @@ void NoticeBannerModule::GotoContent(const std::string& contentLink) {
   if (contentLink.empty()) return;
   try {
     if (contentLink.rfind("http", 0) == 0) {
-      lv::engine::Application::OpenURL(contentLink);
+      // Only a web address goes to the browser (the boards' links follow the same rule).
+      if (lv::engine::VideoPlayer::IsNetworkAddress(contentLink)) {
+        lv::engine::Application::OpenURL(contentLink);
+      } else {
+        lv::engine::Debug::LogWarning("The banner link \"" + contentLink + "\" is not an http or https address; it is not opened");
+      }
       return;
     }
     const std::size_t slash = contentLink.find('/');

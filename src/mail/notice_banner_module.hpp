@@ -39,8 +39,8 @@ class NoticeBannerModule : public lv::core::WithLifetime {
   // The card made for the banner of that id; null when none shows.
   lv::engine::GameObject* CardOf(const std::string& bannerId) const;
 
-  // Follows a banner's link: nothing for an empty one; a web link ("http...") opens in the
-  // device's browser; a link whose text before the first "/" names a navigation node (by name or
+  // Follows a banner's link: nothing for an empty one; a web link ("http://" or "https://") opens
+  // in the device's browser, another link beginning with "http" is logged and not followed; a link whose text before the first "/" names a navigation node (by name or
   // number) goes to that node, the parts after it split at "/" as its open parameters; any other
   // link names "TARGET.ACTION[.ARGUMENT]" of the client's link actions, of which there are none
   // yet, and does nothing. What goes wrong is logged and ends the attempt.

@@ -10,6 +10,17 @@
 #include "localization/localization_system.hpp"
 #include "mail/megaphone_handle.hpp"
 #include "mail/noti_point_controller.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+#include "core/ui_alert_popup_data.hpp"
+#include "data/sfx_data.hpp"
+#include "minigame/selfie_area.hpp"
+#include "player/player_data.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/overlay_object.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/mail.hpp"
 #include "player/player_hub.hpp"
@@ -134,8 +145,76 @@ class RingBellHandle final : public NotificationHandle {
   }
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t code, std::string, std::string content) override {
     const RingBellContent data = lv::json::Parse<RingBellContent>(content);
+    if (data.ringLog.Type == HouseLog::LogType::visit) {
+      if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
+    }
     SendSystemChatMessage(GetMapText(code) + HouseLog::GetLogText(data.ringLog));
     co_return;
+  }
+};
+
+class SelfieHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string content) override {
+    SelfieArea::UpdateActivePointsFromNotification(content);
+    co_return;
+  }
+};
+
+class DivorceHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
+    co_await PlayerHub::RefreshPlayerInfo(true);
+    ::Lumaville::Metadata fromServer;
+    co_await PlayerHub::RefreshMetadata(true, std::move(fromServer));
+    if (CouplePrivilegeManager* couples = CouplePrivilegeManager::Current()) couples->ClearEffectCouple(PlayerData::UserId);
+  }
+};
+
+class SplashWaterHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(std::string(kSplashWaterSound));
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    NavigatorCanvas* canvas = navigator != nullptr ? navigator->GetNavigatorCanvas() : nullptr;
+    if (canvas != nullptr && canvas->OverlayEffects() != nullptr) {
+      canvas->OverlayEffects()->AddNewOverlayObject(std::string(WaterSplashOverlayPath), OverlayTime);
+    }
+    co_return;
+  }
+};
+
+// The alert that ends the stay in the world: not closable, its one button restarts the game.
+void ShowReturnToTitlePopup(std::string titleKey, std::string messageKey) {
+  UIAlertPopupData data;
+  if (!titleKey.empty()) data.title = LocalizationSystem::GetText(titleKey, true);
+  data.message = LocalizationSystem::GetText(messageKey, true);
+  data.confirm = LocalizationSystem::GetText("game_setting_return_to_title", true);
+  data.canClose = false;
+  data.OnConfirm = [] {
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->RestartGame();
+  };
+  NavigatorState::ShowAlertPopup(std::move(data));
+}
+
+class KickHandle final : public NotificationHandle {
+ public:
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
+    ShowReturnToTitlePopup("", "notify_on_being_kick");
+    MainGameController::SendMainGameMessage(MainGameMessage::Error);
+    co_return;
+  }
+};
+
+class SoftbanHandle final : public NotificationHandle {
+ public:
+  static void ShowBanPopup() { ShowReturnToTitlePopup("account_banned_title", "account_banned"); }
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
+    SceneNavigator::ClearNode();
+    MainGameController::ForceLeaveAndDisconnect().Forget();
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) co_await navigator->FadeInAsync();
+    ShowBanPopup();
+    MainGameController::SendMainGameMessage(MainGameMessage::Error);
   }
 };
 
@@ -179,6 +258,11 @@ std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_
     case NotificationCode::ReceiveNewMail: return std::make_unique<MailHandle>();
     case NotificationCode::ReceiveMegaphoneMessage: return std::make_unique<MegaphoneNoticeHandle>();
     case NotificationCode::ReceivePopular: return std::make_unique<PopularHandle>();
+    case NotificationCode::SelfiePointUpdate: return std::make_unique<SelfieHandle>();
+    case NotificationCode::Divorce: return std::make_unique<DivorceHandle>();
+    case NotificationCode::SplashWater: return std::make_unique<SplashWaterHandle>();
+    case NotificationCode::KickToTitleScene: return std::make_unique<KickHandle>();
+    case NotificationCode::SoftBan: return std::make_unique<SoftbanHandle>();
     case NotificationCode::ReceiveVisitHouse:
     case NotificationCode::ReceiveVisitClubHouse:
     case NotificationCode::ReceiveVisitMaritalHouse:

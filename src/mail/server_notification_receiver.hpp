@@ -60,6 +60,11 @@ class AcceptGroupHandle final : public NotificationHandle {
                                                  std::string content) override;
 };
 
+// The splash of another player: its sound and the overlay the navigator canvas shows for a while.
+inline constexpr std::string_view kSplashWaterSound = "watersplash";
+inline constexpr std::string_view WaterSplashOverlayPath = "Assets/QvResources/Prefabs/Overlay/WaterSplashOverlay.prefab";
+inline constexpr float OverlayTime = 1.5f;
+
 class ServerNotificationReceiver : public Singleton<ServerNotificationReceiver> {
  public:
   // The club panel's listener of an accepted join: the chat line written (one listener).

@@ -18,6 +18,7 @@
 #include "mail/mail_panel.hpp"
 #include "mail/mobile_schedule_notification.hpp"
 #include "mail/noti_point_controller.hpp"
+#include "ui/items/reward_item_views.hpp"
 #include "player/mail.hpp"
 #include "services/device/device_clock.hpp"
 #include "support/engine_fixture.hpp"
@@ -112,7 +113,7 @@ class MailboxTest : public lv::test::EngineFixture {
   void Settle() { Ticks(5); }
   static std::vector<std::string> Keys(const MailPanel& panel) {
     std::vector<std::string> keys;
-    for (const auto& card : panel.Cards()) keys.push_back(card.key);
+    for (const MailCardData& card : panel.CardDatas()) keys.push_back(card.key);
     return keys;
   }
 
@@ -130,7 +131,7 @@ TEST_F(MailboxTest, TabsShowTheirKindNewestFirstWithTheirDots) {
   MailPanel* panel = Open();
   EXPECT_EQ(panel->CurrentMailType(), MailType::friend_);
   EXPECT_EQ(Keys(*panel), (std::vector<std::string>{"new", "old"}));
-  EXPECT_EQ(panel->Cards()[0].title->text(), "subject : Bruno");  // friend mail names its sender
+  EXPECT_EQ(panel->Cards()[0]->title->text(), "subject : Bruno");  // friend mail names its sender
   std::vector<bool> dots;
   for (const auto& tab : panel->Tabs()) dots.push_back(tab.notiPoint->IsShown());
   EXPECT_EQ(dots, (std::vector<bool>{true, false, true}));
@@ -139,10 +140,10 @@ TEST_F(MailboxTest, TabsShowTheirKindNewestFirstWithTheirDots) {
   panel->OnClickMailMenu(MailType::announce);
   EXPECT_FALSE(panel->DeleteAllShown());
   ASSERT_EQ(panel->Cards().size(), 1u);
-  EXPECT_TRUE(panel->Cards()[0].claim->gameObject()->activeSelf());
-  EXPECT_FALSE(panel->Cards()[0].remove->gameObject()->activeSelf());
-  EXPECT_EQ(panel->Cards()[0].title->text(), "subject");
-  EXPECT_EQ(panel->Cards()[0].date->text(), "28 Dec 2026");  // 15:00 at the device's +07:00
+  EXPECT_TRUE(panel->Cards()[0]->claim->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->Cards()[0]->remove->gameObject()->activeSelf());
+  EXPECT_EQ(panel->Cards()[0]->title->text(), "subject");
+  EXPECT_EQ(panel->Cards()[0]->date->text(), "28 Dec 2026");  // 15:00 at the device's +07:00
 
   // An empty tab: bulk buttons do nothing and ask nothing.
   Mail::Current().RemoveMailEntry(MailType::system, "sys");
@@ -159,17 +160,17 @@ TEST_F(MailboxTest, SelectingReadsOnceAndReadAllTakesTheFirstHundredUnread) {
   for (int i = 0; i < 130; ++i) Mail::Current().UpdateMailEntry("m" + std::to_string(i), Mail_(MailType::system, i + 1));
   MailPanel* panel = Open();
   panel->OnClickMailMenu(MailType::system);
-  panel->Cards()[0].select->onClick.Invoke();
+  panel->Cards()[0]->select->onClick.Invoke();
   Settle();
   ASSERT_EQ(server->calls.size(), 1u);
   EXPECT_EQ(server->calls[0].first, "mail_read");
   EXPECT_EQ(server->calls[0].second.uuids, (std::vector<std::string>{"m0"}));
   EXPECT_TRUE(Mail::Current().mailDatas().Find(MailType::system)->Find("m0")->isReaded);
   EXPECT_EQ(panel->Detail().CurrentShowMailKey(), "m0");
-  EXPECT_TRUE(panel->Cards()[0].isSelect);
+  EXPECT_TRUE(panel->Cards()[0]->Data().isSelect);
 
   // Read already: shown again without a request.
-  panel->Cards()[0].select->onClick.Invoke();
+  panel->Cards()[0]->select->onClick.Invoke();
   Settle();
   EXPECT_EQ(server->calls.size(), 1u);
 
@@ -202,8 +203,8 @@ TEST_F(MailboxTest, ClaimAllDropsExpiredMailLocallyAndClaimsTheRestInOneRequest)
   TimeUtils::SetServerTime(kMailNow.AddDays(1).AddMinutes(5));
   panel->RefreshMailCard("");
   ASSERT_EQ(panel->Cards().size(), 4u);
-  EXPECT_EQ(panel->Cards()[3].expire->text(), "0 d 0 h 5 m");
-  EXPECT_TRUE(panel->Cards()[3].claim->gameObject()->activeSelf());
+  EXPECT_EQ(panel->Cards()[3]->expire->text(), "0 d 0 h 5 m");
+  EXPECT_TRUE(panel->Cards()[3]->claim->gameObject()->activeSelf());
 
   panel->ClaimAllMail();
   Settle();
@@ -216,7 +217,7 @@ TEST_F(MailboxTest, ClaimAllDropsExpiredMailLocallyAndClaimsTheRestInOneRequest)
   EXPECT_TRUE(system.Find("plain")->isClaimed);
   EXPECT_FALSE(system.Find("gift")->isReaded) << "claiming does not read";
   EXPECT_EQ(Keys(*panel), (std::vector<std::string>{"gift", "plain", "done"}));
-  EXPECT_TRUE(panel->Cards()[0].remove->gameObject()->activeSelf()) << "claimed: it may go now";
+  EXPECT_TRUE(panel->Cards()[0]->remove->gameObject()->activeSelf()) << "claimed: it may go now";
 
   // Everything claimed: no request.
   panel->ClaimAllMail();
@@ -230,10 +231,10 @@ TEST_F(MailboxTest, DeletingLeavesClaimableMailAndClearsTheShownOne) {
   Mail::Current().UpdateMailEntry("b", Mail_(MailType::friend_, 3, {}, true));
   MailPanel* panel = Open();
   // A card's delete press on claimable mail is ignored (its delete button is hidden too).
-  EXPECT_FALSE(panel->Cards()[0].remove->gameObject()->activeSelf());
-  panel->Cards()[1].select->onClick.Invoke();  // "a" shown
+  EXPECT_FALSE(panel->Cards()[0]->remove->gameObject()->activeSelf());
+  panel->Cards()[1]->select->onClick.Invoke();  // "a" shown
   Settle();
-  panel->Cards()[2].remove->onClick.Invoke();  // "b": another single mail, the detail stays
+  panel->Cards()[2]->remove->onClick.Invoke();  // "b": another single mail, the detail stays
   Settle();
   ASSERT_EQ(server->calls.size(), 1u);
   EXPECT_EQ(server->calls[0].second.uuids, (std::vector<std::string>{"b"}));
@@ -266,6 +267,52 @@ TEST_F(MailboxTest, TheExpiryTextCountsDownBelowThirtyDays) {
   for (const Case& c : cases) {
     EXPECT_EQ(MailDetail::GetExpirationText(kMailNow + c.left), c.text) << c.text;
   }
+}
+
+TEST_F(MailboxTest, TheCardListRecyclesItsCardsAndShowsAttachmentsAsItems) {
+  // Seven attachments on the newest mail: six items on its card, seven in the detail, which scrolls.
+  std::vector<MailAttachment> seven;
+  for (int i = 1; i <= 7; ++i) seven.push_back(Coins(i));
+  Mail::Current().UpdateMailEntry("m0", Mail_(MailType::system, 0, seven));
+  std::vector<MailAttachment> six(seven.begin(), seven.begin() + 6);
+  Mail::Current().UpdateMailEntry("m1", Mail_(MailType::system, 1, six, true));
+  for (int i = 2; i < 30; ++i) Mail::Current().UpdateMailEntry("m" + std::to_string(i), Mail_(MailType::system, i));
+  MailPanel* panel = Open();
+  panel->OnClickMailMenu(MailType::system);
+  ASSERT_EQ(panel->CardDatas().size(), 30u);
+  const std::vector<MailCard*> shown = panel->Cards();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_LT(shown.size(), 30u) << "cards only for the rows in view";
+  EXPECT_EQ(shown[0]->Data().key, "m0");
+  EXPECT_EQ(shown[0]->RewardItems().size(), 6u);
+  EXPECT_EQ(shown[0]->RewardItems()[0]->valueText->text(), "1");
+  EXPECT_EQ(shown[0]->StatusIconName(), "icon_mail_idle");
+  EXPECT_FALSE(shown[0]->IsReadShown());
+  EXPECT_EQ(shown[1]->StatusIconName(), "icon_mail_read");
+  EXPECT_TRUE(shown[1]->IsReadShown());
+  // The last mail comes into view on a reused card, which shows only that mail.
+  MailCard* last = panel->ShowCard(29);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->Data().key, "m29");
+  EXPECT_TRUE(last->RewardItems().empty());
+  EXPECT_EQ(panel->ShowCard(30), nullptr);
+  // The first card again, selected: read, and its seven items in the detail.
+  MailCard* first = panel->ShowCard(0);
+  ASSERT_NE(first, nullptr);
+  first->select->onClick.Invoke();
+  Settle();
+  EXPECT_EQ(panel->Detail().CurrentShowMailKey(), "m0");
+  EXPECT_EQ(panel->Detail().rewardObjects.size(), 7u);
+  EXPECT_TRUE(panel->Detail().rewardScrollable);
+  first = panel->ShowCard(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsSelectShown());
+  EXPECT_TRUE(first->IsReadShown()) << "refreshed in place after the read";
+  panel->ShowCard(1)->select->onClick.Invoke();
+  Settle();
+  EXPECT_EQ(panel->Detail().rewardObjects.size(), 6u);
+  EXPECT_FALSE(panel->Detail().rewardScrollable) << "six fit";
+  EXPECT_EQ(server->calls.size(), 1u) << "a read mail is shown without a request";
 }
 
 }  // namespace

@@ -9,13 +9,16 @@
 
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
+#include "localization/localization_system.hpp"
 #include "mail/megaphone_handle.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "mail/server_notification_receiver.hpp"
+#include "minigame/selfie_area.hpp"
 #include "player/mail.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -126,6 +129,53 @@ TEST_F(ServerNotificationTest, TheMegaphoneReachesTheLastRegisteredDisplay) {
   Ticks(2);
   EXPECT_TRUE(first.empty());
   EXPECT_EQ(second, (std::vector<std::string>{"Albina: Hello town"}));
+}
+
+TEST_F(ServerNotificationTest, TheSelfieSpotsFollowTheNotificationThatReads) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"new spots replace the old", R"({"furnituresUid":["f1","f2"]})", {"f1", "f2"}},
+      {"an empty text changes nothing", "", {"f1", "f2"}},
+      {"a text that does not read changes nothing", "not json", {"f1", "f2"}},
+      {"a wrong shape changes nothing", R"({"furnituresUid":"f3"})", {"f1", "f2"}},
+      {"an empty list is applied as received", R"({"furnituresUid":[]})", {}},
+  };
+  SelfieArea::ResetForTests();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Receiver().Enqueue(1004, "", c.content);
+    Ticks(2);
+    EXPECT_EQ(SelfieArea::ActiveSelfieFurnitureIds(), c.expected);
+  }
+  SelfieArea::ResetForTests();
+}
+
+TEST_F(ServerNotificationTest, AKickAndASoftBanLeaveOnlyTheWayBackToTheTitle) {
+  struct Case {
+    int code;
+    const char* title;
+    const char* message;
+  };
+  for (const Case& c : {Case{1101, "", "notify_on_being_kick"}, Case{1102, "account_banned_title", "account_banned"}}) {
+    SCOPED_TRACE(c.code);
+    NavigatorState::ResetForTests();
+    Receiver().Enqueue(c.code, "", "{}");
+    Ticks(3);
+    ASSERT_TRUE(NavigatorState::IsPopupShowing());
+    const UIAlertPopupData& shown = NavigatorState::AlertPopup().alertPopupData();
+    EXPECT_FALSE(shown.canClose);
+    EXPECT_TRUE(shown.cancel.empty()) << "one way out";
+    EXPECT_EQ(shown.message, LocalizationSystem::GetText(c.message));
+    EXPECT_EQ(shown.confirm, LocalizationSystem::GetText("game_setting_return_to_title"));
+    EXPECT_EQ(shown.title, *c.title != 0 ? LocalizationSystem::GetText(c.title) : std::string());
+    EXPECT_TRUE(static_cast<bool>(shown.OnConfirm));
+    EXPECT_FALSE(Receiver().IsProcessing()) << "the handler does not wait for the player";
+  }
+  NavigatorState::ResetForTests();
 }
 
 }  // namespace

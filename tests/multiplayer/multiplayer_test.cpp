@@ -554,6 +554,24 @@ TEST_F(MultiplayerTest, AClubOfTwoIsMadeAndBothMembersSeeIt) {
                          std::chrono::seconds(120)));
 }
 
+// A join request sent by one client reaches the head's client as the world's notification: the
+// head's join-requests red dot lights by itself (its client reloads the members on the notification,
+// it does not ask), and the head's acceptance lets the applicant in.
+TEST_F(MultiplayerTest, AJoinRequestLightsTheHeadsRedDotThroughTheWorldsNotification) {
+  const std::string url = StartTestWorld({"--start-level", "20", "--start-moon", "1000"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& head = StartPlayer(url, "Hanna", {"wait Start-up complete", "club create Harbor", "club dot",
+                                                  "club accept Ivano", "club await 2 members"});
+  ChildProcess& member = StartPlayer(url, "Ivano", {"wait Start-up complete", "club join Harbor",
+                                                    "ok", "club await 2 members"});
+  ASSERT_TRUE(AllPrinted({{&head, "Club created"}, {&member, "Join request sent"}, {&head, "Club request dot on"}},
+                         std::chrono::seconds(240)));
+  EXPECT_FALSE(head.FindLine("Club request dot off")) << head.Transcript();
+  EXPECT_TRUE(AllPrinted({{&head, "Join request of Ivano accepted"}, {&member, "Club: Harbor (Member), level 1, 2 members"}},
+                         std::chrono::seconds(120)));
+}
+
 // Two admins of one club share its room's editing: the head edits alone and the member who then
 // arrives is told so at the build button; once she ends, he edits and she is told; once he is gone
 // from the room (his client killed), the lock he held goes with him and she edits again.

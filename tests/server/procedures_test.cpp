@@ -279,9 +279,15 @@ TEST_F(OutsideRequests, TheSameKindsOfRequestsAreServedWhenTheyAreSound) {
   ASSERT_TRUE(profile.ok) << profile.message;
   EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").at("gift").as_int64(), 2147483647);
   // The splash reaches an online player.
-  server.SocketConnect(bob, true, "en", std::make_shared<lv::test::NotificationSink>());
+  auto bobsSocket = std::make_shared<lv::test::NotificationSink>();
+  server.SocketConnect(bob, true, "en", bobsSocket);
   const Reply splash = Call(alice, "event_songkran_2504_splashwater", WithIds(R"({"IsWin":false,"OtherPlayerId":"{bob}"})", alice.UserId, bob.UserId));
   EXPECT_TRUE(splash.ok) << splash.message;
+  // The splashed player is told (1018), by the splasher.
+  const auto told = bobsSocket->Received();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].Code, 1018);
+  EXPECT_EQ(told[0].SenderId, alice.UserId);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "quest/quest_controller.hpp"
 #include "quest/quest_manager.hpp"
 #include "quest/ui/quest_float_panel.hpp"
+#include "quest/ui/quest_panel.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "player/local_save_manager.hpp"
@@ -502,6 +503,62 @@ TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
   ASSERT_EQ(Panel(), nullptr);
   Frames(20);
   EXPECT_EQ(tracker->State(), eVisibleState::Hide);
+  tracker.reset();
+  lv::engine::Object::DestroyImmediate(place);
+}
+
+// The tracker's row opens the quest screen on its quest (the quest module, the quest's type, its
+// row focused, its icon at the hand-in NPC); a cancel asks first, and the confirmed cancel is decided by the world: the
+// row goes, the screen shows its empty label and the tracker hides. Opened without a quest the screen
+// shows the achievements.
+TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelled) {
+  QuestPanel::RegisterTemplate();
+  auto* place = lv::engine::GameObject::Create("QuestFloatPanel");
+  place->AddComponent<lv::engine::RectTransform>();
+  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place);
+  Await(tracker->Initialize());
+  ASSERT_TRUE(Open(mayor));
+  for (int row : {0, 1, 0, 0, 1, 0}) ASSERT_TRUE(Answer(row));
+  Frames(20);
+  std::vector<QuestFloatItem*> rows = tracker->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  const auto master = QuestManager::Instance().GetData(std::string("qss0001"));
+  rows[0]->Tap();
+  ASSERT_TRUE(TickUntilReal([] { return !SceneNavigator::GetNodeStack().empty() && Top() == Node::Quest; }));
+  auto* screen = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->IsQuestMode);
+  EXPECT_TRUE(screen->IsPanelActive);
+  EXPECT_EQ(screen->TabTypes(), (std::vector<std::uint32_t>{master->type}));
+  ASSERT_EQ(screen->Rows().size(), 1u);
+  EXPECT_EQ(screen->Rows()[0].uid, master->id);
+  EXPECT_EQ(screen->Rows()[0].icon, "icon_Quest_Completed") << "ready to hand in at the builder";
+  EXPECT_EQ(screen->FocusIndex(), 0);
+
+  // Asked first; refusing keeps the quest.
+  screen->AskConfirmCancelQuest(master->id);
+  EXPECT_TRUE(screen->IsCancelingPopup);
+  ASSERT_TRUE(NavigatorState::CancelPopup());
+  EXPECT_FALSE(screen->IsCancelingPopup);
+  EXPECT_TRUE(WorldLog("qss0001"));
+  screen->AskConfirmCancelQuest(master->id);
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  ASSERT_TRUE(TickUntilReal([screen] { return screen->Rows().empty(); }));
+  EXPECT_FALSE(WorldLog("qss0001")) << "the world cancelled it";
+  EXPECT_TRUE(screen->emptyLabel->activeSelf());
+  EXPECT_FALSE(screen->IsCancelingPopup);
+  Frames(20);
+  EXPECT_EQ(tracker->State(), eVisibleState::Hide);
+
+  // Without a quest: the achievements, with nothing listed yet.
+  Navigator().Back();
+  Frames(5);
+  Navigator().GoTo(Node::Quest, OpenNodeParameters{});
+  ASSERT_TRUE(TickUntilReal([] { return !SceneNavigator::GetNodeStack().empty() && Top() == Node::Quest; }));
+  screen = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->IsQuestMode);
+  EXPECT_TRUE(screen->Rows().empty());
   tracker.reset();
   lv::engine::Object::DestroyImmediate(place);
 }

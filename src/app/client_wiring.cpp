@@ -150,6 +150,7 @@
 #include "dialog/dialog_manager.hpp"
 #include "dialog/npc_dialog.hpp"
 #include "dialog/relationship/npc_relationship.hpp"
+#include "quest/ui/quest_panel.hpp"
 
 namespace Lumaville {
 
@@ -295,6 +296,7 @@ void WireClient(const ClientEnvironment& env) {
   GiftPanel::RegisterTemplate();                                             // the gift screen's template
   NpcDialog::RegisterTemplate();                                             // the NPC conversation's panel
   NPCRelationship::RegisterTemplate();                                       // the NPC relationship screen
+  QuestPanel::RegisterTemplate();                                            // the quest screen
   ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, the item detail popup
   Profile::GiveGift::Register();                                             // the profile's gift button
   Profile::GivePop::Register();                                              // the profile's popularity vote

@@ -558,7 +558,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
-                                                "banner", "arcade", "relationship", "mail",
+                                                "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
@@ -629,6 +629,12 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       const std::string npcId = words.size() == 2 ? words[1] : std::string();
       task_.emplace(ShowRelationship([shared](const std::string& text) { shared->Print(text); }, npcId, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "tracker" && words.size() <= 3) {
+      std::shared_ptr<Shared> shared = shared_;
+      const std::string what = words.size() >= 2 ? words[1] : std::string();
+      const std::optional<std::int32_t> row = words.size() == 3 ? lv::TryParseInt32(words[2]) : std::optional<std::int32_t>(0);
+      task_.emplace(UseQuestTracker([shared](const std::string& text) { shared->Print(text); }, what, row.value_or(0), kLimit));
       kind_ = Kind::Task;
     } else if (verb == "mail" && words.size() <= 4) {
       std::shared_ptr<Shared> shared = shared_;

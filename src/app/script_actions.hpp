@@ -35,6 +35,8 @@
 //                                once the node its link names is open ("Banner ID opened NODE").
 //   "relationship [NPC]"         opens the relationship screen on the NPC, prints its pages and the
 //                                NPC's points against its ladder, and closes it.
+//   "tracker [swap|tap N]"       prints the HUD's quest tracker, extends or shrinks it, or taps its
+//                                N-th row and prints the screen that opens.
 //   "work ..." / "career CAREER" the work board and the active career (app/script_work_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the

@@ -9,6 +9,10 @@
 #include "dialog/npc_dialog.hpp"
 #include "dialog/relationship/npc_relationship.hpp"
 #include "dialog/relationship/relationship.hpp"
+#include "app/hud/ui_main_game.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "quest/ui/quest_float_panel.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
@@ -187,6 +191,75 @@ lv::engine::Task<void> ShowRelationship(ScriptPrint print, std::string npcId, st
           "; steps " + ladder);
   }
   navigator->Back();
+}
+
+namespace {
+
+// The tracker of the HUD once it has started and no slide runs; null without one.
+QuestFloatPanel* ReadyTracker() {
+  UiMainGame* hud = UiMainGame::Current();
+  if (hud == nullptr || !hud->questFloat || !hud->questFloat->isInitialize) return nullptr;
+  return hud->questFloat.get();
+}
+
+void PrintTracker(const ScriptPrint& print, const QuestFloatPanel& tracker) {
+  print(std::string("Quest tracker: ") + VisibleStateName(tracker.State()));
+  if (tracker.IsHiding()) return;
+  int index = 0;
+  for (QuestFloatItem* row : tracker.Rows()) {
+    ++index;
+    std::string line = "[" + std::to_string(index) + "] " + (row->titleText ? row->titleText->text() : "");
+    if (row->amountText && !row->amountText->text().empty()) line += " " + row->amountText->text();
+    if (row->questIcon) line += " " + row->questIcon->sprite();
+    if (row->logText) line += ": " + row->logText->text();
+    print(line);
+  }
+}
+
+}  // namespace
+
+lv::engine::Task<void> UseQuestTracker(ScriptPrint print, std::string what, int row, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  while (ReadyTracker() == nullptr) {
+    if (Clock::now() - started > limit) {
+      print("No quest tracker within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  // The tracker shows a quest taken a moment ago once its checks have run.
+  co_await lv::engine::DelayFrame(2);
+  QuestFloatPanel* tracker = ReadyTracker();
+  if (tracker == nullptr) co_return;
+  if (what == "swap") {
+    if (tracker->IsHiding()) {
+      print("The quest tracker is hidden");
+      co_return;
+    }
+    tracker->swapButton->onClick.Invoke();
+    co_await lv::engine::Delay(std::chrono::milliseconds(300));
+    if (QuestFloatPanel* now = ReadyTracker()) PrintTracker(print, *now);
+    co_return;
+  }
+  if (what == "tap") {
+    const std::vector<QuestFloatItem*> rows = tracker->Rows();
+    if (tracker->IsHiding() || row < 1 || static_cast<std::size_t>(row) > rows.size()) {
+      print("No row " + std::to_string(row) + " in the quest tracker");
+      co_return;
+    }
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    const std::size_t depth = navigator != nullptr ? navigator->GetNodeStack().size() : 0;
+    rows[static_cast<std::size_t>(row - 1)]->Tap();
+    co_await lv::engine::DelayFrame(5);
+    navigator = SceneNavigator::Instance();
+    if (navigator == nullptr || navigator->GetNodeStack().size() == depth) {
+      print("The quest tracker's row opened nothing");
+      co_return;
+    }
+    print(std::string("Quest tracker opened ") + std::string(NodeName(navigator->GetCurrentNode().node)));
+    co_return;
+  }
+  PrintTracker(print, *tracker);
 }
 
 }  // namespace Lumaville

@@ -4,7 +4,10 @@
 // "answer N" taps the N-th row of a menu or of answers, "answer next" the next button, and prints
 // what follows ("Dialog closed" at the end); "relationship [NPC]" opens the relationship screen on
 // the NPC (the first without), prints its pages, the NPC's points against its ladder and the
-// ladder's steps, and closes it again. Each gives up after the script's limit. Main thread.
+// ladder's steps, and closes it again; "tracker" prints the HUD's quest tracker (its state and a row
+// per running quest: "[1] TITLE (HELD/NEEDED) icon_Quest_STATUS: LOG"), "tracker swap" extends or
+// shrinks it, "tracker tap N" taps its N-th row and prints the screen that opens. Each gives up after
+// the script's limit. Main thread.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -18,5 +21,6 @@ using ScriptPrint = std::function<void(const std::string& line)>;
 lv::engine::Task<void> TalkToNpc(ScriptPrint print, std::string npcId, std::chrono::seconds limit);
 lv::engine::Task<void> AnswerDialog(ScriptPrint print, std::string answer, std::chrono::seconds limit);
 lv::engine::Task<void> ShowRelationship(ScriptPrint print, std::string npcId, std::chrono::seconds limit);
+lv::engine::Task<void> UseQuestTracker(ScriptPrint print, std::string what, int row, std::chrono::seconds limit);
 
 }  // namespace Lumaville

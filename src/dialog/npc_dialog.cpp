@@ -53,6 +53,8 @@ void NpcDialog::Setup(const std::string& name, const std::vector<NpcDialogItem>&
     for (std::size_t i = 0; i < rows.size(); ++i) {
       lv::engine::ui::Text* text = setting_page::MakeText("Row" + std::to_string(i), content.Get());
       text->SetText(rows[i].message);
+      const lv::engine::Color& color = rows[i].color;
+      if (color.r != 0 || color.g != 0 || color.b != 0 || color.a != 0) text->SetColor(color);
     }
   }
   if (nextButton) nextButton->SetInteractable(!tappable);

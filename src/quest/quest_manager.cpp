@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "content/in_game_color_const.hpp"
 #include "core/time_utils.hpp"
 #include "data/dialogue_master_data.hpp"
 #include "data/quest_data_container.hpp"
 #include "dialog/dialog_manager.hpp"
 #include "engine/debug.hpp"
+#include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
 #include "quest/quest_controller.hpp"
@@ -569,6 +571,48 @@ std::vector<std::uint32_t> QuestManager::GetQuestsIndicesByRelatedNpc(const std:
   return ids;
 }
 
+// --- texts and lists --------------------------------------------------------------------------------
+
+void QuestManager::GetActiveQuestsProgress(std::vector<std::shared_ptr<QuestMasterData>>& masters,
+                                           std::vector<std::shared_ptr<QuestData>>& datas) {
+  masters.clear();
+  datas.clear();
+  for (const std::uint32_t id : activeQuestIndices) {
+    auto master = GetData(id);
+    auto data = GetProgressData(id);
+    if (!master || !data) continue;
+    masters.push_back(std::move(master));
+    datas.push_back(std::move(data));
+  }
+}
+
+lv::engine::Color QuestManager::GetQuestColor(const QuestMasterData& master) {
+  return master.type == QuestType::Main.type ? InGameColor::InGameColorConst::QuestLabelMain() : InGameColor::InGameColorConst::QuestLabelSide();
+}
+
+std::string QuestManager::GetQuestLogDescByHoldingKey(const std::string& questId, std::uint32_t id) {
+  const std::optional<std::vector<std::string>> keys = dialogManager().GetCurrentQuestLogIds(questId);
+  const std::vector<std::string> logIds = keys.value_or(std::vector<std::string>{});
+  std::string text = LocalizationSystem::GetQuestLog(logIds);
+  if (text != "-" || logIds.empty()) return text;
+  const std::string npcId = dialogManager().GetNextNpcIdToProgressStory(questId, id, GetCurrentDialogKeys(questId));
+  return LocalizationSystem::GetTextFormat("quest_talk_to_npc_format", LocalizationSystem::GetNpcName(npcId));
+}
+
+std::string QuestManager::GetQuestRequirementText(const std::string& questId) {
+  const auto master = GetData(questId);
+  if (!master) return std::string();
+  std::int32_t level = 1;
+  for (const auto& requirement : master->requirements) {
+    if (!requirement || requirement->type != ConditionType::MinLevelPlayer.type) continue;
+    if (const std::int32_t* value = requirement->value.AsInt32()) level = *value;
+  }
+  const std::string title = LocalizationSystem::GetQuestTitle(master->questId);
+  const std::string npc = LocalizationSystem::GetNpcName(master->npcId);
+  if (level < 2) return LocalizationSystem::GetTextFormat("alert_require_quest_done", title, npc);
+  return LocalizationSystem::GetTextFormat("alert_require_quest_done_level", title, npc, level);
+}
+
 // --- records ----------------------------------------------------------------------------------------
 
 QuestManager::QuestController& QuestManager::controller() {
@@ -599,10 +643,12 @@ lv::TimeSpan QuestManager::GetQuestTimeLeft(std::uint32_t id) { return controlle
 bool QuestManager::IsRequiredItem(const std::string& itemId) { return controller().IsRequiredItem(itemId); }
 
 bool QuestManager::HasFinishableByType(std::uint32_t type) {
+  if (!isInitialized_) return false;
   for (const std::uint32_t id : activeQuestIndices) {
     const auto master = GetData(id);
     if (!master || (type != 999 && master->type != type)) continue;
-    if (GetQuestStatus(id, true) == QuestStatus::Completed) return true;
+    // The quest panel's status: the icon at the NPC the quest is handed in to.
+    if (GetQuestStatusIcon(master->npcTalkEnd, master) == QuestStatus::Completed) return true;
   }
   return false;
 }

@@ -17,6 +17,7 @@
 
 #include "base/date_time.hpp"
 #include "base/event.hpp"
+#include "engine/math.hpp"
 #include "engine/tasks.hpp"
 #include "player/player_json.hpp"
 #include "quest/core/base_quest_manager.hpp"
@@ -244,6 +245,17 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   std::vector<std::uint32_t> GetQuestByNpcId(const std::string& npcId);
   std::vector<std::uint32_t> GetQuestsIndicesByRelatedNpc(const std::string& npcId,
                                                           const std::vector<std::uint32_t>& indexList);
+
+  // --- texts and lists ---
+  // The masters and runtime records of the active quests, in the order of the active list.
+  void GetActiveQuestsProgress(std::vector<std::shared_ptr<QuestMasterData>>& masters,
+                               std::vector<std::shared_ptr<QuestData>>& datas);
+  // The label colour of a quest: the main quests' or the side quests'.
+  static lv::engine::Color GetQuestColor(const QuestMasterData& master);
+  // The quest's log text for its held keys; a log of "-" names the NPC who moves the story on.
+  std::string GetQuestLogDescByHoldingKey(const std::string& questId, std::uint32_t id);
+  // The message of a closed quest gate: the quest to finish at its NPC (and the level from 2 on).
+  std::string GetQuestRequirementText(const std::string& questId);
 
   // --- records ---
   void ActiveQuest(const std::shared_ptr<QuestData>& data) override;

@@ -21,6 +21,7 @@
 #include "player/quest_records.hpp"
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "quest/quest_controller.hpp"
 #include "protocol/quest_records.hpp"
@@ -207,9 +208,21 @@ lv::engine::Task<void> ShowQuestNoticesLater(std::shared_ptr<std::vector<std::st
   for (const std::string& notice : *notices) NavigatorState::ShowNotification(notice, true, true);
 }
 
-void OnQuestUpdateFailed() {
+// A request the world refused or never answered: the error alert, whose buttons close the screen
+// the request came from.
+lv::engine::Task<void> OnQuestUpdateFailed() {
+  co_await lv::engine::NextFrame();
   QuestManager::Debug::LogError("OnQuestUpdateFailed !");
-  NavigatorState::ShowNotification(LocalizationSystem::GetTextFormat("error_contact_dev", "quest"), false, false);
+  UIAlertPopupData data;
+  data.title = LocalizationSystem::GetText("title_error_popup");
+  data.message = LocalizationSystem::GetTextFormat("error_contact_dev", "quest");
+  data.confirm = LocalizationSystem::GetText("menu_confirm");
+  data.OnConfirm = [] {
+    NavigatorState::HideAlertPopup();
+    SceneNavigator::CloseCurrentNode();
+  };
+  data.OnClose = data.OnConfirm;
+  NavigatorState::ShowAlertPopup(std::move(data));
 }
 
 }  // namespace
@@ -233,7 +246,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestStart(st
   const auto claims = payload.claimItems;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestStart, std::move(payload));
   if (!answer) {
-    OnQuestUpdateFailed();
+    co_await OnQuestUpdateFailed();
     co_return Failed(CurrentPlayerInfo());
   }
   if (const auto playerQuest = PlayerQuest(); playerQuest && answer->rewardSet) playerQuest->UpdateQuestLogs(answer->rewardSet->QuestLogs);
@@ -272,7 +285,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestUpdate(s
   const auto claims = payload.claimItems;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestUpdate, std::move(payload));
   if (!answer) {
-    OnQuestUpdateFailed();
+    co_await OnQuestUpdateFailed();
     co_return Failed(CurrentPlayerInfo());
   }
   ShowClaimItems(claims);
@@ -295,7 +308,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestProgress
   const auto claims = payload.claimItems;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestProgress, std::move(payload));
   if (!answer) {
-    OnQuestUpdateFailed();
+    co_await OnQuestUpdateFailed();
     co_return Failed(CurrentPlayerInfo());
   }
   ShowClaimItems(claims);
@@ -323,7 +336,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestReward(s
   const auto claims = payload.claimItems;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestReward, std::move(payload));
   if (!answer) {
-    OnQuestUpdateFailed();
+    co_await OnQuestUpdateFailed();
     co_return Failed(CurrentPlayerInfo());
   }
   ShowClaimItems(claims);
@@ -350,7 +363,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestFinish(s
   payload.questId = master->questId;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestFinish, std::move(payload));
   if (!answer) {
-    OnQuestUpdateFailed();
+    co_await OnQuestUpdateFailed();
     co_return Failed(CurrentPlayerInfo());
   }
   std::shared_ptr<RewardSetData> set = answer->rewardSet;
@@ -364,7 +377,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestCancel(s
   payload.questIds.push_back(master->questId);
   std::optional<BaseRewardResponse> answer = co_await SendCancelRpc(std::move(payload));
   if (!answer) {
-    OnQuestUpdateFailed();
+    co_await OnQuestUpdateFailed();
     co_return Failed(CurrentPlayerInfo());
   }
   if (const auto playerQuest = PlayerQuest()) {
@@ -390,7 +403,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestBulkExpi
   const std::vector<std::string> questIds = payload.questIds;
   std::optional<BaseRewardResponse> answer = co_await SendCancelRpc(std::move(payload));
   if (!answer) {
-    OnQuestUpdateFailed();
+    co_await OnQuestUpdateFailed();
     co_return Failed(CurrentPlayerInfo());
   }
   auto notices = std::make_shared<std::vector<std::string>>();
@@ -438,7 +451,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuesItem(std:
   const auto claims = payload.claimItems;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestUpdate, std::move(payload));
   if (!answer) {
-    OnQuestUpdateFailed();
+    co_await OnQuestUpdateFailed();
     co_return Failed(CurrentPlayerInfo());
   }
   ShowClaimItems(claims);

@@ -342,5 +342,51 @@ TEST_F(Layouts, NestedGroupsAreLaidOutInnerSizesFirst) {
   EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(outer), 40 * 3 + 10);
 }
 
+
+// A label revealed part by part: the visible cut counts the characters shown (tags are none, an
+// emoji is two units and never cut in half), and only the drawing changes: the label keeps the
+// whole text's size and a settled layout is not laid out again.
+TEST_F(Layouts, AVisibleCharacterLimitCutsTheShownTextWithoutANewLayout) {
+  struct Case {
+    std::string text;
+    int limit;
+    std::string visible;
+  };
+  const Case cases[] = {
+      {"<b>ab</b>cd", -1, "abcd"},
+      {"<b>ab</b>cd", 0, ""},
+      {"<b>ab</b>cd", 3, "abc"},
+      {"<b>ab</b>cd", 9, "abcd"},
+      {"a\xF0\x9F\x98\x80" "b", 2, "a"},  // the limit falls inside the emoji's two units
+      {"a\xF0\x9F\x98\x80" "b", 3, "a\xF0\x9F\x98\x80"},
+      {"\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1", 2, "\xE0\xB8\xAA\xE0\xB8\xA7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " / " + std::to_string(c.limit));
+    auto* label = Box("Label", root, 0, 0, 100, 10)->gameObject()->AddComponent<Text>();
+    label->SetText(c.text);
+    label->SetMaxVisibleCharacters(c.limit);
+    EXPECT_EQ(label->GetVisibleText(), c.visible);
+    Object::DestroyImmediate(label->gameObject());
+  }
+
+  RectTransform* panel = Panel(200, 300, 1);
+  panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+  auto* label = Box("Label", panel, 0, 0, 10, 10)->gameObject()->AddComponent<Text>();
+  label->SetFontSize(10);
+  label->SetText("<b>hello</b>");
+  EXPECT_EQ(label->characterCount(), 5);
+  Tick();
+  children[0]->SetAnchoredPosition({33, -250});
+  const float width = label->preferredWidth();
+  label->SetMaxVisibleCharacters(2);
+  Tick();
+  EXPECT_FLOAT_EQ(label->preferredWidth(), width);
+  EXPECT_TRUE(children[0]->anchoredPosition() == Vector2(33, -250)) << "the limit laid the group out again";
+  label->SetMaxVisibleCharacters(-7);
+  EXPECT_EQ(label->maxVisibleCharacters(), -1);
+  EXPECT_EQ(label->GetVisibleText(), "hello");
+}
+
 }  // namespace
 }  // namespace lv::engine::ui

@@ -29,6 +29,11 @@
 #include "player/quest_records.hpp"
 #include "quest/quest_controller.hpp"
 #include "quest/quest_manager.hpp"
+#include "quest/ui/quest_float_panel.hpp"
+#include "quest/ui/quest_panel.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "player/local_save_manager.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "social/community/gift_fixture.hpp"
 #include "ui_state/notification_queue.hpp"
@@ -399,6 +404,163 @@ TEST_F(NpcConversation, TheBuiltInFeaturesFollowThePlayersClub) {
   club->ClubUid = "club-1";
   EXPECT_EQ(features.GetAvailableFeature(), std::vector<std::string>{"player_rename"}) << "a member never sees it";
   PlayerData::PlayerInfo.Club = nullptr;
+}
+
+}  // namespace
+}  // namespace Lumaville::test
+
+namespace Lumaville::test {
+namespace {
+
+// A request the world refuses shows the error alert, not a notice; its confirm hides it.
+TEST_F(NpcConversation, ARefusedQuestRequestShowsTheErrorAlert) {
+  const auto uid = QuestManager::Instance().GetData(std::string("qss0001"))->id;
+  const std::size_t notices = NavigatorState::Notices().size();
+  const QuestManager::RequestResult result = Await(QuestManager::Instance().RequestQuestFinish(uid));
+  EXPECT_FALSE(result.success) << "the quest does not run";
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  const UIAlertPopupData& shown = NavigatorState::AlertPopup().alertPopupData();
+  EXPECT_EQ(shown.title, LocalizationSystem::GetText("title_error_popup"));
+  EXPECT_EQ(shown.message, LocalizationSystem::GetTextFormat("error_contact_dev", "quest"));
+  EXPECT_EQ(NavigatorState::Notices().size(), notices) << "no notice besides the alert";
+  EXPECT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
+}
+
+// The HUD's tracker follows the quests: hidden with none, shown once the mayor's quest is taken
+// (not while the conversation is open), with the quest's title, log, its item's amount and icon;
+// the swap shrinks it and the choice stays on the device; the chat's switch hides it and brings it
+// back in that state; a tap opens nothing while the quest panel may not open; the finished quest
+// hides it again.
+TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
+  auto* place = lv::engine::GameObject::Create("QuestFloatPanel");
+  place->AddComponent<lv::engine::RectTransform>();
+  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place);
+  bool canOpen = false;
+  tracker->canOpenQuestPanel = [&canOpen] { return canOpen; };
+  Await(tracker->Initialize());
+  EXPECT_EQ(tracker->State(), eVisibleState::Hide) << "no quest runs";
+  EXPECT_TRUE(tracker->Rows().empty());
+
+  ASSERT_TRUE(Open(mayor));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_TRUE(Answer(1));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_TRUE(Answer(1));
+  EXPECT_EQ(tracker->State(), eVisibleState::Hide) << "the tracker waits for the conversation's end";
+  const int refreshesInDialog = tracker->RefreshCount();
+  ASSERT_TRUE(Answer(0));
+  ASSERT_EQ(Panel(), nullptr);
+  Frames(20);
+  EXPECT_EQ(tracker->State(), eVisibleState::DisplayExtend);
+  EXPECT_GT(tracker->RefreshCount(), refreshesInDialog);
+  EXPECT_TRUE(tracker->IsListening()) << "the slide has ended";
+  std::vector<QuestFloatItem*> rows = tracker->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->QuestUid(), QuestManager::Instance().GetData(std::string("qss0001"))->id);
+  EXPECT_EQ(rows[0]->titleText->text(), LocalizationSystem::GetQuestTitle("qss0001"));
+  EXPECT_EQ(rows[0]->logText->text(), QuestManager::Instance().GetQuestLogDescByHoldingKey("qss0001", rows[0]->QuestUid()));
+  EXPECT_EQ(rows[0]->amountText->text(), "(3/3)") << "the step's only condition at exactly its amount";
+  EXPECT_EQ(rows[0]->questIcon->sprite(), "icon_Quest_Completed") << "ready to hand in at the builder";
+  EXPECT_TRUE(rows[0]->headBody->color() == QuestManager::GetQuestColor(*QuestManager::Instance().GetData(std::string("qss0001"))));
+
+  // The swap: shrunk and kept; the chat's switch hides it and brings it back shrunk.
+  tracker->swapButton->onClick.Invoke();
+  Frames(20);
+  EXPECT_EQ(tracker->State(), eVisibleState::DisplayShrink);
+  EXPECT_FALSE(tracker->IsListening());
+  EXPECT_EQ(LocalSaveManager::Instance().LoadInt(QuestFloatPanel::SaveKey), 2);
+  EXPECT_FLOAT_EQ(tracker->scrollViewObject->anchoredPosition().x, tracker->panelHidePosition);
+  EXPECT_FLOAT_EQ(tracker->arrowImage->transform()->localScale().x, -1);
+  tracker->SetActive(false);
+  EXPECT_TRUE(tracker->IsHiding());
+  EXPECT_FALSE(tracker->scrollViewObject->gameObject()->activeSelf());
+  tracker->SetActive(true);
+  Frames(20);
+  EXPECT_EQ(tracker->State(), eVisibleState::DisplayShrink);
+  tracker->swapButton->onClick.Invoke();
+  Frames(20);
+  EXPECT_EQ(tracker->State(), eVisibleState::DisplayExtend);
+  EXPECT_FLOAT_EQ(tracker->scrollViewObject->anchoredPosition().x, tracker->panelShowPosition);
+
+  // A tap in a minigame does nothing.
+  rows = tracker->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  const std::size_t depth = SceneNavigator::GetNodeStack().size();
+  rows[0]->Tap();
+  Frames(5);
+  EXPECT_EQ(SceneNavigator::GetNodeStack().size(), depth);
+
+  // The hand-in and the reward end the quest: the tracker hides.
+  Refresh();
+  ASSERT_TRUE(Open(builder));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_EQ(RowIds().front(), "qss0001");
+  ASSERT_TRUE(Answer(1));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_EQ(Panel(), nullptr);
+  Frames(20);
+  EXPECT_EQ(tracker->State(), eVisibleState::Hide);
+  tracker.reset();
+  lv::engine::Object::DestroyImmediate(place);
+}
+
+// The tracker's row opens the quest screen on its quest (the quest module, the quest's type, its
+// row focused, its icon at the hand-in NPC); a cancel asks first, and the confirmed cancel is decided by the world: the
+// row goes, the screen shows its empty label and the tracker hides. Opened without a quest the screen
+// shows the achievements.
+TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelled) {
+  QuestPanel::RegisterTemplate();
+  auto* place = lv::engine::GameObject::Create("QuestFloatPanel");
+  place->AddComponent<lv::engine::RectTransform>();
+  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place);
+  Await(tracker->Initialize());
+  ASSERT_TRUE(Open(mayor));
+  for (int row : {0, 1, 0, 0, 1, 0}) ASSERT_TRUE(Answer(row));
+  Frames(20);
+  std::vector<QuestFloatItem*> rows = tracker->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  const auto master = QuestManager::Instance().GetData(std::string("qss0001"));
+  rows[0]->Tap();
+  ASSERT_TRUE(TickUntilReal([] { return !SceneNavigator::GetNodeStack().empty() && Top() == Node::Quest; }));
+  auto* screen = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->IsQuestMode);
+  EXPECT_TRUE(screen->IsPanelActive);
+  EXPECT_EQ(screen->TabTypes(), (std::vector<std::uint32_t>{master->type}));
+  ASSERT_EQ(screen->Rows().size(), 1u);
+  EXPECT_EQ(screen->Rows()[0].uid, master->id);
+  EXPECT_EQ(screen->Rows()[0].icon, "icon_Quest_Completed") << "ready to hand in at the builder";
+  EXPECT_EQ(screen->FocusIndex(), 0);
+
+  // Asked first; refusing keeps the quest.
+  screen->AskConfirmCancelQuest(master->id);
+  EXPECT_TRUE(screen->IsCancelingPopup);
+  ASSERT_TRUE(NavigatorState::CancelPopup());
+  EXPECT_FALSE(screen->IsCancelingPopup);
+  EXPECT_TRUE(WorldLog("qss0001"));
+  screen->AskConfirmCancelQuest(master->id);
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  ASSERT_TRUE(TickUntilReal([screen] { return screen->Rows().empty(); }));
+  EXPECT_FALSE(WorldLog("qss0001")) << "the world cancelled it";
+  EXPECT_TRUE(screen->emptyLabel->activeSelf());
+  EXPECT_FALSE(screen->IsCancelingPopup);
+  Frames(20);
+  EXPECT_EQ(tracker->State(), eVisibleState::Hide);
+
+  // Without a quest: the achievements, with nothing listed yet.
+  Navigator().Back();
+  Frames(5);
+  Navigator().GoTo(Node::Quest, OpenNodeParameters{});
+  ASSERT_TRUE(TickUntilReal([] { return !SceneNavigator::GetNodeStack().empty() && Top() == Node::Quest; }));
+  screen = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->IsQuestMode);
+  EXPECT_TRUE(screen->Rows().empty());
+  tracker.reset();
+  lv::engine::Object::DestroyImmediate(place);
 }
 
 }  // namespace

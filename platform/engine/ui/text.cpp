@@ -166,6 +166,24 @@ int Text::lineCount() const {
 
 float Text::preferredHeight() const { return static_cast<float>(lineCount()) * fontSize_ * lineSpacing_; }
 
+int Text::characterCount() const { return static_cast<int>(Utf16Length(GetParsedText())); }
+
+void Text::SetMaxVisibleCharacters(int count) {
+  if (count < 0) count = -1;
+  if (maxVisibleCharacters_ == count) return;
+  maxVisibleCharacters_ = count;
+  SetVerticesDirty();
+}
+
+std::string Text::GetVisibleText() const {
+  std::string shown = GetParsedText();
+  if (maxVisibleCharacters_ < 0) return shown;
+  const std::size_t total = Utf16Length(shown);
+  if (static_cast<std::size_t>(maxVisibleCharacters_) >= total) return shown;
+  shown.resize(Utf16IndexToByteOffset(shown, static_cast<std::size_t>(maxVisibleCharacters_)));
+  return shown;
+}
+
 void Text::OnPopulateMesh(VertexHelper& vertices) { vertices.Clear(); }
 
 }  // namespace lv::engine::ui

@@ -60,6 +60,16 @@ class Text : public Cloneable<Text, Graphic>, public ILayoutElement {
   float flexibleHeight() const override { return -1; }
   int layoutPriority() const override { return 0; }
 
+  // The characters the text displays: UTF-16 units of the shown text (tags are no characters,
+  // a line break is one).
+  int characterCount() const;
+  // How many of the displayed characters show, from the start; -1 (the default) shows them all.
+  // A text revealed step by step changes only this: the layout keeps the whole text's size.
+  int maxVisibleCharacters() const { return maxVisibleCharacters_; }
+  void SetMaxVisibleCharacters(int count);
+  // The shown text cut after the visible characters (never inside a character).
+  std::string GetVisibleText() const;
+
   // Rebuilds the mesh now (a label has no glyph geometry; its mesh is empty).
   void ForceMeshUpdate() { Rebuild(); }
 
@@ -83,6 +93,7 @@ class Text : public Cloneable<Text, Graphic>, public ILayoutElement {
   float lineSpacing_ = 1;
   HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
+  int maxVisibleCharacters_ = -1;
 };
 
 }  // namespace lv::engine::ui

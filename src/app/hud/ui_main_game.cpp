@@ -32,6 +32,7 @@
 #include "engine/ui_animation.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/game_data.hpp"
+#include "quest/ui/quest_float_panel.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
@@ -340,6 +341,8 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   hud->bottomPanel->SetActive(false);
   hud->characterControlPanelObject = setting_page::MakePage("CharacterControlPanel", area);
   hud->questFloatPanel = setting_page::MakePage("QuestFloatPanel", hud->bottomPanel->transform());
+  hud->questFloat = QuestFloatPanel::Create(hud->questFloatPanel.Get());
+  hud->questFloat->canOpenQuestPanel = [hud = Ref<UiMainGame>(hud)] { return hud && hud->CanOpenQuestPanel; };
   hud->characterControlPanel = CharacterControlPanel::Build(hud->characterControlPanelObject->transform());
   hud->characterSelect = setting_page::MakePage("CharacterSelect", area);
   hud->characterSelect->SetActive(false);
@@ -429,6 +432,7 @@ void UiMainGame::InitializeModule() {
     animation->onHideComplete.Add([] { SceneNavigator::HideClearOverlay(); });
   }
   uiMaingameMegaphone->Init();
+  if (questFloat) questFloat->Initialize().Forget();
   ConfirmationNotificationManager::Instance().Init();
   uiMainGameSmallChat->Init(this);
   chatUiMainGame->Init(
@@ -449,8 +453,14 @@ void UiMainGame::StopCharacter() {
   if (world.stopCharacter) world.stopCharacter();
 }
 void UiMainGame::SetControlPanel(bool shown) { SetShown(characterControlPanelObject.Get(), shown); }
-void UiMainGame::HideQuestFloat() { SetShown(questFloatPanel.Get(), false); }
-void UiMainGame::RestoreQuestFloat() { SetShown(questFloatPanel.Get(), true); }
+void UiMainGame::HideQuestFloat() {
+  SetShown(questFloatPanel.Get(), false);
+  if (questFloat) questFloat->SetActive(false);
+}
+void UiMainGame::RestoreQuestFloat() {
+  SetShown(questFloatPanel.Get(), true);
+  if (questFloat) questFloat->SetActive(true);
+}
 void UiMainGame::SetTopPanel(bool shown) { SetShown(topPanel.Get(), shown); }
 void UiMainGame::SetHudObject(bool shown) { SetShown(gameObject(), shown); }
 
@@ -621,6 +631,7 @@ void UiMainGame::OnOpenChatUi() {
   SetTopPanel(false);
   SetShown(bottomPanel.Get(), false);
   SetShown(questFloatPanel.Get(), false);
+  if (questFloat) questFloat->SetActive(false);
   SetControlPanel(false);
   if (MainGameMessageState::CurrentMessage() == MainGameMessage::Playing) {
     MainGameMessageState::SendMainGameMessage(MainGameMessage::Panel);
@@ -642,6 +653,7 @@ void UiMainGame::OnCloseChatUi() {
     bottom->SetActive(true);
     SetShown(questFloatPanel.Get(), true);
   }
+  if (questFloat) questFloat->SetActive(true);
 }
 
 void UiMainGame::OnEnable() {

@@ -30,6 +30,7 @@ class ChatMigrationInfo;
 class ChatUiMainGame;
 class CheatUiButton;
 class HandleNavigatorButton;
+class QuestFloatPanel;
 class RoomEditorUiButton;
 class SideButtonUI;
 class UIConfirmationController;
@@ -109,6 +110,8 @@ class UiMainGame final : public lv::engine::Behaviour {
   std::unique_ptr<CheatUiButton> cheatUiButton;
   std::unique_ptr<SideButtonUI> sideButton;
   std::unique_ptr<HandleNavigatorButton> handleNavigatorButton;
+  // The quest tracker in questFloatPanel.
+  std::unique_ptr<QuestFloatPanel> questFloat;
   // The main character's joystick and interaction panel (in characterControlPanelObject).
   std::unique_ptr<CharacterControlPanel> characterControlPanel;
   // The chat: the host of the full chat panel, the compact chat, and the slots both move between.

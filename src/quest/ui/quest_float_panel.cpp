@@ -1,0 +1,448 @@
+#include "quest/ui/quest_float_panel.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "base/format.hpp"
+#include "core/restart_event.hpp"
+#include "data/quest_data_container.hpp"
+#include "dialog/dialog_manager.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/routine.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
+#include "player/local_save_manager.hpp"
+#include "player/player_data.hpp"
+#include "player/player_json.hpp"
+#include "player/quest_records.hpp"
+#include "quest/core/quest_requirement.hpp"
+#include "quest/core/quest_types.hpp"
+#include "quest/quest_manager.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+
+namespace Lumaville {
+
+using lv::engine::GameObject;
+
+const char* VisibleStateName(eVisibleState state) {
+  switch (state) {
+    case eVisibleState::None: return "None";
+    case eVisibleState::DisplayExtend: return "DisplayExtend";
+    case eVisibleState::DisplayShrink: return "DisplayShrink";
+    case eVisibleState::Hide: return "Hide";
+  }
+  return "None";
+}
+
+namespace {
+
+// The NPC status priorities of the world's quest icons.
+int NpcStatusPriority(QuestStatus status) {
+  switch (status) {
+    case QuestStatus::Completed: return 3;
+    case QuestStatus::Unlocked: return 2;
+    case QuestStatus::Active: return 1;
+    default: return 0;
+  }
+}
+
+// Keys of the work deferred to a conversation's end (one registration each).
+constexpr const char* kDeferredCheck = "QuestFloatPanel.CheckVisibilityAndDisplay";
+constexpr const char* kDeferredRefresh = "QuestFloatPanel.CheckQuestStatusIcon";
+
+}  // namespace
+
+// ---- QuestFloatItem
+
+QuestStatus QuestFloatItem::GetStatusIconByHighestPriority(const QuestMasterData& master) {
+  QuestManager& quests = QuestManager::Instance();
+  QuestStatus result = quests.GetQuestStatus(master.id, true);
+  int best = 0;
+  const std::shared_ptr<const QuestMasterData> shared = quests.GetData(master.id);
+  if (!shared) return result;
+  for (const std::string& npcId : master.npcTalkList) {
+    const QuestStatus status = quests.GetQuestStatusIcon(npcId, shared);
+    const int priority = NpcStatusPriority(status);
+    if (priority > best) {
+      best = priority;
+      result = status;
+    }
+  }
+  return result;
+}
+
+std::string QuestFloatItem::GetAmountText(std::uint32_t questUid) {
+  const auto conditions = QuestManager::Instance().GetCurrentStateConditions(questUid);
+  for (const auto& condition : conditions) {
+    if (!condition || condition->type != ConditionType::Item.type) continue;
+    const std::string itemId = condition->key.ToString();
+    const std::int32_t held = PlayerData::Inventory.GetItemAmount(itemId);
+    const std::int32_t* target = condition->value.AsInt32();
+    const std::int32_t needed = target ? *target : 0;
+    if (condition->progress >= 1.f) {
+      // A met condition shows only as the step's one condition, and only at exactly its amount.
+      if (held != needed || conditions.size() != 1) continue;
+    }
+    return "(" + std::to_string(held) + "/" + std::to_string(needed) + ")";
+  }
+  return std::string();
+}
+
+QuestFloatItem::QuestFloatItem(const QuestFloatItem& other) : Cloneable(other), owner(other.owner) {}
+
+void QuestFloatItem::BindChildren() {
+  bound_ = true;
+  lv::engine::Transform* at = transform();
+  if (at == nullptr) return;
+  const auto find = [at](std::string_view name) -> GameObject* {
+    lv::engine::Transform* child = at->Find(name);
+    return child != nullptr ? child->gameObject() : nullptr;
+  };
+  if (GameObject* o = find("HeadBody")) headBody = o->GetComponent<lv::engine::ui::Image>();
+  if (GameObject* o = find("HeadIconBg")) headIconBg = o->GetComponent<lv::engine::ui::Image>();
+  if (GameObject* o = find("QuestIcon")) questIcon = o->GetComponent<lv::engine::ui::Image>();
+  if (GameObject* o = find("Body")) body = o->GetComponent<lv::engine::RectTransform>();
+  if (GameObject* o = find("TitleText")) titleText = o->GetComponent<lv::engine::ui::Text>();
+  if (GameObject* o = find("AmountText")) amountText = o->GetComponent<lv::engine::ui::Text>();
+  if (GameObject* o = find("Body/LogText")) logText = o->GetComponent<lv::engine::ui::Text>();
+  if (GameObject* o = find("Button")) button = o->GetComponent<lv::engine::ui::Button>();
+}
+
+void QuestFloatItem::InitInfiniteScrollView(const std::shared_ptr<QuestData>& item) {
+  if (!item) return;
+  if (!bound_) BindChildren();
+  questUid_ = item->id;
+  if (owner != nullptr && owner->originalTitleWidth == 0 && titleText) {
+    owner->originalTitleWidth = titleText->rectTransform()->rect().width;
+  }
+  QuestManager& quests = QuestManager::Instance();
+  const auto master = quests.GetData(item->id);
+  if (titleText) titleText->SetText(LocalizationSystem::GetQuestTitle(item->questId));
+  if (logText) logText->SetText(quests.GetQuestLogDescByHoldingKey(item->questId, item->id));
+  if (amountText) amountText->SetText(std::string());
+  if (master) {
+    if (questIcon) {
+      questIcon->SetSprite(lv::Format(IconNameFormat, std::string(QuestStatusName(GetStatusIconByHighestPriority(*master)))));
+    }
+    const lv::engine::Color color = QuestManager::GetQuestColor(*master);
+    if (headBody) headBody->SetColor(color);
+    if (headIconBg) headIconBg->SetColor(color);
+  }
+  if (amountText) amountText->SetText(GetAmountText(item->id));
+  if (button) {
+    button->onClick.RemoveAllListeners();
+    lv::engine::Ref<QuestFloatItem> self(this);
+    button->onClick.AddListener([self] {
+      if (self) self->Tap();
+    });
+  }
+  if (gameObject() != nullptr && gameObject()->activeInHierarchy()) {
+    lv::engine::Routines::Start(*this, [this](lv::engine::CancellationToken token) { return ResizeNextFrame(token); });
+  }
+}
+
+lv::engine::Task<void> QuestFloatItem::ResizeNextFrame(lv::engine::CancellationToken token) {
+  co_await lv::engine::Routines::NextFrame(token);
+  auto* row = dynamic_cast<lv::engine::RectTransform*>(transform());
+  if (row != nullptr && body) row->SetSizeDelta({row->sizeDelta().x, body->rect().height + ExtraHeight});
+  if (amountText && titleText && owner != nullptr && !amountText->text().empty()) {
+    lv::engine::RectTransform* title = titleText->rectTransform();
+    title->SetSizeDelta({owner->originalTitleWidth - amountText->preferredWidth(), title->sizeDelta().y});
+  }
+}
+
+void QuestFloatItem::Tap() {
+  if (owner != nullptr && !owner->CanOpenQuestPanel()) return;
+  if (questUid_ == 0) return;
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+    navigator->GoTo(Node::Quest, OpenNodeParameters{std::any(questUid_)});
+  }
+}
+
+// ---- QuestFloatPanel
+
+QuestFloatPanel::QuestFloatPanel() = default;
+
+QuestFloatPanel::~QuestFloatPanel() {
+  if (slide_) slide_->Kill();
+  RemoveUpdateQuestListener();
+  questAdded_.Disconnect();
+  questRemoved_.Disconnect();
+  if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
+}
+
+std::unique_ptr<QuestFloatPanel> QuestFloatPanel::Create(GameObject* place) {
+  auto panel = std::make_unique<QuestFloatPanel>();
+  if (place == nullptr) return panel;
+  lv::engine::Transform* at = place->transform();
+  GameObject* view = setting_page::MakePage("ScrollView", at);
+  auto* viewRect = view->GetComponent<lv::engine::RectTransform>();
+  if (viewRect == nullptr) viewRect = view->AddComponent<lv::engine::RectTransform>();
+  viewRect->SetSizeDelta({320, 240});
+  panel->scrollViewObject = viewRect;
+  auto* list = view->AddComponent<lv::engine::ui::LoopScrollRect>();
+  GameObject* content = GameObject::Create("Content", view->transform());
+  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
+  list->SetViewport(viewRect);
+  list->SetContent(contentRect);
+  panel->scroll = list;
+  GameObject* maskObject = GameObject::Create("Mask", view->transform());
+  maskObject->AddComponent<lv::engine::RectTransform>();
+  panel->mask = maskObject->AddComponent<lv::engine::ui::Image>();
+
+  // The row template (inactive).
+  GameObject* row = setting_page::MakePage("QuestFloatItem", view->transform());
+  auto* rowRect = row->GetComponent<lv::engine::RectTransform>();
+  if (rowRect == nullptr) rowRect = row->AddComponent<lv::engine::RectTransform>();
+  rowRect->SetSizeDelta({300, 60});
+  auto* item = row->AddComponent<QuestFloatItem>();
+  item->owner = panel.get();
+  GameObject* head = GameObject::Create("HeadBody", row->transform());
+  head->AddComponent<lv::engine::RectTransform>();
+  item->headBody = head->AddComponent<lv::engine::ui::Image>();
+  GameObject* headIcon = GameObject::Create("HeadIconBg", row->transform());
+  headIcon->AddComponent<lv::engine::RectTransform>();
+  item->headIconBg = headIcon->AddComponent<lv::engine::ui::Image>();
+  GameObject* icon = GameObject::Create("QuestIcon", row->transform());
+  icon->AddComponent<lv::engine::RectTransform>();
+  item->questIcon = icon->AddComponent<lv::engine::ui::Image>();
+  GameObject* bodyObject = GameObject::Create("Body", row->transform());
+  item->body = bodyObject->AddComponent<lv::engine::RectTransform>();
+  item->body->SetSizeDelta({300, 60});
+  item->titleText = setting_page::MakeText("TitleText", row->transform());
+  item->titleText->rectTransform()->SetSizeDelta({240, 30});
+  item->amountText = setting_page::MakeText("AmountText", row->transform());
+  item->logText = setting_page::MakeText("LogText", bodyObject->transform());
+  item->button = setting_page::MakeButton("Button", row->transform());
+  row->SetActive(false);
+  panel->cellTemplate = row;
+
+  GameObject* swapParent = GameObject::Create("Swap", at);
+  swapParent->AddComponent<lv::engine::RectTransform>();
+  panel->swapButton = setting_page::MakeButton("SwapButton", swapParent->transform());
+  panel->buttonBg = panel->swapButton->gameObject()->GetComponent<lv::engine::ui::Image>();
+  if (!panel->buttonBg) panel->buttonBg = panel->swapButton->gameObject()->AddComponent<lv::engine::ui::Image>();
+  GameObject* arrow = GameObject::Create("Arrow", panel->swapButton->transform());
+  arrow->AddComponent<lv::engine::RectTransform>();
+  panel->arrowImage = arrow->AddComponent<lv::engine::ui::Image>();
+  return panel;
+}
+
+lv::engine::Task<void> QuestFloatPanel::Initialize() {
+  const lv::core::LifetimeToken alive = AliveToken();
+  if (scrollViewObject) {
+    panelShowPosition = scrollViewObject->anchoredPosition().x;
+    panelHidePosition = scrollViewObject->rect().width - panelShowPosition + 10;
+  }
+  if (scroll) infiniteLoop.SetLoopScrollRect(scroll.Get());
+  const lv::engine::CancellationToken token = LifetimeCancellation();
+  co_await lv::engine::WaitUntil([] { return QuestManager::Instance().IsInitialized(); }, token);
+  if (!alive) co_return;
+  visibleState.AddEnterMessage(eVisibleState::DisplayShrink, [this] { DisplayInOut(); });
+  visibleState.AddEnterMessage(eVisibleState::DisplayExtend, [this] { DisplayInOut(); });
+  visibleState.AddEnterMessage(eVisibleState::Hide, [this] { Hide(); });
+  CheckVisibilityAndDisplay();
+  if (swapButton) {
+    swapButton->onClick.RemoveAllListeners();
+    const lv::core::LifetimePtr<QuestFloatPanel> self = AliveSelf(this);
+    swapButton->onClick.AddListener([self] {
+      if (QuestFloatPanel* panel = self.Get()) panel->Swap();
+    });
+  }
+  QuestManager& quests = QuestManager::Instance();
+  const lv::core::LifetimePtr<QuestFloatPanel> self = AliveSelf(this);
+  questAdded_ = quests.onQuestAdd.Add([self] {
+    if (QuestFloatPanel* panel = self.Get()) panel->CheckVisibilityAndDisplay();
+  });
+  questRemoved_ = quests.onQuestRemove.Add([self] {
+    if (QuestFloatPanel* panel = self.Get()) panel->CheckVisibilityAndDisplay();
+  });
+  restartHandler_ = RestartEvent::Add([self] {
+    if (QuestFloatPanel* panel = self.Get()) panel->RemoveUpdateQuestListener();
+  });
+  if (cellTemplate) infiniteLoop.Init(std::vector<std::shared_ptr<QuestData>>{}, cellTemplate.Get());
+  isInitialize = true;
+  CheckQuestStatusIcon(true);
+}
+
+void QuestFloatPanel::Swap() {
+  const eVisibleState next =
+      visibleState.Current() == eVisibleState::DisplayExtend ? eVisibleState::DisplayShrink : eVisibleState::DisplayExtend;
+  LocalSaveManager& save = LocalSaveManager::Instance();
+  if (save.IsInitialized()) save.Save(SaveKey, static_cast<std::int32_t>(next));
+  savedState = next;
+  visibleState.Change(next);
+}
+
+void QuestFloatPanel::SetActive(bool active) {
+  if (active) {
+    CheckVisibilityAndDisplay();
+  } else {
+    visibleState.Change(eVisibleState::Hide);
+  }
+}
+
+bool QuestFloatPanel::DeferToDialogEnd(const std::string& key, std::function<void()> action) {
+  return DialogManager::Instance().CheckShouldCallWhenEndQuestDialog(key, std::move(action));
+}
+
+bool QuestFloatPanel::CheckShouldHide() {
+  if (QuestManager::Instance().HasActiveQuest()) return false;
+  visibleState.Change(eVisibleState::Hide);
+  return true;
+}
+
+void QuestFloatPanel::CheckVisibilityAndDisplay() {
+  const lv::core::LifetimePtr<QuestFloatPanel> self = AliveSelf(this);
+  if (DeferToDialogEnd(kDeferredCheck, [self] {
+        if (QuestFloatPanel* panel = self.Get()) panel->CheckVisibilityAndDisplay();
+      })) {
+    return;
+  }
+  if (CheckShouldHide()) return;
+  if (scrollViewObject) scrollViewObject->gameObject()->SetActive(true);
+  if (swapButton && swapButton->transform()->parent() != nullptr) swapButton->transform()->parent()->gameObject()->SetActive(true);
+  if (!isInitialize) {
+    LocalSaveManager& save = LocalSaveManager::Instance();
+    if (save.IsInitialized() && save.HasKey(SaveKey)) {
+      const std::int32_t stored = save.LoadInt(SaveKey);
+      if (stored == static_cast<std::int32_t>(eVisibleState::DisplayShrink)) {
+        savedState = eVisibleState::DisplayShrink;
+      } else if (stored == static_cast<std::int32_t>(eVisibleState::DisplayExtend)) {
+        savedState = eVisibleState::DisplayExtend;
+      } else {
+        lv::engine::Debug::LogWarning("QuestFloatPanel: unknown saved state " + std::to_string(stored));
+      }
+    }
+  }
+  skipChangeStateCallback = isInitialize && visibleState.Current() == savedState;
+  visibleState.Change(savedState, true);
+  if (mask) mask->SetRaycastTarget(savedState == eVisibleState::DisplayExtend);
+}
+
+void QuestFloatPanel::DisplayInOut() {
+  if (skipChangeStateCallback) {
+    skipChangeStateCallback = false;
+    CheckQuestStatusIcon(false);
+    return;
+  }
+  if (swapButton) swapButton->SetInteractable(false);
+  const bool extend = visibleState.Current() == eVisibleState::DisplayExtend;
+  if (extend) {
+    CheckQuestStatusIcon(true);
+    if (arrowImage) arrowImage->transform()->SetLocalScale({1, 1, 1});
+    if (buttonBg) buttonBg->transform()->SetLocalScale({1, 1, 1});
+  }
+  if (slide_) slide_->Kill();
+  slide_.reset();
+  const lv::core::LifetimePtr<QuestFloatPanel> self = AliveSelf(this);
+  if (!scrollViewObject) {
+    OnSlideFinished(extend);
+    return;
+  }
+  auto tween = lv::engine::Tweens::AnchorPosX(scrollViewObject.Get(), extend ? panelShowPosition : panelHidePosition, SlideSeconds);
+  tween->SetEase(lv::engine::Ease::InOutExpo);
+  tween->OnComplete([self, extend] {
+    if (QuestFloatPanel* panel = self.Get()) panel->OnSlideFinished(extend);
+  });
+  slide_ = tween;
+}
+
+void QuestFloatPanel::OnSlideFinished(bool extended) {
+  slide_.reset();
+  if (swapButton) swapButton->SetInteractable(true);
+  if (mask) mask->SetRaycastTarget(extended);
+  if (extended) {
+    AddUpdateQuestListener();
+    return;
+  }
+  if (arrowImage) arrowImage->transform()->SetLocalScale({-1, 1, 1});
+  if (buttonBg) buttonBg->transform()->SetLocalScale({-1, 1, 1});
+  RemoveUpdateQuestListener();
+}
+
+void QuestFloatPanel::Hide() {
+  if (slide_) slide_->Kill();
+  slide_.reset();
+  RemoveUpdateQuestListener();
+  if (scrollViewObject) scrollViewObject->gameObject()->SetActive(false);
+  if (mask) mask->SetRaycastTarget(false);
+  if (swapButton && swapButton->transform()->parent() != nullptr) swapButton->transform()->parent()->gameObject()->SetActive(false);
+}
+
+void QuestFloatPanel::AddUpdateQuestListener() {
+  if (listening_) return;
+  listening_ = true;
+  const lv::core::LifetimePtr<QuestFloatPanel> self = AliveSelf(this);
+  playerUpdated_ = PlayerData::OnFinishUpdatePlayerInfo.Add([self] {
+    if (QuestFloatPanel* panel = self.Get()) panel->RegenerateQuests();
+  });
+  inventoryUpdated_ = PlayerData::Inventory.OnInventoryUpdated.Add([self](const ItemInstanceMap& changed) {
+    QuestFloatPanel* panel = self.Get();
+    if (panel == nullptr) return;
+    for (const auto& [itemId, item] : changed) {
+      if (!QuestManager::Instance().IsRequiredItem(itemId)) continue;
+      panel->CheckQuestStatusIcon(false);
+      return;
+    }
+  });
+  questProgress_ = QuestManager::Instance().onQuestProgress.Add([self] {
+    if (QuestFloatPanel* panel = self.Get()) panel->CheckQuestStatusIcon(false);
+  });
+  languageChanged_ = LocalizationSystem::AddEventOnLanguageChange([self](lv::engine::SystemLanguage) {
+    if (QuestFloatPanel* panel = self.Get()) panel->CheckQuestStatusIcon(true);
+  });
+}
+
+void QuestFloatPanel::RemoveUpdateQuestListener() {
+  listening_ = false;
+  playerUpdated_.Disconnect();
+  inventoryUpdated_.Disconnect();
+  questProgress_.Disconnect();
+  LocalizationSystem::RemoveEventOnLanguageChange(languageChanged_);
+}
+
+void QuestFloatPanel::RegenerateQuests() {
+  int logged = 0;
+  const QuestManager::Hooks& hooks = QuestManager::Instance().hooks();
+  const std::shared_ptr<PlayerQuestInfo> info = hooks.playerQuest ? hooks.playerQuest() : PlayerData::Quest();
+  if (info && info->QuestLogs) logged = static_cast<int>(info->QuestLogs->size());
+  if (logged != trackedQuestCount) CheckQuestStatusIcon(true);
+}
+
+void QuestFloatPanel::CheckQuestStatusIcon(bool clearCells) {
+  if (!isInitialize) return;
+  const lv::core::LifetimePtr<QuestFloatPanel> self = AliveSelf(this);
+  if (DeferToDialogEnd(kDeferredRefresh, [self] {
+        if (QuestFloatPanel* panel = self.Get()) panel->CheckQuestStatusIcon(true);
+      })) {
+    return;
+  }
+  std::vector<std::shared_ptr<QuestMasterData>> masters;
+  std::vector<std::shared_ptr<QuestData>> datas;
+  QuestManager::Instance().GetActiveQuestsProgress(masters, datas);
+  trackedQuestCount = static_cast<int>(datas.size());
+  if (clearCells) infiniteLoop.ClearCells();
+  infiniteLoop.RefreshData(std::move(datas), true);
+  if (clearCells) infiniteLoop.RefillCells();
+  ++refreshCount_;
+}
+
+std::vector<QuestFloatItem*> QuestFloatPanel::Rows() const {
+  std::vector<QuestFloatItem*> rows;
+  if (!scroll) return rows;
+  for (GameObject* cell : scroll->cells()) {
+    if (cell == nullptr || !cell->activeSelf()) continue;
+    if (auto* item = cell->GetComponent<QuestFloatItem>()) rows.push_back(item);
+  }
+  return rows;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,85 @@
+#pragma once
+// QuestPanel: the quest screen (node Quest). Opened with a quest uid (the HUD tracker's row) it
+// shows the quest module: a tab per quest type of the running quests, the selected type's rows
+// (title, log, the icon at the hand-in NPC), those ready to hand in first; the focused quest's type
+// is selected. A running quest's row asks before cancelling it; the world's answer removes the row.
+// Opened without a parameter it shows the achievement module, which lists nothing yet. Main thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.hpp"
+#include "engine/tasks.hpp"
+#include "ui/navigation/navigation_node.hpp"
+
+namespace lv::engine {
+class GameObject;
+class Transform;
+namespace ui {
+class Button;
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace lv::engine
+
+namespace Lumaville {
+
+class QuestMasterData;
+enum class QuestStatus : std::int32_t;
+
+class QuestPanel : public NavigationNode {
+ public:
+  // One row of the selected tab.
+  struct Row {
+    std::uint32_t uid = 0;
+    std::string title;
+    std::string log;
+    std::string icon;  // "icon_Quest_<status>" at the hand-in NPC
+    QuestStatus status{};
+    lv::engine::GameObject* object = nullptr;
+  };
+
+  lv::engine::Ref<lv::engine::ui::Button> switchButton;
+  lv::engine::Ref<lv::engine::ui::Text> switchLabel;
+  lv::engine::Ref<lv::engine::GameObject> emptyLabel;
+  lv::engine::Ref<lv::engine::GameObject> blockPanel;
+  lv::engine::Ref<lv::engine::Transform> tabs;
+  lv::engine::Ref<lv::engine::Transform> content;
+
+  bool IsQuestMode = false;
+  bool IsCancelingPopup = false;
+  bool IsPanelActive = false;
+  std::uint32_t focusQuestIdWhenOpen = 0;
+  std::uint32_t SelectedCategory = 0;
+
+  void WhenOpen() override;
+  void WhenClose() override;
+
+  void SwitchPanel();
+  // The tabs of the running quests' types and the selected one's rows.
+  void CreateCategoryAndItems();
+  // The rows of a type: the quest's panel status highest first, equal ones in the manager's order.
+  int SelectType(std::uint32_t type);
+  // A row's button: the cancel confirmation of a quest not ready to hand in.
+  void OnClickAcceptOrCancel(std::uint32_t uid);
+  void AskConfirmCancelQuest(std::uint32_t uid);
+
+  const std::vector<Row>& Rows() const { return rows_; }
+  const std::vector<std::uint32_t>& TabTypes() const { return tabTypes_; }
+  // The row the panel was opened on (its index; -1 for none).
+  int FocusIndex() const { return focusIndex_; }
+
+  static lv::engine::GameObject* BuildTemplate();
+  static void RegisterTemplate();
+
+ private:
+  static lv::engine::Task<void> CancelQuestViaPanel(lv::engine::Ref<QuestPanel> self, std::uint32_t uid);
+  void ClearRows();
+
+  std::vector<Row> rows_;
+  std::vector<std::uint32_t> tabTypes_;
+  int focusIndex_ = -1;
+};
+
+}  // namespace Lumaville

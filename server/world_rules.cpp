@@ -97,6 +97,25 @@ void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::st
 
 // The table's rows {productId, conditionType (a name or number), value}; a row of an unknown type
 // or a product listed twice is a fault of the world's data.
+// {"prototypes": [{"id", "itemId", "skillId"}]}: every card names its id and skill once.
+void LoadTarotCards(const std::filesystem::path& file, std::vector<TarotCard>& cards) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  const json::value value = ReadJsonFile(file);
+  const json::value* prototypes = value.is_object() ? value.as_object().if_contains("prototypes") : nullptr;
+  if (prototypes == nullptr || !prototypes->is_array()) Bad(file, "no array \"prototypes\"");
+  for (const json::value& entry : prototypes->as_array()) {
+    if (!entry.is_object()) Bad(file, "a tarot card is not an object");
+    TarotCard card{Text(entry.as_object(), "id", file), Text(entry.as_object(), "itemId", file),
+                   Text(entry.as_object(), "skillId", file)};
+    if (card.id.empty() || card.skillId.empty()) Bad(file, "a tarot card has no \"id\" or no \"skillId\"");
+    for (const TarotCard& known : cards) {
+      if (known.id == card.id) Bad(file, "the tarot card \"" + card.id + "\" is listed twice");
+    }
+    cards.push_back(std::move(card));
+  }
+}
+
 void LoadPackageConditions(const std::filesystem::path& file, std::map<std::string, PackageCondition>& conditions) {
   std::error_code missing;
   if (!std::filesystem::exists(file, missing)) return;
@@ -254,6 +273,7 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
                         loaded.packageConditions);
   LoadAppearanceColors(file.parent_path().parent_path() / "resources" / "Data" / "Avatar" / "ColorPalette.json",
                        loaded.appearanceColors);
+  LoadTarotCards(file.parent_path().parent_path() / "resources" / "Data" / "TarotLoadedData.json", loaded.tarotCards);
   return loaded;
 }
 

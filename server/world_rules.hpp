@@ -70,6 +70,13 @@ struct PackageCondition {
   std::string value;
 };
 
+// A card of the daily tarot: the item it stands for and the skill it starts.
+struct TarotCard {
+  std::string id;
+  std::string itemId;
+  std::string skillId;
+};
+
 struct WorldRules {
   std::map<std::string, std::int64_t> startingWallet;  // currency name -> amount
   std::map<std::string, std::int32_t> startingItems;   // item id -> amount
@@ -95,6 +102,9 @@ struct WorldRules {
   // The colours an appearance of a subtype comes in ("hair" -> colour codes such as "e2991a"), the
   // appearance rows of resources/Data/Avatar/ColorPalette.json beside the rules' folder.
   std::map<std::string, std::set<std::string>> appearanceColors;
+  // The daily tarot's cards in table order, from resources/Data/TarotLoadedData.json beside the
+  // rules' folder (none when that file is absent).
+  std::vector<TarotCard> tarotCards;
 
   // The rules of the shipped world (assets/world/server/rules.json of the tree).
   static std::filesystem::path SourceTreeFile();

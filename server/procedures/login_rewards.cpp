@@ -1,14 +1,19 @@
-// Login rewards and the main scene's start: the daily login board's claim ("claim_daily_reward")
-// and the selfie spots active now ("get_latest_selfie_point").
+// Login rewards and the main scene's start: the login boards' claims ("claim_daily_reward",
+// "claim_weekly_reward", "claim_monthly_reward": currencies and items) and the selfie spots active
+// now ("get_latest_selfie_point").
+#include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <boost/json.hpp>
 
-#include "protocol/login_reward_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
-#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
@@ -19,60 +24,118 @@ namespace json = boost::json;
 
 namespace {
 
-// The login board of that id among the reward boards of the master data ("Static"/"DailyRewards",
-// member "rewards"): a board whose "rewardFeature" is "daily"; NotFound otherwise.
-DailyRewardBoardRecord LoginBoard(World& world, const std::string& boardId) {
-  DailyRewardsRecord boards = MasterTable<DailyRewardsRecord>(world.Server(), "DailyRewards");
-  DailyRewardBoardRecord* board = boards.rewards.Find(boardId);
-  if (!board) throw Refusal(ReplyCode::NotFound, "No such login board");
-  if (board->rewardFeature != "daily") throw Refusal(ReplyCode::NotFound, "The board is not a login board");
-  return std::move(*board);
-}
+// The reward boards of the master data ("Static"/"DailyRewards", member "rewards").
+constexpr const char* kRewardsCollection = "Static";
+constexpr const char* kRewardsKey = "DailyRewards";
+// The main daily board, whose entries start again after the last.
+constexpr const char* kMainDailyBoard = "rwd00001";
 
-// The currencies of a reward entry (its rewards of class "currency"); items are not paid by login
-// boards of this world.
-Amounts CurrenciesOf(const DailyRewardEntryRecord& entry) {
-  Amounts amounts;
-  for (const RewardRecord& reward : entry.rewards) {
-    if (reward.rewardClass == "currency") amounts[reward.itemId] += reward.amount;
+// The login board of that id whose "rewardFeature" is `feature`; NotFound otherwise.
+json::object LoginBoard(World& world, const std::string& boardId, std::string_view feature) {
+  const json::object boards = SystemObject(world.Server(), kRewardsCollection, kRewardsKey);
+  const json::value* all = boards.if_contains("rewards");
+  const json::value* board = all && all->is_object() ? all->as_object().if_contains(boardId) : nullptr;
+  if (!board || !board->is_object()) throw Refusal(ReplyCode::NotFound, "No such login board");
+  const json::value* kind = board->as_object().if_contains("rewardFeature");
+  if (!kind || !kind->is_string() || kind->as_string() != feature) {
+    throw Refusal(ReplyCode::NotFound, "The board is not a " + std::string(feature) + " login board");
   }
-  return amounts;
+  return board->as_object();
 }
 
-// "claim_daily_reward" {rewardId, boardId}: the board's next unclaimed reward, once between two
-// daily resets. Answers {playerInfo, rewardSet}.
-json::value ClaimDailyReward(const Call& call) {
-  const ClaimDailyRewardRequest request = PayloadAs<ClaimDailyRewardRequest>(call);
-  const std::string& boardId = Required(request.boardId, "boardId");
-  const std::string& rewardId = Required(request.rewardId, "rewardId");
-  const DailyRewardBoardRecord board = LoginBoard(call.world, boardId);
+// The start of the week of `now`: Monday 00:00 at +07:00.
+std::int64_t WeekStart(std::int64_t now) {
+  constexpr std::int64_t kDay = 86400;
+  constexpr std::int64_t kThaiOffset = 7 * 3600;
+  const std::int64_t local = now + kThaiOffset;
+  const std::int64_t day = local >= 0 ? local / kDay : (local - kDay + 1) / kDay;
+  // Day 0 (1970-01-01) was a Thursday: Monday is three days later.
+  const std::int64_t weekday = ((day - 4) % 7 + 7) % 7;  // 0 Monday
+  return (day - weekday) * kDay - kThaiOffset;
+}
+
+// The claim of a login board's next entry, once between two daily resets: the entry at the board's
+// Number (the main daily board wraps round, the others end), its rewards, Number + 1, Claimed 1.
+// The weekly board's Number starts again each Monday. Answers {playerInfo, rewardSet}.
+json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
+  const json::object payload = call.PayloadObject();
+  const std::string boardId = RequiredPayloadText(payload, "boardId");
+  const std::string rewardId = RequiredPayloadText(payload, "rewardId");
+  const json::object board = LoginBoard(call.world, boardId, feature);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   ApplyDailyReset(info, call.now);
   json::object& activity = ObjectMember(info, "activities");
   json::object& claims = ObjectMember(activity, "dailyRewards");
   json::object& progress = ObjectMember(claims, boardId);
+  if (feature == "weekly") {
+    const std::int64_t week = WeekStart(call.now);
+    if (IntMember(progress, "weekStart") != week) {
+      progress["number"] = 0;
+      progress["weekStart"] = week;
+    }
+  }
   const std::int64_t number = IntMember(progress, "number");
   if (IntMember(progress, "claimed") > 0) {
     throw Refusal(ReplyCode::AlreadyDone, "The board was claimed since the last daily reset");
   }
-  if (number < 0 || number >= static_cast<std::int64_t>(board.entries.size())) {
-    throw Refusal(ReplyCode::NotFound, "The board has no reward left");
+  const json::value* entries = board.if_contains("entries");
+  const std::int64_t size = entries && entries->is_array() ? static_cast<std::int64_t>(entries->as_array().size()) : 0;
+  if (size == 0 || number < 0) throw Refusal(ReplyCode::NotFound, "The board has no reward");
+  const bool wraps = boardId == kMainDailyBoard;
+  if (!wraps && number >= size) throw Refusal(ReplyCode::NotFound, "The board has no reward left");
+  const json::value& next = entries->as_array()[static_cast<std::size_t>(number % size)];
+  const json::value* nextId = next.is_object() ? next.as_object().if_contains("rewardId") : nullptr;
+  if (!nextId || !nextId->is_string() || nextId->as_string() != rewardId) {
+    throw Refusal(ReplyCode::Forbidden, "The reward is not the board's next one");
   }
-  const DailyRewardEntryRecord& next = board.entries[static_cast<std::size_t>(number)];
-  if (next.rewardId != rewardId) throw Refusal(ReplyCode::Forbidden, "The reward is not the board's next one");
-  const Amounts gift = CurrenciesOf(next);
+  const json::value* rewards = next.as_object().if_contains("rewards");
+  const json::array gifts = rewards && rewards->is_array() ? rewards->as_array() : json::array();
   progress["number"] = number + 1;
   progress["claimed"] = 1;
   json::object wallet = records.Wallet(call.userId);
-  AddToWallet(wallet, gift);
-  json::object change;
-  for (const auto& [currency, amount] : gift) change[currency] = amount;
-  const json::object claimed = claims;
+  json::object rewardSet = GiveRewards(info, wallet, gifts, 1);
+  rewardSet["dailyRewards"] = claims;
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}, {"dailyRewards", claimed}};
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+json::value ClaimDailyReward(const Call& call) { return ClaimLoginBoard(call, "daily"); }
+json::value ClaimWeeklyReward(const Call& call) { return ClaimLoginBoard(call, "weekly"); }
+json::value ClaimMonthlyReward(const Call& call) { return ClaimLoginBoard(call, "monthly"); }
+
+// "draw_tarot" {}: once a game day ("rewardCount"."drawTarot" 0), a card of the world's tarot at
+// random: its skill started in the caller's skill log for the skill's duration (until the next
+// daily reset without one) and one unit of the card's item in the bag, so the draw shows what it
+// gave. Answers {tarotCardId, rewardSet, playerInfo}.
+json::value DrawTarot(const Call& call) {
+  const std::vector<TarotCard>& cards = call.world.Rules().tarotCards;
+  if (cards.empty()) throw Refusal(ReplyCode::NotFound, "The world has no tarot cards");
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  ApplyDailyReset(info, call.now);
+  json::object& counts = ObjectMember(info, "rewardCount");
+  if (IntMember(counts, "drawTarot") > 0) throw Refusal(ReplyCode::AlreadyDone, "The tarot was drawn today");
+  std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now));
+  std::uniform_int_distribution<std::size_t> pick(0, cards.size() - 1);
+  const TarotCard& card = cards[pick(random)];
+  const std::string& skillId = card.skillId;
+  const json::object skills = SystemObject(call.world.Server(), "Static", "Skills");
+  const json::value* skill = skills.if_contains(skillId);
+  const std::int64_t duration = skill && skill->is_object() ? IntMember(skill->as_object(), "duration") : 0;
+  const std::int64_t endAt = duration > 0 ? call.now + duration : NextDailyReset(call.now);
+  json::object& log = ObjectMember(ObjectMember(info, "activities"), "activeSkills");
+  log[skillId] = json::object{{"skillId", skillId}, {"effectStartAt", IsoTime(call.now)}, {"effectEndAt", IsoTime(endAt)}};
+  counts["drawTarot"] = 1;
+  json::object wallet = records.Wallet(call.userId);
+  json::array gifts;
+  const std::string& itemId = card.itemId;
+  if (!itemId.empty()) gifts.push_back(json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", 1}});
+  json::object rewardSet = GiveRewards(info, wallet, gifts, 1);
+  if (!itemId.empty()) ObjectMember(rewardSet, "finalItems")[itemId] = ObjectMember(ObjectMember(info, "items"), itemId);
+  records.Write(call.userId, info);
+  return json::object{{"tarotCardId", card.id}, {"rewardSet", std::move(rewardSet)}, {"playerInfo", std::move(info)}};
 }
 
 // "get_latest_selfie_point" {}: the furniture ids of the selfie spots active now (possibly none).
@@ -90,6 +153,9 @@ json::value LatestSelfiePoints(const Call& call) {
 
 void AddLoginRewardFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcDailyLogin, &ClaimDailyReward);
+  world.AddProcedure(ProcedureNames::RpcWeeklyLogin, &ClaimWeeklyReward);
+  world.AddProcedure(ProcedureNames::RpcMonthlyLogin, &ClaimMonthlyReward);
+  world.AddProcedure(ProcedureNames::RpcTarotDraw, &DrawTarot);
   world.AddProcedure(ProcedureNames::RpcGetSelfiePoints, &LatestSelfiePoints);
 }
 

@@ -559,7 +559,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail", "tracker",
-                                                "work", "career", "shop"};
+                                                "work", "career", "shop", "tarot"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -690,6 +690,12 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(BuyInItemShop([shared](const std::string& text) { shared->Print(text); }, words[1], words[2],
                                   parsed && *parsed > 0 ? *parsed : 1, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "tarot" && words.size() <= 2) {
+      // The daily tarot's draw, as a player taps a card.
+      const std::optional<std::int32_t> card = words.size() == 2 ? lv::TryParseInt32(words[1]) : std::optional<std::int32_t>(1);
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(DrawDailyTarot([shared](const std::string& text) { shared->Print(text); }, card.value_or(1), kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -1,11 +1,16 @@
 #include "app/script_shop_actions.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
+#include "data/tarot_data_container.hpp"
+#include "engine/ui/button.hpp"
+#include "event/daily_tarot.hpp"
+#include "localization/localization_system.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/text.hpp"
 #include "player/player_data.hpp"
@@ -116,6 +121,57 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
   while (TopNode() == Node::Shop) {
     if (std::chrono::steady_clock::now() > until) {
       print("The item shop stayed open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+}
+
+lv::engine::Task<void> DrawDailyTarot(std::function<void(const std::string&)> print, std::int32_t card,
+                                      std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) co_return;
+  if (TopNode() != Node::DailyTarot) navigator->GoToNode(Node::DailyTarot, nullptr, false, true);
+  DailyTarot* tarot = nullptr;
+  // The deal ends with the blocker down.
+  while ((tarot = Shown<DailyTarot>(Node::DailyTarot)) == nullptr || TopNode() != Node::DailyTarot || tarot->IsBlocked()) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The daily tarot did not deal its cards");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  const std::size_t index = static_cast<std::size_t>(std::max(card, 1) - 1);
+  if (index >= tarot->cardObjs.size() || tarot->cardObjs[index].Get() == nullptr) {
+    print("The daily tarot has " + std::to_string(tarot->cardObjs.size()) + " cards");
+    co_return;
+  }
+  lv::engine::Ref<DailyTarot> panel(tarot);
+  tarot->cardObjs[index]->objectButton->Click();
+  // The reading ends with the close button shown.
+  while (panel.Get() != nullptr && (panel->closeButton == nullptr || !panel->closeButton->gameObject()->activeSelf())) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The daily tarot's draw did not end");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  if (panel.Get() == nullptr) co_return;
+  if (panel->selectedTarotId.empty()) {
+    print("The daily tarot drew no card");
+  } else {
+    const TarotMasterData* drawn = GameDatabase::Instance().TarotDataContainer().GetTarotDataByTarotId(panel->selectedTarotId);
+    print("Daily tarot: " + LocalizationSystem::GetTarotTitle(panel->selectedTarotId) + " (" + panel->selectedTarotId +
+          "): " + (panel->readingText ? panel->readingText->text() : std::string()));
+    const auto& activities = PlayerData::Activities();
+    const bool active = drawn != nullptr && activities && activities->ActiveSkills && activities->ActiveSkills->Find(drawn->skillId);
+    if (drawn != nullptr) print("Skill " + drawn->skillId + (active ? " started" : " not started"));
+  }
+  panel->OnClose();
+  while (TopNode() == Node::DailyTarot) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The daily tarot stayed open");
       co_return;
     }
     co_await lv::engine::NextFrame();

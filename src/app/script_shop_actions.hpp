@@ -16,4 +16,10 @@ namespace Lumaville {
 lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
                                      std::int32_t amount, std::chrono::seconds limit);
 
+// "tarot [CARD]": the daily tarot opened, its deal awaited, card CARD (from 1, the first without it)
+// tapped and the reading awaited; prints the card, its reading and the skill it started, then
+// closes the panel.
+lv::engine::Task<void> DrawDailyTarot(std::function<void(const std::string&)> print, std::int32_t card,
+                                      std::chrono::seconds limit);
+
 }  // namespace Lumaville

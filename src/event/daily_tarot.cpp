@@ -1,14 +1,356 @@
 #include "event/daily_tarot.hpp"
 
-#include "app/main_scene/panel_template.hpp"
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "base/json/json.hpp"
+#include "content/sprite_loader.hpp"
+#include "data/game_database.hpp"
+#include "data/sfx_data.hpp"
+#include "data/tarot_data_container.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/skeleton/animation_state.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/tasks/awaiters.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "player/reward_display.hpp"
+#include "player/reward_set_data.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
+
+namespace {
+
+// The draw's answer: the common answer and the card drawn.
+struct TarotDrawResponse : CommonResponse {
+  std::string tarotCardId;
+};
+LV_JSON_STRUCT(TarotDrawResponse, (CommonResponse), (tarotCardId))
+
+constexpr int kCardCount = 5;
+constexpr int kSpinMs = 500;
+constexpr int kPickMs = 700;
+constexpr int kReadingWaitMs = 800;
+constexpr int kReadingSlideMs = 1400;
+constexpr int kAlertWaitMs = 1000;
+
+void PlaySound(SfxEnum sfx) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+}
+
+void SetActive(const lv::engine::Ref<lv::engine::GameObject>& object, bool active) {
+  if (auto* o = object.Get()) o->SetActive(active);
+}
+
+void MoveUnder(TarotCard* card, const lv::engine::Ref<lv::engine::GameObject>& holder) {
+  if (card != nullptr && holder.Get() != nullptr) card->transform()->SetParent(holder->transform(), false);
+}
+
+void SetPositionX(TarotCard* card, float x) {
+  if (card == nullptr) return;
+  if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(card->transform())) {
+    rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+  }
+}
+
+}  // namespace
+
+// ---- TarotCard
+
+void TarotCard::Init(std::function<void()> onClick, std::function<void()> onDone, bool startFaceDown) {
+  onClickCard = std::move(onClick);
+  onDoneFlipping = std::move(onDone);
+  BindClick();
+  if (!startFaceDown) {
+    IsFaceUp = true;
+    Display();
+  } else {
+    IsFaceUp = false;
+    Display();
+  }
+}
+
+void TarotCard::BindClick() {
+  if (auto* button = objectButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    if (onClickCard) {
+      std::function<void()> click = onClickCard;
+      button->onClick.AddListener([click] { click(); });
+    }
+  }
+}
+
+void TarotCard::SetAndDisplay(const std::string& titleText, const std::string& desc, const std::string& iconName) {
+  if (auto* t = title.Get()) t->SetText(titleText);
+  if (auto* d = description.Get()) d->SetText(desc);
+  if (auto* i = icon.Get()) i->SetSprite(iconName);
+  Display();
+}
+
+void TarotCard::Display() {
+  if (auto* t = title.Get()) t->gameObject()->SetActive(IsFaceUp);
+  if (auto* d = description.Get()) d->gameObject()->SetActive(IsFaceUp);
+  if (auto* i = icon.Get()) i->gameObject()->SetActive(IsFaceUp);
+}
+
+lv::engine::Task<void> TarotCard::PlayFlip(lv::engine::Ref<TarotCard> self) {
+  TarotCard* card = self.Get();
+  if (card == nullptr) co_return;
+  card->IsFaceUp = !card->IsFaceUp;
+  if (auto* button = card->objectButton.Get()) button->onClick.RemoveAllListeners();
+  card->Play(animationNameSpin, false);
+  co_await lv::engine::Delay(kSpinMs, false);
+  card = self.Get();
+  if (card == nullptr) co_return;
+  card->Play(animationNameOpen, false);
+  card->Display();
+  card->BindClick();
+  if (card->onDoneFlipping) card->onDoneFlipping();
+}
+
+void TarotCard::FaceUp() {
+  if (!IsFaceUp) PlayFlip(lv::engine::Ref<TarotCard>(this)).Forget();
+}
+
+void TarotCard::FaceDown() {
+  if (IsFaceUp) PlayFlip(lv::engine::Ref<TarotCard>(this)).Forget();
+}
+
+void TarotCard::PlayShuffleLoop() { Play(animationNameShuffle, true); }
+
+void TarotCard::StopAnimation() { Play(animationNameStop, false); }
+
+void TarotCard::SetEffect(bool on) { SetActive(fx, on); }
+
+void TarotCard::Play(const char* animation, bool loop) {
+  lastAnimation_ = animation;
+  lv::engine::skeleton::SkeletonGraphic* graphic = skeleton.Get();
+  if (graphic == nullptr || graphic->state() == nullptr) return;
+  graphic->state()->SetAnimation(0, animation, loop);
+}
+
+void TarotCard::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  title = remap(title);
+  description = remap(description);
+  icon = remap(icon);
+  skeleton = remap(skeleton);
+  objectButton = remap(objectButton);
+  fx = remap.Map(fx.Get());
+}
+
+// ---- DailyTarot
+
+bool DailyTarot::IsBlocked() const { return blockPanel.Get() != nullptr && blockPanel->activeSelf(); }
+
+void DailyTarot::SetBlocked(bool blocked) { SetActive(blockPanel, blocked); }
+
+void DailyTarot::ShowClose(bool shown) {
+  if (closeButton != nullptr) closeButton->gameObject()->SetActive(shown);
+}
+
+void DailyTarot::WhenOpen() {
+  NavigationNode::WhenOpen();
+  SetBlocked(true);
+  ShowClose(false);
+  Initialize(lv::engine::Ref<DailyTarot>(this)).Forget();
+}
 
 void DailyTarot::WhenClose() {
   NavigationNode::WhenClose();
   OnPanelClose.Invoke();
 }
 
-void DailyTarot::RegisterTemplate() { RegisterClosablePanelTemplate<DailyTarot>(Node::DailyTarot); }
+lv::engine::Task<void> DailyTarot::Initialize(lv::engine::Ref<DailyTarot> self) {
+  DailyTarot* panel = self.Get();
+  if (panel == nullptr) co_return;
+  panel->startingPosX.clear();
+  for (std::size_t i = 0; i < panel->cardObjs.size(); ++i) {
+    TarotCard* card = panel->cardObjs[i].Get();
+    float x = 0.0f;
+    if (card != nullptr) {
+      if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(card->transform())) x = rect->anchoredPosition().x;
+    }
+    panel->startingPosX.push_back(x);
+    SetPositionX(card, 0.0f);
+    if (card == nullptr) continue;
+    const int index = static_cast<int>(i);
+    card->Init([self, index] { RequestDrawCard(self, index).Forget(); },
+               [self, index] { ShowCardReading(self, index).Forget(); }, true);
+  }
+  // The deal waits for the navigator's fade, then one frame more.
+  while (true) {
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    if (self.Get() == nullptr) co_return;
+    if (navigator == nullptr || !navigator->IsFading()) break;
+    co_await lv::engine::NextFrame();
+  }
+  co_await lv::engine::NextFrame();
+  co_await DisplayCards(self);
+}
+
+lv::engine::Task<void> DailyTarot::DisplayCards(lv::engine::Ref<DailyTarot> self) {
+  DailyTarot* panel = self.Get();
+  if (panel == nullptr) co_return;
+  SetActive(panel->stepOne, true);
+  PlaySound(SfxEnum::cardShuffle);
+  lv::engine::Ref<TarotCard> top = panel->cardObjs.empty() ? lv::engine::Ref<TarotCard>() : panel->cardObjs.back();
+  if (TarotCard* card = top.Get()) card->PlayShuffleLoop();
+  co_await lv::engine::Delay(shuffleMs, false);
+  if (TarotCard* card = top.Get()) card->StopAnimation();
+  co_await lv::engine::Delay(50, false);
+  int delay = firstDealDelayMs;
+  panel = self.Get();
+  if (panel == nullptr) co_return;
+  panel->dealDelays_.clear();
+  const std::size_t count = panel->cardObjs.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    panel = self.Get();
+    if (panel == nullptr) co_return;
+    SetPositionX(panel->cardObjs[i].Get(), panel->startingPosX[i]);
+    panel->dealDelays_.push_back(delay);
+    co_await lv::engine::Delay(delay, false);
+    delay += dealDelayStepMs;
+  }
+  panel = self.Get();
+  if (panel == nullptr) co_return;
+  if (auto* header = panel->headerText.Get()) header->gameObject()->SetActive(true);
+  panel->SetBlocked(false);
+}
+
+lv::engine::Task<void> DailyTarot::RequestDrawCard(lv::engine::Ref<DailyTarot> self, int selectedIndex) {
+  DailyTarot* panel = self.Get();
+  if (panel == nullptr || panel->IsBlocked()) co_return;
+  panel->SetBlocked(true);
+  auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<TarotDrawResponse>(eNetworkApi::RpcTarotDraw);
+  panel = self.Get();
+  if (panel == nullptr) co_return;
+  TarotDrawResponse& response = answer.first;
+  if (answer.second != ResponseErrorType::None) {
+    lv::engine::Debug::LogError("Cannot draw tarot card!");
+    panel->ShowClose(true);
+    panel->SetBlocked(false);
+    co_return;
+  }
+  std::shared_ptr<RewardSetData> rewardSet = response.RewardSetData;
+  PlayerData::UpdatePlayerInfoData(std::move(response.PlayerInfo), rewardSet);
+  const TarotMasterData* card = GameDatabase::Instance().TarotDataContainer().GetTarotDataByTarotId(response.tarotCardId);
+  if (card == nullptr) {
+    lv::engine::Debug::LogError("The tarot card " + response.tarotCardId + " is not in the tarot table");
+    panel->ShowClose(true);
+    panel->SetBlocked(false);
+    co_return;
+  }
+  if (rewardSet != nullptr && rewardSet->FinalItems && !rewardSet->FinalItems->empty()) {
+    panel->OnPanelClose.Add([rewardSet] { RewardSetDisplay::ShowRewardFromData(*rewardSet); });
+  } else {
+    panel->OnPanelClose.Add([] {
+      NavigatorState::ShowNotification(LocalizationSystem::GetText("alert_inventory_full_mail_noti"), true, true);
+    });
+  }
+  panel->selectedTarotId = response.tarotCardId;
+  panel->FlipCard(selectedIndex, card->itemId);
+}
+
+void DailyTarot::FlipCard(int index, const std::string& cardItemId) {
+  if (index < 0 || index >= static_cast<int>(cardObjs.size())) return;
+  TarotCard* card = cardObjs[static_cast<std::size_t>(index)].Get();
+  if (card == nullptr) return;
+  PlaySound(SfxEnum::tabSlide);
+  SetActive(stepTwo, true);
+  MoveUnder(card, stepTwo);
+  SetActive(stepOne, false);
+  SetPositionX(card, 0.0f);
+  try {
+    SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Tarot, cardItemId, SpriteLoader::LoadSpriteType::Panel);
+  } catch (const std::exception& e) {
+    // A card without its picture still turns over.
+    lv::engine::Debug::LogWarning("The tarot picture " + cardItemId + " did not load: " + e.what());
+  }
+  card->SetAndDisplay(LocalizationSystem::GetTarotTitle(selectedTarotId), LocalizationSystem::GetTarotDescription(selectedTarotId),
+                      cardItemId);
+  TarotCard::PlayFlip(lv::engine::Ref<TarotCard>(card)).Forget();
+}
+
+lv::engine::Task<void> DailyTarot::ShowCardReading(lv::engine::Ref<DailyTarot> self, int index) {
+  DailyTarot* panel = self.Get();
+  if (panel == nullptr || index < 0 || index >= static_cast<int>(panel->cardObjs.size())) co_return;
+  lv::engine::Ref<TarotCard> card = panel->cardObjs[static_cast<std::size_t>(index)];
+  PlaySound(SfxEnum::foundItem);
+  if (TarotCard* c = card.Get()) c->SetEffect(true);
+  if (auto* header = panel->headerText.Get()) header->gameObject()->SetActive(false);
+  co_await lv::engine::Delay(kReadingWaitMs, false);
+  panel = self.Get();
+  if (panel == nullptr) co_return;
+  MoveUnder(card.Get(), panel->stepThree);
+  SetActive(panel->stepThree, true);
+  SetActive(panel->stepTwo, false);
+  if (auto* reading = panel->readingText.Get()) reading->SetText(LocalizationSystem::GetTarotPrediction(panel->selectedTarotId));
+  SetActive(panel->readingObj, true);
+  co_await lv::engine::Delay(kReadingSlideMs, false);
+  panel = self.Get();
+  if (panel == nullptr) co_return;
+  if (auto* alert = panel->alertText.Get()) alert->gameObject()->SetActive(true);
+  co_await lv::engine::Delay(kAlertWaitMs, false);
+  panel = self.Get();
+  if (panel == nullptr) co_return;
+  panel->ShowClose(true);
+  panel->SetBlocked(false);
+}
+
+void DailyTarot::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::DailyTarot), [] {
+    using lv::engine::GameObject;
+    GameObject* root = GameObject::Create(std::string(NodeName(Node::DailyTarot)));
+    auto* rect = root->AddComponent<lv::engine::RectTransform>();
+    auto* panel = root->AddComponent<DailyTarot>();
+    panel->popup = rect;
+    lv::engine::Transform* at = root->transform();
+    panel->closeButton = setting_page::MakeButton("Close", at);
+    panel->headerText = setting_page::MakeText("Header", at);
+    panel->headerText->SetText(LocalizationSystem::GetText("tarot_header"));
+    panel->headerText->gameObject()->SetActive(false);
+    panel->stepOne = setting_page::MakePage("StepOne", at);
+    panel->stepTwo = setting_page::MakePage("StepTwo", at);
+    panel->stepThree = setting_page::MakePage("StepThree", at);
+    panel->stepOne->SetActive(true);
+    for (int i = 0; i < kCardCount; ++i) {
+      GameObject* cardObject = GameObject::Create("Card" + std::to_string(i));
+      auto* cardRect = cardObject->AddComponent<lv::engine::RectTransform>();
+      cardRect->SetParent(panel->stepOne->transform(), false);
+      cardRect->SetAnchoredPosition({(static_cast<float>(i) - 2.0f) * 180.0f, 0.0f});
+      auto* card = cardObject->AddComponent<TarotCard>();
+      card->objectButton = setting_page::MakeButton("Button", cardObject->transform());
+      card->title = setting_page::MakeText("Title", cardObject->transform());
+      card->description = setting_page::MakeText("Description", cardObject->transform());
+      GameObject* iconObject = GameObject::Create("Icon");
+      iconObject->AddComponent<lv::engine::RectTransform>()->SetParent(cardObject->transform(), false);
+      card->icon = iconObject->AddComponent<lv::engine::ui::Image>();
+      card->fx = setting_page::MakePage("Fx", cardObject->transform());
+      card->Display();
+      panel->cardObjs.emplace_back(card);
+    }
+    panel->readingObj = setting_page::MakePage("Reading", at);
+    panel->readingText = setting_page::MakeText("ReadingText", panel->readingObj->transform());
+    panel->alertText = setting_page::MakeText("Alert", at);
+    panel->alertText->SetText(LocalizationSystem::GetText("tarot_alert"));
+    panel->alertText->gameObject()->SetActive(false);
+    panel->blockPanel = setting_page::MakePage("Block", at);
+    panel->blockPanel->SetActive(true);
+    return root;
+  });
+}
 
 }  // namespace Lumaville

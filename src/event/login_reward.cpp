@@ -23,7 +23,10 @@ std::string NextRewardId(std::string_view boardId) {
   if (const auto& activities = PlayerData::Activities()) {
     if (const auto progress = activities->GetRewardProgress(boardId)) next = progress->Number;
   }
-  if (next < 0 || next >= static_cast<std::int32_t>(sheet.entries.size())) return {};
+  const std::int32_t size = static_cast<std::int32_t>(sheet.entries.size());
+  // The main daily board starts again after its last entry.
+  if (size > 0 && boardId == RewardDataContainer::BoardIdDaily && next >= 0) next %= size;
+  if (next < 0 || next >= size) return {};
   return sheet.entries[static_cast<std::size_t>(next)].rewardId;
 }
 

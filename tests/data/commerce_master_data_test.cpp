@@ -3,6 +3,7 @@
 // reward boards and quests name is an item prototype of the embedded world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <set>
 #include <string>
@@ -65,9 +66,17 @@ TEST_F(CommerceMasterDataTest, ShopsAndAuctions) {
     EXPECT_EQ(auction.AuctionId, auctionId);
     ExpectItem(auction.ItemId, auctionId);
   }
+  // Every shop an NPC keeps names an NPC of the world, so its dialog's shop row opens it.
+  const boost::json::value npcs = boost::json::parse(EmbeddedStatic("Npcs"));
+  for (const auto& [shopId, shop] : *shops.ShopDataByShopId()) {
+    if (shop->npcId.empty()) continue;
+    EXPECT_TRUE(npcs.as_object().contains(shop->npcId)) << shopId << " names no NPC of the world: " << shop->npcId;
+  }
   std::vector<std::string> ids;
-  EXPECT_TRUE(shops.TryGetNpcShopId("npc00001", ids));
-  EXPECT_FALSE(ids.empty());
+  EXPECT_TRUE(shops.TryGetNpcShopId("npc001", ids));
+  EXPECT_NE(std::find(ids.begin(), ids.end(), "shop_general_00001"), ids.end());
+  EXPECT_TRUE(shops.TryGetNpcShopId("npc002", ids));
+  EXPECT_NE(std::find(ids.begin(), ids.end(), "shop_cos_00001"), ids.end());
 }
 
 TEST_F(CommerceMasterDataTest, StoreWithItsLocalTables) {

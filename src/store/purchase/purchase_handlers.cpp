@@ -33,6 +33,7 @@
 #include "room/room_manager.hpp"
 #include "room/layout/room_layout_records.hpp"
 #include "social/club/club_data.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "store/show_currency.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -42,6 +43,14 @@
 namespace Lumaville {
 
 namespace {
+
+// The shop whose purchases are told to the world channel.
+constexpr const char* kLuxuryCostumeShop = "shop_cos_luxury_01";
+
+// A get-item notice on the world channel, when the chat runs.
+void PostGetItemNotice(NoticeType type, const std::string& itemId) {
+  if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->NoticeMessage().SendGetItemNotice(type, itemId);
+}
 
 using AnswerSource = lv::engine::CompletionSource<std::optional<std::string>>;
 using DrawSource = lv::engine::CompletionSource<std::optional<GachaResponse>>;
@@ -170,6 +179,10 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseDefaultItem::ConfirmBuyItemAsync
     co_return Outcome(false);
   }
   std::shared_ptr<RewardSetData> rewardSet = outcome.result.RewardSetData;
+  // The luxury costume shop tells the world of each item bought.
+  if (shopId == kLuxuryCostumeShop && rewardSet && rewardSet->Items) {
+    for (const auto& [itemId, item] : *rewardSet->Items) PostGetItemNotice(NoticeType::VIP, itemId);
+  }
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.PlayerInfo), rewardSet);
   if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
   FillPricesFromShop();
@@ -354,6 +367,7 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseAuctionItem::ConfirmBuyItemAsync
   std::shared_ptr<RewardSetData> rewardSet = outcome.result.RewardSetData;
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.PlayerInfo), rewardSet);
   RewardSetDisplay::ShowRewardFromData(*rewardSet);
+  PostGetItemNotice(NoticeType::Auction, auction_->ItemId);
   co_return Outcome(true);
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "avatar/panel/avatar_item_picker.hpp"
+#include "base/format.hpp"
+#include "base/json/enum_names.hpp"
 #include "avatar/panel/base_item_picker.hpp"
 #include "core/time_utils.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -19,6 +21,7 @@
 #include "localization/localization_system.hpp"
 #include "player/wallet.hpp"
 #include "player/player_data.hpp"
+#include "store/auction/auction_shop.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/shop_extension.hpp"
@@ -93,6 +96,12 @@ void ShopStatus::StopLoop() {
 void ShopStatus::Hide() {
   StopLoop();
   if (auto* shown = remainTimeObject.Get()) shown->SetActive(false);
+  if (auto* status = statusText.Get()) status->SetText("");
+}
+
+void ShopStatus::SetStatusText(const std::string& text) {
+  if (auto* shown = remainTimeObject.Get()) shown->SetActive(true);
+  if (auto* status = statusText.Get()) status->SetText(text);
 }
 
 // ---- buy panels
@@ -202,6 +211,10 @@ void ShopPanel::WhenOpen() {
       itemPicker_ = std::make_unique<AvatarItemPicker>();
       buyItem_ = std::make_unique<BuyAvatarItem>(shopType_, onBuyComplete, tried);
       break;
+    case ShopType::AuctionShop:
+      itemPicker_ = std::make_unique<Auction::AuctionItemPicker>();
+      buyItem_ = std::make_unique<BuyAuctionItem>(onBuyComplete, [this](bool visible) { UpdateBuyButton(visible); });
+      break;
     default:
       // The other kinds have no panel here: the shop opens with its header and stays empty.
       lv::engine::Debug::LogWarning("The item shop shows no panel for the shop " + shopId_);
@@ -218,7 +231,12 @@ void ShopPanel::WhenOpen() {
   if (itemPicker_ == nullptr) return;
   itemPicker_->shopType = shopType_;
   const Gender gender = PlayerData::Info();
-  shopData_ = MakeShopData(shopId_, gender);
+  if (shopType_ == ShopType::AuctionShop) {
+    shopData_ = std::make_unique<Auction::AuctionShopData>(shopId_, gender);
+    shopData_->Load();
+  } else {
+    shopData_ = MakeShopData(shopId_, gender);
+  }
   shopData_->GenerateDataByShopData();
   uiData = shopData_->UIData;
   notiItemDict = shopData_->NotiItemDict;
@@ -276,6 +294,9 @@ void ShopPanel::ShowItemBySubtype(const CategoryData& categoryData, bool isRefre
   data.ShopId = SceneNavigator::LastShopId;
   data.currentSelectItemId = selectedItemId_;
   data.IsUpdateSelect = true;
+  if (const auto* auctions = dynamic_cast<const Auction::AuctionShopData*>(shopData_.get())) {
+    data.auctionRawDatas = auctions->GetRawItemAndRawAuctionDatasByCategoryData(categoryData).second;
+  }
   itemPicker_->SetPickerData(data);
   // A general shop selects its first item at once; the avatar shops wait for a try.
   const bool selectFirst = categoryData.category != ItemCategory::avatar && !isRefresh;
@@ -297,6 +318,15 @@ void ShopPanel::RefreshShowItemByCurrentCategoryData() { ShowItemBySubtype(Curre
 
 void ShopPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
   if (data == nullptr || buyItem_ == nullptr) return;
+  if (shopType_ == ShopType::AuctionShop) {
+    // An auction's item is bought, never tried on.
+    auto auction = std::dynamic_pointer_cast<Auction::AuctionItemButtonData>(data);
+    if (auction == nullptr) return;
+    selectedItemId_ = data->ItemId;
+    if (auto* name = itemNameText.Get()) name->SetText(LocalizationSystem::GetItemName(data->ItemId));
+    OnSelectAuctionItem(auction);
+    return;
+  }
   const bool avatar = data->CategoryData && data->CategoryData->category == ItemCategory::avatar;
   if (avatar) {
     // A tap tries the item on, a second tap takes it off.
@@ -340,6 +370,37 @@ void ShopPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
     shopStatus.Hide();
   }
   UpdateBuyButton(buyItem_->SetSelected(data));
+}
+
+void ShopPanel::OnSelectAuctionItem(const Auction::AuctionItemButtonDataPtr& item) {
+  if (item == nullptr) return;
+  std::string currencyId;
+  std::int64_t price = 0;
+  if (auto* text = priceText.Get()) {
+    const bool priced = item->GetCurrencyIdAndPrice(currencyId, price);
+    const std::optional<CurrencyType> currency = lv::TryParseEnum<CurrencyType>(currencyId);
+    text->SetText(priced && currency ? std::to_string(price) + " " + LocalizationSystem::GetText(Wallet::CurrencyName(*currency))
+                                     : std::string());
+  }
+  if (auto* owned = showOwnCount.Get()) owned->ShowOwnItemCountByItemId(item->ItemId);
+  if (auto* buy = buyText.Get()) buy->SetText(LocalizationSystem::GetText("data_item_buy"));
+  shopStatus.SetAndStartTimeCounter(item->auctionRawData.EndAt);
+  ShowAuctionCounts(lv::engine::Ref<ShopPanel>(this), item).Forget();
+  UpdateBuyButton(buyItem_->SetSelected(item));
+}
+
+lv::engine::Task<void> ShopPanel::ShowAuctionCounts(lv::engine::Ref<ShopPanel> self, Auction::AuctionItemButtonDataPtr item) {
+  // Two reads, each writing its own line while the item is still the selected one.
+  const std::int32_t remaining = co_await Auction::AuctionItemButtonData::GetRemainingCount(item, true);
+  ShopPanel* panel = self.Get();
+  if (panel == nullptr || panel->selectedItemId_ != item->ItemId) co_return;
+  if (auto* remain = panel->auctionRemainText.Get()) remain->SetText(Auction::RemainingText(remaining));
+  const std::int32_t bought = co_await Auction::AuctionItemButtonData::GetCurrentBuyCount(item->auctionRawData);
+  panel = self.Get();
+  if (panel == nullptr || panel->selectedItemId_ != item->ItemId) co_return;
+  const std::int32_t limit = item->auctionRawData.LimitCount;
+  const std::string limited = LocalizationSystem::GetText("limited");
+  panel->shopStatus.SetStatusText(lv::Format("{0} {1}/{2}", limited, limit - bought, limit));
 }
 
 void ShopPanel::UpdateBuyButton(bool visible) {
@@ -394,9 +455,34 @@ void ShopPanel::OnClickBuy() {
 bool ShopPanel::ShowConfirmBuyItem() {
   if (buyItem_ == nullptr) return false;
   lv::engine::Ref<ShopPanel> self(this);
-  PurchaseItemData data = buyItem_->MakePurchase([self](const PurchaseCallbackParam& result) {
+  auto done = [self](const PurchaseCallbackParam& result) {
     if (ShopPanel* panel = self.Get()) panel->OnBuyComplete(result);
-  });
+  };
+  if (auto* auction = dynamic_cast<BuyAuctionItem*>(buyItem_.get())) {
+    if (auction->Selected() == nullptr) return false;
+    // The auction's checks read the sales afresh; the confirmation opens after them.
+    if (auto* buy = buyButton.Get()) buy->SetInteractable(false);
+    auto open = [self, done] {
+      ShopPanel* panel = self.Get();
+      if (panel == nullptr) return;
+      if (auto* buyer = dynamic_cast<BuyAuctionItem*>(panel->buyItem_.get())) panel->OpenConfirm(buyer->MakeAuctionPurchase(done));
+    };
+    RunAuctionBuy(self, auction, auction->Alive(), std::move(open)).Forget();
+    return true;
+  }
+  return OpenConfirm(buyItem_->MakePurchase(done));
+}
+
+lv::engine::Task<void> ShopPanel::RunAuctionBuy(lv::engine::Ref<ShopPanel> self, BuyAuctionItem* buyer,
+                                                lv::core::LifetimeToken alive, std::function<void()> open) {
+  co_await BuyAuctionItem::BuyItem(buyer, alive, std::move(open));
+  // The button is usable again however the checks ended.
+  ShopPanel* panel = self.Get();
+  if (panel == nullptr) co_return;
+  if (auto* buy = panel->buyButton.Get()) buy->SetInteractable(true);
+}
+
+bool ShopPanel::OpenConfirm(PurchaseItemData data) {
   if (data.ShopItemIdDict.empty()) return false;
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) return false;
@@ -446,6 +532,8 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
   GameObject* status = setting_page::MakePage("ShopStatus", at);
   panel->shopStatus.remainTimeObject = status;
   panel->shopStatus.timeText = setting_page::MakeText("Time", status->transform());
+  panel->shopStatus.statusText = setting_page::MakeText("Status", status->transform());
+  panel->auctionRemainText = setting_page::MakeText("Remain", info->transform());
   status->SetActive(false);
   panel->buyButton = setting_page::MakeButton("Buy", at);
   panel->buyText = setting_page::MakeText("BuyText", panel->buyButton->transform());

@@ -33,6 +33,10 @@ class GameObject;
 namespace Lumaville {
 
 class BaseItemPicker;
+class BuyAuctionItem;
+namespace Auction {
+class AuctionItemButtonData;
+}
 class BaseShopUIAndItemData;
 class ConfirmShop;
 class ShowOwnCount;
@@ -46,6 +50,7 @@ class ShopStatus : public lv::core::WithLifetime {
 
   lv::engine::Ref<lv::engine::ui::Text> timeText;
   lv::engine::Ref<lv::engine::GameObject> remainTimeObject;
+  lv::engine::Ref<lv::engine::ui::Text> statusText;  // a line beside the countdown (the auction's limit)
 
   ~ShopStatus() { StopLoop(); }
   // An unset end stops the countdown and empties the text; otherwise the countdown starts afresh.
@@ -54,6 +59,7 @@ class ShopStatus : public lv::core::WithLifetime {
   bool IsTimeRemain(lv::TimeSpan& span) const;
   void StopLoop();
   void Hide();
+  void SetStatusText(const std::string& text);
   bool Running() const { return running_ != nullptr; }
   const lv::DateTimeOffset& EndTime() const { return endTime_; }
 
@@ -133,6 +139,7 @@ class ShopPanel : public ShowItemNode {
   lv::engine::Ref<lv::engine::ui::Text> buyText;
   lv::engine::Ref<Store::ShowCurrency> showCurrency;
   lv::engine::Ref<ShowOwnCount> showOwnCount;
+  lv::engine::Ref<lv::engine::ui::Text> auctionRemainText;  // the auction's stock left
   ShopStatus shopStatus;
 
   // The header's text key and the help's kind for a shop kind.
@@ -165,6 +172,13 @@ class ShopPanel : public ShowItemNode {
 
  private:
   void LoadGrid(bool regenerateCells);
+  bool OpenConfirm(PurchaseItemData data);
+  // The auction's price, countdown to its end, stock and the player's count against the limit.
+  void OnSelectAuctionItem(const std::shared_ptr<Auction::AuctionItemButtonData>& item);
+  static lv::engine::Task<void> ShowAuctionCounts(lv::engine::Ref<ShopPanel> self,
+                                                  std::shared_ptr<Auction::AuctionItemButtonData> item);
+  static lv::engine::Task<void> RunAuctionBuy(lv::engine::Ref<ShopPanel> self, BuyAuctionItem* buyer,
+                                              lv::core::LifetimeToken alive, std::function<void()> open);
   void UpdateBuyButton(bool visible);
 
   std::string shopId_;

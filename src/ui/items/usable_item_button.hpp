@@ -58,6 +58,12 @@ class UsableItemButtonData {
   std::string shopId;
 
   UsableItemButtonData() = default;
+  // Kinds of cell (the auction's) derive from it.
+  virtual ~UsableItemButtonData() = default;
+  UsableItemButtonData(const UsableItemButtonData&) = default;
+  UsableItemButtonData(UsableItemButtonData&&) = default;
+  UsableItemButtonData& operator=(const UsableItemButtonData&) = default;
+  UsableItemButtonData& operator=(UsableItemButtonData&&) = default;
   // A shop entry: IsShopItem when an entry is given, isShop is set or a condition item is named.
   UsableItemButtonData(std::optional<ShopItemData> shopData, std::string shopConditionItemId, bool isShop = false,
                        std::string shopId_ = {}, ShopType shopType_ = ShopType::None);

@@ -207,8 +207,8 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
   NodeData& top = navigator->GetCurrentNode();
   if (top.node == Node::NoticeBanner || top.node == Node::DailyTarot) {
     if (top.nodeObject == nullptr) return false;
-    // Past the start-up, banners an action opened are that action's panel (the HUD offers it).
-    if (top.node == Node::NoticeBanner && outcomeShown_ && actionLast_) return false;
+    // Past the start-up, banners or the tarot an action opened are that action's panel.
+    if (outcomeShown_ && actionLast_) return false;
     return AskToClose(top.node == Node::NoticeBanner ? "Notice banners" : "Daily tarot", *top.nodeObject, reader);
   }
   if (top.node == Node::FriendSuggestion) {

@@ -121,6 +121,13 @@ class NpcConversation : public GiftFixture {
     for (const auto& row : Panel()->ShownRows()) ids.push_back(row.id);
     return ids;
   }
+  // The menu row (from 1, as Answer takes it) of that id; 0 when the menu has none. The NPCs'
+  // shop rows come before their quests.
+  int RowOf(const std::string& id) const {
+    const std::vector<std::string> ids = RowIds();
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    return found == ids.end() ? 0 : static_cast<int>(found - ids.begin()) + 1;
+  }
   // The quest's log as the world keeps it.
   std::optional<QuestLog> WorldLog(const std::string& questId) {
     const boost::json::object info = Server::PlayerRecords(server).Read(session.UserId);
@@ -175,11 +182,12 @@ TEST_F(NpcConversation, TheMayorsQuestIsTakenThroughItsChoiceHandedInAtTheBuilde
   ASSERT_TRUE(Answer(0));
   // The menu: the mayor's offered quests (the night market's only at night), then the gift.
   ASSERT_GE(RowIds().size(), 2u);
-  ASSERT_EQ(RowIds().front(), "qss0001");
+  const int quest = RowOf("qss0001");
+  ASSERT_GT(quest, 0);
   ASSERT_EQ(RowIds().back(), "");
-  EXPECT_EQ(Panel()->ShownRows()[0].sprite, "icon_Quest_Unlocked");
+  EXPECT_EQ(Panel()->ShownRows()[static_cast<std::size_t>(quest - 1)].sprite, "icon_Quest_Unlocked");
   EXPECT_TRUE(Panel()->RowsTappable());
-  ASSERT_TRUE(Answer(1));
+  ASSERT_TRUE(Answer(quest));
   const auto* controller = DialogManager::Instance().CurrentDialogController();
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->current()->dialogueId, "qss0001_accept01");
@@ -217,8 +225,8 @@ TEST_F(NpcConversation, TheMayorsQuestIsTakenThroughItsChoiceHandedInAtTheBuilde
   refreshes = 0;
   ASSERT_TRUE(Open(builder));
   ASSERT_TRUE(Answer(0));
-  ASSERT_EQ(RowIds().front(), "qss0001");
-  ASSERT_TRUE(Answer(1));
+  ASSERT_GT(RowOf("qss0001"), 0);
+  ASSERT_TRUE(Answer(RowOf("qss0001")));
   EXPECT_EQ(DialogManager::Instance().CurrentDialogController()->current()->dialogueId, "qss0001_progress01");
   ASSERT_TRUE(Answer(0));
   EXPECT_EQ(Held("mat00001__"), 0) << "the condition's items are taken";
@@ -243,7 +251,8 @@ TEST_F(NpcConversation, TheMayorsQuestIsTakenThroughItsChoiceHandedInAtTheBuilde
 TEST_F(NpcConversation, ANoAnswerKeepsTheQuestRunningAndTheQuestionIsAskedAgain) {
   ASSERT_TRUE(Open(mayor));
   ASSERT_TRUE(Answer(0));
-  ASSERT_TRUE(Answer(1));
+  ASSERT_GT(RowOf("qss0001"), 0);
+  ASSERT_TRUE(Answer(RowOf("qss0001")));
   ASSERT_TRUE(Answer(0));
   ASSERT_TRUE(Answer(0));
   ASSERT_NE(Panel(), nullptr);
@@ -255,8 +264,8 @@ TEST_F(NpcConversation, ANoAnswerKeepsTheQuestRunningAndTheQuestionIsAskedAgain)
   Refresh();
   ASSERT_TRUE(Open(mayor));
   ASSERT_TRUE(Answer(0));
-  ASSERT_EQ(RowIds().front(), "qss0001");
-  ASSERT_TRUE(Answer(1));
+  ASSERT_GT(RowOf("qss0001"), 0);
+  ASSERT_TRUE(Answer(RowOf("qss0001")));
   EXPECT_EQ(DialogManager::Instance().CurrentDialogController()->current()->dialogueId, "qss0001_choice01");
   ASSERT_TRUE(Answer(0));
   EXPECT_EQ(Panel()->ShownRows().size(), 2u) << "the answers again";

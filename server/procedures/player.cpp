@@ -31,8 +31,9 @@ std::int64_t StartingStaminaCapacity(gs::LocalServer& server) {
   return 0;
 }
 
-// A new account: the player record (level 1, full stamina, the starting items and unlocked ids,
-// the binding gift still to claim), its public metadata, and the starting wallet.
+// A new account: the player record (level 1, full stamina, the first career active, the starting
+// items and unlocked ids, the binding gift still to claim), its public metadata, and the starting
+// wallet.
 void SetUpNewPlayer(World& world, const std::string& userId, std::int64_t now) {
   PlayerRecords records(world.Server());
   const std::int64_t capacity = StartingStaminaCapacity(world.Server());
@@ -50,6 +51,7 @@ void SetUpNewPlayer(World& world, const std::string& userId, std::int64_t now) {
     info["activities"] = json::object{{"unlocked", std::move(unlocked)}};
   }
   info["itemCapacityBonus"] = 0;
+  info["career"] = kStartCareerId;  // the one career a new player holds is the active one
   SyncCareerSkills(info, SystemObject(world.Server(), "Static", "CareerPrototypes"), now);
   ApplyDailyReset(info, now);
   ObjectMember(info, "rewardCount")["bindAccount"] = 1;

@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kNoEnd = "0001-01-01T00:00:00+00:00";
 constexpr const char* kWorkMoon = "currency02";
 constexpr const char* kWorkMint = "currency01";
-constexpr const char* kStartCareer = "car_0001";
+constexpr const char* kStartCareer = kStartCareerId;
 // The career tiers players may take now; a career of a later tier waits for its release.
 constexpr std::int64_t kReleasedTier = 4;
 

@@ -55,6 +55,9 @@ std::int64_t UsableWorkSlots(const WorkBonuses& bonuses, bool rented);
 std::int64_t FinalWorkStamina(std::int64_t base, const WorkBonuses& bonuses);
 // The amount with the bonus's points and its fraction of the amount; an amount of 0 or less stays.
 std::int64_t ApplyWorkBonus(std::int64_t amount, const WorkBonus& bonus);
+// The career a player holds before any other: a new account's active career, and the one unlocked
+// career of a record without job levels.
+inline constexpr const char* kStartCareerId = "car_0001";
 // The careers' job levels the record's base level opens (released tiers only) and their skills in
 // the skill log: every unlocked career's passive skill and the active career's active skill.
 void SyncCareerSkills(boost::json::object& info, const boost::json::object& careers, std::int64_t now);

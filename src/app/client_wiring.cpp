@@ -70,6 +70,8 @@
 #include "social/profile/status_components.hpp"
 #include "store/in_app_purchase_store.hpp"
 #include "social/profile/character_data.hpp"
+#include "work/career.hpp"
+#include "work/career/career_panel.hpp"
 #include "work/work_board.hpp"
 #include "world/camera_follow.hpp"
 #include "avatar/preview/avatar_color_button_controller.hpp"
@@ -116,6 +118,7 @@
 #include "player/local_save_manager.hpp"
 #include "player/mail.hpp"
 #include "player/player_data.hpp"
+#include "player/player_data_updater.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
 #include "data/dialogue_data_container.hpp"
@@ -389,6 +392,7 @@ void WireClient(const ClientEnvironment& env) {
   PlayerHub::SetLoadStep("InitMarriage", &MarriageManager::LoadCoupleRecord);            // PlayerHub load step
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
   PlayerHub::SetLoadStep("InitMatching", &Psn::PSNMatchingManager::InitMatching);         // PlayerHub load step
+  Data::PlayerDataUpdater::SetWorkHooks(WorkPlayerHooks());  // PlayerDataUpdater work hooks: the career, the skills
   NotiPointController::Install();                                        // NotiPoint table, NotiPoint subscriptions
   NotiPoint::SetCategoryStatus(NotiCategory::chat, &ChatHasUnreadLines);  // NotiPoint table: chat
   PlayerHub::SetLoadStep("SetBadgeData", &NotiPointController::SetBadgeData);  // PlayerHub load step
@@ -407,6 +411,7 @@ void WireClient(const ClientEnvironment& env) {
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   LeaderboardPanel::RegisterTemplate();   // PrefabRegistry panel Leaderboard
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
+  CareerPanel::RegisterTemplate();        // PrefabRegistry panel Career
   CameraMode::RegisterTemplate();         // PrefabRegistry panel CameraMode, the photo mode
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment

@@ -14,8 +14,12 @@
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
 #include "player/wallet.hpp"
+#include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "work/career.hpp"
+#include "work/career/career_panel.hpp"
 #include "work/effect_manager.hpp"
 #include "work/work_board.hpp"
 
@@ -53,14 +57,21 @@ std::string WorkingLine(WorkBoard& board) {
 void PrintBoard(const ScriptPrint& print, WorkBoard& board) {
   print(std::string("Work board: ") + WorkStateName(board.CurrentWorkState()));
   switch (board.CurrentWorkState()) {
-    case WorkState::SelectWork:
+    case WorkState::SelectWork: {
       print(SlotsLine(board));
+      std::vector<std::string> tabs;
+      for (const WorkBoardSubmenuButton* tab : board.CareerButtons().Tabs()) {
+        tabs.push_back(tab->CareerId() + (tab->CareerId() == board.ShownCareerId() ? " (shown)" : "") +
+                       (tab->HasNoti() ? " new" : ""));
+      }
+      print("Work careers: " + WorkJoined(tabs, ", "));
       for (const std::string& careerId : WorkBoard::CareerIds()) {
         std::vector<std::string> jobs;
         for (const WorkBoardWorkData* job : WorkBoard::JobsOf(careerId)) jobs.push_back(job->id);
         print("Work jobs " + careerId + ": " + WorkJoined(jobs, ", "));
       }
       break;
+    }
     case WorkState::Working:
       print(WorkingLine(board));
       break;
@@ -226,13 +237,63 @@ Task<void> RunWorkAction(ScriptPrint print, std::vector<std::string> words, std:
   print("Not a work action: " + what);
 }
 
+namespace {
+
+void PrintCareerScreen(const ScriptPrint& print, const CareerPanel& panel) {
+  std::vector<std::string> cards;
+  for (const auto& card : panel.Cards()) {
+    std::string line = card->CardData().careerId;
+    line += card->IsUnlocked() ? " level " + card->LevelText() + (card->IsOn() ? " on" : "") : " locked";
+    if (card->HasNoti()) line += " new";
+    cards.push_back(std::move(line));
+  }
+  print("Careers: " + WorkJoined(cards, ", "));
+  const CareerInfo& info = panel.Info();
+  if (panel.SelectedCard() != nullptr) print("Career shown: " + info.CareerName() + " level " + info.LevelText() + " exp " + info.JobExpText());
+}
+
+// The career screen opened through the navigator (or the one open), once its cards are made.
+Task<CareerPanel*> OpenCareerScreen(std::chrono::seconds limit) {
+  if (CareerPanel* panel = CareerPanel::Current()) co_return panel;
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::Career);
+  const auto started = WorkClock::now();
+  while (CareerPanel::Current() == nullptr) {
+    if (WorkClock::now() - started > limit) co_return nullptr;
+    co_await lv::engine::NextFrame();
+  }
+  co_return CareerPanel::Current();
+}
+
+}  // namespace
+
 Task<void> RunCareerAction(ScriptPrint print, std::string careerId, std::chrono::seconds limit) {
-  (void)limit;
-  const bool changed = co_await Career::RequestChangeActiveCareer(careerId);
-  print(changed ? "Career: " + PlayerData::PlayerInfo.Career : "The career " + careerId + " was not activated");
+  CareerPanel* panel = co_await OpenCareerScreen(limit);
+  if (panel == nullptr) {
+    print("The career screen did not open within " + std::to_string(limit.count()) + " seconds");
+    co_return;
+  }
+  PrintCareerScreen(print, *panel);
+  CareerCard* card = panel->CardOf(careerId);
+  if (card == nullptr || !card->IsUnlocked()) {
+    print("The career " + careerId + " is not an unlocked career of the screen");
+  } else {
+    // The card's tap, then the question's confirmation; the screen sends the change.
+    card->Click();
+    AlertPopupState& popup = NavigatorState::AlertPopup();
+    if (popup.IsShowing()) popup.PressConfirm();
+    const auto started = WorkClock::now();
+    co_await lv::engine::NextFrame();
+    while (CareerPanel::Current() != nullptr && CareerPanel::Current()->IsChanging() && WorkClock::now() - started < limit) {
+      co_await lv::engine::NextFrame();
+    }
+    if (NavigatorState::AlertPopup().IsShowing()) NavigatorState::AlertPopup().HidePopup();  // a refusal's message
+    const bool changed = PlayerData::ActiveCareer() == careerId;
+    print(changed ? "Career: " + PlayerData::PlayerInfo.Career : "The career " + careerId + " was not activated");
+    if (CareerPanel* shown = CareerPanel::Current()) PrintCareerScreen(print, *shown);
+  }
+  if (CareerPanel::Current() != nullptr) SceneNavigator::CloseCurrentNode();
   std::vector<std::string> skills;
   if (UiMainGame* hud = UiMainGame::Current()) {
-    hud->SkillDropdown().CreateSkillList();
     for (const SkillDataDropdownOption& option : hud->SkillDropdown().dropdownDataList()) {
       if (option.skill != nullptr) skills.push_back(option.skill->skillId);
     }

@@ -21,6 +21,7 @@ struct TutorialKey {
   static constexpr std::string_view Onsen_System = "Onsen System";
   static constexpr std::string_view Minigame_System_Selfie = "Selfie Minigame System";
   static constexpr std::string_view Character_Info = "Character Information";
+  static constexpr std::string_view Career_System = "Career System";
 };
 
 // The objects a message tutorial focuses (the HUD carries one).

@@ -42,6 +42,7 @@ void PlayerData::Reset() {
   LevelAndExp.ClearOnBaseLevelAndExpUpdateCallbacks();
   PlayerSocial::Popular().Clear();
   Inventory.ClearData();
+  if (const auto& reset = Data::PlayerDataUpdater::WorkHooks().reset) reset();
 }
 
 void PlayerData::InstallPlayerStateHooks() {

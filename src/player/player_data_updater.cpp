@@ -15,21 +15,26 @@ namespace Lumaville::Data {
 
 namespace {
 
-const std::array<IPlayerDataRefresher*, 1>& Refreshers() {
-  static RewardCountUpdater rewardCount;
-  static const std::array<IPlayerDataRefresher*, 1> refreshers{&rewardCount};
-  return refreshers;
+// The pipeline's steps, in their order, and the work folder's hooks.
+struct Pipeline {
+  RewardCountUpdater rewardCount;
+  PlayerDataComponentUpdater components;
+  ActivitiesUpdater activities;
+  InventoryUpdater inventory;
+  QuestUpdater quest;
+  ResetRewardUpdater resets;
+  std::array<IPlayerDataRefresher*, 1> refreshers{&rewardCount};
+  std::array<IPlayerDataUpdater*, 5> updaters{&components, &activities, &inventory, &quest, &resets};
+  PlayerWorkHooks work;
+};
+
+Pipeline& ThePipeline() {
+  static Pipeline pipeline;
+  return pipeline;
 }
 
-const std::array<IPlayerDataUpdater*, 5>& Updaters() {
-  static PlayerDataComponentUpdater components;
-  static ActivitiesUpdater activities;
-  static InventoryUpdater inventory;
-  static QuestUpdater quest;
-  static ResetRewardUpdater resets;
-  static const std::array<IPlayerDataUpdater*, 5> updaters{&components, &activities, &inventory, &quest, &resets};
-  return updaters;
-}
+const std::array<IPlayerDataRefresher*, 1>& Refreshers() { return ThePipeline().refreshers; }
+const std::array<IPlayerDataUpdater*, 5>& Updaters() { return ThePipeline().updaters; }
 
 // The ordered union of the lists (first occurrence kept, absent lists skipped); absent when all are.
 SharedTextList UnionAll(std::initializer_list<const SharedTextList*> lists) {
@@ -169,6 +174,10 @@ bool PlayerDataUpdater::UpdatePlayerInfoDataAll(PlayerInfo updatePlayerInfo) {
   return UpdatePlayerInfoData(std::move(updatePlayerInfo), trim);
 }
 
+void PlayerDataUpdater::SetWorkHooks(PlayerWorkHooks hooks) { ThePipeline().work = std::move(hooks); }
+
+const PlayerWorkHooks& PlayerDataUpdater::WorkHooks() { return ThePipeline().work; }
+
 bool PlayerDataUpdater::IsValidToUpdate(const PlayerInfo& updatePlayerInfo) {
   if (updatePlayerInfo.IsEmpty()) return false;
   return !(updatePlayerInfo.SoftBan && updatePlayerInfo.SoftBan->IsBanned());
@@ -195,6 +204,7 @@ bool PlayerDataUpdater::UpdatePlayerInfoData(PlayerInfo updatePlayerInfo, const 
   SetUpdatePlayerInfo(updatePlayerInfo);
   const PlayerInfo& stored = PlayerData::PlayerInfo;
   for (IPlayerDataUpdater* updater : Updaters()) updater->Update(stored, trim);
+  if (const PlayerWorkHooks& work = ThePipeline().work; work.applied) work.applied(stored);
   if (!PlayerData::OnFinishUpdatePlayerInfo.Empty()) PlayerData::OnFinishUpdatePlayerInfo.Invoke();
   return true;
 }

@@ -3,6 +3,7 @@
 // reward set lists) to the hub's record, brings the hub's components up to date in a fixed order,
 // then tells the listeners. Also the full refresh, where a stored record replaces the local one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,9 +86,21 @@ class ResetRewardUpdater final : public IPlayerDataUpdater {
   void Update(const PlayerInfo& playerInfo, const TrimUpdatePlayerData& trim) override;
 };
 
+// The work folder's part of the pipeline (careers and skills live above this folder): applied is
+// called after each accepted record is stored, before OnFinishUpdatePlayerInfo (the active career
+// follows the record's career, the local player's skills its log); reset when the hub resets (the
+// career's change listeners and the skill data dropped). Empty: nothing.
+struct PlayerWorkHooks {
+  std::function<void(const PlayerInfo&)> applied;
+  std::function<void()> reset;
+};
+
 class PlayerDataUpdater {
  public:
   PlayerDataUpdater() = delete;
+
+  static void SetWorkHooks(PlayerWorkHooks hooks);
+  static const PlayerWorkHooks& WorkHooks();
 
   // Partial update: the trim of the reward set (absent: nothing to merge). False when refused.
   static bool UpdatePlayerInfoData(PlayerInfo updatePlayerInfo, const std::shared_ptr<RewardSetData>& rewardSet);

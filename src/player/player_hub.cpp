@@ -11,6 +11,7 @@
 #include "engine/debug.hpp"
 #include "player/community.hpp"
 #include "player/mail.hpp"
+#include "player/player_data_updater.hpp"
 #include "player/player_server.hpp"
 #include "player/player_social.hpp"
 #include "player/quest_records.hpp"
@@ -182,6 +183,11 @@ void PlayerHub::AddSlots(SlotList& list) {
   list.Add("`PlayerHub` load step \"SubscribeRestart\"", "player",
            "`PlayerHub::SetLoadStep(\"SubscribeRestart\", &ClientPlayerLoadSteps::SubscribeRestart);`",
            filled("SubscribeRestart"), reset("SubscribeRestart"));
+  list.Add("`PlayerDataUpdater` work hooks", "player",
+           "`PlayerDataUpdater::SetWorkHooks(WorkPlayerHooks())` (each accepted record: `Career::Init` with its career, "
+           "then `LocalSkillAndEffect::InitSelf` not forced; the hub's reset: the career's listeners cleared)",
+           [] { return static_cast<bool>(Data::PlayerDataUpdater::WorkHooks().applied); },
+           [] { Data::PlayerDataUpdater::SetWorkHooks({}); });
 }
 
 }  // namespace Lumaville

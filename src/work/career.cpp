@@ -3,10 +3,13 @@
 #include <utility>
 
 #include "base/json/json.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "player/player_data_updater.hpp"
 #include "social/profile/target_profile_data.hpp"
+#include "work/skill_and_effect.hpp"
 
 namespace Lumaville {
 
@@ -20,15 +23,62 @@ LV_JSON_RENAME(ActivateCareerRequest, {"CareerId", "careerId"})
 
 }  // namespace
 
+Career& Career::Instance() {
+  static Career career;
+  return career;
+}
+
+void Career::Init(const std::string& activeCareerId) {
+  if (!currentActiveCareerId_) {
+    currentActiveCareerId_ = activeCareerId;
+    return;
+  }
+  if (*currentActiveCareerId_ != activeCareerId) ChangeCareer(activeCareerId);
+}
+
+void Career::ChangeCareer(const std::string& careerId) {
+  currentActiveCareerId_ = careerId;
+  onChangeCareer_.Invoke(careerId);
+}
+
+lv::Connection Career::SubscribeOnChangeCareer(std::function<void(const std::string&)> handler) {
+  return onChangeCareer_.Add(std::move(handler));
+}
+
+void Career::ResetForTests() {
+  currentActiveCareerId_.reset();
+  onChangeCareer_.Clear();
+}
+
 lv::engine::Task<bool> Career::RequestChangeActiveCareer(std::string careerId) {
   ActivateCareerRequest request;
   request.CareerId = careerId;
-  const bool activated =
-      co_await NetworkService::SendRpcAsync<ActivateCareerRequest>(eNetworkApi::RpcActivateCareer, std::move(request));
-  if (!activated) co_return false;
-  PlayerData::PlayerInfo.Career = careerId;
-  if (TargetProfileData::IsShown() && TargetProfileData::IsSelf()) TargetProfileData::Metadata.Career = careerId;
+  PlayerInfo answer = co_await NetworkService::SendAndReceiveRpcAsync<PlayerInfo>(eNetworkApi::RpcActivateCareer,
+                                                                                   std::move(request));
+  // A failed request reads as the empty record (the request layer showed its message).
+  if (answer.IsEmpty()) co_return false;
+  FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::ActiveCareer),
+                                     careerId);
+  // The changed record brings the career and the swapped career skills; the update calls Init,
+  // which raises the change event, and refreshes the local player's skills.
+  PlayerData::UpdatePlayerInfoDataPartial(std::move(answer));
+  if (TargetProfileData::IsShown() && TargetProfileData::IsSelf()) {
+    TargetProfileData::Metadata.Career = PlayerData::PlayerInfo.Career;
+  }
   co_return true;
+}
+
+Data::PlayerWorkHooks WorkPlayerHooks() {
+  Data::PlayerWorkHooks hooks;
+  hooks.applied = [](const PlayerInfo& record) {
+    Career::Instance().Init(record.Career);
+    LocalSkillAndEffect::InitSelf(std::nullopt, false);
+  };
+  hooks.reset = [] {
+    LocalSkillAndEffect::ClearData();
+    Career::Instance().ClearOnChangeCareer();
+  };
+  return hooks;
 }
 
 }  // namespace Lumaville

@@ -1,8 +1,12 @@
 #include "work/effect_manager.hpp"
 
 #include <algorithm>
+#include <climits>
 
+#include "base/format.hpp"
+#include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
+#include "engine/tasks/awaiters.hpp"
 #include "data/records/chat_effect_data.hpp"
 #include "engine/debug.hpp"
 #include "data/game_database.hpp"
@@ -18,9 +22,17 @@ EffectManager& EffectManager::Instance() {
   return instance;
 }
 
+void EffectManager::Init() {
+  scheduling_ = true;
+  if (restartHandler_ != 0) return;
+  restartHandler_ = RestartEvent::Add([] { EffectManager::Instance().CancelScheduleExpireTime(); });
+}
+
 void EffectManager::Refresh() {
   active_.clear();
   activeList_.clear();
+  std::string shortestId;
+  lv::TimeSpan shortestSpan;
   const auto& activity = PlayerData::Activities();
   if (activity && activity->ActiveSkills) {
     const lv::DateTimeOffset now = TimeUtils::Now();
@@ -28,7 +40,18 @@ void EffectManager::Refresh() {
     for (const auto& [key, log] : *activity->ActiveSkills) {
       const std::string& id = log.SkillId.empty() ? key : log.SkillId;
       const bool ended = log.EffectEndAt != lv::DateTimeOffset() && log.EffectEndAt <= now;
-      if (!ended) started.push_back({log.EffectStartAt, Active{id, log.EffectEndAt}});
+      if (ended) {
+        if (scheduling_) lv::engine::Debug::LogError("skip expired skill - " + key);
+        continue;
+      }
+      if (log.EffectEndAt != lv::DateTimeOffset()) {
+        const lv::TimeSpan left = log.EffectEndAt - now;
+        if (shortestId.empty() || left < shortestSpan) {
+          shortestId = id;
+          shortestSpan = left;
+        }
+      }
+      started.push_back({log.EffectStartAt, Active{id, log.EffectEndAt}});
     }
     std::stable_sort(started.begin(), started.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -40,6 +63,37 @@ void EffectManager::Refresh() {
   localBuffValues_ = SkillAndEffect::RawEffectValue(activeList_, GameDatabase::Instance().SkillEffectDataContainer(),
                                                     PlayerData::PlayerInfo);
   OnRefreshed.Invoke();
+  if (scheduling_) {
+    ScheduleShortestExpireTime(shortestId, shortestSpan, [] { EffectManager::Instance().Refresh(); });
+  }
+}
+
+void EffectManager::ScheduleShortestExpireTime(const std::string& skillId, lv::TimeSpan span,
+                                               std::function<void()> onFinish) {
+  CancelScheduleExpireTime();
+  if (span <= lv::TimeSpan()) return;
+  pendingExpire_ = std::make_unique<lv::engine::CancellationTokenSource>();
+  std::int64_t waitMs = static_cast<std::int64_t>(span.TotalMilliseconds());
+  const std::int64_t untilReset = static_cast<std::int64_t>(TimeUtils::GetDurationUntilNextDayReset().TotalMilliseconds());
+  if (untilReset < waitMs) waitMs = untilReset;
+  waitMs = static_cast<std::int32_t>(std::min<std::int64_t>(waitMs, INT32_MAX));
+  pendingWaitMs_ = waitMs;
+  lv::engine::Debug::Log(lv::Format("ScheduleShortestExpireTime for {0}: {1} s", skillId, span.TotalSeconds()));
+  WaitAndFinish(pendingExpire_->Token(), waitMs + 100, std::move(onFinish)).Forget();
+}
+
+void EffectManager::CancelScheduleExpireTime() {
+  if (!pendingExpire_) return;
+  if (!pendingExpire_->IsCancellationRequested()) lv::engine::Debug::LogWarning("Cancel skill expire time.");
+  pendingExpire_->Cancel();
+  pendingExpire_.reset();
+  pendingWaitMs_ = 0;
+}
+
+lv::engine::Task<void> EffectManager::WaitAndFinish(lv::engine::CancellationToken token, std::int64_t waitMs,
+                                                    std::function<void()> onFinish) {
+  co_await lv::engine::Delay(waitMs, false, token);
+  if (onFinish) onFinish();
 }
 
 const EffectManager::Active* EffectManager::Find(std::string_view skillId) const {
@@ -110,6 +164,10 @@ void EffectManager::CheckShouldPlayerReceiveOnsenSkill(std::int32_t totalSoakSec
 }
 
 void EffectManager::ResetForTests() {
+  CancelScheduleExpireTime();
+  scheduling_ = false;
+  if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
+  restartHandler_ = 0;
   active_.clear();
   activeList_.clear();
   localBuffValues_ = SkillAndEffect::RawEffectValue();

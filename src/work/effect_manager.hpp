@@ -4,6 +4,8 @@
 // active list keeps the order of activation; a skill whose end has passed is not active. Main
 // thread.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,9 @@
 
 #include "base/date_time.hpp"
 #include "base/event.hpp"
+#include "base/time_span.hpp"
+#include "engine/tasks.hpp"
+#include "engine/tasks/cancellation.hpp"
 #include "work/skills/raw_effect_value.hpp"
 
 namespace Lumaville {
@@ -26,9 +31,22 @@ class EffectManager {
   // The active skill ids, in the order they were activated.
   const std::vector<std::string>& ActiveList() const { return activeList_; }
 
+  // The main scene's service step: from now on each refresh schedules the next one for when the
+  // first active skill ends (at the latest just after the next daily reset); the game's restart
+  // cancels the pending schedule. Once per run subscribes the restart.
+  void Init();
   // Rebuilds the active list from the player's activity log at the current time and the summed
-  // values of the active skills, then raises OnRefreshed (the HUD's skill list listens).
+  // values of the active skills, then raises OnRefreshed (the HUD's skill list listens); after
+  // Init, schedules the refresh at the shortest end (logs "skip expired skill - KEY" for ended
+  // entries).
   void Refresh();
+  // Cancels the pending schedule, then (for a span above zero) calls onFinish once the span, cut
+  // to the time left until the next daily reset, and 100 ms have passed on the frame loop.
+  void ScheduleShortestExpireTime(const std::string& skillId, lv::TimeSpan span, std::function<void()> onFinish);
+  void CancelScheduleExpireTime();
+  // Whether a schedule waits; its wait in milliseconds (tests).
+  bool HasPendingExpireSchedule() const { return pendingExpire_ && !pendingExpire_->IsCancellationRequested(); }
+  std::int64_t PendingExpireWaitMs() const { return pendingWaitMs_; }
   // The local player's summed effect values of the last refresh; empty before the first.
   const SkillAndEffect::RawEffectValue& LocalBuffValues() const { return localBuffValues_; }
   lv::Event<> OnRefreshed;
@@ -61,8 +79,15 @@ class EffectManager {
   };
   const Active* Find(std::string_view skillId) const;
 
+  static lv::engine::Task<void> WaitAndFinish(lv::engine::CancellationToken token, std::int64_t waitMs,
+                                              std::function<void()> onFinish);
+
   std::vector<std::string> activeList_;
   std::vector<Active> active_;
+  bool scheduling_ = false;
+  std::uint64_t restartHandler_ = 0;
+  std::unique_ptr<lv::engine::CancellationTokenSource> pendingExpire_;
+  std::int64_t pendingWaitMs_ = 0;
   SkillAndEffect::RawEffectValue localBuffValues_;
 };
 

@@ -74,8 +74,8 @@ void LocalSkillAndEffect::InitSelf(std::optional<SharedTextMap<SkillRecieveLog>>
   SharedTextMap<SkillRecieveLog> log;
   if (skillLog) {
     log = *skillLog;
-  } else if (PlayerData::Metadata.Activity) {
-    log = PlayerData::Metadata.Activity->ActiveSkills;
+  } else if (const auto& activity = PlayerData::Activities()) {
+    log = activity->ActiveSkills;
   }
   std::vector<std::string> skills = ActiveSkillIds(log, TimeUtils::Now());
   SkillState& state = SkillAndEffectState();
@@ -85,6 +85,8 @@ void LocalSkillAndEffect::InitSelf(std::optional<SharedTextMap<SkillRecieveLog>>
   ++state.localInitCount;
   EffectManager::Instance().Refresh();
 }
+
+void LocalSkillAndEffect::ClearData() { SkillAndEffectState().localInitialized = false; }
 
 const std::vector<std::string>& LocalSkillAndEffect::Skills() { return SkillAndEffectState().localSkills; }
 

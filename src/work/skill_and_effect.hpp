@@ -30,6 +30,8 @@ class LocalSkillAndEffect {
   static float GetEffectValue(SkillAndEffect::RawEffectValueType type);
   static std::int32_t GetEffectValueInt(SkillAndEffect::RawEffectValueType type);
   static bool HasEffectValue(SkillAndEffect::RawEffectValueType type);
+  // The next InitSelf sets the effects up in full (the player hub's reset).
+  static void ClearData();
   // How often the effects were set up (tests).
   static int InitCount();
   static void ResetForTests();

@@ -155,6 +155,10 @@ void WorkBoard::TransitionToState(WorkState state) {
   switch (state) {
     case WorkState::SelectWork: {
       const auto self = AliveSelf(this);
+      workCareerButtons.Setup([self](const std::string& careerId) {
+        if (WorkBoard* board = self.Get()) board->shownCareerId = careerId;
+      });
+      workCareerButtons.CreateAndInitSubButton();
       workSlotPanel.Initialize([self] {
         if (WorkBoard* board = self.Get()) board->OnChanged.Invoke();
       });
@@ -215,6 +219,7 @@ void WorkBoard::OnConfirmWork() {
   std::vector<std::string> ids = workSlotPanel.SelectedWorkIds();
   if (ids.empty()) return;
   currentSelectedWorkIds = std::move(ids);
+  workCareerButtons.SavePassedCareerIds();
   TransitionToState(WorkState::ConfirmWork);
 }
 
@@ -546,6 +551,7 @@ void WorkBoard::OnClaim() {
 
 void WorkBoard::WhenClose() {
   if (setUp) {
+    workCareerButtons.SavePassedCareerIds();
     if (HasWorkAutoBot()) {
       StopTimer();
     } else if (WorkingButton* button = HudWorkingButton()) {

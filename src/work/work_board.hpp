@@ -17,6 +17,7 @@
 #include "engine/tasks.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "work/board/work_slots.hpp"
+#include "work/career/work_career_buttons.hpp"
 
 namespace Lumaville {
 
@@ -87,6 +88,9 @@ class WorkBoard : public NavigationNode, public lv::core::WithLifetime {
   // The career's jobs in master-data order (the tutorial job only while its guide runs).
   static std::vector<const WorkBoardWorkData*> JobsOf(const std::string& careerId);
   SelectWorkSlotPanel& SlotPanel() { return workSlotPanel; }
+  // The career tabs; the selected tab's career is the one whose jobs the board lists.
+  WorkCareerButtons& CareerButtons() { return workCareerButtons; }
+  const std::string& ShownCareerId() const { return shownCareerId; }
   // Into the first empty slot; with every slot filled the toast "cant_add_card" and false.
   bool OnClickCard(const std::string& workId);
   // The current stamina covers the final costs of the jobs in the slots.
@@ -153,6 +157,8 @@ class WorkBoard : public NavigationNode, public lv::core::WithLifetime {
   bool setUp = false;
   std::vector<std::string> currentSelectedWorkIds;
   SelectWorkSlotPanel workSlotPanel;
+  WorkCareerButtons workCareerButtons;
+  std::string shownCareerId;
   TotalWorkData totalWorkData;
   std::shared_ptr<WorkingData> workingData = std::make_shared<WorkingData>();
   std::vector<WorkSlotStatus> slotStatuses;

@@ -92,7 +92,8 @@ TEST_F(LeaderboardPanelTest, APersonBoardListsItsRecordsWithTheOwnRowAndAnUnread
   EXPECT_TRUE(LeaderboardPanel::IsLeaderboardType()) << "a plain opening shows the leaderboards";
   EXPECT_EQ(ITextTarget::Find(root->transform()->Find("Title")->gameObject())->GetText(), "Leaderboards");
   EXPECT_EQ(panel->swapButtonLabel->text(), "Tournaments");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"1:Ann/Chef", "2:Bob/", "3:Me/"}));
+  // The own row carries the player's career, a new player's first one (no text for it here).
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1:Ann/Chef", "2:Bob/", "3:Me/[car_0001]"}));
   EXPECT_EQ(log.Count("has metadata that does not read"), 1);
   const auto& rows = panel->ShownRows();
   ASSERT_NE(rows[0].data3, nullptr);

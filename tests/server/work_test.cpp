@@ -206,14 +206,15 @@ TEST_F(WorkProcedures, TheBonusesAndSlotsOfTheWorkSkills) {
 
 TEST_F(WorkProcedures, TheActiveCareerSwapsItsSkillAndTheCareersFollowTheLevel) {
   const json::object start = PlayerInfo(hana.UserId);
-  EXPECT_FALSE(start.contains("career")) << "a new player has chosen no career";
+  EXPECT_EQ(start.at("career"), "car_0001") << "a new player's first career is the active one";
   EXPECT_TRUE(Skills(start).contains("skl_career1p"));
   EXPECT_TRUE(Skills(start).contains("skl_career2p")) << "car_0002 has no condition";
-  EXPECT_FALSE(Skills(start).contains("skl_career1a")) << "no active career, no active skill";
+  EXPECT_TRUE(Skills(start).contains("skl_career1a")) << "the active career's skill";
+  EXPECT_FALSE(Skills(start).contains("skl_career2a"));
   EXPECT_FALSE(Skills(start).contains("skl_career3p"));
 
   ASSERT_TRUE(Call(hana, "activate_career", R"({"careerId":"car_0001"})").ok);
-  EXPECT_TRUE(Skills(PlayerInfo(hana.UserId)).contains("skl_career1a")) << "the active career's skill";
+  EXPECT_TRUE(Skills(PlayerInfo(hana.UserId)).contains("skl_career1a")) << "the active career keeps its skill";
 
   const Reply changed = Call(hana, "activate_career", R"({"careerId":"car_0002"})");
   ASSERT_TRUE(changed.ok) << changed.message;

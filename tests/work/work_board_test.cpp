@@ -2,7 +2,7 @@
 // run one after another on the server's times and claimed; a board opened again while work runs
 // resumes it with the ended jobs complete; abandoning pays only the ended jobs (none: an empty
 // finish closes the board); the work skills and the rent open slots; the career change swaps the
-// career skills the HUD lists.
+// career skills the HUD lists; the career screen's cards, texts, badges and selection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,19 +12,25 @@
 
 #include <boost/json.hpp>
 
+#include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/player_data.hpp"
+#include "player/player_data_updater.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "server/player_records.hpp"
+#include "mail/noti_point_controller.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
+#include "tests/support/game/test_texts.hpp"
+#include "ui_state/alert_popup_state.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "work/career.hpp"
+#include "work/career/career_panel.hpp"
 #include "work/effect_manager.hpp"
 #include "work/effect_value.hpp"
 #include "work/skill_and_effect.hpp"
@@ -49,12 +55,16 @@ class WorkBoardTest : public ClientWorldFixture {
     SceneNavigator::InstallHooks();
     WorkBoard::RegisterTemplate();
     PlayerData::IsInitialized = true;
+    Data::PlayerDataUpdater::SetWorkHooks(WorkPlayerHooks());
     LoadPlayer();
   }
   void TearDown() override {
     SceneNavigator::ResetForTests();
     NavigatorState::ResetForTests();
     EffectManager::Instance().ResetForTests();
+    Data::PlayerDataUpdater::SetWorkHooks({});
+    Career::Instance().ResetForTests();
+    LocalSkillAndEffect::ResetForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
     PlayerHub::Wallet().Init(std::string_view("{}"));
@@ -240,17 +250,267 @@ TEST_F(WorkBoardTest, WorkSkillsAndTheRentOpenSlotsAndLowerTheCost) {
 }
 
 TEST_F(WorkBoardTest, TheCareerChangeSwapsTheCareerSkillsAndARefusalChangesNothing) {
-  EXPECT_EQ(PlayerData::PlayerInfo.Career, "") << "no career chosen yet";
+  EXPECT_EQ(PlayerData::PlayerInfo.Career, "car_0001") << "a new player's one career is the active one";
+  EXPECT_EQ(Career::Instance().CurrentActiveCareerId(), "car_0001");
+  const auto listed = [](const std::string& skillId) {
+    const std::vector<std::string>& list = EffectManager::Instance().ActiveList();
+    return std::find(list.begin(), list.end(), skillId) != list.end();
+  };
+  EXPECT_TRUE(listed("skl_career1a"));
+  std::vector<std::string> changes;
+  lv::ScopedConnection subscription =
+      Career::Instance().SubscribeOnChangeCareer([&changes](const std::string& id) { changes.push_back(id); });
+
   ASSERT_TRUE(Await(Career::RequestChangeActiveCareer("car_0001")));
+  EXPECT_TRUE(changes.empty()) << "the same career raises nothing";
   ASSERT_TRUE(Await(Career::RequestChangeActiveCareer("car_0002")));
   EXPECT_EQ(PlayerData::PlayerInfo.Career, "car_0002");
+  EXPECT_EQ(changes, std::vector<std::string>{"car_0002"});
   const json::object skills = Record().at("activities").at("activeSkills").as_object();
   EXPECT_TRUE(skills.contains("skl_career2a"));
   EXPECT_FALSE(skills.contains("skl_career1a"));
   EXPECT_TRUE(skills.contains("skl_career1p")) << "passive while unlocked";
+  // The HUD's list follows the answer at once, without another record from the world.
+  EXPECT_TRUE(listed("skl_career2a"));
+  EXPECT_FALSE(listed("skl_career1a"));
+  EXPECT_TRUE(listed("skl_career1p"));
+  const std::vector<std::string>& shown = LocalSkillAndEffect::Skills();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "skl_career2a"), shown.end());
 
   EXPECT_FALSE(Await(Career::RequestChangeActiveCareer("car_0003"))) << "locked below level 10";
   EXPECT_EQ(PlayerData::PlayerInfo.Career, "car_0002");
+  EXPECT_EQ(Career::Instance().CurrentActiveCareerId(), "car_0002");
+  EXPECT_EQ(changes.size(), 1u);
+  EXPECT_TRUE(listed("skl_career2a"));
+}
+
+TEST_F(WorkBoardTest, TheCareerTabsSelectTheFirstCareerAndClearTheBadgeOfAnOpenedOneWhenTheBoardCloses) {
+  NotiPointController::Instance().Data().SaveProgressData(NotiCategory::workBoard, {"car_0001"});
+  WorkBoard* board = Open();
+  ASSERT_NE(board, nullptr);
+  WorkCareerButtons& tabs = board->CareerButtons();
+  ASSERT_EQ(tabs.Tabs().size(), 2u);
+  EXPECT_EQ(tabs.CurrentCareerId(), "car_0001") << "the first tab is selected";
+  EXPECT_EQ(board->ShownCareerId(), "car_0001") << "and its jobs are listed";
+  EXPECT_EQ(tabs.TabOf("car_0001")->ButtonSprite(), "button_type_01");
+  EXPECT_FALSE(tabs.TabOf("car_0001")->HasNoti()) << "seen";
+  EXPECT_TRUE(tabs.TabOf("car_0002")->HasNoti());
+  EXPECT_EQ(tabs.TabOf("car_0002")->IconSprite(), "icon_car_0002");
+
+  tabs.TabOf("car_0002")->UpdateActiveButton();
+  EXPECT_EQ(board->ShownCareerId(), "car_0002");
+  EXPECT_EQ(tabs.TabOf("car_0001")->ButtonSprite(), "button_type_02");
+  EXPECT_EQ(tabs.NewCareerPassedIds(), std::vector<std::string>{"car_0002"});
+  EXPECT_EQ(NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::workBoard),
+            std::vector<std::string>{"car_0001"}) << "saved only when the board closes or work is confirmed";
+
+  board->TransitionToState(WorkState::SelectWork);  // the select state again keeps its tabs and selection
+  EXPECT_EQ(tabs.Tabs().size(), 2u);
+  EXPECT_EQ(tabs.CurrentCareerId(), "car_0002");
+  tabs.TabOf("car_0002")->UpdateActiveButton();
+  SceneNavigator::CloseCurrentNode();
+  ASSERT_TRUE(Until([] { return WorkBoard::Current() == nullptr; }));
+  EXPECT_EQ(NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::workBoard),
+            (std::vector<std::string>{"car_0001", "car_0002"}));
+  board = Open();
+  ASSERT_NE(board, nullptr);
+  EXPECT_FALSE(board->CareerButtons().TabOf("car_0002")->HasNoti());
+  NotiPointController::Instance().Data().SaveNewDiffData(NotiCategory::workBoard, {});
+}
+
+TEST_F(WorkBoardTest, TheFirstSkillToEndRefreshesTheSkillsAtItsEndUntilARestartCancelsTheSchedule) {
+  // Two skills ending in 30 and 90 minutes (noon, so the daily reset is twelve hours away).
+  Server::PlayerRecords records(server);
+  json::object info = records.Read(session.UserId);
+  json::object& log = Server::ObjectMember(Server::ObjectMember(info, "activities"), "activeSkills");
+  log["rent"] = json::object{{"skillId", "skl_rent"}, {"effectStartAt", Server::IsoTime(kNoon)},
+                             {"effectEndAt", Server::IsoTime(kNoon + 1800)}};
+  log["later"] = json::object{{"skillId", "skl_vip_slot"}, {"effectStartAt", Server::IsoTime(kNoon)},
+                              {"effectEndAt", Server::IsoTime(kNoon + 5400)}};
+  records.Write(session.UserId, info);
+  EffectManager& effects = EffectManager::Instance();
+  LoadPlayer();
+  EXPECT_FALSE(effects.HasPendingExpireSchedule()) << "nothing is scheduled before the main scene's service step";
+  effects.Init();
+  effects.Refresh();
+  ASSERT_TRUE(effects.HasPendingExpireSchedule());
+  EXPECT_NEAR(static_cast<double>(effects.PendingExpireWaitMs()), 1'800'000.0, 2'000.0) << "the shortest end";
+  const auto active = [&effects](const char* skillId) {
+    const std::vector<std::string>& list = effects.ActiveList();
+    return std::find(list.begin(), list.end(), skillId) != list.end();
+  };
+  ASSERT_TRUE(active("skl_rent"));
+  int refreshes = 0;
+  lv::ScopedConnection counted = effects.OnRefreshed.Add([&refreshes] { ++refreshes; });
+  // The world's clock is noon plus the loop's real time: the skill ends at 1,800 s of it.
+  while (loop_.RealtimeSinceStartupAsDouble() < 1799.9) Tick(std::min(10.0, 1799.9 - loop_.RealtimeSinceStartupAsDouble()));
+  EXPECT_EQ(refreshes, 0) << "not before the end";
+  for (int i = 0; i < 6; ++i) Tick(0.1);
+  EXPECT_EQ(refreshes, 1) << "once, at the end and 100 ms";
+  EXPECT_FALSE(active("skl_rent"));
+  EXPECT_TRUE(active("skl_vip_slot"));
+  ASSERT_TRUE(effects.HasPendingExpireSchedule()) << "the next end is scheduled";
+  EXPECT_NEAR(static_cast<double>(effects.PendingExpireWaitMs()), 3'600'000.0, 5'000.0);
+
+  // A span past the daily reset waits only until the reset; a zero span only cancels.
+  effects.ScheduleShortestExpireTime("skl_long", lv::TimeSpan::FromHours(30), [] {});
+  EXPECT_NEAR(static_cast<double>(effects.PendingExpireWaitMs()),
+              TimeUtils::GetDurationUntilNextDayReset().TotalMilliseconds(), 1'000.0);
+  effects.ScheduleShortestExpireTime("", lv::TimeSpan(), [] {});
+  EXPECT_FALSE(effects.HasPendingExpireSchedule());
+
+  effects.Refresh();
+  ASSERT_TRUE(effects.HasPendingExpireSchedule());
+  RestartEvent::Raise();
+  EXPECT_FALSE(effects.HasPendingExpireSchedule()) << "the restart cancels it";
+  const int before = refreshes;
+  for (int i = 0; i < 400; ++i) Tick(10.0);
+  EXPECT_EQ(refreshes, before) << "a cancelled schedule never refreshes";
+}
+
+// The career screen over the world's careers: car_0001 at level 3 (40 of the 100 the seeds' row 3
+// asks), car_0002 at the top level, car_0003 locked, car_0006 of the unreleased tier 5.
+class CareerScreenTest : public WorkBoardTest {
+ protected:
+  CareerScreenTest() {
+    lv::test::UseTexts(lv::test::MarkedTexts({"car_0001", "car_0002", "career_turn_on", "career_turn_off"}, "T:"));
+    CareerPanel::RegisterTemplate();
+    Server::PlayerRecords records(server);
+    json::object info = records.Read(session.UserId);
+    info["jobLevels"] = json::object{{"car_0001", json::object{{"level", 3}, {"exp", 40}}},
+                                     {"car_0002", json::object{{"level", 20}, {"exp", 1234}}}};
+    records.Write(session.UserId, info);
+    LoadPlayer();
+  }
+  void TearDown() override {
+    NotiPointController::Instance().Data().SaveNewDiffData(NotiCategory::career, {});
+    WorkBoardTest::TearDown();
+  }
+  CareerPanel* OpenScreen() {
+    SceneNavigator::Instance()->GoTo(Node::Career);
+    EXPECT_TRUE(TickUntilReal([] { return CareerPanel::Current() != nullptr; }));
+    return CareerPanel::Current();
+  }
+  static std::vector<std::string> CardIds(const CareerPanel& panel) {
+    std::vector<std::string> ids;
+    for (const auto& card : panel.Cards()) ids.push_back(card->CardData().careerId);
+    return ids;
+  }
+};
+
+TEST_F(CareerScreenTest, TheCardsShowTheReleasedCareersTheActiveOneSelectedWithItsLevelAndSkills) {
+  CareerPanel* panel = OpenScreen();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(CardIds(*panel), (std::vector<std::string>{"car_0001", "car_0002", "car_0003", "car_0004", "car_0005"}))
+      << "tier 5 is not released";
+  ASSERT_EQ(panel->UnlockedCards().size(), 2u);
+
+  const CareerCard& first = *panel->CardOf("car_0001");
+  EXPECT_TRUE(first.IsOn());
+  EXPECT_EQ(first.StatusText(), "T:career_turn_on");
+  EXPECT_EQ(first.LevelText(), "3");
+  EXPECT_EQ(first.CareerText(), "T:car_0001");
+  EXPECT_EQ(first.IconSprite(), "icon_car_0001");
+  EXPECT_EQ(first.TierSprite(), "career_label_01");
+  EXPECT_FALSE(first.OverlayShown());
+  const CareerCard& second = *panel->CardOf("car_0002");
+  EXPECT_FALSE(second.IsOn());
+  EXPECT_EQ(second.StatusText(), "T:career_turn_off");
+  const CareerCard& locked = *panel->CardOf("car_0003");
+  EXPECT_FALSE(locked.IsUnlocked());
+  EXPECT_FALSE(locked.IsInteractable());
+  EXPECT_FALSE(locked.LevelShown());
+  EXPECT_FALSE(locked.StatusShown());
+  EXPECT_EQ(locked.TierSprite(), "career_label_02");
+
+  EXPECT_EQ(panel->SelectedCard(), &first);
+  EXPECT_FLOAT_EQ(panel->SelectImageY(), first.anchoredY + CareerPanel::OffsetSelectEffect);
+  const CareerInfo& info = panel->Info();
+  EXPECT_EQ(info.CareerName(), "T:car_0001");
+  EXPECT_EQ(info.LevelText(), "3");
+  EXPECT_EQ(info.JobExpText(), "40/100");
+  EXPECT_FLOAT_EQ(info.FillExp(), 0.4f);
+  EXPECT_EQ(info.PassiveText(), "- [skl_career1p_Description]\n- [skl_career2p_Description]\n")
+      << "every unlocked career's passive skill";
+  EXPECT_EQ(info.CareerDescription(),
+            info.PassiveText() + "\n<size=24><color=#A62B2B>- [skl_career1a_Description]</color></size>");
+}
+
+TEST_F(CareerScreenTest, CareersAreNewUntilTheScreenThatShowedThemCloses) {
+  CareerPanel* panel = OpenScreen();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->NewCareerIds(), (std::vector<std::string>{"car_0001", "car_0002"}));
+  EXPECT_TRUE(panel->CardOf("car_0002")->HasNoti());
+  EXPECT_FALSE(panel->CardOf("car_0003")->HasNoti()) << "a locked career is never new";
+  SceneNavigator::CloseCurrentNode();
+  ASSERT_TRUE(TickUntilReal([] { return CareerPanel::Current() == nullptr; }));
+  EXPECT_EQ(NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::career),
+            (std::vector<std::string>{"car_0001", "car_0002"}));
+
+  // A career unlocked later is the only new one.
+  Server::PlayerRecords records(server);
+  json::object info = records.Read(session.UserId);
+  info["baseLevel"] = json::object{{"level", 10}, {"exp", 0}};
+  info["jobLevels"].as_object()["car_0003"] = json::object{{"level", 1}, {"exp", 0}};
+  records.Write(session.UserId, info);
+  LoadPlayer();
+  panel = OpenScreen();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->NewCareerIds(), std::vector<std::string>{"car_0003"});
+  EXPECT_FALSE(panel->CardOf("car_0001")->HasNoti());
+  EXPECT_TRUE(panel->CardOf("car_0003")->HasNoti());
+}
+
+TEST_F(CareerScreenTest, ChoosingAnotherCareerAsksFirstThenMovesTheSelectionAndChangesTheCareer) {
+  CareerPanel* panel = OpenScreen();
+  ASSERT_NE(panel, nullptr);
+  AlertPopupState& popup = NavigatorState::AlertPopup();
+  panel->CardOf("car_0001")->Click();
+  EXPECT_FALSE(popup.IsShowing()) << "the active career's card asks nothing";
+  EXPECT_FALSE(panel->IsChanging()) << "and sends nothing";
+
+  CareerCard& second = *panel->CardOf("car_0002");
+  second.Click();
+  ASSERT_TRUE(popup.IsShowing());
+  EXPECT_EQ(popup.alertPopupData().message, "[warning_active_career]") << "the question names the career";
+  ASSERT_TRUE(popup.PressCancel());
+  EXPECT_EQ(panel->SelectedCard(), panel->CardOf("car_0001")) << "cancelled: nothing changes";
+  EXPECT_FALSE(panel->IsChanging());
+
+  second.Click();
+  ASSERT_TRUE(popup.PressConfirm());
+  EXPECT_EQ(panel->SelectedCard(), &second) << "the selection moves at once";
+  EXPECT_TRUE(second.IsOn());
+  EXPECT_FALSE(panel->CardOf("car_0001")->IsOn());
+  EXPECT_FLOAT_EQ(panel->SelectImageY(), second.anchoredY + CareerPanel::OffsetSelectEffect);
+  EXPECT_EQ(panel->Info().JobExpText(), "1,234/0") << "the top level asks for nothing more";
+  EXPECT_FLOAT_EQ(panel->Info().FillExp(), 1.0f) << "and its bar is full";
+  EXPECT_TRUE(panel->IsChanging());
+  ASSERT_TRUE(TickUntilReal([] { return CareerPanel::Current() != nullptr && !CareerPanel::Current()->IsChanging(); }));
+  EXPECT_EQ(PlayerData::PlayerInfo.Career, "car_0002");
+  EXPECT_EQ(Record().at("career"), "car_0002");
+  const std::vector<std::string>& list = EffectManager::Instance().ActiveList();
+  EXPECT_NE(std::find(list.begin(), list.end(), "skl_career2a"), list.end()) << "the HUD's list follows";
+  EXPECT_EQ(panel->SelectedCard(), &second);
+}
+
+TEST_F(CareerScreenTest, ARefusedChangeMovesTheSelectionBackToTheActiveCareer) {
+  // The client believes car_0003 is unlocked; the world, at base level 1, does not.
+  auto jobs = std::make_shared<TextMap<ExpData>>(*PlayerData::LevelAndExp.JobExpDataDict());
+  jobs->Set("car_0003", ExpData{1, 0});
+  PlayerData::LevelAndExp.Init(PlayerData::PlayerInfo.BaseLevel, jobs);
+  CareerPanel* panel = OpenScreen();
+  ASSERT_NE(panel, nullptr);
+  CareerCard& third = *panel->CardOf("car_0003");
+  ASSERT_TRUE(third.IsUnlocked());
+  third.Click();
+  ASSERT_TRUE(NavigatorState::AlertPopup().PressConfirm());
+  EXPECT_EQ(panel->SelectedCard(), &third);
+  ASSERT_TRUE(TickUntilReal([] { return CareerPanel::Current() != nullptr && !CareerPanel::Current()->IsChanging(); }));
+  EXPECT_EQ(PlayerData::PlayerInfo.Career, "car_0001");
+  EXPECT_EQ(panel->SelectedCard(), panel->CardOf("car_0001")) << "back on the active career";
+  EXPECT_TRUE(panel->CardOf("car_0001")->IsOn());
+  EXPECT_FALSE(third.IsOn());
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "InAppPurchaseStore", "CraftMachine", "AdvanceCraftMachine", "Costume", "Emotional",
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
                     "NPCRelationship", "Mails",
-                    "Shop", "Quest"]
+                    "Shop", "Quest", "Career"]
 
 
 def navigator_panel(name):

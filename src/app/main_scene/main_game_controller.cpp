@@ -31,6 +31,7 @@
 #include "localization/localization_system.hpp"
 #include "localization/text_target.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "work/effect_manager.hpp"
 
 namespace Lumaville {
 
@@ -254,11 +255,12 @@ Task<bool> MainGameController::RunSteps(Ref<MainGameController> self) {
   if (!self->CheckIfAccountValid()) co_return false;
 
   // 4: the services: the word filter, then the server notifications' receiver (it takes the
-  // facade's notification relay; effects have no module yet).
+  // facade's notification relay, then the effect engine).
   co_await SetInitializePercent(Step::InitializeServiceEtc);
   if (!self) co_return false;
   ProfanityChecker::Initialize();
   ServerNotificationReceiver::Initialize();
+  EffectManager::Instance().Init();  // the skills' expiry schedule
 
   // 6: the voice-chat login, not awaited; it records its outcome.
   co_await SetInitializePercent(Step::SetupVoiceChat);

@@ -20,6 +20,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "net/realtime/network_service.hpp"
 #include "player/level_and_exp.hpp"
 #include "player/player_data.hpp"
 #include "protocol/masterdata_bundle.hpp"
@@ -38,7 +39,8 @@ class SelectionValueComponents : public ProfileContentFixture {
  protected:
   void SetUp() override {
     ProfileContentFixture::SetUp();
-    lv::test::UseTexts(lv::test::MarkedTexts({"female", "male", "gay", "single", "married", "car_0001"}, "T:"));
+    lv::test::UseTexts(
+        lv::test::MarkedTexts({"female", "male", "gay", "single", "married", "car_0001", "car_0002"}, "T:"));
     for (auto language : {lv::engine::SystemLanguage::English, lv::engine::SystemLanguage::Thai}) {
       LocalizationSystem::SetTable(language, LocalizationType::Profile,
                                    lv::test::MarkedTexts({"Undisclosed", "AB", "ENTP", "January", "February", "April",
@@ -227,7 +229,7 @@ TEST_F(SelectionValueComponents, OnAnotherPlayersProfileTheirValuesShowAndNothin
       {[this] { return Make<P::SexualOrientation>(); }, "T:male", "icon_gender_male"},
       {[this] { return Make<P::BloodType>(); }, "P:AB", ""},
       {[this] { return Make<P::DateBirth>(); }, "25 P:December", "icon_capricorn"},
-      {[this] { return Make<P::Career>(); }, "", ""},
+      {[this] { return Make<P::Career>(); }, "T:car_0001", "icon_car_0001"},  // a new player's first career
   };
   ShowProfile(anna.UserId);
   ASSERT_FALSE(TargetProfileData::IsSelf());
@@ -322,34 +324,37 @@ TEST_F(SelectionValueComponents, TheCareerOffersTheLocalPlayersCareersAndARefuse
   MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());  // the careers
   auto jobs = std::make_shared<TextMap<ExpData>>();
   jobs->Set("car_0001", ExpData{});
+  jobs->Set("car_0002", ExpData{});
   jobs->Set("car_0003", ExpData{});  // needs level 10
   PlayerData::LevelAndExp.Init(ExpData{}, jobs);
+  Await(NetworkService::SyncServerTime());  // the client knows the world's time before it takes a record
   Make<P::Career>();
   ShowProfile(session.UserId);
   Fill(component);
-  EXPECT_EQ(Label(), "") << "no career yet";
+  EXPECT_EQ(Label(), "T:car_0001") << "a new player's first career";
 
   P::SelectionPopup* popup = Tap();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->selectionPopupData->Values->begin()->second, (std::vector<std::string>{"car_0001", "car_0003"}));
+  EXPECT_EQ(popup->selectionPopupData->Values->begin()->second,
+            (std::vector<std::string>{"car_0001", "car_0002", "car_0003"}));
   Pick(popup, "car_0003");
   const std::size_t before = Calls("activate_career");
   popup->OnConfirm();
   ASSERT_TRUE(TickUntilReal([this, before] { return Calls("activate_career") > before && NavigatorState::IsPopupShowing(); }));
   EXPECT_FALSE(DismissAlerts().empty()) << "the request-failed message";
-  EXPECT_EQ(Label(), "");
-  EXPECT_EQ(PlayerData::ActiveCareer(), "");
+  EXPECT_EQ(Label(), "T:car_0001") << "the shown career stays";
+  EXPECT_EQ(PlayerData::ActiveCareer(), "") << "no record taken";
 
   popup = Tap();
   ASSERT_NE(popup, nullptr);
-  Pick(popup, "car_0001");
+  Pick(popup, "car_0002");
   Confirm(popup);
-  EXPECT_EQ(Label(), "T:car_0001");
-  EXPECT_EQ(Icon(), "icon_car_0001");
-  EXPECT_EQ(PlayerData::ActiveCareer(), "car_0001");
+  EXPECT_EQ(Label(), "T:car_0002");
+  EXPECT_EQ(Icon(), "icon_car_0002");
+  EXPECT_EQ(PlayerData::ActiveCareer(), "car_0002") << "the world's changed record is taken";
   const boost::json::object metadata =
       boost::json::parse(server.AdminGetAccount(session.UserId)->User.Metadata).as_object();
-  EXPECT_EQ(metadata.at("career").as_string(), "car_0001");
+  EXPECT_EQ(metadata.at("career").as_string(), "car_0002");
 }
 
 }  // namespace

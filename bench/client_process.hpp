@@ -107,6 +107,7 @@ class ClientProcess {
   static lv::services::content::ContentSettings ContentSettingsOf(const Lumaville::ClientEnvironment& environment) {
     lv::services::content::ContentSettings settings;
     settings.remoteUrl = environment.contentUrl + "/";
+    settings.inProcessHost = environment.contentHost;
     return settings;
   }
 

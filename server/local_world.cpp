@@ -235,6 +235,7 @@ lv::services::WorldServices LocalWorld::Services() {
   services.voiceServer = voiceServer_.get();
   services.voiceSettings = voiceSettings_;
   services.contentUrl = ContentUrl();
+  services.contentHost = contentHost_.get();
   services.localDataOverlay = BoardDataFolder().string();
   return services;
 }

@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
       // The game's content from the world's host, cached in the data folder.
       lv::services::content::ContentSettings contentSettings;
       contentSettings.remoteUrl = environment.contentUrl + "/";
+      contentSettings.inProcessHost = environment.contentHost;
       lv::services::content::ContentSystem content(contentSettings, engine.Loop());
       Lumaville::WireClient(environment);
       {

@@ -260,10 +260,30 @@ void EncryptedPrefs::Put(std::string_view key, Kind kind, ByteSpan payload) {
   Bytes plain(1 + payload.size());
   plain[0] = static_cast<std::uint8_t>(kind);
   if (!payload.empty()) std::memcpy(plain.data() + 1, payload.data(), payload.size());
+  std::lock_guard lock(mutex_);
+  try {
+    // The value the key already holds is not written again: an unchanged save costs no commit and
+    // no sync of the log.
+    SQLite::Statement get(*db_, "SELECT value FROM entries WHERE id = ?1");
+    get.bind(1, id.data(), static_cast<int>(id.size()));
+    if (get.executeStep()) {
+      const SQLite::Column c = get.getColumn(0);
+      const auto* data = static_cast<const std::uint8_t*>(c.getBlob());
+      const ByteSpan stored(data, static_cast<std::size_t>(c.getBytes()));
+      std::optional<Bytes> held = TryAes256GcmOpen(stored, cipherKey_, id);
+      const bool same = held && *held == plain;
+      if (held) SecureZero(*held);
+      if (same) {
+        SecureZero(plain);
+        return;
+      }
+    }
+  } catch (...) {
+    SecureZero(plain);
+    detail::RethrowAsPrefsError(file_, "read");
+  }
   const Bytes sealed = Aes256GcmSeal(plain, cipherKey_, id);
   SecureZero(plain);
-
-  std::lock_guard lock(mutex_);
   try {
     SQLite::Statement put(*db_,
                           "INSERT INTO entries (id, value) VALUES (?1, ?2)"

@@ -26,6 +26,9 @@ class RemoteConfigService;
 namespace voice {
 class LocalVoiceServer;
 }
+namespace web {
+class InProcessHost;
+}
 
 struct WorldServices {
   // The game server (its realtime socket too, when it also serves the realtime API).
@@ -45,6 +48,10 @@ struct WorldServices {
   voice::VoiceOptions voiceSettings;
   // The content host's root address without the closing "/".
   std::string contentUrl;
+  // The content host when the world runs in this process: it answers the requests of its addresses
+  // (the content, the remote-configuration document, the board media) without a connection. Null
+  // for a world elsewhere: they go over the network.
+  web::InProcessHost* contentHost = nullptr;
   // A folder of local data files standing in for the shipped ones (the board records naming the
   // content host's media); empty: none.
   std::string localDataOverlay;

@@ -40,6 +40,9 @@ class SocialNetworkSdk;
 namespace voice {
 class VoiceService;
 }
+namespace web {
+class InProcessHost;
+}
 }  // namespace lv::services
 
 namespace Lumaville {
@@ -61,6 +64,10 @@ struct ClientEnvironment {
   lv::services::remoteconfig::RemoteConfigService* remoteConfig = nullptr;
   // The content host's root address without the closing "/" (the master data's download host).
   std::string contentUrl;
+  // The content host when it runs in this process: the requests of its addresses (the content,
+  // the remote-configuration document, the board media) are answered there without a connection.
+  // Null: every request goes over the network.
+  lv::services::web::InProcessHost* contentHost = nullptr;
   // A folder of local data files that stand in for the shipped ones of the same path (the board
   // records that name the content host's media); empty: the shipped files only.
   std::string localDataOverlay;

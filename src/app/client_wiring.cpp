@@ -88,6 +88,7 @@
 #include "core/main_game_message.hpp"
 #include "core/ui_framework_hooks.hpp"
 #include "core/firebase_analytics_manager.hpp"
+#include "core/web_request.hpp"
 #include "data/game_database.hpp"
 #include "data/json_conventions.hpp"
 #include "data/masterdata_checker.hpp"
@@ -370,6 +371,7 @@ void WireClient(const ClientEnvironment& env) {
   Config::SetSettings(settings);  // Config content storage address
   RemoteConfigManager::Instance().SetDependencyService(env.remoteConfig);  // RemoteConfigManager device check
   RemoteConfigManager::Instance().SetDocumentUrl(NetworkService::RemoteConfigUrl());  // RemoteConfigManager document address
+  WebRequest::SetInProcessHost(env.contentHost);  // the requests of the content host's addresses, in process
   MasterdataChecker::SetVersionLookup(&PublishedMasterdataVersion);  // version lookup
   GameDatabaseStorage::InstallHooks();           // GameDatabaseHooks storage reader
   GameDatabaseAppHooks::Install();               // GameDatabaseHooks progress, restart
@@ -460,6 +462,7 @@ void UnwireClient() {
   // game-server client, the client before the platform services it speaks through).
   ClientSlots().ResetAll();
   RemoteConfigManager::Instance().Reset();
+  WebRequest::SetInProcessHost(nullptr);
   BaseHoldButton::CancelDelay();
   QuestManager::Instance().SetHooks({});
 }

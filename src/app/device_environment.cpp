@@ -50,6 +50,7 @@ ClientEnvironment EnvironmentOf(const lv::services::WorldServices& world, Device
   environment.reachability = device.Reachability();
   environment.remoteConfig = world.remoteConfig;
   environment.contentUrl = world.contentUrl;
+  environment.contentHost = world.contentHost;
   environment.localDataOverlay = world.localDataOverlay;
   // The world serves the remote-configuration document beside its content.
   const std::string& base = world.contentUrl;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "base/culture.hpp"
 #include "base/format.hpp"
@@ -180,7 +181,12 @@ lv::engine::Task<std::int64_t> Self::GetBundleFileSize(std::vector<std::string> 
   std::int64_t total = 0;
   Debug::Log(lv::Format(Invariant(), "GetBundleFileSize: {0}, list = {1}, getAllBundle = {2}",
                         content::RedactUrl(bundleSizeUrl), static_cast<int>(downloadKeys.size()), getAllBundle));
-  content::HttpResponse response = co_await content::HttpGetAsync(bundleSizeUrl);
+  // The manifest lies beside the bundles, on the content system's host.
+  content::HttpRequestOptions options;
+  if (const content::ContentSystem* system = content::ContentSystem::Current()) {
+    options.inProcessHost = system->Settings().inProcessHost;
+  }
+  content::HttpResponse response = co_await content::HttpGetAsync(bundleSizeUrl, std::move(options));
   if (!response.ok) {
     Debug::LogError("Couldn't find downloaded size..");
     co_return -1;

@@ -47,9 +47,14 @@ std::mutex& CaBundleMutex() {
   static std::mutex mutex;
   return mutex;
 }
-std::string& CaBundle() {
-  static std::string file;
-  return file;
+// What every transfer is made with (under CaBundleMutex).
+struct TransferDefaults {
+  std::string caBundle;
+  lv::services::web::InProcessHost* inProcessHost = nullptr;
+};
+TransferDefaults& Defaults() {
+  static TransferDefaults defaults;
+  return defaults;
 }
 
 // What the certificate step of one transfer needs.
@@ -218,12 +223,22 @@ std::optional<std::string> WebRequest::SendRequestComplete(const WebRequest& web
 
 void WebRequest::SetCaBundleFile(std::string file) {
   std::lock_guard lock(CaBundleMutex());
-  CaBundle() = std::move(file);
+  Defaults().caBundle = std::move(file);
 }
 
 std::string WebRequest::CaBundleFile() {
   std::lock_guard lock(CaBundleMutex());
-  return CaBundle();
+  return Defaults().caBundle;
+}
+
+void WebRequest::SetInProcessHost(lv::services::web::InProcessHost* host) {
+  std::lock_guard lock(CaBundleMutex());
+  Defaults().inProcessHost = host;
+}
+
+lv::services::web::InProcessHost* WebRequest::InProcessHostInUse() {
+  std::lock_guard lock(CaBundleMutex());
+  return Defaults().inProcessHost;
 }
 
 // ---- WebForm ----
@@ -276,6 +291,7 @@ struct WebRequest::Shared {
   std::vector<std::pair<std::string, std::string>> requestHeaders;
   std::shared_ptr<CertificateHandler> certificateHandler;
   std::string caBundle;
+  lv::services::web::InProcessHost* inProcessHost = nullptr;
   long timeoutSeconds = 0;
   std::size_t maxResponseBytes = 0;
 
@@ -332,6 +348,7 @@ void WebRequest::SendWebRequest() {
   shared_->requestHeaders = headers_;
   shared_->certificateHandler = certificateHandler;
   shared_->caBundle = CaBundleFile();
+  shared_->inProcessHost = InProcessHostInUse();
   shared_->timeoutSeconds = timeout > 0 ? timeout : 0;
   shared_->maxResponseBytes = maxResponseBytes;
   thread_ = std::thread(&WebRequest::Run, shared_);
@@ -412,6 +429,7 @@ void WebRequest::Run(std::shared_ptr<Shared> shared) {
   request.noProxyForLoopback = true;
   request.noExpectContinue = true;
   request.caBundle = s.caBundle;
+  request.inProcessHost = s.inProcessHost;
   HandlerContext handlerContext;
   if (s.certificateHandler) {
     handlerContext.handler = s.certificateHandler.get();

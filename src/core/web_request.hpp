@@ -20,6 +20,10 @@
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"
 
+namespace lv::services::web {
+class InProcessHost;
+}  // namespace lv::services::web
+
 namespace Lumaville {
 
 class CertificateHandler;
@@ -146,6 +150,11 @@ class WebRequest {
   // the system's roots).
   static void SetCaBundleFile(std::string file);
   static std::string CaBundleFile();
+  // The host in this process whose addresses every request reaches without a connection (the
+  // embedded world's content host, a setting of the wiring); null: every request goes over the
+  // network. The host outlives the requests made while it is set.
+  static void SetInProcessHost(lv::services::web::InProcessHost* host);
+  static lv::services::web::InProcessHost* InProcessHostInUse();
 
   // Starts the transfer; a second call does nothing.
   void SendWebRequest();

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <thread>
@@ -275,6 +276,49 @@ TEST_F(EncryptedPrefsTest, DeletesReachTheDiskAtOnce) {
   auto other = Open();  // a second connection sees the committed state
   EXPECT_FALSE(other->HasKey("accept_service"));
   EXPECT_TRUE(other->HasKey("keep"));
+}
+
+// A save of the value a key already holds leaves its row (and the disk) as it was; another value,
+// another kind of the same bytes or a row that no longer opens is written.
+TEST_F(EncryptedPrefsTest, ASaveOfTheHeldValueWritesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(EncryptedPrefs&)> first;
+    std::function<void(EncryptedPrefs&)> second;
+    bool rewritten;
+  };
+  const std::vector<Case> cases = {
+      {"same text", [](EncryptedPrefs& p) { p.SetString("k", "token"); },
+       [](EncryptedPrefs& p) { p.SetString("k", "token"); }, false},
+      {"same int", [](EncryptedPrefs& p) { p.SetInt("k", 7); }, [](EncryptedPrefs& p) { p.SetInt("k", 7); }, false},
+      {"same float", [](EncryptedPrefs& p) { p.SetFloat("k", 0.5f); },
+       [](EncryptedPrefs& p) { p.SetFloat("k", 0.5f); }, false},
+      {"other text", [](EncryptedPrefs& p) { p.SetString("k", "token"); },
+       [](EncryptedPrefs& p) { p.SetString("k", "token2"); }, true},
+      {"other int", [](EncryptedPrefs& p) { p.SetInt("k", 7); }, [](EncryptedPrefs& p) { p.SetInt("k", 8); }, true},
+      {"the int's bytes as a float", [](EncryptedPrefs& p) { p.SetInt("k", std::bit_cast<std::int32_t>(0.5f)); },
+       [](EncryptedPrefs& p) { p.SetFloat("k", 0.5f); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto prefs = Open();
+    prefs->DeleteAll();
+    c.first(*prefs);
+    const auto before = Rows();
+    const auto walBefore = std::filesystem::file_size(File().string() + "-wal");
+    c.second(*prefs);
+    EXPECT_EQ(Rows() != before, c.rewritten);
+    if (!c.rewritten) {
+      EXPECT_EQ(std::filesystem::file_size(File().string() + "-wal"), walBefore);
+    }
+  }
+
+  // A row that no longer opens is replaced by a save of the value it held.
+  auto prefs = Open();
+  prefs->SetString("k", "token");
+  Exec("UPDATE entries SET value = X'00'");
+  prefs->SetString("k", "token");
+  EXPECT_EQ(prefs->GetString("k"), "token");
 }
 
 TEST_F(EncryptedPrefsTest, OverlappingSavesFromManyThreads) {

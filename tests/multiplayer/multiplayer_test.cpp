@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -361,6 +362,57 @@ TEST_F(MultiplayerTest, TwoClientsReachTheMainSceneAsTwoPlayers) {
   const int status = world_->Stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n"
                                                               << world_->Transcript();
+}
+
+// The libraries the dynamic loader opened for the processes started while `folder` was named in
+// LD_DEBUG_OUTPUT (its "files" lines, one file a process), as one text.
+std::string LoaderLines(const fs::path& folder) {
+  std::string all;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::ifstream in(entry.path());
+    all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return all;
+}
+
+// A client whose world runs in its own process asks that world's content host for nothing over
+// HTTP: its start-up, a first one with the content's download, reaches the HUD without opening
+// libcurl. A client of a world process reaches the same world's host over the network.
+TEST_F(MultiplayerTest, OnlyAClientOfAWorldProcessOpensLibcurl) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  struct Case {
+    const char* name;
+    const char* player;
+    bool inProcess;
+  };
+  for (const Case& c : {Case{"embedded", "Elsina", true}, Case{"remote", "Romolo", false}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path loader = folder_.Path() / (std::string("loader-") + c.name);
+    fs::create_directories(loader);
+    const fs::path script = folder_.Path() / (std::string(c.name) + ".script");
+    {
+      std::ofstream out(script);
+      for (int i = 0; i < 6; ++i) out << "default\n";
+      out << c.player << "\n";
+    }
+    std::vector<std::string> argv{client_exe_, "--data-dir", (folder_.Path() / c.name).string(), "--script",
+                                  script.string()};
+    if (!c.inProcess) argv.insert(argv.begin() + 1, {"--server", url});
+    // Only the client's own process reads them.
+    setenv("LD_DEBUG", "files", 1);
+    setenv("LD_DEBUG_OUTPUT", (loader / "ld").c_str(), 1);
+    clients_.push_back(std::make_unique<ChildProcess>(c.name, argv));
+    unsetenv("LD_DEBUG");
+    unsetenv("LD_DEBUG_OUTPUT");
+    ChildProcess& client = *clients_.back();
+    ASSERT_TRUE(AllPrinted({{&client, std::string("Start-up complete: ") + c.player + " signed in"}}));
+    client.Stop();
+    const std::string opened = LoaderLines(loader);
+    ASSERT_NE(opened.find("file="), std::string::npos) << "the loader wrote no lines";
+    EXPECT_EQ(opened.find("libcurl") != std::string::npos, !c.inProcess) << client.Transcript();
+  }
 }
 
 // Three new players travel to the same channel of the town: each sees the two others arrive and

@@ -1,5 +1,6 @@
 // The loopback content host and the HTTP transfer: files served as they are, nothing outside the
-// folder, each fault on demand, and the failure texts the client classifies.
+// folder, each fault on demand, and the failure texts the client classifies; each the same whether
+// the host is reached over its socket or in process (its web::InProcessHost answer).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,13 +14,17 @@
 namespace {
 
 namespace content = lv::services::content;
+namespace web = lv::services::web;
 using content::HostFault;
 using content::HttpGet;
 using content::LocalContentHost;
 
-class ContentHostTest : public ::testing::Test {
+// How the host is reached.
+enum class Road { Socket, InProcess };
+
+class ContentHostFixture : public ::testing::Test {
  protected:
-  ContentHostTest() {
+  ContentHostFixture() {
     folder = dataDir.Path() / "served";
     std::filesystem::create_directories(folder / "bundles");
     lv::engine::File::WriteAllText(folder / "bundles" / "a.bundle", std::string(3000, 'x'));
@@ -34,8 +39,17 @@ class ContentHostTest : public ::testing::Test {
   std::optional<LocalContentHost> host;
 };
 
-TEST_F(ContentHostTest, ServesFilesOfItsFolderOnly) {
-  auto ok = HttpGet(Url("bundles/a.bundle"));
+class ContentHostTest : public ContentHostFixture, public ::testing::WithParamInterface<Road> {
+ protected:
+  // A GET of the path on the road under test.
+  content::HttpResponse Get(const std::string& path, content::HttpRequestOptions options = {}) {
+    if (GetParam() == Road::InProcess) options.inProcessHost = &*host;
+    return HttpGet(Url(path), options);
+  }
+};
+
+TEST_P(ContentHostTest, ServesFilesOfItsFolderOnly) {
+  auto ok = Get("bundles/a.bundle");
   EXPECT_TRUE(ok.ok) << ok.error;
   EXPECT_EQ(ok.status, 200);
   EXPECT_EQ(ok.body, std::string(3000, 'x'));
@@ -43,7 +57,7 @@ TEST_F(ContentHostTest, ServesFilesOfItsFolderOnly) {
 
   for (const std::string path : {"missing.json", "bundles", "../secret.txt", "bundles/../../secret.txt",
                                  "%2e%2e/secret.txt", "bundles/%2E%2E/%2E%2E/secret.txt"}) {
-    auto r = HttpGet(Url(path));
+    auto r = Get(path);
     EXPECT_FALSE(r.ok) << path;
     EXPECT_NE(r.body, "outside") << path;
     if (r.status != 0) {
@@ -53,7 +67,7 @@ TEST_F(ContentHostTest, ServesFilesOfItsFolderOnly) {
   EXPECT_EQ(host->RequestCount("bundles/a.bundle"), 1);
 }
 
-TEST_F(ContentHostTest, EachFaultBreaksTheTransferAsAsked) {
+TEST_P(ContentHostTest, EachFaultBreaksTheTransferAsAsked) {
   struct Case {
     const char* name;
     HostFault fault;
@@ -75,50 +89,50 @@ TEST_F(ContentHostTest, EachFaultBreaksTheTransferAsAsked) {
   };
   for (const Case& c : cases) {
     host->AddFault("bundles/a.bundle", c.fault);
-    auto r = HttpGet(Url("bundles/a.bundle"));
+    auto r = Get("bundles/a.bundle");
     EXPECT_EQ(r.ok, c.ok) << c.name << ": " << r.error;
     EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.name << ": " << r.error;
     EXPECT_EQ(r.body.size(), c.bodySize) << c.name;
-    auto again = HttpGet(Url("bundles/a.bundle"));
+    auto again = Get("bundles/a.bundle");
     EXPECT_TRUE(again.ok) << c.name << ": a fault of one time breaks one request";
   }
-  auto corrupt = HttpGet(Url("bundles/a.bundle"));
+  auto corrupt = Get("bundles/a.bundle");
   EXPECT_EQ(corrupt.body[0], 'x');
 }
 
-TEST_F(ContentHostTest, RepeatedAndWildcardFaultsLastUntilCleared) {
+TEST_P(ContentHostTest, RepeatedAndWildcardFaultsLastUntilCleared) {
   HostFault always{HostFault::Kind::Status, 503};
   always.times = -1;
   host->AddFault("*", always);
-  EXPECT_EQ(HttpGet(Url("catalog.hash")).status, 503);
-  EXPECT_EQ(HttpGet(Url("bundles/a.bundle")).status, 503);
+  EXPECT_EQ(Get("catalog.hash").status, 503);
+  EXPECT_EQ(Get("bundles/a.bundle").status, 503);
   host->ClearFaults();
-  EXPECT_TRUE(HttpGet(Url("catalog.hash")).ok);
+  EXPECT_TRUE(Get("catalog.hash").ok);
 
   HostFault twice{HostFault::Kind::Status, 404};
   twice.times = 2;
   host->AddFault("catalog.hash", twice);
-  EXPECT_EQ(HttpGet(Url("catalog.hash")).status, 404);
-  EXPECT_EQ(HttpGet(Url("catalog.hash")).status, 404);
-  EXPECT_TRUE(HttpGet(Url("catalog.hash")).ok);
+  EXPECT_EQ(Get("catalog.hash").status, 404);
+  EXPECT_EQ(Get("catalog.hash").status, 404);
+  EXPECT_TRUE(Get("catalog.hash").ok);
 }
 
-TEST_F(ContentHostTest, AStoppedHostRefusesAndAnUnknownHostDoesNotResolve) {
-  const std::string url = Url("catalog.hash");
+TEST_P(ContentHostTest, AStoppedHostRefusesAndAnUnknownHostDoesNotResolve) {
   host->Stop();
   EXPECT_FALSE(host->IsRunning());
-  auto refused = HttpGet(url);
+  auto refused = Get("catalog.hash");
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.error.rfind(content::error_text::CannotConnect, 0), 0u) << refused.error;
 
   content::HttpRequestOptions quick;
   quick.connectTimeoutSeconds = 3;
+  if (GetParam() == Road::InProcess) quick.inProcessHost = &*host;  // not its address: the network's
   auto unknown = HttpGet("http://content.lumaville.invalid/catalog.hash", quick);
   EXPECT_FALSE(unknown.ok);
   EXPECT_EQ(unknown.error.rfind(content::error_text::CannotResolve, 0), 0u) << unknown.error;
 }
 
-TEST_F(ContentHostTest, ThrottledBodiesReportProgressAndCanBeAborted) {
+TEST_P(ContentHostTest, ThrottledBodiesReportProgressAndCanBeAborted) {
   host->SetThrottle(500, std::chrono::milliseconds(2));
   std::vector<std::int64_t> seen;
   content::HttpRequestOptions options;
@@ -126,23 +140,57 @@ TEST_F(ContentHostTest, ThrottledBodiesReportProgressAndCanBeAborted) {
     if (total > 0 && (seen.empty() || seen.back() != received)) seen.push_back(received);
     return true;
   };
-  auto r = HttpGet(Url("bundles/a.bundle"), options);
+  auto r = Get("bundles/a.bundle", options);
   ASSERT_TRUE(r.ok) << r.error;
-  ASSERT_GE(seen.size(), 2u);
+  // The throttle is the socket's: in process the body comes whole at once.
+  ASSERT_GE(seen.size(), GetParam() == Road::Socket ? 2u : 1u);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_EQ(seen.back(), 3000);
 
   options.progress = [](std::int64_t received, std::int64_t) { return received < 1000; };
-  auto aborted = HttpGet(Url("bundles/a.bundle"), options);
+  auto aborted = Get("bundles/a.bundle", options);
   EXPECT_FALSE(aborted.ok);
   EXPECT_EQ(aborted.error, "Request aborted");
 
   content::HttpRequestOptions small;
   small.maxBodyBytes = 100;
-  auto tooLarge = HttpGet(Url("bundles/a.bundle"), small);
+  auto tooLarge = Get("bundles/a.bundle", small);
   EXPECT_FALSE(tooLarge.ok);
   EXPECT_NE(tooLarge.error.find("larger than 100 bytes"), std::string::npos) << tooLarge.error;
 }
+
+TEST_F(ContentHostFixture, InProcessTheHostAnswersItsOwnAddressesOnly) {
+  web::HttpRequest request;
+  request.url = Url("catalog.hash?v=2");
+  const std::optional<web::HttpOutcome> own = host->Answer(request);
+  ASSERT_TRUE(own.has_value());
+  EXPECT_EQ(own->failure, web::HttpFailure::None);
+  EXPECT_EQ(own->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(own->body, "abc");
+  EXPECT_EQ(host->RequestCount("catalog.hash"), 1) << "the query is not part of the path";
+
+  // Another port, another host, another method: left to the network.
+  const LocalContentHost other(folder);
+  for (const std::string& url : {other.BaseUrl() + "catalog.hash", std::string("http://localhost:1/catalog.hash"),
+                                std::string("https://cdn.example/catalog.hash")}) {
+    request.url = url;
+    EXPECT_FALSE(host->Answer(request).has_value()) << url;
+  }
+  request.url = Url("catalog.hash");
+  request.method = "POST";
+  EXPECT_FALSE(host->Answer(request).has_value());
+  EXPECT_EQ(host->RequestCount("catalog.hash"), 1);
+
+  // A stopped host leaves its port to whatever listens there next.
+  request.method = "GET";
+  host->Stop();
+  EXPECT_FALSE(host->Answer(request).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ContentHostTest, ::testing::Values(Road::Socket, Road::InProcess),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                           return std::string(info.param == Road::Socket ? "Socket" : "InProcess");
+                         });
 
 TEST(ContentHttp, OnlyHttpAndHttpsAreFetched) {
   for (const std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/"}) {

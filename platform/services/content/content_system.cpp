@@ -477,6 +477,7 @@ void SystemCore::FetchBundle(const BundleFetch& fetch, TransferJob& job,
   options.connectTimeoutSeconds = settings.connectTimeoutSeconds;
   options.lowSpeedTimeSeconds = settings.lowSpeedTimeSeconds;
   options.maxBodyBytes = std::max<std::int64_t>(fetch.size * 2 + 1024, 1024);
+  options.inProcessHost = settings.inProcessHost;
   options.progress = [&job, &onBytes](std::int64_t received, std::int64_t) {
     if (onBytes) onBytes(received);
     return !job.abort.load();
@@ -568,10 +569,12 @@ class CatalogCheckOp final : public TypedOp<std::vector<std::string>> {
       const std::string url = core->Url(core->settings.catalogHashFile);
       auto* self = this;
       const long connectTimeout = core->settings.connectTimeoutSeconds;
-      StartJob([self, url, connectTimeout](TransferJob& j) {
+      lv::services::web::InProcessHost* inProcess = core->settings.inProcessHost;
+      StartJob([self, url, connectTimeout, inProcess](TransferJob& j) {
         HttpRequestOptions options;
         options.progress = [&j](std::int64_t, std::int64_t) { return !j.abort.load(); };
         options.connectTimeoutSeconds = connectTimeout;
+        options.inProcessHost = inProcess;
         options.maxBodyBytes = 4096;
         HttpResponse r = HttpGet(url, options);
         if (!r.ok) throw ContentException("Unable to check the catalog at " + RedactUrl(url), r.error);
@@ -607,6 +610,7 @@ class CatalogUpdateOp final : public TypedOp<std::vector<std::string>> {
         options.progress = [&j](std::int64_t, std::int64_t) { return !j.abort.load(); };
         options.connectTimeoutSeconds = c->settings.connectTimeoutSeconds;
         options.lowSpeedTimeSeconds = c->settings.lowSpeedTimeSeconds;
+        options.inProcessHost = c->settings.inProcessHost;
         options.maxBodyBytes = 4096;
         HttpResponse hash = HttpGet(hashUrl, options);
         if (!hash.ok) throw ContentException("Unable to update the catalog from " + RedactUrl(hashUrl), hash.error);

@@ -35,6 +35,10 @@ class GameObject;
 class Transform;
 }  // namespace lv::engine
 
+namespace lv::services::web {
+class InProcessHost;
+}  // namespace lv::services::web
+
 namespace lv::services::content {
 
 struct ContentSettings {
@@ -48,6 +52,9 @@ struct ContentSettings {
   std::filesystem::path cacheFolder;
   long connectTimeoutSeconds = 10;
   long lowSpeedTimeSeconds = 30;
+  // The content host when it runs in this process: its addresses are answered there, without a
+  // connection (web::InProcessHost). Null: every fetch goes over the network.
+  web::InProcessHost* inProcessHost = nullptr;
 };
 
 // Counters for tests and diagnostics.

@@ -29,6 +29,7 @@ HttpResponse HttpGet(const std::string& url, const HttpRequestOptions& options) 
   request.lowSpeedTimeSeconds = options.lowSpeedTimeSeconds;
   request.totalTimeoutSeconds = options.totalTimeoutSeconds;
   request.maxBodyBytes = options.maxBodyBytes > 0 ? static_cast<std::uint64_t>(options.maxBodyBytes) : 0;
+  request.inProcessHost = options.inProcessHost;
   if (options.progress) {
     request.progress = [&options](std::uint64_t received, std::uint64_t total) {
       return options.progress(static_cast<std::int64_t>(received), static_cast<std::int64_t>(total));

@@ -10,6 +10,10 @@
 
 #include "engine/tasks.hpp"
 
+namespace lv::services::web {
+class InProcessHost;
+}  // namespace lv::services::web
+
 namespace lv::services::content {
 
 struct HttpRequestOptions {
@@ -23,6 +27,9 @@ struct HttpRequestOptions {
   // Called from the transfer's thread with the bytes received so far and the announced total (0
   // when unknown); returning false aborts the transfer.
   std::function<bool(std::int64_t received, std::int64_t total)> progress;
+  // The host in this process that answers for its own addresses (web::HttpRequest::inProcessHost);
+  // null: every address goes over the network.
+  web::InProcessHost* inProcessHost = nullptr;
 };
 
 struct HttpResponse {

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 #include <thread>
 
 #include "base/bytes.hpp"
@@ -57,54 +59,74 @@ struct LocalContentHost::State {
     return file;
   }
 
-  void Handle(const httplib::Request& request, httplib::Response& response) {
-    std::string path = request.path;
-    if (!path.empty() && path.front() == '/') path.erase(0, 1);
+  // What the host answers for a path (relative to the folder, decoded), whichever way it is asked.
+  struct Reply {
+    int status = 200;
+    std::string body;
+    bool file = false;              // the body is a file's (application/octet-stream), else a short text
+    std::size_t announced = 0;      // the length the answer announces
+    std::size_t sendLimit = 0;      // the bytes sent before the connection is cut
+  };
+
+  Reply Prepare(const std::string& path) {
     {
       std::lock_guard lock(mutex);
       requests.push_back(path);
     }
+    Reply reply;
     const std::optional<HostFault> fault = TakeFault(path);
     if (fault && fault->kind == HostFault::Kind::Status) {
-      response.status = fault->status;
-      response.set_content("fault " + std::to_string(fault->status), "text/plain");
-      return;
+      reply.status = fault->status;
+      reply.body = "fault " + std::to_string(fault->status);
+      return reply;
     }
     const auto file = Resolve(path);
     if (!file) {
-      response.status = 404;
-      response.set_content("not found", "text/plain");
-      return;
+      reply.status = 404;
+      reply.body = "not found";
+      return reply;
     }
-    std::string body;
     try {
-      body = lv::ToString(lv::engine::File::ReadAllBytes(*file));
+      reply.body = lv::ToString(lv::engine::File::ReadAllBytes(*file));
     } catch (const std::exception&) {
-      response.status = 500;
-      response.set_content("unreadable", "text/plain");
-      return;
+      reply.status = 500;
+      reply.body = "unreadable";
+      return reply;
     }
-    std::size_t announced = body.size();
-    std::size_t sendLimit = body.size();
+    reply.file = true;
+    reply.announced = reply.sendLimit = reply.body.size();
     if (fault) {
       switch (fault->kind) {
         case HostFault::Kind::CutConnection:
-          sendLimit = std::min(fault->cutAfterBytes, body.size());
+          reply.sendLimit = std::min(fault->cutAfterBytes, reply.body.size());
           break;
         case HostFault::Kind::WrongSize:
           if (fault->sizeDelta < 0) {
-            body.resize(body.size() - std::min<std::size_t>(body.size(), static_cast<std::size_t>(-fault->sizeDelta)));
+            reply.body.resize(reply.body.size() -
+                              std::min<std::size_t>(reply.body.size(), static_cast<std::size_t>(-fault->sizeDelta)));
           } else {
-            body.append(static_cast<std::size_t>(fault->sizeDelta), '\0');
+            reply.body.append(static_cast<std::size_t>(fault->sizeDelta), '\0');
           }
-          announced = sendLimit = body.size();
+          reply.announced = reply.sendLimit = reply.body.size();
           break;
         case HostFault::Kind::Corrupt:
-          if (!body.empty()) body[0] = static_cast<char>(body[0] ^ 0x5A);
+          if (!reply.body.empty()) reply.body[0] = static_cast<char>(reply.body[0] ^ 0x5A);
           break;
         case HostFault::Kind::Status:
           break;
       }
+    }
+    return reply;
+  }
+
+  void Handle(const httplib::Request& request, httplib::Response& response) {
+    std::string path = request.path;
+    if (!path.empty() && path.front() == '/') path.erase(0, 1);
+    Reply reply = Prepare(path);
+    if (!reply.file) {
+      response.status = reply.status;
+      response.set_content(reply.body, "text/plain");
+      return;
     }
     std::size_t chunk;
     std::chrono::milliseconds wait;
@@ -113,10 +135,11 @@ struct LocalContentHost::State {
       chunk = chunkBytes;
       wait = pause;
     }
-    auto shared = std::make_shared<std::string>(std::move(body));
+    const std::size_t sendLimit = reply.sendLimit;
+    auto shared = std::make_shared<std::string>(std::move(reply.body));
     response.status = 200;
     response.set_content_provider(
-        announced, "application/octet-stream",
+        reply.announced, "application/octet-stream",
         [this, shared, sendLimit, chunk, wait](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
           if (offset >= sendLimit) return false;  // the cut: close with the body unfinished
           std::size_t n = std::min(length, sendLimit - offset);
@@ -173,6 +196,82 @@ void LocalContentHost::Stop() {
 }
 
 bool LocalContentHost::IsRunning() const { return state_->server.is_running(); }
+
+namespace {
+
+// The path of an address below the host's root as the network form reads it: without the query
+// and fragment, "%XX" decoded; nothing when the address is not below the root.
+std::optional<std::string> PathBelow(std::string_view url, std::string_view root) {
+  if (url.substr(0, root.size()) != root) return std::nullopt;
+  std::string_view rest = url.substr(root.size());
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  const auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string path;
+  path.reserve(rest.size());
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) >= 0 && hex(rest[i + 2]) >= 0) {
+      path.push_back(static_cast<char>(hex(rest[i + 1]) * 16 + hex(rest[i + 2])));
+      i += 2;
+    } else {
+      path.push_back(rest[i]);
+    }
+  }
+  return path;
+}
+
+// The reason phrase of a status, as the socket's answer words it.
+const char* ReasonOf(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 206: return "Partial Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 408: return "Request Timeout";
+    case 410: return "Gone";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "Internal Server Error";
+  }
+}
+
+}  // namespace
+
+std::optional<web::HttpOutcome> LocalContentHost::Answer(const web::HttpRequest& request) {
+  if (request.method != "GET") return std::nullopt;
+  const std::string root = BaseUrl();
+  std::optional<std::string> path = PathBelow(request.url, root);
+  if (!path) return std::nullopt;
+  // A stopped host no longer holds its port: whatever listens there now (or nothing) answers.
+  if (state_->stopping || !IsRunning()) return std::nullopt;
+  web::HttpOutcome outcome;
+  State::Reply reply = state_->Prepare(*path);
+  outcome.failure = web::HttpFailure::None;
+  outcome.connected = true;
+  outcome.status = reply.status;
+  outcome.statusLine = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonOf(reply.status);
+  outcome.headers.emplace_back("Content-Type", reply.file ? "application/octet-stream" : "text/plain");
+  outcome.headers.emplace_back("Content-Length", std::to_string(reply.file ? reply.announced : reply.body.size()));
+  if (reply.file && reply.sendLimit < reply.body.size()) {
+    // The connection cut short: what arrived, and libcurl's word for it.
+    outcome.failure = web::HttpFailure::ConnectionLost;
+    outcome.code = 18;
+    outcome.reason = "transfer closed with " + std::to_string(reply.announced - reply.sendLimit) +
+                     " bytes remaining to read";
+    reply.body.resize(reply.sendLimit);
+  }
+  outcome.body = std::move(reply.body);
+  return outcome;
+}
 
 void LocalContentHost::AddFault(std::string path, HostFault fault) {
   if (fault.times == 0) return;

@@ -3,14 +3,19 @@
 // port), so the content service downloads for real in tests and in the embedded world. It serves
 // regular files below its folder only, records the paths asked for, and breaks transfers on
 // demand: an HTTP status, a connection cut after some bytes, a body of the wrong size, a corrupted
-// body, or slow chunks.
+// body, or slow chunks. It also answers in process (web::InProcessHost): a request of its address
+// made with it as the request's in-process host is served by the same rules, faults and record of
+// paths, without a socket or libcurl (the throttle is the network form's only).
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "services/web/http_client.hpp"
 
 namespace lv::services::content {
 
@@ -29,13 +34,13 @@ struct HostFault {
   int times = 1;
 };
 
-class LocalContentHost {
+class LocalContentHost : public web::InProcessHost {
  public:
   // Starts serving the folder on 127.0.0.1 at preferredPort when it is given and free, else at a
   // free port; throws std::runtime_error when the folder does not exist or no port can be bound.
   explicit LocalContentHost(std::filesystem::path folder, int preferredPort = 0);
   // Stops and joins the server.
-  ~LocalContentHost();
+  ~LocalContentHost() override;
   LocalContentHost(const LocalContentHost&) = delete;
   LocalContentHost& operator=(const LocalContentHost&) = delete;
 
@@ -53,6 +58,10 @@ class LocalContentHost {
   void ClearFaults();
   // Sends every body in chunks of chunkBytes with a pause before each; {0, 0} turns it off.
   void SetThrottle(std::size_t chunkBytes, std::chrono::milliseconds pause);
+
+  // A GET of an address below BaseUrl(), answered here; nothing for any other request, and for
+  // every request once the host was stopped (its port is then the network's again).
+  std::optional<web::HttpOutcome> Answer(const web::HttpRequest& request) override;
 
   // The paths requested, in order ("catalog.hash", "bundles/data.bundle", ...).
   std::vector<std::string> Requests() const;

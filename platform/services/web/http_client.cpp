@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "base/text.hpp"
 #include "services/web/curl_library.hpp"
@@ -74,7 +75,31 @@ void HttpTransfer::Abort() {
   if (multi_ != nullptr) CurlLibrary::Shared().Functions().multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
+HttpOutcome HttpTransfer::AnswerInProcess(const HttpRequest& request, HttpOutcome answer) {
+  received_.store(0);
+  expected_.store(answer.body.size());
+  if (abort_.load()) {
+    answer.failure = HttpFailure::Aborted;
+    answer.body.clear();
+    return answer;
+  }
+  if (answer.body.size() > request.maxBodyBytes) {
+    answer.failure = HttpFailure::TooLarge;
+    answer.body.resize(static_cast<std::size_t>(request.maxBodyBytes));
+  } else if (request.progress &&
+             !request.progress(answer.body.size(), answer.failure == HttpFailure::None ? answer.body.size() : 0)) {
+    answer.failure = HttpFailure::Aborted;
+  }
+  received_.store(answer.body.size());
+  return answer;
+}
+
 HttpOutcome HttpTransfer::Perform(const HttpRequest& request) {
+  if (request.inProcessHost != nullptr) {
+    if (std::optional<HttpOutcome> answer = request.inProcessHost->Answer(request)) {
+      return AnswerInProcess(request, std::move(*answer));
+    }
+  }
   HttpOutcome outcome;
   const CurlLibrary& library = CurlLibrary::Shared();
   if (!library.Loaded()) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@
 namespace lv::services::web {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+class InProcessHost;
 
 struct HttpRequest {
   std::string method = "GET";  // GET, POST, PUT or DELETE; POST and PUT send the body
@@ -32,6 +35,9 @@ struct HttpRequest {
   bool noProxyForLoopback = false;   // loopback addresses never go through a proxy
   bool noExpectContinue = false;     // send a body without waiting for "100 Continue"
   std::string caBundle;              // a PEM file of the roots trusted instead of the system's
+  // A host in this process that answers for its own addresses without a connection (and without
+  // libcurl); an address it does not serve goes over the network. Null: every one does.
+  InProcessHost* inProcessHost = nullptr;
 
   // Called from the transferring thread with the bytes received and the announced total (0 when
   // unknown); returning false stops the exchange (HttpFailure::Aborted).
@@ -67,6 +73,17 @@ struct HttpOutcome {
   std::string Detail() const;
 };
 
+// A host in this process (the embedded world's content host) that answers the requests of its own
+// addresses as its network form would, with no socket and no libcurl. Called on the transferring
+// thread: any thread.
+class InProcessHost {
+ public:
+  virtual ~InProcessHost() = default;
+  // The answer to a request of one of this host's addresses (a failure like CannotConnect when
+  // the host is down); nothing for an address it does not serve.
+  virtual std::optional<HttpOutcome> Answer(const HttpRequest& request) = 0;
+};
+
 class HttpTransfer {
  public:
   HttpTransfer() = default;
@@ -85,6 +102,8 @@ class HttpTransfer {
  private:
   struct Context;
   int Run(void* easy);
+  // The limits, progress and abort of the request applied to an in-process host's answer.
+  HttpOutcome AnswerInProcess(const HttpRequest& request, HttpOutcome answer);
 
   std::atomic<bool> abort_{false};
   std::atomic<std::uint64_t> received_{0};

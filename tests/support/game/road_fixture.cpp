@@ -169,6 +169,7 @@ void ClientRunFixture::Start() {
   WireClient(environment);
   lv::services::content::ContentSettings contentSettings;
   contentSettings.remoteUrl = environment.contentUrl + "/";
+  contentSettings.inProcessHost = environment.contentHost;
   contentSettings.cacheFolder = dataDir.Path() / "content-cache";
   contentSystem = std::make_unique<lv::services::content::ContentSystem>(contentSettings, Loop());
   road = std::make_unique<ClientRoad>([this](const std::string& line) { lines.push_back(line); });

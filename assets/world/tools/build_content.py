@@ -312,7 +312,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "InAppPurchaseStore", "CraftMachine", "AdvanceCraftMachine", "Costume", "Emotional",
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
                     "NPCRelationship", "Mails",
-                    "Shop"]
+                    "Shop",
+                    "PrivateGameBoard"]
 
 
 def navigator_panel(name):

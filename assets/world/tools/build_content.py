@@ -313,7 +313,7 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
                     "NPCRelationship", "Mails",
                     "Shop",
-                    "PrivateGameBoard"]
+                    "PrivateGameBoard", "ArcadeGameLauncher"]
 
 
 def navigator_panel(name):

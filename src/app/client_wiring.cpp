@@ -8,6 +8,8 @@
 
 #include "games/arcade/bunny_hit/bunny_hit_manager.hpp"
 #include "games/party/external_game_root.hpp"
+#include "games/arcade/arcade_launcher_panel.hpp"
+#include "games/party/party_game_board.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "app/client_environment.hpp"
 #include "app/client_navigator_features.hpp"
@@ -306,6 +308,8 @@ void WireClient(const ClientEnvironment& env) {
   Profile::GivePop::Register();                                              // the profile's popularity vote
   Profile::SplashWater::Register();                                          // the profile's water splash
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
+  PrivateGameBoardPanel::RegisterTemplate();                                 // the party-game board's template
+  ArcadeGameLauncherPanel::RegisterTemplate();                               // the arcade launcher's template
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser

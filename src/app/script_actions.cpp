@@ -11,6 +11,7 @@
 #include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/script_arcade_actions.hpp"
+#include "app/script_party_board_actions.hpp"
 #include "app/script_dialog_actions.hpp"
 #include "app/script_mail_actions.hpp"
 #include "app/script_work_actions.hpp"
@@ -711,6 +712,12 @@ void ScriptActions::Start(const std::string& line) {
 void ScriptActions::StartParty(const std::vector<std::string>& words) {
   const std::string& what = words[1];
   PartyGameLobbyRoot* root = MatchPlayerManager::gameMode == GameMode::ExternalGame ? PartyGameLobbyRoot::Current() : nullptr;
+  if (what == "board") {
+    std::shared_ptr<Shared> shared = shared_;
+    task_.emplace(UsePartyBoard([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+    kind_ = Kind::Task;
+    return;
+  }
   if (what == "create" && words.size() == 5) {
     const std::optional<ePartyGame> game = EnumPartyGameExtention::Parse(words[2]);
     const std::optional<std::int32_t> players = lv::TryParseInt32(words[4]);

@@ -682,4 +682,21 @@ TEST_F(MultiplayerTest, AMarriedPairInTheTownIsJoinedByItsCoupleLine) {
   }
 }
 
+// A room made through the party-game board: the host opens the board from the HUD and creates a
+// VuduvAdido room with its form; the other player's board lists it, she taps its box and joins,
+// and both see the two of them in its lobby.
+TEST_F(MultiplayerTest, ARoomMadeOnThePartyBoardIsListedAndJoinedOnAnotherBoard) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Marisol", {"party board create vuduvadidorun Lanterns 2",
+                                                    "wait Party lobby: Lanterns-(2/2)"});
+  ChildProcess& guest = StartPlayer(url, "Teodora", {"party board join Lanterns", "wait Party lobby: Lanterns-(2/2)"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party board: "},
+                          {&host, "Party match created: Lanterns"},
+                          {&guest, "Party board: Lanterns (1/2, vuduvadidorun)"},
+                          {&guest, "Joined party match Lanterns"}}));
+  EXPECT_TRUE(AllPrinted({{&host, "Party lobby: Lanterns-(2/2): Marisol (Host), Teodora"},
+                          {&guest, "Party lobby: Lanterns-(2/2): Marisol (Host), Teodora"}}));
+}
+
 }  // namespace

@@ -314,7 +314,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "InAppPurchaseStore", "CraftMachine", "AdvanceCraftMachine", "Costume", "Emotional",
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
                     "NPCRelationship", "Mails",
-                    "Shop", "Quest", "Career"]
+                    "Shop", "Quest", "Career",
+                    "PrivateGameBoard", "ArcadeGameLauncher"]
 
 
 def navigator_panel(name):

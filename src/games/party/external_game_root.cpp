@@ -105,7 +105,14 @@ ExternalGameTarget ExternalGameRoot::Target() {
 }
 
 void ExternalGameRoot::Start() {
-  if (GetExternalCharacterModule() == nullptr && GetExternalGameManager() == nullptr) return;
+  ExternalCharacterModule* module = GetExternalCharacterModule();
+  if (module != nullptr && module->GetCharacterManager() != nullptr) {
+    if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+      matches->MatchPlayerManager().SetExternalGameCharacterManager(module->GetCharacterManager());
+      handedCharacters_ = true;
+    }
+  }
+  if (module == nullptr && GetExternalGameManager() == nullptr) return;
   StartJoin(this, AliveToken()).Forget();
 }
 
@@ -118,7 +125,16 @@ void ExternalGameRoot::OnEnable() {
   });
 }
 
-void ExternalGameRoot::OnDisable() { errorPopupConnection_.Disconnect(); }
+void ExternalGameRoot::OnDisable() {
+  errorPopupConnection_.Disconnect();
+  // The match's players go back to no external manager once the game stops.
+  if (handedCharacters_) {
+    if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+      matches->MatchPlayerManager().SetExternalGameCharacterManager(nullptr);
+    }
+    handedCharacters_ = false;
+  }
+}
 
 Task<void> ExternalGameRoot::PrepareForJoin() {
   const bool joined = co_await JoinMatch();

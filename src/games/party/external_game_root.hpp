@@ -23,6 +23,7 @@
 namespace Lumaville {
 
 class Character;
+class ICharacterManager;
 
 // The characters of an external game.
 class ExternalCharacterModule {
@@ -32,6 +33,9 @@ class ExternalCharacterModule {
   virtual Character* GetMainCharacter() { return nullptr; }
   // Whether the local player's character may play emotions now.
   virtual bool IsMainCharacterAbleEmotional() { return true; }
+  // The game's character manager, which the match's players are handed to while the game runs; none
+  // for a game without characters of its own.
+  virtual ICharacterManager* GetCharacterManager() { return nullptr; }
 };
 
 // The receiver of the game's server pushes, and the filter of its request errors.
@@ -143,7 +147,8 @@ class ExternalGameRoot : public MonoSingletonNonCreation<ExternalGameRoot>, publ
   static ExternalGameTarget Target();
 
  protected:
-  // Start-up: with a character module or a manager, PrepareForJoin is queued on the main thread.
+  // Start-up: the character module's manager takes the match's players; with a character module or
+  // a manager, PrepareForJoin is queued on the main thread.
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -156,6 +161,7 @@ class ExternalGameRoot : public MonoSingletonNonCreation<ExternalGameRoot>, publ
  private:
   std::optional<PartyGameMatchData> m_matchData;
   lv::Connection errorPopupConnection_;
+  bool handedCharacters_ = false;
 };
 
 // The match layer's pass-on of the external game: every message goes to the current root's

@@ -12,6 +12,7 @@
 #include "core/main_game_message.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "games/party/party_game_lobby_settings.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -69,6 +70,12 @@ void BuildScene(ePartyGame game) {
   auto* hall = statue->AddComponent<PartyGameHallOfFrame>();
   hall->topLeaderboardFurniture = statue->AddComponent<TopLeaderboardFurniture>();
   root->hallOfFame = hall;
+  root->voice = VoiceChatGUIController::Build(object->transform());
+  if (game == ePartyGame::vuduvadidorun) {
+    SettingLobbyPanel* settings = SettingLobbyPanel::Build(object->transform());
+    settings->root = root;
+    root->settings = settings;
+  }
 }
 
 }  // namespace
@@ -112,6 +119,12 @@ void PartyGameFrameLobbyPanel::OnLeaveTrigger() {
   if (root) root->Leave();
 }
 
+void PartyGameFrameLobbyPanel::OnSettingTrigger() {
+  if (!root || !root->settings || !root->IsLocalPlayeerIsHost()) return;
+  root->settings->Initialize();
+  root->settings->Active(true);
+}
+
 void PartyGameFrameLobbyPanel::OnRequestStartGame() {
   if (root) root->RequestStart();
 }
@@ -133,6 +146,7 @@ Task<void> PartyGameLobbyRoot::PrepareForJoin() {
   const lv::core::LifetimeToken alive = AliveToken();
   if (manager) manager->OnSetup();
   if (hallOfFame) hallOfFame->Initialize(std::string(HallOfFameBoard()));
+  if (voice) voice->Initialize();
   const std::pair<bool, std::string> available = co_await IsMatchAvailable(EnumPartyGameExtention::ToGameId(game));
   if (!alive) co_return;
   if (!available.first) {

@@ -20,6 +20,8 @@
 namespace Lumaville {
 
 class PartyGameLobbyRoot;
+class SettingLobbyPanel;
+class VoiceChatGUIController;
 
 class PartyGameLobbyManager final : public lv::engine::Cloneable<PartyGameLobbyManager, ExternalGameManager> {
  public:
@@ -39,7 +41,8 @@ class PartyGameFrameLobbyPanel final : public lv::engine::Cloneable<PartyGameFra
   std::string TicketId() override;
   bool IsElementAvaliable(const PartyGamePlayerLobbyInfo& element) override;
   void OnLeaveTrigger() override;
-  void OnSettingTrigger() override {}
+  // The host of a VuduvAdido room opens the room's settings.
+  void OnSettingTrigger() override;
   void OnRequestStartGame() override;
 };
 
@@ -58,6 +61,9 @@ class PartyGameLobbyRoot final : public lv::engine::Cloneable<PartyGameLobbyRoot
   lv::engine::Ref<PartyGameLobbyManager> manager;
   lv::engine::Ref<PartyGameFrameLobbyPanel> lobby;
   lv::engine::Ref<PartyGameHallOfFrame> hallOfFame;
+  // The host's settings of a VuduvAdido room (none in RuDiruDivove) and the voice switches.
+  lv::engine::Ref<SettingLobbyPanel> settings;
+  lv::engine::Ref<VoiceChatGUIController> voice;
   // The leaderboard of the game's hall of fame: "rank0026" VuduvAdido, "rank0038" RuDiruDivove.
   std::string_view HallOfFameBoard() const { return game == ePartyGame::hideandseek ? "rank0038" : "rank0026"; }
 

@@ -1,0 +1,108 @@
+#include "games/arcade/arcade_launcher_panel.hpp"
+
+#include <utility>
+
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
+#include "engine/ui/image.hpp"
+#include "games/arcade/arcade_game_launcher.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+
+namespace Lumaville {
+
+namespace ui = lv::engine::ui;
+
+void ArcadeGameLauncherPanel::BindButtons() {
+  lv::engine::Ref<ArcadeGameLauncherPanel> self(this);
+  const std::pair<lv::engine::Ref<ui::Button>*, const char*> games[] = {
+      {&bunnyHitPlayButton, "ard00001"},           {&meowBoPlayButton, "ard00002"},
+      {&hitTheDuckiePlayButton, "ard00003"},       {&goldenfishScoopingPlayButton, "ard00004"},
+      {&tossTheGoosePlayButton, "ard00005"},       {&circusTaoKaiPlayButton, "ard00006"}};
+  for (const auto& [button, gameId] : games) {
+    ui::Button* b = button->Get();
+    if (b == nullptr) continue;
+    b->onClick.RemoveAllListeners();
+    const std::string id = gameId;
+    b->onClick.AddListener([self, id] {
+      if (ArcadeGameLauncherPanel* panel = self.Get()) panel->Play(id);
+    });
+  }
+}
+
+void ArcadeGameLauncherPanel::WhenOpen() {
+  NavigationNode::WhenOpen();
+  BindButtons();
+  unloaded_.Disconnect();
+  lv::engine::Ref<ArcadeGameLauncherPanel> self(this);
+  unloaded_ = ArcadeGameLauncher::AddOnUnloadedGameCallback([self](bool isAutoClose) {
+    if (ArcadeGameLauncherPanel* panel = self.Get()) panel->OnUnLoadedGame(isAutoClose);
+  });
+}
+
+void ArcadeGameLauncherPanel::OnClose() {
+  unloaded_.Disconnect();
+  NavigationNode::OnClose();
+}
+
+void ArcadeGameLauncherPanel::OnUnLoadedGame(bool isAutoClose) {
+  for (const lv::engine::Ref<ui::GraphicRaycaster>& raycaster : mainGameRaycaster) {
+    if (ui::GraphicRaycaster* r = raycaster.Get()) r->SetEnabled(true);
+  }
+  if (isAutoClose) TriggerOnClose();
+}
+
+void ArcadeGameLauncherPanel::Play(std::string gameId) {
+  mainGameRaycaster.clear();
+  for (ui::GraphicRaycaster* raycaster : lv::engine::Object::FindObjectsOfType<ui::GraphicRaycaster>()) {
+    if (!raycaster->isActiveAndEnabled()) continue;
+    raycaster->SetEnabled(false);
+    mainGameRaycaster.emplace_back(raycaster);
+  }
+  RunPlay(lv::engine::Ref<ArcadeGameLauncherPanel>(this), std::move(gameId)).Forget();
+}
+
+lv::engine::Task<void> ArcadeGameLauncherPanel::RunPlay(lv::engine::Ref<ArcadeGameLauncherPanel> panel, std::string gameId) {
+  std::function<void(bool)> onUnloaded = [panel](bool isAutoClose) {
+    if (ArcadeGameLauncherPanel* self = panel.Get()) self->OnUnLoadedGame(isAutoClose);
+  };
+  const bool started = co_await ArcadeGameLauncher::Play(std::move(gameId), std::move(onUnloaded));
+  // A game that did not start gives the input back at once.
+  if (!started) {
+    if (ArcadeGameLauncherPanel* self = panel.Get()) self->OnUnLoadedGame(false);
+  }
+}
+
+lv::engine::GameObject* ArcadeGameLauncherPanel::BuildTemplate() {
+  lv::engine::GameObject* root = lv::engine::GameObject::Create(std::string(NodeName(Node::ArcadeGameLauncher)));
+  root->AddComponent<lv::engine::RectTransform>();
+  auto* panel = root->AddComponent<ArcadeGameLauncherPanel>();
+  lv::engine::Transform* at = root->transform();
+  panel->popup = root->GetComponent<lv::engine::RectTransform>();
+  panel->closeButton = setting_page::MakeButton("Close", at);
+  panel->bunnyHitPlayButton = setting_page::MakeButton("VedavAzu", at);
+  panel->meowBoPlayButton = setting_page::MakeButton("DazidaDuvEva", at);
+  panel->hitTheDuckiePlayButton = setting_page::MakeButton("RevaDaVo", at);
+  panel->goldenfishScoopingPlayButton = setting_page::MakeButton("RediZavUdidi", at);
+  panel->tossTheGoosePlayButton = setting_page::MakeButton("DidoruzeruZevudavu", at);
+  panel->circusTaoKaiPlayButton = setting_page::MakeButton("DuzUdaVireva", at);
+  return root;
+}
+
+void ArcadeGameLauncherPanel::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::ArcadeGameLauncher), &ArcadeGameLauncherPanel::BuildTemplate);
+}
+
+void ArcadesGameLauncherButton::Start() {
+  ui::Button* button = openButton.Get();
+  if (button == nullptr) return;
+  button->onClick.AddListener([] {
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::ArcadeGameLauncher);
+  });
+}
+
+}  // namespace Lumaville

@@ -9,6 +9,7 @@
 
 #include "core/pooling.hpp"
 #include "data/sfx_data.hpp"
+#include "engine/ui/graphic.hpp"
 #include "popup_fixture.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -97,6 +98,24 @@ TEST_F(NotificationToastsTest, ARewardToastWithoutASpriteHidesItsIconAndPlaysThe
   EXPECT_EQ(PlayedSounds(), std::vector<std::string>{SfxData::GetSfxName(SfxEnum::reward)});
   NavigatorState::ShowNotificationReward("Hat x 1", nullptr);
   EXPECT_EQ(NavigatorState::Notifications().currentNoti(), 2) << "reward toasts never merge";
+}
+
+// A toast is read, never pressed: nothing of a text or a reward toast takes a tap from the HUD's
+// buttons or the world under it.
+TEST_F(NotificationToastsTest, NoPartOfAToastTakesATap) {
+  NavigatorState::ShowNotification("Saved");
+  NavigatorState::ShowNotificationReward("Hat x 1", nullptr);
+  ASSERT_EQ(NavigatorState::Notifications().Visible().size(), 2u);
+  for (const NotificationToast& toast : NavigatorState::Notifications().Visible()) {
+    SCOPED_TRACE(toast.isReward ? "reward" : "text");
+    const BaseNotificationPopup* node = controller->ToastOf(toast.id);
+    ASSERT_NE(node, nullptr);
+    const auto graphics = node->GetComponentsInChildren<lv::engine::ui::Graphic>(true);
+    EXPECT_FALSE(graphics.empty());
+    for (const lv::engine::ui::Graphic* graphic : graphics) {
+      EXPECT_FALSE(graphic->raycastTarget()) << graphic->gameObject()->name();
+    }
+  }
 }
 
 // The system-chat lines of the toasts: a text toast writes its line when it shows, a queued one

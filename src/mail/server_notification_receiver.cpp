@@ -4,25 +4,19 @@
 #include <string>
 #include <utility>
 
+#include "app/main_scene/main_game_controller.hpp"
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
+#include "core/ui_alert_popup_data.hpp"
+#include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/megaphone_handle.hpp"
 #include "mail/noti_point_controller.hpp"
-#include "app/main_scene/main_game_controller.hpp"
-#include "core/ui_alert_popup_data.hpp"
-#include "data/sfx_data.hpp"
 #include "minigame/selfie_area.hpp"
-#include "player/player_data.hpp"
-#include "social/marriage/couple_privilege_manager.hpp"
-#include "ui/navigation/navigator_canvas.hpp"
-#include "ui/navigation/scene_navigator.hpp"
-#include "ui/sound/sound_manager.hpp"
-#include "ui/widgets/overlay_object.hpp"
-#include "ui_state/navigator_state.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/mail.hpp"
+#include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
@@ -30,6 +24,12 @@
 #include "social/community/community_parts.hpp"
 #include "social/community/friend.hpp"
 #include "social/community/house_log.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/overlay_object.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 

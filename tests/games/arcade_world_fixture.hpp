@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 
 #include "content/additive_scene_handler.hpp"
+#include "core/time_utils.hpp"
 #include "engine/ui/button.hpp"
 #include "games/arcade/arcade_external_game_manager.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
@@ -34,6 +35,15 @@ class ArcadeWorldFixture : public EventWorldFixture {
     AdditiveSceneHandler::ClearInstacneSceneData();
     RaycastController::AllowInteractable = true;
     EventWorldFixture::TearDown();
+  }
+
+  // Waits as the task fixture's do, with the client's clock first set to the world's. Each tick
+  // moves the client's clock on by a frame, faster than the world's clock runs while the machine
+  // is loaded, and the world refuses a claim dated more than a minute ahead of its own clock.
+  template <class Done>
+  bool TickUntilReal(Done done) {
+    TimeUtils::SetServerTime(lv::DateTimeOffset::FromUnixTimeSeconds(server.Now()));
+    return EventWorldFixture::TickUntilReal(done);
   }
 
   // The player's record as the world keeps it, in the client.

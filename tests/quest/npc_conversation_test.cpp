@@ -453,7 +453,8 @@ TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
 
   ASSERT_TRUE(Open(mayor));
   ASSERT_TRUE(Answer(0));
-  ASSERT_TRUE(Answer(1));
+  ASSERT_GT(RowOf("qss0001"), 0);
+  ASSERT_TRUE(Answer(RowOf("qss0001")));
   ASSERT_TRUE(Answer(0));
   ASSERT_TRUE(Answer(0));
   ASSERT_TRUE(Answer(1));
@@ -505,8 +506,8 @@ TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
   Refresh();
   ASSERT_TRUE(Open(builder));
   ASSERT_TRUE(Answer(0));
-  ASSERT_EQ(RowIds().front(), "qss0001");
-  ASSERT_TRUE(Answer(1));
+  ASSERT_GT(RowOf("qss0001"), 0);
+  ASSERT_TRUE(Answer(RowOf("qss0001")));
   ASSERT_TRUE(Answer(0));
   ASSERT_TRUE(Answer(0));
   ASSERT_EQ(Panel(), nullptr);
@@ -527,7 +528,10 @@ TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelle
   std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place);
   Await(tracker->Initialize());
   ASSERT_TRUE(Open(mayor));
-  for (int row : {0, 1, 0, 0, 1, 0}) ASSERT_TRUE(Answer(row));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_GT(RowOf("qss0001"), 0);
+  ASSERT_TRUE(Answer(RowOf("qss0001")));
+  for (int row : {0, 0, 1, 0}) ASSERT_TRUE(Answer(row));
   Frames(20);
   std::vector<QuestFloatItem*> rows = tracker->Rows();
   ASSERT_EQ(rows.size(), 1u);

@@ -15,6 +15,7 @@
 #include "app/script_mail_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_shop_actions.hpp"
+#include "app/script_voice_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -559,7 +560,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail",
-                                                "work", "career", "shop"};
+                                                "work", "career", "shop", "voice"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -684,6 +685,10 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(BuyInItemShop([shared](const std::string& text) { shared->Print(text); }, words[1], words[2],
                                   parsed && *parsed > 0 ? *parsed : 1, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "voice" && words.size() >= 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunVoiceAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

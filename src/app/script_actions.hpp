@@ -36,6 +36,7 @@
 //   "relationship [NPC]"         opens the relationship screen on the NPC, prints its pages and the
 //                                NPC's points against its ladder, and closes it.
 //   "work ..." / "career CAREER" the work board and the active career (app/script_work_actions.hpp).
+//   "voice join|members|leave ..."  the voice-chat channel (app/script_voice_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

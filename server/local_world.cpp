@@ -19,6 +19,7 @@
 #include "services/identity/provider_tokens.hpp"
 #include "services/remoteconfig/remote_config_routes.hpp"
 #include "services/voice/local_voice_server.hpp"
+#include "services/voice/voice_channels.hpp"
 #include "services/voice/voice_routes.hpp"
 
 namespace Lumaville {
@@ -143,6 +144,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   // The voice server starts with the world, as its settings name it.
   voiceSettings_ = std::move(settings.voice);
   voiceServer_ = std::make_unique<lv::services::voice::LocalVoiceServer>(voiceSettings_);
+  voiceChannels_ = std::make_unique<lv::services::voice::VoiceChannelHub>(*voiceServer_);
 }
 
 LocalWorld::~LocalWorld() {
@@ -248,6 +250,7 @@ lv::services::net::HttpRoutes LocalWorld::Routes() {
       routes, *functions_, [identity](std::string_view token) { return identity->UserOfIdToken(token); });
   lv::services::remoteconfig::AddRemoteConfigRoutes(routes, *remoteConfig_);
   lv::services::voice::AddVoiceRoutes(routes, *voiceServer_);
+  routes.SetSocketExtension(lv::services::voice::VoiceSocketExtension(*voiceChannels_));
   // What a device needs to know besides the game server: the content host, the device account's
   // client id and the voice service's address (never its key).
   routes.Add("GET", std::string(kDiscoveryPath), [this](const lv::services::net::HttpServerRequest&) {

@@ -26,6 +26,7 @@
 
 namespace lv::services::voice {
 class LocalVoiceServer;
+class VoiceChannelHub;
 }  // namespace lv::services::voice
 
 namespace Lumaville {
@@ -112,11 +113,14 @@ class LocalWorld {
   // The voice server that starts with the world.
   lv::services::voice::LocalVoiceServer& VoiceServer() { return *voiceServer_; }
   const lv::services::voice::VoiceOptions& VoiceSettings() const { return voiceSettings_; }
+  // The voice channels of the devices that reach the world over the network (its realtime socket's
+  // voice operations, which Routes() carries).
+  lv::services::voice::VoiceChannelHub& VoiceChannels() { return *voiceChannels_; }
   // The world's services as a client in this process reaches them.
   lv::services::WorldServices Services();
   // The world's plain HTTP endpoints for devices that reach it over the network: the identity's
-  // sign-ins and token refresh, the cloud functions, the remote configuration, the voice log-in,
-  // and the discovery of the content host and the voice service (kDiscoveryPath).
+  // sign-ins and token refresh, the cloud functions, the remote configuration, the voice log-in
+  // and the realtime socket's voice channels, and the discovery of the content host and the voice service (kDiscoveryPath).
   lv::services::net::HttpRoutes Routes();
   static constexpr std::string_view kDiscoveryPath = "/world/v1/services";
 
@@ -174,6 +178,7 @@ class LocalWorld {
   std::string deviceAccountClientId_;
   lv::services::voice::VoiceOptions voiceSettings_;
   std::unique_ptr<lv::services::voice::LocalVoiceServer> voiceServer_;
+  std::unique_ptr<lv::services::voice::VoiceChannelHub> voiceChannels_;  // after voiceServer_: it checks with it
 };
 
 }  // namespace Lumaville

@@ -25,6 +25,7 @@ class RemoteConfigService;
 }
 namespace voice {
 class LocalVoiceServer;
+class VoiceChannelRelay;
 }
 namespace web {
 class InProcessHost;
@@ -45,6 +46,8 @@ struct WorldServices {
   // a world elsewhere, the address of its voice log-in; neither: no voice server can be reached.
   voice::LocalVoiceServer* voiceServer = nullptr;
   std::string voiceLoginUrl;
+  // For a world elsewhere: its voice channels, which the device's voice channels mirror.
+  std::shared_ptr<voice::VoiceChannelRelay> voiceChannels;
   voice::VoiceOptions voiceSettings;
   // The content host's root address without the closing "/".
   std::string contentUrl;

@@ -24,11 +24,13 @@ DeviceEnvironment::DeviceEnvironment(const lv::services::WorldServices& world) {
   if (world.voiceServer != nullptr) {
     voice_ = std::make_unique<lv::services::voice::LocalVoiceClient>(world.voiceServer);
   } else if (!world.voiceLoginUrl.empty()) {
-    // A world elsewhere: its voice log-in checks the login; the channels are this device's.
+    // A world elsewhere: its voice log-in checks the login; the device's channels mirror the
+    // world's, whose members come and go over the realtime socket.
     deviceVoiceServer_ = std::make_unique<lv::services::voice::LocalVoiceServer>(world.voiceSettings);
     deviceVoiceServer_->SetLoginCheck([url = world.voiceLoginUrl](const std::string& account, const std::string& token) {
       return lv::services::voice::RemoteVoiceLoginAt(url, account, token);
     });
+    deviceVoiceServer_->SetChannelRelay(world.voiceChannels);
     voice_ = std::make_unique<lv::services::voice::LocalVoiceClient>(deviceVoiceServer_.get());
   }
 }

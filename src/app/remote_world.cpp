@@ -55,9 +55,20 @@ RemoteWorld::RemoteWorld(RemoteWorldSettings settings) : settings_(std::move(set
       settings_.url, [identity] { return identity->IdToken(); });
   remoteConfig_ = std::make_unique<lv::services::remoteconfig::NetworkRemoteConfig>(settings_.url);
   providerTokens_ = std::make_shared<lv::services::identity::ProviderTokenIssuer>(settings_.providerKey);
+  // The voice channels go over the realtime socket the client holds.
+  lv::services::net::RemoteGameServer* server = gameServer_.get();
+  voiceChannels_ = lv::services::voice::MakeSocketVoiceRelay(
+      [server](std::string_view op, std::string args) { return server->CallOnSocket(op, std::move(args)); });
+  gameServer_->SetPushHandler(std::string(lv::services::voice::kVoiceMemberPush),
+                              [relay = std::weak_ptr<lv::services::voice::SocketVoiceRelay>(voiceChannels_)](
+                                  const std::string& event) {
+                                if (const auto live = relay.lock()) lv::services::voice::OnVoicePush(*live, event);
+                              });
 }
 
-RemoteWorld::~RemoteWorld() = default;
+RemoteWorld::~RemoteWorld() {
+  gameServer_->SetPushHandler(std::string(lv::services::voice::kVoiceMemberPush), nullptr);
+}
 
 lv::services::WorldServices RemoteWorld::Services() {
   lv::services::WorldServices services;
@@ -68,6 +79,7 @@ lv::services::WorldServices RemoteWorld::Services() {
   services.providerTokens = providerTokens_;
   services.deviceAccountClientId = deviceAccountClientId_;
   services.voiceLoginUrl = lv::services::web::JoinUrl(settings_.url, std::string(lv::services::voice::kVoiceLoginPath));
+  services.voiceChannels = lv::services::voice::AsRelay(voiceChannels_);
   services.voiceSettings = settings_.voice;
   services.contentUrl = contentUrl_;
   return services;

@@ -24,6 +24,9 @@ class RemoteGameServer;
 namespace remoteconfig {
 class NetworkRemoteConfig;
 }
+namespace voice {
+class SocketVoiceRelay;
+}
 }  // namespace lv::services
 
 namespace Lumaville {
@@ -61,6 +64,7 @@ class RemoteWorld {
   std::unique_ptr<lv::services::functions::NetworkFunctionsService> functions_;
   std::unique_ptr<lv::services::remoteconfig::NetworkRemoteConfig> remoteConfig_;
   std::shared_ptr<lv::services::identity::ProviderTokenIssuer> providerTokens_;
+  std::shared_ptr<lv::services::voice::SocketVoiceRelay> voiceChannels_;
 };
 
 }  // namespace Lumaville

@@ -16,6 +16,7 @@
 #include "app/script_mail_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_shop_actions.hpp"
+#include "app/script_voice_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -560,7 +561,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail", "tracker",
-                                                "work", "career", "shop", "tarot"};
+                                                "work", "career", "shop", "tarot", "voice"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -697,6 +698,10 @@ void ScriptActions::Start(const std::string& line) {
       const std::optional<std::int32_t> card = words.size() == 2 ? lv::TryParseInt32(words[1]) : std::optional<std::int32_t>(1);
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(DrawDailyTarot([shared](const std::string& text) { shared->Print(text); }, card.value_or(1), kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "voice" && words.size() >= 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunVoiceAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -699,4 +699,31 @@ TEST_F(MultiplayerTest, ARoomMadeOnThePartyBoardIsListedAndJoinedOnAnotherBoard)
                           {&guest, "Party lobby: Lanterns-(2/2): Marisol (Host), Teodora"}}));
 }
 
+// Two players join one voice channel through the world, each from its own client: the one who
+// joins later finds the one already there in the channel.
+TEST_F(MultiplayerTest, TwoPlayersJoinOneVoiceChannelAndTheLaterFindsTheEarlier) {
+  // The voice service's settings, the same for the world and both clients.
+  setenv("LUMAVILLE_VOICE_SERVER", "https://voice.lumaville.test/api/lumaville-multiplayer", 0);
+  setenv("LUMAVILLE_VOICE_DOMAIN", "voice.lumaville", 0);
+  setenv("LUMAVILLE_VOICE_ISSUER", "lumaville-multiplayer", 0);
+  setenv("LUMAVILLE_VOICE_KEY", "multiplayerVoiceKey0123456789abcd", 0);
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina =
+      StartPlayer(url, "Albina", {"wait Start-up complete", "voice join party-voice", "voice members Bruno"});
+  ChildProcess& bruno =
+      StartPlayer(url, "Bruno", {"wait Start-up complete", "voice join party-voice", "voice members Albina"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Voice channel joined: party-voice"}, {&bruno, "Voice channel joined: party-voice"}},
+                         std::chrono::seconds(240)));
+  // Each readout: the members, or that the other did not come within the action's minute.
+  ASSERT_TRUE(WaitUntil(All(), std::chrono::seconds(150), [&] {
+    return (albina.FindLine("Voice members: ") || albina.FindLine("No voice member")) &&
+           (bruno.FindLine("Voice members: ") || bruno.FindLine("No voice member"));
+  })) << Transcripts(All());
+  const bool albinaFound = albina.FindLine("Voice members: ") && albina.FindLine("Voice members: ")->find("Bruno") != std::string::npos;
+  const bool brunoFound = bruno.FindLine("Voice members: ") && bruno.FindLine("Voice members: ")->find("Albina") != std::string::npos;
+  EXPECT_TRUE(albinaFound || brunoFound) << Transcripts(All());
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 }  // namespace

@@ -85,10 +85,32 @@ T RgsRead(const bj::value& v) {
   return out;
 }
 
+// The handlers of the pushes beyond the game server's, by kind; shared by the sockets.
+struct RgsPushHandlers {
+  std::mutex m;
+  std::map<std::string, RemoteGameServer::PushHandler, std::less<>> byKind;
+
+  // True when a handler took the push.
+  bool Take(const bj::object& frame) {
+    const auto* kind = frame.if_contains("push");
+    if (kind == nullptr || !kind->is_string()) return false;
+    RemoteGameServer::PushHandler handler;
+    {
+      std::lock_guard lock(m);
+      auto it = byKind.find(std::string_view(kind->as_string()));
+      if (it == byKind.end()) return false;
+      handler = it->second;
+    }
+    const auto* event = frame.if_contains("event");
+    handler(event != nullptr ? wire::Serialize(*event) : std::string("{}"));
+    return true;
+  }
+};
+
 // One realtime connection.
 class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
  public:
-  RgsSocket() = default;
+  explicit RgsSocket(std::shared_ptr<RgsPushHandlers> handlers) : handlers_(std::move(handlers)) {}
   ~RgsSocket() {
     if (!reader_.joinable()) return;
     if (reader_.get_id() == std::this_thread::get_id()) {
@@ -317,6 +339,7 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
     }
     bj::object frame = wire::ParseObject(data);
     if (frame.contains("push")) {
+      if (handlers_ && handlers_->Take(frame)) return;
       auto event = wire::ReadPushFrame(frame);
       if (std::holds_alternative<gs::SocketClosedByServer>(event)) {
         std::lock_guard lock(m_);
@@ -356,6 +379,7 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
   websocket::stream<beast::tcp_stream> ws_{ioc_};
   beast::flat_buffer buffer_;
   std::shared_ptr<gs::RealtimeSink> sink_;
+  std::shared_ptr<RgsPushHandlers> handlers_;
   std::chrono::milliseconds requestTimeout_{30000};
   std::thread reader_;
   // On the reader's io_context:
@@ -381,6 +405,8 @@ struct RemoteGameServer::Impl {
   std::mutex m;
   std::vector<std::unique_ptr<RgsHttpConn>> idle;  // guarded by m
   std::map<std::string, std::shared_ptr<RgsSocket>> sockets;  // guarded by m
+  std::string lastSocket;                                      // guarded by m
+  std::shared_ptr<RgsPushHandlers> handlers = std::make_shared<RgsPushHandlers>();
 
   tcp::endpoint Endpoint() {
     beast::error_code ec;
@@ -736,12 +762,39 @@ gs::UserPresence RemoteGameServer::SocketConnect(const Session& session, bool ap
   const tcp::endpoint endpoint = impl_->Endpoint();
   const std::string target = std::string("/v2/ws?appear_online=") +
                              (appearOnline ? "true" : "false") + "&lang=" + RgsPathEncode(langTag);
-  auto socket = std::make_shared<RgsSocket>();
+  auto socket = std::make_shared<RgsSocket>(impl_->handlers);
   auto self = socket->Connect(endpoint, impl_->host + ":" + impl_->port, target, session.AuthToken,
                               impl_->options, std::move(sink));
   std::lock_guard lock(impl_->m);
   impl_->sockets[self.SessionId] = std::move(socket);
+  impl_->lastSocket = self.SessionId;
   return self;
+}
+
+std::string RemoteGameServer::CallOnSocket(std::string_view op, std::string argsJson) {
+  std::shared_ptr<RgsSocket> socket;
+  {
+    std::lock_guard lock(impl_->m);
+    auto it = impl_->sockets.find(impl_->lastSocket);
+    if (it == impl_->sockets.end() || it->second->Ended()) {
+      it = impl_->sockets.end();
+      for (auto other = impl_->sockets.begin(); other != impl_->sockets.end(); ++other) {
+        if (!other->second->Ended()) it = other;
+      }
+    }
+    if (it == impl_->sockets.end()) throw gs::SocketNotConnectedException();
+    socket = it->second;
+  }
+  return wire::Serialize(socket->Call(op, wire::ParseObject(argsJson)));
+}
+
+void RemoteGameServer::SetPushHandler(std::string kind, PushHandler handler) {
+  std::lock_guard lock(impl_->handlers->m);
+  if (handler) {
+    impl_->handlers->byKind[std::move(kind)] = std::move(handler);
+  } else {
+    impl_->handlers->byKind.erase(kind);
+  }
 }
 
 void RemoteGameServer::SocketDisconnect(const std::string& sessionId) {

@@ -6,8 +6,10 @@
 // SocketConnect opens one WebSocket; its pushes reach the sink from a reader thread, and a closed
 // WebSocket (the world stopped or gone) delivers SocketClosedByServer. Safe from any thread.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "services/gameserver/realtime.hpp"
 #include "services/gameserver/server_api.hpp"
@@ -159,6 +161,16 @@ class RemoteGameServer final : public gameserver::GameServerApi,
   gameserver::IApiNotificationList ListNotifications(const Session& session, int limit,
                                                      const std::string& cacheableCursor) override;
   void DeleteNotifications(const Session& session, const std::vector<std::string>& ids) override;
+
+  // ---- the realtime socket's further operations (the voice channels)
+  // A frame of the kind with the arguments' JSON text on the socket connected last that is still
+  // open; the result's JSON text. Throws what the world answered; SocketNotConnectedException
+  // when no socket is open.
+  std::string CallOnSocket(std::string_view op, std::string argsJson);
+  // The pushes of that kind ({"push": KIND, "event": {...}}) of every socket go to the handler
+  // (the event's JSON text), on a reader thread. Set before the sockets connect.
+  using PushHandler = std::function<void(const std::string& eventJson)>;
+  void SetPushHandler(std::string kind, PushHandler handler);
 
   struct Impl;
 

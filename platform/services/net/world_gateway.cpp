@@ -531,6 +531,18 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
   void SendText(const bj::object& frame) {
     Enqueue({std::make_shared<const std::string>(wire::Serialize(frame)), false});
   }
+  SocketExtension* Extension() { return Shared().extra.Socket().get(); }
+  // The extension hears once that the connection ended.
+  void CloseExtension() {
+    if (extensionOpen_ && Extension() != nullptr) {
+      extensionOpen_ = false;
+      try {
+        Extension()->Closed(sid_);
+      } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string("A realtime connection's end failed: ") + e.what());
+      }
+    }
+  }
 
   websocket::stream<beast::tcp_stream> ws_;
   http::request<http::string_body> request_;
@@ -540,6 +552,7 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
   asio::steady_timer closeTimer_{ws_.get_executor()};
   std::string sid_;
   bool registered_ = false;
+  bool extensionOpen_ = false;
   // On the strand:
   bool open_ = false;
   bool writing_ = false;
@@ -610,6 +623,12 @@ void GwSocketConn::Run() {
     return;
   }
   sid_ = self_presence.SessionId;
+  if (SocketExtension* extension = Extension()) {
+    extension->Opened(sid_, self_presence.UserId, [weak = weak_from_this()](std::string frame) {
+      if (auto conn = weak.lock()) conn->Enqueue({std::make_shared<const std::string>(std::move(frame)), false});
+    });
+    extensionOpen_ = true;
+  }
   bj::object connected{{"push", "connected"}, {"presence", wire::ToJson(self_presence)}};
   Enqueue({std::make_shared<const std::string>(wire::Serialize(connected)), false}, true);
   ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -775,8 +794,14 @@ void GwSocketConn::OnFrame(std::string data, bool binary) {
     const bj::object& a = args != nullptr && args->is_object() ? args->as_object() : kNoArgs;
     if (kind == "disconnect") {
       ended_ = true;
+      CloseExtension();
       Shared().realtime.SocketDisconnect(sid_);
       SendText(bj::object{{"id", id}, {"result", nullptr}});
+      return;
+    }
+    if (SocketExtension* extension = Extension(); extension != nullptr && extension->Serves(kind)) {
+      bj::value result = wire::ParseObject(extension->Call(sid_, kind, wire::Serialize(a)));
+      SendText(bj::object{{"id", id}, {"result", std::move(result)}});
       return;
     }
     const auto& ops = GwSocketOperations();
@@ -793,6 +818,7 @@ void GwSocketConn::OnFrame(std::string data, bool binary) {
 void GwSocketConn::End() {
   closing_ = true;
   closeTimer_.cancel();
+  CloseExtension();
   if (!ended_) {
     ended_ = true;
     try {

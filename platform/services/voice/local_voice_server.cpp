@@ -10,6 +10,7 @@
 #include "base/text.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks.hpp"
+#include "services/voice/voice_channels.hpp"
 
 namespace lv::services::voice {
 
@@ -29,6 +30,20 @@ void NextTick(std::function<void()> action) {
   if (lv::engine::MainThreadDispatcher::Enqueue(action)) return;
   lv::engine::Debug::LogWarning("[LocalVoiceServer] No frame loop runs: the answer comes at once");
   action();
+}
+
+// Leaves the channel on the world, on a worker thread; a failure is only logged (the world lets the
+// member go by itself once the device's connection ends).
+lv::engine::Task<void> LeaveElsewhere(std::shared_ptr<VoiceChannelRelay> relay, std::string accountKey,
+                                      std::string channel) {
+  co_await lv::engine::SwitchToThreadPool();
+  std::optional<std::string> failure;
+  try {
+    relay->Leave(accountKey, channel);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (failure) lv::engine::Debug::LogWarning("[LocalVoiceServer] Leaving " + channel + " on the world failed: " + *failure);
 }
 
 }  // namespace
@@ -96,6 +111,15 @@ class LocalChannelSession final : public IChannelSession, public std::enable_sha
   }
   void Disconnect() override;
   void SendText(std::string message, std::string applicationStanzaNamespace, std::string applicationStanzaBody) override;
+
+  // The connect's answer: refused, or connected with the members the world already has.
+  void Finish(std::optional<std::string> refusal, const std::vector<AccountId>& remoteMembers, bool connectAudio,
+              bool connectText, bool switchTransmission, const AsyncCallback& callback);
+  // A world reached over the network is asked on a worker thread; its answer is taken on the main thread.
+  static lv::engine::Task<void> JoinElsewhere(std::weak_ptr<LocalChannelSession> weak,
+                                              std::shared_ptr<VoiceChannelRelay> relay, std::string token,
+                                              bool connectAudio, bool connectText, bool switchTransmission,
+                                              AsyncCallback callback);
 
   const AccountId& Owner() const { return account_; }
   bool Connected() const { return audio_ == ConnectionState::Connected || text_ == ConnectionState::Connected; }
@@ -320,6 +344,56 @@ void LocalChannelSession::BeginConnect(bool connectAudio, bool connectText, bool
     if (!owner || !owner->LoggedIn()) refusal = "The login is not logged in";
     if (!refusal) refusal = self->server_->CheckToken(token, "join", self->account_.UniqueName(), self->channel_.name);
     if (!refusal && self->server_->TakeEndConnectFailure()) refusal = "The channel could not be connected";
+    if (!refusal && self->server_->ChannelRelay()) {
+      self->connecting_ = true;  // until the world answers
+      JoinElsewhere(weak, self->server_->ChannelRelay(), token, connectAudio, connectText, switchTransmission, callback)
+          .Forget();
+      return;
+    }
+    self->Finish(std::move(refusal), {}, connectAudio, connectText, switchTransmission, callback);
+  });
+}
+
+lv::engine::Task<void> LocalChannelSession::JoinElsewhere(std::weak_ptr<LocalChannelSession> weak,
+                                                          std::shared_ptr<VoiceChannelRelay> relay, std::string token,
+                                                          bool connectAudio, bool connectText, bool switchTransmission,
+                                                          AsyncCallback callback) {
+  AccountId account;
+  std::string channel;
+  {
+    const std::shared_ptr<LocalChannelSession> self = weak.lock();
+    if (!self) co_return;
+    account = self->account_;
+    channel = self->channel_.name;
+  }
+  co_await lv::engine::SwitchToThreadPool();
+  std::optional<std::string> refusal;
+  std::vector<AccountId> members;
+  try {
+    members = relay->Join(account, channel, token);
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  co_await lv::engine::SwitchToMainThread();
+  const std::shared_ptr<LocalChannelSession> self = weak.lock();
+  if (!self || self->server_ == nullptr || !self->connecting_) {
+    // Disconnected while the world was asked: it lets the member go again.
+    if (!refusal) LeaveElsewhere(relay, account.UniqueName(), channel).Forget();
+    co_return;
+  }
+  self->connecting_ = false;
+  const std::shared_ptr<LocalLoginSession> owner = self->login_.lock();
+  if (!refusal && (!owner || !owner->LoggedIn())) refusal = "The login is not logged in";
+  self->Finish(std::move(refusal), members, connectAudio, connectText, switchTransmission, callback);
+}
+
+void LocalChannelSession::Finish(std::optional<std::string> refusal, const std::vector<AccountId>& remoteMembers,
+                                 bool connectAudio, bool connectText, bool switchTransmission,
+                                 const AsyncCallback& callback) {
+  const auto keep = shared_from_this();
+  {
+    const std::shared_ptr<LocalChannelSession> self = keep;
+    const std::shared_ptr<LocalLoginSession> owner = self->login_.lock();
     if (refusal) {
       self->server_->Record("connect refused " + self->account_.UniqueName() + " to " + self->channel_.name + ": " +
                             *refusal);
@@ -330,9 +404,12 @@ void LocalChannelSession::BeginConnect(bool connectAudio, bool connectText, bool
     callback(AsyncResult{});
     if (connectAudio) self->SetAudio(ConnectionState::Connected);
     if (connectText) self->SetText(ConnectionState::Connected);
-    if (switchTransmission) owner->SetTransmissionMode(TransmissionMode::Single, self->channel_.name);
+    if (switchTransmission && owner) owner->SetTransmissionMode(TransmissionMode::Single, self->channel_.name);
     self->server_->Join(self);
-  });
+    for (const AccountId& member : remoteMembers) {
+      if (member.UniqueName() != self->account_.UniqueName()) self->AddParticipant(member, false);
+    }
+  }
 }
 
 void LocalChannelSession::Disconnect() {
@@ -365,7 +442,9 @@ void LocalChannelSession::SendText(std::string message, std::string applicationS
 // ---- the server -------------------------------------------------------------------------------
 
 LocalVoiceServer::LocalVoiceServer(VoiceOptions settings) : settings_(std::move(settings)) {}
-LocalVoiceServer::~LocalVoiceServer() = default;
+LocalVoiceServer::~LocalVoiceServer() {
+  if (relay_) relay_->SetListener(nullptr);
+}
 
 std::optional<std::string> LocalVoiceServer::CheckToken(const std::string& token, const std::string& kind,
                                                         const std::string& accountKey, const std::string& channel) const {
@@ -428,9 +507,38 @@ void LocalVoiceServer::Join(const std::shared_ptr<LocalChannelSession>& session)
   }
 }
 
+void LocalVoiceServer::SetChannelRelay(std::shared_ptr<VoiceChannelRelay> relay) {
+  if (relay_) relay_->SetListener(nullptr);
+  relay_ = std::move(relay);
+  if (!relay_) return;
+  // The world's reports come on its reader thread; they are taken on the main thread.
+  relay_->SetListener([weak = std::weak_ptr<LocalVoiceServer*>(self_)](const VoiceMemberEvent& event) {
+    std::function<void()> take = [weak, event] {
+      if (const std::shared_ptr<LocalVoiceServer*> server = weak.lock()) (*server)->RemoteMember(event);
+    };
+    if (!lv::engine::MainThreadDispatcher::Enqueue(take)) {
+      lv::engine::Debug::LogWarning("[LocalVoiceServer] No frame loop runs: a channel's member report is dropped");
+    }
+  });
+}
+
+void LocalVoiceServer::RemoteMember(const VoiceMemberEvent& event) {
+  const std::string key = event.account.UniqueName();
+  Record(std::string(event.joined ? "member joined " : "member left ") + key + " in " + event.channel);
+  for (const auto& member : MembersOf(event.channel)) {
+    if (member->Owner().UniqueName() == key) continue;
+    if (event.joined) {
+      member->AddParticipant(event.account, false);
+    } else {
+      member->RemoveParticipant(key);
+    }
+  }
+}
+
 void LocalVoiceServer::Leave(const LocalChannelSession& session) {
   const std::string channel = session.Key();
   const std::string key = session.Owner().UniqueName();
+  if (relay_) LeaveElsewhere(relay_, key, channel).Forget();
   auto it = channels_.find(channel);
   if (it == channels_.end()) return;
   std::erase_if(it->second, [&session](const auto& weak) {

@@ -26,6 +26,8 @@ namespace lv::services::voice {
 
 class LocalLoginSession;
 class LocalChannelSession;
+class VoiceChannelRelay;
+struct VoiceMemberEvent;
 
 class LocalVoiceServer {
  public:
@@ -67,6 +69,14 @@ class LocalVoiceServer {
   void SetLoginCheck(LoginCheck check) { loginCheck_ = std::move(check); }
   const LoginCheck& RemoteLoginCheck() const { return loginCheck_; }
 
+  // The channels of a world reached over the network: a connect joins there too (its refusal
+  // fails the connect), a disconnect leaves there, and the members of other devices that the
+  // world reports come and go in this server's sessions of the channel.
+  void SetChannelRelay(std::shared_ptr<VoiceChannelRelay> relay);
+  const std::shared_ptr<VoiceChannelRelay>& ChannelRelay() const { return relay_; }
+  // A member of another device came into or went from a channel (main thread).
+  void RemoteMember(const VoiceMemberEvent& event);
+
   // ---- the clients' side
   void Record(std::string request) { requests_.push_back(std::move(request)); }
   // The token's verdict: nothing when it is valid for the account (and the channel), else why not.
@@ -92,6 +102,9 @@ class LocalVoiceServer {
   bool failEndLogin_ = false;
   bool failEndConnect_ = false;
   LoginCheck loginCheck_;
+  std::shared_ptr<VoiceChannelRelay> relay_;
+  // What the relay's listener reaches, for as long as this server lives.
+  std::shared_ptr<LocalVoiceServer*> self_ = std::make_shared<LocalVoiceServer*>(this);
   std::vector<std::string> requests_;
   std::map<std::string, std::vector<std::weak_ptr<LocalChannelSession>>> channels_;
   std::map<std::string, std::weak_ptr<LocalLoginSession>> logins_;

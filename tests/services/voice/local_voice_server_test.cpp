@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
+#include "services/voice/voice_channels.hpp"
+
 #include <string>
 #include <vector>
 
@@ -107,6 +112,79 @@ TEST_F(LocalVoiceServerTest, ClientsInOneChannelHearEachOther) {
   EXPECT_EQ(heard, (std::vector<std::string>{"+" + bobKey, "-" + bobKey}));
   EXPECT_EQ(server.ParticipantsOf("lobby"), (std::vector<std::string>{"issuer-1.alice.local@voice.lumaville"}));
   for (const std::string& request : server.Requests()) EXPECT_EQ(request.find(kKey), std::string::npos) << request;
+}
+
+}  // namespace
+}  // namespace lv::services::voice
+
+namespace lv::services::voice {
+namespace {
+
+// The world's channels as a device's voice server mirrors them: what it was asked, and members of
+// other devices reported as the world would.
+class FakeRelay final : public VoiceChannelRelay {
+ public:
+  std::vector<AccountId> Join(const AccountId& account, const std::string& channel, const std::string&) override {
+    std::lock_guard lock(m);
+    asked.push_back("join " + account.name + " " + channel);
+    if (refuse) throw VoiceError("refused by the world");
+    return already;
+  }
+  void Leave(const std::string& accountKey, const std::string& channel) override {
+    std::lock_guard lock(m);
+    asked.push_back("leave " + accountKey + " " + channel);
+  }
+  void SetListener(std::function<void(const VoiceMemberEvent&)> l) override { listener = std::move(l); }
+  std::vector<std::string> Asked() {
+    std::lock_guard lock(m);
+    return asked;
+  }
+
+  std::mutex m;
+  std::vector<std::string> asked;
+  std::vector<AccountId> already;
+  bool refuse = false;
+  std::function<void(const VoiceMemberEvent&)> listener;
+};
+
+// Ticks until the condition holds (at most about five seconds of real time).
+template <class F, class T>
+bool TickUntil(F&& done, T&& tick) {
+  for (int i = 0; i < 500 && !done(); ++i) {
+    tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+TEST_F(LocalVoiceServerTest, ADeviceMirrorsTheWorldsChannel) {
+  auto relay = std::make_shared<FakeRelay>();
+  relay->already = {AccountId{"issuer-1", "carol", "voice.lumaville", "carol", "local"}};
+  server.SetChannelRelay(relay);
+  LocalVoiceClient a(&server);
+  ASSERT_TRUE(RunUntilCompleted(a.InitializeServicesAsync(Settings(kKey))));
+  a.InitializeVoice();
+  std::shared_ptr<ILoginSession> login = a.GetLoginSession(AccountId{"issuer-1", "alice", "voice.lumaville", "alice", "local"});
+  login->BeginLogin(login->GetLoginToken(), SubscriptionMode::Accept, [](const AsyncResult&) {});
+  Tick();
+  ASSERT_EQ(login->State(), LoginState::LoggedIn);
+  std::shared_ptr<IChannelSession> alice = login->GetChannelSession(
+      ChannelId{"issuer-1", "lobby", "voice.lumaville", ChannelType::NonPositional, std::nullopt, "local"});
+  std::optional<AsyncResult> answer;
+  alice->BeginConnect(true, false, true, alice->GetConnectToken(), [&](const AsyncResult& r) { answer = r; });
+  ASSERT_TRUE(TickUntil([&] { return answer.has_value(); }, [this] { Tick(); }));
+  EXPECT_FALSE(answer->error);
+  ASSERT_EQ(alice->AudioState(), ConnectionState::Connected);
+  EXPECT_EQ(alice->Participants().size(), 2u) << "alice and the world's carol";
+  const AccountId dave{"issuer-1", "dave", "voice.lumaville", "dave", "local"};
+  relay->listener(VoiceMemberEvent{"lobby", dave, true});
+  EXPECT_TRUE(TickUntil([&] { return alice->Participant(dave.UniqueName()) != nullptr; }, [this] { Tick(); }));
+  relay->listener(VoiceMemberEvent{"lobby", dave, false});
+  EXPECT_TRUE(TickUntil([&] { return alice->Participant(dave.UniqueName()) == nullptr; }, [this] { Tick(); }));
+  alice->Disconnect();
+  EXPECT_TRUE(TickUntil([&] { return relay->Asked().size() == 2; }, [this] { Tick(); }));
+  EXPECT_EQ(relay->Asked(), (std::vector<std::string>{"join alice lobby", "leave issuer-1.alice.local@voice.lumaville lobby"}));
+  server.SetChannelRelay(nullptr);
 }
 
 }  // namespace

@@ -693,7 +693,8 @@ TEST_F(MultiplayerTest, ARoomMadeOnThePartyBoardIsListedAndJoinedOnAnotherBoard)
   ChildProcess& guest = StartPlayer(url, "Teodora", {"party board join Lanterns", "wait Party lobby: Lanterns-(2/2)"});
   ASSERT_TRUE(AllPrinted({{&host, "Party board: "},
                           {&host, "Party match created: Lanterns"},
-                          {&guest, "Party board: Lanterns (1/2, vuduvadidorun)"},
+                          // The host may not have entered it yet when the guest's board reads it.
+                          {&guest, "Party board: Lanterns ("},
                           {&guest, "Joined party match Lanterns"}}));
   EXPECT_TRUE(AllPrinted({{&host, "Party lobby: Lanterns-(2/2): Marisol (Host), Teodora"},
                           {&guest, "Party lobby: Lanterns-(2/2): Marisol (Host), Teodora"}}));

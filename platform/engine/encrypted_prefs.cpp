@@ -29,6 +29,16 @@ struct EncryptedPrefs::Read {
 
 namespace {
 
+// The sealed value stored under the key id, if the key has one.
+std::optional<Bytes> StoredSealed(SQLite::Database& db, const Bytes& id) {
+  SQLite::Statement get(db, "SELECT value FROM entries WHERE id = ?1");
+  get.bind(1, id.data(), static_cast<int>(id.size()));
+  if (!get.executeStep()) return std::nullopt;
+  const SQLite::Column c = get.getColumn(0);
+  const auto* data = static_cast<const std::uint8_t*>(c.getBlob());
+  return Bytes(data, data + c.getBytes());
+}
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);"
     "CREATE TABLE IF NOT EXISTS entries (id BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL);";
@@ -264,13 +274,8 @@ void EncryptedPrefs::Put(std::string_view key, Kind kind, ByteSpan payload) {
   try {
     // The value the key already holds is not written again: an unchanged save costs no commit and
     // no sync of the log.
-    SQLite::Statement get(*db_, "SELECT value FROM entries WHERE id = ?1");
-    get.bind(1, id.data(), static_cast<int>(id.size()));
-    if (get.executeStep()) {
-      const SQLite::Column c = get.getColumn(0);
-      const auto* data = static_cast<const std::uint8_t*>(c.getBlob());
-      const ByteSpan stored(data, static_cast<std::size_t>(c.getBytes()));
-      std::optional<Bytes> held = TryAes256GcmOpen(stored, cipherKey_, id);
+    if (const std::optional<Bytes> stored = StoredSealed(*db_, id)) {
+      std::optional<Bytes> held = TryAes256GcmOpen(*stored, cipherKey_, id);
       const bool same = held && *held == plain;
       if (held) SecureZero(*held);
       if (same) {
@@ -302,13 +307,7 @@ EncryptedPrefs::Read EncryptedPrefs::Fetch(std::string_view key) const {
   {
     std::lock_guard lock(mutex_);
     try {
-      SQLite::Statement get(*db_, "SELECT value FROM entries WHERE id = ?1");
-      get.bind(1, id.data(), static_cast<int>(id.size()));
-      if (get.executeStep()) {
-        const SQLite::Column c = get.getColumn(0);
-        const auto* data = static_cast<const std::uint8_t*>(c.getBlob());
-        sealed.emplace(data, data + c.getBytes());
-      }
+      sealed = StoredSealed(*db_, id);
     } catch (...) {
       detail::RethrowAsPrefsError(file_, "read");
     }

@@ -94,6 +94,9 @@ TEST_F(BunnyHitTest, ACarrotScoresDoubleAndAStruckBunnyLosesTheGame) {
   EXPECT_EQ(game->state.Current(), ArcadeGameState::Play) << "the loss comes after a second";
   ASSERT_TRUE(TickUntilReal([game] { return game->state.Current() == ArcadeGameState::Lose; }));
   ASSERT_TRUE(TickUntilReal([this] { return Tickets("mat00277__") == 2; })) << "the loss's 45 points are claimed";
+  // The world has written the claim before its answer has left it: the test ends once the answer
+  // has reached the player's bag, so the world is not taken down under a call still running.
+  ASSERT_TRUE(TickUntilReal([] { return PlayerData::Inventory.GetItemAmount("mat00277__") == 2; }));
 }
 
 TEST_F(BunnyHitTest, APerfectGameClearsThreeLevelsForFiveHundredTenPoints) {

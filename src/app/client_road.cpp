@@ -248,7 +248,12 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     }
     clubAnswer_.reset();
     if (error) Print("The club answer failed: " + lv::DescribeException(error, "unknown error"));
-    PrintClub();
+    if (clubSeen_.empty()) {
+      PrintClub();
+    } else {
+      Print(clubSeen_);
+      clubSeen_.clear();
+    }
     return true;
   }
   if (navigator->GetCurrentNode().node != Node::MainGame) {
@@ -449,7 +454,9 @@ lv::engine::Task<void> ClientRoad::RunClubAnswer(std::string command) {
     for (int i = 0; i < kClubAnswerTries && !seen; ++i) {
       if (i > 0) co_await lv::engine::Delay(1000, true);
       co_await ClubManager::RefreshMyClub();
-      seen = ClubLine().find(text) != std::string::npos;
+      const std::string line = ClubLine();
+      seen = line.find(text) != std::string::npos;
+      if (seen) clubSeen_ = line;
     }
     if (!seen) Print("The club never read: " + text);
   } else if (command == "club room") {

@@ -122,6 +122,9 @@ class ClientRoad {
   int hudOpenPolls_ = 0;
   // A club answer still running (the HUD waits for it).
   std::optional<lv::engine::Task<void>> clubAnswer_;
+  // The club line "club await" saw: another reading of the club (a chat join's) may be under way
+  // when the answer ends, and the club reads as none until it is back.
+  std::string clubSeen_;
 };
 
 }  // namespace Lumaville

@@ -4,8 +4,12 @@
 
 #include <boost/json.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "local_server_fixture.hpp"
 
@@ -127,6 +131,38 @@ TEST_F(LocalServerTest, HandlerMayCallTheServerBackAsTheCaller) {
   });
   ExpectApiError([&] { server.CallRpc(s, "bad_write", ""); }, GrpcCode::InvalidArgument,
                  "Value must be a JSON object.");
+}
+
+// What a handler refers to may go once its procedure is removed: the removal waits for the calls
+// still running, and a call after it finds no procedure.
+TEST_F(LocalServerTest, RemovingAProcedureWaitsForItsRunningCalls) {
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> finished{false};
+  server.RegisterRpc("slow", [&](const RpcContext&, const std::string&) {
+    entered.set_value();
+    released.wait();
+    finished = true;
+    return std::string("{}");
+  });
+  auto s = SignIn("firebase-uid-1");
+  std::thread caller([&] { EXPECT_EQ(server.CallRpc(s, "slow", "").Payload, "{}"); });
+  entered.get_future().wait();
+  std::atomic<bool> removedBeforeTheEnd{false};
+  std::thread remover([&] {
+    EXPECT_TRUE(server.UnregisterRpc("slow"));
+    removedBeforeTheEnd = !finished;
+  });
+  // The remover has most likely reached its wait by now; the outcome is the same if it has not.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  release.set_value();
+  remover.join();
+  caller.join();
+  EXPECT_FALSE(removedBeforeTheEnd);
+  EXPECT_FALSE(server.HasRpc("slow"));
+  EXPECT_FALSE(server.UnregisterRpc("slow"));
+  ExpectApiError([&] { server.CallRpc(s, "slow", ""); }, GrpcCode::NotFound, "RPC function not found");
 }
 
 }  // namespace

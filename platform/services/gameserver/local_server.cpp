@@ -779,6 +779,16 @@ Rpc LocalServer::CallRpc(const Session& session, const std::string& id,
     std::lock_guard lock(mutex_);
     core_->MarkFailed(entry);
   };
+  // The handler's copy goes before the call ends: an unregistration waits for it.
+  struct Release {
+    LocalServer& server;
+    std::shared_ptr<const RpcHandler>& handler;
+    ~Release() {
+      handler.reset();
+      { std::lock_guard lock(server.mutex_); }
+      server.rpcEnded_.notify_all();
+    }
+  } release{*this, handler};
   // The handler runs without the lock, so it may call the server back.
   std::string answer;
   try {
@@ -814,8 +824,14 @@ void LocalServer::RegisterRpc(const std::string& id, RpcHandler handler) {
 }
 
 bool LocalServer::UnregisterRpc(const std::string& id) {
-  std::lock_guard lock(mutex_);
-  return core_->rpcs.erase(id) > 0;
+  std::unique_lock lock(mutex_);
+  auto it = core_->rpcs.find(id);
+  if (it == core_->rpcs.end()) return false;
+  std::shared_ptr<const RpcHandler> removed = std::move(it->second);
+  core_->rpcs.erase(it);
+  // Each call still running holds a copy of the handler.
+  rpcEnded_.wait(lock, [&] { return removed.use_count() == 1; });
+  return true;
 }
 
 bool LocalServer::HasRpc(const std::string& id) const {

@@ -276,6 +276,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
 
   // ---- remote procedures (a new handler under a used id replaces the old one)
   void RegisterRpc(const std::string& id, RpcHandler handler);
+  // Returns once no call of the removed handler is still running, so what the handler refers to
+  // may go right after; a handler must not remove itself.
   bool UnregisterRpc(const std::string& id);
   bool HasRpc(const std::string& id) const;
 
@@ -518,6 +520,7 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
 
   mutable std::mutex mutex_;
   std::condition_variable txFree_;  // a transaction ended
+  std::condition_variable rpcEnded_;  // a remote procedure's handler returned
   std::unique_ptr<Core> core_;
   std::shared_ptr<const SignInHandler> signIn_;  // guarded by mutex_
   // The realtime state has its own lock, taken before mutex_ when both are held.

@@ -64,10 +64,16 @@ RemoteWorld::RemoteWorld(RemoteWorldSettings settings) : settings_(std::move(set
                                   const std::string& event) {
                                 if (const auto live = relay.lock()) lv::services::voice::OnVoicePush(*live, event);
                               });
+  // A new socket after a lost one: the device's channels are joined on it again.
+  gameServer_->SetSocketOpenedHandler(
+      [relay = std::weak_ptr<lv::services::voice::SocketVoiceRelay>(voiceChannels_)] {
+        if (const auto live = relay.lock()) lv::services::voice::OnVoiceSocketOpened(*live);
+      });
 }
 
 RemoteWorld::~RemoteWorld() {
   gameServer_->SetPushHandler(std::string(lv::services::voice::kVoiceMemberPush), nullptr);
+  gameServer_->SetSocketOpenedHandler(nullptr);
 }
 
 lv::services::WorldServices RemoteWorld::Services() {

@@ -164,6 +164,13 @@ class ChildProcess {
     }
     return std::nullopt;
   }
+  // The index of the first line read so far that contains `text` (LineCount() when none does).
+  std::size_t LineIndex(const std::string& text) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (lines_[i].find(text) != std::string::npos) return i;
+    }
+    return lines_.size();
+  }
   bool Ended() const { return exited_; }
   std::size_t LineCount() const { return lines_.size(); }
   const std::string& Name() const { return name_; }
@@ -701,8 +708,9 @@ TEST_F(MultiplayerTest, ARoomMadeOnThePartyBoardIsListedAndJoinedOnAnotherBoard)
 }
 
 // Two players join one voice channel through the world, each from its own client: the one who
-// joins later finds the one already there in the channel.
-TEST_F(MultiplayerTest, TwoPlayersJoinOneVoiceChannelAndTheLaterFindsTheEarlier) {
+// joins later finds the one already there, and the one already there sees the later one come and,
+// once it leaves, go.
+TEST_F(MultiplayerTest, TwoPlayersJoinOneVoiceChannelAndEachSeesTheOtherComeAndGo) {
   // The voice service's settings, the same for the world and both clients.
   setenv("LUMAVILLE_VOICE_SERVER", "https://voice.lumaville.test/api/lumaville-multiplayer", 0);
   setenv("LUMAVILLE_VOICE_DOMAIN", "voice.lumaville", 0);
@@ -710,20 +718,33 @@ TEST_F(MultiplayerTest, TwoPlayersJoinOneVoiceChannelAndTheLaterFindsTheEarlier)
   setenv("LUMAVILLE_VOICE_KEY", "multiplayerVoiceKey0123456789abcd", 0);
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  ChildProcess& albina =
-      StartPlayer(url, "Albina", {"wait Start-up complete", "voice join party-voice", "voice members Bruno"});
-  ChildProcess& bruno =
-      StartPlayer(url, "Bruno", {"wait Start-up complete", "voice join party-voice", "voice members Albina"});
+  // Both meet in the town; Albina joins first and says so in the chat, and only then Bruno joins
+  // and finds her there. He leaves once she said that she sees him.
+  ChildProcess& albina = StartPlayer(url, "Albina", {"travel loc_downtown 1", "wait Player arrived: Bruno",
+                                                     "voice join party-voice", "chat In the voice channel",
+                                                     "voice members Bruno", "chat Bruno is here",
+                                                     "voice members -Bruno"});
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina",
+                                                   "wait Chat (zone): Albina: In the voice channel",
+                                                   "voice join party-voice", "voice members Albina",
+                                                   "wait Chat (zone): Albina: Bruno is here", "voice leave"});
   ASSERT_TRUE(AllPrinted({{&albina, "Voice channel joined: party-voice"}, {&bruno, "Voice channel joined: party-voice"}},
                          std::chrono::seconds(240)));
-  // Each readout: the members, or that the other did not come within the action's minute.
+  ASSERT_TRUE(AllPrinted({{&bruno, "Voice members: "}, {&bruno, "Voice channel left"}}, std::chrono::seconds(150)));
+  EXPECT_NE(bruno.FindLine("Voice members: ")->find("Albina"), std::string::npos) << Transcripts(All());
+  // Albina's two readouts: Bruno came, then Bruno went.
   ASSERT_TRUE(WaitUntil(All(), std::chrono::seconds(150), [&] {
-    return (albina.FindLine("Voice members: ") || albina.FindLine("No voice member")) &&
-           (bruno.FindLine("Voice members: ") || bruno.FindLine("No voice member"));
+    const std::optional<std::string> came = albina.FindLine("Voice members: ");
+    return albina.FindLine("No voice member") || albina.FindLine("Voice member still there") ||
+           (came && albina.FindLine("Voice members: ", albina.LineIndex("Voice members: ") + 1));
   })) << Transcripts(All());
-  const bool albinaFound = albina.FindLine("Voice members: ") && albina.FindLine("Voice members: ")->find("Bruno") != std::string::npos;
-  const bool brunoFound = bruno.FindLine("Voice members: ") && bruno.FindLine("Voice members: ")->find("Albina") != std::string::npos;
-  EXPECT_TRUE(albinaFound || brunoFound) << Transcripts(All());
+  const std::optional<std::string> came = albina.FindLine("Voice members: ");
+  ASSERT_TRUE(came) << Transcripts(All());
+  EXPECT_NE(came->find("Bruno"), std::string::npos) << Transcripts(All());
+  const std::optional<std::string> went = albina.FindLine("Voice members: ", albina.LineIndex("Voice members: ") + 1);
+  ASSERT_TRUE(went) << Transcripts(All());
+  EXPECT_EQ(went->find("Bruno"), std::string::npos) << *went << "\n" << Transcripts(All());
+  EXPECT_NE(went->find("Albina"), std::string::npos) << *went;
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

@@ -1,7 +1,8 @@
 // The remote game server: Boost.Beast clients. Requests go over a pool of kept-alive HTTP
-// connections, each run on the calling thread by an io_context of its own (so a call costs no
-// thread hop and its time-out is the stream's); each realtime socket is a WebSocket whose io_context
-// runs on a reader thread that delivers the pushes and the answers.
+// connections, each connected by an io_context of its own and then written and read on the calling
+// thread with blocking calls (a call costs no thread hop, no readiness poll and no timer: its
+// time-out is the socket's receive and send time-out); each realtime socket is a WebSocket whose
+// io_context runs on a reader thread that delivers the pushes and the answers.
 #include "services/net/remote_game_server.hpp"
 
 #include <boost/asio.hpp>
@@ -10,7 +11,13 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/json.hpp>
 
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/uio.h>
+
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -68,6 +75,93 @@ struct RgsHttpConn {
   asio::io_context ioc{1};
   beast::tcp_stream stream{ioc};
   beast::flat_buffer buffer;
+};
+
+// A connected socket read and written with blocking calls, as Beast's synchronous reads and
+// writes take it. A receive or send that waits past the socket's time-out ends in
+// beast::error::timeout, and so does one that returns past the exchange's deadline.
+class RgsBlockingStream {
+ public:
+  RgsBlockingStream(int fd, std::chrono::steady_clock::time_point deadline) : fd_(fd), deadline_(deadline) {}
+
+  template <class Buffers>
+  std::size_t read_some(const Buffers& buffers, beast::error_code& ec) {
+    return Transfer(buffers, ec, [this](void* data, std::size_t size) { return ::recv(fd_, data, size, 0); });
+  }
+  // Every buffer in one gathered send, so that a request leaves as one segment.
+  template <class Buffers>
+  std::size_t write_some(const Buffers& buffers, beast::error_code& ec) {
+    ec = {};
+    std::array<iovec, 16> parts{};
+    std::size_t count = 0;
+    for (auto it = asio::buffer_sequence_begin(buffers); it != asio::buffer_sequence_end(buffers) && count < parts.size();
+         ++it) {
+      const asio::const_buffer buffer(*it);
+      if (buffer.size() == 0) continue;
+      parts[count].iov_base = const_cast<void*>(buffer.data());
+      parts[count].iov_len = buffer.size();
+      ++count;
+    }
+    if (count == 0) return 0;
+    msghdr message{};
+    message.msg_iov = parts.data();
+    message.msg_iovlen = count;
+    for (;;) {
+      const ssize_t n = ::sendmsg(fd_, &message, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        ec = errno == EAGAIN || errno == EWOULDBLOCK ? beast::error_code(beast::error::timeout)
+                                                     : beast::error_code(errno, boost::system::system_category());
+        return 0;
+      }
+      return static_cast<std::size_t>(n);
+    }
+  }
+  template <class Buffers>
+  std::size_t read_some(const Buffers& buffers) {
+    beast::error_code ec;
+    const std::size_t n = read_some(buffers, ec);
+    if (ec) throw beast::system_error(ec);
+    return n;
+  }
+  template <class Buffers>
+  std::size_t write_some(const Buffers& buffers) {
+    beast::error_code ec;
+    const std::size_t n = write_some(buffers, ec);
+    if (ec) throw beast::system_error(ec);
+    return n;
+  }
+
+ private:
+  // One call on the first non-empty buffer.
+  template <class Buffers, class Call>
+  std::size_t Transfer(const Buffers& buffers, beast::error_code& ec, Call&& call) {
+    ec = {};
+    for (auto it = asio::buffer_sequence_begin(buffers); it != asio::buffer_sequence_end(buffers); ++it) {
+      const auto buffer = asio::mutable_buffer(const_cast<void*>(static_cast<const void*>(asio::buffer(*it).data())),
+                                               asio::buffer(*it).size());
+      if (buffer.size() == 0) continue;
+      for (;;) {
+        const ssize_t n = call(buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          ec = errno == EAGAIN || errno == EWOULDBLOCK ? beast::error_code(beast::error::timeout)
+                                                       : beast::error_code(errno, boost::system::system_category());
+          return 0;
+        }
+        if (std::chrono::steady_clock::now() > deadline_) {
+          ec = beast::error::timeout;
+          return 0;
+        }
+        if (n == 0) ec = asio::error::eof;
+        return static_cast<std::size_t>(n);
+      }
+    }
+    return 0;
+  }
+
+  int fd_;
+  std::chrono::steady_clock::time_point deadline_;
 };
 
 [[noreturn]] void RgsBadAnswer(const std::string& what) {
@@ -406,6 +500,7 @@ struct RemoteGameServer::Impl {
   std::vector<std::unique_ptr<RgsHttpConn>> idle;  // guarded by m
   std::map<std::string, std::shared_ptr<RgsSocket>> sockets;  // guarded by m
   std::string lastSocket;                                      // guarded by m
+  std::function<void()> socketOpened;                          // guarded by m
   std::shared_ptr<RgsPushHandlers> handlers = std::make_shared<RgsPushHandlers>();
 
   tcp::endpoint Endpoint() {
@@ -426,7 +521,19 @@ struct RemoteGameServer::Impl {
     auto ec = RgsRun(conn->ioc, conn->stream, options.connectTimeout,
                      [&](auto h) { conn->stream.async_connect(endpoint, std::move(h)); });
     if (ec) throw gs::MakeConnectFailure();
+    conn->stream.expires_never();
     conn->stream.socket().set_option(tcp::no_delay(true), ec);
+    // Requests block on the socket, each wait bounded by the request's time-out.
+    conn->stream.socket().non_blocking(false, ec);
+    if (ec) throw gs::MakeConnectFailure();
+    timeval limit{};
+    limit.tv_sec = static_cast<time_t>(options.requestTimeout.count() / 1000);
+    limit.tv_usec = static_cast<suseconds_t>((options.requestTimeout.count() % 1000) * 1000);
+    const int fd = conn->stream.socket().native_handle();
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0 ||
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) {
+      throw gs::MakeConnectFailure();
+    }
     return conn;
   }
 
@@ -452,15 +559,13 @@ struct RemoteGameServer::Impl {
       }
       const bool reused = conn != nullptr;
       if (!conn) conn = Connect();
-      auto ec = RgsRun(conn->ioc, conn->stream, options.requestTimeout,
-                       [&](auto h) { http::async_write(conn->stream, req, std::move(h)); });
+      RgsBlockingStream stream(conn->stream.socket().native_handle(),
+                               std::chrono::steady_clock::now() + options.requestTimeout);
+      beast::error_code ec;
+      http::write(stream, req, ec);
       http::response_parser<http::string_body> parser;
       parser.body_limit(kRgsMaxAnswerBytes);
-      if (!ec) {
-        ec = RgsRun(conn->ioc, conn->stream, options.requestTimeout, [&](auto h) {
-          http::async_read(conn->stream, conn->buffer, parser, std::move(h));
-        });
-      }
+      if (!ec) http::read(stream, conn->buffer, parser, ec);
       if (ec) {
         if (ec == beast::error::timeout) throw gs::TaskCanceledException();
         // A kept-alive connection the world had closed: once more on a new one.
@@ -469,7 +574,6 @@ struct RemoteGameServer::Impl {
       }
       auto res = parser.release();
       if (res.keep_alive()) {
-        conn->stream.expires_never();
         std::lock_guard lock(m);
         idle.push_back(std::move(conn));
       }
@@ -765,10 +869,20 @@ gs::UserPresence RemoteGameServer::SocketConnect(const Session& session, bool ap
   auto socket = std::make_shared<RgsSocket>(impl_->handlers);
   auto self = socket->Connect(endpoint, impl_->host + ":" + impl_->port, target, session.AuthToken,
                               impl_->options, std::move(sink));
-  std::lock_guard lock(impl_->m);
-  impl_->sockets[self.SessionId] = std::move(socket);
-  impl_->lastSocket = self.SessionId;
+  std::function<void()> opened;
+  {
+    std::lock_guard lock(impl_->m);
+    impl_->sockets[self.SessionId] = std::move(socket);
+    impl_->lastSocket = self.SessionId;
+    opened = impl_->socketOpened;
+  }
+  if (opened) opened();
   return self;
+}
+
+void RemoteGameServer::SetSocketOpenedHandler(std::function<void()> handler) {
+  std::lock_guard lock(impl_->m);
+  impl_->socketOpened = std::move(handler);
 }
 
 std::string RemoteGameServer::CallOnSocket(std::string_view op, std::string argsJson) {

@@ -171,6 +171,9 @@ class RemoteGameServer final : public gameserver::GameServerApi,
   // (the event's JSON text), on a reader thread. Set before the sockets connect.
   using PushHandler = std::function<void(const std::string& eventJson)>;
   void SetPushHandler(std::string kind, PushHandler handler);
+  // The handler hears that a realtime socket connected, on the connecting thread, after the
+  // socket is the one CallOnSocket uses (null: nobody).
+  void SetSocketOpenedHandler(std::function<void()> handler);
 
   struct Impl;
 

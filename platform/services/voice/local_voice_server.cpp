@@ -112,14 +112,20 @@ class LocalChannelSession final : public IChannelSession, public std::enable_sha
   void Disconnect() override;
   void SendText(std::string message, std::string applicationStanzaNamespace, std::string applicationStanzaBody) override;
 
-  // The connect's answer: refused, or connected with the members the world already has.
-  void Finish(std::optional<std::string> refusal, const std::vector<AccountId>& remoteMembers, bool connectAudio,
-              bool connectText, bool switchTransmission, const AsyncCallback& callback);
+  // The connect's answer: refused, or connected with the members the world already has and the
+  // reports of the channel that came while the world was asked.
+  void Finish(std::optional<std::string> refusal, const std::vector<AccountId>& remoteMembers,
+              const std::vector<VoiceMemberEvent>& held, bool connectAudio, bool connectText, bool switchTransmission,
+              const AsyncCallback& callback);
   // A world reached over the network is asked on a worker thread; its answer is taken on the main thread.
   static lv::engine::Task<void> JoinElsewhere(std::weak_ptr<LocalChannelSession> weak,
                                               std::shared_ptr<VoiceChannelRelay> relay, std::string token,
                                               bool connectAudio, bool connectText, bool switchTransmission,
                                               AsyncCallback callback);
+  // Joins the channel on the world again (a new connection to it) and takes its members as the
+  // world now has them.
+  static lv::engine::Task<void> RejoinElsewhere(std::weak_ptr<LocalChannelSession> weak,
+                                                std::shared_ptr<VoiceChannelRelay> relay);
 
   const AccountId& Owner() const { return account_; }
   bool Connected() const { return audio_ == ConnectionState::Connected || text_ == ConnectionState::Connected; }
@@ -143,6 +149,16 @@ class LocalChannelSession final : public IChannelSession, public std::enable_sha
     if (property == ParticipantProperty::SpeechDetected) participant->speaking_ = speaking;
     if (property == ParticipantProperty::AudioEnergy) participant->energy_ = energy;
     ParticipantValueUpdated.Invoke(key, property);
+  }
+  // A report of the world about another device's member.
+  void Apply(const VoiceMemberEvent& event) {
+    const std::string key = event.account.UniqueName();
+    if (key == account_.UniqueName()) return;
+    if (event.joined) {
+      AddParticipant(event.account, false);
+    } else {
+      RemoveParticipant(key);
+    }
   }
   void Receive(const TextMessage& message) {
     log_.push_back(message);
@@ -350,7 +366,7 @@ void LocalChannelSession::BeginConnect(bool connectAudio, bool connectText, bool
           .Forget();
       return;
     }
-    self->Finish(std::move(refusal), {}, connectAudio, connectText, switchTransmission, callback);
+    self->Finish(std::move(refusal), {}, {}, connectAudio, connectText, switchTransmission, callback);
   });
 }
 
@@ -360,11 +376,14 @@ lv::engine::Task<void> LocalChannelSession::JoinElsewhere(std::weak_ptr<LocalCha
                                                           AsyncCallback callback) {
   AccountId account;
   std::string channel;
+  std::weak_ptr<LocalVoiceServer*> server;
   {
     const std::shared_ptr<LocalChannelSession> self = weak.lock();
-    if (!self) co_return;
+    if (!self || self->server_ == nullptr) co_return;
     account = self->account_;
     channel = self->channel_.name;
+    server = self->server_->Alive();
+    self->server_->HoldReports(channel);
   }
   co_await lv::engine::SwitchToThreadPool();
   std::optional<std::string> refusal;
@@ -375,6 +394,8 @@ lv::engine::Task<void> LocalChannelSession::JoinElsewhere(std::weak_ptr<LocalCha
     refusal = e.what();
   }
   co_await lv::engine::SwitchToMainThread();
+  std::vector<VoiceMemberEvent> held;
+  if (const std::shared_ptr<LocalVoiceServer*> live = server.lock()) held = (*live)->TakeHeldReports(channel);
   const std::shared_ptr<LocalChannelSession> self = weak.lock();
   if (!self || self->server_ == nullptr || !self->connecting_) {
     // Disconnected while the world was asked: it lets the member go again.
@@ -384,12 +405,66 @@ lv::engine::Task<void> LocalChannelSession::JoinElsewhere(std::weak_ptr<LocalCha
   self->connecting_ = false;
   const std::shared_ptr<LocalLoginSession> owner = self->login_.lock();
   if (!refusal && (!owner || !owner->LoggedIn())) refusal = "The login is not logged in";
-  self->Finish(std::move(refusal), members, connectAudio, connectText, switchTransmission, callback);
+  self->Finish(std::move(refusal), members, held, connectAudio, connectText, switchTransmission, callback);
+}
+
+lv::engine::Task<void> LocalChannelSession::RejoinElsewhere(std::weak_ptr<LocalChannelSession> weak,
+                                                            std::shared_ptr<VoiceChannelRelay> relay) {
+  AccountId account;
+  std::string channel;
+  std::string token;
+  std::weak_ptr<LocalVoiceServer*> server;
+  {
+    const std::shared_ptr<LocalChannelSession> self = weak.lock();
+    if (!self || self->server_ == nullptr || !self->Connected() || self->connecting_) co_return;
+    account = self->account_;
+    channel = self->channel_.name;
+    token = self->GetConnectToken(std::nullopt);
+    server = self->server_->Alive();
+    self->server_->Record("join again " + account.UniqueName() + " to " + channel);
+    self->server_->HoldReports(channel);
+  }
+  co_await lv::engine::SwitchToThreadPool();
+  std::optional<std::string> failure;
+  std::vector<AccountId> members;
+  try {
+    members = relay->Join(account, channel, token);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  co_await lv::engine::SwitchToMainThread();
+  const std::shared_ptr<LocalVoiceServer*> live = server.lock();
+  std::vector<VoiceMemberEvent> held;
+  if (live) held = (*live)->TakeHeldReports(channel);
+  const std::shared_ptr<LocalChannelSession> self = weak.lock();
+  if (!live || !self || !self->Connected()) {
+    // Disconnected while the world was asked: it lets the member go again.
+    if (!failure) LeaveElsewhere(relay, account.UniqueName(), channel).Forget();
+    co_return;
+  }
+  if (failure) {
+    lv::engine::Debug::LogWarning("[LocalVoiceServer] Joining " + channel + " again on the world failed: " + *failure);
+    co_return;
+  }
+  // The members the world now has, this device's own and the reports since the join.
+  std::vector<std::string> keep = (*live)->ParticipantsOf(channel);
+  for (const AccountId& member : members) keep.push_back(member.UniqueName());
+  std::vector<std::string> gone;
+  for (const auto& participant : self->participants_) {
+    if (!participant->IsSelf() && std::find(keep.begin(), keep.end(), participant->Key()) == keep.end()) {
+      gone.push_back(participant->Key());
+    }
+  }
+  for (const std::string& key : gone) self->RemoveParticipant(key);
+  for (const AccountId& member : members) {
+    if (member.UniqueName() != account.UniqueName()) self->AddParticipant(member, false);
+  }
+  for (const VoiceMemberEvent& event : held) self->Apply(event);
 }
 
 void LocalChannelSession::Finish(std::optional<std::string> refusal, const std::vector<AccountId>& remoteMembers,
-                                 bool connectAudio, bool connectText, bool switchTransmission,
-                                 const AsyncCallback& callback) {
+                                 const std::vector<VoiceMemberEvent>& held, bool connectAudio, bool connectText,
+                                 bool switchTransmission, const AsyncCallback& callback) {
   const auto keep = shared_from_this();
   {
     const std::shared_ptr<LocalChannelSession> self = keep;
@@ -409,6 +484,7 @@ void LocalChannelSession::Finish(std::optional<std::string> refusal, const std::
     for (const AccountId& member : remoteMembers) {
       if (member.UniqueName() != self->account_.UniqueName()) self->AddParticipant(member, false);
     }
+    for (const VoiceMemberEvent& event : held) self->Apply(event);
   }
 }
 
@@ -443,7 +519,10 @@ void LocalChannelSession::SendText(std::string message, std::string applicationS
 
 LocalVoiceServer::LocalVoiceServer(VoiceOptions settings) : settings_(std::move(settings)) {}
 LocalVoiceServer::~LocalVoiceServer() {
-  if (relay_) relay_->SetListener(nullptr);
+  if (relay_) {
+    relay_->SetListener(nullptr);
+    relay_->SetReconnectListener(nullptr);
+  }
 }
 
 std::optional<std::string> LocalVoiceServer::CheckToken(const std::string& token, const std::string& kind,
@@ -508,7 +587,10 @@ void LocalVoiceServer::Join(const std::shared_ptr<LocalChannelSession>& session)
 }
 
 void LocalVoiceServer::SetChannelRelay(std::shared_ptr<VoiceChannelRelay> relay) {
-  if (relay_) relay_->SetListener(nullptr);
+  if (relay_) {
+    relay_->SetListener(nullptr);
+    relay_->SetReconnectListener(nullptr);
+  }
   relay_ = std::move(relay);
   if (!relay_) return;
   // The world's reports come on its reader thread; they are taken on the main thread.
@@ -520,18 +602,37 @@ void LocalVoiceServer::SetChannelRelay(std::shared_ptr<VoiceChannelRelay> relay)
       lv::engine::Debug::LogWarning("[LocalVoiceServer] No frame loop runs: a channel's member report is dropped");
     }
   });
+  relay_->SetReconnectListener([weak = std::weak_ptr<LocalVoiceServer*>(self_)] {
+    std::function<void()> rejoin = [weak] {
+      if (const std::shared_ptr<LocalVoiceServer*> server = weak.lock()) (*server)->RejoinElsewhere();
+    };
+    if (!lv::engine::MainThreadDispatcher::Enqueue(rejoin)) {
+      lv::engine::Debug::LogWarning("[LocalVoiceServer] No frame loop runs: the channels are not joined again");
+    }
+  });
 }
 
 void LocalVoiceServer::RemoteMember(const VoiceMemberEvent& event) {
   const std::string key = event.account.UniqueName();
   Record(std::string(event.joined ? "member joined " : "member left ") + key + " in " + event.channel);
-  for (const auto& member : MembersOf(event.channel)) {
-    if (member->Owner().UniqueName() == key) continue;
-    if (event.joined) {
-      member->AddParticipant(event.account, false);
-    } else {
-      member->RemoveParticipant(key);
-    }
+  if (const auto it = held_.find(event.channel); it != held_.end()) it->second.reports.push_back(event);
+  for (const auto& member : MembersOf(event.channel)) member->Apply(event);
+}
+
+void LocalVoiceServer::HoldReports(const std::string& channel) { ++held_[channel].joins; }
+
+std::vector<VoiceMemberEvent> LocalVoiceServer::TakeHeldReports(const std::string& channel) {
+  const auto it = held_.find(channel);
+  if (it == held_.end()) return {};
+  std::vector<VoiceMemberEvent> reports = it->second.reports;
+  if (--it->second.joins <= 0) held_.erase(it);
+  return reports;
+}
+
+void LocalVoiceServer::RejoinElsewhere() {
+  if (!relay_) return;
+  for (const auto& [channel, weak] : channels_) {
+    for (const auto& member : MembersOf(channel)) LocalChannelSession::RejoinElsewhere(member, relay_).Forget();
   }
 }
 

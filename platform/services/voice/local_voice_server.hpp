@@ -20,15 +20,13 @@
 #include <utility>
 #include <vector>
 
+#include "services/voice/voice_channels.hpp"
 #include "services/voice/voice_service.hpp"
 
 namespace lv::services::voice {
 
 class LocalLoginSession;
 class LocalChannelSession;
-class VoiceChannelRelay;
-struct VoiceMemberEvent;
-
 class LocalVoiceServer {
  public:
   static constexpr const char* kEnvironmentId = "local";
@@ -76,6 +74,16 @@ class LocalVoiceServer {
   const std::shared_ptr<VoiceChannelRelay>& ChannelRelay() const { return relay_; }
   // A member of another device came into or went from a channel (main thread).
   void RemoteMember(const VoiceMemberEvent& event);
+  // While a join of the channel is on its way to the world, the world's reports of the channel are
+  // kept as well, to be taken with the join's answer: a member who came after the world let this
+  // device in may be reported before the answer arrives (main thread).
+  void HoldReports(const std::string& channel);
+  std::vector<VoiceMemberEvent> TakeHeldReports(const std::string& channel);
+  // The realtime socket to the world came back: the world let the former connection's members go,
+  // so every connected session joins its channel there again (main thread).
+  void RejoinElsewhere();
+  // Set for as long as this server lives.
+  std::weak_ptr<LocalVoiceServer*> Alive() const { return self_; }
 
   // ---- the clients' side
   void Record(std::string request) { requests_.push_back(std::move(request)); }
@@ -106,6 +114,12 @@ class LocalVoiceServer {
   // What the relay's listener reaches, for as long as this server lives.
   std::shared_ptr<LocalVoiceServer*> self_ = std::make_shared<LocalVoiceServer*>(this);
   std::vector<std::string> requests_;
+  // Per channel: the joins on their way to the world and the reports kept meanwhile.
+  struct HeldReports {
+    int joins = 0;
+    std::vector<VoiceMemberEvent> reports;
+  };
+  std::map<std::string, HeldReports> held_;
   std::map<std::string, std::vector<std::weak_ptr<LocalChannelSession>>> channels_;
   std::map<std::string, std::weak_ptr<LocalLoginSession>> logins_;
 };

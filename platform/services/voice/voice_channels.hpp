@@ -35,6 +35,9 @@ class VoiceChannelRelay {
   virtual void Leave(const std::string& accountKey, const std::string& channel) = 0;
   // The world's member events go to the listener, from any thread (null: nowhere).
   virtual void SetListener(std::function<void(const VoiceMemberEvent&)> listener) = 0;
+  // The listener hears, from any thread, that a new connection to the world opened; the world let
+  // the channels of the one before go (null: nowhere).
+  virtual void SetReconnectListener(std::function<void()> listener) { static_cast<void>(listener); }
 };
 
 class VoiceChannelHub {

@@ -111,6 +111,18 @@ class SocketVoiceRelay final : public VoiceChannelRelay {
     std::lock_guard lock(m_);
     listener_ = std::move(listener);
   }
+  void SetReconnectListener(std::function<void()> listener) override {
+    std::lock_guard lock(m_);
+    reconnect_ = std::move(listener);
+  }
+  void Reconnected() {
+    std::function<void()> listener;
+    {
+      std::lock_guard lock(m_);
+      listener = reconnect_;
+    }
+    if (listener) listener();
+  }
   void Push(const VoiceMemberEvent& event) {
     std::function<void(const VoiceMemberEvent&)> listener;
     {
@@ -132,6 +144,7 @@ class SocketVoiceRelay final : public VoiceChannelRelay {
   SocketCall call_;
   std::mutex m_;
   std::function<void(const VoiceMemberEvent&)> listener_;
+  std::function<void()> reconnect_;
 };
 
 std::shared_ptr<net::SocketExtension> VoiceSocketExtension(VoiceChannelHub& hub) {
@@ -163,6 +176,8 @@ void OnVoicePush(SocketVoiceRelay& relay, const std::string& eventJson) {
   }
   relay.Push(event);
 }
+
+void OnVoiceSocketOpened(SocketVoiceRelay& relay) { relay.Reconnected(); }
 
 void AddVoiceRoutes(net::HttpRoutes& routes, const LocalVoiceServer& server) {
   routes.Add("POST", std::string(kVoiceLoginPath), [&server](const net::HttpServerRequest& request) {

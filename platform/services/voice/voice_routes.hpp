@@ -56,5 +56,8 @@ std::shared_ptr<SocketVoiceRelay> MakeSocketVoiceRelay(SocketCall call);
 std::shared_ptr<VoiceChannelRelay> AsRelay(const std::shared_ptr<SocketVoiceRelay>& relay);
 // A push's event; a bad one is logged and dropped.
 void OnVoicePush(SocketVoiceRelay& relay, const std::string& eventJson);
+// A realtime socket to the world opened (the first or a new one after a lost connection): the
+// relay's reconnect listener hears it.
+void OnVoiceSocketOpened(SocketVoiceRelay& relay);
 
 }  // namespace lv::services::voice

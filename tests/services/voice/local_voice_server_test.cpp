@@ -128,6 +128,9 @@ class FakeRelay final : public VoiceChannelRelay {
     std::lock_guard lock(m);
     asked.push_back("join " + account.name + " " + channel);
     if (refuse) throw VoiceError("refused by the world");
+    // The world's reports that overtake its answer, sent from the socket's reader meanwhile.
+    for (const VoiceMemberEvent& event : overtaking) listener(event);
+    overtaking.clear();
     return already;
   }
   void Leave(const std::string& accountKey, const std::string& channel) override {
@@ -135,6 +138,7 @@ class FakeRelay final : public VoiceChannelRelay {
     asked.push_back("leave " + accountKey + " " + channel);
   }
   void SetListener(std::function<void(const VoiceMemberEvent&)> l) override { listener = std::move(l); }
+  void SetReconnectListener(std::function<void()> l) override { reconnect = std::move(l); }
   std::vector<std::string> Asked() {
     std::lock_guard lock(m);
     return asked;
@@ -144,7 +148,9 @@ class FakeRelay final : public VoiceChannelRelay {
   std::vector<std::string> asked;
   std::vector<AccountId> already;
   bool refuse = false;
+  std::vector<VoiceMemberEvent> overtaking;
   std::function<void(const VoiceMemberEvent&)> listener;
+  std::function<void()> reconnect;
 };
 
 // Ticks until the condition holds (at most about five seconds of real time).
@@ -185,6 +191,97 @@ TEST_F(LocalVoiceServerTest, ADeviceMirrorsTheWorldsChannel) {
   EXPECT_TRUE(TickUntil([&] { return relay->Asked().size() == 2; }, [this] { Tick(); }));
   EXPECT_EQ(relay->Asked(), (std::vector<std::string>{"join alice lobby", "leave issuer-1.alice.local@voice.lumaville lobby"}));
   server.SetChannelRelay(nullptr);
+}
+
+}  // namespace
+}  // namespace lv::services::voice
+
+namespace lv::services::voice {
+namespace {
+
+AccountId Member(const std::string& name) { return AccountId{"issuer-1", name, "voice.lumaville", name, "local"}; }
+
+class DeviceChannelTest : public LocalVoiceServerTest {
+ protected:
+  DeviceChannelTest() { server.SetChannelRelay(relay); }
+  ~DeviceChannelTest() override { server.SetChannelRelay(nullptr); }
+
+  // Alice logged in and connected to the lobby through the world.
+  std::shared_ptr<IChannelSession> Connect(LocalVoiceClient& client) {
+    EXPECT_TRUE(RunUntilCompleted(client.InitializeServicesAsync(Settings(kKey))));
+    client.InitializeVoice();
+    login = client.GetLoginSession(Member("alice"));
+    login->BeginLogin(login->GetLoginToken(), SubscriptionMode::Accept, [](const AsyncResult&) {});
+    Tick();
+    EXPECT_EQ(login->State(), LoginState::LoggedIn);
+    std::shared_ptr<IChannelSession> alice = login->GetChannelSession(
+        ChannelId{"issuer-1", "lobby", "voice.lumaville", ChannelType::NonPositional, std::nullopt, "local"});
+    std::optional<AsyncResult> answer;
+    alice->BeginConnect(true, false, true, alice->GetConnectToken(), [&](const AsyncResult& r) { answer = r; });
+    EXPECT_TRUE(TickUntil([&] { return answer.has_value(); }, [this] { Tick(); }));
+    EXPECT_TRUE(answer && !answer->error);
+    return alice;
+  }
+  static std::vector<std::string> Names(const IChannelSession& session) {
+    std::vector<std::string> names;
+    for (const IParticipant* participant : session.Participants()) names.push_back(participant->Account().name);
+    return names;
+  }
+
+  std::shared_ptr<FakeRelay> relay = std::make_shared<FakeRelay>();
+  std::shared_ptr<ILoginSession> login;
+};
+
+// Members who come or go after the world let alice in, reported before the world's answer to her
+// join arrives: she sees each of them as the last report has it.
+TEST_F(DeviceChannelTest, ReportsThatOvertakeTheJoinsAnswerAreTaken) {
+  relay->already = {Member("carol"), Member("dave")};
+  relay->overtaking = {VoiceMemberEvent{"lobby", Member("erin"), true}, VoiceMemberEvent{"lobby", Member("dave"), false},
+                       VoiceMemberEvent{"hall", Member("frank"), true},
+                       VoiceMemberEvent{"lobby", Member("alice"), false}};
+  LocalVoiceClient client(&server);
+  std::shared_ptr<IChannelSession> alice = Connect(client);
+  ASSERT_EQ(alice->AudioState(), ConnectionState::Connected);
+  EXPECT_EQ(Names(*alice), (std::vector<std::string>{"alice", "carol", "erin"}));
+  // Later reports still reach her; the kept ones are not taken twice.
+  relay->listener(VoiceMemberEvent{"lobby", Member("erin"), false});
+  EXPECT_TRUE(TickUntil([&] { return alice->Participant(Member("erin").UniqueName()) == nullptr; }, [this] { Tick(); }));
+  EXPECT_EQ(Names(*alice), (std::vector<std::string>{"alice", "carol"}));
+}
+
+// A new connection to the world (the former one was lost, and the world let its members go): the
+// device joins its connected channel there again, takes the members the world has now and keeps
+// the reports that overtake that answer; a refusal leaves the channel as it was.
+TEST_F(DeviceChannelTest, ANewConnectionJoinsTheChannelAgain) {
+  relay->already = {Member("carol"), Member("dave")};
+  LocalVoiceClient client(&server);
+  std::shared_ptr<IChannelSession> alice = Connect(client);
+  ASSERT_EQ(Names(*alice), (std::vector<std::string>{"alice", "carol", "dave"}));
+  ASSERT_TRUE(relay->reconnect);
+
+  relay->already = {Member("dave"), Member("erin")};
+  relay->overtaking = {VoiceMemberEvent{"lobby", Member("gina"), true}};
+  relay->reconnect();
+  EXPECT_TRUE(TickUntil([&] { return Names(*alice).size() == 4; }, [this] { Tick(); }));
+  EXPECT_EQ(Names(*alice), (std::vector<std::string>{"alice", "dave", "erin", "gina"})) << "carol went meanwhile";
+  EXPECT_EQ(relay->Asked(), (std::vector<std::string>{"join alice lobby", "join alice lobby"}));
+  EXPECT_EQ(alice->AudioState(), ConnectionState::Connected);
+
+  relay->refuse = true;
+  relay->reconnect();
+  EXPECT_TRUE(TickUntil([&] { return relay->Asked().size() == 3; }, [this] { Tick(); }));
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(Names(*alice), (std::vector<std::string>{"alice", "dave", "erin", "gina"}));
+  EXPECT_EQ(alice->AudioState(), ConnectionState::Connected);
+
+  // A disconnected channel is not joined again.
+  relay->refuse = false;
+  alice->Disconnect();
+  EXPECT_TRUE(TickUntil([&] { return relay->Asked().size() == 4; }, [this] { Tick(); }));
+  relay->reconnect();
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(relay->Asked().size(), 4u) << relay->Asked().back();
+  EXPECT_EQ(relay->Asked().back(), "leave " + Member("alice").UniqueName() + " lobby");
 }
 
 }  // namespace

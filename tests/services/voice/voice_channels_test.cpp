@@ -16,6 +16,7 @@
 #include "services/net/http_routes.hpp"
 #include "services/voice/local_voice_server.hpp"
 #include "services/voice/voice_routes.hpp"
+#include "support/task_fixture.hpp"
 
 namespace lv::services::voice {
 namespace {
@@ -210,6 +211,119 @@ TEST_F(VoiceChannelsOverTheSocketTest, TwoDevicesHearEachOtherAndAClosedSocketLe
   EXPECT_EQ(alice.WaitHeard(4).back(), "-bob@party-1");
   EXPECT_EQ(hub.MembersOf("party-1"), (std::vector<std::string>{Account("alice").UniqueName()}));
   EXPECT_THROW(bobRelay.Join(Account("bob"), "party-1", JoinToken("bob", "party-1")), VoiceError) << "no socket";
+}
+
+}  // namespace
+}  // namespace lv::services::voice
+
+namespace lv::services::voice {
+namespace {
+
+// Devices whose voice servers mirror the world's channels over their realtime sockets, wired as
+// a client against a world process wires them.
+class DevicesOverTheSocketTest : public lv::test::TaskFixture {
+ protected:
+  DevicesOverTheSocketTest() {
+    net::HttpRoutes routes;
+    routes.SetSocketExtension(VoiceSocketExtension(hub));
+    gateway = std::make_unique<net::WorldGateway>(net::GatewayOptions{}, game, game, std::move(routes));
+    gateway->Start();
+  }
+
+  struct Device {
+    std::unique_ptr<net::RemoteGameServer> remote;
+    std::shared_ptr<SocketVoiceRelay> relay;
+    std::unique_ptr<LocalVoiceServer> voiceServer;
+    std::unique_ptr<LocalVoiceClient> client;
+    std::shared_ptr<lv::test::RecordingSink> sink = std::make_shared<lv::test::RecordingSink>();
+    gameserver::Session session;
+    gameserver::UserPresence self;
+    std::shared_ptr<IChannelSession> channel;
+
+    std::vector<std::string> Members() const {
+      std::vector<std::string> names;
+      for (const IParticipant* participant : channel->Participants()) names.push_back(participant->Account().name);
+      return names;
+    }
+  };
+
+  Device& Start(const std::string& name) {
+    auto device = std::make_unique<Device>();
+    Device* d = device.get();
+    d->remote = std::make_unique<net::RemoteGameServer>(
+        net::RemoteServerOptions{gateway->Url(), std::chrono::milliseconds(2000), std::chrono::milliseconds(5000)});
+    net::RemoteGameServer* remote = d->remote.get();
+    d->relay = MakeSocketVoiceRelay(
+        [remote](std::string_view op, std::string args) { return remote->CallOnSocket(op, std::move(args)); });
+    std::weak_ptr<SocketVoiceRelay> relay = d->relay;
+    d->remote->SetPushHandler(std::string(kVoiceMemberPush), [relay](const std::string& event) {
+      if (const auto live = relay.lock()) OnVoicePush(*live, event);
+    });
+    d->remote->SetSocketOpenedHandler([relay] {
+      if (const auto live = relay.lock()) OnVoiceSocketOpened(*live);
+    });
+    d->voiceServer = std::make_unique<LocalVoiceServer>(Settings());
+    d->voiceServer->SetChannelRelay(AsRelay(d->relay));
+    d->client = std::make_unique<LocalVoiceClient>(d->voiceServer.get());
+    d->session = game.AuthenticateCustom("custom-" + name, name, true, {});
+    d->self = d->remote->SocketConnect(d->session, true, "en", d->sink);
+    devices.push_back(std::move(device));
+    return *d;
+  }
+
+  // The device's player logs in and connects to the channel through the world.
+  void Join(Device& d, const std::string& name, const std::string& channel) {
+    EXPECT_TRUE(RunUntilCompleted(d.client->InitializeServicesAsync(Settings())));
+    d.client->InitializeVoice();
+    std::shared_ptr<ILoginSession> login = d.client->GetLoginSession(Account(name));
+    login->BeginLogin(login->GetLoginToken(), SubscriptionMode::Accept, [](const AsyncResult&) {});
+    ASSERT_TRUE(TickUntilReal([&] { return login->State() == LoginState::LoggedIn; }));
+    d.channel = login->GetChannelSession(
+        ChannelId{"issuer-1", channel, "voice.lumaville", ChannelType::NonPositional, std::nullopt, "local"});
+    std::optional<AsyncResult> answer;
+    d.channel->BeginConnect(true, false, true, d.channel->GetConnectToken(), [&](const AsyncResult& r) { answer = r; });
+    ASSERT_TRUE(TickUntilReal([&] { return answer.has_value(); }));
+    ASSERT_FALSE(answer->error) << *answer->error;
+  }
+
+  void TearDown() override {
+    // The channels are left on the world before the loop goes.
+    for (const auto& device : devices) device->client->Cleanup();
+    TickUntilReal([&] { return hub.MembersOf("party-1").empty(); });
+    Ticks(5);
+    TaskFixture::TearDown();
+  }
+
+  gameserver::LocalServer game;
+  LocalVoiceServer server{Settings()};
+  VoiceChannelHub hub{server};
+  std::unique_ptr<net::WorldGateway> gateway;
+  std::vector<std::unique_ptr<Device>> devices;
+};
+
+// The earlier member sees the later come and go; a device whose socket was dropped joins its
+// channel again on its new socket, and the other sees it come back.
+TEST_F(DevicesOverTheSocketTest, TheEarlierMemberSeesTheLaterAndADroppedSocketJoinsAgain) {
+  Device& alice = Start("alice");
+  Device& bob = Start("bob");
+  Join(alice, "alice", "party-1");
+  Join(bob, "bob", "party-1");
+  EXPECT_EQ(bob.Members(), (std::vector<std::string>{"bob", "alice"}));
+  EXPECT_TRUE(TickUntilReal([&] { return alice.Members().size() == 2; }));
+  EXPECT_EQ(alice.Members(), (std::vector<std::string>{"alice", "bob"}));
+
+  bob.remote->SocketDisconnect(bob.self.SessionId);
+  EXPECT_TRUE(TickUntilReal([&] { return alice.Members().size() == 1; })) << "the world let bob's member go";
+  bob.self = bob.remote->SocketConnect(bob.session, true, "en", bob.sink);
+  EXPECT_TRUE(TickUntilReal([&] { return alice.Members().size() == 2; })) << "bob joined again";
+  EXPECT_EQ(alice.Members(), (std::vector<std::string>{"alice", "bob"}));
+  EXPECT_EQ(bob.Members(), (std::vector<std::string>{"bob", "alice"}));
+  EXPECT_EQ(hub.MembersOf("party-1"), (std::vector<std::string>{Account("alice").UniqueName(), Account("bob").UniqueName()}));
+  EXPECT_EQ(bob.channel->AudioState(), ConnectionState::Connected);
+
+  bob.channel->Disconnect();
+  EXPECT_TRUE(TickUntilReal([&] { return alice.Members().size() == 1; })) << "bob left";
+  EXPECT_EQ(hub.MembersOf("party-1"), (std::vector<std::string>{Account("alice").UniqueName()}));
 }
 
 }  // namespace

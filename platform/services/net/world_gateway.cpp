@@ -1,6 +1,8 @@
-// The world's gateway: Boost.Beast over Boost.Asio on a pool of threads. Each connection runs on
-// a strand of its own; a request's work calls the game server synchronously on the thread that
-// read it (the server takes its own locks), so one connection's requests are answered in order.
+// The world's gateway: Boost.Beast over Boost.Asio on a pool of threads, each running an
+// io_context of its own; the connections are dealt to them in turn. Each connection runs on a
+// strand of its thread's context; a request's work calls the game server synchronously on that
+// thread (the server takes its own locks), so one connection's requests are answered in order. A
+// long request holds back the other connections of its thread only.
 #include "services/net/world_gateway.hpp"
 
 #include <boost/asio.hpp>
@@ -1030,16 +1032,25 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
 // ============================================================================ the gateway
 
 struct WorldGateway::Impl {
+  using Work = asio::executor_work_guard<asio::io_context::executor_type>;
   std::shared_ptr<GwShared> shared;
-  asio::io_context ioc;
+  // One io_context a thread, each run by its thread alone: a connection stays with the thread that
+  // took it, so its reads, its handler and its writes run there, with no hand-off to another thread
+  // and no queue shared by them all (whose lock and wake-ups every completion paid for).
+  std::vector<std::unique_ptr<asio::io_context>> iocs;
+  std::vector<Work> work;
+  std::size_t next = 0;  // on the acceptor's thread
   std::optional<tcp::acceptor> acceptor;
   std::vector<std::thread> threads;
   int port = 0;
   bool started = false;
   bool stopped = false;
 
+  // The io_context of the next connection, in turn.
+  asio::io_context& NextContext() { return *iocs[next++ % iocs.size()]; }
+
   void Accept() {
-    acceptor->async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+    acceptor->async_accept(asio::make_strand(NextContext()), [this](beast::error_code ec, tcp::socket socket) {
       if (ec) {
         if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
         engine::Debug::LogWarning("The world's gateway could not take a connection: " + ec.message());
@@ -1071,11 +1082,16 @@ void WorldGateway::Start() {
   Impl& g = *impl_;
   if (g.started) throw std::logic_error("the world's gateway is started already");
   const GatewayOptions& o = g.shared->options;
+  const int n = std::max(1, o.threads);
+  for (int i = 0; i < n; ++i) {
+    g.iocs.push_back(std::make_unique<asio::io_context>(1));
+    g.work.emplace_back(asio::make_work_guard(*g.iocs.back()));
+  }
   const std::string where = o.address + ":" + std::to_string(o.port);
   try {
     const tcp::endpoint endpoint(asio::ip::make_address(o.address),
                                  static_cast<unsigned short>(o.port));
-    g.acceptor.emplace(g.ioc);
+    g.acceptor.emplace(*g.iocs.front());
     g.acceptor->open(endpoint.protocol());
     g.acceptor->set_option(asio::socket_base::reuse_address(true));
     g.acceptor->bind(endpoint);
@@ -1087,8 +1103,7 @@ void WorldGateway::Start() {
   }
   g.started = true;
   g.Accept();
-  const int n = std::max(1, o.threads);
-  for (int i = 0; i < n; ++i) g.threads.emplace_back([&g] { g.ioc.run(); });
+  for (auto& ioc : g.iocs) g.threads.emplace_back([&ioc] { ioc->run(); });
 }
 
 int WorldGateway::Port() const { return impl_->port; }
@@ -1101,7 +1116,7 @@ void WorldGateway::Stop() {
   Impl& g = *impl_;
   if (!g.started || g.stopped) return;
   g.stopped = true;
-  asio::post(g.ioc, [&g] {
+  asio::post(*g.iocs.front(), [&g] {
     beast::error_code ec;
     g.acceptor->close(ec);
   });
@@ -1116,7 +1131,8 @@ void WorldGateway::Stop() {
     std::unique_lock lock(g.shared->m);
     g.shared->cv.wait_for(lock, kGwStopWait, [&] { return g.shared->shutdowns.empty(); });
   }
-  g.ioc.stop();
+  g.work.clear();
+  for (auto& ioc : g.iocs) ioc->stop();
   for (auto& t : g.threads) t.join();
   g.threads.clear();
 }

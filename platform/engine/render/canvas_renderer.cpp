@@ -28,6 +28,7 @@
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
 
 namespace lv::engine::render {
 namespace {
@@ -376,7 +377,7 @@ struct CanvasRenderer::Impl {
   }
 
   // A sprite name without pixels: a tile tinted by the name (times the graphic's colour) with its
-  // short name on it, logged once. Without a name, a button's image shows the button's label: its
+  // short name on it, logged once. Without a name, a button's or a toggle's image shows its label: its
   // object's name, when no text below it says anything.
   void DrawPlaceholder(const ui::Graphic& graphic, const std::string& name, double x, double y, double w, double h,
                        Color color) {
@@ -404,7 +405,10 @@ struct CanvasRenderer::Impl {
   }
 
   // A button's object whose texts show nothing.
-  static bool IsBareButton(const GameObject* go) { return go->GetComponent<ui::Button>() && !ShowsText(go); }
+  // A button or a toggle (a tab, a choice) that says nothing itself.
+  static bool IsBareButton(const GameObject* go) {
+    return (go->GetComponent<ui::Button>() || go->GetComponent<ui::Toggle>()) && !ShowsText(go);
+  }
 
   // Whether an active text on the object or below it has something to show.
   static bool ShowsText(const GameObject* go) {

@@ -38,6 +38,7 @@
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/popups/value_popups.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -388,6 +389,8 @@ void SceneNavigator::OpenPanel(NodeData& record, Action inBetween, Action onFini
       HideClearOverlay();
       return;
     }
+    // Widgets the panel's template left at their parents' middles are laid out in rows.
+    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(instance->transform())) setting_page::ArrangeUnplaced(rect);
     if (panel->popup && canvas && canvas->content) {
       UIExtensions::RescaleToFit(panel->popup, canvas->content, kPanelPadding, kPanelPadding);
     }

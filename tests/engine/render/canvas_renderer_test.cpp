@@ -17,6 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
 #include "engine/render/test_fonts.hpp"
 #include "support/log_capture.hpp"
 #include "support/ui_fixture.hpp"
@@ -166,6 +167,9 @@ TEST_F(CanvasRendererTest, PicturesMissingDrawAsTilesOfTheirNamesAndButtonsShowT
   // A button without a sprite or a text shows its object's name; one with a text shows the text.
   Image* bare = ImageBox("OpenMenu", root, 400, 0, 100, 100);
   bare->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(bare);
+  // So does a toggle (a tab, a choice) without a sprite or a text.
+  Image* tab = ImageBox("TabFriend", root, 300, 0, 100, 100);
+  tab->gameObject()->AddComponent<ui::Toggle>()->SetTargetGraphic(tab);
   Image* labelled = ImageBox("Labelled", root, 600, 0, 100, 100);
   labelled->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(labelled);
   auto* caption = Box("Caption", labelled->transform(), 0, 0, 100, 20)->gameObject()->AddComponent<Text>();
@@ -197,6 +201,8 @@ TEST_F(CanvasRendererTest, PicturesMissingDrawAsTilesOfTheirNamesAndButtonsShowT
   EXPECT_TRUE(written(0));
   EXPECT_TRUE(written(400));
   EXPECT_TRUE(Near(At(f, 403, 3), TintOfName("OpenMenu"), 1));
+  EXPECT_TRUE(written(300));
+  EXPECT_TRUE(Near(At(f, 303, 3), TintOfName("TabFriend"), 1));
   // The labelled button is its image's white, its caption at its bottom and no name over it.
   EXPECT_EQ(At(f, 603, 97), Color32(255, 255, 255, 255));
   EXPECT_FALSE(written(600));

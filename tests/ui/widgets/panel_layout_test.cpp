@@ -1,0 +1,187 @@
+// The builder kit's layout: a panel built of kit widgets left at their parents' middles is laid out
+// in rows without overlap, holders take their content's size, placed widgets and sheets stay, and
+// rows and columns place their rectangles with spacing and padding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/toggle.hpp"
+#include "support/ui_fixture.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui/widgets/toggle_single_value.hpp"
+
+namespace Lumaville {
+namespace {
+
+using lv::engine::Rect;
+using lv::engine::RectTransform;
+using lv::engine::Vector2;
+using lv::engine::Vector3;
+
+// The rectangle on the canvas, in canvas units from its lower-left corner.
+Rect OnCanvas(const RectTransform* rect) {
+  Vector3 corners[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+  return Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width - 0.01f && b.x < a.x + a.width - 0.01f && a.y < b.y + b.height - 0.01f &&
+         b.y < a.y + a.height - 0.01f;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x - 0.01f && inner.y >= outer.y - 0.01f &&
+         inner.x + inner.width <= outer.x + outer.width + 0.01f && inner.y + inner.height <= outer.y + outer.height + 0.01f;
+}
+
+RectTransform* RectOf(lv::engine::Component* component) {
+  return static_cast<RectTransform*>(component->transform());
+}
+
+// A closable panel as the panels build it: a root over the screen, a sheet in its middle with a
+// close cross in its corner, and on the sheet kit widgets nobody placed.
+class PanelLayout : public lv::test::UiFixture {
+ protected:
+  void SetUp() override {
+    panel = Box("Panel", root, 0, 0, 0, 0);
+    setting_page::Fill(panel);
+    auto* sheetObject = lv::engine::GameObject::Create("Popup", panel);
+    sheet = sheetObject->AddComponent<RectTransform>();
+    sheet->SetSizeDelta({800, 400});
+    sheetObject->AddComponent<lv::engine::ui::Image>();
+    close = RectOf(setting_page::MakeButton("Close", sheet));
+    setting_page::Place(close, {1, 1}, {-10, -10}, {40, 40});
+  }
+
+  std::vector<RectTransform*> Buttons(int count, Vector2 size) {
+    std::vector<RectTransform*> rects;
+    for (int i = 0; i < count; ++i) {
+      RectTransform* rect = RectOf(setting_page::MakeButton("Button" + std::to_string(i), sheet));
+      rect->SetSizeDelta(size);
+      rects.push_back(rect);
+    }
+    return rects;
+  }
+
+  RectTransform* panel = nullptr;
+  RectTransform* sheet = nullptr;
+  RectTransform* close = nullptr;
+};
+
+TEST_F(PanelLayout, UnplacedWidgetsFlowInRowsOnTheSheetWithoutOverlapAndTheSheetAndCrossStay) {
+  // Wide enough for three a row (800 less 2 x 24 padding: 3 x 240 + 2 x 16 = 752): seven make
+  // rows of three, three and one.
+  std::vector<RectTransform*> buttons = Buttons(7, {240, 60});
+  const Rect sheetBefore = OnCanvas(sheet);
+  const Rect closeBefore = OnCanvas(close);
+  setting_page::ArrangeUnplaced(panel);
+
+  EXPECT_EQ(OnCanvas(sheet).position(), sheetBefore.position());
+  EXPECT_EQ(OnCanvas(close).position(), closeBefore.position());
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const Rect a = OnCanvas(buttons[i]);
+    EXPECT_EQ(a.size(), Vector2(240, 60)) << i;
+    EXPECT_TRUE(Inside(a, OnCanvas(sheet))) << i;
+    for (std::size_t j = i + 1; j < buttons.size(); ++j) EXPECT_FALSE(Overlap(a, OnCanvas(buttons[j]))) << i << " " << j;
+  }
+  // The first row starts below the sheet's top by the padding, the rows part by the spacing, and
+  // the button that wraps stands alone in the middle.
+  const Rect top = OnCanvas(sheet);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[0]).y + 60, top.y + top.height - 24);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[0]).y - OnCanvas(buttons[3]).y, 60 + 16);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[1]).x - OnCanvas(buttons[0]).x, 240 + 16);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[6]).x + 120, top.x + top.width / 2);
+
+  // Arranged widgets count as placed: a second pass moves nothing.
+  std::vector<Rect> before;
+  for (RectTransform* b : buttons) before.push_back(OnCanvas(b));
+  setting_page::ArrangeUnplaced(panel);
+  for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(OnCanvas(buttons[i]).position(), before[i].position());
+}
+
+TEST_F(PanelLayout, HoldersOfTheDefaultSizeTakeTheirContentsSizeAndNest) {
+  // A settings page as a panel builds it: a page holding three groups of toggles, then a button
+  // beside the page on the sheet.
+  ToggleSingleValue texture, framerate, fps;
+  lv::engine::GameObject* page = setting_page::MakePage("SettingDisplay", sheet);
+  setting_page::MakeToggles(texture, "Texture", 3, page->transform());
+  setting_page::MakeToggles(framerate, "Framerate", 3, page->transform());
+  setting_page::MakeToggles(fps, "Fps", 2, page->transform());
+  RectTransform* save = RectOf(setting_page::MakeButton("Save", sheet));
+  setting_page::ArrangeUnplaced(panel);
+
+  // Three toggles of 100 side by side, 16 apart: a holder's widgets take no padding of their own.
+  auto* group = static_cast<RectTransform*>(page->transform()->Find("Texture"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->sizeDelta(), Vector2(332, 100));
+  // Within the sheet's width less its padding (752) two groups of 332 share a row, the third wraps.
+  auto* pageRect = static_cast<RectTransform*>(page->transform());
+  EXPECT_EQ(pageRect->sizeDelta(), Vector2(332 + 16 + 332, 100 + 16 + 100));
+  std::vector<RectTransform*> widgets{save};
+  for (ToggleSingleValue* value : {&texture, &framerate, &fps}) {
+    for (auto& toggle : value->toggles) widgets.push_back(RectOf(toggle.Get()));
+  }
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    EXPECT_TRUE(Inside(OnCanvas(widgets[i]), OnCanvas(sheet))) << widgets[i]->gameObject()->name();
+    for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+      EXPECT_FALSE(Overlap(OnCanvas(widgets[i]), OnCanvas(widgets[j])))
+          << widgets[i]->gameObject()->name() << " " << widgets[j]->gameObject()->name();
+    }
+  }
+}
+
+TEST_F(PanelLayout, TheInsidesOfButtonsAndWidgetsAPanelPlacedAreLeftAsTheyStand) {
+  lv::engine::ui::Button* swap = setting_page::MakeButton("Swap", sheet);
+  lv::engine::ui::Text* label = setting_page::MakeText("Label", swap->transform());
+  lv::engine::ui::Text* badge = setting_page::MakeText("Badge", swap->transform());
+  RectTransform* placed = RectOf(setting_page::MakeButton("Placed", sheet));
+  setting_page::Place(placed, {0, 0}, {30, 30}, {200, 80});
+  RectTransform* other = RectOf(setting_page::MakeButton("Other", sheet));
+  setting_page::ArrangeUnplaced(panel);
+
+  for (lv::engine::Component* inside : {static_cast<lv::engine::Component*>(label), static_cast<lv::engine::Component*>(badge)}) {
+    EXPECT_EQ(RectOf(inside)->anchoredPosition(), Vector2::zero());
+    EXPECT_EQ(RectOf(inside)->anchorMin(), Vector2(0.5f, 0.5f));
+  }
+  EXPECT_EQ(placed->anchoredPosition(), Vector2(30, 30));
+  EXPECT_EQ(placed->anchorMin(), Vector2(0, 0));
+  EXPECT_FALSE(Overlap(OnCanvas(RectOf(swap)), OnCanvas(other)));
+}
+
+TEST_F(PanelLayout, ColumnsAndRowsPlaceTheirRectanglesWithSpacingAndPadding) {
+  struct Case {
+    bool column;
+    std::vector<Vector2> sizes;
+    float extent;                      // what the call returns
+    std::vector<Vector2> offsets;      // each rectangle's centre from the sheet's centre
+  };
+  const Case cases[] = {
+      // From the top (the sheet's half height 200), 24 padding, 16 apart, centred across.
+      {true, {{100, 40}, {300, 60}}, 24 + 40 + 16 + 60 + 24, {{0, 200 - 24 - 20}, {0, 200 - 24 - 40 - 16 - 30}}},
+      // From the left (half width 400), centred along.
+      {false, {{100, 40}, {50, 80}, {10, 10}}, 24 + 100 + 16 + 50 + 16 + 10 + 24,
+       {{-400 + 24 + 50, 0}, {-400 + 24 + 100 + 16 + 25, 0}, {-400 + 24 + 100 + 16 + 50 + 16 + 5, 0}}},
+      {true, {}, 48, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<RectTransform*> rects = Buttons(static_cast<int>(c.sizes.size()), {0, 0});
+    for (std::size_t i = 0; i < rects.size(); ++i) rects[i]->SetSizeDelta(c.sizes[i]);
+    EXPECT_FLOAT_EQ(c.column ? setting_page::Column(rects) : setting_page::Row(rects), c.extent);
+    const Rect s = OnCanvas(sheet);
+    const Vector2 middle{s.x + s.width / 2, s.y + s.height / 2};
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      const Rect r = OnCanvas(rects[i]);
+      EXPECT_EQ(Vector2(r.x + r.width / 2, r.y + r.height / 2) - middle, c.offsets[i]) << c.column << " " << i;
+      EXPECT_EQ(r.size(), c.sizes[i]);
+    }
+    for (RectTransform* rect : rects) lv::engine::Object::DestroyImmediate(rect->gameObject());
+  }
+}
+
+}  // namespace
+}  // namespace Lumaville

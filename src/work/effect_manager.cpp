@@ -112,6 +112,19 @@ bool EffectManager::TryGetActiveSkillAndEffectData(std::string_view skillId, con
   return skill != nullptr && effect != nullptr;
 }
 
+bool EffectManager::HasStackEffect(std::string_view itemId, std::string& stackedSkillId) const {
+  stackedSkillId.clear();
+  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  const ConsumeSkillData* consume = container.GetConsumeSkillDataFromFood(itemId);
+  if (consume == nullptr || consume->stackId.empty()) return false;
+  for (const std::string& skillId : activeList_) {
+    if (container.GetSkillStackIdFromSkillId(skillId) != consume->stackId) continue;
+    stackedSkillId = skillId;
+    break;
+  }
+  return !stackedSkillId.empty();
+}
+
 std::optional<lv::DateTimeOffset> EffectManager::GetExpireTimeOfSkill(std::string_view skillId) const {
   const Active* active = Find(skillId);
   if (active == nullptr || active->endAt == lv::DateTimeOffset()) return std::nullopt;

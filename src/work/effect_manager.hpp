@@ -54,6 +54,11 @@ class EffectManager {
   // False when the skill is not active or the master data has no record of it or of its effect.
   bool TryGetActiveSkillAndEffectData(std::string_view skillId, const SkillMasterData*& skill,
                                       const EffectMasterData*& effect) const;
+  // Whether the consumable item's skill would stack with an active skill: the item's stack id (of
+  // its consumable record) is not empty and the first active skill whose own stack id (of the first
+  // consumable granting it) is the same is named in stackedSkillId; otherwise false with it empty.
+  bool HasStackEffect(std::string_view itemId, std::string& stackedSkillId) const;
+
   // The end of the active skill; none for a skill without an end (or one that is not active).
   std::optional<lv::DateTimeOffset> GetExpireTimeOfSkill(std::string_view skillId) const;
 

@@ -1,5 +1,6 @@
 // The effect engine over a small master data of its own: the stack check of a consumable against
-// the active skills.
+// the active skills, the drop bonuses by target and source, the drop rate and the food's extra
+// stamina, the onsen steps up to "MAX" and the skills a soak earns.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,7 +18,6 @@
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
-#include "data/records/chat_effect_data.hpp"
 #include "support/engine_fixture.hpp"
 #include "work/effect_manager.hpp"
 
@@ -154,6 +154,121 @@ TEST_F(EffectEngineTest, AFoodStacksWithTheFirstActiveSkillOfItsStack) {
     EXPECT_EQ(EffectManager::Instance().HasStackEffect(c.item, stacked), c.stacks);
     EXPECT_EQ(stacked, c.stackedSkill);
   }
+}
+
+TEST_F(EffectEngineTest, DropBonusesCountTheSkillsOfTheTargetAndSourceThatTakeHold) {
+  using Target = EffectManager::eBuffDropTarget;
+  using Source = EffectManager::eBuffSource;
+  struct Case {
+    const char* what;
+    std::vector<std::string> active;
+    Target target;
+    Source source;
+    std::int64_t amount;
+    std::int64_t bonus;
+  };
+  const Case cases[] = {
+      {"a tenth of 55, cut toward zero", {"skl_base_pc"}, Target::ExpBase, Source::All, 55, 5},
+      {"a point skill adds its value", {"skl_base_pt"}, Target::ExpBase, Source::All, 55, 3},
+      {"both together", {"skl_base_pc", "skl_base_pt"}, Target::ExpBase, Source::All, 55, 8},
+      {"a chance below 1 adds nothing", {"skl_base_half"}, Target::ExpBase, Source::All, 55, 0},
+      {"a format of none adds nothing", {"skl_base_none"}, Target::ExpBase, Source::All, 55, 0},
+      {"another target", {"skl_base_pc", "skl_base_pt"}, Target::ExpJob, Source::All, 55, 0},
+      {"player data skills are not work's", {"skl_base_pc"}, Target::ExpBase, Source::Workboard, 55, 0},
+      {"work skills by number", {"skl_job_work"}, Target::ExpJob, Source::Workboard, 40, 20},
+      {"work skills are not of any activity", {"skl_job_work"}, Target::ExpJob, Source::All, 40, 0},
+      {"work mint, names in any case", {"skl_mint_work", "skl_base_pt"}, Target::Currency01, Source::Workboard, 100, 7},
+      {"a drop rate is no amount", {"skl_base_rate"}, Target::ExpBase, Source::All, 100, 0},
+      {"item amounts take none", {"skl_base_pc", "skl_mint_work"}, Target::ItemDropAmount, Source::Workboard, 100, 0},
+      {"an id without effect is passed over", {"skl_no_effect", "skl_base_pt", "skl_unknown"}, Target::ExpBase,
+       Source::All, 10, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetActive(c.active);
+    EXPECT_EQ(EffectManager::Instance().GetAdditionalDropAmountBonus(c.target, c.source, c.amount), c.bonus);
+  }
+
+  // The reward boxes' bonus: base and job experience of any activity.
+  SetActive({"skl_base_pc", "skl_job_work"});
+  const auto bonus = EffectManager::Instance().RewardDropAmountBonus();
+  EXPECT_EQ(bonus(RewardType::BaseXp, 100), 10);
+  EXPECT_EQ(bonus(RewardType::JobXp, 100), 0) << "the job skill is work's";
+  EXPECT_EQ(bonus(RewardType::Currency, 100), 0);
+}
+
+TEST_F(EffectEngineTest, TheDropRateAndTheFoodsExtraStaminaOfTheActiveSkills) {
+  using Target = EffectManager::eBuffDropTarget;
+  using Source = EffectManager::eBuffSource;
+  EffectManager& effects = EffectManager::Instance();
+  SetActive({"skl_rate_all", "skl_rate_work", "skl_base_rate", "skl_food_a", "skl_food_b", "skl_base_pt"});
+  EXPECT_FLOAT_EQ(effects.GetAdditionDropRate(Target::ItemDropRate, Source::Workboard, 0.4f), 0.3f)
+      << "both all-item rates on work, whatever their chance";
+  EXPECT_FLOAT_EQ(effects.GetAdditionDropRate(Target::ItemDropRate, Source::All, 0.4f), 0.2f)
+      << "only the player data's rate elsewhere";
+  EXPECT_FLOAT_EQ(effects.GetAdditionDropRate(Target::ExpBase, Source::All, 0.4f), 0.0f);
+  EXPECT_EQ(effects.GetAdditionalStaminaRestore(), 50) << "the two food skills on stamina";
+  SetActive({"skl_base_pt"});
+  EXPECT_EQ(effects.GetAdditionalStaminaRestore(), 0);
+}
+
+TEST_F(EffectEngineTest, OnsenStepsAdvanceWithTheSoakUntilMax) {
+  EffectManager& effects = EffectManager::Instance();
+  effects.Init();
+  EXPECT_EQ(effects.NextOnsenSoakDuration(), 60) << "the shortest step first";
+  int refreshes = 0;
+  effects.OnRefreshed.Add([&refreshes] { ++refreshes; });
+
+  struct Step {
+    std::int32_t soaked;
+    std::int32_t next;
+    bool max;
+    int refreshes;
+  };
+  const Step steps[] = {
+      {30, 60, false, 0},    // before the first step nothing happens
+      {60, 60, false, 0},    // reaching it is not passing it
+      {61, 300, false, 1},   // the next step, and the HUD's list refreshes
+      {200, 300, false, 1},
+      {301, 600, false, 2},
+      {601, 600, false, 3},  // past the last step: it stays
+      {602, 600, true, 3},   // more than a second past the longest: "MAX"
+      {900, 600, false, 3},  // and nothing more
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.soaked);
+    EXPECT_EQ(effects.CheckOnsenSkillUpdate(step.soaked), step.max);
+    EXPECT_EQ(effects.NextOnsenSoakDuration(), step.next);
+    EXPECT_EQ(refreshes, step.refreshes);
+  }
+  EXPECT_TRUE(PlayerRewardCount::IsMaxOnsen);
+  EXPECT_FALSE(effects.ShouldCheckNewOnsenSkill());
+  effects.ResetOnsenVariables();
+  EXPECT_TRUE(effects.ShouldCheckNewOnsenSkill());
+  EXPECT_EQ(effects.NextOnsenSoakDuration(), 60);
+}
+
+TEST_F(EffectEngineTest, ASoakEarnsTheSkillOfTheLongestStepReachedPerEffect) {
+  struct Case {
+    float seconds;
+    std::vector<std::string> skills;
+  };
+  const Case cases[] = {
+      {59, {}},
+      {60, {"skl_onsen_1"}},
+      {300, {"skl_onsen_2"}},                  // the same effect as the 60-second step: only the longer
+      {900, {"skl_onsen_2", "skl_onsen_3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    std::vector<std::string> ids;
+    for (const SkillMasterData* skill : EffectManager::Instance().GetOnsenSkillBySoakDuration(c.seconds)) {
+      ids.push_back(skill->skillId);
+    }
+    EXPECT_EQ(ids, c.skills);
+  }
+  EXPECT_TRUE(EffectManager::IsOnsenSkill("skl_onsen_3"));
+  EXPECT_FALSE(EffectManager::IsOnsenSkill("skl_food_a"));
 }
 
 }  // namespace

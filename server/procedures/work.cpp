@@ -147,18 +147,19 @@ void SyncCareers(json::object& info, const json::object& careers, std::int64_t n
   }
 }
 
-// Adds experience to a level record {level, exp}: while the next level's row asks for more than 0
-// and the experience reaches it, the level rises and the requirement is spent. True on a level-up.
+// Adds experience to a level record {level, exp}: the row of the level held says the experience
+// needed in that level; while it asks for more than 0 and the experience reaches it, the level
+// rises and the requirement is spent (the highest level's row asks 0). True on a level-up.
 bool AddExperience(json::object& level, std::int64_t amount, const json::array& rows) {
   std::int64_t exp = IntMember(level, "exp") + amount;
   std::int64_t current = std::max<std::int64_t>(IntMember(level, "level"), 1);
   bool up = false;
   while (true) {
-    const json::object* next = nullptr;
+    const json::object* held = nullptr;
     for (const json::value& row : rows) {
-      if (row.is_object() && IntMember(row.as_object(), "currentLevel") == current + 1) next = &row.as_object();
+      if (row.is_object() && IntMember(row.as_object(), "currentLevel") == current) held = &row.as_object();
     }
-    const std::int64_t requirement = next ? IntMember(*next, "expRequirment") : 0;
+    const std::int64_t requirement = held ? IntMember(*held, "expRequirment") : 0;
     if (requirement <= 0 || exp < requirement) break;
     exp -= requirement;
     ++current;

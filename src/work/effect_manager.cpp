@@ -14,6 +14,7 @@
 #include "data/skill_effect_records.hpp"
 #include "player/quest_records.hpp"
 #include "player/player_data.hpp"
+#include "player/player_hub.hpp"
 
 namespace Lumaville {
 
@@ -23,6 +24,20 @@ EffectManager& EffectManager::Instance() {
 }
 
 void EffectManager::Init() {
+  minOnsenSoakDuration_ = 0;
+  maxOnsenSoakDuration_ = 0;
+  maxOnsenSoakSkillId_.clear();
+  const auto& soaks = GameDatabase::Instance().SkillEffectDataContainer().OnsenSoakTimeDict();
+  std::size_t index = 0;
+  for (const auto& [duration, soak] : soaks) {
+    if (index == 0) minOnsenSoakDuration_ = soak.soakDuration;
+    if (index + 1 == soaks.size() && index > 0) {
+      maxOnsenSoakDuration_ = soak.soakDuration;
+      maxOnsenSoakSkillId_ = soak.skillId;
+    }
+    ++index;
+  }
+  ResetOnsenVariables();
   scheduling_ = true;
   if (restartHandler_ != 0) return;
   restartHandler_ = RestartEvent::Add([] { EffectManager::Instance().CancelScheduleExpireTime(); });
@@ -101,6 +116,108 @@ const EffectManager::Active* EffectManager::Find(std::string_view skillId) const
   return it == active_.end() ? nullptr : &*it;
 }
 
+namespace {
+
+// The members of the effect enums the bonuses read: the master data writes a member's number or
+// its name (in any case).
+struct Member {
+  std::int64_t number;
+  std::string_view name;
+};
+constexpr Member kPlayerData{2, "PlayerData"}, kWorkboard{7, "Workboard"};                          // feature
+constexpr Member kDropDouble{6, "DropDouble"}, kDropRate{7, "DropRate"}, kDropBonus{12, "DropBonus"};  // method
+constexpr Member kAllItem{1, "AllItem"}, kJobExp{2, "JobExp"}, kBaseExp{3, "BaseExp"}, kCurrency01{5, "Currency01"},
+    kStamina{8, "Stamina"};                                                                          // target
+constexpr Member kFood{37, "Food"};                                                                  // sub-feature
+
+bool Is(const boost::json::value& member, Member expected) {
+  return SkillAndEffect::EffectMemberIs(member, expected.number, expected.name);
+}
+
+bool DropBonusApplies(const EffectMasterData& effect, EffectManager::eBuffDropTarget target,
+                      EffectManager::eBuffSource source) {
+  using Target = EffectManager::eBuffDropTarget;
+  if (Is(effect.method, kDropDouble) || Is(effect.method, kDropRate)) return false;
+  if (!Is(effect.method, kDropBonus)) return false;
+  const bool targetMatches = (target == Target::ExpBase && Is(effect.target, kBaseExp)) ||
+                             (target == Target::ExpJob && Is(effect.target, kJobExp)) ||
+                             (target == Target::Currency01 && Is(effect.target, kCurrency01));
+  if (!targetMatches) return false;
+  switch (source) {
+    case EffectManager::eBuffSource::Workboard:
+      return Is(effect.feature, kWorkboard);
+    case EffectManager::eBuffSource::All:
+      return Is(effect.feature, kPlayerData);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool EffectManager::TryGetSkillAndEffectData(std::string_view skillId, const SkillMasterData*& skill,
+                                             const EffectMasterData*& effect) {
+  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  skill = container.GetSkillData(skillId);
+  effect = skill ? container.GetEffectData(skill->effectId) : nullptr;
+  if (effect == nullptr) skill = nullptr;
+  return effect != nullptr;
+}
+
+std::int64_t EffectManager::GetAdditionalDropAmountBonus(eBuffDropTarget target, eBuffSource source,
+                                                         std::int64_t originalAmount) const {
+  float sum = 0.0f;
+  for (const std::string& skillId : activeList_) {
+    const SkillMasterData* skill = nullptr;
+    const EffectMasterData* effect = nullptr;
+    if (!TryGetSkillAndEffectData(skillId, skill, effect)) continue;
+    if (skill->successRate < 1.0f || !DropBonusApplies(*effect, target, source)) continue;
+    if (skill->valueType == eValueFormat::Percentage) {
+      sum += skill->value * static_cast<float>(originalAmount);
+      lv::engine::Debug::Log(lv::Format("GetAdditionDropAmountBonus processed: {0} +{1}%", skillId, skill->value * 100.0f));
+    } else if (skill->valueType == eValueFormat::Point) {
+      sum += skill->value;
+      lv::engine::Debug::Log(lv::Format("GetAdditionDropAmountBonus processed: {0} +{1}Pt", skillId, skill->value));
+    }
+  }
+  lv::engine::Debug::Log(lv::Format("GetAdditionDropAmountBonus={0} /// target={1}, source={2}, orig={3}", sum,
+                                    static_cast<int>(target), static_cast<int>(source), originalAmount));
+  return static_cast<std::int64_t>(sum);
+}
+
+float EffectManager::GetAdditionDropRate(eBuffDropTarget target, eBuffSource source, float rate) const {
+  if (target != eBuffDropTarget::ItemDropRate) return 0.0f;
+  float sum = 0.0f;
+  for (const std::string& skillId : activeList_) {
+    const SkillMasterData* skill = nullptr;
+    const EffectMasterData* effect = nullptr;
+    if (!TryGetSkillAndEffectData(skillId, skill, effect)) continue;
+    if (!Is(effect->target, kAllItem) || !Is(effect->method, kDropRate)) continue;
+    const bool feature = Is(effect->feature, kPlayerData) ||
+                         (Is(effect->feature, kWorkboard) && source == eBuffSource::Workboard);
+    if (feature) sum += skill->value * rate;
+  }
+  return sum;
+}
+
+std::int32_t EffectManager::GetAdditionalStaminaRestore() const {
+  float sum = 0.0f;
+  for (const std::string& skillId : activeList_) {
+    const SkillMasterData* skill = nullptr;
+    const EffectMasterData* effect = nullptr;
+    if (!TryGetSkillAndEffectData(skillId, skill, effect)) continue;
+    if (Is(effect->target, kStamina) && Is(effect->featureId, kFood)) sum += skill->value;
+  }
+  return static_cast<std::int32_t>(sum);
+}
+
+std::function<std::int64_t(RewardType, std::int64_t)> EffectManager::RewardDropAmountBonus() const {
+  return [this](RewardType kind, std::int64_t amount) -> std::int64_t {
+    if (kind == RewardType::BaseXp) return GetAdditionalDropAmountBonus(eBuffDropTarget::ExpBase, eBuffSource::All, amount);
+    if (kind == RewardType::JobXp) return GetAdditionalDropAmountBonus(eBuffDropTarget::ExpJob, eBuffSource::All, amount);
+    return 0;
+  };
+}
+
 bool EffectManager::TryGetActiveSkillAndEffectData(std::string_view skillId, const SkillMasterData*& skill,
                                                    const EffectMasterData*& effect) const {
   skill = nullptr;
@@ -110,6 +227,19 @@ bool EffectManager::TryGetActiveSkillAndEffectData(std::string_view skillId, con
   skill = container.GetSkillData(skillId);
   effect = skill ? container.GetEffectData(skill->effectId) : nullptr;
   return skill != nullptr && effect != nullptr;
+}
+
+bool EffectManager::HasStackEffect(std::string_view itemId, std::string& stackedSkillId) const {
+  stackedSkillId.clear();
+  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  const ConsumeSkillData* consume = container.GetConsumeSkillDataFromFood(itemId);
+  if (consume == nullptr || consume->stackId.empty()) return false;
+  for (const std::string& skillId : activeList_) {
+    if (container.GetSkillStackIdFromSkillId(skillId) != consume->stackId) continue;
+    stackedSkillId = skillId;
+    break;
+  }
+  return !stackedSkillId.empty();
 }
 
 std::optional<lv::DateTimeOffset> EffectManager::GetExpireTimeOfSkill(std::string_view skillId) const {
@@ -134,33 +264,60 @@ std::optional<ChatEffectData> EffectManager::ActiveChatEffectData() const {
   return std::nullopt;
 }
 
-bool EffectManager::CheckOnsenSkillUpdate(std::int32_t durationSeconds) {
-  const auto& soaks = GameDatabase::Instance().SkillEffectDataContainer().OnsenSoakTimeDict();
-  if (soaks.empty()) return false;
-  std::int32_t highest = 0;
-  for (const auto& [index, soak] : soaks) highest = std::max(highest, soak.soakDuration);
-  if (durationSeconds <= highest + 1) return false;
-  PlayerRewardCount::IsMaxOnsen = true;
-  return true;
+void EffectManager::ResetOnsenVariables() {
+  nextOnsenSoakDuration_ = minOnsenSoakDuration_;
+  shouldCheckNewOnsenSkill_ = true;
 }
 
-std::optional<std::string> EffectManager::OnsenSkillEarned(std::int32_t totalSoakSeconds) {
-  const auto& soaks = GameDatabase::Instance().SkillEffectDataContainer().OnsenSoakTimeDict();
-  std::optional<std::string> earned;
-  std::int32_t reached = -1;
-  for (const auto& [index, soak] : soaks) {
-    if (soak.soakDuration <= totalSoakSeconds && soak.soakDuration > reached) {
-      reached = soak.soakDuration;
-      earned = soak.skillId;
+bool EffectManager::CheckOnsenSkillUpdate(std::int32_t durationSeconds) {
+  if (!shouldCheckNewOnsenSkill_ || nextOnsenSoakDuration_ >= durationSeconds) return false;
+  for (const auto& [duration, soak] : GameDatabase::Instance().SkillEffectDataContainer().OnsenSoakTimeDict()) {
+    if (soak.soakDuration > nextOnsenSoakDuration_) {
+      nextOnsenSoakDuration_ = soak.soakDuration;
+      break;
     }
   }
-  return earned;
+  if (maxOnsenSoakDuration_ + 1 < durationSeconds) {
+    shouldCheckNewOnsenSkill_ = false;
+    PlayerRewardCount::IsMaxOnsen = true;
+    return true;
+  }
+  OnRefreshed.Invoke();  // the HUD's skill list shows the step reached
+  return false;
 }
 
-void EffectManager::CheckShouldPlayerReceiveOnsenSkill(std::int32_t totalSoakSeconds) {
-  const std::optional<std::string> earned = OnsenSkillEarned(totalSoakSeconds);
-  if (!earned) return;
-  lv::engine::Debug::Log("[EffectManager] The onsen soak of " + std::to_string(totalSoakSeconds) + " s earned " + *earned);
+std::vector<const SkillMasterData*> EffectManager::GetOnsenSkillBySoakDuration(float seconds) const {
+  std::vector<const SkillMasterData*> skills;
+  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  for (const auto& [duration, soak] : container.OnsenSoakTimeDict()) {
+    if (static_cast<float>(soak.soakDuration) > seconds) break;
+    const auto* found = container.OnsenSkillDict().Find(soak.skillId);
+    if (found == nullptr || !*found) continue;
+    const SkillMasterData* skill = found->get();
+    std::erase_if(skills, [skill](const SkillMasterData* held) { return held->effectId == skill->effectId; });
+    skills.push_back(skill);
+  }
+  return skills;
+}
+
+bool EffectManager::IsOnsenSkill(std::string_view skillId) {
+  return GameDatabase::Instance().SkillEffectDataContainer().OnsenSkillDict().Find(skillId) != nullptr;
+}
+
+void EffectManager::CheckShouldPlayerReceiveOnsenSkill(std::int64_t totalSoakSeconds) {
+  const auto& activity = PlayerData::Activities();
+  if (totalSoakSeconds >= maxOnsenSoakDuration_ && activity && activity->ActiveSkills && !maxOnsenSoakSkillId_.empty() &&
+      std::find(activeList_.begin(), activeList_.end(), maxOnsenSoakSkillId_) != activeList_.end()) {
+    const lv::DateTimeOffset reset = TimeUtils::ResetTimeDaily();
+    for (const auto& [key, log] : *activity->ActiveSkills) {
+      if (key.find(maxOnsenSoakSkillId_) != std::string::npos && log.EffectStartAt >= reset) return;
+    }
+  }
+  RefreshForOnsenSkill().Forget();
+}
+
+lv::engine::Task<void> EffectManager::RefreshForOnsenSkill() {
+  co_await PlayerHub::RefreshPlayerInfo(true);
 }
 
 void EffectManager::ResetForTests() {
@@ -172,6 +329,9 @@ void EffectManager::ResetForTests() {
   activeList_.clear();
   localBuffValues_ = SkillAndEffect::RawEffectValue();
   OnRefreshed.Clear();
+  minOnsenSoakDuration_ = maxOnsenSoakDuration_ = nextOnsenSoakDuration_ = 0;
+  maxOnsenSoakSkillId_.clear();
+  shouldCheckNewOnsenSkill_ = false;
 }
 
 }  // namespace Lumaville

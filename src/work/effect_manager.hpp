@@ -14,6 +14,7 @@
 #include "base/date_time.hpp"
 #include "base/event.hpp"
 #include "base/time_span.hpp"
+#include "data/reward_type.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "work/skills/raw_effect_value.hpp"
@@ -26,6 +27,14 @@ struct EffectMasterData;
 
 class EffectManager {
  public:
+  // The part of a reward a buff adds to, and the activity the reward comes from.
+  enum class eBuffDropTarget : std::int32_t { ItemDropRate = 0, ItemDropAmount = 1, ExpJob = 2, ExpBase = 3, Currency01 = 4 };
+  enum class eBuffSource : std::int32_t { All = 0, Workboard = 1 };
+
+  // The skills every game master and every customer-service account holds on top of the log.
+  static constexpr std::string_view GMSkills[] = {"skill9012", "skill9013"};
+  static constexpr std::string_view CSSkills[] = {"skill0149", "skill0150"};
+
   static EffectManager& Instance();
 
   // The active skill ids, in the order they were activated.
@@ -51,9 +60,31 @@ class EffectManager {
   const SkillAndEffect::RawEffectValue& LocalBuffValues() const { return localBuffValues_; }
   lv::Event<> OnRefreshed;
 
+  // What the active skills add to a reward of originalAmount: each skill whose chance is at least 1
+  // and whose effect is a DropBonus of the target (BaseExp, JobExp or Currency01; the item targets
+  // take none) in the source's feature (Workboard for work, PlayerData for any activity) adds its
+  // value times the amount (Percentage) or its value (Point); the float sum cut toward zero.
+  std::int64_t GetAdditionalDropAmountBonus(eBuffDropTarget target, eBuffSource source, std::int64_t originalAmount) const;
+  // The drop rate the active skills add to rate: value times rate for each DropRate effect on all
+  // items, of PlayerData for any source or of Workboard for work; only for ItemDropRate.
+  float GetAdditionDropRate(eBuffDropTarget target, eBuffSource source, float rate) const;
+  // The extra stamina food restores: the values of the active effects on Stamina of sub-feature
+  // Food, cut toward zero.
+  std::int32_t GetAdditionalStaminaRestore() const;
+  // The bonus for the reward boxes: base and job experience of any activity.
+  std::function<std::int64_t(RewardType, std::int64_t)> RewardDropAmountBonus() const;
+
+  // True with both records when the skill and its effect exist; else false, both null.
+  static bool TryGetSkillAndEffectData(std::string_view skillId, const SkillMasterData*& skill,
+                                       const EffectMasterData*& effect);
   // False when the skill is not active or the master data has no record of it or of its effect.
   bool TryGetActiveSkillAndEffectData(std::string_view skillId, const SkillMasterData*& skill,
                                       const EffectMasterData*& effect) const;
+  // Whether the consumable item's skill would stack with an active skill: the item's stack id (of
+  // its consumable record) is not empty and the first active skill whose own stack id (of the first
+  // consumable granting it) is the same is named in stackedSkillId; otherwise false with it empty.
+  bool HasStackEffect(std::string_view itemId, std::string& stackedSkillId) const;
+
   // The end of the active skill; none for a skill without an end (or one that is not active).
   std::optional<lv::DateTimeOffset> GetExpireTimeOfSkill(std::string_view skillId) const;
 
@@ -61,14 +92,25 @@ class EffectManager {
   // effect's record); none without one or when the value does not read.
   std::optional<ChatEffectData> ActiveChatEffectData() const;
 
-  // The onsen's checks against the soak thresholds of the master data ("Data/OnsenSoakLoadedData",
-  // shortest first). A soak longer than the highest threshold plus 1 second sets the day's
-  // PlayerRewardCount::IsMaxOnsen: true then (the onsen shows "MAX"), else false.
+  // The onsen steps ("Data/OnsenSoakLoadedData", shortest first), read at Init: the next step to
+  // reach is the shortest again and the checks run.
+  void ResetOnsenVariables();
+  // Called with the seconds soaked so far. Past the next step, the next one is the following step
+  // (unchanged after the last); past the longest step by more than a second the checks stop, the
+  // day's PlayerRewardCount::IsMaxOnsen is set and the result is true (the onsen shows "MAX");
+  // otherwise OnRefreshed is raised (the HUD's skill list refreshes). Before the next step
+  // or once stopped nothing happens.
   bool CheckOnsenSkillUpdate(std::int32_t durationSeconds);
-  // The onsen skill of the longest threshold the soak reached; none below the shortest.
-  static std::optional<std::string> OnsenSkillEarned(std::int32_t totalSoakSeconds);
-  // Whether the day's soak earned an onsen skill (the server grants it): logs the skill earned.
-  void CheckShouldPlayerReceiveOnsenSkill(std::int32_t totalSoakSeconds);
+  // The onsen skills a soak of that length earns: per effect, the skill of the longest step
+  // reached (steps whose skill the onsen table lacks are passed over).
+  std::vector<const SkillMasterData*> GetOnsenSkillBySoakDuration(float seconds) const;
+  static bool IsOnsenSkill(std::string_view skillId);
+  // After the player left the onsen: unless the player already holds today's top onsen skill (a
+  // soak of at least the longest step, that skill active and a log entry of it started since
+  // today's reset), the player info is fetched again, which brings the skills the soak earned.
+  void CheckShouldPlayerReceiveOnsenSkill(std::int64_t totalSoakSeconds);
+  std::int32_t NextOnsenSoakDuration() const { return nextOnsenSoakDuration_; }
+  bool ShouldCheckNewOnsenSkill() const { return shouldCheckNewOnsenSkill_; }
 
   void ResetForTests();
 
@@ -82,6 +124,13 @@ class EffectManager {
   static lv::engine::Task<void> WaitAndFinish(lv::engine::CancellationToken token, std::int64_t waitMs,
                                               std::function<void()> onFinish);
 
+  static lv::engine::Task<void> RefreshForOnsenSkill();
+
+  std::int32_t minOnsenSoakDuration_ = 0;
+  std::int32_t maxOnsenSoakDuration_ = 0;
+  std::int32_t nextOnsenSoakDuration_ = 0;
+  std::string maxOnsenSoakSkillId_;
+  bool shouldCheckNewOnsenSkill_ = false;
   std::vector<std::string> activeList_;
   std::vector<Active> active_;
   bool scheduling_ = false;

@@ -59,6 +59,7 @@ class OnsenAreaTest : public lv::test::MatchFixture {
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));
     ASSERT_TRUE(Await(NetworkService::ReconnectSocket()));
     Tick();
+    EffectManager::Instance().Init();  // the main scene's service step reads the onsen steps
     hud = UiMainGame::Create();
     hud->InitializeModule();
     // As the composition root: the stay answers reach the onsen; each answer is counted.

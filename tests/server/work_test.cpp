@@ -235,5 +235,47 @@ TEST_F(WorkProcedures, TheActiveCareerSwapsItsSkillAndTheCareersFollowTheLevel) 
   EXPECT_TRUE(Call(hana, "workboard_start", R"({"workboardIds":["wrk_0005"]})").ok) << "its jobs are open";
 }
 
+// Each level's row of the level table says the experience needed in that level: the 60 base and 30
+// job experience of two jobs raise a level once they reach the held level's requirement, spend it,
+// and the highest level (a requirement of 0) only gathers experience.
+TEST_F(WorkProcedures, ExperienceRaisesALevelByTheRowOfTheLevelHeld) {
+  struct Level {
+    std::int64_t level;
+    std::int64_t exp;
+  };
+  struct Case {
+    Level job, base;              // before the two jobs
+    Level jobAfter, baseAfter;
+  };
+  // The seeds' tier-1 job rows: level 1 needs 50, 2 needs 100, 19 needs 950, 20 nothing; base
+  // level 1 needs 100, 2 needs 400.
+  const Case cases[] = {
+      {{1, 0}, {1, 0}, {1, 30}, {1, 60}},          // below both requirements
+      {{1, 25}, {1, 50}, {2, 5}, {2, 10}},         // level 1's row, not level 2's
+      {{2, 80}, {2, 0}, {3, 10}, {2, 60}},
+      {{19, 930}, {1, 40}, {20, 10}, {2, 0}},      // exactly the requirement
+      {{20, 100}, {1, 0}, {20, 130}, {1, 60}},     // the top level asks nothing more
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.job.level * 1000 + c.job.exp);
+    json::object info = PlayerInfo(hana.UserId);
+    ObjectMember(info, "jobLevels")["car_0001"] = json::object{{"level", c.job.level}, {"exp", c.job.exp}};
+    info["baseLevel"] = json::object{{"level", c.base.level}, {"exp", c.base.exp}};
+    ObjectMember(info, "stamina")["stamina"] = 100;
+    PlayerRecords(server).Write(hana.UserId, info);
+    clock = kNoon;
+    ASSERT_TRUE(Call(hana, "workboard_start", R"({"workboardIds":["wrk_0001","wrk_0002"]})").ok);
+    clock = kNoon + 900;
+    const Reply finished = Call(hana, "workboard_finish", R"({"finishCount":2})");
+    ASSERT_TRUE(finished.ok) << finished.message;
+    const json::object after = PlayerInfo(hana.UserId);
+    EXPECT_EQ(after.at("jobLevels").at("car_0001").at("level"), c.jobAfter.level);
+    EXPECT_EQ(after.at("jobLevels").at("car_0001").at("exp"), c.jobAfter.exp);
+    EXPECT_EQ(after.at("baseLevel").at("level"), c.baseAfter.level);
+    EXPECT_EQ(after.at("baseLevel").at("exp"), c.baseAfter.exp);
+    EXPECT_EQ(finished.data.at("rewardSet").at("isJobLevelUp"), c.jobAfter.level > c.job.level);
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

@@ -368,7 +368,7 @@ TEST_F(WorkBoardTest, TheFirstSkillToEndRefreshesTheSkillsAtItsEndUntilARestartC
   EXPECT_EQ(refreshes, before) << "a cancelled schedule never refreshes";
 }
 
-// The career screen over the world's careers: car_0001 at level 3 (40 of the 100 the seeds' row 3
+// The career screen over the world's careers: car_0001 at level 3 (40 of the 150 the seeds' row 3
 // asks), car_0002 at the top level, car_0003 locked, car_0006 of the unreleased tier 5.
 class CareerScreenTest : public WorkBoardTest {
  protected:
@@ -428,8 +428,8 @@ TEST_F(CareerScreenTest, TheCardsShowTheReleasedCareersTheActiveOneSelectedWithI
   const CareerInfo& info = panel->Info();
   EXPECT_EQ(info.CareerName(), "T:car_0001");
   EXPECT_EQ(info.LevelText(), "3");
-  EXPECT_EQ(info.JobExpText(), "40/100");
-  EXPECT_FLOAT_EQ(info.FillExp(), 0.4f);
+  EXPECT_EQ(info.JobExpText(), "40/150");
+  EXPECT_FLOAT_EQ(info.FillExp(), 40.0f / 150.0f);
   EXPECT_EQ(info.PassiveText(), "- [skl_career1p_Description]\n- [skl_career2p_Description]\n")
       << "every unlocked career's passive skill";
   EXPECT_EQ(info.CareerDescription(),

@@ -1,0 +1,275 @@
+// The effect engine over a small master data of its own: the stack check of a consumable against
+// the active skills, the drop bonuses by target and source, the drop rate and the food's extra
+// stamina, the onsen steps up to "MAX" and the skills a soak earns.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json/json.hpp"
+#include "core/time_utils.hpp"
+#include "data/data_resource.hpp"
+#include "data/game_database.hpp"
+#include "data/records/npc_records.hpp"
+#include "data/skill_effect_data_container.hpp"
+#include "data/skill_effect_records.hpp"
+#include "player/activity_records.hpp"
+#include "player/player_data.hpp"
+#include "player/quest_records.hpp"
+#include "support/engine_fixture.hpp"
+#include "work/effect_manager.hpp"
+
+namespace Lumaville {
+namespace {
+
+using lv::TimeSpan;
+
+// Skills, effects, consumables and soak steps as the master data writes them.
+constexpr const char* kSkills = R"({
+  "skl_base_pc":  {"skillId":"skl_base_pc","effectId":"eff_base_all","successRate":1,"value":0.1,"valueType":2},
+  "skl_base_pt":  {"skillId":"skl_base_pt","effectId":"eff_base_all","successRate":1,"value":3,"valueType":1},
+  "skl_base_half":{"skillId":"skl_base_half","effectId":"eff_base_all","successRate":0.5,"value":50,"valueType":1},
+  "skl_base_none":{"skillId":"skl_base_none","effectId":"eff_base_all","successRate":1,"value":50,"valueType":0},
+  "skl_job_work": {"skillId":"skl_job_work","effectId":"eff_job_work","successRate":1,"value":0.5,"valueType":2},
+  "skl_mint_work":{"skillId":"skl_mint_work","effectId":"eff_mint_work","successRate":1,"value":7,"valueType":1},
+  "skl_base_rate":{"skillId":"skl_base_rate","effectId":"eff_rate_base","successRate":1,"value":9,"valueType":1},
+  "skl_rate_all": {"skillId":"skl_rate_all","effectId":"eff_rate_all","successRate":0.2,"value":0.5,"valueType":2},
+  "skl_rate_work":{"skillId":"skl_rate_work","effectId":"eff_rate_work","successRate":1,"value":0.25,"valueType":2},
+  "skl_onsen_1":  {"skillId":"skl_onsen_1","effectId":"eff_onsen_a","successRate":1,"value":1,"valueType":1},
+  "skl_onsen_2":  {"skillId":"skl_onsen_2","effectId":"eff_onsen_a","successRate":1,"value":2,"valueType":1},
+  "skl_onsen_3":  {"skillId":"skl_onsen_3","effectId":"eff_onsen_b","successRate":1,"value":3,"valueType":1},
+  "skl_name_gold":{"skillId":"skl_name_gold","effectId":"eff_chat_name","result":"FFD700"},
+  "skl_line_red": {"skillId":"skl_line_red","effectId":"eff_chat_line","result":"ff0000"},
+  "skl_bubble":   {"skillId":"skl_bubble","effectId":"eff_chat_bubble","value":2.5},
+  "skl_chat_vfx": {"skillId":"skl_chat_vfx","effectId":"eff_chat_vfx","result":"vfx_star"},
+  "skl_line_blue":{"skillId":"skl_line_blue","effectId":"eff_chat_line","result":"0000ff"},
+  "skl_no_effect":{"skillId":"skl_no_effect","effectId":"eff_missing"},
+  "skl_food_a": {"skillId":"skl_food_a","effectId":"eff_stamina","successRate":1,"value":20,"valueType":1},
+  "skl_food_b": {"skillId":"skl_food_b","effectId":"eff_stamina","successRate":1,"value":30,"valueType":1},
+  "skl_food_c": {"skillId":"skl_food_c","effectId":"eff_stamina","successRate":1,"value":5,"valueType":1},
+  "skl_plain":  {"skillId":"skl_plain","effectId":"eff_stamina","successRate":1,"value":1,"valueType":1}
+})";
+constexpr const char* kEffects = R"([
+  {"id":"eff_stamina","feature":"PlayerData","featureId":"Food","method":"Receive","target":"Stamina"},
+  {"id":"eff_base_all","feature":"PlayerData","method":"DropBonus","target":"BaseExp"},
+  {"id":"eff_job_work","feature":7,"method":12,"target":2},
+  {"id":"eff_mint_work","feature":"workboard","method":"dropbonus","target":"currency01"},
+  {"id":"eff_rate_base","feature":"PlayerData","method":"DropRate","target":"BaseExp"},
+  {"id":"eff_rate_all","feature":"PlayerData","method":"DropRate","target":"AllItem"},
+  {"id":"eff_rate_work","feature":"Workboard","method":"DropRate","target":"AllItem"},
+  {"id":"eff_onsen_a","feature":"PlayerData","featureId":"Onsen","method":"GetBonus","target":"Stamina"},
+  {"id":"eff_onsen_b","feature":"PlayerData","featureId":"Onsen","method":"GetBonus","target":"BaseExp"},
+  {"id":"eff_chat_name","feature":"Chat","featureId":"Name","method":"CharName","target":"Color","clientProcess":"Process"},
+  {"id":"eff_chat_line","feature":"Chat","featureId":"Message","method":"Chat","target":"Color","clientProcess":2},
+  {"id":"eff_chat_bubble","feature":"Chat","featureId":"Message","method":"Time","target":"Duration","clientProcess":2},
+  {"id":"eff_chat_vfx","feature":"Chat","featureId":"CharInfo","method":"Avatar","target":"VisualEffect"}
+])";
+constexpr const char* kConsumes = R"({
+  "fod_a":  {"skillId":"skl_food_a","stackId":"stk_stamina","consumeId":"fod_a"},
+  "fod_b":  {"skillId":"skl_food_b","stackId":"stk_stamina","consumeId":"fod_b"},
+  "fod_c":  {"skillId":"skl_food_c","stackId":"stk_other","consumeId":"fod_c"},
+  "fod_ns": {"skillId":"skl_plain","stackId":"","consumeId":"fod_ns"}
+})";
+constexpr const char* kExtras = R"([{"skillId":"skl_onsen_1","system":"Onsen"},{"skillId":"skl_onsen_2","system":"Onsen"},
+                                      {"skillId":"skl_onsen_3","system":"Onsen"}])";
+constexpr const char* kSoaks = R"([{"skillId":"skl_onsen_1","soakDuration":60},{"skillId":"skl_onsen_2","soakDuration":300},
+                                     {"skillId":"skl_onsen_3","soakDuration":600}])";
+
+class EffectEngineTest : public lv::test::EngineFixture {
+ protected:
+  EffectEngineTest() {
+    GameDatabase::ResetForTests();
+    EffectManager::Instance().ResetForTests();
+    PlayerData::ResetForTests();
+    TimeUtils::ResetForTests();
+    TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 12, 0, 0, TimeSpan(7, 0, 0)));
+    Load(kSkills, kEffects, kConsumes, kSoaks);
+  }
+  void TearDown() override {
+    EffectManager::Instance().ResetForTests();
+    PlayerRewardCount::IsMaxOnsen = false;
+    PlayerData::ResetForTests();
+    GameDatabase::ResetForTests();
+    TimeUtils::ResetForTests();
+    DataResource::DropReadAhead();
+    EngineFixture::TearDown();
+  }
+
+  void Load(const char* skills, const char* effects, const char* consumes, const char* soaks) {
+    auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+    ASSERT_TRUE(container.ReadSkillStorageData(lv::json::Parse<SkillEffectDataContainer::SkillRecords>(skills)));
+    ASSERT_TRUE(container.ReadConsumeStorageData(lv::json::Parse<SkillEffectDataContainer::ConsumeMap>(consumes)));
+    DataResource::KeepAhead(std::string(SkillEffectDataContainer::SkillDataPath),
+                            std::optional<std::vector<std::optional<SkillExtraMasterData>>>(
+                                lv::json::Parse<std::vector<std::optional<SkillExtraMasterData>>>(kExtras)));
+    DataResource::KeepAhead(std::string(SkillEffectDataContainer::EffectDataPath),
+                            std::optional<std::vector<std::optional<EffectMasterData>>>(
+                                lv::json::Parse<std::vector<std::optional<EffectMasterData>>>(effects)));
+    DataResource::KeepAhead(std::string(SkillEffectDataContainer::OnsenSoakDataPath),
+                            std::optional<std::vector<std::optional<OnsenSoakDataMasterdata>>>(
+                                lv::json::Parse<std::vector<std::optional<OnsenSoakDataMasterdata>>>(soaks)));
+    auto init = container.InitAsync();
+    ASSERT_TRUE(RunUntilCompleted(init));
+    ASSERT_TRUE(init.GetResult());
+  }
+
+  // Active skills, started a minute apart in this order, without end.
+  void SetActive(const std::vector<std::string>& skills) {
+    auto activity = std::make_shared<PlayerActivityInfo>();
+    activity->ActiveSkills = std::make_shared<TextMap<SkillRecieveLog>>();
+    const lv::DateTimeOffset now = TimeUtils::Now();
+    int order = 0;
+    for (const std::string& id : skills) {
+      SkillRecieveLog log;
+      log.SkillId = id;
+      log.EffectStartAt = now - TimeSpan(0, 10, 0) + TimeSpan(0, order++, 0);
+      (*activity->ActiveSkills)[id] = log;
+    }
+    PlayerData::PlayerInfo.Activity = activity;
+    EffectManager::Instance().Refresh();
+  }
+};
+
+TEST_F(EffectEngineTest, AFoodStacksWithTheFirstActiveSkillOfItsStack) {
+  struct Case {
+    std::vector<std::string> active;
+    const char* item;
+    bool stacks;
+    const char* stackedSkill;
+  };
+  const Case cases[] = {
+      {{"skl_plain", "skl_food_a"}, "fod_b", true, "skl_food_a"},  // another food of the same stack
+      {{"skl_food_b", "skl_food_a"}, "fod_a", true, "skl_food_b"},  // the first of two in activation order
+      {{"skl_food_a"}, "fod_c", false, ""},                          // another stack
+      {{}, "fod_a", false, ""},                                      // nothing active
+      {{"skl_plain"}, "fod_ns", false, ""},                          // the item has no stack
+      {{"skl_food_a"}, "fod_unknown", false, ""},                    // no consumable record
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    SetActive(c.active);
+    std::string stacked = "left over";
+    EXPECT_EQ(EffectManager::Instance().HasStackEffect(c.item, stacked), c.stacks);
+    EXPECT_EQ(stacked, c.stackedSkill);
+  }
+}
+
+TEST_F(EffectEngineTest, DropBonusesCountTheSkillsOfTheTargetAndSourceThatTakeHold) {
+  using Target = EffectManager::eBuffDropTarget;
+  using Source = EffectManager::eBuffSource;
+  struct Case {
+    const char* what;
+    std::vector<std::string> active;
+    Target target;
+    Source source;
+    std::int64_t amount;
+    std::int64_t bonus;
+  };
+  const Case cases[] = {
+      {"a tenth of 55, cut toward zero", {"skl_base_pc"}, Target::ExpBase, Source::All, 55, 5},
+      {"a point skill adds its value", {"skl_base_pt"}, Target::ExpBase, Source::All, 55, 3},
+      {"both together", {"skl_base_pc", "skl_base_pt"}, Target::ExpBase, Source::All, 55, 8},
+      {"a chance below 1 adds nothing", {"skl_base_half"}, Target::ExpBase, Source::All, 55, 0},
+      {"a format of none adds nothing", {"skl_base_none"}, Target::ExpBase, Source::All, 55, 0},
+      {"another target", {"skl_base_pc", "skl_base_pt"}, Target::ExpJob, Source::All, 55, 0},
+      {"player data skills are not work's", {"skl_base_pc"}, Target::ExpBase, Source::Workboard, 55, 0},
+      {"work skills by number", {"skl_job_work"}, Target::ExpJob, Source::Workboard, 40, 20},
+      {"work skills are not of any activity", {"skl_job_work"}, Target::ExpJob, Source::All, 40, 0},
+      {"work mint, names in any case", {"skl_mint_work", "skl_base_pt"}, Target::Currency01, Source::Workboard, 100, 7},
+      {"a drop rate is no amount", {"skl_base_rate"}, Target::ExpBase, Source::All, 100, 0},
+      {"item amounts take none", {"skl_base_pc", "skl_mint_work"}, Target::ItemDropAmount, Source::Workboard, 100, 0},
+      {"an id without effect is passed over", {"skl_no_effect", "skl_base_pt", "skl_unknown"}, Target::ExpBase,
+       Source::All, 10, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetActive(c.active);
+    EXPECT_EQ(EffectManager::Instance().GetAdditionalDropAmountBonus(c.target, c.source, c.amount), c.bonus);
+  }
+
+  // The reward boxes' bonus: base and job experience of any activity.
+  SetActive({"skl_base_pc", "skl_job_work"});
+  const auto bonus = EffectManager::Instance().RewardDropAmountBonus();
+  EXPECT_EQ(bonus(RewardType::BaseXp, 100), 10);
+  EXPECT_EQ(bonus(RewardType::JobXp, 100), 0) << "the job skill is work's";
+  EXPECT_EQ(bonus(RewardType::Currency, 100), 0);
+}
+
+TEST_F(EffectEngineTest, TheDropRateAndTheFoodsExtraStaminaOfTheActiveSkills) {
+  using Target = EffectManager::eBuffDropTarget;
+  using Source = EffectManager::eBuffSource;
+  EffectManager& effects = EffectManager::Instance();
+  SetActive({"skl_rate_all", "skl_rate_work", "skl_base_rate", "skl_food_a", "skl_food_b", "skl_base_pt"});
+  EXPECT_FLOAT_EQ(effects.GetAdditionDropRate(Target::ItemDropRate, Source::Workboard, 0.4f), 0.3f)
+      << "both all-item rates on work, whatever their chance";
+  EXPECT_FLOAT_EQ(effects.GetAdditionDropRate(Target::ItemDropRate, Source::All, 0.4f), 0.2f)
+      << "only the player data's rate elsewhere";
+  EXPECT_FLOAT_EQ(effects.GetAdditionDropRate(Target::ExpBase, Source::All, 0.4f), 0.0f);
+  EXPECT_EQ(effects.GetAdditionalStaminaRestore(), 50) << "the two food skills on stamina";
+  SetActive({"skl_base_pt"});
+  EXPECT_EQ(effects.GetAdditionalStaminaRestore(), 0);
+}
+
+TEST_F(EffectEngineTest, OnsenStepsAdvanceWithTheSoakUntilMax) {
+  EffectManager& effects = EffectManager::Instance();
+  effects.Init();
+  EXPECT_EQ(effects.NextOnsenSoakDuration(), 60) << "the shortest step first";
+  int refreshes = 0;
+  effects.OnRefreshed.Add([&refreshes] { ++refreshes; });
+
+  struct Step {
+    std::int32_t soaked;
+    std::int32_t next;
+    bool max;
+    int refreshes;
+  };
+  const Step steps[] = {
+      {30, 60, false, 0},    // before the first step nothing happens
+      {60, 60, false, 0},    // reaching it is not passing it
+      {61, 300, false, 1},   // the next step, and the HUD's list refreshes
+      {200, 300, false, 1},
+      {301, 600, false, 2},
+      {601, 600, false, 3},  // past the last step: it stays
+      {602, 600, true, 3},   // more than a second past the longest: "MAX"
+      {900, 600, false, 3},  // and nothing more
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.soaked);
+    EXPECT_EQ(effects.CheckOnsenSkillUpdate(step.soaked), step.max);
+    EXPECT_EQ(effects.NextOnsenSoakDuration(), step.next);
+    EXPECT_EQ(refreshes, step.refreshes);
+  }
+  EXPECT_TRUE(PlayerRewardCount::IsMaxOnsen);
+  EXPECT_FALSE(effects.ShouldCheckNewOnsenSkill());
+  effects.ResetOnsenVariables();
+  EXPECT_TRUE(effects.ShouldCheckNewOnsenSkill());
+  EXPECT_EQ(effects.NextOnsenSoakDuration(), 60);
+}
+
+TEST_F(EffectEngineTest, ASoakEarnsTheSkillOfTheLongestStepReachedPerEffect) {
+  struct Case {
+    float seconds;
+    std::vector<std::string> skills;
+  };
+  const Case cases[] = {
+      {59, {}},
+      {60, {"skl_onsen_1"}},
+      {300, {"skl_onsen_2"}},                  // the same effect as the 60-second step: only the longer
+      {900, {"skl_onsen_2", "skl_onsen_3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    std::vector<std::string> ids;
+    for (const SkillMasterData* skill : EffectManager::Instance().GetOnsenSkillBySoakDuration(c.seconds)) {
+      ids.push_back(skill->skillId);
+    }
+    EXPECT_EQ(ids, c.skills);
+  }
+  EXPECT_TRUE(EffectManager::IsOnsenSkill("skl_onsen_3"));
+  EXPECT_FALSE(EffectManager::IsOnsenSkill("skl_food_a"));
+}
+
+}  // namespace
+}  // namespace Lumaville

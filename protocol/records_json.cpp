@@ -1,8 +1,10 @@
 // The JSON conversions of the protocol's records, compiled once here.
+#include "protocol/club_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/quest_records.hpp"
 #include "protocol/request_records.hpp"
+#include "protocol/room_records.hpp"
 #include "protocol/social_records.hpp"
 #include "protocol/travel_records.hpp"
 
@@ -18,3 +20,11 @@ LV_JSON_INSTANTIATE(Lumaville::ClaimDailyRewardRequest, Lumaville::DailyRewardEn
                     Lumaville::DailyRewardBoardRecord, Lumaville::DailyRewardsRecord)
 LV_JSON_INSTANTIATE(Lumaville::QuestClaimItemPayload, Lumaville::QuestRequestPayload, Lumaville::QuestCancelPayload)
 LV_JSON_INSTANTIATE(Lumaville::OpenData, Lumaville::MapOpenData, Lumaville::ZoneOpenData, Lumaville::TravelStaticData)
+LV_JSON_INSTANTIATE(Lumaville::BaseRequest, Lumaville::CreateClubRequest, Lumaville::DisbandClubRequest,
+                    Lumaville::UpgradeRequest, Lumaville::KickRequest, Lumaville::ApproveRequest,
+                    Lumaville::RejectRequest, Lumaville::PromoteRequest, Lumaville::DemoteRequest,
+                    Lumaville::DiscardRequest, Lumaville::UpdateRequest, Lumaville::DonateRequest,
+                    Lumaville::BuyBagCapRequest, Lumaville::ClubDonateInfo, Lumaville::ClubConfig,
+                    Lumaville::ClubLevelRecord, Lumaville::ClubLevelsRecord, Lumaville::ClubServerConfigs)
+LV_JSON_INSTANTIATE(Lumaville::FurnitureInstanceData, Lumaville::RoomData, Lumaville::RoomDataPayload,
+                    Lumaville::ClubRoomDataPayload, Lumaville::MarryRoomDataPayload)

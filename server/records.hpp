@@ -52,4 +52,15 @@ T MasterTable(lv::services::gameserver::LocalServer& server, const std::string& 
   }
 }
 
+// The configuration object ("Configs", key) as a T, by the same rules as MasterTable.
+template <class T>
+T ConfigTable(lv::services::gameserver::LocalServer& server, const std::string& key) {
+  const boost::json::value table(SystemObject(server, "Configs", key));
+  try {
+    return lv::json::Read<T>(table, lv::json::ReadOptions{});
+  } catch (const lv::json::JsonError& error) {
+    throw std::runtime_error("The configuration " + key + " does not fit: " + error.what());
+  }
+}
+
 }  // namespace Lumaville::Server

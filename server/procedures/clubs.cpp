@@ -13,11 +13,13 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/club_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/shop_orders.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -61,16 +63,8 @@ enum class Action : std::int64_t {
   disband = 28, discard = 30
 };
 
-json::object ClubRules(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
-  const json::value* member = config.if_contains("club");
-  return member && member->is_object() ? member->as_object() : json::object();
-}
-
-std::int64_t RuleOf(const json::object& rules, std::string_view section, std::string_view key) {
-  const json::value* inner = rules.if_contains(section);
-  return inner && inner->is_object() ? IntMember(inner->as_object(), key) : 0;
-}
+// The club section of "Configs"/"ServerConfigs".
+ClubConfig ClubRules(gs::LocalServer& server) { return ConfigTable<ClubServerConfigs>(server, "ServerConfigs").club; }
 
 std::int64_t LevelOf(const json::object& info) {
   const json::value* base = info.if_contains("baseLevel");
@@ -149,8 +143,8 @@ const gs::Session& SessionOf(const Call& call) {
 }
 
 // The caller's club: the payload's "groupId" must be the club the caller is a member of.
-gs::UserGroup CallersClub(const Call& call) {
-  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
+gs::UserGroup CallersClub(const Call& call, const std::string& payloadGroupId) {
+  const std::string& groupId = Required(payloadGroupId, "groupId");
   SessionOf(call);
   std::optional<gs::UserGroup> membership = ClubMembershipOf(call.world.Server(), call.userId);
   if (!membership || membership->Group.Id != groupId) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
@@ -161,13 +155,10 @@ bool IsManager(gs::GroupUserState state) {
   return state == gs::GroupUserState::Superadmin || state == gs::GroupUserState::Admin;
 }
 
-std::vector<std::string> PayloadIds(const json::object& payload, std::string_view key) {
-  const json::value* list = payload.if_contains(key);
-  if (list == nullptr || !list->is_array()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is missing");
-  std::vector<std::string> ids;
-  for (const json::value& id : list->as_array()) {
-    if (!id.is_string() || id.as_string().empty()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " holds a bad id");
-    ids.emplace_back(id.as_string());
+// The players a request names: at least one, none of them empty.
+const std::vector<std::string>& RequiredIds(const std::vector<std::string>& ids, std::string_view key) {
+  for (const std::string& id : ids) {
+    if (id.empty()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " holds a bad id");
   }
   if (ids.empty()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is empty");
   return ids;
@@ -183,12 +174,12 @@ bool RejoinPassed(json::object& info, std::int64_t now) {
 }
 
 // The member leaves the club: no club id, and no joining or creating before the rejoin delay.
-void LeaveClubRecord(PlayerRecords& records, const std::string& userId, std::int64_t now, const json::object& rules) {
+void LeaveClubRecord(PlayerRecords& records, const std::string& userId, std::int64_t now, const ClubConfig& rules) {
   std::optional<json::object> info = records.Find(userId);
   if (!info) return;
   json::object& club = ClubPartOf(*info);
   club["clubUid"] = "";
-  club["availableAt"] = IsoTime(now + IntMember(rules, "rejoinDelaySeconds"));
+  club["availableAt"] = IsoTime(now + rules.rejoinDelaySeconds);
   records.Write(userId, *info);
 }
 
@@ -211,13 +202,11 @@ void WriteSystem(gs::LocalServer& server, const std::string& key, const json::ob
   WriteSystemObject(server, kClubCollection, key, value);
 }
 
-json::object ClubLevelRow(gs::LocalServer& server, std::int64_t level) {
-  const json::object levels = SystemObject(server, "Static", "ClubLevels");
-  const json::value* rows = levels.if_contains("levels");
-  if (rows == nullptr || !rows->is_array()) return json::object();
-  const json::array& list = rows->as_array();
-  if (level < 1 || level > static_cast<std::int64_t>(list.size()) || !list[level - 1].is_object()) return json::object();
-  return list[level - 1].as_object();
+// The row of a level of "Static"/"ClubLevels" (the first row is level 1); none past the last.
+std::optional<ClubLevelRecord> ClubLevelRow(gs::LocalServer& server, std::int64_t level) {
+  std::vector<ClubLevelRecord> rows = MasterTable<ClubLevelsRecord>(server, "ClubLevels").levels;
+  if (level < 1 || level > static_cast<std::int64_t>(rows.size())) return std::nullopt;
+  return std::move(rows[static_cast<std::size_t>(level - 1)]);
 }
 
 // Unix seconds of 00:00 (+07:00) of the day, the Monday and the first of the month holding now.
@@ -362,8 +351,8 @@ json::value AcceptMembership(const Call& call, const gs::Group& group, Action ac
 // without a club whose rejoin delay has passed, named by the creation filter's characters (more
 // than 3) with a name no club has, for the creation cost in moon.
 json::value ClubCreate(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string name = RequiredPayloadText(payload, "name");
+  const CreateClubRequest request = PayloadAs<CreateClubRequest>(call);
+  const std::string& name = Required(request.name, "name");
   const gs::Session& session = SessionOf(call);
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
@@ -379,16 +368,16 @@ json::value ClubCreate(const Call& call) {
   for (const gs::Group& group : server.ListGroups(session, query).Groups) {
     if (group.Name == groupName) throw Refusal(ReplyCode::AlreadyDone, "club name already exists");
   }
-  const json::object rules = ClubRules(server);
-  const std::int64_t cost = IntMember(rules, "clubCreationCost");
+  const ClubConfig rules = ClubRules(server);
+  const std::int64_t cost = rules.clubCreationCost;
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, Amounts{{kMoon, cost}});
-  const json::object level = ClubLevelRow(server, 1);
+  const std::optional<ClubLevelRecord> level = ClubLevelRow(server, 1);
   gs::GroupCreate create;
   create.Name = groupName;
-  create.Description = PayloadText(payload, "description");
+  create.Description = request.description;
   create.Open = false;
-  create.MaxCount = static_cast<std::int32_t>(std::max<std::int64_t>(IntMember(level, "memberCapacity"), 1));
+  create.MaxCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(level ? level->memberCapacity : 0, 1, INT32_MAX));
   const gs::Group group = server.CreateGroup(session, create);
   const std::string creator = NameOf(server, call.userId);
   Club club{group, json::object(), json::object()};
@@ -417,7 +406,7 @@ json::value ClubCreate(const Call& call) {
 // "club_request" {groupId}: a join request of the caller on that club, for a player of level 20
 // without a club whose rejoin delay has passed; one request per club.
 json::value ClubRequest(const Call& call) {
-  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
+  const std::string groupId = Required(PayloadAs<BaseRequest>(call).groupId, "groupId");
   const gs::Session& session = SessionOf(call);
   gs::LocalServer& server = call.world.Server();
   FindClub(server, session, groupId);
@@ -440,7 +429,7 @@ json::value ClubRequest(const Call& call) {
 
 // "club_cancel_request" {groupId}: withdraws the caller's pending request on that club.
 json::value ClubCancelRequest(const Call& call) {
-  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
+  const std::string groupId = Required(PayloadAs<BaseRequest>(call).groupId, "groupId");
   const gs::Session& session = SessionOf(call);
   gs::LocalServer& server = call.world.Server();
   const std::optional<gs::UserGroup> entry = EntryIn(server, call.userId, groupId);
@@ -452,9 +441,10 @@ json::value ClubCancelRequest(const Call& call) {
 // "club_approve" {groupId, approveIds}: the head or an admin takes in applicants that are still
 // pending and in no club, within the club's capacity.
 json::value ClubApprove(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const ApproveRequest request = PayloadAs<ApproveRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not approve");
-  const std::vector<std::string> ids = PayloadIds(call.PayloadObject(), "approveIds");
+  const std::vector<std::string>& ids = RequiredIds(request.approveIds, "approveIds");
   gs::LocalServer& server = call.world.Server();
   const std::string& groupId = membership.Group.Id;
   for (const std::string& id : ids) {
@@ -481,9 +471,10 @@ json::value ClubApprove(const Call& call) {
 
 // "club_reject" {groupId, rejectIds}: the head or an admin turns pending requests down.
 json::value ClubReject(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const RejectRequest request = PayloadAs<RejectRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not reject");
-  const std::vector<std::string> ids = PayloadIds(call.PayloadObject(), "rejectIds");
+  const std::vector<std::string>& ids = RequiredIds(request.rejectIds, "rejectIds");
   gs::LocalServer& server = call.world.Server();
   for (const std::string& id : ids) {
     const std::optional<gs::UserGroup> entry = EntryIn(server, id, membership.Group.Id);
@@ -496,9 +487,10 @@ json::value ClubReject(const Call& call) {
 
 // "club_kick" {groupId, kickIds}: the head or an admin removes members of a lower rank.
 json::value ClubKick(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const KickRequest request = PayloadAs<KickRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not kick");
-  const std::vector<std::string> ids = PayloadIds(call.PayloadObject(), "kickIds");
+  const std::vector<std::string>& ids = RequiredIds(request.kickIds, "kickIds");
   gs::LocalServer& server = call.world.Server();
   const std::string& groupId = membership.Group.Id;
   for (const std::string& id : ids) {
@@ -510,7 +502,7 @@ json::value ClubKick(const Call& call) {
   }
   server.KickGroupUsers(SessionOf(call), groupId, ids);
   PlayerRecords records(server);
-  const json::object rules = ClubRules(server);
+  const ClubConfig rules = ClubRules(server);
   for (const std::string& id : ids) LeaveClubRecord(records, id, call.now, rules);
   Club club = LoadClub(server, membership.Group, call.now);
   for (const std::string& id : ids) AppendLog(server, groupId, call.now, Action::kick, call.userId, NameOf(server, call.userId), id);
@@ -520,7 +512,7 @@ json::value ClubKick(const Call& call) {
 
 // "club_leave" {groupId}: a member who is not the head leaves.
 json::value ClubLeave(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const gs::UserGroup membership = CallersClub(call, PayloadAs<BaseRequest>(call).groupId);
   if (membership.State == gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "The head cannot leave the club");
   gs::LocalServer& server = call.world.Server();
   server.LeaveGroup(SessionOf(call), membership.Group.Id);
@@ -532,7 +524,7 @@ json::value ClubLeave(const Call& call) {
 // "club_disband" {groupId}: the head ends the club; every member leaves it, and its group and
 // documents go.
 json::value ClubDisband(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const gs::UserGroup membership = CallersClub(call, PayloadAs<DisbandClubRequest>(call).groupId);
   if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head disbands the club");
   gs::LocalServer& server = call.world.Server();
   const gs::Session& session = SessionOf(call);
@@ -543,7 +535,7 @@ json::value ClubDisband(const Call& call) {
   }
   server.DeleteGroup(session, groupId);
   PlayerRecords records(server);
-  const json::object rules = ClubRules(server);
+  const ClubConfig rules = ClubRules(server);
   for (const std::string& id : members) LeaveClubRecord(records, id, call.now, rules);
   std::vector<gs::StorageObjectId> documents;
   for (const char* tag : {kInfoTag, kLogTag}) documents.push_back(gs::StorageObjectId{kClubCollection, groupId + tag, "", ""});
@@ -555,15 +547,13 @@ json::value ClubDisband(const Call& call) {
 }
 
 // The target of a promotion or demotion: head only, and "currentState" must be the target's.
-gs::UserGroup RankTarget(const Call& call, const gs::UserGroup& membership) {
+gs::UserGroup RankTarget(const Call& call, const gs::UserGroup& membership, const PromoteRequest& request) {
   if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head changes ranks");
-  const json::object& payload = call.PayloadObject();
-  const std::string targetId = RequiredPayloadText(payload, "targetId");
+  const std::string& targetId = Required(request.targetId, "targetId");
   if (targetId == call.userId) throw Refusal(ReplyCode::Forbidden, "The head cannot change its own rank");
   const std::optional<gs::UserGroup> entry = EntryIn(call.world.Server(), targetId, membership.Group.Id);
   if (!entry || entry->State == gs::GroupUserState::JoinRequest) throw Refusal(ReplyCode::NotFound, "The player is no member");
-  const json::value* current = payload.if_contains("currentState");
-  if (current == nullptr || !current->is_int64() || current->as_int64() != static_cast<std::int64_t>(entry->State)) {
+  if (request.currentState != static_cast<std::int32_t>(entry->State)) {
     throw Refusal(ReplyCode::Forbidden, "The member's rank has changed");
   }
   return *entry;
@@ -578,9 +568,10 @@ std::int64_t AdminCount(gs::LocalServer& server, const gs::Session& session, con
 // "club_promote" {groupId, targetId, currentState}: a member becomes an admin (at most 2); an
 // admin takes the headship and the caller becomes an admin.
 json::value ClubPromote(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
-  const gs::UserGroup target = RankTarget(call, membership);
-  const std::string targetId = RequiredPayloadText(call.PayloadObject(), "targetId");
+  const PromoteRequest request = PayloadAs<PromoteRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
+  const gs::UserGroup target = RankTarget(call, membership, request);
+  const std::string& targetId = request.targetId;
   gs::LocalServer& server = call.world.Server();
   const std::string& groupId = membership.Group.Id;
   if (target.State == gs::GroupUserState::Member) {
@@ -595,10 +586,11 @@ json::value ClubPromote(const Call& call) {
 
 // "club_demote" {groupId, targetId, currentState}: an admin becomes a member again.
 json::value ClubDemote(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
-  const gs::UserGroup target = RankTarget(call, membership);
+  const DemoteRequest request = PayloadAs<DemoteRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
+  const gs::UserGroup target = RankTarget(call, membership, request);
   if (target.State != gs::GroupUserState::Admin) throw Refusal(ReplyCode::Forbidden, "Only an admin is demoted");
-  const std::string targetId = RequiredPayloadText(call.PayloadObject(), "targetId");
+  const std::string& targetId = request.targetId;
   call.world.Server().AdminSetGroupUserState(membership.Group.Id, targetId, gs::GroupUserState::Member);
   return AcceptMembership(call, membership.Group, Action::demote, targetId);
 }
@@ -606,12 +598,8 @@ json::value ClubDemote(const Call& call) {
 // ---- the club's details and its members' contributions
 
 // A text member of the update: null (or absent) keeps the field; a text longer than the limit is refused.
-std::optional<std::string> UpdateText(const json::object& payload, std::string_view key) {
-  const json::value* value = payload.if_contains(key);
-  if (value == nullptr || value->is_null()) return std::nullopt;
-  if (!value->is_string()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is not a text");
-  std::string text(value->as_string());
-  if (Characters(text) > kTextLimit) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is too long");
+const std::optional<std::string>& UpdateText(const std::optional<std::string>& text, std::string_view key) {
+  if (text && Characters(*text) > kTextLimit) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is too long");
   return text;
 }
 
@@ -627,12 +615,12 @@ bool IsSticker(gs::LocalServer& server, const std::string& itemId) {
 // "club_update" {groupId, notice, announcement, avatar}: the head or an admin changes the club's
 // texts (60 characters each) and picture (a sticker item or the default); null keeps a field.
 json::value ClubUpdate(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const UpdateRequest request = PayloadAs<UpdateRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not change the club");
-  const json::object& payload = call.PayloadObject();
-  const std::optional<std::string> notice = UpdateText(payload, "notice");
-  const std::optional<std::string> announcement = UpdateText(payload, "announcement");
-  const std::optional<std::string> avatar = UpdateText(payload, "avatar");
+  const std::optional<std::string>& notice = UpdateText(request.notice, "notice");
+  const std::optional<std::string>& announcement = UpdateText(request.announcement, "announcement");
+  const std::optional<std::string>& avatar = UpdateText(request.avatar, "avatar");
   gs::LocalServer& server = call.world.Server();
   if (avatar && !avatar->empty() && *avatar != "ecs00058__" && !IsSticker(server, *avatar)) {
     throw Refusal(ReplyCode::BadRequest, "The club picture is no sticker");
@@ -656,7 +644,7 @@ json::value ClubUpdate(const Call& call) {
 
 // "club_checkin" {groupId}: a member's check-in, once a game day.
 json::value ClubCheckIn(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const gs::UserGroup membership = CallersClub(call, PayloadAs<BaseRequest>(call).groupId);
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
@@ -679,23 +667,23 @@ void AddPoints(json::object& point, std::string_view key, std::int64_t amount) {
 // "club_donate" {groupId, mintMultiple, moonMultiple}: units of mint and moon given to the club,
 // within today's limits, from the caller's wallet; each unit is a point of the member and the club.
 json::value ClubDonate(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
-  const json::object& payload = call.PayloadObject();
-  const std::int64_t mint = IntMember(payload, "mintMultiple");
-  const std::int64_t moon = IntMember(payload, "moonMultiple");
+  const DonateRequest request = PayloadAs<DonateRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
+  const std::int64_t mint = request.mintMultiple;
+  const std::int64_t moon = request.moonMultiple;
   if (mint < 0 || moon < 0 || mint + moon == 0) throw Refusal(ReplyCode::BadRequest, "Nothing is donated");
   gs::LocalServer& server = call.world.Server();
-  const json::object rules = ClubRules(server);
+  const ClubConfig rules = ClubRules(server);
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
   ApplyDailyReset(info, call.now);
   json::object& part = ClubPartOf(info);
-  if (IntMember(part, "mintDonate") + mint > RuleOf(rules, "mintDonate", "timeLimit") ||
-      IntMember(part, "moonDonate") + moon > RuleOf(rules, "moonDonate", "timeLimit")) {
+  if (IntMember(part, "mintDonate") + mint > rules.mintDonate.timeLimit ||
+      IntMember(part, "moonDonate") + moon > rules.moonDonate.timeLimit) {
     throw Refusal(ReplyCode::LimitReached, "Today's donations are used up");
   }
-  const std::int64_t mintAmount = mint * RuleOf(rules, "mintDonate", "donate");
-  const std::int64_t moonAmount = moon * RuleOf(rules, "moonDonate", "donate");
+  const std::int64_t mintAmount = mint * rules.mintDonate.donate;
+  const std::int64_t moonAmount = moon * rules.moonDonate.donate;
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, Amounts{{kMint, mintAmount}, {kMoon, moonAmount}});
   part["mintDonate"] = IntMember(part, "mintDonate") + mint;
@@ -715,15 +703,12 @@ json::value ClubDonate(const Call& call) {
 }
 
 // Takes the costs (currencies from the wallet, items from the club's warehouse).
-void PayClubCosts(json::object& wallet, json::object& warehouse, const json::value* costs) {
-  if (costs == nullptr || !costs->is_array()) return;
+void PayClubCosts(json::object& wallet, json::object& warehouse, const std::vector<RewardRecord>& costs) {
   Amounts currencies;
-  for (const json::value& entry : costs->as_array()) {
-    if (!entry.is_object()) continue;
-    const json::object& cost = entry.as_object();
-    const std::string itemId = TextMember(cost, "itemId");
-    const std::int64_t amount = IntMember(cost, "amount");
-    if (TextMember(cost, "rewardClass") == "currency") {
+  for (const RewardRecord& cost : costs) {
+    const std::string& itemId = cost.itemId;
+    const std::int64_t amount = cost.amount;
+    if (cost.rewardClass == "currency") {
       currencies[itemId] += amount;
       continue;
     }
@@ -736,22 +721,23 @@ void PayClubCosts(json::object& wallet, json::object& warehouse, const json::val
 
 // "club_upgrade" {groupId, to}: the head raises the club one level for the current row's costs.
 json::value ClubUpgrade(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const UpgradeRequest request = PayloadAs<UpgradeRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head upgrades the club");
   gs::LocalServer& server = call.world.Server();
   Club club = LoadClub(server, membership.Group, call.now);
   const std::int64_t level = std::max<std::int64_t>(IntMember(club.info, "clubLevel"), 1);
-  if (IntMember(call.PayloadObject(), "to") != level + 1) throw Refusal(ReplyCode::Forbidden, "The club is not at the level below");
-  const json::object row = ClubLevelRow(server, level);
-  const json::object next = ClubLevelRow(server, level + 1);
-  if (row.empty() || next.empty()) throw Refusal(ReplyCode::LimitReached, "The club has its highest level");
+  if (request.to != level + 1) throw Refusal(ReplyCode::Forbidden, "The club is not at the level below");
+  const std::optional<ClubLevelRecord> row = ClubLevelRow(server, level);
+  const std::optional<ClubLevelRecord> next = ClubLevelRow(server, level + 1);
+  if (!row || !next) throw Refusal(ReplyCode::LimitReached, "The club has its highest level");
   PlayerRecords records(server);
   json::object wallet = records.Wallet(call.userId);
   const json::object before = wallet;
-  PayClubCosts(wallet, ObjectMember(club.summary, "items"), row.if_contains("costs"));
+  PayClubCosts(wallet, ObjectMember(club.summary, "items"), row->costs);
   club.info["clubLevel"] = level + 1;
-  club.info["memberCapacity"] = IntMember(next, "memberCapacity");
-  AddPoints(ObjectMember(club.info, "point"), "fameTotal", IntMember(next, "rewardClubPoint"));
+  club.info["memberCapacity"] = next->memberCapacity;
+  AddPoints(ObjectMember(club.info, "point"), "fameTotal", next->rewardClubPoint);
   records.WriteWallet(call.userId, wallet);
   json::object change;
   for (const auto& entry : wallet) change[entry.key()] = IntMember(wallet, entry.key()) - IntMember(before, entry.key());
@@ -762,17 +748,18 @@ json::value ClubUpgrade(const Call& call) {
 // "club_buy_bag_slot" {groupId, slot}: more warehouse room (slot places) up to the bonus limit,
 // for the slot cost in moon each.
 json::value ClubBuyBagSlot(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
-  const std::int64_t slot = IntMember(call.PayloadObject(), "slot");
+  const BuyBagCapRequest request = PayloadAs<BuyBagCapRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
+  const std::int64_t slot = request.slot;
   if (slot <= 0) throw Refusal(ReplyCode::BadRequest, "No slot is bought");
   gs::LocalServer& server = call.world.Server();
-  const json::object rules = ClubRules(server);
+  const ClubConfig rules = ClubRules(server);
   Club club = LoadClub(server, membership.Group, call.now);
   const std::int64_t bonus = IntMember(club.info, "itemCapacityBonus");
-  if (bonus + slot > IntMember(rules, "bagCapacityBonusLimit")) throw Refusal(ReplyCode::LimitReached, "The warehouse has every slot it may have");
+  if (bonus + slot > rules.bagCapacityBonusLimit) throw Refusal(ReplyCode::LimitReached, "The warehouse has every slot it may have");
   PlayerRecords records(server);
   json::object wallet = records.Wallet(call.userId);
-  const std::int64_t cost = slot * IntMember(rules, "bagIncreaseCost");
+  const std::int64_t cost = slot * rules.bagIncreaseCost;
   TakeFromWallet(wallet, Amounts{{kMoon, cost}});
   club.info["itemCapacityBonus"] = bonus + slot;
   records.WriteWallet(call.userId, wallet);
@@ -782,18 +769,17 @@ json::value ClubBuyBagSlot(const Call& call) {
 
 // "club_discard" {groupId, items}: the head or an admin throws warehouse items away, no more than held.
 json::value ClubDiscard(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const DiscardRequest request = PayloadAs<DiscardRequest>(call);
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not discard");
-  const json::value* items = call.PayloadObject().if_contains("items");
-  if (items == nullptr || !items->is_object() || items->as_object().empty()) throw Refusal(ReplyCode::BadRequest, "items is missing");
+  if (request.items.empty()) throw Refusal(ReplyCode::BadRequest, "items is missing");
   gs::LocalServer& server = call.world.Server();
   Club club = LoadClub(server, membership.Group, call.now);
   json::object& warehouse = ObjectMember(club.summary, "items");
-  for (const auto& entry : items->as_object()) {
-    const std::int64_t amount = entry.value().is_int64() ? entry.value().as_int64() : 0;
-    json::value* held = warehouse.if_contains(entry.key());
+  for (const auto& [itemId, amount] : request.items) {
+    json::value* held = warehouse.if_contains(itemId);
     if (amount <= 0 || held == nullptr || !held->is_object() || IntMember(held->as_object(), "amount") < amount) {
-      throw Refusal(ReplyCode::NotEnough, "The warehouse does not hold " + std::string(entry.key()));
+      throw Refusal(ReplyCode::NotEnough, "The warehouse does not hold " + itemId);
     }
     held->as_object()["amount"] = IntMember(held->as_object(), "amount") - amount;
   }
@@ -807,12 +793,12 @@ json::value ClubDiscard(const Call& call) {
 // inventoryCapacity plus the club's itemCapacityBonus places; an item held already needs none).
 // Answers {playerInfo, clubInfo, rewardSet, clubRewardSet {items: the warehouse's changed entries}}.
 json::value ClubPurchase(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call);
+  const gs::UserGroup membership = CallersClub(call, PayloadAs<BaseRequest>(call).groupId);
   const json::object& payload = call.PayloadObject();
   const std::string shopId = RequiredPayloadText(payload, "shopId");
   gs::LocalServer& server = call.world.Server();
-  const json::object rules = ClubRules(server);
-  const std::string clubShop = TextMember(rules, "clubShop");
+  const ClubConfig rules = ClubRules(server);
+  const std::string& clubShop = rules.clubShop;
   if (clubShop.empty() || shopId != clubShop) throw Refusal(ReplyCode::BadRequest, "The shop " + shopId + " is not the club shop");
   PlayerRecords records(server);
   const PricedOrder order = PriceShopOrder(call, records.Read(call.userId), payload, shopId, ShopType::ClubShop, ReplyCode::NotFound);
@@ -826,7 +812,7 @@ json::value ClubPurchase(const Call& call) {
   for (const auto& entry : warehouse) {
     if (held(std::string(entry.key()))) ++places;
   }
-  const std::int64_t capacity = IntMember(rules, "inventoryCapacity") + IntMember(club.info, "itemCapacityBonus");
+  const std::int64_t capacity = rules.inventoryCapacity + IntMember(club.info, "itemCapacityBonus");
   for (const auto& [itemId, amount] : order.items) {
     if (!held(itemId) && ++places > capacity) throw Refusal(ReplyCode::NotEnough, "The club's warehouse has no room for " + itemId);
   }

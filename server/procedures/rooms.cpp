@@ -14,6 +14,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "protocol/room_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/area_data.hpp"
 #include "server/club_memberships.hpp"
@@ -21,6 +22,7 @@
 #include "server/procedures/features.hpp"
 #include "server/procedures/room_documents.hpp"
 #include "server/procedures/shop_orders.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -120,33 +122,29 @@ class FurnitureCatalog {
   json::object categories_;
 };
 
-// The payload's layout, checked: an object for the zone, every piece a furniture item with a cell
-// and an id; the area id forced to the zone, and the stored protection and end times kept.
-json::object CheckedLayout(const json::object& payload, const FurnitureCatalog& catalog, std::size_t cap,
-                           const json::object* stored, std::string& zoneId) {
-  const json::value* area = payload.if_contains("areaInfo");
-  if (!area || !area->is_object()) throw Refusal(ReplyCode::BadRequest, "The save has no areaInfo");
-  json::object layout = area->as_object();
-  zoneId = TextOf(layout, "areaId");
+// The payload's layout, checked on the record the client writes: a zone, every piece a furniture
+// item with an id, the surfaces furniture items; stored as the client sent it, with the stored
+// protection and end times kept whatever the payload says.
+json::object CheckedLayout(const Call& call, const RoomData& area, const FurnitureCatalog& catalog, std::size_t cap,
+                           const json::object* stored) {
+  const std::string zoneId = area.AreaId.value_or("");
   if (zoneId.empty()) throw Refusal(ReplyCode::BadRequest, "The layout names no zone");
-  const json::value* pieces = layout.if_contains("furnitures");
-  if (pieces && !pieces->is_array() && !pieces->is_null()) throw Refusal(ReplyCode::BadRequest, "furnitures is not a list");
-  if (!pieces || pieces->is_null()) layout["furnitures"] = json::array();
-  const json::array& list = layout.at("furnitures").as_array();
-  if (list.size() > cap) {
-    throw Refusal(ReplyCode::Forbidden, "The layout holds " + std::to_string(list.size()) + " pieces; the cap is " +
-                                            std::to_string(cap));
+  if (area.Furnitures.size() > cap) {
+    throw Refusal(ReplyCode::Forbidden, "The layout holds " + std::to_string(area.Furnitures.size()) +
+                                            " pieces; the cap is " + std::to_string(cap));
   }
-  for (const json::value& piece : list) {
-    if (!piece.is_object()) throw Refusal(ReplyCode::BadRequest, "A piece is not an object");
-    const std::string itemId = TextOf(piece.as_object(), "itemId");
-    if (!catalog.Master(itemId)) throw Refusal(ReplyCode::BadRequest, "Not a furniture item: " + itemId);
-    if (TextOf(piece.as_object(), "id").empty()) throw Refusal(ReplyCode::BadRequest, "A piece has no id");
+  for (const std::shared_ptr<FurnitureInstanceData>& piece : area.Furnitures) {
+    if (!catalog.Master(piece->itemId)) throw Refusal(ReplyCode::BadRequest, "Not a furniture item: " + piece->itemId);
+    if (piece->id.empty()) throw Refusal(ReplyCode::BadRequest, "A piece has no id");
   }
-  for (std::string_view component : {"backgroundId", "walkingAreaId", "wallId", "floorId"}) {
-    const std::string itemId = TextOf(layout, component);
-    if (!itemId.empty() && !catalog.Master(itemId)) throw Refusal(ReplyCode::BadRequest, "Not a furniture item: " + itemId);
+  for (const std::optional<std::string>* surface : {&area.BackgroundId, &area.WalkingAreaId, &area.WallId, &area.FloorId}) {
+    if (*surface && !surface->value().empty() && !catalog.Master(**surface)) {
+      throw Refusal(ReplyCode::BadRequest, "Not a furniture item: " + **surface);
+    }
   }
+  // The record read the payload, so "areaInfo" is an object and "furnitures" a list or null.
+  json::object layout = call.PayloadObject().at("areaInfo").as_object();
+  if (const json::value* pieces = layout.if_contains("furnitures"); !pieces || pieces->is_null()) layout["furnitures"] = json::array();
   for (std::string_view kept : kKeptMembers) {
     layout.erase(kept);
     if (stored) {
@@ -201,10 +199,7 @@ bool IsGameMaster(const json::object& info) {
 }
 
 // The zone the payload's layout names ("" when it names none: CheckedLayout refuses it).
-std::string RequestedZone(const json::object& payload) {
-  const json::value* area = payload.if_contains("areaInfo");
-  return area && area->is_object() ? TextOf(area->as_object(), "areaId") : std::string();
-}
+std::string RequestedZone(const RoomDataPayload& payload) { return payload.areaInfo.AreaId.value_or(""); }
 
 const json::object* StoredEntry(const json::object& areas, const std::string& zoneId) {
   const json::value* entry = areas.if_contains(zoneId);
@@ -223,14 +218,15 @@ struct FloorSave {
   json::object layout;
   json::object changedItems;
 };
-FloorSave SaveFloor(gs::LocalServer& server, const json::object& payload, const AreaDocument& document,
-                    std::size_t cap, json::object* bag) {
+FloorSave SaveFloor(const Call& call, const RoomDataPayload& payload, const AreaDocument& document, std::size_t cap,
+                    json::object* bag) {
+  gs::LocalServer& server = call.world.Server();
   json::object areas = ReadDocument(server, document);
   const FurnitureCatalog catalog(server);
-  const json::object* stored = StoredEntry(areas, RequestedZone(payload));
-  std::string zoneId;
+  const std::string zoneId = RequestedZone(payload);
+  const json::object* stored = StoredEntry(areas, zoneId);
   FloorSave save;
-  save.layout = CheckedLayout(payload, catalog, cap, stored, zoneId);
+  save.layout = CheckedLayout(call, payload.areaInfo, catalog, cap, stored);
   if (bag) {
     const json::object before = stored ? *stored : DefaultRoomLayout(zoneId);
     save.changedItems = ExchangeWithBag(*bag, BookedItems(before), BookedItems(save.layout));
@@ -246,13 +242,13 @@ struct RoomSave {
   json::object layout;
   json::object changedItems;
 };
-RoomSave SaveRoomLayout(const Call& call, const json::object& payload, const std::string& ownerId, bool checkBag) {
+RoomSave SaveRoomLayout(const Call& call, const RoomDataPayload& payload, const std::string& ownerId, bool checkBag) {
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   RoomSave save;
   save.info = records.Read(call.userId);
   if (ownerId != call.userId) records.Read(ownerId);  // Refusal NotFound for no such player
-  FloorSave floor = SaveFloor(server, payload, AreaDocument{kRoomCollection, kRoomKey, ownerId}, kRoomCap,
+  FloorSave floor = SaveFloor(call, payload, AreaDocument{kRoomCollection, kRoomKey, ownerId}, kRoomCap,
                               checkBag ? &ObjectMember(save.info, "items") : nullptr);
   save.layout = std::move(floor.layout);
   save.changedItems = std::move(floor.changedItems);
@@ -264,8 +260,8 @@ RoomSave SaveRoomLayout(const Call& call, const json::object& payload, const std
 // every piece the room gains comes from the owner's bag, every piece it loses goes back; at most
 // 100 pieces. Answers {playerInfo, rewardSet, areaInfo}.
 json::value SetMyRoomArea(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  std::string roomId = PayloadText(payload, "roomId");
+  const RoomDataPayload payload = PayloadAs<RoomDataPayload>(call);
+  std::string roomId = payload.roomId.value_or("");
   if (roomId.empty()) roomId = call.userId;
   const bool gameMaster = IsGameMaster(PlayerRecords(call.world.Server()).Read(call.userId));
   if (roomId != call.userId && !gameMaster) throw Refusal(ReplyCode::Forbidden, "The room is not the caller's");
@@ -279,8 +275,8 @@ json::value SetMyRoomArea(const Call& call) {
 // pieces come from and go back to the club's warehouse (the club summary's "items"); 300 pieces on
 // the first floor, else 100. Answers {areaInfo, clubInfo, clubRewardSet}.
 json::value SetMyClubArea(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string groupId = RequiredPayloadText(payload, "groupId");
+  const ClubRoomDataPayload payload = PayloadAs<ClubRoomDataPayload>(call);
+  const std::string& groupId = Required(payload.groupId, "groupId");
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
   if (!MayEditClubRoom(membership->State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not arrange the room");
@@ -291,7 +287,7 @@ json::value SetMyClubArea(const Call& call) {
   json::object summary = !error && parsed.is_object() ? parsed.as_object() : json::object();
   const std::size_t cap = RequestedZone(payload) == kClubFirstFloorZone ? kLargeCap : kRoomCap;
   FloorSave floor =
-      SaveFloor(server, payload, AreaDocument{kClubCollection, groupId + kClubTag, ""}, cap, &ObjectMember(summary, "items"));
+      SaveFloor(call, payload, AreaDocument{kClubCollection, groupId + kClubTag, ""}, cap, &ObjectMember(summary, "items"));
   server.AdminSetGroupMetadata(groupId, json::serialize(summary));
   WriteClubWarehouse(server, groupId, ObjectMember(summary, "items"));
   json::object clubInfo = summary;
@@ -304,14 +300,14 @@ json::value SetMyClubArea(const Call& call) {
 // "set_marry_area" {areaInfo, groupId}: one of that couple; pieces from the caller's bag; 300
 // pieces. Answers {playerInfo, rewardSet, areaInfo}.
 json::value SetMarryArea(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string groupId = RequiredPayloadText(payload, "groupId");
+  const MarryRoomDataPayload payload = PayloadAs<MarryRoomDataPayload>(call);
+  const std::string& groupId = Required(payload.groupId, "groupId");
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || !IsCoupleGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  FloorSave floor = SaveFloor(server, payload, AreaDocument{kMarryCollection, groupId + kMarryTag, ""}, kLargeCap,
+  FloorSave floor = SaveFloor(call, payload, AreaDocument{kMarryCollection, groupId + kMarryTag, ""}, kLargeCap,
                               &ObjectMember(info, "items"));
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)},
@@ -321,12 +317,12 @@ json::value SetMarryArea(const Call& call) {
 
 // "set_system_area" {areaInfo}: game masters only; no bag. Answers the stored RoomData.
 json::value SetSystemArea(const Call& call) {
-  const json::object payload = call.PayloadObject();
+  const RoomDataPayload payload = PayloadAs<RoomDataPayload>(call);
   gs::LocalServer& server = call.world.Server();
   if (!IsGameMaster(PlayerRecords(server).Read(call.userId))) {
     throw Refusal(ReplyCode::Forbidden, "Only a game master arranges a system area");
   }
-  return SaveFloor(server, payload, AreaDocument{kSystemCollection, kSystemKey, ""}, kRoomCap, nullptr).layout;
+  return SaveFloor(call, payload, AreaDocument{kSystemCollection, kSystemKey, ""}, kRoomCap, nullptr).layout;
 }
 
 // The build-mode shop's order priced by the shops' one rule.
@@ -340,6 +336,7 @@ PricedOrder ShopOrder(const Call& call, const json::object& info, const json::ob
 // from the wallet, the items added to the bag and the layout saved, in one step; a repeated request
 // id gets the first answer. Answers {playerInfo, rewardSet, areaInfo}.
 json::value PurchaseAndUpdateArea(const Call& call) {
+  const RoomDataPayload area = PayloadAs<RoomDataPayload>(call);
   const json::object payload = call.PayloadObject();
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
@@ -352,7 +349,7 @@ json::value PurchaseAndUpdateArea(const Call& call) {
 
   json::object& bag = ObjectMember(info, "items");
   AddOrderToBag(bag, order);
-  FloorSave floor = SaveFloor(server, payload, AreaDocument{kRoomCollection, kRoomKey, call.userId}, kRoomCap, &bag);
+  FloorSave floor = SaveFloor(call, area, AreaDocument{kRoomCollection, kRoomKey, call.userId}, kRoomCap, &bag);
   json::object& changed = floor.changedItems;
   for (const auto& [itemId, amount] : order) {
     if (!changed.contains(itemId)) changed[itemId] = bag.at(itemId);

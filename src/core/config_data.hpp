@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "protocol/club_records.hpp"
 
 namespace Lumaville {
 
@@ -106,36 +107,6 @@ struct ShopConfig {
 LV_JSON_STRUCT(ShopConfig, (),
                (adsReward, adsPerDay, vipPointMultiplier, stardustCost, moonshardCostPerTier,
                 ratePerCandy, fusionMod, fusionMinTier))
-
-struct ClubDonateInfo {
-  std::int32_t timeLimit = 0;
-  std::int32_t donate = 0;
-  float pointMultiplier = 0.0f;
-  std::int32_t clubToken = 0;
-  std::string clubTokenItemId;
-  float tokenMultiplier = 0.0f;
-};
-LV_JSON_STRUCT(ClubDonateInfo, (),
-               (timeLimit, donate, pointMultiplier, clubToken, clubTokenItemId, tokenMultiplier))
-
-struct ClubConfig {
-  std::string clubShop;
-  std::int32_t clubCreationCost = 0;
-  std::int32_t clubAdminLimit = 0;
-  std::int32_t activityLogLimit = 0;
-  std::int32_t purchaseFloorLimit = 0;
-  std::int32_t purchaseFloorCost = 0;
-  std::string quitCooldown;
-  std::int32_t inventoryCapacity = 0;
-  std::int32_t bagIncreaseCost = 0;
-  std::int32_t bagCapacityBonusLimit = 0;
-  ClubDonateInfo mintDonate;
-  ClubDonateInfo moonDonate;
-};
-LV_JSON_STRUCT(ClubConfig, (),
-               (clubShop, clubCreationCost, clubAdminLimit, activityLogLimit, purchaseFloorLimit,
-                purchaseFloorCost, quitCooldown, inventoryCapacity, bagIncreaseCost,
-                bagCapacityBonusLimit, mintDonate, moonDonate))
 
 struct MarryEngageConfig {
   std::string requestItem;

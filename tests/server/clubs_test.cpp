@@ -8,8 +8,11 @@
 
 #include <boost/json.hpp>
 
+#include "base/json/json.hpp"
+#include "protocol/club_records.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
+#include "server/reply.hpp"
 #include "world_fixture.hpp"
 
 namespace Lumaville::Server {
@@ -324,6 +327,134 @@ TEST_F(ClubsTest, TheLogKeepsTheNewestHundredAndTheDailyCountersResetAtTheDaysSt
   EXPECT_EQ(stats.at("b_weekly").as_int64(), 0);
   EXPECT_EQ(stats.at("c_monthly").as_int64(), 7);
   EXPECT_EQ(stats.at("d").as_int64(), 8);
+}
+
+TEST_F(ClubsTest, TheRequestsTheClientWritesRunTheClub) {
+  gs::Session head = Player("head");
+  const test::Reply created = Call(head, "club_create", lv::json::WriteText(CreateClubRequest{"Lotus", "By the lake"}));
+  ASSERT_TRUE(created.ok) << created.message;
+  const std::string id(created.data.as_object().at("groupId").as_string());
+  gs::Session anna = Player("anna");
+  ASSERT_TRUE(Call(anna, "club_request", lv::json::WriteText(BaseRequest{id})).ok);
+  ApproveRequest approve;
+  approve.groupId = id;
+  approve.approveIds = {anna.UserId};
+  ASSERT_TRUE(Call(head, "club_approve", lv::json::WriteText(approve)).ok);
+  EXPECT_EQ(StateIn(anna.UserId, id), 2);
+
+  DonateRequest donate;
+  donate.groupId = id;
+  donate.mintMultiple = 2;
+  const test::Reply given = Call(anna, "club_donate", lv::json::WriteText(donate));
+  ASSERT_TRUE(given.ok) << given.message;
+  EXPECT_EQ(Wallet(anna.UserId)["currency01"].as_int64(), 100000 - 2000);
+
+  // The client writes the texts it keeps as null.
+  UpdateRequest update;
+  update.groupId = id;
+  update.notice = "Hello";
+  const std::string updateText = lv::json::WriteText(update);
+  ASSERT_NE(updateText.find(R"("announcement":null)"), std::string::npos) << updateText;
+  ASSERT_TRUE(Call(head, "club_update", updateText).ok);
+  EXPECT_EQ(ClubInfo(id)["profile"].as_object().at("notice").as_string(), "Hello");
+  EXPECT_EQ(ClubInfo(id)["profile"].as_object().at("announcement").as_string(), "");
+
+  PromoteRequest promote;
+  promote.groupId = id;
+  promote.targetId = anna.UserId;
+  promote.currentState = 2;
+  ASSERT_TRUE(Call(head, "club_promote", lv::json::WriteText(promote)).ok);
+  EXPECT_EQ(StateIn(anna.UserId, id), 1);
+  DemoteRequest demote;
+  demote.groupId = id;
+  demote.targetId = anna.UserId;
+  demote.currentState = 2;
+  EXPECT_FALSE(Call(head, "club_demote", lv::json::WriteText(demote)).ok) << "the rank the head saw has changed";
+  demote.currentState = 1;
+  ASSERT_TRUE(Call(head, "club_demote", lv::json::WriteText(demote)).ok);
+  EXPECT_EQ(StateIn(anna.UserId, id), 2);
+
+  BuyBagCapRequest slots;
+  slots.groupId = id;
+  slots.slot = 5;
+  ASSERT_TRUE(Call(anna, "club_buy_bag_slot", lv::json::WriteText(slots)).ok);
+  EXPECT_EQ(ClubInfo(id)["itemCapacityBonus"].as_int64(), 5);
+  UpgradeRequest upgrade;
+  upgrade.groupId = id;
+  upgrade.to = 2;
+  ASSERT_TRUE(Call(head, "club_upgrade", lv::json::WriteText(upgrade)).ok);
+  EXPECT_EQ(ClubInfo(id)["memberCapacity"].as_int64(), 15);
+
+  KickRequest kick;
+  kick.groupId = id;
+  kick.kickIds = {anna.UserId};
+  ASSERT_TRUE(Call(head, "club_kick", lv::json::WriteText(kick)).ok);
+  EXPECT_EQ(StateIn(anna.UserId, id), -1);
+  EXPECT_EQ(ClubPart(anna.UserId)["availableAt"].as_string(), IsoTime(clock + 86400)) << "the configured rejoin delay";
+  ASSERT_TRUE(Call(head, "club_disband", lv::json::WriteText(DisbandClubRequest{{id}})).ok);
+  EXPECT_EQ(StateIn(head.UserId, id), -1);
+}
+
+TEST_F(ClubsTest, AClubRequestWithAMemberOfTheWrongKindIsRefusedWithItsName) {
+  gs::Session head = Player("head");
+  const std::string id = Create(head, "Lotus");
+  gs::Session anna = Player("anna");
+  Admit(head, anna, id);
+  struct Case {
+    const char* procedure;
+    std::string payload;
+    const char* member;
+  };
+  const std::string group = "\"groupId\":\"" + id + "\"";
+  const std::vector<Case> cases = {
+      {"club_create", R"({"name":["Fern"],"description":""})", "name"},
+      {"club_create", R"({"name":"Fernhill","description":7})", "description"},
+      {"club_request", R"({"groupId":42})", "groupId"},
+      {"club_cancel_request", R"({"groupId":{"id":"x"}})", "groupId"},
+      {"club_approve", "{" + group + R"(,"approveIds":"someone"})", "approveIds"},
+      {"club_reject", "{" + group + R"(,"rejectIds":[7]})", "rejectIds[0]"},
+      {"club_kick", "{" + group + R"(,"kickIds":[true]})", "kickIds[0]"},
+      {"club_promote", "{" + group + R"(,"targetId":"x","currentState":"member"})", "currentState"},
+      {"club_demote", "{" + group + R"(,"targetId":3,"currentState":2})", "targetId"},
+      {"club_update", "{" + group + R"(,"notice":12})", "notice"},
+      {"club_donate", "{" + group + R"(,"mintMultiple":"2"})", "mintMultiple"},
+      {"club_donate", "{" + group + R"(,"moonMultiple":1.5})", "moonMultiple"},
+      {"club_donate", "{" + group + R"(,"mintMultiple":4294967296})", "mintMultiple"},
+      {"club_upgrade", "{" + group + R"(,"to":[2]})", "to"},
+      {"club_buy_bag_slot", "{" + group + R"(,"slot":"ten"})", "slot"},
+      {"club_discard", "{" + group + R"(,"items":{"chair":"all"}})", "items.chair"},
+      {"club_checkin", R"({"groupId":null,"x":1})", "groupId"},
+      {"club_leave", R"({"groupId":false})", "groupId"},
+  };
+  const std::string before = Snapshot({head.UserId, anna.UserId}) + json::serialize(ClubInfo(id));
+  for (const Case& c : cases) {
+    const test::Reply reply = Call(c.procedure == std::string("club_create") ? anna : head, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.procedure << " " << c.payload;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::BadRequest)) << c.procedure << " " << c.payload << ": " << reply.message;
+    EXPECT_NE(reply.message.find(c.member), std::string::npos) << c.procedure << ": " << reply.message;
+  }
+  EXPECT_EQ(Snapshot({head.UserId, anna.UserId}) + json::serialize(ClubInfo(id)), before);
+}
+
+TEST_F(ClubsTest, AClubTableThatDoesNotFitFailsTheRequestAndChangesNothing) {
+  gs::Session head = Player("head");
+  const std::string id = Create(head, "Lotus");
+  const gs::Session free = Player("free");
+  const std::string before = Snapshot({head.UserId, free.UserId}) + json::serialize(ClubInfo(id));
+
+  WriteSystemObject(server, "Static", "ClubLevels", json::parse(R"({"levels":[{"memberCapacity":"ten"}]})").as_object());
+  const test::Reply created = Ask(free, "club_create", {{"name", "Fernhill"}, {"description", ""}});
+  EXPECT_EQ(created.code, static_cast<int>(ReplyCode::Internal)) << created.message;
+  const test::Reply upgraded = Ask(head, "club_upgrade", {{"groupId", id}, {"to", 2}});
+  EXPECT_EQ(upgraded.code, static_cast<int>(ReplyCode::Internal)) << upgraded.message;
+
+  json::object configs = SystemObject(server, "Configs", "ServerConfigs");
+  configs["club"].as_object()["bagIncreaseCost"] = "twenty";
+  WriteSystemObject(server, "Configs", "ServerConfigs", configs);
+  const test::Reply slots = Ask(head, "club_buy_bag_slot", {{"groupId", id}, {"slot", 1}});
+  EXPECT_EQ(slots.code, static_cast<int>(ReplyCode::Internal)) << slots.message;
+  EXPECT_EQ(Snapshot({head.UserId, free.UserId}) + json::serialize(ClubInfo(id)), before);
+  EXPECT_EQ(server.AdminListUserGroups(free.UserId).UserGroups.size(), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "base/json/json.hpp"
+#include "protocol/room_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
@@ -356,6 +358,82 @@ TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts)
   EXPECT_EQ(houses, 1u);
   EXPECT_TRUE(server.AdminListStorage("Metadata", alice.UserId, 100, "").Objects.size() >= 1u);
   EXPECT_TRUE(StoredRoom(alice).empty()) << "a new player has no own-room document";
+}
+
+TEST_F(RoomProcedures, TheLayoutTheClientWritesIsSavedAndReadBackAsTheSameRecord) {
+  Give(alice, kTable, 1);
+  RoomDataPayload payload;
+  payload.areaInfo = RoomData("zone_myroom01", false, "spawn-0001");
+  auto table = std::make_shared<FurnitureInstanceData>();
+  table->id = "t-1";
+  table->itemId = kTable;
+  table->position = CellPosition{3, 4};
+  table->rotation = 2;
+  payload.areaInfo.Furnitures.push_back(table);
+  payload.roomId = alice.UserId;
+  const Reply reply = Call(alice, "set_my_room_area", lv::json::WriteText(payload));
+  ASSERT_TRUE(reply.ok) << reply.message;
+  EXPECT_EQ(Held(alice, kTable), 0);
+
+  const RoomData stored = lv::json::Read<RoomData>(StoredRoom(alice).at("zone_myroom01"));
+  EXPECT_EQ(stored.AreaId, "zone_myroom01");
+  EXPECT_EQ(stored.WallId, std::string(RoomData::defaultMyRoomWallItemId));
+  ASSERT_EQ(stored.Furnitures.size(), 2u);
+  EXPECT_EQ(stored.Furnitures[1]->itemId, kTable);
+  EXPECT_EQ(stored.Furnitures[1]->position, (CellPosition{3, 4}));
+  EXPECT_EQ(stored.Furnitures[1]->rotation, 2);
+  EXPECT_EQ(StoredRoom(alice).at("zone_myroom01").at("furnitures").at(1).at("position").as_object().size(), 3u)
+      << "the cell is stored as the client wrote it, with its magnitude";
+
+  // An own room without a room id is the caller's.
+  RoomDataPayload upstairs;
+  upstairs.areaInfo = RoomData("zone_myroom02", false, "spawn-0002");
+  ASSERT_TRUE(Call(alice, "set_my_room_area", lv::json::WriteText(upstairs)).ok);
+  EXPECT_TRUE(StoredRoom(alice).contains("zone_myroom02"));
+}
+
+TEST_F(RoomProcedures, ASaveWithAMemberOfTheWrongKindIsRefusedWithItsName) {
+  Give(alice, kTable, 1);
+  const std::string club = MakeClub(json::object{{kTable, json::object{{"amount", 1}}}});
+  const std::string couple = MakeCouple();
+  json::object layout = Layout("zone_myroom01", {Piece("t-1", kTable)});
+  auto with = [&layout](const char* member, json::value value) {
+    json::object changed = layout;
+    changed[member] = std::move(value);
+    return changed;
+  };
+  json::object badPiece = layout;
+  badPiece["furnitures"].as_array()[1].as_object()["rotation"] = "left";
+  json::object badCell = layout;
+  badCell["furnitures"].as_array()[1].as_object()["position"] = json::object{{"x", "far"}, {"y", 1}};
+  struct Case {
+    const char* procedure;
+    std::string payload;
+    const char* member;
+  };
+  const std::vector<Case> cases = {
+      {"set_my_room_area", RoomPayload(with("areaId", 7), alice.UserId), "areaInfo.areaId"},
+      {"set_my_room_area", RoomPayload(with("furnitures", "none"), alice.UserId), "areaInfo.furnitures"},
+      {"set_my_room_area", RoomPayload(badPiece, alice.UserId), "areaInfo.furnitures[1].rotation"},
+      {"set_my_room_area", RoomPayload(badCell, alice.UserId), "areaInfo.furnitures[1].position.x"},
+      {"set_my_room_area", RoomPayload(with("isProtected", "yes"), alice.UserId), "areaInfo.isProtected"},
+      {"set_my_room_area", RoomPayload(with("protectedEndAt", 5), alice.UserId), "areaInfo.protectedEndAt"},
+      {"set_my_room_area", json::serialize(json::object{{"areaInfo", layout}, {"roomId", 12}}), "roomId"},
+      {"set_my_room_area", json::serialize(json::object{{"areaInfo", json::array{}}}), "areaInfo"},
+      {"set_my_club_area", json::serialize(json::object{{"areaInfo", layout}, {"groupId", json::array{club}}}), "groupId"},
+      {"set_marry_area", json::serialize(json::object{{"areaInfo", with("wallId", false)}, {"groupId", couple}}),
+       "areaInfo.wallId"},
+      {"set_system_area", json::serialize(json::object{{"areaInfo", with("floorId", 1.5)}}), "areaInfo.floorId"},
+  };
+  const std::string before = RoomState(alice) + json::serialize(ClubSummary(club));
+  for (const Case& c : cases) {
+    const Reply reply = Call(alice, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.procedure << " " << c.payload;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::BadRequest)) << c.procedure << ": " << reply.message;
+    EXPECT_NE(reply.message.find(c.member), std::string::npos) << c.procedure << ": " << reply.message;
+  }
+  EXPECT_EQ(RoomState(alice) + json::serialize(ClubSummary(club)), before);
+  EXPECT_TRUE(StoredRoom(alice).empty());
 }
 
 }  // namespace

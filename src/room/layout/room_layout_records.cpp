@@ -6,5 +6,4 @@ RoomAreaMap ParseRoomAreaMap(const std::string& text) { return lv::json::Parse<R
 
 }  // namespace Lumaville
 
-LV_JSON_INSTANTIATE(Lumaville::RoomDataPayload, Lumaville::ClubRoomDataPayload, Lumaville::MarryRoomDataPayload,
-                    Lumaville::SetMyRoomResponse, Lumaville::SetMyClubResponse)
+LV_JSON_INSTANTIATE(Lumaville::SetMyRoomResponse, Lumaville::SetMyClubResponse)

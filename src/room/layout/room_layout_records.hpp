@@ -1,6 +1,6 @@
 #pragma once
-// The records of room layouts on the server: a room's storage document (zone id -> RoomData), the
-// save payloads of the four kinds of room and the save answers.
+// The records of room layouts on the server: a room's storage document (zone id -> RoomData) and
+// the save answers (the save payloads: protocol/room_records.hpp).
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,25 +16,6 @@ namespace Lumaville {
 
 // A storage document of room floors: every floor's layout under its zone id.
 using RoomAreaMap = lv::OrderedMap<std::string, RoomData>;
-
-// "set_my_room_area" and "set_system_area": the layout, and the room owner's id for an own room.
-struct RoomDataPayload {
-  RoomData areaInfo;
-  std::optional<std::string> roomId;
-};
-LV_JSON_STRUCT(RoomDataPayload, (), (areaInfo, roomId))
-
-// "set_my_club_area": groupId is the club id.
-struct ClubRoomDataPayload : RoomDataPayload {
-  std::string groupId;
-};
-LV_JSON_STRUCT(ClubRoomDataPayload, (RoomDataPayload), (groupId))
-
-// "set_marry_area": groupId is the couple's marriage uid.
-struct MarryRoomDataPayload : RoomDataPayload {
-  std::string groupId;
-};
-LV_JSON_STRUCT(MarryRoomDataPayload, (RoomDataPayload), (groupId))
 
 // The answer of an own-room and of a marital-house save.
 struct SetMyRoomResponse : BaseRewardResponse {
@@ -55,5 +36,4 @@ RoomAreaMap ParseRoomAreaMap(const std::string& text);
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::RoomDataPayload, Lumaville::ClubRoomDataPayload, Lumaville::MarryRoomDataPayload,
-               Lumaville::SetMyRoomResponse, Lumaville::SetMyClubResponse)
+LV_JSON_EXTERN(Lumaville::SetMyRoomResponse, Lumaville::SetMyClubResponse)

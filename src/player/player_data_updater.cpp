@@ -178,6 +178,11 @@ void PlayerDataUpdater::SetWorkHooks(PlayerWorkHooks hooks) { ThePipeline().work
 
 const PlayerWorkHooks& PlayerDataUpdater::WorkHooks() { return ThePipeline().work; }
 
+std::int32_t PlayerDataUpdater::EffectValueInt(SkillAndEffect::RawEffectValueType type) {
+  const auto& read = ThePipeline().work.effectValueInt;
+  return read ? read(type) : 0;
+}
+
 bool PlayerDataUpdater::IsValidToUpdate(const PlayerInfo& updatePlayerInfo) {
   if (updatePlayerInfo.IsEmpty()) return false;
   return !(updatePlayerInfo.SoftBan && updatePlayerInfo.SoftBan->IsBanned());

@@ -10,6 +10,10 @@
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
 
+namespace Lumaville::SkillAndEffect {
+enum class RawEffectValueType : std::int32_t;
+}  // namespace Lumaville::SkillAndEffect
+
 namespace Lumaville::Data {
 
 // The collections to merge, taken from a reward set or from a full record (references to the
@@ -93,6 +97,9 @@ class ResetRewardUpdater final : public IPlayerDataUpdater {
 struct PlayerWorkHooks {
   std::function<void(const PlayerInfo&)> applied;
   std::function<void()> reset;
+  // The local player's summed effect value of a kind as a whole number (the stamina capacity and
+  // the popularity cap add theirs). Empty: 0.
+  std::function<std::int32_t(SkillAndEffect::RawEffectValueType)> effectValueInt;
 };
 
 class PlayerDataUpdater {
@@ -101,6 +108,8 @@ class PlayerDataUpdater {
 
   static void SetWorkHooks(PlayerWorkHooks hooks);
   static const PlayerWorkHooks& WorkHooks();
+  // The work hooks' effect value of that kind; 0 without them.
+  static std::int32_t EffectValueInt(SkillAndEffect::RawEffectValueType type);
 
   // Partial update: the trim of the reward set (absent: nothing to merge). False when refused.
   static bool UpdatePlayerInfoData(PlayerInfo updatePlayerInfo, const std::shared_ptr<RewardSetData>& rewardSet);

@@ -185,7 +185,8 @@ void PlayerHub::AddSlots(SlotList& list) {
            filled("SubscribeRestart"), reset("SubscribeRestart"));
   list.Add("`PlayerDataUpdater` work hooks", "player",
            "`PlayerDataUpdater::SetWorkHooks(WorkPlayerHooks())` (each accepted record: `Career::Init` with its career, "
-           "then `LocalSkillAndEffect::InitSelf` not forced; the hub's reset: the career's listeners cleared)",
+           "then `LocalSkillAndEffect::InitSelf` not forced; the hub's reset: the career's listeners cleared; the "
+           "stamina capacity and popularity cap read `LocalSkillAndEffect::GetEffectValueInt`)",
            [] { return static_cast<bool>(Data::PlayerDataUpdater::WorkHooks().applied); },
            [] { Data::PlayerDataUpdater::SetWorkHooks({}); });
 }

@@ -7,6 +7,8 @@
 #include "core/config.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
+#include "data/skill_effect_records.hpp"
+#include "player/player_data_updater.hpp"
 #include "player/player_data.hpp"
 #include "player/social_services.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -14,7 +16,7 @@
 namespace Lumaville {
 
 void Popular::Init(std::int32_t givePoint) {
-  popCap = Config::PopularDailyLimit();
+  popCap = Data::PlayerDataUpdater::EffectValueInt(SkillAndEffect::RawEffectValueType::PopCap) + Config::PopularDailyLimit();
   CanGivePop = givePoint < popCap;
   RefreshPopSpriteName();
 }

@@ -7,7 +7,9 @@
 
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
+#include "data/skill_effect_records.hpp"
 #include "engine/debug.hpp"
+#include "player/player_data_updater.hpp"
 #include "player/setting_store.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -41,7 +43,8 @@ Stamina::Intervals Stamina::ReadIntervals() const {
 std::int64_t Stamina::DefaultRegenInterval() const { return WholeMilliseconds(ReadIntervals().staminaRegen); }
 
 void Stamina::Init(const PlayerStaminInfo& info) {
-  StaminaCapacity = info.Capacity;
+  // The record's capacity and the stamina cap of the local player's skills.
+  StaminaCapacity = info.Capacity + Data::PlayerDataUpdater::EffectValueInt(SkillAndEffect::RawEffectValueType::StaminaCap);
   CurrentStaminaAmount = info.Stamina;
   lastTimestaminaUpdated = info.UpdatedAt;
   StartSimulateStaminaRegen();

@@ -78,6 +78,7 @@ Data::PlayerWorkHooks WorkPlayerHooks() {
     LocalSkillAndEffect::ClearData();
     Career::Instance().ClearOnChangeCareer();
   };
+  hooks.effectValueInt = &LocalSkillAndEffect::GetEffectValueInt;
   return hooks;
 }
 

@@ -118,19 +118,21 @@ TEST_F(LevelAndExpTest, PercentOfTheCurrentRequirementRoundsDown) {
 }
 
 // The player as the client loads it: the record through the update pipeline, the requirement from
-// the level table the game ships (level 3 needs 400, level 10 needs 8100).
+// the level table the game ships (level 3 needs 900, level 9 needs 8100, the top level 10 nothing).
 TEST_F(PlayerFixture, TheLoadedPlayersLevelRatioComesFromTheShippedLevelTable) {
   LoadShippedLevels();
   std::vector<float> shown;
   PlayerData::LevelAndExp.SubscribeOnBaseLevelAndExpUpdate([&shown](std::uint8_t, float ratio) { shown.push_back(ratio); });
-  ASSERT_TRUE(PlayerData::UpdatePlayerInfoDataAll(Parse<PlayerInfo>(R"({"baseLevel": {"level": 3, "exp": 100}})")));
+  ASSERT_TRUE(PlayerData::UpdatePlayerInfoDataAll(Parse<PlayerInfo>(R"({"baseLevel": {"level": 3, "exp": 225}})")));
   EXPECT_EQ(PlayerData::LevelAndExp.Level(), 3);
   EXPECT_FLOAT_EQ(PlayerData::LevelAndExp.GetRatioExpToNextLevel(), 0.25f);
-  ASSERT_TRUE(PlayerData::UpdatePlayerInfoDataAll(Parse<PlayerInfo>(R"({"baseLevel": {"level": 10, "exp": 2025}})")));
+  ASSERT_TRUE(PlayerData::UpdatePlayerInfoDataAll(Parse<PlayerInfo>(R"({"baseLevel": {"level": 9, "exp": 2025}})")));
   EXPECT_FLOAT_EQ(PlayerData::LevelAndExp.GetRatioExpToNextLevel(), 2025.0f / 8100.0f);
   EXPECT_EQ(shown, (std::vector<float>{0.25f, 2025.0f / 8100.0f})) << "the level bar is told the same ratios";
-  PlayerData::PlayerInfo.BaseLevel = ExpData{10, 0};
+  PlayerData::PlayerInfo.BaseLevel = ExpData{9, 0};
   EXPECT_EQ(PlayerData::LevelAndExp.GetCurrentLevelBaseExpByPercent(0.1f), 810);
+  ASSERT_TRUE(PlayerData::UpdatePlayerInfoDataAll(Parse<PlayerInfo>(R"({"baseLevel": {"level": 10, "exp": 2025}})")));
+  EXPECT_FLOAT_EQ(PlayerData::LevelAndExp.GetRatioExpToNextLevel(), 0.0f) << "the top level asks for nothing";
 }
 
 }  // namespace

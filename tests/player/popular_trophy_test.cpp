@@ -12,10 +12,12 @@
 #include "data/achievement_records.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
+#include "data/skill_effect_records.hpp"
 #include "data/text_asset_loader.hpp"
 #include "data/vip_data_container.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
+#include "player/player_data_updater.hpp"
 #include "player/player_social.hpp"
 #include "player_fixture.hpp"
 #include "social_fakes.hpp"
@@ -172,6 +174,24 @@ TEST_F(SocialFixture, DailyVotesAreTheConfiguredLimit) {
   EXPECT_TRUE(popular.CanGivePop);
   popular.CheckPopReachCap(5);
   EXPECT_FALSE(popular.CanGivePop);
+}
+
+TEST_F(SocialFixture, ThePopCapEffectOfTheSkillsRaisesTheDailyLimit) {
+  SetDailyLimit(3);
+  Data::PlayerWorkHooks hooks;
+  hooks.effectValueInt = [](SkillAndEffect::RawEffectValueType type) {
+    return type == SkillAndEffect::RawEffectValueType::PopCap ? 2 : 40;
+  };
+  Data::PlayerDataUpdater::SetWorkHooks(hooks);
+  Popular& popular = PlayerSocial::Popular();
+  popular.Init(4);
+  EXPECT_EQ(popular.popCap, 5);
+  EXPECT_TRUE(popular.CanGivePop);
+  popular.CheckPopReachCap(5);
+  EXPECT_FALSE(popular.CanGivePop) << "after the fifth vote";
+  Data::PlayerDataUpdater::SetWorkHooks({});
+  popular.Init(4);
+  EXPECT_EQ(popular.popCap, 3) << "without skills only the configured limit";
 }
 
 TEST_F(SocialFixture, TheUpdatePipelineInitialisesTheInstalledPopular) {

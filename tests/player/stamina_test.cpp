@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/time_utils.hpp"
+#include "data/skill_effect_records.hpp"
+#include "player/player_data_updater.hpp"
 #include "player/setting_store.hpp"
 #include "player/stamina.hpp"
 #include "localization/localization_system.hpp"
@@ -142,6 +144,21 @@ TEST_F(StaminaTest, BonusPointsAddUpOneBonusAtATimeAndSurviveANewRecord) {
   stamina.ResetCollectiveStaminaRegenBonus();
   stamina.Init(Info(10, 50, TimeUtils::Now()));
   EXPECT_EQ(stamina.CurrentStaminaAmount, 10);
+}
+
+TEST_F(StaminaTest, TheCapacityIsTheRecordsPlusTheStaminaCapOfTheSkills) {
+  Data::PlayerWorkHooks hooks;
+  hooks.effectValueInt = [](SkillAndEffect::RawEffectValueType type) {
+    return type == SkillAndEffect::RawEffectValueType::StaminaCap ? 7 : 100;
+  };
+  Data::PlayerDataUpdater::SetWorkHooks(hooks);
+  Stamina& stamina = Make({lv::TimeSpan::FromMinutes(5), {}, {}, {}});
+  stamina.Init(Info(55, 50, now_));
+  EXPECT_EQ(stamina.StaminaCapacity, 57);
+  EXPECT_EQ(stamina.CurrentStaminaAmount, 55) << "the amount is the record's";
+  Data::PlayerDataUpdater::SetWorkHooks({});
+  stamina.Init(Info(10, 50, now_));
+  EXPECT_EQ(stamina.StaminaCapacity, 50);
 }
 
 TEST_F(StaminaTest, ApplyAndConsumeStayWithinTheRecordsCapacity) {

@@ -106,6 +106,16 @@ lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string
       print("No player " + words[2] + " in the match");
       co_return;
     }
+    // A proposal still waiting (or still showing its answer) takes no second one: wait for its row to go.
+    const auto started = Clock::now();
+    while (ConfirmationNotificationManager::Instance().IsConfirmRequestPending(ConfirmationType::SendInvitation,
+                                                                              FeatureType::engage, userId)) {
+      if (Clock::now() - started >= limit) {
+        print("A proposal to " + words[2] + " is still waiting");
+        co_return;
+      }
+      co_await lv::engine::NextFrame();
+    }
     MarriageManager::SendRequestEngage(userId);
     print("Proposal sent to " + words[2]);
   } else if (verb == "register" && words.size() == 2) {

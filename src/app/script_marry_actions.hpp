@@ -1,7 +1,8 @@
 #pragma once
 // The answer script's marriage actions, at the HUD:
 //   "marry propose NAME"   proposes to the player NAME of the match, as the profile's marriage
-//                          button does ("Proposal sent to NAME").
+//                          button does, once an earlier proposal's row is gone ("Proposal sent
+//                          to NAME").
 //   "marry register"       asks the partner of the engagement, present in the match, to register
 //                          the marriage, as the marriage office's registration does.
 //   "marry accept engage|marry"  waits for the other player's request of that kind and accepts it

@@ -6,6 +6,7 @@ namespace Lumaville::Server {
 void AddFeatures(World& world) {
   AddTimeFeature(world);
   AddSocialFeature(world);
+  AddMarriageFeature(world);
   AddMailFeature(world);
   AddAccountsFeature(world);
   AddSettingsFeature(world);

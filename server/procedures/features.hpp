@@ -20,8 +20,11 @@ struct Call;
 void AddTimeFeature(World& world);    // time.cpp: the server's clock
 void AddPlayerFeature(World& world);  // player.cpp: a new account's records, the account-binding gift
 // social.cpp: popularity votes, another player's friend count, the cap of mutual friends, follow lists,
-// follows and unfollows, the personality search and the engagement request (match request 401)
+// follows and unfollows and the personality search
 void AddSocialFeature(World& world);
+// marriage.cpp: engagements and marriage registrations (match requests 401 to 404) and divorces
+// ("marry_divorce").
+void AddMarriageFeature(World& world);
 // social.cpp: the players suggested to befriend at a game start: dressed players the player has no
 // friend relation with (in either direction), closest personality first, at most five.
 std::vector<std::string> SuggestedFriends(World& world, const std::string& userId);

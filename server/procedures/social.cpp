@@ -401,44 +401,6 @@ std::vector<std::string> SuggestedFriends(World& world, const std::string& userI
   return ids;
 }
 
-namespace {
-
-// ---- engagement requests
-
-
-// The marriage state of a player record's "marry" ("State", 0 for single); single without one.
-std::int64_t MarryStateOf(const json::object& info) {
-  const json::value* marry = info.if_contains("marry");
-  if (marry == nullptr || !marry->is_object()) return 0;
-  return IntMember(marry->get_object(), "State");
-}
-
-// Match request 401 {"toUid"}: an engagement request to a player of the same match. Both must be
-// single; the target gets push 401 {"senderName", "senderUserId"}.
-json::value EngageRequest(const MatchCall& call) {
-  const json::value* to = call.PayloadObject().if_contains("toUid");
-  if (to == nullptr || !to->is_string() || to->as_string().empty()) throw MatchRequestError("toUid is missing");
-  const std::string target(to->as_string());
-  if (target == call.sender.UserId) throw Refusal(ReplyCode::Forbidden, "A player cannot propose to itself");
-  std::optional<gs::UserPresence> targetPresence;
-  for (const gs::UserPresence& presence : call.match.Presences()) {
-    if (presence.UserId == target) targetPresence = presence;
-  }
-  if (!targetPresence) throw Refusal(ReplyCode::NotFound, "The player is not in this match");
-  PlayerRecords records(call.world.Server());
-  const std::optional<json::object> sender = records.Find(call.sender.UserId);
-  const std::optional<json::object> receiver = records.Find(target);
-  if (!sender || !receiver) throw Refusal(ReplyCode::NotFound, "No such player");
-  if (MarryStateOf(*sender) != 0 || MarryStateOf(*receiver) != 0) {
-    throw Refusal(ReplyCode::Forbidden, "Both players must be single");
-  }
-  const json::object push{{"senderName", call.sender.Username}, {"senderUserId", call.sender.UserId}};
-  call.match.BroadcastMessage(kPushType * 1000 + call.code, json::serialize(push), {*targetPresence}, call.sender);
-  return json::object{{"toUid", target}};
-}
-
-}  // namespace
-
 void AddSocialFeature(World& world) {
   // Friends are the local server's own; an acceptance past the cap on either side is refused.
   world.Server().SetFriendLimit(kFriendLimit);
@@ -449,7 +411,6 @@ void AddSocialFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcListFollowers, ListFollowers);
   world.AddProcedure(ProcedureNames::RpcListFollowing, ListFollowings);
   world.AddProcedure(ProcedureNames::RpcSearchFriendByPSN, QueryPersonality);
-  world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryEngageRequest), EngageRequest);
 }
 
 }  // namespace Lumaville::Server

@@ -444,6 +444,25 @@ void WireClient(const ClientEnvironment& env) {
                                          &MarriageManager::OnEngageRequestReceived);  // push 401
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeMarryEngageRequest,
                                          &MarriageManager::OnEngageRequestAnswered);  // response 401
+  // The rest of the engagement and the registration: the partner's request, the answers to the own
+  // request and to an acceptance, the requester's completions, a locked item's error, the wedding's
+  // next step.
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeMarryRegisterRequest,
+                                         &MarriageManager::OnMarryRegisRequestReceived);  // push 403
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeMarryRegisterRequest,
+                                         &MarriageManager::OnMarryRegisRequestAnswered);  // response 403
+  for (const OpCodeConst accept : {OpCodeConst::OpCodeMarryEngageAccept, OpCodeConst::OpCodeMarryRegisterAccept}) {
+    MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, accept,
+                                           &MarriageManager::OnAcceptMarryRegisComplete);  // response 402, 404
+    MatchDispatchTables::SetServerReceiver(OpCodeType::RpcError, accept,
+                                           &MarriageManager::OnMarryAcceptError);  // error 402, 404
+  }
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeMarryEngageAccept,
+                                         &MarriageManager::OnEngageRequestAccepted);  // push 402
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeMarryRegisterAccept,
+                                         &MarriageManager::OnMarryRegisRequestAccepted);  // push 404
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeWeddingRequest,
+                                         &MarriageManager::OnReceiveRequestNextstepWedding);  // push 405
   // The one editor of a club room or marital house.
   MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);  // EditingRoom step
   // The two rejections of player-to-player requests addressed to the local player.

@@ -17,6 +17,7 @@
 #include "app/script_work_actions.hpp"
 #include "app/script_shop_actions.hpp"
 #include "app/script_voice_actions.hpp"
+#include "app/script_marry_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -561,7 +562,8 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail", "tracker",
-                                                "work", "career", "shop", "tarot", "voice"};
+                                                "work", "career", "shop", "tarot", "voice",
+                                                "marry"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -702,6 +704,10 @@ void ScriptActions::Start(const std::string& line) {
     } else if (verb == "voice" && words.size() >= 2) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunVoiceAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "marry" && words.size() >= 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunMarryAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -39,6 +39,8 @@
 //                                N-th row and prints the screen that opens.
 //   "work ..." / "career CAREER" the work board and the active career (app/script_work_actions.hpp).
 //   "voice join|members|leave ..."  the voice-chat channel (app/script_voice_actions.hpp).
+//   "marry ..."                  proposals, registrations, their acceptance and divorces
+//                                (app/script_marry_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

@@ -1,6 +1,8 @@
 #include "dialog/dialog_builtin_features.hpp"
 
 #include "content/in_game_color_const.hpp"
+#include "dialog/manual_type.hpp"
+#include "engine/debug.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_manager.hpp"
@@ -29,6 +31,10 @@ lv::engine::Color RenamePlayerFeature::LabelColor() const {
 
 void RenamePlayerFeature::Process(NpcDialog*) {
   if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoToNode(Node::RenamePlayer, nullptr);
+}
+
+void ManualPanel::OpenManual(const std::string& manualId) {
+  lv::engine::Debug::Log("The manual page " + manualId + " was asked; there is no manual screen");
 }
 
 }  // namespace Lumaville

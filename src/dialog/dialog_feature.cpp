@@ -3,6 +3,7 @@
 #include "dialog/dialog_builtin_features.hpp"
 #include "engine/debug.hpp"
 #include "room/protection/security_house_feature.hpp"
+#include "social/marriage/marriage_features.hpp"
 #include "world/travel/multiverse_travel_feature.hpp"
 
 namespace Lumaville {
@@ -12,6 +13,10 @@ std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_vi
   if (featureId == TarnSecurity::SecurityHouseFeature::kFeatureId) return std::make_unique<TarnSecurity::SecurityHouseFeature>();
   if (featureId == CreateClubFeature::kFeatureId) return std::make_unique<CreateClubFeature>();
   if (featureId == RenamePlayerFeature::kFeatureId) return std::make_unique<RenamePlayerFeature>();
+  if (featureId == MarriageRegistorFeature::kFeatureId) return std::make_unique<MarriageRegistorFeature>();
+  if (featureId == MarriageDivorceFeature::kFeatureId) return std::make_unique<MarriageDivorceFeature>();
+  if (featureId == WeddingHoldFeature::kFeatureId) return std::make_unique<WeddingHoldFeature>();
+  if (featureId == WeddingAttendFeature::kFeatureId) return std::make_unique<WeddingAttendFeature>();
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // ManualType: the pages of the in-game manual, by value, and the pages the manual screen skips.
 #include <array>
+#include <string>
 #include <cstdint>
 #include <string_view>
 
@@ -70,6 +71,9 @@ class ManualPanel {
  public:
   // The pages the manual screen skips when pressed (none yet).
   static constexpr std::array<std::int32_t, 0> SkipOnClickManualTypes{};
+  // Opens the manual on that page ("manual033"). There is no manual screen yet: the page asked
+  // is logged and nothing shows.
+  static void OpenManual(const std::string& manualId);
 };
 
 }  // namespace Lumaville

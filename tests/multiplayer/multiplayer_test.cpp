@@ -748,4 +748,49 @@ TEST_F(MultiplayerTest, TwoPlayersJoinOneVoiceChannelAndEachSeesTheOtherComeAndG
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two single players in the town: she buys the engagement ring and proposes to him, he accepts
+// the request in his confirmation bar, and both are engaged; she asks him to register the
+// marriage (paid in moon, as she holds no ticket), he accepts, and both clients join the two by
+// their couple line; her divorce then makes both single again and takes the line away on both.
+TEST_F(MultiplayerTest, AProposalAcceptedAndARegistrationMakeACoupleThatADivorceParts) {
+  const std::string url = StartTestWorld({"--start-moon", "1000"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina =
+      StartPlayer(url, "Albina", {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno",
+                                  "marry propose Bruno", "marry await engaged", "wait Chat (zone): Bruno: Ready",
+                                  "marry register", "marry await married", "wait Couple line: ", "marry divorce",
+                                  "marry await single"});
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina",
+                                                   "marry accept engage", "marry await engaged", "chat Ready",
+                                                   "marry accept marry", "marry await married", "wait Couple line: ",
+                                                   "wait Couple line gone: ", "marry await single"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Bought "}, {&albina, "Player arrived: Bruno"}, {&bruno, "Player arrived: Albina"}},
+                         std::chrono::seconds(240)));
+  ASSERT_TRUE(AllPrinted({{&albina, "Proposal sent to Bruno"},
+                          {&bruno, "Accepted the engage request of Albina"},
+                          {&albina, "Marriage: Engaged to Bruno"},
+                          {&bruno, "Marriage: Engaged to Albina"}},
+                         std::chrono::seconds(120)));
+  // An engagement draws no couple line.
+  EXPECT_FALSE(albina.FindLine("Couple line: ")) << albina.Transcript();
+  ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the marry request of Albina"},
+                          {&albina, "Marriage: Married to Bruno"},
+                          {&bruno, "Marriage: Married to Albina"},
+                          {&albina, "Couple line: "},
+                          {&bruno, "Couple line: "}},
+                         std::chrono::seconds(120)));
+  for (ChildProcess* client : {&albina, &bruno}) {
+    const std::string line = *client->FindLine("Couple line: ");
+    EXPECT_NE(line.find("Albina"), std::string::npos) << line;
+    EXPECT_NE(line.find("Bruno"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(AllPrinted({{&albina, "Divorced"},
+                          {&albina, "Marriage: Single"},
+                          {&bruno, "Marriage: Single"},
+                          {&albina, "Couple line gone: "},
+                          {&bruno, "Couple line gone: "}},
+                         std::chrono::seconds(120)));
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <boost/json.hpp>
 
 #include "server/club_memberships.hpp"
+#include "protocol/masterdata_bundle.hpp"
+#include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
@@ -110,8 +112,10 @@ TEST_F(ClubRequestTest, RefusalsChangeNothing) {
 class EngageRequestTest : public lv::test::RealtimeTest {
  protected:
   EngageRequestTest() {
+    // The shipped configuration names the engagement ring a proposal needs.
+    MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
     world = std::make_unique<World>(server, WorldRules());
-    AddSocialFeature(*world);
+    AddMarriageFeature(*world);
     AddPlayerFeature(*world);
     world->Install();
     match = server.CreateAuthoritativeMatch(kSegmentMatchHandler, "{\"zoneId\":\"zone_a\"}", {{kMatchZoneParam, "zone_a"}});
@@ -119,6 +123,10 @@ class EngageRequestTest : public lv::test::RealtimeTest {
   lv::test::Player& Join(const std::string& name, bool joinMatch = true) {
     lv::test::Player& p = AddPlayer(name);
     world->SetUpAccount(p.Id());
+    PlayerRecords records(server);
+    json::object info = records.Read(p.Id());
+    ObjectMember(ObjectMember(info, "items"), "eis00080__")["amount"] = 1;  // the engagement ring
+    records.Write(p.Id(), info);
     if (joinMatch) {
       Await(p.socket->JoinMatchAsync(match));
       Tick();

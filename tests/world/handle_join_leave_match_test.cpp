@@ -17,6 +17,7 @@
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
 #include "world/handle_join_leave_match.hpp"
+#include "social/marriage/marriage_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/managers/character_pool.hpp"
 #include "world/player_character.hpp"
@@ -269,6 +270,24 @@ TEST_F(HandleJoinLeaveMatchTest, ALeaveBatchAlsoTakesTheLocalPlayersEntryAndAJoi
   EXPECT_EQ(CharacterPools::IdleCount("PlayerV2"), 1) << "the local character went back to its own pool";
   ASSERT_EQ(leaveNotices.size(), 1u);
   EXPECT_EQ(leaveNotices[0], (std::vector<std::string>{"anna", "me", "nobody"}));
+}
+
+// The marital house's editing mark goes with its editor when that player leaves; another
+// player's leave leaves it.
+TEST_F(HandleJoinLeaveMatchTest, TheMaritalHousesEditorLeavingClearsItsMarkAndAnotherLeavingDoesNot) {
+  MainCharacterPresent();
+  handler.EnqueueHandleUsersJoinMatch({{"anna", "Anna"}, {"bert", "Bert"}});
+  Ticks(3);
+  RoomEditorInfo& editor = MaritalHouseManager::Instance().EditorInfo();
+  editor.SetInfo(true, "anna");
+  handler.EnqueueHandleUsersLeaveMatch({"bert"});
+  Ticks(3);
+  EXPECT_TRUE(editor.IsEditing());
+  EXPECT_EQ(editor.UserId(), "anna");
+  handler.EnqueueHandleUsersLeaveMatch({"anna"});
+  Ticks(3);
+  EXPECT_FALSE(editor.IsEditing());
+  EXPECT_EQ(editor.UserId(), "");
 }
 
 }  // namespace

@@ -2,11 +2,26 @@
 #include "ui_state/navigator_state.hpp"
 
 #include <exception>
+#include <map>
+#include <memory>
+#include <vector>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "base/exception_text.hpp"
+#include "app/hud/ui_confirmation_controller.hpp"
+#include "core/firebase_analytics_manager.hpp"
+#include "net/network_api.hpp"
+#include "net/realtime/chat_records.hpp"
+#include "player/reward_display.hpp"
+#include "player/reward_set_data.hpp"
+#include "protocol/marriage_records.hpp"
+#include "social/chat/chat_record_notice.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
+#include "social/community/confirmation_notification_manager.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
+#include "social/marriage/engage_handler.hpp"
 #include "core/config.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "player/player_hub.hpp"
@@ -40,10 +55,11 @@ struct EngageAnswer {
 };
 LV_JSON_STRUCT(EngageAnswer, (), (ok))
 
-// The engagement request received last and the partner's record as last read.
+// The engagement request received last, the partner's record as last read and the handshakes.
 struct MarriageState {
   EngageRequest lastRequest;
   ::Lumaville::Metadata partner;
+  EngageHandler engage;
 };
 
 MarriageState& State() {
@@ -55,40 +71,209 @@ EngageRequest& LastRequest() { return State().lastRequest; }
 
 }  // namespace
 
-lv::engine::Task<bool> MarriageManager::SendRequestEngage(std::string targetUserId) {
-  EngageRequestPayload payload;
-  payload.toUid = std::move(targetUserId);
-  const bool sent = co_await NetworkService::SendMatchMessageState(
-      OpCodeType::ClientRequest, Code(OpCodeConst::OpCodeMarryEngageRequest), lv::json::WriteText(payload), std::string());
-  co_return sent;
+EngageHandler& MarriageManager::Engage() { return State().engage; }
+
+void MarriageManager::SendRequestEngage(std::string targetUserId) {
+  Engage().SendRequestEngage(ConfirmationType::SendInvitation, FeatureType::engage, targetUserId);
 }
 
-void MarriageManager::OnEngageRequestReceived(const ServerMessage& push) {
+namespace {
+
+// The push of a request (401, 403): its sender, or none (logged) when it does not read.
+std::optional<EngageRequest> ReadRequestPush(const ServerMessage& push, const char* what) {
   EngageRequest request;
   try {
     request = lv::json::Parse<EngageRequest>(push.data);
   } catch (const std::exception& e) {
-    lv::engine::Debug::LogWarning(std::string("An engagement request that does not read was dropped: ") + e.what());
-    return;
+    lv::engine::Debug::LogWarning(std::string(what) + " that does not read was dropped: " + e.what());
+    return std::nullopt;
   }
   if (request.senderUserId.empty()) {
-    lv::engine::Debug::LogWarning("An engagement request without its sender was dropped");
-    return;
+    lv::engine::Debug::LogWarning(std::string(what) + " without its sender was dropped");
+    return std::nullopt;
   }
-  LastRequest() = request;
-  NavigatorState::ShowNotification(LocalizationSystem::GetTextFormat("propose_notify_received", request.senderName), true, true);
+  return request;
 }
 
-void MarriageManager::OnEngageRequestAnswered(const ServerMessage& response) {
+// The answer to the own request (401, 403): taken, or refused, which ends the feature's waiting row.
+void OnRequestAnswered(const ServerMessage& response, FeatureType featureType) {
   bool ok = false;
   try {
     ok = lv::json::Parse<EngageAnswer>(response.data).ok;
   } catch (const std::exception&) {
     ok = false;
   }
+  MarriageManager::Engage().OnReceiveSendRequestComplete();
   if (ok) return;
-  lv::engine::Debug::LogWarning("The engagement request was refused: " + response.data);
+  lv::engine::Debug::LogWarning("The marriage request was refused: " + response.data);
+  if (UIConfirmationController* bar = ConfirmationHandler::UiController()) bar->ForceRejectWidthMatchesFeatureType(featureType);
   NavigatorState::ShowNotification(LocalizationSystem::GetText("propose_notify_target_not_available"), true, true);
+}
+
+// The answer of an acceptance: {playerInfo, rewardSet}; none (logged) when it does not read.
+std::optional<CommonResponse> ReadAnswer(const ServerMessage& message) {
+  try {
+    return lv::json::Parse<CommonResponse>(message.data);
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning(std::string("A marriage answer that does not read was dropped: ") + e.what());
+    return std::nullopt;
+  }
+}
+
+void DrawOwnCoupleLine() {
+  if (CouplePrivilegeManager* couples = CouplePrivilegeManager::Current()) {
+    couples->CheckAndCreateEffect(PlayerData::UserId, MarriageManager::playerMarry());
+  }
+}
+
+void PostNotice(NoticeType type, const std::string& accepterName) {
+  MainGameChatManager* chat = MainGameChatManager::Current();
+  if (chat == nullptr) return;
+  std::vector<LogMessageArgs> args;
+  args.emplace_back(boost::json::value(PlayerData::Name), LogMessageType::Default);
+  args.emplace_back(boost::json::value(accepterName), LogMessageType::Default);
+  chat->NoticeMessage().SendNoticeMessage(type, std::move(args));
+}
+
+lv::engine::Task<void> CompleteAccept(std::shared_ptr<PlayerInfo> playerInfo, std::shared_ptr<RewardSetData> rewardSet) {
+  co_await MarriageManager::Engage().OnAcceptComplete(playerInfo, rewardSet);
+  DrawOwnCoupleLine();
+}
+
+lv::engine::Task<void> CompleteRegistration(std::string senderName, std::string senderId,
+                                            std::shared_ptr<PlayerInfo> playerInfo,
+                                            std::shared_ptr<RewardSetData> rewardSet) {
+  co_await MarriageManager::Engage().OnRequestAccepted(ConfirmationType::SendInvitation, FeatureType::marry, senderName,
+                                                        senderId, "marry_accept", playerInfo, rewardSet);
+  DrawOwnCoupleLine();
+  std::map<OperationHashKey, MatchValue> data;
+  data.emplace(OperationHashKey::Value1, MatchValue::Of(PlayerData::UserId));
+  NetworkService::SendMatchMessageStateData(MatchOperationCode::MarryRegis, std::move(data), std::string(), std::string())
+      .Forget();
+  PostNotice(NoticeType::Marriage, senderName);
+}
+
+std::string SenderNameOf(const ServerMessage& message) { return message.senderUserName.value_or(std::string()); }
+
+}  // namespace
+
+void MarriageManager::OnEngageRequestReceived(const ServerMessage& push) {
+  std::optional<EngageRequest> request = ReadRequestPush(push, "An engagement request");
+  if (!request) return;
+  LastRequest() = *request;
+  NavigatorState::ShowNotification(LocalizationSystem::GetTextFormat("propose_notify_received", request->senderName), true, true);
+  Engage().OnReceiveEngageRequest(ConfirmationType::SendConfirmation, request->senderName, request->senderUserId);
+}
+
+void MarriageManager::OnMarryRegisRequestReceived(const ServerMessage& push) {
+  std::optional<EngageRequest> request = ReadRequestPush(push, "A registration request");
+  if (!request) return;
+  Engage().OnReceiveMarryRegisterRequest(ConfirmationType::SendConfirmation, request->senderName, request->senderUserId);
+}
+
+void MarriageManager::OnEngageRequestAnswered(const ServerMessage& response) { OnRequestAnswered(response, FeatureType::engage); }
+
+void MarriageManager::OnMarryRegisRequestAnswered(const ServerMessage& response) {
+  OnRequestAnswered(response, FeatureType::marry);
+}
+
+void MarriageManager::OnAcceptMarryRegisComplete(const ServerMessage& response) {
+  std::optional<CommonResponse> answer = ReadAnswer(response);
+  if (!answer) {
+    NavigatorState::HideAlphaOverlay();
+    return;
+  }
+  CompleteAccept(std::make_shared<PlayerInfo>(std::move(answer->PlayerInfo)), answer->RewardSetData).Forget();
+}
+
+void MarriageManager::OnEngageRequestAccepted(const ServerMessage& push) {
+  std::optional<CommonResponse> answer = ReadAnswer(push);
+  const std::string senderId = push.senderUserId.value_or(std::string());
+  if (!answer || senderId.empty()) return;
+  const std::string senderName = SenderNameOf(push);
+  Engage()
+      .OnRequestAccepted(ConfirmationType::SendInvitation, FeatureType::engage, senderName, senderId, "engage_accept",
+                         std::make_shared<PlayerInfo>(std::move(answer->PlayerInfo)), answer->RewardSetData)
+      .Forget();
+  PostNotice(NoticeType::Engage, senderName);
+  FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::Marry,
+                                     FirebaseAnalyticsManager::EventCountType::MarryEngageAccept);
+}
+
+void MarriageManager::OnMarryRegisRequestAccepted(const ServerMessage& push) {
+  std::optional<CommonResponse> answer = ReadAnswer(push);
+  const std::string senderId = push.senderUserId.value_or(std::string());
+  if (!answer || senderId.empty()) return;
+  CompleteRegistration(SenderNameOf(push), senderId, std::make_shared<PlayerInfo>(std::move(answer->PlayerInfo)),
+                       answer->RewardSetData)
+      .Forget();
+}
+
+void MarriageManager::OnMarryAcceptError(const ServerMessage& error) {
+  const FeatureType feature =
+      error.code == Code(OpCodeConst::OpCodeMarryEngageAccept) ? FeatureType::engage : FeatureType::marry;
+  if (UIConfirmationController* bar = ConfirmationHandler::UiController()) bar->ForceRejectWidthMatchesFeatureType(feature);
+}
+
+void MarriageManager::OnReceiveRequestNextstepWedding(const ServerMessage& push) {
+  const std::string senderId = push.senderUserId.value_or(std::string());
+  if (senderId.empty()) return;
+  MarryProposalAccept payload;
+  payload.fromUid = senderId;
+  NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, Code(OpCodeConst::OpCodeWeddingAccept),
+                                        lv::json::WriteText(payload), std::string())
+      .Forget();
+}
+
+namespace {
+
+void ClearPartnerRequest(const std::string& oldPartner) {
+  UIConfirmationController* bar = ConfirmationHandler::UiController();
+  if (bar == nullptr) return;
+  bar->RejectTargetElement(ConfirmationHandler::GetId(ConfirmationType::SendConfirmation, FeatureType::engage, oldPartner));
+  bar->RejectTargetElement(ConfirmationHandler::GetId(ConfirmationType::SendConfirmation, FeatureType::marry, oldPartner));
+}
+
+}  // namespace
+
+lv::engine::Task<bool> MarriageManager::RequestDivorce() {
+  NavigatorState::ShowAlphaOverlay();
+  const PlayerMarryInfo marry = playerMarry();
+  const std::string oldPartner = marry.PartnerUid;
+  DivorceRequest request;
+  request.groupId = marry.MarryUid;
+  request.partnerUid = oldPartner;
+  std::optional<CommonResponse> answer;
+  std::exception_ptr failure;
+  try {
+    answer = co_await NetworkService::SendAndReceiveRpcAsync<std::optional<CommonResponse>>(eNetworkApi::RpcMarryDivorce, request);
+  } catch (const lv::engine::OperationCanceled&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure || !answer || answer->PlayerInfo.IsEmpty()) {
+    if (failure) lv::engine::Debug::LogWarning("The divorce failed: " + lv::DescribeException(failure, "unknown error"));
+    NavigatorState::HideAlphaOverlay();
+    co_return false;
+  }
+  PlayerData::UpdatePlayerInfoData(answer->PlayerInfo, answer->RewardSetData);
+  co_await PlayerData::Marry.Initialize();
+  if (answer->RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer->RewardSetData);
+  NavigatorState::HideAlphaOverlay();
+  ClearPartnerRequest(oldPartner);
+  UpdateMarriageFeature("");
+  if (CouplePrivilegeManager* couples = CouplePrivilegeManager::Current()) couples->ClearEffectCouple(PlayerData::UserId);
+  std::map<OperationHashKey, MatchValue> data;
+  data.emplace(OperationHashKey::Value1, MatchValue::Of(PlayerData::UserId));
+  NetworkService::SendMatchMessageStateData(MatchOperationCode::Divorce, std::move(data), std::string(), std::string()).Forget();
+  UIAlertPopupData alert;
+  alert.message = LocalizationSystem::GetText("marriage_divorce_success");
+  alert.confirm = LocalizationSystem::GetText("ok");
+  alert.canClose = false;
+  NavigatorState::ShowAlertPopup(std::move(alert));
+  FirebaseAnalyticsManager::LogEvent("Divorce");
+  co_return true;
 }
 
 const EngageRequest& MarriageManager::LastEngageRequest() { return LastRequest(); }

@@ -24,6 +24,7 @@
 namespace Lumaville {
 
 struct ServerMessage;
+class EngageHandler;
 
 // An engagement request another player of the match sent to the local player (push 401).
 struct EngageRequest {
@@ -105,14 +106,37 @@ class MarriageManager {
   // joined by spaces. A user that cannot be fetched faults the task.
   static lv::engine::Task<std::string> GetCoupleNameAsync(std::string ownerId1, std::string ownerId2);
 
-  // The engagement request to a player of the current match: client request 401 {toUid}. False
-  // when it was not sent.
-  static lv::engine::Task<bool> SendRequestEngage(std::string targetUserId);
-  // Push 401: the request is kept as the one received last and told in a notice
-  // ("propose_notify_received"). A push that does not read is logged and dropped.
+  // The handshakes of an engagement and a registration (one handler for the run).
+  static EngageHandler& Engage();
+  // The profile's proposal: the engagement request to a player of the current match (401).
+  static void SendRequestEngage(std::string targetUserId);
+  // Push 401: the request is kept as the one received last, told in a notice
+  // ("propose_notify_received") and offered for the player's accept. A push that does not read is
+  // logged and dropped.
   static void OnEngageRequestReceived(const ServerMessage& push);
-  // Response 401: a refusal of the own request is logged and told ("propose_notify_target_not_available").
+  // Response 401 and 403: the server took the own request (its overlay goes); a refusal is logged,
+  // told ("propose_notify_target_not_available") and ends the waiting row.
   static void OnEngageRequestAnswered(const ServerMessage& response);
+  static void OnMarryRegisRequestAnswered(const ServerMessage& response);
+  // Push 403: the partner's registration request, offered for the player's accept.
+  static void OnMarryRegisRequestReceived(const ServerMessage& push);
+  // Response 402 and 404 (their data {playerInfo, rewardSet}): the accepter's completion, then the
+  // couple line of a married couple whose partner is present.
+  static void OnAcceptMarryRegisComplete(const ServerMessage& response);
+  // Push 402: the requester's completion of an engagement ("engage_accept"), its world notice.
+  static void OnEngageRequestAccepted(const ServerMessage& push);
+  // Push 404: the requester's completion of a registration ("marry_accept"), the couple line, the
+  // MarryRegis message to the match and the world notice.
+  static void OnMarryRegisRequestAccepted(const ServerMessage& push);
+  // The error of 402 or 404 that named a locked item: the rows of that feature are rejected.
+  static void OnMarryAcceptError(const ServerMessage& error);
+  // Push 405: the wedding's next step is answered with 406 {fromUid: the sender, invertItem false}.
+  static void OnReceiveRequestNextstepWedding(const ServerMessage& push);
+  // The divorce (or the end of an engagement): "marry_divorce" {groupId, partnerUid} under the
+  // dimming overlay; the answer applied, the former partner's waiting requests rejected, the
+  // couple line gone here and, by the Divorce message, on the match's other clients, and the alert
+  // "marriage_divorce_success". False when the call failed (nothing changed).
+  static lv::engine::Task<bool> RequestDivorce();
   static const EngageRequest& LastEngageRequest();
   static void ResetForTests();
 };

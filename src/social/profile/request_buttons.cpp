@@ -279,7 +279,7 @@ void UserProfileMarry::SendRequestEngage() {
   const std::string userId = TargetProfileData::UserId();
   if (UiMainGame* hud = UiMainGame::Current()) hud->ChatUiMainGameOf().TryCloseChat();
   SceneNavigator::ClearNode();
-  MarriageManager::SendRequestEngage(userId).Forget();
+  MarriageManager::SendRequestEngage(userId);
 }
 
 void UserProfileMarry::NotifyReason(const std::string& key) {

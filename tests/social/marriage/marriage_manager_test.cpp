@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -23,7 +24,9 @@
 #include "server/procedures/features.hpp"
 #include "social/club/sample_club.hpp"
 #include "support/engine_fixture.hpp"
+#include "social/marriage/marriage_features.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "dialog/dialog_feature.hpp"
 #include "support/game/player_services.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/npc_character.hpp"
@@ -167,6 +170,118 @@ TEST_F(MarriageWorldTest, ThePartnersRecordDecidesWhetherAMarriageNpcIsRebuilt) 
   Ticks(5);
   EXPECT_TRUE(MarriageManager::Partner().Marry.PartnerUid.empty());
   EXPECT_EQ(office->FeatureUpdates(), 1);
+}
+
+// The husband divorces: "marry_divorce" with the couple and the wife, paid in moon; his record
+// and hers are single, the couple's record is gone and he is told so. Without the price nothing
+// changes and the overlay comes down.
+TEST_F(MarriageWorldTest, ADivorceMakesBothSingleAndOneWithoutItsPriceChangesNothing) {
+  const auto refresh = [this] {
+    lv::engine::Task<bool> read = PlayerHub::RefreshPlayerInfo(true);
+    ASSERT_TRUE(Drive(read));
+    ASSERT_TRUE(read.GetResult());
+  };
+  const auto divorce = [this] {
+    lv::engine::Task<bool> request = MarriageManager::RequestDivorce();
+    EXPECT_TRUE(Drive(request));
+    return request.GetResult();
+  };
+  const auto setMoon = [this](std::int64_t moon) {
+    Server::PlayerRecords records(server);
+    json::object wallet = records.Wallet(husbandId);
+    wallet["currency02"] = moon;
+    records.WriteWallet(husbandId, wallet);
+  };
+  const std::int64_t price =
+      Server::SystemObject(server, "Configs", "ServerConfigs").at("marry").at("marry").at("divorceCost").as_int64();
+  ASSERT_GT(price, 0);
+
+  setMoon(price - 1);
+  refresh();
+  ASSERT_EQ(MarriageManager::playerMarry().PartnerUid, wifeId);
+  EXPECT_FALSE(divorce());
+  EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown());
+  EXPECT_EQ(MarriageManager::playerMarry().MarryUid, coupleId);
+  EXPECT_FALSE(Server::StoredObject(server, "MarryMetadata", coupleId + ":MarryInfo", "").empty());
+
+  setMoon(price);
+  refresh();
+  EXPECT_TRUE(divorce());
+  EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown());
+  EXPECT_EQ(MarriageManager::playerMarry().MarryState(), MarryState::Single);
+  EXPECT_TRUE(MarriageManager::playerMarry().PartnerUid.empty());
+  EXPECT_EQ(PlayerData::Marry.Info().MarryUid, "");
+  const json::object wife = Server::PlayerRecords(server).Read(wifeId);
+  EXPECT_EQ(wife.at("marry").at("State"), 0);
+  EXPECT_TRUE(Server::StoredObject(server, "MarryMetadata", coupleId + ":MarryInfo", "").empty());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, LocalizationSystem::GetText("marriage_divorce_success"));
+}
+
+// The marriage NPCs' features by the player's state and whether the partner's record (as the
+// dialog read it) points back; the partner is not in the room.
+TEST_F(MarriageWorldTest, TheMarriageFeaturesAreOfferedByTheMarriageStateAndThePartnersRecord) {
+  const auto loadPartner = [this](bool pointsBack) {
+    SetWifesPartner(pointsBack ? husbandId : "");
+    PlayerData::PlayerInfo.Marry = PlayerMarryInfo{2, coupleId, wifeId};
+    lv::engine::Task<void> update = MarriageManager::UpdateMarriageInfo("npc_0003");
+    ASSERT_TRUE(Drive(update));
+    update.GetResult();
+  };
+  const std::string none;
+  const std::string noSpouse = LocalizationSystem::GetText("marriage_registration_no_spouse_2");
+  const std::string absent = LocalizationSystem::GetText("marriage_registration_spouse_absent");
+  struct Offer {
+    bool released;
+    bool available;
+    std::string label;
+  };
+  struct Case {
+    const char* what;
+    std::int32_t state;
+    bool pointsBack;
+    Offer registration;
+    Offer divorce;
+    Offer hold;
+  };
+  const Case cases[] = {
+      {"single", 0, false, {true, true, noSpouse}, {false, false, noSpouse}, {false, false, noSpouse}},
+      {"engaged, the partner away", 1, true, {true, false, absent}, {true, true, none}, {false, false, noSpouse}},
+      {"engaged to a partner who names nobody", 1, false, {true, false, absent}, {true, false, noSpouse}, {false, false, noSpouse}},
+      {"married", 2, true, {false, false, absent}, {true, true, none}, {true, true, none}},
+      {"married to a partner who names nobody", 2, false, {false, false, absent}, {true, false, noSpouse}, {true, false, noSpouse}},
+  };
+  for (const Case& c : cases) {
+    loadPartner(c.pointsBack);
+    PlayerData::PlayerInfo.Marry = c.state == 0 ? PlayerMarryInfo() : PlayerMarryInfo{c.state, coupleId, wifeId};
+    MarriageRegistorFeature registration;
+    MarriageDivorceFeature divorce;
+    WeddingHoldFeature hold;
+    WeddingAttendFeature attend;
+    EXPECT_EQ(registration.IsRelease(), c.registration.released) << c.what;
+    if (c.registration.released) {
+      const DialogFeatureAvailability offer = registration.CheckAvailable();
+      EXPECT_EQ(offer.available, c.registration.available) << c.what;
+      EXPECT_EQ(offer.label, c.registration.label) << c.what;
+      EXPECT_FALSE(registration.CanRegister()) << c.what;
+    }
+    EXPECT_EQ(divorce.IsRelease(), c.divorce.released) << c.what;
+    EXPECT_EQ(hold.IsRelease(), c.hold.released) << c.what;
+    for (const auto& [feature, offer] : {std::pair<IDialogFeature*, const Offer*>{&divorce, &c.divorce}, {&hold, &c.hold}}) {
+      if (!offer->released) continue;
+      const DialogFeatureAvailability check = feature->CheckAvailable();
+      EXPECT_EQ(check.available, offer->available) << c.what << " " << feature->FeatureId();
+      EXPECT_EQ(check.label, offer->label) << c.what << " " << feature->FeatureId();
+    }
+    EXPECT_TRUE(attend.IsRelease());
+    EXPECT_TRUE(attend.CheckAvailable().available);
+  }
+  // The dialog's table builds the four by their ids.
+  for (const char* id : {"marry_regis", "marry_divorce", "wedding_hold", "wedding_attend"}) {
+    const std::unique_ptr<IDialogFeature> feature = DialogFeatureManager::MakeFeature(id);
+    ASSERT_TRUE(feature) << id;
+    EXPECT_EQ(feature->FeatureId(), id);
+    EXPECT_TRUE(feature->CloseDialog()) << id;
+  }
 }
 
 using LoveActivityValidatorTest = lv::test::EngineFixture;

@@ -1,0 +1,475 @@
+// Marriage: two single players of one match get engaged (match requests 401 and 402), an engaged
+// couple registers its marriage (403 and 404), and a couple parts ("marry_divorce"). A request
+// (401, 403) is pushed to the invited player and waits 30 seconds for its acceptance (402, 404),
+// which changes both players' records at once and answers both clients with their new player
+// record and what they were given. The couple's shared record is "MarryMetadata"/<id>:MarryInfo,
+// its house "MarryMetadata"/<id>:MarryArea. The prices and items are the "marry" section of the
+// server configuration. Every refusal leaves the world as it was.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "protocol/marriage_records.hpp"
+#include "protocol/op_code_const.hpp"
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
+#include "server/match_requests.hpp"
+#include "server/player_notices.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/records.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kMoon = "currency02";
+// How long a request waits for its acceptance, in seconds.
+constexpr std::int64_t kRequestLifetime = 30;
+// The marriage states of a player record's "marry"."State".
+constexpr std::int64_t kSingle = 0;
+constexpr std::int64_t kEngaged = 1;
+constexpr std::int64_t kMarried = 2;
+// The notification a divorced partner gets: its client reads its record again.
+constexpr std::int32_t kDivorceNotification = 1011;
+
+// The "marry" section of the server configuration.
+struct MarryRules {
+  std::string requestItem;    // the ring a proposal needs
+  std::string fromItemId;     // what the requester gets at the engagement
+  std::string toItemId;       // what the accepter gets
+  std::string registerTicket;
+  std::int64_t registerCost = 0;
+  std::int64_t divorceCost = 0;
+};
+
+std::string SectionText(const json::object& rules, std::string_view section, std::string_view key) {
+  const json::value* inner = rules.if_contains(section);
+  return inner && inner->is_object() ? TextMember(inner->as_object(), key) : std::string();
+}
+
+std::int64_t SectionInt(const json::object& rules, std::string_view section, std::string_view key) {
+  const json::value* inner = rules.if_contains(section);
+  return inner && inner->is_object() ? IntMember(inner->as_object(), key) : 0;
+}
+
+MarryRules RulesOf(gs::LocalServer& server) {
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::value* member = config.if_contains("marry");
+  const json::object rules = member && member->is_object() ? member->as_object() : json::object();
+  MarryRules read;
+  read.requestItem = SectionText(rules, "engage", "requestItem");
+  read.fromItemId = SectionText(rules, "engage", "fromItemId");
+  read.toItemId = SectionText(rules, "engage", "toItemId");
+  read.registerTicket = SectionText(rules, "register", "registerTicket");
+  read.registerCost = SectionInt(rules, "register", "registerCost");
+  read.divorceCost = SectionInt(rules, "marry", "divorceCost");
+  return read;
+}
+
+// The record's "marry": its state, the couple's id and the partner.
+struct MarryPart {
+  std::int64_t state = kSingle;
+  std::string marryUid;
+  std::string partnerUid;
+};
+
+MarryPart MarryOf(const json::object& info) {
+  const json::value* marry = info.if_contains("marry");
+  if (marry == nullptr || !marry->is_object()) return MarryPart{};
+  const json::object& part = marry->as_object();
+  return MarryPart{IntMember(part, "State"), TextMember(part, "marryUid"), TextMember(part, "partnerUid")};
+}
+
+void SetMarry(json::object& info, std::int64_t state, const std::string& marryUid, const std::string& partnerUid) {
+  info["marry"] = json::object{{"State", state}, {"marryUid", marryUid}, {"partnerUid", partnerUid}};
+}
+
+// The held amount of an item and whether it is locked.
+struct Holding {
+  std::int64_t amount = 0;
+  bool locked = false;
+};
+
+Holding HoldingOf(const json::object& info, const std::string& itemId) {
+  const json::value* items = info.if_contains("items");
+  const json::value* owned = items && items->is_object() ? items->as_object().if_contains(itemId) : nullptr;
+  if (owned == nullptr || !owned->is_object()) return Holding{};
+  const json::value* locked = owned->as_object().if_contains("isLocked");
+  return Holding{IntMember(owned->as_object(), "amount"), locked && locked->is_bool() && locked->as_bool()};
+}
+
+// Takes one of a held, unlocked item. A locked item fails the request with "<item id> is locked",
+// which the client shows as the locked item's popup; none held fails it with the reason.
+void TakeOne(json::object& info, const std::string& itemId) {
+  const Holding holding = HoldingOf(info, itemId);
+  if (holding.locked) throw MatchRequestError(itemId + " is locked");
+  if (holding.amount < 1) throw MatchRequestError("No " + itemId + " is held");
+  json::object& owned = ObjectMember(ObjectMember(info, "items"), itemId);
+  owned["amount"] = holding.amount - 1;
+}
+
+void GiveOne(json::object& info, json::object& rewardItems, const std::string& itemId) {
+  if (itemId.empty()) return;
+  json::object& owned = ObjectMember(ObjectMember(info, "items"), itemId);
+  owned["amount"] = IntMember(owned, "amount") + 1;
+  json::object& gained = ObjectMember(rewardItems, itemId);
+  gained["amount"] = IntMember(gained, "amount") + 1;
+}
+
+// A new couple id: 32 hex digits.
+std::string NewMarryUid(std::mt19937_64& random) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (int half = 0; half < 2; ++half) {
+    std::uint64_t bits = random();
+    for (int i = 0; i < 16; ++i, bits >>= 4) id.push_back(kHex[bits & 0xF]);
+  }
+  return id;
+}
+
+std::string CoupleRecordKey(const std::string& marryUid) { return marryUid + StorageDocuments::kMarryInfoTag; }
+
+// The couple's house: its one zone.
+constexpr const char* kCoupleHouseZone = "zone_coupleroom01";
+
+void WriteCoupleDocument(gs::LocalServer& server, const std::string& key, const json::object& value) {
+  gs::StorageObjectWrite write;
+  write.Collection = StorageDocuments::kMarryMetadata;
+  write.Key = key;
+  write.Value = json::serialize(value);
+  write.PermissionRead = gs::kStoragePublicRead;
+  write.PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage("", {write});
+}
+
+void WriteCoupleRecord(gs::LocalServer& server, const std::string& marryUid, const json::object& record) {
+  WriteCoupleDocument(server, CoupleRecordKey(marryUid), record);
+}
+
+// The house's first layout (the zone's default floor), unless the couple has one.
+void WriteFirstHouseLayout(gs::LocalServer& server, const std::string& marryUid) {
+  const std::string key = marryUid + StorageDocuments::kMarryAreaTag;
+  if (!StoredObject(server, StorageDocuments::kMarryMetadata, key, "").empty()) return;
+  const json::value layout = json::parse(FirstSystemLayout(kCoupleHouseZone));
+  WriteCoupleDocument(server, key, json::object{{kCoupleHouseZone, layout}});
+}
+
+json::object ReadCoupleRecord(gs::LocalServer& server, const std::string& marryUid) {
+  return StoredObject(server, StorageDocuments::kMarryMetadata, CoupleRecordKey(marryUid), "");
+}
+
+// The requests waiting for their acceptance: by kind (401 or 403), requester and invited player,
+// the time each was made. Kept by the feature's procedures, not stored: a restart forgets them.
+class PendingRequests {
+ public:
+  void Note(std::int64_t code, const std::string& from, const std::string& to, std::int64_t now) {
+    Prune(now);
+    made_[{code, from, to}] = now;
+  }
+  // Ends the request when it is still waiting; false when there is none within its 30 seconds.
+  bool Take(std::int64_t code, const std::string& from, const std::string& to, std::int64_t now) {
+    Prune(now);
+    return made_.erase({code, from, to}) > 0;
+  }
+  // Puts a request taken back, as the acceptance that took it was refused.
+  void Restore(std::int64_t code, const std::string& from, const std::string& to, std::int64_t madeAt) {
+    made_[{code, from, to}] = madeAt;
+  }
+  std::optional<std::int64_t> MadeAt(std::int64_t code, const std::string& from, const std::string& to) const {
+    auto it = made_.find({code, from, to});
+    if (it == made_.end()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  void Prune(std::int64_t now) {
+    for (auto it = made_.begin(); it != made_.end();) {
+      it = now - it->second > kRequestLifetime ? made_.erase(it) : std::next(it);
+    }
+  }
+  std::map<std::tuple<std::int64_t, std::string, std::string>, std::int64_t> made_;
+};
+
+struct MarriageFeature {
+  PendingRequests pending;
+  std::mt19937_64 random{std::random_device{}()};
+};
+
+MarryProposal ReadProposal(const MatchCall& call) {
+  try {
+    return lv::json::Read<MarryProposal>(json::value(call.PayloadObject()), lv::json::ReadOptions{});
+  } catch (const lv::json::JsonError& error) {
+    throw MatchRequestError(std::string("The request does not fit: ") + error.what());
+  }
+}
+
+MarryProposalAccept ReadAccept(const MatchCall& call) {
+  try {
+    return lv::json::Read<MarryProposalAccept>(json::value(call.PayloadObject()), lv::json::ReadOptions{});
+  } catch (const lv::json::JsonError& error) {
+    throw MatchRequestError(std::string("The request does not fit: ") + error.what());
+  }
+}
+
+std::optional<gs::UserPresence> PresenceOf(const MatchCall& call, const std::string& userId) {
+  for (const gs::UserPresence& presence : call.match.Presences()) {
+    if (presence.UserId == userId) return presence;
+  }
+  return std::nullopt;
+}
+
+// Match request 401 {toUid}: an engagement request to a player of the same match. Both must be
+// single and the requester must hold the ring, unlocked; the target gets push 401 {senderName,
+// senderUserId}.
+json::value EngageRequest(MarriageFeature& feature, const MatchCall& call) {
+  const MarryProposal request = ReadProposal(call);
+  if (request.toUid.empty()) throw MatchRequestError("toUid is missing");
+  if (request.toUid == call.sender.UserId) throw Refusal(ReplyCode::Forbidden, "A player cannot propose to itself");
+  const std::optional<gs::UserPresence> target = PresenceOf(call, request.toUid);
+  if (!target) throw Refusal(ReplyCode::NotFound, "The player is not in this match");
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  const std::optional<json::object> sender = records.Find(call.sender.UserId);
+  const std::optional<json::object> receiver = records.Find(request.toUid);
+  if (!sender || !receiver) throw Refusal(ReplyCode::NotFound, "No such player");
+  if (MarryOf(*sender).state != kSingle || MarryOf(*receiver).state != kSingle) {
+    throw Refusal(ReplyCode::Forbidden, "Both players must be single");
+  }
+  const MarryRules rules = RulesOf(server);
+  const Holding ring = HoldingOf(*sender, rules.requestItem);
+  if (ring.locked) throw Refusal(ReplyCode::Forbidden, rules.requestItem + " is locked");
+  if (ring.amount < 1) throw Refusal(ReplyCode::NotEnough, "No engagement ring " + rules.requestItem + " is held");
+  feature.pending.Note(call.code, call.sender.UserId, request.toUid, server.Now());
+  const MarryProposalPush push{ShownNameOf(server, call.sender.UserId), call.sender.UserId};
+  call.match.BroadcastMessage(kPushType * 1000 + call.code, lv::json::WriteText(push), {*target}, call.sender);
+  return json::object{{"toUid", request.toUid}};
+}
+
+// Match request 403 {toUid}: a registration request to the partner of an engagement, in the same
+// match.
+json::value RegisterRequest(MarriageFeature& feature, const MatchCall& call) {
+  const MarryProposal request = ReadProposal(call);
+  if (request.toUid.empty()) throw MatchRequestError("toUid is missing");
+  const std::optional<gs::UserPresence> target = PresenceOf(call, request.toUid);
+  if (!target) throw Refusal(ReplyCode::NotFound, "The partner is not in this match");
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  const MarryPart own = MarryOf(records.Read(call.sender.UserId));
+  const MarryPart other = MarryOf(records.Read(request.toUid));
+  if (own.state != kEngaged || own.partnerUid != request.toUid || other.partnerUid != call.sender.UserId ||
+      other.state != kEngaged || own.marryUid != other.marryUid) {
+    throw Refusal(ReplyCode::Forbidden, "Only an engaged couple registers its marriage");
+  }
+  feature.pending.Note(call.code, call.sender.UserId, request.toUid, server.Now());
+  const MarryProposalPush push{ShownNameOf(server, call.sender.UserId), call.sender.UserId};
+  call.match.BroadcastMessage(kPushType * 1000 + call.code, lv::json::WriteText(push), {*target}, call.sender);
+  return json::object{{"toUid", request.toUid}};
+}
+
+// The answer of an acceptance: the accepter's response data and the requester's push, both
+// {playerInfo, rewardSet}.
+json::value Answered(const MatchCall& call, const std::string& requesterId, const json::object& requesterInfo,
+                     const json::object& requesterWallet, json::object requesterItems, const json::object& accepterInfo,
+                     const json::object& accepterWallet, json::object accepterItems) {
+  const std::optional<gs::UserPresence> requester = PresenceOf(call, requesterId);
+  const json::object pushed{{"playerInfo", requesterInfo},
+                            {"rewardSet", json::object{{"items", std::move(requesterItems)},
+                                                       {"updatedWallet", requesterWallet}}}};
+  if (requester) {
+    call.match.BroadcastMessage(kPushType * 1000 + call.code, json::serialize(pushed), {*requester}, call.sender);
+  }
+  return json::object{{"playerInfo", accepterInfo},
+                      {"rewardSet", json::object{{"items", std::move(accepterItems)}, {"updatedWallet", accepterWallet}}}};
+}
+
+// A request the acceptance names, taken from the waiting ones; put back should the acceptance
+// be refused, so that a refused acceptance changes nothing.
+class TakenRequest {
+ public:
+  TakenRequest(PendingRequests& pending, std::int64_t code, std::string from, std::string to, std::int64_t now)
+      : pending_(pending), code_(code), from_(std::move(from)), to_(std::move(to)) {
+    madeAt_ = pending_.MadeAt(code_, from_, to_);
+    taken_ = pending_.Take(code_, from_, to_, now);
+  }
+  ~TakenRequest() {
+    if (taken_ && !kept_ && madeAt_) pending_.Restore(code_, from_, to_, *madeAt_);
+  }
+  TakenRequest(const TakenRequest&) = delete;
+  TakenRequest& operator=(const TakenRequest&) = delete;
+  bool Taken() const { return taken_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  PendingRequests& pending_;
+  std::int64_t code_;
+  std::string from_;
+  std::string to_;
+  std::optional<std::int64_t> madeAt_;
+  bool taken_ = false;
+  bool kept_ = false;
+};
+
+// Match request 402 {fromUid, invertItem}: the engagement request of fromUid to the caller, made
+// within 30 seconds, is accepted. Both still single and the ring still held: both are engaged
+// under one new couple id with its shared record, the ring is taken, the requester gets the
+// engagement's "from" item and the accepter its "to" item (the other way round with invertItem).
+json::value EngageAccept(MarriageFeature& feature, const MatchCall& call) {
+  const MarryProposalAccept accept = ReadAccept(call);
+  if (accept.fromUid.empty()) throw MatchRequestError("fromUid is missing");
+  gs::LocalServer& server = call.world.Server();
+  const std::int64_t now = server.Now();
+  TakenRequest request(feature.pending, Code(OpCodeConst::OpCodeMarryEngageRequest), accept.fromUid, call.sender.UserId, now);
+  if (!request.Taken()) throw MatchRequestError("No engagement request of that player is waiting");
+  PlayerRecords records(server);
+  json::object requester = records.Read(accept.fromUid);
+  json::object accepter = records.Read(call.sender.UserId);
+  if (MarryOf(requester).state != kSingle || MarryOf(accepter).state != kSingle) {
+    throw MatchRequestError("Both players must be single");
+  }
+  const MarryRules rules = RulesOf(server);
+  TakeOne(requester, rules.requestItem);
+  json::object requesterItems;
+  json::object accepterItems;
+  GiveOne(requester, requesterItems, accept.invertItem ? rules.toItemId : rules.fromItemId);
+  GiveOne(accepter, accepterItems, accept.invertItem ? rules.fromItemId : rules.toItemId);
+  const std::string marryUid = NewMarryUid(feature.random);
+  SetMarry(requester, kEngaged, marryUid, call.sender.UserId);
+  SetMarry(accepter, kEngaged, marryUid, accept.fromUid);
+  const json::object record{{"profile", json::object{{"visitPoint", 0}, {"complimentPoint", 0}}},
+                            {"owners", json::array{accept.fromUid, call.sender.UserId}},
+                            {"level", 1},
+                            {"state", kEngaged},
+                            {"rewardCount", json::object{{"loveActivity", 0}}},
+                            {"resetTimer", IsoTime(NextDailyReset(now))},
+                            {"quest", json::object{{"achievementStats", json::object()}}}};
+  WriteCoupleRecord(server, marryUid, record);
+  records.Write(accept.fromUid, requester);
+  records.Write(call.sender.UserId, accepter);
+  request.Keep();
+  return Answered(call, accept.fromUid, requester, records.Wallet(accept.fromUid), std::move(requesterItems), accepter,
+                  records.Wallet(call.sender.UserId), std::move(accepterItems));
+}
+
+// Match request 404 {fromUid, invertItem}: the registration request of the caller's fiancé(e),
+// made within 30 seconds, is accepted. The requester pays it: one registration ticket when it holds
+// one (refused when that ticket is locked), else the registration cost in moon. Both are married,
+// the couple's record says so, and the couple's house gets its first layout.
+json::value RegisterAccept(MarriageFeature& feature, const MatchCall& call) {
+  const MarryProposalAccept accept = ReadAccept(call);
+  if (accept.fromUid.empty()) throw MatchRequestError("fromUid is missing");
+  gs::LocalServer& server = call.world.Server();
+  const std::int64_t now = server.Now();
+  TakenRequest request(feature.pending, Code(OpCodeConst::OpCodeMarryRegisterRequest), accept.fromUid, call.sender.UserId, now);
+  if (!request.Taken()) throw MatchRequestError("No registration request of that player is waiting");
+  PlayerRecords records(server);
+  json::object requester = records.Read(accept.fromUid);
+  json::object accepter = records.Read(call.sender.UserId);
+  const MarryPart own = MarryOf(accepter);
+  const MarryPart other = MarryOf(requester);
+  if (own.state != kEngaged || other.state != kEngaged || own.partnerUid != accept.fromUid ||
+      other.partnerUid != call.sender.UserId || own.marryUid != other.marryUid || own.marryUid.empty()) {
+    throw MatchRequestError("Only an engaged couple registers its marriage");
+  }
+  const MarryRules rules = RulesOf(server);
+  json::object requesterWallet = records.Wallet(accept.fromUid);
+  const Holding ticket = rules.registerTicket.empty() ? Holding{} : HoldingOf(requester, rules.registerTicket);
+  if (ticket.locked) throw MatchRequestError(rules.registerTicket + " is locked");
+  if (ticket.amount >= 1) {
+    TakeOne(requester, rules.registerTicket);
+  } else {
+    try {
+      TakeFromWallet(requesterWallet, Amounts{{kMoon, rules.registerCost}});
+    } catch (const Refusal& refusal) {
+      throw MatchRequestError(std::string("The registration cannot be paid: ") + refusal.what());
+    }
+  }
+  SetMarry(requester, kMarried, own.marryUid, call.sender.UserId);
+  SetMarry(accepter, kMarried, own.marryUid, accept.fromUid);
+  json::object record = ReadCoupleRecord(server, own.marryUid);
+  if (record.empty()) {
+    record = json::object{{"profile", json::object{{"visitPoint", 0}, {"complimentPoint", 0}}}, {"level", 1}};
+  }
+  record["owners"] = json::array{accept.fromUid, call.sender.UserId};
+  record["state"] = kMarried;
+  WriteCoupleRecord(server, own.marryUid, record);
+  WriteFirstHouseLayout(server, own.marryUid);
+  records.Write(accept.fromUid, requester);
+  records.WriteWallet(accept.fromUid, requesterWallet);
+  records.Write(call.sender.UserId, accepter);
+  request.Keep();
+  return Answered(call, accept.fromUid, requester, requesterWallet, json::object(), accepter,
+                  records.Wallet(call.sender.UserId), json::object());
+}
+
+// "marry_divorce" {groupId, partnerUid}: the caller parts from its partner (an engagement or a
+// marriage), paying the divorce cost in moon. Both become single, the couple's record goes, and
+// the partner is told (1011) so that its client reads its record again. Answers {playerInfo,
+// rewardSet}.
+json::value Divorce(const Call& call) {
+  const DivorceRequest request = PayloadAs<DivorceRequest>(call);
+  Required(request.groupId, "groupId");
+  Required(request.partnerUid, "partnerUid");
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  json::object own = records.Read(call.userId);
+  const MarryPart marry = MarryOf(own);
+  if (marry.state == kSingle || marry.marryUid != request.groupId || marry.partnerUid != request.partnerUid) {
+    throw Refusal(ReplyCode::Forbidden, "The caller is not of that couple");
+  }
+  const MarryRules rules = RulesOf(server);
+  json::object wallet = records.Wallet(call.userId);
+  TakeFromWallet(wallet, Amounts{{kMoon, rules.divorceCost}});
+  SetMarry(own, kSingle, "", "");
+  if (std::optional<json::object> partner = records.Find(request.partnerUid)) {
+    // The partner's record is cleared only while it still names the caller.
+    const MarryPart theirs = MarryOf(*partner);
+    if (theirs.partnerUid == call.userId && theirs.marryUid == request.groupId) {
+      SetMarry(*partner, kSingle, "", "");
+      records.Write(request.partnerUid, *partner);
+    }
+  }
+  gs::StorageObjectId record;
+  record.Collection = StorageDocuments::kMarryMetadata;
+  record.Key = CoupleRecordKey(request.groupId);
+  server.AdminDeleteStorage({record});
+  records.Write(call.userId, own);
+  records.WriteWallet(call.userId, wallet);
+  json::object change{{kMoon, -rules.divorceCost}};
+  server.SendNotification(request.partnerUid, "divorce", json::serialize(json::object{{"fromUserId", call.userId}}),
+                          kDivorceNotification, call.userId, false);
+  return json::object{{"playerInfo", std::move(own)},
+                      {"rewardSet", json::object{{"updatedWallet", std::move(wallet)}, {"walletChangeSet", std::move(change)}}}};
+}
+
+}  // namespace
+
+void AddMarriageFeature(World& world) {
+  auto feature = std::make_shared<MarriageFeature>();
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryEngageRequest),
+                        [feature](const MatchCall& call) { return EngageRequest(*feature, call); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryEngageAccept),
+                        [feature](const MatchCall& call) { return EngageAccept(*feature, call); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryRegisterRequest),
+                        [feature](const MatchCall& call) { return RegisterRequest(*feature, call); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryRegisterAccept),
+                        [feature](const MatchCall& call) { return RegisterAccept(*feature, call); });
+  world.AddProcedure(ProcedureNames::RpcMarryDivorce, Divorce);
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,140 @@
+#include "app/script_marry_actions.hpp"
+
+#include <optional>
+#include <utility>
+
+#include "app/hud/ui_confirmation_controller.hpp"
+#include "player/player_data.hpp"
+#include "social/community/confirmation_notification_manager.hpp"
+#include "social/marriage/engage_handler.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "world/characters/character.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string UserIdNamed(const std::string& name) {
+  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  if (characters == nullptr) return {};
+  for (const auto& [userId, character] : characters->OnlineCharacters()) {
+    if (character != nullptr && character->CharacterName == name) return userId;
+  }
+  return {};
+}
+
+std::string NameOf(const std::string& userId) {
+  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  if (characters == nullptr) return userId;
+  for (const auto& [id, character] : characters->OnlineCharacters()) {
+    if (id == userId && character != nullptr) return character->CharacterName;
+  }
+  return userId;
+}
+
+std::optional<MarryState> StateNamed(const std::string& word) {
+  if (word == "single") return MarryState::Single;
+  if (word == "engaged") return MarryState::Engaged;
+  if (word == "married") return MarryState::Married;
+  return std::nullopt;
+}
+
+const char* StateName(MarryState state) {
+  switch (state) {
+    case MarryState::Engaged: return "Engaged";
+    case MarryState::Married: return "Married";
+    default: return "Single";
+  }
+}
+
+// The invited player's row of a request of that feature, or null: an engagement's of the player
+// who proposed last, a registration's of the partner.
+UIConfirmationElement* RequestRow(FeatureType feature) {
+  UIConfirmationController* bar = ConfirmationHandler::UiController();
+  if (bar == nullptr) return nullptr;
+  const std::string from = feature == FeatureType::engage ? MarriageManager::LastEngageRequest().senderUserId
+                                                          : MarriageManager::playerMarry().PartnerUid;
+  if (from.empty()) return nullptr;
+  return bar->Find(ConfirmationHandler::GetId(ConfirmationType::SendConfirmation, feature, from));
+}
+
+lv::engine::Task<void> AcceptRequest(ScriptPrint print, std::string kind, std::chrono::seconds limit) {
+  const FeatureType feature = kind == "engage" ? FeatureType::engage : FeatureType::marry;
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    if (UIConfirmationElement* row = RequestRow(feature)) {
+      const std::string from = row->Request().userId;
+      row->OnConfirm();
+      print("Accepted the " + kind + " request of " + NameOf(from));
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("No " + kind + " request within " + std::to_string(limit.count()) + " seconds");
+}
+
+lv::engine::Task<void> AwaitState(ScriptPrint print, MarryState wanted, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    const PlayerMarryInfo marry = MarriageManager::playerMarry();
+    if (marry.MarryState() == wanted) {
+      print(std::string("Marriage: ") + StateName(wanted) +
+            (marry.PartnerUid.empty() ? std::string() : " to " + NameOf(marry.PartnerUid)));
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print(std::string("Marriage not ") + StateName(wanted) + " within " + std::to_string(limit.count()) + " seconds");
+}
+
+lv::engine::Task<void> Divorce(ScriptPrint print) {
+  const bool done = co_await MarriageManager::RequestDivorce();
+  print(done ? "Divorced" : "Divorce failed");
+}
+
+}  // namespace
+
+lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  const std::string verb = words.size() >= 2 ? words[1] : std::string();
+  if (verb == "propose" && words.size() == 3) {
+    const std::string userId = UserIdNamed(words[2]);
+    if (userId.empty()) {
+      print("No player " + words[2] + " in the match");
+      co_return;
+    }
+    // A proposal still waiting (or still showing its answer) takes no second one: wait for its row to go.
+    const auto started = Clock::now();
+    while (ConfirmationNotificationManager::Instance().IsConfirmRequestPending(ConfirmationType::SendInvitation,
+                                                                              FeatureType::engage, userId)) {
+      if (Clock::now() - started >= limit) {
+        print("A proposal to " + words[2] + " is still waiting");
+        co_return;
+      }
+      co_await lv::engine::NextFrame();
+    }
+    MarriageManager::SendRequestEngage(userId);
+    print("Proposal sent to " + words[2]);
+  } else if (verb == "register" && words.size() == 2) {
+    const std::string partner = MarriageManager::playerMarry().PartnerUid;
+    if (partner.empty()) {
+      print("No partner to register with");
+      co_return;
+    }
+    MarriageManager::Engage().SendRequestMarryRegister(ConfirmationType::SendInvitation, FeatureType::marry, partner);
+    print("Registration asked of " + NameOf(partner));
+  } else if (verb == "accept" && words.size() == 3 && (words[2] == "engage" || words[2] == "marry")) {
+    co_await AcceptRequest(print, words[2], limit);
+  } else if (verb == "await" && words.size() == 3 && StateNamed(words[2])) {
+    co_await AwaitState(print, *StateNamed(words[2]), limit);
+  } else if (verb == "divorce" && words.size() == 2) {
+    co_await Divorce(print);
+  } else {
+    print("Not a marriage action");
+  }
+}
+
+}  // namespace Lumaville

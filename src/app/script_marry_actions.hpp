@@ -1,0 +1,25 @@
+#pragma once
+// The answer script's marriage actions, at the HUD:
+//   "marry propose NAME"   proposes to the player NAME of the match, as the profile's marriage
+//                          button does, once an earlier proposal's row is gone ("Proposal sent
+//                          to NAME").
+//   "marry register"       asks the partner of the engagement, present in the match, to register
+//                          the marriage, as the marriage office's registration does.
+//   "marry accept engage|marry"  waits for the other player's request of that kind and accepts it
+//                          ("Accepted the engage request of NAME").
+//   "marry await single|engaged|married"  waits until the player's marriage is in that state and
+//                          prints it ("Marriage: Engaged to NAME").
+//   "marry divorce"        parts from the partner ("Divorced" or "Divorce failed").
+// Each gives up after the script's limit. Main thread.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/script_dialog_actions.hpp"
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
+
+}  // namespace Lumaville

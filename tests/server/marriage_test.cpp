@@ -1,0 +1,347 @@
+// Engagements, registrations and divorces on the server's clock, with the shipped configuration:
+// the two players' records changed together by an acceptance within 30 seconds of its request,
+// the couple's record and house, the ring, the engagement items, the ticket or the moon taken,
+// the refusals that change nothing, and the divorce told to the partner (1011).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "protocol/masterdata_bundle.hpp"
+#include "server/masterdata_world.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/world.hpp"
+#include "services/realtime_fixture.hpp"
+#include "world_fixture.hpp"
+
+namespace Lumaville::Server {
+namespace {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+using lv::test::Player;
+using test::ReadReply;
+using test::Reply;
+
+constexpr const char* kRing = "eis00080__";
+constexpr const char* kFromItem = "eis00081__";
+constexpr const char* kToItem = "eis00082__";
+constexpr const char* kTicket = "eis00083__";
+constexpr std::int64_t kRegisterCost = 300;
+constexpr std::int64_t kDivorceCost = 100;
+
+// What a player got for one request: the response or error of its code, its text.
+struct Answer {
+  std::int64_t opCode = 0;
+  std::string text;
+  bool Ok() const { return opCode / 1000 == 2 && json::parse(text).at("ok").as_bool(); }
+  json::object Data() const { return json::parse(text).at("data").as_object(); }
+};
+
+class MarriageTest : public lv::test::RealtimeTest {
+ protected:
+  // 2026-12-27 12:00:00 +07:00.
+  static constexpr std::int64_t kNoon = 1'798'347'600;
+
+  MarriageTest() {
+    server.SetClock([this] { return clock; });
+    MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
+    world = std::make_unique<World>(server, WorldRules());
+    AddMarriageFeature(*world);
+    AddPlayerFeature(*world);
+    world->Install();
+    match = server.CreateAuthoritativeMatch(kSegmentMatchHandler, "{\"zoneId\":\"zone_a\"}", {{kMatchZoneParam, "zone_a"}});
+  }
+
+  Player& Join(const std::string& name) {
+    Player& p = AddPlayer(name);
+    world->SetUpAccount(p.Id());
+    Await(p.socket->JoinMatchAsync(match));
+    Tick();
+    p.states.clear();
+    return p;
+  }
+  void Hold(const Player& p, const std::string& itemId, std::int64_t amount, bool locked = false) {
+    PlayerRecords records(server);
+    json::object info = records.Read(p.Id());
+    json::object& item = ObjectMember(ObjectMember(info, "items"), itemId);
+    item["amount"] = amount;
+    item["isLocked"] = locked;
+    records.Write(p.Id(), info);
+  }
+  void SetMoon(const Player& p, std::int64_t moon) {
+    PlayerRecords records(server);
+    json::object wallet = records.Wallet(p.Id());
+    wallet["currency02"] = moon;
+    records.WriteWallet(p.Id(), wallet);
+  }
+  std::int64_t Amount(const Player& p, const std::string& itemId) {
+    json::object info = PlayerRecords(server).Read(p.Id());
+    return IntMember(ObjectMember(ObjectMember(info, "items"), itemId), "amount");
+  }
+  std::int64_t Moon(const Player& p) { return IntMember(PlayerRecords(server).Wallet(p.Id()), "currency02"); }
+  json::object Marry(const Player& p) {
+    json::object info = *PlayerRecords(server).Find(p.Id());
+    return ObjectMember(info, "marry");
+  }
+  json::object CoupleDocument(const std::string& key) { return StoredObject(server, "MarryMetadata", key, ""); }
+  std::string Snapshot(const std::vector<const Player*>& players) {
+    std::string text;
+    for (const Player* p : players) {
+      text += json::serialize(*PlayerRecords(server).Find(p->Id())) + json::serialize(PlayerRecords(server).Wallet(p->Id()));
+    }
+    return text;
+  }
+
+  // Match request `code` with the payload; the response (2xxx) or error (3xxx) the sender got.
+  Answer Request(Player& from, std::int64_t code, const json::object& payload) {
+    for (Player* p : players_) p->states.clear();
+    Await(from.socket->SendMatchStateAsync(match, 1000 + code, json::serialize(payload)));
+    Ticks(3);
+    for (const gs::IMatchState& state : from.states) {
+      if (state.OpCode == 2000 + code || state.OpCode == 3000 + code) return Answer{state.OpCode, state.State};
+    }
+    ADD_FAILURE() << "no answer to " << code;
+    return {};
+  }
+  Answer Propose(Player& from, const Player& to, std::int64_t code = 401) {
+    return Request(from, code, json::object{{"toUid", to.Id()}});
+  }
+  Answer Accept(Player& by, const Player& from, std::int64_t code = 402, bool invert = false) {
+    return Request(by, code, json::object{{"fromUid", from.Id()}, {"invertItem", invert}});
+  }
+  static std::optional<json::object> PushOf(const Player& p, std::int64_t code) {
+    for (const gs::IMatchState& state : p.states) {
+      if (state.OpCode == 5000 + code) return json::parse(state.State).as_object();
+    }
+    return std::nullopt;
+  }
+  Reply Divorce(const Player& p, const std::string& groupId, const std::string& partnerUid) {
+    return ReadReply(server.CallRpc(p.session, "marry_divorce",
+                                    json::serialize(json::object{{"groupId", groupId}, {"partnerUid", partnerUid}}))
+                         .Payload);
+  }
+  // Ann and Bob engaged: her proposal accepted by him.
+  std::string Engage(Player& ann, Player& bob) {
+    EXPECT_TRUE(Propose(ann, bob).Ok());
+    EXPECT_TRUE(Accept(bob, ann).Ok());
+    return TextMember(Marry(ann), "marryUid");
+  }
+
+  Player& AddTracked(const std::string& name) {
+    Player& p = Join(name);
+    players_.push_back(&p);
+    return p;
+  }
+
+  std::int64_t clock = kNoon;
+  std::unique_ptr<World> world;
+  std::string match;
+  std::vector<Player*> players_;
+};
+
+TEST_F(MarriageTest, AnEngagementARegistrationAndADivorceChangeBothPlayersTogether) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Hold(ann, kRing, 1);
+  SetMoon(ann, 1000);
+
+  // The proposal reaches him; his acceptance engages both under one new couple id.
+  ASSERT_TRUE(Propose(ann, bob).Ok());
+  const std::optional<json::object> proposal = PushOf(bob, 401);
+  ASSERT_TRUE(proposal);
+  EXPECT_EQ(proposal->at("senderUserId").as_string(), ann.Id());
+  const Answer accepted = Accept(bob, ann);
+  ASSERT_TRUE(accepted.Ok()) << accepted.text;
+  const std::string uid = TextMember(Marry(ann), "marryUid");
+  EXPECT_FALSE(uid.empty());
+  EXPECT_EQ(accepted.Data().at("playerInfo").at("marry"),
+            (json::object{{"State", 1}, {"marryUid", uid}, {"partnerUid", ann.Id()}}));
+  EXPECT_TRUE(accepted.Data().at("rewardSet").at("items").as_object().contains(kToItem));
+  const std::optional<json::object> toAnn = PushOf(ann, 402);
+  ASSERT_TRUE(toAnn);
+  EXPECT_EQ(toAnn->at("playerInfo").at("marry"), (json::object{{"State", 1}, {"marryUid", uid}, {"partnerUid", bob.Id()}}));
+  EXPECT_TRUE(toAnn->at("rewardSet").at("items").as_object().contains(kFromItem));
+  EXPECT_EQ(Amount(ann, kRing), 0);
+  EXPECT_EQ(Amount(ann, kFromItem), 1);
+  EXPECT_EQ(Amount(bob, kToItem), 1);
+  json::object record = CoupleDocument(uid + ":MarryInfo");
+  EXPECT_EQ(record.at("owners"), (json::array{ann.Id(), bob.Id()}));
+  EXPECT_EQ(record.at("state"), 1);
+
+  // Her registration, accepted by him: paid in moon, as she holds no ticket; both married.
+  ASSERT_TRUE(Propose(ann, bob, 403).Ok());
+  ASSERT_TRUE(PushOf(bob, 403));
+  const Answer registered = Accept(bob, ann, 404);
+  ASSERT_TRUE(registered.Ok()) << registered.text;
+  EXPECT_TRUE(PushOf(ann, 404));
+  EXPECT_EQ(Marry(ann), (json::object{{"State", 2}, {"marryUid", uid}, {"partnerUid", bob.Id()}}));
+  EXPECT_EQ(Marry(bob), (json::object{{"State", 2}, {"marryUid", uid}, {"partnerUid", ann.Id()}}));
+  EXPECT_EQ(Moon(ann), 1000 - kRegisterCost);
+  EXPECT_EQ(CoupleDocument(uid + ":MarryInfo").at("state"), 2);
+  EXPECT_TRUE(CoupleDocument(uid + ":MarryArea").contains("zone_coupleroom01"));
+
+  // Her divorce: both single, the record gone, the price paid, and he is told.
+  bob.notifications.clear();
+  const Reply divorced = Divorce(ann, uid, bob.Id());
+  ASSERT_TRUE(divorced.ok) << divorced.message;
+  Ticks(3);
+  EXPECT_EQ(TextMember(Marry(ann), "partnerUid"), "");
+  EXPECT_EQ(IntMember(Marry(bob), "State"), 0);
+  EXPECT_EQ(TextMember(Marry(bob), "marryUid"), "");
+  EXPECT_TRUE(CoupleDocument(uid + ":MarryInfo").empty());
+  EXPECT_EQ(Moon(ann), 1000 - kRegisterCost - kDivorceCost);
+  ASSERT_EQ(bob.notifications.size(), 1u);
+  EXPECT_EQ(bob.notifications[0].Code, 1011);
+}
+
+TEST_F(MarriageTest, ARefusedAcceptanceChangesNothingAndTheRequestStillWaits) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Player& cat = AddTracked("cat");
+  Hold(ann, kRing, 1);
+  Hold(cat, kRing, 1);
+
+  // No request of that player waits: an acceptance alone, or one of a player who asked another.
+  EXPECT_EQ(Accept(bob, ann).opCode, 3402);
+  ASSERT_TRUE(Propose(cat, ann).Ok());
+  EXPECT_EQ(Accept(bob, cat).opCode, 3402);
+
+  // A locked ring refuses with its id, the form the client shows as the locked item; once it is
+  // unlocked, the same request is accepted.
+  ASSERT_TRUE(Propose(ann, bob).Ok());
+  Hold(ann, kRing, 1, true);
+  const std::string before = Snapshot({&ann, &bob});
+  const Answer locked = Accept(bob, ann);
+  EXPECT_EQ(locked.opCode, 3402);
+  EXPECT_NE(locked.text.find("eis00080__ is locked"), std::string::npos) << locked.text;
+  EXPECT_EQ(Snapshot({&ann, &bob}), before);
+  Hold(ann, kRing, 1, false);
+  EXPECT_TRUE(Accept(bob, ann).Ok());
+  EXPECT_EQ(IntMember(Marry(ann), "State"), 1);
+
+  // A request older than 30 seconds is gone.
+  Player& dan = AddTracked("dan");
+  Player& eve = AddTracked("eve");
+  Hold(dan, kRing, 1);
+  ASSERT_TRUE(Propose(dan, eve).Ok());
+  clock += 31;
+  const std::string stale = Snapshot({&dan, &eve});
+  EXPECT_EQ(Accept(eve, dan).opCode, 3402);
+  EXPECT_EQ(Snapshot({&dan, &eve}), stale);
+}
+
+TEST_F(MarriageTest, RequestsAreRefusedWithoutTheRingOrBetweenTheWrongPlayers) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Player& cat = AddTracked("cat");
+  struct Case {
+    const char* what;
+    std::int64_t code;
+    Player* from;
+    Player* to;
+    std::int64_t ring;
+    bool locked;
+  };
+  const Case cases[] = {
+      {"a proposal without the ring", 401, &ann, &bob, 0, false},
+      {"a proposal with a locked ring", 401, &ann, &bob, 1, true},
+      {"a registration of single players", 403, &ann, &bob, 1, false},
+  };
+  for (const Case& c : cases) {
+    Hold(*c.from, kRing, c.ring, c.locked);
+    const std::string before = Snapshot({c.from, c.to});
+    const Answer answer = Propose(*c.from, *c.to, c.code);
+    EXPECT_FALSE(answer.Ok()) << c.what;
+    EXPECT_FALSE(PushOf(*c.to, c.code)) << c.what;
+    EXPECT_EQ(Snapshot({c.from, c.to}), before) << c.what;
+  }
+  // A registration with someone else than the partner.
+  Hold(ann, kRing, 1);
+  Engage(ann, bob);
+  EXPECT_FALSE(Propose(ann, cat, 403).Ok());
+  EXPECT_FALSE(Propose(cat, ann, 403).Ok());
+}
+
+TEST_F(MarriageTest, TheRegistrationTakesATicketBeforeMoonAndTheItemsFollowTheRoleFlag) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Hold(ann, kRing, 1);
+  SetMoon(ann, 1000);
+  ASSERT_TRUE(Propose(ann, bob).Ok());
+  ASSERT_TRUE(Accept(bob, ann, 402, true).Ok());
+  // The roles reversed: she gets the accepter's item, he the requester's.
+  EXPECT_EQ(Amount(ann, kToItem), 1);
+  EXPECT_EQ(Amount(bob, kFromItem), 1);
+
+  // A locked ticket refuses with its id; an unlocked one is taken and the moon stays.
+  Hold(ann, kTicket, 1, true);
+  ASSERT_TRUE(Propose(ann, bob, 403).Ok());
+  const Answer locked = Accept(bob, ann, 404);
+  EXPECT_EQ(locked.opCode, 3404);
+  EXPECT_NE(locked.text.find("eis00083__ is locked"), std::string::npos) << locked.text;
+  EXPECT_EQ(IntMember(Marry(bob), "State"), 1);
+  Hold(ann, kTicket, 1, false);
+  ASSERT_TRUE(Accept(bob, ann, 404).Ok());
+  EXPECT_EQ(Amount(ann, kTicket), 0);
+  EXPECT_EQ(Moon(ann), 1000);
+  EXPECT_EQ(IntMember(Marry(bob), "State"), 2);
+}
+
+TEST_F(MarriageTest, ARegistrationWithoutTicketOrMoonIsRefused) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Hold(ann, kRing, 1);
+  Engage(ann, bob);
+  SetMoon(ann, kRegisterCost - 1);
+  ASSERT_TRUE(Propose(ann, bob, 403).Ok());
+  const std::string before = Snapshot({&ann, &bob});
+  EXPECT_EQ(Accept(bob, ann, 404).opCode, 3404);
+  EXPECT_EQ(Snapshot({&ann, &bob}), before);
+}
+
+TEST_F(MarriageTest, ADivorceIsRefusedOutsideTheCallersCoupleOrWithoutItsPrice) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Player& cat = AddTracked("cat");
+  Hold(ann, kRing, 1);
+  const std::string uid = Engage(ann, bob);
+  SetMoon(ann, 1000);
+  SetMoon(cat, 1000);
+  struct Case {
+    const char* what;
+    Player* caller;
+    std::string groupId;
+    std::string partner;
+    std::int64_t moon;
+  };
+  const Case cases[] = {
+      {"another couple's id", &ann, "someone-else", bob.Id(), 1000},
+      {"another partner", &ann, uid, cat.Id(), 1000},
+      {"a single caller", &cat, uid, ann.Id(), 1000},
+      {"too little moon", &ann, uid, bob.Id(), kDivorceCost - 1},
+      {"no couple id", &ann, "", bob.Id(), 1000},
+  };
+  for (const Case& c : cases) {
+    SetMoon(*c.caller, c.moon);
+    const std::string before = Snapshot({&ann, &bob, &cat});
+    EXPECT_FALSE(Divorce(*c.caller, c.groupId, c.partner).ok) << c.what;
+    EXPECT_EQ(Snapshot({&ann, &bob, &cat}), before) << c.what;
+    EXPECT_FALSE(CoupleDocument(uid + ":MarryInfo").empty()) << c.what;
+  }
+  // An engagement is broken off the same way, for the same price.
+  SetMoon(ann, kDivorceCost);
+  EXPECT_TRUE(Divorce(ann, uid, bob.Id()).ok);
+  EXPECT_EQ(Moon(ann), 0);
+  EXPECT_EQ(IntMember(Marry(bob), "State"), 0);
+}
+
+}  // namespace
+}  // namespace Lumaville::Server

@@ -655,8 +655,9 @@ void ScriptActions::Start(const std::string& line) {
       task_.emplace(UseStickerBook(shared_, words.size() >= 2 ? words[1] : std::string(),
                                    words.size() >= 3 ? words[2] : std::string(), words.size() == 4 && words[3] == "premium"));
       kind_ = Kind::Task;
-    } else if (verb == "arcade" && words.size() == 2) {
-      task_.emplace(PlayArcadeGame([shared = shared_](const std::string& text) { shared->Print(text); }, words[1], kLimit));
+    } else if (verb == "arcade" && (words.size() == 2 || (words.size() == 3 && words[1] == "launcher"))) {
+      task_.emplace(PlayArcadeGame([shared = shared_](const std::string& text) { shared->Print(text); }, words.back(), kLimit,
+                                   words.size() == 3));
       kind_ = Kind::Task;
     } else if (verb == "party" && words.size() >= 2) {
       StartParty(words);

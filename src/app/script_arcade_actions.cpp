@@ -9,7 +9,15 @@
 #include "games/arcade/arcade_external_game_manager.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
 #include "games/arcade/arcade_panels.hpp"
+#include "games/arcade/arcade_launcher_panel.hpp"
+#include "games/arcade/hit_the_duck/hit_the_duck_manager.hpp"
+#include "engine/camera.hpp"
+#include "engine/input.hpp"
+#include "engine/transform.hpp"
 #include "player/player_data.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -32,20 +40,82 @@ const char* StateName(ArcadeGameState state) {
 
 ArcadeExternalGameManagerBase* Running() { return ArcadeGameLauncher::RunningGame(); }
 
+// In the shooting gallery the pointer goes over the first target on the rails that scores.
+void ArcadeAimAtTarget(ArcadeExternalGameManagerBase* game) {
+  auto* gallery = dynamic_cast<HitTheDuckGameManager*>(game);
+  const lv::engine::Camera* camera = gallery != nullptr ? gallery->overlayCamera.Get() : nullptr;
+  if (camera == nullptr) return;
+  for (const lv::engine::Ref<DuckieObject>& ref : gallery->arrivedObjects) {
+    const DuckieObject* target = ref.Get();
+    if (target == nullptr || target->Info().scoreBonus <= 0) continue;
+    const lv::engine::Vector3 screen = camera->WorldToScreenPoint(target->transform()->position());
+    lv::engine::Input::FeedPointerPosition(lv::engine::Vector2(screen.x, screen.y));
+    return;
+  }
+}
+
+// The launcher panel when it is the open screen, done with its opening.
+ArcadeGameLauncherPanel* ArcadeOpenLauncherPanel() {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr || navigator->IsStackEmpty()) return nullptr;
+  NodeData& top = navigator->GetCurrentNode();
+  if (top.node != Node::ArcadeGameLauncher || NavigatorState::IsAlphaOverlayShown()) return nullptr;
+  return dynamic_cast<ArcadeGameLauncherPanel*>(top.nodeObject);
+}
+
+// The HUD's launcher button pressed, then the panel's button of the game once the panel is open;
+// true once the game runs.
+Task<bool> ArcadeStartFromLauncher(const std::function<void(const std::string&)>& print, const std::string& gameId,
+                             const std::function<bool()>& expired) {
+  // A panel still open from the last game is used as it stands.
+  if (ArcadeOpenLauncherPanel() == nullptr) {
+    ArcadesGameLauncherButton* opener = lv::engine::Object::FindObjectOfType<ArcadesGameLauncherButton>();
+    if (opener == nullptr || !opener->openButton) {
+      print("No arcade launcher button on the HUD");
+      co_return false;
+    }
+    opener->openButton->Click();
+  }
+  ArcadeGameLauncherPanel* panel = nullptr;
+  while ((panel = ArcadeOpenLauncherPanel()) == nullptr && !expired()) co_await lv::engine::NextFrame();
+  if (panel == nullptr) {
+    print("The arcade launcher did not open");
+    co_return false;
+  }
+  print("Arcade launcher open");
+  lv::engine::ui::Button* play = panel->PlayButtonOf(gameId);
+  if (play == nullptr) {
+    print("The arcade launcher has no button for " + gameId);
+    co_return false;
+  }
+  play->Click();
+  while (Running() == nullptr && ArcadeGameLauncher::IsPlaying() && !expired()) co_await lv::engine::NextFrame();
+  co_return Running() != nullptr;
+}
+
 }  // namespace
 
-Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::string gameId, std::chrono::seconds limit) {
+Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::string gameId, std::chrono::seconds limit,
+                          bool fromLauncher) {
   const auto started = Clock::now();
-  const auto expired = [started, limit] { return Clock::now() - started > limit; };
+  const std::function<bool()> expired = [started, limit] { return Clock::now() - started > limit; };
   const ArcadeGameInfo* info = ArcadeGameTable::Find(gameId);
   if (info == nullptr) {
     print("No arcade game " + gameId);
     co_return;
   }
   auto closed = std::make_shared<bool>(false);
-  std::function<void(bool)> onUnloaded = [closed](bool) { *closed = true; };
-  const bool playing = co_await ArcadeGameLauncher::Play(gameId, std::move(onUnloaded));
+  bool playing = false;
+  lv::Connection unloaded;
+  if (fromLauncher) {
+    unloaded = ArcadeGameLauncher::AddOnUnloadedGameCallback([closed](bool) { *closed = true; });
+    playing = co_await ArcadeStartFromLauncher(print, gameId, expired);
+  } else {
+    std::function<void(bool)> onUnloaded = [closed](bool) { *closed = true; };
+    playing = co_await ArcadeGameLauncher::Play(gameId, std::move(onUnloaded));
+  }
   if (!playing) {
+    unloaded.Disconnect();
     print("The arcade game " + gameId + " did not start");
     co_return;
   }
@@ -70,6 +140,7 @@ Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::st
     while (Running() == game && game->state.Current() == ArcadeGameState::Play && !expired()) {
       if (Clock::now() - lastTap >= kTapEvery && ui->mainGamePanel) {
         lastTap = Clock::now();
+        ArcadeAimAtTarget(game);
         ui->mainGamePanel->OnMouseDown(lv::engine::Vector2(540, 960));
       }
       co_await lv::engine::NextFrame();
@@ -85,8 +156,12 @@ Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::st
       if (Running() == game && result != nullptr && result->closeButton) result->closeButton->Click();
     }
   }
-  while (!*closed && !expired()) co_await lv::engine::NextFrame();
+  // The scene's unload after the quit has a little time of its own.
+  const auto closeBy = Clock::now() + std::chrono::seconds(15);
+  while (!*closed && (!expired() || Clock::now() < closeBy)) co_await lv::engine::NextFrame();
+  unloaded.Disconnect();
   print(*closed ? "Arcade " + gameId + " closed" : "Arcade " + gameId + " did not close");
+  if (fromLauncher) print(ArcadeOpenLauncherPanel() != nullptr ? "Arcade launcher still open" : "Arcade launcher closed");
 }
 
 }  // namespace Lumaville

@@ -27,6 +27,7 @@
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"
 #include "content/addressable_helper.hpp"
+#include "games/arcade/arcade_launcher_panel.hpp"
 #include "content/addressable_update_dependency_cache.hpp"
 #include "core/config.hpp"
 #include "core/localization_hooks.hpp"
@@ -216,6 +217,13 @@ TEST_P(ClientRoadTest, TheHudsButtonsOpenTheirScreensInTheRunningClient) {
     ASSERT_TRUE(WaitFor([&] { return !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == start; }));
   }
   EXPECT_GE(opened, 3u) << "the wardrobe, the settings and the photo mode at least";
+  // The side column's arcade launcher button opens the launcher panel.
+  ArcadesGameLauncherButton* arcade = lv::engine::Object::FindObjectOfType<ArcadesGameLauncherButton>();
+  ASSERT_NE(arcade, nullptr);
+  ASSERT_TRUE(arcade->openButton->Click());
+  ASSERT_TRUE(WaitFor([&] { return topIs(Node::ArcadeGameLauncher); })) << Lines();
+  navigator->Back();
+  ASSERT_TRUE(WaitFor([&] { return !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == start; }));
   lv::engine::ui::Button* profile = hud->CharacterInfo().openUserProfilePanelButton.Get();
   ASSERT_NE(profile, nullptr);
   profile->Click();

@@ -82,5 +82,30 @@ TEST_F(ArcadeLauncherPanelTest, AGameThatCannotStartGivesTheInputBackAtOnce) {
   EXPECT_TRUE(panel->IsListening());
 }
 
+TEST_F(ArcadeLauncherPanelTest, EachGameHasTheButtonItsClickPlays) {
+  const std::pair<lv::engine::Ref<lv::engine::ui::Button> ArcadeGameLauncherPanel::*, const char*> games[] = {
+      {&ArcadeGameLauncherPanel::bunnyHitPlayButton, "ard00001"},
+      {&ArcadeGameLauncherPanel::meowBoPlayButton, "ard00002"},
+      {&ArcadeGameLauncherPanel::hitTheDuckiePlayButton, "ard00003"},
+      {&ArcadeGameLauncherPanel::goldenfishScoopingPlayButton, "ard00004"},
+      {&ArcadeGameLauncherPanel::tossTheGoosePlayButton, "ard00005"},
+      {&ArcadeGameLauncherPanel::circusTaoKaiPlayButton, "ard00006"}};
+  for (const auto& [button, id] : games) {
+    EXPECT_EQ(panel->PlayButtonOf(id), (panel->*button).Get()) << id;
+    EXPECT_NE(panel->PlayButtonOf(id), nullptr) << id;
+  }
+  EXPECT_EQ(panel->PlayButtonOf("ard00007"), nullptr);
+  EXPECT_EQ(panel->PlayButtonOf(""), nullptr);
+  // The one the answer script presses for Vedav Azu starts it.
+  ASSERT_TRUE(panel->PlayButtonOf("ard00001")->Click());
+  ASSERT_TRUE(TickUntilReal([] { return ArcadeGameLauncher::CurrentPlayingGameId() == "ard00001"; }));
+  ASSERT_TRUE(TickUntilReal([] {
+    auto* game = dynamic_cast<BunnyHitManager*>(ArcadeExternalGameManager<BunnyHitManager>::Instance());
+    return game != nullptr && game->state.Current() == ArcadeGameState::Intro;
+  }));
+  ASSERT_TRUE(Ui().introductionPanel->quitButton->Click());
+  ASSERT_TRUE(Gone());
+}
+
 }  // namespace
 }  // namespace Lumaville

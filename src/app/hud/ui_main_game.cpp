@@ -6,6 +6,7 @@
 
 #include "app/hud/chat_ui_main_game.hpp"
 #include "app/match/match_player_manager.hpp"
+#include "games/arcade/arcade_launcher_panel.hpp"
 #include "games/party/external_game_root.hpp"
 #include "app/hud/handle_navigator_button.hpp"
 #include "app/match/main_game_match_manager.hpp"
@@ -382,6 +383,10 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
     hud->handleNavigatorButton->featureButtons.emplace_back(GoToNavigationNodeButton::Build(node, side->transform()));
   }
   hud->sideButton->tournamentButton = setting_page::MakeButton("Tournament", side->transform());
+  // The arcade launcher's button sits in the side column, beside the tournament's.
+  GameObject* arcade = setting_page::MakePage("ArcadeLauncher", side->transform());
+  arcade->SetActive(true);
+  arcade->AddComponent<ArcadesGameLauncherButton>()->openButton = setting_page::MakeButton("Open", arcade->transform());
   hud->sideButton->overlayButtonGroup = setting_page::MakeButton("GroupOverlay", area);
   hud->sideButton->handleNavigatorButton = hud->handleNavigatorButton.get();
   hud->handleNavigatorButton->sideButton = hud->sideButton.get();

@@ -17,14 +17,30 @@ namespace Lumaville {
 
 namespace ui = lv::engine::ui;
 
+namespace {
+
+// The panel's buttons with their games.
+constexpr std::pair<lv::engine::Ref<ui::Button> ArcadeGameLauncherPanel::*, const char*> kLauncherGames[] = {
+    {&ArcadeGameLauncherPanel::bunnyHitPlayButton, "ard00001"},
+    {&ArcadeGameLauncherPanel::meowBoPlayButton, "ard00002"},
+    {&ArcadeGameLauncherPanel::hitTheDuckiePlayButton, "ard00003"},
+    {&ArcadeGameLauncherPanel::goldenfishScoopingPlayButton, "ard00004"},
+    {&ArcadeGameLauncherPanel::tossTheGoosePlayButton, "ard00005"},
+    {&ArcadeGameLauncherPanel::circusTaoKaiPlayButton, "ard00006"}};
+
+}  // namespace
+
+ui::Button* ArcadeGameLauncherPanel::PlayButtonOf(std::string_view gameId) const {
+  for (const auto& [button, id] : kLauncherGames) {
+    if (gameId == id) return (this->*button).Get();
+  }
+  return nullptr;
+}
+
 void ArcadeGameLauncherPanel::BindButtons() {
   lv::engine::Ref<ArcadeGameLauncherPanel> self(this);
-  const std::pair<lv::engine::Ref<ui::Button>*, const char*> games[] = {
-      {&bunnyHitPlayButton, "ard00001"},           {&meowBoPlayButton, "ard00002"},
-      {&hitTheDuckiePlayButton, "ard00003"},       {&goldenfishScoopingPlayButton, "ard00004"},
-      {&tossTheGoosePlayButton, "ard00005"},       {&circusTaoKaiPlayButton, "ard00006"}};
-  for (const auto& [button, gameId] : games) {
-    ui::Button* b = button->Get();
+  for (const auto& [button, gameId] : kLauncherGames) {
+    ui::Button* b = (this->*button).Get();
     if (b == nullptr) continue;
     b->onClick.RemoveAllListeners();
     const std::string id = gameId;

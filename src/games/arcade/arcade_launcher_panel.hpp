@@ -5,6 +5,7 @@
 // itself (a pause, a lost connection, a failed request) closes the panel as its close button would.
 // ArcadesGameLauncherButton opens the panel.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/event.hpp"
@@ -41,6 +42,8 @@ class ArcadeGameLauncherPanel : public NavigationNode {
   // The interface input back; a game that closed by itself closes the panel.
   void OnUnLoadedGame(bool isAutoClose);
   void Play(std::string gameId);
+  // The button bound to the game of this id, or none.
+  lv::engine::ui::Button* PlayButtonOf(std::string_view gameId) const;
   bool IsListening() const { return unloaded_.Connected(); }
 
   static lv::engine::GameObject* BuildTemplate();

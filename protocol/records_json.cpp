@@ -1,11 +1,16 @@
 // The JSON conversions of the protocol's records, compiled once here.
 #include "protocol/club_records.hpp"
+#include "protocol/gift_records.hpp"
+#include "protocol/hud_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/quest_records.hpp"
 #include "protocol/request_records.hpp"
+#include "protocol/ring_bell_records.hpp"
 #include "protocol/room_records.hpp"
+#include "protocol/settings_records.hpp"
 #include "protocol/social_records.hpp"
+#include "protocol/sticker_book_records.hpp"
 #include "protocol/travel_records.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::RawLeaderboardData, Lumaville::RewardRecord, Lumaville::FeatureCostRecord,
@@ -28,3 +33,9 @@ LV_JSON_INSTANTIATE(Lumaville::BaseRequest, Lumaville::CreateClubRequest, Lumavi
                     Lumaville::ClubLevelRecord, Lumaville::ClubLevelsRecord, Lumaville::ClubServerConfigs)
 LV_JSON_INSTANTIATE(Lumaville::FurnitureInstanceData, Lumaville::RoomData, Lumaville::RoomDataPayload,
                     Lumaville::ClubRoomDataPayload, Lumaville::MarryRoomDataPayload)
+LV_JSON_INSTANTIATE(Lumaville::RingBell::RingBellRequest, Lumaville::RingBell::RingRewardRequest)
+LV_JSON_INSTANTIATE(Lumaville::GiftSendRequest, Lumaville::GiftNPCRequest, Lumaville::EventExchangeRequest,
+                    Lumaville::SplashWaterRequest)
+LV_JSON_INSTANTIATE(Lumaville::ClaimPieceRequestPayload, Lumaville::ClaimImageRequestPayload)
+LV_JSON_INSTANTIATE(Lumaville::MegaphoneRequest)
+LV_JSON_INSTANTIATE(Lumaville::RedeemRequest, Lumaville::ReviewRequest, Lumaville::Setting::DeactivateRequest)

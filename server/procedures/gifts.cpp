@@ -10,12 +10,14 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/gift_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
 #include "server/mail_writer.hpp"
 #include "server/player_notices.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -59,18 +61,14 @@ bool BoolOf(const json::object& object, std::string_view key) {
 }
 
 
-std::vector<std::string> ReceiversOf(const json::object& payload) {
-  const json::value* list = payload.if_contains("recivers");
-  if (!list || !list->is_array() || list->as_array().empty()) {
-    throw Refusal(ReplyCode::BadRequest, "The payload names no receiver (\"recivers\")");
-  }
-  if (list->as_array().size() > kMaxGiftReceivers) {
+std::vector<std::string> ReceiversOf(const std::vector<std::string>& list) {
+  if (list.empty()) throw Refusal(ReplyCode::BadRequest, "The payload names no receiver (\"recivers\")");
+  if (list.size() > kMaxGiftReceivers) {
     throw Refusal(ReplyCode::BadRequest, "A gift goes to at most " + std::to_string(kMaxGiftReceivers) + " receivers");
   }
   std::vector<std::string> receivers;
-  for (const json::value& id : list->as_array()) {
-    if (!id.is_string() || id.as_string().empty()) throw Refusal(ReplyCode::BadRequest, "A receiver is not a text");
-    const std::string receiver(id.as_string());
+  for (const std::string& receiver : list) {
+    if (receiver.empty()) throw Refusal(ReplyCode::BadRequest, "A receiver is empty");
     if (std::find(receivers.begin(), receivers.end(), receiver) != receivers.end()) {
       throw Refusal(ReplyCode::BadRequest, "A receiver is named twice");
     }
@@ -83,9 +81,9 @@ std::vector<std::string> ReceiversOf(const json::object& payload) {
 // friend of the caller not gifted since the daily reset. Each receiver finds it in a friend mail;
 // the caller's rewardCount.lastGiftUids lists them. Answers {playerInfo, rewardSet}.
 json::value GiftByReceivers(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string itemId = RequiredPayloadText(payload, "itemId");
-  const std::vector<std::string> receivers = ReceiversOf(payload);
+  const GiftSendRequest request = PayloadAs<GiftSendRequest>(call);
+  const std::string& itemId = Required(request.itemId, "itemId");
+  const std::vector<std::string> receivers = ReceiversOf(request.recivers);
   const json::object master = MasterItem(call.world.Server(), itemId);
   if (!BoolOf(master, "giftable")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no gift");
 
@@ -142,12 +140,7 @@ void TakeItem(json::object& item, const std::string& itemId, std::int64_t count,
   finalItems[itemId] = item;
 }
 
-std::int64_t RequiredCount(const json::object& payload, std::string_view key, std::int64_t most) {
-  const json::value* value = payload.if_contains(key);
-  if (!value || !(value->is_int64() || value->is_uint64())) {
-    throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is not a whole number");
-  }
-  const std::int64_t count = IntMember(payload, key);
+std::int64_t CountWithin(std::int64_t count, std::string_view key, std::int64_t most) {
   if (count < 1 || count > most) {
     throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is out of 1.." + std::to_string(most));
   }
@@ -159,10 +152,10 @@ std::int64_t RequiredCount(const json::object& payload, std::string_view key, st
 // relationship (activities.npcRelationships.<relationId>.count), up to the NPC's last step.
 // Answers {playerInfo, rewardSet}.
 json::value RelationshipGift(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string itemId = RequiredPayloadText(payload, "itemId");
-  const std::string npcId = RequiredPayloadText(payload, "npcId");
-  const std::int64_t count = RequiredCount(payload, "count", 10000);
+  const GiftNPCRequest request = PayloadAs<GiftNPCRequest>(call);
+  const std::string& itemId = Required(request.itemId, "itemId");
+  const std::string& npcId = Required(request.npcId, "npcId");
+  const std::int64_t count = CountWithin(request.count, "count", 10000);
 
   const json::object npcs = SystemObject(call.world.Server(), "Static", "Npcs");
   const json::value* npcValue = npcs.if_contains(npcId);
@@ -205,9 +198,9 @@ json::value RelationshipGift(const Call& call) {
 // that belongs to an event category; takes Amount times its costs and gives Amount times its
 // rewards. Answers {playerInfo, rewardSet}.
 json::value EventExchange(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string exchangeId = RequiredPayloadText(payload, "ExchangeId");
-  const std::int64_t amount = RequiredCount(payload, "Amount", kMaxExchangeAmount);
+  const EventExchangeRequest request = PayloadAs<EventExchangeRequest>(call);
+  const std::string& exchangeId = Required(request.ExchangeId, "ExchangeId");
+  const std::int64_t amount = CountWithin(request.Amount, "Amount", kMaxExchangeAmount);
   const json::object exchanges = SystemObject(call.world.Server(), "Static", "EventExchanges");
   const json::value* exchangeValue = exchanges.if_contains(exchangeId);
   if (!exchangeValue || !exchangeValue->is_object()) throw Refusal(ReplyCode::NotFound, "No exchange " + exchangeId);
@@ -268,8 +261,7 @@ bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_
 // another player online in the world, once per target and day; the caller's
 // rewardCount.eventSongkran2025Uids lists the target. Answers {playerInfo, rewardSet}.
 json::value SplashWater(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string target = RequiredPayloadText(payload, "OtherPlayerId");
+  const std::string target = Required(PayloadAs<SplashWaterRequest>(call).OtherPlayerId, "OtherPlayerId");
   if (!IsSectionRunning(call.world.Server(), kSplashSection, call.now)) {
     throw Refusal(ReplyCode::Forbidden, "The water festival is not running");
   }

@@ -5,11 +5,14 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/club_records.hpp"
+#include "protocol/hud_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -85,7 +88,7 @@ bool MayPurchaseFloor(gs::GroupUserState state) {
 // "club_purchase_floor" {groupId}: one more floor of the caller's club room (the club summary's
 // purchasedFloor), paid by the caller, for a member whose role allows it.
 json::value ClubPurchaseFloor(const Call& call) {
-  const std::string groupId = RequiredPayloadText(call.PayloadObject(), "groupId");
+  const std::string groupId = Required(PayloadAs<BaseRequest>(call).groupId, "groupId");
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
   if (!MayPurchaseFloor(membership->State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not buy floors");
@@ -124,8 +127,7 @@ bool IsBlank(const std::string& text) {
 // item, takes one item and sends the line to every online player as the notification 1005
 // {SenderUsername, SenderUserId, Message}. The answer is the base reward response.
 json::value Megaphone(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string text = PayloadText(payload, "text");
+  const std::string text = PayloadAs<MegaphoneRequest>(call).text;
   if (text.empty() || IsBlank(text)) throw Refusal(ReplyCode::BadRequest, "The megaphone line is empty");
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);

@@ -15,10 +15,12 @@
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "protocol/ring_bell_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -154,7 +156,8 @@ struct VisitCall {
 
 // The payload's house: another's, the caller's level at least the configured minimum.
 VisitCall ReadVisitCall(const Call& call, const HouseKind& kind, std::string_view minLevelKey) {
-  VisitCall visit{House(call, kind, RequiredPayloadText(call.PayloadObject(), "targetId")), json::object()};
+  const std::string targetId = Required(PayloadAs<RingBell::RingBellRequest>(call).targetId, "targetId");
+  VisitCall visit{House(call, kind, targetId), json::object()};
   if (!visit.house.Read()) throw Refusal(ReplyCode::NotFound, "No such house");
   if (visit.house.IsCallersOwn()) throw Refusal(ReplyCode::Forbidden, "The house is the caller's own");
   visit.visitor = visit.house.Records().Read(call.userId);
@@ -220,8 +223,8 @@ const json::value* EitherMember(const json::object& object, std::string_view nam
 // the house's compliment points. Pays its rewards and counts it as claimed. Answers {playerInfo,
 // rewardSet}.
 json::value ClaimRingReward(const Call& call, const HouseKind& kind) {
-  const json::object payload = call.PayloadObject();
-  const std::string rewardId = PayloadText(payload, "RewardId");
+  const RingBell::RingRewardRequest request = PayloadAs<RingBell::RingRewardRequest>(call);
+  const std::string& rewardId = request.RewardId;
   const json::array steps = FameSteps(call.world.Server(), kind.fameTable, kind.fameTableCamel);
   std::size_t index = steps.size();
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -236,7 +239,7 @@ json::value ClaimRingReward(const Call& call, const HouseKind& kind) {
   const json::object& step = steps[index].as_object();
 
   const bool isRoom = kind.infoCollection[0] == '\0';
-  House house(call, kind, isRoom ? call.userId : RequiredPayloadText(payload, "GroupId"));
+  House house(call, kind, isRoom ? call.userId : Required(request.GroupId, "GroupId"));
   if (!house.Read()) throw Refusal(ReplyCode::NotFound, "No such house");
   if (!house.IsCallersOwn()) throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
   PlayerRecords& records = house.Records();

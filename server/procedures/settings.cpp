@@ -9,10 +9,12 @@
 
 #include "base/text.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/settings_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -56,7 +58,7 @@ void WriteRedeemedCodes(gs::LocalServer& server, const std::string& userId, cons
 // "redeem" {"Code"}: a code of the world's table, valid now and not yet used by the caller, pays
 // its rewards into the caller's wallet and answers {}.
 json::value Redeem(const Call& call) {
-  const std::string code = RequiredPayloadText(call.PayloadObject(), "Code");
+  const std::string code = Required(PayloadAs<RedeemRequest>(call).Code, "Code");
   const auto& table = call.world.Rules().redeemCodes;
   const auto rule = table.find(code);
   if (rule == table.end()) throw Refusal(ReplyCode::NotFound, "code not found");
@@ -87,12 +89,11 @@ constexpr std::size_t kCommentLimit = 1000;
 // "player_comment" {rating, comment}: keeps the review (1 to 5 stars, the comment as written) with
 // the caller's account and answers {}.
 json::value PlayerComment(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const json::value* rating = payload.if_contains("rating");
-  if (rating == nullptr || !rating->is_int64() || rating->as_int64() < 1 || rating->as_int64() > 5) {
+  const ReviewRequest request = PayloadAs<ReviewRequest>(call);
+  if (request.rating < 1 || request.rating > 5) {
     throw Refusal(ReplyCode::BadRequest, "The rating is not a whole number from 1 to 5");
   }
-  const std::string comment = PayloadText(payload, "comment");
+  const std::string& comment = request.comment;
   if (lv::Utf16Length(comment) > kCommentLimit) {
     throw Refusal(ReplyCode::BadRequest, "The comment is longer than " + std::to_string(kCommentLimit) + " characters");
   }
@@ -105,7 +106,7 @@ json::value PlayerComment(const Call& call) {
     json::value* list = !error && parsed.is_object() ? parsed.as_object().if_contains("reviews") : nullptr;
     if (list != nullptr && list->is_array()) reviews = std::move(list->as_array());
   }
-  reviews.push_back(json::object{{"rating", rating->as_int64()}, {"comment", comment}, {"at", IsoTime(call.now)}});
+  reviews.push_back(json::object{{"rating", request.rating}, {"comment", comment}, {"at", IsoTime(call.now)}});
   std::vector<gs::StorageObjectWrite> writes(1);
   writes[0].Collection = kReviewsCollection;
   writes[0].Key = call.userId;
@@ -136,9 +137,9 @@ std::string MarryMember(const json::object& info, std::string_view key) {
 // grace period), which the next start reads as a pending deletion. The marriage named must be the
 // caller's own (or none named for a single player); a member of a club is refused.
 json::value AccountDeactivate(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string marryGroupId = PayloadText(payload, "marryGroupId");
-  const std::string marryPartner = PayloadText(payload, "marryPartner");
+  const Setting::DeactivateRequest request = PayloadAs<Setting::DeactivateRequest>(call);
+  const std::string marryGroupId = request.marryGroupId.value_or("");
+  const std::string marryPartner = request.marryPartner.value_or("");
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   if (marryGroupId != MarryMember(info, "marryUid") || marryPartner != MarryMember(info, "partnerUid")) {

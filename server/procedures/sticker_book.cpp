@@ -10,8 +10,10 @@
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "protocol/sticker_book_records.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -53,13 +55,6 @@ bool Has(const json::object& book, std::string_view map, const std::string& id) 
   return entries != nullptr && entries->is_object() && entries->as_object().contains(id);
 }
 
-bool PremiumFlag(const json::object& payload) {
-  const json::value* flag = payload.if_contains("isPremium");
-  if (flag == nullptr || flag->is_null()) return false;
-  if (!flag->is_bool()) throw Refusal(ReplyCode::BadRequest, "isPremium is not a bool");
-  return flag->as_bool();
-}
-
 // The album of the picture, released (startAt passed) and within its use window.
 const json::object& UsableAlbum(const json::object& books, const json::object& image, std::int64_t now) {
   const json::object* album = Entry(books, "books", TextMember(image, "bookId"));
@@ -93,9 +88,9 @@ json::value Pay(PlayerRecords& records, const Call& call, json::object& info, co
 // "sticker_book_claim_piece" {pieceId, isPremium}: the album released and in use, the stat at
 // least the need, the track unclaimed, premium only on a premium album.
 json::value ClaimPiece(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string pieceId = RequiredPayloadText(payload, "pieceId");
-  const bool premium = PremiumFlag(payload);
+  const ClaimPieceRequestPayload request = PayloadAs<ClaimPieceRequestPayload>(call);
+  const std::string& pieceId = Required(request.pieceId, "pieceId");
+  const bool premium = request.isPremium;
   const json::object books = Books(call.world);
   const json::object* piece = Entry(books, "pieces", pieceId);
   if (piece == nullptr) throw Refusal(ReplyCode::NotFound, "No piece " + pieceId);
@@ -121,9 +116,9 @@ json::value ClaimPiece(const Call& call) {
 // "sticker_book_claim_image" {imageId, isPremium}: every piece claimed (both tracks of a piece with
 // premium rewards), the track unclaimed, premium only on a premium album.
 json::value ClaimImage(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string imageId = RequiredPayloadText(payload, "imageId");
-  const bool premium = PremiumFlag(payload);
+  const ClaimImageRequestPayload request = PayloadAs<ClaimImageRequestPayload>(call);
+  const std::string& imageId = Required(request.imageId, "imageId");
+  const bool premium = request.isPremium;
   const json::object books = Books(call.world);
   const json::object* image = Entry(books, "images", imageId);
   if (image == nullptr) throw Refusal(ReplyCode::NotFound, "No picture " + imageId);

@@ -2,9 +2,12 @@
 // materials for relationship points, an exchange trades its costs for its rewards; every refusal
 // leaves the records as they were.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/json/json.hpp"
+#include "protocol/gift_records.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
@@ -181,6 +184,49 @@ TEST_F(Gifts, AnExchangeTakesItsCostsAndGivesItsRewardsAmountTimes) {
     EXPECT_EQ(reply.code, static_cast<int>(c.code)) << c.name;
     EXPECT_EQ(Snapshot({alice.UserId}), before) << c.name;
   }
+}
+
+TEST_F(Gifts, TheRequestsTheClientWritesAreAnsweredAndAMemberOfTheWrongKindIsRefused) {
+  Hold("mat00002__", 5);
+  GiftNPCRequest npcGift;
+  npcGift.itemId = "mat00002__";
+  npcGift.npcId = "npc001";
+  npcGift.count = 2;
+  const Reply given = Call(alice, "relationship_gift", lv::json::WriteText(npcGift));
+  ASSERT_TRUE(given.ok) << given.message;
+  EXPECT_EQ(Owned("mat00002__"), 3);
+  GiftSendRequest gift;
+  gift.itemId = "con00001__";
+  gift.recivers = {bob.UserId};
+  const Reply sent = Call(alice, "gift_by_recivers", lv::json::WriteText(gift));
+  ASSERT_TRUE(sent.ok) << sent.message;
+
+  struct Case {
+    const char* procedure;
+    std::string payload;
+    const char* member;
+  };
+  const std::vector<Case> cases = {
+      {"gift_by_recivers", R"({"itemId":7,"recivers":["x"]})", "itemId"},
+      {"gift_by_recivers", R"({"itemId":"con00001__","recivers":"x"})", "recivers"},
+      {"gift_by_recivers", R"({"itemId":"con00001__","recivers":["x",3]})", "recivers[1]"},
+      {"gift_by_recivers", R"({"itemId":"con00001__","recivers":[""]})", "receiver"},
+      {"relationship_gift", R"({"itemId":"mat00002__","npcId":["npc001"],"count":1})", "npcId"},
+      {"relationship_gift", R"({"itemId":"mat00002__","npcId":"npc001","count":1.5})", "count"},
+      {"relationship_gift", R"({"itemId":"mat00002__","npcId":"npc001","count":4294967297})", "count"},
+      {"event_exchange", R"({"ExchangeId":{"id":1},"Amount":1})", "ExchangeId"},
+      {"event_exchange", R"({"ExchangeId":"exc_0001","Amount":"1"})", "Amount"},
+      {"event_songkran_2504_splashwater", R"({"IsWin":"yes","OtherPlayerId":"x"})", "IsWin"},
+      {"event_songkran_2504_splashwater", R"({"IsWin":true,"OtherPlayerId":5})", "OtherPlayerId"},
+  };
+  const std::string before = Snapshot({alice.UserId, bob.UserId});
+  for (const Case& c : cases) {
+    const Reply reply = Call(alice, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.procedure << " " << c.payload;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::BadRequest)) << c.procedure << ": " << reply.message;
+    EXPECT_NE(reply.message.find(c.member), std::string::npos) << c.procedure << ": " << reply.message;
+  }
+  EXPECT_EQ(Snapshot({alice.UserId, bob.UserId}), before);
 }
 
 }  // namespace

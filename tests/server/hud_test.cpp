@@ -8,6 +8,8 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "base/json/json.hpp"
+#include "protocol/hud_records.hpp"
 #include "server/reply.hpp"
 #include "support/notification_sink.hpp"
 #include "tests/server/world_fixture.hpp"
@@ -221,6 +223,37 @@ TEST_F(HudProcedures, AMegaphoneIsRefusedWithNothingTakenOrSent) {
     EXPECT_EQ(Snapshot({carol.UserId}), state);
   }
   EXPECT_TRUE(bobSocket->Received().empty());
+}
+
+TEST_F(HudProcedures, TheLineTheClientWritesIsSentAndAMemberOfTheWrongKindIsRefused) {
+  SetLevel(alice, 10);
+  SetMegaphones(alice, 2);
+  auto bobSocket = Connect(bob);
+  const Reply sent = Call(alice, "megaphone", lv::json::WriteText(MegaphoneRequest{"Hello pier", false}));
+  ASSERT_TRUE(sent.ok) << sent.message;
+  EXPECT_EQ(Megaphones(alice), 1);
+  ASSERT_EQ(bobSocket->Received().size(), 1u);
+
+  struct Case {
+    const char* procedure;
+    const char* payload;
+    const char* member;
+  };
+  const Case cases[] = {
+      {"megaphone", R"({"text":5,"autoBuy":false})", "text"},
+      {"megaphone", R"({"text":"hi","autoBuy":"yes"})", "autoBuy"},
+      {"club_purchase_floor", R"({"groupId":3})", "groupId"},
+      {"club_purchase_floor", R"({"groupId":""})", "groupId"},
+  };
+  const std::string state = Snapshot({alice.UserId});
+  for (const Case& c : cases) {
+    const Reply reply = Call(alice, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.procedure << " " << c.payload;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::BadRequest)) << c.procedure << ": " << reply.message;
+    EXPECT_NE(reply.message.find(c.member), std::string::npos) << c.procedure << ": " << reply.message;
+  }
+  EXPECT_EQ(Snapshot({alice.UserId}), state);
+  EXPECT_EQ(bobSocket->Received().size(), 1u);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // period, each raising the house's points and logging in order; the fame claims of the house's
 // owners; refusals change nothing.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/json/json.hpp"
+#include "protocol/ring_bell_records.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
@@ -239,6 +242,40 @@ TEST_F(RingBell, TheSampleClubAndCoupleHousesTakeVisitorsAndTheirMembersClaim) {
     EXPECT_EQ(claimed.data.at("playerInfo").at("rewardCount").at(kind.rankCounter).as_int64(), 1);
     EXPECT_EQ(Call(member, kind.reward, claimFirst).code, static_cast<int>(ReplyCode::AlreadyDone));
   }
+}
+
+TEST_F(RingBell, TheRequestsTheClientWritesAreAnsweredAndAMemberOfTheWrongKindIsRefused) {
+  const Reply rung = Call(alice, "social_ring_visit_player", lv::json::WriteText(::Lumaville::RingBell::RingBellRequest{bob.UserId}));
+  ASSERT_TRUE(rung.ok) << rung.message;
+  EXPECT_DOUBLE_EQ(Point(bob, "visitPoint"), 1);
+  const Reply complimented =
+      Call(alice, "social_ring_compliment_player", lv::json::WriteText(::Lumaville::RingBell::RingBellRequest{bob.UserId}));
+  ASSERT_TRUE(complimented.ok) << complimented.message;
+  EXPECT_DOUBLE_EQ(Point(bob, "complimentPoint"), 1);
+  const Reply claimed = Call(bob, "player_ring_reward_player", lv::json::WriteText(::Lumaville::RingBell::RingRewardRequest{}));
+  EXPECT_NE(claimed.code, static_cast<int>(ReplyCode::BadRequest)) << claimed.message;
+
+  struct Case {
+    const char* procedure;
+    std::string payload;
+    const char* member;
+  };
+  const std::vector<Case> cases = {
+      {"social_ring_visit_player", R"({"targetId":5})", "targetId"},
+      {"social_ring_visit_club", R"({"targetId":{"id":"x"}})", "targetId"},
+      {"social_ring_compliment_player", R"({"targetId":["x"]})", "targetId"},
+      {"social_ring_compliment_marry", R"({"targetId":null})", "targetId"},
+      {"player_ring_reward_player", R"({"RewardId":3,"GroupId":""})", "RewardId"},
+      {"player_ring_reward_club", R"({"RewardId":"","GroupId":7})", "GroupId"},
+  };
+  const std::string before = Snapshot({alice.UserId, bob.UserId});
+  for (const Case& c : cases) {
+    const Reply reply = Call(carol, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.procedure << " " << c.payload;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::BadRequest)) << c.procedure << ": " << reply.message;
+    EXPECT_NE(reply.message.find(c.member), std::string::npos) << c.procedure << ": " << reply.message;
+  }
+  EXPECT_EQ(Snapshot({alice.UserId, bob.UserId}), before);
 }
 
 }  // namespace

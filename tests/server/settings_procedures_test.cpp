@@ -1,9 +1,12 @@
 // The world's side of the review prompt, the account deletion and the radio: what each keeps or
 // takes, and every refusal leaving the player as he was.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/json/json.hpp"
+#include "protocol/settings_records.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
 
@@ -115,6 +118,43 @@ TEST_F(SettingsProcedures, TheRadioChargeTakesItsPriceOrNothing) {
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::NotEnough));
   EXPECT_EQ(Snapshot({bob.UserId}), state);
+}
+
+TEST_F(SettingsProcedures, ThePayloadsTheClientWritesAreReadAndAMemberOfTheWrongKindIsRefused) {
+  ReviewRequest review;
+  review.rating = 4;
+  review.comment = "Nice pier";
+  ASSERT_TRUE(Call(alice, "player_comment", lv::json::WriteText(review)).ok);
+  ASSERT_EQ(Reviews(alice).size(), 1u);
+  EXPECT_EQ(Reviews(alice)[0].at("rating").as_int64(), 4);
+  const Reply unknown = Call(alice, "redeem", lv::json::WriteText(RedeemRequest{"NO-SUCH-CODE"}));
+  EXPECT_EQ(unknown.code, static_cast<int>(ReplyCode::NotFound)) << unknown.message;
+  const std::string single = lv::json::WriteText(Setting::DeactivateRequest{});
+  ASSERT_NE(single.find(R"("marryGroupId":null)"), std::string::npos) << single;
+  const Reply deactivated = Call(bob, "account_deactivate", single);
+  ASSERT_TRUE(deactivated.ok) << deactivated.message;
+  EXPECT_TRUE(deactivated.data.as_object().contains("toBeDeleteAt"));
+
+  struct Case {
+    const char* procedure;
+    const char* payload;
+    const char* member;
+  };
+  const std::vector<Case> cases = {
+      {"redeem", R"({"Code":12345})", "Code"},
+      {"redeem", R"({"Code":null})", "Code"},
+      {"player_comment", R"({"rating":5,"comment":["great"]})", "comment"},
+      {"account_deactivate", R"({"marryGroupId":7,"marryPartner":null})", "marryGroupId"},
+      {"account_deactivate", R"({"marryGroupId":null,"marryPartner":{"id":"x"}})", "marryPartner"},
+  };
+  const std::string before = Snapshot({alice.UserId}) + boost::json::serialize(Reviews(alice));
+  for (const Case& c : cases) {
+    const Reply reply = Call(alice, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.procedure << " " << c.payload;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::BadRequest)) << c.procedure << ": " << reply.message;
+    EXPECT_NE(reply.message.find(c.member), std::string::npos) << c.procedure << ": " << reply.message;
+  }
+  EXPECT_EQ(Snapshot({alice.UserId}) + boost::json::serialize(Reviews(alice)), before);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
 #include "protocol/request_records.hpp"
+#include "protocol/ring_bell_records.hpp"
 #include "data/ring_bell_data_container.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "data/vip_data_container.hpp"
@@ -38,11 +39,6 @@
 
 namespace Lumaville {
 
-struct RingBellDetailModule::RingRewardRequest {
-  std::string RewardId;
-  std::string GroupId;
-};
-LV_JSON_STRUCT(RingBellDetailModule::RingRewardRequest, (), (RewardId, GroupId))
 
 namespace {
 
@@ -422,8 +418,8 @@ void RingBellDetailModule::Build() {
 
 lv::engine::Task<void> RingBellDetailModule::ClaimAsync(std::shared_ptr<RingBellDetailModule> self,
                                                         std::string rewardId, int index) {
-  RingRewardRequest request{rewardId, self->ringBellInfo->GetGroupId()};
-  auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, RingRewardRequest>(
+  RingBell::RingRewardRequest request{rewardId, self->ringBellInfo->GetGroupId()};
+  auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, RingBell::RingRewardRequest>(
       self->ringBellInfo->RingRewardApi(), std::move(request));
   std::optional<CommonResponse> response = Accepted(std::move(answer));
   if (!response) {

@@ -98,8 +98,6 @@ class GachaRateDetailModule : public BaseDetailModule {
 
 class RingBellDetailModule : public BaseDetailModule, public std::enable_shared_from_this<RingBellDetailModule> {
  public:
-  struct RingRewardRequest;
-
   CommonDetailPanel::ePanelSize Size() const override { return CommonDetailPanel::ePanelSize::Small; }
   std::string TitlePanelKey() const override { return "menu_house_fame"; }
   bool InnerBgVisible() const override { return false; }

@@ -21,6 +21,7 @@
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
 #include "player/wallet.hpp"
+#include "protocol/club_records.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "room/function/room_editor_info.hpp"
 #include "room/interaction/editing_room.hpp"
@@ -50,14 +51,8 @@ int& CurrentFloorValue() {
   return floor;
 }
 
-
 struct PurchaseFloorRequest {};
 LV_JSON_STRUCT(PurchaseFloorRequest, (), ())
-
-struct ClubBaseRequest {
-  std::string groupId;
-};
-LV_JSON_STRUCT(ClubBaseRequest, (), (groupId))
 
 std::string ZoneWithChannel(const HudLocation& location) {
   return LocalizationSystem::GetText(location.zoneId) + lv::Format(" ch.{0}", location.channel);
@@ -256,7 +251,7 @@ lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self,
       answer = co_await NetworkService::_SendRpcAsyncCommon<CommonResponse>(eNetworkApi::RpcPurchaseFloor,
                                                                              PurchaseFloorRequest{}, true);
     } else {
-      ClubBaseRequest request{self->location_.visitingClubId};
+      BaseRequest request{self->location_.visitingClubId};
       if (const auto& club = PlayerData::ClubInfo(); club && !club->ClubUid.empty()) request.groupId = club->ClubUid;
       answer = co_await NetworkService::_SendRpcAsyncCommon<CommonResponse>(eNetworkApi::RpcClubPurchaseFloor,
                                                                              std::move(request), true);

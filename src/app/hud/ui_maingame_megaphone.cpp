@@ -22,6 +22,7 @@
 #include "net/shared_request_records.hpp"
 #include "player/player_data.hpp"
 #include "player/wallet.hpp"
+#include "protocol/hud_records.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "localization/localization_system.hpp"
@@ -33,12 +34,6 @@ namespace Lumaville {
 using hud::SetShown;
 
 namespace {
-
-struct MegaphoneRequest {
-  std::string text;
-  bool autoBuy = false;
-};
-LV_JSON_STRUCT(MegaphoneRequest, (), (text, autoBuy))
 
 
 void ShowTextPopup(std::string message) { NavigatorState::ShowMessagePopup(std::move(message)); }

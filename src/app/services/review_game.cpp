@@ -17,6 +17,7 @@
 #include "engine/ui/input_field.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
+#include "protocol/settings_records.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
@@ -24,11 +25,6 @@ namespace Lumaville {
 
 namespace {
 
-struct ReviewRequest {
-  std::int32_t rating = 0;
-  std::string comment;
-};
-LV_JSON_STRUCT(ReviewRequest, (), (rating, comment))
 
 }  // namespace
 

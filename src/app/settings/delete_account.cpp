@@ -21,8 +21,6 @@
 
 namespace Lumaville::Setting {
 
-LV_JSON_STRUCT(DeactivateRequest, (), (marryGroupId, marryPartner))
-
 using lv::engine::Debug;
 
 namespace {

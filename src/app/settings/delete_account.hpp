@@ -11,14 +11,10 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "protocol/settings_records.hpp"
 
 namespace Lumaville::Setting {
 
-// The payload of the deactivation: the player's marriage id and partner, null when single.
-struct DeactivateRequest {
-  std::optional<std::string> marryGroupId;
-  std::optional<std::string> marryPartner;
-};
 
 class DeleteAccount {
  public:

@@ -13,6 +13,7 @@
 #include "engine/ui/input_field.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
+#include "protocol/settings_records.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
@@ -20,10 +21,6 @@ namespace Lumaville {
 
 namespace {
 
-struct RedeemRequest {
-  std::string Code;
-};
-LV_JSON_STRUCT(RedeemRequest, (), (Code))
 
 void ShowRedeemPopup(bool success) {
   SceneNavigator* navigator = SceneNavigator::Instance();

@@ -34,9 +34,6 @@
 
 namespace Lumaville {
 
-LV_JSON_STRUCT(ClaimPieceRequestPayload, (), (pieceId, isPremium))
-LV_JSON_STRUCT(ClaimImageRequestPayload, (), (imageId, isPremium))
-
 namespace {
 
 using lv::engine::SetShown;
@@ -829,4 +826,3 @@ void StickerBookPanel::RegisterScene(lv::engine::SceneManager& scenes) {
 
 }  // namespace Lumaville
 
-LV_JSON_INSTANTIATE(Lumaville::ClaimPieceRequestPayload, Lumaville::ClaimImageRequestPayload)

@@ -19,6 +19,7 @@
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 #include "protocol/shared_enums.hpp"
+#include "protocol/sticker_book_records.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 
@@ -45,16 +46,6 @@ class ShowCurrency;
 
 using StickerClaimPiece = std::function<lv::engine::Task<bool>(std::string imageId, std::string pieceId, bool isPremium)>;
 using StickerClaimImage = std::function<lv::engine::Task<bool>(std::string imageId)>;
-
-// The request payloads.
-struct ClaimPieceRequestPayload {
-  std::string pieceId;
-  bool isPremium = false;
-};
-struct ClaimImageRequestPayload {
-  std::string imageId;
-  bool isPremium = false;
-};
 
 // One piece slot of a picture.
 class StickerPieceUiComponent : public lv::engine::Cloneable<StickerPieceUiComponent, lv::engine::ui::UIBehaviour> {

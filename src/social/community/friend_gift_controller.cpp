@@ -26,8 +26,6 @@
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/noti_point.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::FriendGiftController::GiftSendRequest)
-
 namespace Lumaville {
 
 // ---- the gift button

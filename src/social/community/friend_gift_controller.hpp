@@ -16,6 +16,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "protocol/gift_records.hpp"
 
 namespace Lumaville {
 
@@ -68,10 +69,7 @@ class FriendGiftController : public lv::core::WithLifetime {
   static constexpr std::size_t MaxGiftsPerSendRequest = 100;
 
   // The payload of "gift_by_recivers".
-  struct GiftSendRequest {
-    std::string itemId;
-    std::vector<std::string> recivers;
-  };
+  using GiftSendRequest = ::Lumaville::GiftSendRequest;
 
   lv::engine::Ref<lv::engine::ui::Button> selectAllButton;
   lv::engine::Ref<lv::engine::ui::Button> cancelButton;
@@ -129,8 +127,4 @@ class FriendGiftController : public lv::core::WithLifetime {
   FriendGiftController& operator=(const FriendGiftController&) = delete;
 };
 
-LV_JSON_STRUCT(FriendGiftController::GiftSendRequest, (), (itemId, recivers))
-
 }  // namespace Lumaville
-
-LV_JSON_EXTERN(Lumaville::FriendGiftController::GiftSendRequest)

@@ -24,9 +24,8 @@
 #include "ui/popups/value_popups.hpp"
 #include "ui_state/popup_manager.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::GiftConst::GiftPointData, Lumaville::GiftConst::GiftNPCRequest,
-                    Lumaville::GiftConst::GiftNPCResponse, Lumaville::GiftConst::GiftFriendRequest,
-                    Lumaville::GiftConst::EventEvchangeDataDefine::EventExchangeRequest)
+LV_JSON_INSTANTIATE(Lumaville::GiftConst::GiftPointData, Lumaville::GiftConst::GiftNPCResponse,
+                    Lumaville::GiftConst::GiftFriendRequest)
 
 namespace Lumaville {
 

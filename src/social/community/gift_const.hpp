@@ -23,6 +23,7 @@
 #include "engine/tasks.hpp"
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
+#include "protocol/gift_records.hpp"
 
 namespace Lumaville {
 
@@ -41,11 +42,7 @@ class GiftConst {
     std::int64_t MaxPoint = 0;
   };
   // The payload of "relationship_gift".
-  struct GiftNPCRequest {
-    std::string itemId;
-    std::string npcId;
-    std::int32_t count = 0;
-  };
+  using GiftNPCRequest = ::Lumaville::GiftNPCRequest;
   // The answer of "relationship_gift".
   struct GiftNPCResponse {
     PlayerInfo playerInfo;
@@ -159,10 +156,7 @@ class GiftConst {
     // achievement type does not read.
     static std::optional<ExchangeSettings> ReadPayload(const std::vector<std::string>& payload, std::string& error);
 
-    struct EventExchangeRequest {
-      std::string ExchangeId;
-      std::int32_t Amount = 0;
-    };
+    using EventExchangeRequest = ::Lumaville::EventExchangeRequest;
 
     RequestAction RequestMethod() const override { return &RequestExchange; }
     GetItemListDelegate RetrieveDataMethod() const override;
@@ -235,13 +229,10 @@ class GiftConst {
 };
 
 LV_JSON_STRUCT(GiftConst::GiftPointData, (), (Point, MaxPoint))
-LV_JSON_STRUCT(GiftConst::GiftNPCRequest, (), (itemId, npcId, count))
 LV_JSON_STRUCT(GiftConst::GiftNPCResponse, (), (playerInfo, rewardSet))
 LV_JSON_STRUCT(GiftConst::GiftFriendRequest, (), (itemId))
-LV_JSON_STRUCT(GiftConst::EventEvchangeDataDefine::EventExchangeRequest, (), (ExchangeId, Amount))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::GiftConst::GiftPointData, Lumaville::GiftConst::GiftNPCRequest,
-               Lumaville::GiftConst::GiftNPCResponse, Lumaville::GiftConst::GiftFriendRequest,
-               Lumaville::GiftConst::EventEvchangeDataDefine::EventExchangeRequest)
+LV_JSON_EXTERN(Lumaville::GiftConst::GiftPointData, Lumaville::GiftConst::GiftNPCResponse,
+               Lumaville::GiftConst::GiftFriendRequest)

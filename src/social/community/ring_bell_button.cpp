@@ -20,8 +20,6 @@
 #include "ui_state/navigator_state.hpp"
 #include "ui/widgets/noti_point.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::RingBell::RingBellRequest)
-
 namespace Lumaville::RingBell {
 
 namespace {

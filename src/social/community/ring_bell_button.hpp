@@ -13,6 +13,7 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/ring_bell_records.hpp"
 
 namespace lv::engine::ui {
 class Button;
@@ -62,12 +63,6 @@ class BaseRingBellButton : public lv::engine::Behaviour {
   static lv::engine::Task<void> RunAction(lv::engine::Ref<BaseRingBellButton> self, ActionRequest action);
 };
 
-// The payload of the bell and compliment requests.
-struct RingBellRequest {
-  std::string targetId;
-};
-LV_JSON_STRUCT(RingBellRequest, (), (targetId))
-
 class RingBellButton : public lv::engine::Cloneable<RingBellButton, BaseRingBellButton> {
  public:
   static constexpr std::string_view AnalyticsEvent = "RingBell";
@@ -100,5 +95,3 @@ bool IsPassLevelCondition(std::int32_t levelCondition);
 
 }  // namespace RingBell
 }  // namespace Lumaville
-
-LV_JSON_EXTERN(Lumaville::RingBell::RingBellRequest)

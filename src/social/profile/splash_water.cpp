@@ -26,10 +26,6 @@
 #include "world/main_game_character_manager.hpp"
 
 namespace Lumaville::Profile {
-LV_JSON_STRUCT(SplashWater::SplashWaterRequest, (), (IsWin, OtherPlayerId))
-}  // namespace Lumaville::Profile
-
-namespace Lumaville::Profile {
 
 lv::engine::Task<void> SplashWater::InitializeAsync() {
   const std::optional<EventData> event =

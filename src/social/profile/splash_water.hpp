@@ -9,6 +9,7 @@
 
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "protocol/gift_records.hpp"
 #include "social/profile/base_profile_component.hpp"
 
 namespace lv::engine {
@@ -24,10 +25,7 @@ class SplashWater final : public lv::engine::Cloneable<SplashWater, BaseProfileC
   static constexpr std::string_view ConditionMapId = "map_khaosanroad";
 
   // The payload of the splash.
-  struct SplashWaterRequest {
-    bool IsWin = false;
-    std::string OtherPlayerId;
-  };
+  using SplashWaterRequest = ::Lumaville::SplashWaterRequest;
 
   lv::engine::Ref<lv::engine::ui::Button> button;
   lv::engine::Ref<lv::engine::Animator> animator;  // optional

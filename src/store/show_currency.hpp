@@ -41,6 +41,9 @@ class ShowCurrency : public lv::engine::Cloneable<ShowCurrency, lv::engine::ui::
   void SetMode(DisplayMode mode);
   DisplayMode CurrentDisplayMode() const { return displayMode_; }
   bool LastShownWithEffect() const { return lastShownWithEffect_; }
+  // A bar destroyed without having woken (a panel closed while its shop was never shown) is told
+  // no OnDestroy: it lets go of the wallet here too.
+  ~ShowCurrency() override { walletUpdated_.Disconnect(); }
   void OnDestroy() override { walletUpdated_.Disconnect(); }
   void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override {
     mintText = remap(mintText);

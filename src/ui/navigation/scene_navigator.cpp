@@ -38,7 +38,7 @@
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/popups/value_popups.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -52,6 +52,9 @@ using SceneInstance = lv::services::content::SceneInstance;
 namespace {
 
 constexpr float kPanelPadding = 30.0f;
+// Where a panel's unplaced widgets stand on the 1920 x 1080 canvas: the place of a closable panel's
+// sheet, clear of the HUD's bands at the top and the bottom.
+constexpr lv::engine::Vector2 kPanelArea{1400, 820};
 constexpr std::int64_t kSignOutPauseMilliseconds = 100;
 
 // The named restart steps, in the order the restart runs them (the last one replaces the socket's
@@ -390,7 +393,9 @@ void SceneNavigator::OpenPanel(NodeData& record, Action inBetween, Action onFini
       return;
     }
     // Widgets the panel's template left at their parents' middles are laid out in rows.
-    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(instance->transform())) setting_page::ArrangeUnplaced(rect);
+    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(instance->transform())) {
+      setting_page::ArrangeUnplaced(rect, {}, kPanelArea);
+    }
     if (panel->popup && canvas && canvas->content) {
       UIExtensions::RescaleToFit(panel->popup, canvas->content, kPanelPadding, kPanelPadding);
     }

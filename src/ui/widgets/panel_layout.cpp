@@ -9,7 +9,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
-#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui/widgets/panel_layout.hpp"
 
 namespace Lumaville::setting_page {
 
@@ -57,9 +57,9 @@ void PlaceAtTop(RectTransform* rect, Vector2 centre) {
   rect->SetAnchoredPosition(centre);
 }
 
-// Flows the rectangles in rows within `width` from the parent's top; returns the content's size
-// (padding included).
-Vector2 Flow(const std::vector<RectTransform*>& rects, float width, Spacing spacing) {
+// Flows the rectangles in rows within `width` from `start` below the parent's top; returns the
+// content's size (padding included).
+Vector2 Flow(const std::vector<RectTransform*>& rects, float width, Spacing spacing, float start = 0) {
   const float inner = std::max(0.0f, width - 2 * spacing.padding);
   struct Row {
     std::vector<RectTransform*> rects;
@@ -76,7 +76,7 @@ Vector2 Flow(const std::vector<RectTransform*>& rects, float width, Spacing spac
     row.height = std::max(row.height, size.y);
     row.rects.push_back(rect);
   }
-  float top = spacing.padding;
+  float top = start + spacing.padding;
   float widest = 0;
   for (const Row& row : rows) {
     float x = -row.width / 2;
@@ -88,13 +88,17 @@ Vector2 Flow(const std::vector<RectTransform*>& rects, float width, Spacing spac
     top += row.height + spacing.spacing;
     widest = std::max(widest, row.width);
   }
-  const float height = rows.empty() ? 0 : top - spacing.spacing + spacing.padding;
+  const float height = rows.empty() ? 0 : top - start - spacing.spacing + spacing.padding;
   return {widest + 2 * spacing.padding, height};
 }
 
-void Arrange(RectTransform* rect, float available, Spacing spacing) {
+// `area` limits the flow of this rectangle's own children to a centred area of that size (none
+// when zero); below it the rectangles use their whole widths.
+void Arrange(RectTransform* rect, float available, Spacing spacing, Vector2 area = Vector2::zero()) {
   const bool holder = PlainDefaultHolder(rect);
   const float width = holder ? available : rect->rect().width;
+  const float flowWidth = area.x > 0 ? std::min(width, area.x) : width;
+  const float start = area.y > 0 ? std::max(0.0f, (rect->rect().height - area.y) / 2) : 0;
   const std::vector<RectTransform*> children = RectChildren(rect);
   if (!Holds(rect)) {
     for (RectTransform* child : children) Arrange(child, width, spacing);
@@ -102,20 +106,20 @@ void Arrange(RectTransform* rect, float available, Spacing spacing) {
   }
   // Which children flow is told by their sizes as built: a holder that grows to its content
   // below is still one widget among the others.
-  const float area = rect->rect().width * rect->rect().height;
+  const float own = rect->rect().width * rect->rect().height;
   std::vector<RectTransform*> unplaced;
   for (RectTransform* child : children) {
     if (!Centred(child) || lv::engine::ui::LayoutUtility::IgnoresLayout(child)) continue;
     const Vector2 size = child->sizeDelta();
-    if (!holder && area > 0 && size.x * size.y >= kBackdropShare * area) continue;
+    if (!holder && own > 0 && size.x * size.y >= kBackdropShare * own) continue;
     unplaced.push_back(child);
   }
   // Holders inside take their sizes first; they fit within this one's width.
-  for (RectTransform* child : children) Arrange(child, std::max(0.0f, width - 2 * spacing.padding), spacing);
+  for (RectTransform* child : children) Arrange(child, std::max(0.0f, flowWidth - 2 * spacing.padding), spacing);
   if (unplaced.size() < 2) return;
   // A holder's own padding would add up along a nesting; only its spacing parts its widgets.
   const Spacing used = holder ? Spacing{spacing.spacing, 0} : spacing;
-  const Vector2 content = Flow(unplaced, width, used);
+  const Vector2 content = Flow(unplaced, flowWidth, used, start);
   if (holder) rect->SetSizeDelta(content);
 }
 
@@ -160,9 +164,11 @@ float Row(const std::vector<RectTransform*>& rects, Spacing spacing) {
   return rects.empty() ? 2 * spacing.padding : left - spacing.spacing + spacing.padding;
 }
 
-void ArrangeUnplaced(RectTransform* root, Spacing spacing) {
+void ArrangeUnplaced(RectTransform* root, Spacing spacing) { ArrangeUnplaced(root, spacing, Vector2::zero()); }
+
+void ArrangeUnplaced(RectTransform* root, Spacing spacing, Vector2 area) {
   if (root == nullptr) return;
-  Arrange(root, root->rect().width, spacing);
+  Arrange(root, root->rect().width, spacing, area);
 }
 
 }  // namespace Lumaville::setting_page

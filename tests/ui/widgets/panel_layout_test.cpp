@@ -11,7 +11,7 @@
 #include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/toggle.hpp"
 #include "support/ui_fixture.hpp"
-#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/toggle_single_value.hpp"
 
 namespace Lumaville {
@@ -102,6 +102,25 @@ TEST_F(PanelLayout, UnplacedWidgetsFlowInRowsOnTheSheetWithoutOverlapAndTheSheet
   for (RectTransform* b : buttons) before.push_back(OnCanvas(b));
   setting_page::ArrangeUnplaced(panel);
   for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(OnCanvas(buttons[i]).position(), before[i].position());
+}
+
+TEST_F(PanelLayout, APanelWithoutASheetKeepsItsWidgetsInTheAreaGivenInTheScreensMiddle) {
+  // The screen is 1000 x 500; the area 600 x 300 starts 100 below its top and holds two buttons a
+  // row (600 less the padding is 552).
+  lv::engine::Object::DestroyImmediate(sheet->gameObject());
+  std::vector<RectTransform*> buttons;
+  for (int i = 0; i < 3; ++i) {
+    RectTransform* rect = RectOf(setting_page::MakeButton("Button" + std::to_string(i), panel));
+    rect->SetSizeDelta({240, 60});
+    buttons.push_back(rect);
+  }
+  setting_page::ArrangeUnplaced(panel, {}, {600, 300});
+
+  const Rect area{200, 100, 600, 300};
+  for (RectTransform* b : buttons) EXPECT_TRUE(Inside(OnCanvas(b), area)) << b->gameObject()->name();
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[0]).y + 60, 500 - 100 - 24);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[0]).y, OnCanvas(buttons[1]).y);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[0]).y - OnCanvas(buttons[2]).y, 60 + 16);
 }
 
 TEST_F(PanelLayout, HoldersOfTheDefaultSizeTakeTheirContentsSizeAndNest) {

@@ -13,6 +13,7 @@ void AddFeatures(World& world) {
   AddAvatarFeature(world);
   AddProfileFeature(world);
   AddWorkFeature(world);
+  AddBagFeature(world);
   AddRadioFeature(world);
   AddMultiverseFeature(world);
   AddVipFeature(world);

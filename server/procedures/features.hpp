@@ -45,6 +45,10 @@ void AddProfileFeature(World& world);
 // work.cpp: the work board ("workboard_start", "workboard_finish", "workboard_rent") and the active
 // career ("activate_career") with the careers' skills in the skill log
 void AddWorkFeature(World& world);
+// bag.cpp: the bag's sales ("sell"), capacity ("bag_capacity_increase", "bag_capacity_increase_item"),
+// the consumables ("consume", "gacha_box_v2", "gacha_gift_box", "craft_unlock") and the item marks
+// ("player_mark_item")
+void AddBagFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddMultiverseFeature(World& world);  // multiverse.cpp: the paid warp to another zone
 void AddVipFeature(World& world);             // vip.cpp: the VIP tiers' reward claims

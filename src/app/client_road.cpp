@@ -32,6 +32,7 @@
 #include "social/club/club_manager.hpp"
 #include "world/travel_controller.hpp"
 #include "social/community/friend_suggestion.hpp"
+#include "inventory/item_index.hpp"
 #include "event/stickerbook/sticker_book_panel.hpp"
 #include "social/community/ring_bell_panel.hpp"
 #include "room/buildmode/room_editor.hpp"
@@ -96,6 +97,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes) {
   Profile::UserProfileScene::RegisterScene(scenes);
   RingBellPanel::RegisterScene(scenes);
   StickerBookPanel::RegisterScene(scenes);
+  IndexPanel::RegisterScene(scenes);
   TarnSecurity::TarnSecurityHousePanel::RegisterScene(scenes);
 }
 

@@ -148,6 +148,7 @@
 #include "social/community/community_panel.hpp"
 #include "social/community/community_parts.hpp"
 #include "social/community/gift_panel.hpp"
+#include "inventory/bag_panel.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
 #include "inventory/item_detail.hpp"
@@ -305,6 +306,7 @@ void WireClient(const ClientEnvironment& env) {
   NPCRelationship::RegisterTemplate();                                       // the NPC relationship screen
   QuestPanel::RegisterTemplate();                                            // the quest screen
   ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, the item detail popup
+  BagPanel::RegisterTemplate();                                              // the bag's template
   Profile::GiveGift::Register();                                             // the profile's gift button
   Profile::GivePop::Register();                                              // the profile's popularity vote
   Profile::SplashWater::Register();                                          // the profile's water splash

@@ -14,6 +14,7 @@
 #include "app/script_party_board_actions.hpp"
 #include "app/script_dialog_actions.hpp"
 #include "app/script_mail_actions.hpp"
+#include "app/script_bag_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_shop_actions.hpp"
 #include "app/script_voice_actions.hpp"
@@ -563,7 +564,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
-                                                "marry"};
+                                                "marry", "bag"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -679,6 +680,11 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "banner" && words.size() == 2) {
       task_.emplace(FollowBanner(shared_, words[1]));
+      kind_ = Kind::Task;
+    } else if (verb == "bag") {
+      // The bag, as the HUD's bag button opens it (app/script_bag_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunBagAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "work" || (verb == "career" && words.size() == 2)) {
       std::shared_ptr<Shared> shared = shared_;

@@ -38,6 +38,7 @@
 //   "tracker [swap|tap N]"       prints the HUD's quest tracker, extends or shrinks it, or taps its
 //                                N-th row and prints the screen that opens.
 //   "work ..." / "career CAREER" the work board and the active career (app/script_work_actions.hpp).
+//   "bag [ITEM|sell|use|favourite|lock|sort|capacity|close ...]"  the bag (app/script_bag_actions.hpp).
 //   "voice join|members|leave ..."  the voice-chat channel (app/script_voice_actions.hpp).
 //   "marry ..."                  proposals, registrations, their acceptance and divorces
 //                                (app/script_marry_actions.hpp).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/collation.hpp"
 #include "data/item/raw_item_data.hpp"
 
 namespace Lumaville {
@@ -53,7 +54,24 @@ void BagItemPicker::SetPickerData(const ItemInstancePickerData& data) {
   itemInstanceList = data.ItemInstanceList;
 }
 
+void BagItemPicker::SortRawItemByType() {
+  const auto key = [this](const std::shared_ptr<const RawItemData>& a, const std::shared_ptr<const RawItemData>& b) {
+    if (!a || !b) return false;
+    switch (currentSort_) {
+      case SortItemBy::name: return lv::CompareCulture(a->masterItem.name, b->masterItem.name) < 0;
+      case SortItemBy::tier: return a->masterItem.tier < b->masterItem.tier;
+      case SortItemBy::price: return a->masterItem.sell.amount < b->masterItem.sell.amount;
+    }
+    return false;
+  };
+  std::stable_sort(itemRawDataList.begin(), itemRawDataList.end(), key);
+}
+
 std::vector<UsableItemButtonDataPtr>& BagItemPicker::GetButtonData(bool selectFirst) {
+  if (!itemInstanceList && !itemRawDataList.empty()) {
+    SortRawItemByType();
+    return BaseItemPicker::GetButtonData(selectFirst);
+  }
   itemRawDataList.clear();
   if (!itemInstanceList || itemInstanceList->empty()) {
     usableItemDatas.clear();

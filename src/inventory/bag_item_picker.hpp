@@ -30,9 +30,13 @@ class BagItemPicker : public BaseItemPicker {
   void SwitchCurrentSort();
   // The instances as given (the grid orders them by GetButtonData), the selection kept as
   // data.currentSelectItemId. An empty list leaves the picker as it was.
+  using BaseItemPicker::SetPickerData;
   void SetPickerData(const ItemInstancePickerData& data) override;
-  // Sorts the instances in place, then one button record per instance; none without instances.
+  // Sorts the instances in place (or, for master items alone, the raw list: stable, names in the
+  // culture's order), then one button record per item; none without either.
   std::vector<UsableItemButtonDataPtr>& GetButtonData(bool selectFirst) override;
+  // The master items ordered by the current sort, keeping the order of equal keys.
+  void SortRawItemByType();
   // The grid's records again: sorted by the current order, the category and select action kept.
   std::vector<UsableItemButtonDataPtr>& RefreshData();
 

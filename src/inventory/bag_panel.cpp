@@ -1,10 +1,30 @@
 #include "inventory/bag_panel.hpp"
 
+#include <algorithm>
 #include <any>
 #include <utility>
 
 #include "ui/widgets/setting_page_widgets.hpp"
+#include "content/sprite_loader.hpp"
+#include "services/content/content_system.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/item_instance.hpp"
+#include "data/records/avatar_data.hpp"
+#include "engine/debug.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "mail/noti_point_controller.hpp"
+#include "player/player_data.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/popups/value_popups.hpp"
+#include "ui/widgets/button_binding.hpp"
+#include "ui_state/popup_manager.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
+#include "data/item_utils.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -78,8 +98,22 @@ void BagPanel::SetSortText() {
 
 void BagPanel::SwitchSort() {
   itemPicker->SwitchCurrentSort();
+  if (sortImage) {
+    const SpriteLoader::Sprite sprite = lv::services::content::ContentSystem::Current() != nullptr
+                                            ? SpriteLoader::LoadUIIconAndMainSprite(SortIconName())
+                                            : nullptr;
+    sortImage->SetSprite(sprite ? sprite->name() : SortIconName());
+  }
   SetSortText();
   itemPicker->RefreshData();
+  if (isBag_) {
+    // A sort change selects the first item of the new order.
+    if (!itemPicker->usableItemDatas.empty()) {
+      itemPicker->GetButtonData(true);
+      LoadGrid(true);
+    }
+    return;
+  }
   LoadGrid(false);
 }
 
@@ -91,6 +125,11 @@ void BagPanel::ShowSubtypeMenuByMenuButton(MenuButton* menuButton) {
 }
 
 void BagPanel::ShowItemBySubtype(const CategoryData& categoryData, bool regenerateCells) {
+  if (isBag_) {
+    const CategoryData& shown = CurrentCategoryData();
+    if (shown.category == categoryData.category && shown.subtype == categoryData.subtype && !isUpdateData) return;
+    isUpdateData = false;
+  }
   SetCurrentCategoryData(categoryData);
   const auto it = itemDictionaryDict.find(categoryData.category);
   int selectedIndex = -1;
@@ -101,15 +140,24 @@ void BagPanel::ShowItemBySubtype(const CategoryData& categoryData, bool regenera
   std::string selected = itemPicker->CurrentSelectItemId();
   if (selectedIndex < 0) {
     ClearItemInfo();
+    if (isBag_) bagItemInfo.ClearItemInfo();
     selected.clear();
   }
+  const auto categoryCount = [this, &it]() {
+    return it == itemDictionaryDict.end() ? 0 : static_cast<std::int32_t>(it->second.size());
+  };
   if (items.empty()) {
     itemPicker->ClearPickerData();
     itemPicker->usableItemDatas.clear();
     itemPicker->ClearNodes();
     if (confirmButton) confirmButton->gameObject()->SetActive(false);
+    sellButtonState_.clear();
     startInfiniteLoop.ClearCells();
     ShowNoItem();
+    if (isBag_) {
+      UpdateSubtypeButton(categoryData);
+      bagCapacity.UpdateAmountItem(categoryCount());
+    }
     return;
   }
   ItemInstancePickerData data;
@@ -117,8 +165,28 @@ void BagPanel::ShowItemBySubtype(const CategoryData& categoryData, bool regenera
   data.CategoryData = categoryData;
   data.OnItemSelect = [this](const UsableItemButtonDataPtr& d) { OnSelectItem(d); };
   data.currentSelectItemId = selected;
+  if (isBag_) {
+    data.notiCategory = NotiCategory::bag;
+    if (const std::optional<std::vector<std::string>> noti = GetNotiItems(categoryData)) data.NotiItemIdList = *noti;
+    // The item the avatar wears in this subtype (it cannot be sold).
+    if (categoryData.category == ItemCategory::avatar && PlayerData::PlayerInfo.AvatarData) {
+      if (const std::string* worn = PlayerData::PlayerInfo.AvatarData->costumes.Find(categoryData.subtype)) {
+        data.EquipItemId = *worn;
+      }
+    }
+  }
   itemPicker->SetPickerData(data);
-  itemPicker->GetButtonData(false);
+  itemPicker->GetButtonData(isBag_ && selected.empty());
+  if (isBag_) {
+    bagCapacity.UpdateAmountItem(categoryCount());
+    // The kept selection is shown again with what the item holds now (its amount, its marks), as
+    // the grid's binding of its cell does.
+    if (!selected.empty()) {
+      for (const UsableItemButtonDataPtr& button : itemPicker->usableItemDatas) {
+        if (button && button->ItemId == selected) OnSelectItem(button);
+      }
+    }
+  }
   LoadGrid(regenerateCells);
   HideNoItem();
   UpdateSubtypeButton(categoryData);
@@ -137,14 +205,139 @@ void BagPanel::LoadGrid(bool regenerateCells) {
 
 void BagPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
   const std::string previous = itemPicker->CurrentSelectItemId();
+  if (isBag_ && data) {
+    if (data->CategoryData && PlayerData::Inventory.RemoveNotiItem(*data->CategoryData, data->ItemId)) {
+      notiItemDict = PlayerData::Inventory.NotiBagItemDict();
+      RefreshCurrentCategoryDataNoti();
+    }
+    shownItemInfoId_ = data->ItemId;
+    bagItemInfo.ShowItemInfo(data->RawItemData.get(), true);
+    if (data->RawItemData) {
+      bagItemInfo.SetConsumeButton(*data->RawItemData, data->ItemInstance && CanConsume(*data->ItemInstance));
+    }
+    if (data->ItemInstance) bagItemInfo.InitUseToggleMaxAmount(*data->ItemInstance);
+    if (confirmButton) confirmButton->gameObject()->SetActive(true);
+    bool hide = false;
+    if (data->RawItemData && CanItemBeSell(*data, hide)) {
+      InitSellButton(*data->RawItemData, data->ItemInstance ? data->ItemInstance->amount : 0);
+    } else {
+      InitCantSellButton(hide);
+    }
+    if (!previous.empty() && previous != data->ItemId && startInfiniteLoop.loopScrollRect()) {
+      itemPicker->DeselectCurrentShowItem(previous, startInfiniteLoop.loopScrollRect()->content());
+    }
+    return;
+  }
   ShowItemInfo(data);
   if (!previous.empty() && data && previous != data->ItemId && startInfiniteLoop.loopScrollRect()) {
     itemPicker->DeselectCurrentShowItem(previous, startInfiniteLoop.loopScrollRect()->content());
   }
 }
 
+void BagPanel::WhenOpen() {
+  ShowItemNode::WhenOpen();
+  if (!isBag_) return;
+  opened_ = true;
+  bagItemInfo.RefreshItems = [] { RefreshItems(); };
+  bagCapacity.Init();
+  bagSellItem.AddOnSellComplete([] { RefreshItems(); });
+  if (indexButton) {
+    BindOnlyClick(indexButton, [] {
+      if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::Index, nullptr, false, true);
+    });
+  }
+  OnUiAnimationComplete();
+}
+
+void BagPanel::OnUiAnimationComplete() {
+  if (isBag_) InitDataAndUi();
+  ShowItemNode::OnUiAnimationComplete();
+}
+
+void BagPanel::InitDataAndUi() {
+  maxSubtypeButtonInsideMask = 6;
+  notiItemDict = PlayerData::Inventory.NotiBagItemDict();
+  itemDictionaryDict = BagItemLists();
+  uiData.clear();
+  if (const auto layout = ItemUtils::GetCategoryUIData()) {
+    for (const auto& [category, types] : *layout) {
+      TypeMenu& menu = uiData[category];
+      for (const auto& [type, subtypes] : types) menu[type] = subtypes;
+    }
+  }
+  // The categories and subtypes the layout does not name get their tabs from what the bag holds.
+  for (const auto& [category, items] : itemDictionaryDict) {
+    for (const std::shared_ptr<ItemInstance>& item : items) {
+      const std::shared_ptr<const RawItemData> raw = item ? item->RawItemData() : nullptr;
+      if (!raw) continue;
+      const CategoryData& data = raw->CategoryData();
+      std::vector<ItemSubtype>& subtypes = uiData[category][data.type];
+      if (std::find(subtypes.begin(), subtypes.end(), data.subtype) == subtypes.end()) subtypes.push_back(data.subtype);
+    }
+  }
+  GenerateCategoryAndSubTypeButton();
+  SetSortText();
+  if (switchSortButton) BindOnlyClick(switchSortButton, [this] { SwitchSort(); });
+}
+
+std::map<ItemCategory, ItemInstanceList> BagPanel::BagItemLists() {
+  // Every merge of the inventory keeps its bag lists and new-item markers up to date.
+  std::map<ItemCategory, ItemInstanceList> lists;
+  for (ItemCategory category :
+       {ItemCategory::avatar, ItemCategory::furniture, ItemCategory::consume, ItemCategory::material, ItemCategory::etc}) {
+    ItemInstanceList list = PlayerData::Inventory.GetItemInstanceListByItemCategory(category);
+    if (!list.empty()) lists.emplace(category, std::move(list));
+  }
+  return lists;
+}
+
+BagPanel* BagPanel::Current() {
+  for (BagPanel* panel : lv::engine::Object::FindObjectsOfType<BagPanel>(false)) {
+    if (panel->isBag_ && panel->opened_) return panel;
+  }
+  return nullptr;
+}
+
+void BagPanel::RefreshItems() {
+  if (BagPanel* bag = Current()) bag->ShowItemByCurrentSubtype();
+}
+
+void BagPanel::ShowItemByCurrentSubtype() {
+  isUpdateData = true;
+  itemDictionaryDict = BagItemLists();
+  notiItemDict = PlayerData::Inventory.NotiBagItemDict();
+  RefreshNoti();
+  ShowItemBySubtype(CurrentCategoryData(), false);
+  SceneNavigator::HideClearOverlay();
+}
+
+void BagPanel::InitSellButton(const RawItemData& rawItemData, std::int32_t remainingUses) {
+  sellButtonState_ = "sell";
+  if (!confirmButton) return;
+  const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(rawItemData.itemId);
+  const std::int32_t most = std::min(remainingUses, BagItemInfo::MaxAmountAtOnce);
+  BindOnlyClick(confirmButton, [this, raw, most] {
+    if (raw) bagSellItem.OnClickSell(most, *raw);
+  });
+}
+
+void BagPanel::InitCantSellButton(bool shouldHideSellButton) {
+  if (shouldHideSellButton) {
+    sellButtonState_.clear();
+    if (confirmButton) confirmButton->gameObject()->SetActive(false);
+    return;
+  }
+  sellButtonState_ = "cant-sell";
+  if (confirmButton) BindOnlyClick(confirmButton, [] { PopupManager::ShowMessagePopup(PopupMessageType::CantSell); });
+}
+
 void BagPanel::WhenClose() {
   ClearItemInfo();
+  if (isBag_) {
+    opened_ = false;
+    NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::bag, false).Forget();
+    bagItemInfo.Dispose();
+  }
   ShowItemNode::WhenClose();
 }
 
@@ -166,6 +359,142 @@ void BagPanel::BuildParts(BagPanel& panel, lv::engine::GameObject* root) {
   panel.BuildCategoryTabs(at);
 
   panel.BuildSubtypeColumn(at);
+}
+
+lv::engine::GameObject* BagPanel::BuildTemplate() {
+  using lv::engine::GameObject;
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::Bag)));
+  auto* rect = root->AddComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  auto* panel = root->AddComponent<BagPanel>();
+  panel->popup = rect;
+  panel->isBag_ = true;
+  BuildParts(*panel, root);
+  lv::engine::Transform* at = root->transform();
+  GameObject* sortIcon = GameObject::Create("SortIcon", panel->switchSortButton->gameObject()->transform());
+  sortIcon->AddComponent<lv::engine::RectTransform>();
+  panel->sortImage = sortIcon->AddComponent<lv::engine::ui::Image>();
+  GameObject* info = GameObject::Create("BagItemInfo", at);
+  info->AddComponent<lv::engine::RectTransform>();
+  panel->bagItemInfo.Build(info->transform());
+  panel->bagItemInfo.useItemButton = setting_page::MakeButton("Use", info->transform());
+  panel->bagItemInfo.useItemButton->gameObject()->SetActive(false);
+  GameObject* marks = GameObject::Create("Marks", info->transform());
+  marks->AddComponent<lv::engine::RectTransform>();
+  panel->bagItemInfo.markItemObject = marks;
+  panel->bagItemInfo.favoriteButton = setting_page::MakeButton("Favorite", marks->transform());
+  panel->bagItemInfo.lockButton = setting_page::MakeButton("Lock", marks->transform());
+  marks->SetActive(false);
+  GameObject* capacity = GameObject::Create("Capacity", at);
+  capacity->AddComponent<lv::engine::RectTransform>();
+  panel->bagCapacity.amountItemText = setting_page::MakeText("Count", capacity->transform());
+  panel->bagCapacity.addCapButton = setting_page::MakeButton("Add", capacity->transform());
+  panel->indexButton = setting_page::MakeButton("Index", at);
+  GameObject* noItem = GameObject::Create("NoItem", at);
+  noItem->AddComponent<lv::engine::RectTransform>();
+  panel->noItemImage = noItem->AddComponent<lv::engine::ui::Image>();
+  panel->noItemImage->SetEnabled(false);
+  return root;
+}
+
+void BagPanel::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::Bag), &BagPanel::BuildTemplate);
+}
+
+// ---- the bag's information block
+
+void BagItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
+  if (rawItemData != nullptr) {
+    markItem.RegisterMarkButton(markItemObject.Get(), favoriteButton.Get(), lockButton.Get(), rawItemData->itemId, RefreshItems);
+  }
+  BaseItemInfo::ShowItemInfo(rawItemData, isSell);
+}
+
+void BagItemInfo::ClearItemInfo() {
+  BaseItemInfo::ClearItemInfo();
+  if (useItemButton && useItemButton->gameObject()->activeSelf()) useItemButton->gameObject()->SetActive(false);
+}
+
+void BagItemInfo::SetConsumeButton(const RawItemData& rawItemData, bool canUse) {
+  if (!useItemButton) return;
+  useItemButton->gameObject()->SetActive(canUse);
+  if (!canUse) return;
+  const std::string itemId = rawItemData.itemId;
+  BindOnlyClick(useItemButton, [this, itemId] {
+    if (const std::shared_ptr<const RawItemData> item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId)) {
+      OnConsumeItem(*item);
+    }
+  });
+}
+
+void BagItemInfo::InitUseToggleMaxAmount(const ItemInstance& itemInstance) {
+  maxAmount = std::min(itemInstance.amount, MaxAmountAtOnce);
+}
+
+bool BagItemInfo::IsUseButtonShown() const { return useItemButton && useItemButton->gameObject()->activeSelf(); }
+
+bool BagItemInfo::UseButtonTakesClicks() const { return useItemButton && useItemButton->interactable(); }
+
+void BagItemInfo::OnConsumeItem(const RawItemData& item) {
+  if (useItemButton) useItemButton->SetInteractable(false);
+  const ItemSubtype subtype = item.CategoryData().subtype;
+  const Function::MainItemFunction function = item.masterItem.ItemFunction().MainItemFunction;
+  for (Function::MainItemFunction single : SingleUseOnlyFunctionIds) {
+    if (function == single) {
+      UseItems(item, subtype, 1);
+      return;
+    }
+  }
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) {
+    OnConsumeCancel();
+    return;
+  }
+  UISlideValuePopupData data;
+  data.title = LocalizationSystem::GetText("consume_use_multiple_title");
+  data.maxValue = maxAmount;
+  data.buySellText = LocalizationSystem::GetTextFormat("consume_use_multiple_head", LocalizationSystem::GetItemName(item.itemId));
+  data.confirm = LocalizationSystem::GetText("ok");
+  data.cancel = LocalizationSystem::GetText("cancel");
+  data.isUseMultiple = true;
+  const std::string itemId = item.itemId;
+  const lv::core::LifetimeToken alive = lifetime_.Token();
+  data.onConfirm = [this, alive, itemId, subtype](std::int32_t amount) {
+    const std::shared_ptr<const RawItemData> used = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+    if (alive && used) UseItems(*used, subtype, amount);
+  };
+  data.onCancel = [this, alive] {
+    if (alive) OnConsumeCancel();
+  };
+  data.onClose = [this, alive] {
+    if (alive && useItemButton && !useItemButton->interactable() && !consuming_) OnConsumeCancel();
+  };
+  navigator->ShowSlideValuePopup(std::move(data));
+}
+
+void BagItemInfo::UseItems(const RawItemData& item, ItemSubtype subtype, std::int32_t amount) {
+  consuming_ = true;
+  // The use may end after the bag closed: the finish looks at the block's lifetime.
+  const lv::core::LifetimeToken alive = lifetime_.Token();
+  consume.ConsumeItem(item, subtype, [this, alive] {
+    if (alive) {
+      OnConsumeFinish();
+    } else {
+      SceneNavigator::HideClearOverlay();
+    }
+  }, amount);
+}
+
+void BagItemInfo::OnConsumeFinish() {
+  consuming_ = false;
+  if (useItemButton) useItemButton->SetInteractable(true);
+  if (RefreshItems) RefreshItems();
+}
+
+void BagItemInfo::OnConsumeCancel() {
+  consuming_ = false;
+  if (useItemButton) useItemButton->SetInteractable(true);
 }
 
 }  // namespace Lumaville

@@ -1,17 +1,28 @@
 #pragma once
-// BagPanel: the bag screen and the base of the screens that pick one item from a bag-style grid
-// (the gift screen, the profile's item pickers). It keeps the offered items by item category,
-// one category tab per category, the subtype tabs of the chosen category, the item grid of the
-// chosen subtype through a BagItemPicker, the item-info box of the selected item, the confirm
-// button and the sort button with its label. A derived screen fills itemDictionaryDict and uiData
-// and overrides the steps it shows differently. Main thread.
+// BagPanel: the bag screen (panel node Bag) and the base of the screens that pick one item from a
+// bag-style grid (the gift screen, the profile's item pickers). It keeps the offered items by item
+// category, one category tab per category, the subtype tabs of the chosen category, the item grid
+// of the chosen subtype through a BagItemPicker, the item-info box of the selected item, the
+// confirm button and the sort button with its label. A derived screen fills itemDictionaryDict and
+// uiData and overrides the steps it shows differently.
+// The bag itself (its template) shows everything the player owns from the inventory's bag lists:
+// the information block with the favourite and lock marks (BagItemInfo), the use button (a
+// consumable, through BaseConsume), the sell button (BagSellItem; the can't-sell message for an
+// equipped, rented, skill or locked item; none for an item that is not tradable) and the capacity
+// counter with its purchase (BagCapacity). Main thread.
 #include <map>
 #include <memory>
 #include <string>
 
 #include "data/item/category_data.hpp"
+#include "data/item/item_function.hpp"
 #include "engine/object.hpp"
+#include "inventory/bag_capacity.hpp"
 #include "inventory/bag_item_picker.hpp"
+#include "inventory/bag_sell_item.hpp"
+#include "inventory/base_consume.hpp"
+#include "inventory/base_item_info.hpp"
+#include "inventory/mark_item.hpp"
 #include "ui/items/show_item_node.hpp"
 
 namespace lv::engine {
@@ -19,6 +30,44 @@ class GameObject;
 }
 
 namespace Lumaville {
+
+// The bag's information block: the base block, the mark panel of the item and its use button.
+class BagItemInfo : public BaseItemInfo {
+ public:
+  // Used one at a time, without the amount question.
+  static constexpr Function::MainItemFunction SingleUseOnlyFunctionIds[] = {Function::MainItemFunction::invitationCard,
+                                                                            Function::MainItemFunction::gift_box};
+  // The most units offered for use and sale at once.
+  static constexpr std::int32_t MaxAmountAtOnce = 1000;
+
+  std::int32_t maxAmount = 0;
+  BaseConsume consume;
+  MarkItem markItem;
+  lv::engine::Ref<lv::engine::ui::Button> useItemButton;
+  lv::engine::Ref<lv::engine::GameObject> markItemObject;
+  lv::engine::Ref<lv::engine::ui::Button> favoriteButton;
+  lv::engine::Ref<lv::engine::ui::Button> lockButton;
+  // Run after a use or a mark change (the bag shows its current subtype again).
+  std::function<void()> RefreshItems;
+
+  // The marks of the item first, then the base block.
+  void ShowItemInfo(const RawItemData* rawItemData, bool isSell) override;
+  void ClearItemInfo() override;
+  // The use button shows exactly when the item can be used; a click uses it.
+  void SetConsumeButton(const RawItemData& rawItemData, bool canUse);
+  void InitUseToggleMaxAmount(const ItemInstance& itemInstance);
+  // The button stops taking clicks; a single-use kind is used at once, else the amount popup.
+  void OnConsumeItem(const RawItemData& item);
+  void UseItems(const RawItemData& item, ItemSubtype subtype, std::int32_t amount);
+  void OnConsumeFinish();
+  void OnConsumeCancel();
+  bool IsUseButtonShown() const;
+  bool UseButtonTakesClicks() const;
+
+ private:
+  lv::core::Lifetime lifetime_;
+  bool consuming_ = false;
+};
 
 class BagPanel : public ShowItemNode {
  public:
@@ -45,6 +94,11 @@ class BagPanel : public ShowItemNode {
   lv::engine::Ref<lv::engine::ui::Image> sortImage;  // optional
   lv::engine::Ref<lv::engine::ui::Text> sortText;
   ItemInfoBox itemInfo;
+  // The bag's own parts (the gift screen and the item pickers leave them unset).
+  BagItemInfo bagItemInfo;
+  BagCapacity bagCapacity;
+  BagSellItem bagSellItem;
+  lv::engine::Ref<lv::engine::ui::Button> indexButton;  // opens the item index
   bool isUpdateData = false;
   std::map<ItemCategory, ItemInstanceList> itemDictionaryDict;
 
@@ -71,10 +125,32 @@ class BagPanel : public ShowItemNode {
   // The grid of the subtype: rebuilt when regenerateCells, else refreshed in place.
   virtual void ShowItemBySubtype(const CategoryData& categoryData, bool regenerateCells);
   virtual void OnSelectItem(const UsableItemButtonDataPtr& data);
+  void WhenOpen() override;
   void WhenClose() override;
+  void OnUiAnimationComplete() override;
+  // The bag's lists from the inventory, the tabs and the sort label.
+  virtual void InitDataAndUi();
+  // Shows the current subtype again from the inventory.
+  void ShowItemByCurrentSubtype();
+  void InitSellButton(const RawItemData& rawItemData, std::int32_t remainingUses);
+  void InitCantSellButton(bool shouldHideSellButton);
+  // Whether this panel is the bag (its template made it so).
+  bool IsBag() const { return isBag_; }
+  // What the sell button does now: "sell", "cant-sell" or "" when it is hidden.
+  const std::string& SellButtonState() const { return sellButtonState_; }
+
+  // The inventory's bag lists by category.
+  static std::map<ItemCategory, ItemInstanceList> BagItemLists();
+  // The bag now open, or null.
+  static BagPanel* Current();
+  // When a bag is open, it shows its current subtype again.
+  static void RefreshItems();
 
   // The parts of a bag-style screen under its root (the derived screens' templates call it).
   static void BuildParts(BagPanel& panel, lv::engine::GameObject* root);
+  // The bag's template (node Bag) and its registration (composition root).
+  static lv::engine::GameObject* BuildTemplate();
+  static void RegisterTemplate();
 
  protected:
   // Loads the grid with the picker's records (rebuilt or refreshed).
@@ -82,6 +158,9 @@ class BagPanel : public ShowItemNode {
 
  private:
   std::string shownItemInfoId_;
+  std::string sellButtonState_;
+  bool isBag_ = false;
+  bool opened_ = false;
 };
 
 }  // namespace Lumaville

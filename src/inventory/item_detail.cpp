@@ -12,7 +12,10 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "data/skill_effect_data_container.hpp"
+#include "inventory/bag_panel.hpp"
 #include "localization/localization_system.hpp"
+#include "player/player_data.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 
 namespace Lumaville {
@@ -34,21 +37,35 @@ void ItemDetail::OnDestroy() {
   if (CurrentRef().Get() == this) CurrentRef() = lv::engine::Ref<ItemDetail>();
 }
 
+std::string ItemDetail::PlainKey(const std::string& id) {
+  if (id == "base" || id == "exp" || id == "base-lv-micro") return "character_data_info_exp";
+  if (id == "job" || id == "jobexp" || id == "job-lv-micro") return "data_char_jobexp";
+  return id;
+}
+
 ItemDetail::Shown ItemDetail::Describe(const std::string& id) {
   Shown shown;
   shown.id = id;
   GameDatabase& database = GameDatabase::Instance();
+  if (const std::shared_ptr<const NpcData> npc = database.NpcDataContainer().GetNpcDataById(id)) {
+    shown.title = LocalizationSystem::GetNpcName(npc->id);
+    return shown;
+  }
   if (const std::shared_ptr<const RawItemData> item = database.ItemDataContainer().GetItemDataByItemId(id)) {
     shown.title = ItemUtils::GetItemNameTextWithColorTier(*item);
     shown.description = LocalizationSystem::GetItemDescription(item->itemId);
     return shown;
   }
-  if (const std::shared_ptr<const NpcData> npc = database.NpcDataContainer().GetNpcDataById(id)) {
-    shown.title = LocalizationSystem::GetNpcName(npc->id);
+  if (database.SkillEffectDataContainer().GetSkillData(id) != nullptr) {
+    shown.title = LocalizationSystem::GetSkillEffectTitleAndDescription(id + "_Name");
+    shown.description = LocalizationSystem::GetSkillEffectTitleAndDescription(id + "_Description");
     return shown;
   }
-  lv::engine::Debug::LogWarning("The detail popup knows no item or NPC " + id + ": the id is shown as it is");
-  shown.title = id;
+  const std::string key = PlainKey(id);
+  if (!LocalizationSystem::TryGetText(key, shown.title)) {
+    lv::engine::Debug::LogWarning("The detail popup knows no item, NPC or skill " + id + ": the id is shown as it is");
+    shown.title = key;
+  }
   return shown;
 }
 
@@ -68,9 +85,27 @@ void ItemDetail::ShowCommonItemDetailPopup(const std::string& itemId, const lv::
 }
 
 void ItemDetail::Show(Shown shown) {
+  const bool refill = IsShowing();
   shown_ = std::move(shown);
   if (titleText) titleText->SetText(shown_.title);
   if (descriptionText) descriptionText->SetText(shown_.description);
+  itemDetailInfo.ClearItemInfo();
+  const std::shared_ptr<const RawItemData> item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(shown_.id);
+  const bool isItem = item && !GameDatabase::Instance().NpcDataContainer().GetNpcDataById(shown_.id);
+  if (ownCountText) {
+    ownCountText->SetText(isItem && PlayerData::IsInitialized ? std::to_string(PlayerData::Inventory.GetItemAmount(shown_.id))
+                                                              : std::string());
+  }
+  if (isItem) {
+    itemDetailInfo.ShowItemInfo(item.get(), true);
+    // From the bag the marks can be changed here; a refill keeps the buttons as they are.
+    if (!refill && BagPanel::Current() != nullptr) {
+      markItem.RegisterMarkButton(markItemObject.Get(), favoriteButton.Get(), lockButton.Get(), shown_.id,
+                                  [] { BagPanel::RefreshItems(); });
+    }
+  } else {
+    MarkItem::SetActiveMarkObject(markItemObject.Get(), false);
+  }
   if (popup) popup->SetActive(true);
 }
 
@@ -92,6 +127,16 @@ lv::engine::GameObject* ItemDetail::Build(lv::engine::Transform* parent) {
   detail->titleText = setting_page::MakeText("Title", box->transform());
   detail->descriptionText = setting_page::MakeText("Description", box->transform());
   detail->closeButton = setting_page::MakeButton("Close", box->transform());
+  GameObject* info = GameObject::Create("Info", box->transform());
+  info->AddComponent<lv::engine::RectTransform>();
+  detail->itemDetailInfo.Build(info->transform());
+  detail->ownCountText = setting_page::MakeText("OwnCount", box->transform());
+  GameObject* marks = GameObject::Create("Marks", box->transform());
+  marks->AddComponent<lv::engine::RectTransform>();
+  detail->markItemObject = marks;
+  detail->favoriteButton = setting_page::MakeButton("Favorite", marks->transform());
+  detail->lockButton = setting_page::MakeButton("Lock", marks->transform());
+  marks->SetActive(false);
   lv::engine::Ref<ItemDetail> self(detail);
   detail->closeButton->onClick.AddListener([self] {
     if (self) self->Hide();

@@ -1,15 +1,24 @@
 #pragma once
-// ItemDetail: the common detail popup of one id, in the navigator canvas's "ItemDetail" place. An
-// item id shows the item's name in its tier colour and its description; an NPC id the NPC's name;
-// any other id is shown as it is, with a log line. The popup is placed for the object that asked
-// (none: the middle of the screen) and hides on the close button. Main thread.
+// ItemDetail: the common detail popup of one id, in the navigator canvas's "ItemDetail" place. The
+// first that applies: an NPC's id shows the NPC's name; an item's id the item's name in its tier
+// colour, its description and information block (the sell price with the player's bonus), the
+// owned count and, while the bag is open, the item's favourite and lock buttons (a change shows
+// the bag again); a skill's id its title and description; any other id the text of its key
+// ("character_data_info_exp" for the base experience ids, "data_char_jobexp" for the job ones), or
+// the id as it is with a log line. A second request refills the popup. The popup is placed for the
+// object that asked (none: the middle of the screen) and hides on the close button. Main thread.
 #include <string>
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "inventory/base_item_info.hpp"
+#include "inventory/mark_item.hpp"
 
 namespace Lumaville {
+
+// The detail popup's information block (the craft recipe's lines join it with the craft screens).
+class ItemDetailInfo : public BaseItemInfo {};
 
 class ItemDetail final : public lv::engine::Behaviour {
  public:
@@ -25,6 +34,12 @@ class ItemDetail final : public lv::engine::Behaviour {
   lv::engine::Ref<lv::engine::ui::Text> titleText;
   lv::engine::Ref<lv::engine::ui::Text> descriptionText;
   lv::engine::Ref<lv::engine::ui::Button> closeButton;
+  ItemDetailInfo itemDetailInfo;
+  lv::engine::Ref<lv::engine::ui::Text> ownCountText;
+  lv::engine::Ref<lv::engine::GameObject> markItemObject;
+  lv::engine::Ref<lv::engine::ui::Button> favoriteButton;
+  lv::engine::Ref<lv::engine::ui::Button> lockButton;
+  MarkItem markItem;
 
   // The popup of the canvas (the newest made), or null.
   static ItemDetail* Current();
@@ -33,6 +48,8 @@ class ItemDetail final : public lv::engine::Behaviour {
   static void ShowCommonItemDetailPopup(const std::string& itemId, const lv::engine::GameObject* holdingObject);
   // What the popup shows of an id.
   static Shown Describe(const std::string& id);
+  // The text key of an id that no table knows.
+  static std::string PlainKey(const std::string& id);
 
   void Show(Shown shown);
   void Hide();

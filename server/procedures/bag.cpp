@@ -1,0 +1,476 @@
+// The bag: selling owned items ("sell"), bought and item-given capacity ("bag_capacity_increase",
+// "bag_capacity_increase_item"), eating food ("consume"), opening boxes and gift boxes
+// ("gacha_box_v2", "gacha_gift_box"), the craft-unlock ticket ("craft_unlock") and the favourite
+// and lock marks ("player_mark_item"). Each acts on the caller's own record; a refusal changes
+// nothing.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
+#include "server/amounts.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+// The unity build joins the world's sources: the bag's helpers keep a namespace of their own.
+namespace {
+namespace bag {
+
+// The most units of one item a single call sells or uses, and the most slots one purchase adds.
+constexpr std::int64_t kMaxItemAmount = 1000;
+constexpr std::int64_t kMaxBuyCapacity = 200;
+// The effects that raise sell prices: a fraction of the price per running skill (its "value").
+constexpr std::string_view kSellBonusEffects[] = {"eff_sell_bonus"};
+// The time a log entry without end carries.
+constexpr std::string_view kNoEnd = "0001-01-01T00:00:00+00:00";
+// The currency currency02 names in the wallet (the moon).
+constexpr std::string_view kMoon = "currency02";
+
+std::string TextOf(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+bool BoolOf(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_bool() && value->as_bool();
+}
+
+double NumberOf(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_number() ? value->to_number<double>() : 0.0;
+}
+
+const json::object* ObjectAt(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_object() ? &value->as_object() : nullptr;
+}
+
+// The catalogue's record of an item ({itemId, masterItemId, masterItem, ...}); Refusal NotFound
+// for an item it lacks.
+json::object CatalogueItem(gs::LocalServer& server, const std::string& itemId) {
+  const json::object catalogue = SystemObject(server, "Static", "ItemPrototypes");
+  const json::object* item = ObjectAt(catalogue, itemId);
+  if (!item || !ObjectAt(*item, "masterItem")) throw Refusal(ReplyCode::NotFound, "No item " + itemId);
+  return *item;
+}
+
+// The category record of a master item ({category, subtype, bag{consumable, tradable, ...}}).
+json::object CategoryOf(gs::LocalServer& server, const json::object& master) {
+  const json::object categories = SystemObject(server, "Static", "Categories");
+  const json::object* category = ObjectAt(categories, TextOf(master, "categoryId"));
+  return category ? *category : json::object();
+}
+
+bool BagFlag(const json::object& category, std::string_view flag) {
+  const json::object* bag = ObjectAt(category, "bag");
+  return bag && BoolOf(*bag, flag);
+}
+
+// "player" of the server configuration.
+json::object PlayerConfig(gs::LocalServer& server) {
+  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
+  const json::object* player = ObjectAt(config, "player");
+  return player ? *player : json::object();
+}
+
+std::int64_t RequiredCount(const json::object& payload, std::string_view key, std::int64_t most) {
+  const json::value* value = payload.if_contains(key);
+  if (!value || !(value->is_int64() || value->is_uint64())) {
+    throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is not a whole number");
+  }
+  const std::int64_t count = IntMember(payload, key);
+  if (count < 1 || count > most) {
+    throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is out of 1.." + std::to_string(most));
+  }
+  return count;
+}
+
+// The owned record of an item held in at least `count`; Refusal NotEnough otherwise.
+json::object& HeldItem(json::object& info, const std::string& itemId, std::int64_t count) {
+  json::value* owned = ObjectMember(info, "items").if_contains(itemId);
+  if (!owned || !owned->is_object() || IntMember(owned->as_object(), "amount") < count) {
+    throw Refusal(ReplyCode::NotEnough, "Too few " + itemId + " held");
+  }
+  return owned->as_object();
+}
+
+// A held item that may be used or sold now: not locked and not rented.
+json::object& FreeHeldItem(json::object& info, const std::string& itemId, std::int64_t count) {
+  json::object& item = HeldItem(info, itemId, count);
+  if (BoolOf(item, "isLocked")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is locked");
+  const std::optional<std::int64_t> rentEnd = ParseTime(item, "rentEndAt");
+  if (rentEnd && *rentEnd > 0) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is rented");
+  return item;
+}
+
+void TakeItem(json::object& item, const std::string& itemId, std::int64_t count, json::object& finalItems) {
+  item["amount"] = IntMember(item, "amount") - count;
+  finalItems[itemId] = item;
+}
+
+// Whether the avatar wears the item (a costume, an appearance or the skin).
+bool IsWorn(const json::object& info, const std::string& itemId) {
+  const json::object* avatar = ObjectAt(info, "avatar");
+  if (!avatar) return false;
+  if (TextOf(*avatar, "skin") == itemId) return true;
+  for (std::string_view parts : {"costumes", "appearances"}) {
+    const json::object* worn = ObjectAt(*avatar, parts);
+    if (!worn) continue;
+    for (const auto& entry : *worn) {
+      if (entry.value().is_string() && entry.value().as_string() == itemId) return true;
+    }
+  }
+  return false;
+}
+
+// The running skills' log entries ("activities"."activeSkills").
+json::object& SkillLog(json::object& info) { return ObjectMember(ObjectMember(info, "activities"), "activeSkills"); }
+
+// The sum of the sell-bonus fractions of the caller's running skills, in single precision as the
+// client sums them.
+float SellBonus(gs::LocalServer& server, const json::object& info, std::int64_t now) {
+  const json::object skills = SystemObject(server, "Static", "Skills");
+  float bonus = 0.0f;
+  for (const std::string& skillId : RunningSkillIds(info, now)) {
+    const json::object* skill = ObjectAt(skills, skillId);
+    if (!skill) continue;
+    const std::string effect = TextOf(*skill, "effectId");
+    if (std::find(std::begin(kSellBonusEffects), std::end(kSellBonusEffects), effect) == std::end(kSellBonusEffects)) continue;
+    bonus += static_cast<float>(NumberOf(*skill, "value"));
+  }
+  return bonus;
+}
+
+// The price of one unit: the sell amount and its bonus cut toward zero.
+std::int64_t UnitSellPrice(std::int64_t amount, float bonus) {
+  return AddAmounts(amount, static_cast<std::int64_t>(static_cast<std::int32_t>(bonus * static_cast<float>(amount))));
+}
+
+// "sell" {items: [{itemId, amount}]}: every entry owned, unlocked, not rented, of a tradable
+// category, not worn; each taken and paid at its sell price with the sell bonus.
+json::value Sell(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const json::value* list = payload.if_contains("items");
+  if (!list || !list->is_array() || list->as_array().empty()) {
+    throw Refusal(ReplyCode::BadRequest, "The payload names no item (\"items\")");
+  }
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object wallet = records.Wallet(call.userId);
+  const float bonus = SellBonus(call.world.Server(), info, call.now);
+  json::object finalItems;
+  Amounts gained;
+  for (const json::value& entry : list->as_array()) {
+    if (!entry.is_object()) throw Refusal(ReplyCode::BadRequest, "An entry of \"items\" is not an object");
+    const json::object& sold = entry.as_object();
+    const std::string itemId = RequiredPayloadText(sold, "itemId");
+    const std::int64_t amount = RequiredCount(sold, "amount", kMaxItemAmount);
+    const json::object item = CatalogueItem(call.world.Server(), itemId);
+    const json::object& master = *ObjectAt(item, "masterItem");
+    if (!BagFlag(CategoryOf(call.world.Server(), master), "tradable")) {
+      throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " cannot be sold");
+    }
+    if (IsWorn(info, itemId)) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is worn");
+    TakeItem(FreeHeldItem(info, itemId, amount), itemId, amount, finalItems);
+    const json::object* price = ObjectAt(master, "sell");
+    const std::int64_t unit = price ? UnitSellPrice(IntMember(*price, "amount"), bonus) : 0;
+    const std::string currency = price ? "currency" + std::string(IntMember(*price, "currency") < 10 ? "0" : "") +
+                                             std::to_string(IntMember(*price, "currency"))
+                                       : std::string("currency01");
+    gained[currency] = AddAmounts(gained[currency], MultiplyAmounts(unit, amount));
+  }
+  AddToWallet(wallet, gained);
+  json::object change;
+  for (const auto& [currency, amount] : gained) change[currency] = amount;
+  records.WriteWallet(call.userId, wallet);
+  records.Write(call.userId, info);
+  json::object rewardSet{{"finalItems", std::move(finalItems)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// The bonus a purchase or a bag item may raise the capacity to, from the configuration.
+std::int64_t BonusLimit(gs::LocalServer& server) { return IntMember(PlayerConfig(server), "bagCapacityBonusLimit"); }
+
+// "bag_capacity_increase" {count}: 1 to 200 slots bought with moon, the bonus staying within the
+// limit.
+json::value BagCapacityIncrease(const Call& call) {
+  const std::int64_t count = RequiredCount(call.PayloadObject(), "count", kMaxBuyCapacity);
+  const json::object config = PlayerConfig(call.world.Server());
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  const std::int64_t bonus = IntMember(info, "itemCapacityBonus");
+  if (AddAmounts(bonus, count) > IntMember(config, "bagCapacityBonusLimit")) {
+    throw Refusal(ReplyCode::LimitReached, "The bag's capacity would pass its limit");
+  }
+  json::object wallet = records.Wallet(call.userId);
+  const std::int64_t price = MultiplyAmounts(count, IntMember(config, "bagIncreaseCost"));
+  TakeFromWallet(wallet, Amounts{{std::string(kMoon), price}});
+  info["itemCapacityBonus"] = bonus + count;
+  records.WriteWallet(call.userId, wallet);
+  records.Write(call.userId, info);
+  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMoon, -price}}}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// The parts of a function text ("bag-10" -> {"bag", "10"}).
+std::vector<std::string> FunctionParts(const json::object& master) {
+  std::vector<std::string> parts;
+  const std::string text = TextOf(master, "functionId");
+  std::size_t from = 0;
+  while (from <= text.size() && !text.empty()) {
+    const std::size_t dash = text.find('-', from);
+    parts.push_back(text.substr(from, dash == std::string::npos ? std::string::npos : dash - from));
+    if (dash == std::string::npos) break;
+    from = dash + 1;
+  }
+  return parts;
+}
+
+// An item of the catalogue and a held, free amount of it whose function's main part is `main`.
+struct UsedItem {
+  json::object master;
+  std::vector<std::string> function;
+};
+
+UsedItem UsableItemOf(const Call& call, json::object& info, const std::string& itemId, std::int64_t count,
+                      std::string_view main, json::object& finalItems) {
+  const json::object item = CatalogueItem(call.world.Server(), itemId);
+  UsedItem used{*ObjectAt(item, "masterItem"), {}};
+  used.function = FunctionParts(used.master);
+  if (used.function.empty() || used.function.front() != main) {
+    throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is not of the kind \"" + std::string(main) + "\"");
+  }
+  if (!BagFlag(CategoryOf(call.world.Server(), used.master), "consumable")) {
+    throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " cannot be used");
+  }
+  TakeItem(FreeHeldItem(info, itemId, count), itemId, count, finalItems);
+  return used;
+}
+
+// "bag_capacity_increase_item" {count, itemId}: `count` held bag items ("bag-N") taken, N slots
+// each added to the bonus, within the limit.
+json::value BagCapacityIncreaseItem(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string itemId = RequiredPayloadText(payload, "itemId");
+  const std::int64_t count = RequiredCount(payload, "count", kMaxItemAmount);
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object finalItems;
+  const UsedItem used = UsableItemOf(call, info, itemId, count, "bag", finalItems);
+  const std::int64_t slots = used.function.size() > 1 ? std::max<std::int64_t>(0, std::atoll(used.function[1].c_str())) : 0;
+  const std::int64_t bonus = AddAmounts(IntMember(info, "itemCapacityBonus"), MultiplyAmounts(slots, count));
+  if (bonus > BonusLimit(call.world.Server())) throw Refusal(ReplyCode::LimitReached, "The bag's capacity would pass its limit");
+  info["itemCapacityBonus"] = bonus;
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+}
+
+// Starts (or, for a skill of a stack already running, extends) a skill in the log for
+// `seconds` (0: without end).
+void StartSkill(gs::LocalServer& server, json::object& info, const std::string& skillId, std::int64_t seconds,
+                std::int64_t now) {
+  json::object& log = SkillLog(info);
+  const json::object consumes = SystemObject(server, "Static", "Consumes");
+  std::string stack;
+  for (const auto& entry : consumes) {
+    if (entry.value().is_object() && TextOf(entry.value().as_object(), "skillId") == skillId) {
+      stack = TextOf(entry.value().as_object(), "stackId");
+    }
+  }
+  if (!stack.empty()) {
+    for (const std::string& running : RunningSkillIds(info, now)) {
+      for (const auto& entry : consumes) {
+        if (!entry.value().is_object()) continue;
+        const json::object& consume = entry.value().as_object();
+        if (TextOf(consume, "skillId") != running || TextOf(consume, "stackId") != stack) continue;
+        json::value* logged = log.if_contains(running);
+        if (!logged || !logged->is_object()) continue;
+        const std::optional<std::int64_t> end = ParseTime(logged->as_object(), "effectEndAt");
+        if (seconds > 0 && end && *end > now) logged->as_object()["effectEndAt"] = IsoTime(*end + seconds);
+        return;
+      }
+    }
+  }
+  log[skillId] = json::object{{"skillId", skillId},
+                              {"effectStartAt", IsoTime(now)},
+                              {"effectEndAt", seconds > 0 ? json::value(IsoTime(now + seconds)) : json::value(kNoEnd)}};
+}
+
+// "consume" {itemId, amount}: held food taken; its skill (the consumable table's, by the master
+// id) starts for its duration times the amount, or extends the running skill of the same stack.
+json::value Consume(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string itemId = RequiredPayloadText(payload, "itemId");
+  const std::int64_t amount = RequiredCount(payload, "amount", kMaxItemAmount);
+  const json::object item = CatalogueItem(call.world.Server(), itemId);
+  const json::object& master = *ObjectAt(item, "masterItem");
+  const json::object category = CategoryOf(call.world.Server(), master);
+  if (TextOf(category, "subtype") != "food" || !BagFlag(category, "consumable")) {
+    throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no food");
+  }
+  const json::object consumes = SystemObject(call.world.Server(), "Static", "Consumes");
+  const json::object* consume = ObjectAt(consumes, TextOf(item, "masterItemId"));
+  const std::string skillId = consume ? TextOf(*consume, "skillId") : std::string();
+  const json::object skills = SystemObject(call.world.Server(), "Static", "Skills");
+  const json::object* skill = skillId.empty() ? nullptr : ObjectAt(skills, skillId);
+
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object finalItems;
+  TakeItem(FreeHeldItem(info, itemId, amount), itemId, amount, finalItems);
+  if (skill) {
+    StartSkill(call.world.Server(), info, skillId, MultiplyAmounts(IntMember(*skill, "duration"), amount), call.now);
+  }
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+}
+
+// Draws `times` rewards of the gacha record; skill rewards go into the log (for their skill's
+// duration), the others into the bag and the wallet.
+json::value OpenBox(const Call& call, std::string_view kind) {
+  const json::object& payload = call.PayloadObject();
+  const std::string itemId = RequiredPayloadText(payload, "itemId");
+  const std::int64_t times = RequiredCount(payload, "multiple", kMaxItemAmount);
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object wallet = records.Wallet(call.userId);
+  json::object finalItems;
+  const UsedItem used = UsableItemOf(call, info, itemId, times, kind, finalItems);
+  const std::string gachaId = used.function.size() > 1 ? used.function[1] : std::string();
+  const json::object gachas = SystemObject(call.world.Server(), "Static", "Gachas");
+  const json::object* gacha = ObjectAt(gachas, gachaId);
+  const json::value* rewards = gacha ? gacha->if_contains("rewards") : nullptr;
+  if (!rewards || !rewards->is_array()) throw Refusal(ReplyCode::NotFound, "No gacha " + gachaId + " for " + itemId);
+
+  std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
+                         (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
+  std::uniform_real_distribution<double> draw(0.0, 1.0);
+  const json::object skills = SystemObject(call.world.Server(), "Static", "Skills");
+  json::array drawn;
+  json::array given;
+  std::int64_t bestTier = 0;
+  for (std::int64_t i = 0; i < times; ++i) {
+    const json::object* picked = PickGachaReward(rewards->as_array(), draw(random));
+    if (!picked) throw Refusal(ReplyCode::NotFound, "The gacha " + gachaId + " holds nothing");
+    const json::object* reward = ObjectAt(*picked, "reward");
+    if (!reward) continue;
+    drawn.push_back(*reward);
+    bestTier = std::max(bestTier, IntMember(*picked, "tier"));
+    if (TextOf(*reward, "rewardClass") == "skill") {
+      const std::string skillId = TextOf(*reward, "itemId");
+      const json::object* skill = ObjectAt(skills, skillId);
+      if (skill) StartSkill(call.world.Server(), info, skillId, IntMember(*skill, "duration"), call.now);
+    } else {
+      given.push_back(*reward);
+    }
+  }
+  json::object rewardSet = GiveRewards(info, wallet, given);
+  json::object& items = ObjectMember(rewardSet, "finalItems");
+  for (const auto& entry : finalItems) {
+    if (!items.contains(entry.key())) items[entry.key()] = entry.value();
+  }
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", std::move(info)},
+                      {"rewardSet", std::move(rewardSet)},
+                      {"rewards", std::move(drawn)},
+                      {"rewardTier", bestTier}};
+}
+
+json::value GachaBox(const Call& call) { return OpenBox(call, "box"); }
+json::value GachaGiftBox(const Call& call) { return OpenBox(call, "gift_box"); }
+
+// "craft_unlock" {itemId, multiple}: the configuration's ticket; `multiple` tickets taken and as
+// many recipes the player has not learned learned, in the recipe table's order. None left: "no
+// unlockable craft"; fewer left than asked: "not enough unlockable craft".
+json::value CraftUnlock(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string itemId = RequiredPayloadText(payload, "itemId");
+  const std::int64_t multiple = RequiredCount(payload, "multiple", kMaxItemAmount);
+  if (itemId != TextOf(PlayerConfig(call.world.Server()), "craftUnlockItem")) {
+    throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " unlocks no recipe");
+  }
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::array& learned = ArrayMember(ObjectMember(info, "activities"), "craftUnlocked");
+  std::vector<std::string> unknown;
+  for (const auto& recipe : SystemObject(call.world.Server(), "Static", "Crafts")) {
+    const json::value id(recipe.key());
+    if (std::find(learned.begin(), learned.end(), id) == learned.end()) unknown.emplace_back(recipe.key());
+  }
+  if (unknown.empty()) throw Refusal(ReplyCode::Forbidden, "no unlockable craft");
+  if (static_cast<std::int64_t>(unknown.size()) < multiple) throw Refusal(ReplyCode::Forbidden, "not enough unlockable craft");
+  json::object finalItems;
+  TakeItem(FreeHeldItem(info, itemId, multiple), itemId, multiple, finalItems);
+  json::array itemIds;
+  for (std::int64_t i = 0; i < multiple; ++i) {
+    learned.emplace_back(unknown[static_cast<std::size_t>(i)]);
+    itemIds.emplace_back(unknown[static_cast<std::size_t>(i)]);
+  }
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)},
+                      {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}},
+                      {"itemIds", std::move(itemIds)}};
+}
+
+// "player_mark_item" {marks: [{itemId, isFavorite, isLocked}]}: the marks of owned items.
+json::value MarkItems(const Call& call) {
+  const json::value* marks = call.PayloadObject().if_contains("marks");
+  if (!marks || !marks->is_array() || marks->as_array().empty()) {
+    throw Refusal(ReplyCode::BadRequest, "The payload names no mark (\"marks\")");
+  }
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object& items = ObjectMember(info, "items");
+  json::object finalItems;
+  for (const json::value& entry : marks->as_array()) {
+    if (!entry.is_object()) throw Refusal(ReplyCode::BadRequest, "A mark is not an object");
+    const json::object& mark = entry.as_object();
+    const std::string itemId = RequiredPayloadText(mark, "itemId");
+    json::value* owned = items.if_contains(itemId);
+    const std::optional<std::int64_t> rentEnd = owned && owned->is_object() ? ParseTime(owned->as_object(), "rentEndAt") : std::nullopt;
+    if (!owned || !owned->is_object() ||
+        (IntMember(owned->as_object(), "amount") < 1 && !(rentEnd && *rentEnd > call.now))) {
+      throw Refusal(ReplyCode::NotFound, "The item " + itemId + " is not owned");
+    }
+    json::object& item = owned->as_object();
+    item["isFavorite"] = BoolOf(mark, "isFavorite");
+    item["isLocked"] = BoolOf(mark, "isLocked");
+    finalItems[itemId] = item;
+  }
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+}
+
+}  // namespace bag
+}  // namespace
+
+void AddBagFeature(World& world) {
+  using namespace bag;
+  world.AddProcedure(ProcedureNames::RpcSell, &Sell);
+  world.AddProcedure(ProcedureNames::RpcBagCapacityIncrease, &BagCapacityIncrease);
+  world.AddProcedure(ProcedureNames::RpcConsumeBag, &BagCapacityIncreaseItem);
+  world.AddProcedure(ProcedureNames::RpcConsumeFood, &Consume);
+  world.AddProcedure(ProcedureNames::RpcConsumeGachaBoxGuarantee, &GachaBox);
+  world.AddProcedure(ProcedureNames::RpcConsumeGachaGiftBox, &GachaGiftBox);
+  world.AddProcedure(ProcedureNames::RpcCraftUnlock, &CraftUnlock);
+  world.AddProcedure(ProcedureNames::RpcMarkItem, &MarkItems);
+}
+
+}  // namespace Lumaville::Server

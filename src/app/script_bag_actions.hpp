@@ -1,0 +1,30 @@
+#pragma once
+// The answer script's bag actions, at the HUD (the bag opened by the HUD's bag button):
+//   "bag"                   opens the bag and prints the shown subtype: its items with their owned
+//                           amounts ("Bag consume/food: ccf00001__ x3, ..."), the capacity counter
+//                           and the selected item's information ("Bag item: Rice Ball, price 5, use,
+//                           sell", with "favourite" and "locked" marks).
+//   "bag ITEM"              selects the item (its category and subtype first) and prints the same.
+//   "bag sell ITEM [N]"     sells N (1 without) through the sell slider; done once the answer is in
+//                           ("Bag sold ITEM x N", then the wallet).
+//   "bag use ITEM [N]"      uses N (1 without): the amount slider, or at once for a single-use
+//                           kind; a warning or notice is confirmed; done when the use ends.
+//   "bag favourite ITEM" / "bag lock ITEM"   toggles the mark and prints the item again.
+//   "bag sort"              switches the sort and prints the subtype in its new order.
+//   "bag capacity N"        buys N slots of capacity for moon.
+//   "bag index"             opens the item index from the bag and prints its first subtype
+//                           ("Index avatar/hair: ..."), with the first item's sell price.
+//   "bag close"             closes the bag.
+// Each gives up after the script's limit. Main thread.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/script_dialog_actions.hpp"
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+lv::engine::Task<void> RunBagAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
+
+}  // namespace Lumaville

@@ -1,0 +1,179 @@
+#include "inventory/base_item_info.hpp"
+
+#include <functional>
+
+#include <boost/describe/enum_to_string.hpp>
+
+#include "content/sprite_loader.hpp"
+#include "services/content/content_system.hpp"
+#include "core/extensions.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_enums.hpp"
+#include "data/item_utils.hpp"
+#include "data/skill_effect_records.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "work/skill_and_effect.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+template <class T>
+void SetText(const lv::engine::Ref<lv::engine::ui::Text>& text, T&& value) {
+  if (text) text->SetText(std::forward<T>(value));
+}
+
+// The sprite by its loader while content runs; else (tests without content) by its name.
+void SetSpriteOf(const lv::engine::Ref<lv::engine::ui::Image>& image, const std::function<SpriteLoader::Sprite()>& load,
+                 const std::string& fallback) {
+  if (!image) return;
+  const SpriteLoader::Sprite sprite = lv::services::content::ContentSystem::Current() != nullptr ? load() : nullptr;
+  image->SetSprite(sprite ? sprite->name() : fallback);
+}
+
+}  // namespace
+
+std::int64_t BaseItemInfo::SellPriceWithBonus(std::int64_t amount, float bonus) {
+  const float added = bonus * static_cast<float>(amount);
+  return amount + static_cast<std::int64_t>(static_cast<std::int32_t>(added));
+}
+
+std::int64_t BaseItemInfo::SellPrice(const RawItemData& rawItemData) {
+  return SellPriceWithBonus(rawItemData.masterItem.sell.amount,
+                            LocalSkillAndEffect::GetEffectValue(SkillAndEffect::RawEffectValueType::SellBonusAll));
+}
+
+std::string BaseItemInfo::TierName(std::int32_t tier) {
+  const char* name = boost::describe::enum_to_string(static_cast<ItemTier>(tier), nullptr);
+  return name != nullptr ? std::string(name) : std::string();
+}
+
+std::string BaseItemInfo::RarityText(std::int32_t tier) {
+  return LocalizationSystem::GetText("rarity") + "<color=#" + ItemUtils::GetItemTierColorCode(tier).first + ">" +
+         TierName(tier) + "</color>";
+}
+
+std::int64_t BaseItemInfo::GetPurchasePrice(const RawItemData& rawItemData) const { return rawItemData.masterItem.buy.amount; }
+
+void BaseItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
+  if (rawItemData == nullptr) return;
+  const MasterItemData& master = rawItemData->masterItem;
+  shownItemId_ = rawItemData->itemId;
+  SetText(itemName, LocalizationSystem::GetItemName(rawItemData->itemId));
+  SetText(itemDescription, LocalizationSystem::GetItemDescription(rawItemData->itemId));
+  if (itemImage) {
+    itemImage->gameObject()->SetActive(true);
+    SetSpriteOf(itemImage, [rawItemData] { return SpriteLoader::LoadItemIcon(rawItemData->itemId, rawItemData->CategoryData()); },
+                rawItemData->itemId);
+  }
+  const auto colours = ItemUtils::GetItemTierColor(master.tier);
+  if (tierBorderImage) tierBorderImage->SetColor(colours.first);
+  if (tierBgImage) tierBgImage->SetColor(colours.second);
+  SetText(rarity, RarityText(master.tier));
+  if (priceText) {
+    const CostData& cost = isSell ? master.sell : master.buy;
+    SetSpriteOf(currencyIcon, [&cost] { return SpriteLoader::LoadCurrencyIcon(cost.CurrencyId()); }, cost.CurrencyId());
+    priceText->SetText(LongExtension::ToCurrencyFormat(isSell ? SellPrice(*rawItemData) : GetPurchasePrice(*rawItemData)));
+  }
+  if (sourceGraphics.size() > 2) {
+    const SourceItemType sources[3] = {master.source1, master.source2, master.source3};
+    for (std::size_t i = 0; i < 3; ++i) {
+      SourceNode& node = sourceGraphics[i];
+      const char* name = boost::describe::enum_to_string(sources[i], nullptr);
+      const bool shown = sources[i] != SourceItemType::source000 && name != nullptr;
+      if (node.root) node.root->SetActive(shown);
+      if (!shown) continue;
+      const std::string icon = std::string("icon_") + name;
+      SetSpriteOf(node.icon, [&icon] { return SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Source, icon); }, icon);
+      SetText(node.text, LocalizationSystem::GetText(name));
+    }
+  }
+  if (licenseText) {
+    licenseText->SetText(master.license);
+    if (licenseTextParent) licenseTextParent->SetActive(!master.license.empty());
+  }
+}
+
+void BaseItemInfo::ClearText() {
+  SetText(itemName, "");
+  SetText(itemDescription, "");
+  if (licenseText) {
+    licenseText->SetText("");
+    if (licenseTextParent) licenseTextParent->SetActive(false);
+  }
+  SetText(priceText, "");
+  SetText(rarity, "");
+}
+
+void BaseItemInfo::ClearSource() {
+  for (SourceNode& node : sourceGraphics) {
+    SetText(node.text, "");
+    if (node.root) node.root->SetActive(false);
+  }
+}
+
+void BaseItemInfo::ClearGraphic() {
+  if (itemImage) itemImage->SetSprite("");
+  const lv::engine::Color white(1, 1, 1, 1);
+  if (tierBorderImage) tierBorderImage->SetColor(white);
+  if (tierBgImage) tierBgImage->SetColor(white);
+}
+
+void BaseItemInfo::ClearItemInfo() {
+  shownItemId_.clear();
+  ClearText();
+  ClearSource();
+  ClearGraphic();
+}
+
+void BaseItemInfo::Dispose() {
+  ClearSource();
+  ClearGraphic();
+}
+
+std::vector<std::string> BaseItemInfo::ShownSources() const {
+  std::vector<std::string> shown;
+  for (const SourceNode& node : sourceGraphics) {
+    if (node.root && node.root->activeSelf() && node.text) shown.push_back(node.text->text());
+  }
+  return shown;
+}
+
+void BaseItemInfo::Build(lv::engine::Transform* at) {
+  using lv::engine::GameObject;
+  itemName = setting_page::MakeText("Name", at);
+  rarity = setting_page::MakeText("Rarity", at);
+  itemDescription = setting_page::MakeText("Description", at);
+  priceText = setting_page::MakeText("Price", at);
+  auto image = [at](const std::string& name) {
+    GameObject* object = GameObject::Create(name, at);
+    object->AddComponent<lv::engine::RectTransform>();
+    return lv::engine::Ref<lv::engine::ui::Image>(object->AddComponent<lv::engine::ui::Image>());
+  };
+  itemImage = image("Icon");
+  currencyIcon = image("Currency");
+  tierBorderImage = image("TierBorder");
+  tierBgImage = image("TierBackground");
+  GameObject* license = GameObject::Create("License", at);
+  license->AddComponent<lv::engine::RectTransform>();
+  licenseTextParent = license;
+  licenseText = setting_page::MakeText("Text", license->transform());
+  license->SetActive(false);
+  for (int i = 0; i < 3; ++i) {
+    GameObject* node = GameObject::Create("Source" + std::to_string(i + 1), at);
+    node->AddComponent<lv::engine::RectTransform>();
+    SourceNode source;
+    source.root = node;
+    source.icon = node->AddComponent<lv::engine::ui::Image>();
+    source.text = setting_page::MakeText("Text", node->transform());
+    node->SetActive(false);
+    sourceGraphics.push_back(std::move(source));
+  }
+}
+
+}  // namespace Lumaville

@@ -44,14 +44,16 @@ std::shared_ptr<const RawItemData> ItemOf(const std::string& itemId) {
   return GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
 }
 
-// The consumable record of a food: by its master id, else by the item id.
-const ConsumeSkillData* ConsumeOf(const std::string& itemId) {
+// A food's key in the consumables table: its master id when the table has it, else the item id.
+std::string ConsumeIdOf(const std::string& itemId) {
   const SkillEffectDataContainer& skills = GameDatabase::Instance().SkillEffectDataContainer();
   const std::shared_ptr<const RawItemData> item = ItemOf(itemId);
-  if (item) {
-    if (const ConsumeSkillData* found = skills.GetConsumeSkillDataFromFood(item->masterItemId)) return found;
-  }
-  return skills.GetConsumeSkillDataFromFood(itemId);
+  if (item && skills.GetConsumeSkillDataFromFood(item->masterItemId) != nullptr) return item->masterItemId;
+  return itemId;
+}
+
+const ConsumeSkillData* ConsumeOf(const std::string& itemId) {
+  return GameDatabase::Instance().SkillEffectDataContainer().GetConsumeSkillDataFromFood(ConsumeIdOf(itemId));
 }
 
 std::string SkillTitle(const std::string& skillId) {
@@ -61,17 +63,7 @@ std::string SkillTitle(const std::string& skillId) {
 }  // namespace
 
 bool HasStackEffect(const std::string& itemId, std::string& activeSkillId) {
-  activeSkillId.clear();
-  const ConsumeSkillData* consume = ConsumeOf(itemId);
-  if (consume == nullptr || consume->stackId.empty()) return false;
-  const SkillEffectDataContainer& skills = GameDatabase::Instance().SkillEffectDataContainer();
-  for (const std::string& active : EffectManager::Instance().ActiveList()) {
-    if (skills.GetSkillStackIdFromSkillId(active) == consume->stackId) {
-      activeSkillId = active;
-      return true;
-    }
-  }
-  return false;
+  return EffectManager::Instance().HasStackEffect(ConsumeIdOf(itemId), activeSkillId);
 }
 
 // ---- the usable items

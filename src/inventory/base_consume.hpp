@@ -27,7 +27,7 @@ class BaseReward;
 using ConsumeFinish = std::function<void()>;
 
 // Whether the food's skill shares its stack with a skill running on the local player now, and
-// that running skill's id. Reads the effect engine's active list and the consumables' stacks.
+// that running skill's id: the effect engine's check, by the food's key in the consumables table.
 bool HasStackEffect(const std::string& itemId, std::string& activeSkillId);
 
 class UsableItem {

@@ -133,12 +133,15 @@ void ClientRoad::ShowMainScene() {
     }
     return;
   }
-  const std::string label = MainGameController::LoadingLabelText();
-  if (label != mainLoadingLabel_ && CheckPromptGameStart::StartedSteps().empty()) {
-    mainLoadingLabel_ = label;
-    Print("Loading: " + label);
-  }
   const auto& started = CheckPromptGameStart::StartedSteps();
+  // The loading label is shown until the first prompt starts; after that it is not made again.
+  if (started.empty()) {
+    std::string label = MainGameController::LoadingLabelText();
+    if (label != mainLoadingLabel_) {
+      mainLoadingLabel_ = std::move(label);
+      Print("Loading: " + mainLoadingLabel_);
+    }
+  }
   for (; promptsShown_ < started.size(); ++promptsShown_) {
     Print("Prompt: " + std::string(PromptStateName(started[promptsShown_])));
   }

@@ -30,9 +30,10 @@ Task<bool> RemoteConfigManager::FetchDataAsync(std::string url) {
   std::unique_ptr<WebRequest> request = WebRequest::Get(std::move(url));
   request->timeout = fetchTimeoutSeconds_;
   request->SendWebRequest();
-  while (!request->isDone()) {
-    co_await lv::engine::Delay(kPollIntervalMs);
-  }
+  // The fetch goes on in the first frame that finds the answer in (the request's done flag, read
+  // once a frame), so the start-up never waits out an interval after the answer came.
+  const WebRequest* sent = request.get();
+  co_await lv::engine::WaitUntil([sent] { return sent->isDone(); });
   const std::string error = request->error();
   if (!error.empty()) {
     lastFetchUnanswered_ = request->result() == WebRequestResult::ConnectionError;

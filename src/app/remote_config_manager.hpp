@@ -20,7 +20,6 @@ class RemoteConfigManager {
 
   static constexpr std::string_view DefaultClientVersion = "1.0.0";
   static constexpr std::string_view DefaultAssetVersion = "1";
-  static constexpr std::int64_t kPollIntervalMs = 700;
   // The longest a fetch waits for its answer (a stalled request fails the fetch).
   static constexpr int kDefaultFetchTimeoutSeconds = 20;
 

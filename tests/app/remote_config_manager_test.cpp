@@ -135,6 +135,26 @@ TEST_F(RemoteConfigManagerTest, AStalledAnswerEndsAtTheTimeOut) {
   EXPECT_FALSE(manager().configData());
 }
 
+TEST_F(RemoteConfigManagerTest, TheFetchGoesOnInTheFrameThatFindsTheAnswerIn) {
+  // Frames that take no time: a fetch that waited out intervals of the frame clock would never end,
+  // one that waits for the answer ends once it is in, a success and a refusal alike.
+  Publish(kFull);
+  const double startedAt = Loop().UnscaledTimeAsDouble();
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "answered");
+    if (refused) {
+      lv::services::content::HostFault unavailable;
+      unavailable.status = 503;
+      host->AddFault("game_configs", unavailable);
+    }
+    auto fetch = manager().FetchDataAsync(Url());
+    ASSERT_TRUE(lv::test::TickUntil(Loop(), [&fetch] { return fetch.IsCompleted(); }, 0.0, 20000,
+                                    std::chrono::microseconds(1000)));
+    EXPECT_EQ(fetch.GetResult(), !refused);
+    EXPECT_EQ(Loop().UnscaledTimeAsDouble(), startedAt) << "the frame clock never moved";
+  }
+}
+
 TEST_F(RemoteConfigManagerTest, TheDependencyCheckGivesThePlatformsStatus) {
   using Status = lv::services::remoteconfig::DependencyStatus;
   {

@@ -316,6 +316,7 @@ class SystemCore : public std::enable_shared_from_this<SystemCore> {
   std::vector<std::shared_ptr<ContentOp>> queued_;
   std::vector<std::shared_ptr<ContentOp>> working_;
   std::vector<std::shared_ptr<ContentOp>> watched_;
+  std::vector<std::shared_ptr<ContentOp>> pumping_;  // Pump's scratch list
   std::vector<std::weak_ptr<OperationBase>> all_;
   bool shuttingDown_ = false;
 };
@@ -388,30 +389,39 @@ void SystemCore::WaitForJob(std::shared_ptr<ContentOp> op) { working_.push_back(
 void SystemCore::Watch(std::shared_ptr<ContentOp> op) { watched_.push_back(std::move(op)); }
 
 void SystemCore::Pump() {
-  std::vector<std::shared_ptr<ContentOp>> batch;
-  batch.swap(queued_);
-  for (auto& op : batch) {
-    if (!op->Base().IsDone() && op->core != nullptr) op->StepOp();
-  }
-  std::vector<std::shared_ptr<ContentOp>> waiting;
-  waiting.swap(working_);
-  for (auto& op : waiting) {
-    if (op->Base().IsDone()) continue;
-    if (op->job && op->job->Done()) {
-      op->StepOp();
-    } else {
-      working_.push_back(op);
+  // Most frames have no operation under way: nothing to look at. The lists are walked through one
+  // scratch list that keeps its capacity, and the operations still under way move back unshared.
+  if (queued_.empty() && working_.empty() && watched_.empty()) return;
+  if (!queued_.empty()) {
+    pumping_.swap(queued_);
+    for (auto& op : pumping_) {
+      if (!op->Base().IsDone() && op->core != nullptr) op->StepOp();
     }
+    pumping_.clear();
   }
-  std::vector<std::shared_ptr<ContentOp>> watched;
-  watched.swap(watched_);
-  for (auto& op : watched) {
-    const DownloadStatus status = op->Base().GetDownloadStatus();
-    if (!(status == op->lastRaised)) {
-      op->lastRaised = status;
-      op->Base().progressChanged(status);
+  if (!working_.empty()) {
+    pumping_.swap(working_);
+    for (auto& op : pumping_) {
+      if (op->Base().IsDone()) continue;
+      if (op->job && op->job->Done()) {
+        op->StepOp();
+      } else {
+        working_.push_back(std::move(op));
+      }
     }
-    if (!op->Base().IsDone()) watched_.push_back(op);
+    pumping_.clear();
+  }
+  if (!watched_.empty()) {
+    pumping_.swap(watched_);
+    for (auto& op : pumping_) {
+      const DownloadStatus status = op->Base().GetDownloadStatus();
+      if (!(status == op->lastRaised)) {
+        op->lastRaised = status;
+        op->Base().progressChanged(status);
+      }
+      if (!op->Base().IsDone()) watched_.push_back(std::move(op));
+    }
+    pumping_.clear();
   }
 }
 

@@ -66,6 +66,28 @@ json::object ParseObject(const std::string& text) {
 
 }  // namespace
 
+bool FlagMember(const json::object& object, std::string_view key) {
+  const json::value* value = object.if_contains(key);
+  return value && value->is_bool() && value->as_bool();
+}
+
+json::object& FreeHeldItem(json::object& info, const std::string& itemId, std::int64_t count) {
+  json::value* owned = ObjectMember(info, "items").if_contains(itemId);
+  if (!owned || !owned->is_object() || IntMember(owned->as_object(), "amount") < count) {
+    throw Refusal(ReplyCode::NotEnough, "Too few " + itemId + " held");
+  }
+  json::object& item = owned->as_object();
+  if (FlagMember(item, "isLocked")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is locked");
+  const std::optional<std::int64_t> rentEnd = ParseTime(item, "rentEndAt");
+  if (rentEnd && *rentEnd > 0) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is rented");
+  return item;
+}
+
+void TakeItem(json::object& item, const std::string& itemId, std::int64_t count, json::object& finalItems) {
+  item["amount"] = IntMember(item, "amount") - count;
+  finalItems[itemId] = item;
+}
+
 std::optional<std::int64_t> ParseTime(const json::object& object, std::string_view key) {
   const json::value* member = object.if_contains(key);
   if (!member || !member->is_string()) return std::nullopt;

@@ -70,6 +70,8 @@ boost::json::array& ArrayMember(boost::json::object& object, std::string_view ke
 std::int64_t IntMember(const boost::json::object& object, std::string_view key);
 // The member as a text; "" when absent or not a text.
 std::string TextMember(const boost::json::object& object, std::string_view key);
+// The member as a truth value; false when absent or not a truth value.
+bool FlagMember(const boost::json::object& object, std::string_view key);
 
 // A time member (an ISO 8601 text with its offset) in Unix seconds; nullopt when it is missing or
 // does not parse.
@@ -92,6 +94,14 @@ boost::json::object GiveRewards(boost::json::object& info, boost::json::object& 
 // The same over typed entries (protocol/master_records.hpp).
 boost::json::object GiveRewards(boost::json::object& info, boost::json::object& wallet,
                                 const std::vector<RewardRecord>& rewards, std::int64_t times = 1);
+// The owned record of an item that may be used, sold or given away now: held in at least `count`
+// (Refusal NotEnough otherwise), not locked and not rented (a rent end before 1970 is the empty
+// date; Refusal Forbidden otherwise).
+boost::json::object& FreeHeldItem(boost::json::object& info, const std::string& itemId, std::int64_t count);
+// Takes `count` of an item, leaving a record of amount 0 when none is left; the item's final
+// amount goes into `finalItems`.
+void TakeItem(boost::json::object& item, const std::string& itemId, std::int64_t count,
+              boost::json::object& finalItems);
 // Refusal NotEnough, with the wallet unchanged, when any currency falls short of the price.
 void TakeFromWallet(boost::json::object& wallet, const Amounts& price);
 

@@ -46,11 +46,6 @@ std::string TextOf(const json::object& object, std::string_view key) {
   return value && value->is_string() ? std::string(value->as_string()) : std::string();
 }
 
-bool BoolOf(const json::object& object, std::string_view key) {
-  const json::value* value = object.if_contains(key);
-  return value && value->is_bool() && value->as_bool();
-}
-
 double NumberOf(const json::object& object, std::string_view key) {
   const json::value* value = object.if_contains(key);
   return value && value->is_number() ? value->to_number<double>() : 0.0;
@@ -79,7 +74,7 @@ json::object CategoryOf(gs::LocalServer& server, const json::object& master) {
 
 bool BagFlag(const json::object& category, std::string_view flag) {
   const json::object* bag = ObjectAt(category, "bag");
-  return bag && BoolOf(*bag, flag);
+  return bag && FlagMember(*bag, flag);
 }
 
 // "player" of the server configuration.
@@ -99,29 +94,6 @@ std::int64_t RequiredCount(const json::object& payload, std::string_view key, st
     throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is out of 1.." + std::to_string(most));
   }
   return count;
-}
-
-// The owned record of an item held in at least `count`; Refusal NotEnough otherwise.
-json::object& HeldItem(json::object& info, const std::string& itemId, std::int64_t count) {
-  json::value* owned = ObjectMember(info, "items").if_contains(itemId);
-  if (!owned || !owned->is_object() || IntMember(owned->as_object(), "amount") < count) {
-    throw Refusal(ReplyCode::NotEnough, "Too few " + itemId + " held");
-  }
-  return owned->as_object();
-}
-
-// A held item that may be used or sold now: not locked and not rented.
-json::object& FreeHeldItem(json::object& info, const std::string& itemId, std::int64_t count) {
-  json::object& item = HeldItem(info, itemId, count);
-  if (BoolOf(item, "isLocked")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is locked");
-  const std::optional<std::int64_t> rentEnd = ParseTime(item, "rentEndAt");
-  if (rentEnd && *rentEnd > 0) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is rented");
-  return item;
-}
-
-void TakeItem(json::object& item, const std::string& itemId, std::int64_t count, json::object& finalItems) {
-  item["amount"] = IntMember(item, "amount") - count;
-  finalItems[itemId] = item;
 }
 
 // Whether the avatar wears the item (a costume, an appearance or the skin).
@@ -450,8 +422,8 @@ json::value MarkItems(const Call& call) {
       throw Refusal(ReplyCode::NotFound, "The item " + itemId + " is not owned");
     }
     json::object& item = owned->as_object();
-    item["isFavorite"] = BoolOf(mark, "isFavorite");
-    item["isLocked"] = BoolOf(mark, "isLocked");
+    item["isFavorite"] = FlagMember(mark, "isFavorite");
+    item["isLocked"] = FlagMember(mark, "isLocked");
     finalItems[itemId] = item;
   }
   records.Write(call.userId, info);

@@ -55,11 +55,6 @@ json::object MasterItem(gs::LocalServer& server, const std::string& itemId) {
   return master->as_object();
 }
 
-bool BoolOf(const json::object& object, std::string_view key) {
-  const json::value* value = object.if_contains(key);
-  return value && value->is_bool() && value->as_bool();
-}
-
 
 std::vector<std::string> ReceiversOf(const std::vector<std::string>& list) {
   if (list.empty()) throw Refusal(ReplyCode::BadRequest, "The payload names no receiver (\"recivers\")");
@@ -85,7 +80,7 @@ json::value GiftByReceivers(const Call& call) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::vector<std::string> receivers = ReceiversOf(request.recivers);
   const json::object master = MasterItem(call.world.Server(), itemId);
-  if (!BoolOf(master, "giftable")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no gift");
+  if (!FlagMember(master, "giftable")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no gift");
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -116,28 +111,6 @@ json::value GiftByReceivers(const Call& call) {
   }
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
-}
-
-// The owned record of an item that can be given away now: held in at least `count`, not locked
-// and not rented (a rent end before 1970 is the empty date). Refusal NotEnough otherwise.
-json::object& GivableItem(json::object& info, const std::string& itemId, std::int64_t count) {
-  json::object& items = ObjectMember(info, "items");
-  json::value* owned = items.if_contains(itemId);
-  if (!owned || !owned->is_object() || IntMember(owned->as_object(), "amount") < count) {
-    throw Refusal(ReplyCode::NotEnough, "Too few " + itemId + " held");
-  }
-  json::object& item = owned->as_object();
-  if (BoolOf(item, "isLocked")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is locked");
-  const std::optional<std::int64_t> rentEnd = ParseTime(item, "rentEndAt");
-  if (rentEnd && *rentEnd > 0) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is rented");
-  return item;
-}
-
-// Takes `count` of an item, leaving a record of amount 0 when none is left; the item's final
-// amount goes into `finalItems`.
-void TakeItem(json::object& item, const std::string& itemId, std::int64_t count, json::object& finalItems) {
-  item["amount"] = IntMember(item, "amount") - count;
-  finalItems[itemId] = item;
 }
 
 std::int64_t CountWithin(std::int64_t count, std::string_view key, std::int64_t most) {
@@ -182,7 +155,7 @@ json::value RelationshipGift(const Call& call) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object finalItems;
-  TakeItem(GivableItem(info, itemId, count), itemId, count, finalItems);
+  TakeItem(FreeHeldItem(info, itemId, count), itemId, count, finalItems);
   json::object& relations = ObjectMember(ObjectMember(info, "activities"), "npcRelationships");
   json::object& relation = ObjectMember(relations, relationId);
   const std::int64_t gained = MultiplyAmounts(
@@ -224,7 +197,7 @@ json::value EventExchange(const Call& call) {
     if (TextOf(entry.as_object(), "rewardClass") == "currency") {
       price[itemId] = AddAmounts(price[itemId], cost);
     } else {
-      TakeItem(GivableItem(info, itemId, cost), itemId, cost, finalItems);
+      TakeItem(FreeHeldItem(info, itemId, cost), itemId, cost, finalItems);
     }
   }
   TakeFromWallet(wallet, price);
@@ -249,7 +222,7 @@ bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_
   for (const json::value& entry : datas->as_array()) {
     if (!entry.is_object()) continue;
     const json::object& event = entry.as_object();
-    if (IntMember(event, "sectionId") != section || !BoolOf(event, "showUI")) continue;
+    if (IntMember(event, "sectionId") != section || !FlagMember(event, "showUI")) continue;
     const std::optional<std::int64_t> start = ParseTime(event, "startAt");
     const std::optional<std::int64_t> end = ParseTime(event, "endAt");
     if (start && end && *start <= now && now < *end) return true;

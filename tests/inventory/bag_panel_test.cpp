@@ -68,7 +68,14 @@ class BagPanelTest : public ClientWorldFixture {
     BagPanel::RegisterTemplate();
     PlayerData::IsInitialized = true;
     Data::PlayerDataUpdater::SetWorkHooks(WorkPlayerHooks());
-    LoadPlayer();
+    // Two foods, a plank and two consumables beside what a new player holds.
+    Change([](json::object& info) {
+      json::object& items = Server::ObjectMember(info, "items");
+      for (const auto& [itemId, amount] : {std::pair<const char*, std::int64_t>{"ccf00001__", 3}, {"ccf00002__", 2},
+                                           {"mat00001__", 5}, {"con00002__", 1}, {"con00004__", 1}}) {
+        items[itemId] = json::object{{"amount", amount}};
+      }
+    });
   }
   void TearDown() override {
     SceneNavigator::ResetForTests();

@@ -315,7 +315,7 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
                     "NPCRelationship", "Mails",
                     "Shop", "Quest", "Career",
-                    "PrivateGameBoard", "ArcadeGameLauncher"]
+                    "PrivateGameBoard", "ArcadeGameLauncher", "Bag"]
 
 
 def navigator_panel(name):
@@ -639,7 +639,8 @@ ASSETS = {
                 scene("SceneNavigator/UserProfile.scene", "UserProfile"),
                 scene("SceneNavigator/RingBell.scene", "RingBell"),
                 scene("SceneNavigator/StickerBook.scene", "StickerBook"),
-                scene("SceneNavigator/TarnSecurityHouse.scene", "TarnSecurityHouse")],
+                scene("SceneNavigator/TarnSecurityHouse.scene", "TarnSecurityHouse"),
+                scene("SceneNavigator/Index.scene", "Index")],
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
                   mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),

@@ -189,7 +189,8 @@ TEST_F(GiftDefinitions, EachPurposeOffersItsOwnItems) {
   GiftConst::Open(Target::Friends, std::nullopt);
   EXPECT_EQ(Offered(), (std::vector<std::string>{"eis00002__", "fiw00002_a3c4f3_", "fit00001__", "fis00001__",
                                                  "fid00001__", "fip00001__", "con00001__", "con00002__",
-                                                 "ccf00001__", "mat00001__", "mat00002__", "eis00096__"}));
+                                                 "ccf00001__", "mat00001__", "mat00002__", "eis00096__",
+                                                 "ccf00002__", "con00004__"}));
   // NPCs: owned materials, not the excepted one, not tier 0.
   GiftConst::Open(Target::NPCs, std::vector<std::string>{"npc001"});
   EXPECT_EQ(Offered(), std::vector<std::string>{"mat00002__"});

@@ -26,6 +26,7 @@
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
+#include "answered_frames.hpp"
 #include "client_process.hpp"
 #include "net/realtime/network_service.hpp"
 #include "raw_parse.hpp"
@@ -63,24 +64,12 @@ std::string WalkRecord(const std::string& userId, int step) {
 
 // The client's road to its match, then the rounds with `players` walking others in it.
 void RoundsWithPlayers(lv::bench::ClientProcess& process, int players, std::vector<double>& rounds) {
-  lv::engine::EngineHost& engine = process.engine;
   Lumaville::LocalWorld& world = process.world;
   {
-    Lumaville::ScriptReader defaults;
-    Lumaville::ClientTextView view(engine.Scenes(), [](const std::string&) {});
-    Lumaville::ClientRoad road([](const std::string&) {});
-    const auto frame = [&] {
-      engine.Tick(kFrame);
-      view.Poll();
-      if (!view.AnswerPopup(defaults)) road.AnswerQuestion(defaults);
-    };
-    engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
-    for (int tick = 0; tick < 200000 && !Lumaville::MainGameController::StartupOutcome(); ++tick) {
-      frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    lv::bench::AnsweredFrames frame(process);
+    const bool atTheHud = frame.ToTheHud();
     Lumaville::MainGameMatchManager* match = Lumaville::MainGameMatchManager::Current();
-    if (Lumaville::MainGameController::StartupOutcome() == true && match != nullptr && !match->currentMatchId.empty()) {
+    if (atTheHud && match != nullptr && !match->currentMatchId.empty()) {
       const std::string matchId = match->currentMatchId;
       gs::Client client{"http", "127.0.0.1", 7350, "defaultkey", world.Server()};
       std::vector<std::shared_ptr<gs::ISocket>> sockets;

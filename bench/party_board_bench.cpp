@@ -27,6 +27,7 @@
 #include "app/client_text_view.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
+#include "answered_frames.hpp"
 #include "client_process.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/text.hpp"
@@ -42,7 +43,6 @@ namespace {
 
 namespace gs = lv::services::gameserver;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr int kMatches = 100;
 constexpr int kRounds = 7;
 // Three figures a round: wall ms, CPU ms, frames.
@@ -63,22 +63,9 @@ bool EveryBoxFilled(const Lumaville::PrivateGameBoardPanel& board) {
 
 // The road to the HUD, the rooms, then the rounds; `figures` gets kFigures numbers a round.
 void BoardRounds(lv::bench::ClientProcess& process, std::vector<double>& figures) {
-  lv::engine::EngineHost& engine = process.engine;
   Lumaville::LocalWorld& world = process.world;
-  Lumaville::ScriptReader defaults;
-  Lumaville::ClientTextView view(engine.Scenes(), [](const std::string&) {});
-  Lumaville::ClientRoad road([](const std::string&) {});
-  const auto frame = [&] {
-    engine.Tick(kFrame);
-    view.Poll();
-    if (!view.AnswerPopup(defaults)) road.AnswerQuestion(defaults);
-  };
-  engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
-  for (int tick = 0; tick < 200000 && !Lumaville::MainGameController::StartupOutcome(); ++tick) {
-    frame();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  if (Lumaville::MainGameController::StartupOutcome() != true) {
+  lv::bench::AnsweredFrames frame(process);
+  if (!frame.ToTheHud()) {
     std::fprintf(stderr, "board bench: the client did not reach the HUD\n");
     return;
   }

@@ -8,7 +8,6 @@
 // count runs in a process of its own.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "app/match/main_game_match_manager.hpp"
 #include "answered_frames.hpp"
 #include "client_process.hpp"
+#include "process_cpu.hpp"
 #include "net/realtime/network_service.hpp"
 #include "raw_parse.hpp"
 #include "services/gameserver/client.hpp"
@@ -41,13 +41,6 @@ namespace gs = lv::services::gameserver;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kRounds = 5;
 constexpr int kFramesPerRound = 120;
-
-double FrameBenchCpuSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // A walking character's movement record, as the joystick sends it.
 std::string WalkRecord(const std::string& userId, int step) {
@@ -93,7 +86,7 @@ void RoundsWithPlayers(lv::bench::ClientProcess& process, int players, std::vect
       std::vector<double> sinceSent(ids.size());
       for (std::size_t i = 0; i < ids.size(); ++i) sinceSent[i] = 0.05 * static_cast<double>(i) / static_cast<double>(ids.size());
       for (int round = 0; round < kRounds; ++round) {
-        const double before = FrameBenchCpuSeconds();
+        const double before = lv::bench::ProcessCpuSeconds();
         for (int f = 0; f < kFramesPerRound; ++f) {
           gathered += kFrame;
           while (gathered >= 0.02) {
@@ -108,7 +101,7 @@ void RoundsWithPlayers(lv::bench::ClientProcess& process, int players, std::vect
           }
           frame();
         }
-        rounds.push_back((FrameBenchCpuSeconds() - before) / kFramesPerRound * 1e6);
+        rounds.push_back((lv::bench::ProcessCpuSeconds() - before) / kFramesPerRound * 1e6);
       }
       for (auto& socket : sockets) socket->CloseAsync().GetResult();
     }

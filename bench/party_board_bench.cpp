@@ -8,7 +8,6 @@
 // "frames" the frames of 1/60 s it took. The rounds run in a process of their own.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +28,7 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "answered_frames.hpp"
 #include "client_process.hpp"
+#include "process_cpu.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_board.hpp"
@@ -47,13 +47,6 @@ constexpr int kMatches = 100;
 constexpr int kRounds = 7;
 // Three figures a round: wall ms, CPU ms, frames.
 constexpr int kFigures = 3;
-
-double BoardBenchCpuSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 bool EveryBoxFilled(const Lumaville::PrivateGameBoardPanel& board) {
   const std::vector<Lumaville::MatchBox*> boxes = board.Boxes();
@@ -100,7 +93,7 @@ void BoardRounds(lv::bench::ClientProcess& process, std::vector<double>& figures
   if (EveryBoxFilled(*board)) {
     for (int round = 0; round < kRounds; ++round) {
       for (Lumaville::MatchBox* box : board->Boxes()) box->memberText.SetText("");
-      const double cpuBefore = BoardBenchCpuSeconds();
+      const double cpuBefore = lv::bench::ProcessCpuSeconds();
       const auto before = std::chrono::steady_clock::now();
       board->Refresh();
       int frames = 0;
@@ -108,7 +101,7 @@ void BoardRounds(lv::bench::ClientProcess& process, std::vector<double>& figures
       const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - before;
       if (!EveryBoxFilled(*board)) break;
       figures.push_back(wall.count());
-      figures.push_back((BoardBenchCpuSeconds() - cpuBefore) * 1e3);
+      figures.push_back((lv::bench::ProcessCpuSeconds() - cpuBefore) * 1e3);
       figures.push_back(frames);
     }
   }

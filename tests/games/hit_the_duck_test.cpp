@@ -162,5 +162,35 @@ TEST_F(HitTheDuckTest, AQuitDuringPlayTakesTheTargetsAndClaimsNothing) {
   EXPECT_EQ(Tickets("mat00443__"), 3);
 }
 
+// A panel opened during a frame's updates starts only in the next frame; a press in between (the
+// client's in-process world can answer the claim within that frame) still reaches the panel.
+TEST_F(HitTheDuckTest, APanelTakesAPressInTheFrameItOpens) {
+  struct Case {
+    const char* name;
+    bool fromResult;
+  };
+  for (const Case c : {Case{"the main panel's close right after the ticket", false},
+                       Case{"the result's close right after the victory", true}}) {
+    SCOPED_TRACE(c.name);
+    HitTheDuckGameManager* game = StartGame<HitTheDuckGameManager>("ard00006");
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(EnterPlay(*game));
+    lv::engine::ui::Button* close = Panel(*game).closeButton.Get();
+    if (c.fromResult) {
+      const std::int64_t later = Frame() + 3;
+      ASSERT_TRUE(TickUntilReal([this, later] { return Frame() >= later; }));
+      game->Victory();
+      close = Ui().resultPanel->closeButton.Get();
+    }
+    ASSERT_TRUE(close->Click());
+    ASSERT_TRUE(Unloaded()) << "the press quits the game";
+    EXPECT_EQ(unloads, std::vector<bool>{false});
+    if (!c.fromResult) {
+      EXPECT_EQ(Tickets("mat00443__"), 3) << "a quit during play claims nothing";
+    }
+    SetItem("mat00443__", {{"amount", 3}});
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville

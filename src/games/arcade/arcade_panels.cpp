@@ -50,7 +50,15 @@ void PlaySfx(SfxEnum sound) {
 
 // ---- introduction
 
-void ArcadeIntroductionPanel::Start() {
+void ArcadeIntroductionPanel::Start() { BindButtons(); }
+
+void ArcadeIntroductionPanel::Open() {
+  BindButtons();
+  ExternalPanel::Open();
+}
+
+void ArcadeIntroductionPanel::BindButtons() {
+  if (!binding_.Take()) return;
   if (lv::engine::ui::Button* start = startButton.Get()) start->onClick.AddListener([this] { OnStartGame(); });
   if (lv::engine::ui::Button* quit = quitButton.Get()) quit->onClick.AddListener([this] { Quit(); });
 }
@@ -65,7 +73,15 @@ void ArcadeIntroductionPanel::Quit() {
 
 // ---- main game
 
-void ArcadeMainGamePanel::Start() {
+void ArcadeMainGamePanel::Start() { BindButtons(); }
+
+void ArcadeMainGamePanel::Open() {
+  BindButtons();
+  ExternalPanel::Open();
+}
+
+void ArcadeMainGamePanel::BindButtons() {
+  if (!binding_.Take()) return;
   if (lv::engine::ui::Button* close = closeButton.Get()) close->onClick.AddListener([this] { Close(); });
   if (ImageTrigger* trigger = imageScreenTrigger.Get()) {
     downConnection_ = trigger->onMouseDown().Add([this](lv::engine::Vector2 at) { OnMouseDown(at); });
@@ -126,7 +142,15 @@ ArcadeGameResultPanel::ArcadeGameResultPanel(const ArcadeGameResultPanel& other)
       awayShowGameOverTitle(other.awayShowGameOverTitle),
       onContinuse(other.onContinuse) {}
 
-void ArcadeGameResultPanel::Start() {
+void ArcadeGameResultPanel::Start() { BindButtons(); }
+
+void ArcadeGameResultPanel::Open() {
+  BindButtons();
+  ExternalPanel::Open();
+}
+
+void ArcadeGameResultPanel::BindButtons() {
+  if (!binding_.Take()) return;
   if (lv::engine::ui::Button* close = closeButton.Get()) close->onClick.AddListener([this] { Close(); });
   if (lv::engine::ui::Button* again = playAgainButton.Get()) again->onClick.AddListener([this] { Continuous(); });
 }

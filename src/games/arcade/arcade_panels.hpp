@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/lifetime.hpp"
 #include "core/mono_singleton.hpp"
@@ -42,6 +43,21 @@ class ArcadeGameLocalizedKey {
   static constexpr std::string_view ConfirmPlayPopupMessage = "UseTicketAlertMsg";
 };
 
+// Whether a panel's buttons have their listeners. A panel binds them when it starts and also when
+// it opens: a panel opened during a frame's updates starts only in the next frame, and a press in
+// between must still reach it. A copy of a panel starts unbound (its own buttons get listeners).
+class ArcadePanelBinding {
+ public:
+  ArcadePanelBinding() = default;
+  ArcadePanelBinding(const ArcadePanelBinding&) {}
+  ArcadePanelBinding& operator=(const ArcadePanelBinding&) { return *this; }
+  // True the first time only.
+  bool Take() { return !std::exchange(bound_, true); }
+
+ private:
+  bool bound_ = false;
+};
+
 class ArcadeIntroductionPanel : public lv::engine::Cloneable<ArcadeIntroductionPanel, ExternalPanel> {
  public:
   lv::engine::Ref<lv::engine::ui::Button> startButton;
@@ -51,9 +67,14 @@ class ArcadeIntroductionPanel : public lv::engine::Cloneable<ArcadeIntroductionP
 
   void OnStartGame();
   void Quit();
+  void Open() override;
 
  protected:
   void Start() override;
+
+ private:
+  void BindButtons();
+  ArcadePanelBinding binding_;
 };
 
 class ArcadeMainGamePanel : public lv::engine::Cloneable<ArcadeMainGamePanel, ExternalPanel> {
@@ -75,12 +96,15 @@ class ArcadeMainGamePanel : public lv::engine::Cloneable<ArcadeMainGamePanel, Ex
 
   virtual void OnMouseUp(lv::engine::Vector2 position);
   virtual void OnMouseDown(lv::engine::Vector2 position);
+  void Open() override;
 
  protected:
   void Start() override;
   void OnDestroy() override;
 
  private:
+  void BindButtons();
+  ArcadePanelBinding binding_;
   lv::Connection downConnection_;
   lv::Connection upConnection_;
 };
@@ -146,6 +170,7 @@ class ArcadeGameResultPanel : public lv::engine::Cloneable<ArcadeGameResultPanel
   void Continuous();
   // The close button: skips a running count-up (the panel stays), otherwise closes.
   void Close() override;
+  void Open() override;
 
   bool IsDraining() const { return draining_ != nullptr; }
   std::int32_t TotalScore() const { return totalScore_; }
@@ -160,6 +185,9 @@ class ArcadeGameResultPanel : public lv::engine::Cloneable<ArcadeGameResultPanel
   lv::engine::Task<void> ScoreToRewardDraining(lv::engine::CancellationToken token);
   void StopDraingingTransition();
   void ShowRewardPanel();
+  void BindButtons();
+
+  ArcadePanelBinding binding_;
 
   std::shared_ptr<RewardSetData> rewardSetData_;
   std::unique_ptr<lv::engine::CancellationTokenSource> draining_;

@@ -61,7 +61,20 @@ struct VipsRecord {
 };
 LV_JSON_STRUCT(VipsRecord, (), (data))
 
+// One row of the level table ("Static"/"Levels", member "baseLevels") as the world reads it.
+struct BaseLevelRecord {
+  std::int64_t currentLevel = 0;
+  std::int64_t staminaCapacity = 0;
+};
+LV_JSON_STRUCT(BaseLevelRecord, (), (currentLevel, staminaCapacity))
+
+struct LevelsRecord {
+  std::vector<BaseLevelRecord> baseLevels;
+};
+LV_JSON_STRUCT(LevelsRecord, (), (baseLevels))
+
 }  // namespace Lumaville
 
+LV_JSON_EXTERN(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord)
 LV_JSON_EXTERN(Lumaville::RawLeaderboardData, Lumaville::RewardRecord, Lumaville::FeatureCostRecord,
                Lumaville::TicketFeaturesRecord, Lumaville::VipTierRecord, Lumaville::VipsRecord)

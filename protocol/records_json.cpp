@@ -1,13 +1,18 @@
 // The JSON conversions of the protocol's records, compiled once here.
+#include "protocol/account_records.hpp"
 #include "protocol/club_records.hpp"
+#include "protocol/furniture_state_records.hpp"
 #include "protocol/gift_records.hpp"
 #include "protocol/hud_records.hpp"
+#include "protocol/item_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/profile_records.hpp"
 #include "protocol/quest_records.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/ring_bell_records.hpp"
 #include "protocol/room_records.hpp"
+#include "protocol/server_config_records.hpp"
 #include "protocol/settings_records.hpp"
 #include "protocol/social_records.hpp"
 #include "protocol/sticker_book_records.hpp"
@@ -33,9 +38,18 @@ LV_JSON_INSTANTIATE(Lumaville::BaseRequest, Lumaville::CreateClubRequest, Lumavi
                     Lumaville::ClubLevelRecord, Lumaville::ClubLevelsRecord, Lumaville::ClubServerConfigs)
 LV_JSON_INSTANTIATE(Lumaville::FurnitureInstanceData, Lumaville::RoomData, Lumaville::RoomDataPayload,
                     Lumaville::ClubRoomDataPayload, Lumaville::MarryRoomDataPayload)
-LV_JSON_INSTANTIATE(Lumaville::RingBell::RingBellRequest, Lumaville::RingBell::RingRewardRequest)
+LV_JSON_INSTANTIATE(Lumaville::RingBell::RingBellRequest, Lumaville::RingBell::RingRewardRequest,
+                    Lumaville::RingBell::FameStepRecord, Lumaville::RingBell::FameTablesRecord)
 LV_JSON_INSTANTIATE(Lumaville::GiftSendRequest, Lumaville::GiftNPCRequest, Lumaville::EventExchangeRequest,
                     Lumaville::SplashWaterRequest)
 LV_JSON_INSTANTIATE(Lumaville::ClaimPieceRequestPayload, Lumaville::ClaimImageRequestPayload)
 LV_JSON_INSTANTIATE(Lumaville::MegaphoneRequest)
 LV_JSON_INSTANTIATE(Lumaville::RedeemRequest, Lumaville::ReviewRequest, Lumaville::Setting::DeactivateRequest)
+LV_JSON_INSTANTIATE(Lumaville::WorkboardConfig, Lumaville::DailyMissionConfig, Lumaville::PlayerConfig,
+                    Lumaville::SocialConfig, Lumaville::PlayerServerConfigs)
+LV_JSON_INSTANTIATE(Lumaville::ProfileUpdateRecord)
+LV_JSON_INSTANTIATE(Lumaville::GetAccountRequest, Lumaville::GetAccountsRequest, Lumaville::GameStartRequest)
+LV_JSON_INSTANTIATE(Lumaville::FurnitureStateSaveRequest)
+LV_JSON_INSTANTIATE(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord)
+LV_JSON_INSTANTIATE(Lumaville::ItemPriceRecord, Lumaville::MasterItemRecord, Lumaville::ItemPrototypeRecord,
+                    Lumaville::CategoryBagRecord, Lumaville::CategoryRecord)

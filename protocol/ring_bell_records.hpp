@@ -1,9 +1,12 @@
 #pragma once
 // The ring bell's payloads as the client writes them and the world reads them: the house whose bell
-// is rung or that is complimented, and a fame step's claim (JSON keys: the member names).
+// is rung or that is complimented, and a fame step's claim (JSON keys: the member names); and the
+// fame tables of "Static"/"RingABells" as the world reads them.
 #include <string>
+#include <vector>
 
 #include "base/json/json.hpp"
+#include "protocol/master_records.hpp"
 
 namespace Lumaville::RingBell {
 
@@ -21,6 +24,26 @@ struct RingRewardRequest {
 };
 LV_JSON_STRUCT(RingRewardRequest, (), (RewardId, GroupId))
 
+// One fame step of a kind of house: the compliment points that reach it, what claiming it pays
+// and its id ("" for the first step).
+struct FameStepRecord {
+  double Point = 0;
+  std::vector<RewardRecord> Rewards;
+  std::string RewardId;
+};
+LV_JSON_STRUCT(FameStepRecord, (), (Point, Rewards, RewardId))
+
+// "Static"/"RingABells": the steps of each kind of house, in rank order. The shipped data spells
+// the members "PlayerFame", "Point", ...; a table may spell them in lower camel case too, and the
+// world reads either (SpellMembersAs, server/records.hpp).
+struct FameTablesRecord {
+  std::vector<FameStepRecord> PlayerFame;
+  std::vector<FameStepRecord> ClubFame;
+  std::vector<FameStepRecord> CoupleFame;
+};
+LV_JSON_STRUCT(FameTablesRecord, (), (PlayerFame, ClubFame, CoupleFame))
+
 }  // namespace Lumaville::RingBell
 
-LV_JSON_EXTERN(Lumaville::RingBell::RingBellRequest, Lumaville::RingBell::RingRewardRequest)
+LV_JSON_EXTERN(Lumaville::RingBell::RingBellRequest, Lumaville::RingBell::RingRewardRequest,
+               Lumaville::RingBell::FameStepRecord, Lumaville::RingBell::FameTablesRecord)

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include "base/json/json.hpp"
+#include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
@@ -19,6 +21,17 @@ namespace Lumaville::Server {
 // not fit ("The payload does not fit: count: expected integer").
 template <class T>
 T PayloadAs(const Call& call) {
+  const boost::json::value payload(call.PayloadObject());
+  try {
+    return lv::json::Read<T>(payload, lv::json::ReadOptions{});
+  } catch (const lv::json::JsonError& error) {
+    throw Refusal(ReplyCode::BadRequest, std::string("The payload does not fit: ") + error.what());
+  }
+}
+
+// A match request's payload as a T, by the same rules (the sender gets the refusal).
+template <class T>
+T PayloadAs(const MatchCall& call) {
   const boost::json::value payload(call.PayloadObject());
   try {
     return lv::json::Read<T>(payload, lv::json::ReadOptions{});
@@ -60,6 +73,36 @@ T ConfigTable(lv::services::gameserver::LocalServer& server, const std::string& 
     return lv::json::Read<T>(table, lv::json::ReadOptions{});
   } catch (const lv::json::JsonError& error) {
     throw std::runtime_error("The configuration " + key + " does not fit: " + error.what());
+  }
+}
+
+namespace detail {
+inline bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+}  // namespace detail
+
+// Spells the object's keys as T names its members where they differ only in letter case, so that
+// a table written in either case reads as T ("playerFame" becomes "PlayerFame"). A key spelt as T
+// spells it wins over another spelling of the same member; other keys are left as they are.
+template <class T>
+void SpellMembersAs(boost::json::object& object) {
+  static constexpr auto names = lv::json::detail::JsonNames<T>(lv::json::detail::MembersOf<T>{});
+  for (const std::string_view name : names) {
+    if (object.contains(name)) continue;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      const std::string_view key(it->key().data(), it->key().size());
+      if (!detail::SameLetters(key, name)) continue;
+      boost::json::value moved = std::move(it->value());
+      object.erase(it);
+      object[name] = std::move(moved);
+      break;
+    }
   }
 }
 

@@ -12,11 +12,13 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/account_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -61,7 +63,7 @@ std::optional<gs::Account> FindAccount(const Call& call, const std::string& user
 
 // "get_account" {targetId}.
 json::value GetAccount(const Call& call) {
-  const std::string targetId = PayloadText(call.PayloadObject(), "targetId");
+  const std::string targetId = PayloadAs<GetAccountRequest>(call).targetId;
   if (targetId.empty()) throw Refusal(ReplyCode::BadRequest, "No account was named");
   std::optional<gs::Account> account = FindAccount(call, targetId);
   if (!account) throw Refusal(ReplyCode::NotFound, "No such account");
@@ -70,13 +72,11 @@ json::value GetAccount(const Call& call) {
 
 // "get_accounts" {targetIds}: the accounts that exist, in the order asked.
 json::value GetAccounts(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const json::value* ids = payload.if_contains("targetIds");
-  if (!ids || !ids->is_array()) throw Refusal(ReplyCode::BadRequest, "\"targetIds\" is not a list");
+  const json::value* ids = call.PayloadObject().if_contains("targetIds");
+  if (!ids || ids->is_null()) throw Refusal(ReplyCode::BadRequest, "\"targetIds\" is not a list");
   json::array accounts;
-  for (const json::value& id : ids->as_array()) {
-    if (!id.is_string()) throw Refusal(ReplyCode::BadRequest, "\"targetIds\" holds a value that is not a text");
-    if (std::optional<gs::Account> account = FindAccount(call, std::string(id.as_string()))) {
+  for (const std::string& id : PayloadAs<GetAccountsRequest>(call).targetIds) {
+    if (std::optional<gs::Account> account = FindAccount(call, id)) {
       accounts.push_back(AccountBulkOf(*account));
     }
   }
@@ -95,9 +95,9 @@ std::optional<gs::Group> CallersClub(const Call& call, const std::string& clubId
 // of a new day, week or month back to 0), an empty reward set, and the club's summary when clubId is
 // the caller's club.
 json::value TriggerGameStart(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string clubId = PayloadText(payload, "clubId");
-  const std::string marryId = PayloadText(payload, "marryId");
+  const GameStartRequest request = PayloadAs<GameStartRequest>(call);
+  const std::string& clubId = request.clubId;
+  const std::string& marryId = request.marryId;
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   std::optional<gs::Group> club;

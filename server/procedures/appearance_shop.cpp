@@ -21,6 +21,7 @@
 #include "protocol/op_code_const.hpp"
 #include "server/amounts.hpp"
 #include "server/avatar_rules.hpp"
+#include "server/item_catalogue.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -51,15 +52,11 @@ std::string MasterPart(const std::string& itemId) { return itemId.size() >= 8 ? 
 // The appearance subtype of an item ("hair"); "" for an item that is no appearance. NotFound for an
 // item the master data does not hold.
 std::string AppearanceSubtypeOf(World& world, const std::string& itemId) {
-  gs::LocalServer& server = world.Server();
-  const json::object prototypes = SystemObject(server, "Static", "ItemPrototypes");
-  const json::value* prototype = prototypes.if_contains(itemId);
-  const json::value* master = prototype && prototype->is_object() ? prototype->as_object().if_contains("masterItem") : nullptr;
-  if (master == nullptr || !master->is_object()) throw Refusal(ReplyCode::NotFound, "No such item: " + itemId);
-  const json::object categories = SystemObject(server, "Static", "Categories");
-  const json::value* category = categories.if_contains(TextMember(master->as_object(), "categoryId"));
-  if (category == nullptr || !category->is_object() || TextMember(category->as_object(), "type") != "appearance") return {};
-  return TextMember(category->as_object(), "subtype");
+  const ItemCatalogue catalogue(world.Server());
+  if (catalogue.Master(itemId) == nullptr) throw Refusal(ReplyCode::NotFound, "No such item: " + itemId);
+  const CategoryRecord* category = catalogue.CategoryOf(itemId);
+  if (category == nullptr || category->type != "appearance") return {};
+  return category->subtype;
 }
 
 // The item in that colour when it is an appearance of a subtype with colours; the item itself when

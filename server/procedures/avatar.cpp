@@ -17,10 +17,13 @@
 #include "base/text.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/profile_records.hpp"
 #include "server/avatar_rules.hpp"
+#include "server/item_catalogue.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -102,52 +105,8 @@ json::value SaveEquipmentInMatch(const MatchCall& call) {
   return json::object{{"playerInfo", std::move(record)}};
 }
 
-// The profile fields a player sets, by their JSON names and the kind of their value as the player
-// record reads it (every client that loads the record reads each field so: a value it cannot read
-// would stop its start). The counts the world keeps itself (followers, popularity, visits,
-// compliments) are not among them.
-enum class FieldKind {
-  Text,
-  Texts,
-  Whole32,  // a whole number of 32 bits
-  Gender,   // 0 to 2
-  Date,     // a date-time with offset (ISO 8601)
-};
-struct ProfileField {
-  std::string_view name;
-  FieldKind kind;
-};
-constexpr ProfileField kProfileFields[] = {
-    {"description", FieldKind::Text},     {"gender", FieldKind::Gender},        {"status", FieldKind::Text},
-    {"genderOrientation", FieldKind::Text}, {"like", FieldKind::Texts},          {"achievements", FieldKind::Texts},
-    {"friends", FieldKind::Texts},        {"birthDate", FieldKind::Date},       {"bloodType", FieldKind::Text},
-    {"mbti", FieldKind::Text},            {"pop", FieldKind::Text},             {"backgroud", FieldKind::Text},
-    {"frameLevel", FieldKind::Text},      {"frameAvatar", FieldKind::Text},     {"avatarBackgroud", FieldKind::Text},
-    {"avatarProfile", FieldKind::Text},   {"headerBarColor", FieldKind::Text},  {"headerBarFrontColor", FieldKind::Text},
-    {"subScribe", FieldKind::Date},       {"gift", FieldKind::Whole32},           {"donate", FieldKind::Texts},
-};
-
-bool IsKind(const json::value& value, FieldKind kind) {
-  if (value.is_null()) return true;
-  switch (kind) {
-    case FieldKind::Text:
-      return value.is_string();
-    case FieldKind::Texts:
-      if (!value.is_array()) return false;
-      for (const json::value& entry : value.as_array()) {
-        if (!entry.is_string()) return false;
-      }
-      return true;
-    case FieldKind::Whole32:
-      return value.is_int64() && value.as_int64() >= std::numeric_limits<std::int32_t>::min() &&
-             value.as_int64() <= std::numeric_limits<std::int32_t>::max();
-    case FieldKind::Date:
-      return value.is_string() && lv::DateTimeOffset::TryParse(std::string_view(value.as_string())).has_value();
-    case FieldKind::Gender:
-      return value.is_int64() && value.as_int64() >= 0 && value.as_int64() <= 2;
-  }
-  return false;
-}
+// The profile fields a player sets, by their JSON names (ProfileUpdateRecord's members).
+constexpr auto kProfileFields = lv::json::detail::JsonNames<ProfileUpdateRecord>(lv::json::detail::MembersOf<ProfileUpdateRecord>{});
 
 // The longest texts a profile keeps, in characters as the game counts them (UTF-16 code units): the
 // self-introduction, and every other text field or text of a list (a status, an item id, a colour,
@@ -175,6 +134,7 @@ std::vector<std::string> NewEntries(const json::object& payload, const json::obj
   if (sent == nullptr || !sent->is_array()) return added;
   const json::value* stored = profile.if_contains(name);
   for (const json::value& entry : sent->as_array()) {
+    if (!entry.is_string()) continue;
     const json::string& id = entry.as_string();
     if (id.empty()) continue;
     bool held = false;
@@ -248,14 +208,14 @@ constexpr std::pair<std::string_view, std::string_view> kProfileItemFields[] = {
 // The first frame or background of the payload that changes the stored one to an item of the master
 // data the player neither owns nor has by default; "" when there is none.
 std::string FirstProfileItemNotOwned(const json::object& payload, const json::object& record, const json::object& profile,
-                                     const json::object& items) {
+                                     const ItemCatalogue& items) {
   for (const auto& [name, defaultId] : kProfileItemFields) {
     const json::value* value = payload.if_contains(name);
     if (value == nullptr || !value->is_string()) continue;
     const std::string id(value->as_string());
     const json::value* stored = profile.if_contains(name);
     if (id.empty() || id == defaultId || (stored != nullptr && stored->is_string() && stored->as_string() == id)) continue;
-    if (items.contains(id) && !OwnsItem(record, id)) return id;
+    if (items.Knows(id) && !OwnsItem(record, id)) return id;
   }
   return {};
 }
@@ -265,37 +225,41 @@ std::string FirstProfileItemNotOwned(const json::object& payload, const json::ob
 // its limit (400), a collection choice the player may not make, or a frame or background the
 // caller does not own (403) refuses it all.
 json::value UpdateProfile(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  for (const ProfileField& field : kProfileFields) {
-    const json::value* value = payload.if_contains(field.name);
-    if (value != nullptr && !IsKind(*value, field.kind)) {
-      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(field.name) + "\" is not of its kind");
-    }
+  // Read as the record for the kinds of its members (every client that loads the player record
+  // reads each field so: a value it cannot read would stop its start); merged from the payload as
+  // sent, so that a field is stored as the client wrote it.
+  const ProfileUpdateRecord update = PayloadAs<ProfileUpdateRecord>(call);
+  if (update.gender && (*update.gender < 0 || *update.gender > 2)) {
+    throw Refusal(ReplyCode::BadRequest, "The payload does not fit: gender: expected 0 to 2");
   }
+  const json::object payload = call.PayloadObject();
   PlayerRecords records(call.world.Server());
   json::object record = records.Read(call.userId);
   // The client sends every field back with each update: a value the profile holds already (stored
   // before the limits) stays allowed, a new one is measured.
   const json::value* storedProfile = record.if_contains("profile");
-  for (const ProfileField& field : kProfileFields) {
-    const json::value* value = payload.if_contains(field.name);
-    if (value == nullptr || !IsOverLimit(field.name, *value)) continue;
+  for (const std::string_view name : kProfileFields) {
+    const json::value* value = payload.if_contains(name);
+    if (value == nullptr || !IsOverLimit(name, *value)) continue;
     const json::value* stored = storedProfile != nullptr && storedProfile->is_object()
-                                    ? storedProfile->as_object().if_contains(field.name)
+                                    ? storedProfile->as_object().if_contains(name)
                                     : nullptr;
     if (stored == nullptr || *stored != *value) {
-      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(field.name) + "\" is longer than the profile keeps");
+      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" is longer than the profile keeps");
     }
   }
   CheckCollectionChoices(call, payload, record);
   json::object& profile = ObjectMember(record, "profile");
-  const json::object items = SystemObject(call.world.Server(), "Static", "ItemPrototypes");
+  const ItemCatalogue items(call.world.Server());
   if (const std::string item = FirstProfileItemNotOwned(payload, record, profile, items); !item.empty()) {
     throw Refusal(ReplyCode::Forbidden, "The profile item " + item + " is not the player's");
   }
-  for (const ProfileField& field : kProfileFields) {
-    if (const json::value* value = payload.if_contains(field.name)) profile[field.name] = *value;
+  for (const std::string_view name : kProfileFields) {
+    if (const json::value* value = payload.if_contains(name)) profile[name] = *value;
   }
+  // The whole numbers as numbers of their kind (a whole double such as 2.0 reads as 2).
+  if (update.gender) profile["gender"] = *update.gender;
+  if (update.gift) profile["gift"] = *update.gift;
   records.Write(call.userId, record);
   return PlayerRecords::MetadataOf(record);
 }

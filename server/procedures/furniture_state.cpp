@@ -22,11 +22,14 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/furniture_state_records.hpp"
 #include "protocol/op_code_const.hpp"
+#include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -189,13 +192,6 @@ std::string KeyOf(const MatchCall& call) {
   return std::string(key->get_string());
 }
 
-bool BoolMember(const json::object& payload, std::string_view name) {
-  const json::value* member = payload.if_contains(name);
-  if (member == nullptr || member->is_null()) return false;
-  if (!member->is_bool()) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" is not true or false");
-  return member->get_bool();
-}
-
 // 21 {key, value, owner, nx, persist}: stores the value under the key, owned by the sender. With
 // nx it is stored only while the key is free or held by the sender. Answers {key, value} with the
 // value only when it was stored. A value of null releases the key: {key, value: null} when it was
@@ -203,15 +199,16 @@ bool BoolMember(const json::object& payload, std::string_view name) {
 json::value Save(FurnitureStates& states, const MatchCall& call) {
   const std::string key = KeyOf(call);
   const json::object& payload = call.PayloadObject();
+  // The value is any JSON, and null means a release: read as it was sent.
   const json::value* value = payload.if_contains("value");
   if (value == nullptr) throw Refusal(ReplyCode::BadRequest, "The request has no value");
+  const FurnitureStateSaveRequest request = PayloadAs<FurnitureStateSaveRequest>(call);
   // The owner is the sender: a request cannot hold a key for another player.
-  const std::string owner = PayloadText(payload, "owner");
-  if (!owner.empty() && owner != call.sender.UserId) {
+  if (!request.owner.empty() && request.owner != call.sender.UserId) {
     throw Refusal(ReplyCode::Forbidden, "A value is owned by the player who saves it");
   }
-  const bool nx = BoolMember(payload, "nx");
-  const bool persist = BoolMember(payload, "persist");
+  const bool nx = request.nx;
+  const bool persist = request.persist;
   if (nx) {
     if (std::optional<StateRecord> held = states.Find(call, key)) {
       const json::value* holder = held->if_contains("owner");
@@ -241,10 +238,7 @@ json::value Load(const FurnitureStates& states, const MatchCall& call) {
 }
 
 std::int64_t RestStaminaPerPing(lv::services::gameserver::LocalServer& server) {
-  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
-  const json::value* player = config.if_contains("player");
-  if (player == nullptr || !player->is_object() || !player->as_object().contains("restStaminaPerPing")) return 1;
-  return IntMember(player->as_object(), "restStaminaPerPing");
+  return ConfigTable<PlayerServerConfigs>(server, StorageDocuments::kServerConfigs).player.restStaminaPerPing.value_or(1);
 }
 
 // 302 {}: the resting stamina of one ping, while the sender holds a granted slot, once per

@@ -8,6 +8,7 @@
 #include "protocol/club_records.hpp"
 #include "protocol/hud_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
@@ -29,11 +30,16 @@ constexpr std::int32_t kReceiveMegaphoneMessage = 1005;
 // The currency floors are paid in.
 constexpr const char* kFloorCurrency = "currency02";
 
-json::object ConfigSection(gs::LocalServer& server, std::string_view section) {
-  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
-  const json::value* member = config.if_contains(section);
-  return member && member->is_object() ? member->as_object() : json::object();
+// The sections of the game configuration ("Configs"/"ServerConfigs") the HUD's procedures read.
+PlayerServerConfigs PlayerSections(gs::LocalServer& server) {
+  return ConfigTable<PlayerServerConfigs>(server, StorageDocuments::kServerConfigs);
 }
+
+// The floor rules of a room: the most floors that may be bought and the price of one.
+struct FloorRules {
+  std::int64_t purchaseFloorLimit = 0;
+  std::int64_t purchaseFloorCost = 0;
+};
 
 // A room has at least its ground floor, whatever its record says.
 std::int64_t FloorsOf(std::int64_t purchased) { return std::max<std::int64_t>(purchased, 1); }
@@ -45,9 +51,9 @@ struct FloorPurchase {
   json::object rewardSet;
 };
 FloorPurchase PayForFloor(PlayerRecords& records, const std::string& userId, std::int64_t floors,
-                          const json::object& rules) {
-  const std::int64_t limit = IntMember(rules, "purchaseFloorLimit");
-  const std::int64_t cost = IntMember(rules, "purchaseFloorCost");
+                          const FloorRules& rules) {
+  const std::int64_t limit = rules.purchaseFloorLimit;
+  const std::int64_t cost = rules.purchaseFloorCost;
   if (floors >= limit + 1) throw Refusal(ReplyCode::Forbidden, "The room has every floor it may have");
   FloorPurchase purchase;
   purchase.wallet = records.Wallet(userId);
@@ -71,7 +77,8 @@ json::value PurchaseFloor(const Call& call) {
     if (earlier->as_object().empty()) info.erase("activity");
   }
   const std::int64_t floors = FloorsOf(kept);
-  FloorPurchase purchase = PayForFloor(records, call.userId, floors, ConfigSection(server, "player"));
+  const ::Lumaville::PlayerConfig rules = PlayerSections(server).player;
+  FloorPurchase purchase = PayForFloor(records, call.userId, floors, FloorRules{rules.purchaseFloorLimit, rules.purchaseFloorCost});
   // Looked up after the erase above, which may move the record's members.
   ObjectMember(info, "activities")["purchasedFloor"] = floors + 1;
   records.WriteWallet(call.userId, purchase.wallet);
@@ -99,7 +106,8 @@ json::value ClubPurchaseFloor(const Call& call) {
   const std::int64_t floors = FloorsOf(IntMember(summary, "purchasedFloor"));
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  FloorPurchase purchase = PayForFloor(records, call.userId, floors, ConfigSection(server, "club"));
+  const ClubConfig rules = ConfigTable<ClubServerConfigs>(server, StorageDocuments::kServerConfigs).club;
+  FloorPurchase purchase = PayForFloor(records, call.userId, floors, FloorRules{rules.purchaseFloorLimit, rules.purchaseFloorCost});
   summary["purchasedFloor"] = floors + 1;
   records.WriteWallet(call.userId, purchase.wallet);
   server.AdminSetGroupMetadata(groupId, json::serialize(summary));
@@ -134,10 +142,11 @@ json::value Megaphone(const Call& call) {
   json::object info = records.Read(call.userId);
   const json::value* base = info.if_contains("baseLevel");
   const std::int64_t level = base && base->is_object() ? IntMember(base->as_object(), "level") : 0;
-  if (level < IntMember(ConfigSection(server, "player"), "megaphoneMinLevel")) {
+  const PlayerServerConfigs config = PlayerSections(server);
+  if (level < config.player.megaphoneMinLevel) {
     throw Refusal(ReplyCode::Forbidden, "The player's level is below the megaphone's");
   }
-  const std::string itemId = TextMember(ConfigSection(server, "social"), "megaphoneItem");
+  const std::string& itemId = config.social.megaphoneItem;
   json::object& items = ObjectMember(info, "items");
   json::value* owned = itemId.empty() ? nullptr : items.if_contains(itemId);
   if (!owned || !owned->is_object() || !IsUsable(owned->as_object(), call.now)) {

@@ -11,9 +11,11 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/login_reward_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
@@ -25,22 +27,19 @@ namespace json = boost::json;
 namespace {
 
 // The reward boards of the master data ("Static"/"DailyRewards", member "rewards").
-constexpr const char* kRewardsCollection = "Static";
 constexpr const char* kRewardsKey = "DailyRewards";
 // The main daily board, whose entries start again after the last.
 constexpr const char* kMainDailyBoard = "rwd00001";
 
 // The login board of that id whose "rewardFeature" is `feature`; NotFound otherwise.
-json::object LoginBoard(World& world, const std::string& boardId, std::string_view feature) {
-  const json::object boards = SystemObject(world.Server(), kRewardsCollection, kRewardsKey);
-  const json::value* all = boards.if_contains("rewards");
-  const json::value* board = all && all->is_object() ? all->as_object().if_contains(boardId) : nullptr;
-  if (!board || !board->is_object()) throw Refusal(ReplyCode::NotFound, "No such login board");
-  const json::value* kind = board->as_object().if_contains("rewardFeature");
-  if (!kind || !kind->is_string() || kind->as_string() != feature) {
+DailyRewardBoardRecord LoginBoard(World& world, const std::string& boardId, std::string_view feature) {
+  DailyRewardsRecord boards = MasterTable<DailyRewardsRecord>(world.Server(), kRewardsKey);
+  DailyRewardBoardRecord* board = boards.rewards.Find(boardId);
+  if (board == nullptr) throw Refusal(ReplyCode::NotFound, "No such login board");
+  if (board->rewardFeature != feature) {
     throw Refusal(ReplyCode::NotFound, "The board is not a " + std::string(feature) + " login board");
   }
-  return board->as_object();
+  return std::move(*board);
 }
 
 // The start of the week of `now`: Monday 00:00 at +07:00.
@@ -58,10 +57,10 @@ std::int64_t WeekStart(std::int64_t now) {
 // Number (the main daily board wraps round, the others end), its rewards, Number + 1, Claimed 1.
 // The weekly board's Number starts again each Monday. Answers {playerInfo, rewardSet}.
 json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
-  const json::object payload = call.PayloadObject();
-  const std::string boardId = RequiredPayloadText(payload, "boardId");
-  const std::string rewardId = RequiredPayloadText(payload, "rewardId");
-  const json::object board = LoginBoard(call.world, boardId, feature);
+  const ClaimDailyRewardRequest request = PayloadAs<ClaimDailyRewardRequest>(call);
+  const std::string& boardId = Required(request.boardId, "boardId");
+  const std::string& rewardId = Required(request.rewardId, "rewardId");
+  const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, feature);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   ApplyDailyReset(info, call.now);
@@ -79,22 +78,16 @@ json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
   if (IntMember(progress, "claimed") > 0) {
     throw Refusal(ReplyCode::AlreadyDone, "The board was claimed since the last daily reset");
   }
-  const json::value* entries = board.if_contains("entries");
-  const std::int64_t size = entries && entries->is_array() ? static_cast<std::int64_t>(entries->as_array().size()) : 0;
+  const std::int64_t size = static_cast<std::int64_t>(board.entries.size());
   if (size == 0 || number < 0) throw Refusal(ReplyCode::NotFound, "The board has no reward");
   const bool wraps = boardId == kMainDailyBoard;
   if (!wraps && number >= size) throw Refusal(ReplyCode::NotFound, "The board has no reward left");
-  const json::value& next = entries->as_array()[static_cast<std::size_t>(number % size)];
-  const json::value* nextId = next.is_object() ? next.as_object().if_contains("rewardId") : nullptr;
-  if (!nextId || !nextId->is_string() || nextId->as_string() != rewardId) {
-    throw Refusal(ReplyCode::Forbidden, "The reward is not the board's next one");
-  }
-  const json::value* rewards = next.as_object().if_contains("rewards");
-  const json::array gifts = rewards && rewards->is_array() ? rewards->as_array() : json::array();
+  const DailyRewardEntryRecord& next = board.entries[static_cast<std::size_t>(number % size)];
+  if (next.rewardId != rewardId) throw Refusal(ReplyCode::Forbidden, "The reward is not the board's next one");
   progress["number"] = number + 1;
   progress["claimed"] = 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, gifts, 1);
+  json::object rewardSet = GiveRewards(info, wallet, next.rewards, 1);
   rewardSet["dailyRewards"] = claims;
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);

@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "server/item_catalogue.hpp"
 #include "server/mail_writer.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -126,20 +127,11 @@ json::value ReadMails(const Call& call) {
 // The item category of an item ("" when the master data does not know it).
 class ItemCategories {
  public:
-  explicit ItemCategories(gs::LocalServer& server)
-      : items_(SystemObject(server, "Static", "ItemPrototypes")), categories_(SystemObject(server, "Static", "Categories")) {}
-  std::string Of(const std::string& itemId) const {
-    const json::value* item = items_.if_contains(itemId);
-    const json::value* master = item && item->is_object() ? item->as_object().if_contains("masterItem") : nullptr;
-    if (!master || !master->is_object()) return {};
-    const json::value* category = categories_.if_contains(TextMember(master->as_object(), "categoryId"));
-    if (!category || !category->is_object()) return {};
-    return TextMember(category->as_object(), "category");
-  }
+  explicit ItemCategories(gs::LocalServer& server) : catalogue_(server) {}
+  std::string Of(const std::string& itemId) const { return catalogue_.CategoryNameOf(itemId); }
 
  private:
-  json::object items_;
-  json::object categories_;
+  ItemCatalogue catalogue_;
 };
 
 // The bag's capacity rule: an item held already takes no place; every other distinct item takes

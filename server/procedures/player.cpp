@@ -2,10 +2,12 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/work_rules.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -20,13 +22,8 @@ namespace {
 // The stamina capacity of level 1 in the master data's level table ("Static"/"Levels"); 0 when
 // the table has none.
 std::int64_t StartingStaminaCapacity(gs::LocalServer& server) {
-  const json::object levels = SystemObject(server, "Static", "Levels");
-  const json::value* base = levels.if_contains("baseLevels");
-  if (!base || !base->is_array()) return 0;
-  for (const json::value& level : base->as_array()) {
-    if (level.is_object() && IntMember(level.as_object(), "currentLevel") == 1) {
-      return IntMember(level.as_object(), "staminaCapacity");
-    }
+  for (const BaseLevelRecord& level : MasterTable<LevelsRecord>(server, "Levels").baseLevels) {
+    if (level.currentLevel == 1) return level.staminaCapacity;
   }
   return 0;
 }

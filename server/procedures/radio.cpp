@@ -5,9 +5,11 @@
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -22,9 +24,7 @@ constexpr const char* kRadioCurrency = "currency01";
 
 // "player"."radioCost" of the server configuration ("Configs"/"ServerConfigs").
 std::int64_t RadioCost(lv::services::gameserver::LocalServer& server) {
-  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
-  const json::value* player = config.if_contains("player");
-  return player && player->is_object() ? IntMember(player->as_object(), "radioCost") : 0;
+  return ConfigTable<PlayerServerConfigs>(server, StorageDocuments::kServerConfigs).player.radioCost;
 }
 
 // "radio_confirm_channel" {}: takes radioCost in currency01; answers the common answer with the

@@ -11,11 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
 #include "protocol/ring_bell_records.hpp"
+#include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
@@ -41,11 +43,9 @@ constexpr std::size_t kLogLimit = 50;
 // The points one compliment gives.
 constexpr std::int64_t kComplimentPoints = 1;
 
-// "social"."<key>" of the server configuration; 0 when it names none.
-std::int64_t SocialConfig(gs::LocalServer& server, std::string_view key) {
-  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
-  const json::value* social = config.if_contains("social");
-  return social && social->is_object() ? IntMember(social->as_object(), key) : 0;
+// The social section of the server configuration ("Configs"/"ServerConfigs").
+::Lumaville::SocialConfig SocialSection(gs::LocalServer& server) {
+  return ConfigTable<PlayerServerConfigs>(server, StorageDocuments::kServerConfigs).social;
 }
 
 std::int64_t LevelOf(json::object& info) { return IntMember(ObjectMember(info, "baseLevel"), "level"); }
@@ -77,20 +77,19 @@ struct HouseKind {
   std::string_view rewardProcedure;
   const char* complimentCounter;  // rewardCount member: the houses of the kind complimented this period
   const char* rankCounter;        // rewardCount member: the fame steps claimed
-  const char* fameTable;          // "Static"/"RingABells" member, as the shipped data spells it
-  const char* fameTableCamel;     // the same in lower camel case
+  std::vector<RingBell::FameStepRecord> RingBell::FameTablesRecord::*fameTable;  // its steps in "Static"/"RingABells"
   const char* infoCollection;     // where a club's or couple's record is kept; "" for a room
   const char* infoTag;
 };
 
 constexpr HouseKind kRoom{ProcedureNames::RpcVisitPlayer, ProcedureNames::RpcComplimentPlayer,
                           ProcedureNames::RpcRingRewardPlayer,
-                          "complimentPlayer", "complimentPlayerRank", "PlayerFame", "playerFame", "", ""};
+                          "complimentPlayer", "complimentPlayerRank", &RingBell::FameTablesRecord::PlayerFame, "", ""};
 constexpr HouseKind kClub{ProcedureNames::RpcVisitClub, ProcedureNames::RpcComplimentClub, ProcedureNames::RpcRingRewardClub,
-                          "complimentClub", "complimentClubRank", "ClubFame", "clubFame", StorageDocuments::kClubMetadata, StorageDocuments::kClubInfoTag};
+                          "complimentClub", "complimentClubRank", &RingBell::FameTablesRecord::ClubFame, StorageDocuments::kClubMetadata, StorageDocuments::kClubInfoTag};
 constexpr HouseKind kMarry{ProcedureNames::RpcVisitMarry, ProcedureNames::RpcComplimentMarry,
                            ProcedureNames::RpcRingRewardMarry,
-                           "complimentMarry", "complimentMarryRank", "CoupleFame", "coupleFame", StorageDocuments::kMarryMetadata,
+                           "complimentMarry", "complimentMarryRank", &RingBell::FameTablesRecord::CoupleFame, StorageDocuments::kMarryMetadata,
                            StorageDocuments::kMarryInfoTag};
 
 // A house's record with its points: the owner's player record for a room, the club's or couple's
@@ -155,14 +154,14 @@ struct VisitCall {
 };
 
 // The payload's house: another's, the caller's level at least the configured minimum.
-VisitCall ReadVisitCall(const Call& call, const HouseKind& kind, std::string_view minLevelKey) {
+VisitCall ReadVisitCall(const Call& call, const HouseKind& kind, std::int32_t ::Lumaville::SocialConfig::*minLevel) {
   const std::string targetId = Required(PayloadAs<RingBell::RingBellRequest>(call).targetId, "targetId");
   VisitCall visit{House(call, kind, targetId), json::object()};
   if (!visit.house.Read()) throw Refusal(ReplyCode::NotFound, "No such house");
   if (visit.house.IsCallersOwn()) throw Refusal(ReplyCode::Forbidden, "The house is the caller's own");
   visit.visitor = visit.house.Records().Read(call.userId);
   ApplyDailyReset(visit.visitor, call.now);
-  if (LevelOf(visit.visitor) < SocialConfig(call.world.Server(), minLevelKey)) {
+  if (LevelOf(visit.visitor) < SocialSection(call.world.Server()).*minLevel) {
     throw Refusal(ReplyCode::Forbidden, "The caller's level is too low");
   }
   return visit;
@@ -172,7 +171,7 @@ std::string UsernameOf(const Call& call) { return call.world.Server().AdminGetAc
 
 // The bell: once a period per house (rewardCount.lastVisitUids).
 json::value Visit(const Call& call, const HouseKind& kind) {
-  VisitCall visit = ReadVisitCall(call, kind, "ringVisitMinLevel");
+  VisitCall visit = ReadVisitCall(call, kind, &::Lumaville::SocialConfig::ringVisitMinLevel);
   const std::string& targetId = visit.house.TargetId();
   json::object& counts = ObjectMember(visit.visitor, "rewardCount");
   json::array& visited = ArrayMember(counts, "lastVisitUids");
@@ -189,7 +188,7 @@ json::value Visit(const Call& call, const HouseKind& kind) {
 
 // The compliment: one house of the kind a period (its rewardCount counter).
 json::value Compliment(const Call& call, const HouseKind& kind) {
-  VisitCall visit = ReadVisitCall(call, kind, "ringComplimentMinLevel");
+  VisitCall visit = ReadVisitCall(call, kind, &::Lumaville::SocialConfig::ringComplimentMinLevel);
   json::object& counts = ObjectMember(visit.visitor, "rewardCount");
   const std::int64_t given = IntMember(counts, kind.complimentCounter);
   if (given >= 1) throw Refusal(ReplyCode::LimitReached, "A house of this kind was complimented this period");
@@ -201,20 +200,29 @@ json::value Compliment(const Call& call, const HouseKind& kind) {
   return json::object{{"playerInfo", std::move(visit.visitor)}, {"rewardSet", json::object()}};
 }
 
-// A member of a fame table of "Static"/"RingABells", read in either spelling ("PlayerFame" as the
-// shipped data spells it, "playerFame" as the client's records name it).
-json::array FameSteps(gs::LocalServer& server, std::string_view name, std::string_view camelName) {
-  const json::object fame = SystemObject(server, "Static", "RingABells");
-  for (std::string_view key : {name, camelName}) {
-    const json::value* steps = fame.if_contains(key);
-    if (steps && steps->is_array()) return steps->as_array();
+// "Static"/"RingABells" as its record, its members and those of its steps and rewards read in
+// either letter case ("PlayerFame" as the shipped data spells it, "playerFame" as the client's
+// records name it).
+RingBell::FameTablesRecord FameTables(gs::LocalServer& server) {
+  json::object tables = SystemObject(server, "Static", "RingABells");
+  SpellMembersAs<RingBell::FameTablesRecord>(tables);
+  for (auto& table : tables) {
+    if (!table.value().is_array()) continue;
+    for (json::value& step : table.value().as_array()) {
+      if (!step.is_object()) continue;
+      SpellMembersAs<RingBell::FameStepRecord>(step.as_object());
+      json::value* rewards = step.as_object().if_contains("Rewards");
+      if (rewards == nullptr || !rewards->is_array()) continue;
+      for (json::value& reward : rewards->as_array()) {
+        if (reward.is_object()) SpellMembersAs<RewardRecord>(reward.as_object());
+      }
+    }
   }
-  return json::array();
-}
-
-const json::value* EitherMember(const json::object& object, std::string_view name, std::string_view camelName) {
-  const json::value* value = object.if_contains(name);
-  return value ? value : object.if_contains(camelName);
+  try {
+    return lv::json::Read<RingBell::FameTablesRecord>(json::value(std::move(tables)), lv::json::ReadOptions{});
+  } catch (const lv::json::JsonError& error) {
+    throw std::runtime_error(std::string("The master table RingABells does not fit: ") + error.what());
+  }
 }
 
 // The fame claim {RewardId, GroupId}: the step named by RewardId (the first step has none) of the
@@ -225,18 +233,13 @@ const json::value* EitherMember(const json::object& object, std::string_view nam
 json::value ClaimRingReward(const Call& call, const HouseKind& kind) {
   const RingBell::RingRewardRequest request = PayloadAs<RingBell::RingRewardRequest>(call);
   const std::string& rewardId = request.RewardId;
-  const json::array steps = FameSteps(call.world.Server(), kind.fameTable, kind.fameTableCamel);
-  std::size_t index = steps.size();
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (!steps[i].is_object()) continue;
-    const json::value* id = EitherMember(steps[i].as_object(), "RewardId", "rewardId");
-    if ((id && id->is_string() ? std::string(id->as_string()) : std::string()) == rewardId) {
-      index = i;
-      break;
-    }
-  }
-  if (index == steps.size()) throw Refusal(ReplyCode::NotFound, "No fame step " + rewardId);
-  const json::object& step = steps[index].as_object();
+  const RingBell::FameTablesRecord tables = FameTables(call.world.Server());
+  const std::vector<RingBell::FameStepRecord>& steps = tables.*kind.fameTable;
+  const auto found = std::find_if(steps.begin(), steps.end(),
+                                  [&](const RingBell::FameStepRecord& step) { return step.RewardId == rewardId; });
+  if (found == steps.end()) throw Refusal(ReplyCode::NotFound, "No fame step " + rewardId);
+  const std::size_t index = static_cast<std::size_t>(found - steps.begin());
+  const RingBell::FameStepRecord& step = *found;
 
   const bool isRoom = kind.infoCollection[0] == '\0';
   House house(call, kind, isRoom ? call.userId : Required(request.GroupId, "GroupId"));
@@ -247,14 +250,12 @@ json::value ClaimRingReward(const Call& call, const HouseKind& kind) {
   const std::int64_t claimed = IntMember(ObjectMember(info, "rewardCount"), kind.rankCounter);
   if (static_cast<std::int64_t>(index) < claimed) throw Refusal(ReplyCode::AlreadyDone, "The fame step is claimed");
   if (static_cast<std::int64_t>(index) > claimed) throw Refusal(ReplyCode::Forbidden, "An earlier fame step is unclaimed");
-  const json::value* point = EitherMember(step, "Point", "point");
-  const double needed = point && point->is_number() ? point->to_number<double>() : 0;
+  const double needed = step.Point;
   const double reached = isRoom ? NumberOf(ObjectMember(info, "profile"), "complimentPoint") : house.Points("complimentPoint");
   if (reached < needed) throw Refusal(ReplyCode::Forbidden, "Too few compliment points for the fame step");
   ObjectMember(info, "rewardCount")[kind.rankCounter] = claimed + 1;
   json::object wallet = records.Wallet(call.userId);
-  const json::value* rewards = EitherMember(step, "Rewards", "rewards");
-  json::object rewardSet = GiveRewards(info, wallet, rewards && rewards->is_array() ? rewards->as_array() : json::array());
+  json::object rewardSet = GiveRewards(info, wallet, step.Rewards);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};

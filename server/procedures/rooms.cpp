@@ -18,6 +18,7 @@
 #include "protocol/storage_documents.hpp"
 #include "server/area_data.hpp"
 #include "server/club_memberships.hpp"
+#include "server/item_catalogue.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/room_documents.hpp"
@@ -102,24 +103,15 @@ json::object DefaultSystemLayout(const std::string& zoneId) {
 // The master data a save checks its pieces against.
 class FurnitureCatalog {
  public:
-  explicit FurnitureCatalog(gs::LocalServer& server)
-      : items_(SystemObject(server, "Static", "ItemPrototypes")),
-        categories_(SystemObject(server, "Static", "Categories")) {}
+  explicit FurnitureCatalog(gs::LocalServer& server) : catalogue_(server) {}
 
   // Its master record when the item is furniture, else null.
-  const json::object* Master(const std::string& itemId) const {
-    const json::value* item = items_.if_contains(itemId);
-    if (!item || !item->is_object()) return nullptr;
-    const json::value* master = item->as_object().if_contains("masterItem");
-    if (!master || !master->is_object()) return nullptr;
-    const json::value* category = categories_.if_contains(TextOf(master->as_object(), "categoryId"));
-    if (!category || !category->is_object() || TextOf(category->as_object(), "category") != "furniture") return nullptr;
-    return &master->as_object();
+  const MasterItemRecord* Master(const std::string& itemId) const {
+    return catalogue_.CategoryNameOf(itemId) == "furniture" ? catalogue_.Master(itemId) : nullptr;
   }
 
  private:
-  json::object items_;
-  json::object categories_;
+  ItemCatalogue catalogue_;
 };
 
 // The payload's layout, checked on the record the client writes: a zone, every piece a furniture

@@ -7,6 +7,7 @@
 
 #include "server/amounts.hpp"
 #include "server/avatar_rules.hpp"
+#include "server/item_catalogue.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -226,16 +227,8 @@ PricedOrder PriceShopOrder(const Call& call, const json::object& info, const jso
 }
 
 void RequireBagRoom(const Call& call, const json::object& info, const Amounts& order) {
-  lv::services::gameserver::LocalServer& server = call.world.Server();
-  const json::object prototypes = SystemObject(server, "Static", "ItemPrototypes");
-  const json::object categories = SystemObject(server, "Static", "Categories");
-  const auto categoryOf = [&](const std::string& itemId) -> std::string {
-    const json::object* prototype = ObjectAt(prototypes, itemId);
-    const json::object* master = prototype ? ObjectAt(*prototype, "masterItem") : nullptr;
-    if (master == nullptr) return {};
-    const json::object* category = ObjectAt(categories, TextMember(*master, "categoryId"));
-    return category ? TextMember(*category, "category") : std::string();
-  };
+  const ItemCatalogue catalogue(call.world.Server());
+  const auto categoryOf = [&](const std::string& itemId) { return catalogue.CategoryNameOf(itemId); };
   const std::int64_t capacity = AddAmounts(kStartBagCapacity, IntMember(info, "itemCapacityBonus"));
   std::map<std::string, std::int64_t> held;
   if (const json::object* items = ObjectAt(info, "items")) {

@@ -1,6 +1,7 @@
 #pragma once
 // ConfigData: the server's game-configuration document ("Configs"/"ServerConfigs") in nine
-// sections. Missing keys keep the empty or zero value; the four stamina durations stay absent.
+// sections. Missing keys keep the empty or zero value; the four stamina durations stay absent. The
+// sections the world reads too (player, social, club) are the protocol's records.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "base/json/json.hpp"
 #include "protocol/club_records.hpp"
+#include "protocol/server_config_records.hpp"
 
 namespace Lumaville {
 
@@ -29,58 +31,6 @@ struct MinigameConfig {
 LV_JSON_STRUCT(MinigameConfig, (),
                (insectStamina, miningStamina, birdStamina, selfieReset, selfieSpawnLimit,
                 suggestFriendCount, maxSelfie))
-
-struct WorkboardConfig {
-  std::int32_t limit = 0;
-  std::int32_t rentCost = 0;
-  std::string rentSkill;
-};
-LV_JSON_STRUCT(WorkboardConfig, (), (limit, rentCost, rentSkill))
-
-struct DailyMissionConfig {
-  std::int32_t appearPerDay = 0;
-  std::int32_t submitLimit = 0;
-  std::int32_t rerollCost = 0;
-  std::vector<std::string> categories;
-};
-LV_JSON_STRUCT(DailyMissionConfig, (), (appearPerDay, submitLimit, rerollCost, categories))
-
-// Duration texts: a whole number and a unit "ms", "s", "m" or "h"; absent when the document has
-// none.
-struct PlayerConfig {
-  std::optional<std::string> staminaRegenDuration;
-  std::optional<std::string> onsenStaminaRegenDuration;
-  std::optional<std::string> onsenStaminaRegenDurationVip;
-  std::optional<std::string> bedStaminaRegenDuration;
-  std::int32_t npcGiftNormalPoint = 0;
-  std::int32_t npcGiftLikePoint = 0;
-  std::int32_t inventoryCapacity = 0;
-  std::int32_t bagIncreaseCost = 0;
-  std::int32_t bagCapacityBonusLimit = 0;
-  std::int32_t megaphoneMinLevel = 0;
-  std::int32_t purchaseFloorCost = 0;
-  std::int32_t purchaseFloorLimit = 0;
-  std::string craftUnlockItem;
-  std::int32_t radioCost = 0;
-  WorkboardConfig workboard;
-  DailyMissionConfig dailyMission;
-};
-LV_JSON_STRUCT(PlayerConfig, (),
-               (staminaRegenDuration, onsenStaminaRegenDuration, onsenStaminaRegenDurationVip,
-                bedStaminaRegenDuration, npcGiftNormalPoint, npcGiftLikePoint, inventoryCapacity,
-                bagIncreaseCost, bagCapacityBonusLimit, megaphoneMinLevel, purchaseFloorCost,
-                purchaseFloorLimit, craftUnlockItem, radioCost, workboard, dailyMission))
-
-struct SocialConfig {
-  std::string megaphoneItem;
-  std::int32_t popularDailyLimit = 0;
-  std::int32_t popularMinLevel = 0;
-  std::int32_t ringVisitMinLevel = 0;
-  std::int32_t ringComplimentMinLevel = 0;
-};
-LV_JSON_STRUCT(SocialConfig, (),
-               (megaphoneItem, popularDailyLimit, popularMinLevel, ringVisitMinLevel,
-                ringComplimentMinLevel))
 
 struct HideandseekConfig {
   std::int32_t minPlayer = 0;

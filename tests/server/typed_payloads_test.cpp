@@ -75,6 +75,14 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"quest_reward", R"({"questId":"qss0002","keyId":"k","isFinishQuest":"yes"})", "isFinishQuest"},
       {"quest_progress", R"({"questId":"qss0002"})", "keyId"},
       {"quest_cancel", R"({"questIds":[1]})", "questIds[0]"},
+      {"claim_daily_reward", R"({"boardId":7,"rewardId":"rwd00001_01"})", "boardId"},
+      {"update_profile", R"({"like":["con00001__",7]})", "like[1]"},
+      {"update_profile", R"({"status":false})", "status"},
+      {"update_profile", R"({"gender":5})", "gender"},
+      {"update_profile", R"({"birthDate":"2001-02-30T00:00:00+07:00"})", "birthDate"},
+      {"get_account", R"({"targetId":5})", "targetId"},
+      {"get_accounts", R"({"targetIds":["a",2]})", "targetIds[1]"},
+      {"trigger_game_start", R"({"clubId":{"id":"c"}})", "clubId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {
@@ -110,6 +118,89 @@ TEST_F(TypedPayloads, AMasterTableThatDoesNotFitFailsTheRequestAndChangesNothing
   const Reply warp = Call(alice, "multiverse_warp", lv::json::WriteText(Travel::MultiverseWarpRequest{"zone_town01"}));
   EXPECT_FALSE(warp.ok);
   EXPECT_EQ(warp.code, static_cast<int>(ReplyCode::Internal));
+  EXPECT_EQ(Snapshot({alice.UserId}), before);
+}
+
+// The game configuration's player and social sections are read as the records the client reads:
+// a section that does not fit fails every request that reads it, and changes nothing.
+TEST_F(TypedPayloads, AGameConfigurationThatDoesNotFitFailsTheRequestAndChangesNothing) {
+  const boost::json::object shipped = SystemObject(server, "Configs", "ServerConfigs");
+  PlayerRecords records(server);
+  boost::json::object info = records.Read(alice.UserId);
+  ObjectMember(info, "baseLevel")["level"] = 30;
+  records.Write(alice.UserId, info);
+  boost::json::object wallet = records.Wallet(alice.UserId);
+  wallet["currency01"] = 100000;
+  wallet["currency02"] = 100000;
+  records.WriteWallet(alice.UserId, wallet);
+
+  struct Case {
+    const char* section;
+    const char* member;
+    const char* value;  // JSON of the wrong kind
+    const char* procedure;
+    std::string payload;
+  };
+  const std::vector<Case> cases = {
+      {"player", "radioCost", R"("cheap")", "radio_confirm_channel", "{}"},
+      {"player", "purchaseFloorCost", "[1]", "purchase_floor", "{}"},
+      {"player", "megaphoneMinLevel", "true", "megaphone", R"({"text":"hi"})"},
+      {"social", "megaphoneItem", "3", "megaphone", R"({"text":"hi"})"},
+      {"social", "ringVisitMinLevel", R"("two")", "social_ring_visit_player", R"({"targetId":")" + bob.UserId + R"("})"},
+      {"social", "ringComplimentMinLevel", "{}", "social_ring_compliment_player",
+       R"({"targetId":")" + bob.UserId + R"("})"},
+  };
+  for (const Case& c : cases) {
+    boost::json::object config = shipped;
+    ObjectMember(config, c.section)[c.member] = boost::json::parse(c.value);
+    WriteSystemObject(server, "Configs", "ServerConfigs", config);
+    const std::string before = Snapshot({alice.UserId, bob.UserId});
+    const Reply reply = Call(alice, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.procedure << " " << c.member;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::Internal)) << c.procedure << " " << c.member << ": " << reply.message;
+    EXPECT_EQ(Snapshot({alice.UserId, bob.UserId}), before) << c.procedure << " " << c.member;
+  }
+  // The shipped configuration fits: the radio takes its price.
+  WriteSystemObject(server, "Configs", "ServerConfigs", shipped);
+  const Reply radio = Call(alice, "radio_confirm_channel", "{}");
+  ASSERT_TRUE(radio.ok) << radio.message;
+  const std::int64_t cost = IntMember(shipped.at("player").as_object(), "radioCost");
+  EXPECT_EQ(IntMember(Wallet(alice.UserId), "currency01"), 100000 - cost);
+}
+
+// The fame tables of "Static"/"RingABells" read in either letter case, the steps' rewards too.
+TEST_F(TypedPayloads, TheFameTablesAreReadInEitherLetterCase) {
+  PlayerRecords records(server);
+  boost::json::object info = records.Read(alice.UserId);
+  ObjectMember(info, "profile")["complimentPoint"] = 5;
+  records.Write(alice.UserId, info);
+  const auto claim = [this](const char* rewardId) {
+    return Call(alice, "player_ring_reward_player", std::string(R"({"RewardId":")") + rewardId + R"(","GroupId":""})");
+  };
+  const char* tables[] = {
+      R"({"playerFame":[{"point":0,"rewards":[],"rewardId":""},
+                        {"point":5,"rewards":[{"rewardClass":"currency","itemId":"currency01","amount":40}],"rewardId":"r1"}]})",
+      R"({"PLAYERFAME":[{"POINT":0,"REWARDS":[],"REWARDID":""},
+                        {"Point":5,"Rewards":[{"RewardClass":"currency","ItemId":"currency01","Amount":40}],"RewardId":"r1"}]})",
+  };
+  for (const char* table : tables) {
+    ObjectMember(info, "rewardCount")["complimentPlayerRank"] = 0;
+    records.Write(alice.UserId, info);
+    WriteSystemObject(server, "Static", "RingABells", boost::json::parse(table).as_object());
+    ASSERT_TRUE(claim("").ok) << table;
+    const std::int64_t coins = IntMember(Wallet(alice.UserId), "currency01");
+    const Reply reached = claim("r1");
+    ASSERT_TRUE(reached.ok) << reached.message;
+    EXPECT_EQ(IntMember(Wallet(alice.UserId), "currency01"), coins + 40) << table;
+  }
+
+  WriteSystemObject(server, "Static", "RingABells",
+                    boost::json::parse(R"({"PlayerFame":[{"Point":"none","RewardId":""}]})").as_object());
+  ObjectMember(info, "rewardCount")["complimentPlayerRank"] = 0;
+  records.Write(alice.UserId, info);
+  const std::string before = Snapshot({alice.UserId});
+  const Reply unfit = claim("");
+  EXPECT_EQ(unfit.code, static_cast<int>(ReplyCode::Internal)) << unfit.message;
   EXPECT_EQ(Snapshot({alice.UserId}), before);
 }
 

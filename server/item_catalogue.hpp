@@ -1,0 +1,35 @@
+#pragma once
+// The item catalogue of the master data ("Static"/"ItemPrototypes" and "Static"/"Categories") read
+// once as the protocol's records (protocol/item_records.hpp): an item's master record and its
+// category. A table that does not fit fails the request (std::runtime_error naming the member
+// path, as MasterTable does).
+#include <string>
+
+#include "base/json/json.hpp"
+#include "protocol/item_records.hpp"
+
+namespace lv::services::gameserver {
+class LocalServer;
+}
+
+namespace Lumaville::Server {
+
+class ItemCatalogue {
+ public:
+  explicit ItemCatalogue(lv::services::gameserver::LocalServer& server);
+
+  // Whether the catalogue has an entry of that id.
+  bool Knows(const std::string& itemId) const { return items_.Find(itemId) != nullptr; }
+  // The item's master record; null for an item the catalogue lacks or that has no master record.
+  const MasterItemRecord* Master(const std::string& itemId) const;
+  // The category of the item's master record; null when there is none.
+  const CategoryRecord* CategoryOf(const std::string& itemId) const;
+  // The category's kind ("furniture", ...) of the item; "" when the catalogue does not know it.
+  std::string CategoryNameOf(const std::string& itemId) const;
+
+ private:
+  lv::OrderedMap<std::string, ItemPrototypeRecord> items_;
+  lv::OrderedMap<std::string, CategoryRecord> categories_;
+};
+
+}  // namespace Lumaville::Server

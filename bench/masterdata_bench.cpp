@@ -7,7 +7,8 @@
 // of each stage over the same bytes. The ratios put the whole check and load beside the raw parse of
 // the decrypted bundle (Boost.JSON into a monotonic resource), both timed in the same iteration:
 // for the shipped world and for ones scaled to 4 and 16 times its size by more item prototypes,
-// with the frames ("ticks") each load took on the virtual clock. The load
+// with the frames ("ticks") a load takes at the client's frame rate (three untimed loads after the
+// timed ones, each frame a sixtieth of a second of real time). The load
 // also reads the containers' local data files (assets/world/resources, not part of the bundle), so
 // the same iterations time the raw parse of exactly the files a load reads as well: `ratio` is the
 // load over the bundle's raw parse, `ratio_all_raw` the load over the raw parse of the bundle and
@@ -125,8 +126,10 @@ struct Bench {
   }
 
   // The check (a cache hit, no request) and a whole load into a fresh database. With `paced`, each
-  // frame of the load lasts at least a millisecond of real time, as in the client's start-up loop.
-  bool CheckAndLoad(bool paced = false) {
+  // frame of the load lasts at least a millisecond of real time; with `frame`, each lasts that long,
+  // as the client's loop runs them at its frame rate. Unpaced, the loop ticks as fast as it can, so
+  // the number of its frames says only how often it looked while the workers ran.
+  bool CheckAndLoad(bool paced = false, std::chrono::nanoseconds frame = std::chrono::nanoseconds::zero()) {
     if (!fresh) GameDatabase::ResetForTests();
     fresh = false;
     auto checker = MasterdataChecker::Create([] {}, [] {}, [](const std::string&) {});
@@ -135,9 +138,11 @@ struct Bench {
     auto task = GameDatabase::Instance().LoadAllGameData();
     loadFrames = 0;
     while (!task.IsCompleted()) {
+      const auto due = std::chrono::steady_clock::now() + frame;
       engine->Tick(1.0 / 60);
       ++loadFrames;
       if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (frame > std::chrono::nanoseconds::zero()) std::this_thread::sleep_until(due);
     }
     // A load that took nothing from the bundle would measure nothing.
     return task.GetResult() && GameDatabase::Instance().ConfigurationContainer().staticData() != nullptr;
@@ -293,7 +298,6 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
   std::vector<double> raw;
   std::vector<double> rawLocal;
   std::vector<double> load;
-  std::vector<double> ticks;
   for (auto _ : state) {
     TimeInto(raw, [&text] {
       lv::bench::RawParse(text);
@@ -305,6 +309,17 @@ void LoadAgainstRawParse(benchmark::State& state, const std::string& json) {
     });
     bench.FreshDatabase();
     if (!TimeInto(load, [&bench] { return bench.CheckAndLoad(); })) {
+      state.SkipWithError("the load failed");
+      return;
+    }
+  }
+  // The frames of the load at the client's frame rate (60 a second), after the timed iterations:
+  // the timed loads tick without pause, so their frame counts follow how fast the loop spins while
+  // the workers convert (thousands on a busy machine), not the frames a player waits.
+  std::vector<double> ticks;
+  for (int i = 0; i < 3; ++i) {
+    bench.FreshDatabase();
+    if (!bench.CheckAndLoad(false, std::chrono::nanoseconds(1'000'000'000 / 60))) {
       state.SkipWithError("the load failed");
       return;
     }

@@ -5,10 +5,18 @@
 
 #include <boost/json.hpp>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "base/crypto.hpp"
 #include "engine/file_io.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
+#include "services/content/catalog.hpp"
 #include "services/content/content_errors.hpp"
 #include "support/content_fixture.hpp"
 #include "support/log_capture.hpp"
@@ -580,3 +588,99 @@ TEST_F(ContentSystemTest, AwaitingAFailedOperationThrowsItsFailure) {
 }
 
 }  // namespace
+
+// The cache keeps a record of the bundle files it hashed ("bundle_checks" in its folder, a line of
+// file name, device, inode, size, write and change times in nanoseconds, the time of the check and
+// the hash), so that a later start trusts a file that is still the one it checked instead of
+// hashing it again; any other file is hashed as before.
+class ContentBundleChecksTest : public ContentSystemTest {
+ protected:
+  std::filesystem::path RecordFile() const { return dataDir.Path() / "content" / "bundle_checks"; }
+  // A record line for the bundle's file as it stands, checked at `checkedNs`, naming `hash`.
+  static std::string RecordOf(const std::filesystem::path& path, std::int64_t checkedNs, const std::string& hash) {
+    struct ::stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    const auto ns = [](const ::timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return path.filename().string() + ' ' + std::to_string(st.st_dev) + ' ' + std::to_string(st.st_ino) + ' ' +
+           std::to_string(st.st_size) + ' ' + std::to_string(ns(st.st_mtim)) + ' ' + std::to_string(ns(st.st_ctim)) +
+           ' ' + std::to_string(checkedNs) + ' ' + hash + '\n';
+  }
+  // A new system over the same cache folder, as a later start makes.
+  void Restart() {
+    system.reset();
+    content::ContentSettings settings;
+    settings.remoteUrl = host->BaseUrl();
+    system.emplace(settings, Loop());
+    auto init = system->Initialize();
+    ASSERT_TRUE(WaitFor(init));
+  }
+  // Same-sized bytes that are not the bundle, written over its cached file.
+  void Spoil(const std::string& bundle) {
+    const content::Catalog catalog =
+        content::Catalog::Parse(lv::engine::File::ReadAllText(dataDir.Path() / "content" / "catalog.json"));
+    const content::CatalogBundle* b = catalog.FindBundle(bundle);
+    ASSERT_NE(b, nullptr);
+    frameHash = b->hash;
+    lv::engine::File::WriteAllText(dataDir.Path() / "content" / "bundles" / (bundle + "_" + b->hash.substr(0, 16) + ".bundle"),
+                                   std::string(static_cast<std::size_t>(b->size), '?'));
+  }
+  std::string frameHash;
+};
+
+TEST_F(ContentBundleChecksTest, AFileStillTheOneCheckedIsTrustedAndAnyOtherIsHashed) {
+  BringUpCatalog();
+  Download("g_Frame");
+  Restart();
+  EXPECT_EQ(SizeOf("g_Frame"), 0) << "hashed, and it holds the bundle";
+  system.reset();
+  // A file checked within the settling time of its last change gets no record: a write in the same
+  // tick of the file system's clock would leave its times as they were.
+  if (lv::engine::File::Exists(RecordFile())) {
+    EXPECT_EQ(lv::engine::File::ReadAllText(RecordFile()).find("frame_"), std::string::npos);
+  }
+  Restart();
+
+  // Each case spoils the file (wrong bytes of the right size, so that only a trusted record lets
+  // them pass), writes a record of it, and starts again.
+  struct Case {
+    const char* what;
+    std::int64_t checkedAfterChangeNs;  // when the record says the check ran, after the file's last change
+    bool recordNamesOtherHash;
+    bool rewrittenAfterRecord;  // a new file of the same size, after the record was made
+    bool trusted;
+  };
+  const std::vector<Case> cases = {
+      {"a settled record of the file as it stands is trusted", 10'000'000'000, false, false, true},
+      {"a file rewritten after its record is hashed again", 10'000'000'000, false, true, false},
+      {"a record of another hash is not trusted", 10'000'000'000, true, false, false},
+      {"a record made right after the file's last change is not trusted", 1'000, false, false, false},
+  };
+  const std::int64_t size = BundleSize("frame");
+  const std::filesystem::path path = system->BundleCachePath("frame");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    system.reset();
+    Spoil("frame");
+    struct ::stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const std::int64_t changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    lv::engine::File::WriteAllText(
+        RecordFile(), RecordOf(path, changed + c.checkedAfterChangeNs, c.recordNamesOtherHash ? std::string(64, 'a') : frameHash));
+    if (c.rewrittenAfterRecord) lv::engine::File::WriteAllText(path, std::string(static_cast<std::size_t>(size), '!'));
+    Restart();
+    EXPECT_EQ(SizeOf("g_Frame"), c.trusted ? 0 : size);
+  }
+}
+
+TEST_F(ContentBundleChecksTest, ADamagedRecordFileMeansEveryBundleIsHashedAndTheRecordIsWrittenAnew) {
+  BringUpCatalog();
+  Download("g_Frame");
+  system.reset();
+  std::filesystem::create_directories(RecordFile().parent_path());
+  lv::engine::File::WriteAllText(RecordFile(), "frame_ not a record\n\x01\x02 7 x\n");
+  Restart();
+  EXPECT_EQ(SizeOf("g_Frame"), 0) << "the good file is hashed and passes";
+  Spoil("frame");
+  Restart();
+  EXPECT_EQ(SizeOf("g_Frame"), BundleSize("frame")) << "a spoiled file is hashed and fails";
+}

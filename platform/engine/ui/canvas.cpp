@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/debug.hpp"
+#include "engine/game_object.hpp"
 #include "engine/ui/canvas_update.hpp"
 
 namespace lv::engine::ui {
@@ -22,10 +23,14 @@ std::function<Vector2()>& screenSource() {
 }
 
 // The nearest enabled canvas strictly above the transform.
+// Walks the components in place: the placement asks this of every canvas every frame, and a list
+// of each ancestor's canvases would be made and dropped each time.
 Canvas* EnabledCanvasAbove(const Transform* t) {
   for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent()) {
-    for (auto* c : p->GetComponents<Canvas>()) {
-      if (c->enabled()) return c;
+    const GameObject* owner = p->gameObject();
+    if (owner == nullptr) continue;
+    for (int i = 0, n = owner->componentCount(); i < n; ++i) {
+      if (auto* c = detail::CachedCast<Canvas>(owner->GetComponentAt(i)); c != nullptr && c->enabled()) return c;
     }
   }
   return nullptr;

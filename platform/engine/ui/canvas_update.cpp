@@ -6,6 +6,7 @@
 
 #include "base/event.hpp"
 #include "engine/debug.hpp"
+#include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/ui/canvas.hpp"
@@ -24,6 +25,13 @@ struct Registry {
   PlayerLoop* loop = nullptr;
   Connection connection;
   bool updating = false;
+  // The pass's own lists, kept with their capacity from frame to frame (the pass does not nest).
+  std::vector<Ref<Canvas>> passCanvases;
+  std::vector<Ref<LayoutController>> passControllers;
+  std::vector<Ref<RectTransform>> passMarked;
+  std::vector<RectTransform*> passRoots;
+  std::vector<Ref<RectTransform>> passRootRefs;
+  std::vector<Ref<Graphic>> passGraphics;
 };
 
 Registry& registry() {
@@ -55,19 +63,21 @@ void RemoveItem(std::vector<Ref<T>>& list, T* item) {
   std::erase_if(list, [item](const Ref<T>& r) { return r.Get() == item || r == nullptr; });
 }
 
-bool HasEnabledLayoutGroup(const Transform* t) {
-  for (auto* g : t->GetComponents<LayoutGroup>()) {
-    if (g->IsActive()) return true;
+// Whether one of the object's components of type T is active, walked in place (the pass asks it
+// up the parents of every marked rectangle and of every root it lays out, each frame).
+template <class T>
+bool HasActiveLayoutPart(const Transform* t) {
+  const GameObject* owner = t->gameObject();
+  if (owner == nullptr) return false;
+  for (int i = 0, n = owner->componentCount(); i < n; ++i) {
+    if (auto* part = detail::CachedCast<T>(owner->GetComponentAt(i)); part != nullptr && part->IsActive()) return true;
   }
   return false;
 }
 
-bool HasEnabledController(const Transform* t) {
-  for (auto* c : t->GetComponents<LayoutController>()) {
-    if (c->IsActive()) return true;
-  }
-  return false;
-}
+bool HasEnabledLayoutGroup(const Transform* t) { return HasActiveLayoutPart<LayoutGroup>(t); }
+
+bool HasEnabledController(const Transform* t) { return HasActiveLayoutPart<LayoutController>(t); }
 
 RectTransform* LayoutRootOf(RectTransform* rect) {
   RectTransform* root = rect;
@@ -128,7 +138,8 @@ void CanvasUpdateRegistry::PerformUpdate() {
 
   // Canvases first: the layouts below them depend on their size.
   std::erase_if(r.canvases, [](const Ref<Canvas>& c) { return c == nullptr; });
-  const std::vector<Ref<Canvas>> canvases = r.canvases;
+  std::vector<Ref<Canvas>>& canvases = r.passCanvases;
+  canvases.assign(r.canvases.begin(), r.canvases.end());
   for (const Ref<Canvas>& ref : canvases) {
     Canvas* c = ref.Get();
     if (!c || !c->IsActive()) continue;
@@ -138,13 +149,17 @@ void CanvasUpdateRegistry::PerformUpdate() {
       Debug::LogException(e);
     }
   }
+  canvases.clear();
 
   // Layout roots: those marked dirty and those above controllers whose layout changed.
-  std::vector<Ref<RectTransform>> marked;
+  std::vector<Ref<RectTransform>>& marked = r.passMarked;
+  marked.clear();  // empty unless a pass before this one ended in an exception
   marked.swap(r.dirtyLayouts);
   std::erase_if(r.controllers, [](const Ref<LayoutController>& c) { return c == nullptr; });
-  const std::vector<Ref<LayoutController>> controllers = r.controllers;
-  std::vector<RectTransform*> roots;
+  std::vector<Ref<LayoutController>>& controllers = r.passControllers;
+  controllers.assign(r.controllers.begin(), r.controllers.end());
+  std::vector<RectTransform*>& roots = r.passRoots;
+  roots.clear();
   auto addRoot = [&roots](RectTransform* root) {
     if (root && root->gameObject()->activeInHierarchy() && HasEnabledController(root) &&
         std::find(roots.begin(), roots.end(), root) == roots.end()) {
@@ -154,6 +169,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
   for (const Ref<RectTransform>& m : marked) {
     if (RectTransform* rect = m.Get()) addRoot(LayoutRootOf(rect));
   }
+  marked.clear();
   for (const Ref<LayoutController>& ref : controllers) {
     LayoutController* c = ref.Get();
     if (c && c->IsActive() && c->LayoutChangedSinceLastRebuild()) {
@@ -162,16 +178,21 @@ void CanvasUpdateRegistry::PerformUpdate() {
   }
   std::stable_sort(roots.begin(), roots.end(),
                    [](const RectTransform* a, const RectTransform* b) { return DepthOf(a) < DepthOf(b); });
-  std::vector<Ref<RectTransform>> rootRefs(roots.begin(), roots.end());
+  std::vector<Ref<RectTransform>>& rootRefs = r.passRootRefs;
+  rootRefs.assign(roots.begin(), roots.end());
+  roots.clear();
   for (const Ref<RectTransform>& root : rootRefs) {
     if (RectTransform* rect = root.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
   }
+  rootRefs.clear();
   for (const Ref<LayoutController>& ref : controllers) {
     if (LayoutController* c = ref.Get(); c && c->IsActive()) c->RememberLayoutState();
   }
+  controllers.clear();
 
   // Meshes of graphics marked dirty.
-  std::vector<Ref<Graphic>> graphics;
+  std::vector<Ref<Graphic>>& graphics = r.passGraphics;
+  graphics.clear();
   graphics.swap(r.dirtyGraphics);
   for (const Ref<Graphic>& ref : graphics) {
     Graphic* g = ref.Get();
@@ -182,6 +203,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
       Debug::LogException(e);
     }
   }
+  graphics.clear();
 }
 
 }  // namespace lv::engine::ui

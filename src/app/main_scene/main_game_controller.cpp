@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/main_scene/check_prompt_game_start.hpp"
@@ -49,6 +52,12 @@ struct ControllerState {
   std::optional<bool> outcome;
   // The voice-chat login's outcome, once it has ended (nothing waits for it).
   std::optional<bool> voiceChatLoggedIn;
+  // The loading label's percentage as last written, with the fraction and culture it was written
+  // for: the label asks every frame, and the fraction moves only between steps.
+  std::mutex labelMutex;
+  std::optional<float> labelFraction;
+  std::string labelCulture;
+  std::string labelNumber;
 };
 
 ControllerState& MainGameControllerState() {
@@ -127,9 +136,25 @@ Task<void> MainGameController::ReportDatabaseProgress(int currentStep, float sub
 }
 
 std::string MainGameController::LoadingLabelText() {
-  const double percent = static_cast<double>(initializePercent()) * 100.0;
-  return LocalizationSystem::GetText(kLoadingKey) + " " + lv::FormatNumber(percent, "N0", lv::CultureInfo::Current()) +
-         "%";
+  ControllerState& state = MainGameControllerState();
+  const float fraction = initializePercent();
+  const lv::CultureInfo& culture = lv::CultureInfo::Current();
+  std::string number;
+  {
+    const std::lock_guard lock(state.labelMutex);
+    if (state.labelFraction != fraction || state.labelCulture != culture.Name()) {
+      state.labelNumber = lv::FormatNumber(static_cast<double>(fraction) * 100.0, "N0", culture);
+      state.labelFraction = fraction;
+      state.labelCulture = culture.Name();
+    }
+    number = state.labelNumber;
+  }
+  std::string text = LocalizationSystem::GetText(kLoadingKey);
+  text.reserve(text.size() + number.size() + 2);
+  text += ' ';
+  text += number;
+  text += '%';
+  return text;
 }
 
 void MainGameController::OnUpdateLoadingPercent(ITextTarget* label) {

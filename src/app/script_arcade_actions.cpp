@@ -11,6 +11,7 @@
 #include "games/arcade/arcade_panels.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "games/arcade/hit_the_duck/hit_the_duck_manager.hpp"
+#include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
 #include "engine/transform.hpp"
@@ -52,6 +53,26 @@ void ArcadeAimAtTarget(ArcadeExternalGameManagerBase* game) {
     lv::engine::Input::FeedPointerPosition(lv::engine::Vector2(screen.x, screen.y));
     return;
   }
+}
+
+// In the fish pool the pointer goes over a fish before the dip (a goldfish when one is left); the
+// lift follows in the next frame, so the fish is still under the paper.
+bool ArcadeAimAtFish(ArcadeExternalGameManagerBase* game) {
+  auto* pool = dynamic_cast<FishScoopingGameManager*>(game);
+  if (pool == nullptr) return false;
+  const lv::engine::Camera* camera = pool->gameCamera.Get();
+  if (camera == nullptr || pool->isScooping) return true;
+  const FishController* chosen = nullptr;
+  for (const lv::engine::Ref<FishController>& ref : pool->arrivedFishs) {
+    const FishController* fish = ref.Get();
+    if (fish == nullptr) continue;
+    if (chosen == nullptr || (fish->Type() == FishType::Goldfish && chosen->Type() != FishType::Goldfish)) chosen = fish;
+  }
+  if (chosen != nullptr) {
+    const lv::engine::Vector3 screen = camera->WorldToScreenPoint(chosen->transform()->position());
+    lv::engine::Input::FeedPointerPosition(lv::engine::Vector2(screen.x, screen.y));
+  }
+  return true;
 }
 
 // The launcher panel when it is the open screen, done with its opening.
@@ -138,9 +159,10 @@ Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::st
   } else {
     auto lastTap = Clock::now() - kTapEvery;
     while (Running() == game && game->state.Current() == ArcadeGameState::Play && !expired()) {
-      if (Clock::now() - lastTap >= kTapEvery && ui->mainGamePanel) {
+      const bool fishPool = dynamic_cast<FishScoopingGameManager*>(game) != nullptr;
+      if ((fishPool || Clock::now() - lastTap >= kTapEvery) && ui->mainGamePanel) {
         lastTap = Clock::now();
-        ArcadeAimAtTarget(game);
+        if (!ArcadeAimAtFish(game)) ArcadeAimAtTarget(game);
         ui->mainGamePanel->OnMouseDown(lv::engine::Vector2(540, 960));
       }
       co_await lv::engine::NextFrame();

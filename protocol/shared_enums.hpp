@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/json/json.hpp"
+#include "protocol/effect_enums.hpp"
 
 namespace Lumaville {
 
@@ -232,31 +233,9 @@ LV_JSON_ENUM(MentionType, none, order01, order02, order01_order02, order02_order
 enum class WorkSlotStatus : std::int32_t { Waiting = 0, Processing = 1, Complete = 2 };
 LV_JSON_ENUM(WorkSlotStatus, Waiting, Processing, Complete)
 
-// Where an effect shows on a character: the avatar's effect points (costume points 7 to 20 and 56
-// to 60; AuraFloor is a skill point). Skill and effect features of other subsystems add members.
-enum class eEffectSubFeature : std::int32_t {
-  None = 0,
-  AuraFloor = 6,
-  AuraBag = 7,
-  AuraWing = 8,
-  AuraSpirit = 9,
-  AuraHat = 10,
-  AuraUpper = 11,
-  AuraEarring = 12,
-  AuraEarringBack = 13,
-  AuraTail = 14,
-  AuraGlasses = 15,
-  AuraGlassesLeft = 16,
-  AuraRightHand = 17,
-  AuraShoesLeft = 18,
-  AuraShoesRight = 19,
-  AuraBanner = 20,
-  AuraWingLeft = 56,
-  AuraWingRight = 57,
-  AuraNecklace = 58,
-  AuraLeftHand = 59,
-  AuraFacelow = 60
-};
+// Where an effect shows on a character (protocol/effect_enums.hpp has all the parts of a feature):
+// the avatar's effect points, costume points 7 to 20 and 56 to 60 (AuraFloor is a skill point), are
+// the members read and written by name here.
 LV_JSON_ENUM(eEffectSubFeature, None, AuraFloor, AuraBag, AuraWing, AuraSpirit, AuraHat, AuraUpper, AuraEarring,
              AuraEarringBack, AuraTail, AuraGlasses, AuraGlassesLeft, AuraRightHand, AuraShoesLeft, AuraShoesRight,
              AuraBanner, AuraWingLeft, AuraWingRight, AuraNecklace, AuraLeftHand, AuraFacelow)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/json/json.hpp"
+#include "protocol/effect_enums.hpp"
 
 namespace Lumaville {
 
@@ -67,53 +68,54 @@ struct ConsumeSkillData {
 };
 LV_JSON_STRUCT(ConsumeSkillData, (), (skillId, stackId, consumeId))
 
-// One effect. The classifying members (impression, category, feature, featureId, method, target,
-// clientProcess) are enumerations of the effect system; they are kept as written (a name or a
-// number) for the effect system to read.
+// Reads an effect's classifying member as the master data writes it: a member name (exact, then
+// ignoring case), an integer of a declared member, or an empty text (the first member). Anything
+// else is logged and read as the first member, so one unknown name does not lose the table.
+void ReadEffectMember(const boost::json::value& json, EffectEnumKind kind, std::int32_t& out);
+
+template <class E>
+struct EffectMemberConverter {
+  using value_type = E;
+  static void Read(const boost::json::value& json, E& out, lv::json::ReadContext&) {
+    std::int32_t value = 0;
+    ReadEffectMember(json, EffectEnumKindOf<E>(), value);
+    out = static_cast<E>(value);
+  }
+  static void Write(const E& in, boost::json::value& out, lv::json::WriteContext&) {
+    const std::string_view name = EffectEnumName(in);
+    if (name.empty()) {
+      out = static_cast<std::int64_t>(in);
+    } else {
+      out = boost::json::string_view(name.data(), name.size());
+    }
+  }
+};
+
+// One effect: who sees it, its kind, where and how it acts and what it changes.
 struct EffectMasterData {
   std::string id;
-  boost::json::value impression;
-  boost::json::value category;
-  boost::json::value feature;
-  boost::json::value featureId;
+  eEffectImpression impression = eEffectImpression::Private;
+  eEffectCategory category = eEffectCategory::Buff;
+  eEffectFeature feature = eEffectFeature::Non;
+  eEffectSubFeature featureId = eEffectSubFeature::Non;
   std::string action;
-  boost::json::value method;
-  boost::json::value target;
+  eEffectMethod method = eEffectMethod::Non;
+  eEffectTarget target = eEffectTarget::Non;
   std::string remark;
   boost::json::value value;
-  boost::json::value clientProcess;
+  eClientProcessType clientProcess = eClientProcessType::None;
 };
 LV_JSON_STRUCT(EffectMasterData, (),
                (id, impression, category, feature, featureId, action, method, target, remark, value, clientProcess))
+LV_JSON_CONVERTERS(EffectMasterData, lv::json::ConvertWith<EffectMemberConverter<eEffectImpression>>("impression"),
+                   lv::json::ConvertWith<EffectMemberConverter<eEffectCategory>>("category"),
+                   lv::json::ConvertWith<EffectMemberConverter<eEffectFeature>>("feature"),
+                   lv::json::ConvertWith<EffectMemberConverter<eEffectSubFeature>>("featureId"),
+                   lv::json::ConvertWith<EffectMemberConverter<eEffectMethod>>("method"),
+                   lv::json::ConvertWith<EffectMemberConverter<eEffectTarget>>("target"),
+                   lv::json::ConvertWith<EffectMemberConverter<eClientProcessType>>("clientProcess"))
 
 }  // namespace Lumaville
-
-namespace Lumaville::SkillAndEffect {
-
-// The keys of the local player's summed effect values (shops, work, caps and privileges read them).
-enum class RawEffectValueType : std::int32_t {
-  None = 0,
-  LevelWorkSlot = 1,
-  SubscribeWorkSlot = 2,
-  WorkAutobot = 3,
-  DiscountCostume = 4,
-  DiscountAppearance = 5,
-  DiscountGeneral = 6,
-  DiscountMoon = 7,
-  SellBonusAll = 8,
-  StaminaCap = 9,
-  PopCap = 10,
-  SelfieCap = 11,
-  DailyMissionCap = 12,
-  VipWorkSlot = 13,
-  DiscountPercentStaminaConsumeByWork = 14,
-  DiscountPointStaminaConsumeByWork = 15,
-  GiftZone = 16,
-  SubscribeQuest = 17,
-  NoticeOnline = 18,
-};
-
-}  // namespace Lumaville::SkillAndEffect
 
 LV_JSON_EXTERN(Lumaville::SkillMasterData,
                Lumaville::SkillExtraMasterData,

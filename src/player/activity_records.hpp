@@ -15,11 +15,14 @@
 
 namespace Lumaville {
 
-// A received skill effect (value record).
+// A received skill effect (value record). Two entries are equal when their skill ids are the same
+// text and both starts and both ends are the same instants (whatever the offsets).
 struct SkillRecieveLog {
   std::string SkillId;
   lv::DateTimeOffset EffectStartAt;
   lv::DateTimeOffset EffectEndAt;
+
+  friend bool operator==(const SkillRecieveLog&, const SkillRecieveLog&) = default;
 };
 LV_JSON_STRUCT(SkillRecieveLog, (), (SkillId, EffectStartAt, EffectEndAt))
 LV_JSON_RENAME(SkillRecieveLog, {"SkillId", "skillId"}, {"EffectStartAt", "effectStartAt"},

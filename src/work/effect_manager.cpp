@@ -51,7 +51,6 @@ void EffectManager::Refresh() {
   const auto& activity = PlayerData::Activities();
   if (activity && activity->ActiveSkills) {
     const lv::DateTimeOffset now = TimeUtils::Now();
-    std::vector<std::pair<lv::DateTimeOffset, Active>> started;
     for (const auto& [key, log] : *activity->ActiveSkills) {
       const std::string& id = log.SkillId.empty() ? key : log.SkillId;
       const bool ended = log.EffectEndAt != lv::DateTimeOffset() && log.EffectEndAt <= now;
@@ -66,14 +65,15 @@ void EffectManager::Refresh() {
           shortestSpan = left;
         }
       }
-      started.push_back({log.EffectStartAt, Active{id, log.EffectEndAt}});
+      activeList_.push_back(id);
+      active_.push_back(Active{id, log.EffectEndAt});
     }
-    std::stable_sort(started.begin(), started.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [at, entry] : started) {
-      activeList_.push_back(entry.skillId);
-      active_.push_back(std::move(entry));
-    }
+  }
+  // A game master's or a customer-service account's own skills follow the log's (they never end).
+  if (PlayerData::IsGameMaster()) {
+    activeList_.insert(activeList_.end(), std::begin(GMSkills), std::end(GMSkills));
+  } else if (PlayerData::IsCustomerService()) {
+    activeList_.insert(activeList_.end(), std::begin(CSSkills), std::end(CSSkills));
   }
   localBuffValues_ = SkillAndEffect::RawEffectValue(activeList_, GameDatabase::Instance().SkillEffectDataContainer(),
                                                     PlayerData::PlayerInfo);
@@ -118,36 +118,20 @@ const EffectManager::Active* EffectManager::Find(std::string_view skillId) const
 
 namespace {
 
-// The members of the effect enums the bonuses read: the master data writes a member's number or
-// its name (in any case).
-struct Member {
-  std::int64_t number;
-  std::string_view name;
-};
-constexpr Member kPlayerData{2, "PlayerData"}, kWorkboard{7, "Workboard"};                          // feature
-constexpr Member kDropDouble{6, "DropDouble"}, kDropRate{7, "DropRate"}, kDropBonus{12, "DropBonus"};  // method
-constexpr Member kAllItem{1, "AllItem"}, kJobExp{2, "JobExp"}, kBaseExp{3, "BaseExp"}, kCurrency01{5, "Currency01"},
-    kStamina{8, "Stamina"};                                                                          // target
-constexpr Member kFood{37, "Food"};                                                                  // sub-feature
-
-bool Is(const boost::json::value& member, Member expected) {
-  return SkillAndEffect::EffectMemberIs(member, expected.number, expected.name);
-}
-
 bool DropBonusApplies(const EffectMasterData& effect, EffectManager::eBuffDropTarget target,
                       EffectManager::eBuffSource source) {
   using Target = EffectManager::eBuffDropTarget;
-  if (Is(effect.method, kDropDouble) || Is(effect.method, kDropRate)) return false;
-  if (!Is(effect.method, kDropBonus)) return false;
-  const bool targetMatches = (target == Target::ExpBase && Is(effect.target, kBaseExp)) ||
-                             (target == Target::ExpJob && Is(effect.target, kJobExp)) ||
-                             (target == Target::Currency01 && Is(effect.target, kCurrency01));
+  if (effect.method == eEffectMethod::DropDouble || effect.method == eEffectMethod::DropRate) return false;
+  if (effect.method != eEffectMethod::DropBonus) return false;
+  const bool targetMatches = (target == Target::ExpBase && effect.target == eEffectTarget::BaseExp) ||
+                             (target == Target::ExpJob && effect.target == eEffectTarget::JobExp) ||
+                             (target == Target::Currency01 && effect.target == eEffectTarget::Currency01);
   if (!targetMatches) return false;
   switch (source) {
     case EffectManager::eBuffSource::Workboard:
-      return Is(effect.feature, kWorkboard);
+      return effect.feature == eEffectFeature::Workboard;
     case EffectManager::eBuffSource::All:
-      return Is(effect.feature, kPlayerData);
+      return effect.feature == eEffectFeature::PlayerData;
   }
   return false;
 }
@@ -191,9 +175,9 @@ float EffectManager::GetAdditionDropRate(eBuffDropTarget target, eBuffSource sou
     const SkillMasterData* skill = nullptr;
     const EffectMasterData* effect = nullptr;
     if (!TryGetSkillAndEffectData(skillId, skill, effect)) continue;
-    if (!Is(effect->target, kAllItem) || !Is(effect->method, kDropRate)) continue;
-    const bool feature = Is(effect->feature, kPlayerData) ||
-                         (Is(effect->feature, kWorkboard) && source == eBuffSource::Workboard);
+    if (effect->target != eEffectTarget::AllItem || effect->method != eEffectMethod::DropRate) continue;
+    const bool feature = effect->feature == eEffectFeature::PlayerData ||
+                         (effect->feature == eEffectFeature::Workboard && source == eBuffSource::Workboard);
     if (feature) sum += skill->value * rate;
   }
   return sum;
@@ -205,7 +189,7 @@ std::int32_t EffectManager::GetAdditionalStaminaRestore() const {
     const SkillMasterData* skill = nullptr;
     const EffectMasterData* effect = nullptr;
     if (!TryGetSkillAndEffectData(skillId, skill, effect)) continue;
-    if (Is(effect->target, kStamina) && Is(effect->featureId, kFood)) sum += skill->value;
+    if (effect->target == eEffectTarget::Stamina && effect->featureId == eEffectSubFeature::Food) sum += skill->value;
   }
   return static_cast<std::int32_t>(sum);
 }
@@ -248,20 +232,53 @@ std::optional<lv::DateTimeOffset> EffectManager::GetExpireTimeOfSkill(std::strin
   return active->endAt;
 }
 
+ChatEffectData EffectManager::GetChatPanelEffectData(const std::vector<std::string>& skillIds, bool* counted) {
+  ChatEffectData chat;
+  if (counted != nullptr) *counted = false;
+  for (const std::string& skillId : skillIds) {
+    const SkillMasterData* skill = nullptr;
+    const EffectMasterData* effect = nullptr;
+    // An id the master data lacks gives no look (the rest of the engine skips such ids too).
+    if (!TryGetSkillAndEffectData(skillId, skill, effect) || effect->feature != eEffectFeature::Chat) continue;
+    if (effect->method == eEffectMethod::CharName) {
+      chat.nameTextHtmlColor = skill->result;
+    } else if (effect->target == eEffectTarget::Color) {
+      chat.chatTextHtmlColor = skill->result;
+    } else if (effect->method == eEffectMethod::Time && effect->featureId == eEffectSubFeature::Message) {
+      chat.additionDurationChatBubble = skill->value;
+    } else if (effect->target == eEffectTarget::VisualEffect) {
+      chat.avatarVfx = skill->result;
+    } else {
+      continue;
+    }
+    if (counted != nullptr) *counted = true;
+  }
+  return chat;
+}
+
+bool EffectManager::IsForCharacter(const EffectMasterData& effect) {
+  const auto point = static_cast<std::int32_t>(effect.featureId);
+  if (effect.feature == eEffectFeature::Avatar) {
+    return point >= static_cast<std::int32_t>(eEffectSubFeature::AuraFloor) &&
+           point <= static_cast<std::int32_t>(eEffectSubFeature::AuraBanner);
+  }
+  return effect.feature == eEffectFeature::PlayerData &&
+         (effect.method == eEffectMethod::MoveSpeed || effect.method == eEffectMethod::CharName);
+}
+
 std::optional<ChatEffectData> EffectManager::ActiveChatEffectData() const {
+  std::vector<std::string> kept;
   for (const std::string& skillId : activeList_) {
     const SkillMasterData* skill = nullptr;
     const EffectMasterData* effect = nullptr;
-    if (!TryGetActiveSkillAndEffectData(skillId, skill, effect)) continue;
-    const boost::json::string* category = effect->category.if_string();
-    if (category == nullptr || *category != "chat" || !effect->value.is_object()) continue;
-    try {
-      return lv::json::Read<ChatEffectData>(effect->value);
-    } catch (const std::exception& error) {
-      lv::engine::Debug::LogWarning("The chat effect " + effect->id + " does not read: " + error.what());
-    }
+    if (!TryGetSkillAndEffectData(skillId, skill, effect)) continue;
+    if (effect->clientProcess != eClientProcessType::Process || IsForCharacter(*effect)) continue;
+    kept.push_back(skillId);
   }
-  return std::nullopt;
+  bool counted = false;
+  ChatEffectData chat = GetChatPanelEffectData(kept, &counted);
+  if (!counted) return std::nullopt;
+  return chat;
 }
 
 void EffectManager::ResetOnsenVariables() {

@@ -1,8 +1,8 @@
 #pragma once
 // EffectManager: the local player's active skills and effects, read from the player's activity log
 // (the active-skill records with their start and end) and the skill and effect master data. The
-// active list keeps the order of activation; a skill whose end has passed is not active. Main
-// thread.
+// active list keeps the log's order, then a game master's or customer-service account's own
+// skills; a skill whose end has passed is not active. Main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,7 +37,8 @@ class EffectManager {
 
   static EffectManager& Instance();
 
-  // The active skill ids, in the order they were activated.
+  // The active skill ids: the log's in-force entries in log order, then GMSkills for a game master
+  // or else CSSkills for a customer-service account.
   const std::vector<std::string>& ActiveList() const { return activeList_; }
 
   // The main scene's service step: from now on each refresh schedules the next one for when the
@@ -88,8 +89,17 @@ class EffectManager {
   // The end of the active skill; none for a skill without an end (or one that is not active).
   std::optional<lv::DateTimeOffset> GetExpireTimeOfSkill(std::string_view skillId) const;
 
-  // The chat effect of the first active skill whose effect is of category "chat" (its value is the
-  // effect's record); none without one or when the value does not read.
+  // The chat look of skills: for each id in order whose skill and effect exist and whose effect is of
+  // the Chat feature, the first rule that fits sets its part (later ids overwrite earlier ones): a
+  // CharName method the name colour, a Color target the line colour, a Time method on Message the
+  // bubble's extra seconds, a VisualEffect target the chat avatar's effect. counted tells whether
+  // any id set a part.
+  static ChatEffectData GetChatPanelEffectData(const std::vector<std::string>& skillIds, bool* counted = nullptr);
+  // Whether the effect acts on a character rather than on chat: an aura at one of the points
+  // AuraFloor to AuraBanner, or the walking speed or name colour of PlayerData.
+  static bool IsForCharacter(const EffectMasterData& effect);
+  // The chat look of the active skills the client processes (clientProcess Process) that act on no
+  // character; none when no such skill sets a part.
   std::optional<ChatEffectData> ActiveChatEffectData() const;
 
   // The onsen steps ("Data/OnsenSoakLoadedData", shortest first), read at Init: the next step to

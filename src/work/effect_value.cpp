@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include <boost/json/value.hpp>
-
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
@@ -19,15 +17,10 @@ namespace Lumaville {
 
 namespace {
 
-std::string_view TextOf(const boost::json::value& value) {
-  const boost::json::string* text = value.if_string();
-  return text ? std::string_view(*text) : std::string_view();
-}
-
-bool SameShopKind(EffectValue::ShopDiscountKind kind, std::string_view featureId) {
-  if (featureId == "All") return true;
-  if (kind == EffectValue::ShopDiscountKind::DiscountAppearance) return featureId == "Appearance";
-  if (kind == EffectValue::ShopDiscountKind::DiscountCostume) return featureId == "Costume";
+bool SameShopKind(EffectValue::ShopDiscountKind kind, eEffectSubFeature featureId) {
+  if (featureId == eEffectSubFeature::All) return true;
+  if (kind == EffectValue::ShopDiscountKind::DiscountAppearance) return featureId == eEffectSubFeature::Appearance;
+  if (kind == EffectValue::ShopDiscountKind::DiscountCostume) return featureId == eEffectSubFeature::Costume;
   return false;
 }
 
@@ -40,10 +33,10 @@ float EffectValue::GetShopDiscountValue(ShopDiscountKind kind) {
     const SkillMasterData* skill = data.GetSkillData(skillId);
     const EffectMasterData* effect = skill ? data.GetEffectData(skill->effectId) : nullptr;
     if (effect == nullptr) continue;
-    if (TextOf(effect->feature) != "Shop" || TextOf(effect->method) != "Discount") continue;
+    if (effect->feature != eEffectFeature::Shop || effect->method != eEffectMethod::Discount) continue;
     // Every discount kind is of mint (currency01).
-    if (TextOf(effect->target) == "Currency02") continue;
-    if (!SameShopKind(kind, TextOf(effect->featureId))) continue;
+    if (effect->target == eEffectTarget::Currency02) continue;
+    if (!SameShopKind(kind, effect->featureId)) continue;
     sum += skill->value;
   }
   return sum > 0.0f ? sum : 0.0f;

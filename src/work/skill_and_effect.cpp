@@ -1,8 +1,5 @@
 #include "work/skill_and_effect.hpp"
 
-#include <boost/json/value.hpp>
-
-#include "core/any_case_json.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/skill_effect_data_container.hpp"
@@ -16,31 +13,28 @@ namespace Lumaville {
 
 namespace {
 
+using LogEntries = std::vector<std::pair<std::string, SkillRecieveLog>>;
+
 struct SkillState {
   std::vector<std::string> localSkills;
+  // The log the local effects were last set up from, entry by entry in log order.
+  LogEntries localLog;
   bool localInitialized = false;
   int localInitCount = 0;
   std::map<std::string, std::vector<std::string>> remoteSkills;
 };
 
+LogEntries EntriesOf(const SharedTextMap<SkillRecieveLog>& log) {
+  LogEntries entries;
+  if (!log) return entries;
+  for (const auto& [key, entry] : *log) entries.emplace_back(key, entry);
+  return entries;
+}
+
 SkillState& SkillAndEffectState() {
   static SkillState state;
   return state;
 }
-
-// An effect's feature, sub-feature or method as the master data writes it: the member's number or
-// its name (in any case).
-bool IsMember(const boost::json::value& value, std::int64_t number, std::string_view name) {
-  if (const auto* text = value.if_string()) return PlayerJson::EqualsIgnoreCase(std::string_view(*text), name);
-  if (value.is_int64()) return value.get_int64() == number;
-  if (value.is_uint64()) return value.get_uint64() == static_cast<std::uint64_t>(number);
-  return false;
-}
-
-// The effect's place: the chat feature (1), its character-info part (3), by chat (3).
-constexpr std::int64_t kFeatureChat = 1;
-constexpr std::int64_t kSubFeatureCharInfo = 3;
-constexpr std::int64_t kMethodChat = 3;
 
 }  // namespace
 
@@ -51,8 +45,8 @@ std::string GetPlayerProfileFrameVfx(const std::vector<std::string>& skillIds) {
     const SkillMasterData* skill = container.GetSkillData(*it);
     const EffectMasterData* effect = skill ? container.GetEffectData(skill->effectId) : nullptr;
     if (effect == nullptr) continue;
-    if (IsMember(effect->feature, kFeatureChat, "Chat") && IsMember(effect->featureId, kSubFeatureCharInfo, "CharInfo") &&
-        IsMember(effect->method, kMethodChat, "Chat")) {
+    if (effect->feature == eEffectFeature::Chat && effect->featureId == eEffectSubFeature::CharInfo &&
+        effect->method == eEffectMethod::Chat) {
       return skill->result;
     }
   }
@@ -77,10 +71,12 @@ void LocalSkillAndEffect::InitSelf(std::optional<SharedTextMap<SkillRecieveLog>>
   } else if (const auto& activity = PlayerData::Activities()) {
     log = activity->ActiveSkills;
   }
-  std::vector<std::string> skills = ActiveSkillIds(log, TimeUtils::Now());
+  LogEntries entries = EntriesOf(log);
   SkillState& state = SkillAndEffectState();
-  if (state.localInitialized && !forceInit && skills == state.localSkills) return;
-  state.localSkills = std::move(skills);
+  // The same log (same keys, skills and instants) needs no new set-up, unless forced.
+  if (state.localInitialized && !forceInit && entries == state.localLog) return;
+  state.localLog = std::move(entries);
+  state.localSkills = ActiveSkillIds(log, TimeUtils::Now());
   state.localInitialized = true;
   ++state.localInitCount;
   EffectManager::Instance().Refresh();
@@ -106,6 +102,7 @@ int LocalSkillAndEffect::InitCount() { return SkillAndEffectState().localInitCou
 
 void LocalSkillAndEffect::ResetForTests() {
   SkillAndEffectState().localSkills.clear();
+  SkillAndEffectState().localLog.clear();
   SkillAndEffectState().localInitialized = false;
   SkillAndEffectState().localInitCount = 0;
 }

@@ -20,8 +20,8 @@ class LocalSkillAndEffect {
   LocalSkillAndEffect() = delete;
 
   // Nothing before the player data is loaded. Without a log the local player's active skills are
-  // taken; the effects are set up again unless they already show the same skills and forceInit is
-  // false.
+  // taken; the effects are set up again unless they were set up from an equal log (the same keys in
+  // the same order, each entry equal) and forceInit is false.
   static void InitSelf(std::optional<SharedTextMap<SkillRecieveLog>> skillLog, bool forceInit);
   // The skill ids the local player's effects show.
   static const std::vector<std::string>& Skills();

@@ -107,7 +107,7 @@ TEST_F(SkillEffectDataContainerTest, EffectsByIdAndSoaksInFileOrder) {
   ASSERT_TRUE(Run(container.InitAsync()));
   ASSERT_NE(container.GetEffectData("eff_a"), nullptr);
   EXPECT_EQ(container.GetEffectData("eff_a")->value.at("amount").as_int64(), 5);
-  EXPECT_EQ(container.GetEffectData("eff_a")->category.as_string(), "buff");
+  EXPECT_EQ(container.GetEffectData("eff_a")->category, eEffectCategory::Buff);
   EXPECT_EQ(container.GetEffectData("eff_b")->value.as_int64(), 3);
   EXPECT_EQ(container.AllEffectDict().size(), 2u);
   EXPECT_EQ(container.GetEffectData(""), nullptr);

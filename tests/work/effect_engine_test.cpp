@@ -11,6 +11,7 @@
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "data/data_resource.hpp"
+#include "data/records/chat_effect_data.hpp"
 #include "data/game_database.hpp"
 #include "data/records/npc_records.hpp"
 #include "data/skill_effect_data_container.hpp"
@@ -269,6 +270,97 @@ TEST_F(EffectEngineTest, ASoakEarnsTheSkillOfTheLongestStepReachedPerEffect) {
   }
   EXPECT_TRUE(EffectManager::IsOnsenSkill("skl_onsen_3"));
   EXPECT_FALSE(EffectManager::IsOnsenSkill("skl_food_a"));
+}
+
+}  // namespace
+}  // namespace Lumaville
+
+namespace Lumaville {
+namespace {
+
+TEST_F(EffectEngineTest, TheActiveListKeepsTheLogsOrderThenTheStaffSkills) {
+  struct Entry {
+    const char* key;
+    const char* skillId;
+    int startMinutes;  // from now
+    int endMinutes;    // from now; 0: no end
+  };
+  struct Case {
+    const char* what;
+    std::vector<Entry> log;
+    bool gameMaster;
+    bool customerService;
+    std::vector<std::string> active;
+  };
+  const Case cases[] = {
+      {"log order, not start order",
+       {{"b", "skl_plain", -1, 0}, {"a", "skl_food_a", -30, 60}, {"c", "skl_food_b", -90, 0}},
+       false,
+       false,
+       {"skl_plain", "skl_food_a", "skl_food_b"}},
+      {"an ended entry is left out, one without end stays",
+       {{"a", "skl_food_a", -60, -1}, {"b", "skl_food_b", -60, 0}},
+       false,
+       false,
+       {"skl_food_b"}},
+      {"a key stands in for an empty skill id", {{"skl_food_c", "", -5, 0}}, false, false, {"skl_food_c"}},
+      {"a game master's skills follow the log", {{"a", "skl_plain", -5, 0}}, true, false,
+       {"skl_plain", "skill9012", "skill9013"}},
+      {"a customer-service account's skills follow the log", {{"a", "skl_plain", -5, 0}}, false, true,
+       {"skl_plain", "skill0149", "skill0150"}},
+      {"both flags: the game master's only", {}, true, true, {"skill9012", "skill9013"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto activity = std::make_shared<PlayerActivityInfo>();
+    activity->ActiveSkills = std::make_shared<TextMap<SkillRecieveLog>>();
+    const lv::DateTimeOffset now = TimeUtils::Now();
+    for (const Entry& e : c.log) {
+      SkillRecieveLog log;
+      log.SkillId = e.skillId;
+      log.EffectStartAt = now + TimeSpan(0, e.startMinutes, 0);
+      if (e.endMinutes != 0) log.EffectEndAt = now + TimeSpan(0, e.endMinutes, 0);
+      (*activity->ActiveSkills)[e.key] = log;
+    }
+    PlayerData::PlayerInfo.Activity = activity;
+    PlayerData::PlayerInfo.IsGameMaster = c.gameMaster;
+    PlayerData::PlayerInfo.IsCustomerService = c.customerService;
+    EffectManager::Instance().Refresh();
+    EXPECT_EQ(EffectManager::Instance().ActiveList(), c.active);
+  }
+}
+
+TEST_F(EffectEngineTest, TheChatLookTakesTheFirstFittingRuleOfEachChatSkill) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> ids;
+    ChatEffectData look;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"each rule", {"skl_name_gold", "skl_line_red", "skl_bubble", "skl_chat_vfx"},
+       {"FFD700", "ff0000", "", 2.5f, "vfx_star"}, true},
+      {"a later id overwrites an earlier one", {"skl_line_red", "skl_line_blue"}, {"", "0000ff", "", 0.0f, ""}, true},
+      // A name colour is a CharName method before it is a Color target.
+      {"the first rule that fits", {"skl_name_gold"}, {"FFD700", "", "", 0.0f, ""}, true},
+      {"ids without records and effects of other features", {"skl_no_effect", "skl_unknown", "skl_food_a"}, {}, false},
+      {"no ids", {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool counted = !c.counted;
+    EXPECT_EQ(EffectManager::GetChatPanelEffectData(c.ids, &counted), c.look);
+    EXPECT_EQ(counted, c.counted);
+  }
+
+  // The local player's chat look counts only the skills the client processes: the chat avatar
+  // effect's record is not one.
+  SetActive({"skl_chat_vfx", "skl_line_red", "skl_food_a"});
+  const std::optional<ChatEffectData> active = EffectManager::Instance().ActiveChatEffectData();
+  ASSERT_TRUE(active.has_value());
+  EXPECT_EQ(*active, (ChatEffectData{"", "ff0000", "", 0.0f, ""}));
+  SetActive({"skl_chat_vfx", "skl_food_a"});
+  EXPECT_FALSE(EffectManager::Instance().ActiveChatEffectData().has_value());
 }
 
 }  // namespace

@@ -35,16 +35,7 @@ SkillMasterData Skill(const Offered& offered) {
   return skill;
 }
 
-EffectMasterData Effect(const char* members) {
-  const boost::json::object object = boost::json::parse(members).as_object();
-  EffectMasterData effect;
-  const auto member = [&object](const char* key) { return object.contains(key) ? object.at(key) : boost::json::value(); };
-  effect.feature = member("feature");
-  effect.featureId = member("featureId");
-  effect.method = member("method");
-  effect.target = member("target");
-  return effect;
-}
+EffectMasterData Effect(const char* members) { return lv::json::Parse<EffectMasterData>(members); }
 
 struct Expected {
   RawEffectValueType type;

@@ -9,6 +9,7 @@
 #include "base/json/enum_names.hpp"
 #include "base/json/json.hpp"
 #include "content/sprite_loader.hpp"
+#include "data/base_reward_class_extension.hpp"
 #include "data/career_master_data_container.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/gacha_data_container.hpp"
@@ -36,6 +37,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/popup_manager.hpp"
 #include "ui/widgets/open_parameter.hpp"
+#include "work/effect_manager.hpp"
 
 namespace Lumaville {
 
@@ -235,8 +237,10 @@ void VipDetailModule::Build() {
     p->AddDescriptionBox(bonusHeaderLabel, LocalizationSystem::GetVipSkillDescription(vipName));
     const int index = static_cast<int>(i);
     const eRewardClaimState state = ClaimStateOf(index);
-    // The box shows the tier's rewards; the master records keep their amounts.
+    // The box shows the tier's rewards with the active drop bonus; the master records keep their
+    // amounts, so the sheet shows the same amounts when opened again.
     std::vector<BaseReward> rewards = tier.rewards;
+    BaseRewardClassExtension::ApplyBuffAmount(rewards, EffectManager::Instance().RewardDropAmountBonus());
     RewardBoxSubModule* box = p->AddRewardBox(rewardHeaderLabel, &rewards, state, [weak, vipName, index] {
       if (std::shared_ptr<VipDetailModule> self = weak.lock()) ClaimAsync(self, vipName, index).Forget();
     });
@@ -402,6 +406,7 @@ void RingBellDetailModule::Build() {
     const int index = static_cast<int>(i);
     const eRewardClaimState state = ClaimStateOf(index);
     std::vector<BaseReward> rewards = step.Rewards;
+    BaseRewardClassExtension::ApplyBuffAmount(rewards, EffectManager::Instance().RewardDropAmountBonus());
     const std::string rewardId = step.RewardId;
     RewardBoxSubModule* box = p->AddRewardBox(rewardHeaderLabel, &rewards, state, [weak, rewardId, index] {
       if (std::shared_ptr<RingBellDetailModule> self = weak.lock()) {

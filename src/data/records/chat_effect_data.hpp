@@ -1,8 +1,8 @@
 #pragma once
 // The chat effect among a player's active effects: the colours of the name and the line in chat,
 // the avatar effects beside the line and over the character, and the extra time of the bubble.
-// It travels inside every chat record the player sends and is read from the value of an effect of
-// the master data whose category is "chat".
+// It travels inside every chat record the player sends; the effect engine builds it from the
+// results and values of the player's chat skills.
 #include <string>
 
 #include "base/json/json.hpp"

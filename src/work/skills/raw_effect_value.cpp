@@ -1,8 +1,5 @@
 #include "work/skills/raw_effect_value.hpp"
 
-#include <boost/json/value.hpp>
-
-#include "core/any_case_json.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "player/player_records.hpp"
 
@@ -10,24 +7,11 @@ namespace Lumaville::SkillAndEffect {
 
 namespace {
 
-// The members of the effect enums the rules read (eEffectFeature, eEffectSubFeature,
-// eEffectMethod, eEffectTarget).
-struct EffectMember {
-  std::int64_t number;
-  std::string_view name;
-};
-constexpr EffectMember kEffWorkboard{7, "Workboard"}, kEffShop{8, "Shop"}, kEffDailyMission{15, "DailyMission"}, kEffGift{19, "Gift"};
-constexpr EffectMember kEffPopularVote{31, "PopularVote"}, kEffSelFi{26, "SelFi"}, kEffZone{4, "Zone"};
-constexpr EffectMember kEffCapacity{8, "Capacity"}, kEffDiscount{10, "Discount"}, kEffOvercharge{11, "Overcharge"}, kEffAutoBot{14, "AutoBot"};
-constexpr EffectMember kEffStamina{8, "Stamina"};
-
-bool MemberIs(const boost::json::value& value, EffectMember member) { return EffectMemberIs(value, member.number, member.name); }
-
 bool IsWorkCapacity(const SkillMasterData&, const EffectMasterData& e) {
-  return MemberIs(e.feature, kEffWorkboard) && MemberIs(e.method, kEffCapacity);
+  return e.feature == eEffectFeature::Workboard && e.method == eEffectMethod::Capacity;
 }
 bool IsWorkStaminaDiscount(const SkillMasterData&, const EffectMasterData& e) {
-  return MemberIs(e.feature, kEffWorkboard) && MemberIs(e.target, kEffStamina) && MemberIs(e.method, kEffDiscount);
+  return e.feature == eEffectFeature::Workboard && e.target == eEffectTarget::Stamina && e.method == eEffectMethod::Discount;
 }
 
 // How a rule that accepts a skill changes its value.
@@ -41,13 +25,13 @@ struct ValueRule {
 };
 
 constexpr ValueRule kValueRules[] = {
-    {RawEffectValueType::PopCap, [](const SkillMasterData&, const EffectMasterData& e) { return MemberIs(e.featureId, kEffPopularVote); },
+    {RawEffectValueType::PopCap, [](const SkillMasterData&, const EffectMasterData& e) { return e.featureId == eEffectSubFeature::PopularVote; },
      RuleAdds::PresentAndValue},
     {RawEffectValueType::SelfieCap,
-     [](const SkillMasterData&, const EffectMasterData& e) { return MemberIs(e.featureId, kEffSelFi) && MemberIs(e.method, kEffCapacity); },
+     [](const SkillMasterData&, const EffectMasterData& e) { return e.featureId == eEffectSubFeature::SelFi && e.method == eEffectMethod::Capacity; },
      RuleAdds::PresentAndValue},
     {RawEffectValueType::WorkAutobot,
-     [](const SkillMasterData&, const EffectMasterData& e) { return MemberIs(e.feature, kEffWorkboard) && MemberIs(e.method, kEffAutoBot); },
+     [](const SkillMasterData&, const EffectMasterData& e) { return e.feature == eEffectFeature::Workboard && e.method == eEffectMethod::AutoBot; },
      RuleAdds::Present},
     {RawEffectValueType::DiscountPercentStaminaConsumeByWork,
      [](const SkillMasterData& s, const EffectMasterData& e) {
@@ -68,12 +52,12 @@ constexpr ValueRule kValueRules[] = {
      RuleAdds::PresentAndValue},
     {RawEffectValueType::DailyMissionCap,
      [](const SkillMasterData& s, const EffectMasterData& e) {
-       return MemberIs(e.feature, kEffDailyMission) && MemberIs(e.method, kEffCapacity) &&
+       return e.feature == eEffectFeature::DailyMission && e.method == eEffectMethod::Capacity &&
               (s.system == eTargetSystem::Vip || s.system == eTargetSystem::Subscribe);
      },
      RuleAdds::PresentAndValue},
     {RawEffectValueType::GiftZone,
-     [](const SkillMasterData&, const EffectMasterData& e) { return MemberIs(e.feature, kEffGift) && MemberIs(e.featureId, kEffZone); },
+     [](const SkillMasterData&, const EffectMasterData& e) { return e.feature == eEffectFeature::Gift && e.featureId == eEffectSubFeature::Zone; },
      RuleAdds::PresentAndValue},
     {RawEffectValueType::SubscribeQuest, [](const SkillMasterData& s, const EffectMasterData&) { return s.skillId == "skill0185"; },
      RuleAdds::Present},
@@ -83,13 +67,6 @@ constexpr ValueRule kValueRules[] = {
 
 }  // namespace
 
-bool EffectMemberIs(const boost::json::value& member, std::int64_t number, std::string_view name) {
-  if (const auto* text = member.if_string()) return PlayerJson::EqualsIgnoreCase(std::string_view(*text), name);
-  if (member.is_int64()) return member.get_int64() == number;
-  if (member.is_uint64()) return member.get_uint64() == static_cast<std::uint64_t>(number);
-  return false;
-}
-
 RawEffectValue::RawEffectValue(const std::vector<std::string>& activeList, const SkillEffectDataContainer& data,
                                const PlayerInfo& player) {
   values_[RawEffectValueType::StaminaCap] = RawEffectValueData{true, static_cast<float>(player.Stamina.Bonus)};
@@ -98,7 +75,7 @@ RawEffectValue::RawEffectValue(const std::vector<std::string>& activeList, const
     const SkillMasterData* skill = data.GetSkillData(id);
     const EffectMasterData* effect = skill ? data.GetEffectData(skill->effectId) : nullptr;
     if (effect == nullptr) continue;
-    if (MemberIs(effect->feature, kEffShop) && MemberIs(effect->method, kEffOvercharge)) sellBonus += skill->value;
+    if (effect->feature == eEffectFeature::Shop && effect->method == eEffectMethod::Overcharge) sellBonus += skill->value;
   }
   if (sellBonus > 0.0f) values_[RawEffectValueType::SellBonusAll] = RawEffectValueData{true, sellBonus};
   for (const std::string& id : activeList) {

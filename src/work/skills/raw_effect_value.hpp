@@ -40,8 +40,4 @@ class RawEffectValue {
   std::map<RawEffectValueType, RawEffectValueData> values_;
 };
 
-// Whether an effect's classifying member (feature, featureId, method, target) is the member of
-// that number and name: the master data writes either, names in any case.
-bool EffectMemberIs(const boost::json::value& member, std::int64_t number, std::string_view name);
-
 }  // namespace Lumaville::SkillAndEffect

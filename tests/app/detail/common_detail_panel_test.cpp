@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/game_database.hpp"
+#include "data/vip_data_container.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/button.hpp"
@@ -18,6 +20,7 @@
 #include "tests/app/detail/detail_fixture.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui/widgets/reward_notify.hpp"
+#include "work/effect_manager.hpp"
 
 namespace Lumaville {
 namespace {
@@ -294,6 +297,38 @@ TEST_F(CommonDetailPanelTest, PaddingGrowsWithEachCallAndTheConfirmButtonMovesTh
   panel->HideConfirmButton();
   EXPECT_EQ(view->offsetMin().y, 70);
   EXPECT_FALSE(panel->confirmButton->gameObject()->activeSelf());
+}
+
+TEST_F(CommonDetailPanelTest, TheVipRewardBoxesShowTheActiveExperienceBonusAndTheTiersKeepTheirs) {
+  VipDataContainer& vips = GameDatabase::Instance().VipDataContainer();
+  auto tiers = vips.VipTierDatas();
+  ASSERT_TRUE(tiers && !tiers->empty());
+  (*tiers)[0].rewards = {BaseReward("exp", "base", 55), BaseReward("exp", "job", 10),
+                         BaseReward("currency", "currency01", 40)};
+  vips.SetVipTierDatas(tiers);
+  // An experience bonus of 5% in force: 55 gains 2 (2.75 cut), job experience and coins gain none.
+  auto activity = PlayerData::Activities() ? PlayerData::Activities() : std::make_shared<PlayerActivityInfo>();
+  activity->ActiveSkills = std::make_shared<TextMap<SkillRecieveLog>>();
+  (*activity->ActiveSkills)["skl_career1p"] = SkillRecieveLog{"skl_career1p", TimeUtils::Now(), {}};
+  PlayerData::PlayerInfo.Activity = activity;
+  EffectManager::Instance().Refresh();
+  ASSERT_EQ(EffectManager::Instance().ActiveList(), std::vector<std::string>{"skl_career1p"});
+
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open == 0 ? "first opening" : "opened again");
+    CommonDetailPanel* panel = Open(Module::Vip);
+    ASSERT_NE(panel, nullptr);
+    RewardBoxSubModule* bronze = RewardBoxes(*panel).at(0);
+    ASSERT_EQ(bronze->rewardItems.size(), 3u);
+    EXPECT_EQ(bronze->rewardItems[0]->valueText->text(), "57");
+    EXPECT_EQ(bronze->rewardItems[1]->valueText->text(), "10");
+    EXPECT_EQ(bronze->rewardItems[2]->valueText->text(), "40");
+    EXPECT_EQ(vips.VipTierDatas()->at(0).rewards.at(0).amount, 55) << "the master record keeps its amount";
+    panel->OnClose();
+    Ticks(2);
+  }
+  PlayerData::PlayerInfo.Activity->ActiveSkills.reset();
+  EffectManager::Instance().Refresh();
 }
 
 }  // namespace

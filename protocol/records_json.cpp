@@ -1,5 +1,6 @@
 // The JSON conversions of the protocol's records, compiled once here.
 #include "protocol/club_records.hpp"
+#include "protocol/craft_records.hpp"
 #include "protocol/gift_records.hpp"
 #include "protocol/hud_records.hpp"
 #include "protocol/login_reward_records.hpp"
@@ -39,3 +40,5 @@ LV_JSON_INSTANTIATE(Lumaville::GiftSendRequest, Lumaville::GiftNPCRequest, Lumav
 LV_JSON_INSTANTIATE(Lumaville::ClaimPieceRequestPayload, Lumaville::ClaimImageRequestPayload)
 LV_JSON_INSTANTIATE(Lumaville::MegaphoneRequest)
 LV_JSON_INSTANTIATE(Lumaville::RedeemRequest, Lumaville::ReviewRequest, Lumaville::Setting::DeactivateRequest)
+LV_JSON_INSTANTIATE(Lumaville::CraftRecipeRecord, Lumaville::CraftShopConfig, Lumaville::CraftServerConfigs,
+                    Lumaville::CraftRequest)

@@ -2,6 +2,7 @@
 #include "protocol/account_records.hpp"
 #include "protocol/club_records.hpp"
 #include "protocol/furniture_state_records.hpp"
+#include "protocol/craft_records.hpp"
 #include "protocol/gift_records.hpp"
 #include "protocol/hud_records.hpp"
 #include "protocol/item_records.hpp"
@@ -53,3 +54,5 @@ LV_JSON_INSTANTIATE(Lumaville::FurnitureStateSaveRequest)
 LV_JSON_INSTANTIATE(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord)
 LV_JSON_INSTANTIATE(Lumaville::ItemPriceRecord, Lumaville::MasterItemRecord, Lumaville::ItemPrototypeRecord,
                     Lumaville::CategoryBagRecord, Lumaville::CategoryRecord)
+LV_JSON_INSTANTIATE(Lumaville::CraftRecipeRecord, Lumaville::CraftShopConfig, Lumaville::CraftServerConfigs,
+                    Lumaville::CraftRequest)

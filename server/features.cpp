@@ -14,6 +14,7 @@ void AddFeatures(World& world) {
   AddProfileFeature(world);
   AddWorkFeature(world);
   AddBagFeature(world);
+  AddCraftFeature(world);
   AddRadioFeature(world);
   AddMultiverseFeature(world);
   AddVipFeature(world);

@@ -49,6 +49,8 @@ void AddWorkFeature(World& world);
 // the consumables ("consume", "gacha_box_v2", "gacha_gift_box", "craft_unlock") and the item marks
 // ("player_mark_item")
 void AddBagFeature(World& world);
+// craft.cpp: the craft table's craft ("craft")
+void AddCraftFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddMultiverseFeature(World& world);  // multiverse.cpp: the paid warp to another zone
 void AddVipFeature(World& world);             // vip.cpp: the VIP tiers' reward claims

@@ -150,6 +150,7 @@
 #include "social/community/community_parts.hpp"
 #include "social/community/gift_panel.hpp"
 #include "inventory/bag_panel.hpp"
+#include "inventory/craft/craft_panel.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
 #include "inventory/item_detail.hpp"
@@ -308,6 +309,7 @@ void WireClient(const ClientEnvironment& env) {
   QuestPanel::RegisterTemplate();                                            // the quest screen
   ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, the item detail popup
   BagPanel::RegisterTemplate();                                              // the bag's template
+  CraftPanel::RegisterTemplate();                                            // the craft panel's template
   Profile::GiveGift::Register();                                             // the profile's gift button
   Profile::GivePop::Register();                                              // the profile's popularity vote
   Profile::SplashWater::Register();                                          // the profile's water splash

@@ -15,6 +15,7 @@
 #include "app/script_dialog_actions.hpp"
 #include "app/script_mail_actions.hpp"
 #include "app/script_bag_actions.hpp"
+#include "app/script_craft_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_shop_actions.hpp"
 #include "app/script_voice_actions.hpp"
@@ -564,7 +565,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
-                                                "marry", "bag"};
+                                                "marry", "bag", "craft"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -680,6 +681,11 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "banner" && words.size() == 2) {
       task_.emplace(FollowBanner(shared_, words[1]));
+      kind_ = Kind::Task;
+    } else if (verb == "craft") {
+      // The craft panel, as the HUD's Craft button opens it (app/script_craft_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunCraftAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "bag") {
       // The bag, as the HUD's bag button opens it (app/script_bag_actions.hpp).

@@ -39,6 +39,7 @@
 //                                N-th row and prints the screen that opens.
 //   "work ..." / "career CAREER" the work board and the active career (app/script_work_actions.hpp).
 //   "bag [ITEM|sell|use|favourite|lock|sort|capacity|close ...]"  the bag (app/script_bag_actions.hpp).
+//   "craft [lay|take|star|candy|protect|make|close ...]"  the craft panel (app/script_craft_actions.hpp).
 //   "voice join|members|leave ..."  the voice-chat channel (app/script_voice_actions.hpp).
 //   "marry ..."                  proposals, registrations, their acceptance and divorces
 //                                (app/script_marry_actions.hpp).

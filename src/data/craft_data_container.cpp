@@ -24,6 +24,10 @@ bool CraftDataContainer::ReadCraftStorageData(std::optional<CraftDataMap> data) 
     craftDatas_.reset();
     return false;
   }
+  // A recipe's produced item is its key.
+  for (auto& [id, recipe] : *data) {
+    if (recipe.itemId.empty()) recipe.itemId = id;
+  }
   auto map = std::make_shared<const CraftDataMap>(std::move(*data));
   std::lock_guard lock(mutex_);
   craftDatas_ = std::move(map);

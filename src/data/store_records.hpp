@@ -17,16 +17,6 @@
 
 namespace Lumaville {
 
-// One sold entry of a shop or an exchange shop.
-struct BaseShopItemData {
-  std::string itemId;
-  std::string conditionItemId;
-  std::string conditionQuestKey;  // a quest key the player must hold; empty for none
-  lv::DateTimeOffset startAt;     // absent: the empty value
-  lv::DateTimeOffset endAt;
-};
-LV_JSON_STRUCT(BaseShopItemData, (), (itemId, conditionItemId, conditionQuestKey, startAt, endAt))
-
 // On which weekdays an item is sold.
 struct ShopDayData {
   bool monday = false;
@@ -55,10 +45,12 @@ struct ShopItemData : BaseShopItemData {
 LV_JSON_STRUCT(ShopItemData, (BaseShopItemData), (day, tag))
 
 // One exchange offer of an exchange shop: the sold entry and the recipe it is exchanged by.
-struct ExchangeItemData : BaseShopItemData, CommonCraftData {
+struct ExchangeItemData : CommonCraftData {
   std::int32_t exchangeId = 0;  // the number of the offer among the offers for one item
+  // The effect the offer carries (never acted on).
+  const std::string& exchangeEffectId() const { return effectId; }
 };
-LV_JSON_STRUCT(ExchangeItemData, (BaseShopItemData, CommonCraftData), (exchangeId))
+LV_JSON_STRUCT(ExchangeItemData, (CommonCraftData), (exchangeId))
 
 // One NPC shop.
 struct ShopData {
@@ -157,6 +149,6 @@ LV_JSON_STRUCT(InGameProductRawData, (), (name, shopId, package, cost))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::BaseShopItemData, Lumaville::ShopDayData, Lumaville::ShopTagData, Lumaville::ShopItemData,
+LV_JSON_EXTERN(Lumaville::ShopDayData, Lumaville::ShopTagData, Lumaville::ShopItemData,
                Lumaville::ExchangeItemData, Lumaville::ShopData, Lumaville::AuctionRawData, Lumaville::StorePackageData,
                Lumaville::InGameProductRawData, Lumaville::AuctionRawData::AuctionRecordsData)

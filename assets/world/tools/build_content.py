@@ -315,7 +315,7 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
                     "NPCRelationship", "Mails",
                     "Shop", "Quest", "Career",
-                    "PrivateGameBoard", "ArcadeGameLauncher", "Bag"]
+                    "PrivateGameBoard", "ArcadeGameLauncher", "Bag", "Craft"]
 
 
 def navigator_panel(name):

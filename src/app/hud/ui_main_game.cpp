@@ -374,7 +374,7 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
 
   // The feature buttons: the menu's and the side column's.
   GameObject* features = setting_page::MakePage("FeatureButtons", hud->menuPanel->transform());
-  for (Node node : {Node::Bag, Node::Costume, Node::WorkBoard, Node::PrivateGameBoard, Node::BoardGameCollection, Node::Mails,
+  for (Node node : {Node::Bag, Node::Craft, Node::Costume, Node::WorkBoard, Node::PrivateGameBoard, Node::BoardGameCollection, Node::Mails,
                     Node::Community, Node::Setting, Node::CameraMode}) {
     hud->handleNavigatorButton->featureButtons.emplace_back(GoToNavigationNodeButton::Build(node, features->transform()));
   }

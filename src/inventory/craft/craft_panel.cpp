@@ -1,0 +1,368 @@
+#include "inventory/craft/craft_panel.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <boost/describe/enum_to_string.hpp>
+
+#include "core/firebase_analytics_manager.hpp"
+#include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "data/item_instance.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/tasks/awaiters.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "inventory/craft/craft_response.hpp"
+#include "localization/localization_system.hpp"
+#include "net/realtime/network_service.hpp"
+#include "net/realtime/chat_records.hpp"
+#include "player/inventory.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/reward_display.hpp"
+#include "player/reward_set_data.hpp"
+#include "player/wallet.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "core/ui_alert_popup_data.hpp"
+#include "core/time_utils.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "ui_state/popup_manager.hpp"
+#include "work/board/drop_item_slot.hpp"
+
+namespace Lumaville {
+
+// ---- ConfirmCraft
+
+ConfirmCraft::CraftRequest ConfirmCraft::MakeRequest(std::string itemId, bool userStar, bool userMoon, bool userCandy) {
+  std::int32_t candyCost = 0;
+  if (userCandy) {
+    const float candy = static_cast<float>(std::clamp<std::int64_t>(PlayerHub::Wallet().Candy(), 0, maxCandy));
+    candyCost = static_cast<std::int32_t>(candy);
+  }
+  return CraftRequest{std::move(itemId), userStar, userMoon, candyCost};
+}
+
+lv::engine::Task<void> ConfirmCraft::SendConfirmCraft(std::string itemId, bool userStar, bool userMoon, bool userCandy,
+                                                      OnFinish onFinish) {
+  CraftRequest request = MakeRequest(itemId, userStar, userMoon, userCandy);
+  RpcOutcome<CraftResponse> outcome =
+      co_await NetworkService::_SendRpcAsyncCommon<CraftResponse, CraftRequest>(eNetworkApi::RpcCraft, request, true);
+  if (!outcome.success) {
+    if (onFinish) onFinish(false, nullptr);
+    co_return;
+  }
+  CraftResponse& answer = outcome.result;
+  PlayerData::UpdatePlayerInfoData(std::move(answer.playerInfo), answer.rewardSet);
+  FirebaseAnalyticsManager::LogEventCraft(itemId, userStar ? 1 : 0, userMoon ? 1 : 0, userCandy ? 1 : 0);
+  if (onFinish) onFinish(answer.isSuccess, answer.rewardSet);
+}
+
+// ---- CraftPanel: opening and closing
+
+CraftPanel* CraftPanel::Current() {
+  for (CraftPanel* panel : lv::engine::Object::FindObjectsOfType<CraftPanel>(false)) {
+    if (panel->opened_) return panel;
+  }
+  return nullptr;
+}
+
+void CraftPanel::WhenOpen() {
+  NavigationNode::WhenOpen();
+  opened_ = true;
+  if (auto* button = confirmCraftButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([this] { ShowConfirmCraft(); });
+  }
+  // The panel has no opening animation here: it is set up at once.
+  InitPanel();
+}
+
+void CraftPanel::InitPanel() {
+  craftResourcePanel.Init([this](const CraftItemButtonData& data) { OnSelectCraftResource(data); },
+                          [this](std::optional<std::string> itemId) { SetCurrentDragItem(std::move(itemId)); });
+  craftResultPanel.Init([this](const CraftData& data) { OnSelectCraftResultSlot(data); });
+  craftTablePanel.Init([this](const RawItemData& raw) { ReturnItem(raw); }, [this] { return OnDropItemOnSlot(); });
+  craftCurrencyController.Init(&craftResultPanel);
+  initialized_ = true;
+}
+
+void CraftPanel::WhenClose() {
+  StopLoop();
+  opened_ = false;
+  if (crafting_) {
+    // A craft still waiting for its answer: the overlay it showed goes with the panel.
+    SceneNavigator::HideClearOverlay();
+    crafting_ = false;
+  }
+  NavigationNode::WhenClose();
+}
+
+// ---- the table
+
+void CraftPanel::RebuildResults() {
+  craftResultPanel.ClearResultList();
+  craftResultPanel.UpdateCraftResultSlot(slotTableDataList_);
+}
+
+void CraftPanel::OnSelectCraftResource(const CraftItemButtonData& data) {
+  if (data.IsLocked) {
+    PopupManager::ShowMessagePopup(PopupMessageType::ItemLocked);
+    return;
+  }
+  if (data.Amount == 0 && (data.RentEndAt == lv::DateTimeOffset() || data.RentEndAt <= TimeUtils::ClientNow())) {
+    craftResourcePanel.GetDataAndRefreshScroll();
+    return;
+  }
+  if (data.IsEquip || !data.RawItemData) return;
+  if (!craftTablePanel.TryAddItemToCraftTable(*data.RawItemData)) return;
+  craftCurrencyController.ClearMoonShardToggle();
+  currentSelectCraftData_.reset();
+  AddItemToSlot(*data.RawItemData);
+}
+
+void CraftPanel::AddItemToSlot(const RawItemData& raw) {
+  craftResourcePanel.RemoveResource(raw.itemId);
+  slotTableDataList_.push_back(raw.itemId);
+  RebuildResults();
+}
+
+void CraftPanel::SetCurrentDragItem(std::optional<std::string> itemId) {
+  currentDragItemId_ = itemId;
+  craftTablePanel.SetDragResourceItem(std::move(itemId));
+}
+
+bool CraftPanel::OnDropItemOnSlot() {
+  if (!currentDragItemId_) return false;
+  const std::shared_ptr<ItemInstance> owned = PlayerData::Inventory.GetItemInstanceById(*currentDragItemId_);
+  if (!owned) return false;
+  if (owned->isLocked) {
+    PopupManager::ShowMessagePopup(PopupMessageType::ItemLocked);
+    return false;
+  }
+  const std::shared_ptr<const RawItemData> raw = owned->RawItemData();
+  if (!raw || craftResourcePanel.Find(raw->itemId) == nullptr) return false;  // none of it left on the list
+  // A drop chooses anew, as a tap does.
+  craftCurrencyController.ClearMoonShardToggle();
+  currentSelectCraftData_.reset();
+  AddItemToSlot(*raw);
+  return true;
+}
+
+void CraftPanel::ReturnItem(const RawItemData& raw) {
+  craftCurrencyController.ClearMoonShardToggle();
+  // A unit taken back chooses anew, as a tap does.
+  currentSelectCraftData_.reset();
+  craftResourcePanel.ReturnResource(raw.itemId);
+  const auto first = std::find(slotTableDataList_.begin(), slotTableDataList_.end(), raw.itemId);
+  if (first != slotTableDataList_.end()) slotTableDataList_.erase(first);
+  RebuildResults();
+}
+
+void CraftPanel::OnSelectCraftResultSlot(const CraftData& data) {
+  craftCurrencyController.SetMoonShard(data.tier);
+  currentSelectCraftData_ = GameDatabase::Instance().CraftDataContainer().GetCraftDataById(data.itemId);
+}
+
+void CraftPanel::OnSelectCraftResourcesOnCraftBook(const std::vector<BaseReward>& resources) {
+  ClearCraftSlot();
+  currentSelectCraftData_.reset();
+  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  for (const BaseReward& resource : resources) {
+    const std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(resource.itemId);
+    if (!raw) {
+      lv::engine::Debug::LogWarning("The recipe's resource " + resource.itemId + " is no item to lay on the table");
+      continue;
+    }
+    for (std::int64_t i = 0; i < resource.amount; ++i) {
+      const CraftItemButtonData* listed = craftResourcePanel.Find(raw->itemId);
+      if (listed == nullptr || listed->Amount < 1) break;  // none of it left to lay
+      if (!craftTablePanel.TryAddItemToCraftTable(*raw)) break;
+      craftResourcePanel.RemoveResource(raw->itemId);
+      slotTableDataList_.push_back(raw->itemId);
+    }
+  }
+  RebuildResults();
+  craftResourcePanel.RefreshItemScroll();
+}
+
+void CraftPanel::ClearCraftSlot() {
+  if (slotTableDataList_.empty()) return;
+  for (const std::string& itemId : slotTableDataList_) craftResourcePanel.AddItemToDict(itemId);
+  slotTableDataList_.clear();
+  craftTablePanel.ClearAllSlot();
+  craftResourcePanel.RefreshItemScroll();
+  RebuildResults();
+}
+
+void CraftPanel::ResetCraftPanel() {
+  slotTableDataList_.clear();
+  craftTablePanel.ClearAllSlot();
+  craftResultPanel.ClearResultList();
+  craftResultPanel.HideSelectCraftImage();
+  currentSelectCraftData_.reset();
+  craftResourcePanel.GetDataAndRefreshScroll();
+  craftCurrencyController.UpdateData();
+}
+
+// ---- crafting
+
+void CraftPanel::ShowConfirmCraft() {
+  if (!currentSelectCraftData_ || crafting_) return;
+  std::shared_ptr<const RawItemData> raw;
+  if (!PlayerData::Inventory.CanAddItem(currentSelectCraftData_->itemId, raw)) {
+    std::string category;
+    if (raw) {
+      const char* name = boost::describe::enum_to_string(raw->CategoryData().category, nullptr);
+      category = LocalizationSystem::GetText(name ? name : "");
+    }
+    NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("noti_cap_max", category));
+    return;
+  }
+  UIAlertPopupData popup;
+  popup.title = LocalizationSystem::GetText("menu_confirm");
+  popup.confirm = LocalizationSystem::GetText("menu_confirm");
+  popup.cancel = LocalizationSystem::GetText("cancel");
+  popup.message = LocalizationSystem::GetText("popup_craft_confirm");
+  popup.tooltipType = TooltipType::CraftConfirm;
+  lv::engine::Ref<CraftPanel> self(this);
+  popup.OnConfirm = [self] {
+    if (CraftPanel* panel = self.Get()) panel->SendConfirmCraft();
+  };
+  NavigatorState::ShowAlertPopup(std::move(popup));
+}
+
+void CraftPanel::SendConfirmCraft() {
+  if (!currentSelectCraftData_ || crafting_) return;
+  crafting_ = true;
+  craftingItemId_ = currentSelectCraftData_->itemId;
+  SceneNavigator::ShowClearOverlay();
+  if (auto* effect = craftStart.Get()) effect->SetActive(true);
+  SendCraftAsync(lv::engine::Ref<CraftPanel>(this), craftingItemId_, isUseStar(), isUseMoonShard(), isUseCandy()).Forget();
+}
+
+lv::engine::Task<void> CraftPanel::SendCraftAsync(lv::engine::Ref<CraftPanel> self, std::string itemId, bool star, bool moon,
+                                                  bool candy) {
+  bool finished = false;
+  ConfirmCraft::OnFinish onFinish = [self, &finished](bool success, std::shared_ptr<RewardSetData> reward) {
+    finished = true;
+    if (CraftPanel* panel = self.Get()) panel->OnCraftFinish(success, std::move(reward));
+  };
+  std::exception_ptr failure;
+  try {
+    co_await ConfirmCraft::SendConfirmCraft(itemId, star, moon, candy, onFinish);
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogError(std::string("The craft failed: ") + error.what());
+    failure = std::current_exception();
+  }
+  // An exception counts as a failed craft: the outcome still runs and gives the input back.
+  if (failure && !finished) {
+    if (CraftPanel* panel = self.Get()) panel->OnCraftFinish(false, nullptr);
+  }
+}
+
+void CraftPanel::StopLoop() {
+  if (cancelUpdatePanel_) {
+    cancelUpdatePanel_->Cancel();
+    cancelUpdatePanel_.reset();
+  }
+}
+
+void CraftPanel::OnCraftFinish(bool success, std::shared_ptr<RewardSetData> rewardSetData) {
+  StopLoop();
+  cancelUpdatePanel_.emplace();
+  ResultStep(lv::engine::Ref<CraftPanel>(this), success, std::move(rewardSetData), cancelUpdatePanel_->Token()).Forget();
+}
+
+lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, bool success,
+                                              std::shared_ptr<RewardSetData> rewardSet, lv::engine::CancellationToken token) {
+  co_await lv::engine::Delay(delayCraft, false, token);
+  CraftPanel* panel = self.Get();
+  if (panel == nullptr) co_return;
+  panel->craftResourcePanel.GetDataAndRefreshScroll();
+  if (auto* effect = panel->craftStart.Get()) effect->SetActive(false);
+  const std::string itemId = panel->craftingItemId_;
+  if (success) {
+    const std::shared_ptr<const CraftData> recipe = GameDatabase::Instance().CraftDataContainer().GetCraftDataById(itemId);
+    if (recipe && recipe->tier >= 4) {
+      if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->NoticeMessage().SendGetItemNotice(NoticeType::Craft, itemId);
+    }
+    if (auto* effect = panel->craftSuccess.Get()) effect->SetActive(true);
+    panel->craftResultPanel.ShowResult();
+  } else {
+    if (auto* effect = panel->craftFailed.Get()) effect->SetActive(true);
+    panel->craftResultPanel.HideSelectCraftImage();
+  }
+  panel->outcomes_.push_back((success ? "success " : "failure ") + itemId);
+  if (auto* banner = panel->bannerText.Get()) banner->SetText(std::string(success ? successAnimationName : failedAnimationName));
+  co_await lv::engine::Delay(delayAnimation, false, token);
+  panel = self.Get();
+  if (panel == nullptr) co_return;
+  if (auto* banner = panel->bannerText.Get()) banner->SetText("");
+  if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
+  panel->ResetCraftPanel();
+  panel->crafting_ = false;
+  SceneNavigator::HideClearOverlay();
+}
+
+// ---- the template
+
+lv::engine::GameObject* CraftPanel::BuildTemplate() {
+  using lv::engine::GameObject;
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::Craft)));
+  auto* rect = root->AddComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  auto* node = root->AddComponent<CraftPanel>();
+  node->popup = rect;
+  lv::engine::Transform* at = root->transform();
+  node->closeButton = setting_page::MakeButton("Close", at);
+  node->craftResourcePanel.itemContainer = GameObject::Create("Materials", at)->transform();
+  GameObject* table = setting_page::MakePage("Table", at);
+  table->SetActive(true);
+  for (std::size_t i = 0; i < CraftTable::MaxCraftSlot; ++i) {
+    CraftSlot& slot = node->craftTablePanel.craftSlots[i];
+    GameObject* cell = setting_page::MakePage("Slot" + std::to_string(i), table->transform());
+    cell->SetActive(true);
+    slot.root = cell;
+    slot.button = setting_page::MakeButton("Take", cell->transform());
+    slot.iconText = setting_page::MakeText("Icon", cell->transform());
+    slot.iconText->gameObject()->SetActive(false);
+    slot.dropItemSlot = cell->AddComponent<DropItemSlot>();
+  }
+  node->craftResultPanel.craftResultSlotContainer = GameObject::Create("Results", at)->transform();
+  GameObject* picture = setting_page::MakePage("Picture", at);
+  picture->SetActive(false);
+  node->craftResultPanel.selectItemObject = picture;
+  node->craftResultPanel.selectItemText = setting_page::MakeText("Item", picture->transform());
+  GameObject* boosts = setting_page::MakePage("Boosts", at);
+  boosts->SetActive(true);
+  node->craftCurrencyController.starButton = setting_page::MakeButton("Star", boosts->transform());
+  node->craftCurrencyController.candyButton = setting_page::MakeButton("Candy", boosts->transform());
+  node->craftCurrencyController.moonShardToggle = setting_page::MakeButton("MoonShard", boosts->transform());
+  node->craftCurrencyController.moonShardText = setting_page::MakeText("MoonShardText", boosts->transform());
+  node->confirmCraftButton = setting_page::MakeButton("Confirm", at);
+  for (auto [field, name] : {std::pair{&node->craftStart, "CraftStart"}, std::pair{&node->craftSuccess, "CraftSuccess"},
+                             std::pair{&node->craftFailed, "CraftFailed"}}) {
+    GameObject* effect = GameObject::Create(name, at);
+    effect->SetActive(false);
+    *field = effect;
+  }
+  node->bannerText = setting_page::MakeText("Banner", at);
+  return root;
+}
+
+void CraftPanel::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::Craft), &CraftPanel::BuildTemplate);
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,372 @@
+// The craft panel against the embedded world on a virtual clock: the condition lines of a recipe
+// against the bag and the wallet; the table's six slots with taps, drops and units taken back;
+// the result list's matching, its silhouettes for unknown recipes on offer, its date windows and
+// genders; the boosts' rates and protection; and a craft from the table to the world's answer,
+// its outcome and the reset.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "core/config.hpp"
+#include "data/game_database.hpp"
+#include "data/game_database_hooks.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "inventory/craft/craft_panel.hpp"
+#include "inventory/craft/craft_recipe_info.hpp"
+#include "net/realtime/game_database_storage.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
+#include "server/player_records.hpp"
+#include "tests/app/settings/client_world_fixture.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville::test {
+namespace {
+
+namespace json = boost::json;
+
+// 2026-12-27 12:00:00 +07:00.
+constexpr std::int64_t kCraftNoon = 1'798'347'600;
+
+TEST(CraftRates, TheRateTextAndTheAdditionOfTheBoosts) {
+  struct Case {
+    float rate;
+    float addition;
+    const char* text;
+  };
+  const Case cases[] = {{0.3f, 0.0f, "30.00%"}, {0.3f, 0.05f, "35.00%"}, {0.3f, 1.0f, "100.00%"}, {0.9f, 0.5f, "100.00%"}};
+  for (const Case& c : cases) EXPECT_EQ(CraftResultSlot::RateText(c.rate, c.addition), c.text) << c.rate << " + " << c.addition;
+  EXPECT_EQ(CraftResultSlot::RateColor(0.0f).g, 1.0f);
+  EXPECT_EQ(CraftResultSlot::RateColor(0.0f).r, 1.0f) << "white without an addition";
+  EXPECT_EQ(CraftResultSlot::RateColor(0.1f).r, 0.0f) << "green with one";
+  EXPECT_FLOAT_EQ(CraftCurrencyController::AdditionOf(false, true, 250, 0.005f), 0.5f) << "at most 100 candies count";
+  EXPECT_FLOAT_EQ(CraftCurrencyController::AdditionOf(true, true, 40, 0.005f), 1.2f);
+  EXPECT_FLOAT_EQ(CraftCurrencyController::AdditionOf(false, false, 40, 0.005f), 0.0f);
+  EXPECT_EQ(CraftItemInfo::RateText(0.5f), "Success : <b> 50%</b>");
+}
+
+TEST(CraftMatching, TheTableMustHoldEveryNeedAndMayHoldMore) {
+  using Counts = std::map<std::string, std::int32_t>;
+  struct Case {
+    Counts needs;
+    Counts table;
+    bool matches;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{{"a", 2}}, {{"a", 2}}, true, "two of one material"},
+      {{{"a", 3}}, {{"a", 2}}, false, "three needed, two laid"},
+      {{{"a", 1}, {"b", 1}}, {{"a", 2}}, false, "one kind laid for two needed"},
+      {{{"a", 1}}, {{"a", 1}, {"b", 4}}, true, "extra items do not prevent a match"},
+      {{{"a", 1}, {"b", 1}}, {{"a", 1}, {"c", 1}}, false, "as many kinds, not the right ones"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CraftResult::Matches(c.needs, c.table), c.matches) << c.why;
+}
+
+class CraftPanelTest : public ClientWorldFixture {
+ protected:
+  CraftPanelTest() {
+    server.SetClock([this] { return kCraftNoon + static_cast<std::int64_t>(loop_.RealtimeSinceStartupAsDouble()); });
+    Await(NetworkService::SyncServerTime());
+    NetworkService::InstallStorageHooks();
+    GameDatabaseStorage::InstallHooks();
+    EXPECT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
+    EXPECT_TRUE(Await(Config::SyncServerConfig()));  // the boosts' prices
+    RegisterNavigatorCanvasTemplate();
+    SceneNavigator::InstallHooks();
+    CraftPanel::RegisterTemplate();
+    PlayerData::IsInitialized = true;
+    LoadPlayer();
+  }
+  void TearDown() override {
+    SceneNavigator::ResetForTests();
+    NavigatorState::ResetForTests();
+    GameDatabase::ResetForTests();
+    GameDatabaseHooks::ResetForTests();
+    PlayerHub::Wallet().Init(std::string_view("{}"));
+    ClientWorldFixture::TearDown();
+  }
+  void LoadPlayer() {
+    Server::PlayerRecords records(server);
+    PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
+    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+  }
+  void Change(const std::function<void(json::object&)>& change) {
+    Server::PlayerRecords records(server);
+    json::object info = records.Read(session.UserId);
+    change(info);
+    records.Write(session.UserId, info);
+    LoadPlayer();
+  }
+  void Hold(const std::string& itemId, std::int64_t amount, json::object extra = {}) {
+    Change([&](json::object& info) {
+      extra["amount"] = amount;
+      Server::ObjectMember(info, "items")[itemId] = std::move(extra);
+    });
+  }
+  void Fund(const std::string& currency, std::int64_t amount) {
+    Server::PlayerRecords records(server);
+    json::object wallet = records.Wallet(session.UserId);
+    wallet[currency] = amount;
+    records.WriteWallet(session.UserId, wallet);
+    LoadPlayer();
+  }
+  void SetRate(const std::string& itemId, double rate) {
+    json::object crafts = Server::SystemObject(server, "Static", "Crafts");
+    crafts.at(itemId).as_object()["successRate"] = rate;
+    Server::WriteSystemObject(server, "Static", "Crafts", crafts);
+  }
+  std::int64_t WorldOwned(const std::string& itemId) {
+    const json::object info = Server::PlayerRecords(server).Read(session.UserId);
+    const json::value* item = info.at("items").as_object().if_contains(itemId);
+    return item ? Server::IntMember(item->as_object(), "amount") : 0;
+  }
+  CraftPanel* Open() {
+    SceneNavigator::Instance()->GoTo(Node::Craft);
+    EXPECT_TRUE(TickUntilReal([] { return CraftPanel::Current() != nullptr; }));
+    return CraftPanel::Current();
+  }
+  static std::vector<std::string> Results(const CraftPanel& panel) {
+    std::vector<std::string> ids;
+    for (const auto& slot : panel.craftResultPanel.Slots()) ids.push_back(slot->Data()->itemId + ":" + slot->nameText->text());
+    return ids;
+  }
+  static std::int32_t Listed(const CraftPanel& panel, const std::string& itemId) {
+    const CraftItemButtonData* data = panel.craftResourcePanel.Find(itemId);
+    return data ? data->Amount : 0;
+  }
+};
+
+TEST_F(CraftPanelTest, ConditionLinesShowOwnedAgainstNeededAndTheirColour) {
+  Hold("mat00376__", 1250);
+  Hold("mat00377__", 5, json::object{{"isLocked", true}});
+  Fund("currency01", 1250);
+  struct Case {
+    BaseReward resource;
+    bool showOwned;
+    const char* text;
+    bool met;
+    bool coloured;
+    bool green;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"item", "mat00376__", 2000}, true, "1,250/2,000", false, true, false, "an item short"},
+      {{"currency", "currency01", 2000}, true, "1.25K/2K", false, true, false, "a currency short"},
+      {{"item", "mat00376__", 1000}, true, "1,250/1,000", true, true, true, "an item held"},
+      {{"item", "mat00377__", 1}, true, "5/1", false, true, false, "a locked item is not owned for the condition"},
+      {{"item", "mat00003__", 0}, true, "0/0", true, true, true, "a need of 0 without the item"},
+      {{"item", "mat00376__", 1500}, false, "x1,500", false, false, false, "without the owned amount"},
+      {{"currency", "currency42", 1}, true, "x1", false, false, false, "a currency that is no CurrencyType"},
+  };
+  for (const Case& c : cases) {
+    const CraftCondition line = ApplyConditionData(c.resource, c.showOwned);
+    EXPECT_EQ(line.amountText, c.text) << c.why;
+    EXPECT_EQ(line.isPassCondition, c.met) << c.why;
+    EXPECT_EQ(line.amountColor.has_value(), c.coloured) << c.why;
+    if (line.amountColor) {
+      EXPECT_EQ(line.amountColor->g, c.green ? 1.0f : 0.5f) << c.why;
+    }
+  }
+  EXPECT_TRUE(ApplyConditionData({"item", "mat00377__", 1}, true).isLocked);
+  EXPECT_TRUE(ApplyConditionData({"currency", "currency42", 1}, true).name.empty());
+
+  CraftRecipeInfoNode node;
+  node.InitResources({});
+  EXPECT_TRUE(node.GenerateConditionNode(true)) << "an empty recipe can always be made";
+  node.InitResources({{"item", "mat00376__", 1000}, {"item", "mat00377__", 1}});
+  EXPECT_FALSE(node.GenerateConditionNode(true));
+  EXPECT_EQ(node.Lines().size(), 2u);
+  node.InitResources({{"item", "mat00376__", 1000}});
+  EXPECT_TRUE(node.GenerateConditionNode(true));
+  EXPECT_EQ(node.Lines().size(), 1u) << "the lines are rebuilt";
+}
+
+TEST_F(CraftPanelTest, TheTableTakesSixUnitsReturnsOneByTapAndADropReplacesASlot) {
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsInitialized());
+  EXPECT_EQ(Listed(*panel, "mat00376__"), 6);
+  EXPECT_EQ(panel->craftResourcePanel.Find("mat00277__"), nullptr) << "materials below tier 3 are not listed";
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(panel->craftResourcePanel.Tap("mat00376__"));
+  EXPECT_EQ(panel->SlotTableDataList().size(), 6u);
+  EXPECT_EQ(panel->craftResourcePanel.Find("mat00376__"), nullptr) << "the last unit is on the table";
+  ASSERT_TRUE(panel->craftResourcePanel.Tap("mat00377__"));
+  EXPECT_EQ(panel->SlotTableDataList().size(), 6u) << "a full table takes nothing more";
+  EXPECT_EQ(Listed(*panel, "mat00377__"), 6);
+  EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "and says nothing";
+
+  // A tap on a filled slot takes exactly one unit back.
+  panel->craftTablePanel.craftSlots[2].button->onClick.Invoke();
+  EXPECT_EQ(panel->SlotTableDataList().size(), 5u);
+  EXPECT_EQ(Listed(*panel, "mat00376__"), 1);
+  EXPECT_TRUE(panel->craftTablePanel.craftSlots[2].IsEmpty());
+
+  // A drop onto a filled slot replaces it; its unit goes back to the list.
+  panel->SetCurrentDragItem(std::string("mat00377__"));
+  panel->craftTablePanel.OnDropItem(0);
+  panel->SetCurrentDragItem(std::nullopt);
+  EXPECT_EQ(panel->craftTablePanel.craftSlots[0].ItemId(), "mat00377__");
+  EXPECT_EQ(Listed(*panel, "mat00376__"), 2);
+  EXPECT_EQ(Listed(*panel, "mat00377__"), 5);
+  EXPECT_EQ(std::count(panel->SlotTableDataList().begin(), panel->SlotTableDataList().end(), "mat00376__"), 4);
+
+  // A locked material is refused by tap and by drop.
+  Hold("mat00378__", 2, json::object{{"isLocked", true}});
+  panel->craftResourcePanel.GetDataAndRefreshScroll();
+  ASSERT_TRUE(panel->craftResourcePanel.Tap("mat00378__"));
+  EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "the locked-item message";
+  NavigatorState::HideAlertPopup();
+  panel->SetCurrentDragItem(std::string("mat00378__"));
+  panel->craftTablePanel.OnDropItem(2);
+  EXPECT_TRUE(panel->craftTablePanel.craftSlots[2].IsEmpty());
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
+}
+
+TEST_F(CraftPanelTest, TheResultsListWhatTheTableMakesWithSilhouettesWindowsAndGenders) {
+  Hold("mat00378__", 3);
+  Change([](json::object& info) {
+    Server::ObjectMember(Server::ObjectMember(info, "avatar"), "info")["gender"] = 1;
+    Server::ArrayMember(Server::ObjectMember(info, "activities"), "craftUnlocked").emplace_back("fid00001__");
+  });
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  // Pine resin twice and silver thread: the lamp (known) and the glasses' resin and thread.
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  std::vector<std::string> shown = Results(*panel);
+  ASSERT_EQ(shown.size(), 1u) << "the glasses need two threads";
+  EXPECT_EQ(shown[0], "fid00001__:" + LocalizationSystem::GetItemName("fid00001__"));
+  EXPECT_EQ(panel->craftResultPanel.Slots()[0]->IconTint().r, 1.0f);
+  ASSERT_NE(panel->CurrentSelectCraftData(), nullptr) << "the first result is selected";
+  EXPECT_EQ(panel->CurrentSelectCraftData()->itemId, "fid00001__");
+  EXPECT_TRUE(panel->craftResultPanel.IsPictureShown());
+  EXPECT_EQ(panel->craftResultPanel.PictureTint().r, 0.0f) << "the picture is a silhouette";
+
+  // Two more threads: the glasses, unknown, as a black "??????"; the straw hat is male, the beret female.
+  for (const char* id : {"mat00377__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  shown = Results(*panel);
+  const std::vector<std::string> expected = {"fid00001__:" + LocalizationSystem::GetItemName("fid00001__"),
+                                             "cgs00001__:??????", "cht10001__:??????"};
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(panel->craftResultPanel.Slots()[1]->IconTint().r, 0.0f);
+
+  // Star crystals: the wings in their window are listed, the wings of 2020 are not.
+  panel->ResetCraftPanel();
+  for (const char* id : {"mat00378__", "mat00378__", "mat00378__", "mat00377__", "mat00377__", "mat00376__"}) {
+    ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  }
+  shown = Results(*panel);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "cwg00001__:??????"), shown.end());
+  for (const std::string& entry : shown) EXPECT_FALSE(entry.starts_with("cwg00002__")) << "outside its window";
+
+  // Stardust turns every listed rate to a green 100.00% at once.
+  Fund("currency03", 50);
+  panel->craftCurrencyController.UpdateData();
+  ASSERT_TRUE(panel->craftCurrencyController.IsStarInteractable());
+  panel->craftCurrencyController.starButton->onClick.Invoke();
+  for (const auto& slot : panel->craftResultPanel.Slots()) {
+    EXPECT_EQ(slot->successRateText->text(), "100.00%");
+    EXPECT_EQ(slot->successRateText->color().r, 0.0f);
+  }
+}
+
+TEST_F(CraftPanelTest, TheBoostsFollowTheWallet) {
+  Fund("currency03", 49);
+  Fund("currency05", 250);
+  Fund("currency04", 29);
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftCurrencyController& boosts = panel->craftCurrencyController;
+  EXPECT_FALSE(boosts.IsStarInteractable()) << "one stardust short of " << Config::StardustCost();
+  EXPECT_TRUE(boosts.IsCandyInteractable());
+  EXPECT_FLOAT_EQ(boosts.CandyFill(), 1.0f);
+  boosts.OnSelectCandy();
+  EXPECT_FLOAT_EQ(boosts.Addition(), 100 * Config::RatePerCandy());
+  EXPECT_EQ(ConfirmCraft::MakeRequest("x", false, false, true).candyCost, 100);
+  // The bench is tier 3: 3 x 10 moon shards, one short.
+  boosts.SetMoonShard(3);
+  EXPECT_EQ(boosts.MoonShardText(), "29/30");
+  EXPECT_FALSE(boosts.IsMoonShardInteractable());
+  Fund("currency04", 30);
+  boosts.SetMoonShard(3);
+  EXPECT_TRUE(boosts.IsMoonShardInteractable());
+  boosts.OnToggleMoonShard();
+  EXPECT_TRUE(panel->isUseMoonShard());
+  // A tapped material withdraws protection.
+  ASSERT_TRUE(panel->craftResourcePanel.Tap("mat00376__"));
+  EXPECT_FALSE(panel->isUseMoonShard());
+  EXPECT_EQ(boosts.MoonShardText(), "30/0");
+  Fund("currency05", 0);
+  boosts.UpdateData();
+  EXPECT_FALSE(boosts.IsCandyInteractable());
+  EXPECT_FALSE(boosts.IsUseCandy()) << "a refresh clears the choices";
+}
+
+TEST_F(CraftPanelTest, ACraftGoesToTheWorldAndThePanelResetsAfterItsOutcome) {
+  SetRate("fid00001__", 1.0);
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  panel->confirmCraftButton->onClick.Invoke();
+  EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "nothing selected, nothing asked";
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  ASSERT_NE(panel->CurrentSelectCraftData(), nullptr);
+  panel->confirmCraftButton->onClick.Invoke();
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().tooltipType, TooltipType::CraftConfirm);
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_TRUE(NavigatorState::IsClearOverlayShown());
+  ASSERT_TRUE(TickUntilReal([panel] { return !panel->Outcomes().empty(); }));
+  EXPECT_EQ(panel->Outcomes().back(), "success fid00001__");
+  EXPECT_EQ(panel->craftResultPanel.PictureTint().r, 1.0f) << "the picture revealed";
+  EXPECT_TRUE(NavigatorState::IsClearOverlayShown()) << "the banner still plays";
+  ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
+  EXPECT_EQ(WorldOwned("fid00001__"), 1);
+  EXPECT_EQ(WorldOwned("mat00376__"), 4);
+  EXPECT_TRUE(panel->SlotTableDataList().empty()) << "the table is reset";
+  EXPECT_EQ(Listed(*panel, "mat00376__"), 4) << "the list is read again";
+  EXPECT_TRUE(PlayerData::Activities()->IsCraftUnlocked("fid00001__"));
+
+  // A refused craft (the resources gone meanwhile) plays as a failure and gives the input back.
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  Server::PlayerRecords records(server);
+  json::object info = records.Read(session.UserId);
+  Server::ObjectMember(info, "items")["mat00377__"] = json::object{{"amount", 0}};
+  records.Write(session.UserId, info);
+  panel->SendConfirmCraft();
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->Outcomes().size() == 2; }));
+  EXPECT_EQ(panel->Outcomes().back(), "failure fid00001__");
+  ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
+  EXPECT_FALSE(panel->IsCrafting());
+  EXPECT_EQ(WorldOwned("mat00376__"), 4);
+}
+
+TEST_F(CraftPanelTest, ClosingThePanelCancelsAPendingOutcome) {
+  SetRate("fid00001__", 1.0);
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  panel->SendConfirmCraft();
+  ASSERT_TRUE(TickUntilReal([this] { return WorldOwned("fid00001__") == 1; }));
+  SceneNavigator::Instance()->Back();
+  ASSERT_TRUE(TickUntilReal([] { return CraftPanel::Current() == nullptr; }));
+  EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
+  for (int i = 0; i < 300; ++i) Tick();
+  EXPECT_FALSE(NavigatorState::IsClearOverlayShown()) << "no later step ran";
+}
+
+}  // namespace
+}  // namespace Lumaville::test

@@ -1,8 +1,8 @@
 // The JSON conversions of the protocol's records, compiled once here.
 #include "protocol/account_records.hpp"
 #include "protocol/club_records.hpp"
-#include "protocol/furniture_state_records.hpp"
 #include "protocol/craft_records.hpp"
+#include "protocol/furniture_state_records.hpp"
 #include "protocol/gift_records.hpp"
 #include "protocol/hud_records.hpp"
 #include "protocol/item_records.hpp"

@@ -1,7 +1,9 @@
 // The game server in process and over loopback (WorldGateway and RemoteGameServer), side by side:
 // a remote procedure's round trip (p50 and p99, with 1 and 50 clients calling at once) and the
 // match relay among 50 sockets (messages delivered a second). LV_GW_THREADS sets the gateway's
-// threads (4 by default), to see whether the calls queue for them.
+// threads (4 by default), to see whether the calls queue for them. Each result carries the
+// machine's load average over the last minute when it ended (load_1m), since the figures of a
+// shared machine say little without it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "services/gameserver/local_server.hpp"
 #include "services/net/remote_game_server.hpp"
@@ -40,6 +44,12 @@ struct BenchWorld {
     return std::make_unique<net::RemoteGameServer>(net::RemoteServerOptions{gateway->Url()});
   }
 };
+
+// The load average over the last minute; -1 when the system does not say.
+double LoadAverage() {
+  double load[1] = {-1};
+  return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
 
 BenchWorld& World() {
   static BenchWorld world;
@@ -82,6 +92,7 @@ void RpcRoundTrip(benchmark::State& state, bool remote) {
   state.counters["p50_us"] = all[all.size() / 2];
   state.counters["p99_us"] = all[all.size() * 99 / 100];
   state.counters["calls_per_s"] = static_cast<double>(all.size()) / seconds;
+  state.counters["load_1m"] = LoadAverage();
 }
 
 void BM_RpcInProcess(benchmark::State& state) { RpcRoundTrip(state, false); }
@@ -137,6 +148,7 @@ void MatchRelay(benchmark::State& state, bool remote) {
     delivered += received.load();
   }
   state.counters["messages_per_s"] = static_cast<double>(delivered) / seconds;
+  state.counters["load_1m"] = LoadAverage();
   for (const auto& sid : sids) rt.SocketDisconnect(sid);
 }
 

@@ -154,7 +154,10 @@ struct VisitCall {
 };
 
 // The payload's house: another's, the caller's level at least the configured minimum.
-VisitCall ReadVisitCall(const Call& call, const HouseKind& kind, std::int32_t ::Lumaville::SocialConfig::*minLevel) {
+// A minimum level of the social section.
+using SocialMinLevel = std::int32_t Lumaville::SocialConfig::*;
+
+VisitCall ReadVisitCall(const Call& call, const HouseKind& kind, SocialMinLevel minLevel) {
   const std::string targetId = Required(PayloadAs<RingBell::RingBellRequest>(call).targetId, "targetId");
   VisitCall visit{House(call, kind, targetId), json::object()};
   if (!visit.house.Read()) throw Refusal(ReplyCode::NotFound, "No such house");

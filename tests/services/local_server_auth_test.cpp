@@ -2,6 +2,7 @@
 // lifetimes on the settable clock, revocation, refresh, bans and account updates.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -251,6 +252,28 @@ TEST_F(LocalServerTest, BannedAccountCannotSignInAndItsTokensStop) {
   EXPECT_FALSE(server.AdminGetAccount(s.UserId)->DisableTime.empty());
   server.AdminSetBanned(s.UserId, false);
   EXPECT_NO_THROW(server.GetAccount(s));
+}
+
+// A token the server has checked before is checked again at every call for what may end it: its
+// expiry, its revocation and its account's ban.
+TEST_F(LocalServerTest, ATokenInUseStopsOnceExpiredRevokedOrItsAccountBanned) {
+  struct Case {
+    const char* name;
+    std::function<void(const Session&)> end;
+  };
+  const std::vector<Case> cases = {
+      {"expired", [this](const Session& s) { now = s.ExpireTime + 1; }},
+      {"revoked", [this](const Session& s) { server.SessionLogout(s); }},
+      {"banned", [this](const Session& s) { server.AdminSetBanned(s.UserId, true); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const Session s = SignIn("firebase-uid-inuse-" + std::to_string(++n));
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(server.GetAccount(s)) << c.name;
+    c.end(s);
+    ExpectApiError([&] { server.GetAccount(s); }, GrpcCode::Unauthenticated, "Auth token invalid");
+    ExpectApiError([&] { server.GetAccount(s); }, GrpcCode::Unauthenticated, "Auth token invalid");
+  }
 }
 
 TEST_F(LocalServerTest, WalletAndMetadataAreServerWrittenJsonObjects) {

@@ -324,8 +324,20 @@ LocalServer::Call LocalServer::Core::Begin(std::string_view op, const Session* s
 // ============================================================================ Core: accounts
 
 std::optional<token::Claims> LocalServer::Core::CheckAuthToken(const std::string& text) const {
-  auto claims = token::Verify(text, data.secret);
-  if (!claims || claims->expiry < Now() || data.revoked.count(claims->tokenId)) return std::nullopt;
+  if (verifiedTokensKey != data.secret) {
+    verifiedTokens.clear();
+    verifiedTokensKey = data.secret;
+  }
+  std::optional<token::Claims> claims;
+  if (const auto seen = verifiedTokens.find(text); seen != verifiedTokens.end()) {
+    claims = seen->second;
+  } else {
+    claims = token::Verify(text, data.secret);
+    if (!claims) return std::nullopt;
+    if (verifiedTokens.size() >= kVerifiedTokenLimit) verifiedTokens.clear();
+    verifiedTokens.emplace(text, *claims);
+  }
+  if (claims->expiry < Now() || data.revoked.count(claims->tokenId)) return std::nullopt;
   auto it = data.accounts.find(claims->userId);
   if (it == data.accounts.end() || it->second.disableTime != 0) return std::nullopt;
   return claims;
@@ -745,9 +757,11 @@ Rpc LocalServer::CallRpc(const Session& session, const std::string& id,
   RpcContext context;
   std::optional<Fault> after;
   std::uint64_t entry = 0;
+  // The log's copy of the payload is made before the lock is taken.
+  std::string logged = payload;
   {
     std::lock_guard lock(mutex_);
-    entry = core_->LogRequest(op, payload);
+    entry = core_->LogRequest(op, std::move(logged));
     try {
       Call call = core_->Begin(op, &session, entry);
       detail::RequireUtf8(id, "RPC ID");

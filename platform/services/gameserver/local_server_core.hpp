@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -191,6 +192,13 @@ struct LocalServer::Core {
   std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;
   bool offline = false;
+  // The auth tokens whose signature this run checked, by their text, with the key they were
+  // checked with: a token seen again is not decoded and signed again under the lock (its expiry,
+  // revocation and account are checked at every call). Emptied when it holds kVerifiedTokenLimit
+  // tokens or the key changes.
+  static constexpr std::size_t kVerifiedTokenLimit = 4096;
+  mutable std::unordered_map<std::string, token::Claims> verifiedTokens;
+  mutable std::string verifiedTokensKey;
   // Membership events of group operations, posted into the groups' channels once what made them
   // is committed: those of the open transaction (taken back with the changes a rollback takes
   // back), and those committed and not yet posted.

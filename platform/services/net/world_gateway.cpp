@@ -883,7 +883,10 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
   void DoRead() {
     parser_.emplace();
     parser_->body_limit(Shared().options.maxBodyBytes);
-    stream_.expires_after(kGwIdleTimeout);
+    // The idle time-out counts from the start of the read: a request and its answer take no longer
+    // than kGwIdleTimeout together. Its timer is set once a time-out, not once a request.
+    lastActive_ = std::chrono::steady_clock::now();
+    WatchIdle();
     reading_ = true;
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -1009,11 +1012,31 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     stream_.close();
+    idle_.cancel();
   }
 
   void Shutdown() {
     stopping_ = true;
     if (reading_) Close();
+  }
+
+  // Closes the connection once nothing started on it for kGwIdleTimeout; a request on its way
+  // only moves the time the timer looks at, so the timer is set again when it expires.
+  void WatchIdle() {
+    if (idleWatched_) return;
+    idleWatched_ = true;
+    idle_.expires_at(lastActive_ + kGwIdleTimeout);
+    idle_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->idleWatched_ = false;
+      if (ec || !self->stream_.socket().is_open()) return;
+      if (std::chrono::steady_clock::now() - self->lastActive_ >= kGwIdleTimeout) {
+        self->Close();
+        return;
+      }
+      self->WatchIdle();
+    });
   }
 
   beast::tcp_stream stream_;
@@ -1025,6 +1048,9 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
   bool registered_ = false;
   bool reading_ = false;
   bool stopping_ = false;
+  asio::steady_timer idle_{stream_.get_executor()};
+  std::chrono::steady_clock::time_point lastActive_;
+  bool idleWatched_ = false;
 };
 
 }  // namespace
@@ -1050,7 +1076,9 @@ struct WorldGateway::Impl {
   asio::io_context& NextContext() { return *iocs[next++ % iocs.size()]; }
 
   void Accept() {
-    acceptor->async_accept(asio::make_strand(NextContext()), [this](beast::error_code ec, tcp::socket socket) {
+    // Each io_context is run by one thread, so a connection's handlers never run at once: its
+    // executor needs no strand.
+    acceptor->async_accept(NextContext(), [this](beast::error_code ec, tcp::socket socket) {
       if (ec) {
         if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
         engine::Debug::LogWarning("The world's gateway could not take a connection: " + ec.message());

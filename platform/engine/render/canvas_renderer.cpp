@@ -20,6 +20,9 @@
 #include "engine/render/icon_drawing.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/text_drawing.hpp"
+#include "engine/skeleton/attachment.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/texture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -318,12 +321,116 @@ struct CanvasRenderer::Impl {
         DrawImage(*image, w, h, color);
       } else if (const auto* raw = dynamic_cast<const ui::RawImage*>(&g)) {
         DrawRawImage(*raw, w, h, color);
+      } else if (const auto* figure = dynamic_cast<const skeleton::SkeletonGraphic*>(&g)) {
+        DrawSkeletonGraphic(*figure, w, h, color);
       } else {
         // Any other graphic: the quad over its rectangle a graphic is by default.
         FillRect(0, 0, w, h, color);
       }
     }
     cairo_restore(cr);
+  }
+
+  // The colour a part's picture shows: the pixel in the middle of its region (the avatar's part
+  // pictures are shapes of one colour); white without pixels.
+  static Color PartColor(const skeleton::RenderableAttachment& a) {
+    if (!a.region || !a.region->texture) return Color::white();
+    Picture pixels;
+    if (!PictureOfTexture(*a.region->texture, pixels) || pixels.width < 1 || pixels.height < 1) return Color::white();
+    const Rect r = a.region->rect;
+    const int x = std::clamp(static_cast<int>(r.width > 0 ? r.x + r.width / 2 : pixels.width / 2.0f), 0, pixels.width - 1);
+    const int y = std::clamp(static_cast<int>(r.height > 0 ? r.y + r.height / 2 : pixels.height / 2.0f), 0, pixels.height - 1);
+    return Color(pixels.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)]);
+  }
+
+  // A skeleton figure on the canvas: its parts in draw order as flat shapes in their colours, the
+  // whole figure fitted into the graphic's rectangle (standing on its bottom, centred across).
+  void DrawSkeletonGraphic(const skeleton::SkeletonGraphic& figure, double w, double h, Color tint) {
+    const skeleton::Skeleton* skel = figure.skeleton();
+    if (skel == nullptr) return;
+    const std::vector<skeleton::Bone>& bones = skel->bones();
+    std::vector<Vector2> bonePos(bones.size());
+    std::vector<float> boneRot(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+      const int parent = bones[i].data->parent;
+      const bool chained = parent >= 0 && static_cast<std::size_t>(parent) < i;
+      bonePos[i] = Vector2{bones[i].x, bones[i].y} + (chained ? bonePos[static_cast<std::size_t>(parent)] : Vector2{0, 0});
+      boneRot[i] = bones[i].rotation + (chained ? boneRot[static_cast<std::size_t>(parent)] : 0.0f);
+    }
+    struct Shape {
+      std::vector<Vector2> points;
+      Color color;
+    };
+    std::vector<Shape> shapes;
+    for (const int slotIndex : skel->drawOrder()) {
+      if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= skel->slots().size()) continue;
+      const skeleton::Slot& slot = skel->slots()[static_cast<std::size_t>(slotIndex)];
+      const auto* a = dynamic_cast<const skeleton::RenderableAttachment*>(slot.attachment.get());
+      if (a == nullptr) continue;
+      const Color color = tint * slot.color * a->color * PartColor(*a);
+      if (color.a <= 0.001f) continue;
+      const std::size_t bone = static_cast<std::size_t>(slot.data->boneIndex);
+      const Vector2 origin = bone < bonePos.size() ? bonePos[bone] : Vector2{0, 0};
+      const float boneAngle = bone < boneRot.size() ? boneRot[bone] : 0.0f;
+      if (const auto* region = dynamic_cast<const skeleton::RegionAttachment*>(a)) {
+        // Sizes in pictures' pixels, places in the skeleton's units, as the scene draws them.
+        constexpr float ppu = SceneRenderer::kAttachmentPixelsPerUnit;
+        const float rw = region->width * region->scaleX / ppu;
+        const float rh = region->height * region->scaleY / ppu;
+        const float angle = (boneAngle + region->rotation) * Mathf::Deg2Rad;
+        const float ba = boneAngle * Mathf::Deg2Rad;
+        const Vector2 centre = origin +
+                               Vector2{region->x * std::cos(ba) - region->y * std::sin(ba),
+                                       region->x * std::sin(ba) + region->y * std::cos(ba)} -
+                               region->pivotOffset * (1.0f / ppu);
+        Shape shape{{}, color};
+        for (const Vector2 c : {Vector2{-rw / 2, -rh / 2}, Vector2{rw / 2, -rh / 2}, Vector2{rw / 2, rh / 2}, Vector2{-rw / 2, rh / 2}}) {
+          shape.points.push_back(centre + Vector2{c.x * std::cos(angle) - c.y * std::sin(angle),
+                                                  c.x * std::sin(angle) + c.y * std::cos(angle)});
+        }
+        shapes.push_back(std::move(shape));
+      } else if (const auto* mesh = dynamic_cast<const skeleton::MeshAttachment*>(a)) {
+        const skeleton::MeshAttachment& geometry = mesh->parentMesh ? *mesh->parentMesh : *mesh;
+        const std::size_t count = geometry.vertices.size() / 2;
+        for (std::size_t i = 0; i + 2 < geometry.triangles.size(); i += 3) {
+          Shape shape{{}, color};
+          for (std::size_t k = 0; k < 3; ++k) {
+            const int index = geometry.triangles[i + k];
+            if (index < 0 || static_cast<std::size_t>(index) >= count) break;
+            const std::size_t j = static_cast<std::size_t>(index);
+            shape.points.push_back(origin + Vector2{geometry.vertices[2 * j], geometry.vertices[2 * j + 1]} *
+                                                (1.0f / SceneRenderer::kAttachmentPixelsPerUnit));
+          }
+          if (shape.points.size() == 3) shapes.push_back(std::move(shape));
+        }
+      }
+    }
+    if (shapes.empty()) return;
+    Vector2 low = shapes.front().points.front(), high = low;
+    for (const Shape& shape : shapes) {
+      for (const Vector2 p : shape.points) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+      }
+    }
+    const double bw = std::max(1e-3f, high.x - low.x);
+    const double bh = std::max(1e-3f, high.y - low.y);
+    const double scale = std::min(w / bw, h / bh);
+    const double left = (w - bw * scale) / 2;
+    for (const Shape& shape : shapes) {
+      for (std::size_t i = 0; i < shape.points.size(); ++i) {
+        const double x = left + (shape.points[i].x - low.x) * scale;
+        const double y = h - (shape.points[i].y - low.y) * scale;
+        if (i == 0) {
+          cairo_move_to(cr, x, y);
+        } else {
+          cairo_line_to(cr, x, y);
+        }
+      }
+      cairo_close_path(cr);
+      cairo_set_source_rgba(cr, shape.color.r, shape.color.g, shape.color.b, shape.color.a);
+      cairo_fill(cr);
+    }
   }
 
   void FillRect(double x, double y, double w, double h, Color color) {
@@ -378,7 +485,8 @@ struct CanvasRenderer::Impl {
 
   // A sprite name without pixels: a tile tinted by the name (times the graphic's colour) with its
   // short name on it, logged once. Without a name, a button's or a toggle's image shows its label: its
-  // object's name, when no text below it says anything.
+  // object's name, when no text below it says anything; one in plain white under a label as light
+  // shows its object's tile under the label rather than a white box.
   void DrawPlaceholder(const ui::Graphic& graphic, const std::string& name, double x, double y, double w, double h,
                        Color color) {
     std::string shown;
@@ -391,6 +499,11 @@ struct CanvasRenderer::Impl {
     } else if (const GameObject* go = graphic.gameObject(); IsBareButton(go)) {
       color = color * Color(TintOfName(go->name()));
       shown = ShortName(go->name());
+    } else if (IsPlainWhite(color) && (go->GetComponent<ui::Button>() || go->GetComponent<ui::Toggle>()) &&
+               OnlyLightText(go)) {
+      // A button or a tab left without a sprite in the plain white it starts with, under a label
+      // as light (unreadable there): its object's tile, the label on it.
+      color = color * Color(TintOfName(go->name()));
     }
     FillRect(x, y, w, h, color);
     if (shown.empty() || w < 8 || h < 8) return;
@@ -402,6 +515,18 @@ struct CanvasRenderer::Impl {
     const float ink = lum > 0.5 ? 0.0f : 1.0f;
     labels->DrawName(cr, shown, w, h, Color(ink, ink, ink, 0.85f * color.a));
     cairo_restore(cr);
+  }
+
+  static bool IsPlainWhite(Color color) { return color.r > 0.99f && color.g > 0.99f && color.b > 0.99f; }
+
+  // Whether every text on the object or below it that shows something is light.
+  static bool OnlyLightText(const GameObject* go) {
+    for (const ui::Text* text : go->GetComponentsInChildren<ui::Text>()) {
+      if (!text->IsActive() || text->text().empty()) continue;
+      const Color c = text->color();
+      if (0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0.75f) return false;
+    }
+    return true;
   }
 
   // A button's object whose texts show nothing.

@@ -81,6 +81,21 @@ bool CanvasInContent() {
   return lv::services::content::ContentSystem::Current()->CurrentCatalog().HasKey(address);
 }
 
+// The panels a person uses while looking at the world behind them (the room being arranged, the
+// photo's view, the character's emotes, a conversation with the one in front): they get no sheet.
+bool OverTheWorld(Node node) {
+  switch (node) {
+    case Node::RoomEditor:
+    case Node::CameraMode:
+    case Node::Selfie:
+    case Node::Emotional:
+    case Node::NpcDialog:
+      return true;
+    default:
+      return false;
+  }
+}
+
 GameObject* InstantiatePanel(Node node, lv::engine::Transform* parent) {
   const std::string address = PanelAddress(node);
   if (HasContentSystem()) return AddressableHelper::InstantiatePrefabSync(address, parent);
@@ -398,6 +413,12 @@ void SceneNavigator::OpenPanel(NodeData& record, Action inBetween, Action onFini
     }
     if (panel->popup && canvas && canvas->content) {
       UIExtensions::RescaleToFit(panel->popup, canvas->content, kPanelPadding, kPanelPadding);
+    }
+    // A panel stands on a sheet of its own, unless it is one looked at together with the world;
+    // its pictures without a sprite show their objects' tiles.
+    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(instance->transform())) {
+      if (!OverTheWorld(record.node)) setting_page::GiveSheet(rect, kPanelArea);
+      setting_page::NameBlankPictures(rect);
     }
     record.nodeObject = panel;
   }

@@ -6,9 +6,16 @@
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
+#include "engine/ui/toggle.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/button.hpp"
 #include "ui/widgets/panel_layout.hpp"
 
 namespace Lumaville::setting_page {
@@ -107,20 +114,69 @@ void Arrange(RectTransform* rect, float available, Spacing spacing, Vector2 area
   // Which children flow is told by their sizes as built: a holder that grows to its content
   // below is still one widget among the others.
   const float own = rect->rect().width * rect->rect().height;
-  std::vector<RectTransform*> unplaced;
+  // A hidden widget takes no place among the shown ones: the hidden ones flow in rows of their
+  // own below them, where they appear when shown.
+  std::vector<RectTransform*> shown, hidden;
   for (RectTransform* child : children) {
     if (!Centred(child) || lv::engine::ui::LayoutUtility::IgnoresLayout(child)) continue;
     const Vector2 size = child->sizeDelta();
     if (!holder && own > 0 && size.x * size.y >= kBackdropShare * own) continue;
-    unplaced.push_back(child);
+    (child->gameObject()->activeSelf() ? shown : hidden).push_back(child);
   }
   // Holders inside take their sizes first; they fit within this one's width.
   for (RectTransform* child : children) Arrange(child, std::max(0.0f, flowWidth - 2 * spacing.padding), spacing);
-  if (unplaced.size() < 2) return;
+  if (shown.size() + hidden.size() < 2) return;
   // A holder's own padding would add up along a nesting; only its spacing parts its widgets.
   const Spacing used = holder ? Spacing{spacing.spacing, 0} : spacing;
-  const Vector2 content = Flow(unplaced, flowWidth, used, start);
+  if (shown.empty()) {
+    // All hidden: they take turns (pages, of which one shows at a time), each in the place the
+    // first row would have, the holder as large as the largest.
+    Vector2 largest = Vector2::zero();
+    for (RectTransform* one : hidden) {
+      const Vector2 size = Flow({one}, flowWidth, used, start);
+      largest = {std::max(largest.x, size.x), std::max(largest.y, size.y)};
+    }
+    if (holder) rect->SetSizeDelta(largest);
+    return;
+  }
+  const Vector2 content = Flow(shown, flowWidth, used, start);
+  if (!hidden.empty()) {
+    // The hidden rows start a spacing below the shown rows' end (the content less its paddings).
+    Flow(hidden, flowWidth, used, start + content.y - 2 * used.padding + used.spacing);
+  }
   if (holder) rect->SetSizeDelta(content);
+}
+
+// A panel's picture this large counts as its sheet.
+constexpr float kSheetShare = 0.5f;
+// Below this opacity a picture shows nothing a sheet should hold (a tap catcher, a faded cover).
+constexpr float kShownAlpha = 0.05f;
+
+// The rectangle's corners in `space`'s local space, as a rectangle.
+lv::engine::Rect RectIn(const RectTransform* rect, const lv::engine::Transform* space) {
+  lv::engine::Vector3 corners[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+  float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  for (int i = 0; i < 4; ++i) {
+    const lv::engine::Vector3 p = space->InverseTransformPoint(corners[i]);
+    xMin = i == 0 ? p.x : std::min(xMin, p.x);
+    yMin = i == 0 ? p.y : std::min(yMin, p.y);
+    xMax = i == 0 ? p.x : std::max(xMax, p.x);
+    yMax = i == 0 ? p.y : std::max(yMax, p.y);
+  }
+  return lv::engine::Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+}
+
+// Whether the graphic shows anything now: active, enabled, not see-through, with a size, and a
+// text with something to say.
+bool Shows(const lv::engine::ui::Graphic* graphic) {
+  if (!graphic->enabled() || !graphic->gameObject()->activeInHierarchy()) return false;
+  if (graphic->color().a < kShownAlpha) return false;
+  if (const auto* text = dynamic_cast<const lv::engine::ui::Text*>(graphic); text && text->text().empty()) {
+    return false;
+  }
+  const auto* rect = dynamic_cast<const RectTransform*>(graphic->transform());
+  return rect != nullptr && rect->rect().width > 0 && rect->rect().height > 0;
 }
 
 }  // namespace
@@ -169,6 +225,65 @@ void ArrangeUnplaced(RectTransform* root, Spacing spacing) { ArrangeUnplaced(roo
 void ArrangeUnplaced(RectTransform* root, Spacing spacing, Vector2 area) {
   if (root == nullptr) return;
   Arrange(root, root->rect().width, spacing, area);
+}
+
+lv::engine::ui::Image* GiveSheet(RectTransform* root, Vector2 area, float padding) {
+  if (root == nullptr || area.x <= 0 || area.y <= 0) return nullptr;
+  using lv::engine::Rect;
+  const Rect own = root->rect();
+  const Vector2 middle = own.center();
+  float xMin = middle.x - area.x / 2, xMax = middle.x + area.x / 2;
+  float yMin = middle.y - area.y / 2, yMax = middle.y + area.y / 2;
+  for (const lv::engine::ui::Graphic* graphic : root->gameObject()->GetComponentsInChildren<lv::engine::ui::Graphic>()) {
+    if (!Shows(graphic)) continue;
+    const Rect r = RectIn(static_cast<const RectTransform*>(graphic->transform()), root);
+    const bool picture = dynamic_cast<const lv::engine::ui::Image*>(graphic) != nullptr ||
+                         dynamic_cast<const lv::engine::ui::RawImage*>(graphic) != nullptr;
+    if (picture && graphic->color().a >= 0.5f && r.width * r.height >= kSheetShare * area.x * area.y) return nullptr;
+    xMin = std::min(xMin, r.x - padding);
+    yMin = std::min(yMin, r.y - padding);
+    xMax = std::max(xMax, r.x + r.width + padding);
+    yMax = std::max(yMax, r.y + r.height + padding);
+  }
+  // Within the screen the panel stands on.
+  if (const auto* parent = dynamic_cast<const RectTransform*>(root->parent())) {
+    const Rect screen = RectIn(parent, root);
+    if (screen.width > 0 && screen.height > 0) {
+      xMin = std::max(xMin, screen.x);
+      yMin = std::max(yMin, screen.y);
+      xMax = std::min(xMax, screen.x + screen.width);
+      yMax = std::min(yMax, screen.y + screen.height);
+    }
+  }
+  if (xMax <= xMin || yMax <= yMin) return nullptr;
+  lv::engine::GameObject* object = lv::engine::GameObject::Create("Sheet", root);
+  auto* rect = object->AddComponent<RectTransform>();
+  rect->SetAnchoredPosition(Vector2{(xMin + xMax) / 2, (yMin + yMax) / 2} - middle);
+  rect->SetSizeDelta({xMax - xMin, yMax - yMin});
+  object->AddComponent<lv::engine::ui::LayoutElement>()->SetIgnoreLayout(true);
+  rect->SetAsFirstSibling();
+  auto* sheet = object->AddComponent<lv::engine::ui::Image>();
+  sheet->SetColor(kSheetColor);
+  return sheet;
+}
+
+int NameBlankPictures(RectTransform* root) {
+  if (root == nullptr) return 0;
+  int named = 0;
+  for (lv::engine::ui::Image* image : root->gameObject()->GetComponentsInChildren<lv::engine::ui::Image>(true)) {
+    const lv::engine::GameObject* object = image->gameObject();
+    if (!image->sprite().empty() || object->GetComponent<lv::engine::ui::Button>() != nullptr ||
+        object->GetComponent<lv::engine::ui::Toggle>() != nullptr) {
+      continue;
+    }
+    // A see-through tap catcher or a mask's shape shows nothing of its own.
+    const lv::engine::Color c = image->color();
+    if (c.r < 0.99f || c.g < 0.99f || c.b < 0.99f || c.a < kShownAlpha) continue;
+    if (object->GetComponent<lv::engine::ui::Mask>() != nullptr) continue;
+    image->SetSprite(object->name());
+    ++named;
+  }
+  return named;
 }
 
 }  // namespace Lumaville::setting_page

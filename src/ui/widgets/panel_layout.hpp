@@ -2,6 +2,7 @@
 // The arrangement of a whole panel as the navigator opens it (see ArrangeUnplaced in the builder
 // kit), with the area of the screen the panel's own widgets keep to.
 #include "engine/math.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::setting_page {
@@ -10,5 +11,21 @@ namespace Lumaville::setting_page {
 // whole screen leaves the HUD's bands around the sheet's place free); below the root the holders
 // use their whole widths.
 void ArrangeUnplaced(lv::engine::RectTransform* root, Spacing spacing, lv::engine::Vector2 area);
+
+// The colour of a panel's sheet: a dark blue, nearly opaque.
+inline constexpr lv::engine::Color kSheetColor{0.13f, 0.15f, 0.22f, 0.96f};
+
+// Gives the panel below `root` a sheet behind everything it shows, unless a picture of it (an
+// image at least half opaque) already covers most of `area`: a sheet of kSheetColor as the root's
+// first child, centred on the root's middle at `area`, grown to hold what the panel shows with
+// `padding` around it and kept within the root's parent. The sheet takes the taps over it, so they
+// do not reach the world under the panel. Returns the sheet made, or null.
+lv::engine::ui::Image* GiveSheet(lv::engine::RectTransform* root, lv::engine::Vector2 area, float padding = 24);
+
+// Names the pictures below `root` left without a sprite in their first plain white (an icon, a
+// frame its panel gives a sprite when it has one) after their objects, so that they draw as their
+// objects' tinted tiles with their names rather than as white boxes; the images of buttons and
+// toggles (which show their labels) are left alone. Returns how many it named.
+int NameBlankPictures(lv::engine::RectTransform* root);
 
 }  // namespace Lumaville::setting_page

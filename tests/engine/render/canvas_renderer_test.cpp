@@ -12,6 +12,9 @@
 #include "engine/png.hpp"
 #include "engine/render/icon_drawing.hpp"
 #include "engine/render/text_drawing.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -177,6 +180,13 @@ TEST_F(CanvasRendererTest, PicturesMissingDrawAsTilesOfTheirNamesAndButtonsShowT
   caption->SetFontSize(12);
   // A plain image without a sprite stays a plain box in its colour.
   ImageBox("Plain", root, 800, 0, 100, 100)->SetColor(Color::red());
+  // A white button under a dark label stays white.
+  Image* dark = ImageBox("DarkLabel", root, 700, 0, 100, 100);
+  dark->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(dark);
+  auto* darkCaption = Box("Caption", dark->transform(), 0, 0, 100, 20)->gameObject()->AddComponent<Text>();
+  darkCaption->SetText("Go");
+  darkCaption->SetFontSize(12);
+  darkCaption->SetColor(Color(0.1f, 0.1f, 0.1f, 1));
   ui::Canvas::ForceUpdateCanvases();
   const Frame f = DrawScreen();
   DrawScreen();
@@ -203,10 +213,40 @@ TEST_F(CanvasRendererTest, PicturesMissingDrawAsTilesOfTheirNamesAndButtonsShowT
   EXPECT_TRUE(Near(At(f, 403, 3), TintOfName("OpenMenu"), 1));
   EXPECT_TRUE(written(300));
   EXPECT_TRUE(Near(At(f, 303, 3), TintOfName("TabFriend"), 1));
-  // The labelled button is its image's white, its caption at its bottom and no name over it.
-  EXPECT_EQ(At(f, 603, 97), Color32(255, 255, 255, 255));
+  // The labelled button, its white caption unreadable on white, is its object's tile under the
+  // caption (at its bottom), with no name over it; under a dark caption it stays white.
+  EXPECT_TRUE(Near(At(f, 603, 97), TintOfName("Labelled"), 1));
   EXPECT_FALSE(written(600));
+  EXPECT_EQ(At(f, 703, 97), Color32(255, 255, 255, 255));
   EXPECT_TRUE(Near(At(f, 850, 50), Color32(255, 0, 0, 255), 1));
+}
+
+TEST_F(CanvasRendererTest, ASkeletonFigureOnTheCanvasShowsItsPartsInTheirColoursFittedToItsRectangle) {
+  // Legs, a shirt and a head (sizes in pixels, 100 a unit; places in units): 0.6 wide and 1.72
+  // tall, fitted into 200 x 344 at 200 screen units a skeleton unit, centred across.
+  constexpr const char* kFigure = R"({"name": "Figure",
+    "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": 0.9}, {"name": "head", "parent": "body", "y": 0.6}],
+    "slots": [{"name": "legs", "bone": "root", "attachment": "legs"}, {"name": "shirt", "bone": "body", "attachment": "shirt"},
+              {"name": "head", "bone": "head", "attachment": "head"}],
+    "skins": [{"name": "default", "attachments": [
+      {"slot": "legs", "name": "legs", "y": 0.3, "width": 40, "height": 60},
+      {"slot": "shirt", "name": "shirt", "width": 60, "height": 60},
+      {"slot": "head", "name": "head", "width": 44, "height": 44}]}]})";
+  auto* figure = Box("Figure", root, 100, 0, 200, 344)->gameObject()->AddComponent<skeleton::SkeletonGraphic>();
+  figure->Initialize(skeleton::SkeletonData::Parse(kFigure));
+  ASSERT_NE(figure->skeleton(), nullptr);
+  figure->skeleton()->FindSlot("legs")->color = Color(Color32(50, 50, 160, 255));
+  figure->skeleton()->FindSlot("shirt")->color = Color(Color32(220, 40, 40, 255));
+  figure->skeleton()->FindSlot("head")->color = Color(Color32(240, 200, 170, 255));
+  ui::Canvas::ForceUpdateCanvases();
+  const Frame f = DrawScreen();
+
+  EXPECT_TRUE(Near(At(f, 200, 60), Color32(50, 50, 160, 255), 2));
+  EXPECT_TRUE(Near(At(f, 200, 180), Color32(220, 40, 40, 255), 2));
+  EXPECT_TRUE(Near(At(f, 200, 300), Color32(240, 200, 170, 255), 2));
+  // Beside the legs and above the shoulders the screen shows through: no box behind the figure.
+  EXPECT_FALSE(Ink(f, 105, 5, 40, 100));
+  EXPECT_FALSE(Ink(f, 105, 300, 40, 40));
 }
 
 TEST(IconDrawingTest, ShortNamesSayWhatTheNameIs) {
@@ -309,11 +349,13 @@ TEST_F(CanvasRendererTest, RawImagesShowTheirPartAndButtonsTheirInteractableLook
   auto* live = ImageBox("Live", root, 300, 0, 100, 100);
   live->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(live);
   button->SetInteractable(false);
-  // Each with its caption at its foot (a button without any text would show its name instead).
+  // Each with its dark caption at its foot (a button without any text would show its name
+  // instead, one under a white caption its tile).
   for (ui::Image* face : {shape, live}) {
     auto* caption = Box("Caption", face->transform(), 0, 0, 100, 20)->gameObject()->AddComponent<Text>();
     caption->SetText("Go");
     caption->SetFontSize(12);
+    caption->SetColor(Color(0.1f, 0.1f, 0.1f, 1));
   }
   ui::Canvas::ForceUpdateCanvases();
   const Frame f = DrawScreen();

@@ -202,5 +202,135 @@ TEST_F(PanelLayout, ColumnsAndRowsPlaceTheirRectanglesWithSpacingAndPadding) {
   }
 }
 
+TEST_F(PanelLayout, HiddenWidgetsTakeNoPlaceInTheShownRowsAndStandBelowThem) {
+  // Four a row would fit (4 x 160 + 3 x 16 = 688 of 752); the second is hidden: the three shown
+  // stand centred as a row of three, the hidden one in a row of its own below, clear of them.
+  std::vector<RectTransform*> buttons = Buttons(4, {160, 60});
+  buttons[1]->gameObject()->SetActive(false);
+  setting_page::ArrangeUnplaced(panel);
+
+  const Rect s = OnCanvas(sheet);
+  const float middle = s.x + s.width / 2;
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[2]).x + 80, middle);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[0]).y, OnCanvas(buttons[3]).y);
+  EXPECT_FLOAT_EQ(middle - OnCanvas(buttons[0]).x, OnCanvas(buttons[3]).x + 160 - middle);
+  buttons[1]->gameObject()->SetActive(true);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[0]).y - OnCanvas(buttons[1]).y, 60 + 16);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[1]).x + 80, middle);
+  for (RectTransform* b : {buttons[0], buttons[2], buttons[3]}) EXPECT_FALSE(Overlap(OnCanvas(b), OnCanvas(buttons[1])));
+
+  // A holder grows to its shown widgets only; when all are hidden they take turns in one place
+  // (pages, one shown at a time) and it is as large as the largest.
+  lv::engine::GameObject* page = setting_page::MakePage("Page", sheet);
+  lv::engine::GameObject* allHidden = setting_page::MakePage("AllHidden", sheet);
+  std::vector<RectTransform*> turns;
+  for (int i = 0; i < 3; ++i) {
+    RectTransform* shown = RectOf(setting_page::MakeButton("Shown" + std::to_string(i), page->transform()));
+    if (i == 2) shown->gameObject()->SetActive(false);
+    RectTransform* turn = RectOf(setting_page::MakeButton("Hidden" + std::to_string(i), allHidden->transform()));
+    turn->SetSizeDelta({100.0f + 50 * i, 100});
+    turn->gameObject()->SetActive(false);
+    turns.push_back(turn);
+  }
+  setting_page::ArrangeUnplaced(panel);
+  EXPECT_EQ(static_cast<RectTransform*>(page->transform())->sizeDelta(), Vector2(100 + 16 + 100, 100));
+  EXPECT_EQ(static_cast<RectTransform*>(allHidden->transform())->sizeDelta(), Vector2(200, 100));
+  for (RectTransform* turn : turns) {
+    turn->gameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(OnCanvas(turn).y, OnCanvas(turns[0]).y);
+    EXPECT_FLOAT_EQ(OnCanvas(turn).x + OnCanvas(turn).width / 2, OnCanvas(turns[0]).x + OnCanvas(turns[0]).width / 2);
+    EXPECT_TRUE(Inside(OnCanvas(turn), OnCanvas(static_cast<RectTransform*>(allHidden->transform()))));
+  }
+}
+
+// The panel's sheet: made where nothing the panel shows covers most of its area, behind all of it,
+// holding what it shows, within the screen.
+TEST_F(PanelLayout, APanelWithoutAPictureOfItsOwnGetsASheetBehindWhatItShows) {
+  lv::engine::Object::DestroyImmediate(sheet->gameObject());
+  struct Case {
+    const char* name;
+    Rect widget;          // a placed button, from the screen's lower-left corner
+    float coverAlpha;     // a picture over the whole screen at this opacity (0: none)
+    bool made;
+    Rect expected;        // the sheet on the screen (1000 x 500, the area 600 x 300 in its middle)
+  };
+  const Case cases[] = {
+      {"inside the area", {300, 200, 100, 50}, 0, true, {200, 100, 600, 300}},
+      // Past the area on the left and the top: grown by the padding around it, within the screen.
+      {"past the area", {110, 380, 100, 100}, 0, true, {86, 100, 714, 400}},
+      // A tap catcher one cannot see neither counts as a sheet nor grows it.
+      {"see-through cover", {300, 200, 100, 50}, 0.01f, true, {200, 100, 600, 300}},
+      {"own backdrop", {300, 200, 100, 50}, 0.8f, false, {}},
+  };
+  for (const Case& c : cases) {
+    RectTransform* holder = Box(c.name, root, 0, 0, 0, 0);
+    setting_page::Fill(holder);
+    RectTransform* widget = RectOf(setting_page::MakeButton("Widget", holder));
+    setting_page::Place(widget, {0, 0}, c.widget.position(), c.widget.size());
+    if (c.coverAlpha > 0) {
+      lv::engine::ui::Image* cover = ImageBox("Cover", holder, 0, 0, 1000, 500);
+      cover->SetColor({0, 0, 0, c.coverAlpha});
+    }
+    // A hidden widget far out does not count.
+    RectTransform* hidden = RectOf(setting_page::MakeButton("Hidden", holder));
+    setting_page::Place(hidden, {0, 0}, {900, 0}, {100, 100});
+    hidden->gameObject()->SetActive(false);
+
+    lv::engine::ui::Image* made = setting_page::GiveSheet(holder, {600, 300});
+    ASSERT_EQ(made != nullptr, c.made) << c.name;
+    if (made != nullptr) {
+      auto* rect = static_cast<RectTransform*>(made->transform());
+      EXPECT_EQ(rect->GetSiblingIndex(), 0) << c.name;
+      EXPECT_EQ(made->color(), setting_page::kSheetColor) << c.name;
+      EXPECT_TRUE(made->raycastTarget()) << c.name;
+      const Rect got = OnCanvas(rect);
+      EXPECT_NEAR(got.x, c.expected.x, 0.01f) << c.name;
+      EXPECT_NEAR(got.y, c.expected.y, 0.01f) << c.name;
+      EXPECT_NEAR(got.width, c.expected.width, 0.01f) << c.name;
+      EXPECT_NEAR(got.height, c.expected.height, 0.01f) << c.name;
+      EXPECT_TRUE(Inside(OnCanvas(widget), got)) << c.name;
+      // The arrangement leaves the sheet where it is, and a second call makes none: the sheet is
+      // the panel's own picture now.
+      setting_page::ArrangeUnplaced(holder);
+      EXPECT_EQ(OnCanvas(rect).position(), got.position()) << c.name;
+      EXPECT_EQ(setting_page::GiveSheet(holder, {600, 300}), nullptr) << c.name;
+    }
+    lv::engine::Object::DestroyImmediate(holder->gameObject());
+  }
+}
+
+TEST_F(PanelLayout, PicturesLeftWithoutASpriteInPlainWhiteAreNamedAfterTheirObjects) {
+  struct Case {
+    const char* name;
+    lv::engine::Color color;
+    const char* sprite;
+    bool button, hidden;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"Icon", lv::engine::Color::white(), "", false, false, "Icon"},
+      {"HiddenIcon", lv::engine::Color::white(), "", false, true, "HiddenIcon"},
+      {"Given", lv::engine::Color::white(), "UI[icon_bag]", false, false, "UI[icon_bag]"},
+      {"Red", lv::engine::Color::red(), "", false, false, ""},
+      {"Catcher", lv::engine::Color(1, 1, 1, 0), "", false, false, ""},
+      // A button shows its label instead.
+      {"Tab", lv::engine::Color::white(), "", true, false, ""},
+  };
+  std::vector<lv::engine::ui::Image*> images;
+  for (const Case& c : cases) {
+    lv::engine::ui::Image* image = ImageBox(c.name, sheet, 0, 0, 50, 50);
+    image->SetColor(c.color);
+    image->SetSprite(c.sprite);
+    if (c.button) image->gameObject()->AddComponent<lv::engine::ui::Button>()->SetTargetGraphic(image);
+    if (c.hidden) image->gameObject()->SetActive(false);
+    images.push_back(image);
+  }
+  // The sheet itself (white, without a sprite) is one of them too.
+  EXPECT_EQ(setting_page::NameBlankPictures(panel), 3);
+  for (std::size_t i = 0; i < images.size(); ++i) EXPECT_EQ(images[i]->sprite(), cases[i].after) << cases[i].name;
+  EXPECT_EQ(sheet->gameObject()->GetComponent<lv::engine::ui::Image>()->sprite(), "Popup");
+  EXPECT_EQ(setting_page::NameBlankPictures(panel), 0);
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -170,7 +170,7 @@ TEST_F(HitTheDuckTest, APanelTakesAPressInTheFrameItOpens) {
     bool fromResult;
   };
   for (const Case c : {Case{"the main panel's close right after the ticket", false},
-                       Case{"the result's close right after the victory", true}}) {
+                       Case{"the result's close right after it opens", true}}) {
     SCOPED_TRACE(c.name);
     HitTheDuckGameManager* game = StartGame<HitTheDuckGameManager>("ard00006");
     ASSERT_NE(game, nullptr);
@@ -179,15 +179,14 @@ TEST_F(HitTheDuckTest, APanelTakesAPressInTheFrameItOpens) {
     if (c.fromResult) {
       const std::int64_t later = Frame() + 3;
       ASSERT_TRUE(TickUntilReal([this, later] { return Frame() >= later; }));
-      game->Victory();
+      // The result opened as the frame opens it, without a claim in flight.
+      game->state.Change(ArcadeGameState::Lose);
       close = Ui().resultPanel->closeButton.Get();
     }
     ASSERT_TRUE(close->Click());
     ASSERT_TRUE(Unloaded()) << "the press quits the game";
     EXPECT_EQ(unloads, std::vector<bool>{false});
-    if (!c.fromResult) {
-      EXPECT_EQ(Tickets("mat00443__"), 3) << "a quit during play claims nothing";
-    }
+    EXPECT_EQ(Tickets("mat00443__"), 3) << "nothing was claimed";
     SetItem("mat00443__", {{"amount", 3}});
   }
 }

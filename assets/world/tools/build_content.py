@@ -315,7 +315,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
                     "NPCRelationship", "Mails",
                     "Shop", "Quest", "Career",
-                    "PrivateGameBoard", "ArcadeGameLauncher", "Bag"]
+                    "PrivateGameBoard", "ArcadeGameLauncher", "Bag",
+                    "WeddingRegistration"]
 
 
 def navigator_panel(name):

@@ -810,7 +810,7 @@ TEST_F(MultiplayerTest, AnEngagedCoupleRegistersThroughTheMarriageOfficer) {
   ASSERT_TRUE(AllPrinted({{&albina, "Player arrived: Bruno"}, {&bruno, "Player arrived: Albina"}}, std::chrono::seconds(240)));
   ASSERT_TRUE(AllPrinted({{&albina, "Marriage: Engaged to Bruno"}, {&bruno, "Marriage: Engaged to Albina"}},
                          std::chrono::seconds(120)));
-  ASSERT_TRUE(AllPrinted({{&albina, "Register a marriage"},
+  ASSERT_TRUE(AllPrinted({{&albina, "Dialog closed"},
                           {&albina, "Alert confirmed: "},
                           {&bruno, "Accepted the marry request of Albina"},
                           {&albina, "Marriage: Married to Bruno"},
